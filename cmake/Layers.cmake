@@ -1,0 +1,37 @@
+# One static library per layer. Headers are reached as <layer/...> through a per-layer include
+# folder of symbolic links, so a layer cannot even name a header of a layer above it.
+set(QUOBBLER_INCLUDE_ROOT ${PROJECT_BINARY_DIR}/include)
+
+set(QUOBBLER_STD_PCH
+  <algorithm> <cmath> <cstdint> <cstring> <functional> <map> <memory> <optional> <string>
+  <string_view> <unordered_map> <utility> <vector>)
+
+function(quobbler_layer name)
+  cmake_parse_arguments(L "PLATFORM" "" "DIRS;DEPS" ${ARGN})
+  set(inc ${QUOBBLER_INCLUDE_ROOT}/${name})
+  file(MAKE_DIRECTORY ${inc})
+  set(sources)
+  foreach(dir IN LISTS L_DIRS)
+    if(NOT EXISTS ${inc}/${dir})
+      file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${dir} ${inc}/${dir} SYMBOLIC)
+    endif()
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${dir}/*.cpp ${PROJECT_SOURCE_DIR}/${dir}/*.c)
+    list(APPEND sources ${found})
+  endforeach()
+  if(sources)
+    add_library(${name} STATIC ${sources})
+    target_include_directories(${name} PUBLIC ${inc})
+    target_link_libraries(${name} PUBLIC ${L_DEPS})
+    target_precompile_headers(${name} PRIVATE ${QUOBBLER_STD_PCH})
+    if(QUOBBLER_UNITY)
+      set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 12)
+    endif()
+    if(L_PLATFORM)
+      target_link_libraries(${name} PRIVATE quobbler_platform)
+    endif()
+  else()
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${inc})
+    target_link_libraries(${name} INTERFACE ${L_DEPS})
+  endif()
+endfunction()

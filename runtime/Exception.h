@@ -1,0 +1,40 @@
+// What the system throws. A thrown string becomes a runtime::Exception with that text; the
+// display layer's error classes derive from it. Exceptions are objects too, so a caught one can
+// be kept (make<T>(caught) copies it).
+#pragma once
+
+#include <exception>
+#include <functional>
+#include <string>
+
+#include "runtime/Object.h"
+
+namespace runtime {
+
+class Exception : public Object, public std::exception {
+public:
+    Exception() = default;
+    explicit Exception(std::string message) : __message(std::move(message)) {}
+
+    [[nodiscard]] const char* what() const noexcept override { return __message.c_str(); }
+    [[nodiscard]] const std::string& message() const noexcept { return __message; }
+    // The text an uncaught exception shows; error classes put their name and id in front.
+    [[nodiscard]] virtual std::string toString() const { return __message; }
+
+protected:
+    std::string __message;
+};
+
+// Shows the fatal-error report. The application layer installs one that opens the platform's
+// "Error" message box; until then only standard error gets the text.
+using FatalReporter = std::function<void(const std::string& title, const std::string& text)>;
+void setFatalReporter(FatalReporter reporter);
+
+// Reports an exception that reached the top: message box titled "Error", the text on standard
+// error. Returns the process exit code for it (-1).
+int reportUncaught(const std::string& text);
+
+// Runs the program body; an exception that leaves it is reported and turns into exit code -1.
+int runMain(const std::function<int()>& body);
+
+}  // namespace runtime

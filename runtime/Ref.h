@@ -1,0 +1,86 @@
+// Strong, intrusive pointer to a runtime::Object. Ownership follows the system's ownership
+// (containers own children, spaces own bodies); back-links are raw pointers.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <type_traits>
+#include <utility>
+
+#include "runtime/Object.h"
+
+namespace runtime {
+
+template <class T>
+class Ref {
+public:
+    Ref() noexcept = default;
+    Ref(std::nullptr_t) noexcept {}
+    // Takes a new reference; safe for `this` inside a constructor.
+    Ref(T* p) noexcept : __ptr(p) {
+        if (__ptr) __ptr->retain();
+    }
+    Ref(const Ref& o) noexcept : Ref(o.__ptr) {}
+    Ref(Ref&& o) noexcept : __ptr(std::exchange(o.__ptr, nullptr)) {}
+    template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
+    Ref(const Ref<U>& o) noexcept : Ref(static_cast<T*>(o.get())) {}
+    template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
+    Ref(Ref<U>&& o) noexcept : __ptr(static_cast<T*>(o.detach())) {}
+    ~Ref() {
+        if (__ptr) __ptr->release();
+    }
+
+    Ref& operator=(const Ref& o) noexcept {
+        Ref(o).swap(*this);
+        return *this;
+    }
+    Ref& operator=(Ref&& o) noexcept {
+        Ref(std::move(o)).swap(*this);
+        return *this;
+    }
+    Ref& operator=(std::nullptr_t) noexcept {
+        Ref().swap(*this);
+        return *this;
+    }
+
+    // Wraps a pointer whose creation reference the caller hands over.
+    [[nodiscard]] static Ref adopt(T* p) noexcept {
+        Ref r;
+        r.__ptr = p;
+        return r;
+    }
+    // Gives up ownership without releasing.
+    [[nodiscard]] T* detach() noexcept { return std::exchange(__ptr, nullptr); }
+
+    void swap(Ref& o) noexcept { std::swap(__ptr, o.__ptr); }
+    [[nodiscard]] T* get() const noexcept { return __ptr; }
+    T* operator->() const noexcept { return __ptr; }
+    T& operator*() const noexcept { return *__ptr; }
+    explicit operator bool() const noexcept { return __ptr != nullptr; }
+
+    template <class U>
+    bool operator==(const Ref<U>& o) const noexcept { return __ptr == o.get(); }
+    bool operator==(const T* p) const noexcept { return __ptr == p; }
+    bool operator==(std::nullptr_t) const noexcept { return __ptr == nullptr; }
+
+private:
+    T* __ptr = nullptr;
+};
+
+template <class T, class... Args>
+[[nodiscard]] Ref<T> make(Args&&... args) {
+    return Ref<T>::adopt(new T(std::forward<Args>(args)...));
+}
+
+// Checked downcast: null when the object is not a T.
+template <class T, class U>
+[[nodiscard]] Ref<T> cast(const Ref<U>& r) noexcept {
+    return Ref<T>(dynamic_cast<T*>(r.get()));
+}
+
+}  // namespace runtime
+
+template <class T>
+struct std::hash<runtime::Ref<T>> {
+    size_t operator()(const runtime::Ref<T>& r) const noexcept { return std::hash<T*>()(r.get()); }
+};

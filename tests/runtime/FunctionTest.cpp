@@ -1,0 +1,67 @@
+#include <gtest/gtest.h>
+
+#include "runtime/Function.h"
+
+using runtime::Function;
+
+namespace {
+
+int twice(int x) { return 2 * x; }
+int thrice(int x) { return 3 * x; }
+
+struct Counter : runtime::Object {
+    int total = 0;
+    int add(int x) { return total += x; }
+    int sub(int x) { return total -= x; }
+};
+
+}  // namespace
+
+TEST(Function, EqualityByIdentity) {
+    Counter a, b;
+    Function<int(int)> s1 = twice, s2 = twice, s3 = thrice;
+    EXPECT_EQ(s1, s2);
+    EXPECT_NE(s1, s3);
+
+    auto m1 = Function<int(int)>::bind(&a, &Counter::add);
+    auto m2 = Function<int(int)>::bind(&a, &Counter::add);  // bound twice: still equal
+    EXPECT_EQ(m1, m2);
+    EXPECT_NE(m1, Function<int(int)>::bind(&b, &Counter::add));
+    EXPECT_NE(m1, Function<int(int)>::bind(&a, &Counter::sub));
+
+    Function<int(int)> c1 = [](int x) { return x; };
+    Function<int(int)> c2 = c1;  // a copy is the same closure
+    Function<int(int)> c3 = [](int x) { return x; };
+    EXPECT_EQ(c1, c2);
+    EXPECT_NE(c1, c3);
+    EXPECT_NE(c1, s1);
+}
+
+TEST(Function, CallsAndNullThrows) {
+    Counter a;
+    auto m = Function<int(int)>::bind(&a, &Counter::add);
+    EXPECT_EQ(m(5), 5);
+    EXPECT_EQ(m(2), 7);
+    Function<int(int)> s = twice;
+    EXPECT_EQ(s(4), 8);
+
+    Function<void()> empty;
+    EXPECT_TRUE(empty.isNull());
+    EXPECT_EQ(empty, nullptr);
+    try {
+        empty();
+        FAIL() << "expected a throw";
+    } catch (const runtime::Exception& e) {
+        EXPECT_EQ(e.message(), "Null Function Pointer");
+    }
+    Function<int(int)> nullStatic = static_cast<int (*)(int)>(nullptr);
+    EXPECT_TRUE(nullStatic.isNull());
+}
+
+TEST(Function, StrongBindKeepsObjectAlive) {
+    auto counter = runtime::make<Counter>();
+    auto f = Function<int(int)>::bind(counter, &Counter::add);
+    EXPECT_EQ(counter->refCount(), 2);
+    counter = nullptr;
+    EXPECT_EQ(f(3), 3);
+}

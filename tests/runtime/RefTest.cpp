@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+
+#include "runtime/Ref.h"
+
+using runtime::make;
+using runtime::Object;
+using runtime::Ref;
+
+namespace {
+
+struct Tracked : Object {
+    static inline int alive = 0;
+    Tracked() { ++alive; }
+    ~Tracked() override { --alive; }
+};
+
+struct Child : Object {
+    Object* parent = nullptr;  // back-link, not owning
+};
+
+struct SelfRegistering : Tracked {
+    Ref<Child> child;
+    SelfRegistering() {
+        // A strong self-reference taken and dropped in the constructor must not free the object.
+        Ref<SelfRegistering> self(this);
+        child = make<Child>();
+        child->parent = self.get();
+    }
+};
+
+struct Derived : Tracked {};
+
+}  // namespace
+
+TEST(Ref, MakeCopyMoveAndRelease) {
+    {
+        auto a = make<Tracked>();
+        EXPECT_EQ(a->refCount(), 1);
+        Ref<Tracked> b = a;
+        EXPECT_EQ(a->refCount(), 2);
+        Ref<Tracked> c = std::move(b);
+        EXPECT_FALSE(b);
+        EXPECT_EQ(a->refCount(), 2);
+        c = nullptr;
+        EXPECT_EQ(a->refCount(), 1);
+        a = a;  // self-assignment keeps the object
+        EXPECT_EQ(a->refCount(), 1);
+        EXPECT_EQ(Tracked::alive, 1);
+    }
+    EXPECT_EQ(Tracked::alive, 0);
+}
+
+TEST(Ref, SelfReferenceInConstructorIsSafe) {
+    {
+        auto s = make<SelfRegistering>();
+        EXPECT_EQ(s->refCount(), 1);
+        EXPECT_EQ(s->child->parent, s.get());
+    }
+    EXPECT_EQ(Tracked::alive, 0);
+}
+
+TEST(Ref, UpcastDowncastAndAdopt) {
+    {
+        Ref<Derived> d = make<Derived>();
+        Ref<Object> o = d;
+        EXPECT_EQ(d->refCount(), 2);
+        EXPECT_TRUE(runtime::cast<Derived>(o));
+        EXPECT_FALSE(runtime::cast<Child>(o));
+        Ref<Object> moved = std::move(d);
+        EXPECT_EQ(moved->refCount(), 2);
+        Object* raw = moved.detach();
+        auto back = Ref<Object>::adopt(raw);
+        EXPECT_EQ(back->refCount(), 2);
+    }
+    EXPECT_EQ(Tracked::alive, 0);
+}
