@@ -1,0 +1,90 @@
+// The process-wide registry of native entry points. The native layer registers each entry point
+// by name with its signature; the application layer's entry-point table binds its slots from here
+// first. A signature is one letter per argument then one for the result:
+//   o program value (runtime::Value)   i int32_t   d double (also a memory address)
+//   f float   b bool   s string (const std::string&, argument only)   v void (result only)
+// Entries that take a block of memory take its byte length too, so they can check it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <type_traits>
+#include <vector>
+
+#include "runtime/Value.h"
+
+namespace runtime::native {
+
+template <size_t N>
+struct Signature {
+    char text[N]{};
+    constexpr Signature(const char (&s)[N]) {
+        for (size_t i = 0; i < N; ++i) text[i] = s[i];
+    }
+    [[nodiscard]] constexpr size_t length() const { return N - 1; }
+    [[nodiscard]] constexpr char at(size_t i) const { return text[i]; }
+};
+
+template <char C>
+struct ArgType;
+template <> struct ArgType<'o'> { using type = const Value&; };
+template <> struct ArgType<'i'> { using type = int32_t; };
+template <> struct ArgType<'d'> { using type = double; };
+template <> struct ArgType<'f'> { using type = float; };
+template <> struct ArgType<'b'> { using type = bool; };
+template <> struct ArgType<'s'> { using type = const std::string&; };
+
+template <char C>
+struct ResultType;
+template <> struct ResultType<'o'> { using type = Value; };
+template <> struct ResultType<'i'> { using type = int32_t; };
+template <> struct ResultType<'d'> { using type = double; };
+template <> struct ResultType<'f'> { using type = float; };
+template <> struct ResultType<'b'> { using type = bool; };
+template <> struct ResultType<'v'> { using type = void; };
+
+template <Signature S, class Seq>
+struct FunctionTypeOf;
+template <Signature S, size_t... I>
+struct FunctionTypeOf<S, std::index_sequence<I...>> {
+    using type = typename ResultType<S.at(S.length() - 1)>::type (*)(typename ArgType<S.at(I)>::type...);
+};
+
+// The C++ function-pointer type of a signature, e.g. FunctionType<"oiv"> is void(*)(const Value&, int32_t).
+template <Signature S>
+using FunctionType = typename FunctionTypeOf<S, std::make_index_sequence<S.length() - 1>>::type;
+
+using AnyFunction = void (*)();
+
+struct Entry {
+    std::string name;
+    std::string signature;
+    AnyFunction function = nullptr;
+};
+
+// Registers an entry; a second registration of the same name replaces the first.
+void registerEntry(std::string_view name, std::string_view signature, AnyFunction function);
+// Null when no entry of that name is registered.
+[[nodiscard]] const Entry* findEntry(std::string_view name);
+[[nodiscard]] std::vector<const Entry*> allEntries();
+
+// Registers `fn` as the entry `name` when the program starts; fails to compile when the
+// function's type does not match the signature.
+template <Signature S>
+struct Registrar {
+    Registrar(const char* name, FunctionType<S> fn) {
+        registerEntry(name, std::string_view(S.text, S.length()), reinterpret_cast<AnyFunction>(fn));
+    }
+};
+
+}  // namespace runtime::native
+
+#define QUOBBLER_NATIVE_CONCAT2(a, b) a##b
+#define QUOBBLER_NATIVE_CONCAT(a, b) QUOBBLER_NATIVE_CONCAT2(a, b)
+// NATIVE_ENTRY(wren_clipboard_set_text, "sv", setClipboardText);
+#define NATIVE_ENTRY(name, sig, fn)                                                          \
+    static const ::runtime::native::Registrar<sig> QUOBBLER_NATIVE_CONCAT(native_entry_, name)( \
+        #name, fn)

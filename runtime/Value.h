@@ -1,0 +1,143 @@
+// The dynamic value: what the system reads and writes by name (property tweens, save data, the
+// asset manifest, native event records) and passes through the native entry points ("o").
+// One set of conversions serves every package.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "runtime/Function.h"
+#include "runtime/Object.h"
+#include "runtime/Ref.h"
+
+namespace runtime {
+
+class Value;
+class ClassInfo;
+class EnumValue;
+
+// A growable array of dynamic values.
+class Array : public Object {
+public:
+    Array() = default;
+    explicit Array(std::vector<Value> items);
+    std::vector<Value> items;
+};
+
+// An anonymous object: string-keyed fields kept in insertion order.
+class DynamicObject : public Object {
+public:
+    [[nodiscard]] bool has(std::string_view name) const;
+    // Null when absent.
+    [[nodiscard]] Value get(std::string_view name) const;
+    void set(std::string_view name, Value value);
+    bool remove(std::string_view name);
+    [[nodiscard]] const std::vector<std::pair<std::string, Value>>& fields() const { return __fields; }
+    [[nodiscard]] size_t size() const { return __fields.size(); }
+
+private:
+    std::vector<std::pair<std::string, Value>> __fields;
+    std::unordered_map<std::string, size_t> __index;
+};
+
+using DynamicFunction = Function<Value(std::span<const Value>)>;
+
+// A function value held by a Value.
+class FunctionObject : public Object {
+public:
+    explicit FunctionObject(DynamicFunction fn) : function(std::move(fn)) {}
+    DynamicFunction function;
+};
+
+class Value {
+public:
+    enum class Type : uint8_t { Null, Bool, Int, Float, String, Object, Array, Anonymous, Function, Enum, Class };
+
+    Value() noexcept = default;
+    Value(std::nullptr_t) noexcept {}
+    Value(bool b) noexcept : __type(Type::Bool) { __scalar.b = b; }
+    Value(int32_t i) noexcept : __type(Type::Int) { __scalar.i = i; }
+    Value(double f) noexcept : __type(Type::Float) { __scalar.f = f; }
+    Value(const char* s) : __type(s ? Type::String : Type::Null), __string(s ? s : "") {}
+    Value(std::string s) : __type(Type::String), __string(std::move(s)) {}
+    Value(std::string_view s) : __type(Type::String), __string(s) {}
+    Value(const ClassInfo* c) noexcept : __type(c ? Type::Class : Type::Null) { __scalar.c = c; }
+    Value(DynamicFunction fn);
+    Value(Ref<Object> o);
+    template <class T, class = std::enable_if_t<std::is_base_of_v<Object, T>>>
+    Value(const Ref<T>& o) : Value(Ref<Object>(o)) {}
+    template <class T, class = std::enable_if_t<std::is_base_of_v<Object, T>>>
+    Value(T* o) : Value(Ref<Object>(o)) {}
+
+    // Ints stay 32-bit; other integer types become floats as the runtime's numbers did.
+    static Value fromInt64(int64_t v) noexcept;
+    [[nodiscard]] static Value array(std::vector<Value> items = {});
+    [[nodiscard]] static Value object();  // a new, empty anonymous object
+
+    [[nodiscard]] Type type() const noexcept { return __type; }
+    [[nodiscard]] bool isNull() const noexcept { return __type == Type::Null; }
+    [[nodiscard]] bool isBool() const noexcept { return __type == Type::Bool; }
+    [[nodiscard]] bool isInt() const noexcept { return __type == Type::Int; }
+    [[nodiscard]] bool isFloat() const noexcept { return __type == Type::Float; }
+    [[nodiscard]] bool isNumber() const noexcept { return __type == Type::Int || __type == Type::Float; }
+    [[nodiscard]] bool isString() const noexcept { return __type == Type::String; }
+    // True for every reference kind (object, array, anonymous, function, enum).
+    [[nodiscard]] bool isObject() const noexcept { return static_cast<bool>(__object); }
+    [[nodiscard]] bool isArray() const noexcept { return __type == Type::Array; }
+    [[nodiscard]] bool isAnonymous() const noexcept { return __type == Type::Anonymous; }
+    [[nodiscard]] bool isFunction() const noexcept { return __type == Type::Function; }
+    [[nodiscard]] bool isEnum() const noexcept { return __type == Type::Enum; }
+    [[nodiscard]] bool isClass() const noexcept { return __type == Type::Class; }
+
+    // NaN gives -2147483648, ±infinity 0, otherwise the low 32 bits of the truncated value.
+    [[nodiscard]] int32_t toInt32() const noexcept;
+    [[nodiscard]] double toFloat() const noexcept;
+    [[nodiscard]] bool toBool() const noexcept;
+    // The runtime's text form: "null", "true"/"false", ints in decimal, floats as "%.15g".
+    [[nodiscard]] std::string toString() const;
+
+    [[nodiscard]] const std::string& asString() const;  // throws unless a string
+    [[nodiscard]] const Ref<Object>& asObject() const noexcept { return __object; }
+    template <class T>
+    [[nodiscard]] Ref<T> as() const noexcept {
+        return Ref<T>(dynamic_cast<T*>(__object.get()));
+    }
+    [[nodiscard]] Array* asArray() const noexcept;
+    [[nodiscard]] DynamicObject* asAnonymous() const noexcept;
+    [[nodiscard]] const DynamicFunction* asFunction() const noexcept;
+    [[nodiscard]] EnumValue* asEnum() const noexcept;
+    [[nodiscard]] const ClassInfo* asClass() const noexcept { return __type == Type::Class ? __scalar.c : nullptr; }
+
+    // Field access on anonymous objects and registered classes; null for an absent field.
+    [[nodiscard]] Value field(std::string_view name) const;
+    void setField(std::string_view name, Value value) const;
+
+    // Calls a function value; throws "Null Function Pointer" on null.
+    Value call(std::span<const Value> args = {}) const;
+
+    // The runtime's equality: numbers by value (an int equals the same float), strings by
+    // characters, enums structurally, everything else by identity.
+    bool operator==(const Value& o) const noexcept;
+
+private:
+    Type __type = Type::Null;
+    union Scalar {
+        bool b;
+        int32_t i;
+        double f;
+        const ClassInfo* c;
+    } __scalar{};
+    std::string __string;
+    Ref<Object> __object;
+};
+
+// Shared number conversions, for code that holds a double rather than a Value.
+[[nodiscard]] int32_t toInt32(double v) noexcept;
+[[nodiscard]] std::string formatFloat(double v);  // "%.15g"
+
+}  // namespace runtime
