@@ -1,0 +1,13 @@
+// Thrown when reading or writing data fails; base of the end-of-file error.
+#pragma once
+
+#include "heron/errors/Error.h"
+
+namespace heron::errors {
+
+class IOError : public Error {
+public:
+    explicit IOError(std::optional<std::string> message = std::nullopt);
+};
+
+}  // namespace heron::errors

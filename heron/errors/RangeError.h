@@ -1,0 +1,13 @@
+// Thrown when a value lies outside the range a call accepts.
+#pragma once
+
+#include "heron/errors/Error.h"
+
+namespace heron::errors {
+
+class RangeError : public Error {
+public:
+    explicit RangeError(std::optional<std::string> message = std::nullopt);
+};
+
+}  // namespace heron::errors

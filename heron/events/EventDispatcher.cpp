@@ -1,0 +1,192 @@
+#include "heron/events/EventDispatcher.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "heron/events/Event.h"
+#include "heron/events/UncaughtErrorEvent.h"
+#include "heron/events/UncaughtErrorEvents.h"
+
+namespace heron::events {
+
+using runtime::Ref;
+
+namespace _EventDispatcher {
+
+Listener::Listener(EventListener callback, bool useCapture, int32_t priority, bool useWeakReference)
+    : callback(std::move(callback)), priority(priority), useCapture(useCapture), useWeakReference(useWeakReference) {}
+
+bool Listener::match(const EventListener& other, bool capture) const {
+    return callback == other && useCapture == capture;
+}
+
+DispatchIterator::DispatchIterator(Ref<ListenerList> list) { reset(std::move(list)); }
+
+Ref<Listener> DispatchIterator::next() {
+    Ref<Listener> item;
+    if (index >= 0 && index < static_cast<int32_t>(list->items.size())) item = list->items[static_cast<size_t>(index)];
+    ++index;
+    return item;
+}
+
+void DispatchIterator::reset(Ref<ListenerList> to) {
+    list = std::move(to);
+    isCopy = false;
+    index = 0;
+}
+
+void DispatchIterator::copy() {
+    if (isCopy) return;
+    list = runtime::make<ListenerList>(list->items);
+    isCopy = true;
+}
+
+void DispatchIterator::remove(const Listener* listener, int32_t listIndex) {
+    if (!active) return;
+    if (isCopy) {
+        auto& items = list->items;
+        for (size_t i = static_cast<size_t>(std::max(index, 0)); i < items.size(); ++i) {
+            if (items[i].get() == listener) {
+                items.erase(items.begin() + static_cast<std::ptrdiff_t>(i));
+                break;
+            }
+        }
+    } else if (listIndex < index) {
+        --index;
+    }
+}
+
+}  // namespace _EventDispatcher
+
+using _EventDispatcher::DispatchIterator;
+using _EventDispatcher::ListenerList;
+using _EventDispatcher::TypeListeners;
+
+EventDispatcher::EventDispatcher(runtime::Object* target) {
+    if (target) __targetDispatcher = target;
+}
+
+void EventDispatcher::addEventListener(const std::string& type, const EventListener& listener, bool useCapture,
+                                       int32_t priority, bool useWeakReference) {
+    if (listener.isNull()) return;
+    if (!__eventMap) __eventMap = std::make_unique<std::unordered_map<std::string, Ref<TypeListeners>>>();
+
+    auto found = __eventMap->find(type);
+    if (found == __eventMap->end()) {
+        auto entry = runtime::make<TypeListeners>();
+        entry->list = runtime::make<ListenerList>();
+        entry->list->items.push_back(
+            runtime::make<_EventDispatcher::Listener>(listener, useCapture, priority, useWeakReference));
+        entry->iterators.push_back(runtime::make<DispatchIterator>(entry->list));
+        __eventMap->emplace(type, std::move(entry));
+        return;
+    }
+
+    TypeListeners& entry = *found->second;
+    for (const auto& existing : entry.list->items) {
+        if (existing->match(listener, useCapture)) return;
+    }
+    for (const auto& iterator : entry.iterators) {
+        if (iterator->active) iterator->copy();
+    }
+    __addListenerByPriority(*entry.list,
+                            runtime::make<_EventDispatcher::Listener>(listener, useCapture, priority, useWeakReference));
+}
+
+void EventDispatcher::__addListenerByPriority(ListenerList& list, Ref<_EventDispatcher::Listener> listener) {
+    auto& items = list.items;
+    auto at = std::find_if(items.begin(), items.end(),
+                           [&](const Ref<_EventDispatcher::Listener>& l) { return l->priority < listener->priority; });
+    items.insert(at, std::move(listener));
+}
+
+void EventDispatcher::removeEventListener(const std::string& type, const EventListener& listener, bool useCapture) {
+    if (!__eventMap || listener.isNull()) return;
+    auto found = __eventMap->find(type);
+    if (found == __eventMap->end()) return;
+
+    // The entry may be dropped below while dispatches still walk it.
+    Ref<TypeListeners> entry = found->second;
+    auto& items = entry->list->items;
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (!items[i]->match(listener, useCapture)) continue;
+        Ref<_EventDispatcher::Listener> removed = items[i];
+        for (const auto& iterator : entry->iterators) iterator->remove(removed.get(), static_cast<int32_t>(i));
+        items.erase(items.begin() + static_cast<std::ptrdiff_t>(i));
+        break;
+    }
+    if (items.empty()) __eventMap->erase(type);
+    if (__eventMap->empty()) __eventMap.reset();
+}
+
+bool EventDispatcher::hasEventListener(const std::string& type) const {
+    return __eventMap && __eventMap->find(type) != __eventMap->end();
+}
+
+bool EventDispatcher::dispatchEvent(Event& event) {
+    event.target = __targetDispatcher ? __targetDispatcher : this;
+    return __dispatchEvent(event);
+}
+
+void EventDispatcher::__callListener(_EventDispatcher::Listener& listener, Event& event) {
+    ErrorStage* stage = __errorStage ? __errorStage() : nullptr;
+    UncaughtErrorEvents* uncaught = stage ? stage->__getUncaughtErrorEvents() : nullptr;
+    if (!uncaught || !uncaught->__enabled) {
+        listener.callback(event);
+        return;
+    }
+    try {
+        listener.callback(event);
+    } catch (...) {
+        // An error in a listener of the uncaught-error event itself would only loop back here.
+        if (dynamic_cast<UncaughtErrorEvent*>(&event)) return;
+        stage->__handleError(std::current_exception());
+    }
+}
+
+bool EventDispatcher::__dispatchEvent(Event& event) {
+    if (!__eventMap) return true;
+    auto found = __eventMap->find(event.type);
+    if (found == __eventMap->end()) return true;
+
+    if (!event.target) event.target = __targetDispatcher ? __targetDispatcher : this;
+    event.currentTarget = this;
+    const bool capture = event.eventPhase == 1;
+
+    // Held so that the list and its iterators outlive a listener that removes the whole type.
+    Ref<TypeListeners> entry = found->second;
+    Ref<DispatchIterator> iterator = entry->iterators.front();
+    if (iterator->active) {
+        iterator = runtime::make<DispatchIterator>(entry->list);
+        entry->iterators.push_back(iterator);
+    }
+
+    // Runs on every way out, so an exception leaving the dispatch does not strand the iterator
+    // as active (which would send every later dispatch of the type down the nested path).
+    auto finish = [&] {
+        iterator->stop();
+        if (iterator == entry->iterators.front()) {
+            iterator->reset(entry->list);
+        } else {
+            auto& its = entry->iterators;
+            its.erase(std::remove(its.begin(), its.end(), iterator), its.end());
+        }
+    };
+
+    iterator->start();
+    try {
+        while (iterator->hasNext()) {
+            Ref<_EventDispatcher::Listener> listener = iterator->next();
+            if (!listener || listener->useCapture != capture) continue;
+            __callListener(*listener, event);
+            if (event.__isCanceledNow) break;
+        }
+    } catch (...) {
+        finish();
+        throw;
+    }
+    finish();
+    return !event.isDefaultPrevented();
+}
+
+}  // namespace heron::events

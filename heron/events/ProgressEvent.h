@@ -1,0 +1,21 @@
+// The progress of a load ("progress"), in bytes loaded and bytes expected.
+#pragma once
+
+#include <string>
+#include <utility>
+
+#include "heron/events/Event.h"
+
+namespace heron::events {
+
+class ProgressEvent : public Event {
+public:
+    explicit ProgressEvent(std::string type, bool bubbles = false, bool cancelable = false, double bytesLoaded = 0,
+                           double bytesTotal = 0)
+        : Event(std::move(type), bubbles, cancelable), bytesLoaded(bytesLoaded), bytesTotal(bytesTotal) {}
+
+    double bytesLoaded = 0;
+    double bytesTotal = 0;
+};
+
+}  // namespace heron::events

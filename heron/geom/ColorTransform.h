@@ -1,0 +1,45 @@
+// A per-channel colour adjustment: four multipliers and four offsets (in 0..255 channel units).
+// Display objects combine an object's transform with its parent's into a world transform; the
+// renderers skip colour work when `__isDefault` answers true.
+#pragma once
+
+#include <vector>
+
+#include "runtime/Object.h"
+#include "runtime/Ref.h"
+
+namespace heron::geom {
+
+class ColorTransform : public runtime::Object {
+public:
+    explicit ColorTransform(double redMultiplier = 1, double greenMultiplier = 1, double blueMultiplier = 1,
+                            double alphaMultiplier = 1, double redOffset = 0, double greenOffset = 0,
+                            double blueOffset = 0, double alphaOffset = 0)
+        : redMultiplier(redMultiplier), greenMultiplier(greenMultiplier), blueMultiplier(blueMultiplier),
+          alphaMultiplier(alphaMultiplier), redOffset(redOffset), greenOffset(greenOffset), blueOffset(blueOffset),
+          alphaOffset(alphaOffset) {}
+
+    [[nodiscard]] runtime::Ref<ColorTransform> __clone() const;
+    // Multiplies the multipliers and adds the offsets, unscaled.
+    void __combine(const ColorTransform& ct);
+    void __copyFrom(const ColorTransform& ct);
+    // False for null.
+    [[nodiscard]] bool __equals(const ColorTransform* ct, bool ignoreAlphaMultiplier) const;
+    void __identity();
+    // A zero multiplier becomes 1 rather than infinity.
+    void __invert();
+    [[nodiscard]] bool __isDefault(bool ignoreAlphaMultiplier) const;
+    // Multipliers and unscaled offsets, red, green, blue, alpha, into elements 0 to 3.
+    void __setArrays(std::vector<double>& colorMultipliers, std::vector<double>& colorOffsets) const;
+
+    double redMultiplier = 1;
+    double greenMultiplier = 1;
+    double blueMultiplier = 1;
+    double alphaMultiplier = 1;
+    double redOffset = 0;
+    double greenOffset = 0;
+    double blueOffset = 0;
+    double alphaOffset = 0;
+};
+
+}  // namespace heron::geom

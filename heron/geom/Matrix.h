@@ -1,0 +1,44 @@
+// The display layer's 2D affine transform: (x, y) maps to (a·x + c·y + tx, b·x + d·y + ty).
+// Display objects keep their transforms in it and renderers compose and invert it every frame,
+// so nothing here allocates but `clone`; scratch matrices come from `__pool`.
+#pragma once
+
+#include "runtime/Object.h"
+#include "runtime/Ref.h"
+
+namespace heron::geom {
+
+class Matrix : public runtime::Object {
+public:
+    explicit Matrix(double a = 1, double b = 0, double c = 0, double d = 1, double tx = 0, double ty = 0)
+        : a(a), b(b), c(c), d(d), tx(tx), ty(ty) {}
+
+    [[nodiscard]] runtime::Ref<Matrix> clone() const;
+    // Afterwards this matrix applies itself first and m second.
+    void concat(const Matrix& m);
+    void copyFrom(const Matrix& m);
+    // False for null; a NaN is equal to nothing.
+    [[nodiscard]] bool equals(const Matrix* m) const;
+    void identity();
+    // A singular matrix loses its linear part and has its translation negated.
+    Matrix& invert();
+    // Applies a rotation (radians) after this matrix.
+    void rotate(double theta);
+    void scale(double sx, double sy);
+    void setTo(double a, double b, double c, double d, double tx, double ty);
+    void translate(double dx, double dy);
+
+    double a = 1;
+    double b = 0;
+    double c = 0;
+    double d = 1;
+    double tx = 0;
+    double ty = 0;
+
+    // Shared and read-only by convention.
+    static const runtime::Ref<Matrix> __identity;
+};
+
+inline const runtime::Ref<Matrix> Matrix::__identity = runtime::make<Matrix>();
+
+}  // namespace heron::geom
