@@ -57,6 +57,20 @@ bool ColorTransform::__isDefault(bool ignoreAlphaMultiplier) const {
            alphaOffset == 0;
 }
 
+const runtime::Ref<wren::utils::Float32Array>& ColorTransform::__toWrenColorMatrix() const {
+    if (!__wrenColorMatrix) __wrenColorMatrix = runtime::make<wren::utils::Float32Array>(20);
+    float* m = __wrenColorMatrix->data();
+    m[0] = static_cast<float>(redMultiplier);
+    m[4] = static_cast<float>(redOffset / 255);
+    m[6] = static_cast<float>(greenMultiplier);
+    m[9] = static_cast<float>(greenOffset / 255);
+    m[12] = static_cast<float>(blueMultiplier);
+    m[14] = static_cast<float>(blueOffset / 255);
+    m[18] = static_cast<float>(alphaMultiplier);
+    m[19] = static_cast<float>(alphaOffset / 255);
+    return __wrenColorMatrix;
+}
+
 void ColorTransform::__setArrays(std::vector<double>& colorMultipliers, std::vector<double>& colorOffsets) const {
     if (colorMultipliers.size() < 4) colorMultipliers.resize(4);
     if (colorOffsets.size() < 4) colorOffsets.resize(4);

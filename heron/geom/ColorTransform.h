@@ -7,6 +7,7 @@
 
 #include "runtime/Object.h"
 #include "runtime/Ref.h"
+#include "wren/utils/Float32Array.h"
 
 namespace heron::geom {
 
@@ -31,6 +32,10 @@ public:
     [[nodiscard]] bool __isDefault(bool ignoreAlphaMultiplier) const;
     // Multipliers and unscaled offsets, red, green, blue, alpha, into elements 0 to 3.
     void __setArrays(std::vector<double>& colorMultipliers, std::vector<double>& colorOffsets) const;
+    // Fills the shared 4×5 row-major colour matrix (made on first use, zero-filled): the
+    // multipliers on the diagonal and the offsets, divided by 255, in the constant column. The
+    // other elements are never written.
+    [[nodiscard]] const runtime::Ref<wren::utils::Float32Array>& __toWrenColorMatrix() const;
 
     double redMultiplier = 1;
     double greenMultiplier = 1;
@@ -40,6 +45,9 @@ public:
     double greenOffset = 0;
     double blueOffset = 0;
     double alphaOffset = 0;
+
+    // The application layer's colour matrix: 20 single-precision values.
+    static inline runtime::Ref<wren::utils::Float32Array> __wrenColorMatrix;
 };
 
 }  // namespace heron::geom

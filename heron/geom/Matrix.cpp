@@ -75,4 +75,14 @@ void Matrix::translate(double dx, double dy) {
     ty += dy;
 }
 
+wren::math::Matrix3& Matrix::__toMatrix3() const {
+    __matrix3.set_a(a);
+    __matrix3.set_b(b);
+    __matrix3.set_c(c);
+    __matrix3.set_d(d);
+    __matrix3.set_tx(tx);
+    __matrix3.set_ty(ty);
+    return __matrix3;
+}
+
 }  // namespace heron::geom

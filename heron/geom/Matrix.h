@@ -5,6 +5,7 @@
 
 #include "runtime/Object.h"
 #include "runtime/Ref.h"
+#include "wren/math/Matrix3.h"
 
 namespace heron::geom {
 
@@ -27,6 +28,9 @@ public:
     void scale(double sx, double sy);
     void setTo(double a, double b, double c, double d, double tx, double ty);
     void translate(double dx, double dy);
+    // Writes the six values, rounded to single precision, into the shared `__matrix3` and answers
+    // it; the next call overwrites it.
+    wren::math::Matrix3& __toMatrix3() const;
 
     double a = 1;
     double b = 0;
@@ -37,8 +41,10 @@ public:
 
     // Shared and read-only by convention.
     static const runtime::Ref<Matrix> __identity;
+    static wren::math::Matrix3 __matrix3;
 };
 
 inline const runtime::Ref<Matrix> Matrix::__identity = runtime::make<Matrix>();
+inline wren::math::Matrix3 Matrix::__matrix3{};
 
 }  // namespace heron::geom

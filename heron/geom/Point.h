@@ -3,6 +3,8 @@
 #pragma once
 
 #include "runtime/Object.h"
+#include "runtime/Ref.h"
+#include "wren/math/Vector2.h"
 
 namespace heron::geom {
 
@@ -23,8 +25,14 @@ public:
         y += dy;
     }
 
+    // Copies the values into the shared `__wrenVector2` (made on first use) and answers it; the
+    // next conversion overwrites it.
+    [[nodiscard]] const runtime::Ref<wren::math::Vector2>& __toWrenVector2() const;
+
     double x = 0;
     double y = 0;
+
+    static inline runtime::Ref<wren::math::Vector2> __wrenVector2;
 };
 
 }  // namespace heron::geom

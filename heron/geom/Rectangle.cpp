@@ -65,6 +65,12 @@ void Rectangle::__expand(double bx, double by, double bwidth, double bheight) {
     if (oldBottom < by + bheight) height = (by + bheight) - y;
 }
 
+const runtime::Ref<wren::math::Rectangle>& Rectangle::__toWrenRectangle() const {
+    if (!__wrenRectangle) __wrenRectangle = runtime::make<wren::math::Rectangle>(0, 0, 0, 0);
+    __wrenRectangle->setTo(x, y, width, height);
+    return __wrenRectangle;
+}
+
 void Rectangle::__transform(Rectangle& rect, const Matrix& m) const {
     const double cx[4] = {x, x + width, x, x + width};
     const double cy[4] = {y, y, y + height, y + height};

@@ -4,6 +4,7 @@
 
 #include "runtime/Object.h"
 #include "runtime/Ref.h"
+#include "wren/math/Rectangle.h"
 
 namespace heron::geom {
 
@@ -35,11 +36,16 @@ public:
     void __expand(double bx, double by, double bwidth, double bheight);
     // Writes into rect the bounds of this rectangle mapped by m; rect may be this rectangle.
     void __transform(Rectangle& rect, const Matrix& m) const;
+    // Copies the values into the shared `__wrenRectangle` (made on first use) and answers it; the
+    // next conversion overwrites it.
+    [[nodiscard]] const runtime::Ref<wren::math::Rectangle>& __toWrenRectangle() const;
 
     double x = 0;
     double y = 0;
     double width = 0;
     double height = 0;
+
+    static inline runtime::Ref<wren::math::Rectangle> __wrenRectangle;
 };
 
 }  // namespace heron::geom
