@@ -8,6 +8,7 @@
 #include "runtime/Object.h"
 #include "runtime/Ref.h"
 #include "wren/utils/Float32Array.h"
+#include "wren/utils/ObjectPool.h"
 
 namespace heron::geom {
 
@@ -48,6 +49,12 @@ public:
 
     // The application layer's colour matrix: 20 single-precision values.
     static inline runtime::Ref<wren::utils::Float32Array> __wrenColorMatrix;
+    // Scratch transforms; every one handed out is the default transform.
+    static const runtime::Ref<wren::utils::ObjectPool<ColorTransform>> __pool;
 };
+
+inline const runtime::Ref<wren::utils::ObjectPool<ColorTransform>> ColorTransform::__pool =
+    runtime::make<wren::utils::ObjectPool<ColorTransform>>([] { return runtime::make<ColorTransform>(); },
+                                                           [](ColorTransform* c) { c->__identity(); });
 
 }  // namespace heron::geom

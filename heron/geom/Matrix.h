@@ -6,6 +6,7 @@
 #include "runtime/Object.h"
 #include "runtime/Ref.h"
 #include "wren/math/Matrix3.h"
+#include "wren/utils/ObjectPool.h"
 
 namespace heron::geom {
 
@@ -42,9 +43,13 @@ public:
     // Shared and read-only by convention.
     static const runtime::Ref<Matrix> __identity;
     static wren::math::Matrix3 __matrix3;
+    // Scratch matrices; every one handed out is the identity.
+    static const runtime::Ref<wren::utils::ObjectPool<Matrix>> __pool;
 };
 
 inline const runtime::Ref<Matrix> Matrix::__identity = runtime::make<Matrix>();
 inline wren::math::Matrix3 Matrix::__matrix3{};
+inline const runtime::Ref<wren::utils::ObjectPool<Matrix>> Matrix::__pool = runtime::make<wren::utils::ObjectPool<Matrix>>(
+    [] { return runtime::make<Matrix>(); }, [](Matrix* m) { m->identity(); });
 
 }  // namespace heron::geom

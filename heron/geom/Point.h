@@ -5,6 +5,7 @@
 #include "runtime/Object.h"
 #include "runtime/Ref.h"
 #include "wren/math/Vector2.h"
+#include "wren/utils/ObjectPool.h"
 
 namespace heron::geom {
 
@@ -33,6 +34,11 @@ public:
     double y = 0;
 
     static inline runtime::Ref<wren::math::Vector2> __wrenVector2;
+    // Scratch points; every one handed out is (0, 0).
+    static const runtime::Ref<wren::utils::ObjectPool<Point>> __pool;
 };
+
+inline const runtime::Ref<wren::utils::ObjectPool<Point>> Point::__pool = runtime::make<wren::utils::ObjectPool<Point>>(
+    [] { return runtime::make<Point>(); }, [](Point* p) { p->setTo(0, 0); });
 
 }  // namespace heron::geom

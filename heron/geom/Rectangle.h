@@ -5,6 +5,7 @@
 #include "runtime/Object.h"
 #include "runtime/Ref.h"
 #include "wren/math/Rectangle.h"
+#include "wren/utils/ObjectPool.h"
 
 namespace heron::geom {
 
@@ -46,6 +47,12 @@ public:
     double height = 0;
 
     static inline runtime::Ref<wren::math::Rectangle> __wrenRectangle;
+    // Scratch rectangles; every one handed out is all zero.
+    static const runtime::Ref<wren::utils::ObjectPool<Rectangle>> __pool;
 };
+
+inline const runtime::Ref<wren::utils::ObjectPool<Rectangle>> Rectangle::__pool =
+    runtime::make<wren::utils::ObjectPool<Rectangle>>([] { return runtime::make<Rectangle>(); },
+                                                      [](Rectangle* r) { r->setTo(0, 0, 0, 0); });
 
 }  // namespace heron::geom

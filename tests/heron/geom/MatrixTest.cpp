@@ -4,7 +4,10 @@
 #include <limits>
 #include <numbers>
 
+#include "heron/geom/ColorTransform.h"
 #include "heron/geom/Matrix.h"
+#include "heron/geom/Point.h"
+#include "heron/geom/Rectangle.h"
 
 using heron::geom::Matrix;
 
@@ -104,6 +107,36 @@ TEST(Matrix, ToMatrix3SharesOneTarget) {
     EXPECT_EQ(e[2], 0.0f);
     EXPECT_EQ(e[5], 0.0f);
     EXPECT_EQ(e[8], 1.0f);
+}
+
+// Whatever a pooled object held, the next one handed out is reset.
+TEST(GeometryPools, ReleasedObjectsComeBackReset) {
+    using namespace heron::geom;
+    auto m = Matrix::__pool->get();
+    m->setTo(2, 3, 4, 5, 6, 7);
+    Matrix::__pool->release(m);
+    auto m2 = Matrix::__pool->get();
+    EXPECT_EQ(m2, m);
+    EXPECT_TRUE(m2->equals(Matrix::__identity.get()));
+    Matrix::__pool->release(m2);
+
+    auto r = Rectangle::__pool->get();
+    r->setTo(1, 2, 3, 4);
+    Rectangle::__pool->release(r);
+    EXPECT_TRUE(Rectangle::__pool->get()->equals(Rectangle().clone().get()));
+
+    auto p = Point::__pool->get();
+    p->setTo(1, 2);
+    Point::__pool->release(p);
+    auto p2 = Point::__pool->get();
+    EXPECT_EQ(p2->x, 0);
+    EXPECT_EQ(p2->y, 0);
+
+    auto c = ColorTransform::__pool->get();
+    c->redOffset = 9;
+    c->alphaMultiplier = 0.5;
+    ColorTransform::__pool->release(c);
+    EXPECT_TRUE(ColorTransform::__pool->get()->__isDefault(false));
 }
 
 }  // namespace
