@@ -17,7 +17,7 @@ using runtime::Ref;
 
 namespace {
 
-struct Fixture : ::testing::Test {
+struct DispatchFixture : ::testing::Test {
     Ref<EventDispatcher> dispatcher = make<EventDispatcher>();
     std::vector<std::string> calls;
 
@@ -33,7 +33,7 @@ struct Fixture : ::testing::Test {
     }
 };
 
-using Dispatch = Fixture;
+using Dispatch = DispatchFixture;
 
 TEST_F(Dispatch, CallsByDescendingPriorityThenOrderOfAddition) {
     const std::pair<const char*, int> regs[] = {{"p0a", 0}, {"p5", 5}, {"p0b", 0}, {"p10", 10}, {"m1", -1}};
@@ -244,7 +244,7 @@ struct FakeStage : EventDispatcher::ErrorStage {
     static inline FakeStage* current = nullptr;
 };
 
-struct Guarded : Fixture {
+struct Guarded : DispatchFixture {
     FakeStage stage;
     void SetUp() override {
         FakeStage::current = &stage;

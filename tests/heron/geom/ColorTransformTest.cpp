@@ -11,27 +11,27 @@ namespace {
 
 using Eight = std::array<double, 8>;
 
-Eight values(const ColorTransform& c) {
+Eight colorValues(const ColorTransform& c) {
     return {c.redMultiplier, c.greenMultiplier, c.blueMultiplier, c.alphaMultiplier,
             c.redOffset,     c.greenOffset,     c.blueOffset,     c.alphaOffset};
 }
 
 TEST(ColorTransform, ConstructionCombineInvert) {
-    EXPECT_EQ(values(ColorTransform(0.5)), (Eight{0.5, 1, 1, 1, 0, 0, 0, 0}));
+    EXPECT_EQ(colorValues(ColorTransform(0.5)), (Eight{0.5, 1, 1, 1, 0, 0, 0, 0}));
 
     ColorTransform a(0.5, 0.5, 0.5, 0.5, 10, 10, 10, 10);
     a.__combine(ColorTransform(0.5, 0.5, 0.5, 0.5, 20, 20, 20, 20));
-    EXPECT_EQ(values(a), (Eight{0.25, 0.25, 0.25, 0.25, 30, 30, 30, 30}));
+    EXPECT_EQ(colorValues(a), (Eight{0.25, 0.25, 0.25, 0.25, 30, 30, 30, 30}));
 
     ColorTransform inv(2, 0, 0.5, 1, 10, 0, -5, 255);
     inv.__invert();
-    EXPECT_EQ(values(inv), (Eight{0.5, 1, 2, 1, -10, -0.0, 5, -255}));
+    EXPECT_EQ(colorValues(inv), (Eight{0.5, 1, 2, 1, -10, -0.0, 5, -255}));
     EXPECT_TRUE(std::signbit(inv.greenOffset));
 
     auto clone = inv.__clone();
-    EXPECT_EQ(values(*clone), values(inv));
+    EXPECT_EQ(colorValues(*clone), colorValues(inv));
     clone->__identity();
-    EXPECT_EQ(values(*clone), (Eight{1, 1, 1, 1, 0, 0, 0, 0}));
+    EXPECT_EQ(colorValues(*clone), (Eight{1, 1, 1, 1, 0, 0, 0, 0}));
 }
 
 TEST(ColorTransform, DefaultAndEquality) {

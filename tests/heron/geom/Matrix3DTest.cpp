@@ -11,28 +11,28 @@ using runtime::make;
 
 namespace {
 
-std::vector<double> range(int count, double from = 0) {
+std::vector<double> countingFrom(int count, double from = 0) {
     std::vector<double> v;
     for (int i = 0; i < count; ++i) v.push_back(from + i);
     return v;
 }
 
-const std::vector<double> kIdentity{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+const std::vector<double> kIdentity16{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 
 TEST(Matrix3D, ConstructionCopiesOnlySixteen) {
-    EXPECT_EQ(Matrix3D().rawData->__array, kIdentity);
+    EXPECT_EQ(Matrix3D().rawData->__array, kIdentity16);
     for (int n : {15, 17}) {
-        auto v = make<FloatVector>(0, false, range(n));
-        EXPECT_EQ(Matrix3D(v.get()).rawData->__array, kIdentity) << n;
+        auto v = make<FloatVector>(0, false, countingFrom(n));
+        EXPECT_EQ(Matrix3D(v.get()).rawData->__array, kIdentity16) << n;
     }
-    auto v = make<FloatVector>(0, false, range(16));
+    auto v = make<FloatVector>(0, false, countingFrom(16));
     Matrix3D m(v.get());
     v->set(0, 99);
-    EXPECT_EQ(m.rawData->__array, range(16));
+    EXPECT_EQ(m.rawData->__array, countingFrom(16));
 }
 
 TEST(Matrix3D, AppendWithItselfIsTheSquare) {
-    auto v = make<FloatVector>(0, false, range(16, 1));
+    auto v = make<FloatVector>(0, false, countingFrom(16, 1));
     Matrix3D m(v.get());
     m.append(m);
     const auto& t = v->__array;
@@ -47,7 +47,7 @@ TEST(Matrix3D, AppendWithItselfIsTheSquare) {
 TEST(Matrix3D, TranslationTransposeAndCopy) {
     Matrix3D m;
     m.appendTranslation(5, 6, 7);
-    auto expected = kIdentity;
+    auto expected = kIdentity16;
     expected[12] = 5, expected[13] = 6, expected[14] = 7;
     EXPECT_EQ(m.rawData->__array, expected);
 
@@ -56,18 +56,18 @@ TEST(Matrix3D, TranslationTransposeAndCopy) {
     EXPECT_NE(m.rawData, before);
     EXPECT_EQ(before->get(12), 5);
 
-    auto twenty = make<FloatVector>(0, false, range(20));
+    auto twenty = make<FloatVector>(0, false, countingFrom(20));
     Matrix3D a;
     a.copyRawDataFrom(*twenty, 4);
-    EXPECT_EQ(a.rawData->__array, range(16, 4));
+    EXPECT_EQ(a.rawData->__array, countingFrom(16, 4));
     Matrix3D b;
     b.copyRawDataFrom(*twenty, 10);
-    auto partial = range(10, 10);
-    partial.insert(partial.end(), kIdentity.begin() + 10, kIdentity.end());
+    auto partial = countingFrom(10, 10);
+    partial.insert(partial.end(), kIdentity16.begin() + 10, kIdentity16.end());
     EXPECT_EQ(b.rawData->__array, partial);
 
     Matrix3D t;
-    t.copyRawDataFrom(*make<FloatVector>(0, false, range(16)), 0, true);
+    t.copyRawDataFrom(*make<FloatVector>(0, false, countingFrom(16)), 0, true);
     EXPECT_EQ(t.rawData->get(1), 4);
     EXPECT_EQ(t.rawData->get(4), 1);
     t.transpose();

@@ -12,7 +12,7 @@ using runtime::make;
 namespace {
 
 // Records what the accessor does to its display object.
-struct Owner : heron::geom::TransformOwner {
+struct RecordingOwner : heron::geom::TransformOwner {
     double alpha = 1;
     int parentDirtyCalls = 0;
     int transformDirtyCalls = 0;
@@ -22,7 +22,7 @@ struct Owner : heron::geom::TransformOwner {
 };
 
 struct TransformFixture : ::testing::Test {
-    Owner owner;
+    RecordingOwner owner;
     runtime::Ref<Transform> transform = make<Transform>(&owner);
 };
 
