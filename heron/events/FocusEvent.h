@@ -8,23 +8,20 @@
 
 #include "heron/events/Event.h"
 
-namespace heron::display {
-class InteractiveObject;
-}
 
 namespace heron::events {
 
 class FocusEvent : public Event {
 public:
     explicit FocusEvent(std::string type, bool bubbles = false, bool cancelable = false,
-                        display::InteractiveObject* relatedObject = nullptr, bool shiftKey = false,
+                        runtime::Object* relatedObject = nullptr, bool shiftKey = false,
                         int32_t keyCode = 0)
         : Event(std::move(type), bubbles, cancelable), keyCode(keyCode), relatedObject(relatedObject),
           shiftKey(shiftKey) {}
 
     int32_t keyCode = 0;
     // The object about to receive the focus, or the one that had it; a back-link.
-    display::InteractiveObject* relatedObject = nullptr;
+    runtime::Object* relatedObject = nullptr;
     bool shiftKey = false;
 };
 

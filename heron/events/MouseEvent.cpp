@@ -8,7 +8,7 @@
 namespace heron::events {
 
 MouseEvent::MouseEvent(std::string type, bool bubbles, bool cancelable, double localX, double localY,
-                       display::InteractiveObject* relatedObject, bool ctrlKey, bool altKey, bool shiftKey,
+                       runtime::Object* relatedObject, bool ctrlKey, bool altKey, bool shiftKey,
                        bool buttonDown, int32_t delta, bool commandKey, bool controlKey, int32_t clickCount)
     : Event(std::move(type), bubbles, cancelable),
       altKey(altKey),

@@ -9,9 +9,6 @@
 #include "heron/events/Event.h"
 #include "runtime/Ref.h"
 
-namespace heron::display {
-class InteractiveObject;
-}
 namespace heron::geom {
 class Point;
 }
@@ -21,7 +18,7 @@ namespace heron::events {
 class MouseEvent : public Event {
 public:
     explicit MouseEvent(std::string type, bool bubbles = true, bool cancelable = false, double localX = 0,
-                        double localY = 0, display::InteractiveObject* relatedObject = nullptr, bool ctrlKey = false,
+                        double localY = 0, runtime::Object* relatedObject = nullptr, bool ctrlKey = false,
                         bool altKey = false, bool shiftKey = false, bool buttonDown = false, int32_t delta = 0,
                         bool commandKey = false, bool controlKey = false, int32_t clickCount = 0);
 
@@ -40,8 +37,8 @@ public:
     bool isRelatedObjectInaccessible = false;
     double localX = 0;
     double localY = 0;
-    // A back-link; null in every event the stage makes.
-    display::InteractiveObject* relatedObject = nullptr;
+    // A heron::display::InteractiveObject (a back-link); null in every event the stage makes.
+    runtime::Object* relatedObject = nullptr;
     bool shiftKey = false;
     double stageX = 0;
     double stageY = 0;

@@ -9,10 +9,6 @@
 #include "heron/geom/Matrix.h"
 #include "runtime/Ref.h"
 
-namespace heron::display {
-class DisplayObjectRenderer;
-}
-
 namespace heron::events {
 
 class RenderEvent : public Event {
@@ -25,8 +21,9 @@ public:
     bool allowSmoothing = true;
     runtime::Ref<geom::ColorTransform> objectColorTransform;
     runtime::Ref<geom::Matrix> objectMatrix;
-    // The renderer sending the event; a back-link, set before each dispatch.
-    display::DisplayObjectRenderer* renderer = nullptr;
+    // The heron::display::DisplayObjectRenderer sending the event (a back-link), set before each
+    // dispatch.
+    runtime::Object* renderer = nullptr;
 };
 
 }  // namespace heron::events

@@ -9,7 +9,7 @@ namespace heron::events {
 
 TouchEvent::TouchEvent(std::string type, bool bubbles, bool cancelable, int32_t touchPointID,
                        bool isPrimaryTouchPoint, double localX, double localY, double sizeX, double sizeY,
-                       double pressure, display::InteractiveObject* relatedObject, bool ctrlKey, bool altKey,
+                       double pressure, runtime::Object* relatedObject, bool ctrlKey, bool altKey,
                        bool shiftKey, bool commandKey, bool controlKey)
     : Event(std::move(type), bubbles, cancelable),
       altKey(altKey),

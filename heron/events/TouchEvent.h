@@ -8,9 +8,6 @@
 #include "heron/events/Event.h"
 #include "runtime/Ref.h"
 
-namespace heron::display {
-class InteractiveObject;
-}
 namespace heron::geom {
 class Point;
 }
@@ -21,7 +18,7 @@ class TouchEvent : public Event {
 public:
     explicit TouchEvent(std::string type, bool bubbles = true, bool cancelable = false, int32_t touchPointID = 0,
                         bool isPrimaryTouchPoint = false, double localX = 0, double localY = 0, double sizeX = 0,
-                        double sizeY = 0, double pressure = 0, display::InteractiveObject* relatedObject = nullptr,
+                        double sizeY = 0, double pressure = 0, runtime::Object* relatedObject = nullptr,
                         bool ctrlKey = false, bool altKey = false, bool shiftKey = false, bool commandKey = false,
                         bool controlKey = false);
 
@@ -38,8 +35,8 @@ public:
     double localX = 0;
     double localY = 0;
     double pressure = 0;
-    // A back-link; null in every event the stage makes.
-    display::InteractiveObject* relatedObject = nullptr;
+    // A heron::display::InteractiveObject (a back-link); null in every event the stage makes.
+    runtime::Object* relatedObject = nullptr;
     bool shiftKey = false;
     double sizeX = 0;
     double sizeY = 0;
