@@ -29,7 +29,7 @@ public:
 
     TList() : __record(std::make_unique<Record>()) {
         ki_inner = __record.get();
-        ki_inner->outer = static_cast<PubList*>(this);
+        ki_inner->outer = this;
     }
 
     [[nodiscard]] int32_t get_length() { return ki_gl(); }

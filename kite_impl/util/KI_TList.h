@@ -14,6 +14,11 @@
 #include "runtime/Function.h"
 #include "runtime/Ref.h"
 
+namespace kite::util {
+template <class Traits>
+class TList;
+}
+
 namespace kite_impl::util {
 
 template <class Traits>
@@ -24,7 +29,8 @@ struct KI_TList {
     using Inner = ZNPList_T<Elt>;
     using Node = ZNPNode_T<Elt>;
 
-    PubList* outer = nullptr;
+    // The public list (of class PubList); typed as its base so the base constructor can set it.
+    kite::util::TList<Traits>* outer = nullptr;
     Inner* inner = nullptr;
     bool immutable = false;
     bool _invalidated = true;
