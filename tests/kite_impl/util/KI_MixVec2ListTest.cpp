@@ -53,7 +53,9 @@ TEST(KI_MixVec2List, ReadsTheRingInPlace) {
     auto first = p.view->at(0);
     EXPECT_EQ(first->ki_inner, p.head.next);
     EXPECT_EQ(p.view->at(0).get(), first.get());
-    if (pool) EXPECT_EQ(KI_Vec2::ki_pool, pool);  // the view's own fresh record went straight back
+    if (pool) {
+        EXPECT_EQ(KI_Vec2::ki_pool, pool);  // the view's own fresh record went straight back
+    }
 
     (void)p.view->at(2);
     EXPECT_EQ(p.view->at_index, 2);

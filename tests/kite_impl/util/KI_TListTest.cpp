@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <deque>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -255,4 +258,82 @@ TEST(KI_TList, TextForm) {
     o.list.add(nullptr);
     o.view->push(o.e.pub(1));
     EXPECT_EQ(o.view->toString(), "[NULL,a,b]");
+}
+
+// Mixed public and owner-side operations against a model of the inner order; after every step the
+// caches must describe the list they claim to (cursor on its index, tail on the last node, length).
+TEST(KI_TList, CachesStayTrueThroughRandomMixedOperations) {
+    std::mt19937 rng(4242);
+    Elements e(6);
+    List list;
+    auto view = Record::get(&list);
+    Record& r = *view->ki_inner;
+    std::deque<int> inner;  // element indexes in inner order
+    auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
+    auto viewAt = [&](int i) { return r.reverse_flag ? inner[inner.size() - 1 - size_t(i)] : inner[size_t(i)]; };
+    for (int step = 0; step < 3000; ++step) {
+        const int op = pick(9);
+        const int x = pick(6);
+        const bool rev = r.reverse_flag;
+        switch (op) {
+            case 0:
+                view->push(e.pub(x));
+                rev ? inner.push_front(x) : inner.push_back(x);
+                break;
+            case 1:
+                view->unshift(e.pub(x));
+                rev ? inner.push_back(x) : inner.push_front(x);
+                break;
+            case 2:
+            case 3:
+                if (inner.empty()) break;
+                if (op == 2) {
+                    const int want = rev ? inner.front() : inner.back();
+                    ASSERT_EQ(view->pop().get(), e.pub(want));
+                    rev ? inner.pop_front() : inner.pop_back();
+                } else {
+                    const int want = rev ? inner.back() : inner.front();
+                    ASSERT_EQ(view->shift().get(), e.pub(want));
+                    rev ? inner.pop_back() : inner.pop_front();
+                }
+                break;
+            case 4: {
+                auto it = std::find(inner.begin(), inner.end(), x);
+                ASSERT_EQ(view->remove(e.pub(x)), it != inner.end());
+                if (it != inner.end()) inner.erase(it);
+                break;
+            }
+            case 5:  // the owner works on its list behind the view
+                list.add(e.rec(x));
+                inner.push_front(x);
+                break;
+            case 6:
+                r.reverse_flag = !r.reverse_flag;
+                break;
+            default:
+                if (!inner.empty()) {
+                    const int i = pick(int(inner.size()));
+                    ASSERT_EQ(view->at(i).get(), e.pub(viewAt(i)));
+                }
+                break;
+        }
+        ASSERT_EQ(view->get_length(), int(inner.size())) << "step " << step;
+        r.valmod();
+        if (r.at_ite) {
+            ASSERT_EQ(r.at_ite, list.iterator_at(r.at_index)) << "step " << step;
+        }
+        if (r.push_ite) {
+            ASSERT_EQ(r.push_ite, list.iterator_at(list.length - 1)) << "step " << step;
+        }
+        if (!r.zip_length) {
+            ASSERT_EQ(r.user_length, list.length) << "step " << step;
+        }
+        if (step % 50 == 0) {
+            std::string want, got;
+            for (int i = 0; i < int(inner.size()); ++i) want += e.pub(viewAt(i))->name;
+            auto it = view->iterator();
+            while (it->hasNext()) got += it->next()->name;
+            ASSERT_EQ(got, want) << "step " << step;
+        }
+    }
 }
