@@ -12,14 +12,17 @@
 #include <utility>
 
 #include "runtime/Exception.h"
-#include "runtime/Function.h"
 
 namespace kite_impl::util {
 
 template <class T>
 struct KI_Set_T {
-    runtime::Function<bool(T*, T*)> lt;
-    runtime::Function<void(T*, T*)> swapped;
+    // Plain functions keep a node small: the users' orders and notices are static functions.
+    using Order = bool (*)(T*, T*);
+    using Notice = void (*)(T*, T*);
+
+    Order lt = nullptr;
+    Notice swapped = nullptr;
     T* data = nullptr;
     KI_Set_T* prev = nullptr;
     KI_Set_T* next = nullptr;

@@ -151,8 +151,8 @@ TEST(KI_Set_T, RemovalsSwapsAndReuse) {
         items[size_t(i)].key = i + 1;
         items[size_t(i)].node = h->insert(&items[size_t(i)]);
     }
-    std::vector<std::pair<int, int>> swaps;
-    h->swapped = [&](Item* upper, Item* lower) {
+    static std::vector<std::pair<int, int>> swaps;
+    h->swapped = [](Item* upper, Item* lower) {
         swaps.emplace_back(upper->key, lower->key);
         std::swap(upper->node, lower->node);
     };
