@@ -21,6 +21,11 @@ struct Vec2ListTraits {
     using PubList = Vec2List;
     [[nodiscard]] static runtime::Ref<Vec2> outerOf(kite_impl::geom::KI_Vec2* e);
     [[nodiscard]] static kite_impl::geom::KI_Vec2* innerOf(Vec2* v);
+    // A list of its own keeps the records pushed into it: the vector stops owning its record
+    // while the record is listed, and gets it back when it leaves or when the list dies.
+    static void onInserted(Vec2* v);
+    static void onRemoved(Vec2* v, bool stillListed);
+    static void releaseElements(kite_impl::util::ZNPList_T<kite_impl::geom::KI_Vec2>& list);
 };
 
 class Vec2List : public kite::util::TList<Vec2ListTraits> {};

@@ -1,6 +1,10 @@
 // Public typed list: a view over an engine list through its KI_TList record. It holds no elements;
 // the owner keeps changing the underlying list and the view follows at its next read. Hooks on
 // the record let the owner refuse, observe and carry out insertions and removals.
+//
+// A list that works on its own inner list (no owner behind it) may have to keep the records of
+// its elements alive itself; Traits can take part through three optional functions:
+// onInserted(Pub*), onRemoved(Pub*, bool stillListed) and releaseElements(inner list&).
 #pragma once
 
 #include <cstdint>
@@ -30,6 +34,12 @@ public:
     TList() : __record(std::make_unique<Record>()) {
         ki_inner = __record.get();
         ki_inner->outer = this;
+    }
+
+    ~TList() override {
+        if constexpr (requires(typename Record::Inner& l) { Traits::releaseElements(l); }) {
+            if (ki_inner->ownsInner()) Traits::releaseElements(*ki_inner->inner);
+        }
     }
 
     [[nodiscard]] int32_t get_length() { return ki_gl(); }
@@ -84,7 +94,10 @@ public:
         while (n && n->elt != e) n = n->next;
         if (!n) return false;
         if (r.subber) r.subber(o);
-        if (!r.dontremove) r.inner->remove(e);
+        if (!r.dontremove) {
+            r.inner->remove(e);
+            __removed(o, e);
+        }
         r.invalidate();
         return true;
     }
@@ -143,6 +156,9 @@ private:
             if (!r.push_ite) r.push_ite = r.inner->head ? r.inner->iterator_at(ki_gl() - 1) : nullptr;
             r.push_ite = r.inner->insert(r.push_ite, e);
         }
+        if constexpr (requires(Pub* p) { Traits::onInserted(p); }) {
+            if (r.ownsInner()) Traits::onInserted(o);
+        }
         r.invalidate();
         if (r.post_adder) r.post_adder(o);
         return true;
@@ -158,7 +174,11 @@ private:
         if (atEnd == r.reverse_flag) {
             e = Traits::outerOf(r.inner->head->elt);
             if (r.subber) r.subber(e.get());
-            if (!r.dontremove) r.inner->pop();
+            if (!r.dontremove) {
+                Elt* rec = r.inner->head->elt;
+                r.inner->pop();
+                __removed(e.get(), rec);
+            }
         } else {
             if (r.at_ite && !r.at_ite->next) r.at_ite = nullptr;
             r.valmod();
@@ -167,10 +187,20 @@ private:
             Node* node = pre ? pre->next : r.inner->head;
             e = Traits::outerOf(node->elt);
             if (r.subber) r.subber(e.get());
-            if (!r.dontremove) r.inner->erase(pre);
+            if (!r.dontremove) {
+                Elt* rec = node->elt;
+                r.inner->erase(pre);
+                __removed(e.get(), rec);
+            }
         }
         r.invalidate();
         return e;
+    }
+
+    void __removed(Pub* o, Elt* rec) {
+        if constexpr (requires(Pub* p) { Traits::onRemoved(p, true); }) {
+            if (o && ki_inner->ownsInner()) Traits::onRemoved(o, ki_inner->inner->has(rec));
+        }
     }
 
     std::unique_ptr<Record> __record;
