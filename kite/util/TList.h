@@ -172,10 +172,10 @@ private:
         if (!r.inner->head) throw runtime::Exception(atEnd ? "Cannot pop from an empty list" : "Cannot shift from an empty list");
         runtime::Ref<Pub> e;
         if (atEnd == r.reverse_flag) {
-            e = Traits::outerOf(r.inner->head->elt);
+            Elt* rec = r.inner->head->elt;
+            e = Traits::outerOf(rec);
             if (r.subber) r.subber(e.get());
             if (!r.dontremove) {
-                Elt* rec = r.inner->head->elt;
                 r.inner->pop();
                 __removed(e.get(), rec);
             }
@@ -185,10 +185,11 @@ private:
             const int32_t n = ki_gl();
             Node* pre = n <= 1 ? nullptr : r.inner->iterator_at(n - 2);
             Node* node = pre ? pre->next : r.inner->head;
-            e = Traits::outerOf(node->elt);
+            if (!node) throw runtime::Exception("List length does not match its nodes");
+            Elt* rec = node->elt;
+            e = Traits::outerOf(rec);
             if (r.subber) r.subber(e.get());
             if (!r.dontremove) {
-                Elt* rec = node->elt;
                 r.inner->erase(pre);
                 __removed(e.get(), rec);
             }
