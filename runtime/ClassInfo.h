@@ -210,7 +210,7 @@ struct EmptyInit {};
 struct FieldInfo {
     std::string name;
     std::function<Value(Object&)> get;                    // plain read; null for accessor-only names
-    std::function<void(Object&, const Value&)> set;       // plain write; null when not writable so
+    std::function<void(Object&, const Value&)> set;       // plain write; null when not writable
     std::function<Value(Object&)> getter;                 // read through the property accessor
     std::function<void(Object&, const Value&)> setter;    // write through the property accessor
     bool listed = true;                                   // part of instanceFields()
