@@ -76,6 +76,8 @@ int32_t toInt32(double v) noexcept {
     if (std::isinf(v)) return 0;
     double t = std::trunc(v);
     // Low 32 bits of the truncated value, computed without undefined conversions.
+    if (t >= -2147483648.0 && t <= 2147483647.0) return static_cast<int32_t>(t);
+    if (t > -9.2e18 && t < 9.2e18) return static_cast<int32_t>(static_cast<uint32_t>(static_cast<int64_t>(t)));
     double m = std::fmod(t, 4294967296.0);
     if (m < 0) m += 4294967296.0;
     auto bits = static_cast<uint32_t>(m);
