@@ -391,6 +391,10 @@ std::function<Value(Args)> staticCaller(R (*fn)(A...)) {
 }
 }  // namespace class_detail
 
+// Describes class T into its ClassInfo. Without constructor(), create() default-constructs T
+// (arguments ignored); without emptyConstructor(), createEmpty() uses T(EmptyInit) when T has
+// it, else T's default constructor. A type whose name has a comma (a template) is registered
+// through an alias.
 template <class T>
 class ClassBuilder {
 public:

@@ -276,6 +276,18 @@ std::string Value::toString() const {
     }
 }
 
+std::vector<std::string> Value::fieldNames() const {
+    std::vector<std::string> out;
+    if (auto* anon = asAnonymous()) {
+        for (const auto& [key, item] : anon->fields()) out.push_back(key);
+    } else if (const ClassInfo* c = classOf()) {
+        out = c->instanceFields();
+    } else if (const ClassInfo* c = asClass()) {
+        out = c->staticNames();
+    }
+    return out;
+}
+
 const ClassInfo* Value::classOf() const { return __type == Type::Object ? __object->getClass() : nullptr; }
 
 Value Value::field(std::string_view name) const {

@@ -136,6 +136,9 @@ public:
     // True when field() would find `name` (anonymous: present; registered class: a field,
     // property or method; class value: a static member).
     [[nodiscard]] bool hasField(std::string_view name) const;
+    // The names field() can list: an anonymous object's keys in order, a registered object's
+    // instance fields (ClassInfo::instanceFields), a class value's static names; else empty.
+    [[nodiscard]] std::vector<std::string> fieldNames() const;
     // The registered class of an object value, or null.
     [[nodiscard]] const ClassInfo* classOf() const;
 

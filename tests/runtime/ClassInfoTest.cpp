@@ -67,7 +67,8 @@ RUNTIME_REGISTER_CLASS(Shape, "test.geom.Shape", runtime::Object) {
         .field("label", &Shape::label)
         .field("next", &Shape::next)
         .field("tags", &Shape::tags)
-        .field("transform", &Shape::transform);
+        .field("transform", &Shape::transform)
+        .field("perimeter", [](Shape& s) { return Value(s.sides * 2); });  // computed, read-only
     c.method("area", &Shape::area).method("describe", &Shape::describe);
     c.staticField("count", &Shape::count).staticMethod("twice", &Shape::twice);
     c.constructor([](runtime::Args a) {
@@ -110,7 +111,9 @@ TEST(ClassInfo, LookupAndHierarchy) {
 
     EXPECT_EQ(circle->instanceFields(),
               (std::vector<std::string>{"name", "sides", "scale", "constructed", "mood", "color", "label", "next",
-                                        "tags", "transform", "radius", "setterRuns"}));
+                                        "tags", "transform", "perimeter", "radius", "setterRuns"}));
+    EXPECT_EQ(Value(c).fieldNames(), circle->instanceFields());
+    EXPECT_EQ(Value(shape).fieldNames(), (std::vector<std::string>{"count", "twice"}));
 }
 
 TEST(ClassInfo, FieldWritesConvertToTheFieldType) {
@@ -167,6 +170,9 @@ TEST(ClassInfo, FieldWritesConvertToTheFieldType) {
         }
     }
     EXPECT_THROW(Value(runtime::make<Loner>()).field("x"), runtime::Exception);
+    v.setField("sides", 4);
+    EXPECT_EQ(v.field("perimeter").toInt32(), 8);
+    EXPECT_THROW(v.setField("perimeter", 1), runtime::Exception);
 }
 
 TEST(ClassInfo, FieldVersusPropertyAccess) {

@@ -101,6 +101,8 @@ TEST(Value, AnonymousFieldsAndErrors) {
     anon.setProperty("a", 3);
     EXPECT_EQ(anon.getProperty("a").toInt32(), 3);
     EXPECT_TRUE(anon.hasField("a"));
+    anon.setField("b", Value());
+    EXPECT_EQ(anon.fieldNames(), (std::vector<std::string>{"a", "b"}));
     for (const Value& v : {Value(), Value(5), Value("s"), Value::array()}) {
         try {
             (void)v.field("x");
