@@ -25,6 +25,7 @@
 
 #include "runtime/Enum.h"
 #include "runtime/Exception.h"
+#include "runtime/Utf.h"
 #include "runtime/Value.h"
 
 namespace runtime {
@@ -70,7 +71,7 @@ Value wrapTyped(const Function<R(A...)>& fn);
 
 // How a by-name write converts the value to the member's type: numbers as toInt32/toFloat (a
 // float stored into an int is truncated, a bool gives 0 or 1), strings from their text form (null
-// gives ""), references by checked cast (an object of another class gives null), arrays item by
+// gives ""; UTF-16 text is converted), references by checked cast (an object of another class gives null), arrays item by
 // item, functions wrapped so that they convert their arguments.
 template <class T>
 T fromValue(const Value& v) {
@@ -91,6 +92,8 @@ T fromValue(const Value& v) {
     } else if constexpr (std::is_same_v<T, std::string>) {
         if (v.isString()) return v.asString();
         return v.isNull() ? std::string() : v.toString();
+    } else if constexpr (std::is_same_v<T, std::u16string>) {
+        return utf::toUtf16(fromValue<std::string>(v));
     } else if constexpr (std::is_same_v<T, const ClassInfo*>) {
         return v.asClass();
     } else if constexpr (IsOptional<T>::value) {
@@ -140,6 +143,8 @@ Value toValue(const T& x) {
         return Value(static_cast<double>(x));
     } else if constexpr (std::is_same_v<T, std::string> || std::is_same_v<T, const ClassInfo*>) {
         return Value(x);
+    } else if constexpr (std::is_same_v<T, std::u16string>) {
+        return Value(utf::toUtf8(x));
     } else if constexpr (IsOptional<T>::value) {
         return x ? toValue(*x) : Value();
     } else if constexpr (IsRef<T>::value) {

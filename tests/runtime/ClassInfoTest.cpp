@@ -26,6 +26,7 @@ struct Shape : runtime::Object {
     std::optional<std::string> label;
     runtime::Ref<Shape> next;
     std::vector<int32_t> tags;
+    std::u16string text;
     runtime::Function<int32_t(int32_t)> transform;
 
     static inline int32_t count = 0;
@@ -67,6 +68,7 @@ RUNTIME_REGISTER_CLASS(Shape, "test.geom.Shape", runtime::Object) {
         .field("label", &Shape::label)
         .field("next", &Shape::next)
         .field("tags", &Shape::tags)
+        .field("text", &Shape::text)
         .field("transform", &Shape::transform)
         .field("perimeter", [](Shape& s) { return Value(s.sides * 2); });  // computed, read-only
     c.method("area", &Shape::area).method("describe", &Shape::describe);
@@ -111,7 +113,7 @@ TEST(ClassInfo, LookupAndHierarchy) {
 
     EXPECT_EQ(circle->instanceFields(),
               (std::vector<std::string>{"name", "sides", "scale", "constructed", "mood", "color", "label", "next",
-                                        "tags", "transform", "perimeter", "radius", "setterRuns"}));
+                                        "tags", "text", "transform", "perimeter", "radius", "setterRuns"}));
     EXPECT_EQ(Value(c).fieldNames(), circle->instanceFields());
     EXPECT_EQ(Value(shape).fieldNames(), (std::vector<std::string>{"count", "twice"}));
 }
@@ -141,6 +143,7 @@ TEST(ClassInfo, FieldWritesConvertToTheFieldType) {
         {"label", Value("tag"), Value("tag")},
         {"next", Value(other), Value(other)},
         {"next", Value::object(), Value()},  // another class becomes null
+        {"text", Value("h\xC3\xA9"), Value("h\xC3\xA9")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.name) + " <- " + c.in.toString());
@@ -150,6 +153,7 @@ TEST(ClassInfo, FieldWritesConvertToTheFieldType) {
     }
     EXPECT_EQ(s->mood, Mood::Angry);
     EXPECT_EQ(s->color, 0xFFFF0000u);
+    EXPECT_EQ(s->text, u"h\u00e9");
 
     v.setField("tags", Value::array({Value(1), Value(2.5)}));
     EXPECT_EQ(s->tags, (std::vector<int32_t>{1, 2}));
