@@ -178,31 +178,45 @@ template <class T>
 }
 
 namespace class_detail {
-template <class R, class... A, size_t... I>
-Function<R(A...)> wrapDynamic(const Value& v, std::index_sequence<I...>) {
-    const DynamicFunction* f = v.asFunction();
-    if (!f) return nullptr;
-    DynamicFunction fn = *f;
-    return [fn](A... a) -> R {
-        Value args[sizeof...(A) + 1] = {toValue(std::decay_t<A>(a))...};
-        Value r = fn(std::span<const Value>(args, sizeof...(A)));
-        if constexpr (!std::is_void_v<R>) return fromValue<std::decay_t<R>>(r);
-    };
-}
+// A typed function presented as a function value. Converting back unwraps it, so a function read
+// by name and written back keeps its identity (listeners are removed by identity).
 template <class R, class... A>
-Value wrapTyped(const Function<R(A...)>& fn) {
-    if (fn.isNull()) return Value();
-    DynamicFunction dyn = [fn](Args args) -> Value {
+struct TypedAsDynamic {
+    Function<R(A...)> fn;
+    Value operator()(Args args) const {
         return [&]<size_t... I>(std::index_sequence<I...>) -> Value {
             if constexpr (std::is_void_v<R>) {
                 fn(arg<std::decay_t<A>>(args, I)...);
                 return Value();
             } else {
-                return toValue(fn(arg<std::decay_t<A>>(args, I)...));
+                return toValue<std::decay_t<R>>(fn(arg<std::decay_t<A>>(args, I)...));
             }
         }(std::index_sequence_for<A...>{});
-    };
-    return Value(std::move(dyn));
+    }
+};
+// A function value stored into a typed function member.
+template <class R, class... A>
+struct DynamicAsTyped {
+    DynamicFunction fn;
+    R operator()(A... a) const {
+        Value args[sizeof...(A) + 1] = {toValue(std::decay_t<A>(a))...};
+        Value r = fn(std::span<const Value>(args, sizeof...(A)));
+        if constexpr (!std::is_void_v<R>) return fromValue<std::decay_t<R>>(r);
+    }
+};
+
+template <class R, class... A, size_t... I>
+Function<R(A...)> wrapDynamic(const Value& v, std::index_sequence<I...>) {
+    const DynamicFunction* f = v.asFunction();
+    if (!f) return nullptr;
+    if (const auto* typed = f->template target<TypedAsDynamic<R, A...>>()) return typed->fn;
+    return Function<R(A...)>(DynamicAsTyped<R, A...>{*f});
+}
+template <class R, class... A>
+Value wrapTyped(const Function<R(A...)>& fn) {
+    if (fn.isNull()) return Value();
+    if (const auto* dynamic = fn.template target<DynamicAsTyped<R, A...>>()) return Value(dynamic->fn);
+    return Value(DynamicFunction(TypedAsDynamic<R, A...>{fn}));
 }
 }  // namespace class_detail
 

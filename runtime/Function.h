@@ -80,6 +80,12 @@ public:
         return __call(std::forward<A>(args)...);
     }
 
+    // The closure object when this function wraps one of type F, else null.
+    template <class F>
+    [[nodiscard]] const F* target() const noexcept {
+        return __kind == Kind::Closure ? __call.template target<F>() : nullptr;
+    }
+
     [[nodiscard]] bool isNull() const noexcept { return __kind == Kind::Empty; }
     explicit operator bool() const noexcept { return __kind != Kind::Empty; }
     [[nodiscard]] Kind kind() const noexcept { return __kind; }

@@ -163,6 +163,13 @@ TEST(ClassInfo, FieldWritesConvertToTheFieldType) {
     v.setField("transform", Value(runtime::DynamicFunction([](runtime::Args a) { return Value(a[0].toInt32() + 1); })));
     EXPECT_EQ(s->transform(4), 5);
     EXPECT_EQ(v.field("transform").call(std::vector<Value>{Value(9)}).toInt32(), 10);
+    // Read by name and written back, a function keeps its identity both ways.
+    Value stored = v.field("transform");
+    EXPECT_EQ(stored, v.field("transform"));
+    s->transform = [](int32_t x) { return -x; };
+    auto typed = s->transform;
+    v.setField("transform", v.field("transform"));
+    EXPECT_EQ(s->transform, typed);
 
     for (const char* op : {"get", "set"}) {
         try {
