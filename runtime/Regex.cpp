@@ -184,12 +184,14 @@ void BasicRegex<Char>::requireMatch() const {
 template <class Char>
 bool BasicRegex<Char>::match(StringView s) {
     __subject.assign(s);
+    ++__generation;
     return search(0, __subject.size());
 }
 
 template <class Char>
 bool BasicRegex<Char>::matchSub(StringView s, int32_t pos, int32_t len) {
     __subject.assign(s);
+    ++__generation;
     if (pos < 0 || static_cast<size_t>(pos) > __subject.size()) {
         __ovector.clear();
         return false;
@@ -240,8 +242,13 @@ typename BasicRegex<Char>::String BasicRegex<Char>::map(StringView s, const std:
     const String text(s);
     String out;
     size_t last = 0, from = 0;
+    __subject = text;
+    uint64_t generation = ++__generation;
     while (from <= text.size()) {
-        if (__subject != text) __subject = text;
+        if (__generation != generation) {
+            __subject = text;
+            generation = ++__generation;
+        }
         if (!search(from, text.size())) break;
         size_t a = __ovector[0], b = __ovector[1];
         out.append(text, last, a - last);
@@ -292,6 +299,7 @@ typename BasicRegex<Char>::String BasicRegex<Char>::replace(StringView s, String
 template <class Char>
 std::vector<typename BasicRegex<Char>::String> BasicRegex<Char>::split(StringView s) {
     __subject.assign(s);
+    ++__generation;
     const size_t size = __subject.size();
     std::vector<String> out;
     size_t last = 0, from = 0;

@@ -78,6 +78,7 @@ private:
     bool __global = false;
     int32_t __groups = 0;
     String __subject;
+    uint64_t __generation = 0;  // bumped whenever __subject is replaced
     std::vector<size_t> __ovector;  // empty when there is no remembered match
 };
 

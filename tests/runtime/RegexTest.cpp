@@ -149,3 +149,13 @@ TEST(Regex, RunawayBacktrackingEndsInAnError) {
     Regex16 wide("^(a+)+$");
     EXPECT_THROW((void)wide.match(std::u16string(40, u'a') + u"!"), runtime::Exception);
 }
+
+TEST(Regex, MapCallbackMaySearchWithTheSameObject) {
+    Regex r("[a-z]+", "g");
+    std::string out = r.map("ab 12 cd", [](Regex& m) {
+        std::string word = *m.matched(0);
+        EXPECT_TRUE(m.match("zz"));  // a nested search replaces the remembered match
+        return "<" + word + ">";
+    });
+    EXPECT_EQ(out, "<ab> 12 <cd>");
+}
