@@ -10,8 +10,10 @@
 //           return runtime::make<Point>(runtime::argOr(a, 0, 0.0), runtime::argOr(a, 1, 0.0)); });
 //   }
 //
-// Plain C++ code calls C++ directly; the registry is never on a hot path. Anything read from a
-// file creates classes only through a ClassAllowList.
+// Registration runs during static initialisation, so lookups by name are complete once main has
+// started. The registration lives in the same file as the class's getClass(), so whenever the
+// class is linked its registration is too. Plain C++ code calls C++ directly; the registry is
+// never on a hot path. Anything read from a file creates classes only through a ClassAllowList.
 #pragma once
 
 #include <functional>
