@@ -11,8 +11,9 @@
 //   }
 //
 // Registration runs during static initialisation, so lookups by name are complete once main has
-// started. The registration lives in the same file as the class's getClass(), so whenever the
-// class is linked its registration is too. Plain C++ code calls C++ directly; the registry is
+// started. The registration sits in the file that defines getClass() (and so the vtable): a class
+// that any code constructs brings its registration into the link; one that only a name reaches
+// needs its library linked whole or one reference to T::classInfo(). Plain C++ code calls C++ directly; the registry is
 // never on a hot path. Anything read from a file creates classes only through a ClassAllowList.
 #pragma once
 
