@@ -3,10 +3,13 @@
 
 #include "heron/errors/Error.h"
 
+#include "runtime/ClassInfo.h"
+
 namespace heron::errors {
 
 class ArgumentError : public Error {
-public:
+    RUNTIME_CLASS(ArgumentError);
+
     explicit ArgumentError(std::optional<std::string> message = std::nullopt);
 };
 

@@ -8,3 +8,10 @@ EOFError::EOFError(std::optional<std::string>, int32_t) : IOError(std::string("E
 }
 
 }  // namespace heron::errors
+
+RUNTIME_REGISTER_CLASS(heron::errors::EOFError, "heron.errors.EOFError", heron::errors::IOError) {
+    c.constructor([](runtime::Args a) {
+        return runtime::make<heron::errors::EOFError>(runtime::arg<std::optional<std::string>>(a, 0),
+                                                      runtime::argOr<int32_t>(a, 1, 0));
+    });
+}

@@ -4,10 +4,13 @@
 
 #include "heron/errors/IOError.h"
 
+#include "runtime/ClassInfo.h"
+
 namespace heron::errors {
 
 class EOFError : public IOError {
-public:
+    RUNTIME_CLASS(EOFError);
+
     explicit EOFError(std::optional<std::string> message = std::nullopt, int32_t id = 0);
 };
 

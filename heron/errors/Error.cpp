@@ -15,3 +15,12 @@ void Error::__clearMessage() {
 }
 
 }  // namespace heron::errors
+
+RUNTIME_REGISTER_CLASS(heron::errors::Error, "heron.errors.Error", runtime::Object) {
+    using heron::errors::Error;
+    c.field("errorID", &Error::errorID).field("name", &Error::name);
+    c.method("toString", &Error::toString);
+    c.constructor([](runtime::Args a) {
+        return runtime::make<Error>(runtime::arg<std::optional<std::string>>(a, 0), runtime::argOr<int32_t>(a, 1, 0));
+    });
+}

@@ -6,12 +6,14 @@
 #include <optional>
 #include <string>
 
+#include "runtime/ClassInfo.h"
 #include "runtime/Exception.h"
 
 namespace heron::errors {
 
 class Error : public runtime::Exception {
-public:
+    RUNTIME_CLASS(Error);
+
     // An absent (null) message is stored as the empty string.
     explicit Error(std::optional<std::string> message = std::nullopt, int32_t id = 0);
 

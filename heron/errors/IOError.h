@@ -3,10 +3,13 @@
 
 #include "heron/errors/Error.h"
 
+#include "runtime/ClassInfo.h"
+
 namespace heron::errors {
 
 class IOError : public Error {
-public:
+    RUNTIME_CLASS(IOError);
+
     explicit IOError(std::optional<std::string> message = std::nullopt);
 };
 

@@ -3,10 +3,13 @@
 
 #include "heron/errors/Error.h"
 
+#include "runtime/ClassInfo.h"
+
 namespace heron::errors {
 
 class IllegalOperationError : public Error {
-public:
+    RUNTIME_CLASS(IllegalOperationError);
+
     explicit IllegalOperationError(std::optional<std::string> message = std::nullopt);
 };
 

@@ -3,10 +3,13 @@
 
 #include "heron/errors/Error.h"
 
+#include "runtime/ClassInfo.h"
+
 namespace heron::errors {
 
 class RangeError : public Error {
-public:
+    RUNTIME_CLASS(RangeError);
+
     explicit RangeError(std::optional<std::string> message = std::nullopt);
 };
 

@@ -3,10 +3,13 @@
 
 #include "heron/errors/Error.h"
 
+#include "runtime/ClassInfo.h"
+
 namespace heron::errors {
 
 class TypeError : public Error {
-public:
+    RUNTIME_CLASS(TypeError);
+
     explicit TypeError(std::optional<std::string> message = std::nullopt);
 };
 

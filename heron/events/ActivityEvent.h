@@ -6,10 +6,14 @@
 
 #include "heron/events/Event.h"
 
+#include "runtime/ClassInfo.h"
+
 namespace heron::events {
 
 class ActivityEvent : public Event {
-public:
+    RUNTIME_CLASS(ActivityEvent);
+
+    explicit ActivityEvent(runtime::EmptyInit e) : Event(e) {}
     explicit ActivityEvent(std::string type, bool bubbles = false, bool cancelable = false, bool activating = false)
         : Event(std::move(type), bubbles, cancelable), activating(activating) {}
 

@@ -5,10 +5,14 @@
 
 #include "heron/events/TextEvent.h"
 
+#include "runtime/ClassInfo.h"
+
 namespace heron::events {
 
 class ErrorEvent : public TextEvent {
-public:
+    RUNTIME_CLASS(ErrorEvent);
+
+    explicit ErrorEvent(runtime::EmptyInit e) : TextEvent(e) {}
     explicit ErrorEvent(std::string type, bool bubbles = false, bool cancelable = false,
                         std::optional<std::string> text = std::nullopt, int32_t id = 0)
         : TextEvent(std::move(type), bubbles, cancelable, std::move(text)), errorID(id) {}

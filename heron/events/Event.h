@@ -6,12 +6,16 @@
 #include <cstdint>
 #include <string>
 
+#include "runtime/ClassInfo.h"
 #include "runtime/Object.h"
 
 namespace heron::events {
 
 class Event : public runtime::Object {
-public:
+    RUNTIME_CLASS(Event);
+
+    // Creation by name without the constructor: every field zero, false or null.
+    explicit Event(runtime::EmptyInit) : eventPhase(0) {}
     explicit Event(std::string type, bool bubbles = false, bool cancelable = false);
 
     void preventDefault();

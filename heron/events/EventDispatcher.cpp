@@ -190,3 +190,146 @@ bool EventDispatcher::__dispatchEvent(Event& event) {
 }
 
 }  // namespace heron::events
+
+namespace {
+namespace eventdispatcher_reflection {
+
+using heron::events::Event;
+using heron::events::EventListener;
+using heron::events::_EventDispatcher::Listener;
+using heron::events::_EventDispatcher::ListenerList;
+
+// A function value handed in by name becomes the same listener every time, so that a listener
+// added by name can be found again by `match` and removed.
+EventListener listenerFromValue(const runtime::Value& value) {
+    if (!value.isFunction()) return nullptr;
+    static std::unordered_map<const runtime::Object*, std::pair<runtime::Ref<runtime::Object>, EventListener>> known;
+    const runtime::Object* key = value.asObject().get();
+    auto found = known.find(key);
+    if (found != known.end()) return found->second.second;
+    runtime::Value fn = value;
+    EventListener listener = [fn](Event& event) {
+        const runtime::Value arg(&event);
+        fn.call(std::span<const runtime::Value>(&arg, 1));
+    };
+    known.emplace(key, std::pair{value.asObject(), listener});
+    return listener;
+}
+
+runtime::Value listenerToValue(const EventListener& listener) {
+    if (listener.isNull()) return runtime::Value();
+    return runtime::Value(runtime::DynamicFunction([listener](runtime::Args args) {
+        if (auto event = args.empty() ? nullptr : args[0].as<Event>()) listener(*event);
+        return runtime::Value();
+    }));
+}
+
+runtime::Value listToValue(const runtime::Ref<ListenerList>& list) {
+    std::vector<runtime::Value> items;
+    if (list) {
+        for (const auto& l : list->items) items.emplace_back(l);
+    }
+    return runtime::Value::array(std::move(items));
+}
+
+runtime::Ref<ListenerList> listFromValue(const runtime::Value& value) {
+    auto list = runtime::make<ListenerList>();
+    if (const runtime::Array* array = value.asArray()) {
+        for (const auto& item : array->items) list->items.push_back(item.as<Listener>());
+    }
+    return list;
+}
+
+}  // namespace eventdispatcher_reflection
+}  // namespace
+
+RUNTIME_REGISTER_CLASS(heron::events::_EventDispatcher::Listener, "heron.events._EventDispatcher.Listener",
+                       runtime::Object) {
+    using heron::events::_EventDispatcher::Listener;
+    namespace r = eventdispatcher_reflection;
+    c.field(
+        "callback", [](Listener& l) { return r::listenerToValue(l.callback); },
+        [](Listener& l, const runtime::Value& v) { l.callback = r::listenerFromValue(v); });
+    c.field("priority", &Listener::priority)
+        .field("useCapture", &Listener::useCapture)
+        .field("useWeakReference", &Listener::useWeakReference);
+    c.method("match", [](Listener& l, runtime::Args a) -> runtime::Value {
+        return l.match(r::listenerFromValue(runtime::arg<runtime::Value>(a, 0)), runtime::arg<bool>(a, 1));
+    });
+    c.constructor([](runtime::Args a) {
+        return runtime::make<Listener>(r::listenerFromValue(runtime::arg<runtime::Value>(a, 0)),
+                                       runtime::arg<bool>(a, 1), runtime::arg<int32_t>(a, 2), runtime::arg<bool>(a, 3));
+    });
+}
+
+RUNTIME_REGISTER_CLASS(heron::events::_EventDispatcher::DispatchIterator,
+                       "heron.events._EventDispatcher.DispatchIterator", runtime::Object) {
+    using heron::events::_EventDispatcher::DispatchIterator;
+    using heron::events::_EventDispatcher::Listener;
+    namespace r = eventdispatcher_reflection;
+    c.field("active", &DispatchIterator::active).field("index", &DispatchIterator::index).field("isCopy", &DispatchIterator::isCopy);
+    c.field(
+        "list", [](DispatchIterator& it) { return r::listToValue(it.list); },
+        [](DispatchIterator& it, const runtime::Value& v) { it.list = r::listFromValue(v); });
+    c.method("start", &DispatchIterator::start)
+        .method("stop", &DispatchIterator::stop)
+        .method("hasNext", &DispatchIterator::hasNext)
+        .method("next", &DispatchIterator::next)
+        .method("copy", &DispatchIterator::copy);
+    c.method("reset", [](DispatchIterator& it, runtime::Args a) -> runtime::Value {
+        it.reset(r::listFromValue(runtime::arg<runtime::Value>(a, 0)));
+        return runtime::Value();
+    });
+    c.method("remove", [](DispatchIterator& it, runtime::Args a) -> runtime::Value {
+        it.remove(runtime::arg<runtime::Ref<Listener>>(a, 0).get(), runtime::arg<int32_t>(a, 1));
+        return runtime::Value();
+    });
+    c.constructor([](runtime::Args a) {
+        return runtime::make<DispatchIterator>(r::listFromValue(runtime::arg<runtime::Value>(a, 0)));
+    });
+}
+
+RUNTIME_REGISTER_CLASS(heron::events::EventDispatcher, "heron.events.EventDispatcher", runtime::Object) {
+    using heron::events::Event;
+    using heron::events::EventDispatcher;
+    namespace r = eventdispatcher_reflection;
+    // Both maps read as anonymous objects keyed by type, or null.
+    c.field("__eventMap", [](EventDispatcher& d) -> runtime::Value {
+        if (!d.__eventMap) return runtime::Value();
+        runtime::Value map = runtime::Value::object();
+        for (const auto& [type, entry] : *d.__eventMap) map.asAnonymous()->set(type, r::listToValue(entry->list));
+        return map;
+    });
+    c.field("__iterators", [](EventDispatcher& d) -> runtime::Value {
+        if (!d.__eventMap) return runtime::Value();
+        runtime::Value map = runtime::Value::object();
+        for (const auto& [type, entry] : *d.__eventMap) {
+            std::vector<runtime::Value> its(entry->iterators.begin(), entry->iterators.end());
+            map.asAnonymous()->set(type, runtime::Value::array(std::move(its)));
+        }
+        return map;
+    });
+    c.field("__targetDispatcher", &EventDispatcher::__targetDispatcher);
+    c.method("addEventListener", [](EventDispatcher& d, runtime::Args a) -> runtime::Value {
+        d.addEventListener(runtime::arg<std::string>(a, 0), r::listenerFromValue(runtime::arg<runtime::Value>(a, 1)),
+                           runtime::argOr(a, 2, false), runtime::argOr<int32_t>(a, 3, 0), runtime::argOr(a, 4, false));
+        return runtime::Value();
+    });
+    c.method("removeEventListener", [](EventDispatcher& d, runtime::Args a) -> runtime::Value {
+        d.removeEventListener(runtime::arg<std::string>(a, 0), r::listenerFromValue(runtime::arg<runtime::Value>(a, 1)),
+                              runtime::argOr(a, 2, false));
+        return runtime::Value();
+    });
+    c.method("hasEventListener", &EventDispatcher::hasEventListener);
+    c.method("dispatchEvent", [](EventDispatcher& d, runtime::Args a) -> runtime::Value {
+        auto event = runtime::strictCast<Event>(runtime::arg<runtime::Value>(a, 0));
+        return event ? d.dispatchEvent(*event) : true;
+    });
+    c.method("__dispatchEvent", [](EventDispatcher& d, runtime::Args a) -> runtime::Value {
+        auto event = runtime::strictCast<Event>(runtime::arg<runtime::Value>(a, 0));
+        return event ? d.__dispatchEvent(*event) : true;
+    });
+    c.constructor([](runtime::Args a) {
+        return runtime::make<EventDispatcher>(runtime::arg<runtime::Object*>(a, 0));
+    });
+}

@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "runtime/ClassInfo.h"
 #include "runtime/Function.h"
 #include "runtime/Object.h"
 #include "runtime/Ref.h"
@@ -28,7 +29,8 @@ namespace _EventDispatcher {
 
 // One registration.
 class Listener : public runtime::Object {
-public:
+    RUNTIME_CLASS(Listener);
+
     Listener(EventListener callback, bool useCapture, int32_t priority, bool useWeakReference);
 
     // Same function value (or same method of the same object) and same capture flag.
@@ -51,7 +53,8 @@ public:
 
 // The position of one running dispatch in one type's list.
 class DispatchIterator : public runtime::Object {
-public:
+    RUNTIME_CLASS(DispatchIterator);
+
     explicit DispatchIterator(runtime::Ref<ListenerList> list);
 
     void start() { active = true; }
@@ -81,7 +84,8 @@ public:
 }  // namespace _EventDispatcher
 
 class EventDispatcher : public runtime::Object {
-public:
+    RUNTIME_CLASS(EventDispatcher);
+
     // Where a guarded listener call sends an escaping exception: the stage the display layer's
     // root is on. The display layer's root installs `__errorStage`.
     class ErrorStage {

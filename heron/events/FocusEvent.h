@@ -8,11 +8,15 @@
 
 #include "heron/events/Event.h"
 
+#include "runtime/ClassInfo.h"
+
 
 namespace heron::events {
 
 class FocusEvent : public Event {
-public:
+    RUNTIME_CLASS(FocusEvent);
+
+    explicit FocusEvent(runtime::EmptyInit e) : Event(e) {}
     explicit FocusEvent(std::string type, bool bubbles = false, bool cancelable = false,
                         runtime::Object* relatedObject = nullptr, bool shiftKey = false,
                         int32_t keyCode = 0)

@@ -3,10 +3,14 @@
 
 #include "heron/events/ActivityEvent.h"
 
+#include "runtime/ClassInfo.h"
+
 namespace heron::events {
 
 class FullScreenEvent : public ActivityEvent {
-public:
+    RUNTIME_CLASS(FullScreenEvent);
+
+    explicit FullScreenEvent(runtime::EmptyInit e) : ActivityEvent(e) {}
     explicit FullScreenEvent(std::string type, bool bubbles = false, bool cancelable = false, bool fullScreen = false,
                              bool interactive = false)
         : ActivityEvent(std::move(type), bubbles, cancelable), fullScreen(fullScreen), interactive(interactive) {}

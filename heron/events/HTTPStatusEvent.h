@@ -7,13 +7,16 @@
 #include <string>
 
 #include "heron/events/Event.h"
+#include "runtime/ClassInfo.h"
 #include "runtime/Ref.h"
 #include "runtime/Value.h"
 
 namespace heron::events {
 
 class HTTPStatusEvent : public Event {
-public:
+    RUNTIME_CLASS(HTTPStatusEvent);
+
+    explicit HTTPStatusEvent(runtime::EmptyInit e) : Event(e) {}
     explicit HTTPStatusEvent(std::string type, bool bubbles = false, bool cancelable = false, int32_t status = 0,
                              bool redirected = false);
 

@@ -15,3 +15,14 @@ InvokeEvent::InvokeEvent(std::string type, const std::vector<runtime::Value>& ar
     : InvokeEvent(std::move(type), false, false, nullptr, argv) {}
 
 }  // namespace heron::events
+
+RUNTIME_REGISTER_CLASS(heron::events::InvokeEvent, "heron.events.InvokeEvent", heron::events::Event) {
+    using heron::events::InvokeEvent;
+    c
+        .field("arguments", &InvokeEvent::arguments)
+        .field("currentDirectory", &InvokeEvent::currentDirectory)
+        .field("reason", &InvokeEvent::reason);
+    c.constructor([](runtime::Args a) {
+        return runtime::make<InvokeEvent>(runtime::arg<std::string>(a, 0), runtime::argOr(a, 1, false), runtime::argOr(a, 2, false), runtime::arg<runtime::Ref<runtime::Object>>(a, 3), runtime::arg<std::vector<runtime::Value>>(a, 4), runtime::arg<std::optional<int32_t>>(a, 5));
+    });
+}

@@ -7,13 +7,16 @@
 #include <vector>
 
 #include "heron/events/Event.h"
+#include "runtime/ClassInfo.h"
 #include "runtime/Ref.h"
 #include "runtime/Value.h"
 
 namespace heron::events {
 
 class InvokeEvent : public Event {
-public:
+    RUNTIME_CLASS(InvokeEvent);
+
+    explicit InvokeEvent(runtime::EmptyInit e) : Event(e) {}
     // Each argument is kept as its text form (a null one as "null"); an absent reason becomes 3.
     InvokeEvent(std::string type, bool bubbles, bool cancelable, runtime::Ref<runtime::Object> directory,
                 const std::vector<runtime::Value>& argv, std::optional<int32_t> reason = std::nullopt);

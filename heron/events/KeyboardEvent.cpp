@@ -18,3 +18,20 @@ KeyboardEvent::KeyboardEvent(std::string type, bool bubbles, bool cancelable, in
       shiftKey(shiftKey) {}
 
 }  // namespace heron::events
+
+RUNTIME_REGISTER_CLASS(heron::events::KeyboardEvent, "heron.events.KeyboardEvent", heron::events::Event) {
+    using heron::events::KeyboardEvent;
+    c
+        .field("altKey", &KeyboardEvent::altKey)
+        .field("charCode", &KeyboardEvent::charCode)
+        .field("commandKey", &KeyboardEvent::commandKey)
+        .field("controlKey", &KeyboardEvent::controlKey)
+        .field("ctrlKey", &KeyboardEvent::ctrlKey)
+        .field("keyCode", &KeyboardEvent::keyCode)
+        .field("keyLocation", &KeyboardEvent::keyLocation)
+        .field("shiftKey", &KeyboardEvent::shiftKey)
+        .field("__updateAfterEventFlag", &KeyboardEvent::__updateAfterEventFlag);
+    c.constructor([](runtime::Args a) {
+        return runtime::make<KeyboardEvent>(runtime::arg<std::string>(a, 0), runtime::argOr(a, 1, false), runtime::argOr(a, 2, false), runtime::argOr<int32_t>(a, 3, 0), runtime::argOr<int32_t>(a, 4, 0), runtime::arg<std::optional<int32_t>>(a, 5), runtime::argOr(a, 6, false), runtime::argOr(a, 7, false), runtime::argOr(a, 8, false), runtime::argOr(a, 9, false), runtime::argOr(a, 10, false));
+    });
+}

@@ -7,10 +7,14 @@
 
 #include "heron/events/Event.h"
 
+#include "runtime/ClassInfo.h"
+
 namespace heron::events {
 
 class KeyboardEvent : public Event {
-public:
+    RUNTIME_CLASS(KeyboardEvent);
+
+    explicit KeyboardEvent(runtime::EmptyInit e) : Event(e) {}
     // An absent key location counts as 0 (standard).
     explicit KeyboardEvent(std::string type, bool bubbles = false, bool cancelable = false, int32_t charCode = 0,
                            int32_t keyCode = 0, std::optional<int32_t> keyLocation = std::nullopt,

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "heron/events/Event.h"
+#include "runtime/ClassInfo.h"
 #include "runtime/Ref.h"
 
 namespace heron::geom {
@@ -16,7 +17,9 @@ class Point;
 namespace heron::events {
 
 class MouseEvent : public Event {
-public:
+    RUNTIME_CLASS(MouseEvent);
+
+    explicit MouseEvent(runtime::EmptyInit e) : Event(e) {}
     explicit MouseEvent(std::string type, bool bubbles = true, bool cancelable = false, double localX = 0,
                         double localY = 0, runtime::Object* relatedObject = nullptr, bool ctrlKey = false,
                         bool altKey = false, bool shiftKey = false, bool buttonDown = false, int32_t delta = 0,

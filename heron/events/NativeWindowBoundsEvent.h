@@ -6,12 +6,15 @@
 
 #include "heron/events/Event.h"
 #include "heron/geom/Rectangle.h"
+#include "runtime/ClassInfo.h"
 #include "runtime/Ref.h"
 
 namespace heron::events {
 
 class NativeWindowBoundsEvent : public Event {
-public:
+    RUNTIME_CLASS(NativeWindowBoundsEvent);
+
+    explicit NativeWindowBoundsEvent(runtime::EmptyInit e) : Event(e) {}
     explicit NativeWindowBoundsEvent(std::string type, bool bubbles = false, bool cancelable = false,
                                      runtime::Ref<geom::Rectangle> beforeBounds = nullptr,
                                      runtime::Ref<geom::Rectangle> afterBounds = nullptr)

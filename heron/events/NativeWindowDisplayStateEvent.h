@@ -9,10 +9,14 @@
 
 #include "heron/events/Event.h"
 
+#include "runtime/ClassInfo.h"
+
 namespace heron::events {
 
 class NativeWindowDisplayStateEvent : public Event {
-public:
+    RUNTIME_CLASS(NativeWindowDisplayStateEvent);
+
+    explicit NativeWindowDisplayStateEvent(runtime::EmptyInit e) : Event(e) {}
     explicit NativeWindowDisplayStateEvent(std::string type, bool bubbles = false, bool cancelable = false,
                                            std::optional<int32_t> beforeDisplayState = std::nullopt,
                                            std::optional<int32_t> afterDisplayState = std::nullopt)

@@ -6,10 +6,14 @@
 
 #include "heron/events/Event.h"
 
+#include "runtime/ClassInfo.h"
+
 namespace heron::events {
 
 class ProgressEvent : public Event {
-public:
+    RUNTIME_CLASS(ProgressEvent);
+
+    explicit ProgressEvent(runtime::EmptyInit e) : Event(e) {}
     explicit ProgressEvent(std::string type, bool bubbles = false, bool cancelable = false, double bytesLoaded = 0,
                            double bytesTotal = 0)
         : Event(std::move(type), bubbles, cancelable), bytesLoaded(bytesLoaded), bytesTotal(bytesTotal) {}

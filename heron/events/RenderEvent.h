@@ -7,12 +7,15 @@
 #include "heron/events/Event.h"
 #include "heron/geom/ColorTransform.h"
 #include "heron/geom/Matrix.h"
+#include "runtime/ClassInfo.h"
 #include "runtime/Ref.h"
 
 namespace heron::events {
 
 class RenderEvent : public Event {
-public:
+    RUNTIME_CLASS(RenderEvent);
+
+    explicit RenderEvent(runtime::EmptyInit e) : Event(e), allowSmoothing(false) {}
     explicit RenderEvent(std::string type, bool bubbles = false, bool cancelable = false,
                          runtime::Ref<geom::Matrix> objectMatrix = nullptr,
                          runtime::Ref<geom::ColorTransform> objectColorTransform = nullptr,

@@ -51,3 +51,20 @@ void SampleDataEvent::getSamples(utils::ByteArray& output) {
 }
 
 }  // namespace heron::events
+
+RUNTIME_REGISTER_CLASS(heron::events::SampleDataEvent, "heron.events.SampleDataEvent", heron::events::Event) {
+    using heron::events::SampleDataEvent;
+    c.field("data", &SampleDataEvent::data)
+        .field("position", &SampleDataEvent::position)
+        .field("leftChannel", &SampleDataEvent::leftChannel)
+        .field("rightChannel", &SampleDataEvent::rightChannel);
+    c.method("getBufferSize", &SampleDataEvent::getBufferSize);
+    c.method("getSamples", [](SampleDataEvent& e, runtime::Args a) -> runtime::Value {
+        e.getSamples(*runtime::strictCast<heron::utils::ByteArray>(a.empty() ? runtime::Value() : a[0]));
+        return runtime::Value();
+    });
+    c.constructor([](runtime::Args a) {
+        return runtime::make<SampleDataEvent>(runtime::arg<std::string>(a, 0), runtime::argOr(a, 1, false),
+                                              runtime::argOr(a, 2, false));
+    });
+}

@@ -8,12 +8,15 @@
 
 #include "heron/events/Event.h"
 #include "heron/utils/ByteArray.h"
+#include "runtime/ClassInfo.h"
 #include "runtime/Ref.h"
 
 namespace heron::events {
 
 class SampleDataEvent : public Event {
-public:
+    RUNTIME_CLASS(SampleDataEvent);
+
+    explicit SampleDataEvent(runtime::EmptyInit e) : Event(e) {}
     explicit SampleDataEvent(std::string type, bool bubbles = false, bool cancelable = false);
 
     // Frames in `data`; throws heron::errors::Error for 1 to 2047 frames or more than 8192.

@@ -8,10 +8,14 @@
 
 #include "heron/events/Event.h"
 
+#include "runtime/ClassInfo.h"
+
 namespace heron::events {
 
 class TextEvent : public Event {
-public:
+    RUNTIME_CLASS(TextEvent);
+
+    explicit TextEvent(runtime::EmptyInit e) : Event(e) {}
     // An absent (null) text is stored as the empty string.
     explicit TextEvent(std::string type, bool bubbles = false, bool cancelable = false,
                        std::optional<std::string> text = std::nullopt)

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "heron/events/Event.h"
+#include "runtime/ClassInfo.h"
 #include "runtime/Ref.h"
 
 namespace heron::geom {
@@ -15,7 +16,9 @@ class Point;
 namespace heron::events {
 
 class TouchEvent : public Event {
-public:
+    RUNTIME_CLASS(TouchEvent);
+
+    explicit TouchEvent(runtime::EmptyInit e) : Event(e) {}
     explicit TouchEvent(std::string type, bool bubbles = true, bool cancelable = false, int32_t touchPointID = 0,
                         bool isPrimaryTouchPoint = false, double localX = 0, double localY = 0, double sizeX = 0,
                         double sizeY = 0, double pressure = 0, runtime::Object* relatedObject = nullptr,

@@ -3,12 +3,15 @@
 #pragma once
 
 #include "heron/events/ErrorEvent.h"
+#include "runtime/ClassInfo.h"
 #include "runtime/Value.h"
 
 namespace heron::events {
 
 class UncaughtErrorEvent : public ErrorEvent {
-public:
+    RUNTIME_CLASS(UncaughtErrorEvent);
+
+    explicit UncaughtErrorEvent(runtime::EmptyInit e) : ErrorEvent(e) {}
     explicit UncaughtErrorEvent(std::string type, bool bubbles = true, bool cancelable = true,
                                 runtime::Value error = nullptr)
         : ErrorEvent(std::move(type), bubbles, cancelable), error(std::move(error)) {}

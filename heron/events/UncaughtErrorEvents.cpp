@@ -15,3 +15,9 @@ void UncaughtErrorEvents::removeEventListener(const std::string& type, const Eve
 }
 
 }  // namespace heron::events
+
+RUNTIME_REGISTER_CLASS(heron::events::UncaughtErrorEvents, "heron.events.UncaughtErrorEvents",
+                       heron::events::EventDispatcher) {
+    c.field("__enabled", &heron::events::UncaughtErrorEvents::__enabled);
+    c.constructor([](runtime::Args) { return runtime::make<heron::events::UncaughtErrorEvents>(); });
+}

@@ -5,10 +5,13 @@
 
 #include "heron/events/EventDispatcher.h"
 
+#include "runtime/ClassInfo.h"
+
 namespace heron::events {
 
 class UncaughtErrorEvents : public EventDispatcher {
-public:
+    RUNTIME_CLASS(UncaughtErrorEvents);
+
     UncaughtErrorEvents() : EventDispatcher(nullptr) {}
 
     void addEventListener(const std::string& type, const EventListener& listener, bool useCapture = false,

@@ -85,3 +85,54 @@ void ColorTransform::__setArrays(std::vector<double>& colorMultipliers, std::vec
 }
 
 }  // namespace heron::geom
+
+RUNTIME_REGISTER_CLASS(heron::geom::ColorTransform, "heron.geom.ColorTransform", runtime::Object) {
+    using heron::geom::ColorTransform;
+    using runtime::Args;
+    using runtime::Value;
+    auto other = [](Args a) { return runtime::strictCast<ColorTransform>(runtime::arg<Value>(a, 0)); };
+    c.field("redMultiplier", &ColorTransform::redMultiplier)
+        .field("greenMultiplier", &ColorTransform::greenMultiplier)
+        .field("blueMultiplier", &ColorTransform::blueMultiplier)
+        .field("alphaMultiplier", &ColorTransform::alphaMultiplier)
+        .field("redOffset", &ColorTransform::redOffset)
+        .field("greenOffset", &ColorTransform::greenOffset)
+        .field("blueOffset", &ColorTransform::blueOffset)
+        .field("alphaOffset", &ColorTransform::alphaOffset);
+    c.method("__clone", &ColorTransform::__clone)
+        .method("__identity", &ColorTransform::__identity)
+        .method("__invert", &ColorTransform::__invert)
+        .method("__isDefault", &ColorTransform::__isDefault)
+        .method("__toWrenColorMatrix", &ColorTransform::__toWrenColorMatrix);
+    c.method("__combine", [other](ColorTransform& ct, Args a) -> Value {
+        ct.__combine(*other(a));
+        return Value();
+    });
+    c.method("__copyFrom", [other](ColorTransform& ct, Args a) -> Value {
+        ct.__copyFrom(*other(a));
+        return Value();
+    });
+    c.method("__equals", [other](ColorTransform& ct, Args a) -> Value {
+        return ct.__equals(other(a).get(), runtime::arg<bool>(a, 1));
+    });
+    // The arrays are the caller's own: they grow in place.
+    c.method("__setArrays", [](ColorTransform& ct, Args a) -> Value {
+        std::vector<double> multipliers, offsets;
+        ct.__setArrays(multipliers, offsets);
+        for (size_t i = 0; i < 2; ++i) {
+            runtime::Array* out = i < a.size() ? a[i].asArray() : nullptr;
+            if (!out) continue;
+            const auto& values = i == 0 ? multipliers : offsets;
+            if (out->items.size() < 4) out->items.resize(4);
+            for (size_t k = 0; k < 4; ++k) out->items[k] = Value(values[k]);
+        }
+        return Value();
+    });
+    c.staticField("__pool", &ColorTransform::__pool);
+    c.staticField("__wrenColorMatrix", &ColorTransform::__wrenColorMatrix);
+    c.constructor([](Args a) {
+        return runtime::make<ColorTransform>(runtime::argOr(a, 0, 1.0), runtime::argOr(a, 1, 1.0), runtime::argOr(a, 2, 1.0),
+                                             runtime::argOr(a, 3, 1.0), runtime::argOr(a, 4, 0.0), runtime::argOr(a, 5, 0.0),
+                                             runtime::argOr(a, 6, 0.0), runtime::argOr(a, 7, 0.0));
+    });
+}

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "runtime/ClassInfo.h"
 #include "runtime/Object.h"
 #include "runtime/Ref.h"
 #include "wren/utils/Float32Array.h"
@@ -13,7 +14,8 @@
 namespace heron::geom {
 
 class ColorTransform : public runtime::Object {
-public:
+    RUNTIME_CLASS(ColorTransform);
+
     explicit ColorTransform(double redMultiplier = 1, double greenMultiplier = 1, double blueMultiplier = 1,
                             double alphaMultiplier = 1, double redOffset = 0, double greenOffset = 0,
                             double blueOffset = 0, double alphaOffset = 0)

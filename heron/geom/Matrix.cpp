@@ -86,3 +86,37 @@ wren::math::Matrix3& Matrix::__toMatrix3() const {
 }
 
 }  // namespace heron::geom
+
+RUNTIME_REGISTER_CLASS(heron::geom::Matrix, "heron.geom.Matrix", runtime::Object) {
+    using heron::geom::Matrix;
+    using runtime::Args;
+    using runtime::Value;
+    auto other = [](Args a) { return runtime::strictCast<Matrix>(runtime::arg<Value>(a, 0)); };
+    c.field("a", &Matrix::a).field("b", &Matrix::b).field("c", &Matrix::c).field("d", &Matrix::d);
+    c.field("tx", &Matrix::tx).field("ty", &Matrix::ty);
+    c.method("clone", &Matrix::clone)
+        .method("identity", &Matrix::identity)
+        .method("rotate", &Matrix::rotate)
+        .method("scale", &Matrix::scale)
+        .method("setTo", &Matrix::setTo)
+        .method("translate", &Matrix::translate);
+    c.method("concat", [other](Matrix& m, Args a) -> Value {
+        m.concat(*other(a));
+        return Value();
+    });
+    c.method("copyFrom", [other](Matrix& m, Args a) -> Value {
+        m.copyFrom(*other(a));
+        return Value();
+    });
+    c.method("equals", [other](Matrix& m, Args a) -> Value { return m.equals(other(a).get()); });
+    c.method("invert", [](Matrix& m, Args) -> Value { return Value(&m.invert()); });
+    // The shared 3×3 target reads as its nine single-precision values.
+    c.method("__toMatrix3", [](Matrix& m, Args) -> Value { return Value(m.__toMatrix3().array()); });
+    c.staticField("__identity", &Matrix::__identity);
+    c.staticField("__pool", &Matrix::__pool);
+    c.staticField("__matrix3", [] { return Value(Matrix::__matrix3.array()); });
+    c.constructor([](Args a) {
+        return runtime::make<Matrix>(runtime::argOr(a, 0, 1.0), runtime::argOr(a, 1, 0.0), runtime::argOr(a, 2, 0.0),
+                                     runtime::argOr(a, 3, 1.0), runtime::argOr(a, 4, 0.0), runtime::argOr(a, 5, 0.0));
+    });
+}

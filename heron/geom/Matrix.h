@@ -3,6 +3,7 @@
 // so nothing here allocates but `clone`; scratch matrices come from `__pool`.
 #pragma once
 
+#include "runtime/ClassInfo.h"
 #include "runtime/Object.h"
 #include "runtime/Ref.h"
 #include "wren/math/Matrix3.h"
@@ -11,7 +12,8 @@
 namespace heron::geom {
 
 class Matrix : public runtime::Object {
-public:
+    RUNTIME_CLASS(Matrix);
+
     explicit Matrix(double a = 1, double b = 0, double c = 0, double d = 1, double tx = 0, double ty = 0)
         : a(a), b(b), c(c), d(d), tx(tx), ty(ty) {}
 

@@ -63,3 +63,26 @@ void Matrix3D::transpose() {
 }
 
 }  // namespace heron::geom
+
+RUNTIME_REGISTER_CLASS(heron::geom::Matrix3D, "heron.geom.Matrix3D", runtime::Object) {
+    using heron::_Vector::FloatVector;
+    using heron::geom::Matrix3D;
+    using runtime::Args;
+    using runtime::Value;
+    c.field("rawData", &Matrix3D::rawData);
+    c.method("appendTranslation", &Matrix3D::appendTranslation)
+        .method("identity", &Matrix3D::identity)
+        .method("transpose", &Matrix3D::transpose);
+    c.method("append", [](Matrix3D& m, Args a) -> Value {
+        m.append(*runtime::strictCast<Matrix3D>(runtime::arg<Value>(a, 0)));
+        return Value();
+    });
+    c.method("copyRawDataFrom", [](Matrix3D& m, Args a) -> Value {
+        m.copyRawDataFrom(*runtime::strictCast<FloatVector>(runtime::arg<Value>(a, 0)), runtime::argOr<int32_t>(a, 1, 0),
+                          runtime::argOr(a, 2, false));
+        return Value();
+    });
+    c.constructor([](Args a) {
+        return runtime::make<Matrix3D>(runtime::strictCast<FloatVector>(runtime::arg<Value>(a, 0)).get());
+    });
+}

@@ -4,13 +4,15 @@
 #pragma once
 
 #include "heron/_Vector/FloatVector.h"
+#include "runtime/ClassInfo.h"
 #include "runtime/Object.h"
 #include "runtime/Ref.h"
 
 namespace heron::geom {
 
 class Matrix3D : public runtime::Object {
-public:
+    RUNTIME_CLASS(Matrix3D);
+
     // A copy of v when it holds exactly 16 elements, else the identity.
     explicit Matrix3D(const _Vector::FloatVector* v = nullptr);
 

@@ -2,6 +2,7 @@
 // `__pool`.
 #pragma once
 
+#include "runtime/ClassInfo.h"
 #include "runtime/Object.h"
 #include "runtime/Ref.h"
 #include "wren/math/Vector2.h"
@@ -10,7 +11,8 @@
 namespace heron::geom {
 
 class Point : public runtime::Object {
-public:
+    RUNTIME_CLASS(Point);
+
     explicit Point(double x = 0, double y = 0) : x(x), y(y) {}
 
     void copyFrom(const Point& p) {

@@ -92,3 +92,40 @@ void Rectangle::__transform(Rectangle& rect, const Matrix& m) const {
 }
 
 }  // namespace heron::geom
+
+RUNTIME_REGISTER_CLASS(heron::geom::Rectangle, "heron.geom.Rectangle", runtime::Object) {
+    using heron::geom::Rectangle;
+    using runtime::Args;
+    using runtime::Value;
+    auto rect = [](Args a, size_t i) { return runtime::strictCast<Rectangle>(runtime::arg<Value>(a, i)); };
+    c.field("x", &Rectangle::x).field("y", &Rectangle::y).field("width", &Rectangle::width).field("height", &Rectangle::height);
+    c.property("left", &Rectangle::get_left, nullptr)
+        .property("top", &Rectangle::get_top, nullptr)
+        .property("right", &Rectangle::get_right, nullptr)
+        .property("bottom", &Rectangle::get_bottom, nullptr);
+    c.method("clone", &Rectangle::clone)
+        .method("contains", &Rectangle::contains)
+        .method("offset", &Rectangle::offset)
+        .method("setTo", &Rectangle::setTo)
+        .method("__contract", &Rectangle::__contract)
+        .method("__expand", &Rectangle::__expand)
+        .method("__toWrenRectangle", &Rectangle::__toWrenRectangle);
+    c.method("containsPoint", [](Rectangle& r, Args a) -> Value {
+        return r.containsPoint(*runtime::strictCast<heron::geom::Point>(runtime::arg<Value>(a, 0)));
+    });
+    c.method("copyFrom", [rect](Rectangle& r, Args a) -> Value {
+        r.copyFrom(*rect(a, 0));
+        return Value();
+    });
+    c.method("equals", [rect](Rectangle& r, Args a) -> Value { return r.equals(rect(a, 0).get()); });
+    c.method("__transform", [rect](Rectangle& r, Args a) -> Value {
+        r.__transform(*rect(a, 0), *runtime::strictCast<heron::geom::Matrix>(runtime::arg<Value>(a, 1)));
+        return Value();
+    });
+    c.staticField("__pool", &Rectangle::__pool);
+    c.staticField("__wrenRectangle", &Rectangle::__wrenRectangle);
+    c.constructor([](Args a) {
+        return runtime::make<Rectangle>(runtime::argOr(a, 0, 0.0), runtime::argOr(a, 1, 0.0), runtime::argOr(a, 2, 0.0),
+                                        runtime::argOr(a, 3, 0.0));
+    });
+}

@@ -2,6 +2,7 @@
 // and `__contract` (intersection); nothing normalises a zero, negative or NaN size.
 #pragma once
 
+#include "runtime/ClassInfo.h"
 #include "runtime/Object.h"
 #include "runtime/Ref.h"
 #include "wren/math/Rectangle.h"
@@ -13,7 +14,8 @@ class Matrix;
 class Point;
 
 class Rectangle : public runtime::Object {
-public:
+    RUNTIME_CLASS(Rectangle);
+
     explicit Rectangle(double x = 0, double y = 0, double width = 0, double height = 0)
         : x(x), y(y), width(width), height(height) {}
 

@@ -65,3 +65,22 @@ void Transform::__setTransform(double a, double b, double c, double d, double tx
 }
 
 }  // namespace heron::geom
+
+RUNTIME_REGISTER_CLASS(heron::geom::Transform, "heron.geom.Transform", runtime::Object) {
+    using heron::geom::Transform;
+    using heron::geom::TransformOwner;
+    using runtime::Value;
+    c.field("concatenatedColorTransform", &Transform::concatenatedColorTransform)
+        .field("pixelBounds", &Transform::pixelBounds)
+        .field("__colorTransform", &Transform::__colorTransform);
+    c.field(
+        "__displayObject", [](Transform& t) { return Value(dynamic_cast<runtime::Object*>(t.__displayObject)); },
+        [](Transform& t, const Value& v) { t.__displayObject = dynamic_cast<TransformOwner*>(v.asObject().get()); });
+    c.field("__hasMatrix", &Transform::__hasMatrix).field("__hasMatrix3D", &Transform::__hasMatrix3D);
+    c.property("matrix", &Transform::get_matrix, &Transform::set_matrix)
+        .property("colorTransform", &Transform::get_colorTransform, &Transform::set_colorTransform);
+    c.method("__setTransform", &Transform::__setTransform);
+    c.constructor([](runtime::Args a) {
+        return runtime::make<Transform>(dynamic_cast<TransformOwner*>(runtime::arg<Value>(a, 0).asObject().get()));
+    });
+}

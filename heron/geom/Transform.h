@@ -6,6 +6,7 @@
 #include "heron/geom/ColorTransform.h"
 #include "heron/geom/Matrix.h"
 #include "heron/geom/Rectangle.h"
+#include "runtime/ClassInfo.h"
 #include "runtime/Object.h"
 #include "runtime/Ref.h"
 
@@ -34,7 +35,8 @@ public:
 };
 
 class Transform : public runtime::Object {
-public:
+    RUNTIME_CLASS(Transform);
+
     explicit Transform(TransformOwner* displayObject);
 
     // A copy of the owner's matrix, or null after a null matrix was assigned.
