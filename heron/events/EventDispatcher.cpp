@@ -199,29 +199,46 @@ using heron::events::EventListener;
 using heron::events::_EventDispatcher::Listener;
 using heron::events::_EventDispatcher::ListenerList;
 
-// A function value handed in by name becomes the same listener every time, so that a listener
-// added by name can be found again by `match` and removed.
+// Function values and listeners convert both ways through one table, so that a function handed
+// in by name is the same listener every time (and can be removed again), and a listener read by
+// name and written back keeps its identity.
+struct KnownListener {
+    runtime::Ref<runtime::Object> function;
+    EventListener listener;
+};
+
+std::unordered_map<const runtime::Object*, KnownListener>& knownListeners() {
+    static std::unordered_map<const runtime::Object*, KnownListener> known;
+    return known;
+}
+
 EventListener listenerFromValue(const runtime::Value& value) {
     if (!value.isFunction()) return nullptr;
-    static std::unordered_map<const runtime::Object*, std::pair<runtime::Ref<runtime::Object>, EventListener>> known;
+    auto& known = knownListeners();
     const runtime::Object* key = value.asObject().get();
     auto found = known.find(key);
-    if (found != known.end()) return found->second.second;
+    if (found != known.end()) return found->second.listener;
     runtime::Value fn = value;
     EventListener listener = [fn](Event& event) {
         const runtime::Value arg(&event);
         fn.call(std::span<const runtime::Value>(&arg, 1));
     };
-    known.emplace(key, std::pair{value.asObject(), listener});
+    known.emplace(key, KnownListener{value.asObject(), listener});
     return listener;
 }
 
 runtime::Value listenerToValue(const EventListener& listener) {
     if (listener.isNull()) return runtime::Value();
-    return runtime::Value(runtime::DynamicFunction([listener](runtime::Args args) {
+    auto& known = knownListeners();
+    for (const auto& [key, entry] : known) {
+        if (entry.listener == listener) return runtime::Value(entry.function);
+    }
+    runtime::Value fn(runtime::DynamicFunction([listener](runtime::Args args) {
         if (auto event = args.empty() ? nullptr : args[0].as<Event>()) listener(*event);
         return runtime::Value();
     }));
+    known.emplace(fn.asObject().get(), KnownListener{fn.asObject(), listener});
+    return fn;
 }
 
 runtime::Value listToValue(const runtime::Ref<ListenerList>& list) {

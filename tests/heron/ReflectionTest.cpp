@@ -101,3 +101,18 @@ TEST(HeronReflection, ErrorsAndGeometryByName) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(HeronReflection, ListenerCallbackKeepsItsIdentityThroughNames) {
+    heron::events::EventListener direct = [](heron::events::Event&) {};
+    auto record = runtime::make<heron::events::_EventDispatcher::Listener>(direct, false, 0, false);
+    const ClassInfo& info = classNamed("heron.events._EventDispatcher.Listener");
+    Value read = info.getField(*record, "callback");
+    EXPECT_EQ(info.getField(*record, "callback"), read);
+    info.setField(*record, "callback", read);
+    EXPECT_TRUE(record->match(direct, false));
+    EXPECT_TRUE(info.method(*record, "match").call(std::vector<Value>{read, Value(false)}).toBool());
+}
+
+}  // namespace
