@@ -52,10 +52,10 @@ class ColorTransform : public runtime::Object {
     // The application layer's colour matrix: 20 single-precision values.
     static inline runtime::Ref<wren::utils::Float32Array> __wrenColorMatrix;
     // Scratch transforms; every one handed out is the default transform.
-    static const runtime::Ref<wren::utils::ObjectPool<ColorTransform>> __pool;
+    static runtime::Ref<wren::utils::ObjectPool<ColorTransform>> __pool;
 };
 
-inline const runtime::Ref<wren::utils::ObjectPool<ColorTransform>> ColorTransform::__pool =
+inline runtime::Ref<wren::utils::ObjectPool<ColorTransform>> ColorTransform::__pool =
     runtime::make<wren::utils::ObjectPool<ColorTransform>>([] { return runtime::make<ColorTransform>(); },
                                                            [](ColorTransform* c) { c->__identity(); });
 

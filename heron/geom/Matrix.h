@@ -43,15 +43,15 @@ class Matrix : public runtime::Object {
     double ty = 0;
 
     // Shared and read-only by convention.
-    static const runtime::Ref<Matrix> __identity;
+    static runtime::Ref<Matrix> __identity;
     static wren::math::Matrix3 __matrix3;
     // Scratch matrices; every one handed out is the identity.
-    static const runtime::Ref<wren::utils::ObjectPool<Matrix>> __pool;
+    static runtime::Ref<wren::utils::ObjectPool<Matrix>> __pool;
 };
 
-inline const runtime::Ref<Matrix> Matrix::__identity = runtime::make<Matrix>();
+inline runtime::Ref<Matrix> Matrix::__identity = runtime::make<Matrix>();
 inline wren::math::Matrix3 Matrix::__matrix3{};
-inline const runtime::Ref<wren::utils::ObjectPool<Matrix>> Matrix::__pool = runtime::make<wren::utils::ObjectPool<Matrix>>(
+inline runtime::Ref<wren::utils::ObjectPool<Matrix>> Matrix::__pool = runtime::make<wren::utils::ObjectPool<Matrix>>(
     [] { return runtime::make<Matrix>(); }, [](Matrix* m) { m->identity(); });
 
 }  // namespace heron::geom

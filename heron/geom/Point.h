@@ -37,10 +37,10 @@ class Point : public runtime::Object {
 
     static inline runtime::Ref<wren::math::Vector2> __wrenVector2;
     // Scratch points; every one handed out is (0, 0).
-    static const runtime::Ref<wren::utils::ObjectPool<Point>> __pool;
+    static runtime::Ref<wren::utils::ObjectPool<Point>> __pool;
 };
 
-inline const runtime::Ref<wren::utils::ObjectPool<Point>> Point::__pool = runtime::make<wren::utils::ObjectPool<Point>>(
+inline runtime::Ref<wren::utils::ObjectPool<Point>> Point::__pool = runtime::make<wren::utils::ObjectPool<Point>>(
     [] { return runtime::make<Point>(); }, [](Point* p) { p->setTo(0, 0); });
 
 }  // namespace heron::geom

@@ -50,10 +50,10 @@ class Rectangle : public runtime::Object {
 
     static inline runtime::Ref<wren::math::Rectangle> __wrenRectangle;
     // Scratch rectangles; every one handed out is all zero.
-    static const runtime::Ref<wren::utils::ObjectPool<Rectangle>> __pool;
+    static runtime::Ref<wren::utils::ObjectPool<Rectangle>> __pool;
 };
 
-inline const runtime::Ref<wren::utils::ObjectPool<Rectangle>> Rectangle::__pool =
+inline runtime::Ref<wren::utils::ObjectPool<Rectangle>> Rectangle::__pool =
     runtime::make<wren::utils::ObjectPool<Rectangle>>([] { return runtime::make<Rectangle>(); },
                                                       [](Rectangle* r) { r->setTo(0, 0, 0, 0); });
 

@@ -116,3 +116,14 @@ TEST(HeronReflection, ListenerCallbackKeepsItsIdentityThroughNames) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(HeronReflection, GeometryStaticsByName) {
+    const ClassInfo& matrix = classNamed("heron.geom.Matrix");
+    EXPECT_EQ(matrix.getStatic("__pool").asObject().get(), heron::geom::Matrix::__pool.get());
+    EXPECT_EQ(matrix.getStatic("__identity").asObject().get(), heron::geom::Matrix::__identity.get());
+    EXPECT_EQ(matrix.getStatic("__matrix3").asObject().get(), heron::geom::Matrix::__matrix3.array().get());
+}
+
+}  // namespace
