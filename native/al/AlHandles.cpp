@@ -8,14 +8,15 @@ namespace native::al {
 namespace {
 namespace al_handles_detail {
 
+// Never destroyed: handles held by the program's statics may be released after static destruction began.
 std::unordered_map<ALCcontext*, AlcContext*>& contexts() {
-    static std::unordered_map<ALCcontext*, AlcContext*> map;
-    return map;
+    static auto* map = new std::unordered_map<ALCcontext*, AlcContext*>();
+    return *map;
 }
 
 std::map<std::pair<ALCdevice*, ALuint>, AlBuffer*>& buffers() {
-    static std::map<std::pair<ALCdevice*, ALuint>, AlBuffer*> map;
-    return map;
+    static auto* map = new std::map<std::pair<ALCdevice*, ALuint>, AlBuffer*>();
+    return *map;
 }
 
 ALCdevice* currentDevice() {

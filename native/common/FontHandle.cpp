@@ -5,9 +5,10 @@
 
 namespace native {
 
+// Never destroyed: faces held by the program's statics may be released after static destruction began.
 std::mutex& freeTypeMutex() {
-    static std::mutex mutex;
-    return mutex;
+    static auto* mutex = new std::mutex();
+    return *mutex;
 }
 
 FT_Library freeTypeLibrary() {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdio>
 #include <cstring>
 
 #include "native/common/ByteAccess.h"
@@ -58,6 +59,9 @@ void CurlEasy::applyDefaults() {
     // Without a body of its own an upload must send nothing, never the process's standard input.
     curl_easy_setopt(handle, CURLOPT_READFUNCTION, &CurlEasy::onRead);
     curl_easy_setopt(handle, CURLOPT_READDATA, this);
+    // A redirect or an authentication retry sends the body again from its start.
+    curl_easy_setopt(handle, CURLOPT_SEEKFUNCTION, &CurlEasy::onSeek);
+    curl_easy_setopt(handle, CURLOPT_SEEKDATA, this);
     curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &CurlEasy::onWrite);
     curl_easy_setopt(handle, CURLOPT_WRITEDATA, this);
 }
@@ -170,7 +174,8 @@ CURLcode CurlEasy::setOption(int32_t option, const Value& parameter, const Value
         case CURLOPT_HEADERFUNCTION: {
             if (!callback()) return CURLE_BAD_FUNCTION_ARGUMENT;
             __headerReader = parameter;
-            curl_easy_setopt(handle, CURLOPT_HEADERDATA, this);
+            // With header data set and no header function, libcurl would pass headers to the body writer.
+            curl_easy_setopt(handle, CURLOPT_HEADERDATA, parameter.isNull() ? nullptr : this);
             return curl_easy_setopt(handle, CURLOPT_HEADERFUNCTION, parameter.isNull() ? nullptr : &CurlEasy::onHeader);
         }
         case kProgressFunction:
@@ -247,6 +252,17 @@ size_t CurlEasy::onRead(char* out, size_t size, size_t count, void* self) {
     std::memcpy(out, e->__body.data() + e->__bodyRead, n);
     e->__bodyRead += n;
     return n;
+}
+
+int CurlEasy::onSeek(void* self, curl_off_t offset, int origin) {
+    auto* e = static_cast<CurlEasy*>(self);
+    curl_off_t base = 0;
+    if (origin == SEEK_CUR) base = static_cast<curl_off_t>(e->__bodyRead);
+    else if (origin == SEEK_END) base = static_cast<curl_off_t>(e->__body.size());
+    const curl_off_t target = base + offset;
+    if (target < 0 || target > static_cast<curl_off_t>(e->__body.size())) return CURL_SEEKFUNC_FAIL;
+    e->__bodyRead = static_cast<size_t>(target);
+    return CURL_SEEKFUNC_OK;
 }
 
 size_t CurlEasy::onWrite(char* in, size_t size, size_t count, void* self) {

@@ -50,6 +50,7 @@ private:
     runtime::Value __transferInfo;
 
     static size_t onRead(char* out, size_t size, size_t count, void* self);
+    static int onSeek(void* self, curl_off_t offset, int origin);
     static size_t onWrite(char* in, size_t size, size_t count, void* self);
     static size_t onHeader(char* in, size_t size, size_t count, void* self);
     static int onTransferInfo(void* self, curl_off_t dlTotal, curl_off_t dlNow, curl_off_t ulTotal, curl_off_t ulNow);

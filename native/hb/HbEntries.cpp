@@ -32,7 +32,8 @@ void addUtf16(const Value& buffer, double address, int32_t length, int32_t itemO
     if (!b || length < 0 || itemOffset < 0 || itemOffset > length) return;
     if (itemLength < -1 || (itemLength >= 0 && itemLength > length - itemOffset)) return;
     if (length == 0) {
-        hb_buffer_add_utf16(b->buffer, nullptr, 0, 0, 0);
+        static const uint16_t kNoText[1] = {0};
+        hb_buffer_add_utf16(b->buffer, kNoText, 0, 0, 0);
         return;
     }
     // An address is an unsigned integer carried exactly in a double (below 2^53).

@@ -130,7 +130,7 @@ TEST(CurlTransfer, MultiTransferDeliversBodyHeadersAndStatus) {
     ASSERT_EQ(entry<"ii">("wren_curl_global_init")(3), 0);
     LoopbackServer server([](const std::string& request) {
         const size_t split = request.find("\r\n\r\n");
-        return okResponse("echo:" + request.substr(split + 4));
+        return okResponse("echo:" + (split == std::string::npos ? std::string() : request.substr(split + 4)));
     });
     Value multi = entry<"o">("wren_curl_multi_init")();
     Transfer t;
@@ -254,5 +254,30 @@ TEST(CurlTransfer, ExceptionInACallbackStopsTheTransferAndReachesPerform) {
     Value message = runToCompletion(multi);
     ASSERT_FALSE(message.isNull());
     EXPECT_EQ(message.field("result").toInt32(), 23);  // write error
+    entry<"ov">("wren_curl_easy_cleanup")(t.easy);
+}
+
+TEST(CurlTransfer, PostBodyIsSentAgainAfterATemporaryRedirect) {
+    LoopbackServer server([](const std::string& request) -> std::string {
+        if (request.rfind("POST /moved", 0) == 0)
+            return "HTTP/1.1 307 Temporary Redirect\r\nLocation: /landing\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+        const size_t split = request.find("\r\n\r\n");
+        return okResponse("got:" + (split == std::string::npos ? std::string() : request.substr(split + 4)));
+    });
+    Value multi = entry<"o">("wren_curl_multi_init")();
+    Transfer t;
+    t.set(kUrl, Value(server.url("/moved")));
+    t.set(kPost, Value(true));
+    t.set(kReadData, Value(), Value(bytes({'x', '=', '9'})));
+    t.set(kPostFieldSize, Value(3));
+    t.set(kFollow, Value(true));
+    t.collect();
+    t.set(kHeader, Value());  // headers must then go nowhere, not into the body
+    entry<"oooi">("wren_curl_multi_add_handle")(multi, t.wrapper, t.easy);
+    Value message = runToCompletion(multi);
+    ASSERT_FALSE(message.isNull());
+    EXPECT_EQ(message.field("result").toInt32(), 0);
+    EXPECT_EQ(t.body, "got:x=9");
+    EXPECT_TRUE(t.headers.empty());
     entry<"ov">("wren_curl_easy_cleanup")(t.easy);
 }
