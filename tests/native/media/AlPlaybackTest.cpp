@@ -133,20 +133,24 @@ TEST(AlDevice, BufferDataReadsTheStorageUnderAViewAndRefusesSizesBeyondIt) {
 TEST(AlDevice, PausedDeviceHoldsPlaybackUntilResumed) {
     AudioDevice audio;
     ASSERT_FALSE(audio.device.isNull());
+    auto offset = entry<"oio">("wren_al_get_sourcei");
     Value source = entry<"o">("wren_al_gen_source")();
     Value buffer = toneBuffer(kToneRate, kToneRate * 5);
     entry<"oiov">("wren_al_sourcei")(source, AL_BUFFER, buffer);
+    entry<"ov">("wren_al_source_play")(source);
+    ASSERT_TRUE(eventually([&] { return offset(source, AL_SAMPLE_OFFSET).toInt32() > 0; }));
 
+    // What the window's deactivation does, then its activation.
     entry<"ov">("wren_alc_suspend_context")(audio.context);
     entry<"ov">("wren_alc_pause_device")(audio.device);
-    entry<"ov">("wren_al_source_play")(source);
-    EXPECT_EQ(sourceState(source), AL_PLAYING);
+    const int32_t held = offset(source, AL_SAMPLE_OFFSET).toInt32();
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    EXPECT_EQ(entry<"oio">("wren_al_get_sourcei")(source, AL_SAMPLE_OFFSET).toInt32(), 0) << "mixed while paused";
+    EXPECT_EQ(offset(source, AL_SAMPLE_OFFSET).toInt32(), held) << "the device mixed while paused";
+    EXPECT_EQ(sourceState(source), AL_PLAYING);
 
     entry<"ov">("wren_alc_resume_device")(audio.device);
     entry<"ov">("wren_alc_process_context")(audio.context);
-    EXPECT_TRUE(eventually([&] { return entry<"oio">("wren_al_get_sourcei")(source, AL_SAMPLE_OFFSET).toInt32() > 0; }));
+    EXPECT_TRUE(eventually([&] { return offset(source, AL_SAMPLE_OFFSET).toInt32() > held; }));
     entry<"ov">("wren_alc_resume_device")(Value());  // a null device is ignored
     entry<"ov">("wren_al_source_stop")(source);
     EXPECT_EQ(sourceState(source), AL_STOPPED);
