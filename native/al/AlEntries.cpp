@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "native/al/AlHandles.h"
-#include "native/common/ByteAccess.h"
 #include "runtime/NativeEntry.h"
 
 namespace native::al {
@@ -38,15 +37,12 @@ Value newBuffer(ALCdevice* device) {
     return Value(runtime::make<AlBuffer>(device, id));
 }
 
-// Reads `size` bytes from the start of the storage under `data` (the caller may hand a view
-// made before its buffer grew); a size beyond that storage is refused.
+// Copies the first `size` bytes of `data` into the buffer; a size beyond the data is refused.
 void bufferData(const Value& buffer, int32_t format, const Value& data, int32_t size, int32_t frequency) {
     auto* b = bufferOf(buffer);
-    auto* storage = byteStorageOf(data);
-    if (!b || !storage || size < 0) return;
-    auto bytes = storage->storageBytes();
-    if (static_cast<size_t>(size) > bytes.size()) return;
-    alBufferData(b->id, format, bytes.data(), size, frequency);
+    const auto* block = runtime::native::byteBlockOf(data);
+    if (!b || !block || size < 0 || static_cast<size_t>(size) > block->blockLength()) return;
+    alBufferData(b->id, format, block->blockData(), size, frequency);
 }
 
 void deleteBuffer(const Value& v) {

@@ -1,10 +1,8 @@
 // The sound decoders of the core block: fill a program audio buffer from encoded bytes or a file.
-#include <cstring>
 #include <fstream>
 #include <iterator>
 
 #include "native/audio/AudioDecoder.h"
-#include "native/common/ByteAccess.h"
 #include "runtime/Exception.h"
 #include "runtime/NativeEntry.h"
 
@@ -15,18 +13,15 @@ namespace audio_load_entries {
 using runtime::Value;
 
 // Writes the decoded sound into the buffer's fields; null when the buffer cannot take it.
-Value fill(const Value& buffer, const DecodedSound& sound) {
+Value fill(const Value& buffer, DecodedSound sound) {
     if (!sound.ok() || !buffer.isObject()) return nullptr;
     try {
-        auto* data = byteStorageOf(buffer.field("data"));
+        auto* data = runtime::native::byteBlockOf(runtime::native::valField(buffer, "data"));
         if (!data) return nullptr;
-        data->resizeBytes(sound.data.size());
-        auto view = data->viewBytes();
-        if (view.size() < sound.data.size()) return nullptr;
-        if (!sound.data.empty()) std::memcpy(view.data(), sound.data.data(), sound.data.size());
-        buffer.setField("bitsPerSample", Value(sound.bitsPerSample));
-        buffer.setField("channels", Value(sound.channels));
-        buffer.setField("sampleRate", Value(sound.sampleRate));
+        data->blockAssign(std::move(sound.data));
+        runtime::native::allocField(buffer, "bitsPerSample", Value(sound.bitsPerSample));
+        runtime::native::allocField(buffer, "channels", Value(sound.channels));
+        runtime::native::allocField(buffer, "sampleRate", Value(sound.sampleRate));
     } catch (const runtime::Exception&) {
         return nullptr;  // not an audio buffer: the caller counts any answer but one as null
     }
@@ -34,10 +29,9 @@ Value fill(const Value& buffer, const DecodedSound& sound) {
 }
 
 Value loadBytes(const Value& bytes, const Value& buffer) {
-    auto* storage = byteStorageOf(bytes);
-    if (!storage) return nullptr;
-    auto view = storage->viewBytes();
-    return fill(buffer, decodeSound(view));
+    const auto* block = runtime::native::byteBlockOf(bytes);
+    if (!block) return nullptr;
+    return fill(buffer, decodeSound(std::span<const uint8_t>(block->blockData(), block->blockLength())));
 }
 
 Value loadFile(const Value& path, const Value& buffer) {

@@ -4,10 +4,6 @@
 
 namespace native {
 
-runtime::ByteStorage* byteStorageOf(const runtime::Value& value) noexcept {
-    return dynamic_cast<runtime::ByteStorage*>(value.asObject().get());
-}
-
 bool isSingleLine(std::string_view text) noexcept {
     return std::none_of(text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n' || c == '\0'; });
 }

@@ -1,19 +1,13 @@
-// Reaching the storage of byte buffers and typed-array views that arrive as "o" values, and
-// reading the small records the media entries take and answer.
+// Small helpers shared by the media entries: protocol-line checks and the integer records the
+// entries answer. Byte buffers arrive as runtime::native::ByteBlock (see runtime/NativeEntry.h).
 #pragma once
 
 #include <cstdint>
-#include <span>
-#include <string>
 #include <string_view>
 
-#include "runtime/ByteStorage.h"
 #include "runtime/Value.h"
 
 namespace native {
-
-// Null when the value is not a byte buffer or view.
-[[nodiscard]] runtime::ByteStorage* byteStorageOf(const runtime::Value& value) noexcept;
 
 // True when the text is safe inside one protocol line: no CR, LF or NUL.
 [[nodiscard]] bool isSingleLine(std::string_view text) noexcept;

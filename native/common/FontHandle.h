@@ -1,11 +1,9 @@
-// The native font face handed out by the font entries ("wren_font_load_*") as an "o" handle.
-// The shaping entries and the vector-graphics entries take the same handle: they hold a Ref to it
-// for as long as they use its FT_Face, because FreeType reads the face from `bytes` in place.
+// The native font handle: a FreeType face as the program holds it (the `src` of a loaded font),
+// passed back as an "o" value to the font and cairo entries. It keeps the bytes the face was
+// opened from, since FreeType reads them for as long as the face lives.
 #pragma once
 
 #include <cstdint>
-#include <mutex>
-#include <string>
 #include <vector>
 
 #include <ft2build.h>
@@ -16,30 +14,26 @@
 
 namespace native {
 
+// The process-wide FreeType library; made on first use, on the main thread.
+FT_Library freeTypeLibrary();
+
 class FontFace : public runtime::Object {
 public:
-    // Null when the bytes hold no face FreeType can read.
-    [[nodiscard]] static runtime::Ref<FontFace> fromBytes(std::vector<uint8_t> bytes);
-    // Null when the file cannot be read or holds no readable face.
-    [[nodiscard]] static runtime::Ref<FontFace> fromFile(const std::string& path);
+    // Opens face `faceIndex` of a font file held in memory; null when FreeType cannot read it.
+    [[nodiscard]] static runtime::Ref<FontFace> fromBytes(std::vector<uint8_t> bytes, int32_t faceIndex = 0);
 
+    // Adopts a face opened by the caller over `bytes` (which must be the memory the face reads).
+    FontFace(FT_Face face, std::vector<uint8_t> bytes) : __face(face), __bytes(std::move(bytes)) {}
+    ~FontFace() override;
     FontFace(const FontFace&) = delete;
     FontFace& operator=(const FontFace&) = delete;
-    ~FontFace() override;
 
     [[nodiscard]] FT_Face face() const noexcept { return __face; }
     [[nodiscard]] const std::vector<uint8_t>& bytes() const noexcept { return __bytes; }
 
 private:
-    FontFace(FT_Face face, std::vector<uint8_t> bytes) : __face(face), __bytes(std::move(bytes)) {}
-
     FT_Face __face = nullptr;
     std::vector<uint8_t> __bytes;
 };
-
-// The process's one FreeType library. FreeType lets faces of one library be opened and closed
-// from one thread at a time only, so take freeTypeMutex() around FT_New_*/FT_Done_Face.
-[[nodiscard]] FT_Library freeTypeLibrary();
-[[nodiscard]] std::mutex& freeTypeMutex();
 
 }  // namespace native

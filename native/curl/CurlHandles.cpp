@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "native/common/ByteAccess.h"
+#include "runtime/NativeEntry.h"
 
 namespace native::curl {
 namespace {
@@ -135,10 +136,8 @@ CURLcode CurlEasy::setOption(int32_t option, const Value& parameter, const Value
             // The body is copied: the program may let go of its bytes once the option is set.
             __body.clear();
             __bodyRead = 0;
-            if (auto* storage = byteStorageOf(data)) {
-                auto view = storage->viewBytes();
-                __body.assign(reinterpret_cast<const char*>(view.data()), view.size());
-            }
+            if (const auto* block = runtime::native::byteBlockOf(data))
+                __body.assign(reinterpret_cast<const char*>(block->blockData()), block->blockLength());
             return CURLE_OK;
         }
         case CURLOPT_HTTPHEADER: {
@@ -166,7 +165,7 @@ CURLcode CurlEasy::setOption(int32_t option, const Value& parameter, const Value
         }
         case CURLOPT_WRITEFUNCTION: {
             if (!callback()) return CURLE_BAD_FUNCTION_ARGUMENT;
-            if (!parameter.isNull() && !byteStorageOf(data)) return CURLE_BAD_FUNCTION_ARGUMENT;
+            if (!parameter.isNull() && !runtime::native::byteBlockOf(data)) return CURLE_BAD_FUNCTION_ARGUMENT;
             __writer = parameter;
             __writeCarrier = parameter.isNull() ? Value() : data;
             return CURLE_OK;
@@ -271,11 +270,8 @@ size_t CurlEasy::onWrite(char* in, size_t size, size_t count, void* self) {
     if (e->__writer.isNull()) return n;  // nobody listens: the body is dropped
     if (n > static_cast<size_t>(INT32_MAX)) return CURL_WRITEFUNC_ERROR;
     try {
-        auto* carrier = byteStorageOf(e->__writeCarrier);
-        carrier->resizeBytes(n);
-        auto view = carrier->viewBytes();
-        if (view.size() < n) return CURL_WRITEFUNC_ERROR;
-        std::memcpy(view.data(), in, n);
+        auto* carrier = runtime::native::byteBlockOf(e->__writeCarrier);
+        carrier->blockAssign(std::vector<uint8_t>(in, in + n));
         const Value args[] = {e->__writeCarrier, Value(static_cast<int32_t>(n))};
         const int32_t taken = e->__writer.call(args).toInt32();
         return taken < 0 ? CURL_WRITEFUNC_ERROR : static_cast<size_t>(taken);

@@ -1,7 +1,8 @@
 // The font entries of the core block: open FreeType faces and read their metrics.
 #include <climits>
+#include <fstream>
+#include <iterator>
 
-#include "native/common/ByteAccess.h"
 #include "native/common/FontHandle.h"
 #include "runtime/NativeEntry.h"
 
@@ -17,16 +18,20 @@ FT_Face faceOf(const Value& v) {
 }
 
 Value loadBytes(const Value& bytes) {
-    auto* storage = byteStorageOf(bytes);
-    if (!storage) return nullptr;
-    auto view = storage->viewBytes();
-    auto face = FontFace::fromBytes(std::vector<uint8_t>(view.begin(), view.end()));
+    const auto* block = runtime::native::byteBlockOf(bytes);
+    if (!block) return nullptr;
+    // Copied: FreeType reads the face's bytes for as long as it lives, the program's may change.
+    auto face = FontFace::fromBytes(std::vector<uint8_t>(block->blockData(), block->blockData() + block->blockLength()));
     return face ? Value(face) : Value();
 }
 
 Value loadFile(const Value& path) {
     if (!path.isString()) return nullptr;
-    auto face = FontFace::fromFile(path.asString());
+    std::ifstream in(path.asString(), std::ios::binary);
+    if (!in) return nullptr;
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) return nullptr;
+    auto face = FontFace::fromBytes(std::move(bytes));
     return face ? Value(face) : Value();
 }
 

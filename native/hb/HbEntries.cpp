@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <cstring>
 
-#include "native/common/ByteAccess.h"
 #include "native/hb/HbHandles.h"
 #include "runtime/NativeEntry.h"
 
@@ -47,12 +46,11 @@ Value create() { return Value(runtime::make<HbBuffer>()); }
 
 template <size_t RecordSize, class Fill>
 Value writeRecords(const Value& bytes, unsigned count, Fill fill) {
-    auto* storage = byteStorageOf(bytes);
-    if (!storage) return nullptr;
-    storage->resizeBytes(static_cast<size_t>(count) * RecordSize);
-    auto view = storage->viewBytes();
-    if (view.size() < static_cast<size_t>(count) * RecordSize) return nullptr;
-    for (unsigned i = 0; i < count; ++i) fill(i, view.data() + static_cast<size_t>(i) * RecordSize);
+    auto* block = runtime::native::byteBlockOf(bytes);
+    if (!block) return nullptr;
+    std::vector<uint8_t> records(static_cast<size_t>(count) * RecordSize);
+    for (unsigned i = 0; i < count; ++i) fill(i, records.data() + static_cast<size_t>(i) * RecordSize);
+    block->blockAssign(std::move(records));
     return bytes;
 }
 

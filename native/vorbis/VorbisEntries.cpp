@@ -40,11 +40,11 @@ Value read(const Value& handle, const Value& bytes, int32_t position, int32_t le
     if (!s) return nullptr;
     int link = 0;
     long result = OV_EINVAL;
-    auto* storage = byteStorageOf(bytes);
-    if (storage && position >= 0 && length >= 0 && (wordSize == 1 || wordSize == 2)) {
-        auto view = storage->viewBytes();
-        if (static_cast<size_t>(position) <= view.size() && static_cast<size_t>(length) <= view.size() - position) {
-            result = length == 0 ? 0 : s->read(view.data() + position, length, bigEndian, wordSize, isSigned, &link);
+    auto* block = runtime::native::byteBlockOf(bytes);
+    if (block && position >= 0 && length >= 0 && (wordSize == 1 || wordSize == 2)) {
+        const size_t size = block->blockLength();
+        if (static_cast<size_t>(position) <= size && static_cast<size_t>(length) <= size - position) {
+            result = length == 0 ? 0 : s->read(block->blockData() + position, length, bigEndian, wordSize, isSigned, &link);
         }
     }
     return makeIntPair("bitstream", link, "returnValue", static_cast<int32_t>(result));

@@ -107,7 +107,7 @@ TEST(AlDevice, ContextsDevicesAndBufferHandlesComeBackAsTheSameObjects) {
     entry<"ov">("wren_al_delete_buffer")(single);
 }
 
-TEST(AlDevice, BufferDataReadsTheStorageUnderAViewAndRefusesSizesBeyondIt) {
+TEST(AlDevice, BufferDataCopiesTheGivenBytesAndRefusesSizesBeyondThem) {
     AudioDevice audio;
     ASSERT_FALSE(audio.context.isNull());
     auto upload = entry<"oioiiv">("wren_al_buffer_data");
@@ -116,16 +116,15 @@ TEST(AlDevice, BufferDataReadsTheStorageUnderAViewAndRefusesSizesBeyondIt) {
         alGetBufferi(buffer.as<native::al::AlBuffer>()->id, AL_SIZE, &size);
         return size;
     };
-    // A view made while its storage was empty, over storage that has grown since.
-    auto storage = bytes();
-    auto view = runtime::make<TestView>(storage, 0, 0);
-    storage->data.assign(800, 0);
+    auto pcm = bytes(std::vector<uint8_t>(800, 0));
     Value buffer = entry<"o">("wren_al_gen_buffer")();
-    upload(buffer, AL_FORMAT_MONO16, Value(view), 800, kToneRate);
+    upload(buffer, AL_FORMAT_MONO16, Value(pcm), 800, kToneRate);
     EXPECT_EQ(sizeOf(buffer), 800);
+    upload(buffer, AL_FORMAT_MONO16, Value(pcm), 400, kToneRate);
+    EXPECT_EQ(sizeOf(buffer), 400);
 
     Value refused = entry<"o">("wren_al_gen_buffer")();
-    for (int32_t size : {802, -2}) upload(refused, AL_FORMAT_MONO16, Value(view), size, kToneRate);
+    for (int32_t size : {802, -2}) upload(refused, AL_FORMAT_MONO16, Value(pcm), size, kToneRate);
     upload(refused, AL_FORMAT_MONO16, Value(), 0, kToneRate);
     EXPECT_EQ(sizeOf(refused), 0);
 }

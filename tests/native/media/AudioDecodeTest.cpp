@@ -10,17 +10,18 @@ using runtime::Value;
 
 namespace {
 
-// A fresh program audio buffer as the loader gets it: every field empty, `data` a zero-length view.
+// A fresh program audio buffer as the loader gets it: every field empty, `data` zero-length bytes.
 Value freshAudioBuffer() {
     Value buffer = Value::object();
     buffer.setField("bitsPerSample", Value(0));
     buffer.setField("channels", Value(0));
-    buffer.setField("data", Value(runtime::make<TestView>(bytes(), 0, 0)));
+    buffer.setField("data", Value(bytes()));
     buffer.setField("sampleRate", Value(0));
     return buffer;
 }
 
-size_t byteLength(const Value& buffer) { return buffer.field("data").as<TestView>()->viewBytes().size(); }
+const std::vector<uint8_t>& samplesOf(const Value& buffer) { return buffer.field("data").as<TestBytes>()->data; }
+size_t byteLength(const Value& buffer) { return samplesOf(buffer).size(); }
 
 struct WaveCase {
     int channels;
@@ -45,8 +46,8 @@ TEST(AudioDecode, WaveLayoutsDecodeToTheirFramesThroughTheLoadEntries) {
         EXPECT_EQ(buffer.field("sampleRate").toInt32(), c.rate);
         EXPECT_EQ(byteLength(buffer), static_cast<size_t>(c.frames * c.channels * c.bits / 8));
         // The samples are the file's own, byte for byte (the data chunk starts at 44).
-        auto view = buffer.field("data").as<TestView>()->viewBytes();
-        EXPECT_TRUE(std::equal(view.begin(), view.end(), wave.begin() + 44));
+        const auto& samples = samplesOf(buffer);
+        EXPECT_TRUE(std::equal(samples.begin(), samples.end(), wave.begin() + 44));
     }
 }
 
@@ -80,8 +81,8 @@ TEST(AudioDecode, VorbisDecodesToSixteenBitFramesOfTheEncodedLength) {
         EXPECT_EQ(buffer.field("sampleRate").toInt32(), c.rate);
         ASSERT_EQ(byteLength(buffer), static_cast<size_t>(c.frames * c.channels * 2));
         // The decoded sound is the encoded tone, not noise or silence.
-        auto view = buffer.field("data").as<TestView>()->viewBytes();
-        std::span<const int16_t> samples(reinterpret_cast<const int16_t*>(view.data()), view.size() / 2);
+        const auto& pcm = samplesOf(buffer);
+        std::span<const int16_t> samples(reinterpret_cast<const int16_t*>(pcm.data()), pcm.size() / 2);
         EXPECT_GT(tonePower(samples, c.channels, c.rate, 440.0), 100 * tonePower(samples, c.channels, c.rate, 1500.0));
     }
 }

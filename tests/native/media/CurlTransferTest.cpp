@@ -96,9 +96,9 @@ struct Transfer {
     }
     void collect() {
         set(kWrite, Value(runtime::DynamicFunction([this](std::span<const Value> args) {
-                auto view = args[0].as<TestBytes>()->viewBytes();
+                const auto& chunk = args[0].as<TestBytes>()->data;
                 const auto count = static_cast<size_t>(args[1].toInt32());
-                body.append(reinterpret_cast<const char*>(view.data()), count);
+                body.append(reinterpret_cast<const char*>(chunk.data()), std::min(count, chunk.size()));
                 return Value(static_cast<int32_t>(count));
             })),
             Value(bytes()));

@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "runtime/ByteStorage.h"
 #include "runtime/NativeEntry.h"
 #include "runtime/Object.h"
 #include "runtime/Ref.h"
@@ -19,30 +18,15 @@
 
 namespace media_test {
 
-class TestBytes : public runtime::Object, public runtime::ByteStorage {
+class TestBytes : public runtime::Object, public runtime::native::ByteBlock {
 public:
     TestBytes() = default;
     explicit TestBytes(std::vector<uint8_t> bytes) : data(std::move(bytes)) {}
-    std::span<uint8_t> viewBytes() override { return data; }
-    std::span<uint8_t> storageBytes() override { return data; }
-    void resizeBytes(size_t length) override { data.resize(length); }
+    const uint8_t* blockData() const override { return data.data(); }
+    uint8_t* blockData() override { return data.data(); }
+    size_t blockLength() const override { return data.size(); }
+    void blockAssign(std::vector<uint8_t> bytes) override { data = std::move(bytes); }
     std::vector<uint8_t> data;
-};
-
-// A window [offset, offset + length) onto a TestBytes, as typed-array views are.
-class TestView : public runtime::Object, public runtime::ByteStorage {
-public:
-    TestView(runtime::Ref<TestBytes> storage, size_t offset, size_t length)
-        : storage(std::move(storage)), offset(offset), length(length) {}
-    std::span<uint8_t> viewBytes() override { return std::span<uint8_t>(storage->data).subspan(offset, length); }
-    std::span<uint8_t> storageBytes() override { return storage->data; }
-    void resizeBytes(size_t n) override {
-        storage->data.resize(offset + n);
-        length = n;
-    }
-    runtime::Ref<TestBytes> storage;
-    size_t offset;
-    size_t length;
 };
 
 inline runtime::Ref<TestBytes> bytes(std::vector<uint8_t> data = {}) { return runtime::make<TestBytes>(std::move(data)); }
