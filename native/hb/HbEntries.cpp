@@ -24,8 +24,9 @@ void putLE(uint8_t* out, int32_t value) {
     out[3] = static_cast<uint8_t>(u >> 24);
 }
 
-// The text is `length` UTF-16 code units at `address`; the item window must lie inside it
-// (an item length of -1 runs to the end of the text). Anything else adds nothing.
+// The text is `length` UTF-16 code units at `address`: the count is the block's length. When the
+// address lies in a recorded block, the text must fit in it. The item window must lie inside the
+// text (an item length of -1 runs to its end). Anything else adds nothing.
 void addUtf16(const Value& buffer, double address, int32_t length, int32_t itemOffset, int32_t itemLength) {
     auto* b = bufferOf(buffer);
     if (!b || length < 0 || itemOffset < 0 || itemOffset > length) return;
@@ -39,6 +40,8 @@ void addUtf16(const Value& buffer, double address, int32_t length, int32_t itemO
     if (!(address > 0) || address >= 9007199254740992.0 || address != static_cast<double>(static_cast<uint64_t>(address))) return;
     const auto raw = static_cast<uintptr_t>(static_cast<uint64_t>(address));
     if (raw % alignof(uint16_t) != 0) return;
+    const size_t recorded = runtime::native::bytesAvailableAt(address);
+    if (recorded != 0 && recorded / sizeof(uint16_t) < static_cast<size_t>(length)) return;
     hb_buffer_add_utf16(b->buffer, reinterpret_cast<const uint16_t*>(raw), length, static_cast<unsigned>(itemOffset), itemLength);
 }
 

@@ -115,7 +115,14 @@ TEST(TextShaping, HelloShapesToFiveGlyphsWithFreeTypesAdvances) {
     entry<"odiiiv">("wren_hb_buffer_add_utf16")(buffer, address + 1, 5, 0, -1);
     entry<"ooov">("wren_hb_shape")(font, buffer, Value());
     EXPECT_EQ(entry<"ooo">("wren_hb_buffer_get_glyph_infos")(buffer, Value(infoBytes)).as<TestBytes>()->data.size(), 0u);
+    // Text in a recorded block must fit in it.
+    runtime::native::recordBlock(text.data(), 4 * sizeof(char16_t));
+    entry<"odiiiv">("wren_hb_buffer_add_utf16")(buffer, address, 5, 0, -1);
+    runtime::native::forgetBlock(text.data());
+    EXPECT_EQ(entry<"ooo">("wren_hb_buffer_get_glyph_infos")(buffer, Value(infoBytes)).as<TestBytes>()->data.size(), 0u);
+    runtime::native::recordBlock(text.data(), 5 * sizeof(char16_t));
     entry<"odiiiv">("wren_hb_buffer_add_utf16")(buffer, address, 5, 1, 2);  // "el"
+    runtime::native::forgetBlock(text.data());
     entry<"ooov">("wren_hb_shape")(font, buffer, Value());
     entry<"ooo">("wren_hb_buffer_get_glyph_infos")(buffer, Value(infoBytes));
     ASSERT_EQ(infoBytes->data.size(), 2u * 12u);
