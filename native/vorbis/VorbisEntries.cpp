@@ -38,7 +38,7 @@ Value read(const Value& handle, const Value& bytes, int32_t position, int32_t le
            bool isSigned) {
     auto* s = streamOf(handle);
     if (!s) return nullptr;
-    int link = 0;
+    int link = s->currentLink();
     long result = OV_EINVAL;
     auto* block = runtime::native::byteBlockOf(bytes);
     if (block && position >= 0 && length >= 0 && (wordSize == 1 || wordSize == 2)) {

@@ -29,6 +29,8 @@ public:
     [[nodiscard]] ogg_int64_t pcmTotal(int link);
     [[nodiscard]] ogg_int64_t pcmTell();
     [[nodiscard]] double timeTell();
+    // The logical stream the next read decodes from.
+    [[nodiscard]] int currentLink() const noexcept { return __file.current_link; }
     int timeSeek(double seconds);
     // Decodes at most `length` bytes of PCM; 0 at the end, negative on error.
     long read(uint8_t* out, int length, bool bigEndian, int wordSize, bool isSigned, int* link);
