@@ -6,7 +6,7 @@
 
 #include "GfxEntryCall.h"
 #include "native/common/FontHandle.h"
-#include "native/common/MemoryBlocks.h"
+#include "runtime/NativeEntry.h"
 #include "runtime/Exception.h"
 #include "runtime/Value.h"
 
@@ -21,11 +21,11 @@ constexpr int32_t kArgb32 = 0;
 // An ARGB32 image the program owns, lent to the native layer, with a cairo context over it.
 struct Canvas {
     Canvas(int32_t w, int32_t h) : width(w), height(h), pixels(static_cast<size_t>(w * h), 0u) {
-        native::MemoryBlocks::lend(pixels.data(), pixels.size() * 4);
+        runtime::native::recordBlock(pixels.data(), pixels.size() * 4);
         surface = call<"diiiio">("wren_cairo_image_surface_create_for_data", address(pixels.data()), kArgb32, w, h, w * 4);
         cr = call<"oo">("wren_cairo_create", surface);
     }
-    ~Canvas() { native::MemoryBlocks::withdraw(pixels.data()); }
+    ~Canvas() { runtime::native::forgetBlock(pixels.data()); }
     [[nodiscard]] uint32_t at(int x, int y) {
         call<"ov">("wren_cairo_surface_flush", surface);
         return pixels[static_cast<size_t>(y * width + x)];
@@ -151,7 +151,7 @@ TEST(CairoEntries, PatternsStateAndMatrices) {
 
 TEST(CairoEntries, SurfacesAreCheckedAgainstTheMemoryTheyDrawInto) {
     std::vector<uint32_t> pixels(8 * 8, 0u);
-    native::MemoryBlocks::lend(pixels.data(), pixels.size() * 4);
+    runtime::native::recordBlock(pixels.data(), pixels.size() * 4);
     auto create = [&](int32_t w, int32_t h, int32_t stride) {
         return call<"diiiio">("wren_cairo_image_surface_create_for_data", address(pixels.data()), kArgb32, w, h, stride);
     };
@@ -162,14 +162,10 @@ TEST(CairoEntries, SurfacesAreCheckedAgainstTheMemoryTheyDrawInto) {
     EXPECT_THROW(call<"diiiio">("wren_cairo_image_surface_create_for_data", address(pixels.data()) + 8, kArgb32, 8, 8, 32),
                  runtime::Exception);
 
-    // Once the program takes its pixels back, a surface over them draws nothing more.
-    Value surface = create(8, 8, 32);
-    Value cr = call<"oo">("wren_cairo_create", surface);
-    native::MemoryBlocks::withdraw(pixels.data());
-    call<"odddv">("wren_cairo_set_source_rgb", cr, 1.0, 1.0, 1.0);
-    call<"ov">("wren_cairo_paint", cr);
-    call<"ov">("wren_cairo_surface_flush", surface);
-    EXPECT_EQ(pixels[0], 0u);
+    // Memory the program no longer records is refused.
+    runtime::native::forgetBlock(pixels.data());
+    EXPECT_THROW(create(8, 8, 32), runtime::Exception);
+    EXPECT_NO_THROW(create(0, 0, 0)) << "an empty surface touches no memory";
 
     // Null handles, as a context made without a surface passes, do nothing and answer defaults.
     EXPECT_TRUE(call<"oo">("wren_cairo_create", Value()).isNull());

@@ -7,7 +7,7 @@
 #include <functional>
 #include <vector>
 
-#include "native/common/MemoryBlocks.h"
+#include "runtime/NativeEntry.h"
 #include "runtime/Exception.h"
 #include "runtime/Value.h"
 #include "GfxEntryCall.h"
@@ -63,11 +63,11 @@ protected:
     static inline SDL_GLContext context = nullptr;
 };
 
-// Program memory lent to the native layer for the length of a test.
+// Program memory recorded for the native layer for the length of a test.
 template <class T>
 struct Lent {
-    explicit Lent(std::vector<T> v) : items(std::move(v)) { native::MemoryBlocks::lend(items.data(), items.size() * sizeof(T)); }
-    ~Lent() { native::MemoryBlocks::withdraw(items.data()); }
+    explicit Lent(std::vector<T> v) : items(std::move(v)) { runtime::native::recordBlock(items.data(), items.size() * sizeof(T)); }
+    ~Lent() { runtime::native::forgetBlock(items.data()); }
     [[nodiscard]] double at(size_t byteOffset = 0) const { return address(items.data()) + static_cast<double>(byteOffset); }
     std::vector<T> items;
 };
@@ -238,9 +238,9 @@ TEST_F(GLEntries, RefusesMemoryThatDoesNotFit) {
         EXPECT_NE(e.message().find("wren_gl_buffer_data: 65 bytes"), std::string::npos) << e.message();
     }
 
-    native::MemoryBlocks::withdraw(block.items.data());
+    runtime::native::forgetBlock(block.items.data());
     EXPECT_THROW(call<"iidiv">("wren_gl_buffer_data", arrayBuffer, 16, block.at(), staticDraw), runtime::Exception);
-    native::MemoryBlocks::lend(block.items.data(), block.items.size());
+    runtime::native::recordBlock(block.items.data(), block.items.size());
 
     call<"iiv">("wren_gl_bind_buffer", arrayBuffer, 0);
     call<"iv">("wren_gl_delete_buffer", buffer);
