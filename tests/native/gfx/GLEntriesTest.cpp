@@ -1,5 +1,7 @@
 #include <GLES2/gl2.h>
 #include <SDL.h>
+#include <dlfcn.h>
+#include <link.h>
 #include <gtest/gtest.h>
 
 #include <array>
@@ -20,6 +22,23 @@ namespace {
 
 constexpr int kSize = 64;
 
+// The GL driver keeps compiled-shader state in its own globals and is unloaded when SDL lets go
+// of EGL; the leak checker would then report that state as lost. Keeping the driver mapped until
+// the process ends leaves it reachable.
+void pinGLDriver() {
+    std::vector<std::string> drivers;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* out) {
+            std::string_view name(info->dlpi_name ? info->dlpi_name : "");
+            if (name.find("_dri.so") != std::string_view::npos || name.find("libgallium") != std::string_view::npos) {
+                static_cast<std::vector<std::string>*>(out)->emplace_back(name);
+            }
+            return 0;
+        },
+        &drivers);
+    for (const auto& path : drivers) dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+}
+
 // A hidden window with an OpenGL ES 2 context, as the window backend makes one.
 class GLEntries : public ::testing::Test {
 protected:
@@ -32,6 +51,7 @@ protected:
         ASSERT_NE(window, nullptr) << SDL_GetError();
         context = SDL_GL_CreateContext(window);
         ASSERT_NE(context, nullptr) << SDL_GetError();
+        pinGLDriver();
     }
     static void TearDownTestSuite() {
         SDL_GL_DeleteContext(context);
