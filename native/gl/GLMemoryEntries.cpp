@@ -181,19 +181,28 @@ void getIntegerv(int32_t pname, double data) {
 
 void drawElements(int32_t mode, int32_t count, int32_t type, double offset) {
     constexpr const char* entry = "wren_gl_draw_elements";
+    uint64_t size = 0;
+    switch (e(type)) {
+        case GL_UNSIGNED_BYTE: size = 1; break;
+        case GL_UNSIGNED_SHORT: size = 2; break;
+        case GL_UNSIGNED_INT: size = 4; break;
+        default:
+            if (count > 0) refuse(entry, "unknown index type " + std::to_string(type));
+    }
+    uint64_t bytes = positive(count) * size;
     const std::byte* indices = nullptr;
     if (integerState(GL_ELEMENT_ARRAY_BUFFER_BINDING) != 0) {
-        indices = offsetPointer(entry, offset);  // a byte offset into the bound buffer
-    } else {
-        uint64_t size = 0;
-        switch (e(type)) {
-            case GL_UNSIGNED_BYTE: size = 1; break;
-            case GL_UNSIGNED_SHORT: size = 2; break;
-            case GL_UNSIGNED_INT: size = 4; break;
-            default:
-                if (count > 0) refuse(entry, "unknown index type " + std::to_string(type));
+        // The address is a byte offset into the bound index buffer, whose size GL knows.
+        indices = offsetPointer(entry, offset);
+        GLint bufferSize = 0;
+        glGetBufferParameteriv(GL_ELEMENT_ARRAY_BUFFER, GL_BUFFER_SIZE, &bufferSize);
+        auto start = reinterpret_cast<uintptr_t>(indices);
+        if (bytes > 0 && (start > positive(bufferSize) || bytes > positive(bufferSize) - start)) {
+            refuse(entry, std::to_string(bytes) + " bytes of indices at offset " + std::to_string(start) +
+                              " do not fit the bound buffer of " + std::to_string(bufferSize) + " bytes");
         }
-        indices = memoryAt(entry, offset, positive(count) * size);
+    } else {
+        indices = memoryAt(entry, offset, bytes);
     }
     glDrawElements(e(mode), count, e(type), indices);
 }

@@ -195,6 +195,7 @@ TEST_F(GLEntries, RefusesMemoryThatDoesNotFit) {
     uint8_t unregistered[64] = {};
     int32_t buffer = call<"i">("wren_gl_create_buffer");
     int32_t texture = call<"i">("wren_gl_create_texture");
+    int32_t indexBuffer = call<"i">("wren_gl_create_buffer");
     call<"iiv">("wren_gl_bind_buffer", static_cast<int32_t>(GL_ARRAY_BUFFER), buffer);
     call<"iiv">("wren_gl_bind_texture", static_cast<int32_t>(GL_TEXTURE_2D), texture);
     const auto arrayBuffer = static_cast<int32_t>(GL_ARRAY_BUFFER);
@@ -233,6 +234,16 @@ TEST_F(GLEntries, RefusesMemoryThatDoesNotFit) {
              call<"iiv">("wren_gl_bind_buffer", arrayBuffer, 0);
              call<"iiibidv">("wren_gl_vertex_attrib_pointer", 0, 2, static_cast<int32_t>(GL_FLOAT), false, 0, block.at());
          }},
+        {"indices beyond the bound index buffer", false,
+         [&] {
+             call<"iiv">("wren_gl_bind_buffer", static_cast<int32_t>(GL_ELEMENT_ARRAY_BUFFER), indexBuffer);
+             call<"iidiv">("wren_gl_buffer_data", static_cast<int32_t>(GL_ELEMENT_ARRAY_BUFFER), 12, block.at(), staticDraw);
+             struct Unbind {
+                 ~Unbind() { call<"iiv">("wren_gl_bind_buffer", static_cast<int32_t>(GL_ELEMENT_ARRAY_BUFFER), 0); }
+             } unbind;
+             call<"iiidv">("wren_gl_draw_elements", static_cast<int32_t>(GL_TRIANGLES), 6, static_cast<int32_t>(GL_UNSIGNED_SHORT),
+                           2.0);
+         }},
         {"client indices beyond the block", false,
          [&] {
              call<"iiidv">("wren_gl_draw_elements", static_cast<int32_t>(GL_TRIANGLES), 33, static_cast<int32_t>(GL_UNSIGNED_SHORT),
@@ -264,6 +275,7 @@ TEST_F(GLEntries, RefusesMemoryThatDoesNotFit) {
 
     call<"iiv">("wren_gl_bind_buffer", arrayBuffer, 0);
     call<"iv">("wren_gl_delete_buffer", buffer);
+    call<"iv">("wren_gl_delete_buffer", indexBuffer);
     call<"iv">("wren_gl_delete_texture", texture);
 }
 
