@@ -81,6 +81,9 @@ TEST(CairoEntries, DrawsARectangleAPathAndAGlyphRunIntoCallerMemory) {
     ASSERT_NE(h, 0u);
     Value face = call<"oio">("wren_cairo_ft_font_face_create", Value(font), 0);
     ASSERT_TRUE(face.isObject());
+    // cairo hands back its face for the same FreeType face; it still keeps one hold on the font.
+    Value again = call<"oio">("wren_cairo_ft_font_face_create", Value(font), 0);
+    EXPECT_EQ(font->refCount(), 2);
     Value options = call<"o">("wren_cairo_font_options_create");
     call<"oiv">("wren_cairo_font_options_set_antialias", options, 1);  // none: ink is fully on or off
     call<"oiv">("wren_cairo_font_options_set_hint_style", options, 1);
