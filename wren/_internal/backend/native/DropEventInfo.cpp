@@ -8,7 +8,7 @@ RUNTIME_REGISTER_CLASS(DropEventInfo, "wren._internal.backend.native.DropEventIn
         .method("clone", &DropEventInfo::clone)
         .constructor([](runtime::Args a) {
             return runtime::make<DropEventInfo>(runtime::argOr(a, 0, int32_t(0)),
-                                                runtime::argOr(a, 1, std::optional<std::string>()));
+                                                runtime::arg<std::optional<std::string>>(a, 1));
         });
 }
 

@@ -12,7 +12,7 @@ RUNTIME_REGISTER_CLASS(TextEventInfo, "wren._internal.backend.native.TextEventIn
         .method("clone", &TextEventInfo::clone)
         .constructor([](runtime::Args a) {
             return runtime::make<TextEventInfo>(runtime::argOr(a, 0, int32_t(0)), runtime::argOr(a, 1, int32_t(0)),
-                                                runtime::argOr(a, 2, std::optional<std::string>()),
+                                                runtime::arg<std::optional<std::string>>(a, 2),
                                                 runtime::argOr(a, 3, int32_t(0)), runtime::argOr(a, 4, int32_t(0)));
         });
 }
