@@ -194,6 +194,13 @@ TEST_F(NativeLoopTest, SoftwareWindowLendsItsPixelsWithTheirLength) {
     nativeEntry<"obv">("wren_window_set_text_input_enabled")(window, false);
     EXPECT_FALSE(SDL_IsTextInputActive());
 
+    Value rect = Value::object();
+    for (const char* f : {"x", "y", "width", "height"}) rect.setField(f, 8);
+    nativeEntry<"oov">("wren_window_set_text_input_rect")(window, rect);
+    // Hidden, then every cursor of the table; the offscreen driver may have none to show.
+    for (int32_t cursor = 0; cursor <= 12; ++cursor) nativeEntry<"oiv">("wren_window_set_cursor")(window, cursor);
+    EXPECT_FALSE(nativeEntry<"obb">("wren_window_set_fullscreen")(window, false));
+
     nativeEntry<"ov">("wren_window_close")(window);
     EXPECT_EQ(native::window::openWindowCount(), before - 1);
     // A closed or absent window answers harmlessly.
