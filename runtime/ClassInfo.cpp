@@ -147,6 +147,7 @@ Value ClassInfo::getField(Object& object, std::string_view name) const {
         if (f->getter) return f->getter(object);
     }
     if (findMethod(name)) return method(object, name);
+    if (__absentFieldsReadNull) return Value();
     invalidField(name);
 }
 

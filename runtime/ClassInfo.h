@@ -311,6 +311,8 @@ public:
     void addStatic(StaticInfo member);
     void setCreator(Creator create) { __create = std::move(create); }
     void setEmptyCreator(EmptyCreator create) { __createEmpty = std::move(create); }
+    // Reading a name the class does not know yields null instead of throwing (writing still throws).
+    void setAbsentFieldsReadNull(bool value) noexcept { __absentFieldsReadNull = value; }
 
 private:
     [[nodiscard]] const FieldInfo* ownField(std::string_view name) const;
@@ -324,6 +326,7 @@ private:
     std::vector<StaticInfo> __statics;
     Creator __create;
     EmptyCreator __createEmpty;
+    bool __absentFieldsReadNull = false;
 };
 
 // Classes and enumerations that a file (save data, manifest, maps) may name. Creation by a name
@@ -468,6 +471,11 @@ public:
             using A = typename class_detail::MemberFn<S>::template arg<0>;
             f->setter = [setter](Object& o, const Value& v) { (class_detail::self<T>(o).*setter)(fromValue<A>(v)); };
         }
+        return *this;
+    }
+    // Reads of names the class does not know yield null rather than "Invalid field:".
+    ClassBuilder& absentFieldsReadNull() {
+        __info.setAbsentFieldsReadNull(true);
         return *this;
     }
     // Hides a described field from instanceFields() while keeping it readable by name.
