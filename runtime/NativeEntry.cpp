@@ -1,5 +1,7 @@
 #include "runtime/NativeEntry.h"
 
+#include <cmath>
+#include <cstdint>
 #include <map>
 #include <mutex>
 
@@ -28,6 +30,12 @@ const Entry* findEntry(std::string_view name) {
     std::lock_guard lock(registryMutex());
     auto& table = registry();
     auto it = table.find(name);
+    if (it == table.end()) {
+        constexpr std::string_view exportSuffix = "__prime";
+        if (name.size() > exportSuffix.size() && name.ends_with(exportSuffix)) {
+            it = table.find(name.substr(0, name.size() - exportSuffix.size()));
+        }
+    }
     return it == table.end() ? nullptr : &it->second;
 }
 
@@ -36,6 +44,75 @@ std::vector<const Entry*> allEntries() {
     std::vector<const Entry*> out;
     for (auto& [name, entry] : registry()) out.push_back(&entry);
     return out;
+}
+
+namespace {
+namespace native_blocks_detail {
+// Start address -> length. Worker threads decode into their own blocks, hence the lock.
+std::map<uintptr_t, size_t>& blocks() {
+    static std::map<uintptr_t, size_t> table;
+    return table;
+}
+std::mutex& blocksMutex() {
+    static std::mutex m;
+    return m;
+}
+}  // namespace native_blocks_detail
+}  // namespace
+
+void recordBlock(const void* start, size_t length) {
+    using namespace native_blocks_detail;
+    if (!start) return;
+    std::lock_guard lock(blocksMutex());
+    blocks()[reinterpret_cast<uintptr_t>(start)] = length;
+}
+
+void forgetBlock(const void* start) {
+    using namespace native_blocks_detail;
+    std::lock_guard lock(blocksMutex());
+    blocks().erase(reinterpret_cast<uintptr_t>(start));
+}
+
+size_t bytesAvailableAt(double address) noexcept {
+    using namespace native_blocks_detail;
+    // Addresses travel as doubles; anything that is not an exact, positive integer below 2^64
+    // cannot be one we handed out.
+    if (!(address > 0) || address >= 18446744073709551616.0 || address != std::floor(address)) return 0;
+    auto at = static_cast<uintptr_t>(address);
+    std::lock_guard lock(blocksMutex());
+    auto& table = blocks();
+    auto it = table.upper_bound(at);
+    if (it == table.begin()) return 0;
+    --it;
+    size_t offset = at - it->first;
+    return offset < it->second ? it->second - offset : 0;
+}
+
+ByteBlock* byteBlockOf(const Value& value) noexcept {
+    return dynamic_cast<ByteBlock*>(value.asObject().get());
+}
+
+void allocField(const Value& target, std::string_view name, const Value& value) {
+    if (auto* named = dynamic_cast<NamedFields*>(target.asObject().get())) return named->setField(name, value);
+    target.setField(name, value);
+}
+
+Value valField(const Value& target, std::string_view name) {
+    if (auto* named = dynamic_cast<NamedFields*>(target.asObject().get())) return named->field(name);
+    return target.field(name);
+}
+
+namespace {
+void allocFieldExport(const Value& target, const char* name, const Value& value) { allocField(target, name, value); }
+Value valFieldExport(const Value& target, const char* name) { return valField(target, name); }
+}  // namespace
+
+extern "C" void* rt_cffi(const char* name) {
+    if (!name) return nullptr;
+    std::string_view n(name);
+    if (n == "alloc_field") return reinterpret_cast<void*>(&allocFieldExport);
+    if (n == "val_field") return reinterpret_cast<void*>(&valFieldExport);
+    return nullptr;
 }
 
 }  // namespace runtime::native
