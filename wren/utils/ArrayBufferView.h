@@ -7,13 +7,13 @@
 // check their whole range once with checkRange and then work through data().
 #pragma once
 
-#include "runtime/ClassInfo.h"
 #include <cassert>
 #include <cstdint>
 #include <cstring>
 #include <optional>
 #include <span>
 
+#include "runtime/ClassInfo.h"
 #include "runtime/Ref.h"
 #include "wren/utils/Bytes.h"
 #include "wren/utils/TAError.h"
@@ -41,9 +41,9 @@ class ArrayBufferView : public runtime::Object, public runtime::native::ByteBloc
         Float64 = 9,
     };
 
-    // A view of `elements` new zero elements of kind `type` (as a plain ArrayBufferView: use _new
-    // for one that casts to its kind class). No count (or 0) gives a view without
-    // a buffer; a negative count gives an empty buffer.
+    // A view of `elements` new zero elements of kind `type`, made as a plain ArrayBufferView (use
+    // _new for one that casts to its kind class). No count (or 0) gives a view without a buffer;
+    // a negative count gives an empty buffer.
     ArrayBufferView(std::optional<int32_t> elements, int32_t type);
 
     // The same, made as the kind's own class so that it casts to it.

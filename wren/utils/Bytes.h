@@ -4,12 +4,12 @@
 // look into its storage.
 #pragma once
 
-#include "runtime/ClassInfo.h"
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "runtime/ClassInfo.h"
 #include "runtime/Exception.h"
 #include "runtime/NativeEntry.h"
 #include "runtime/Ref.h"
