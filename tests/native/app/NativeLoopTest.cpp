@@ -69,6 +69,9 @@ TEST_F(NativeLoopTest, HardwareWindowPumpsFramesAndDeliversInputRecordsInFieldOr
     SDL_GL_GetAttribute(SDL_GL_STENCIL_SIZE, &stencil);
     EXPECT_GE(depth, 24);
     EXPECT_GE(stencil, 8);
+    int alpha = 0;
+    SDL_GL_GetAttribute(SDL_GL_ALPHA_SIZE, &alpha);
+    EXPECT_EQ(alpha, 8) << "32-bit colour asks for an alpha channel";
 
     const int32_t id = nativeEntry<"oi">("wren_window_get_id")(window);
     Recorder application, render, key, mouse, windowEvents;
@@ -208,6 +211,31 @@ TEST_F(NativeLoopTest, SoftwareWindowLendsItsPixelsWithTheirLength) {
     EXPECT_TRUE(nativeEntry<"oo">("wren_window_get_context_type")(Value()).isNull());
     EXPECT_EQ(nativeEntry<"oi">("wren_window_get_id")(Value()), -1);
     EXPECT_TRUE(makeWindow(Value(), 10, 10, 0, "no application").isNull());
+}
+
+TEST_F(NativeLoopTest, CreationFlagsBecomeSdlWindowFlags) {
+    Value app = nativeEntry<"o">("wren_application_create")();
+    using namespace native::window;
+    const struct {
+        int32_t flags;
+        Uint32 sdl;
+    } cases[] = {
+        {kHidden, SDL_WINDOW_HIDDEN},
+        {kResizable, SDL_WINDOW_RESIZABLE},
+        {kBorderless, SDL_WINDOW_BORDERLESS},
+        {kAllowHighDpi, SDL_WINDOW_ALLOW_HIGHDPI},
+        {kAlwaysOnTop, SDL_WINDOW_ALWAYS_ON_TOP},
+        {kHardware | kDepthBuffer, SDL_WINDOW_OPENGL},
+    };
+    for (const auto& c : cases) {
+        Value window = makeWindow(app, 40, 30, c.flags, "Flags");
+        ASSERT_TRUE(window.isObject()) << c.flags;
+        SDL_Window* sdl = SDL_GetWindowFromID(static_cast<Uint32>(nativeEntry<"oi">("wren_window_get_id")(window)));
+        ASSERT_NE(sdl, nullptr);
+        EXPECT_EQ(SDL_GetWindowFlags(sdl) & c.sdl, c.sdl) << c.flags;
+        if (!(c.flags & kHardware)) EXPECT_EQ(SDL_GetWindowFlags(sdl) & SDL_WINDOW_OPENGL, 0u) << c.flags;
+        nativeEntry<"ov">("wren_window_close")(window);
+    }
 }
 
 TEST_F(NativeLoopTest, ClipboardTextRoundTrips) {
