@@ -1,0 +1,68 @@
+#include <gtest/gtest.h>
+
+#include "wren/utils/Bytes.h"
+
+using namespace wren::utils;
+using runtime::make;
+using runtime::Ref;
+
+TEST(Bytes, AllocWrapAndShare) {
+    auto a = Bytes::alloc(4);
+    EXPECT_EQ(a->length, 4);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(a->get(i), 0);
+    auto none = Bytes::alloc(0);
+    EXPECT_EQ(none->length, 0);
+    EXPECT_EQ(none->getData(), nullptr);
+
+    EXPECT_FALSE(Bytes::fromBytes(nullptr));
+    auto b = Bytes::fromBytes(a);
+    EXPECT_NE(b.get(), a.get());
+    b->set(2, 0x1FF);
+    EXPECT_EQ(a->get(2), 0xFF);
+
+    auto storage = make<BytesData>(std::vector<uint8_t>{1, 2, 3});
+    auto w = Bytes::_new(2, storage);
+    EXPECT_EQ(w->length, 2);
+    EXPECT_EQ(w->getData(), storage->data.data());
+    // A length beyond the storage would hand out memory the buffer does not hold.
+    EXPECT_THROW((void)Bytes::_new(4, storage), OutsideBounds);
+    EXPECT_THROW((void)Bytes::_new(-1, storage), OutsideBounds);
+}
+
+TEST(Bytes, OfStringCountsBytes) {
+    auto s = Bytes::ofString("h\xC3\xA9llo \xE2\x82\xAC");  // "héllo €"
+    EXPECT_EQ(s->length, 10);
+    EXPECT_EQ(s->get(1), 0xC3);
+    EXPECT_EQ(s->get(7), 0xE2);
+}
+
+TEST(Bytes, BlitBounds) {
+    auto src = Bytes::ofString("abcdef");
+    struct Case {
+        int32_t pos, srcpos, len;
+        bool ok;
+    };
+    const Case cases[] = {
+        {0, 0, 4, true}, {0, 2, 4, true}, {0, 3, 4, false}, {1, 0, 4, false},
+        {-1, 0, 1, false}, {0, -1, 1, false}, {0, 0, -1, false}, {4, 6, 0, true},
+    };
+    for (const auto& c : cases) {
+        auto dest = Bytes::alloc(4);
+        SCOPED_TRACE(testing::Message() << c.pos << "," << c.srcpos << "," << c.len);
+        if (c.ok) {
+            dest->blit(c.pos, src, c.srcpos, c.len);
+            for (int i = 0; i < c.len; ++i) EXPECT_EQ(dest->get(c.pos + i), src->get(c.srcpos + i));
+        } else {
+            EXPECT_THROW(dest->blit(c.pos, src, c.srcpos, c.len), OutsideBounds);
+            for (int i = 0; i < 4; ++i) EXPECT_EQ(dest->get(i), 0);
+        }
+    }
+    // Overlapping copy inside one buffer.
+    auto same = Bytes::ofString("abcdef");
+    same->blit(1, same, 0, 5);
+    EXPECT_EQ(same->get(1), 'a');
+    EXPECT_EQ(same->get(5), 'e');
+
+    EXPECT_THROW((void)src->get(6), OutsideBounds);
+    EXPECT_THROW(src->set(-1, 0), OutsideBounds);
+}

@@ -1,0 +1,12 @@
+#include "wren/utils/ArrayBufferIO.h"
+
+namespace wren::utils {
+
+void ArrayBufferIO::setInt16(const runtime::Ref<Bytes>& buffer, int32_t byteOffset, int32_t value) {
+    if (!buffer || byteOffset < 0 || int64_t{byteOffset} + 2 > buffer->availableLength()) throw OutsideBounds();
+    uint8_t* p = buffer->getData() + byteOffset;
+    p[0] = static_cast<uint8_t>(value & 0xFF);
+    p[1] = static_cast<uint8_t>((value >> 8) & 0xFF);
+}
+
+}  // namespace wren::utils

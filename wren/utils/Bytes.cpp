@@ -1,0 +1,63 @@
+#include "wren/utils/Bytes.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace wren::utils {
+
+using runtime::Ref;
+
+Bytes::Bytes(int32_t length, Ref<BytesData> storage)
+    : length(length), b(storage ? std::move(storage) : runtime::make<BytesData>()) {}
+
+Ref<Bytes> Bytes::_new(int32_t length, Ref<BytesData> data) {
+    const size_t held = data ? data->data.size() : 0;
+    if (length < 0 || static_cast<size_t>(length) > held) throw OutsideBounds();
+    return runtime::make<Bytes>(length, std::move(data));
+}
+
+Ref<Bytes> Bytes::alloc(int32_t length) {
+    auto storage = length > 0 ? runtime::make<BytesData>(static_cast<size_t>(length)) : runtime::make<BytesData>();
+    return runtime::make<Bytes>(length, std::move(storage));
+}
+
+Ref<Bytes> Bytes::fromBytes(const Ref<Bytes>& bytes) {
+    if (!bytes) return nullptr;
+    return runtime::make<Bytes>(bytes->length, bytes->b);
+}
+
+Ref<Bytes> Bytes::ofString(std::string_view s) {
+    auto storage = runtime::make<BytesData>(std::vector<uint8_t>(s.begin(), s.end()));
+    return runtime::make<Bytes>(static_cast<int32_t>(s.size()), std::move(storage));
+}
+
+int32_t Bytes::availableLength() const noexcept {
+    const size_t held = b ? b->data.size() : 0;
+    if (length <= 0) return 0;
+    return static_cast<size_t>(length) < held ? length : static_cast<int32_t>(held);
+}
+
+uint8_t* Bytes::getData() const noexcept { return b && !b->data.empty() ? b->data.data() : nullptr; }
+
+void Bytes::blit(int32_t pos, const Ref<Bytes>& src, int32_t srcpos, int32_t len) {
+    if (!src || pos < 0 || srcpos < 0 || len < 0) throw OutsideBounds();
+    const int64_t destEnd = int64_t{pos} + len;
+    const int64_t srcEnd = int64_t{srcpos} + len;
+    if (destEnd > length || srcEnd > src->length) throw OutsideBounds();
+    if (destEnd > availableLength() || srcEnd > src->availableLength()) throw OutsideBounds();
+    if (len == 0) return;
+    // Both buffers may share storage, so the ranges may overlap.
+    std::memmove(b->data.data() + pos, src->b->data.data() + srcpos, static_cast<size_t>(len));
+}
+
+int32_t Bytes::get(int32_t pos) const {
+    if (pos < 0 || pos >= availableLength()) throw OutsideBounds();
+    return b->data[static_cast<size_t>(pos)];
+}
+
+void Bytes::set(int32_t pos, int32_t value) {
+    if (pos < 0 || pos >= availableLength()) throw OutsideBounds();
+    b->data[static_cast<size_t>(pos)] = static_cast<uint8_t>(value);
+}
+
+}  // namespace wren::utils

@@ -1,0 +1,65 @@
+// The system's byte buffer: file contents, decoded media, typed-array storage and every block of
+// memory handed to the native library live in one. A buffer is shared by reference; wrapping or
+// viewing it never copies. Typed arrays (ArrayBufferView.h) and data pointers (DataPointer.h)
+// look into its storage.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "runtime/Exception.h"
+#include "runtime/Ref.h"
+
+namespace wren::utils {
+
+// The storage of a byte buffer; several buffers may share one.
+class BytesData : public runtime::Object {
+public:
+    BytesData() = default;
+    explicit BytesData(size_t size) : data(size, 0) {}
+    explicit BytesData(std::vector<uint8_t> bytes) : data(std::move(bytes)) {}
+
+    std::vector<uint8_t> data;
+};
+
+// The out-of-bounds I/O error: thrown by buffer accesses that would leave the buffer.
+class OutsideBounds : public runtime::Exception {
+public:
+    OutsideBounds() : runtime::Exception("OutsideBounds") {}
+};
+
+class Bytes : public runtime::Object {
+public:
+    // Prefer the static makers; this one is what they share.
+    Bytes(int32_t length, runtime::Ref<BytesData> storage);
+
+    // A buffer over existing storage. The length must lie inside the storage: a buffer that
+    // claimed more bytes than it holds would hand out memory it does not own.
+    [[nodiscard]] static runtime::Ref<Bytes> _new(int32_t length, runtime::Ref<BytesData> data);
+    // `length` zero bytes (no storage when below 1).
+    [[nodiscard]] static runtime::Ref<Bytes> alloc(int32_t length);
+    // A distinct buffer sharing the storage and length of `bytes`; null for null.
+    [[nodiscard]] static runtime::Ref<Bytes> fromBytes(const runtime::Ref<Bytes>& bytes);
+    // The UTF-8 bytes of a text.
+    [[nodiscard]] static runtime::Ref<Bytes> ofString(std::string_view s);
+
+    // Copies `len` bytes of `src` from `srcpos` to `pos` here; throws OutsideBounds and copies
+    // nothing when either range leaves its buffer.
+    void blit(int32_t pos, const runtime::Ref<Bytes>& src, int32_t srcpos, int32_t len);
+
+    // Byte access, checked against the buffer: OutsideBounds when `pos` is outside.
+    [[nodiscard]] int32_t get(int32_t pos) const;
+    void set(int32_t pos, int32_t value);
+
+    // First storage byte; null when the buffer has no storage yet.
+    [[nodiscard]] uint8_t* getData() const noexcept;
+    // Bytes that are both counted by `length` and really held by the storage.
+    [[nodiscard]] int32_t availableLength() const noexcept;
+
+    int32_t length = 0;
+    runtime::Ref<BytesData> b;
+};
+
+}  // namespace wren::utils

@@ -1,0 +1,25 @@
+// The typed arrays' own error: one kind, RangeError, whose text form is "TAError.RangeError".
+// Thrown by the buffer form of construction and by every checked element range that would
+// leave its buffer.
+#pragma once
+
+#include <cstdint>
+
+#include "runtime/Exception.h"
+
+namespace wren::utils {
+
+class TAError : public runtime::Exception {
+public:
+    enum Kind : int32_t { RangeError = 0 };
+
+    explicit TAError(Kind kind = RangeError) : runtime::Exception("TAError.RangeError"), __kind(kind) {}
+
+    [[nodiscard]] Kind kind() const noexcept { return __kind; }
+    [[nodiscard]] int32_t index() const noexcept { return __kind; }
+
+private:
+    Kind __kind;
+};
+
+}  // namespace wren::utils

@@ -1,0 +1,4 @@
+// The UInt32Array kind of typed view; all kinds live in ArrayBufferView.h.
+#pragma once
+
+#include "wren/utils/ArrayBufferView.h"
