@@ -28,6 +28,12 @@ const Entry* findEntry(std::string_view name) {
     std::lock_guard lock(registryMutex());
     auto& table = registry();
     auto it = table.find(name);
+    if (it == table.end()) {
+        constexpr std::string_view exportSuffix = "__prime";
+        if (name.size() > exportSuffix.size() && name.ends_with(exportSuffix)) {
+            it = table.find(name.substr(0, name.size() - exportSuffix.size()));
+        }
+    }
     return it == table.end() ? nullptr : &it->second;
 }
 
@@ -36,6 +42,33 @@ std::vector<const Entry*> allEntries() {
     std::vector<const Entry*> out;
     for (auto& [name, entry] : registry()) out.push_back(&entry);
     return out;
+}
+
+ByteBlock* byteBlockOf(const Value& value) noexcept {
+    return dynamic_cast<ByteBlock*>(value.asObject().get());
+}
+
+void allocField(const Value& target, std::string_view name, const Value& value) {
+    if (auto* named = dynamic_cast<NamedFields*>(target.asObject().get())) return named->setField(name, value);
+    target.setField(name, value);
+}
+
+Value valField(const Value& target, std::string_view name) {
+    if (auto* named = dynamic_cast<NamedFields*>(target.asObject().get())) return named->field(name);
+    return target.field(name);
+}
+
+namespace {
+void allocFieldExport(const Value& target, const char* name, const Value& value) { allocField(target, name, value); }
+Value valFieldExport(const Value& target, const char* name) { return valField(target, name); }
+}  // namespace
+
+extern "C" void* rt_cffi(const char* name) {
+    if (!name) return nullptr;
+    std::string_view n(name);
+    if (n == "alloc_field") return reinterpret_cast<void*>(&allocFieldExport);
+    if (n == "val_field") return reinterpret_cast<void*>(&valFieldExport);
+    return nullptr;
 }
 
 }  // namespace runtime::native

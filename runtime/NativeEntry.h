@@ -67,9 +67,43 @@ struct Entry {
 
 // Registers an entry; a second registration of the same name replaces the first.
 void registerEntry(std::string_view name, std::string_view signature, AnyFunction function);
-// Null when no entry of that name is registered.
+// Null when no entry of that name is registered. An entry also answers to its export name, its
+// name followed by "__prime", which is what a loaded library exports its factory under.
 [[nodiscard]] const Entry* findEntry(std::string_view name);
 [[nodiscard]] std::vector<const Entry*> allEntries();
+
+// A block of bytes that crosses the boundary as an "o" value (byte buffers, byte views). It carries
+// its own length, so an entry that reads or fills one never trusts a bare address.
+class ByteBlock {
+public:
+    virtual ~ByteBlock() = default;
+    [[nodiscard]] virtual const uint8_t* blockData() const = 0;
+    [[nodiscard]] virtual uint8_t* blockData() = 0;
+    [[nodiscard]] virtual size_t blockLength() const = 0;
+    // Replaces the contents: afterwards the block holds exactly these bytes.
+    virtual void blockAssign(std::vector<uint8_t> bytes) = 0;
+};
+
+// The byte block behind a value, or null when the value holds none.
+[[nodiscard]] ByteBlock* byteBlockOf(const Value& value) noexcept;
+
+// A program object that keeps its own by-name field access (records that native code fills).
+class NamedFields {
+public:
+    virtual ~NamedFields() = default;
+    virtual void setField(std::string_view name, const Value& value) = 0;
+    [[nodiscard]] virtual Value field(std::string_view name) const = 0;
+};
+
+// The runtime's field services for native code ("alloc_field", "val_field"): objects with their own
+// by-name access first, then the value's own field access. An unknown name throws "Invalid field:".
+void allocField(const Value& target, std::string_view name, const Value& value);
+[[nodiscard]] Value valField(const Value& target, std::string_view name);
+
+// The exported lookup that hands these services to a loaded native library, by name; null for a
+// name it does not know. "alloc_field" is void(const Value&, const char*, const Value&),
+// "val_field" is Value(const Value&, const char*).
+extern "C" void* rt_cffi(const char* name);
 
 // Registers `fn` as the entry `name` when the program starts; fails to compile when the
 // function's type does not match the signature.

@@ -1,0 +1,19 @@
+// Switches of the native route: whether the native entry points exist on this platform and whether
+// native routines may be used. The image layer reads `enabled` before each native pixel operation
+// and before decoding an image file natively.
+#pragma once
+
+namespace wren::system {
+
+class CFFI {
+public:
+    CFFI() = delete;
+
+    static inline bool available = false;
+    static inline bool enabled = false;
+
+    // Class initialisation; runs before the entry-point table binds.
+    static void __init();
+};
+
+}  // namespace wren::system
