@@ -54,12 +54,12 @@ Image::Image(Ref<ImageBuffer> buffer, int32_t offsetX, int32_t offsetY, int32_t 
     switch (this->type) {
         case ImageType::DATA: {
             // 64-bit product: a size past the store's limit is refused rather than wrapped.
-            const int64_t bytes = static_cast<int64_t>(width) * height * 4;
-            if (bytes > std::numeric_limits<int32_t>::max()) {
+            const int64_t pixels = static_cast<int64_t>(width) * height;
+            if (pixels > std::numeric_limits<int32_t>::max() / 4) {
                 throw runtime::Exception("ArgumentError: image of " + std::to_string(width) + " x " +
                                          std::to_string(height) + " pixels is too large");
             }
-            this->buffer = runtime::make<ImageBuffer>(_internal::graphics::ByteViews::create(static_cast<int32_t>(bytes)),
+            this->buffer = runtime::make<ImageBuffer>(_internal::graphics::ByteViews::create(static_cast<int32_t>(pixels * 4)),
                                                       width, height);
             break;
         }
