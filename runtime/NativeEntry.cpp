@@ -1,5 +1,7 @@
 #include "runtime/NativeEntry.h"
 
+#include <cmath>
+#include <cstdint>
 #include <map>
 #include <mutex>
 
@@ -42,6 +44,48 @@ std::vector<const Entry*> allEntries() {
     std::vector<const Entry*> out;
     for (auto& [name, entry] : registry()) out.push_back(&entry);
     return out;
+}
+
+namespace {
+namespace native_blocks_detail {
+// Start address -> length. Worker threads decode into their own blocks, hence the lock.
+std::map<uintptr_t, size_t>& blocks() {
+    static std::map<uintptr_t, size_t> table;
+    return table;
+}
+std::mutex& blocksMutex() {
+    static std::mutex m;
+    return m;
+}
+}  // namespace native_blocks_detail
+}  // namespace
+
+void recordBlock(const void* start, size_t length) {
+    using namespace native_blocks_detail;
+    if (!start) return;
+    std::lock_guard lock(blocksMutex());
+    blocks()[reinterpret_cast<uintptr_t>(start)] = length;
+}
+
+void forgetBlock(const void* start) {
+    using namespace native_blocks_detail;
+    std::lock_guard lock(blocksMutex());
+    blocks().erase(reinterpret_cast<uintptr_t>(start));
+}
+
+size_t bytesAvailableAt(double address) noexcept {
+    using namespace native_blocks_detail;
+    // Addresses travel as doubles; anything that is not an exact, positive integer below 2^64
+    // cannot be one we handed out.
+    if (!(address > 0) || address >= 18446744073709551616.0 || address != std::floor(address)) return 0;
+    auto at = static_cast<uintptr_t>(address);
+    std::lock_guard lock(blocksMutex());
+    auto& table = blocks();
+    auto it = table.upper_bound(at);
+    if (it == table.begin()) return 0;
+    --it;
+    size_t offset = at - it->first;
+    return offset < it->second ? it->second - offset : 0;
 }
 
 ByteBlock* byteBlockOf(const Value& value) noexcept {

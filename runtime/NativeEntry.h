@@ -87,6 +87,14 @@ public:
 // The byte block behind a value, or null when the value holds none.
 [[nodiscard]] ByteBlock* byteBlockOf(const Value& value) noexcept;
 
+// Blocks of memory whose address crosses the boundary as a "d" value. Whoever hands out such an
+// address (a locked window surface, a byte buffer's storage) records its block here and forgets it
+// when the memory goes; an entry that receives an address asks how many bytes it may touch.
+void recordBlock(const void* start, size_t length);
+void forgetBlock(const void* start);
+// Bytes from `address` to the end of the recorded block that holds it; 0 when none holds it.
+[[nodiscard]] size_t bytesAvailableAt(double address) noexcept;
+
 // A program object that keeps its own by-name field access (records that native code fills).
 class NamedFields {
 public:

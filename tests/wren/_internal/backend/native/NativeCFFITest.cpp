@@ -119,6 +119,17 @@ TEST_F(NativeCFFITest, NativeLayerRegistersItsEntriesWithTheTableSignatures) {
         if (!table.count(e->name)) continue;
         EXPECT_EQ(e->signature, table[e->name]) << e->name;
     }
+    // The core entries served by the application, window, event, system, clipboard, gamepad, file,
+    // decompression and image-decoding code of the native layer.
+    for (const auto& s : NativeCFFI::__slots()) {
+        std::string name = s.name;
+        if (name.rfind("wren_al", 0) == 0 || name.rfind("wren_cairo", 0) == 0 || name.rfind("wren_curl", 0) == 0 ||
+            name.rfind("wren_gl_", 0) == 0 || name.rfind("wren_hb", 0) == 0 || name.rfind("wren_vorbis", 0) == 0 ||
+            name.rfind("wren_font", 0) == 0 || name.rfind("wren_audio", 0) == 0 ||
+            name.rfind("wren_image_data_util", 0) == 0)
+            continue;
+        EXPECT_NE(runtime::native::findEntry(name), nullptr) << name;
+    }
 }
 
 TEST_F(NativeCFFITest, EveryRegisteredEntryBindsInProcessWithoutLoadingALibrary) {

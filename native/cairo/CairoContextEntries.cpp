@@ -1,0 +1,237 @@
+// The cairo context entries: paths, painting, clipping, state, transformation, sources, drawing
+// style and glyph runs, each the cairo operation of the same name on the context handle.
+#include <vector>
+
+#include "native/cairo/CairoHandles.h"
+#include "runtime/NativeEntry.h"
+
+namespace native::cairo {
+
+namespace {
+namespace cairo_context_detail {
+
+using runtime::Value;
+
+cairo_t* cr(const Value& v) {
+    auto* c = handleOf<Context>(v);
+    return c ? c->cr : nullptr;
+}
+
+Value create(const Value& surface) {
+    auto* s = handleOf<Surface>(surface);
+    if (!s) return nullptr;
+    return Value(runtime::make<Context>(cairo_create(s->surface), runtime::Ref<Surface>(s)));
+}
+
+void arc(const Value& c, double xc, double yc, double radius, double a1, double a2) {
+    if (auto* p = cr(c)) cairo_arc(p, xc, yc, radius, a1, a2);
+}
+void clip(const Value& c) {
+    if (auto* p = cr(c)) cairo_clip(p);
+}
+void closePath(const Value& c) {
+    if (auto* p = cr(c)) cairo_close_path(p);
+}
+void curveTo(const Value& c, double x1, double y1, double x2, double y2, double x3, double y3) {
+    if (auto* p = cr(c)) cairo_curve_to(p, x1, y1, x2, y2, x3, y3);
+}
+void fill(const Value& c) {
+    if (auto* p = cr(c)) cairo_fill(p);
+}
+void fillPreserve(const Value& c) {
+    if (auto* p = cr(c)) cairo_fill_preserve(p);
+}
+int32_t getAntialias(const Value& c) {
+    auto* p = cr(c);
+    return p ? static_cast<int32_t>(cairo_get_antialias(p)) : 0;
+}
+Value getCurrentPoint(const Value& c) {
+    double x = 0, y = 0;
+    if (auto* p = cr(c)) cairo_get_current_point(p, &x, &y);
+    Value point = Value::object();
+    point.setField("x", x);
+    point.setField("y", y);
+    return point;
+}
+Value getTarget(const Value& c) {
+    auto* ctx = handleOf<Context>(c);
+    return ctx ? Value(ctx->target) : Value();
+}
+bool hasCurrentPoint(const Value& c) {
+    auto* p = cr(c);
+    return p && cairo_has_current_point(p);
+}
+void identityMatrix(const Value& c) {
+    if (auto* p = cr(c)) cairo_identity_matrix(p);
+}
+bool inFill(const Value& c, double x, double y) {
+    auto* p = cr(c);
+    return p && cairo_in_fill(p, x, y);
+}
+bool inStroke(const Value& c, double x, double y) {
+    auto* p = cr(c);
+    return p && cairo_in_stroke(p, x, y);
+}
+void lineTo(const Value& c, double x, double y) {
+    if (auto* p = cr(c)) cairo_line_to(p, x, y);
+}
+void moveTo(const Value& c, double x, double y) {
+    if (auto* p = cr(c)) cairo_move_to(p, x, y);
+}
+void newPath(const Value& c) {
+    if (auto* p = cr(c)) cairo_new_path(p);
+}
+void paint(const Value& c) {
+    if (auto* p = cr(c)) cairo_paint(p);
+}
+void paintWithAlpha(const Value& c, double alpha) {
+    if (auto* p = cr(c)) cairo_paint_with_alpha(p, alpha);
+}
+void rectangle(const Value& c, double x, double y, double w, double h) {
+    if (auto* p = cr(c)) cairo_rectangle(p, x, y, w, h);
+}
+void resetClip(const Value& c) {
+    if (auto* p = cr(c)) cairo_reset_clip(p);
+}
+void restore(const Value& c) {
+    if (auto* p = cr(c)) cairo_restore(p);
+}
+void save(const Value& c) {
+    if (auto* p = cr(c)) cairo_save(p);
+}
+void setAntialias(const Value& c, int32_t v) {
+    if (auto* p = cr(c)) cairo_set_antialias(p, static_cast<cairo_antialias_t>(v));
+}
+void setFillRule(const Value& c, int32_t v) {
+    if (auto* p = cr(c)) cairo_set_fill_rule(p, static_cast<cairo_fill_rule_t>(v));
+}
+void setFontFace(const Value& c, const Value& face) {
+    auto* p = cr(c);
+    if (!p) return;
+    auto* f = handleOf<FontFace>(face);
+    // A null face restores cairo's default face, as cairo itself does.
+    cairo_set_font_face(p, f ? f->face : nullptr);
+}
+void setFontOptions(const Value& c, const Value& options) {
+    auto* p = cr(c);
+    auto* o = handleOf<FontOptions>(options);
+    if (p && o) cairo_set_font_options(p, o->options);
+}
+void setFontSize(const Value& c, double size) {
+    if (auto* p = cr(c)) cairo_set_font_size(p, size);
+}
+void setLineCap(const Value& c, int32_t v) {
+    if (auto* p = cr(c)) cairo_set_line_cap(p, static_cast<cairo_line_cap_t>(v));
+}
+void setLineJoin(const Value& c, int32_t v) {
+    if (auto* p = cr(c)) cairo_set_line_join(p, static_cast<cairo_line_join_t>(v));
+}
+void setLineWidth(const Value& c, double w) {
+    if (auto* p = cr(c)) cairo_set_line_width(p, w);
+}
+void setMatrix(const Value& c, double a, double b, double cc, double d, double tx, double ty) {
+    auto* p = cr(c);
+    if (!p) return;
+    cairo_matrix_t m;
+    cairo_matrix_init(&m, a, b, cc, d, tx, ty);
+    if (invertible(m)) cairo_set_matrix(p, &m);
+}
+void setMiterLimit(const Value& c, double v) {
+    if (auto* p = cr(c)) cairo_set_miter_limit(p, v);
+}
+void setOperator(const Value& c, int32_t v) {
+    if (auto* p = cr(c)) cairo_set_operator(p, static_cast<cairo_operator_t>(v));
+}
+void setSource(const Value& c, const Value& pattern) {
+    auto* p = cr(c);
+    auto* pat = handleOf<Pattern>(pattern);
+    if (p && pat) cairo_set_source(p, pat->pattern);
+}
+void setSourceRGB(const Value& c, double r, double g, double b) {
+    if (auto* p = cr(c)) cairo_set_source_rgb(p, r, g, b);
+}
+void setSourceSurface(const Value& c, const Value& surface, double x, double y) {
+    auto* p = cr(c);
+    auto* s = handleOf<Surface>(surface);
+    if (p && s) cairo_set_source_surface(p, s->surface, x, y);
+}
+void showGlyphs(const Value& c, const Value& glyphs) {
+    auto* p = cr(c);
+    auto* list = glyphs.asArray();
+    if (!p || !list) return;
+    // Text fields draw a run per line every time they change; the scratch array is reused.
+    static thread_local std::vector<cairo_glyph_t> run;
+    run.clear();
+    for (const Value& g : list->items) {
+        if (!g.isObject()) continue;
+        Value index = g.field("index");
+        run.push_back(cairo_glyph_t{static_cast<unsigned long>(static_cast<uint32_t>(index.toInt32())),
+                                    recordNumber(g, "x", 0.0), recordNumber(g, "y", 0.0)});
+    }
+    if (!run.empty()) cairo_show_glyphs(p, run.data(), static_cast<int>(run.size()));
+}
+void stroke(const Value& c) {
+    if (auto* p = cr(c)) cairo_stroke(p);
+}
+void strokePreserve(const Value& c) {
+    if (auto* p = cr(c)) cairo_stroke_preserve(p);
+}
+void transform(const Value& c, const Value& matrix) {
+    auto* p = cr(c);
+    if (!p) return;
+    cairo_matrix_t m;
+    cairo_matrix_init(&m, recordNumber(matrix, "a", 1.0), recordNumber(matrix, "b", 0.0), recordNumber(matrix, "c", 0.0),
+                      recordNumber(matrix, "d", 1.0), recordNumber(matrix, "tx", 0.0), recordNumber(matrix, "ty", 0.0));
+    if (invertible(m)) cairo_transform(p, &m);
+}
+void translate(const Value& c, double x, double y) {
+    if (auto* p = cr(c)) cairo_translate(p, x, y);
+}
+
+NATIVE_ENTRY(wren_cairo_arc, "odddddv", arc);
+NATIVE_ENTRY(wren_cairo_clip, "ov", clip);
+NATIVE_ENTRY(wren_cairo_close_path, "ov", closePath);
+NATIVE_ENTRY(wren_cairo_create, "oo", create);
+NATIVE_ENTRY(wren_cairo_curve_to, "oddddddv", curveTo);
+NATIVE_ENTRY(wren_cairo_fill, "ov", fill);
+NATIVE_ENTRY(wren_cairo_fill_preserve, "ov", fillPreserve);
+NATIVE_ENTRY(wren_cairo_get_antialias, "oi", getAntialias);
+NATIVE_ENTRY(wren_cairo_get_current_point, "oo", getCurrentPoint);
+NATIVE_ENTRY(wren_cairo_get_target, "oo", getTarget);
+NATIVE_ENTRY(wren_cairo_has_current_point, "ob", hasCurrentPoint);
+NATIVE_ENTRY(wren_cairo_identity_matrix, "ov", identityMatrix);
+NATIVE_ENTRY(wren_cairo_in_fill, "oddb", inFill);
+NATIVE_ENTRY(wren_cairo_in_stroke, "oddb", inStroke);
+NATIVE_ENTRY(wren_cairo_line_to, "oddv", lineTo);
+NATIVE_ENTRY(wren_cairo_move_to, "oddv", moveTo);
+NATIVE_ENTRY(wren_cairo_new_path, "ov", newPath);
+NATIVE_ENTRY(wren_cairo_paint, "ov", paint);
+NATIVE_ENTRY(wren_cairo_paint_with_alpha, "odv", paintWithAlpha);
+NATIVE_ENTRY(wren_cairo_rectangle, "oddddv", rectangle);
+NATIVE_ENTRY(wren_cairo_reset_clip, "ov", resetClip);
+NATIVE_ENTRY(wren_cairo_restore, "ov", restore);
+NATIVE_ENTRY(wren_cairo_save, "ov", save);
+NATIVE_ENTRY(wren_cairo_set_antialias, "oiv", setAntialias);
+NATIVE_ENTRY(wren_cairo_set_fill_rule, "oiv", setFillRule);
+NATIVE_ENTRY(wren_cairo_set_font_face, "oov", setFontFace);
+NATIVE_ENTRY(wren_cairo_set_font_options, "oov", setFontOptions);
+NATIVE_ENTRY(wren_cairo_set_font_size, "odv", setFontSize);
+NATIVE_ENTRY(wren_cairo_set_line_cap, "oiv", setLineCap);
+NATIVE_ENTRY(wren_cairo_set_line_join, "oiv", setLineJoin);
+NATIVE_ENTRY(wren_cairo_set_line_width, "odv", setLineWidth);
+NATIVE_ENTRY(wren_cairo_set_matrix, "oddddddv", setMatrix);
+NATIVE_ENTRY(wren_cairo_set_miter_limit, "odv", setMiterLimit);
+NATIVE_ENTRY(wren_cairo_set_operator, "oiv", setOperator);
+NATIVE_ENTRY(wren_cairo_set_source, "oov", setSource);
+NATIVE_ENTRY(wren_cairo_set_source_rgb, "odddv", setSourceRGB);
+NATIVE_ENTRY(wren_cairo_set_source_surface, "ooddv", setSourceSurface);
+NATIVE_ENTRY(wren_cairo_show_glyphs, "oov", showGlyphs);
+NATIVE_ENTRY(wren_cairo_stroke, "ov", stroke);
+NATIVE_ENTRY(wren_cairo_stroke_preserve, "ov", strokePreserve);
+NATIVE_ENTRY(wren_cairo_transform, "oov", transform);
+NATIVE_ENTRY(wren_cairo_translate, "oddv", translate);
+
+}  // namespace cairo_context_detail
+}  // namespace
+
+}  // namespace native::cairo

@@ -1,0 +1,57 @@
+#include "native/gl/GLObjectRegistry.h"
+
+#include "runtime/NativeEntry.h"
+
+namespace native::gl {
+
+GLObjectRegistry& GLObjectRegistry::instance() {
+    static GLObjectRegistry registry;
+    return registry;
+}
+
+runtime::Value GLObjectRegistry::add(int32_t name, int32_t kind, const runtime::Value& handle) {
+    const runtime::Object* object = handle.asObject().get();
+    if (!object || name == 0) return nullptr;
+    Key key{name, kind};
+    remove(handle);
+    auto previous = __byKey.find(key);
+    if (previous != __byKey.end()) {
+        __byHandle.erase(previous->second.asObject().get());
+        __byKey.erase(previous);
+    }
+    __byKey.emplace(key, handle);
+    __byHandle.emplace(object, key);
+    return runtime::Value(runtime::make<GLObjectRegistration>(name, kind));
+}
+
+runtime::Value GLObjectRegistry::find(int32_t name, int32_t kind) const {
+    auto it = __byKey.find(Key{name, kind});
+    return it == __byKey.end() ? runtime::Value() : it->second;
+}
+
+void GLObjectRegistry::remove(const runtime::Value& handle) {
+    auto it = __byHandle.find(handle.asObject().get());
+    if (it == __byHandle.end()) return;
+    Key key = it->second;
+    __byHandle.erase(it);
+    // The map may hold the last reference to the handle, so it is erased last.
+    auto node = __byKey.extract(key);
+}
+
+namespace {
+namespace gl_object_registry_entries {
+
+runtime::Value registerObject(int32_t name, int32_t kind, const runtime::Value& handle) {
+    return GLObjectRegistry::instance().add(name, kind, handle);
+}
+runtime::Value objectFromId(int32_t name, int32_t kind) { return GLObjectRegistry::instance().find(name, kind); }
+void deregisterObject(const runtime::Value& handle) { GLObjectRegistry::instance().remove(handle); }
+
+NATIVE_ENTRY(wren_gl_object_register, "iioo", registerObject);
+NATIVE_ENTRY(wren_gl_object_from_id, "iio", objectFromId);
+NATIVE_ENTRY(wren_gl_object_deregister, "ov", deregisterObject);
+
+}  // namespace gl_object_registry_entries
+}  // namespace
+
+}  // namespace native::gl

@@ -1,0 +1,157 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "wren/utils/ObjectPool.h"
+
+using runtime::make;
+using runtime::Ref;
+using wren::utils::ObjectPool;
+
+namespace {
+
+struct Item : runtime::Object {
+    explicit Item(int id) : id(id) {}
+    int id;
+    int cleaned = 0;
+};
+
+// A pool whose create and clean are counted, as most of these tests need.
+struct Fixture {
+    int created = 0;
+    int cleanCalls = 0;
+    Ref<ObjectPool<Item>> pool;
+
+    explicit Fixture(std::optional<int32_t> size = std::nullopt) {
+        pool = make<ObjectPool<Item>>(
+            [this]() -> Ref<Item> { return make<Item>(++created); },
+            [this](Item* item) {
+                ++cleanCalls;
+                ++item->cleaned;
+            },
+            size);
+    }
+};
+
+}  // namespace
+
+TEST(ObjectPool, WithoutCreateGivesNothing) {
+    auto pool = make<ObjectPool<Item>>();
+    EXPECT_FALSE(pool->get());
+    EXPECT_EQ(pool->activeObjects, 0);
+    EXPECT_TRUE(pool->__pool.empty());
+}
+
+TEST(ObjectPool, SlotsThenList) {
+    Fixture f;
+    auto a = f.pool->get(), b = f.pool->get(), c = f.pool->get();
+    EXPECT_EQ(f.pool->activeObjects, 3);
+    f.pool->release(a);
+    f.pool->release(b);
+    f.pool->release(c);
+    EXPECT_EQ(f.pool->inactiveObjects, 3);
+    EXPECT_EQ(f.pool->activeObjects, 0);
+    EXPECT_EQ(f.pool->__inactiveObject0.get(), a.get());
+    EXPECT_EQ(f.pool->__inactiveObject1.get(), b.get());
+    EXPECT_EQ(f.pool->__inactiveObjectList.first(), c.get());
+    EXPECT_EQ(f.cleanCalls, 3);
+    EXPECT_EQ(f.pool->get().get(), a.get());
+    EXPECT_EQ(f.created, 3);
+}
+
+TEST(ObjectPool, TakingFromTheListRefillsBothSlots) {
+    Fixture f;
+    f.pool->set_size(3);  // three objects into the list, slots empty
+    f.pool->set_size(std::nullopt);
+    auto* a = f.pool->__inactiveObjectList.first();
+    ASSERT_FALSE(f.pool->__inactiveObject0);
+    auto got = f.pool->get();
+    EXPECT_EQ(got.get(), a);
+    ASSERT_TRUE(f.pool->__inactiveObject0);
+    ASSERT_TRUE(f.pool->__inactiveObject1);
+    EXPECT_EQ(f.pool->__inactiveObject0->id, 2);
+    EXPECT_EQ(f.pool->__inactiveObject1->id, 3);
+    EXPECT_TRUE(f.pool->__inactiveObjectList.isEmpty());
+    EXPECT_EQ(f.cleanCalls, 0);  // objects are cleaned on the way back only
+}
+
+TEST(ObjectPool, Capacity) {
+    Fixture f(2);
+    EXPECT_EQ(f.pool->inactiveObjects, 2);  // set at construction: filled
+    auto a = f.pool->get(), b = f.pool->get();
+    EXPECT_FALSE(f.pool->get());
+    EXPECT_EQ(f.created, 2);
+    f.pool->release(a);
+    EXPECT_EQ(f.cleanCalls, 1);
+    EXPECT_EQ(f.pool->inactiveObjects, 1);
+
+    Fixture g;
+    auto x = g.pool->get(), y = g.pool->get();
+    g.pool->set_size(1);
+    EXPECT_EQ(g.pool->activeObjects, 2);  // active objects are never dropped by shrinking
+    g.pool->release(x);
+    EXPECT_EQ(g.cleanCalls, 0);  // dropped, not cleaned
+    EXPECT_EQ(g.pool->__pool.count(x.get()), 0u);
+    g.pool->release(y);
+    EXPECT_EQ(g.cleanCalls, 1);
+    EXPECT_EQ(g.pool->inactiveObjects, 1);
+}
+
+TEST(ObjectPool, SetSize) {
+    Fixture f;
+    EXPECT_EQ(f.pool->set_size(3), 3);
+    EXPECT_EQ(f.created, 3);
+    EXPECT_EQ(f.pool->__inactiveObjectList.length(), 3);
+    EXPECT_FALSE(f.pool->__inactiveObject0);
+    EXPECT_EQ(f.cleanCalls, 0);
+    f.pool->set_size(1);  // drops two from the head of the list
+    EXPECT_EQ(f.pool->inactiveObjects, 1);
+    EXPECT_EQ(f.pool->__inactiveObjectList.first()->id, 3);
+    EXPECT_EQ(f.pool->__pool.size(), 1u);
+
+    Fixture g;
+    auto a = g.pool->get(), b = g.pool->get(), c = g.pool->get(), d = g.pool->get();
+    g.pool->release(c);
+    g.pool->release(d);
+    g.pool->set_size(1);  // 2 active + 2 held: both held go, slot 0 first
+    EXPECT_EQ(g.pool->inactiveObjects, 0);
+    EXPECT_EQ(g.pool->activeObjects, 2);
+    EXPECT_FALSE(g.pool->__inactiveObject0);
+    EXPECT_FALSE(g.pool->__inactiveObject1);
+
+    g.pool->set_size(std::nullopt);
+    EXPECT_FALSE(g.pool->get_size());
+    EXPECT_EQ(g.created, 4);
+    EXPECT_TRUE(g.pool->get());  // unbounded again
+}
+
+TEST(ObjectPool, CreateReturningNullStopsFilling) {
+    int calls = 0;
+    auto pool = make<ObjectPool<Item>>([&]() -> Ref<Item> { return ++calls < 3 ? make<Item>(calls) : nullptr; });
+    pool->set_size(5);
+    EXPECT_EQ(calls, 3);
+    EXPECT_EQ(pool->inactiveObjects, 2);
+}
+
+TEST(ObjectPool, ForeignObjectsAreHeld) {
+    Fixture f;
+    auto stranger = make<Item>(99);
+    f.pool->activeObjects = 1;  // as if it had been handed out
+    f.pool->release(stranger);
+    EXPECT_EQ(f.pool->get().get(), stranger.get());
+}
+
+TEST(ObjectPool, SecondReleaseIsCaught) {
+    Fixture f;
+    auto a = f.pool->get();
+    f.pool->release(a);
+#ifdef NDEBUG
+    f.pool->release(a);  // ignored: the object is held once and lent once
+    EXPECT_EQ(f.pool->inactiveObjects, 1);
+    EXPECT_EQ(f.pool->activeObjects, 0);
+    EXPECT_EQ(f.pool->get().get(), a.get());
+    EXPECT_NE(f.pool->get().get(), a.get());
+#else
+    EXPECT_DEATH(f.pool->release(a), "released twice");
+#endif
+}

@@ -1,0 +1,82 @@
+#include "wren/utils/Log.h"
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+
+namespace wren::utils {
+
+namespace {
+namespace log_detail {
+
+std::string line(const PosInfos& info, const char* prefix, const runtime::Value& message) {
+    std::string out = "[";
+    out += info.className;
+    out += prefix;
+    out += message.toString();
+    return out;
+}
+
+void print(const std::string& text) {
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+}  // namespace log_detail
+}  // namespace
+
+std::vector<std::string> Log::programArguments() {
+    // The arguments as the process received them, NUL-separated; the first is the program.
+    std::ifstream in("/proc/self/cmdline", std::ios::binary);
+    const std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<std::string> args;
+    size_t start = 0;
+    while (start < all.size()) {
+        size_t end = all.find('\0', start);
+        if (end == std::string::npos) end = all.size();
+        args.emplace_back(all, start, end - start);
+        start = end + 1;
+    }
+    if (!args.empty()) args.erase(args.begin());
+    return args;
+}
+
+int32_t Log::levelForArguments(std::span<const std::string> arguments) {
+    for (const auto& a : arguments) {
+        if (a == "-v" || a == "-verbose") return 5;
+    }
+    return 3;
+}
+
+int32_t Log::level = Log::levelForArguments(Log::programArguments());
+bool Log::throwErrors = true;
+
+void Log::error(const runtime::Value& message, const PosInfos& info) {
+    if (level < 1) return;
+    std::string text = log_detail::line(info, "] ERROR: ", message);
+    if (throwErrors) throw runtime::Exception(std::move(text));
+    log_detail::print(text);
+}
+
+void Log::warn(const runtime::Value& message, const PosInfos& info) {
+    if (level < 2) return;
+    log_detail::print(log_detail::line(info, "] WARNING: ", message));
+}
+
+void Log::info(const runtime::Value& message, const PosInfos& info) {
+    if (level < 3) return;
+    log_detail::print(log_detail::line(info, "] ", message));
+}
+
+void Log::debug(const runtime::Value& message, const PosInfos& info) {
+    if (level < 4) return;
+    log_detail::print(log_detail::line(info, "] ", message));
+}
+
+void Log::verbose(const runtime::Value& message, const PosInfos& info) {
+    if (level < 5) return;
+    log_detail::print(log_detail::line(info, "] ", message));
+}
+
+}  // namespace wren::utils

@@ -1,0 +1,50 @@
+// The application layer's levelled logger, and the only way any layer writes a log line. Lines
+// go to standard output as "[" + the calling class's dotted name + "] " + the text; warnings and
+// errors carry "WARNING: " / "ERROR: " after the bracket, and an error is thrown as its line
+// while `throwErrors` is set. `level` picks which calls print: 0 nothing, 1 error, 2 warn,
+// 3 info (the default), 4 debug, 5 verbose ("-v" or "-verbose" on the command line).
+#pragma once
+
+#include <cstdint>
+#include <source_location>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "runtime/Value.h"
+
+namespace wren::utils {
+
+// Where a log call comes from. Only the class name reaches the line; the rest is kept so that
+// a call site can be found again.
+struct PosInfos {
+    PosInfos(std::string_view className, std::string_view methodName = {},
+             std::source_location where = std::source_location::current())
+        : fileName(where.file_name()), lineNumber(static_cast<int32_t>(where.line())),
+          className(className), methodName(methodName) {}
+
+    std::string_view fileName;
+    int32_t lineNumber = 0;
+    std::string_view className;
+    std::string_view methodName;
+};
+
+class Log {
+public:
+    static int32_t level;
+    static bool throwErrors;
+
+    static void error(const runtime::Value& message, const PosInfos& info);
+    static void warn(const runtime::Value& message, const PosInfos& info);
+    static void info(const runtime::Value& message, const PosInfos& info);
+    static void debug(const runtime::Value& message, const PosInfos& info);
+    static void verbose(const runtime::Value& message, const PosInfos& info);
+
+    // 5 when an argument is exactly "-v" or "-verbose", else 3.
+    [[nodiscard]] static int32_t levelForArguments(std::span<const std::string> arguments);
+    // The program's command-line arguments without the program name.
+    [[nodiscard]] static std::vector<std::string> programArguments();
+};
+
+}  // namespace wren::utils

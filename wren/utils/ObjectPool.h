@@ -1,0 +1,234 @@
+// A pool of reusable objects for things made and dropped at a high rate (scratch geometry, touch
+// records, shader buffers). `get` lends an object, `release` gives it back; the pool resets it
+// with `clean` on the way back and lends it again later. Two slots serve the usual one or two
+// objects in flight without touching the list behind them, and neither get nor release allocates
+// while a held object or a free slot exists. A capacity (`set_size`) bounds how many objects the
+// pool keeps; without one it grows as needed.
+//
+// Releasing an object that the pool already holds would let two callers get the same object: in
+// debug builds that stops at an assertion, in release builds the second release is ignored.
+#pragma once
+
+#include <cassert>
+#include <cstdint>
+#include <optional>
+#include <unordered_map>
+
+#include "runtime/Function.h"
+#include "runtime/Ref.h"
+
+namespace wren::utils {
+
+namespace object_pool_detail {
+
+// Singly linked list with head, tail and count. Nodes that leave the list are kept for the next
+// add, so a pool that has reached its working size stops allocating.
+template <class T>
+class List {
+public:
+    List() = default;
+    List(const List&) = delete;
+    List& operator=(const List&) = delete;
+    ~List() {
+        clear();
+        while (__spare) delete std::exchange(__spare, __spare->next);
+    }
+
+    [[nodiscard]] int32_t length() const noexcept { return __length; }
+    [[nodiscard]] bool isEmpty() const noexcept { return __length == 0; }
+    [[nodiscard]] T* first() const noexcept { return __head ? __head->item.get() : nullptr; }
+
+    void add(runtime::Ref<T> item) {
+        Node* n = __spare ? std::exchange(__spare, __spare->next) : new Node;
+        n->item = std::move(item);
+        n->next = nullptr;
+        (__tail ? __tail->next : __head) = n;
+        __tail = n;
+        ++__length;
+    }
+    runtime::Ref<T> pop() {
+        Node* n = __head;
+        if (!n) return nullptr;
+        __head = n->next;
+        if (!__head) __tail = nullptr;
+        --__length;
+        return recycle(n);
+    }
+    // Removes the first node holding `item`; false when there is none.
+    bool remove(const T* item) {
+        Node* prev = nullptr;
+        for (Node* n = __head; n; prev = n, n = n->next) {
+            if (n->item.get() != item) continue;
+            (prev ? prev->next : __head) = n->next;
+            if (__tail == n) __tail = prev;
+            --__length;
+            recycle(n);
+            return true;
+        }
+        return false;
+    }
+    void clear() {
+        while (__head) pop();
+    }
+
+private:
+    struct Node {
+        runtime::Ref<T> item;
+        Node* next = nullptr;
+    };
+    runtime::Ref<T> recycle(Node* n) {
+        runtime::Ref<T> item = std::move(n->item);
+        n->next = __spare;
+        __spare = n;
+        return item;
+    }
+
+    Node* __head = nullptr;
+    Node* __tail = nullptr;
+    Node* __spare = nullptr;
+    int32_t __length = 0;
+};
+
+}  // namespace object_pool_detail
+
+template <class T>
+class ObjectPool : public runtime::Object {
+public:
+    using Create = runtime::Function<runtime::Ref<T>()>;
+    using Clean = runtime::Function<void(T*)>;
+
+    // A null create or clean keeps the pool's own (which makes nothing / does nothing).
+    explicit ObjectPool(Create create = nullptr, Clean clean = nullptr, std::optional<int32_t> size = std::nullopt)
+        : clean(clean ? std::move(clean) : Clean(&cleanNothing)), create(create ? std::move(create) : Create(&createNothing)) {
+        if (size) set_size(size);
+    }
+
+    // A held object, or a new one from `create` while the capacity allows; null otherwise.
+    runtime::Ref<T> get() {
+        if (inactiveObjects > 0) {
+            runtime::Ref<T> object;
+            if (__inactiveObject0) {
+                object = std::move(__inactiveObject0);
+            } else if (__inactiveObject1) {
+                object = std::move(__inactiveObject1);
+            } else {
+                object = __inactiveObjectList.pop();
+                // Refill both slots so the next gets do not touch the list.
+                if (!__inactiveObjectList.isEmpty()) __inactiveObject0 = __inactiveObjectList.pop();
+                if (!__inactiveObjectList.isEmpty()) __inactiveObject1 = __inactiveObjectList.pop();
+            }
+            --inactiveObjects;
+            ++activeObjects;
+            markHeld(object.get(), false);
+            return object;
+        }
+        if (__size && activeObjects >= *__size) return nullptr;
+        runtime::Ref<T> made = create();
+        if (made) {
+            __pool.insert_or_assign(made.get(), Entry{made, true, false});
+            ++activeObjects;
+        }
+        return made;
+    }
+
+    // The reference count's own release stays reachable beside the pool's.
+    using runtime::Object::release;
+
+    // Gives an object back: dropped when the pool is at capacity, else cleaned and held.
+    void release(const runtime::Ref<T>& object) {
+        if (!object) return;
+        auto found = __pool.find(object.get());
+        if (found != __pool.end() && found->second.held) {
+            assert(!"ObjectPool: an object was released twice");
+            return;
+        }
+        --activeObjects;
+        if (__size && activeObjects + inactiveObjects >= *__size) {
+            if (found != __pool.end()) __pool.erase(found);
+            return;
+        }
+        clean(object.get());
+        if (found != __pool.end()) {
+            found->second.held = true;
+        } else {
+            // An object the pool did not make: registered so that its double release is caught too.
+            __pool.insert_or_assign(object.get(), Entry{object, false, true});
+        }
+        if (!__inactiveObject0) {
+            __inactiveObject0 = object;
+        } else if (!__inactiveObject1) {
+            __inactiveObject1 = object;
+        } else {
+            __inactiveObjectList.add(object);
+        }
+        ++inactiveObjects;
+    }
+
+    // The capacity setter: shrinks or fills the reuse store to match; null makes the pool unbounded.
+    std::optional<int32_t> set_size(std::optional<int32_t> value) {
+        if (!value) {
+            __size.reset();
+            return value;
+        }
+        const int32_t current = activeObjects + inactiveObjects;
+        __size = value;
+        if (current > *value) {
+            __removeInactive(current - *value);
+        } else if (*value > current) {
+            for (int32_t i = 0; i < *value - current; ++i) {
+                runtime::Ref<T> made = create();
+                if (!made) break;
+                __pool.insert_or_assign(made.get(), Entry{made, false, true});
+                __inactiveObjectList.add(std::move(made));
+                ++inactiveObjects;
+            }
+        }
+        return value;
+    }
+    [[nodiscard]] std::optional<int32_t> get_size() const noexcept { return __size; }
+
+    // Drops up to `count` held objects: slot 0, slot 1, then the list from its head.
+    void __removeInactive(int32_t count) {
+        if (count <= 0 || inactiveObjects == 0) return;
+        for (runtime::Ref<T>* slot : {&__inactiveObject0, &__inactiveObject1}) {
+            if (!*slot) continue;
+            __pool.erase(slot->get());
+            *slot = nullptr;
+            --inactiveObjects;
+            if (--count == 0 || inactiveObjects == 0) return;
+        }
+        while (!__inactiveObjectList.isEmpty()) {
+            runtime::Ref<T> dropped = __inactiveObjectList.pop();
+            __pool.erase(dropped.get());
+            --inactiveObjects;
+            if (--count == 0 || inactiveObjects == 0) return;
+        }
+    }
+
+    int32_t activeObjects = 0;
+    int32_t inactiveObjects = 0;
+    runtime::Ref<T> __inactiveObject0;
+    runtime::Ref<T> __inactiveObject1;
+    object_pool_detail::List<T> __inactiveObjectList;
+    // Every object the pool made (or was given) and still keeps track of, kept alive here.
+    struct Entry {
+        runtime::Ref<T> object;
+        bool madeByGet = false;
+        bool held = false;
+    };
+    std::unordered_map<const T*, Entry> __pool;
+    std::optional<int32_t> __size;
+    Clean clean;
+    Create create;
+
+private:
+    static runtime::Ref<T> createNothing() { return nullptr; }
+    static void cleanNothing(T*) {}
+
+    void markHeld(const T* object, bool held) {
+        auto found = __pool.find(object);
+        if (found != __pool.end()) found->second.held = held;
+    }
+};
+
+}  // namespace wren::utils
