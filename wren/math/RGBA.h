@@ -85,8 +85,10 @@ public:
         if (alpha == 0 || alpha == 255) return;
         const double u = 255.0 / static_cast<double>(alpha);
         _RGBA::RGBA_Impl_::unmult = u;
+        // The value is never negative, so truncating is flooring (and far cheaper than floor()).
         auto scale = [u](uint32_t c) {
-            return _RGBA::RGBA_Impl_::clampAt(static_cast<int32_t>(std::floor(static_cast<double>(c) * u + 0.5)));
+            const double v = static_cast<double>(c) * u + 0.5;
+            return _RGBA::RGBA_Impl_::clampAt(v < 2147483647.0 ? static_cast<int32_t>(v) : 2147483647);
         };
         value = RGBA(scale(r()), scale(g()), scale(b()), alpha).value;
     }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "ImageFixtures.h"
 #include "wren/_internal/graphics/ImageDataUtil.h"
 
@@ -158,4 +160,36 @@ TEST(CopyPixelsTest, MissingDataReturnsWithoutMarking) {
     auto dest = blankImage(4, 4);
     ImageDataUtil::copyPixels(dest, noData, make<Rectangle>(0, 0, 2, 2), make<Vector2>(1, 1));
     EXPECT_EQ(dest->version, 0);
+}
+
+TEST(CopyPixelsTest, OpaqueAndEmptySourcePixelsBlendByTheFormula) {
+    // The blend's shortcuts for source alpha 255 and 0 must give what the formula gives.
+    auto formula = [](uint32_t s, uint32_t d) {
+        const wren::math::RGBA sp(s), dp(d);
+        const double sa = sp.a() / 255.0, da = dp.a() / 255.0, k = 1 - sa, ba = k * da + sa;
+        if (ba == 0) return 0u;
+        auto mix = [&](uint32_t dc, uint32_t sc) {
+            return static_cast<uint32_t>(std::min(255.0, std::floor((dc * da * k + sc * sa) / ba + 0.5)));
+        };
+        return wren::math::RGBA(mix(dp.r(), sp.r()), mix(dp.g(), sp.g()), mix(dp.b(), sp.b()),
+                                static_cast<uint32_t>(std::floor(ba * 255.0 + 0.5)))
+            .value;
+    };
+    auto source = blankImage(256, 2);
+    auto dest = blankImage(257, 2, {0, false}, false);
+    for (int32_t a = 0; a < 256; ++a) {
+        putPixel(*source, a, 0, 0x336699FF);
+        putPixel(*source, a, 1, 0x33669900);
+        const uint32_t d = (static_cast<uint32_t>(a * 7 % 256) << 24) | (static_cast<uint32_t>(a) << 16) | 0x8000u |
+                           static_cast<uint32_t>(a);
+        putPixel(*dest, a, 0, d);
+        putPixel(*dest, a, 1, d);
+    }
+    auto before = dest->clone();
+    ImageDataUtil::copyPixels(dest, source, make<Rectangle>(0, 0, 256, 2), make<Vector2>(0, 0));
+    for (int32_t y = 0; y < 2; ++y)
+        for (int32_t a = 0; a < 256; ++a) {
+            const uint32_t s = pixelAt(*source, a, y), d = pixelAt(*before, a, y);
+            ASSERT_EQ(pixelAt(*dest, a, y), formula(s, d)) << a << "," << y;
+        }
 }

@@ -286,8 +286,8 @@ bool ImageDataUtil::__copyChannelLoop(const ImagePtr& image, const ImagePtr& sou
 // ---- pixel read ----
 
 int32_t ImageDataUtil::getPixel32(const ImagePtr& image, int32_t x, int32_t y, int32_t format) {
-    const auto data = image_data_util_detail::dataOf(image);
-    if (!data) return 0;
+    if (!image || !image->buffer || !image->buffer->data) return 0;
+    const utils::UInt8Array* data = image->buffer->data.get();
     const ImageBuffer& buffer = *image->buffer;
     const int64_t position =
         4 * ((static_cast<int64_t>(y) + image->offsetY) * buffer.width + (static_cast<int64_t>(x) + image->offsetX));

@@ -11,10 +11,18 @@ using math::_RGBA::RGBA_Impl_;
 namespace {
 namespace pixel_loops_detail {
 
-int32_t roundHalfUp(double v) { return static_cast<int32_t>(std::floor(v + 0.5)); }
+// Every value rounded here is at least 0, so truncating v + 0.5 is flooring it.
+int32_t roundHalfUp(double v) {
+    const double r = v + 0.5;
+    return r < 2147483647.0 ? static_cast<int32_t>(r) : 2147483647;
+}
 
 // Source-over of s (straight, alpha sa in 0..1) onto d; sa must be positive or d's alpha nonzero.
 RGBA over(RGBA s, RGBA d, double sa) {
+    // Opaque and empty coverage are most pixels of a sprite; the general formula gives exactly
+    // the source, or the destination (cleared when it has no alpha), for them.
+    if (sa == 1.0) return RGBA(s.r(), s.g(), s.b(), 255);
+    if (sa == 0.0) return d.a() == 0 ? RGBA() : d;
     const double da = static_cast<double>(d.a()) / 255.0;
     const double k = 1.0 - sa;
     const double ba = k * da + sa;
