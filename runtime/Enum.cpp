@@ -1,6 +1,23 @@
 #include "runtime/Enum.h"
 
+#include <map>
+
+#include "runtime/Exception.h"
+
 namespace runtime {
+
+namespace {
+namespace enum_detail {
+
+std::map<std::string, const EnumInfo*, std::less<>>& enumTable() {
+    static std::map<std::string, const EnumInfo*, std::less<>> table;
+    return table;
+}
+
+std::string arguments(int32_t n) { return std::to_string(n) + (n == 1 ? " argument" : " arguments"); }
+
+}  // namespace enum_detail
+}  // namespace
 
 bool EnumValue::equals(const EnumValue& o) const noexcept {
     if (type != o.type || index != o.index || args.size() != o.args.size()) return false;
@@ -10,7 +27,12 @@ bool EnumValue::equals(const EnumValue& o) const noexcept {
     return true;
 }
 
-std::string EnumValue::constructorName() const { return std::to_string(index); }
+std::string EnumValue::constructorName() const {
+    if (type && index >= 0 && static_cast<size_t>(index) < type->constructors().size()) {
+        return type->constructors()[static_cast<size_t>(index)].name;
+    }
+    return std::to_string(index);
+}
 
 std::string EnumValue::toString() const {
     std::string out = constructorName();
@@ -22,5 +44,67 @@ std::string EnumValue::toString() const {
     }
     return out + ")";
 }
+
+EnumInfo::EnumInfo(std::string name, std::initializer_list<Constructor> constructors)
+    : __name(std::move(name)), __constructors(constructors) {
+    __singletons.resize(__constructors.size());
+    for (size_t i = 0; i < __constructors.size(); ++i) {
+        if (__constructors[i].arity == 0) __singletons[i] = make<EnumValue>(this, static_cast<int32_t>(i));
+    }
+}
+
+std::vector<std::string> EnumInfo::constructorNames() const {
+    std::vector<std::string> out;
+    for (const auto& c : __constructors) out.push_back(c.name);
+    return out;
+}
+
+int32_t EnumInfo::indexOf(std::string_view constructorName) const noexcept {
+    for (size_t i = 0; i < __constructors.size(); ++i) {
+        if (__constructors[i].name == constructorName) return static_cast<int32_t>(i);
+    }
+    return -1;
+}
+
+Value EnumInfo::create(std::string_view constructorName, std::span<const Value> args) const {
+    int32_t index = indexOf(constructorName);
+    if (index < 0) throw Exception("No such constructor " + __name + "." + std::string(constructorName));
+    return createByIndex(index, args);
+}
+
+Value EnumInfo::createByIndex(int32_t index, std::span<const Value> args) const {
+    if (index < 0 || static_cast<size_t>(index) >= __constructors.size()) {
+        throw Exception("Enum index " + std::to_string(index) + " is out of range for " + __name);
+    }
+    const Constructor& c = __constructors[static_cast<size_t>(index)];
+    if (args.size() != static_cast<size_t>(c.arity)) {
+        throw Exception("Constructor " + __name + "." + c.name + " takes " + enum_detail::arguments(c.arity) +
+                        ", got " + std::to_string(args.size()));
+    }
+    if (c.arity == 0) return Value(__singletons[static_cast<size_t>(index)]);
+    return Value(make<EnumValue>(this, index, std::vector<Value>(args.begin(), args.end())));
+}
+
+const Ref<EnumValue>& EnumInfo::singleton(int32_t index) const {
+    static const Ref<EnumValue> none;
+    if (index < 0 || static_cast<size_t>(index) >= __singletons.size()) return none;
+    return __singletons[static_cast<size_t>(index)];
+}
+
+std::vector<Value> EnumInfo::allNullary() const {
+    std::vector<Value> out;
+    for (const auto& s : __singletons) {
+        if (s) out.emplace_back(s);
+    }
+    return out;
+}
+
+const EnumInfo* EnumInfo::forName(std::string_view dottedName) {
+    auto& table = enum_detail::enumTable();
+    auto it = table.find(dottedName);
+    return it == table.end() ? nullptr : it->second;
+}
+
+void EnumInfo::registerEnum(const EnumInfo& info) { enum_detail::enumTable()[info.name()] = &info; }
 
 }  // namespace runtime

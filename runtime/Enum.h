@@ -1,8 +1,17 @@
 // Enumerations with arguments: a value is (enum type, constructor index, arguments) and compares
-// structurally. Nullary constructors are shared singletons of their EnumInfo.
+// structurally. Nullary constructors are shared singletons of their EnumInfo. An enumeration that
+// is reached by name registers itself in its .cpp:
+//
+//   RUNTIME_REGISTER_ENUM(preFlagEnum, "kite.callbacks.PreFlag",
+//                         {{"ACCEPT", 0}, {"IGNORE", 0}, {"ACCEPT_ONCE", 0}, {"IGNORE_ONCE", 0}});
+//
+// and declares `const runtime::EnumInfo& preFlagEnum();` in its header.
 #pragma once
 
+#include <initializer_list>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "runtime/Value.h"
@@ -26,4 +35,55 @@ public:
     std::vector<Value> args;
 };
 
+class EnumInfo {
+public:
+    struct Constructor {
+        std::string name;
+        int32_t arity = 0;
+    };
+
+    EnumInfo(std::string name, std::initializer_list<Constructor> constructors);
+    EnumInfo(const EnumInfo&) = delete;  // values point at their EnumInfo
+    EnumInfo& operator=(const EnumInfo&) = delete;
+
+    [[nodiscard]] const std::string& name() const noexcept { return __name; }
+    [[nodiscard]] const std::vector<Constructor>& constructors() const noexcept { return __constructors; }
+    [[nodiscard]] std::vector<std::string> constructorNames() const;
+    // The index of a constructor, or -1.
+    [[nodiscard]] int32_t indexOf(std::string_view constructorName) const noexcept;
+
+    // A value of constructor `name`: errors "No such constructor <Enum>.<name>" and
+    // "Constructor <Enum>.<name> takes N argument(s), got M".
+    [[nodiscard]] Value create(std::string_view constructorName, std::span<const Value> args = {}) const;
+    // The same by index: "Enum index N is out of range for <Enum>" besides the arity error.
+    [[nodiscard]] Value createByIndex(int32_t index, std::span<const Value> args = {}) const;
+    // The shared value of a nullary constructor (null for one that takes arguments).
+    [[nodiscard]] const Ref<EnumValue>& singleton(int32_t index) const;
+    // Every nullary constructor's value, in constructor order.
+    [[nodiscard]] std::vector<Value> allNullary() const;
+
+    // The registered enumeration of that dotted name, or null (classes are never found here).
+    [[nodiscard]] static const EnumInfo* forName(std::string_view dottedName);
+    static void registerEnum(const EnumInfo& info);
+
+private:
+    std::string __name;
+    std::vector<Constructor> __constructors;
+    std::vector<Ref<EnumValue>> __singletons;
+};
+
+struct EnumRegistrar {
+    explicit EnumRegistrar(const EnumInfo& (*info)()) { EnumInfo::registerEnum(info()); }
+};
+
 }  // namespace runtime
+
+#define RUNTIME_ENUM_CONCAT2(a, b) a##b
+#define RUNTIME_ENUM_CONCAT(a, b) RUNTIME_ENUM_CONCAT2(a, b)
+// Defines `const runtime::EnumInfo& accessor()` and registers the enumeration by name at start-up.
+#define RUNTIME_REGISTER_ENUM(accessor, dottedName, ...)                                              \
+    const ::runtime::EnumInfo& accessor() {                                                           \
+        static const ::runtime::EnumInfo& info = *new ::runtime::EnumInfo(dottedName, __VA_ARGS__);   \
+        return info;                                                                                  \
+    }                                                                                                 \
+    static const ::runtime::EnumRegistrar RUNTIME_ENUM_CONCAT(runtime_enum_registrar_, __COUNTER__)(&accessor)

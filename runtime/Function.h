@@ -63,9 +63,27 @@ public:
         return f;
     }
 
+    // A method reached through the class registry: equal to another exactly when both name the
+    // same object and the same method key (e.g. the registry's method record).
+    template <class F>
+    [[nodiscard]] static Function keyedMethod(const void* object, const void* methodKey, F&& call) {
+        Function f;
+        f.__call = std::forward<F>(call);
+        f.__kind = Kind::Method;
+        f.__target = object;
+        std::memcpy(f.__method.data(), &methodKey, sizeof methodKey);
+        return f;
+    }
+
     R operator()(A... args) const {
         if (__kind == Kind::Empty) throwNullFunction();
         return __call(std::forward<A>(args)...);
+    }
+
+    // The closure object when this function wraps one of type F, else null.
+    template <class F>
+    [[nodiscard]] const F* target() const noexcept {
+        return __kind == Kind::Closure ? __call.template target<F>() : nullptr;
     }
 
     [[nodiscard]] bool isNull() const noexcept { return __kind == Kind::Empty; }

@@ -3,6 +3,9 @@
 #include <cmath>
 #include <cstdio>
 
+#include <algorithm>
+
+#include "runtime/ClassInfo.h"
 #include "runtime/Enum.h"
 
 namespace runtime {
@@ -73,6 +76,8 @@ int32_t toInt32(double v) noexcept {
     if (std::isinf(v)) return 0;
     double t = std::trunc(v);
     // Low 32 bits of the truncated value, computed without undefined conversions.
+    if (t >= -2147483648.0 && t <= 2147483647.0) return static_cast<int32_t>(t);
+    if (t > -9.2e18 && t < 9.2e18) return static_cast<int32_t>(static_cast<uint32_t>(static_cast<int64_t>(t)));
     double m = std::fmod(t, 4294967296.0);
     if (m < 0) m += 4294967296.0;
     auto bits = static_cast<uint32_t>(m);
@@ -80,6 +85,8 @@ int32_t toInt32(double v) noexcept {
 }
 
 std::string formatFloat(double v) {
+    if (std::isnan(v)) return "NaN";
+    if (std::isinf(v)) return v > 0 ? "Infinity" : "-Infinity";
     char buf[40];
     std::snprintf(buf, sizeof buf, "%.15g", v);
     return buf;
@@ -159,6 +166,98 @@ bool Value::operator==(const Value& o) const noexcept {
 
 namespace runtime {
 
+namespace {
+namespace value_detail {
+
+void appendText(const Value& v, std::string& out, std::vector<const Object*>& open);
+
+// Containers being printed, so that one that holds itself prints "<...>" instead of recursing
+// until the stack runs out.
+bool enter(const Object* o, std::string& out, std::vector<const Object*>& open) {
+    if (std::find(open.begin(), open.end(), o) != open.end()) {
+        out += "<...>";
+        return false;
+    }
+    open.push_back(o);
+    return true;
+}
+
+void appendText(const Value& v, std::string& out, std::vector<const Object*>& open) {
+    switch (v.type()) {
+        case Value::Type::Array: {
+            const Array* a = v.asArray();
+            if (!enter(a, out, open)) return;
+            out += '[';
+            for (size_t i = 0; i < a->items.size(); ++i) {
+                if (i) out += ',';
+                appendText(a->items[i], out, open);
+            }
+            out += ']';
+            open.pop_back();
+            return;
+        }
+        case Value::Type::Anonymous: {
+            const DynamicObject* d = v.asAnonymous();
+            if (!enter(d, out, open)) return;
+            if (d->size() == 0) {
+                out += "{}";
+            } else {
+                out += "{ ";
+                bool first = true;
+                for (const auto& [key, item] : d->fields()) {
+                    if (!first) out += ", ";
+                    first = false;
+                    out += key;
+                    out += " : ";
+                    appendText(item, out, open);
+                }
+                out += " }";
+            }
+            open.pop_back();
+            return;
+        }
+        case Value::Type::Enum: {
+            const EnumValue* e = v.asEnum();
+            if (!enter(e, out, open)) return;
+            out += e->constructorName();
+            if (!e->args.empty()) {
+                out += '(';
+                for (size_t i = 0; i < e->args.size(); ++i) {
+                    if (i) out += ',';
+                    appendText(e->args[i], out, open);
+                }
+                out += ')';
+            }
+            open.pop_back();
+            return;
+        }
+        case Value::Type::Object: {
+            Object* o = v.asObject().get();
+            if (auto* ex = dynamic_cast<const Exception*>(o)) {
+                out += ex->toString();
+                return;
+            }
+            const ClassInfo* c = o->getClass();
+            if (!c) {
+                out += "<object>";
+                return;
+            }
+            if (!c->findMethod("toString")) {
+                out += c->name();
+                return;
+            }
+            if (!enter(o, out, open)) return;
+            appendText(c->findMethod("toString")->call(*o, {}), out, open);
+            open.pop_back();
+            return;
+        }
+        default: out += v.toString();
+    }
+}
+
+}  // namespace value_detail
+}  // namespace
+
 std::string Value::toString() const {
     switch (__type) {
         case Type::Null: return "null";
@@ -166,41 +265,60 @@ std::string Value::toString() const {
         case Type::Int: return std::to_string(__scalar.i);
         case Type::Float: return formatFloat(__scalar.f);
         case Type::String: return __string;
-        case Type::Enum: return asEnum()->toString();
-        case Type::Array: {
-            std::string out = "[";
-            const auto& items = asArray()->items;
-            for (size_t i = 0; i < items.size(); ++i) {
-                if (i) out += ",";
-                out += items[i].toString();
-            }
-            return out + "]";
-        }
-        case Type::Anonymous: {
-            std::string out = "{ ";
-            bool first = true;
-            for (const auto& [key, value] : asAnonymous()->fields()) {
-                if (!first) out += ", ";
-                first = false;
-                out += key + " : " + value.toString();
-            }
-            return out + (first ? "}" : " }");
-        }
         case Type::Function: return "<function>";
-        case Type::Class: return "<class>";
-        case Type::Object: return "<object>";
+        case Type::Class: return __scalar.c->name();
+        default: {
+            std::string out;
+            std::vector<const Object*> open;
+            value_detail::appendText(*this, out, open);
+            return out;
+        }
     }
-    return "";
 }
+
+std::vector<std::string> Value::fieldNames() const {
+    std::vector<std::string> out;
+    if (auto* anon = asAnonymous()) {
+        for (const auto& [key, item] : anon->fields()) out.push_back(key);
+    } else if (const ClassInfo* c = classOf()) {
+        out = c->instanceFields();
+    } else if (const ClassInfo* c = asClass()) {
+        out = c->staticNames();
+    }
+    return out;
+}
+
+const ClassInfo* Value::classOf() const { return __type == Type::Object ? __object->getClass() : nullptr; }
 
 Value Value::field(std::string_view name) const {
     if (auto* anon = asAnonymous()) return anon->get(name);
+    if (const ClassInfo* c = classOf()) return c->getField(*__object, name);
+    if (const ClassInfo* c = asClass()) return c->getStatic(name);
     throw Exception("Invalid field:" + std::string(name));
 }
 
 void Value::setField(std::string_view name, Value value) const {
     if (auto* anon = asAnonymous()) return anon->set(name, std::move(value));
+    if (const ClassInfo* c = classOf()) return c->setField(*__object, name, value);
+    if (const ClassInfo* c = asClass()) return c->setStatic(name, value);
     throw Exception("Invalid field:" + std::string(name));
+}
+
+Value Value::getProperty(std::string_view name) const {
+    if (const ClassInfo* c = classOf()) return c->getProperty(*__object, name);
+    return field(name);
+}
+
+void Value::setProperty(std::string_view name, Value value) const {
+    if (const ClassInfo* c = classOf()) return c->setProperty(*__object, name, value);
+    setField(name, std::move(value));
+}
+
+bool Value::hasField(std::string_view name) const {
+    if (auto* anon = asAnonymous()) return anon->has(name);
+    if (const ClassInfo* c = classOf()) return c->hasField(name);
+    if (const ClassInfo* c = asClass()) return c->findStatic(name) != nullptr;
+    return false;
 }
 
 }  // namespace runtime

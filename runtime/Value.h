@@ -94,11 +94,22 @@ public:
     [[nodiscard]] bool isEnum() const noexcept { return __type == Type::Enum; }
     [[nodiscard]] bool isClass() const noexcept { return __type == Type::Class; }
 
-    // NaN gives -2147483648, ±infinity 0, otherwise the low 32 bits of the truncated value.
+    // Numbers: NaN gives -2147483648, ±infinity 0, otherwise the low 32 bits of the truncated
+    // value; true is 1; everything else (null, strings, objects) 0.
     [[nodiscard]] int32_t toInt32() const noexcept;
+    // Ints exactly, true 1, everything else 0.
     [[nodiscard]] double toFloat() const noexcept;
+    // False for null, false, 0 and NaN; true for every other number and every string or reference.
     [[nodiscard]] bool toBool() const noexcept;
-    // The runtime's text form: "null", "true"/"false", ints in decimal, floats as "%.15g".
+    // The runtime's text form:
+    //   null "null"; booleans "true"/"false"; ints in decimal; floats as "%.15g" (1 -> "1",
+    //   0.5 -> "0.5", 1e21 -> "1e+21") with "NaN", "Infinity" and "-Infinity"; strings as they are;
+    //   arrays "[1,a,null]" (items in their own form, strings unquoted); anonymous objects
+    //   "{ x : 1, y : b }" in insertion order ("{}" when empty); enum values "Name" or
+    //   "Name(arg,arg)"; class values their dotted name; functions "<function>"; an exception its
+    //   toString(); an object of a registered class the result of its registered "toString"
+    //   method, else its dotted class name; any other object "<object>". A container met again
+    //   while it is being printed shows as "<...>".
     [[nodiscard]] std::string toString() const;
 
     [[nodiscard]] const std::string& asString() const;  // throws unless a string
@@ -113,9 +124,23 @@ public:
     [[nodiscard]] EnumValue* asEnum() const noexcept;
     [[nodiscard]] const ClassInfo* asClass() const noexcept { return __type == Type::Class ? __scalar.c : nullptr; }
 
-    // Field access on anonymous objects and registered classes; null for an absent field.
+    // Field access by name. Anonymous objects: an absent field reads as null, a write adds it.
+    // Objects of registered classes: the field itself (no accessor runs; a method reads as a
+    // bound function), the write converted to the field's type. Class values: the class's static
+    // members. Anything else, or a name the class does not know: "Invalid field:" + name.
     [[nodiscard]] Value field(std::string_view name) const;
     void setField(std::string_view name, Value value) const;
+    // The same through property accessors (get_name / set_name) where the class has them.
+    [[nodiscard]] Value getProperty(std::string_view name) const;
+    void setProperty(std::string_view name, Value value) const;
+    // True when field() would find `name` (anonymous: present; registered class: a field,
+    // property or method; class value: a static member).
+    [[nodiscard]] bool hasField(std::string_view name) const;
+    // The names field() can list: an anonymous object's keys in order, a registered object's
+    // instance fields (ClassInfo::instanceFields), a class value's static names; else empty.
+    [[nodiscard]] std::vector<std::string> fieldNames() const;
+    // The registered class of an object value, or null.
+    [[nodiscard]] const ClassInfo* classOf() const;
 
     // Calls a function value; throws "Null Function Pointer" on null.
     Value call(std::span<const Value> args = {}) const;
@@ -138,6 +163,6 @@ private:
 
 // Shared number conversions, for code that holds a double rather than a Value.
 [[nodiscard]] int32_t toInt32(double v) noexcept;
-[[nodiscard]] std::string formatFloat(double v);  // "%.15g"
+[[nodiscard]] std::string formatFloat(double v);  // "%.15g"; "NaN", "Infinity", "-Infinity"
 
 }  // namespace runtime

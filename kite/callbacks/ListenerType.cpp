@@ -1,0 +1,25 @@
+#include "kite/callbacks/ListenerType.h"
+
+#include "kite_impl/util/KI_Flags.h"
+
+namespace kite::callbacks {
+
+using kite_impl::util::KI_Flags;
+
+runtime::Ref<ListenerType> ListenerType::get_BODY() { return KI_Flags::obtain(KI_Flags::ListenerType_BODY); }
+
+runtime::Ref<ListenerType> ListenerType::get_CONSTRAINT() { return KI_Flags::obtain(KI_Flags::ListenerType_CONSTRAINT); }
+
+runtime::Ref<ListenerType> ListenerType::get_INTERACTION() { return KI_Flags::obtain(KI_Flags::ListenerType_INTERACTION); }
+
+runtime::Ref<ListenerType> ListenerType::get_PRE() { return KI_Flags::obtain(KI_Flags::ListenerType_PRE); }
+
+std::string ListenerType::toString() const {
+    if (this == get_BODY().get()) return "BODY";
+    if (this == get_CONSTRAINT().get()) return "CONSTRAINT";
+    if (this == get_INTERACTION().get()) return "INTERACTION";
+    if (this == get_PRE().get()) return "PRE";
+    return "";
+}
+
+}  // namespace kite::callbacks

@@ -1,0 +1,23 @@
+// Kind of a listener. An enumeration whose values are single instances held by kite_impl::util::KI_Flags,
+// made on first request and compared by identity.
+#pragma once
+
+#include <string>
+
+#include "runtime/Object.h"
+#include "runtime/Ref.h"
+
+namespace kite::callbacks {
+
+class ListenerType : public runtime::Object {
+public:
+    [[nodiscard]] static runtime::Ref<ListenerType> get_BODY();
+    [[nodiscard]] static runtime::Ref<ListenerType> get_CONSTRAINT();
+    [[nodiscard]] static runtime::Ref<ListenerType> get_INTERACTION();
+    [[nodiscard]] static runtime::Ref<ListenerType> get_PRE();
+
+    // The value's name, or "" for an instance that is none of the values.
+    [[nodiscard]] std::string toString() const;
+};
+
+}  // namespace kite::callbacks

@@ -1,0 +1,34 @@
+#include "kite/geom/Vec2List.h"
+
+#include "kite/geom/Vec2.h"
+#include "kite_impl/geom/KI_Vec2.h"
+
+namespace kite::geom {
+
+runtime::Ref<Vec2> Vec2ListTraits::outerOf(kite_impl::geom::KI_Vec2* e) {
+    return e ? e->wrapper() : nullptr;
+}
+
+kite_impl::geom::KI_Vec2* Vec2ListTraits::innerOf(Vec2* v) { return v ? v->ki_inner : nullptr; }
+
+void Vec2ListTraits::onInserted(Vec2* v) {
+    if (v) v->ki_ownsInner = false;
+}
+
+void Vec2ListTraits::onRemoved(Vec2* v, bool stillListed) {
+    if (!stillListed && v->ki_inner) v->ki_ownsInner = true;
+}
+
+void Vec2ListTraits::releaseElements(kite_impl::util::ZNPList_T<kite_impl::geom::KI_Vec2>& list) {
+    using kite_impl::geom::KI_Vec2;
+    for (auto* n = list.head; n; n = n->next) {
+        KI_Vec2* rec = n->elt;
+        if (!rec || rec->ki_pooled) continue;  // listed twice: already handled
+        if (rec->outer)
+            rec->outer->ki_ownsInner = true;
+        else
+            KI_Vec2::free(rec);
+    }
+}
+
+}  // namespace kite::geom

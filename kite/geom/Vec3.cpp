@@ -1,0 +1,67 @@
+#include "kite/geom/Vec3.h"
+
+#include "kite_impl/geom/KI_Vec3.h"
+#include "kite_impl/util/KI_PubPool.h"
+
+namespace kite::geom {
+
+using kite_impl::geom::KI_Vec3;
+using kite_impl::util::KI_PubPool;
+
+Vec3::Vec3(double x, double y, double z) : __record(std::make_unique<KI_Vec3>()) {
+    ki_inner = __record.get();
+    ki_inner->outer = this;
+    set_x(x);
+    set_y(y);
+    set_z(z);
+}
+
+Vec3::~Vec3() = default;
+
+runtime::Ref<Vec3> Vec3::get(double x, double y, double z) {
+    runtime::Ref<Vec3> v = KI_PubPool::take(KI_PubPool::poolVec3);
+    if (!v) return runtime::make<Vec3>(x, y, z);
+    v->ki_inner->immutable = false;
+    v->ki_inner->_validate = nullptr;
+    v->set_x(x);
+    v->set_y(y);
+    v->set_z(z);
+    return v;
+}
+
+void Vec3::dispose() { KI_PubPool::give(KI_PubPool::poolVec3, this); }
+
+double Vec3::get_x() const {
+    if (ki_inner->_validate) ki_inner->_validate();
+    return ki_inner->x;
+}
+
+double Vec3::get_y() const {
+    if (ki_inner->_validate) ki_inner->_validate();
+    return ki_inner->y;
+}
+
+double Vec3::get_z() const {
+    if (ki_inner->_validate) ki_inner->_validate();
+    return ki_inner->z;
+}
+
+double Vec3::set_x(double x) {
+    ki_inner->x = x;
+    if (ki_inner->_validate) ki_inner->_validate();
+    return x;
+}
+
+double Vec3::set_y(double y) {
+    ki_inner->y = y;
+    if (ki_inner->_validate) ki_inner->_validate();
+    return y;
+}
+
+double Vec3::set_z(double z) {
+    ki_inner->z = z;
+    if (ki_inner->_validate) ki_inner->_validate();
+    return z;
+}
+
+}  // namespace kite::geom

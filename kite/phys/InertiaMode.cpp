@@ -1,0 +1,19 @@
+#include "kite/phys/InertiaMode.h"
+
+#include "kite_impl/util/KI_Flags.h"
+
+namespace kite::phys {
+
+using kite_impl::util::KI_Flags;
+
+runtime::Ref<InertiaMode> InertiaMode::get_DEFAULT() { return KI_Flags::obtain(KI_Flags::InertiaMode_DEFAULT); }
+
+runtime::Ref<InertiaMode> InertiaMode::get_FIXED() { return KI_Flags::obtain(KI_Flags::InertiaMode_FIXED); }
+
+std::string InertiaMode::toString() const {
+    if (this == get_DEFAULT().get()) return "DEFAULT";
+    if (this == get_FIXED().get()) return "FIXED";
+    return "";
+}
+
+}  // namespace kite::phys

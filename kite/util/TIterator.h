@@ -1,0 +1,66 @@
+// Pooled iterator over a public typed list. It reads the list by position and re-reads the length
+// at every hasNext, so elements appended during the loop are visited. When hasNext answers false
+// the iterator goes back to its class's pool by itself and must not be used again.
+#pragma once
+
+#include <cstdint>
+
+#include "kite_impl/util/KI_TList.h"
+#include "runtime/Exception.h"
+#include "runtime/Object.h"
+#include "runtime/Ref.h"
+
+namespace kite::util {
+
+template <class Traits>
+class TIterator : public runtime::Object {
+public:
+    using PubList = typename Traits::PubList;
+    using Pub = typename Traits::Pub;
+
+    runtime::Ref<PubList> ki_inner;
+    int32_t ki_i = 0;
+    bool ki_critical = false;
+    TIterator* ki_next = nullptr;
+
+    // Pooled iterators are kept alive by the pool.
+    static inline TIterator* ki_pool = nullptr;
+
+    [[nodiscard]] static runtime::Ref<TIterator> get(PubList* list) {
+        runtime::Ref<TIterator> it;
+        if (ki_pool) {
+            it = runtime::Ref<TIterator>::adopt(ki_pool);
+            ki_pool = ki_pool->ki_next;
+            it->ki_next = nullptr;
+        } else {
+            kite_impl::util::KI_TList<Traits>::internal = true;
+            it = runtime::make<TIterator>();
+            kite_impl::util::KI_TList<Traits>::internal = false;
+        }
+        it->ki_i = 0;
+        it->ki_inner = list;
+        it->ki_critical = false;
+        return it;
+    }
+
+    [[nodiscard]] bool hasNext() {
+        if (!ki_inner) throw runtime::Exception("Iterator used after it finished");
+        ki_inner->ki_vm();
+        const int32_t length = ki_inner->ki_gl();
+        ki_critical = true;
+        if (ki_i < length) return true;
+        ki_next = ki_pool;
+        ki_pool = this;
+        retain();
+        ki_inner = nullptr;
+        return false;
+    }
+
+    [[nodiscard]] runtime::Ref<Pub> next() {
+        if (!ki_inner) throw runtime::Exception("Iterator used after it finished");
+        ki_critical = false;
+        return ki_inner->at(ki_i++);
+    }
+};
+
+}  // namespace kite::util

@@ -1,0 +1,210 @@
+// Public typed list: a view over an engine list through its KI_TList record. It holds no elements;
+// the owner keeps changing the underlying list and the view follows at its next read. Hooks on
+// the record let the owner refuse, observe and carry out insertions and removals.
+//
+// A list that works on its own inner list (no owner behind it) may have to keep the records of
+// its elements alive itself; Traits can take part through three optional functions:
+// onInserted(Pub*), onRemoved(Pub*, bool stillListed) and releaseElements(inner list&).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "kite/util/TIterator.h"
+#include "kite_impl/util/KI_TList.h"
+#include "runtime/Exception.h"
+#include "runtime/Object.h"
+#include "runtime/Ref.h"
+
+namespace kite::util {
+
+template <class Traits>
+class TList : public runtime::Object {
+public:
+    using Record = kite_impl::util::KI_TList<Traits>;
+    using Pub = typename Traits::Pub;
+    using PubList = typename Traits::PubList;
+    using Elt = typename Traits::Elt;
+    using Node = typename Record::Node;
+    using Iterator = TIterator<Traits>;
+
+    Record* ki_inner = nullptr;
+
+    TList() : __record(std::make_unique<Record>()) {
+        ki_inner = __record.get();
+        ki_inner->outer = this;
+    }
+
+    ~TList() override {
+        if constexpr (requires(typename Record::Inner& l) { Traits::releaseElements(l); }) {
+            if (ki_inner->ownsInner()) Traits::releaseElements(*ki_inner->inner);
+        }
+    }
+
+    [[nodiscard]] int32_t get_length() { return ki_gl(); }
+
+    [[nodiscard]] virtual int32_t ki_gl() {
+        Record& r = *ki_inner;
+        r.valmod();
+        if (r.zip_length) {
+            r.zip_length = false;
+            r.user_length = r.inner->length;
+        }
+        return r.user_length;
+    }
+
+    virtual void ki_vm() { ki_inner->valmod(); }
+
+    [[nodiscard]] virtual runtime::Ref<Pub> at(int32_t index) {
+        Record& r = *ki_inner;
+        r.valmod();
+        const int32_t len = ki_gl();
+        if (index < 0 || index >= len) throwIndex(index, len);
+        if (r.reverse_flag) index = len - 1 - index;
+        if (index < r.at_index || !r.at_ite) {
+            r.at_index = index;
+            r.at_ite = r.inner->iterator_at(index);
+        } else {
+            while (r.at_index != index) {
+                ++r.at_index;
+                r.at_ite = r.at_ite->next;
+            }
+        }
+        return Traits::outerOf(r.at_ite->elt);
+    }
+
+    [[nodiscard]] bool has(Pub* o) {
+        ki_inner->valmod();
+        return ki_inner->inner->has(Traits::innerOf(o));
+    }
+
+    virtual bool push(Pub* o) { return __insert(o, false); }
+    bool unshift(Pub* o) { return __insert(o, true); }
+
+    runtime::Ref<Pub> pop() { return __take(true); }
+    runtime::Ref<Pub> shift() { return __take(false); }
+
+    bool remove(Pub* o) {
+        Record& r = *ki_inner;
+        r.modify_test();
+        r.valmod();
+        Elt* e = Traits::innerOf(o);
+        Node* n = r.inner->head;
+        while (n && n->elt != e) n = n->next;
+        if (!n) return false;
+        if (r.subber) r.subber(o);
+        if (!r.dontremove) {
+            r.inner->remove(e);
+            __removed(o, e);
+        }
+        r.invalidate();
+        return true;
+    }
+
+    // Each pass takes the inner head out. A subber that is meant to unlink it (dontremove) but
+    // does not would otherwise keep the loop going for ever, so at most the starting length of
+    // passes run.
+    void clear() {
+        Record& r = *ki_inner;
+        r.valmod();
+        for (int32_t passes = r.inner->length; passes > 0 && r.inner->head; --passes) {
+            if (r.reverse_flag)
+                pop();
+            else
+                shift();
+        }
+    }
+
+    [[nodiscard]] bool empty() { return ki_gl() == 0; }
+
+    [[nodiscard]] runtime::Ref<Iterator> iterator() {
+        ki_vm();
+        return Iterator::get(static_cast<PubList*>(this));
+    }
+
+    [[nodiscard]] std::string toString() {
+        ki_vm();
+        std::string s = "[";
+        bool first = true;
+        auto it = iterator();
+        while (it->hasNext()) {
+            if (!first) s += ",";
+            first = false;
+            runtime::Ref<Pub> e = it->next();
+            s += e ? e->toString() : std::string("NULL");
+        }
+        return s + "]";
+    }
+
+protected:
+    [[noreturn]] static void throwIndex(int32_t index, int32_t len) {
+        throw runtime::Exception("Index " + std::to_string(index) + " is out of bounds for a list of length " +
+                                 std::to_string(len));
+    }
+
+private:
+    bool __insert(Pub* o, bool front) {
+        Record& r = *ki_inner;
+        r.modify_test();
+        r.valmod();
+        if (r.adder && !r.adder(o)) return false;
+        Elt* e = Traits::innerOf(o);
+        if (front != r.reverse_flag) {
+            r.inner->add(e);
+        } else {
+            if (!r.push_ite) r.push_ite = r.inner->head ? r.inner->iterator_at(ki_gl() - 1) : nullptr;
+            r.push_ite = r.inner->insert(r.push_ite, e);
+        }
+        if constexpr (requires(Pub* p) { Traits::onInserted(p); }) {
+            if (r.ownsInner()) Traits::onInserted(o);
+        }
+        r.invalidate();
+        if (r.post_adder) r.post_adder(o);
+        return true;
+    }
+
+    // atEnd: the view's last element (pop), else its first (shift).
+    runtime::Ref<Pub> __take(bool atEnd) {
+        Record& r = *ki_inner;
+        r.modify_test();
+        r.valmod();
+        if (!r.inner->head) throw runtime::Exception(atEnd ? "Cannot pop from an empty list" : "Cannot shift from an empty list");
+        runtime::Ref<Pub> e;
+        if (atEnd == r.reverse_flag) {
+            Elt* rec = r.inner->head->elt;
+            e = Traits::outerOf(rec);
+            if (r.subber) r.subber(e.get());
+            if (!r.dontremove) {
+                r.inner->pop();
+                __removed(e.get(), rec);
+            }
+        } else {
+            if (r.at_ite && !r.at_ite->next) r.at_ite = nullptr;
+            r.valmod();
+            const int32_t n = ki_gl();
+            Node* pre = n <= 1 ? nullptr : r.inner->iterator_at(n - 2);
+            Node* node = pre ? pre->next : r.inner->head;
+            if (!node) throw runtime::Exception("List length does not match its nodes");
+            Elt* rec = node->elt;
+            e = Traits::outerOf(rec);
+            if (r.subber) r.subber(e.get());
+            if (!r.dontremove) {
+                r.inner->erase(pre);
+                __removed(e.get(), rec);
+            }
+        }
+        r.invalidate();
+        return e;
+    }
+
+    void __removed(Pub* o, Elt* rec) {
+        if constexpr (requires(Pub* p) { Traits::onRemoved(p, true); }) {
+            if (o && ki_inner->ownsInner()) Traits::onRemoved(o, ki_inner->inner->has(rec));
+        }
+    }
+
+    std::unique_ptr<Record> __record;
+};
+
+}  // namespace kite::util

@@ -1,0 +1,67 @@
+#include "kite_impl/util/KI_MixVec2List.h"
+
+#include "kite/geom/Vec2.h"
+#include "kite_impl/geom/KI_Vec2.h"
+#include "runtime/Exception.h"
+
+namespace kite_impl::util {
+
+using geom::KI_Vec2;
+
+runtime::Ref<KI_MixVec2List> KI_MixVec2List::get(KI_Vec2* list, bool immutable) {
+    auto m = runtime::make<KI_MixVec2List>();
+    m->inner = list;
+    m->ki_inner->immutable = immutable;
+    return m;
+}
+
+void KI_MixVec2List::ki_vm() {
+    ki_inner->validate();
+    if (inner->modified) {
+        zip_length = true;
+        _length = 0;
+        at_ite = nullptr;
+    }
+}
+
+int32_t KI_MixVec2List::ki_gl() {
+    ki_vm();
+    if (!zip_length) return _length;
+    _length = 0;
+    for (KI_Vec2* v = inner->next; v; v = v->next) ++_length;
+    zip_length = false;
+    return _length;
+}
+
+runtime::Ref<kite::geom::Vec2> KI_MixVec2List::at(int32_t index) {
+    ki_vm();
+    const int32_t len = ki_gl();
+    if (index < 0 || index >= len) throwIndex(index, len);
+    if (ki_inner->reverse_flag) index = len - index - 1;
+    if (index < at_index || !at_ite) {
+        at_index = 0;
+        at_ite = inner->next;
+    }
+    while (at_index != index) {
+        ++at_index;
+        at_ite = at_ite->next;
+    }
+    return at_ite->wrapper();
+}
+
+bool KI_MixVec2List::push(kite::geom::Vec2* vec) {
+    if (!vec || !vec->ki_inner) throw runtime::Exception("Cannot push a null or disposed Vec2");
+    ki_inner->modify_test();
+    ki_vm();
+    if (ki_inner->adder && !ki_inner->adder(vec)) return false;
+    if (ki_inner->reverse_flag)
+        inner->add(vec->ki_inner);
+    else
+        inner->insert(inner->iterator_at(ki_gl() - 1), vec->ki_inner);
+    vec->ki_ownsInner = false;
+    ki_inner->invalidate();
+    if (ki_inner->post_adder) ki_inner->post_adder(vec);
+    return true;
+}
+
+}  // namespace kite_impl::util

@@ -1,0 +1,34 @@
+// Public vector list over a polygon's vertex ring (a KI_Vec2 head whose next chain holds the
+// vertices), read and extended in place with no list nodes of its own. The inner record of the
+// base list is used only for the owner's hooks, reverse_flag and validation.
+#pragma once
+
+#include <cstdint>
+
+#include "kite/geom/Vec2List.h"
+#include "runtime/Ref.h"
+
+namespace kite_impl::geom {
+struct KI_Vec2;
+}
+
+namespace kite_impl::util {
+
+class KI_MixVec2List : public kite::geom::Vec2List {
+public:
+    geom::KI_Vec2* inner = nullptr;
+    int32_t _length = 0;
+    bool zip_length = true;
+    geom::KI_Vec2* at_ite = nullptr;
+    int32_t at_index = 0;
+
+    [[nodiscard]] static runtime::Ref<KI_MixVec2List> get(geom::KI_Vec2* list, bool immutable = false);
+
+    [[nodiscard]] int32_t ki_gl() override;
+    void ki_vm() override;
+    [[nodiscard]] runtime::Ref<kite::geom::Vec2> at(int32_t index) override;
+    // The ring takes over the vector's record: it stays in the ring when the vector dies.
+    bool push(kite::geom::Vec2* vec) override;
+};
+
+}  // namespace kite_impl::util

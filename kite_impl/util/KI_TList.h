@@ -1,0 +1,100 @@
+// The record behind every public typed list: it links the public list (outer) to the engine's
+// pooled list (inner), carries the owner's hooks, and caches a read cursor, the last node and the
+// length. The public side runs valmod() before it trusts a cache; valmod drops the caches when the
+// inner list reports a change through its modified/pushmod flags.
+//
+// Traits names the member: Elt (the internal element record), Pub (the public element), PubList
+// (the public list class), and the mapping between the two sides (outerOf / innerOf).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "kite_impl/util/ZNPList_T.h"
+#include "runtime/Function.h"
+#include "runtime/Ref.h"
+
+namespace kite::util {
+template <class Traits>
+class TList;
+}
+
+namespace kite_impl::util {
+
+template <class Traits>
+struct KI_TList {
+    using Elt = typename Traits::Elt;
+    using Pub = typename Traits::Pub;
+    using PubList = typename Traits::PubList;
+    using Inner = ZNPList_T<Elt>;
+    using Node = ZNPNode_T<Elt>;
+
+    // The public list (of class PubList); typed as its base so the base constructor can set it.
+    kite::util::TList<Traits>* outer = nullptr;
+    Inner* inner = nullptr;
+    bool immutable = false;
+    bool _invalidated = true;
+    runtime::Function<void(KI_TList*)> _invalidate;
+    runtime::Function<void()> _validate;
+    runtime::Function<bool(Pub*)> adder;
+    runtime::Function<void(Pub*)> post_adder;
+    runtime::Function<void(Pub*)> subber;
+    bool dontremove = false;
+    bool reverse_flag = false;
+    int32_t at_index = 0;
+    Node* at_ite = nullptr;
+    Node* push_ite = nullptr;
+    bool zip_length = false;
+    int32_t user_length = 0;
+
+    // Raised by the iterator factory while it constructs a new iterator.
+    static inline bool internal = false;
+
+    KI_TList() : __ownInner(std::make_unique<Inner>()) { inner = __ownInner.get(); }
+    KI_TList(const KI_TList&) = delete;
+    KI_TList& operator=(const KI_TList&) = delete;
+
+    void validate() {
+        if (!_invalidated) return;
+        _invalidated = false;  // before the hook, so a read made by the hook does not re-enter it
+        if (_validate) _validate();
+    }
+
+    void invalidate() {
+        _invalidated = true;
+        if (_invalidate) _invalidate(this);
+    }
+
+    void valmod() {
+        validate();
+        if (!inner->modified) return;
+        if (inner->pushmod) push_ite = nullptr;
+        at_ite = nullptr;
+        inner->modified = false;
+        inner->pushmod = false;
+        zip_length = true;
+    }
+
+    void modify_test() {}
+
+    // True while the record works on the list it was born with, not on an owner's list from get().
+    [[nodiscard]] bool ownsInner() const { return __ownInner != nullptr; }
+
+    // A new public list viewing `list`, which stays the owner's: the view sees the owner's later
+    // changes at its next valmod.
+    [[nodiscard]] static runtime::Ref<PubList> get(Inner* list, bool immutable = false) {
+        auto pub = runtime::make<PubList>();
+        KI_TList* r = pub->ki_inner;
+        r->inner = list;
+        r->__ownInner.reset();
+        if (immutable) r->immutable = true;
+        r->zip_length = true;
+        return pub;
+    }
+
+private:
+    // The empty list a record is born with; dropped when get() points the record elsewhere.
+    std::unique_ptr<Inner> __ownInner;
+};
+
+}  // namespace kite_impl::util

@@ -1,0 +1,248 @@
+#include "runtime/ClassInfo.h"
+
+#include <algorithm>
+#include <map>
+
+namespace runtime {
+
+namespace {
+namespace classinfo_detail {
+
+// Registration runs during static initialisation, so the table is a function-local static.
+std::map<std::string, const ClassInfo*, std::less<>>& classTable() {
+    static std::map<std::string, const ClassInfo*, std::less<>> table;
+    return table;
+}
+
+}  // namespace classinfo_detail
+}  // namespace
+
+ClassInfo::ClassInfo(std::string name, BaseResolver base) : __name(std::move(name)), __base(base) {}
+
+std::string ClassInfo::shortName() const {
+    size_t dot = __name.rfind('.');
+    return dot == std::string::npos ? __name : __name.substr(dot + 1);
+}
+
+const ClassInfo* ClassInfo::base() const { return __base ? &__base() : nullptr; }
+
+bool ClassInfo::isSubclassOf(const ClassInfo* other) const {
+    for (const ClassInfo* c = this; c; c = c->base()) {
+        if (c == other) return true;
+    }
+    return false;
+}
+
+FieldInfo& ClassInfo::addField(std::string name) {
+    if (FieldInfo* existing = editField(name)) {
+        *existing = FieldInfo{};
+        existing->name = std::move(name);
+        return *existing;
+    }
+    __fields.push_back(FieldInfo{});
+    __fields.back().name = std::move(name);
+    return __fields.back();
+}
+
+FieldInfo* ClassInfo::editField(std::string_view name) {
+    for (auto& f : __fields) {
+        if (f.name == name) return &f;
+    }
+    return nullptr;
+}
+
+void ClassInfo::addMethod(MethodInfo method) {
+    for (auto& m : __methods) {
+        if (m.name == method.name) {
+            m = std::move(method);
+            return;
+        }
+    }
+    __methods.push_back(std::move(method));
+}
+
+void ClassInfo::addStatic(StaticInfo member) {
+    for (auto& s : __statics) {
+        if (s.name == member.name) {
+            s = std::move(member);
+            return;
+        }
+    }
+    __statics.push_back(std::move(member));
+}
+
+const FieldInfo* ClassInfo::ownField(std::string_view name) const {
+    for (const auto& f : __fields) {
+        if (f.name == name) return &f;
+    }
+    return nullptr;
+}
+
+const MethodInfo* ClassInfo::ownMethod(std::string_view name) const {
+    for (const auto& m : __methods) {
+        if (m.name == name) return &m;
+    }
+    return nullptr;
+}
+
+const FieldInfo* ClassInfo::findField(std::string_view name) const {
+    for (const ClassInfo* c = this; c; c = c->base()) {
+        if (const FieldInfo* f = c->ownField(name)) return f;
+    }
+    return nullptr;
+}
+
+const MethodInfo* ClassInfo::findMethod(std::string_view name) const {
+    for (const ClassInfo* c = this; c; c = c->base()) {
+        if (const MethodInfo* m = c->ownMethod(name)) return m;
+    }
+    return nullptr;
+}
+
+const StaticInfo* ClassInfo::findStatic(std::string_view name) const {
+    for (const auto& s : __statics) {
+        if (s.name == name) return &s;
+    }
+    return nullptr;
+}
+
+bool ClassInfo::hasField(std::string_view name) const { return findField(name) || findMethod(name); }
+
+std::vector<std::string> ClassInfo::instanceFields() const {
+    std::vector<const ClassInfo*> chain;
+    for (const ClassInfo* c = this; c; c = c->base()) chain.push_back(c);
+    std::vector<std::string> out;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        for (const auto& f : (*it)->__fields) {
+            // A redeclared field keeps its place from the base class.
+            if (f.listed && std::find(out.begin(), out.end(), f.name) == out.end()) out.push_back(f.name);
+        }
+    }
+    return out;
+}
+
+std::vector<std::string> ClassInfo::methodNames() const {
+    std::vector<const ClassInfo*> chain;
+    for (const ClassInfo* c = this; c; c = c->base()) chain.push_back(c);
+    std::vector<std::string> out;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        for (const auto& m : (*it)->__methods) {
+            if (std::find(out.begin(), out.end(), m.name) == out.end()) out.push_back(m.name);
+        }
+    }
+    return out;
+}
+
+std::vector<std::string> ClassInfo::staticNames() const {
+    std::vector<std::string> out;
+    for (const auto& s : __statics) out.push_back(s.name);
+    return out;
+}
+
+void ClassInfo::invalidField(std::string_view name) const { throw Exception("Invalid field:" + std::string(name)); }
+
+Value ClassInfo::getField(Object& object, std::string_view name) const {
+    if (const FieldInfo* f = findField(name)) {
+        if (f->get) return f->get(object);
+        if (f->getter) return f->getter(object);
+    }
+    if (findMethod(name)) return method(object, name);
+    invalidField(name);
+}
+
+Value ClassInfo::getProperty(Object& object, std::string_view name) const {
+    if (const FieldInfo* f = findField(name); f && f->getter) return f->getter(object);
+    return getField(object, name);
+}
+
+void ClassInfo::setField(Object& object, std::string_view name, const Value& value) const {
+    const FieldInfo* f = findField(name);
+    if (!f) invalidField(name);
+    if (f->set) return f->set(object, value);
+    if (!f->get && f->setter) return f->setter(object, value);  // an accessor-only property
+    invalidField(name);
+}
+
+void ClassInfo::setProperty(Object& object, std::string_view name, const Value& value) const {
+    if (const FieldInfo* f = findField(name); f && f->setter) return f->setter(object, value);
+    setField(object, name, value);
+}
+
+Value ClassInfo::method(Object& object, std::string_view name) const {
+    const MethodInfo* m = findMethod(name);
+    if (!m) invalidField(name);
+    Ref<Object> self(&object);
+    return Value(DynamicFunction::keyedMethod(&object, m, [self, m](Args args) { return m->call(*self, args); }));
+}
+
+Value ClassInfo::getStatic(std::string_view name) const {
+    const StaticInfo* s = findStatic(name);
+    if (!s) invalidField(name);
+    return s->get();
+}
+
+void ClassInfo::setStatic(std::string_view name, const Value& value) const {
+    const StaticInfo* s = findStatic(name);
+    if (!s || !s->set) invalidField(name);
+    s->set(value);
+}
+
+Ref<Object> ClassInfo::create(Args args) const {
+    if (!__create) throw Exception("Class cannot be created: " + __name);
+    return __create(args);
+}
+
+Ref<Object> ClassInfo::createEmpty() const {
+    if (!__createEmpty) throw Exception("Class cannot be created empty: " + __name);
+    return __createEmpty();
+}
+
+const ClassInfo* ClassInfo::forName(std::string_view dottedName) {
+    auto& table = classinfo_detail::classTable();
+    auto it = table.find(dottedName);
+    return it == table.end() ? nullptr : it->second;
+}
+
+std::vector<const ClassInfo*> ClassInfo::all() {
+    std::vector<const ClassInfo*> out;
+    for (const auto& [name, info] : classinfo_detail::classTable()) out.push_back(info);
+    return out;
+}
+
+void ClassInfo::registerClass(const ClassInfo& info) { classinfo_detail::classTable()[info.name()] = &info; }
+
+ClassAllowList::ClassAllowList(std::initializer_list<std::string_view> names) {
+    for (auto n : names) allow(n);
+}
+
+void ClassAllowList::allow(std::string_view dottedName) {
+    if (!allows(dottedName)) __names.emplace_back(dottedName);
+}
+
+bool ClassAllowList::allows(std::string_view dottedName) const {
+    return std::find(__names.begin(), __names.end(), dottedName) != __names.end();
+}
+
+const ClassInfo& ClassAllowList::resolveClass(std::string_view dottedName) const {
+    if (!allows(dottedName)) throw Exception("Class not allowed: " + std::string(dottedName));
+    const ClassInfo* info = ClassInfo::forName(dottedName);
+    if (!info) throw Exception("Class not found: " + std::string(dottedName));
+    return *info;
+}
+
+const EnumInfo& ClassAllowList::resolveEnum(std::string_view dottedName) const {
+    if (!allows(dottedName)) throw Exception("Enum not allowed: " + std::string(dottedName));
+    const EnumInfo* info = EnumInfo::forName(dottedName);
+    if (!info) throw Exception("Enum not found: " + std::string(dottedName));
+    return *info;
+}
+
+Ref<Object> ClassAllowList::create(std::string_view dottedName, Args args) const {
+    return resolveClass(dottedName).create(args);
+}
+
+Ref<Object> ClassAllowList::createEmpty(std::string_view dottedName) const {
+    return resolveClass(dottedName).createEmpty();
+}
+
+}  // namespace runtime

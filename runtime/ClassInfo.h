@@ -1,0 +1,570 @@
+// The closed, compiled-in class registry: what the system reaches by name (property tweens, save
+// data, the asset manifest, records written by the native layer). A class that is reached by name
+// declares RUNTIME_CLASS(Type) in its body and describes itself once in its .cpp:
+//
+//   RUNTIME_REGISTER_CLASS(heron::geom::Point, "heron.geom.Point", runtime::Object) {
+//       c.field("x", &Point::x).field("y", &Point::y);
+//       c.property("length", &Point::get_length, nullptr);
+//       c.method("clone", &Point::clone);
+//       c.constructor([](runtime::Args a) {
+//           return runtime::make<Point>(runtime::argOr(a, 0, 0.0), runtime::argOr(a, 1, 0.0)); });
+//   }
+//
+// Registration runs during static initialisation, so lookups by name are complete once main has
+// started. The registration sits in the file that defines getClass() (and so the vtable): a class
+// that any code constructs brings its registration into the link; one that only a name reaches
+// needs its library linked whole or one reference to T::classInfo(). Plain C++ code calls C++ directly; the registry is
+// never on a hot path. Anything read from a file creates classes only through a ClassAllowList.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <unordered_map>
+#include <vector>
+
+#include "runtime/Enum.h"
+#include "runtime/Exception.h"
+#include "runtime/Utf.h"
+#include "runtime/Value.h"
+
+namespace runtime {
+
+using Args = std::span<const Value>;
+
+// ---- Conversions between C++ member types and Value -------------------------------------------
+
+template <class T>
+struct IsRef : std::false_type {};
+template <class T>
+struct IsRef<Ref<T>> : std::true_type {
+    using element = T;
+};
+template <class T>
+struct IsOptional : std::false_type {};
+template <class T>
+struct IsOptional<std::optional<T>> : std::true_type {
+    using element = T;
+};
+template <class T>
+struct IsVector : std::false_type {};
+template <class T, class A>
+struct IsVector<std::vector<T, A>> : std::true_type {
+    using element = T;
+};
+template <class T>
+struct IsFunction : std::false_type {};
+template <class R, class... A>
+struct IsFunction<Function<R(A...)>> : std::true_type {};
+
+template <class T>
+[[nodiscard]] T fromValue(const Value& v);
+template <class T>
+[[nodiscard]] Value toValue(const T& x);
+
+namespace class_detail {
+template <class R, class... A, size_t... I>
+Function<R(A...)> wrapDynamic(const Value& v, std::index_sequence<I...>);
+template <class R, class... A>
+Value wrapTyped(const Function<R(A...)>& fn);
+}  // namespace class_detail
+
+// How a by-name write converts the value to the member's type: numbers as toInt32/toFloat (a
+// float stored into an int is truncated, a bool gives 0 or 1), strings from their text form (null
+// gives ""; UTF-16 text is converted), references by checked cast (an object of another class gives null), arrays item by
+// item, functions wrapped so that they convert their arguments.
+template <class T>
+T fromValue(const Value& v) {
+    if constexpr (std::is_same_v<T, Value>) {
+        return v;
+    } else if constexpr (std::is_same_v<T, bool>) {
+        return v.toBool();
+    } else if constexpr (std::is_enum_v<T>) {
+        return static_cast<T>(v.toInt32());
+    } else if constexpr (std::is_integral_v<T> && sizeof(T) <= 4) {
+        return static_cast<T>(v.toInt32());
+    } else if constexpr (std::is_integral_v<T>) {
+        double d = v.toFloat();
+        if (!(d >= -9.2e18 && d <= 9.2e18)) return 0;
+        return static_cast<T>(d);
+    } else if constexpr (std::is_floating_point_v<T>) {
+        return static_cast<T>(v.toFloat());
+    } else if constexpr (std::is_same_v<T, std::string>) {
+        if (v.isString()) return v.asString();
+        return v.isNull() ? std::string() : v.toString();
+    } else if constexpr (std::is_same_v<T, std::u16string>) {
+        return utf::toUtf16(fromValue<std::string>(v));
+    } else if constexpr (std::is_same_v<T, const ClassInfo*>) {
+        return v.asClass();
+    } else if constexpr (IsOptional<T>::value) {
+        if (v.isNull()) return std::nullopt;
+        return fromValue<typename IsOptional<T>::element>(v);
+    } else if constexpr (IsRef<T>::value) {
+        using E = typename IsRef<T>::element;
+        if constexpr (std::is_same_v<E, Object>) return v.asObject();
+        else return v.template as<E>();
+    } else if constexpr (std::is_pointer_v<T> && std::is_base_of_v<Object, std::remove_pointer_t<T>>) {
+        return dynamic_cast<T>(v.asObject().get());
+    } else if constexpr (IsVector<T>::value) {
+        T out;
+        if (const Array* a = v.asArray()) {
+            out.reserve(a->items.size());
+            for (const Value& item : a->items) out.push_back(fromValue<typename IsVector<T>::element>(item));
+        }
+        return out;
+    } else if constexpr (std::is_same_v<T, DynamicFunction>) {
+        const DynamicFunction* f = v.asFunction();
+        return f ? *f : DynamicFunction();
+    } else if constexpr (IsFunction<T>::value) {
+        return [&]<class R, class... A>(Function<R(A...)>*) {
+            return class_detail::wrapDynamic<R, A...>(v, std::index_sequence_for<A...>{});
+        }(static_cast<T*>(nullptr));
+    } else {
+        static_assert(sizeof(T) == 0, "no conversion from Value to this type");
+    }
+}
+
+// How a by-name read presents a member: ints of up to 32 bits as Int (unsigned ones keep their
+// bits), wider integers as Int when they fit, else Float; null for empty optionals, references
+// and functions; arrays copied into a new Array.
+template <class T>
+Value toValue(const T& x) {
+    if constexpr (std::is_same_v<T, Value>) {
+        return x;
+    } else if constexpr (std::is_same_v<T, bool>) {
+        return Value(x);
+    } else if constexpr (std::is_enum_v<T>) {
+        return Value(static_cast<int32_t>(x));
+    } else if constexpr (std::is_integral_v<T> && sizeof(T) <= 4) {
+        return Value(static_cast<int32_t>(x));
+    } else if constexpr (std::is_integral_v<T>) {
+        return Value::fromInt64(static_cast<int64_t>(x));
+    } else if constexpr (std::is_floating_point_v<T>) {
+        return Value(static_cast<double>(x));
+    } else if constexpr (std::is_same_v<T, std::string> || std::is_same_v<T, const ClassInfo*>) {
+        return Value(x);
+    } else if constexpr (std::is_same_v<T, std::u16string>) {
+        return Value(utf::toUtf8(x));
+    } else if constexpr (IsOptional<T>::value) {
+        return x ? toValue(*x) : Value();
+    } else if constexpr (IsRef<T>::value) {
+        return Value(x);
+    } else if constexpr (std::is_pointer_v<T> && std::is_base_of_v<Object, std::remove_pointer_t<T>>) {
+        return Value(x);
+    } else if constexpr (IsVector<T>::value) {
+        std::vector<Value> items;
+        items.reserve(x.size());
+        for (const auto& item : x) items.push_back(toValue(item));
+        return Value::array(std::move(items));
+    } else if constexpr (std::is_same_v<T, DynamicFunction>) {
+        return Value(x);
+    } else if constexpr (IsFunction<T>::value) {
+        return class_detail::wrapTyped(x);
+    } else {
+        static_assert(sizeof(T) == 0, "no conversion from this type to Value");
+    }
+}
+
+// Argument `i` converted to T, or `fallback` when it is missing or null (a constructor's default).
+template <class T>
+[[nodiscard]] T argOr(Args args, size_t i, T fallback) {
+    if (i >= args.size() || args[i].isNull()) return fallback;
+    return fromValue<T>(args[i]);
+}
+// Argument `i` converted to T; a missing one converts as null (0, false, "", null).
+template <class T>
+[[nodiscard]] T arg(Args args, size_t i) {
+    return fromValue<T>(i < args.size() ? args[i] : Value());
+}
+
+namespace class_detail {
+// A typed function presented as a function value. Converting back unwraps it, so a function read
+// by name and written back keeps its identity (listeners are removed by identity).
+template <class R, class... A>
+struct TypedAsDynamic {
+    Function<R(A...)> fn;
+    Value operator()(Args args) const {
+        return [&]<size_t... I>(std::index_sequence<I...>) -> Value {
+            if constexpr (std::is_void_v<R>) {
+                fn(arg<std::decay_t<A>>(args, I)...);
+                return Value();
+            } else {
+                return toValue<std::decay_t<R>>(fn(arg<std::decay_t<A>>(args, I)...));
+            }
+        }(std::index_sequence_for<A...>{});
+    }
+};
+// A function value stored into a typed function member.
+template <class R, class... A>
+struct DynamicAsTyped {
+    DynamicFunction fn;
+    R operator()(A... a) const {
+        Value args[sizeof...(A) + 1] = {toValue(std::decay_t<A>(a))...};
+        Value r = fn(std::span<const Value>(args, sizeof...(A)));
+        if constexpr (!std::is_void_v<R>) return fromValue<std::decay_t<R>>(r);
+    }
+};
+
+template <class R, class... A, size_t... I>
+Function<R(A...)> wrapDynamic(const Value& v, std::index_sequence<I...>) {
+    const DynamicFunction* f = v.asFunction();
+    if (!f) return nullptr;
+    if (const auto* typed = f->template target<TypedAsDynamic<R, A...>>()) return typed->fn;
+    return Function<R(A...)>(DynamicAsTyped<R, A...>{*f});
+}
+template <class R, class... A>
+Value wrapTyped(const Function<R(A...)>& fn) {
+    if (fn.isNull()) return Value();
+    if (const auto* dynamic = fn.template target<DynamicAsTyped<R, A...>>()) return Value(dynamic->fn);
+    return Value(DynamicFunction(TypedAsDynamic<R, A...>{fn}));
+}
+}  // namespace class_detail
+
+// ---- The registry -------------------------------------------------------------------------------
+
+// Tag for constructors that make an object without running the class's construction logic; the
+// registry's createEmpty() uses such a constructor when the class has one.
+struct EmptyInit {};
+
+struct FieldInfo {
+    std::string name;
+    std::function<Value(Object&)> get;                    // plain read; null for accessor-only names
+    std::function<void(Object&, const Value&)> set;       // plain write; null when not writable
+    std::function<Value(Object&)> getter;                 // read through the property accessor
+    std::function<void(Object&, const Value&)> setter;    // write through the property accessor
+    bool listed = true;                                   // part of instanceFields()
+};
+
+struct MethodInfo {
+    std::string name;
+    std::function<Value(Object&, Args)> call;
+};
+
+struct StaticInfo {
+    std::string name;
+    std::function<Value()> get;
+    std::function<void(const Value&)> set;  // null when not writable by name
+};
+
+class ClassInfo {
+public:
+    using Creator = std::function<Ref<Object>(Args)>;
+    using EmptyCreator = std::function<Ref<Object>()>;
+    using BaseResolver = const ClassInfo& (*)();
+
+    ClassInfo(std::string name, BaseResolver base);
+
+    [[nodiscard]] const std::string& name() const noexcept { return __name; }
+    // The last part of the dotted name ("Point" for "heron.geom.Point").
+    [[nodiscard]] std::string shortName() const;
+    [[nodiscard]] const ClassInfo* base() const;
+    // True for this class and every class derived from it.
+    [[nodiscard]] bool isSubclassOf(const ClassInfo* other) const;
+
+    // Own and inherited members; a derived class's member hides a base member of the same name.
+    [[nodiscard]] const FieldInfo* findField(std::string_view name) const;
+    [[nodiscard]] const MethodInfo* findMethod(std::string_view name) const;
+    [[nodiscard]] const StaticInfo* findStatic(std::string_view name) const;  // this class only
+    // True when `name` is a field, property or method of the class.
+    [[nodiscard]] bool hasField(std::string_view name) const;
+    // Listed instance fields in declaration order, base class first.
+    [[nodiscard]] std::vector<std::string> instanceFields() const;
+    [[nodiscard]] std::vector<std::string> methodNames() const;  // own and inherited
+    [[nodiscard]] std::vector<std::string> staticNames() const;  // this class only
+
+    // Reads a field directly (an accessor-only property through its getter, a method as a
+    // function bound to `object`). Unknown names throw "Invalid field:" + name.
+    [[nodiscard]] Value getField(Object& object, std::string_view name) const;
+    // Reads through the property getter where there is one, otherwise as getField.
+    [[nodiscard]] Value getProperty(Object& object, std::string_view name) const;
+    // Stores directly into the field, converted to its type, without running a setter.
+    void setField(Object& object, std::string_view name, const Value& value) const;
+    // Stores through the property setter where there is one, otherwise as setField.
+    void setProperty(Object& object, std::string_view name, const Value& value) const;
+    // The method `name` bound to `object` (the value keeps the object alive); two fetches of the
+    // same method on the same object compare equal.
+    [[nodiscard]] Value method(Object& object, std::string_view name) const;
+
+    [[nodiscard]] Value getStatic(std::string_view name) const;
+    void setStatic(std::string_view name, const Value& value) const;
+
+    // A new instance from constructor arguments in order (missing ones take the defaults).
+    [[nodiscard]] Ref<Object> create(Args args = {}) const;
+    // A new instance whose fields are zero, false or null, without running the constructor.
+    [[nodiscard]] Ref<Object> createEmpty() const;
+    [[nodiscard]] bool canCreate() const noexcept { return static_cast<bool>(__create); }
+    [[nodiscard]] bool canCreateEmpty() const noexcept { return static_cast<bool>(__createEmpty); }
+
+    // The registered class of that dotted name, or null (enumerations are never found here).
+    [[nodiscard]] static const ClassInfo* forName(std::string_view dottedName);
+    [[nodiscard]] static std::vector<const ClassInfo*> all();
+    // Enters a class into the lookup by name; RUNTIME_REGISTER_CLASS does this at start-up.
+    static void registerClass(const ClassInfo& info);
+
+    // Filled by ClassBuilder while the class describes itself.
+    FieldInfo& addField(std::string name);
+    [[nodiscard]] FieldInfo* editField(std::string_view name);  // this class's own field or null
+    void addMethod(MethodInfo method);
+    void addStatic(StaticInfo member);
+    void setCreator(Creator create) { __create = std::move(create); }
+    void setEmptyCreator(EmptyCreator create) { __createEmpty = std::move(create); }
+
+private:
+    [[nodiscard]] const FieldInfo* ownField(std::string_view name) const;
+    [[nodiscard]] const MethodInfo* ownMethod(std::string_view name) const;
+    [[noreturn]] void invalidField(std::string_view name) const;
+
+    std::string __name;
+    BaseResolver __base = nullptr;
+    std::vector<FieldInfo> __fields;
+    std::vector<MethodInfo> __methods;
+    std::vector<StaticInfo> __statics;
+    Creator __create;
+    EmptyCreator __createEmpty;
+};
+
+// Classes and enumerations that a file (save data, manifest, maps) may name. Creation by a name
+// read from outside goes through here: a name that is not on the list is refused before any
+// lookup, so nothing is constructed for it.
+class ClassAllowList {
+public:
+    ClassAllowList() = default;
+    ClassAllowList(std::initializer_list<std::string_view> names);
+
+    void allow(std::string_view dottedName);
+    [[nodiscard]] bool allows(std::string_view dottedName) const;
+    // Throws "Class not allowed: <name>" or "Class not found: <name>".
+    [[nodiscard]] const ClassInfo& resolveClass(std::string_view dottedName) const;
+    // Throws "Enum not allowed: <name>" or "Enum not found: <name>".
+    [[nodiscard]] const EnumInfo& resolveEnum(std::string_view dottedName) const;
+    [[nodiscard]] Ref<Object> create(std::string_view dottedName, Args args = {}) const;
+    [[nodiscard]] Ref<Object> createEmpty(std::string_view dottedName) const;
+
+private:
+    std::vector<std::string> __names;
+};
+
+// Throws "Invalid Cast" unless `value` is null or an object of class T; null stays null.
+template <class T>
+[[nodiscard]] Ref<T> strictCast(const Value& value) {
+    if (value.isNull()) return nullptr;
+    Ref<T> r = value.template as<T>();
+    if (!r) throw Exception("Invalid Cast");
+    return r;
+}
+
+// ---- Describing a class ---------------------------------------------------------------------
+
+namespace class_detail {
+template <class M>
+struct MemberFn;
+template <class C, class R, class... A>
+struct MemberFn<R (C::*)(A...)> {
+    using result = R;
+    static constexpr size_t arity = sizeof...(A);
+    template <size_t I>
+    using arg = std::decay_t<std::tuple_element_t<I, std::tuple<A...>>>;
+};
+template <class C, class R, class... A>
+struct MemberFn<R (C::*)(A...) const> : MemberFn<R (C::*)(A...)> {};
+
+template <class T>
+T& self(Object& o) {
+    T* p = dynamic_cast<T*>(&o);
+    if (!p) throw Exception("Invalid Cast");
+    return *p;
+}
+
+template <class R, class Call, class... A, size_t... I>
+Value callConverted(Call&& call, Args args, std::index_sequence<I...>, std::tuple<A...>*) {
+    if constexpr (std::is_void_v<R>) {
+        call(arg<std::decay_t<A>>(args, I)...);
+        return Value();
+    } else {
+        return toValue<std::decay_t<R>>(call(arg<std::decay_t<A>>(args, I)...));
+    }
+}
+
+template <class T, class R, class C, class... A>
+std::function<Value(Object&, Args)> methodCaller(R (C::*fn)(A...)) {
+    return [fn](Object& o, Args args) -> Value {
+        T& obj = self<T>(o);
+        return callConverted<R>([&](auto&&... a) -> decltype(auto) { return (obj.*fn)(std::forward<decltype(a)>(a)...); },
+                                args, std::index_sequence_for<A...>{}, static_cast<std::tuple<A...>*>(nullptr));
+    };
+}
+template <class T, class R, class C, class... A>
+std::function<Value(Object&, Args)> methodCaller(R (C::*fn)(A...) const) {
+    return [fn](Object& o, Args args) -> Value {
+        const T& obj = self<T>(o);
+        return callConverted<R>([&](auto&&... a) -> decltype(auto) { return (obj.*fn)(std::forward<decltype(a)>(a)...); },
+                                args, std::index_sequence_for<A...>{}, static_cast<std::tuple<A...>*>(nullptr));
+    };
+}
+template <class R, class... A>
+std::function<Value(Args)> staticCaller(R (*fn)(A...)) {
+    return [fn](Args args) -> Value {
+        return callConverted<R>([&](auto&&... a) -> decltype(auto) { return fn(std::forward<decltype(a)>(a)...); },
+                                args, std::index_sequence_for<A...>{}, static_cast<std::tuple<A...>*>(nullptr));
+    };
+}
+}  // namespace class_detail
+
+// Describes class T into its ClassInfo. Without constructor(), create() default-constructs T
+// (arguments ignored); without emptyConstructor(), createEmpty() uses T(EmptyInit) when T has
+// it, else T's default constructor. A type whose name has a comma (a template) is registered
+// through an alias.
+template <class T>
+class ClassBuilder {
+public:
+    explicit ClassBuilder(ClassInfo& info) : __info(info) {
+        if constexpr (!std::is_abstract_v<T>) {
+            if constexpr (std::is_default_constructible_v<T>) {
+                __info.setCreator([](Args) -> Ref<Object> { return make<T>(); });
+            }
+            if constexpr (std::is_constructible_v<T, EmptyInit>) {
+                __info.setEmptyCreator([]() -> Ref<Object> { return make<T>(EmptyInit{}); });
+            } else if constexpr (std::is_default_constructible_v<T>) {
+                __info.setEmptyCreator([]() -> Ref<Object> { return make<T>(); });
+            }
+        }
+    }
+
+    // A data member, read and written by name with conversion to its type.
+    template <class M, class C>
+    ClassBuilder& field(std::string name, M C::*member) {
+        FieldInfo& f = __info.addField(std::move(name));
+        f.get = [member](Object& o) { return toValue<std::remove_cv_t<M>>(class_detail::self<T>(o).*member); };
+        if constexpr (!std::is_const_v<M>) {
+            f.set = [member](Object& o, const Value& v) { class_detail::self<T>(o).*member = fromValue<M>(v); };
+        }
+        return *this;
+    }
+    // A field with its own access (a null `set` makes it read-only by name).
+    ClassBuilder& field(std::string name, std::function<Value(T&)> get, std::function<void(T&, const Value&)> set = nullptr) {
+        FieldInfo& f = __info.addField(std::move(name));
+        f.get = [get](Object& o) { return get(class_detail::self<T>(o)); };
+        if (set) f.set = [set](Object& o, const Value& v) { set(class_detail::self<T>(o), v); };
+        return *this;
+    }
+    // Accessors for `name` (get_name / set_name), used by property access. When a field of that
+    // name was described before, they attach to it; otherwise the name is an unlisted property.
+    // Either accessor may be nullptr.
+    template <class G, class S>
+    ClassBuilder& property(std::string name, G getter, S setter) {
+        FieldInfo* f = __info.editField(name);
+        if (!f) {
+            f = &__info.addField(std::move(name));
+            f->listed = false;
+        }
+        if constexpr (!std::is_null_pointer_v<G>) {
+            using R = typename class_detail::MemberFn<G>::result;
+            f->getter = [getter](Object& o) { return toValue<std::decay_t<R>>((class_detail::self<T>(o).*getter)()); };
+        }
+        if constexpr (!std::is_null_pointer_v<S>) {
+            using A = typename class_detail::MemberFn<S>::template arg<0>;
+            f->setter = [setter](Object& o, const Value& v) { (class_detail::self<T>(o).*setter)(fromValue<A>(v)); };
+        }
+        return *this;
+    }
+    // Hides a described field from instanceFields() while keeping it readable by name.
+    ClassBuilder& unlisted(std::string_view name) {
+        if (FieldInfo* f = __info.editField(name)) f->listed = false;
+        return *this;
+    }
+    // A member function, called with its arguments converted (missing ones convert as null).
+    template <class M>
+    ClassBuilder& method(std::string name, M fn) {
+        if constexpr (std::is_member_function_pointer_v<M>) {
+            __info.addMethod({std::move(name), class_detail::methodCaller<T>(fn)});
+        } else {
+            std::function<Value(T&, Args)> call = fn;
+            __info.addMethod({std::move(name), [call](Object& o, Args a) { return call(class_detail::self<T>(o), a); }});
+        }
+        return *this;
+    }
+    // A class-level variable, read and written by name.
+    template <class M>
+    ClassBuilder& staticField(std::string name, M* variable) {
+        StaticInfo s{std::move(name), [variable] { return toValue<std::remove_const_t<M>>(*variable); }, nullptr};
+        if constexpr (!std::is_const_v<M>) s.set = [variable](const Value& v) { *variable = fromValue<M>(v); };
+        __info.addStatic(std::move(s));
+        return *this;
+    }
+    ClassBuilder& staticField(std::string name, std::function<Value()> get, std::function<void(const Value&)> set = nullptr) {
+        __info.addStatic({std::move(name), std::move(get), std::move(set)});
+        return *this;
+    }
+    // A class-level function, read by name as a function value.
+    template <class F>
+    ClassBuilder& staticMethod(std::string name, F fn) {
+        std::function<Value(Args)> call;
+        if constexpr (std::is_pointer_v<F> && std::is_function_v<std::remove_pointer_t<F>>) call = class_detail::staticCaller(fn);
+        else call = fn;
+        Value fnValue{DynamicFunction([call](Args a) { return call(a); })};
+        __info.addStatic({std::move(name), [fnValue] { return fnValue; }, nullptr});
+        return *this;
+    }
+    // Creation by name from an argument list (use argOr for the constructor's defaults).
+    template <class F>
+    ClassBuilder& constructor(F create) {
+        __info.setCreator([create](Args a) -> Ref<Object> { return Ref<Object>(create(a)); });
+        return *this;
+    }
+    template <class F>
+    ClassBuilder& emptyConstructor(F create) {
+        __info.setEmptyCreator([create]() -> Ref<Object> { return Ref<Object>(create()); });
+        return *this;
+    }
+
+private:
+    ClassInfo& __info;
+};
+
+template <class T>
+[[nodiscard]] const ClassInfo& describeClass(const char* name, ClassInfo::BaseResolver base, void (*describe)(ClassBuilder<T>&)) {
+    auto* info = new ClassInfo(name, base);  // lives for the whole program, like the class itself
+    ClassBuilder<T> builder(*info);
+    describe(builder);
+    return *info;
+}
+
+template <class Base>
+[[nodiscard]] constexpr ClassInfo::BaseResolver baseResolver() {
+    if constexpr (std::is_same_v<Base, Object>) return nullptr;
+    else return &Base::classInfo;
+}
+
+struct ClassRegistrar {
+    explicit ClassRegistrar(const ClassInfo& (*info)()) { ClassInfo::registerClass(info()); }
+};
+
+}  // namespace runtime
+
+#define RUNTIME_CONCAT2(a, b) a##b
+#define RUNTIME_CONCAT(a, b) RUNTIME_CONCAT2(a, b)
+
+// In the class body: declares the class's registry record and the getClass() override.
+// Leaves the access at public.
+#define RUNTIME_CLASS(Type)                                                      \
+public:                                                                          \
+    [[nodiscard]] static const ::runtime::ClassInfo& classInfo();                \
+    [[nodiscard]] const ::runtime::ClassInfo* getClass() const override
+
+// In the class's .cpp, followed by a block that describes the class through `c`
+// (a runtime::ClassBuilder<Type>&). Base is runtime::Object or a registered class.
+#define RUNTIME_REGISTER_CLASS(Type, dottedName, Base) \
+    RUNTIME_REGISTER_CLASS_AS(Type, dottedName, Base, RUNTIME_CONCAT(runtime_class_, __COUNTER__))
+#define RUNTIME_REGISTER_CLASS_AS(Type, dottedName, Base, id)                                             \
+    static void RUNTIME_CONCAT(id, _describe)(::runtime::ClassBuilder<Type>&);                         \
+    const ::runtime::ClassInfo& Type::classInfo() {                                                    \
+        static const ::runtime::ClassInfo& info = ::runtime::describeClass<Type>(                      \
+            dottedName, ::runtime::baseResolver<Base>(), &RUNTIME_CONCAT(id, _describe));              \
+        return info;                                                                                   \
+    }                                                                                                  \
+    const ::runtime::ClassInfo* Type::getClass() const { return &Type::classInfo(); }                  \
+    static const ::runtime::ClassRegistrar RUNTIME_CONCAT(id, _registrar)(&Type::classInfo);          \
+    static void RUNTIME_CONCAT(id, _describe)([[maybe_unused]] ::runtime::ClassBuilder<Type> & c)

@@ -1,0 +1,214 @@
+#include "runtime/Json.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <nlohmann/json.hpp>
+
+#include "runtime/ClassInfo.h"
+#include "runtime/Enum.h"
+#include "runtime/Utf.h"
+
+namespace runtime::json {
+
+namespace {
+namespace json_detail {
+
+// Builds Values straight from the parser's events, without an intermediate document, so object
+// keys keep the order they have in the text.
+class ValueBuilder {
+public:
+    using number_integer_t = int64_t;
+    using number_unsigned_t = uint64_t;
+    using number_float_t = double;
+    using string_t = std::string;
+    using binary_t = nlohmann::json::binary_t;
+
+    bool null() { return add(Value()); }
+    bool boolean(bool v) { return add(Value(v)); }
+    bool number_integer(int64_t v) { return add(Value::fromInt64(v)); }
+    bool number_unsigned(uint64_t v) {
+        return add(v <= static_cast<uint64_t>(INT32_MAX) ? Value(static_cast<int32_t>(v)) : Value(static_cast<double>(v)));
+    }
+    bool number_float(double v, const std::string&) { return add(Value(v)); }
+    bool string(std::string& v) { return add(Value(std::move(v))); }
+    bool binary(binary_t&) { return add(Value()); }
+
+    bool start_object(size_t) { return open(Value::object()); }
+    bool key(std::string& k) {
+        __key = std::move(k);
+        return true;
+    }
+    bool end_object() { return close(); }
+    bool start_array(size_t) { return open(Value::array()); }
+    bool end_array() { return close(); }
+
+    bool parse_error(size_t, const std::string&, const nlohmann::json::exception& ex) {
+        std::string what = ex.what();
+        size_t at = what.find("parse error");
+        std::string detail = at == std::string::npos ? ": " + what : what.substr(at + 11);
+        throw Exception("JSON parse error" + detail);
+    }
+
+    Value result() { return std::move(__root); }
+
+private:
+    bool add(Value v) {
+        if (__stack.empty()) {
+            __root = std::move(v);
+        } else if (Array* a = __stack.back().asArray()) {
+            a->items.push_back(std::move(v));
+        } else {
+            __stack.back().asAnonymous()->set(__key, std::move(v));
+        }
+        return true;
+    }
+    bool open(Value container) {
+        if (static_cast<int>(__stack.size()) >= kMaxDepth) {
+            throw Exception("JSON parse error: nesting deeper than " + std::to_string(kMaxDepth) + " levels");
+        }
+        add(container);
+        __stack.push_back(std::move(container));
+        return true;
+    }
+    bool close() {
+        __stack.pop_back();
+        return true;
+    }
+
+    Value __root;
+    std::vector<Value> __stack;
+    std::string __key;
+};
+
+class Writer {
+public:
+    explicit Writer(std::string_view indent) : __indent(indent) {}
+
+    void write(const Value& v, int depth) {
+        switch (v.type()) {
+            case Value::Type::Null: __out += "null"; return;
+            case Value::Type::Bool: __out += v.toBool() ? "true" : "false"; return;
+            case Value::Type::Int: __out += std::to_string(v.toInt32()); return;
+            case Value::Type::Float: {
+                double d = v.toFloat();
+                __out += std::isfinite(d) ? formatFloat(d) : "null";
+                return;
+            }
+            case Value::Type::String: writeString(v.asString()); return;
+            case Value::Type::Enum: writeString(v.toString()); return;
+            case Value::Type::Array: {
+                const Array* a = v.asArray();
+                enter(a);
+                __out += '[';
+                for (size_t i = 0; i < a->items.size(); ++i) {
+                    if (i) __out += ',';
+                    newline(depth + 1);
+                    write(a->items[i], depth + 1);
+                }
+                if (!a->items.empty()) newline(depth);
+                __out += ']';
+                __open.pop_back();
+                return;
+            }
+            case Value::Type::Anonymous: {
+                const DynamicObject* d = v.asAnonymous();
+                enter(d);
+                __out += '{';
+                bool first = true;
+                for (const auto& [key, item] : d->fields()) {
+                    member(key, item, depth, first);
+                }
+                if (!first) newline(depth);
+                __out += '}';
+                __open.pop_back();
+                return;
+            }
+            case Value::Type::Object: {
+                const ClassInfo* c = v.classOf();
+                if (!c) {
+                    __out += "null";
+                    return;
+                }
+                Object* o = v.asObject().get();
+                enter(o);
+                __out += '{';
+                bool first = true;
+                for (const auto& name : c->instanceFields()) member(name, c->getField(*o, name), depth, first);
+                if (!first) newline(depth);
+                __out += '}';
+                __open.pop_back();
+                return;
+            }
+            default: __out += "null"; return;
+        }
+    }
+
+    std::string take() { return std::move(__out); }
+
+private:
+    void member(const std::string& key, const Value& item, int depth, bool& first) {
+        if (!first) __out += ',';
+        first = false;
+        newline(depth + 1);
+        writeString(key);
+        __out += __indent.empty() ? ":" : ": ";
+        write(item, depth + 1);
+    }
+    void enter(const Object* o) {
+        if (std::find(__open.begin(), __open.end(), o) != __open.end()) {
+            throw Exception("JSON cannot stringify a cyclic value");
+        }
+        __open.push_back(o);
+    }
+    void newline(int depth) {
+        if (__indent.empty()) return;
+        __out += '\n';
+        for (int i = 0; i < depth; ++i) __out += __indent;
+    }
+    void writeString(const std::string& raw) {
+        std::string s = utf::sanitizeUtf8(raw);
+        __out += '"';
+        for (char ch : s) {
+            auto c = static_cast<unsigned char>(ch);
+            switch (c) {
+                case '"': __out += "\\\""; break;
+                case '\\': __out += "\\\\"; break;
+                case '\b': __out += "\\b"; break;
+                case '\f': __out += "\\f"; break;
+                case '\n': __out += "\\n"; break;
+                case '\r': __out += "\\r"; break;
+                case '\t': __out += "\\t"; break;
+                default:
+                    if (c < 0x20) {
+                        char buf[8];
+                        std::snprintf(buf, sizeof buf, "\\u%04x", c);
+                        __out += buf;
+                    } else {
+                        __out += ch;
+                    }
+            }
+        }
+        __out += '"';
+    }
+
+    std::string_view __indent;
+    std::string __out;
+    std::vector<const Object*> __open;
+};
+
+}  // namespace json_detail
+}  // namespace
+
+Value parse(std::string_view text) {
+    json_detail::ValueBuilder builder;
+    nlohmann::json::sax_parse(text.begin(), text.end(), &builder);
+    return builder.result();
+}
+
+std::string stringify(const Value& value, std::string_view indent) {
+    json_detail::Writer writer(indent);
+    writer.write(value, 0);
+    return writer.take();
+}
+
+}  // namespace runtime::json

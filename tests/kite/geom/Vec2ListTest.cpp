@@ -1,0 +1,50 @@
+#include "kite/geom/Vec2List.h"
+
+#include <gtest/gtest.h>
+
+#include "kite/geom/Vec2.h"
+#include "kite/geom/Vec2Iterator.h"
+#include "kite_impl/geom/KI_Vec2.h"
+#include "kite_impl/util/KI_Vec2List.h"
+
+using kite::geom::Vec2;
+using kite::geom::Vec2List;
+
+// A list of its own keeps the records pushed into it after the caller lets go of the vectors,
+// hands a record back to the vector that leaves, and cleans up when it dies (ASan/LSan watch).
+TEST(Vec2List, OwnListKeepsRecordsOfDroppedVectors) {
+    auto list = runtime::make<Vec2List>();
+    for (int i = 0; i < 4; ++i) list->push(runtime::make<Vec2>(i, -i).get());
+    EXPECT_EQ(list->toString(), "[{ x: 0 y: 0 },{ x: 1 y: -1 },{ x: 2 y: -2 },{ x: 3 y: -3 }]");
+    auto kept = list->at(1);
+    EXPECT_EQ(list->at(1).get(), kept.get());  // one view per record while it is held
+    auto last = list->pop();
+    EXPECT_TRUE(last->ki_ownsInner);
+    EXPECT_EQ(last->get_x(), 3);
+    auto twice = runtime::make<Vec2>(9, 9);
+    list->push(twice.get());
+    list->push(twice.get());
+    EXPECT_TRUE(list->remove(twice.get()));
+    EXPECT_FALSE(twice->ki_ownsInner);  // still listed once
+    EXPECT_TRUE(list->remove(twice.get()));
+    EXPECT_TRUE(twice->ki_ownsInner);
+    int seen = 0;
+    auto it = list->iterator();
+    while (it->hasNext()) seen += int(it->next()->get_x());
+    EXPECT_EQ(seen, 3);
+    list->push(twice.get());
+    list = nullptr;  // kept and twice get their records back; the others go to the free list
+    EXPECT_TRUE(kept->ki_ownsInner);
+    EXPECT_EQ(kept->get_y(), -1);
+    EXPECT_TRUE(twice->ki_ownsInner);
+}
+
+TEST(Vec2List, ViewOfAnOwnersListLeavesRecordsToTheOwner) {
+    kite_impl::util::ZNPList_T<kite_impl::geom::KI_Vec2> owned;
+    auto view = kite_impl::util::KI_Vec2List::get(&owned);
+    auto v = runtime::make<Vec2>(1, 2);
+    view->push(v.get());
+    EXPECT_TRUE(v->ki_ownsInner);
+    EXPECT_EQ(owned.head->elt, v->ki_inner);
+    owned.pop();
+}

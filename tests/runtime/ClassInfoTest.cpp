@@ -1,0 +1,328 @@
+#include <gtest/gtest.h>
+
+#include "runtime/ClassInfo.h"
+
+using runtime::Value;
+
+namespace cinfo_test {
+
+enum class Mood { Calm, Angry };
+
+struct Shape : runtime::Object {
+    RUNTIME_CLASS(Shape);
+    Shape() = default;
+    Shape(std::string name, int32_t sides) : name(std::move(name)), sides(sides), constructed(true) { ++built; }
+
+    [[nodiscard]] int32_t area() const { return sides * 10; }
+    std::string describe(const std::string& prefix, int32_t n) { return prefix + name + std::to_string(n); }
+    static int32_t twice(int32_t x) { return 2 * x; }
+
+    std::string name = "unnamed";
+    int32_t sides = 0;
+    double scale = 1.0;
+    bool constructed = false;
+    Mood mood = Mood::Calm;
+    uint32_t color = 0;
+    std::optional<std::string> label;
+    runtime::Ref<Shape> next;
+    std::vector<int32_t> tags;
+    std::u16string text;
+    runtime::Function<int32_t(int32_t)> transform;
+
+    static inline int32_t count = 0;
+    static inline int32_t built = 0;
+};
+
+struct Circle : Shape {
+    RUNTIME_CLASS(Circle);
+    Circle() = default;
+    explicit Circle(double r) : Shape("circle", 0), radius(r) {}
+
+    [[nodiscard]] double get_radius() const { return radius; }
+    double set_radius(double r) {
+        ++setterRuns;
+        return radius = r;
+    }
+    [[nodiscard]] double get_diameter() const { return radius * 2; }
+    void set_diameter(double d) {
+        ++setterRuns;
+        radius = d / 2;
+    }
+    [[nodiscard]] std::string toString() const { return "Circle(" + runtime::formatFloat(radius) + ")"; }
+
+    double radius = 0;
+    int32_t setterRuns = 0;
+};
+
+struct Loner : runtime::Object {
+    int32_t x = 0;
+};
+
+RUNTIME_REGISTER_CLASS(Shape, "test.geom.Shape", runtime::Object) {
+    c.field("name", &Shape::name)
+        .field("sides", &Shape::sides)
+        .field("scale", &Shape::scale)
+        .field("constructed", &Shape::constructed)
+        .field("mood", &Shape::mood)
+        .field("color", &Shape::color)
+        .field("label", &Shape::label)
+        .field("next", &Shape::next)
+        .field("tags", &Shape::tags)
+        .field("text", &Shape::text)
+        .field("transform", &Shape::transform)
+        .field("perimeter", [](Shape& s) { return Value(s.sides * 2); });  // computed, read-only
+    c.method("area", &Shape::area).method("describe", &Shape::describe);
+    c.staticField("count", &Shape::count).staticMethod("twice", &Shape::twice);
+    c.constructor([](runtime::Args a) {
+        return runtime::make<Shape>(runtime::argOr<std::string>(a, 0, "shape"), runtime::argOr<int32_t>(a, 1, 3));
+    });
+}
+
+RUNTIME_REGISTER_CLASS(Circle, "test.geom.Circle", Shape) {
+    c.field("radius", &Circle::radius).property("radius", &Circle::get_radius, &Circle::set_radius);
+    c.property("diameter", &Circle::get_diameter, &Circle::set_diameter);
+    c.field("setterRuns", &Circle::setterRuns);
+    c.method("toString", &Circle::toString);
+    c.constructor([](runtime::Args a) { return runtime::make<Circle>(runtime::argOr(a, 0, 1.0)); });
+}
+
+RUNTIME_REGISTER_ENUM(hitEnum, "test.Hit", {{"Miss", 0}, {"Hit", 2}, {"Graze", 1}});
+
+}  // namespace cinfo_test
+
+using namespace cinfo_test;
+
+TEST(ClassInfo, LookupAndHierarchy) {
+    const runtime::ClassInfo* shape = runtime::ClassInfo::forName("test.geom.Shape");
+    const runtime::ClassInfo* circle = runtime::ClassInfo::forName("test.geom.Circle");
+    ASSERT_EQ(shape, &Shape::classInfo());
+    ASSERT_EQ(circle, &Circle::classInfo());
+    EXPECT_EQ(circle->base(), shape);
+    EXPECT_EQ(shape->base(), nullptr);
+    EXPECT_TRUE(circle->isSubclassOf(shape));
+    EXPECT_FALSE(shape->isSubclassOf(circle));
+    EXPECT_EQ(circle->shortName(), "Circle");
+    EXPECT_EQ(runtime::ClassInfo::forName("test.Hit"), nullptr);  // an enumeration is not a class
+    EXPECT_EQ(runtime::ClassInfo::forName("test.geom.Nope"), nullptr);
+
+    auto c = runtime::make<Circle>(2.0);
+    runtime::Ref<Shape> asShape = c;
+    EXPECT_EQ(asShape->getClass(), circle);
+    EXPECT_EQ(Value(c).classOf(), circle);
+    EXPECT_EQ(Value(runtime::make<Loner>()).classOf(), nullptr);
+
+    EXPECT_EQ(circle->instanceFields(),
+              (std::vector<std::string>{"name", "sides", "scale", "constructed", "mood", "color", "label", "next",
+                                        "tags", "text", "transform", "perimeter", "radius", "setterRuns"}));
+    EXPECT_EQ(Value(c).fieldNames(), circle->instanceFields());
+    EXPECT_EQ(Value(shape).fieldNames(), (std::vector<std::string>{"count", "twice"}));
+}
+
+TEST(ClassInfo, FieldWritesConvertToTheFieldType) {
+    auto s = runtime::make<Shape>();
+    Value v(s);
+    auto other = runtime::make<Circle>(1.0);
+    struct Case {
+        const char* name;
+        Value in;
+        Value out;
+    } cases[] = {
+        {"sides", Value(3.9), Value(3)},
+        {"sides", Value(-3.9), Value(-3)},
+        {"sides", Value(true), Value(1)},
+        {"sides", Value(), Value(0)},
+        {"scale", Value(2), Value(2.0)},
+        {"scale", Value(false), Value(0.0)},
+        {"name", Value("box"), Value("box")},
+        {"name", Value(), Value("")},
+        {"name", Value(12), Value("12")},
+        {"constructed", Value(1), Value(true)},
+        {"mood", Value(1), Value(1)},
+        {"color", Value(4294901760.0), Value(static_cast<int32_t>(0xFFFF0000u))},
+        {"label", Value(), Value()},
+        {"label", Value("tag"), Value("tag")},
+        {"next", Value(other), Value(other)},
+        {"next", Value::object(), Value()},  // another class becomes null
+        {"text", Value("h\xC3\xA9"), Value("h\xC3\xA9")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " <- " + c.in.toString());
+        v.setField(c.name, c.in);
+        EXPECT_EQ(v.field(c.name), c.out);
+        EXPECT_EQ(v.field(c.name).type(), c.out.type());
+    }
+    EXPECT_EQ(s->mood, Mood::Angry);
+    EXPECT_EQ(s->color, 0xFFFF0000u);
+    EXPECT_EQ(s->text, u"h\u00e9");
+
+    v.setField("tags", Value::array({Value(1), Value(2.5)}));
+    EXPECT_EQ(s->tags, (std::vector<int32_t>{1, 2}));
+    EXPECT_EQ(v.field("tags").toString(), "[1,2]");
+
+    // A function value stored into a typed function field converts both ways.
+    v.setField("transform", Value(runtime::DynamicFunction([](runtime::Args a) { return Value(a[0].toInt32() + 1); })));
+    EXPECT_EQ(s->transform(4), 5);
+    EXPECT_EQ(v.field("transform").call(std::vector<Value>{Value(9)}).toInt32(), 10);
+    // Read by name and written back, a function keeps its identity both ways.
+    Value stored = v.field("transform");
+    EXPECT_EQ(stored, v.field("transform"));
+    s->transform = [](int32_t x) { return -x; };
+    auto typed = s->transform;
+    v.setField("transform", v.field("transform"));
+    EXPECT_EQ(s->transform, typed);
+
+    for (const char* op : {"get", "set"}) {
+        try {
+            if (op[0] == 'g') (void)v.field("nope");
+            else v.setField("nope", 1);
+            FAIL() << op;
+        } catch (const runtime::Exception& e) {
+            EXPECT_EQ(e.message(), "Invalid field:nope");
+        }
+    }
+    EXPECT_THROW(Value(runtime::make<Loner>()).field("x"), runtime::Exception);
+    v.setField("sides", 4);
+    EXPECT_EQ(v.field("perimeter").toInt32(), 8);
+    EXPECT_THROW(v.setField("perimeter", 1), runtime::Exception);
+}
+
+TEST(ClassInfo, FieldVersusPropertyAccess) {
+    auto c = runtime::make<Circle>(1.0);
+    Value v(c);
+    v.setField("radius", 5);  // straight into the field
+    EXPECT_EQ(c->radius, 5.0);
+    EXPECT_EQ(c->setterRuns, 0);
+    v.setProperty("radius", 6);  // through set_radius
+    EXPECT_EQ(c->radius, 6.0);
+    EXPECT_EQ(c->setterRuns, 1);
+    // An accessor-only property reads and writes through its accessors either way.
+    EXPECT_EQ(v.field("diameter").toFloat(), 12.0);
+    EXPECT_EQ(v.getProperty("diameter").toFloat(), 12.0);
+    v.setProperty("diameter", 4);
+    EXPECT_EQ(c->radius, 2.0);
+    EXPECT_EQ(c->setterRuns, 2);
+    // Inherited fields work through the derived class.
+    v.setProperty("sides", 7);
+    EXPECT_EQ(c->sides, 7);
+    EXPECT_TRUE(v.hasField("diameter"));
+    EXPECT_TRUE(v.hasField("area"));
+    EXPECT_FALSE(v.hasField("volume"));
+}
+
+TEST(ClassInfo, MethodsBindToTheirObject) {
+    auto s = runtime::make<Shape>("tri", 3);
+    Value area = Value(s).field("area");
+    ASSERT_TRUE(area.isFunction());
+    EXPECT_EQ(area.call().toInt32(), 30);
+    EXPECT_EQ(area, Value(s).field("area"));  // two fetches compare equal
+    EXPECT_NE(area, Value(runtime::make<Shape>("sq", 4)).field("area"));
+    EXPECT_NE(area, Value(s).field("describe"));
+
+    Value describe = Value(s).field("describe");
+    std::vector<Value> args{Value("a "), Value(2.7)};
+    EXPECT_EQ(describe.call(args).asString(), "a tri2");
+    EXPECT_EQ(describe.call().asString(), "tri0");  // missing arguments convert as null
+
+    // The bound method keeps its object alive.
+    Value circleArea = Value(runtime::make<Shape>("hex", 6)).field("area");
+    EXPECT_EQ(circleArea.call().toInt32(), 60);
+}
+
+TEST(ClassInfo, StaticsCreationAndText) {
+    Value cls(&Shape::classInfo());
+    EXPECT_EQ(cls.toString(), "test.geom.Shape");
+    cls.setField("count", 12.5);
+    EXPECT_EQ(Shape::count, 12);
+    EXPECT_EQ(cls.field("count").toInt32(), 12);
+    std::vector<Value> two{Value(21)};
+    EXPECT_EQ(cls.field("twice").call(two).toInt32(), 42);
+    EXPECT_THROW(cls.field("missing"), runtime::Exception);
+    EXPECT_EQ(Shape::classInfo().staticNames(), (std::vector<std::string>{"count", "twice"}));
+
+    std::vector<Value> args{Value("pent")};
+    auto made = runtime::cast<Shape>(Shape::classInfo().create(args));
+    ASSERT_TRUE(made);
+    EXPECT_EQ(made->name, "pent");
+    EXPECT_EQ(made->sides, 3);  // the constructor's default
+    EXPECT_TRUE(made->constructed);
+
+    auto empty = runtime::cast<Shape>(Shape::classInfo().createEmpty());
+    ASSERT_TRUE(empty);
+    EXPECT_FALSE(empty->constructed);
+
+    EXPECT_EQ(Value(made).toString(), "test.geom.Shape");
+    EXPECT_EQ(Value(runtime::make<Circle>(1.5)).toString(), "Circle(1.5)");
+    EXPECT_EQ(Value::array({Value(runtime::make<Circle>(2.0))}).toString(), "[Circle(2)]");
+}
+
+TEST(ClassInfo, AllowListConstructsOnlyListedClasses) {
+    runtime::ClassAllowList allow{"test.geom.Circle", "test.geom.Ghost", "test.Hit"};
+    EXPECT_TRUE(runtime::cast<Circle>(allow.create("test.geom.Circle")));
+
+    const int before = Shape::built;
+    const std::pair<const char*, const char*> refused[] = {
+        {"test.geom.Shape", "Class not allowed: test.geom.Shape"},  // registered, but not listed
+        {"test.geom.Ghost", "Class not found: test.geom.Ghost"},
+        {"test.Hit", "Class not found: test.Hit"},
+    };
+    for (const auto& [name, message] : refused) {
+        try {
+            (void)allow.create(name);
+            FAIL() << name;
+        } catch (const runtime::Exception& e) {
+            EXPECT_EQ(e.message(), message);
+        }
+    }
+    EXPECT_EQ(Shape::built, before);
+    EXPECT_EQ(&allow.resolveEnum("test.Hit"), &hitEnum());
+    EXPECT_THROW((void)allow.resolveEnum("test.geom.Circle"), runtime::Exception);
+}
+
+TEST(ClassInfo, StrictCast) {
+    EXPECT_FALSE(runtime::strictCast<Shape>(Value()));
+    EXPECT_TRUE(runtime::strictCast<Shape>(Value(runtime::make<Circle>(1.0))));
+    try {
+        (void)runtime::strictCast<Circle>(Value(runtime::make<Shape>()));
+        FAIL();
+    } catch (const runtime::Exception& e) {
+        EXPECT_EQ(e.message(), "Invalid Cast");
+    }
+}
+
+TEST(EnumInfo, ConstructionEqualityAndText) {
+    const runtime::EnumInfo& hit = hitEnum();
+    EXPECT_EQ(runtime::EnumInfo::forName("test.Hit"), &hit);
+    EXPECT_EQ(hit.constructorNames(), (std::vector<std::string>{"Miss", "Hit", "Graze"}));
+
+    Value miss = hit.create("Miss");
+    EXPECT_EQ(miss.asEnum(), hit.singleton(0).get());  // nullary values are shared
+    EXPECT_EQ(miss.asEnum(), hit.createByIndex(0).asEnum());
+    EXPECT_EQ(miss.toString(), "Miss");
+
+    std::vector<Value> args{Value(3), Value("x")};
+    Value a = hit.create("Hit", args), b = hit.createByIndex(1, args);
+    EXPECT_NE(a.asEnum(), b.asEnum());
+    EXPECT_EQ(a, b);  // structural
+    EXPECT_EQ(a.toString(), "Hit(3,x)");
+    std::vector<Value> otherArgs{Value(3.0), Value("y")};
+    EXPECT_NE(a, hit.create("Hit", otherArgs));
+    EXPECT_EQ(a.asEnum()->constructorName(), "Hit");
+    EXPECT_EQ(hit.allNullary().size(), 1u);
+    EXPECT_FALSE(hit.singleton(1));
+
+    const std::pair<std::function<void()>, const char*> errors[] = {
+        {[&] { (void)hit.create("Nope"); }, "No such constructor test.Hit.Nope"},
+        {[&] { (void)hit.create("Graze"); }, "Constructor test.Hit.Graze takes 1 argument, got 0"},
+        {[&] { (void)hit.createByIndex(0, args); }, "Constructor test.Hit.Miss takes 0 arguments, got 2"},
+        {[&] { (void)hit.createByIndex(3); }, "Enum index 3 is out of range for test.Hit"},
+        {[&] { (void)hit.createByIndex(-1); }, "Enum index -1 is out of range for test.Hit"},
+    };
+    for (const auto& [call, message] : errors) {
+        try {
+            call();
+            ADD_FAILURE() << message;
+        } catch (const runtime::Exception& e) {
+            EXPECT_EQ(e.message(), message);
+        }
+    }
+}

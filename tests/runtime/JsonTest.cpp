@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include "runtime/ClassInfo.h"
+#include "runtime/Json.h"
+
+using runtime::Value;
+namespace json = runtime::json;
+
+namespace json_test {
+
+struct Spawn : runtime::Object {
+    RUNTIME_CLASS(Spawn);
+    int32_t x = 4;
+    double y = 0.5;
+    std::string tag = "p1";
+};
+RUNTIME_REGISTER_CLASS(Spawn, "test.json.Spawn", runtime::Object) {
+    c.field("x", &Spawn::x).field("y", &Spawn::y).field("tag", &Spawn::tag);
+}
+
+}  // namespace json_test
+
+TEST(Json, ParsesIntoValuesKeepingKeyOrder) {
+    Value v = json::parse(R"({"zeta": 1, "alpha": [true, null, -2147483648, 2147483648, 1.0, 2.5e3, "t\u00e9\n"],
+                              "mid": {"b": {}, "a": []}, "zeta": 7})");
+    ASSERT_TRUE(v.isAnonymous());
+    std::vector<std::string> keys;
+    for (const auto& [k, item] : v.asAnonymous()->fields()) keys.push_back(k);
+    EXPECT_EQ(keys, (std::vector<std::string>{"zeta", "alpha", "mid"}));
+    EXPECT_EQ(v.field("zeta").toInt32(), 7);  // a repeated key keeps its place and takes the last value
+
+    const auto& items = v.field("alpha").asArray()->items;
+    const Value::Type types[] = {Value::Type::Bool, Value::Type::Null, Value::Type::Int, Value::Type::Float,
+                                 Value::Type::Float, Value::Type::Float, Value::Type::String};
+    ASSERT_EQ(items.size(), std::size(types));
+    for (size_t i = 0; i < items.size(); ++i) EXPECT_EQ(items[i].type(), types[i]) << i;
+    EXPECT_EQ(items[2].toInt32(), INT32_MIN);
+    EXPECT_EQ(items[3].toFloat(), 2147483648.0);
+    EXPECT_EQ(items[5].toFloat(), 2500.0);
+    EXPECT_EQ(items[6].asString(), "t\xC3\xA9\n");
+    EXPECT_TRUE(v.field("mid").field("b").isAnonymous());
+
+    EXPECT_EQ(json::parse("12").type(), Value::Type::Int);
+    EXPECT_EQ(json::parse("99999999999").type(), Value::Type::Float);
+    EXPECT_EQ(json::parse("18446744073709551615").type(), Value::Type::Float);
+}
+
+TEST(Json, BadInputReportsWhereItBroke) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"{\"a\": 1,\n  \"b\": tru}", "JSON parse error at line 2, column 11:"},
+        {"[1, 2", "JSON parse error at line 1, column 6:"},
+        {"", "JSON parse error at line 1, column 1:"},
+        {"{\"a\" 1}", "JSON parse error at line 1, column 6:"},
+        {"[1] x", "JSON parse error at line 1, column 5:"},
+        {"\"\xFF\"", "JSON parse error at line 1, column 2:"},
+    };
+    for (const auto& [text, prefix] : cases) {
+        try {
+            (void)json::parse(text);
+            ADD_FAILURE() << text;
+        } catch (const runtime::Exception& e) {
+            EXPECT_EQ(e.message().rfind(prefix, 0), 0u) << e.message();
+        }
+    }
+    std::string deep(json::kMaxDepth + 1, '[');
+    deep += std::string(json::kMaxDepth + 1, ']');
+    EXPECT_THROW((void)json::parse(deep), runtime::Exception);
+    std::string fine(json::kMaxDepth, '[');
+    fine += std::string(json::kMaxDepth, ']');
+    EXPECT_TRUE(json::parse(fine).isArray());
+}
+
+TEST(Json, StringifiesCompactAndPretty) {
+    auto obj = Value::object();
+    obj.setField("b", 1);
+    obj.setField("a", Value::array({Value(0.5), Value(), Value(std::nan("")), Value(1e21)}));
+    obj.setField("s", "q\"\\\n\x01\xFF");
+    obj.setField("e", Value::object());
+    obj.setField("f", Value(runtime::DynamicFunction([](runtime::Args) { return Value(); })));
+    obj.setField("spawn", Value(runtime::make<json_test::Spawn>()));
+    EXPECT_EQ(json::stringify(obj),
+              R"({"b":1,"a":[0.5,null,null,1e+21],"s":"q\"\\\n\u0001)"
+              "\xEF\xBF\xBD"
+              R"(","e":{},"f":null,"spawn":{"x":4,"y":0.5,"tag":"p1"}})");
+    EXPECT_EQ(json::stringify(Value::array({Value(1), Value::array()}), "  "), "[\n  1,\n  []\n]");
+    auto small = Value::object();
+    small.setField("k", Value::array({Value(true)}));
+    EXPECT_EQ(json::stringify(small, "\t"), "{\n\t\"k\": [\n\t\ttrue\n\t]\n}");
+
+    // What stringify writes, parse reads back.
+    Value back = json::parse(json::stringify(obj, "  "));
+    EXPECT_EQ(back.field("spawn").field("tag").asString(), "p1");
+    EXPECT_EQ(back.field("a").toString(), "[0.5,null,null,1e+21]");
+
+    auto loop = Value::array();
+    loop.asArray()->items.push_back(loop);
+    EXPECT_THROW((void)json::stringify(loop), runtime::Exception);
+    loop.asArray()->items.clear();
+}
