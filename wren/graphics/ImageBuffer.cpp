@@ -23,35 +23,25 @@ int32_t ImageBuffer::get_stride() const {
     return static_cast<int32_t>(static_cast<uint32_t>(static_cast<int64_t>(width) * bytesPerPixel));
 }
 
-void ImageBuffer::setField(std::string_view name, const runtime::Value& value) {
-    if (name == "bitsPerPixel") bitsPerPixel = value.toInt32();
-    else if (name == "data") data = value.as<utils::UInt8Array>();
-    else if (name == "format") format = value.toInt32();
-    else if (name == "height") height = value.toInt32();
-    else if (name == "premultiplied") premultiplied = value.toBool();
-    else if (name == "transparent") transparent = value.toBool();
-    else if (name == "width") width = value.toInt32();
-    else if (name == "__srcBitmapData") __srcBitmapData = value.asObject();
-    else if (name == "__srcCanvas") __srcCanvas = value.asObject();
-    else if (name == "__srcContext") __srcContext = value.asObject();
-    else if (name == "__srcCustom") __srcCustom = value.asObject();
-    else throw runtime::Exception("Invalid field:" + std::string(name));
-}
-
-runtime::Value ImageBuffer::field(std::string_view name) const {
-    if (name == "bitsPerPixel") return bitsPerPixel;
-    if (name == "data") return runtime::Value(data);
-    if (name == "format") return format;
-    if (name == "height") return height;
-    if (name == "premultiplied") return premultiplied;
-    if (name == "transparent") return transparent;
-    if (name == "width") return width;
-    if (name == "__srcBitmapData") return runtime::Value(__srcBitmapData);
-    if (name == "__srcCanvas") return runtime::Value(__srcCanvas);
-    if (name == "__srcContext") return runtime::Value(__srcContext);
-    if (name == "__srcCustom" || name == "src") return runtime::Value(__srcCustom);
-    if (name == "stride") return get_stride();
-    return {};
+RUNTIME_REGISTER_CLASS(ImageBuffer, "wren.graphics.ImageBuffer", runtime::Object) {
+    c.field("bitsPerPixel", &ImageBuffer::bitsPerPixel)
+        .field("data", &ImageBuffer::data)
+        .field("format", &ImageBuffer::format)
+        .field("height", &ImageBuffer::height)
+        .field("premultiplied", &ImageBuffer::premultiplied)
+        .field("transparent", &ImageBuffer::transparent)
+        .field("width", &ImageBuffer::width)
+        .field("__srcBitmapData", &ImageBuffer::__srcBitmapData)
+        .field("__srcCanvas", &ImageBuffer::__srcCanvas)
+        .field("__srcContext", &ImageBuffer::__srcContext)
+        .field("__srcCustom", &ImageBuffer::__srcCustom);
+    c.property("src", &ImageBuffer::get_src, nullptr).property("stride", &ImageBuffer::get_stride, nullptr);
+    c.method("clone", &ImageBuffer::clone).method("get_src", &ImageBuffer::get_src).method("get_stride", &ImageBuffer::get_stride);
+    c.constructor([](runtime::Args a) {
+        return runtime::make<ImageBuffer>(runtime::argOr<runtime::Ref<utils::UInt8Array>>(a, 0, nullptr),
+                                          runtime::argOr<int32_t>(a, 1, 0), runtime::argOr<int32_t>(a, 2, 0),
+                                          runtime::argOr<int32_t>(a, 3, 32), runtime::argOr<int32_t>(a, 4, PixelFormat::RGBA32));
+    });
 }
 
 }  // namespace wren::graphics

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "runtime/NativeEntry.h"
+#include "runtime/ClassInfo.h"
 #include "runtime/Ref.h"
 #include "wren/graphics/PixelFormat.h"
 #include "wren/utils/UInt8Array.h"
@@ -13,7 +13,9 @@
 namespace wren::graphics {
 
 // Its fields can be read and written by name, which is how the native decoder fills one.
-class ImageBuffer : public runtime::Object, public runtime::native::NamedFields {
+class ImageBuffer : public runtime::Object {
+    RUNTIME_CLASS(ImageBuffer);
+
 public:
     // Holds `data` by reference; its length is not compared with the dimensions.
     explicit ImageBuffer(runtime::Ref<utils::UInt8Array> data = nullptr, int32_t width = 0, int32_t height = 0,
@@ -25,11 +27,6 @@ public:
     [[nodiscard]] runtime::Ref<runtime::Object> get_src() const { return __srcCustom; }
     // Bytes per row: width × whole bytes per pixel (wraps as a 32-bit product would).
     [[nodiscard]] int32_t get_stride() const;
-
-    // By-name access to the eleven fields, plus reading "src" and "stride". Reading an unknown
-    // name gives null; writing one throws "Invalid field:" followed by the name.
-    void setField(std::string_view name, const runtime::Value& value) override;
-    [[nodiscard]] runtime::Value field(std::string_view name) const override;
 
     int32_t bitsPerPixel = 32;
     runtime::Ref<utils::UInt8Array> data;

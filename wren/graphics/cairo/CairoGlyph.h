@@ -4,17 +4,15 @@
 
 #include <cstdint>
 
-#include "runtime/NativeEntry.h"
-#include "runtime/Object.h"
+#include "runtime/ClassInfo.h"
 
 namespace wren::graphics::cairo {
 
-class CairoGlyph : public runtime::Object, public runtime::native::NamedFields {
-public:
-    explicit CairoGlyph(int32_t index, double x = 0, double y = 0) : index(index), x(x), y(y) {}
+class CairoGlyph : public runtime::Object {
+    RUNTIME_CLASS(CairoGlyph);
 
-    void setField(std::string_view name, const runtime::Value& value) override;
-    [[nodiscard]] runtime::Value field(std::string_view name) const override;
+public:
+    explicit CairoGlyph(int32_t index = 0, double x = 0, double y = 0) : index(index), x(x), y(y) {}
 
     int32_t index = 0;
     double x = 0;

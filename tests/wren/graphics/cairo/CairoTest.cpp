@@ -173,8 +173,11 @@ TEST(CairoGlyphTest, FieldsByName) {
     EXPECT_EQ(glyph.index, 7);
     EXPECT_EQ(glyph.x, 0);
     EXPECT_EQ(glyph.y, 0);
-    glyph.setField("x", 2.5);
-    EXPECT_EQ(glyph.field("x").toFloat(), 2.5);
-    EXPECT_EQ(glyph.field("index").toInt32(), 7);
-    EXPECT_THROW(glyph.setField("width", 1), runtime::Exception);
+    const runtime::Value g(runtime::make<CairoGlyph>(7));
+    g.setField("x", 2.5);
+    EXPECT_EQ(g.field("x").toFloat(), 2.5);
+    EXPECT_EQ(g.field("index").toInt32(), 7);
+    EXPECT_THROW(g.setField("width", 1), runtime::Exception);
+    auto made = runtime::ClassInfo::forName("wren.graphics.cairo.CairoGlyph")->create(std::vector<runtime::Value>{3, 1.5});
+    EXPECT_EQ(runtime::cast<CairoGlyph>(made)->x, 1.5);
 }
