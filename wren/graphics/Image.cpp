@@ -312,4 +312,78 @@ int32_t Image::getPixel32(int32_t x, int32_t y, int32_t format) {
     return 0;
 }
 
+RUNTIME_REGISTER_CLASS(Image, "wren.graphics.Image", runtime::Object) {
+    using runtime::Args;
+    using runtime::arg;
+    c.field("buffer", &Image::buffer)
+        .field("dirty", &Image::dirty)
+        .field("height", &Image::height)
+        .field("offsetX", &Image::offsetX)
+        .field("offsetY", &Image::offsetY)
+        .field("rect", &Image::rect)
+        .field("type", [](Image& i) { return imageTypeValue(i.type); },
+               [](Image& i, const Value& v) { i.type = imageTypeFrom(v, ImageType::DATA); })
+        .field("version", &Image::version)
+        .field("width", &Image::width);
+    c.property("data", &Image::get_data, nullptr)
+        .property("format", &Image::get_format, &Image::set_format)
+        .property("premultiplied", &Image::get_premultiplied, &Image::set_premultiplied)
+        .property("transparent", &Image::get_transparent, &Image::set_transparent)
+        .property("rect", &Image::get_rect, nullptr);
+    c.method("clone", &Image::clone)
+        .method("get_data", &Image::get_data)
+        .method("get_rect", &Image::get_rect)
+        .method("get_format", &Image::get_format)
+        .method("set_format", &Image::set_format)
+        .method("get_transparent", &Image::get_transparent)
+        .method("set_transparent", &Image::set_transparent)
+        .method("get_premultiplied", &Image::get_premultiplied)
+        .method("set_premultiplied", &Image::set_premultiplied)
+        .method("__fromImageBuffer", &Image::__fromImageBuffer)
+        .method("__clipRect", &Image::__clipRect)
+        .method("fillRect", [](Image& i, Args a) {
+            i.fillRect(arg<Ref<math::Rectangle>>(a, 0), arg<int32_t>(a, 1), runtime::argOr<int32_t>(a, 2, PixelFormat::RGBA32));
+            return Value();
+        })
+        .method("getPixel32", [](Image& i, Args a) {
+            return Value(i.getPixel32(arg<int32_t>(a, 0), arg<int32_t>(a, 1), runtime::argOr<int32_t>(a, 2, PixelFormat::RGBA32)));
+        })
+        .method("colorTransform", [](Image& i, Args a) {
+            i.colorTransform(arg<Ref<math::Rectangle>>(a, 0), arg<Ref<utils::Float32Array>>(a, 1));
+            return Value();
+        })
+        .method("copyChannel", [](Image& i, Args a) {
+            i.copyChannel(arg<Ref<Image>>(a, 0), arg<Ref<math::Rectangle>>(a, 1), arg<Ref<math::Vector2>>(a, 2),
+                          imageChannelFrom(a.size() > 3 ? a[3] : Value(), ImageChannel::RED),
+                          imageChannelFrom(a.size() > 4 ? a[4] : Value(), ImageChannel::RED));
+            return Value();
+        })
+        .method("copyPixels", [](Image& i, Args a) {
+            i.copyPixels(arg<Ref<Image>>(a, 0), arg<Ref<math::Rectangle>>(a, 1), arg<Ref<math::Vector2>>(a, 2),
+                         arg<Ref<Image>>(a, 3), arg<Ref<math::Vector2>>(a, 4), arg<bool>(a, 5));
+            return Value();
+        })
+        .method("__fromBytes", [](Image& i, Args a) {
+            return Value(i.__fromBytes(arg<Ref<utils::Bytes>>(a, 0), arg<Image::OnLoad>(a, 1)));
+        })
+        .method("__fromFile", [](Image& i, Args a) {
+            const Value path = a.empty() ? Value() : a[0];
+            return Value(path.isString() && i.__fromFile(path.asString(), arg<Image::OnLoad>(a, 1), arg<Image::OnError>(a, 2)));
+        });
+    c.staticMethod("fromBytes", [](Args a) { return Value(Image::fromBytes(arg<Ref<utils::Bytes>>(a, 0))); })
+        .staticMethod("fromFile", [](Args a) {
+            const Value path = a.empty() ? Value() : a[0];
+            return Value(Image::fromFile(path.isString() ? std::optional<std::string>(path.asString()) : std::nullopt));
+        });
+    c.constructor([](Args a) {
+        const Value color = a.size() > 5 ? a[5] : Value();
+        const Value type = a.size() > 6 ? a[6] : Value();
+        return runtime::make<Image>(arg<Ref<ImageBuffer>>(a, 0), runtime::argOr<int32_t>(a, 1, 0),
+                                    runtime::argOr<int32_t>(a, 2, 0), runtime::argOr<int32_t>(a, 3, -1),
+                                    runtime::argOr<int32_t>(a, 4, -1),
+                                    color.isNull() ? std::nullopt : std::optional<int32_t>(color.toInt32()),
+                                    type.isNull() ? std::nullopt : std::optional<ImageType>(imageTypeFrom(type, ImageType::DATA)));
+    });
+}
+
 }  // namespace wren::graphics

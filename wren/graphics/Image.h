@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "runtime/ClassInfo.h"
 #include "runtime/Function.h"
 #include "runtime/Ref.h"
 #include "wren/graphics/ImageBuffer.h"
@@ -22,6 +23,8 @@
 namespace wren::graphics {
 
 class Image : public runtime::Object {
+    RUNTIME_CLASS(Image);
+
 public:
     using OnLoad = runtime::Function<void(runtime::Ref<Image>)>;
     using OnError = runtime::Function<void(runtime::Value)>;

@@ -57,6 +57,24 @@ void ImageDataView::__update() {
     byteOffset = static_cast<int32_t>(static_cast<uint32_t>(offset));
 }
 
+RUNTIME_REGISTER_CLASS(ImageDataView, "wren._internal.graphics._ImageDataUtil.ImageDataView", runtime::Object) {
+    c.field("x", &ImageDataView::x)
+        .field("y", &ImageDataView::y)
+        .field("height", &ImageDataView::height)
+        .field("width", &ImageDataView::width)
+        .field("byteOffset", &ImageDataView::byteOffset)
+        .field("image", &ImageDataView::image)
+        .field("rect", &ImageDataView::rect)
+        .field("stride", &ImageDataView::stride)
+        .field("tempRect", &ImageDataView::tempRect);
+    c.method("clip", &ImageDataView::clip).method("__update", &ImageDataView::__update);
+    c.constructor([](runtime::Args a) {
+        auto image = runtime::arg<Ref<Image>>(a, 0);
+        if (!image) throw runtime::Exception("ImageDataView needs an image");
+        return runtime::make<ImageDataView>(image, runtime::arg<Ref<math::Rectangle>>(a, 1));
+    });
+}
+
 }  // namespace _ImageDataUtil
 
 namespace {
@@ -376,6 +394,52 @@ bool ImageDataUtil::__setFormatLoop(const ImagePtr& image, int32_t format) {
         PixelLoops::setFormat(bytes, pixels, image->buffer->format, format);
     }
     return true;
+}
+
+// ---- by name ----
+
+RUNTIME_REGISTER_CLASS(ImageDataUtil, "wren._internal.graphics.ImageDataUtil", runtime::Object) {
+    using runtime::Args;
+    using runtime::arg;
+    using ImagePtr = ImageDataUtil::ImagePtr;
+    using Rect = Ref<math::Rectangle>;
+    using Point = Ref<math::Vector2>;
+    auto channel = [](Args a, size_t i) {
+        return wren::graphics::imageChannelFrom(i < a.size() ? a[i] : Value(), ImageChannel::RED);
+    };
+    c.staticMethod("copyPixels", [](Args a) {
+         ImageDataUtil::copyPixels(arg<ImagePtr>(a, 0), arg<ImagePtr>(a, 1), arg<Rect>(a, 2), arg<Point>(a, 3),
+                                   arg<ImagePtr>(a, 4), arg<Point>(a, 5), arg<bool>(a, 6));
+         return Value();
+     })
+        .staticMethod("fillRect", [](Args a) {
+            ImageDataUtil::fillRect(arg<ImagePtr>(a, 0), arg<Rect>(a, 1), arg<int32_t>(a, 2), arg<int32_t>(a, 3));
+            return Value();
+        })
+        .staticMethod("colorTransform", [](Args a) {
+            ImageDataUtil::colorTransform(arg<ImagePtr>(a, 0), arg<Rect>(a, 1), arg<Ref<utils::Float32Array>>(a, 2));
+            return Value();
+        })
+        .staticMethod("copyChannel", [channel](Args a) {
+            ImageDataUtil::copyChannel(arg<ImagePtr>(a, 0), arg<ImagePtr>(a, 1), arg<Rect>(a, 2), arg<Point>(a, 3),
+                                       channel(a, 4), channel(a, 5));
+            return Value();
+        })
+        .staticMethod("getPixel32", [](Args a) {
+            return Value(ImageDataUtil::getPixel32(arg<ImagePtr>(a, 0), arg<int32_t>(a, 1), arg<int32_t>(a, 2), arg<int32_t>(a, 3)));
+        })
+        .staticMethod("multiplyAlpha", [](Args a) {
+            ImageDataUtil::multiplyAlpha(arg<ImagePtr>(a, 0));
+            return Value();
+        })
+        .staticMethod("unmultiplyAlpha", [](Args a) {
+            ImageDataUtil::unmultiplyAlpha(arg<ImagePtr>(a, 0));
+            return Value();
+        })
+        .staticMethod("setFormat", [](Args a) {
+            ImageDataUtil::setFormat(arg<ImagePtr>(a, 0), arg<int32_t>(a, 1));
+            return Value();
+        });
 }
 
 // ---- native entries ----

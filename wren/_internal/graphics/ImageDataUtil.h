@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "runtime/ClassInfo.h"
 #include "runtime/Ref.h"
 #include "wren/graphics/Image.h"
 #include "wren/graphics/ImageChannel.h"
@@ -21,6 +22,8 @@ namespace _ImageDataUtil {
 // A rectangle on an image turned into the integers the loops walk: confined to the image's size,
 // origin rounded up and size rounded down, with the byte position of its first pixel.
 class ImageDataView : public runtime::Object {
+    RUNTIME_CLASS(ImageDataView);
+
 public:
     // Clamps `rect` in place (it stays the caller's object); null views the whole image.
     explicit ImageDataView(runtime::Ref<wren::graphics::Image> image, runtime::Ref<math::Rectangle> rect = nullptr);
@@ -42,7 +45,10 @@ public:
 
 }  // namespace _ImageDataUtil
 
-class ImageDataUtil {
+// Static operations only; it derives from Object so that they can be called by name.
+class ImageDataUtil : public runtime::Object {
+    RUNTIME_CLASS(ImageDataUtil);
+
 public:
     using ImagePtr = runtime::Ref<wren::graphics::Image>;
     using RectPtr = runtime::Ref<math::Rectangle>;
