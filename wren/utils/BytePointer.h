@@ -3,6 +3,7 @@
 // BytePointer is the value; copies share one BytePointerData.
 #pragma once
 
+#include "runtime/ClassInfo.h"
 #include <cstdint>
 #include <optional>
 
@@ -13,7 +14,8 @@
 namespace wren::utils {
 
 class BytePointerData : public runtime::Object {
-public:
+    RUNTIME_CLASS(BytePointerData);
+
     explicit BytePointerData(runtime::Ref<Bytes> bytes = nullptr, int32_t offset = 0)
         : bytes(std::move(bytes)), offset(offset) {}
 

@@ -10,6 +10,9 @@ constexpr std::array<std::string_view, 4> names = {"DEFLATE", "GZIP", "LZMA", "Z
 }  // namespace compression_detail
 }  // namespace
 
+RUNTIME_REGISTER_ENUM(compressionAlgorithmEnum, "wren.utils.CompressionAlgorithm",
+                      {{"DEFLATE", 0}, {"GZIP", 0}, {"LZMA", 0}, {"ZLIB", 0}});
+
 std::string toString(CompressionAlgorithm algorithm) {
     const auto index = static_cast<int32_t>(algorithm);
     if (index < 0 || index >= static_cast<int32_t>(compression_detail::names.size())) {

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "runtime/Enum.h"
+
 namespace wren::utils {
 
 enum class CompressionAlgorithm : int32_t {
@@ -14,6 +16,9 @@ enum class CompressionAlgorithm : int32_t {
     LZMA = 2,
     ZLIB = 3,
 };
+
+// The enumeration as the registry knows it ("wren.utils.CompressionAlgorithm").
+[[nodiscard]] const runtime::EnumInfo& compressionAlgorithmEnum();
 
 // "CompressionAlgorithm.ZLIB", ...; an index outside the four gives its number.
 [[nodiscard]] std::string toString(CompressionAlgorithm algorithm);
