@@ -168,6 +168,32 @@ TEST_F(CairoTest, PatternsPaintFromSurfacesAndGradients) {
     EXPECT_FALSE(CairoPattern::createRGB(0, 1, 0).isNull());
 }
 
+TEST_F(CairoTest, RecordsCrossAsMatrices) {
+    // transform and a pattern's matrix hand the native side a record it reads by field name.
+    auto image = make<Image>(nullptr, 0, 0, 16, 16);
+    auto surface = CairoImageSurface::fromImage(image);
+    Cairo cr(surface);
+    const wren::math::Matrix3 shift(1, 0, 0, 1, 4, 5);
+    cr.transform(shift);
+    cr.transform(shift);
+    cr.setSourceRGB(1, 0, 0);
+    cr.rectangle(0, 0, 1, 1);
+    cr.fill();
+    CairoSurface::flush(surface);
+    EXPECT_TRUE(isRed(*image, 8, 10));
+    EXPECT_TRUE(isClear(*image, 4, 5));
+
+    auto pattern = CairoPattern::createRGB(0, 0, 1);
+    const wren::math::Matrix3 m(2, 0, 0, 2, 5, 6);
+    const auto returned = CairoPattern::set_matrix(pattern, m);
+    EXPECT_EQ(returned.array(), m.array());
+    const auto back = CairoPattern::get_matrix(pattern);
+    EXPECT_EQ(back.get_a(), 2);
+    EXPECT_EQ(back.get_d(), 2);
+    EXPECT_EQ(back.get_tx(), 5);
+    EXPECT_EQ(back.get_ty(), 6);
+}
+
 TEST(CairoGlyphTest, FieldsByName) {
     CairoGlyph glyph(7);
     EXPECT_EQ(glyph.index, 7);
