@@ -40,4 +40,14 @@ Ref<utils::UInt8Array> ColorMatrix_Impl_::getAlphaTable(const ColorMatrix& matri
 }
 runtime::Value ColorMatrix_Impl_::__toPlatformColorTransform(const ColorMatrix&) { return nullptr; }
 
+RUNTIME_REGISTER_CLASS(ColorMatrix_Impl_, "wren.math._ColorMatrix.ColorMatrix_Impl_", runtime::Object) {
+    using runtime::Args;
+    auto matrixArg = [](Args a) { return runtime::arg<Ref<utils::Float32Array>>(a, 0); };
+    c.staticMethod("getRedTable", [matrixArg](Args a) { return runtime::Value(ColorMatrix_Impl_::getRedTable(matrixArg(a))); })
+        .staticMethod("getGreenTable", [matrixArg](Args a) { return runtime::Value(ColorMatrix_Impl_::getGreenTable(matrixArg(a))); })
+        .staticMethod("getBlueTable", [matrixArg](Args a) { return runtime::Value(ColorMatrix_Impl_::getBlueTable(matrixArg(a))); })
+        .staticMethod("getAlphaTable", [matrixArg](Args a) { return runtime::Value(ColorMatrix_Impl_::getAlphaTable(matrixArg(a))); })
+        .staticMethod("__toPlatformColorTransform", [](Args) { return runtime::Value(); });
+}
+
 }  // namespace wren::math::_ColorMatrix

@@ -3,6 +3,7 @@
 // transform of the pixel operations turns one into four 256-entry lookup tables.
 #pragma once
 
+#include "runtime/ClassInfo.h"
 #include "runtime/Ref.h"
 #include "runtime/Value.h"
 #include "wren/utils/Float32Array.h"
@@ -15,7 +16,11 @@ using ColorMatrix = runtime::Ref<utils::Float32Array>;
 
 namespace _ColorMatrix {
 
-struct ColorMatrix_Impl_ {
+// Static operations only; it derives from Object so that they can be called by name.
+class ColorMatrix_Impl_ : public runtime::Object {
+    RUNTIME_CLASS(ColorMatrix_Impl_);
+
+public:
     // Each getter refills its channel's one shared table from `matrix` and returns it, so a table
     // holds the last matrix asked for: use it before asking for that channel again.
     static runtime::Ref<utils::UInt8Array> getRedTable(const ColorMatrix& matrix);

@@ -92,10 +92,10 @@ void markChanged(Image& image) {
     image.version = static_cast<int32_t>(static_cast<uint32_t>(image.version) + 1u);
 }
 
-// The loops' region for `rows` × `columns` pixels of a view, starting at row `rowOffset` of it.
-// Positions are taken from the start of the byte store, plus the view's own offset when asked.
+// The loops' region for the first `rows` × `columns` pixels of a view, checked against the store.
+// Positions are taken from the start of the byte store, plus the byte view's own offset when asked.
 Region region(const ImageDataView& view, const utils::UInt8Array& data, int32_t columns, int32_t rows,
-              bool addViewOffset = true) {
+              bool addViewOffset = true, int32_t bytesPerPixel = 4) {
     const ImageBuffer& buffer = *view.image->buffer;
     Region out;
     out.stride = view.stride;
@@ -104,8 +104,11 @@ Region region(const ImageDataView& view, const utils::UInt8Array& data, int32_t 
     out.format = buffer.format;
     out.premultiplied = buffer.premultiplied;
     if (out.width == 0) return out;
-    const int64_t start = static_cast<int64_t>(view.byteOffset) + (addViewOffset ? data.byteOffset : 0);
-    out.first = ByteViews::checkedRows(data, start, view.stride, rows, static_cast<int64_t>(columns) * 4);
+    // From the view's numbers in 64 bits: the 32-bit byteOffset could wrap into the buffer.
+    const int64_t offset = static_cast<int64_t>(view.stride) * (static_cast<int64_t>(view.y) + view.image->offsetY) +
+                           4 * (static_cast<int64_t>(view.x) + view.image->offsetX);
+    const int64_t start = offset + (addViewOffset ? data.byteOffset : 0);
+    out.first = ByteViews::checkedRows(data, start, view.stride, rows, static_cast<int64_t>(columns) * bytesPerPixel);
     return out;
 }
 
@@ -174,14 +177,8 @@ bool ImageDataUtil::__copyPixelsLoops(const ImagePtr& image, const ImagePtr& sou
             if (sourceBuffer.format == destBuffer.format && sourceBuffer.premultiplied == destBuffer.premultiplied &&
                 sourceBytesPerPixel == destBytesPerPixel) {
                 // Row copies address the stores from their start, as block copies do.
-                Region dest = region(destView, *destData, columns, rows, false);
-                Region source = region(sourceView, *sourceData, columns, rows, false);
-                if (dest.width > 0 && destBytesPerPixel > 4) {
-                    ByteViews::checkedRows(*destData, destView.byteOffset, destView.stride, rows,
-                                           static_cast<int64_t>(columns) * destBytesPerPixel);
-                    ByteViews::checkedRows(*sourceData, sourceView.byteOffset, sourceView.stride, rows,
-                                           static_cast<int64_t>(columns) * destBytesPerPixel);
-                }
+                const Region dest = region(destView, *destData, columns, rows, false, destBytesPerPixel);
+                const Region source = region(sourceView, *sourceData, columns, rows, false, destBytesPerPixel);
                 if (destBytesPerPixel > 0) PixelLoops::copyRows(dest, source, destBytesPerPixel);
             } else {
                 PixelLoops::convertPixels(region(destView, *destData, columns, rows),

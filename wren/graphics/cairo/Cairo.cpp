@@ -109,4 +109,14 @@ const CairoPattern& Cairo::set_source(const CairoPattern& value) {
     return value;
 }
 
+RUNTIME_REGISTER_CLASS(Cairo, "wren.graphics.cairo.Cairo", runtime::Object) {
+    c.field("antialias", [](Cairo& cr) { return Value(cr.get_antialias()); },
+            [](Cairo& cr, const Value& v) { cr.set_antialias(v.toInt32()); })
+        .field("currentPoint", [](Cairo& cr) { return Value(cr.get_currentPoint()); })
+        .field("hasCurrentPoint", [](Cairo& cr) { return Value(cr.get_hasCurrentPoint()); })
+        .field("target", [](Cairo& cr) { return cr.get_target().handle; })
+        .field("handle", &Cairo::handle);
+    c.constructor([](runtime::Args a) { return runtime::make<Cairo>(CairoSurface(a.empty() ? Value() : a[0])); });
+}
+
 }  // namespace wren::graphics::cairo

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "runtime/ClassInfo.h"
 #include "runtime/Ref.h"
 #include "runtime/Value.h"
 #include "wren/graphics/cairo/CairoFTFontFace.h"
@@ -20,6 +21,8 @@
 namespace wren::graphics::cairo {
 
 class Cairo : public runtime::Object {
+    RUNTIME_CLASS(Cairo);
+
 public:
     // Without a surface the handle stays null until recreate.
     explicit Cairo(const CairoSurface& surface = CairoSurface());
