@@ -26,11 +26,19 @@ constexpr std::array<uint8_t, 511> makeClampTable() {
     return t;
 }
 
+// 255.0 / i for every alpha: the same doubles the division gives, without dividing per pixel.
+constexpr std::array<double, 256> makeUnmultTable() {
+    std::array<double, 256> t{};
+    for (size_t i = 1; i < t.size(); ++i) t[i] = 255.0 / static_cast<double>(i);
+    return t;
+}
+
 struct RGBA_Impl_ {
     // Entry i is ceil(i * 65536 / 255): premultiplying needs no division.
     static constexpr std::array<uint32_t, 256> __alpha16 = makeAlpha16Table();
     // Entry i is min(i, 255): unpremultiplying saturates through one read.
     static constexpr std::array<uint8_t, 511> __clamp = makeClampTable();
+    static constexpr std::array<double, 256> __unmultiply = makeUnmultTable();
     // Scratch of the last premultiplication and unpremultiplication; read by nothing else.
     static inline int32_t a16 = 0;
     static inline double unmult = 0;
@@ -83,7 +91,7 @@ public:
     void unpremultiply() noexcept {
         const uint32_t alpha = a();
         if (alpha == 0 || alpha == 255) return;
-        const double u = 255.0 / static_cast<double>(alpha);
+        const double u = _RGBA::RGBA_Impl_::__unmultiply[alpha];
         _RGBA::RGBA_Impl_::unmult = u;
         // The value is never negative, so truncating is flooring (and far cheaper than floor()).
         auto scale = [u](uint32_t c) {

@@ -86,3 +86,7 @@ TEST(RGBATest, ReadAndWritePixelInEachFormat) {
     EXPECT_EQ(pm[0], 0x80);
     EXPECT_EQ(RGBA::readPixel(pm, 0, true).value, 0xFFFFFF80u);
 }
+
+TEST(RGBATest, UnpremultiplyFactorsAreTheDivision) {
+    for (int32_t a = 1; a < 256; ++a) EXPECT_EQ(RGBA_Impl_::__unmultiply[static_cast<size_t>(a)], 255.0 / a) << a;
+}

@@ -58,15 +58,17 @@ CairoImageSurface CairoImageSurface::create(double data, int32_t format, int32_t
 }
 
 CairoImageSurface CairoImageSurface::fromImage(const Ref<Image>& image) {
-    const auto& bytes = image->buffer->data->buffer;
+    // An image without pixels gives address 0, which the native side refuses with its own message.
+    const bool hasPixels = image && image->buffer && image->buffer->data;
+    const auto bytes = hasPixels ? image->buffer->data->buffer : nullptr;
     const auto pointer = utils::DataPointer::fromBytes(bytes);
     Ref<runtime::Object> loan;
     if (pointer.isMemory() && pointer.byteLength() > 0) {
         loan = runtime::make<image_surface_detail::PixelLoan>(bytes->b, pointer.toFloat(),
                                                                static_cast<double>(pointer.byteLength()));
     }
-    CairoImageSurface surface =
-        create(pointer.toFloat(), 0, image->width, image->height, image->buffer->get_stride());
+    CairoImageSurface surface = create(pointer.toFloat(), 0, image ? image->width : 0, image ? image->height : 0,
+                                       hasPixels ? image->buffer->get_stride() : 0);
     surface.__pixelLoan = std::move(loan);
     return surface;
 }
