@@ -1,7 +1,7 @@
 # The platform libraries, for the native layer only.
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(QPLAT REQUIRED IMPORTED_TARGET
-  sdl2 glesv2 egl openal cairo freetype2 harfbuzz libcurl vorbisfile vorbis ogg libpng libjpeg zlib liblzma)
+  sdl2 glesv2 egl openal cairo freetype2 harfbuzz libcurl vorbisfile vorbisenc vorbis ogg libpng libjpeg zlib liblzma)
 pkg_check_modules(QPCRE2 REQUIRED IMPORTED_TARGET libpcre2-8 libpcre2-16)
 find_package(nlohmann_json 3 REQUIRED)
 add_library(quobbler_platform INTERFACE)

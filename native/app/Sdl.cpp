@@ -12,6 +12,9 @@ void ensureSdl() {
     if (SDL_WasInit(kSystems) == kSystems) return;
     if (SDL_InitSubSystem(kSystems) != 0)
         throw runtime::Exception(std::string("SDL could not start: ") + SDL_GetError());
+    // The GL driver stays loaded for the whole run: windows come and go (software windows too
+    // would otherwise load and unload it each time).
+    SDL_GL_LoadLibrary(nullptr);
 }
 
 }  // namespace native::app

@@ -164,8 +164,8 @@ void showGlyphs(const Value& c, const Value& glyphs) {
     run.clear();
     for (const Value& g : list->items) {
         if (!g.isObject()) continue;
-        Value index = g.field("index");
-        run.push_back(cairo_glyph_t{static_cast<unsigned long>(static_cast<uint32_t>(index.toInt32())),
+        auto index = static_cast<uint32_t>(runtime::toInt32(recordNumber(g, "index", 0.0)));
+        run.push_back(cairo_glyph_t{static_cast<unsigned long>(index),
                                     recordNumber(g, "x", 0.0), recordNumber(g, "y", 0.0)});
     }
     if (!run.empty()) cairo_show_glyphs(p, run.data(), static_cast<int>(run.size()));

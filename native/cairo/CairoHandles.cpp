@@ -2,13 +2,15 @@
 
 #include <exception>
 
+#include "runtime/NativeEntry.h"
+
 namespace native::cairo {
 
 double recordNumber(const runtime::Value& record, const char* name, double fallback) {
     if (!record.isObject()) return fallback;
     runtime::Value f;
     try {
-        f = record.field(name);
+        f = runtime::native::valField(record, name);
     } catch (const std::exception&) {
         return fallback;
     }

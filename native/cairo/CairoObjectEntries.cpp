@@ -5,7 +5,7 @@
 
 #include "native/cairo/CairoHandles.h"
 #include "native/common/FontHandle.h"
-#include "native/common/MemoryBlocks.h"
+#include "native/common/MemoryAccess.h"
 #include "runtime/Exception.h"
 #include "runtime/NativeEntry.h"
 
@@ -16,10 +16,8 @@ namespace cairo_object_detail {
 
 using runtime::Value;
 
-cairo_user_data_key_t borrowKey;
 cairo_user_data_key_t fontKey;
 
-void releaseBorrow(void* id) { MemoryBlocks::unborrow(static_cast<MemoryBlocks::BorrowerId>(reinterpret_cast<uintptr_t>(id))); }
 void releaseFont(void* font) { static_cast<const native::FontFace*>(font)->release(); }
 
 Value createForData(double data, int32_t format, int32_t width, int32_t height, int32_t stride) {
@@ -30,18 +28,9 @@ Value createForData(double data, int32_t format, int32_t width, int32_t height, 
     }
     // cairo reads and writes whole rows of `stride` bytes.
     uint64_t bytes = static_cast<uint64_t>(stride) * static_cast<uint64_t>(height);
-    std::byte* pixels = MemoryBlocks::require(entry, data, width == 0 ? 0 : bytes);
+    std::byte* pixels = memoryAt(entry, data, width == 0 ? 0 : bytes);
     cairo_surface_t* surface = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(pixels),
                                                                    static_cast<cairo_format_t>(format), width, height, stride);
-    if (cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS && pixels && bytes > 0) {
-        // When the program withdraws the pixels, the surface stops drawing into them.
-        auto id = MemoryBlocks::borrow(pixels, [surface] { cairo_surface_finish(surface); });
-        if (cairo_surface_set_user_data(surface, &borrowKey, reinterpret_cast<void*>(static_cast<uintptr_t>(id)),
-                                        releaseBorrow) != CAIRO_STATUS_SUCCESS) {
-            MemoryBlocks::unborrow(id);
-            cairo_surface_finish(surface);
-        }
-    }
     return Value(runtime::make<Surface>(surface));
 }
 

@@ -1,7 +1,7 @@
 // The OpenGL ES 2 entries that read or write program memory at an address: buffer and texture
 // uploads, uniform arrays, parameter queries, indexed drawing and attribute pointers. The table
 // passes only the address; each entry works out the bytes the call touches and has them checked
-// against the blocks the program registered (native/common/MemoryBlocks.h) before GL sees the
+// against the memory blocks the runtime has recorded (native/common/MemoryAccess.h) before GL sees the
 // pointer, so a size that does not fit is refused with an error instead of read or written.
 #include <GLES2/gl2.h>
 
@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "native/common/MemoryBlocks.h"
+#include "native/common/MemoryAccess.h"
 #include "runtime/Exception.h"
 #include "runtime/NativeEntry.h"
 
@@ -35,7 +35,7 @@ void bufferData(int32_t target, int32_t size, double data, int32_t usage) {
     constexpr const char* entry = "wren_gl_buffer_data";
     if (size < 0) refuse(entry, "negative size " + std::to_string(size));
     // No data allocates the buffer's storage without filling it.
-    const std::byte* bytes = data == 0.0 ? nullptr : MemoryBlocks::require(entry, data, positive(size));
+    const std::byte* bytes = data == 0.0 ? nullptr : memoryAt(entry, data, positive(size));
     glBufferData(e(target), size, bytes, e(usage));
 }
 
@@ -81,14 +81,14 @@ void texImage2D(int32_t target, int32_t level, int32_t internalFormat, int32_t w
             // GL reads whole strides except after the last row.
             bytes = stride * (static_cast<uint64_t>(height) - 1) + row;
         }
-        pixels = MemoryBlocks::require(entry, data, bytes);
+        pixels = memoryAt(entry, data, bytes);
     }
     glTexImage2D(e(target), level, internalFormat, width, height, border, e(format), e(type), pixels);
 }
 
 template <int N>
 void uniformFv(const char* entry, int32_t location, int32_t count, double data) {
-    const auto* values = reinterpret_cast<const GLfloat*>(MemoryBlocks::require(entry, data, positive(count) * N * sizeof(GLfloat)));
+    const auto* values = reinterpret_cast<const GLfloat*>(memoryAt(entry, data, positive(count) * N * sizeof(GLfloat)));
     if constexpr (N == 2) glUniform2fv(location, count, values);
     if constexpr (N == 3) glUniform3fv(location, count, values);
     if constexpr (N == 4) glUniform4fv(location, count, values);
@@ -100,7 +100,7 @@ void uniform4fv(int32_t location, int32_t count, double data) { uniformFv<4>("wr
 template <int N>
 void uniformMatrixFv(const char* entry, int32_t location, int32_t count, bool transpose, double data) {
     const auto* values =
-        reinterpret_cast<const GLfloat*>(MemoryBlocks::require(entry, data, positive(count) * N * N * sizeof(GLfloat)));
+        reinterpret_cast<const GLfloat*>(memoryAt(entry, data, positive(count) * N * N * sizeof(GLfloat)));
     if constexpr (N == 2) glUniformMatrix2fv(location, count, transpose, values);
     if constexpr (N == 3) glUniformMatrix3fv(location, count, transpose, values);
     if constexpr (N == 4) glUniformMatrix4fv(location, count, transpose, values);
@@ -165,7 +165,7 @@ template <class T, class Query>
 void getVector(const char* entry, int32_t pname, double data, Query q) {
     static thread_local std::vector<T> scratch;
     size_t count = valueCount(e(pname));
-    std::byte* out = MemoryBlocks::require(entry, data, count * sizeof(T));
+    std::byte* out = memoryAt(entry, data, count * sizeof(T));
     query(e(pname), scratch, q);
     if (count > 0) std::memcpy(out, scratch.data(), count * sizeof(T));
 }
@@ -181,19 +181,28 @@ void getIntegerv(int32_t pname, double data) {
 
 void drawElements(int32_t mode, int32_t count, int32_t type, double offset) {
     constexpr const char* entry = "wren_gl_draw_elements";
+    uint64_t size = 0;
+    switch (e(type)) {
+        case GL_UNSIGNED_BYTE: size = 1; break;
+        case GL_UNSIGNED_SHORT: size = 2; break;
+        case GL_UNSIGNED_INT: size = 4; break;
+        default:
+            if (count > 0) refuse(entry, "unknown index type " + std::to_string(type));
+    }
+    uint64_t bytes = positive(count) * size;
     const std::byte* indices = nullptr;
     if (integerState(GL_ELEMENT_ARRAY_BUFFER_BINDING) != 0) {
-        indices = MemoryBlocks::pointerFrom(entry, offset);  // a byte offset into the bound buffer
-    } else {
-        uint64_t size = 0;
-        switch (e(type)) {
-            case GL_UNSIGNED_BYTE: size = 1; break;
-            case GL_UNSIGNED_SHORT: size = 2; break;
-            case GL_UNSIGNED_INT: size = 4; break;
-            default:
-                if (count > 0) refuse(entry, "unknown index type " + std::to_string(type));
+        // The address is a byte offset into the bound index buffer, whose size GL knows.
+        indices = offsetPointer(entry, offset);
+        GLint bufferSize = 0;
+        glGetBufferParameteriv(GL_ELEMENT_ARRAY_BUFFER, GL_BUFFER_SIZE, &bufferSize);
+        auto start = reinterpret_cast<uintptr_t>(indices);
+        if (bytes > 0 && (start > positive(bufferSize) || bytes > positive(bufferSize) - start)) {
+            refuse(entry, std::to_string(bytes) + " bytes of indices at offset " + std::to_string(start) +
+                              " do not fit the bound buffer of " + std::to_string(bufferSize) + " bytes");
         }
-        indices = MemoryBlocks::require(entry, offset, positive(count) * size);
+    } else {
+        indices = memoryAt(entry, offset, bytes);
     }
     glDrawElements(e(mode), count, e(type), indices);
 }
@@ -203,7 +212,7 @@ void vertexAttribPointer(int32_t index, int32_t size, int32_t type, bool normali
     // Without a bound buffer GL would keep the address and read from it at every later draw, for
     // as many vertices as that draw asks: no length known here could bound that.
     if (integerState(GL_ARRAY_BUFFER_BINDING) == 0) refuse(entry, "no array buffer is bound; attribute data must come from a buffer");
-    const std::byte* at = MemoryBlocks::pointerFrom(entry, offset);
+    const std::byte* at = offsetPointer(entry, offset);
     glVertexAttribPointer(static_cast<GLuint>(index), size, e(type), normalized, stride, at);
 }
 

@@ -5,8 +5,10 @@
 namespace native::gl {
 
 GLObjectRegistry& GLObjectRegistry::instance() {
-    static GLObjectRegistry registry;
-    return registry;
+    // Never destroyed: the handles it holds are program objects, which must not be released during
+    // static destruction after the classes they depend on are gone.
+    static auto* registry = new GLObjectRegistry();
+    return *registry;
 }
 
 runtime::Value GLObjectRegistry::add(int32_t name, int32_t kind, const runtime::Value& handle) {

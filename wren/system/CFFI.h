@@ -3,10 +3,14 @@
 // and before decoding an image file natively.
 #pragma once
 
+#include "runtime/ClassInfo.h"
+#include "runtime/Object.h"
+
 namespace wren::system {
 
-class CFFI {
-public:
+class CFFI : public runtime::Object {
+    RUNTIME_CLASS(CFFI);
+
     CFFI() = delete;
 
     static inline bool available = false;

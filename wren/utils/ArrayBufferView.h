@@ -23,7 +23,8 @@ namespace wren::utils {
 // A plain buffer of bytes, as the typed arrays name it.
 using ArrayBuffer = Bytes;
 
-class ArrayBufferView : public runtime::Object {
+// Crosses the native boundary as a byte block covering exactly the view's bytes.
+class ArrayBufferView : public runtime::Object, public runtime::native::ByteBlock {
     RUNTIME_CLASS(ArrayBufferView);
 
     // Type codes; any code outside 1 to 9 is a plain buffer of bytes.
@@ -69,6 +70,12 @@ class ArrayBufferView : public runtime::Object {
 
     // First byte of element 0; null when the view has no storage.
     [[nodiscard]] uint8_t* bytes() const noexcept;
+
+    [[nodiscard]] const uint8_t* blockData() const override { return bytes(); }
+    [[nodiscard]] uint8_t* blockData() override { return bytes(); }
+    [[nodiscard]] size_t blockLength() const override;
+    // Puts the bytes into a new buffer of the view's own, as many whole elements as they make.
+    void blockAssign(std::vector<uint8_t> bytes) override;
 
     int32_t type = 0;
     runtime::Ref<Bytes> buffer;

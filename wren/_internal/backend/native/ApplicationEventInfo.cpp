@@ -1,32 +1,21 @@
 #include "wren/_internal/backend/native/ApplicationEventInfo.h"
 
-#include "wren/_internal/backend/native/EventInfoFields.h"
-
 namespace wren::_internal::backend::native {
 
-ApplicationEventInfo::ApplicationEventInfo(int32_t type, int32_t deltaTime)
-    : type(type), deltaTime(deltaTime) {}
+RUNTIME_REGISTER_CLASS(ApplicationEventInfo, "wren._internal.backend.native.ApplicationEventInfo", runtime::Object) {
+    c.field("type", &ApplicationEventInfo::type)
+        .field("deltaTime", &ApplicationEventInfo::deltaTime)
+        .method("clone", &ApplicationEventInfo::clone)
+        .constructor([](runtime::Args a) {
+            return runtime::make<ApplicationEventInfo>(runtime::argOr(a, 0, int32_t(0)),
+                                                       runtime::argOr(a, 1, int32_t(0)));
+        });
+}
+
+ApplicationEventInfo::ApplicationEventInfo(int32_t type, int32_t deltaTime) : type(type), deltaTime(deltaTime) {}
 
 runtime::Ref<ApplicationEventInfo> ApplicationEventInfo::clone() const {
     return runtime::make<ApplicationEventInfo>(type, deltaTime);
-}
-
-void ApplicationEventInfo::setField(std::string_view name, const runtime::Value& value) {
-    if (name == "type") {
-        type = value.toInt32();
-        return;
-    }
-    if (name == "deltaTime") {
-        deltaTime = value.toInt32();
-        return;
-    }
-    EventInfoFields::invalid(name);
-}
-
-runtime::Value ApplicationEventInfo::field(std::string_view name) const {
-    if (name == "type") return runtime::Value(type);
-    if (name == "deltaTime") return runtime::Value(deltaTime);
-    EventInfoFields::invalid(name);
 }
 
 }  // namespace wren::_internal::backend::native

@@ -1,27 +1,16 @@
 #include "wren/_internal/backend/native/ClipboardEventInfo.h"
 
-#include "wren/_internal/backend/native/EventInfoFields.h"
-
 namespace wren::_internal::backend::native {
 
-ClipboardEventInfo::ClipboardEventInfo(int32_t type)
-    : type(type) {}
-
-runtime::Ref<ClipboardEventInfo> ClipboardEventInfo::clone() const {
-    return runtime::make<ClipboardEventInfo>(type);
+RUNTIME_REGISTER_CLASS(ClipboardEventInfo, "wren._internal.backend.native.ClipboardEventInfo", runtime::Object) {
+    c.field("type", &ClipboardEventInfo::type)
+        .method("clone", &ClipboardEventInfo::clone)
+        .constructor(
+            [](runtime::Args a) { return runtime::make<ClipboardEventInfo>(runtime::argOr(a, 0, int32_t(0))); });
 }
 
-void ClipboardEventInfo::setField(std::string_view name, const runtime::Value& value) {
-    if (name == "type") {
-        type = value.toInt32();
-        return;
-    }
-    EventInfoFields::invalid(name);
-}
+ClipboardEventInfo::ClipboardEventInfo(int32_t type) : type(type) {}
 
-runtime::Value ClipboardEventInfo::field(std::string_view name) const {
-    if (name == "type") return runtime::Value(type);
-    EventInfoFields::invalid(name);
-}
+runtime::Ref<ClipboardEventInfo> ClipboardEventInfo::clone() const { return runtime::make<ClipboardEventInfo>(type); }
 
 }  // namespace wren::_internal::backend::native

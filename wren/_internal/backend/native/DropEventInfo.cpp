@@ -1,32 +1,19 @@
 #include "wren/_internal/backend/native/DropEventInfo.h"
 
-#include "wren/_internal/backend/native/EventInfoFields.h"
-
 namespace wren::_internal::backend::native {
 
-DropEventInfo::DropEventInfo(int32_t type, std::optional<std::string> file)
-    : type(type), file(std::move(file)) {}
-
-runtime::Ref<DropEventInfo> DropEventInfo::clone() const {
-    return runtime::make<DropEventInfo>(type, file);
+RUNTIME_REGISTER_CLASS(DropEventInfo, "wren._internal.backend.native.DropEventInfo", runtime::Object) {
+    c.field("type", &DropEventInfo::type)
+        .field("file", &DropEventInfo::file)
+        .method("clone", &DropEventInfo::clone)
+        .constructor([](runtime::Args a) {
+            return runtime::make<DropEventInfo>(runtime::argOr(a, 0, int32_t(0)),
+                                                runtime::arg<std::optional<std::string>>(a, 1));
+        });
 }
 
-void DropEventInfo::setField(std::string_view name, const runtime::Value& value) {
-    if (name == "type") {
-        type = value.toInt32();
-        return;
-    }
-    if (name == "file") {
-        file = EventInfoFields::toText(value);
-        return;
-    }
-    EventInfoFields::invalid(name);
-}
+DropEventInfo::DropEventInfo(int32_t type, std::optional<std::string> file) : type(type), file(std::move(file)) {}
 
-runtime::Value DropEventInfo::field(std::string_view name) const {
-    if (name == "type") return runtime::Value(type);
-    if (name == "file") return EventInfoFields::fromText(file);
-    EventInfoFields::invalid(name);
-}
+runtime::Ref<DropEventInfo> DropEventInfo::clone() const { return runtime::make<DropEventInfo>(type, file); }
 
 }  // namespace wren::_internal::backend::native

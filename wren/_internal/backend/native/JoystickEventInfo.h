@@ -1,30 +1,25 @@
-// The reusable record of joystick events: 0 axis, 1 hat, 2 none, 3 button down, 4 button up, 5 connect, 6 disconnect. The native library writes each event into it by field
-// name, then calls the handler, which reads it; one record lives as long as the application backend.
+// The reusable record of joystick events: 0 axis, 1 hat, 2 none, 3 button down, 4 button up, 5 connect, 6 disconnect. The native library writes each event into it by field name
+// (converted to the field's type, an unknown name refused with "Invalid field:"), then calls the
+// handler, which reads it. One record lives as long as the application backend.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <string_view>
 
-#include "runtime/NativeEntry.h"
+#include "runtime/ClassInfo.h"
 #include "runtime/Object.h"
 #include "runtime/Ref.h"
-#include "runtime/Value.h"
 
 namespace wren::_internal::backend::native {
 
-class JoystickEventInfo : public runtime::Object, public runtime::native::NamedFields {
-public:
+class JoystickEventInfo : public runtime::Object {
+    RUNTIME_CLASS(JoystickEventInfo);
+
     JoystickEventInfo(int32_t type = 0, int32_t id = 0, int32_t index = 0, int32_t eventValue = 0, double x = 0, double y = 0);
 
     // A new record made by the constructor from this one's values.
     [[nodiscard]] runtime::Ref<JoystickEventInfo> clone() const;
-
-    // By-name access: numbers are converted to the field's type (floats truncate toward zero into
-    // integer fields, booleans give 0 or 1); an unknown name throws "Invalid field:" and the name.
-    void setField(std::string_view name, const runtime::Value& value) override;
-    [[nodiscard]] runtime::Value field(std::string_view name) const override;
 
     int32_t type = 0;
     int32_t id = 0;

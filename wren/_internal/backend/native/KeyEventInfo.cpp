@@ -1,42 +1,24 @@
 #include "wren/_internal/backend/native/KeyEventInfo.h"
 
-#include "wren/_internal/backend/native/EventInfoFields.h"
-
 namespace wren::_internal::backend::native {
+
+RUNTIME_REGISTER_CLASS(KeyEventInfo, "wren._internal.backend.native.KeyEventInfo", runtime::Object) {
+    c.field("type", &KeyEventInfo::type)
+        .field("windowID", &KeyEventInfo::windowID)
+        .field("keyCode", &KeyEventInfo::keyCode)
+        .field("modifier", &KeyEventInfo::modifier)
+        .method("clone", &KeyEventInfo::clone)
+        .constructor([](runtime::Args a) {
+            return runtime::make<KeyEventInfo>(runtime::argOr(a, 0, int32_t(0)), runtime::argOr(a, 1, int32_t(0)),
+                                               runtime::argOr(a, 2, 0.0), runtime::argOr(a, 3, int32_t(0)));
+        });
+}
 
 KeyEventInfo::KeyEventInfo(int32_t type, int32_t windowID, double keyCode, int32_t modifier)
     : type(type), windowID(windowID), keyCode(keyCode), modifier(modifier) {}
 
 runtime::Ref<KeyEventInfo> KeyEventInfo::clone() const {
     return runtime::make<KeyEventInfo>(type, windowID, keyCode, modifier);
-}
-
-void KeyEventInfo::setField(std::string_view name, const runtime::Value& value) {
-    if (name == "type") {
-        type = value.toInt32();
-        return;
-    }
-    if (name == "windowID") {
-        windowID = value.toInt32();
-        return;
-    }
-    if (name == "keyCode") {
-        keyCode = value.toFloat();
-        return;
-    }
-    if (name == "modifier") {
-        modifier = value.toInt32();
-        return;
-    }
-    EventInfoFields::invalid(name);
-}
-
-runtime::Value KeyEventInfo::field(std::string_view name) const {
-    if (name == "type") return runtime::Value(type);
-    if (name == "windowID") return runtime::Value(windowID);
-    if (name == "keyCode") return runtime::Value(keyCode);
-    if (name == "modifier") return runtime::Value(modifier);
-    EventInfoFields::invalid(name);
 }
 
 }  // namespace wren::_internal::backend::native

@@ -62,6 +62,22 @@ std::unique_ptr<PrimitiveLoader>& processLoader() {
 }  // namespace native_cffi_detail
 }  // namespace
 
+RUNTIME_REGISTER_CLASS(NativeCFFI, "wren._internal.backend.native.NativeCFFI", runtime::Object) {
+    for (const auto& slot : native_cffi_detail::kSlots) {
+        std::string name = slot.name;
+        c.staticField(
+            name,
+            [name]() -> runtime::Value {
+                auto fn = NativeCFFI::__getSlot(name);
+                return fn ? runtime::Value(runtime::make<NativeCFFIFunction>(fn)) : runtime::Value();
+            },
+            [name](const runtime::Value& value) {
+                auto holder = value.as<NativeCFFIFunction>();
+                NativeCFFI::__setSlot(name, holder ? holder->function : nullptr);
+            });
+    }
+}
+
 void NativeCFFI::__init() {
     using namespace native_cffi_detail;
     static bool initialised = false;

@@ -9,15 +9,27 @@
 #include <string>
 #include <string_view>
 
+#include "runtime/ClassInfo.h"
 #include "runtime/NativeEntry.h"
+#include "runtime/Object.h"
 #include "wren/_internal/backend/native/NativeCFFIEntries.h"
 
 namespace wren::_internal::backend::native {
 
 class PrimitiveLoader;
 
-class NativeCFFI {
+// The value that reflection reads from a slot: the function address it holds.
+class NativeCFFIFunction : public runtime::Object {
 public:
+    explicit NativeCFFIFunction(runtime::native::AnyFunction fn) : function(fn) {}
+    runtime::native::AnyFunction function = nullptr;
+};
+
+// Reflection reads and writes every slot by name as a static, in binding order; an empty slot
+// reads as null.
+class NativeCFFI : public runtime::Object {
+    RUNTIME_CLASS(NativeCFFI);
+
     NativeCFFI() = delete;
 
     struct SlotInfo {

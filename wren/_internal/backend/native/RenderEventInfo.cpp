@@ -1,27 +1,15 @@
 #include "wren/_internal/backend/native/RenderEventInfo.h"
 
-#include "wren/_internal/backend/native/EventInfoFields.h"
-
 namespace wren::_internal::backend::native {
 
-RenderEventInfo::RenderEventInfo(int32_t type)
-    : type(type) {}
-
-runtime::Ref<RenderEventInfo> RenderEventInfo::clone() const {
-    return runtime::make<RenderEventInfo>(type);
+RUNTIME_REGISTER_CLASS(RenderEventInfo, "wren._internal.backend.native.RenderEventInfo", runtime::Object) {
+    c.field("type", &RenderEventInfo::type).method("clone", &RenderEventInfo::clone).constructor([](runtime::Args a) {
+        return runtime::make<RenderEventInfo>(runtime::argOr(a, 0, int32_t(0)));
+    });
 }
 
-void RenderEventInfo::setField(std::string_view name, const runtime::Value& value) {
-    if (name == "type") {
-        type = value.toInt32();
-        return;
-    }
-    EventInfoFields::invalid(name);
-}
+RenderEventInfo::RenderEventInfo(int32_t type) : type(type) {}
 
-runtime::Value RenderEventInfo::field(std::string_view name) const {
-    if (name == "type") return runtime::Value(type);
-    EventInfoFields::invalid(name);
-}
+runtime::Ref<RenderEventInfo> RenderEventInfo::clone() const { return runtime::make<RenderEventInfo>(type); }
 
 }  // namespace wren::_internal::backend::native

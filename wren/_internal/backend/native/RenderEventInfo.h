@@ -1,30 +1,25 @@
-// The reusable record of render events: 0 render, 1 context lost, 2 context restored. The native library writes each event into it by field
-// name, then calls the handler, which reads it; one record lives as long as the application backend.
+// The reusable record of render events: 0 render, 1 context lost, 2 context restored. The native library writes each event into it by field name
+// (converted to the field's type, an unknown name refused with "Invalid field:"), then calls the
+// handler, which reads it. One record lives as long as the application backend.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <string_view>
 
-#include "runtime/NativeEntry.h"
+#include "runtime/ClassInfo.h"
 #include "runtime/Object.h"
 #include "runtime/Ref.h"
-#include "runtime/Value.h"
 
 namespace wren::_internal::backend::native {
 
-class RenderEventInfo : public runtime::Object, public runtime::native::NamedFields {
-public:
+class RenderEventInfo : public runtime::Object {
+    RUNTIME_CLASS(RenderEventInfo);
+
     explicit RenderEventInfo(int32_t type = 0);
 
     // A new record made by the constructor from this one's values.
     [[nodiscard]] runtime::Ref<RenderEventInfo> clone() const;
-
-    // By-name access: numbers are converted to the field's type (floats truncate toward zero into
-    // integer fields, booleans give 0 or 1); an unknown name throws "Invalid field:" and the name.
-    void setField(std::string_view name, const runtime::Value& value) override;
-    [[nodiscard]] runtime::Value field(std::string_view name) const override;
 
     int32_t type = 0;
 };

@@ -1,47 +1,26 @@
 #include "wren/_internal/backend/native/SensorEventInfo.h"
 
-#include "wren/_internal/backend/native/EventInfoFields.h"
-
 namespace wren::_internal::backend::native {
+
+RUNTIME_REGISTER_CLASS(SensorEventInfo, "wren._internal.backend.native.SensorEventInfo", runtime::Object) {
+    c.field("type", &SensorEventInfo::type)
+        .field("id", &SensorEventInfo::id)
+        .field("x", &SensorEventInfo::x)
+        .field("y", &SensorEventInfo::y)
+        .field("z", &SensorEventInfo::z)
+        .method("clone", &SensorEventInfo::clone)
+        .constructor([](runtime::Args a) {
+            return runtime::make<SensorEventInfo>(runtime::argOr(a, 0, int32_t(0)), runtime::argOr(a, 1, int32_t(0)),
+                                                  runtime::argOr(a, 2, 0.0), runtime::argOr(a, 3, 0.0),
+                                                  runtime::argOr(a, 4, 0.0));
+        });
+}
 
 SensorEventInfo::SensorEventInfo(int32_t type, int32_t id, double x, double y, double z)
     : type(type), id(id), x(x), y(y), z(z) {}
 
 runtime::Ref<SensorEventInfo> SensorEventInfo::clone() const {
     return runtime::make<SensorEventInfo>(type, id, x, y, z);
-}
-
-void SensorEventInfo::setField(std::string_view name, const runtime::Value& value) {
-    if (name == "type") {
-        type = value.toInt32();
-        return;
-    }
-    if (name == "id") {
-        id = value.toInt32();
-        return;
-    }
-    if (name == "x") {
-        x = value.toFloat();
-        return;
-    }
-    if (name == "y") {
-        y = value.toFloat();
-        return;
-    }
-    if (name == "z") {
-        z = value.toFloat();
-        return;
-    }
-    EventInfoFields::invalid(name);
-}
-
-runtime::Value SensorEventInfo::field(std::string_view name) const {
-    if (name == "type") return runtime::Value(type);
-    if (name == "id") return runtime::Value(id);
-    if (name == "x") return runtime::Value(x);
-    if (name == "y") return runtime::Value(y);
-    if (name == "z") return runtime::Value(z);
-    EventInfoFields::invalid(name);
 }
 
 }  // namespace wren::_internal::backend::native

@@ -1,30 +1,25 @@
-// The reusable record of window events: 0 activate, 1 close, 2 deactivate, 3 enter, 4 expose, 5 focus in, 6 focus out, 7 leave, 8 maximize, 9 minimize, 10 move, 11 resize, 12 restore, 13 show, 14 hide. The native library writes each event into it by field
-// name, then calls the handler, which reads it; one record lives as long as the application backend.
+// The reusable record of window events: 0 activate, 1 close, 2 deactivate, 3 enter, 4 expose, 5 focus in, 6 focus out, 7 leave, 8 maximize, 9 minimize, 10 move, 11 resize, 12 restore, 13 show, 14 hide. The native library writes each event into it by field name
+// (converted to the field's type, an unknown name refused with "Invalid field:"), then calls the
+// handler, which reads it. One record lives as long as the application backend.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <string_view>
 
-#include "runtime/NativeEntry.h"
+#include "runtime/ClassInfo.h"
 #include "runtime/Object.h"
 #include "runtime/Ref.h"
-#include "runtime/Value.h"
 
 namespace wren::_internal::backend::native {
 
-class WindowEventInfo : public runtime::Object, public runtime::native::NamedFields {
-public:
+class WindowEventInfo : public runtime::Object {
+    RUNTIME_CLASS(WindowEventInfo);
+
     WindowEventInfo(int32_t type = 0, int32_t windowID = 0, int32_t width = 0, int32_t height = 0, int32_t x = 0, int32_t y = 0);
 
     // A new record made by the constructor from this one's values.
     [[nodiscard]] runtime::Ref<WindowEventInfo> clone() const;
-
-    // By-name access: numbers are converted to the field's type (floats truncate toward zero into
-    // integer fields, booleans give 0 or 1); an unknown name throws "Invalid field:" and the name.
-    void setField(std::string_view name, const runtime::Value& value) override;
-    [[nodiscard]] runtime::Value field(std::string_view name) const override;
 
     int32_t type = 0;
     int32_t windowID = 0;

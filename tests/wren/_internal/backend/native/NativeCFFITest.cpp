@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/ClassInfo.h"
 #include "runtime/Exception.h"
 #include "runtime/NativeEntry.h"
 #include "wren/_internal/backend/native/NativeCFFI.h"
@@ -119,15 +120,11 @@ TEST_F(NativeCFFITest, NativeLayerRegistersItsEntriesWithTheTableSignatures) {
         if (!table.count(e->name)) continue;
         EXPECT_EQ(e->signature, table[e->name]) << e->name;
     }
-    // The core entries served by the application, window, event, system, clipboard, gamepad, file,
-    // decompression and image-decoding code of the native layer.
+    // Every entry point is served by the native layer, except the pixel operations, whose home
+    // the image layer decides.
     for (const auto& s : NativeCFFI::__slots()) {
         std::string name = s.name;
-        if (name.rfind("wren_al", 0) == 0 || name.rfind("wren_cairo", 0) == 0 || name.rfind("wren_curl", 0) == 0 ||
-            name.rfind("wren_gl_", 0) == 0 || name.rfind("wren_hb", 0) == 0 || name.rfind("wren_vorbis", 0) == 0 ||
-            name.rfind("wren_font", 0) == 0 || name.rfind("wren_audio", 0) == 0 ||
-            name.rfind("wren_image_data_util", 0) == 0)
-            continue;
+        if (name.rfind("wren_image_data_util_", 0) == 0) continue;
         EXPECT_NE(runtime::native::findEntry(name), nullptr) << name;
     }
 }
@@ -219,10 +216,30 @@ TEST_F(NativeCFFITest, SlotsCanBeReadAndWrittenByName) {
     EXPECT_EQ(NativeCFFI::__getSlot("wren_gl_get_integer"), nullptr);
     EXPECT_THROW(NativeCFFI::wren_gl_get_integer(1), runtime::Exception);
     EXPECT_FALSE(NativeCFFI::__setSlot("wren_no_such_entry", nullptr));
+
+    // Through the class registry: the slot names in binding order, and reads and writes by name.
+    const auto* info = runtime::ClassInfo::forName("wren._internal.backend.native.NativeCFFI");
+    ASSERT_NE(info, nullptr);
+    const auto names = info->staticNames();
+    ASSERT_EQ(names.size(), 281u);
+    EXPECT_EQ(names.front(), "wren_application_create");
+    EXPECT_EQ(names.back(), "wren_vorbis_file_time_tell");
+    const runtime::Value cls(info);
+    EXPECT_TRUE(cls.field("wren_gl_get_integer").isNull());
+    NativeCFFI::__setSlot("wren_gl_get_integer", reinterpret_cast<AnyFunction>(&fakeEntryPoint));
+    runtime::Value held = cls.field("wren_gl_get_integer");
+    ASSERT_FALSE(held.isNull());
+    cls.setField("wren_gl_viewport", held);
+    EXPECT_EQ(NativeCFFI::__getSlot("wren_gl_viewport"), reinterpret_cast<AnyFunction>(&fakeEntryPoint));
+    cls.setField("wren_gl_viewport", runtime::Value());
+    EXPECT_EQ(NativeCFFI::__getSlot("wren_gl_viewport"), nullptr);
 }
 
 TEST(CFFI, SwitchesAreOnAfterClassInitialisation) {
     wren::system::CFFI::__init();
     EXPECT_TRUE(wren::system::CFFI::available);
     EXPECT_TRUE(wren::system::CFFI::enabled);
+    const runtime::Value cls(runtime::ClassInfo::forName("wren.system.CFFI"));
+    EXPECT_TRUE(cls.field("available").toBool());
+    EXPECT_TRUE(cls.field("enabled").toBool());
 }

@@ -1,0 +1,212 @@
+// The OpenAL block: buffers and sources of the current context.
+#include <climits>
+#include <vector>
+
+#include "native/al/AlHandles.h"
+#include "runtime/NativeEntry.h"
+
+namespace native::al {
+namespace {
+namespace al_entries {
+
+using runtime::Value;
+
+// Counts beyond this are a caller's mistake, not a real request for OpenAL objects.
+constexpr int32_t kMaxBatch = 4096;
+
+AlSource* sourceOf(const Value& v) {
+    auto* s = dynamic_cast<AlSource*>(v.asObject().get());
+    return s && s->live ? s : nullptr;
+}
+
+AlBuffer* bufferOf(const Value& v) {
+    auto* b = dynamic_cast<AlBuffer*>(v.asObject().get());
+    return b && b->live ? b : nullptr;
+}
+
+ALCdevice* currentDevice() {
+    ALCcontext* c = alcGetCurrentContext();
+    return c ? alcGetContextsDevice(c) : nullptr;
+}
+
+Value newBuffer(ALCdevice* device) {
+    ALuint id = 0;
+    alGetError();
+    alGenBuffers(1, &id);
+    if (alGetError() != AL_NO_ERROR) return nullptr;
+    return Value(runtime::make<AlBuffer>(device, id));
+}
+
+// Copies the first `size` bytes of `data` into the buffer; a size beyond the data is refused.
+void bufferData(const Value& buffer, int32_t format, const Value& data, int32_t size, int32_t frequency) {
+    auto* b = bufferOf(buffer);
+    const auto* block = runtime::native::byteBlockOf(data);
+    if (!b || !block || size < 0 || static_cast<size_t>(size) > block->blockLength()) return;
+    alBufferData(b->id, format, block->blockData(), size, frequency);
+}
+
+void deleteBuffer(const Value& v) {
+    if (auto* b = bufferOf(v)) b->destroy();
+}
+
+void deleteBuffers(int32_t count, const Value& list) {
+    auto* array = list.asArray();
+    if (!array || count <= 0) return;
+    const size_t n = std::min(static_cast<size_t>(count), array->items.size());
+    for (size_t i = 0; i < n; ++i) deleteBuffer(array->items[i]);
+}
+
+void deleteSource(const Value& v) {
+    if (auto* s = sourceOf(v)) s->destroy();
+}
+
+void distanceModel(int32_t model) { alDistanceModel(model); }
+
+Value genSource() {
+    if (!alcGetCurrentContext()) return nullptr;
+    ALuint id = 0;
+    alGetError();
+    alGenSources(1, &id);
+    if (alGetError() != AL_NO_ERROR) return nullptr;
+    return Value(runtime::make<AlSource>(id));
+}
+
+Value genBuffer() {
+    ALCdevice* device = currentDevice();
+    return device ? newBuffer(device) : Value();
+}
+
+Value genBuffers(int32_t count) {
+    ALCdevice* device = currentDevice();
+    if (!device || count <= 0 || count > kMaxBatch) return nullptr;
+    std::vector<Value> items;
+    items.reserve(static_cast<size_t>(count));
+    for (int32_t i = 0; i < count; ++i) {
+        Value b = newBuffer(device);
+        if (b.isNull()) return nullptr;  // the ones made so far are released with their handles
+        items.push_back(std::move(b));
+    }
+    return Value::array(std::move(items));
+}
+
+Value getSource3f(const Value& source, int32_t param) {
+    auto* s = sourceOf(source);
+    if (!s) return nullptr;
+    ALfloat v[3] = {0, 0, 0};
+    alGetError();
+    alGetSource3f(s->id, param, &v[0], &v[1], &v[2]);
+    if (alGetError() != AL_NO_ERROR) return nullptr;
+    return Value::array({Value(double(v[0])), Value(double(v[1])), Value(double(v[2]))});
+}
+
+float getSourcef(const Value& source, int32_t param) {
+    auto* s = sourceOf(source);
+    if (!s) return 0.0f;
+    ALfloat v = 0;
+    alGetSourcef(s->id, param, &v);
+    return v;
+}
+
+Value getSourcei(const Value& source, int32_t param) {
+    auto* s = sourceOf(source);
+    if (!s) return nullptr;
+    ALint v = 0;
+    alGetError();
+    alGetSourcei(s->id, param, &v);
+    if (alGetError() != AL_NO_ERROR) return nullptr;
+    if (param == AL_BUFFER) {
+        AlBuffer* b = v ? AlBuffer::find(static_cast<ALuint>(v)) : nullptr;
+        return b ? Value(b) : Value();
+    }
+    return Value(static_cast<int32_t>(v));
+}
+
+void sourcePlay(const Value& v) {
+    if (auto* s = sourceOf(v)) alSourcePlay(s->id);
+}
+void sourceRewind(const Value& v) {
+    if (auto* s = sourceOf(v)) alSourceRewind(s->id);
+}
+void sourceStop(const Value& v) {
+    if (auto* s = sourceOf(v)) alSourceStop(s->id);
+}
+
+// Queues the first `count` handles of the list; nothing is queued when one of them is not a
+// live buffer or the list is shorter than the count.
+void sourceQueueBuffers(const Value& source, int32_t count, const Value& list) {
+    auto* s = sourceOf(source);
+    auto* array = list.asArray();
+    if (!s || !array || count <= 0 || static_cast<size_t>(count) > array->items.size()) return;
+    std::vector<ALuint> ids;
+    ids.reserve(static_cast<size_t>(count));
+    for (int32_t i = 0; i < count; ++i) {
+        auto* b = bufferOf(array->items[static_cast<size_t>(i)]);
+        if (!b) return;
+        ids.push_back(b->id);
+    }
+    alSourceQueueBuffers(s->id, count, ids.data());
+}
+
+Value sourceUnqueueBuffers(const Value& source, int32_t count) {
+    auto* s = sourceOf(source);
+    if (!s || count <= 0 || count > kMaxBatch) return nullptr;
+    std::vector<ALuint> ids(static_cast<size_t>(count));
+    alGetError();
+    alSourceUnqueueBuffers(s->id, count, ids.data());
+    if (alGetError() != AL_NO_ERROR) return nullptr;
+    std::vector<Value> items;
+    items.reserve(ids.size());
+    for (ALuint id : ids) {
+        AlBuffer* b = AlBuffer::find(id);
+        items.push_back(b ? Value(b) : Value());
+    }
+    return Value::array(std::move(items));
+}
+
+void source3f(const Value& source, int32_t param, float x, float y, float z) {
+    if (auto* s = sourceOf(source)) alSource3f(s->id, param, x, y, z);
+}
+
+void sourcef(const Value& source, int32_t param, float value) {
+    if (auto* s = sourceOf(source)) alSourcef(s->id, param, value);
+}
+
+// The value is an integer, a buffer handle, or null (0, which detaches a buffer).
+void sourcei(const Value& source, int32_t param, const Value& value) {
+    auto* s = sourceOf(source);
+    if (!s) return;
+    ALint v = 0;
+    if (value.isObject()) {
+        auto* b = bufferOf(value);
+        if (!b) return;
+        v = static_cast<ALint>(b->id);
+    } else if (!value.isNull()) {
+        v = value.toInt32();
+    }
+    alSourcei(s->id, param, v);
+}
+
+}  // namespace al_entries
+}  // namespace
+
+NATIVE_ENTRY(wren_al_buffer_data, "oioiiv", al_entries::bufferData);
+NATIVE_ENTRY(wren_al_delete_buffer, "ov", al_entries::deleteBuffer);
+NATIVE_ENTRY(wren_al_delete_buffers, "iov", al_entries::deleteBuffers);
+NATIVE_ENTRY(wren_al_delete_source, "ov", al_entries::deleteSource);
+NATIVE_ENTRY(wren_al_distance_model, "iv", al_entries::distanceModel);
+NATIVE_ENTRY(wren_al_gen_source, "o", al_entries::genSource);
+NATIVE_ENTRY(wren_al_gen_buffer, "o", al_entries::genBuffer);
+NATIVE_ENTRY(wren_al_gen_buffers, "io", al_entries::genBuffers);
+NATIVE_ENTRY(wren_al_get_source3f, "oio", al_entries::getSource3f);
+NATIVE_ENTRY(wren_al_get_sourcef, "oif", al_entries::getSourcef);
+NATIVE_ENTRY(wren_al_get_sourcei, "oio", al_entries::getSourcei);
+NATIVE_ENTRY(wren_al_source_play, "ov", al_entries::sourcePlay);
+NATIVE_ENTRY(wren_al_source_queue_buffers, "oiov", al_entries::sourceQueueBuffers);
+NATIVE_ENTRY(wren_al_source_rewind, "ov", al_entries::sourceRewind);
+NATIVE_ENTRY(wren_al_source_stop, "ov", al_entries::sourceStop);
+NATIVE_ENTRY(wren_al_source_unqueue_buffers, "oio", al_entries::sourceUnqueueBuffers);
+NATIVE_ENTRY(wren_al_source3f, "oifffv", al_entries::source3f);
+NATIVE_ENTRY(wren_al_sourcef, "oifv", al_entries::sourcef);
+NATIVE_ENTRY(wren_al_sourcei, "oiov", al_entries::sourcei);
+
+}  // namespace native::al

@@ -1,0 +1,114 @@
+// The ALC block: devices and contexts on OpenAL-soft, with device pause and resume.
+#include <AL/alext.h>
+
+#include <vector>
+
+#include "native/al/AlHandles.h"
+#include "runtime/NativeEntry.h"
+
+namespace native::al {
+namespace {
+namespace alc_entries {
+
+using runtime::Value;
+
+AlcDevice* deviceOf(const Value& v) {
+    auto* d = dynamic_cast<AlcDevice*>(v.asObject().get());
+    return d && d->device ? d : nullptr;
+}
+
+AlcContext* contextOf(const Value& v) {
+    auto* c = dynamic_cast<AlcContext*>(v.asObject().get());
+    return c && c->context ? c : nullptr;
+}
+
+// Pause and resume come from the ALC_SOFT_pause_device extension; a device without it cannot pause.
+template <class Fn>
+Fn deviceExtension(ALCdevice* device, const char* name) {
+    if (!alcIsExtensionPresent(device, "ALC_SOFT_pause_device")) return nullptr;
+    return reinterpret_cast<Fn>(alcGetProcAddress(device, name));
+}
+
+bool closeDevice(const Value& v) {
+    auto* d = deviceOf(v);
+    if (!d) return false;
+    if (!alcCloseDevice(d->device)) return false;  // contexts still open on it
+    d->device = nullptr;
+    return true;
+}
+
+Value createContext(const Value& device, const Value& attributes) {
+    auto* d = deviceOf(device);
+    if (!d) return nullptr;
+    std::vector<ALCint> list;
+    if (auto* array = attributes.asArray()) {
+        for (const Value& item : array->items) list.push_back(item.toInt32());
+    }
+    list.push_back(0);
+    ALCcontext* context = alcCreateContext(d->device, list.data());
+    if (!context) return nullptr;
+    return Value(runtime::make<AlcContext>(context, runtime::Ref<AlcDevice>(d)));
+}
+
+void destroyContext(const Value& v) {
+    if (auto* c = contextOf(v)) c->destroy();
+}
+
+Value getContextsDevice(const Value& v) {
+    auto* c = contextOf(v);
+    return c ? Value(c->device) : Value();
+}
+
+Value getCurrentContext() {
+    AlcContext* c = AlcContext::find(alcGetCurrentContext());
+    return c ? Value(c) : Value();
+}
+
+bool makeContextCurrent(const Value& v) {
+    if (v.isNull()) return alcMakeContextCurrent(nullptr) == ALC_TRUE;
+    auto* c = contextOf(v);
+    return c && alcMakeContextCurrent(c->context) == ALC_TRUE;
+}
+
+Value openDevice(const std::string& name) {
+    ALCdevice* device = alcOpenDevice(name.empty() ? nullptr : name.c_str());
+    if (!device) return nullptr;
+    return Value(runtime::make<AlcDevice>(device));
+}
+
+void pauseDevice(const Value& v) {
+    auto* d = deviceOf(v);
+    if (!d) return;
+    if (auto pause = deviceExtension<LPALCDEVICEPAUSESOFT>(d->device, "alcDevicePauseSOFT")) pause(d->device);
+}
+
+void resumeDevice(const Value& v) {
+    auto* d = deviceOf(v);
+    if (!d) return;
+    if (auto resume = deviceExtension<LPALCDEVICERESUMESOFT>(d->device, "alcDeviceResumeSOFT")) resume(d->device);
+}
+
+void processContext(const Value& v) {
+    if (auto* c = contextOf(v)) alcProcessContext(c->context);
+}
+
+void suspendContext(const Value& v) {
+    if (auto* c = contextOf(v)) alcSuspendContext(c->context);
+}
+
+}  // namespace alc_entries
+}  // namespace
+
+NATIVE_ENTRY(wren_alc_close_device, "ob", alc_entries::closeDevice);
+NATIVE_ENTRY(wren_alc_create_context, "ooo", alc_entries::createContext);
+NATIVE_ENTRY(wren_alc_destroy_context, "ov", alc_entries::destroyContext);
+NATIVE_ENTRY(wren_alc_get_contexts_device, "oo", alc_entries::getContextsDevice);
+NATIVE_ENTRY(wren_alc_get_current_context, "o", alc_entries::getCurrentContext);
+NATIVE_ENTRY(wren_alc_make_context_current, "ob", alc_entries::makeContextCurrent);
+NATIVE_ENTRY(wren_alc_open_device, "so", alc_entries::openDevice);
+NATIVE_ENTRY(wren_alc_pause_device, "ov", alc_entries::pauseDevice);
+NATIVE_ENTRY(wren_alc_process_context, "ov", alc_entries::processContext);
+NATIVE_ENTRY(wren_alc_resume_device, "ov", alc_entries::resumeDevice);
+NATIVE_ENTRY(wren_alc_suspend_context, "ov", alc_entries::suspendContext);
+
+}  // namespace native::al

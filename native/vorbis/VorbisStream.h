@@ -1,0 +1,51 @@
+// An open Ogg Vorbis stream: the "o" handle that the Vorbis entries take. The entry table has no
+// entry that opens one; the native layer opens streams itself (whole-sound decoding uses one too)
+// and hands them out as handles.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <vorbis/vorbisfile.h>
+
+#include "runtime/Object.h"
+#include "runtime/Ref.h"
+
+namespace native::vorbis {
+
+class VorbisStream : public runtime::Object {
+public:
+    // Null when the bytes are not an Ogg Vorbis stream; `error` then says why.
+    [[nodiscard]] static runtime::Ref<VorbisStream> openBytes(std::vector<uint8_t> bytes, std::string* error = nullptr);
+    [[nodiscard]] static runtime::Ref<VorbisStream> openFile(const std::string& path, std::string* error = nullptr);
+
+    VorbisStream(const VorbisStream&) = delete;
+    VorbisStream& operator=(const VorbisStream&) = delete;
+    ~VorbisStream() override;
+
+    // Null when `link` names no logical stream (-1: the current one).
+    [[nodiscard]] const vorbis_info* info(int link);
+    [[nodiscard]] ogg_int64_t pcmTotal(int link);
+    [[nodiscard]] ogg_int64_t pcmTell();
+    [[nodiscard]] double timeTell();
+    // The logical stream the next read decodes from.
+    [[nodiscard]] int currentLink() const noexcept { return __file.current_link; }
+    int timeSeek(double seconds);
+    // Decodes at most `length` bytes of PCM; 0 at the end, negative on error.
+    long read(uint8_t* out, int length, bool bigEndian, int wordSize, bool isSigned, int* link);
+
+private:
+    VorbisStream() = default;
+
+    OggVorbis_File __file{};
+    std::vector<uint8_t> __bytes;
+    size_t __position = 0;
+    bool __open = false;
+
+    static size_t readCallback(void* out, size_t size, size_t count, void* self);
+    static int seekCallback(void* self, ogg_int64_t offset, int whence);
+    static long tellCallback(void* self);
+};
+
+}  // namespace native::vorbis

@@ -1,0 +1,217 @@
+#include <AL/al.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <thread>
+
+#include "MediaTestSupport.h"
+#include "native/al/AlHandles.h"
+#include "native/audio/AudioDecoder.h"
+
+extern char** environ;
+
+using namespace media_test;
+using runtime::Value;
+
+namespace {
+
+// The device, context and current-context set-up the audio manager does at start-up.
+struct AudioDevice {
+    AudioDevice() {
+        device = entry<"so">("wren_alc_open_device")("");
+        if (device.isNull()) return;
+        context = entry<"ooo">("wren_alc_create_context")(device, Value());
+        entry<"ob">("wren_alc_make_context_current")(context);
+    }
+    ~AudioDevice() {
+        entry<"ob">("wren_alc_make_context_current")(Value());
+        entry<"ov">("wren_alc_destroy_context")(context);
+        entry<"ob">("wren_alc_close_device")(device);
+    }
+    Value device;
+    Value context;
+};
+
+Value toneBuffer(int rate, int frames) {
+    auto wave = makeWave(1, 16, rate, frames);
+    auto pcm = bytes(std::vector<uint8_t>(wave.begin() + 44, wave.end()));
+    Value buffer = entry<"o">("wren_al_gen_buffer")();
+    entry<"oioiiv">("wren_al_buffer_data")(buffer, AL_FORMAT_MONO16, Value(pcm), static_cast<int32_t>(pcm->data.size()), rate);
+    return buffer;
+}
+
+int32_t sourceState(const Value& source) { return entry<"oio">("wren_al_get_sourcei")(source, AL_SOURCE_STATE).toInt32(); }
+
+// Polls `done` for up to ten seconds of wall time; the bound only keeps a broken device from hanging the run.
+template <class F>
+bool eventually(F done) {
+    for (int i = 0; i < 1000; ++i) {
+        if (done()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return done();
+}
+
+constexpr int kToneRate = 22050;
+constexpr double kToneHz = 440.0;
+
+}  // namespace
+
+TEST(AlDevice, ContextsDevicesAndBufferHandlesComeBackAsTheSameObjects) {
+    AudioDevice audio;
+    ASSERT_FALSE(audio.device.isNull());
+    ASSERT_FALSE(audio.context.isNull());
+    EXPECT_TRUE(entry<"o">("wren_alc_get_current_context")() == audio.context);
+    EXPECT_TRUE(entry<"oo">("wren_alc_get_contexts_device")(audio.context) == audio.device);
+
+    Value source = entry<"o">("wren_al_gen_source")();
+    Value buffers = entry<"io">("wren_al_gen_buffers")(2);
+    ASSERT_TRUE(buffers.isArray());
+    auto pcm = bytes(std::vector<uint8_t>(400, 0));
+    for (const Value& b : buffers.asArray()->items)
+        entry<"oioiiv">("wren_al_buffer_data")(b, AL_FORMAT_MONO16, Value(pcm), 400, kToneRate);
+    entry<"oiov">("wren_al_source_queue_buffers")(source, 2, buffers);
+    entry<"ov">("wren_al_source_play")(source);
+    ASSERT_TRUE(eventually([&] { return entry<"oio">("wren_al_get_sourcei")(source, AL_BUFFERS_PROCESSED).toInt32() == 2; }));
+    Value unqueued = entry<"oio">("wren_al_source_unqueue_buffers")(source, 2);
+    ASSERT_TRUE(unqueued.isArray());
+    ASSERT_EQ(unqueued.asArray()->items.size(), 2u);
+    EXPECT_TRUE(unqueued.asArray()->items[0] == buffers.asArray()->items[0]);
+    EXPECT_TRUE(unqueued.asArray()->items[1] == buffers.asArray()->items[1]);
+    // Nothing is left to take off the queue.
+    EXPECT_TRUE(entry<"oio">("wren_al_source_unqueue_buffers")(source, 1).isNull());
+
+    // A buffer attached by handle reads back as the same handle; null detaches it.
+    Value single = toneBuffer(kToneRate, 100);
+    entry<"oiov">("wren_al_sourcei")(source, AL_BUFFER, single);
+    EXPECT_TRUE(entry<"oio">("wren_al_get_sourcei")(source, AL_BUFFER) == single);
+    entry<"oiov">("wren_al_sourcei")(source, AL_BUFFER, Value());
+    EXPECT_TRUE(entry<"oio">("wren_al_get_sourcei")(source, AL_BUFFER).isNull());
+
+    entry<"oifv">("wren_al_sourcef")(source, AL_GAIN, 0.25f);
+    EXPECT_FLOAT_EQ(entry<"oif">("wren_al_get_sourcef")(source, AL_GAIN), 0.25f);
+    entry<"oifffv">("wren_al_source3f")(source, AL_POSITION, 0.5f, 0.0f, -0.75f);
+    Value position = entry<"oio">("wren_al_get_source3f")(source, AL_POSITION);
+    ASSERT_TRUE(position.isArray());
+    EXPECT_DOUBLE_EQ(position.asArray()->items[0].toFloat(), 0.5);
+    EXPECT_DOUBLE_EQ(position.asArray()->items[2].toFloat(), -0.75);
+
+    entry<"ov">("wren_al_delete_source")(source);
+    entry<"iov">("wren_al_delete_buffers")(2, buffers);
+    entry<"ov">("wren_al_delete_buffer")(single);
+}
+
+TEST(AlDevice, BufferDataCopiesTheGivenBytesAndRefusesSizesBeyondThem) {
+    AudioDevice audio;
+    ASSERT_FALSE(audio.context.isNull());
+    auto upload = entry<"oioiiv">("wren_al_buffer_data");
+    auto sizeOf = [](const Value& buffer) {
+        ALint size = -1;
+        alGetBufferi(buffer.as<native::al::AlBuffer>()->id, AL_SIZE, &size);
+        return size;
+    };
+    auto pcm = bytes(std::vector<uint8_t>(800, 0));
+    Value buffer = entry<"o">("wren_al_gen_buffer")();
+    upload(buffer, AL_FORMAT_MONO16, Value(pcm), 800, kToneRate);
+    EXPECT_EQ(sizeOf(buffer), 800);
+    upload(buffer, AL_FORMAT_MONO16, Value(pcm), 400, kToneRate);
+    EXPECT_EQ(sizeOf(buffer), 400);
+
+    Value refused = entry<"o">("wren_al_gen_buffer")();
+    for (int32_t size : {802, -2}) upload(refused, AL_FORMAT_MONO16, Value(pcm), size, kToneRate);
+    upload(refused, AL_FORMAT_MONO16, Value(), 0, kToneRate);
+    EXPECT_EQ(sizeOf(refused), 0);
+}
+
+TEST(AlDevice, PausedDeviceHoldsPlaybackUntilResumed) {
+    AudioDevice audio;
+    ASSERT_FALSE(audio.device.isNull());
+    auto offset = entry<"oio">("wren_al_get_sourcei");
+    Value source = entry<"o">("wren_al_gen_source")();
+    Value buffer = toneBuffer(kToneRate, kToneRate * 5);
+    entry<"oiov">("wren_al_sourcei")(source, AL_BUFFER, buffer);
+    entry<"ov">("wren_al_source_play")(source);
+    ASSERT_TRUE(eventually([&] { return offset(source, AL_SAMPLE_OFFSET).toInt32() > 0; }));
+
+    // What the window's deactivation does, then its activation.
+    entry<"ov">("wren_alc_suspend_context")(audio.context);
+    entry<"ov">("wren_alc_pause_device")(audio.device);
+    const int32_t held = offset(source, AL_SAMPLE_OFFSET).toInt32();
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_EQ(offset(source, AL_SAMPLE_OFFSET).toInt32(), held) << "the device mixed while paused";
+    EXPECT_EQ(sourceState(source), AL_PLAYING);
+
+    entry<"ov">("wren_alc_resume_device")(audio.device);
+    entry<"ov">("wren_alc_process_context")(audio.context);
+    EXPECT_TRUE(eventually([&] { return offset(source, AL_SAMPLE_OFFSET).toInt32() > held; }));
+    entry<"ov">("wren_alc_resume_device")(Value());  // a null device is ignored
+    entry<"ov">("wren_al_source_stop")(source);
+    EXPECT_EQ(sourceState(source), AL_STOPPED);
+    entry<"ov">("wren_al_delete_source")(source);
+}
+
+// Runs in a child process started by the test below: OpenAL reads its configuration once per
+// process, so the wave-file backend gets a process of its own.
+TEST(AlWaveOutput, ChildPlaysTone) {
+    if (!std::getenv("QUOBBLER_WAVE_CHILD")) GTEST_SKIP() << "runs only as the child of PlayedToneReachesTheWaveFile";
+    AudioDevice audio;
+    ASSERT_FALSE(audio.device.isNull());
+    Value source = entry<"o">("wren_al_gen_source")();
+    Value buffer = toneBuffer(kToneRate, kToneRate / 2);
+    entry<"oiov">("wren_al_sourcei")(source, AL_BUFFER, buffer);
+    entry<"ov">("wren_al_source_play")(source);
+    ASSERT_TRUE(eventually([&] { return sourceState(source) == AL_STOPPED; }));
+    entry<"ov">("wren_al_delete_source")(source);
+    entry<"ov">("wren_al_delete_buffer")(buffer);
+}
+
+TEST(AlWaveOutput, PlayedToneReachesTheWaveFile) {
+    if (std::getenv("QUOBBLER_WAVE_CHILD")) GTEST_SKIP();
+    const auto dir = std::filesystem::temp_directory_path() / ("quobbler_wave_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const auto conf = dir / "alsoft.conf";
+    const auto out = dir / "out.wav";
+    std::ofstream(conf) << "[general]\ndrivers = wave\nsample-type = int16\nchannels = stereo\nfrequency = 44100\n"
+                        << "[wave]\nfile = " << out.string() << "\n";
+
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) {
+        std::string kv(*e);
+        if (kv.rfind("ALSOFT_", 0) != 0) env.push_back(kv);
+    }
+    env.push_back("ALSOFT_CONF=" + conf.string());
+    env.push_back("ALSOFT_DRIVERS=wave");
+    env.push_back("QUOBBLER_WAVE_CHILD=1");
+    std::vector<char*> envp;
+    for (auto& kv : env) envp.push_back(kv.data());
+    envp.push_back(nullptr);
+    std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    std::string filter = "--gtest_filter=AlWaveOutput.ChildPlaysTone";
+    char* argv[] = {self.data(), filter.data(), nullptr};
+    pid_t child = 0;
+    ASSERT_EQ(posix_spawn(&child, self.c_str(), nullptr, nullptr, argv, envp.data()), 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
+
+    std::ifstream in(out, std::ios::binary);
+    std::vector<uint8_t> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto decoded = native::audio::decodeWave(file);
+    ASSERT_TRUE(decoded.ok()) << decoded.error;
+    ASSERT_EQ(decoded.bitsPerSample, 16);
+    std::span<const int16_t> samples(reinterpret_cast<const int16_t*>(decoded.data.data()), decoded.data.size() / 2);
+    int peak = 0;
+    for (int16_t s : samples) peak = std::max(peak, std::abs(static_cast<int>(s)));
+    EXPECT_GT(peak, 2000) << "the file holds silence";
+    // The loudest part is the tone that was played, not some other sound.
+    const double tone = tonePower(samples, decoded.channels, decoded.sampleRate, kToneHz);
+    const double other = tonePower(samples, decoded.channels, decoded.sampleRate, 1000.0);
+    EXPECT_GT(tone, 50 * other);
+    std::filesystem::remove_all(dir);
+}
