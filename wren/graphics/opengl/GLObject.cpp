@@ -4,21 +4,20 @@
 
 namespace wren::graphics::opengl {
 
-using wren::_internal::backend::native::NativeCFFI;
-
 RUNTIME_REGISTER_CLASS(GLObject, "wren.graphics.opengl.GLObject", runtime::Object) {
-    c.field("id", &GLObject::id).field("ptr", &GLObject::ptr).field("refs", &GLObject::refs);
-    c.constructor([](runtime::Args a) { return runtime::make<GLObject>(runtime::arg<int32_t>(a, 0)); });
-    c.staticMethod("fromInt", &GLObject::fromInt);
+    c.field("id", &GLObject::id)
+        .field("ptr", &GLObject::ptr)
+        .field("refs", &GLObject::refs)
+        .constructor([](runtime::Args a) { return runtime::make<GLObject>(runtime::argOr(a, 0, int32_t(0))); });
 }
 
-runtime::Ref<GLObject> GLObject::fromInt(int32_t kind, int32_t id) {
+runtime::Ref<GLObject> GLObject::fromInt(int32_t type, int32_t id) {
+    using N = _internal::backend::native::NativeCFFI;
     if (id == 0) return nullptr;
-    const runtime::Value found = NativeCFFI::wren_gl_object_from_id(id, kind);
-    // Something other than a handle under that key is not ours to hand out.
+    runtime::Value found = N::wren_gl_object_from_id(id, type);
     if (!found.isNull()) return found.as<GLObject>();
     auto handle = runtime::make<GLObject>(id);
-    handle->ptr = NativeCFFI::wren_gl_object_register(id, kind, runtime::Value(handle));
+    handle->ptr = N::wren_gl_object_register(id, type, runtime::Value(handle));
     return handle;
 }
 

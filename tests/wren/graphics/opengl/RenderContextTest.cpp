@@ -374,11 +374,11 @@ TEST_F(LiveRenderContext, DeletedHandlesLeaveTheRegistryAndRetireTheirName) {
         Context::Handle (Context::*create)();
         void (Context::*remove)(const Context::Handle&);
     } cases[] = {
-        {"buffer", GLObject::Buffer, &Context::createBuffer, &Context::deleteBuffer},
-        {"texture", GLObject::Texture, &Context::createTexture, &Context::deleteTexture},
-        {"framebuffer", GLObject::Framebuffer, &Context::createFramebuffer, &Context::deleteFramebuffer},
-        {"renderbuffer", GLObject::Renderbuffer, &Context::createRenderbuffer, &Context::deleteRenderbuffer},
-        {"program", GLObject::Program, &Context::createProgram, &Context::deleteProgram},
+        {"buffer", GLObject::kBuffer, &Context::createBuffer, &Context::deleteBuffer},
+        {"texture", GLObject::kTexture, &Context::createTexture, &Context::deleteTexture},
+        {"framebuffer", GLObject::kFramebuffer, &Context::createFramebuffer, &Context::deleteFramebuffer},
+        {"renderbuffer", GLObject::kRenderbuffer, &Context::createRenderbuffer, &Context::deleteRenderbuffer},
+        {"program", GLObject::kProgram, &Context::createProgram, &Context::deleteProgram},
     };
     for (const auto& c : cases) {
         Context::Handle handle = ((*gl).*c.create)();
@@ -395,7 +395,7 @@ TEST_F(LiveRenderContext, DeletedHandlesLeaveTheRegistryAndRetireTheirName) {
     const int32_t name = shader->id;
     gl->deleteShader(shader);
     EXPECT_EQ(shader->id, 0);
-    EXPECT_NE(GLObject::fromInt(GLObject::Shader, name), shader);
+    EXPECT_NE(GLObject::fromInt(GLObject::kShader, name), shader);
     gl->deleteTexture(nullptr);
 }
 

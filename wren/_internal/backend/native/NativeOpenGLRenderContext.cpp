@@ -113,7 +113,7 @@ void NativeOpenGLRenderContext::__initialize() {
     if (__initialized) return;
 #define WREN_GL_EXTENSION_MAKER(name)                                                                    \
     __extensionObjectConstructors->set(#name, Value(runtime::DynamicFunction([](Args) {                \
-                                           return Value(runtime::make<graphics::opengl::ext::name>()); \
+                                           return Value(runtime::make<::wren::graphics::opengl::ext::name>()); \
                                        })));
     WREN_GL_EXTENSIONS(WREN_GL_EXTENSION_MAKER)
 #undef WREN_GL_EXTENSION_MAKER

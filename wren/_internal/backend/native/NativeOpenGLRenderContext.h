@@ -56,7 +56,7 @@ namespace wren::_internal::backend::native {
 class NativeOpenGLRenderContext : public runtime::Object {
     RUNTIME_CLASS(NativeOpenGLRenderContext);
 
-    using GLObject = graphics::opengl::GLObject;
+    using GLObject = ::wren::graphics::opengl::GLObject;
     using Handle = runtime::Ref<GLObject>;
     // A wren.utils.DataPointer in its numeric form: an address in a recorded memory block, or a
     // byte offset into the bound buffer; 0 for no data.
@@ -128,7 +128,7 @@ class NativeOpenGLRenderContext : public runtime::Object {
     void clearStencil(int32_t s) { NativeCFFI::wren_gl_clear_stencil(s); }
 
     // ---- Buffers
-    [[nodiscard]] Handle createBuffer() { return __created(NativeCFFI::wren_gl_create_buffer(), GLObject::Buffer); }
+    [[nodiscard]] Handle createBuffer() { return __created(NativeCFFI::wren_gl_create_buffer(), GLObject::kBuffer); }
     void bindBuffer(int32_t target, const Handle& buffer) {
         if (target == ARRAY_BUFFER) __arrayBufferBinding = buffer;
         if (target == ELEMENT_ARRAY_BUFFER) __elementBufferBinding = buffer;
@@ -141,7 +141,7 @@ class NativeOpenGLRenderContext : public runtime::Object {
     void deleteBuffer(const Handle& buffer);
 
     // ---- Textures
-    [[nodiscard]] Handle createTexture() { return __created(NativeCFFI::wren_gl_create_texture(), GLObject::Texture); }
+    [[nodiscard]] Handle createTexture() { return __created(NativeCFFI::wren_gl_create_texture(), GLObject::kTexture); }
     void deleteTexture(const Handle& texture);
     void bindTexture(int32_t target, const Handle& texture) {
         if (target == TEXTURE_2D) __texture2DBinding = texture;
@@ -160,7 +160,7 @@ class NativeOpenGLRenderContext : public runtime::Object {
 
     // ---- Framebuffers and renderbuffers
     [[nodiscard]] Handle createFramebuffer() {
-        return __created(NativeCFFI::wren_gl_create_framebuffer(), GLObject::Framebuffer);
+        return __created(NativeCFFI::wren_gl_create_framebuffer(), GLObject::kFramebuffer);
     }
     void deleteFramebuffer(const Handle& framebuffer);
     void bindFramebuffer(int32_t target, const Handle& framebuffer) {
@@ -175,7 +175,7 @@ class NativeOpenGLRenderContext : public runtime::Object {
     }
     [[nodiscard]] int32_t checkFramebufferStatus(int32_t target) { return NativeCFFI::wren_gl_check_framebuffer_status(target); }
     [[nodiscard]] Handle createRenderbuffer() {
-        return __created(NativeCFFI::wren_gl_create_renderbuffer(), GLObject::Renderbuffer);
+        return __created(NativeCFFI::wren_gl_create_renderbuffer(), GLObject::kRenderbuffer);
     }
     void deleteRenderbuffer(const Handle& renderbuffer);
     void bindRenderbuffer(int32_t target, const Handle& renderbuffer) {
@@ -188,7 +188,7 @@ class NativeOpenGLRenderContext : public runtime::Object {
 
     // ---- Shaders and programs
     [[nodiscard]] Handle createShader(int32_t shaderType) {
-        return __created(NativeCFFI::wren_gl_create_shader(shaderType), GLObject::Shader);
+        return __created(NativeCFFI::wren_gl_create_shader(shaderType), GLObject::kShader);
     }
     void shaderSource(const Handle& shader, const std::string& source) {
         NativeCFFI::wren_gl_shader_source(__getObjectID(shader), source);
@@ -200,7 +200,7 @@ class NativeOpenGLRenderContext : public runtime::Object {
     }
     [[nodiscard]] runtime::Value getShaderi(const Handle& shader, int32_t pname) { return getShaderParameter(shader, pname); }
     [[nodiscard]] std::optional<std::string> getShaderInfoLog(const Handle& shader);
-    [[nodiscard]] Handle createProgram() { return __created(NativeCFFI::wren_gl_create_program(), GLObject::Program); }
+    [[nodiscard]] Handle createProgram() { return __created(NativeCFFI::wren_gl_create_program(), GLObject::kProgram); }
     // Deletes the GL program; the handle leaves the registry and its id becomes 0.
     void deleteProgram(const Handle& program);
     void attachShader(const Handle& program, const Handle& shader);

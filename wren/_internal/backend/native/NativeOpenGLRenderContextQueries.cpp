@@ -135,16 +135,16 @@ Value NativeOpenGLRenderContext::getParameter(int32_t pname) {
         }
         case 0x8069:  // TEXTURE_BINDING_2D
         case 0x8514:  // TEXTURE_BINDING_CUBE_MAP
-            return handle(GLObject::Texture);
+            return handle(GLObject::kTexture);
         case 0x8894:  // ARRAY_BUFFER_BINDING
         case 0x8895:  // ELEMENT_ARRAY_BUFFER_BINDING
-            return handle(GLObject::Buffer);
+            return handle(GLObject::kBuffer);
         case 0x8B8D:  // CURRENT_PROGRAM
-            return Value(graphics::opengl::_GLProgram::GLProgram_Impl_::fromInt(NativeCFFI::wren_gl_get_integer(pname)));
+            return Value(::wren::graphics::opengl::_GLProgram::GLProgram_Impl_::fromInt(NativeCFFI::wren_gl_get_integer(pname)));
         case 0x8CA6:  // FRAMEBUFFER_BINDING
-            return handle(GLObject::Framebuffer);
+            return handle(GLObject::kFramebuffer);
         case 0x8CA7:  // RENDERBUFFER_BINDING
-            return handle(GLObject::Renderbuffer);
+            return handle(GLObject::kRenderbuffer);
         default: return Value(NativeCFFI::wren_gl_get_integer(pname));
     }
 }

@@ -6,6 +6,6 @@ RUNTIME_REGISTER_CLASS(GLProgram_Impl_, "wren.graphics.opengl._GLProgram.GLProgr
     c.staticMethod("fromInt", &GLProgram_Impl_::fromInt);
 }
 
-runtime::Ref<GLObject> GLProgram_Impl_::fromInt(int32_t id) { return GLObject::fromInt(GLObject::Program, id); }
+runtime::Ref<GLObject> GLProgram_Impl_::fromInt(int32_t id) { return GLObject::fromInt(GLObject::kProgram, id); }
 
 }  // namespace wren::graphics::opengl::_GLProgram
