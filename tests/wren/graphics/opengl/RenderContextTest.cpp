@@ -14,6 +14,7 @@
 #include "wren/_internal/backend/native/NativeOpenGLRenderContext.h"
 #include "wren/graphics/opengl/GLObject.h"
 #include "wren/graphics/opengl/_GLProgram/GLProgram_Impl_.h"
+#include "wren/utils/DataPointer.h"
 #include "wren/utils/Float32Array.h"
 #include "wren/utils/Int32Array.h"
 #include "wren/utils/UInt32Array.h"
@@ -25,6 +26,7 @@ using wren::_internal::backend::native::NativeCFFI;
 using wren::_internal::backend::native::NativeOpenGLRenderContext;
 using wren::graphics::opengl::GLObject;
 using Context = NativeOpenGLRenderContext;
+using wren::utils::DataPointer;
 
 namespace {
 
@@ -266,17 +268,17 @@ TEST_F(LiveRenderContext, CompiledProgramDrawsATriangleThatReadsBack) {
     EXPECT_EQ(program->refs->items.size(), 2u);
 
     // A triangle over the left half of the window; the right half keeps the clear colour.
-    Recorded<float, 6> vertices;
-    vertices.data = {-1.0f, -1.0f, 0.0f, -1.0f, -1.0f, 1.0f};
+    const double corners[] = {-1.0, -1.0, 0.0, -1.0, -1.0, 1.0};
+    auto vertices = make<wren::utils::Float32Array>(std::span<const double>(corners));
     auto buffer = gl->createBuffer();
     gl->bindBuffer(gl->ARRAY_BUFFER, buffer);
-    gl->bufferData(gl->ARRAY_BUFFER, sizeof(vertices.data), vertices.address(), gl->STATIC_DRAW);
+    gl->bufferData(gl->ARRAY_BUFFER, vertices->byteLength, DataPointer::fromArrayBufferView(vertices), gl->STATIC_DRAW);
     gl->clearColor(0.0, 0.0, 1.0, 1.0);
     gl->clear(gl->COLOR_BUFFER_BIT);
     gl->useProgram(program);
     gl->uniform4f(gl->getUniformLocation(program, "uColor"), 1.0, 0.0, 0.0, 1.0);
     gl->enableVertexAttribArray(0);
-    gl->vertexAttribPointer(0, 2, gl->FLOAT, false, 0, 0);
+    gl->vertexAttribPointer(0, 2, gl->FLOAT, false, 0, DataPointer::fromInt(0));
     gl->drawArrays(gl->TRIANGLES, 0, 3);
 
     EXPECT_EQ(pixel(2, 2), (std::array<uint8_t, 4>{255, 0, 0, 255}));
@@ -294,7 +296,8 @@ TEST_F(LiveRenderContext, CompiledProgramDrawsATriangleThatReadsBack) {
 TEST_F(LiveRenderContext, CurrentProgramQueryGivesTheHandleInUse) {
     EXPECT_TRUE(gl->getParameter(0x8B8D).isNull()) << "no program in use";
     auto program = linkedProgram();
-    gl->useProgram(program);
+    const Value byName = Value(gl).field("useProgram");
+    byName.call(std::array{Value(program)});
     EXPECT_EQ(gl->__currentProgram, program);
     EXPECT_EQ(gl->getParameter(0x8B8D).asObject(), program);
     EXPECT_EQ(wren::graphics::opengl::_GLProgram::GLProgram_Impl_::fromInt(program->id), program);
@@ -414,6 +417,10 @@ TEST_F(LiveRenderContext, ParameterResultsTakeTheShapeOfTheirEnumerant) {
     EXPECT_FLOAT_EQ(clear->get(1), 0.5f);
     EXPECT_EQ(gl->getParameter(0x0D3A).as<wren::utils::Int32Array>()->length, 2);
     EXPECT_EQ(gl->getParameter(0x846E).as<wren::utils::Float32Array>()->length, 2);
+
+    auto into = make<wren::utils::Int32Array>(4);
+    gl->getIntegerv(0x0BA2, DataPointer::fromArrayBufferView(into));
+    EXPECT_EQ(into->get(2), kSize);
 
     gl->colorMask(true, false, true, false);
     Value mask = gl->getParameter(0x0C23);

@@ -8,6 +8,12 @@
 #include "runtime/Regex.h"
 #include "wren/graphics/opengl/ext/Extensions.h"
 
+// Pointers reach the context by name as numbers (an address or a byte offset), as the entries take them.
+template <>
+wren::utils::DataPointer runtime::fromValue<wren::utils::DataPointer>(const runtime::Value& value) {
+    return wren::utils::DataPointer::_new(value.toFloat());
+}
+
 namespace wren::_internal::backend::native {
 
 using runtime::Args;

@@ -13,6 +13,7 @@
 #include "runtime/ClassInfo.h"
 #include "wren/_internal/backend/native/NativeCFFI.h"
 #include "wren/graphics/opengl/GLObject.h"
+#include "wren/utils/DataPointer.h"
 
 namespace wren::_internal::backend::native {
 
@@ -58,9 +59,9 @@ class NativeOpenGLRenderContext : public runtime::Object {
 
     using GLObject = ::wren::graphics::opengl::GLObject;
     using Handle = runtime::Ref<GLObject>;
-    // A wren.utils.DataPointer in its numeric form: an address in a recorded memory block, or a
-    // byte offset into the bound buffer; 0 for no data.
-    using DataPointer = double;
+    // Memory for an entry (kept alive and recorded for the call), or a byte offset into the bound
+    // buffer; the entry receives it as a 64-bit float.
+    using DataPointer = ::wren::utils::DataPointer;
 
     // Numbers the context, fills the extension table and reads the driver's version string
     // (the only native call) to set `type` and `version`. Needs the GL context current.
@@ -134,8 +135,8 @@ class NativeOpenGLRenderContext : public runtime::Object {
         if (target == ELEMENT_ARRAY_BUFFER) __elementBufferBinding = buffer;
         NativeCFFI::wren_gl_bind_buffer(target, __getObjectID(buffer));
     }
-    void bufferData(int32_t target, int32_t size, DataPointer srcData, int32_t usage) {
-        NativeCFFI::wren_gl_buffer_data(target, size, srcData, usage);
+    void bufferData(int32_t target, int32_t size, const DataPointer& srcData, int32_t usage) {
+        NativeCFFI::wren_gl_buffer_data(target, size, srcData.toFloat(), usage);
     }
     // Deletes the GL buffer; the handle leaves the registry and its id becomes 0.
     void deleteBuffer(const Handle& buffer);
@@ -149,8 +150,9 @@ class NativeOpenGLRenderContext : public runtime::Object {
         NativeCFFI::wren_gl_bind_texture(target, __getObjectID(texture));
     }
     void texImage2D(int32_t target, int32_t level, int32_t internalformat, int32_t width, int32_t height, int32_t border,
-                    int32_t format, int32_t pixelType, DataPointer pixels) {
-        NativeCFFI::wren_gl_tex_image_2d(target, level, internalformat, width, height, border, format, pixelType, pixels);
+                    int32_t format, int32_t pixelType, const DataPointer& pixels) {
+        NativeCFFI::wren_gl_tex_image_2d(target, level, internalformat, width, height, border, format, pixelType,
+                                         pixels.toFloat());
     }
     void texParameterf(int32_t target, int32_t pname, double param) {
         NativeCFFI::wren_gl_tex_parameterf(target, pname, static_cast<float>(param));
@@ -235,12 +237,16 @@ class NativeOpenGLRenderContext : public runtime::Object {
         NativeCFFI::wren_gl_uniform2f(location, static_cast<float>(x), static_cast<float>(y));
     }
     void uniform2i(int32_t location, int32_t x, int32_t y) { NativeCFFI::wren_gl_uniform2i(location, x, y); }
-    void uniform2fv(int32_t location, int32_t count, DataPointer v) { NativeCFFI::wren_gl_uniform2fv(location, count, v); }
+    void uniform2fv(int32_t location, int32_t count, const DataPointer& v) {
+        NativeCFFI::wren_gl_uniform2fv(location, count, v.toFloat());
+    }
     void uniform3f(int32_t location, double x, double y, double z) {
         NativeCFFI::wren_gl_uniform3f(location, static_cast<float>(x), static_cast<float>(y), static_cast<float>(z));
     }
     void uniform3i(int32_t location, int32_t x, int32_t y, int32_t z) { NativeCFFI::wren_gl_uniform3i(location, x, y, z); }
-    void uniform3fv(int32_t location, int32_t count, DataPointer v) { NativeCFFI::wren_gl_uniform3fv(location, count, v); }
+    void uniform3fv(int32_t location, int32_t count, const DataPointer& v) {
+        NativeCFFI::wren_gl_uniform3fv(location, count, v.toFloat());
+    }
     void uniform4f(int32_t location, double x, double y, double z, double w) {
         NativeCFFI::wren_gl_uniform4f(location, static_cast<float>(x), static_cast<float>(y), static_cast<float>(z),
                                       static_cast<float>(w));
@@ -248,22 +254,25 @@ class NativeOpenGLRenderContext : public runtime::Object {
     void uniform4i(int32_t location, int32_t x, int32_t y, int32_t z, int32_t w) {
         NativeCFFI::wren_gl_uniform4i(location, x, y, z, w);
     }
-    void uniform4fv(int32_t location, int32_t count, DataPointer v) { NativeCFFI::wren_gl_uniform4fv(location, count, v); }
-    void uniformMatrix2fv(int32_t location, int32_t count, bool transpose, DataPointer v) {
-        NativeCFFI::wren_gl_uniform_matrix2fv(location, count, transpose, v);
+    void uniform4fv(int32_t location, int32_t count, const DataPointer& v) {
+        NativeCFFI::wren_gl_uniform4fv(location, count, v.toFloat());
     }
-    void uniformMatrix3fv(int32_t location, int32_t count, bool transpose, DataPointer v) {
-        NativeCFFI::wren_gl_uniform_matrix3fv(location, count, transpose, v);
+    void uniformMatrix2fv(int32_t location, int32_t count, bool transpose, const DataPointer& v) {
+        NativeCFFI::wren_gl_uniform_matrix2fv(location, count, transpose, v.toFloat());
     }
-    void uniformMatrix4fv(int32_t location, int32_t count, bool transpose, DataPointer v) {
-        NativeCFFI::wren_gl_uniform_matrix4fv(location, count, transpose, v);
+    void uniformMatrix3fv(int32_t location, int32_t count, bool transpose, const DataPointer& v) {
+        NativeCFFI::wren_gl_uniform_matrix3fv(location, count, transpose, v.toFloat());
+    }
+    void uniformMatrix4fv(int32_t location, int32_t count, bool transpose, const DataPointer& v) {
+        NativeCFFI::wren_gl_uniform_matrix4fv(location, count, transpose, v.toFloat());
     }
 
     // ---- Vertex attributes and drawing
     void enableVertexAttribArray(int32_t index) { NativeCFFI::wren_gl_enable_vertex_attrib_array(index); }
     void disableVertexAttribArray(int32_t index) { NativeCFFI::wren_gl_disable_vertex_attrib_array(index); }
-    void vertexAttribPointer(int32_t index, int32_t size, int32_t valueType, bool normalized, int32_t stride, DataPointer offset) {
-        NativeCFFI::wren_gl_vertex_attrib_pointer(index, size, valueType, normalized, stride, offset);
+    void vertexAttribPointer(int32_t index, int32_t size, int32_t valueType, bool normalized, int32_t stride,
+                             const DataPointer& offset) {
+        NativeCFFI::wren_gl_vertex_attrib_pointer(index, size, valueType, normalized, stride, offset.toFloat());
     }
     void vertexAttrib1f(int32_t index, double x) { NativeCFFI::wren_gl_vertex_attrib1f(index, static_cast<float>(x)); }
     void vertexAttrib2f(int32_t index, double x, double y) {
@@ -277,8 +286,8 @@ class NativeOpenGLRenderContext : public runtime::Object {
                                             static_cast<float>(w));
     }
     void drawArrays(int32_t mode, int32_t first, int32_t count) { NativeCFFI::wren_gl_draw_arrays(mode, first, count); }
-    void drawElements(int32_t mode, int32_t count, int32_t indexType, DataPointer offset) {
-        NativeCFFI::wren_gl_draw_elements(mode, count, indexType, offset);
+    void drawElements(int32_t mode, int32_t count, int32_t indexType, const DataPointer& offset) {
+        NativeCFFI::wren_gl_draw_elements(mode, count, indexType, offset.toFloat());
     }
 
     // ---- State queries (WebGL-shaped results)
@@ -286,11 +295,11 @@ class NativeOpenGLRenderContext : public runtime::Object {
     [[nodiscard]] runtime::Value getParameter(int32_t pname);
     [[nodiscard]] std::optional<std::string> getString(int32_t pname);
     [[nodiscard]] bool getBoolean(int32_t pname) { return NativeCFFI::wren_gl_get_boolean(pname); }
-    void getBooleanv(int32_t pname, DataPointer data) { NativeCFFI::wren_gl_get_booleanv(pname, data); }
+    void getBooleanv(int32_t pname, const DataPointer& data) { NativeCFFI::wren_gl_get_booleanv(pname, data.toFloat()); }
     [[nodiscard]] double getFloat(int32_t pname) { return NativeCFFI::wren_gl_get_float(pname); }
-    void getFloatv(int32_t pname, DataPointer data) { NativeCFFI::wren_gl_get_floatv(pname, data); }
+    void getFloatv(int32_t pname, const DataPointer& data) { NativeCFFI::wren_gl_get_floatv(pname, data.toFloat()); }
     [[nodiscard]] int32_t getInteger(int32_t pname) { return NativeCFFI::wren_gl_get_integer(pname); }
-    void getIntegerv(int32_t pname, DataPointer data) { NativeCFFI::wren_gl_get_integerv(pname, data); }
+    void getIntegerv(int32_t pname, const DataPointer& data) { NativeCFFI::wren_gl_get_integerv(pname, data.toFloat()); }
 
     // ---- Extensions
     // The driver's extension names without "GL_", read once per process; the cached array itself.

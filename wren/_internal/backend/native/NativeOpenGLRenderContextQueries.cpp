@@ -1,12 +1,12 @@
 // The render context's state queries and its extension objects.
-#include <array>
 #include <cstdint>
 #include <string_view>
 
-#include "runtime/NativeEntry.h"
 #include "wren/_internal/backend/native/NativeOpenGLRenderContext.h"
 #include "wren/graphics/opengl/_GLProgram/GLProgram_Impl_.h"
 #include "wren/utils/ArrayBufferView.h"
+#include "wren/utils/Bytes.h"
+#include "wren/utils/DataPointer.h"
 
 namespace wren::_internal::backend::native {
 
@@ -17,30 +17,6 @@ using wren::utils::ArrayBufferView;
 namespace {
 namespace render_context_queries_detail {
 
-// Memory the binding hands to a vector getter must lie in a recorded block; storage that nobody
-// has recorded yet is recorded for the length of the call only.
-class RecordedForCall {
-public:
-    RecordedForCall(const void* start, size_t length) {
-        if (start && length > 0 && runtime::native::bytesAvailableAt(addressOf(start)) < length) {
-            runtime::native::recordBlock(start, length);
-            __recorded = start;
-        }
-    }
-    ~RecordedForCall() {
-        if (__recorded) runtime::native::forgetBlock(__recorded);
-    }
-    RecordedForCall(const RecordedForCall&) = delete;
-    RecordedForCall& operator=(const RecordedForCall&) = delete;
-
-    [[nodiscard]] static double addressOf(const void* p) {
-        return static_cast<double>(reinterpret_cast<uintptr_t>(p));
-    }
-
-private:
-    const void* __recorded = nullptr;
-};
-
 std::optional<std::string> text(const Value& nativeValue) {
     if (nativeValue.isNull()) return std::nullopt;
     return nativeValue.toString();
@@ -50,11 +26,10 @@ std::optional<std::string> text(const Value& nativeValue) {
 template <class Fill>
 Value filledView(int32_t count, int32_t viewType, Fill fill) {
     Ref<ArrayBufferView> view = ArrayBufferView::_new(count, viewType);
-    // A view of no elements has no storage and so no address to hand over.
-    if (count <= 0 || !view->bytes()) return Value(view);
-    const size_t length = static_cast<size_t>(count) * static_cast<size_t>(ArrayBufferView::bytesPerElementOf(viewType));
-    RecordedForCall recorded(view->bytes(), length);
-    fill(RecordedForCall::addressOf(view->bytes()));
+    // A view of no elements has no storage and so no address to hand over: it stays empty.
+    if (count <= 0 || !view->buffer) return Value(view);
+    const wren::utils::DataPointer data = wren::utils::DataPointer::fromArrayBufferView(view);
+    fill(data.toFloat());
     return Value(view);
 }
 
@@ -100,12 +75,9 @@ Value NativeOpenGLRenderContext::getParameter(int32_t pname) {
         case 0x86A3:  // COMPRESSED_TEXTURE_FORMATS, as many as NUM_COMPRESSED_TEXTURE_FORMATS says
             return ints(NativeCFFI::wren_gl_get_integer(0x86A2), ArrayBufferView::UInt32);
         case 0x0C23: {  // COLOR_WRITEMASK
-            std::array<uint8_t, 4> bytes{};
-            {
-                RecordedForCall recorded(bytes.data(), bytes.size());
-                NativeCFFI::wren_gl_get_booleanv(pname, RecordedForCall::addressOf(bytes.data()));
-            }
-            return Value::array({bytes[0] != 0, bytes[1] != 0, bytes[2] != 0, bytes[3] != 0});
+            const Ref<wren::utils::Bytes> bytes = wren::utils::Bytes::alloc(4);
+            NativeCFFI::wren_gl_get_booleanv(pname, wren::utils::DataPointer::fromBytes(bytes).toFloat());
+            return Value::array({bytes->get(0) != 0, bytes->get(1) != 0, bytes->get(2) != 0, bytes->get(3) != 0});
         }
         case 0x0B21:  // LINE_WIDTH
         case 0x0B73:  // DEPTH_CLEAR_VALUE
