@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Writes the GL extension classes under wren/graphics/opengl/ext/.
+"""Writes the GL extension classes under wren/graphics/opengl/ext/ and checks the render context's
+own constants against the same headers.
 
 Each extension the render context can hand out becomes one class whose fields are the
 extension's tokens, in the order listed below (the order is the class's own). The token values
@@ -526,8 +527,25 @@ def files():
     return result
 
 
+CONTEXT_HEADER = ROOT / "wren" / "_internal" / "backend" / "native" / "NativeOpenGLRenderContext.h"
+
+
+def check_context_constants(values):
+    text = CONTEXT_HEADER.read_text()
+    block = text[text.index("#define WREN_GL_CONTEXT_CONSTANTS(X)"):]
+    block = block[: block.index("\n\n")]
+    wrong = [
+        f"{name} is {value}, the headers say {values.get(name)}"
+        for name, value in re.findall(r"X\((\w+), (0x[0-9A-Fa-f]+|[0-9]+)\)", block)
+        if values.get(name) != int(value, 0)
+    ]
+    if wrong:
+        sys.exit("render context constants differ from the headers: " + "; ".join(wrong))
+
+
 def main():
     check = "--check" in sys.argv[1:]
+    check_context_constants(read_values())
     stale = []
     for path, text in files().items():
         if path.exists() and path.read_text() == text:
