@@ -1,0 +1,53 @@
+#include <benchmark/benchmark.h>
+
+#include "AllocCounter.h"
+#include "heron/events/Event.h"
+#include "heron/events/EventDispatcher.h"
+#include "heron/geom/Matrix.h"
+
+namespace {
+
+using heron::events::Event;
+using heron::events::EventDispatcher;
+
+// One type with N listeners, dispatched over and over with the same event, as the stage does with
+// "enterFrame": no nesting and no list change, so it should allocate nothing.
+void BM_DispatchEvent(benchmark::State& state) {
+    auto dispatcher = runtime::make<EventDispatcher>();
+    int64_t calls = 0;
+    for (int64_t i = 0; i < state.range(0); ++i) {
+        dispatcher->addEventListener("enterFrame", [&calls](Event&) { ++calls; }, false, static_cast<int32_t>(i));
+    }
+    auto event = runtime::make<Event>("enterFrame");
+    bench::AllocScope allocs;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(dispatcher->__dispatchEvent(*event));
+    }
+    state.counters["allocs"] = static_cast<double>(allocs.count());
+    state.counters["calls/iter"] = static_cast<double>(calls) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_DispatchEvent)->Arg(1)->Arg(10);
+
+void BM_MatrixConcat(benchmark::State& state) {
+    heron::geom::Matrix m(1.0000001, 0.0001, -0.0001, 0.9999999, 0.5, -0.5);
+    const heron::geom::Matrix step(0.9999999, 0.0001, -0.0001, 1.0000001, -0.5, 0.5);
+    bench::AllocScope allocs;
+    for (auto _ : state) {
+        m.concat(step);
+        benchmark::DoNotOptimize(m.a);
+    }
+    state.counters["allocs"] = static_cast<double>(allocs.count());
+}
+BENCHMARK(BM_MatrixConcat);
+
+void BM_MatrixInvert(benchmark::State& state) {
+    heron::geom::Matrix m(2, 0.5, -0.25, 3, 10, 20);
+    bench::AllocScope allocs;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(m.invert().a);
+    }
+    state.counters["allocs"] = static_cast<double>(allocs.count());
+}
+BENCHMARK(BM_MatrixInvert);
+
+}  // namespace

@@ -1,0 +1,16 @@
+// Thrown when an argument is not acceptable.
+#pragma once
+
+#include "heron/errors/Error.h"
+
+#include "runtime/ClassInfo.h"
+
+namespace heron::errors {
+
+class ArgumentError : public Error {
+    RUNTIME_CLASS(ArgumentError);
+
+    explicit ArgumentError(std::optional<std::string> message = std::nullopt);
+};
+
+}  // namespace heron::errors

@@ -1,0 +1,16 @@
+// Thrown when an operation is not possible in the current state (the GPU layer raises it).
+#pragma once
+
+#include "heron/errors/Error.h"
+
+#include "runtime/ClassInfo.h"
+
+namespace heron::errors {
+
+class IllegalOperationError : public Error {
+    RUNTIME_CLASS(IllegalOperationError);
+
+    explicit IllegalOperationError(std::optional<std::string> message = std::nullopt);
+};
+
+}  // namespace heron::errors

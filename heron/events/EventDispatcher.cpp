@@ -1,0 +1,352 @@
+#include "heron/events/EventDispatcher.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "heron/events/Event.h"
+#include "heron/events/UncaughtErrorEvent.h"
+#include "heron/events/UncaughtErrorEvents.h"
+
+namespace heron::events {
+
+using runtime::Ref;
+
+namespace _EventDispatcher {
+
+Listener::Listener(EventListener callback, bool useCapture, int32_t priority, bool useWeakReference)
+    : callback(std::move(callback)), priority(priority), useCapture(useCapture), useWeakReference(useWeakReference) {}
+
+bool Listener::match(const EventListener& other, bool capture) const {
+    return callback == other && useCapture == capture;
+}
+
+DispatchIterator::DispatchIterator(Ref<ListenerList> list) { reset(std::move(list)); }
+
+Ref<Listener> DispatchIterator::next() {
+    Ref<Listener> item;
+    if (index >= 0 && index < static_cast<int32_t>(list->items.size())) item = list->items[static_cast<size_t>(index)];
+    ++index;
+    return item;
+}
+
+void DispatchIterator::reset(Ref<ListenerList> to) {
+    list = std::move(to);
+    isCopy = false;
+    index = 0;
+}
+
+void DispatchIterator::copy() {
+    if (isCopy) return;
+    list = runtime::make<ListenerList>(list->items);
+    isCopy = true;
+}
+
+void DispatchIterator::remove(const Listener* listener, int32_t listIndex) {
+    if (!active) return;
+    if (isCopy) {
+        auto& items = list->items;
+        for (size_t i = static_cast<size_t>(std::max(index, 0)); i < items.size(); ++i) {
+            if (items[i].get() == listener) {
+                items.erase(items.begin() + static_cast<std::ptrdiff_t>(i));
+                break;
+            }
+        }
+    } else if (listIndex < index) {
+        --index;
+    }
+}
+
+}  // namespace _EventDispatcher
+
+using _EventDispatcher::DispatchIterator;
+using _EventDispatcher::ListenerList;
+using _EventDispatcher::TypeListeners;
+
+EventDispatcher::EventDispatcher(runtime::Object* target) {
+    if (target) __targetDispatcher = target;
+}
+
+void EventDispatcher::addEventListener(const std::string& type, const EventListener& listener, bool useCapture,
+                                       int32_t priority, bool useWeakReference) {
+    if (listener.isNull()) return;
+    if (!__eventMap) __eventMap = std::make_unique<std::unordered_map<std::string, Ref<TypeListeners>>>();
+
+    auto found = __eventMap->find(type);
+    if (found == __eventMap->end()) {
+        auto entry = runtime::make<TypeListeners>();
+        entry->list = runtime::make<ListenerList>();
+        entry->list->items.push_back(
+            runtime::make<_EventDispatcher::Listener>(listener, useCapture, priority, useWeakReference));
+        entry->iterators.push_back(runtime::make<DispatchIterator>(entry->list));
+        __eventMap->emplace(type, std::move(entry));
+        return;
+    }
+
+    TypeListeners& entry = *found->second;
+    for (const auto& existing : entry.list->items) {
+        if (existing->match(listener, useCapture)) return;
+    }
+    for (const auto& iterator : entry.iterators) {
+        if (iterator->active) iterator->copy();
+    }
+    __addListenerByPriority(*entry.list,
+                            runtime::make<_EventDispatcher::Listener>(listener, useCapture, priority, useWeakReference));
+}
+
+void EventDispatcher::__addListenerByPriority(ListenerList& list, Ref<_EventDispatcher::Listener> listener) {
+    auto& items = list.items;
+    auto at = std::find_if(items.begin(), items.end(),
+                           [&](const Ref<_EventDispatcher::Listener>& l) { return l->priority < listener->priority; });
+    items.insert(at, std::move(listener));
+}
+
+void EventDispatcher::removeEventListener(const std::string& type, const EventListener& listener, bool useCapture) {
+    if (!__eventMap || listener.isNull()) return;
+    auto found = __eventMap->find(type);
+    if (found == __eventMap->end()) return;
+
+    // The entry may be dropped below while dispatches still walk it.
+    Ref<TypeListeners> entry = found->second;
+    auto& items = entry->list->items;
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (!items[i]->match(listener, useCapture)) continue;
+        Ref<_EventDispatcher::Listener> removed = items[i];
+        for (const auto& iterator : entry->iterators) iterator->remove(removed.get(), static_cast<int32_t>(i));
+        items.erase(items.begin() + static_cast<std::ptrdiff_t>(i));
+        break;
+    }
+    if (items.empty()) __eventMap->erase(type);
+    if (__eventMap->empty()) __eventMap.reset();
+}
+
+bool EventDispatcher::hasEventListener(const std::string& type) const {
+    return __eventMap && __eventMap->find(type) != __eventMap->end();
+}
+
+bool EventDispatcher::dispatchEvent(Event& event) {
+    event.target = __targetDispatcher ? __targetDispatcher : this;
+    return __dispatchEvent(event);
+}
+
+void EventDispatcher::__callListener(_EventDispatcher::Listener& listener, Event& event) {
+    ErrorStage* stage = __errorStage ? __errorStage() : nullptr;
+    UncaughtErrorEvents* uncaught = stage ? stage->__getUncaughtErrorEvents() : nullptr;
+    if (!uncaught || !uncaught->__enabled) {
+        listener.callback(event);
+        return;
+    }
+    try {
+        listener.callback(event);
+    } catch (...) {
+        // An error in a listener of the uncaught-error event itself would only loop back here.
+        if (dynamic_cast<UncaughtErrorEvent*>(&event)) return;
+        stage->__handleError(std::current_exception());
+    }
+}
+
+bool EventDispatcher::__dispatchEvent(Event& event) {
+    if (!__eventMap) return true;
+    auto found = __eventMap->find(event.type);
+    if (found == __eventMap->end()) return true;
+
+    if (!event.target) event.target = __targetDispatcher ? __targetDispatcher : this;
+    event.currentTarget = this;
+    const bool capture = event.eventPhase == 1;
+
+    // Held so that the list and its iterators outlive a listener that removes the whole type.
+    Ref<TypeListeners> entry = found->second;
+    Ref<DispatchIterator> iterator = entry->iterators.front();
+    if (iterator->active) {
+        iterator = runtime::make<DispatchIterator>(entry->list);
+        entry->iterators.push_back(iterator);
+    }
+
+    // Runs on every way out, so an exception leaving the dispatch does not strand the iterator
+    // as active (which would send every later dispatch of the type down the nested path).
+    auto finish = [&] {
+        iterator->stop();
+        if (iterator == entry->iterators.front()) {
+            iterator->reset(entry->list);
+        } else {
+            auto& its = entry->iterators;
+            its.erase(std::remove(its.begin(), its.end(), iterator), its.end());
+        }
+    };
+
+    iterator->start();
+    try {
+        while (iterator->hasNext()) {
+            Ref<_EventDispatcher::Listener> listener = iterator->next();
+            if (!listener || listener->useCapture != capture) continue;
+            __callListener(*listener, event);
+            if (event.__isCanceledNow) break;
+        }
+    } catch (...) {
+        finish();
+        throw;
+    }
+    finish();
+    return !event.isDefaultPrevented();
+}
+
+}  // namespace heron::events
+
+namespace {
+namespace eventdispatcher_reflection {
+
+using heron::events::Event;
+using heron::events::EventListener;
+using heron::events::_EventDispatcher::Listener;
+using heron::events::_EventDispatcher::ListenerList;
+
+// Function values and listeners convert both ways through one table, so that a function handed
+// in by name is the same listener every time (and can be removed again), and a listener read by
+// name and written back keeps its identity.
+struct KnownListener {
+    runtime::Ref<runtime::Object> function;
+    EventListener listener;
+};
+
+std::unordered_map<const runtime::Object*, KnownListener>& knownListeners() {
+    static std::unordered_map<const runtime::Object*, KnownListener> known;
+    return known;
+}
+
+EventListener listenerFromValue(const runtime::Value& value) {
+    if (!value.isFunction()) return nullptr;
+    auto& known = knownListeners();
+    const runtime::Object* key = value.asObject().get();
+    auto found = known.find(key);
+    if (found != known.end()) return found->second.listener;
+    runtime::Value fn = value;
+    EventListener listener = [fn](Event& event) {
+        const runtime::Value arg(&event);
+        fn.call(std::span<const runtime::Value>(&arg, 1));
+    };
+    known.emplace(key, KnownListener{value.asObject(), listener});
+    return listener;
+}
+
+runtime::Value listenerToValue(const EventListener& listener) {
+    if (listener.isNull()) return runtime::Value();
+    auto& known = knownListeners();
+    for (const auto& [key, entry] : known) {
+        if (entry.listener == listener) return runtime::Value(entry.function);
+    }
+    runtime::Value fn(runtime::DynamicFunction([listener](runtime::Args args) {
+        if (auto event = args.empty() ? nullptr : args[0].as<Event>()) listener(*event);
+        return runtime::Value();
+    }));
+    known.emplace(fn.asObject().get(), KnownListener{fn.asObject(), listener});
+    return fn;
+}
+
+runtime::Value listToValue(const runtime::Ref<ListenerList>& list) {
+    std::vector<runtime::Value> items;
+    if (list) {
+        for (const auto& l : list->items) items.emplace_back(l);
+    }
+    return runtime::Value::array(std::move(items));
+}
+
+runtime::Ref<ListenerList> listFromValue(const runtime::Value& value) {
+    auto list = runtime::make<ListenerList>();
+    if (const runtime::Array* array = value.asArray()) {
+        for (const auto& item : array->items) list->items.push_back(item.as<Listener>());
+    }
+    return list;
+}
+
+}  // namespace eventdispatcher_reflection
+}  // namespace
+
+RUNTIME_REGISTER_CLASS(heron::events::_EventDispatcher::Listener, "heron.events._EventDispatcher.Listener",
+                       runtime::Object) {
+    using heron::events::_EventDispatcher::Listener;
+    namespace r = eventdispatcher_reflection;
+    c.field(
+        "callback", [](Listener& l) { return r::listenerToValue(l.callback); },
+        [](Listener& l, const runtime::Value& v) { l.callback = r::listenerFromValue(v); });
+    c.field("priority", &Listener::priority)
+        .field("useCapture", &Listener::useCapture)
+        .field("useWeakReference", &Listener::useWeakReference);
+    c.method("match", [](Listener& l, runtime::Args a) -> runtime::Value {
+        return l.match(r::listenerFromValue(runtime::arg<runtime::Value>(a, 0)), runtime::arg<bool>(a, 1));
+    });
+    c.constructor([](runtime::Args a) {
+        return runtime::make<Listener>(r::listenerFromValue(runtime::arg<runtime::Value>(a, 0)),
+                                       runtime::arg<bool>(a, 1), runtime::arg<int32_t>(a, 2), runtime::arg<bool>(a, 3));
+    });
+}
+
+RUNTIME_REGISTER_CLASS(heron::events::_EventDispatcher::DispatchIterator,
+                       "heron.events._EventDispatcher.DispatchIterator", runtime::Object) {
+    using heron::events::_EventDispatcher::DispatchIterator;
+    using heron::events::_EventDispatcher::Listener;
+    namespace r = eventdispatcher_reflection;
+    c.field("active", &DispatchIterator::active).field("index", &DispatchIterator::index).field("isCopy", &DispatchIterator::isCopy);
+    c.field(
+        "list", [](DispatchIterator& it) { return r::listToValue(it.list); },
+        [](DispatchIterator& it, const runtime::Value& v) { it.list = r::listFromValue(v); });
+    c.method("start", &DispatchIterator::start)
+        .method("stop", &DispatchIterator::stop)
+        .method("hasNext", &DispatchIterator::hasNext)
+        .method("next", &DispatchIterator::next)
+        .method("copy", &DispatchIterator::copy);
+    c.method("reset", [](DispatchIterator& it, runtime::Args a) -> runtime::Value {
+        it.reset(r::listFromValue(runtime::arg<runtime::Value>(a, 0)));
+        return runtime::Value();
+    });
+    c.method("remove", [](DispatchIterator& it, runtime::Args a) -> runtime::Value {
+        it.remove(runtime::arg<runtime::Ref<Listener>>(a, 0).get(), runtime::arg<int32_t>(a, 1));
+        return runtime::Value();
+    });
+    c.constructor([](runtime::Args a) {
+        return runtime::make<DispatchIterator>(r::listFromValue(runtime::arg<runtime::Value>(a, 0)));
+    });
+}
+
+RUNTIME_REGISTER_CLASS(heron::events::EventDispatcher, "heron.events.EventDispatcher", runtime::Object) {
+    using heron::events::Event;
+    using heron::events::EventDispatcher;
+    namespace r = eventdispatcher_reflection;
+    // Both maps read as anonymous objects keyed by type, or null.
+    c.field("__eventMap", [](EventDispatcher& d) -> runtime::Value {
+        if (!d.__eventMap) return runtime::Value();
+        runtime::Value map = runtime::Value::object();
+        for (const auto& [type, entry] : *d.__eventMap) map.asAnonymous()->set(type, r::listToValue(entry->list));
+        return map;
+    });
+    c.field("__iterators", [](EventDispatcher& d) -> runtime::Value {
+        if (!d.__eventMap) return runtime::Value();
+        runtime::Value map = runtime::Value::object();
+        for (const auto& [type, entry] : *d.__eventMap) {
+            std::vector<runtime::Value> its(entry->iterators.begin(), entry->iterators.end());
+            map.asAnonymous()->set(type, runtime::Value::array(std::move(its)));
+        }
+        return map;
+    });
+    c.field("__targetDispatcher", &EventDispatcher::__targetDispatcher);
+    c.method("addEventListener", [](EventDispatcher& d, runtime::Args a) -> runtime::Value {
+        d.addEventListener(runtime::arg<std::string>(a, 0), r::listenerFromValue(runtime::arg<runtime::Value>(a, 1)),
+                           runtime::argOr(a, 2, false), runtime::argOr<int32_t>(a, 3, 0), runtime::argOr(a, 4, false));
+        return runtime::Value();
+    });
+    c.method("removeEventListener", [](EventDispatcher& d, runtime::Args a) -> runtime::Value {
+        d.removeEventListener(runtime::arg<std::string>(a, 0), r::listenerFromValue(runtime::arg<runtime::Value>(a, 1)),
+                              runtime::argOr(a, 2, false));
+        return runtime::Value();
+    });
+    c.method("hasEventListener", &EventDispatcher::hasEventListener);
+    c.method("dispatchEvent", [](EventDispatcher& d, runtime::Args a) -> runtime::Value {
+        auto event = runtime::strictCast<Event>(runtime::arg<runtime::Value>(a, 0));
+        return event ? d.dispatchEvent(*event) : true;
+    });
+    c.method("__dispatchEvent", [](EventDispatcher& d, runtime::Args a) -> runtime::Value {
+        auto event = runtime::strictCast<Event>(runtime::arg<runtime::Value>(a, 0));
+        return event ? d.__dispatchEvent(*event) : true;
+    });
+    c.constructor([](runtime::Args a) {
+        return runtime::make<EventDispatcher>(runtime::arg<runtime::Object*>(a, 0));
+    });
+}

@@ -1,0 +1,19 @@
+// A load that failed ("ioError"); bubbles unless told otherwise.
+#pragma once
+
+#include "heron/events/ErrorEvent.h"
+
+#include "runtime/ClassInfo.h"
+
+namespace heron::events {
+
+class IOErrorEvent : public ErrorEvent {
+    RUNTIME_CLASS(IOErrorEvent);
+
+    explicit IOErrorEvent(runtime::EmptyInit e) : ErrorEvent(e) {}
+    explicit IOErrorEvent(std::string type, bool bubbles = true, bool cancelable = false,
+                          std::optional<std::string> text = std::nullopt, int32_t id = 0)
+        : ErrorEvent(std::move(type), bubbles, cancelable, std::move(text), id) {}
+};
+
+}  // namespace heron::events

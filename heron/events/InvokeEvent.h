@@ -1,0 +1,32 @@
+// The program was started with arguments ("invoke"), dispatched on the native application object.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "heron/events/Event.h"
+#include "runtime/ClassInfo.h"
+#include "runtime/Ref.h"
+#include "runtime/Value.h"
+
+namespace heron::events {
+
+class InvokeEvent : public Event {
+    RUNTIME_CLASS(InvokeEvent);
+
+    explicit InvokeEvent(runtime::EmptyInit e) : Event(e) {}
+    // Each argument is kept as its text form (a null one as "null"); an absent reason becomes 3.
+    InvokeEvent(std::string type, bool bubbles, bool cancelable, runtime::Ref<runtime::Object> directory,
+                const std::vector<runtime::Value>& argv, std::optional<int32_t> reason = std::nullopt);
+    // The type, the flags and the directory absent.
+    InvokeEvent(std::string type, const std::vector<runtime::Value>& argv);
+
+    std::vector<std::string> arguments;
+    // A heron::filesystem::File for the working directory, or null.
+    runtime::Ref<runtime::Object> currentDirectory;
+    std::optional<int32_t> reason;
+};
+
+}  // namespace heron::events

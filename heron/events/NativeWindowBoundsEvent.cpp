@@ -1,0 +1,11 @@
+#include "heron/events/NativeWindowBoundsEvent.h"
+
+RUNTIME_REGISTER_CLASS(heron::events::NativeWindowBoundsEvent, "heron.events.NativeWindowBoundsEvent", heron::events::Event) {
+    using heron::events::NativeWindowBoundsEvent;
+    c
+        .field("beforeBounds", &NativeWindowBoundsEvent::beforeBounds)
+        .field("afterBounds", &NativeWindowBoundsEvent::afterBounds);
+    c.constructor([](runtime::Args a) {
+        return runtime::make<NativeWindowBoundsEvent>(runtime::arg<std::string>(a, 0), runtime::argOr(a, 1, false), runtime::argOr(a, 2, false), runtime::arg<runtime::Ref<heron::geom::Rectangle>>(a, 3), runtime::arg<runtime::Ref<heron::geom::Rectangle>>(a, 4));
+    });
+}

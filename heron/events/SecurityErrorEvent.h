@@ -1,0 +1,19 @@
+// A request refused by the server ("securityError", HTTP status 403).
+#pragma once
+
+#include "heron/events/ErrorEvent.h"
+
+#include "runtime/ClassInfo.h"
+
+namespace heron::events {
+
+class SecurityErrorEvent : public ErrorEvent {
+    RUNTIME_CLASS(SecurityErrorEvent);
+
+    explicit SecurityErrorEvent(runtime::EmptyInit e) : ErrorEvent(e) {}
+    explicit SecurityErrorEvent(std::string type, bool bubbles = false, bool cancelable = false,
+                                std::optional<std::string> text = std::nullopt, int32_t id = 0)
+        : ErrorEvent(std::move(type), bubbles, cancelable, std::move(text), id) {}
+};
+
+}  // namespace heron::events

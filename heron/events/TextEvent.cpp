@@ -1,0 +1,10 @@
+#include "heron/events/TextEvent.h"
+
+RUNTIME_REGISTER_CLASS(heron::events::TextEvent, "heron.events.TextEvent", heron::events::Event) {
+    using heron::events::TextEvent;
+    c
+        .field("text", &TextEvent::text);
+    c.constructor([](runtime::Args a) {
+        return runtime::make<TextEvent>(runtime::arg<std::string>(a, 0), runtime::argOr(a, 1, false), runtime::argOr(a, 2, false), runtime::arg<std::optional<std::string>>(a, 3));
+    });
+}

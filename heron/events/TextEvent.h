@@ -1,0 +1,27 @@
+// Text typed into an object with focus ("textInput") or a text field link clicked ("link");
+// also the base of the error events.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "heron/events/Event.h"
+
+#include "runtime/ClassInfo.h"
+
+namespace heron::events {
+
+class TextEvent : public Event {
+    RUNTIME_CLASS(TextEvent);
+
+    explicit TextEvent(runtime::EmptyInit e) : Event(e) {}
+    // An absent (null) text is stored as the empty string.
+    explicit TextEvent(std::string type, bool bubbles = false, bool cancelable = false,
+                       std::optional<std::string> text = std::nullopt)
+        : Event(std::move(type), bubbles, cancelable), text(text ? std::move(*text) : std::string()) {}
+
+    std::string text;
+};
+
+}  // namespace heron::events
