@@ -134,3 +134,30 @@ TEST(Reflection, HandleStatics) {
     const Value viaPointer[] = {Value(data)};
     EXPECT_EQ(statics("wren.utils._DataPointer.DataPointer_Impl_", "fromBytesPointer").call(viaPointer).toFloat(), base + 4);
 }
+
+TEST(Reflection, ViewFieldWritesKeepTheViewInsideItsBuffer) {
+    const ClassInfo& info = classNamed("wren.utils.ArrayBufferView");
+    auto view = wren::utils::ArrayBufferView::_new(4, 8);  // 16 bytes
+    struct Case {
+        const char* field;
+        Value value;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"length", 2, true},       {"length", 5, false},  {"byteLength", 8, true}, {"byteOffset", 8, true},
+        {"byteOffset", 12, false},
+        {"byteOffset", -4, false}, {"type", 9, false},    {"bytesPerElement", 1, false},
+        {"buffer", Value(wren::utils::Bytes::alloc(4)), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        const Value before = info.getField(*view, c.field);
+        if (c.accepted) {
+            info.setField(*view, c.field, c.value);
+            EXPECT_EQ(info.getField(*view, c.field).toFloat(), c.value.toFloat());
+        } else {
+            EXPECT_ANY_THROW(info.setField(*view, c.field, c.value));
+            EXPECT_TRUE(info.getField(*view, c.field) == before);
+        }
+    }
+}
