@@ -86,6 +86,16 @@ RUNTIME_REGISTER_CLASS(Circle, "test.geom.Circle", Shape) {
     c.constructor([](runtime::Args a) { return runtime::make<Circle>(runtime::argOr(a, 0, 1.0)); });
 }
 
+// A class whose unknown names read as null.
+struct Lenient : runtime::Object {
+    RUNTIME_CLASS(Lenient);
+    int32_t x = 4;
+};
+
+RUNTIME_REGISTER_CLASS(Lenient, "test.Lenient", runtime::Object) {
+    c.absentFieldsReadNull().field("x", &Lenient::x);
+}
+
 RUNTIME_REGISTER_ENUM(hitEnum, "test.Hit", {{"Miss", 0}, {"Hit", 2}, {"Graze", 1}});
 
 }  // namespace cinfo_test
@@ -325,4 +335,13 @@ TEST(EnumInfo, ConstructionEqualityAndText) {
             EXPECT_EQ(e.message(), message);
         }
     }
+}
+
+TEST(ClassInfo, AbsentNamesReadNullOnlyWhereTheClassSaysSo) {
+    const Value lenient(runtime::make<Lenient>());
+    EXPECT_EQ(lenient.field("x"), Value(4));
+    EXPECT_TRUE(lenient.field("y").isNull());
+    EXPECT_FALSE(lenient.hasField("y"));
+    EXPECT_THROW(lenient.setField("y", 1), runtime::Exception);
+    EXPECT_THROW((void)Value(runtime::make<Shape>()).field("y"), runtime::Exception);
 }
