@@ -27,7 +27,8 @@ RUNTIME_REGISTER_CLASS(NativeOpenGLRenderContext, "wren._internal.backend.native
     WREN_GL_CONTEXT_CONSTANTS(WREN_GL_CONTEXT_DESCRIBE)
 #undef WREN_GL_CONTEXT_DESCRIBE
     c.field("type", &C::type).field("version", &C::version);
-    c.field("__arrayBufferBinding", &C::__arrayBufferBinding).field("__elementBufferBinding", &C::__elementBufferBinding);
+    c.field("__arrayBufferBinding", &C::__arrayBufferBinding);
+    c.field("__elementBufferBinding", &C::__elementBufferBinding);
     c.field("__contextID", &C::__contextID).field("__currentProgram", &C::__currentProgram);
     c.field("__framebufferBinding", &C::__framebufferBinding).field("__initialized", &C::__initialized);
     c.field("__isContextLost", &C::__isContextLost).field("__renderbufferBinding", &C::__renderbufferBinding);
@@ -162,7 +163,9 @@ void NativeOpenGLRenderContext::deleteProgram(const Handle& program) {
     entry(__retired(program));
 }
 
-void NativeOpenGLRenderContext::deleteTexture(const Handle& texture) { NativeCFFI::wren_gl_delete_texture(__retired(texture)); }
+void NativeOpenGLRenderContext::deleteTexture(const Handle& texture) {
+    NativeCFFI::wren_gl_delete_texture(__retired(texture));
+}
 
 void NativeOpenGLRenderContext::deleteFramebuffer(const Handle& framebuffer) {
     NativeCFFI::wren_gl_delete_framebuffer(__retired(framebuffer));
@@ -172,7 +175,9 @@ void NativeOpenGLRenderContext::deleteRenderbuffer(const Handle& renderbuffer) {
     NativeCFFI::wren_gl_delete_renderbuffer(__retired(renderbuffer));
 }
 
-void NativeOpenGLRenderContext::deleteShader(const Handle& shader) { NativeCFFI::wren_gl_delete_shader(__retired(shader)); }
+void NativeOpenGLRenderContext::deleteShader(const Handle& shader) {
+    NativeCFFI::wren_gl_delete_shader(__retired(shader));
+}
 
 void NativeOpenGLRenderContext::attachShader(const Handle& program, const Handle& shader) {
     if (program && shader) {

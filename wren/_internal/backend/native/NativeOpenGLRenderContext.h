@@ -88,7 +88,8 @@ class NativeOpenGLRenderContext : public runtime::Object {
 
     static inline int32_t __lastContextID = 0;
     // Extension name -> function making a new object of the extension's class.
-    static inline runtime::Ref<runtime::DynamicObject> __extensionObjectConstructors = runtime::make<runtime::DynamicObject>();
+    static inline runtime::Ref<runtime::DynamicObject> __extensionObjectConstructors =
+        runtime::make<runtime::DynamicObject>();
     // Extension name -> the object handed out for it (null until first asked); null itself until
     // the first getExtension.
     static inline runtime::Ref<runtime::DynamicObject> __extensionObjects;
@@ -107,7 +108,9 @@ class NativeOpenGLRenderContext : public runtime::Object {
     void blendFuncSeparate(int32_t srcRGB, int32_t dstRGB, int32_t srcAlpha, int32_t dstAlpha) {
         NativeCFFI::wren_gl_blend_func_separate(srcRGB, dstRGB, srcAlpha, dstAlpha);
     }
-    void colorMask(bool red, bool green, bool blue, bool alpha) { NativeCFFI::wren_gl_color_mask(red, green, blue, alpha); }
+    void colorMask(bool red, bool green, bool blue, bool alpha) {
+        NativeCFFI::wren_gl_color_mask(red, green, blue, alpha);
+    }
     void cullFace(int32_t mode) { NativeCFFI::wren_gl_cull_face(mode); }
     void frontFace(int32_t mode) { NativeCFFI::wren_gl_front_face(mode); }
     void depthFunc(int32_t func) { NativeCFFI::wren_gl_depth_func(func); }
@@ -117,8 +120,12 @@ class NativeOpenGLRenderContext : public runtime::Object {
     void stencilOpSeparate(int32_t face, int32_t fail, int32_t zfail, int32_t zpass) {
         NativeCFFI::wren_gl_stencil_op_separate(face, fail, zfail, zpass);
     }
-    void scissor(int32_t x, int32_t y, int32_t width, int32_t height) { NativeCFFI::wren_gl_scissor(x, y, width, height); }
-    void viewport(int32_t x, int32_t y, int32_t width, int32_t height) { NativeCFFI::wren_gl_viewport(x, y, width, height); }
+    void scissor(int32_t x, int32_t y, int32_t width, int32_t height) {
+        NativeCFFI::wren_gl_scissor(x, y, width, height);
+    }
+    void viewport(int32_t x, int32_t y, int32_t width, int32_t height) {
+        NativeCFFI::wren_gl_viewport(x, y, width, height);
+    }
     void activeTexture(int32_t texture) { NativeCFFI::wren_gl_active_texture(texture); }
     void clear(int32_t mask) { NativeCFFI::wren_gl_clear(mask); }
     void clearColor(double red, double green, double blue, double alpha) {
@@ -149,15 +156,17 @@ class NativeOpenGLRenderContext : public runtime::Object {
         if (target == TEXTURE_CUBE_MAP) __textureCubeMapBinding = texture;
         NativeCFFI::wren_gl_bind_texture(target, __getObjectID(texture));
     }
-    void texImage2D(int32_t target, int32_t level, int32_t internalformat, int32_t width, int32_t height, int32_t border,
-                    int32_t format, int32_t pixelType, const DataPointer& pixels) {
+    void texImage2D(int32_t target, int32_t level, int32_t internalformat, int32_t width, int32_t height,
+                    int32_t border, int32_t format, int32_t pixelType, const DataPointer& pixels) {
         NativeCFFI::wren_gl_tex_image_2d(target, level, internalformat, width, height, border, format, pixelType,
                                          pixels.toFloat());
     }
     void texParameterf(int32_t target, int32_t pname, double param) {
         NativeCFFI::wren_gl_tex_parameterf(target, pname, static_cast<float>(param));
     }
-    void texParameteri(int32_t target, int32_t pname, int32_t param) { NativeCFFI::wren_gl_tex_parameteri(target, pname, param); }
+    void texParameteri(int32_t target, int32_t pname, int32_t param) {
+        NativeCFFI::wren_gl_tex_parameteri(target, pname, param);
+    }
     void generateMipmap(int32_t target) { NativeCFFI::wren_gl_generate_mipmap(target); }
 
     // ---- Framebuffers and renderbuffers
@@ -169,13 +178,18 @@ class NativeOpenGLRenderContext : public runtime::Object {
         __framebufferBinding = framebuffer;
         NativeCFFI::wren_gl_bind_framebuffer(target, __getObjectID(framebuffer));
     }
-    void framebufferTexture2D(int32_t target, int32_t attachment, int32_t textarget, const Handle& texture, int32_t level) {
+    void framebufferTexture2D(int32_t target, int32_t attachment, int32_t textarget, const Handle& texture,
+                              int32_t level) {
         NativeCFFI::wren_gl_framebuffer_texture2D(target, attachment, textarget, __getObjectID(texture), level);
     }
-    void framebufferRenderbuffer(int32_t target, int32_t attachment, int32_t renderbuffertarget, const Handle& renderbuffer) {
-        NativeCFFI::wren_gl_framebuffer_renderbuffer(target, attachment, renderbuffertarget, __getObjectID(renderbuffer));
+    void framebufferRenderbuffer(int32_t target, int32_t attachment, int32_t renderbuffertarget,
+                                 const Handle& renderbuffer) {
+        NativeCFFI::wren_gl_framebuffer_renderbuffer(target, attachment, renderbuffertarget,
+                                                     __getObjectID(renderbuffer));
     }
-    [[nodiscard]] int32_t checkFramebufferStatus(int32_t target) { return NativeCFFI::wren_gl_check_framebuffer_status(target); }
+    [[nodiscard]] int32_t checkFramebufferStatus(int32_t target) {
+        return NativeCFFI::wren_gl_check_framebuffer_status(target);
+    }
     [[nodiscard]] Handle createRenderbuffer() {
         return __created(NativeCFFI::wren_gl_create_renderbuffer(), GLObject::kRenderbuffer);
     }
@@ -200,7 +214,9 @@ class NativeOpenGLRenderContext : public runtime::Object {
     [[nodiscard]] runtime::Value getShaderParameter(const Handle& shader, int32_t pname) {
         return NativeCFFI::wren_gl_get_shaderi(__getObjectID(shader), pname);
     }
-    [[nodiscard]] runtime::Value getShaderi(const Handle& shader, int32_t pname) { return getShaderParameter(shader, pname); }
+    [[nodiscard]] runtime::Value getShaderi(const Handle& shader, int32_t pname) {
+        return getShaderParameter(shader, pname);
+    }
     [[nodiscard]] std::optional<std::string> getShaderInfoLog(const Handle& shader);
     [[nodiscard]] Handle createProgram() { return __created(NativeCFFI::wren_gl_create_program(), GLObject::kProgram); }
     // Deletes the GL program; the handle leaves the registry and its id becomes 0.
@@ -213,7 +229,9 @@ class NativeOpenGLRenderContext : public runtime::Object {
     [[nodiscard]] runtime::Value getProgramParameter(const Handle& program, int32_t pname) {
         return NativeCFFI::wren_gl_get_programi(__getObjectID(program), pname);
     }
-    [[nodiscard]] runtime::Value getProgrami(const Handle& program, int32_t pname) { return getProgramParameter(program, pname); }
+    [[nodiscard]] runtime::Value getProgrami(const Handle& program, int32_t pname) {
+        return getProgramParameter(program, pname);
+    }
     [[nodiscard]] std::optional<std::string> getProgramInfoLog(const Handle& program);
     void useProgram(const Handle& program) {
         __currentProgram = program;
@@ -243,7 +261,9 @@ class NativeOpenGLRenderContext : public runtime::Object {
     void uniform3f(int32_t location, double x, double y, double z) {
         NativeCFFI::wren_gl_uniform3f(location, static_cast<float>(x), static_cast<float>(y), static_cast<float>(z));
     }
-    void uniform3i(int32_t location, int32_t x, int32_t y, int32_t z) { NativeCFFI::wren_gl_uniform3i(location, x, y, z); }
+    void uniform3i(int32_t location, int32_t x, int32_t y, int32_t z) {
+        NativeCFFI::wren_gl_uniform3i(location, x, y, z);
+    }
     void uniform3fv(int32_t location, int32_t count, const DataPointer& v) {
         NativeCFFI::wren_gl_uniform3fv(location, count, v.toFloat());
     }
@@ -295,11 +315,15 @@ class NativeOpenGLRenderContext : public runtime::Object {
     [[nodiscard]] runtime::Value getParameter(int32_t pname);
     [[nodiscard]] std::optional<std::string> getString(int32_t pname);
     [[nodiscard]] bool getBoolean(int32_t pname) { return NativeCFFI::wren_gl_get_boolean(pname); }
-    void getBooleanv(int32_t pname, const DataPointer& data) { NativeCFFI::wren_gl_get_booleanv(pname, data.toFloat()); }
+    void getBooleanv(int32_t pname, const DataPointer& data) {
+        NativeCFFI::wren_gl_get_booleanv(pname, data.toFloat());
+    }
     [[nodiscard]] double getFloat(int32_t pname) { return NativeCFFI::wren_gl_get_float(pname); }
     void getFloatv(int32_t pname, const DataPointer& data) { NativeCFFI::wren_gl_get_floatv(pname, data.toFloat()); }
     [[nodiscard]] int32_t getInteger(int32_t pname) { return NativeCFFI::wren_gl_get_integer(pname); }
-    void getIntegerv(int32_t pname, const DataPointer& data) { NativeCFFI::wren_gl_get_integerv(pname, data.toFloat()); }
+    void getIntegerv(int32_t pname, const DataPointer& data) {
+        NativeCFFI::wren_gl_get_integerv(pname, data.toFloat());
+    }
 
     // ---- Extensions
     // The driver's extension names without "GL_", read once per process; the cached array itself.

@@ -51,7 +51,8 @@ std::optional<std::string> NativeOpenGLRenderContext::getProgramInfoLog(const Ha
 Value NativeOpenGLRenderContext::getParameter(int32_t pname) {
     using namespace render_context_queries_detail;
     auto floats = [pname](int32_t count) {
-        return filledView(count, ArrayBufferView::Float32, [pname](double at) { NativeCFFI::wren_gl_get_floatv(pname, at); });
+        return filledView(count, ArrayBufferView::Float32,
+                          [pname](double at) { NativeCFFI::wren_gl_get_floatv(pname, at); });
     };
     auto ints = [pname](int32_t count, int32_t viewType) {
         return filledView(count, viewType, [pname](double at) { NativeCFFI::wren_gl_get_integerv(pname, at); });
@@ -112,7 +113,8 @@ Value NativeOpenGLRenderContext::getParameter(int32_t pname) {
         case 0x8895:  // ELEMENT_ARRAY_BUFFER_BINDING
             return handle(GLObject::kBuffer);
         case 0x8B8D:  // CURRENT_PROGRAM
-            return Value(::wren::graphics::opengl::_GLProgram::GLProgram_Impl_::fromInt(NativeCFFI::wren_gl_get_integer(pname)));
+            return Value(::wren::graphics::opengl::_GLProgram::GLProgram_Impl_::fromInt(
+                NativeCFFI::wren_gl_get_integer(pname)));
         case 0x8CA6:  // FRAMEBUFFER_BINDING
             return handle(GLObject::kFramebuffer);
         case 0x8CA7:  // RENDERBUFFER_BINDING
