@@ -313,6 +313,9 @@ public:
     void setEmptyCreator(EmptyCreator create) { __createEmpty = std::move(create); }
     // Reading a name the class does not know yields null instead of throwing (writing still throws).
     void setAbsentFieldsReadNull(bool value) noexcept { __absentFieldsReadNull = value; }
+    // Without a "toString" method, objects print as the short class name instead of the dotted one.
+    void setShortNameText(bool value) noexcept { __shortNameText = value; }
+    [[nodiscard]] bool shortNameText() const noexcept { return __shortNameText; }
 
 private:
     [[nodiscard]] const FieldInfo* ownField(std::string_view name) const;
@@ -327,6 +330,7 @@ private:
     Creator __create;
     EmptyCreator __createEmpty;
     bool __absentFieldsReadNull = false;
+    bool __shortNameText = false;
 };
 
 // Classes and enumerations that a file (save data, manifest, maps) may name. Creation by a name
@@ -476,6 +480,11 @@ public:
     // Reads of names the class does not know yield null rather than "Invalid field:".
     ClassBuilder& absentFieldsReadNull() {
         __info.setAbsentFieldsReadNull(true);
+        return *this;
+    }
+    // Objects of the class print as its short name ("Point") when it has no "toString" method.
+    ClassBuilder& shortNameText() {
+        __info.setShortNameText(true);
         return *this;
     }
     // Hides a described field from instanceFields() while keeping it readable by name.

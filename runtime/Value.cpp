@@ -243,7 +243,7 @@ void appendText(const Value& v, std::string& out, std::vector<const Object*>& op
                 return;
             }
             if (!c->findMethod("toString")) {
-                out += c->name();
+                out += c->shortNameText() ? c->shortName() : c->name();
                 return;
             }
             if (!enter(o, out, open)) return;

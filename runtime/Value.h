@@ -108,8 +108,8 @@ public:
     //   "{ x : 1, y : b }" in insertion order ("{}" when empty); enum values "Name" or
     //   "Name(arg,arg)"; class values their dotted name; functions "<function>"; an exception its
     //   toString(); an object of a registered class the result of its registered "toString"
-    //   method, else its dotted class name; any other object "<object>". A container met again
-    //   while it is being printed shows as "<...>".
+    //   method, else its dotted class name (its short name where the class asks for that); any
+    //   other object "<object>". A container met again while it is being printed shows as "<...>".
     [[nodiscard]] std::string toString() const;
 
     [[nodiscard]] const std::string& asString() const;  // throws unless a string

@@ -496,7 +496,7 @@ def source(name, tokens):
     for declaration in METHODS.get(name, []):
         m = method_name(declaration)
         out.append(f"    c.method(\"{m}\", &{name}::{m});\n")
-    out.append("    describeTextForm(c);\n}\n")
+    out.append("}\n")
     for body in METHOD_BODIES.get(name, []):
         out.append(f"\n{body}\n")
     out.append("\n}  // namespace wren::graphics::opengl::ext\n")

@@ -93,7 +93,7 @@ struct Lenient : runtime::Object {
 };
 
 RUNTIME_REGISTER_CLASS(Lenient, "test.Lenient", runtime::Object) {
-    c.absentFieldsReadNull().field("x", &Lenient::x);
+    c.absentFieldsReadNull().shortNameText().field("x", &Lenient::x);
 }
 
 RUNTIME_REGISTER_ENUM(hitEnum, "test.Hit", {{"Miss", 0}, {"Hit", 2}, {"Graze", 1}});
@@ -337,8 +337,10 @@ TEST(EnumInfo, ConstructionEqualityAndText) {
     }
 }
 
-TEST(ClassInfo, AbsentNamesReadNullOnlyWhereTheClassSaysSo) {
+TEST(ClassInfo, AbsentNamesReadNullAndShortTextOnlyWhereTheClassSaysSo) {
     const Value lenient(runtime::make<Lenient>());
+    EXPECT_EQ(lenient.toString(), "Lenient");
+    EXPECT_EQ(Value(runtime::make<Shape>()).toString(), "test.geom.Shape");
     EXPECT_EQ(lenient.field("x"), Value(4));
     EXPECT_TRUE(lenient.field("y").isNull());
     EXPECT_FALSE(lenient.hasField("y"));

@@ -9,7 +9,6 @@ RUNTIME_REGISTER_CLASS(AMD_compressed_3DC_texture, "wren.graphics.opengl.ext.AMD
     describeExtension(c);
     describeToken(c, "_3DC_X_AMD", &AMD_compressed_3DC_texture::_3DC_X_AMD);
     describeToken(c, "_3DC_XY_AMD", &AMD_compressed_3DC_texture::_3DC_XY_AMD);
-    describeTextForm(c);
 }
 
 }  // namespace wren::graphics::opengl::ext

@@ -10,7 +10,6 @@ RUNTIME_REGISTER_CLASS(AMD_compressed_ATC_texture, "wren.graphics.opengl.ext.AMD
     describeToken(c, "ATC_RGB_AMD", &AMD_compressed_ATC_texture::ATC_RGB_AMD);
     describeToken(c, "ATC_RGBA_EXPLICIT_ALPHA_AMD", &AMD_compressed_ATC_texture::ATC_RGBA_EXPLICIT_ALPHA_AMD);
     describeToken(c, "ATC_RGBA_INTERPOLATED_ALPHA_AMD", &AMD_compressed_ATC_texture::ATC_RGBA_INTERPOLATED_ALPHA_AMD);
-    describeTextForm(c);
 }
 
 }  // namespace wren::graphics::opengl::ext

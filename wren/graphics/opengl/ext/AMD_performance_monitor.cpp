@@ -14,7 +14,6 @@ RUNTIME_REGISTER_CLASS(AMD_performance_monitor, "wren.graphics.opengl.ext.AMD_pe
     describeToken(c, "PERFMON_RESULT_AVAILABLE_AMD", &AMD_performance_monitor::PERFMON_RESULT_AVAILABLE_AMD);
     describeToken(c, "PERFMON_RESULT_SIZE_AMD", &AMD_performance_monitor::PERFMON_RESULT_SIZE_AMD);
     describeToken(c, "PERFMON_RESULT_AMD", &AMD_performance_monitor::PERFMON_RESULT_AMD);
-    describeTextForm(c);
 }
 
 }  // namespace wren::graphics::opengl::ext

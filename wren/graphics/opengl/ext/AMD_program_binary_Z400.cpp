@@ -8,7 +8,6 @@ namespace wren::graphics::opengl::ext {
 RUNTIME_REGISTER_CLASS(AMD_program_binary_Z400, "wren.graphics.opengl.ext.AMD_program_binary_Z400", runtime::Object) {
     describeExtension(c);
     describeToken(c, "Z400_BINARY_AMD", &AMD_program_binary_Z400::Z400_BINARY_AMD);
-    describeTextForm(c);
 }
 
 }  // namespace wren::graphics::opengl::ext

@@ -11,7 +11,6 @@ RUNTIME_REGISTER_CLASS(ANGLE_framebuffer_blit, "wren.graphics.opengl.ext.ANGLE_f
     describeToken(c, "DRAW_FRAMEBUFFER_ANGLE", &ANGLE_framebuffer_blit::DRAW_FRAMEBUFFER_ANGLE);
     describeToken(c, "DRAW_FRAMEBUFFER_BINDING_ANGLE", &ANGLE_framebuffer_blit::DRAW_FRAMEBUFFER_BINDING_ANGLE);
     describeToken(c, "READ_FRAMEBUFFER_BINDING_ANGLE", &ANGLE_framebuffer_blit::READ_FRAMEBUFFER_BINDING_ANGLE);
-    describeTextForm(c);
 }
 
 }  // namespace wren::graphics::opengl::ext

@@ -10,7 +10,6 @@ RUNTIME_REGISTER_CLASS(ANGLE_framebuffer_multisample, "wren.graphics.opengl.ext.
     describeToken(c, "RENDERBUFFER_SAMPLES_ANGLE", &ANGLE_framebuffer_multisample::RENDERBUFFER_SAMPLES_ANGLE);
     describeToken(c, "FRAMEBUFFER_INCOMPLETE_MULTISAMPLE_ANGLE", &ANGLE_framebuffer_multisample::FRAMEBUFFER_INCOMPLETE_MULTISAMPLE_ANGLE);
     describeToken(c, "MAX_SAMPLES_ANGLE", &ANGLE_framebuffer_multisample::MAX_SAMPLES_ANGLE);
-    describeTextForm(c);
 }
 
 }  // namespace wren::graphics::opengl::ext

@@ -11,7 +11,6 @@ RUNTIME_REGISTER_CLASS(ANGLE_instanced_arrays, "wren.graphics.opengl.ext.ANGLE_i
     c.method("drawArraysInstancedANGLE", &ANGLE_instanced_arrays::drawArraysInstancedANGLE);
     c.method("drawElementsInstancedANGLE", &ANGLE_instanced_arrays::drawElementsInstancedANGLE);
     c.method("vertexAttribDivisorANGLE", &ANGLE_instanced_arrays::vertexAttribDivisorANGLE);
-    describeTextForm(c);
 }
 
 void ANGLE_instanced_arrays::drawArraysInstancedANGLE(int32_t, int32_t, int32_t, int32_t) const {}

@@ -8,7 +8,6 @@ namespace wren::graphics::opengl::ext {
 RUNTIME_REGISTER_CLASS(ANGLE_pack_reverse_row_order, "wren.graphics.opengl.ext.ANGLE_pack_reverse_row_order", runtime::Object) {
     describeExtension(c);
     describeToken(c, "PACK_REVERSE_ROW_ORDER_ANGLE", &ANGLE_pack_reverse_row_order::PACK_REVERSE_ROW_ORDER_ANGLE);
-    describeTextForm(c);
 }
 
 }  // namespace wren::graphics::opengl::ext

@@ -8,7 +8,6 @@ namespace wren::graphics::opengl::ext {
 RUNTIME_REGISTER_CLASS(ANGLE_texture_compression_dxt3, "wren.graphics.opengl.ext.ANGLE_texture_compression_dxt3", runtime::Object) {
     describeExtension(c);
     describeToken(c, "COMPRESSED_RGBA_S3TC_DXT3_ANGLE", &ANGLE_texture_compression_dxt3::COMPRESSED_RGBA_S3TC_DXT3_ANGLE);
-    describeTextForm(c);
 }
 
 }  // namespace wren::graphics::opengl::ext

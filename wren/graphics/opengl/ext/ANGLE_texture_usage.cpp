@@ -9,7 +9,6 @@ RUNTIME_REGISTER_CLASS(ANGLE_texture_usage, "wren.graphics.opengl.ext.ANGLE_text
     describeExtension(c);
     describeToken(c, "TEXTURE_USAGE_ANGLE", &ANGLE_texture_usage::TEXTURE_USAGE_ANGLE);
     describeToken(c, "FRAMEBUFFER_ATTACHMENT_ANGLE", &ANGLE_texture_usage::FRAMEBUFFER_ATTACHMENT_ANGLE);
-    describeTextForm(c);
 }
 
 }  // namespace wren::graphics::opengl::ext

@@ -8,7 +8,6 @@ namespace wren::graphics::opengl::ext {
 RUNTIME_REGISTER_CLASS(ANGLE_translated_shader_source, "wren.graphics.opengl.ext.ANGLE_translated_shader_source", runtime::Object) {
     describeExtension(c);
     describeToken(c, "TRANSLATED_SHADER_SOURCE_LENGTH_ANGLE", &ANGLE_translated_shader_source::TRANSLATED_SHADER_SOURCE_LENGTH_ANGLE);
-    describeTextForm(c);
 }
 
 }  // namespace wren::graphics::opengl::ext

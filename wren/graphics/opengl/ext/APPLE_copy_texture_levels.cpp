@@ -7,7 +7,6 @@ namespace wren::graphics::opengl::ext {
 
 RUNTIME_REGISTER_CLASS(APPLE_copy_texture_levels, "wren.graphics.opengl.ext.APPLE_copy_texture_levels", runtime::Object) {
     describeExtension(c);
-    describeTextForm(c);
 }
 
 }  // namespace wren::graphics::opengl::ext

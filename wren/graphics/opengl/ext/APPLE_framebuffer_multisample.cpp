@@ -14,7 +14,6 @@ RUNTIME_REGISTER_CLASS(APPLE_framebuffer_multisample, "wren.graphics.opengl.ext.
     describeToken(c, "DRAW_FRAMEBUFFER_APPLE", &APPLE_framebuffer_multisample::DRAW_FRAMEBUFFER_APPLE);
     describeToken(c, "DRAW_FRAMEBUFFER_BINDING_APPLE", &APPLE_framebuffer_multisample::DRAW_FRAMEBUFFER_BINDING_APPLE);
     describeToken(c, "READ_FRAMEBUFFER_BINDING_APPLE", &APPLE_framebuffer_multisample::READ_FRAMEBUFFER_BINDING_APPLE);
-    describeTextForm(c);
 }
 
 }  // namespace wren::graphics::opengl::ext

@@ -10,7 +10,6 @@ RUNTIME_REGISTER_CLASS(APPLE_rgb_422, "wren.graphics.opengl.ext.APPLE_rgb_422", 
     describeToken(c, "RGB_422_APPLE", &APPLE_rgb_422::RGB_422_APPLE);
     describeToken(c, "UNSIGNED_SHORT_8_8_APPLE", &APPLE_rgb_422::UNSIGNED_SHORT_8_8_APPLE);
     describeToken(c, "UNSIGNED_SHORT_8_8_REV_APPLE", &APPLE_rgb_422::UNSIGNED_SHORT_8_8_REV_APPLE);
-    describeTextForm(c);
 }
 
 }  // namespace wren::graphics::opengl::ext

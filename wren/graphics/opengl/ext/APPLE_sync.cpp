@@ -23,7 +23,6 @@ RUNTIME_REGISTER_CLASS(APPLE_sync, "wren.graphics.opengl.ext.APPLE_sync", runtim
     describeToken(c, "WAIT_FAILED_APPLE", &APPLE_sync::WAIT_FAILED_APPLE);
     describeToken(c, "SYNC_FLUSH_COMMANDS_BIT_APPLE", &APPLE_sync::SYNC_FLUSH_COMMANDS_BIT_APPLE);
     describeToken(c, "TIMEOUT_IGNORED_APPLE", &APPLE_sync::TIMEOUT_IGNORED_APPLE);
-    describeTextForm(c);
 }
 
 }  // namespace wren::graphics::opengl::ext

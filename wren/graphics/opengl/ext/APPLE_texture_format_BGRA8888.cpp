@@ -8,7 +8,6 @@ namespace wren::graphics::opengl::ext {
 RUNTIME_REGISTER_CLASS(APPLE_texture_format_BGRA8888, "wren.graphics.opengl.ext.APPLE_texture_format_BGRA8888", runtime::Object) {
     describeExtension(c);
     describeToken(c, "BGRA_EXT", &APPLE_texture_format_BGRA8888::BGRA_EXT);
-    describeTextForm(c);
 }
 
 }  // namespace wren::graphics::opengl::ext

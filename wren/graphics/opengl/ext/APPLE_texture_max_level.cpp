@@ -8,7 +8,6 @@ namespace wren::graphics::opengl::ext {
 RUNTIME_REGISTER_CLASS(APPLE_texture_max_level, "wren.graphics.opengl.ext.APPLE_texture_max_level", runtime::Object) {
     describeExtension(c);
     describeToken(c, "TEXTURE_MAX_LEVEL_APPLE", &APPLE_texture_max_level::TEXTURE_MAX_LEVEL_APPLE);
-    describeTextForm(c);
 }
 
 }  // namespace wren::graphics::opengl::ext

@@ -8,7 +8,6 @@ namespace wren::graphics::opengl::ext {
 RUNTIME_REGISTER_CLASS(ARM_mali_program_binary, "wren.graphics.opengl.ext.ARM_mali_program_binary", runtime::Object) {
     describeExtension(c);
     describeToken(c, "MALI_PROGRAM_BINARY_ARM", &ARM_mali_program_binary::MALI_PROGRAM_BINARY_ARM);
-    describeTextForm(c);
 }
 
 }  // namespace wren::graphics::opengl::ext

@@ -8,7 +8,6 @@ namespace wren::graphics::opengl::ext {
 RUNTIME_REGISTER_CLASS(ARM_mali_shader_binary, "wren.graphics.opengl.ext.ARM_mali_shader_binary", runtime::Object) {
     describeExtension(c);
     describeToken(c, "MALI_SHADER_BINARY_ARM", &ARM_mali_shader_binary::MALI_SHADER_BINARY_ARM);
-    describeTextForm(c);
 }
 
 }  // namespace wren::graphics::opengl::ext

@@ -8,7 +8,6 @@ namespace wren::graphics::opengl::ext {
 RUNTIME_REGISTER_CLASS(DMP_shader_binary, "wren.graphics.opengl.ext.DMP_shader_binary", runtime::Object) {
     describeExtension(c);
     describeToken(c, "SHADER_BINARY_DMP", &DMP_shader_binary::SHADER_BINARY_DMP);
-    describeTextForm(c);
 }
 
 }  // namespace wren::graphics::opengl::ext

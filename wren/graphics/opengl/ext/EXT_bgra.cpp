@@ -9,7 +9,6 @@ RUNTIME_REGISTER_CLASS(EXT_bgra, "wren.graphics.opengl.ext.EXT_bgra", runtime::O
     describeExtension(c);
     describeToken(c, "BGR_EXT", &EXT_bgra::BGR_EXT);
     describeToken(c, "BGRA_EXT", &EXT_bgra::BGRA_EXT);
-    describeTextForm(c);
 }
 
 }  // namespace wren::graphics::opengl::ext

@@ -9,7 +9,6 @@ RUNTIME_REGISTER_CLASS(EXT_blend_minmax, "wren.graphics.opengl.ext.EXT_blend_min
     describeExtension(c);
     describeToken(c, "MIN_EXT", &EXT_blend_minmax::MIN_EXT);
     describeToken(c, "MAX_EXT", &EXT_blend_minmax::MAX_EXT);
-    describeTextForm(c);
 }
 
 }  // namespace wren::graphics::opengl::ext

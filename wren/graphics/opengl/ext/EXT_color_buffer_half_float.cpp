@@ -13,7 +13,6 @@ RUNTIME_REGISTER_CLASS(EXT_color_buffer_half_float, "wren.graphics.opengl.ext.EX
     describeToken(c, "R16F_EXT", &EXT_color_buffer_half_float::R16F_EXT);
     describeToken(c, "FRAMEBUFFER_ATTACHMENT_COMPONENT_TYPE_EXT", &EXT_color_buffer_half_float::FRAMEBUFFER_ATTACHMENT_COMPONENT_TYPE_EXT);
     describeToken(c, "UNSIGNED_NORMALIZED_EXT", &EXT_color_buffer_half_float::UNSIGNED_NORMALIZED_EXT);
-    describeTextForm(c);
 }
 
 }  // namespace wren::graphics::opengl::ext

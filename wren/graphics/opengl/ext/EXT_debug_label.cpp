@@ -13,7 +13,6 @@ RUNTIME_REGISTER_CLASS(EXT_debug_label, "wren.graphics.opengl.ext.EXT_debug_labe
     describeToken(c, "BUFFER_OBJECT_EXT", &EXT_debug_label::BUFFER_OBJECT_EXT);
     describeToken(c, "QUERY_OBJECT_EXT", &EXT_debug_label::QUERY_OBJECT_EXT);
     describeToken(c, "VERTEX_ARRAY_OBJECT_EXT", &EXT_debug_label::VERTEX_ARRAY_OBJECT_EXT);
-    describeTextForm(c);
 }
 
 }  // namespace wren::graphics::opengl::ext

@@ -10,7 +10,6 @@ RUNTIME_REGISTER_CLASS(EXT_discard_framebuffer, "wren.graphics.opengl.ext.EXT_di
     describeToken(c, "COLOR_EXT", &EXT_discard_framebuffer::COLOR_EXT);
     describeToken(c, "DEPTH_EXT", &EXT_discard_framebuffer::DEPTH_EXT);
     describeToken(c, "STENCIL_EXT", &EXT_discard_framebuffer::STENCIL_EXT);
-    describeTextForm(c);
 }
 
 }  // namespace wren::graphics::opengl::ext

@@ -13,7 +13,6 @@ RUNTIME_REGISTER_CLASS(EXT_map_buffer_range, "wren.graphics.opengl.ext.EXT_map_b
     describeToken(c, "MAP_INVALIDATE_BUFFER_BIT_EXT", &EXT_map_buffer_range::MAP_INVALIDATE_BUFFER_BIT_EXT);
     describeToken(c, "MAP_FLUSH_EXPLICIT_BIT_EXT", &EXT_map_buffer_range::MAP_FLUSH_EXPLICIT_BIT_EXT);
     describeToken(c, "MAP_UNSYNCHRONIZED_BIT_EXT", &EXT_map_buffer_range::MAP_UNSYNCHRONIZED_BIT_EXT);
-    describeTextForm(c);
 }
 
 }  // namespace wren::graphics::opengl::ext

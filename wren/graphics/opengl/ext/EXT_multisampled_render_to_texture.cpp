@@ -11,7 +11,6 @@ RUNTIME_REGISTER_CLASS(EXT_multisampled_render_to_texture, "wren.graphics.opengl
     describeToken(c, "RENDERBUFFER_SAMPLES_EXT", &EXT_multisampled_render_to_texture::RENDERBUFFER_SAMPLES_EXT);
     describeToken(c, "FRAMEBUFFER_INCOMPLETE_MULTISAMPLE_EXT", &EXT_multisampled_render_to_texture::FRAMEBUFFER_INCOMPLETE_MULTISAMPLE_EXT);
     describeToken(c, "MAX_SAMPLES_EXT", &EXT_multisampled_render_to_texture::MAX_SAMPLES_EXT);
-    describeTextForm(c);
 }
 
 }  // namespace wren::graphics::opengl::ext

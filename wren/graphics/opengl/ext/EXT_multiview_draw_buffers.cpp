@@ -12,7 +12,6 @@ RUNTIME_REGISTER_CLASS(EXT_multiview_draw_buffers, "wren.graphics.opengl.ext.EXT
     describeToken(c, "DRAW_BUFFER_EXT", &EXT_multiview_draw_buffers::DRAW_BUFFER_EXT);
     describeToken(c, "READ_BUFFER_EXT", &EXT_multiview_draw_buffers::READ_BUFFER_EXT);
     describeToken(c, "MAX_MULTIVIEW_BUFFERS_EXT", &EXT_multiview_draw_buffers::MAX_MULTIVIEW_BUFFERS_EXT);
-    describeTextForm(c);
 }
 
 }  // namespace wren::graphics::opengl::ext

@@ -12,7 +12,6 @@ RUNTIME_REGISTER_CLASS(EXT_occlusion_query_boolean, "wren.graphics.opengl.ext.EX
     describeToken(c, "CURRENT_QUERY_EXT", &EXT_occlusion_query_boolean::CURRENT_QUERY_EXT);
     describeToken(c, "QUERY_RESULT_EXT", &EXT_occlusion_query_boolean::QUERY_RESULT_EXT);
     describeToken(c, "QUERY_RESULT_AVAILABLE_EXT", &EXT_occlusion_query_boolean::QUERY_RESULT_AVAILABLE_EXT);
-    describeTextForm(c);
 }
 
 }  // namespace wren::graphics::opengl::ext

@@ -11,7 +11,6 @@ RUNTIME_REGISTER_CLASS(EXT_packed_depth_stencil, "wren.graphics.opengl.ext.EXT_p
     describeToken(c, "UNSIGNED_INT_24_8_EXT", &EXT_packed_depth_stencil::UNSIGNED_INT_24_8_EXT);
     describeToken(c, "DEPTH24_STENCIL8_EXT", &EXT_packed_depth_stencil::DEPTH24_STENCIL8_EXT);
     describeToken(c, "TEXTURE_STENCIL_SIZE_EXT", &EXT_packed_depth_stencil::TEXTURE_STENCIL_SIZE_EXT);
-    describeTextForm(c);
 }
 
 }  // namespace wren::graphics::opengl::ext

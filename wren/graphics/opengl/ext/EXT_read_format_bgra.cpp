@@ -10,7 +10,6 @@ RUNTIME_REGISTER_CLASS(EXT_read_format_bgra, "wren.graphics.opengl.ext.EXT_read_
     describeToken(c, "BGRA_EXT", &EXT_read_format_bgra::BGRA_EXT);
     describeToken(c, "UNSIGNED_SHORT_4_4_4_4_REV_EXT", &EXT_read_format_bgra::UNSIGNED_SHORT_4_4_4_4_REV_EXT);
     describeToken(c, "UNSIGNED_SHORT_1_5_5_5_REV_EXT", &EXT_read_format_bgra::UNSIGNED_SHORT_1_5_5_5_REV_EXT);
-    describeTextForm(c);
 }
 
 }  // namespace wren::graphics::opengl::ext

@@ -14,7 +14,6 @@ RUNTIME_REGISTER_CLASS(EXT_robustness, "wren.graphics.opengl.ext.EXT_robustness"
     describeToken(c, "RESET_NOTIFICATION_STRATEGY_EXT", &EXT_robustness::RESET_NOTIFICATION_STRATEGY_EXT);
     describeToken(c, "LOSE_CONTEXT_ON_RESET_EXT", &EXT_robustness::LOSE_CONTEXT_ON_RESET_EXT);
     describeToken(c, "NO_RESET_NOTIFICATION_EXT", &EXT_robustness::NO_RESET_NOTIFICATION_EXT);
-    describeTextForm(c);
 }
 
 }  // namespace wren::graphics::opengl::ext

@@ -11,7 +11,6 @@ RUNTIME_REGISTER_CLASS(EXT_sRGB, "wren.graphics.opengl.ext.EXT_sRGB", runtime::O
     describeToken(c, "SRGB_ALPHA_EXT", &EXT_sRGB::SRGB_ALPHA_EXT);
     describeToken(c, "SRGB8_ALPHA8_EXT", &EXT_sRGB::SRGB8_ALPHA8_EXT);
     describeToken(c, "FRAMEBUFFER_ATTACHMENT_COLOR_ENCODING_EXT", &EXT_sRGB::FRAMEBUFFER_ATTACHMENT_COLOR_ENCODING_EXT);
-    describeTextForm(c);
 }
 
 }  // namespace wren::graphics::opengl::ext

@@ -13,7 +13,6 @@ RUNTIME_REGISTER_CLASS(EXT_separate_shader_objects, "wren.graphics.opengl.ext.EX
     describeToken(c, "PROGRAM_SEPARABLE_EXT", &EXT_separate_shader_objects::PROGRAM_SEPARABLE_EXT);
     describeToken(c, "ACTIVE_PROGRAM_EXT", &EXT_separate_shader_objects::ACTIVE_PROGRAM_EXT);
     describeToken(c, "PROGRAM_PIPELINE_BINDING_EXT", &EXT_separate_shader_objects::PROGRAM_PIPELINE_BINDING_EXT);
-    describeTextForm(c);
 }
 
 }  // namespace wren::graphics::opengl::ext

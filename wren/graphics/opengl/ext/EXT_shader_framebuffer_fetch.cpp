@@ -8,7 +8,6 @@ namespace wren::graphics::opengl::ext {
 RUNTIME_REGISTER_CLASS(EXT_shader_framebuffer_fetch, "wren.graphics.opengl.ext.EXT_shader_framebuffer_fetch", runtime::Object) {
     describeExtension(c);
     describeToken(c, "FRAGMENT_SHADER_DISCARDS_SAMPLES_EXT", &EXT_shader_framebuffer_fetch::FRAGMENT_SHADER_DISCARDS_SAMPLES_EXT);
-    describeTextForm(c);
 }
 
 }  // namespace wren::graphics::opengl::ext

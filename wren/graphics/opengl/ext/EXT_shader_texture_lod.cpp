@@ -7,7 +7,6 @@ namespace wren::graphics::opengl::ext {
 
 RUNTIME_REGISTER_CLASS(EXT_shader_texture_lod, "wren.graphics.opengl.ext.EXT_shader_texture_lod", runtime::Object) {
     describeExtension(c);
-    describeTextForm(c);
 }
 
 }  // namespace wren::graphics::opengl::ext

@@ -11,7 +11,6 @@ RUNTIME_REGISTER_CLASS(EXT_shadow_samplers, "wren.graphics.opengl.ext.EXT_shadow
     describeToken(c, "TEXTURE_COMPARE_FUNC_EXT", &EXT_shadow_samplers::TEXTURE_COMPARE_FUNC_EXT);
     describeToken(c, "COMPARE_REF_TO_TEXTURE_EXT", &EXT_shadow_samplers::COMPARE_REF_TO_TEXTURE_EXT);
     describeToken(c, "SAMPLER_2D_SHADOW_EXT", &EXT_shadow_samplers::SAMPLER_2D_SHADOW_EXT);
-    describeTextForm(c);
 }
 
 }  // namespace wren::graphics::opengl::ext

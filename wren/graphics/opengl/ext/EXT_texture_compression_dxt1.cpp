@@ -9,7 +9,6 @@ RUNTIME_REGISTER_CLASS(EXT_texture_compression_dxt1, "wren.graphics.opengl.ext.E
     describeExtension(c);
     describeToken(c, "COMPRESSED_RGB_S3TC_DXT1_EXT", &EXT_texture_compression_dxt1::COMPRESSED_RGB_S3TC_DXT1_EXT);
     describeToken(c, "COMPRESSED_RGBA_S3TC_DXT1_EXT", &EXT_texture_compression_dxt1::COMPRESSED_RGBA_S3TC_DXT1_EXT);
-    describeTextForm(c);
 }
 
 }  // namespace wren::graphics::opengl::ext

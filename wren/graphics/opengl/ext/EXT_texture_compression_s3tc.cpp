@@ -11,7 +11,6 @@ RUNTIME_REGISTER_CLASS(EXT_texture_compression_s3tc, "wren.graphics.opengl.ext.E
     describeToken(c, "COMPRESSED_RGBA_S3TC_DXT1_EXT", &EXT_texture_compression_s3tc::COMPRESSED_RGBA_S3TC_DXT1_EXT);
     describeToken(c, "COMPRESSED_RGBA_S3TC_DXT3_EXT", &EXT_texture_compression_s3tc::COMPRESSED_RGBA_S3TC_DXT3_EXT);
     describeToken(c, "COMPRESSED_RGBA_S3TC_DXT5_EXT", &EXT_texture_compression_s3tc::COMPRESSED_RGBA_S3TC_DXT5_EXT);
-    describeTextForm(c);
 }
 
 }  // namespace wren::graphics::opengl::ext

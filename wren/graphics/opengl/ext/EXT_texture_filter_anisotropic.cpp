@@ -9,7 +9,6 @@ RUNTIME_REGISTER_CLASS(EXT_texture_filter_anisotropic, "wren.graphics.opengl.ext
     describeExtension(c);
     describeToken(c, "TEXTURE_MAX_ANISOTROPY_EXT", &EXT_texture_filter_anisotropic::TEXTURE_MAX_ANISOTROPY_EXT);
     describeToken(c, "MAX_TEXTURE_MAX_ANISOTROPY_EXT", &EXT_texture_filter_anisotropic::MAX_TEXTURE_MAX_ANISOTROPY_EXT);
-    describeTextForm(c);
 }
 
 }  // namespace wren::graphics::opengl::ext

@@ -11,7 +11,6 @@ RUNTIME_REGISTER_CLASS(EXT_texture_rg, "wren.graphics.opengl.ext.EXT_texture_rg"
     describeToken(c, "RG_EXT", &EXT_texture_rg::RG_EXT);
     describeToken(c, "R8_EXT", &EXT_texture_rg::R8_EXT);
     describeToken(c, "RG8_EXT", &EXT_texture_rg::RG8_EXT);
-    describeTextForm(c);
 }
 
 }  // namespace wren::graphics::opengl::ext

@@ -30,7 +30,6 @@ RUNTIME_REGISTER_CLASS(EXT_texture_storage, "wren.graphics.opengl.ext.EXT_textur
     describeToken(c, "RG32F_EXT", &EXT_texture_storage::RG32F_EXT);
     describeToken(c, "R16F_EXT", &EXT_texture_storage::R16F_EXT);
     describeToken(c, "RG16F_EXT", &EXT_texture_storage::RG16F_EXT);
-    describeTextForm(c);
 }
 
 }  // namespace wren::graphics::opengl::ext

@@ -8,7 +8,6 @@ namespace wren::graphics::opengl::ext {
 RUNTIME_REGISTER_CLASS(EXT_texture_type_2_10_10_10_REV, "wren.graphics.opengl.ext.EXT_texture_type_2_10_10_10_REV", runtime::Object) {
     describeExtension(c);
     describeToken(c, "UNSIGNED_INT_2_10_10_10_REV_EXT", &EXT_texture_type_2_10_10_10_REV::UNSIGNED_INT_2_10_10_10_REV_EXT);
-    describeTextForm(c);
 }
 
 }  // namespace wren::graphics::opengl::ext

@@ -10,7 +10,6 @@ RUNTIME_REGISTER_CLASS(EXT_unpack_subimage, "wren.graphics.opengl.ext.EXT_unpack
     describeToken(c, "UNPACK_ROW_LENGTH", &EXT_unpack_subimage::UNPACK_ROW_LENGTH);
     describeToken(c, "UNPACK_SKIP_ROWS", &EXT_unpack_subimage::UNPACK_SKIP_ROWS);
     describeToken(c, "UNPACK_SKIP_PIXELS", &EXT_unpack_subimage::UNPACK_SKIP_PIXELS);
-    describeTextForm(c);
 }
 
 }  // namespace wren::graphics::opengl::ext

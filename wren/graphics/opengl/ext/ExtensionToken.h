@@ -29,7 +29,7 @@ namespace wren::graphics::opengl::ext {
 
 template <class T>
 void describeExtension(runtime::ClassBuilder<T>& c) {
-    c.absentFieldsReadNull();
+    c.absentFieldsReadNull().shortNameText();
 }
 
 template <class T>
@@ -37,12 +37,6 @@ void describeToken(runtime::ClassBuilder<T>& c, std::string name, int32_t T::*me
     c.field(
         std::move(name), [member](T& o) { return runtime::Value(o.*member); },
         [member](T& o, const runtime::Value& v) { o.*member = tokenFromValue(v); });
-}
-
-// Last, so that the function members come first in the class's member list.
-template <class T>
-void describeTextForm(runtime::ClassBuilder<T>& c) {
-    c.method("toString", [](T& o, runtime::Args) { return runtime::Value(o.getClass()->shortName()); });
 }
 
 }  // namespace wren::graphics::opengl::ext

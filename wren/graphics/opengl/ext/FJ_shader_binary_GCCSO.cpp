@@ -8,7 +8,6 @@ namespace wren::graphics::opengl::ext {
 RUNTIME_REGISTER_CLASS(FJ_shader_binary_GCCSO, "wren.graphics.opengl.ext.FJ_shader_binary_GCCSO", runtime::Object) {
     describeExtension(c);
     describeToken(c, "GCCSO_SHADER_BINARY_FJ", &FJ_shader_binary_GCCSO::GCCSO_SHADER_BINARY_FJ);
-    describeTextForm(c);
 }
 
 }  // namespace wren::graphics::opengl::ext

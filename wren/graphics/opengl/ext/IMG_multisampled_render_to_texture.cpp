@@ -11,7 +11,6 @@ RUNTIME_REGISTER_CLASS(IMG_multisampled_render_to_texture, "wren.graphics.opengl
     describeToken(c, "FRAMEBUFFER_INCOMPLETE_MULTISAMPLE_IMG", &IMG_multisampled_render_to_texture::FRAMEBUFFER_INCOMPLETE_MULTISAMPLE_IMG);
     describeToken(c, "MAX_SAMPLES_IMG", &IMG_multisampled_render_to_texture::MAX_SAMPLES_IMG);
     describeToken(c, "TEXTURE_SAMPLES_IMG", &IMG_multisampled_render_to_texture::TEXTURE_SAMPLES_IMG);
-    describeTextForm(c);
 }
 
 }  // namespace wren::graphics::opengl::ext

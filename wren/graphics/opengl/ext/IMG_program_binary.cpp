@@ -8,7 +8,6 @@ namespace wren::graphics::opengl::ext {
 RUNTIME_REGISTER_CLASS(IMG_program_binary, "wren.graphics.opengl.ext.IMG_program_binary", runtime::Object) {
     describeExtension(c);
     describeToken(c, "SGX_PROGRAM_BINARY_IMG", &IMG_program_binary::SGX_PROGRAM_BINARY_IMG);
-    describeTextForm(c);
 }
 
 }  // namespace wren::graphics::opengl::ext

@@ -9,7 +9,6 @@ RUNTIME_REGISTER_CLASS(IMG_read_format, "wren.graphics.opengl.ext.IMG_read_forma
     describeExtension(c);
     describeToken(c, "BGRA_IMG", &IMG_read_format::BGRA_IMG);
     describeToken(c, "UNSIGNED_SHORT_4_4_4_4_REV_IMG", &IMG_read_format::UNSIGNED_SHORT_4_4_4_4_REV_IMG);
-    describeTextForm(c);
 }
 
 }  // namespace wren::graphics::opengl::ext

@@ -8,7 +8,6 @@ namespace wren::graphics::opengl::ext {
 RUNTIME_REGISTER_CLASS(IMG_shader_binary, "wren.graphics.opengl.ext.IMG_shader_binary", runtime::Object) {
     describeExtension(c);
     describeToken(c, "SGX_BINARY_IMG", &IMG_shader_binary::SGX_BINARY_IMG);
-    describeTextForm(c);
 }
 
 }  // namespace wren::graphics::opengl::ext

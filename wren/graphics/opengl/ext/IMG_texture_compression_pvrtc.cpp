@@ -11,7 +11,6 @@ RUNTIME_REGISTER_CLASS(IMG_texture_compression_pvrtc, "wren.graphics.opengl.ext.
     describeToken(c, "COMPRESSED_RGB_PVRTC_2BPPV1_IMG", &IMG_texture_compression_pvrtc::COMPRESSED_RGB_PVRTC_2BPPV1_IMG);
     describeToken(c, "COMPRESSED_RGBA_PVRTC_4BPPV1_IMG", &IMG_texture_compression_pvrtc::COMPRESSED_RGBA_PVRTC_4BPPV1_IMG);
     describeToken(c, "COMPRESSED_RGBA_PVRTC_2BPPV1_IMG", &IMG_texture_compression_pvrtc::COMPRESSED_RGBA_PVRTC_2BPPV1_IMG);
-    describeTextForm(c);
 }
 
 }  // namespace wren::graphics::opengl::ext

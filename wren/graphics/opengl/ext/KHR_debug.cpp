@@ -45,7 +45,6 @@ RUNTIME_REGISTER_CLASS(KHR_debug, "wren.graphics.opengl.ext.KHR_debug", runtime:
     describeToken(c, "CONTEXT_FLAG_DEBUG_BIT", &KHR_debug::CONTEXT_FLAG_DEBUG_BIT);
     describeToken(c, "STACK_OVERFLOW", &KHR_debug::STACK_OVERFLOW);
     describeToken(c, "STACK_UNDERFLOW", &KHR_debug::STACK_UNDERFLOW);
-    describeTextForm(c);
 }
 
 }  // namespace wren::graphics::opengl::ext

@@ -35,7 +35,6 @@ RUNTIME_REGISTER_CLASS(KHR_texture_compression_astc_ldr, "wren.graphics.opengl.e
     describeToken(c, "COMPRESSED_SRGB8_ALPHA8_ASTC_10x10_KHR", &KHR_texture_compression_astc_ldr::COMPRESSED_SRGB8_ALPHA8_ASTC_10x10_KHR);
     describeToken(c, "COMPRESSED_SRGB8_ALPHA8_ASTC_12x10_KHR", &KHR_texture_compression_astc_ldr::COMPRESSED_SRGB8_ALPHA8_ASTC_12x10_KHR);
     describeToken(c, "COMPRESSED_SRGB8_ALPHA8_ASTC_12x12_KHR", &KHR_texture_compression_astc_ldr::COMPRESSED_SRGB8_ALPHA8_ASTC_12x12_KHR);
-    describeTextForm(c);
 }
 
 }  // namespace wren::graphics::opengl::ext

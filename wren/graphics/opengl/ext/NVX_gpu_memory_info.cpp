@@ -12,7 +12,6 @@ RUNTIME_REGISTER_CLASS(NVX_gpu_memory_info, "wren.graphics.opengl.ext.NVX_gpu_me
     describeToken(c, "GPU_MEMORY_INFO_CURRENT_AVAILABLE_VIDMEM_NVX", &NVX_gpu_memory_info::GPU_MEMORY_INFO_CURRENT_AVAILABLE_VIDMEM_NVX);
     describeToken(c, "GPU_MEMORY_INFO_EVICTION_COUNT_NVX", &NVX_gpu_memory_info::GPU_MEMORY_INFO_EVICTION_COUNT_NVX);
     describeToken(c, "GPU_MEMORY_INFO_EVICTED_MEMORY_NVX", &NVX_gpu_memory_info::GPU_MEMORY_INFO_EVICTED_MEMORY_NVX);
-    describeTextForm(c);
 }
 
 }  // namespace wren::graphics::opengl::ext

@@ -16,7 +16,6 @@ RUNTIME_REGISTER_CLASS(NV_coverage_sample, "wren.graphics.opengl.ext.NV_coverage
     describeToken(c, "COVERAGE_EDGE_FRAGMENTS_NV", &NV_coverage_sample::COVERAGE_EDGE_FRAGMENTS_NV);
     describeToken(c, "COVERAGE_AUTOMATIC_NV", &NV_coverage_sample::COVERAGE_AUTOMATIC_NV);
     describeToken(c, "COVERAGE_BUFFER_BIT_NV", &NV_coverage_sample::COVERAGE_BUFFER_BIT_NV);
-    describeTextForm(c);
 }
 
 }  // namespace wren::graphics::opengl::ext

@@ -8,7 +8,6 @@ namespace wren::graphics::opengl::ext {
 RUNTIME_REGISTER_CLASS(NV_depth_nonlinear, "wren.graphics.opengl.ext.NV_depth_nonlinear", runtime::Object) {
     describeExtension(c);
     describeToken(c, "DEPTH_COMPONENT16_NONLINEAR_NV", &NV_depth_nonlinear::DEPTH_COMPONENT16_NONLINEAR_NV);
-    describeTextForm(c);
 }
 
 }  // namespace wren::graphics::opengl::ext

@@ -40,7 +40,6 @@ RUNTIME_REGISTER_CLASS(NV_draw_buffers, "wren.graphics.opengl.ext.NV_draw_buffer
     describeToken(c, "COLOR_ATTACHMENT13_NV", &NV_draw_buffers::COLOR_ATTACHMENT13_NV);
     describeToken(c, "COLOR_ATTACHMENT14_NV", &NV_draw_buffers::COLOR_ATTACHMENT14_NV);
     describeToken(c, "COLOR_ATTACHMENT15_NV", &NV_draw_buffers::COLOR_ATTACHMENT15_NV);
-    describeTextForm(c);
 }
 
 }  // namespace wren::graphics::opengl::ext

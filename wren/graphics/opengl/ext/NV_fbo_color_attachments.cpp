@@ -24,7 +24,6 @@ RUNTIME_REGISTER_CLASS(NV_fbo_color_attachments, "wren.graphics.opengl.ext.NV_fb
     describeToken(c, "COLOR_ATTACHMENT13_NV", &NV_fbo_color_attachments::COLOR_ATTACHMENT13_NV);
     describeToken(c, "COLOR_ATTACHMENT14_NV", &NV_fbo_color_attachments::COLOR_ATTACHMENT14_NV);
     describeToken(c, "COLOR_ATTACHMENT15_NV", &NV_fbo_color_attachments::COLOR_ATTACHMENT15_NV);
-    describeTextForm(c);
 }
 
 }  // namespace wren::graphics::opengl::ext

@@ -10,7 +10,6 @@ RUNTIME_REGISTER_CLASS(NV_fence, "wren.graphics.opengl.ext.NV_fence", runtime::O
     describeToken(c, "ALL_COMPLETED_NV", &NV_fence::ALL_COMPLETED_NV);
     describeToken(c, "FENCE_STATUS_NV", &NV_fence::FENCE_STATUS_NV);
     describeToken(c, "FENCE_CONDITION_NV", &NV_fence::FENCE_CONDITION_NV);
-    describeTextForm(c);
 }
 
 }  // namespace wren::graphics::opengl::ext

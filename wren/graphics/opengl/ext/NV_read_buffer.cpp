@@ -8,7 +8,6 @@ namespace wren::graphics::opengl::ext {
 RUNTIME_REGISTER_CLASS(NV_read_buffer, "wren.graphics.opengl.ext.NV_read_buffer", runtime::Object) {
     describeExtension(c);
     describeToken(c, "READ_BUFFER_NV", &NV_read_buffer::READ_BUFFER_NV);
-    describeTextForm(c);
 }
 
 }  // namespace wren::graphics::opengl::ext

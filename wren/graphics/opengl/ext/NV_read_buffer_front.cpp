@@ -7,7 +7,6 @@ namespace wren::graphics::opengl::ext {
 
 RUNTIME_REGISTER_CLASS(NV_read_buffer_front, "wren.graphics.opengl.ext.NV_read_buffer_front", runtime::Object) {
     describeExtension(c);
-    describeTextForm(c);
 }
 
 }  // namespace wren::graphics::opengl::ext

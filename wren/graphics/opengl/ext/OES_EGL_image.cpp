@@ -7,7 +7,6 @@ namespace wren::graphics::opengl::ext {
 
 RUNTIME_REGISTER_CLASS(OES_EGL_image, "wren.graphics.opengl.ext.OES_EGL_image", runtime::Object) {
     describeExtension(c);
-    describeTextForm(c);
 }
 
 }  // namespace wren::graphics::opengl::ext

@@ -11,7 +11,6 @@ RUNTIME_REGISTER_CLASS(OES_EGL_image_external, "wren.graphics.opengl.ext.OES_EGL
     describeToken(c, "SAMPLER_EXTERNAL_OES", &OES_EGL_image_external::SAMPLER_EXTERNAL_OES);
     describeToken(c, "TEXTURE_BINDING_EXTERNAL_OES", &OES_EGL_image_external::TEXTURE_BINDING_EXTERNAL_OES);
     describeToken(c, "REQUIRED_TEXTURE_IMAGE_UNITS_OES", &OES_EGL_image_external::REQUIRED_TEXTURE_IMAGE_UNITS_OES);
-    describeTextForm(c);
 }
 
 }  // namespace wren::graphics::opengl::ext

@@ -8,7 +8,6 @@ namespace wren::graphics::opengl::ext {
 RUNTIME_REGISTER_CLASS(OES_compressed_ETC1_RGB8_texture, "wren.graphics.opengl.ext.OES_compressed_ETC1_RGB8_texture", runtime::Object) {
     describeExtension(c);
     describeToken(c, "ETC1_RGB8_OES", &OES_compressed_ETC1_RGB8_texture::ETC1_RGB8_OES);
-    describeTextForm(c);
 }
 
 }  // namespace wren::graphics::opengl::ext

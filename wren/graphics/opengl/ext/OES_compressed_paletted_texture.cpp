@@ -17,7 +17,6 @@ RUNTIME_REGISTER_CLASS(OES_compressed_paletted_texture, "wren.graphics.opengl.ex
     describeToken(c, "PALETTE8_R5_G6_B5_OES", &OES_compressed_paletted_texture::PALETTE8_R5_G6_B5_OES);
     describeToken(c, "PALETTE8_RGBA4_OES", &OES_compressed_paletted_texture::PALETTE8_RGBA4_OES);
     describeToken(c, "PALETTE8_RGB5_A1_OES", &OES_compressed_paletted_texture::PALETTE8_RGB5_A1_OES);
-    describeTextForm(c);
 }
 
 }  // namespace wren::graphics::opengl::ext

@@ -8,7 +8,6 @@ namespace wren::graphics::opengl::ext {
 RUNTIME_REGISTER_CLASS(OES_depth24, "wren.graphics.opengl.ext.OES_depth24", runtime::Object) {
     describeExtension(c);
     describeToken(c, "DEPTH_COMPONENT24_OES", &OES_depth24::DEPTH_COMPONENT24_OES);
-    describeTextForm(c);
 }
 
 }  // namespace wren::graphics::opengl::ext

@@ -8,7 +8,6 @@ namespace wren::graphics::opengl::ext {
 RUNTIME_REGISTER_CLASS(OES_depth32, "wren.graphics.opengl.ext.OES_depth32", runtime::Object) {
     describeExtension(c);
     describeToken(c, "DEPTH_COMPONENT32_OES", &OES_depth32::DEPTH_COMPONENT32_OES);
-    describeTextForm(c);
 }
 
 }  // namespace wren::graphics::opengl::ext

@@ -8,7 +8,6 @@ namespace wren::graphics::opengl::ext {
 RUNTIME_REGISTER_CLASS(OES_element_index_uint, "wren.graphics.opengl.ext.OES_element_index_uint", runtime::Object) {
     describeExtension(c);
     describeToken(c, "UNSIGNED_INT", &OES_element_index_uint::UNSIGNED_INT);
-    describeTextForm(c);
 }
 
 }  // namespace wren::graphics::opengl::ext

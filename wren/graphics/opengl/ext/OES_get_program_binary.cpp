@@ -10,7 +10,6 @@ RUNTIME_REGISTER_CLASS(OES_get_program_binary, "wren.graphics.opengl.ext.OES_get
     describeToken(c, "PROGRAM_BINARY_LENGTH_OES", &OES_get_program_binary::PROGRAM_BINARY_LENGTH_OES);
     describeToken(c, "NUM_PROGRAM_BINARY_FORMATS_OES", &OES_get_program_binary::NUM_PROGRAM_BINARY_FORMATS_OES);
     describeToken(c, "PROGRAM_BINARY_FORMATS_OES", &OES_get_program_binary::PROGRAM_BINARY_FORMATS_OES);
-    describeTextForm(c);
 }
 
 }  // namespace wren::graphics::opengl::ext

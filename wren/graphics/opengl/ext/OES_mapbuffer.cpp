@@ -11,7 +11,6 @@ RUNTIME_REGISTER_CLASS(OES_mapbuffer, "wren.graphics.opengl.ext.OES_mapbuffer", 
     describeToken(c, "BUFFER_ACCESS_OES", &OES_mapbuffer::BUFFER_ACCESS_OES);
     describeToken(c, "BUFFER_MAPPED_OES", &OES_mapbuffer::BUFFER_MAPPED_OES);
     describeToken(c, "BUFFER_MAP_POINTER_OES", &OES_mapbuffer::BUFFER_MAP_POINTER_OES);
-    describeTextForm(c);
 }
 
 }  // namespace wren::graphics::opengl::ext

@@ -10,7 +10,6 @@ RUNTIME_REGISTER_CLASS(OES_packed_depth_stencil, "wren.graphics.opengl.ext.OES_p
     describeToken(c, "DEPTH_STENCIL_OES", &OES_packed_depth_stencil::DEPTH_STENCIL_OES);
     describeToken(c, "UNSIGNED_INT_24_8_OES", &OES_packed_depth_stencil::UNSIGNED_INT_24_8_OES);
     describeToken(c, "DEPTH24_STENCIL8_OES", &OES_packed_depth_stencil::DEPTH24_STENCIL8_OES);
-    describeTextForm(c);
 }
 
 }  // namespace wren::graphics::opengl::ext

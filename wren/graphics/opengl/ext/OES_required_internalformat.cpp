@@ -22,7 +22,6 @@ RUNTIME_REGISTER_CLASS(OES_required_internalformat, "wren.graphics.opengl.ext.OE
     describeToken(c, "RGBA8_OES", &OES_required_internalformat::RGBA8_OES);
     describeToken(c, "RGB10_EXT", &OES_required_internalformat::RGB10_EXT);
     describeToken(c, "RGB10_A2_EXT", &OES_required_internalformat::RGB10_A2_EXT);
-    describeTextForm(c);
 }
 
 }  // namespace wren::graphics::opengl::ext

@@ -9,7 +9,6 @@ RUNTIME_REGISTER_CLASS(OES_rgb8_rgba8, "wren.graphics.opengl.ext.OES_rgb8_rgba8"
     describeExtension(c);
     describeToken(c, "RGB8_OES", &OES_rgb8_rgba8::RGB8_OES);
     describeToken(c, "RGBA8_OES", &OES_rgb8_rgba8::RGBA8_OES);
-    describeTextForm(c);
 }
 
 }  // namespace wren::graphics::opengl::ext

@@ -8,7 +8,6 @@ namespace wren::graphics::opengl::ext {
 RUNTIME_REGISTER_CLASS(OES_standard_derivatives, "wren.graphics.opengl.ext.OES_standard_derivatives", runtime::Object) {
     describeExtension(c);
     describeToken(c, "FRAGMENT_SHADER_DERIVATIVE_HINT_OES", &OES_standard_derivatives::FRAGMENT_SHADER_DERIVATIVE_HINT_OES);
-    describeTextForm(c);
 }
 
 }  // namespace wren::graphics::opengl::ext

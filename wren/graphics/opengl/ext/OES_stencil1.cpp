@@ -8,7 +8,6 @@ namespace wren::graphics::opengl::ext {
 RUNTIME_REGISTER_CLASS(OES_stencil1, "wren.graphics.opengl.ext.OES_stencil1", runtime::Object) {
     describeExtension(c);
     describeToken(c, "STENCIL_INDEX1_OES", &OES_stencil1::STENCIL_INDEX1_OES);
-    describeTextForm(c);
 }
 
 }  // namespace wren::graphics::opengl::ext

@@ -8,7 +8,6 @@ namespace wren::graphics::opengl::ext {
 RUNTIME_REGISTER_CLASS(OES_stencil4, "wren.graphics.opengl.ext.OES_stencil4", runtime::Object) {
     describeExtension(c);
     describeToken(c, "STENCIL_INDEX4_OES", &OES_stencil4::STENCIL_INDEX4_OES);
-    describeTextForm(c);
 }
 
 }  // namespace wren::graphics::opengl::ext

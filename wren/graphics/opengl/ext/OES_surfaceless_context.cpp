@@ -8,7 +8,6 @@ namespace wren::graphics::opengl::ext {
 RUNTIME_REGISTER_CLASS(OES_surfaceless_context, "wren.graphics.opengl.ext.OES_surfaceless_context", runtime::Object) {
     describeExtension(c);
     describeToken(c, "FRAMEBUFFER_UNDEFINED_OES", &OES_surfaceless_context::FRAMEBUFFER_UNDEFINED_OES);
-    describeTextForm(c);
 }
 
 }  // namespace wren::graphics::opengl::ext

@@ -13,7 +13,6 @@ RUNTIME_REGISTER_CLASS(OES_texture_3D, "wren.graphics.opengl.ext.OES_texture_3D"
     describeToken(c, "MAX_3D_TEXTURE_SIZE_OES", &OES_texture_3D::MAX_3D_TEXTURE_SIZE_OES);
     describeToken(c, "SAMPLER_3D_OES", &OES_texture_3D::SAMPLER_3D_OES);
     describeToken(c, "FRAMEBUFFER_ATTACHMENT_TEXTURE_3D_ZOFFSET_OES", &OES_texture_3D::FRAMEBUFFER_ATTACHMENT_TEXTURE_3D_ZOFFSET_OES);
-    describeTextForm(c);
 }
 
 }  // namespace wren::graphics::opengl::ext

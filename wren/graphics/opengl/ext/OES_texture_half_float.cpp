@@ -8,7 +8,6 @@ namespace wren::graphics::opengl::ext {
 RUNTIME_REGISTER_CLASS(OES_texture_half_float, "wren.graphics.opengl.ext.OES_texture_half_float", runtime::Object) {
     describeExtension(c);
     describeToken(c, "HALF_FLOAT_OES", &OES_texture_half_float::HALF_FLOAT_OES);
-    describeTextForm(c);
 }
 
 }  // namespace wren::graphics::opengl::ext

@@ -12,7 +12,6 @@ RUNTIME_REGISTER_CLASS(OES_vertex_array_object, "wren.graphics.opengl.ext.OES_ve
     c.method("deleteVertexArrayOES", &OES_vertex_array_object::deleteVertexArrayOES);
     c.method("isVertexArrayOES", &OES_vertex_array_object::isVertexArrayOES);
     c.method("bindVertexArrayOES", &OES_vertex_array_object::bindVertexArrayOES);
-    describeTextForm(c);
 }
 
 runtime::Value OES_vertex_array_object::createVertexArrayOES() const { return {}; }

@@ -9,7 +9,6 @@ RUNTIME_REGISTER_CLASS(OES_vertex_type_10_10_10_2, "wren.graphics.opengl.ext.OES
     describeExtension(c);
     describeToken(c, "UNSIGNED_INT_10_10_10_2_OES", &OES_vertex_type_10_10_10_2::UNSIGNED_INT_10_10_10_2_OES);
     describeToken(c, "INT_10_10_10_2_OES", &OES_vertex_type_10_10_10_2::INT_10_10_10_2_OES);
-    describeTextForm(c);
 }
 
 }  // namespace wren::graphics::opengl::ext

@@ -10,7 +10,6 @@ RUNTIME_REGISTER_CLASS(QCOM_alpha_test, "wren.graphics.opengl.ext.QCOM_alpha_tes
     describeToken(c, "ALPHA_TEST_QCOM", &QCOM_alpha_test::ALPHA_TEST_QCOM);
     describeToken(c, "ALPHA_TEST_FUNC_QCOM", &QCOM_alpha_test::ALPHA_TEST_FUNC_QCOM);
     describeToken(c, "ALPHA_TEST_REF_QCOM", &QCOM_alpha_test::ALPHA_TEST_REF_QCOM);
-    describeTextForm(c);
 }
 
 }  // namespace wren::graphics::opengl::ext

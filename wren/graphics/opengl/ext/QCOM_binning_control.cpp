@@ -11,7 +11,6 @@ RUNTIME_REGISTER_CLASS(QCOM_binning_control, "wren.graphics.opengl.ext.QCOM_binn
     describeToken(c, "CPU_OPTIMIZED_QCOM", &QCOM_binning_control::CPU_OPTIMIZED_QCOM);
     describeToken(c, "GPU_OPTIMIZED_QCOM", &QCOM_binning_control::GPU_OPTIMIZED_QCOM);
     describeToken(c, "RENDER_DIRECT_TO_FRAMEBUFFER_QCOM", &QCOM_binning_control::RENDER_DIRECT_TO_FRAMEBUFFER_QCOM);
-    describeTextForm(c);
 }
 
 }  // namespace wren::graphics::opengl::ext

@@ -18,7 +18,6 @@ RUNTIME_REGISTER_CLASS(QCOM_extended_get, "wren.graphics.opengl.ext.QCOM_extende
     describeToken(c, "TEXTURE_TARGET_QCOM", &QCOM_extended_get::TEXTURE_TARGET_QCOM);
     describeToken(c, "TEXTURE_OBJECT_VALID_QCOM", &QCOM_extended_get::TEXTURE_OBJECT_VALID_QCOM);
     describeToken(c, "STATE_RESTORE", &QCOM_extended_get::STATE_RESTORE);
-    describeTextForm(c);
 }
 
 }  // namespace wren::graphics::opengl::ext

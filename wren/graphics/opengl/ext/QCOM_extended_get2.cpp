@@ -7,7 +7,6 @@ namespace wren::graphics::opengl::ext {
 
 RUNTIME_REGISTER_CLASS(QCOM_extended_get2, "wren.graphics.opengl.ext.QCOM_extended_get2", runtime::Object) {
     describeExtension(c);
-    describeTextForm(c);
 }
 
 }  // namespace wren::graphics::opengl::ext

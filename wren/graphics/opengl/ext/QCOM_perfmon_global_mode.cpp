@@ -8,7 +8,6 @@ namespace wren::graphics::opengl::ext {
 RUNTIME_REGISTER_CLASS(QCOM_perfmon_global_mode, "wren.graphics.opengl.ext.QCOM_perfmon_global_mode", runtime::Object) {
     describeExtension(c);
     describeToken(c, "PERFMON_GLOBAL_MODE_QCOM", &QCOM_perfmon_global_mode::PERFMON_GLOBAL_MODE_QCOM);
-    describeTextForm(c);
 }
 
 }  // namespace wren::graphics::opengl::ext

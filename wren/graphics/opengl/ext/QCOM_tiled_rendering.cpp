@@ -39,7 +39,6 @@ RUNTIME_REGISTER_CLASS(QCOM_tiled_rendering, "wren.graphics.opengl.ext.QCOM_tile
     describeToken(c, "MULTISAMPLE_BUFFER_BIT5_QCOM", &QCOM_tiled_rendering::MULTISAMPLE_BUFFER_BIT5_QCOM);
     describeToken(c, "MULTISAMPLE_BUFFER_BIT6_QCOM", &QCOM_tiled_rendering::MULTISAMPLE_BUFFER_BIT6_QCOM);
     describeToken(c, "MULTISAMPLE_BUFFER_BIT7_QCOM", &QCOM_tiled_rendering::MULTISAMPLE_BUFFER_BIT7_QCOM);
-    describeTextForm(c);
 }
 
 }  // namespace wren::graphics::opengl::ext

@@ -8,7 +8,6 @@ namespace wren::graphics::opengl::ext {
 RUNTIME_REGISTER_CLASS(QCOM_writeonly_rendering, "wren.graphics.opengl.ext.QCOM_writeonly_rendering", runtime::Object) {
     describeExtension(c);
     describeToken(c, "WRITEONLY_RENDERING_QCOM", &QCOM_writeonly_rendering::WRITEONLY_RENDERING_QCOM);
-    describeTextForm(c);
 }
 
 }  // namespace wren::graphics::opengl::ext

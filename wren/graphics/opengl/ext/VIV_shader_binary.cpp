@@ -8,7 +8,6 @@ namespace wren::graphics::opengl::ext {
 RUNTIME_REGISTER_CLASS(VIV_shader_binary, "wren.graphics.opengl.ext.VIV_shader_binary", runtime::Object) {
     describeExtension(c);
     describeToken(c, "SHADER_BINARY_VIV", &VIV_shader_binary::SHADER_BINARY_VIV);
-    describeTextForm(c);
 }
 
 }  // namespace wren::graphics::opengl::ext

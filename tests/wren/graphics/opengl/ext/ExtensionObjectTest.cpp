@@ -192,8 +192,9 @@ TEST(ExtensionObject, FunctionMembersDoNothing) {
     EXPECT_TRUE(instanced.field("vertexAttribDivisorANGLE").call(five).isNull());
     EXPECT_EQ(instanced.field("VERTEX_ATTRIB_ARRAY_DIVISOR_ANGLE").toInt32(), 0x88FE);
 
-    const auto methods = instanced.classOf()->methodNames();
-    const std::vector<std::string> functions(methods.begin(), methods.begin() + 3);
-    EXPECT_EQ(functions, (std::vector<std::string>{"drawArraysInstancedANGLE", "drawElementsInstancedANGLE",
-                                                    "vertexAttribDivisorANGLE"}));
+    EXPECT_EQ(instanced.classOf()->methodNames(), (std::vector<std::string>{"drawArraysInstancedANGLE",
+                                                                             "drawElementsInstancedANGLE",
+                                                                             "vertexAttribDivisorANGLE"}));
+    EXPECT_TRUE(create("OES_stencil1").classOf()->methodNames().empty());
+    EXPECT_TRUE(create("OES_stencil1").classOf()->staticNames().empty());
 }
