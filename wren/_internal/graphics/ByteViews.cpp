@@ -13,7 +13,7 @@ Ref<utils::UInt8Array> create(int32_t n) { return runtime::make<utils::UInt8Arra
 namespace {
 namespace byte_views_detail {
 
-class FillableBytes : public utils::UInt8Array, public runtime::native::ByteBlock {
+class FillableBytes : public utils::UInt8Array {
 public:
     FillableBytes() : utils::UInt8Array(utils::Bytes::alloc(0)) {}
 
