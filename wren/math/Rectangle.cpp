@@ -4,6 +4,27 @@
 
 namespace wren::math {
 
+RUNTIME_REGISTER_CLASS(Rectangle, "wren.math.Rectangle", runtime::Object) {
+    c.field("height", &Rectangle::height).field("width", &Rectangle::width);
+    c.field("x", &Rectangle::x).field("y", &Rectangle::y);
+    c.property("right", &Rectangle::get_right, nullptr);
+    c.property("bottom", &Rectangle::get_bottom, nullptr);
+    c.method("intersection", [](Rectangle& self, runtime::Args a) -> runtime::Value {
+        auto other = runtime::arg<runtime::Ref<Rectangle>>(a, 0);
+        if (!other) throw runtime::Exception("Null Object Reference");
+        return self.intersection(*other, runtime::arg<runtime::Ref<Rectangle>>(a, 1));
+    });
+    c.method("offset", &Rectangle::offset);
+    c.method("setEmpty", &Rectangle::setEmpty);
+    c.method("setTo", &Rectangle::setTo);
+    c.method("get_bottom", &Rectangle::get_bottom);
+    c.method("get_right", &Rectangle::get_right);
+    c.constructor([](runtime::Args a) {
+        return runtime::make<Rectangle>(runtime::argOr(a, 0, 0.0), runtime::argOr(a, 1, 0.0), runtime::argOr(a, 2, 0.0),
+                                        runtime::argOr(a, 3, 0.0));
+    });
+}
+
 void Rectangle::setTo(double x_, double y_, double width_, double height_) {
     x = x_;
     y = y_;

@@ -2,12 +2,14 @@
 // height may be negative; such a rectangle intersects nothing.
 #pragma once
 
+#include "runtime/ClassInfo.h"
 #include "runtime/Ref.h"
 
 namespace wren::math {
 
 class Rectangle : public runtime::Object {
-public:
+    RUNTIME_CLASS(Rectangle);
+
     explicit Rectangle(double x = 0, double y = 0, double width = 0, double height = 0)
         : height(height), width(width), x(x), y(y) {}
 

@@ -2,12 +2,13 @@
 // image layer takes its destination points in it and the text layout measures with it.
 #pragma once
 
-#include "runtime/Object.h"
+#include "runtime/ClassInfo.h"
 
 namespace wren::math {
 
 class Vector2 : public runtime::Object {
-public:
+    RUNTIME_CLASS(Vector2);
+
     explicit Vector2(double x = 0, double y = 0) : x(x), y(y) {}
 
     void offset(double dx, double dy) {

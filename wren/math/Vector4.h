@@ -2,12 +2,13 @@
 // the order w, x, y, z, as the rest of the system lists them.
 #pragma once
 
-#include "runtime/Object.h"
+#include "runtime/ClassInfo.h"
 
 namespace wren::math {
 
 class Vector4 : public runtime::Object {
-public:
+    RUNTIME_CLASS(Vector4);
+
     explicit Vector4(double x = 0, double y = 0, double z = 0, double w = 0) : w(w), x(x), y(y), z(z) {}
 
     double w = 0;

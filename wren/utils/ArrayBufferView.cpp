@@ -8,6 +8,23 @@ namespace wren::utils {
 
 using runtime::Ref;
 
+RUNTIME_REGISTER_CLASS(ArrayBufferView, "wren.utils.ArrayBufferView", runtime::Object) {
+    c.field("type", &ArrayBufferView::type)
+        .field("buffer", &ArrayBufferView::buffer)
+        .field("byteOffset", &ArrayBufferView::byteOffset)
+        .field("byteLength", &ArrayBufferView::byteLength)
+        .field("length", &ArrayBufferView::length)
+        .field("bytesPerElement", &ArrayBufferView::bytesPerElement);
+    c.method("copyFromArray", [](ArrayBufferView& view, runtime::Args a) {
+        const auto numbers = runtime::arg<std::vector<double>>(a, 0);
+        view.copyFromArray(numbers, runtime::arg<std::optional<int32_t>>(a, 1));
+        return runtime::Value();
+    });
+    c.constructor([](runtime::Args a) {
+        return ArrayBufferView::_new(runtime::arg<std::optional<int32_t>>(a, 0), runtime::arg<int32_t>(a, 1));
+    });
+}
+
 int32_t ArrayBufferView::bytesPerElementOf(int32_t type) noexcept {
     switch (type) {
         case Int16: case UInt16: return 2;

@@ -7,6 +7,7 @@
 // check their whole range once with checkRange and then work through data().
 #pragma once
 
+#include "runtime/ClassInfo.h"
 #include <cassert>
 #include <cstdint>
 #include <cstring>
@@ -23,7 +24,8 @@ namespace wren::utils {
 using ArrayBuffer = Bytes;
 
 class ArrayBufferView : public runtime::Object {
-public:
+    RUNTIME_CLASS(ArrayBufferView);
+
     // Type codes; any code outside 1 to 9 is a plain buffer of bytes.
     enum TypeCode : int32_t {
         None = 0,

@@ -7,6 +7,15 @@ namespace wren::utils {
 
 using runtime::Ref;
 
+RUNTIME_REGISTER_CLASS(Bytes, "wren.utils.Bytes", runtime::Object) {
+    c.field("length", &Bytes::length).field("b", &Bytes::b);
+    c.staticMethod("_new", &Bytes::_new);
+    c.staticMethod("alloc", &Bytes::alloc);
+    c.staticMethod("fromBytes", &Bytes::fromBytes);
+    c.staticMethod("ofString", [](runtime::Args a) { return runtime::Value(Bytes::ofString(runtime::arg<std::string>(a, 0))); });
+    c.constructor([](runtime::Args a) { return Bytes::_new(runtime::arg<int32_t>(a, 0), runtime::arg<Ref<BytesData>>(a, 1)); });
+}
+
 Bytes::Bytes(int32_t length, Ref<BytesData> storage)
     : length(length), b(storage ? std::move(storage) : runtime::make<BytesData>()) {}
 

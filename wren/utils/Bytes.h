@@ -4,6 +4,7 @@
 // look into its storage.
 #pragma once
 
+#include "runtime/ClassInfo.h"
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -31,7 +32,8 @@ public:
 };
 
 class Bytes : public runtime::Object {
-public:
+    RUNTIME_CLASS(Bytes);
+
     // Prefer the static makers; this one is what they share.
     Bytes(int32_t length, runtime::Ref<BytesData> storage);
 

@@ -23,6 +23,16 @@ void print(const std::string& text) {
     std::fflush(stdout);
 }
 
+// A reflective call: (message, position record), the class name read from the record by name.
+template <void (*Op)(const runtime::Value&, const PosInfos&)>
+runtime::Value callByName(runtime::Args args) {
+    const runtime::Value message = args.size() > 0 ? args[0] : runtime::Value();
+    std::string className;
+    if (args.size() > 1 && !args[1].isNull()) className = runtime::fromValue<std::string>(args[1].field("className"));
+    Op(message, PosInfos(className));
+    return {};
+}
+
 }  // namespace log_detail
 }  // namespace
 
@@ -40,6 +50,16 @@ std::vector<std::string> Log::programArguments() {
     }
     if (!args.empty()) args.erase(args.begin());
     return args;
+}
+
+RUNTIME_REGISTER_CLASS(Log, "wren.utils.Log", runtime::Object) {
+    c.staticField("level", &Log::level);
+    c.staticField("throwErrors", &Log::throwErrors);
+    c.staticMethod("error", [](runtime::Args a) { return log_detail::callByName<&Log::error>(a); });
+    c.staticMethod("warn", [](runtime::Args a) { return log_detail::callByName<&Log::warn>(a); });
+    c.staticMethod("info", [](runtime::Args a) { return log_detail::callByName<&Log::info>(a); });
+    c.staticMethod("debug", [](runtime::Args a) { return log_detail::callByName<&Log::debug>(a); });
+    c.staticMethod("verbose", [](runtime::Args a) { return log_detail::callByName<&Log::verbose>(a); });
 }
 
 int32_t Log::levelForArguments(std::span<const std::string> arguments) {

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "runtime/ClassInfo.h"
 #include "runtime/Value.h"
 
 namespace wren::utils {
@@ -30,8 +31,11 @@ struct PosInfos {
     std::string_view methodName;
 };
 
-class Log {
-public:
+// Only static members; reachable by name with `level`, `throwErrors` and the five operations.
+class Log : public runtime::Object {
+    RUNTIME_CLASS(Log);
+    Log() = delete;
+
     static int32_t level;
     static bool throwErrors;
 

@@ -5,9 +5,13 @@
 
 #include <cstdint>
 
+#include "runtime/Enum.h"
 #include "runtime/Exception.h"
 
 namespace wren::utils {
+
+// The enumeration as the registry knows it ("wren.utils.TAError").
+[[nodiscard]] const runtime::EnumInfo& taErrorEnum();
 
 class TAError : public runtime::Exception {
 public:

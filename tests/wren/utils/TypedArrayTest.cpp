@@ -53,6 +53,7 @@ TEST(TypedArray, CountConstruction) {
         }
     }
     // The kind made by _new casts to its class and its elements start at zero.
+    EXPECT_EQ(make<Float32Array>(16)->length, 16);
     auto u16 = runtime::cast<UInt16Array>(ArrayBufferView::_new(3, 6));
     ASSERT_TRUE(u16);
     for (int i = 0; i < 3; ++i) EXPECT_EQ(u16->get(i), 0);

@@ -1,0 +1,278 @@
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "wren/app/Event.h"
+
+using runtime::Function;
+using wren::app::Event;
+
+namespace {
+
+using Ev = Event<int32_t>;
+using L = Ev::Listener;
+
+// Listeners that write their name into a shared log, optionally doing something to the list.
+struct Recorder {
+    std::vector<std::string> calls;
+    // Stable homes for listeners that must refer to themselves.
+    std::deque<L> selves;
+    L named(std::string name, std::function<void()> also = nullptr) {
+        return L([this, name, also](int32_t) {
+            calls.push_back(name);
+            if (also) also();
+        });
+    }
+};
+
+struct Handler : runtime::Object {
+    int hits = 0;
+    void onValue(int32_t v) { hits += v; }
+};
+
+}  // namespace
+
+TEST(Event, PriorityOrder) {
+    struct Case {
+        std::vector<int32_t> priorities;
+        std::vector<std::string> order;
+    };
+    const Case cases[] = {
+        {{0, 5, 0, -1, 5}, {"1", "4", "0", "2", "3"}},
+        {{-1000, 0, 1000}, {"2", "1", "0"}},
+        {{0, 0, 0}, {"0", "1", "2"}},
+        {{INT32_MIN, INT32_MAX, -1}, {"1", "2", "0"}},
+    };
+    for (const auto& c : cases) {
+        Recorder r;
+        Ev e;
+        for (size_t i = 0; i < c.priorities.size(); ++i) e.add(r.named(std::to_string(i)), false, c.priorities[i]);
+        e.dispatch(0);
+        EXPECT_EQ(r.calls, c.order);
+    }
+}
+
+TEST(Event, ArgumentsReachEveryListener) {
+    Event<const std::string&, int32_t, int32_t> e;
+    std::vector<std::string> seen;
+    for (int i = 0; i < 2; ++i) {
+        e.add([&](const std::string& s, int32_t a, int32_t b) { seen.push_back(s + std::to_string(a + b)); });
+    }
+    e.dispatch("x", 2, 3);
+    EXPECT_EQ(seen, (std::vector<std::string>{"x5", "x5"}));
+
+    Event<> none;
+    int count = 0;
+    none.add([&] { ++count; });
+    none.dispatch();
+    EXPECT_EQ(count, 1);
+}
+
+TEST(Event, DuplicatesHasAndRemove) {
+    Recorder r;
+    Ev e;
+    L a = r.named("a");
+    e.add(a);
+    e.add(a);
+    e.dispatch(0);
+    EXPECT_EQ(r.calls.size(), 2u);
+    EXPECT_TRUE(e.has(a));
+    e.remove(a);
+    EXPECT_FALSE(e.has(a));
+    EXPECT_TRUE(e.__listeners.empty());
+    e.remove(a);  // not registered: nothing changes
+
+    // Bound methods compare by object and method; a new closure of the same body is another listener.
+    Handler h;
+    e.add(L::bind(&h, &Handler::onValue));
+    L closure = [](int32_t) {};
+    e.add(closure);
+    e.remove(L([](int32_t) {}));
+    EXPECT_EQ(e.__listeners.size(), 2u);
+    e.remove(L::bind(&h, &Handler::onValue));
+    EXPECT_EQ(e.__listeners.size(), 1u);
+    EXPECT_TRUE(e.has(closure));
+}
+
+TEST(Event, OneShotAndCancel) {
+    Recorder r;
+    Ev e;
+    e.add(r.named("once"), true);
+    e.add(r.named("next"));
+    e.dispatch(0);
+    e.dispatch(0);
+    EXPECT_EQ(r.calls, (std::vector<std::string>{"once", "next", "next"}));
+
+    // A cancelling listener is the last called; the flag holds until the next dispatch starts.
+    Recorder c;
+    Ev f;
+    f.add(c.named("first"));
+    f.add(c.named("cancels", [&] { f.cancel(); }), true);
+    f.add(c.named("never"));
+    f.dispatch(0);
+    EXPECT_TRUE(f.canceled);
+    EXPECT_EQ(c.calls, (std::vector<std::string>{"first", "cancels"}));
+    EXPECT_EQ(f.__listeners.size(), 2u);  // the cancelling one-shot went all the same
+    f.dispatch(0);
+    EXPECT_FALSE(f.canceled);
+    EXPECT_EQ(c.calls.back(), "never");
+
+    // A cancel outside a dispatch does not carry into the next one; an empty dispatch only clears.
+    Ev g;
+    g.cancel();
+    g.dispatch(0);
+    EXPECT_FALSE(g.canceled);
+}
+
+TEST(Event, OneShotRemovesOnlyItsOwnRegistration) {
+    struct Case {
+        bool repeatingFirst;
+        std::vector<std::string> firstDispatch, secondDispatch;
+    };
+    const Case cases[] = {
+        {false, {"a", "a", "b"}, {"a", "b"}},
+        {true, {"a", "a", "b"}, {"a", "b"}},
+    };
+    for (const auto& c : cases) {
+        Recorder r;
+        Ev e;
+        L a = r.named("a");
+        e.add(a, !c.repeatingFirst);
+        e.add(a, c.repeatingFirst);
+        e.add(r.named("b"));
+        e.dispatch(0);
+        EXPECT_EQ(r.calls, c.firstDispatch);
+        EXPECT_TRUE(e.has(a));
+        r.calls.clear();
+        e.dispatch(0);
+        EXPECT_EQ(r.calls, c.secondDispatch);
+    }
+}
+
+TEST(Event, ChangesDuringDispatch) {
+    struct Case {
+        const char* name;
+        // Builds the list; the returned listeners are registered in order at priority 0.
+        std::function<void(Ev&, Recorder&)> build;
+        std::vector<std::string> calls;
+        size_t remaining;
+    };
+    const Case cases[] = {
+        {"removes itself",
+         [](Ev& e, Recorder& r) {
+             L* self = &r.selves.emplace_back();
+             *self = r.named("self", [&e, self] { e.remove(*self); });
+             e.add(*self);
+             e.add(r.named("next"));
+         },
+         {"self", "next"}, 1},
+        {"removes an earlier registration",
+         [](Ev& e, Recorder& r) {
+             L first = r.named("first");
+             e.add(first);
+             e.add(r.named("remover", [&e, first] { e.remove(first); }));
+             e.add(r.named("next"));
+         },
+         {"first", "remover", "next"}, 2},
+        {"removes a later registration",
+         [](Ev& e, Recorder& r) {
+             L later = r.named("later");
+             e.add(r.named("remover", [&e, later] { e.remove(later); }));
+             e.add(later);
+             e.add(r.named("last"));
+         },
+         {"remover", "last"}, 2},
+        {"adds behind itself",
+         [](Ev& e, Recorder& r) {
+             L added = r.named("added");
+             e.add(r.named("adder", [&e, added] {
+                 if (!e.has(added)) e.add(added);
+             }));
+         },
+         {"adder", "added"}, 2},
+        {"adds ahead of itself",
+         [](Ev& e, Recorder& r) {
+             L high = r.named("high");
+             e.add(r.named("adder", [&e, high] {
+                 if (!e.has(high)) e.add(high, true, 10);
+             }));
+             e.add(r.named("next"));
+         },
+         {"adder", "next"}, 3},
+        {"one-shot removes itself while running",
+         [](Ev& e, Recorder& r) {
+             L* self = &r.selves.emplace_back();
+             *self = r.named("self", [&e, self] { e.remove(*self); });
+             e.add(*self, true);
+             e.add(r.named("next"));
+         },
+         {"self", "next"}, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Recorder r;
+        Ev e;
+        c.build(e, r);
+        e.dispatch(0);
+        EXPECT_EQ(r.calls, c.calls);
+        EXPECT_EQ(e.__listeners.size(), c.remaining);
+        EXPECT_EQ(e.__priorities.size(), c.remaining);
+        EXPECT_EQ(e.__repeat.size(), c.remaining);
+    }
+}
+
+TEST(Event, NestedDispatch) {
+    Recorder r;
+    Ev e;
+    int depth = 0;
+    e.add(r.named("outer", [&] {
+        if (depth++ == 0) e.dispatch(0);
+    }));
+    e.add(r.named("once"), true);
+    e.add(r.named("tail"));
+    e.dispatch(0);
+    // The nested dispatch runs the whole list and takes the one-shot; the outer one goes on after it.
+    EXPECT_EQ(r.calls, (std::vector<std::string>{"outer", "outer", "once", "tail", "tail"}));
+    EXPECT_EQ(e.__listeners.size(), 2u);
+
+    // A cancel inside the nested dispatch that is still set when it returns ends the outer one.
+    Recorder c;
+    Ev f;
+    bool nested = false;
+    f.add(c.named("outer", [&] {
+        if (!nested) {
+            nested = true;
+            f.dispatch(0);
+        }
+    }));
+    f.add(c.named("canceller", [&] { f.cancel(); }));
+    f.add(c.named("never"));
+    f.dispatch(0);
+    EXPECT_EQ(c.calls, (std::vector<std::string>{"outer", "outer", "canceller"}));
+}
+
+TEST(Event, FailuresLeaveTheDispatch) {
+    Recorder r;
+    Ev e;
+    e.add(r.named("first"));
+    e.add(nullptr);
+    e.add(r.named("after"));
+    try {
+        e.dispatch(0);
+        ADD_FAILURE() << "null listener did not throw";
+    } catch (const runtime::Exception& ex) {
+        EXPECT_STREQ(ex.what(), "Null Function Pointer");
+    }
+    EXPECT_EQ(r.calls, (std::vector<std::string>{"first"}));
+    EXPECT_EQ(e.__listeners.size(), 3u);
+
+    Ev f;
+    f.add(L([](int32_t) { throw runtime::Exception("boom"); }), true);
+    EXPECT_THROW(f.dispatch(0), runtime::Exception);
+    EXPECT_EQ(f.__listeners.size(), 1u);  // the throwing one-shot keeps its registration
+    // The list is usable again after a failed dispatch.
+    f.remove(f.__listeners[0]->listener);
+    f.dispatch(0);
+}

@@ -1,0 +1,169 @@
+// The application layer's typed listener list. Owners publish one per notification as a public
+// field named after the event (`onUpdate`, `onKeyDown`) and dispatch it with the event's
+// arguments; anyone adds and removes listeners. Listeners run in descending priority, equal
+// priorities in the order they were added; a one-shot registration goes after its call; a
+// listener may `cancel` the dispatch, and the owner reads `canceled` afterwards to skip its own
+// default action.
+//
+// Listeners may add and remove registrations while a dispatch runs. The dispatch works on the
+// live list without copying it: each running dispatch keeps a cursor that add and remove move
+// along, so a listener that removes itself (or any earlier registration) does not make the next
+// one be skipped, and a new registration ahead of the running one does not make it run twice.
+// A one-shot registration removes only itself, not other registrations of the same listener.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "runtime/Function.h"
+#include "runtime/Ref.h"
+#include "runtime/Value.h"
+
+namespace wren::graphics {
+class RenderContext;
+}
+namespace wren::ui {
+class Gamepad;
+class Joystick;
+class Touch;
+class Window;
+enum class MouseWheelMode : int32_t;
+}  // namespace wren::ui
+
+namespace wren::app {
+
+template <class... Args>
+class Event : public runtime::Object {
+public:
+    using Listener = runtime::Function<void(Args...)>;
+
+    // Adds a registration ahead of the first one of strictly lower priority. The same listener
+    // may be added any number of times; each registration is its own.
+    void add(Listener listener, bool once = false, int32_t priority = 0) {
+        size_t at = __priorities.size();
+        for (size_t i = 0; i < __priorities.size(); ++i) {
+            if (__priorities[i] < priority) {
+                at = i;
+                break;
+            }
+        }
+        __listeners.insert(__listeners.begin() + static_cast<std::ptrdiff_t>(at),
+                           runtime::make<Registration>(std::move(listener)));
+        __priorities.insert(__priorities.begin() + static_cast<std::ptrdiff_t>(at), priority);
+        __repeat.insert(__repeat.begin() + static_cast<std::ptrdiff_t>(at), !once);
+        for (Cursor* c = __cursors; c; c = c->outer) {
+            // A registration placed in the running one's position (or earlier) pushes it back;
+            // once the running one is gone, the position holds the next one still to call.
+            if (at < c->index || (at == c->index && !c->currentGone)) ++c->index;
+        }
+    }
+
+    // Takes out every registration equal to the listener.
+    void remove(const Listener& listener) {
+        for (size_t i = __listeners.size(); i-- > 0;) {
+            if (__listeners[i]->listener == listener) eraseAt(i);
+        }
+    }
+
+    [[nodiscard]] bool has(const Listener& listener) const {
+        for (const auto& r : __listeners) {
+            if (r->listener == listener) return true;
+        }
+        return false;
+    }
+
+    // Ends the running dispatch after the calling listener returns.
+    void cancel() { canceled = true; }
+
+    // Calls every registered listener with the arguments, in order, until one cancels.
+    // An exception from a listener leaves at once and keeps that listener's registration.
+    void dispatch(Args... args) {
+        canceled = false;
+        if (__listeners.empty()) return;
+        Cursor cursor{0, false, __cursors};
+        __cursors = &cursor;
+        struct Pop {
+            Event* event;
+            Cursor* cursor;
+            ~Pop() { event->__cursors = cursor->outer; }
+        } pop{this, &cursor};
+
+        while (cursor.index < __listeners.size()) {
+            cursor.currentGone = false;
+            // Held for the call: the listener may remove its own registration while it runs.
+            const runtime::Ref<Registration> running = __listeners[cursor.index];
+            running->listener(args...);
+            if (!cursor.currentGone) {
+                if (__repeat[cursor.index]) {
+                    ++cursor.index;
+                } else {
+                    eraseAt(cursor.index);
+                }
+            }
+            if (canceled) return;
+        }
+    }
+
+    bool canceled = false;
+    std::vector<bool> __repeat;
+    std::vector<int32_t> __priorities;
+
+    // One registration's listener; its identity is the registration's.
+    struct Registration : runtime::Object {
+        explicit Registration(Listener l) : listener(std::move(l)) {}
+        Listener listener;
+    };
+    std::vector<runtime::Ref<Registration>> __listeners;
+
+private:
+    // The position of a running dispatch. `currentGone` means the registration being called was
+    // removed, so `index` already names the next one to call.
+    struct Cursor {
+        size_t index;
+        bool currentGone;
+        Cursor* outer;
+    };
+
+    void eraseAt(size_t at) {
+        __listeners.erase(__listeners.begin() + static_cast<std::ptrdiff_t>(at));
+        __priorities.erase(__priorities.begin() + static_cast<std::ptrdiff_t>(at));
+        __repeat.erase(__repeat.begin() + static_cast<std::ptrdiff_t>(at));
+        for (Cursor* c = __cursors; c; c = c->outer) {
+            if (at < c->index) {
+                --c->index;
+            } else if (at == c->index) {
+                c->currentGone = true;
+            }
+        }
+    }
+
+    // Innermost running dispatch first; nested dispatches of the same list stack up here.
+    Cursor* __cursors = nullptr;
+};
+
+// The listener signatures the system uses, under the names it knows them by. Integer-valued key,
+// button, axis and hat types reach listeners as their integers.
+using _Event_Void_Void = Event<>;
+using _Event_Int_Void = Event<int32_t>;
+using _Event_String_Void = Event<const std::string&>;
+using _Event_Dynamic_Void = Event<const runtime::Value&>;
+using _Event_wren_system_State_Void = Event<const runtime::Value&>;
+using _Event_wren_graphics_RenderContext_Void = Event<const runtime::Ref<wren::graphics::RenderContext>&>;
+using _Event_wren_ui_Window_Void = Event<const runtime::Ref<wren::ui::Window>&>;
+using _Event_wren_ui_Gamepad_Void = Event<const runtime::Ref<wren::ui::Gamepad>&>;
+using _Event_wren_ui_Joystick_Void = Event<const runtime::Ref<wren::ui::Joystick>&>;
+using _Event_wren_ui_Touch_Void = Event<const runtime::Ref<wren::ui::Touch>&>;
+using _Event_wren_ui_GamepadButton_Void = Event<int32_t>;
+using _Event_Int_Int_Void = Event<int32_t, int32_t>;
+using _Event_Int_Float_Void = Event<int32_t, double>;
+using _Event_Float_Float_Void = Event<double, double>;
+using _Event_wren_ui_GamepadAxis_Float_Void = Event<int32_t, double>;
+using _Event_Int_wren_ui_JoystickHatPosition_Void = Event<int32_t, int32_t>;
+using _Event_wren_ui_KeyCode_wren_ui_KeyModifier_Void = Event<int32_t, int32_t>;
+using _Event_String_Int_Int_Void = Event<const std::string&, int32_t, int32_t>;
+using _Event_Float_Float_Int_Void = Event<double, double, int32_t>;
+using _Event_Float_Float_wren_ui_MouseButton_Void = Event<double, double, int32_t>;
+using _Event_Float_Float_wren_ui_MouseWheelMode_Void = Event<double, double, wren::ui::MouseWheelMode>;
+
+}  // namespace wren::app

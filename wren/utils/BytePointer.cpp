@@ -1,0 +1,26 @@
+#include "wren/utils/BytePointer.h"
+
+namespace wren::utils {
+
+RUNTIME_REGISTER_CLASS(BytePointerData, "wren.utils.BytePointerData", runtime::Object) {
+    c.field("bytes", &BytePointerData::bytes).field("offset", &BytePointerData::offset);
+    c.constructor([](runtime::Args a) {
+        return runtime::make<BytePointerData>(runtime::arg<runtime::Ref<Bytes>>(a, 0), runtime::argOr<int32_t>(a, 1, 0));
+    });
+}
+
+void BytePointer::set(BytePointer& pointer, const runtime::Ref<Bytes>& bytes, const runtime::Ref<ArrayBufferView>& view,
+                      const runtime::Ref<Bytes>& buffer, std::optional<int32_t> offset) {
+    if (!pointer.__data) pointer.__data = runtime::make<BytePointerData>();
+    const runtime::Ref<Bytes>& chosen = buffer ? buffer : bytes;
+    BytePointerData& data = *pointer.__data;
+    if (chosen || !view) {
+        data.bytes = chosen;
+        data.offset = offset.value_or(0);
+        return;
+    }
+    data.bytes = view->buffer;
+    data.offset = view->byteOffset + offset.value_or(0);
+}
+
+}  // namespace wren::utils

@@ -1,0 +1,62 @@
+#include "wren/utils/DataPointer.h"
+
+#include <algorithm>
+
+namespace wren::utils {
+
+namespace {
+namespace data_pointer_detail {
+
+// Storage that holds at least one byte, so that its address exists.
+runtime::Ref<BytesData> addressable(const Bytes& buffer) {
+    runtime::Ref<BytesData> storage = buffer.b;
+    if (storage->data.empty()) storage->data.push_back(0);
+    return storage;
+}
+
+}  // namespace data_pointer_detail
+}  // namespace
+
+DataPointer DataPointer::_new(double value) {
+    DataPointer p;
+    p.__value = value;
+    return p;
+}
+
+DataPointer DataPointer::fromInt(int32_t value) { return _new(static_cast<double>(value)); }
+
+DataPointer DataPointer::fromArrayBuffer(const runtime::Ref<Bytes>& buffer) {
+    if (!buffer) return {};
+    return DataPointer(data_pointer_detail::addressable(*buffer), 0, buffer->availableLength());
+}
+
+DataPointer DataPointer::fromBytes(const runtime::Ref<Bytes>& bytes) { return fromArrayBuffer(bytes); }
+
+DataPointer DataPointer::fromArrayBufferView(const runtime::Ref<ArrayBufferView>& view) {
+    if (!view || !view->buffer) return {};
+    return DataPointer(data_pointer_detail::addressable(*view->buffer), view->byteOffset, view->buffer->availableLength());
+}
+
+DataPointer DataPointer::fromBytesPointer(const BytePointer& pointer) {
+    if (pointer.isNull() || !pointer->bytes) return {};
+    const Bytes& bytes = *pointer->bytes;
+    return DataPointer(data_pointer_detail::addressable(bytes), pointer->offset, bytes.availableLength());
+}
+
+double DataPointer::toFloat() const noexcept {
+    if (!__storage) return __value;
+    const auto base = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(__storage->data.data()));
+    return static_cast<double>(base + static_cast<uint64_t>(__offset));
+}
+
+uint8_t* DataPointer::data() const noexcept {
+    if (!__storage || __offset < 0 || __offset > byteLimit()) return nullptr;
+    return __storage->data.data() + __offset;
+}
+
+int64_t DataPointer::byteLength() const noexcept {
+    if (!__storage || __offset < 0 || __offset > byteLimit()) return 0;
+    return byteLimit() - __offset;
+}
+
+}  // namespace wren::utils
