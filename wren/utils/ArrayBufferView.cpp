@@ -1,5 +1,6 @@
 #include "wren/utils/ArrayBufferView.h"
 
+#include <algorithm>
 #include <string>
 
 #include "runtime/Value.h"
@@ -115,6 +116,23 @@ void ArrayBufferView::throwInvalidArguments(int32_t type) {
 uint8_t* ArrayBufferView::bytes() const noexcept {
     uint8_t* base = buffer ? buffer->getData() : nullptr;
     return base ? base + byteOffset : nullptr;
+}
+
+size_t ArrayBufferView::blockLength() const {
+    if (!buffer || byteOffset < 0 || byteLength <= 0) return 0;
+    const int64_t held = int64_t{buffer->availableLength()} - byteOffset;
+    return static_cast<size_t>(std::max<int64_t>(0, std::min<int64_t>(byteLength, held)));
+}
+
+void ArrayBufferView::blockAssign(std::vector<uint8_t> data) {
+    const size_t whole = data.size() / static_cast<size_t>(bytesPerElement);
+    if (whole * static_cast<size_t>(bytesPerElement) > static_cast<size_t>(INT32_MAX)) throwRange();
+    auto fresh = runtime::make<Bytes>(0, nullptr);
+    fresh->blockAssign(std::move(data));
+    buffer = std::move(fresh);
+    byteOffset = 0;
+    length = static_cast<int32_t>(whole);
+    byteLength = length * bytesPerElement;
 }
 
 void ArrayBufferView::checkRange(int32_t index, int32_t count) const {

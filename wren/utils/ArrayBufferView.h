@@ -7,13 +7,13 @@
 // check their whole range once with checkRange and then work through data().
 #pragma once
 
-#include "runtime/ClassInfo.h"
 #include <cassert>
 #include <cstdint>
 #include <cstring>
 #include <optional>
 #include <span>
 
+#include "runtime/ClassInfo.h"
 #include "runtime/Ref.h"
 #include "wren/utils/Bytes.h"
 #include "wren/utils/TAError.h"
@@ -23,7 +23,8 @@ namespace wren::utils {
 // A plain buffer of bytes, as the typed arrays name it.
 using ArrayBuffer = Bytes;
 
-class ArrayBufferView : public runtime::Object {
+// Crosses the native boundary as a byte block covering exactly the view's bytes.
+class ArrayBufferView : public runtime::Object, public runtime::native::ByteBlock {
     RUNTIME_CLASS(ArrayBufferView);
 
     // Type codes; any code outside 1 to 9 is a plain buffer of bytes.
@@ -40,9 +41,9 @@ class ArrayBufferView : public runtime::Object {
         Float64 = 9,
     };
 
-    // A view of `elements` new zero elements of kind `type` (as a plain ArrayBufferView: use _new
-    // for one that casts to its kind class). No count (or 0) gives a view without
-    // a buffer; a negative count gives an empty buffer.
+    // A view of `elements` new zero elements of kind `type`, made as a plain ArrayBufferView (use
+    // _new for one that casts to its kind class). No count (or 0) gives a view without a buffer;
+    // a negative count gives an empty buffer.
     ArrayBufferView(std::optional<int32_t> elements, int32_t type);
 
     // The same, made as the kind's own class so that it casts to it.
@@ -69,6 +70,12 @@ class ArrayBufferView : public runtime::Object {
 
     // First byte of element 0; null when the view has no storage.
     [[nodiscard]] uint8_t* bytes() const noexcept;
+
+    [[nodiscard]] const uint8_t* blockData() const override { return bytes(); }
+    [[nodiscard]] uint8_t* blockData() override { return bytes(); }
+    [[nodiscard]] size_t blockLength() const override;
+    // Puts the bytes into a new buffer of the view's own, as many whole elements as they make.
+    void blockAssign(std::vector<uint8_t> bytes) override;
 
     int32_t type = 0;
     runtime::Ref<Bytes> buffer;

@@ -3,10 +3,10 @@
 // BytePointer is the value; copies share one BytePointerData.
 #pragma once
 
-#include "runtime/ClassInfo.h"
 #include <cstdint>
 #include <optional>
 
+#include "runtime/ClassInfo.h"
 #include "runtime/Ref.h"
 #include "wren/utils/ArrayBufferView.h"
 #include "wren/utils/Bytes.h"

@@ -16,6 +16,20 @@ RUNTIME_REGISTER_CLASS(Bytes, "wren.utils.Bytes", runtime::Object) {
     c.constructor([](runtime::Args a) { return Bytes::_new(runtime::arg<int32_t>(a, 0), runtime::arg<Ref<BytesData>>(a, 1)); });
 }
 
+BytesData::~BytesData() {
+    if (__recorded) runtime::native::forgetBlock(__recorded);
+}
+
+uint8_t* BytesData::recordAddress() {
+    if (data.empty()) data.push_back(0);
+    if (__recorded != data.data()) {
+        if (__recorded) runtime::native::forgetBlock(__recorded);
+        __recorded = data.data();
+        runtime::native::recordBlock(__recorded, data.size());
+    }
+    return data.data();
+}
+
 Bytes::Bytes(int32_t length, Ref<BytesData> storage)
     : length(length), b(storage ? std::move(storage) : runtime::make<BytesData>()) {}
 
@@ -38,6 +52,12 @@ Ref<Bytes> Bytes::fromBytes(const Ref<Bytes>& bytes) {
 Ref<Bytes> Bytes::ofString(std::string_view s) {
     auto storage = runtime::make<BytesData>(std::vector<uint8_t>(s.begin(), s.end()));
     return runtime::make<Bytes>(static_cast<int32_t>(s.size()), std::move(storage));
+}
+
+void Bytes::blockAssign(std::vector<uint8_t> bytes) {
+    if (bytes.size() > static_cast<size_t>(INT32_MAX)) throw OutsideBounds();
+    length = static_cast<int32_t>(bytes.size());
+    b = runtime::make<BytesData>(std::move(bytes));
 }
 
 int32_t Bytes::availableLength() const noexcept {

@@ -4,13 +4,14 @@
 // look into its storage.
 #pragma once
 
-#include "runtime/ClassInfo.h"
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "runtime/ClassInfo.h"
 #include "runtime/Exception.h"
+#include "runtime/NativeEntry.h"
 #include "runtime/Ref.h"
 
 namespace wren::utils {
@@ -21,8 +22,17 @@ public:
     BytesData() = default;
     explicit BytesData(size_t size) : data(size, 0) {}
     explicit BytesData(std::vector<uint8_t> bytes) : data(std::move(bytes)) {}
+    ~BytesData() override;
+
+    // Makes the storage hold at least one byte and records it as a block whose address may be
+    // handed to native entries, which look up how many bytes they may touch there. The record
+    // goes when the storage does.
+    uint8_t* recordAddress();
 
     std::vector<uint8_t> data;
+
+private:
+    const uint8_t* __recorded = nullptr;
 };
 
 // The out-of-bounds I/O error: thrown by buffer accesses that would leave the buffer.
@@ -31,7 +41,8 @@ public:
     OutsideBounds() : runtime::Exception("OutsideBounds") {}
 };
 
-class Bytes : public runtime::Object {
+// Crosses the native boundary as a byte block: entries read it and fill it with its own length.
+class Bytes : public runtime::Object, public runtime::native::ByteBlock {
     RUNTIME_CLASS(Bytes);
 
     // Prefer the static makers; this one is what they share.
@@ -59,6 +70,13 @@ class Bytes : public runtime::Object {
     [[nodiscard]] uint8_t* getData() const noexcept;
     // Bytes that are both counted by `length` and really held by the storage.
     [[nodiscard]] int32_t availableLength() const noexcept;
+
+    // The byte block seen by native entries: the valid bytes. Assigning gives this buffer new
+    // storage of its own, so buffers that shared the old storage keep their bytes.
+    [[nodiscard]] const uint8_t* blockData() const override { return getData(); }
+    [[nodiscard]] uint8_t* blockData() override { return getData(); }
+    [[nodiscard]] size_t blockLength() const override { return static_cast<size_t>(availableLength()); }
+    void blockAssign(std::vector<uint8_t> bytes) override;
 
     int32_t length = 0;
     runtime::Ref<BytesData> b;

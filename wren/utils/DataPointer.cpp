@@ -7,10 +7,11 @@ namespace wren::utils {
 namespace {
 namespace data_pointer_detail {
 
-// Storage that holds at least one byte, so that its address exists.
+// Storage that holds at least one byte, so that its address exists, recorded for the native
+// entries that will receive the address.
 runtime::Ref<BytesData> addressable(const Bytes& buffer) {
     runtime::Ref<BytesData> storage = buffer.b;
-    if (storage->data.empty()) storage->data.push_back(0);
+    storage->recordAddress();
     return storage;
 }
 

@@ -1,6 +1,7 @@
 // Memory handed to a native entry point: a real pointer into a byte buffer's storage together
 // with the number of bytes that may be read or written from it, so that the entry can check the
-// length it is asked to touch. A pointer also keeps that storage alive. Where a caller needs the
+// length it is asked to touch. A pointer also keeps that storage alive, and the storage is
+// recorded as a block that entries receiving the bare address can look up. Where a caller needs the
 // address itself as a 64-bit float (0 for none), `toFloat` gives it; `fromInt` and `_new` carry a
 // plain number instead (a byte offset into the bound GL buffer), which is not memory.
 #pragma once

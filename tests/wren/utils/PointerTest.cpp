@@ -3,6 +3,7 @@
 #include "wren/utils/BytePointer.h"
 #include "wren/utils/CompressionAlgorithm.h"
 #include "wren/utils/DataPointer.h"
+#include "runtime/NativeEntry.h"
 
 using namespace wren::utils;
 using runtime::make;
@@ -99,4 +100,40 @@ TEST(CompressionAlgorithm, NamesAndIndexes) {
     EXPECT_EQ(toString(CompressionAlgorithm::GZIP), "CompressionAlgorithm.GZIP");
     EXPECT_EQ(compressionAlgorithmByName("LZMA"), CompressionAlgorithm::LZMA);
     EXPECT_FALSE(compressionAlgorithmByName("lzma"));
+}
+
+TEST(DataPointer, AddressesAreRecordedForNativeEntries) {
+    double address = 0;
+    {
+        auto buffer = Bytes::alloc(32);
+        const DataPointer p = DataPointer::fromArrayBufferView(make<UInt8Array>(buffer)->subarray(8));
+        address = p.toFloat();
+        EXPECT_EQ(runtime::native::bytesAvailableAt(address), 24u);
+        EXPECT_EQ(runtime::native::bytesAvailableAt(DataPointer::fromArrayBuffer(buffer).toFloat()), 32u);
+    }
+    // The pointer and its buffer are gone: the block is no longer there to touch.
+    EXPECT_EQ(runtime::native::bytesAvailableAt(address), 0u);
+}
+
+TEST(ByteBlock, BuffersAndViewsCrossAsBlocks) {
+    auto bytes = Bytes::ofString("abcdef");
+    auto shared = Bytes::fromBytes(bytes);
+    runtime::native::ByteBlock* block = runtime::native::byteBlockOf(runtime::Value(bytes));
+    ASSERT_TRUE(block);
+    EXPECT_EQ(block->blockLength(), 6u);
+    EXPECT_EQ(block->blockData()[2], 'c');
+    block->blockAssign({1, 2, 3});
+    EXPECT_EQ(bytes->length, 3);
+    EXPECT_EQ(bytes->get(2), 3);
+    EXPECT_EQ(shared->get(2), 'c');  // the buffer that shared the old storage keeps its bytes
+
+    auto view = make<UInt16Array>(Bytes::alloc(8))->subarray(1, 3);
+    runtime::native::ByteBlock* v = runtime::native::byteBlockOf(runtime::Value(view));
+    ASSERT_TRUE(v);
+    EXPECT_EQ(v->blockLength(), 4u);
+    EXPECT_EQ(v->blockData(), view->buffer->getData() + 2);
+    v->blockAssign({1, 0, 2, 0, 3});  // two whole elements and a stray byte
+    EXPECT_EQ(view->length, 2);
+    EXPECT_EQ(view->byteOffset, 0);
+    EXPECT_EQ(view->get(1), 2);
 }
