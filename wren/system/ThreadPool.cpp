@@ -6,6 +6,9 @@
 #include <utility>
 
 #include "runtime/Exception.h"
+#include "wren/_internal/backend/native/NativeWindow.h"
+#include "wren/app/Application.h"
+#include "wren/ui/Window.h"
 
 namespace wren::system {
 
@@ -13,10 +16,16 @@ namespace {
 namespace thread_pool_detail {
 
 // The running application's update event, or null when no application runs.
-runtime::Ref<app::_Event_Int_Void> applicationUpdate() { return nullptr; }
+runtime::Ref<app::_Event_Int_Void> applicationUpdate() {
+    return app::Application::current ? app::Application::current->onUpdate : nullptr;
+}
 
 // The frame rate of the running application's window; 0 when there is none.
-double applicationFrameRate() { return 0; }
+double applicationFrameRate() {
+    const app::Application* application = app::Application::current;
+    if (!application || !application->__window || !application->__window->__backend) return 0;
+    return application->__window->__backend->getFrameRate();
+}
 
 }  // namespace thread_pool_detail
 }  // namespace

@@ -203,10 +203,9 @@ TEST(ThreadPool, MainThreadTurnsAlternate) {
     EXPECT_EQ(ThreadPool::__totalWorkPriority, 0.0);
 }
 
-TEST(ThreadPool, MainThreadTurnWithoutABudgetToShare) {
-    // A pool of priority 0 is the whole total: the turn falls back to the minimum slice.
+TEST(ThreadPool, MainThreadTurnWithoutAnApplication) {
+    // No window, no frame rate: the turn falls back to the minimum slice.
     auto pool = runtime::make<ThreadPool>(0, 1, false);
-    pool->workPriority = 0;
     int32_t calls = 0;
     pool->run([&](const Value&, WorkOutput*) {
         ++calls;
