@@ -3,6 +3,7 @@
 #include <cmath>
 #include <ctime>
 #include <exception>
+#include <string>
 #include <utility>
 
 #include "runtime/Exception.h"
@@ -45,6 +46,13 @@ RUNTIME_REGISTER_CLASS(ThreadPool, "wren.system.ThreadPool", WorkOutput) {
     c.field("__doWork", &ThreadPool::__doWork);
     c.field("__activeJobs", &ThreadPool::__activeJobs);
     c.field("__jobQueue", &ThreadPool::__jobQueue);
+    c.field("__idleThreads", &ThreadPool::__idleThreads);
+    c.field("__activeThreads", [](ThreadPool& p) {
+        if (!p.__activeThreads) return runtime::Value();
+        runtime::Value threads = runtime::Value::object();
+        for (const auto& [id, thread] : *p.__activeThreads) threads.setField(std::to_string(id), runtime::Value(thread));
+        return threads;
+    });
     c.method("run", [](ThreadPool& p, runtime::Args a) {
         return runtime::Value(p.run(runtime::arg<JobData::DoWork>(a, 0), runtime::arg<runtime::Value>(a, 1)));
     });

@@ -24,11 +24,11 @@ void JobRelease::operator()(JobData* job) const noexcept {
     if (job) job->release();
 }
 
-Thread::Thread(std::function<void()> body) : __shared(std::make_shared<Shared>()) {
+Thread::Thread(std::function<void()> body) : __shared(std::make_shared<Shared>()), __body(std::move(body)) {
     try {
-        __handle = std::thread([shared = __shared, body = std::move(body)] {
+        __handle = std::thread([shared = __shared, body = &__body] {
             work_output_detail::currentQueue = &shared->queue;
-            body();
+            (*body)();
             shared->finished.store(true, std::memory_order_release);
         });
     } catch (const std::system_error&) {
@@ -69,6 +69,10 @@ RUNTIME_REGISTER_CLASS(WorkOutput, "wren.system.WorkOutput", runtime::Object) {
     c.method("sendProgress", [](WorkOutput& o, runtime::Args a) {
         o.sendProgress(runtime::arg<runtime::Value>(a, 0));
         return runtime::Value();
+    });
+    c.method("createThread", [](WorkOutput& o, runtime::Args a) {
+        const runtime::DynamicFunction body = runtime::arg<runtime::DynamicFunction>(a, 0);
+        return runtime::Value(o.createThread([body] { body({}); }));
     });
     c.constructor([](runtime::Args a) {
         return runtime::make<WorkOutput>(a.empty() || a[0].isNull() ? std::nullopt : std::optional<bool>(a[0].toBool()));

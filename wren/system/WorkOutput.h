@@ -109,6 +109,8 @@ private:
         std::atomic<bool> finished{false};
     };
     std::shared_ptr<Shared> __shared;
+    // Kept here, not in the thread, so that whatever the body holds is released on this side.
+    std::function<void()> __body;
     std::thread __handle;
 };
 

@@ -286,4 +286,17 @@ TEST(ThreadPool, ReachedByName) {
     Value defaults{info->create()};
     EXPECT_EQ(defaults.field("__mode"), Value(true));
     EXPECT_EQ(Value(&ThreadPool::classInfo()).field("workLoad"), Value(0.5));
+
+    // A thread started by name runs its function elsewhere; dropping it waits for its end.
+    std::atomic<bool> ranElsewhere{false};
+    const auto mainThread = std::this_thread::get_id();
+    Value output{runtime::ClassInfo::forName("wren.system.WorkOutput")->create()};
+    Value body{runtime::DynamicFunction([&](std::span<const Value>) {
+        ranElsewhere = std::this_thread::get_id() != mainThread;
+        return Value();
+    })};
+    Value thread = output.field("createThread").call(std::vector<Value>{body});
+    ASSERT_TRUE(thread.as<wren::system::Thread>());
+    thread = nullptr;
+    EXPECT_TRUE(ranElsewhere.load());
 }
