@@ -1,6 +1,7 @@
 #include "wren/app/FutureWork.h"
 
 #include <span>
+#include <string>
 
 namespace wren::app {
 
@@ -17,6 +18,18 @@ RUNTIME_REGISTER_CLASS(FutureWork, "wren.app.FutureWork", runtime::Object) {
         FutureWork::run(runtime::arg<Future::Work>(a, 0), runtime::arg<runtime::Ref<Promise>>(a, 1));
         return runtime::Value();
     });
+    c.staticField("promises", [] {
+        if (!FutureWork::promises) return runtime::Value();
+        runtime::Value records = runtime::Value::object();
+        for (const auto& [id, record] : *FutureWork::promises) {
+            runtime::Value entry = runtime::Value::object();
+            entry.setField("complete", runtime::toValue(record.complete));
+            entry.setField("error", runtime::toValue(record.error));
+            records.setField(std::to_string(id), entry);
+        }
+        return records;
+    });
+    c.staticMethod("threadPool_doWork", &FutureWork::threadPool_doWork);
     c.staticMethod("threadPool_onComplete", &FutureWork::threadPool_onComplete);
     c.staticMethod("threadPool_onError", &FutureWork::threadPool_onError);
 }

@@ -297,6 +297,10 @@ TEST(Future, ThreadedWorkSettlesOnALaterUpdate) {
     EXPECT_EQ(future_test::errorText(chained->error), "deep");
 
     EXPECT_TRUE(FutureWork::promises->empty());
+    const Value byName{&FutureWork::classInfo()};
+    EXPECT_EQ(byName.field("maxThreads"), Value(1));
+    EXPECT_TRUE(byName.field("promises").isAnonymous());
+    EXPECT_EQ(byName.field("threadPool").asObject(), Ref<runtime::Object>(FutureWork::threadPool));
     ASSERT_TRUE(FutureWork::threadPool);
     EXPECT_EQ(FutureWork::threadPool->__idleThreads->size(), 1u);  // one thread, kept for reuse
 }
