@@ -9,7 +9,10 @@
 #include "wren/math/Vector4.h"
 #include "wren/utils/ArrayBufferView.h"
 #include "wren/utils/BytePointer.h"
+#include "wren/math/Matrix3.h"
+#include "wren/math/Matrix4.h"
 #include "wren/utils/CompressionAlgorithm.h"
+#include "wren/utils/DataPointer.h"
 #include "wren/utils/Log.h"
 
 using runtime::ClassInfo;
@@ -94,4 +97,67 @@ TEST(Reflection, Enumerations) {
     const runtime::EnumInfo* ca = runtime::EnumInfo::forName("wren.utils.CompressionAlgorithm");
     ASSERT_TRUE(ca);
     EXPECT_EQ(ca->constructorNames(), (std::vector<std::string>{"DEFLATE", "GZIP", "LZMA", "ZLIB"}));
+}
+
+TEST(Reflection, HandleStatics) {
+    auto statics = [](const char* cls, const char* name) { return classNamed(cls).getStatic(name); };
+    using wren::utils::Float32Array;
+
+    const Value m = statics("wren.math._Matrix4.Matrix4_Impl_", "_new").call();
+    auto array = m.as<Float32Array>();
+    ASSERT_TRUE(array);
+    EXPECT_EQ(array->length, 16);
+    const Value setArgs[] = {m, 12, 0.1};
+    EXPECT_EQ(statics("wren.math._Matrix4.Matrix4_Impl_", "set").call(setArgs).toFloat(), 0.1);
+    const Value getArgs[] = {m, 12};
+    EXPECT_EQ(statics("wren.math._Matrix4.Matrix4_Impl_", "get").call(getArgs).toFloat(), static_cast<double>(0.1f));
+
+    const Value m3Args[] = {Value(), 0.5};
+    const Value m3 = statics("wren.math._Matrix3.Matrix3_Impl_", "_new").call(m3Args);
+    EXPECT_EQ(m3.as<Float32Array>()->get(1), 0.5);
+    EXPECT_EQ(m3.as<Float32Array>()->get(0), 1);
+    const Value shortArray[] = {Value(runtime::make<Float32Array>(4))};
+    EXPECT_THROW(statics("wren.math._Matrix3.Matrix3_Impl_", "identity").call(shortArray), wren::utils::TAError);
+
+    auto bytes = wren::utils::Bytes::alloc(16);
+    const Value bufferArgs[] = {Value(bytes)};
+    const double base = statics("wren.utils._DataPointer.DataPointer_Impl_", "fromArrayBuffer").call(bufferArgs).toFloat();
+    EXPECT_NE(base, 0);
+    const Value intArgs[] = {64};
+    EXPECT_EQ(statics("wren.utils._DataPointer.DataPointer_Impl_", "fromInt").call(intArgs).toFloat(), 64);
+
+    auto data = runtime::make<wren::utils::BytePointerData>();
+    const Value pointerArgs[] = {Value(data), Value(bytes), Value(), Value(), 4};
+    statics("wren.utils._BytePointer.BytePointer_Impl_", "set").call(pointerArgs);
+    EXPECT_EQ(data->bytes.get(), bytes.get());
+    EXPECT_EQ(data->offset, 4);
+    const Value viaPointer[] = {Value(data)};
+    EXPECT_EQ(statics("wren.utils._DataPointer.DataPointer_Impl_", "fromBytesPointer").call(viaPointer).toFloat(), base + 4);
+}
+
+TEST(Reflection, ViewFieldWritesKeepTheViewInsideItsBuffer) {
+    const ClassInfo& info = classNamed("wren.utils.ArrayBufferView");
+    auto view = wren::utils::ArrayBufferView::_new(4, 8);  // 16 bytes
+    struct Case {
+        const char* field;
+        Value value;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"length", 2, true},       {"length", 5, false},  {"byteLength", 8, true}, {"byteOffset", 8, true},
+        {"byteOffset", 12, false},
+        {"byteOffset", -4, false}, {"type", 9, false},    {"bytesPerElement", 1, false},
+        {"buffer", Value(wren::utils::Bytes::alloc(4)), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        const Value before = info.getField(*view, c.field);
+        if (c.accepted) {
+            info.setField(*view, c.field, c.value);
+            EXPECT_EQ(info.getField(*view, c.field).toFloat(), c.value.toFloat());
+        } else {
+            EXPECT_ANY_THROW(info.setField(*view, c.field, c.value));
+            EXPECT_TRUE(info.getField(*view, c.field) == before);
+        }
+    }
 }

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/ClassInfo.h"
 #include "runtime/Function.h"
 #include "runtime/Ref.h"
 #include "runtime/Value.h"
@@ -72,6 +73,13 @@ public:
         }
         return false;
     }
+
+    // The class registered for this signature (the first name it was registered under).
+    [[nodiscard]] const runtime::ClassInfo* getClass() const override { return __classInfo; }
+    // Registers this signature's list under `dottedName`: created by name as an empty list, with
+    // its operations and fields reachable by name (dispatch converts its arguments to the
+    // signature's types). Owners of argument classes register the lists that carry them.
+    static const runtime::ClassInfo& registerClass(const char* dottedName);
 
     // Ends the running dispatch after the calling listener returns.
     void cancel() { canceled = true; }
@@ -140,7 +148,77 @@ private:
 
     // Innermost running dispatch first; nested dispatches of the same list stack up here.
     Cursor* __cursors = nullptr;
+
+    // A listener against a function value given by name. Each conversion of a function value
+    // makes a new typed wrapper, so wrappers are compared by the function value they carry.
+    static bool sameListener(const Listener& listener, const runtime::Value& given) {
+        const runtime::DynamicFunction* dynamic = given.asFunction();
+        if (!dynamic) return given.isNull() && listener.isNull();
+        using Wrapped = runtime::class_detail::DynamicAsTyped<void, Args...>;
+        if (const Wrapped* wrapped = listener.template target<Wrapped>()) return wrapped->fn == *dynamic;
+        return listener == runtime::fromValue<Listener>(given);
+    }
+
+    static inline const runtime::ClassInfo* __classInfo = nullptr;
+    // Every name this signature is registered under; plain pointers, so they outlive the registry.
+    static inline const runtime::ClassInfo* __registered[8] = {};
 };
+
+template <class... Args>
+const runtime::ClassInfo& Event<Args...>::registerClass(const char* dottedName) {
+    using E = Event<Args...>;
+    const runtime::ClassInfo& info = runtime::describeClass<E>(dottedName, nullptr, [](runtime::ClassBuilder<E>& c) {
+        c.field("canceled", [](E& e) { return runtime::Value(e.canceled); });
+        c.field("__repeat", [](E& e) {
+            std::vector<runtime::Value> items;
+            for (bool r : e.__repeat) items.emplace_back(r);
+            return runtime::Value::array(std::move(items));
+        });
+        c.field("__priorities", [](E& e) { return runtime::toValue(e.__priorities); });
+        c.field("__listeners", [](E& e) {
+            std::vector<runtime::Value> items;
+            for (const auto& r : e.__listeners) items.push_back(runtime::toValue(r->listener));
+            return runtime::Value::array(std::move(items));
+        });
+        c.method("add", [](E& e, runtime::Args a) {
+            e.add(runtime::arg<Listener>(a, 0), runtime::argOr(a, 1, false), runtime::argOr<int32_t>(a, 2, 0));
+            return runtime::Value();
+        });
+        c.method("remove", [](E& e, runtime::Args a) {
+            const runtime::Value given = a.empty() ? runtime::Value() : a[0];
+            for (size_t i = e.__listeners.size(); i-- > 0;) {
+                if (sameListener(e.__listeners[i]->listener, given)) e.eraseAt(i);
+            }
+            return runtime::Value();
+        });
+        c.method("has", [](E& e, runtime::Args a) {
+            const runtime::Value given = a.empty() ? runtime::Value() : a[0];
+            for (const auto& r : e.__listeners) {
+                if (sameListener(r->listener, given)) return runtime::Value(true);
+            }
+            return runtime::Value(false);
+        });
+        c.method("cancel", [](E& e, runtime::Args) {
+            e.cancel();
+            return runtime::Value();
+        });
+        c.method("dispatch", [](E& e, runtime::Args a) {
+            [&]<size_t... I>(std::index_sequence<I...>) {
+                e.dispatch(runtime::arg<std::decay_t<Args>>(a, I)...);
+            }(std::index_sequence_for<Args...>{});
+            return runtime::Value();
+        });
+    });
+    runtime::ClassInfo::registerClass(info);
+    if (!__classInfo) __classInfo = &info;
+    for (auto& slot : __registered) {
+        if (!slot) {
+            slot = &info;
+            break;
+        }
+    }
+    return info;
+}
 
 // The listener signatures the system uses, under the names it knows them by. Integer-valued key,
 // button, axis and hat types reach listeners as their integers.

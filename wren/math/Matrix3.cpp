@@ -1,5 +1,7 @@
 #include "wren/math/Matrix3.h"
 
+#include "runtime/ClassInfo.h"
+
 namespace wren::math {
 
 Matrix3::Matrix3(std::optional<double> a, std::optional<double> b, std::optional<double> c, std::optional<double> d,
@@ -30,6 +32,34 @@ Matrix3 Matrix3::fromObject(const runtime::Value& object) {
         return v.toFloat();
     };
     return Matrix3(field("a"), field("b"), field("c"), field("d"), field("tx"), field("ty"));
+}
+
+namespace {
+namespace matrix3_reflection {
+
+// The matrix operations by name: a matrix travels as its Float32Array.
+class Matrix3_Impl_ : public runtime::Object {
+    RUNTIME_CLASS(Matrix3_Impl_);
+};
+
+}  // namespace matrix3_reflection
+}  // namespace
+
+Matrix3 Matrix3::fromArray(runtime::Ref<utils::Float32Array> array) {
+    if (!array) throw runtime::Exception("Null Object Reference");
+    array->checkRange(0, 9);
+    return Matrix3(Over{}, std::move(array));
+}
+
+RUNTIME_REGISTER_CLASS(matrix3_reflection::Matrix3_Impl_, "wren.math._Matrix3.Matrix3_Impl_", runtime::Object) {
+    c.staticMethod("_new", [](runtime::Args a) {
+        auto at = [&](size_t i) { return runtime::arg<std::optional<double>>(a, i); };
+        return runtime::Value(Matrix3(at(0), at(1), at(2), at(3), at(4), at(5)).array());
+    });
+    c.staticMethod("identity", [](runtime::Args a) {
+        Matrix3::fromArray(runtime::arg<runtime::Ref<utils::Float32Array>>(a, 0)).identity();
+        return runtime::Value();
+    });
 }
 
 }  // namespace wren::math

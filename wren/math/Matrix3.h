@@ -44,7 +44,14 @@ public:
 
     [[nodiscard]] const runtime::Ref<utils::Float32Array>& array() const noexcept { return __array; }
 
+    // A handle on an existing array of nine elements (shared); TAError.RangeError when it holds
+    // fewer, a null array gives null.
+    [[nodiscard]] static Matrix3 fromArray(runtime::Ref<utils::Float32Array> array);
+
 private:
+    struct Over {};
+    Matrix3(Over, runtime::Ref<utils::Float32Array> array) : __array(std::move(array)) {}
+
     [[nodiscard]] double element(int32_t i) const { return __array->data()[i]; }
     double setElement(int32_t i, double v) {
         __array->data()[i] = static_cast<float>(v);

@@ -1,5 +1,7 @@
 #include "wren/math/Matrix4.h"
 
+#include "runtime/ClassInfo.h"
+
 namespace wren::math {
 
 Matrix4::Matrix4(const runtime::Ref<utils::Float32Array>& data) {
@@ -48,6 +50,41 @@ double Matrix4::get(int32_t index) const { return __array->get(index); }
 double Matrix4::set(int32_t index, double value) {
     __array->set(index, value);
     return value;
+}
+
+namespace {
+namespace matrix4_reflection {
+
+// The matrix operations by name: a matrix travels as its Float32Array.
+class Matrix4_Impl_ : public runtime::Object {
+    RUNTIME_CLASS(Matrix4_Impl_);
+};
+
+Matrix4 matrixArg(runtime::Args a, size_t i) { return Matrix4(runtime::arg<runtime::Ref<utils::Float32Array>>(a, i)); }
+
+}  // namespace matrix4_reflection
+}  // namespace
+
+RUNTIME_REGISTER_CLASS(matrix4_reflection::Matrix4_Impl_, "wren.math._Matrix4.Matrix4_Impl_", runtime::Object) {
+    using namespace matrix4_reflection;
+    c.staticMethod("_new", [](runtime::Args a) { return runtime::Value(matrixArg(a, 0).array()); });
+    c.staticMethod("identity", [](runtime::Args a) {
+        matrixArg(a, 0).identity();
+        return runtime::Value();
+    });
+    c.staticMethod("append", [](runtime::Args a) {
+        matrixArg(a, 0).append(matrixArg(a, 1));
+        return runtime::Value();
+    });
+    c.staticMethod("createOrtho", [](runtime::Args a) {
+        matrixArg(a, 0).createOrtho(runtime::arg<double>(a, 1), runtime::arg<double>(a, 2), runtime::arg<double>(a, 3),
+                                    runtime::arg<double>(a, 4), runtime::arg<double>(a, 5), runtime::arg<double>(a, 6));
+        return runtime::Value();
+    });
+    c.staticMethod("get", [](runtime::Args a) { return runtime::Value(matrixArg(a, 0).get(runtime::arg<int32_t>(a, 1))); });
+    c.staticMethod("set", [](runtime::Args a) {
+        return runtime::Value(matrixArg(a, 0).set(runtime::arg<int32_t>(a, 1), runtime::arg<double>(a, 2)));
+    });
 }
 
 }  // namespace wren::math

@@ -9,13 +9,42 @@ namespace wren::utils {
 
 using runtime::Ref;
 
+namespace {
+namespace array_buffer_view_reflection {
+
+// A write by name that would let the view reach past its buffer is undone and refused.
+template <class M>
+std::function<void(ArrayBufferView&, const runtime::Value&)> checkedWrite(M ArrayBufferView::*member) {
+    return [member](ArrayBufferView& view, const runtime::Value& value) {
+        M before = view.*member;
+        view.*member = runtime::fromValue<M>(value);
+        const int64_t end = int64_t{view.byteOffset} + int64_t{view.length} * view.bytesPerElement;
+        const int64_t held = view.buffer ? view.buffer->availableLength() : 0;
+        if (view.byteOffset < 0 || view.length < 0 || view.byteLength < 0 || end > held ||
+            int64_t{view.byteOffset} + view.byteLength > held) {
+            view.*member = std::move(before);
+            throw TAError(TAError::RangeError);
+        }
+    };
+}
+
+template <class M>
+std::function<runtime::Value(ArrayBufferView&)> read(M ArrayBufferView::*member) {
+    return [member](ArrayBufferView& view) { return runtime::toValue(view.*member); };
+}
+
+}  // namespace array_buffer_view_reflection
+}  // namespace
+
 RUNTIME_REGISTER_CLASS(ArrayBufferView, "wren.utils.ArrayBufferView", runtime::Object) {
-    c.field("type", &ArrayBufferView::type)
-        .field("buffer", &ArrayBufferView::buffer)
-        .field("byteOffset", &ArrayBufferView::byteOffset)
-        .field("byteLength", &ArrayBufferView::byteLength)
-        .field("length", &ArrayBufferView::length)
-        .field("bytesPerElement", &ArrayBufferView::bytesPerElement);
+    using namespace array_buffer_view_reflection;
+    // The element kind is fixed by the view's class, so type and size are read-only by name.
+    c.field("type", read(&ArrayBufferView::type))
+        .field("buffer", read(&ArrayBufferView::buffer), checkedWrite(&ArrayBufferView::buffer))
+        .field("byteOffset", read(&ArrayBufferView::byteOffset), checkedWrite(&ArrayBufferView::byteOffset))
+        .field("byteLength", read(&ArrayBufferView::byteLength), checkedWrite(&ArrayBufferView::byteLength))
+        .field("length", read(&ArrayBufferView::length), checkedWrite(&ArrayBufferView::length))
+        .field("bytesPerElement", read(&ArrayBufferView::bytesPerElement));
     c.method("copyFromArray", [](ArrayBufferView& view, runtime::Args a) {
         const auto numbers = runtime::arg<std::vector<double>>(a, 0);
         view.copyFromArray(numbers, runtime::arg<std::optional<int32_t>>(a, 1));

@@ -9,6 +9,28 @@ RUNTIME_REGISTER_CLASS(BytePointerData, "wren.utils.BytePointerData", runtime::O
     });
 }
 
+namespace {
+namespace byte_pointer_reflection {
+
+// BytePointer's operation by name; a pointer travels as its BytePointerData.
+class BytePointer_Impl_ : public runtime::Object {
+    RUNTIME_CLASS(BytePointer_Impl_);
+};
+
+}  // namespace byte_pointer_reflection
+}  // namespace
+
+RUNTIME_REGISTER_CLASS(byte_pointer_reflection::BytePointer_Impl_, "wren.utils._BytePointer.BytePointer_Impl_", runtime::Object) {
+    c.staticMethod("set", [](runtime::Args a) {
+        auto data = runtime::arg<runtime::Ref<BytePointerData>>(a, 0);
+        if (!data) throw runtime::Exception("Null Object Reference");
+        BytePointer pointer(data);
+        BytePointer::set(pointer, runtime::arg<runtime::Ref<Bytes>>(a, 1), runtime::arg<runtime::Ref<ArrayBufferView>>(a, 2),
+                         runtime::arg<runtime::Ref<Bytes>>(a, 3), runtime::arg<std::optional<int32_t>>(a, 4));
+        return runtime::Value();
+    });
+}
+
 void BytePointer::set(BytePointer& pointer, const runtime::Ref<Bytes>& bytes, const runtime::Ref<ArrayBufferView>& view,
                       const runtime::Ref<Bytes>& buffer, std::optional<int32_t> offset) {
     if (!pointer.__data) pointer.__data = runtime::make<BytePointerData>();

@@ -29,6 +29,8 @@ public:
     BytePointer() = default;
     explicit BytePointer(runtime::Ref<Bytes> bytes, int32_t offset = 0)
         : __data(runtime::make<BytePointerData>(std::move(bytes), offset)) {}
+    // The pointer whose value is this record (shared).
+    explicit BytePointer(runtime::Ref<BytePointerData> data) : __data(std::move(data)) {}
 
     // Points `pointer` at `buffer` (which wins over `bytes`), or at `bytes`, or, when neither is
     // given but a view is, into the view's buffer at the view's offset; `offset` adds to that.

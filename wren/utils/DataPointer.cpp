@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "runtime/ClassInfo.h"
+
 namespace wren::utils {
 
 namespace {
@@ -17,6 +19,34 @@ runtime::Ref<BytesData> addressable(const Bytes& buffer) {
 
 }  // namespace data_pointer_detail
 }  // namespace
+
+namespace {
+namespace data_pointer_reflection {
+
+// The conversions by name: there a data pointer is the address as a 64-bit float.
+class DataPointer_Impl_ : public runtime::Object {
+    RUNTIME_CLASS(DataPointer_Impl_);
+};
+
+template <class A>
+runtime::Value convert(DataPointer (*conversion)(const runtime::Ref<A>&), runtime::Args a) {
+    return runtime::Value(conversion(runtime::arg<runtime::Ref<A>>(a, 0)).toFloat());
+}
+
+}  // namespace data_pointer_reflection
+}  // namespace
+
+RUNTIME_REGISTER_CLASS(data_pointer_reflection::DataPointer_Impl_, "wren.utils._DataPointer.DataPointer_Impl_", runtime::Object) {
+    using data_pointer_reflection::convert;
+    c.staticMethod("_new", [](runtime::Args a) { return runtime::Value(runtime::argOr(a, 0, 0.0)); });
+    c.staticMethod("fromInt", [](runtime::Args a) { return runtime::Value(static_cast<double>(runtime::argOr<int32_t>(a, 0, 0))); });
+    c.staticMethod("fromArrayBuffer", [](runtime::Args a) { return convert(&DataPointer::fromArrayBuffer, a); });
+    c.staticMethod("fromBytes", [](runtime::Args a) { return convert(&DataPointer::fromBytes, a); });
+    c.staticMethod("fromArrayBufferView", [](runtime::Args a) { return convert(&DataPointer::fromArrayBufferView, a); });
+    c.staticMethod("fromBytesPointer", [](runtime::Args a) {
+        return runtime::Value(DataPointer::fromBytesPointer(BytePointer(runtime::arg<runtime::Ref<BytePointerData>>(a, 0))).toFloat());
+    });
+}
 
 DataPointer DataPointer::_new(double value) {
     DataPointer p;

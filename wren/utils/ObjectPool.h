@@ -14,6 +14,7 @@
 #include <optional>
 #include <unordered_map>
 
+#include "runtime/ClassInfo.h"
 #include "runtime/Function.h"
 #include "runtime/Ref.h"
 
@@ -69,6 +70,10 @@ public:
     }
     void clear() {
         while (__head) pop();
+    }
+    template <class F>
+    void forEach(F&& f) const {
+        for (Node* n = __head; n; n = n->next) f(n->item.get());
     }
 
 private:
@@ -187,6 +192,11 @@ public:
     }
     [[nodiscard]] std::optional<int32_t> get_size() const noexcept { return __size; }
 
+    // The pool as the registry describes it: its fields and operations by name. The pool of
+    // plain objects is also registered as "wren.utils.ObjectPool", for creation by name.
+    [[nodiscard]] static const runtime::ClassInfo& classInfo();
+    [[nodiscard]] const runtime::ClassInfo* getClass() const override { return &classInfo(); }
+
     // Drops up to `count` held objects: slot 0, slot 1, then the list from its head.
     void __removeInactive(int32_t count) {
         if (count <= 0 || inactiveObjects == 0) return;
@@ -230,5 +240,44 @@ private:
         if (found != __pool.end()) found->second.held = held;
     }
 };
+
+template <class T>
+const runtime::ClassInfo& ObjectPool<T>::classInfo() {
+    using P = ObjectPool<T>;
+    static const runtime::ClassInfo& info = runtime::describeClass<P>("wren.utils.ObjectPool", nullptr, [](runtime::ClassBuilder<P>& c) {
+        c.field("activeObjects", &P::activeObjects);
+        c.field("inactiveObjects", &P::inactiveObjects);
+        c.field("__inactiveObject0", &P::__inactiveObject0);
+        c.field("__inactiveObject1", &P::__inactiveObject1);
+        c.field("__inactiveObjectList", [](P& p) {
+            std::vector<runtime::Value> items;
+            p.__inactiveObjectList.forEach([&](T* item) { items.emplace_back(item); });
+            return runtime::Value::array(std::move(items));
+        });
+        c.field("__pool", [](P& p) {
+            std::vector<runtime::Value> items;
+            for (const auto& [object, entry] : p.__pool) items.emplace_back(entry.object);
+            return runtime::Value::array(std::move(items));
+        });
+        c.field("__size", &P::__size);
+        c.field("clean", &P::clean).field("create", &P::create).unlisted("clean").unlisted("create");
+        c.method("get", [](P& p, runtime::Args) { return runtime::Value(p.get()); });
+        c.method("release", [](P& p, runtime::Args a) {
+            p.release(runtime::arg<runtime::Ref<T>>(a, 0));
+            return runtime::Value();
+        });
+        c.method("set_size", [](P& p, runtime::Args a) {
+            return runtime::toValue(p.set_size(runtime::arg<std::optional<int32_t>>(a, 0)));
+        });
+        c.method("__removeInactive", [](P& p, runtime::Args a) {
+            p.__removeInactive(runtime::arg<int32_t>(a, 0));
+            return runtime::Value();
+        });
+        c.constructor([](runtime::Args a) {
+            return runtime::make<P>(runtime::arg<Create>(a, 0), runtime::arg<Clean>(a, 1), runtime::arg<std::optional<int32_t>>(a, 2));
+        });
+    });
+    return info;
+}
 
 }  // namespace wren::utils

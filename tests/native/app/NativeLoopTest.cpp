@@ -80,11 +80,13 @@ TEST_F(NativeLoopTest, HardwareWindowPumpsFramesAndDeliversInputRecordsInFieldOr
     nativeEntry<"oov">("wren_mouse_event_manager_register")(mouse.handler(), mouse.record);
     nativeEntry<"oov">("wren_window_event_manager_register")(windowEvents.handler(), windowEvents.record);
     int frames = 0;
+    uint8_t drawn[4] = {};
     nativeEntry<"oov">("wren_render_event_manager_register")(
         Value(runtime::DynamicFunction([&](std::span<const Value>) -> Value {
             ++frames;
             glClearColor(0, 1, 0, 1);
             glClear(GL_COLOR_BUFFER_BIT);
+            glReadPixels(160, 100, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, drawn);
             nativeEntry<"ov">("wren_window_context_flip")(window);
             if (frames == 3) nativeEntry<"oi">("wren_application_quit")(app);
             return {};
@@ -130,6 +132,7 @@ TEST_F(NativeLoopTest, HardwareWindowPumpsFramesAndDeliversInputRecordsInFieldOr
 
     EXPECT_EQ(nativeEntry<"oi">("wren_application_exec")(app), 0);
     EXPECT_EQ(frames, 3);
+    EXPECT_EQ(std::vector<int>(drawn, drawn + 4), (std::vector<int>{0, 255, 0, 255})) << "the frame was drawn";
     ASSERT_GE(application.seen.size(), 3u);
     for (const auto& s : application.seen) {
         ASSERT_EQ(s.size(), 2u);

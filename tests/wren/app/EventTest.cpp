@@ -276,3 +276,31 @@ TEST(Event, FailuresLeaveTheDispatch) {
     f.remove(f.__listeners[0]->listener);
     f.dispatch(0);
 }
+
+TEST(Event, ReachedByName) {
+    const runtime::ClassInfo* info = runtime::ClassInfo::forName("wren.app._Event_Int_Int_Void");
+    ASSERT_TRUE(info);
+    auto list = info->create();
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->getClass(), info);
+
+    int32_t sum = 0;
+    runtime::Value listener(runtime::DynamicFunction([&](runtime::Args a) {
+        sum += a[0].toInt32() * 10 + a[1].toInt32();
+        return runtime::Value();
+    }));
+    const runtime::Value addArgs[] = {listener, runtime::Value(), 5};
+    info->method(*list, "add").call(addArgs);
+    const runtime::Value dispatchArgs[] = {runtime::Value(3)};  // the missing number becomes 0
+    info->method(*list, "dispatch").call(dispatchArgs);
+    EXPECT_EQ(sum, 30);
+    EXPECT_EQ(info->getField(*list, "__priorities").asArray()->items.at(0).toInt32(), 5);
+    EXPECT_TRUE(info->getField(*list, "__repeat").asArray()->items.at(0).toBool());
+
+    // A function read back by name is the same listener, so remove finds it.
+    const runtime::Value readBack = info->getField(*list, "__listeners").asArray()->items.at(0);
+    const runtime::Value hasArgs[] = {readBack};
+    EXPECT_TRUE(info->method(*list, "has").call(hasArgs).toBool());
+    info->method(*list, "remove").call(hasArgs);
+    EXPECT_FALSE(info->method(*list, "has").call(hasArgs).toBool());
+}

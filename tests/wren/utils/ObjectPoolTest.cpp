@@ -155,3 +155,29 @@ TEST(ObjectPool, SecondReleaseIsCaught) {
     EXPECT_DEATH(f.pool->release(a), "released twice");
 #endif
 }
+
+TEST(ObjectPool, ReachedByName) {
+    const runtime::ClassInfo* info = runtime::ClassInfo::forName("wren.utils.ObjectPool");
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->instanceFields(), (std::vector<std::string>{"activeObjects", "inactiveObjects", "__inactiveObject0",
+                                                                "__inactiveObject1", "__inactiveObjectList", "__pool",
+                                                                "__size"}));
+    int made = 0;
+    runtime::Value create(runtime::DynamicFunction([&](runtime::Args) { return runtime::Value(make<Item>(++made)); }));
+    const runtime::Value args[] = {create, runtime::Value(), 2};
+    auto pool = info->create(args);
+    EXPECT_EQ(made, 2);
+    EXPECT_EQ(info->getField(*pool, "inactiveObjects").toInt32(), 2);
+    const runtime::Value got = info->method(*pool, "get").call();
+    ASSERT_TRUE(got.as<Item>());
+    EXPECT_EQ(info->getField(*pool, "activeObjects").toInt32(), 1);
+    const runtime::Value releaseArgs[] = {got};
+    info->method(*pool, "release").call(releaseArgs);
+    EXPECT_EQ(info->getField(*pool, "__size").toInt32(), 2);
+
+    // A typed pool describes itself the same way.
+    Fixture f;
+    EXPECT_EQ(f.pool->getClass()->name(), "wren.utils.ObjectPool");
+    (void)f.pool->get();
+    EXPECT_EQ(f.pool->getClass()->getField(*f.pool, "activeObjects").toInt32(), 1);
+}

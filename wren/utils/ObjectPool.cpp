@@ -1,0 +1,17 @@
+#include "wren/utils/ObjectPool.h"
+
+namespace wren::utils {
+
+namespace {
+namespace object_pool_registration {
+
+// Pools made by name hold plain objects.
+const bool registered = [] {
+    runtime::ClassInfo::registerClass(ObjectPool<runtime::Object>::classInfo());
+    return true;
+}();
+
+}  // namespace object_pool_registration
+}  // namespace
+
+}  // namespace wren::utils
