@@ -261,6 +261,29 @@ TEST(ThreadPool, AThreadThatCannotStartFailsItsJob) {
     EXPECT_FALSE(pool->__activeJobs->hasNext());
 }
 
+TEST(ThreadPool, AMessageWithoutAnEventDoesNotStopTheJob) {
+    auto pool = runtime::make<ThreadPool>(0, 1);
+    thread_pool_test::Reports reports(*pool);
+    std::atomic<int32_t> iterations{0};
+    std::atomic<bool> countersReset{false};
+    std::atomic<bool> release{false};
+    pool->run([&](const Value&, WorkOutput* output) {
+        const int32_t now = output->get_workIterations();
+        if (now <= iterations.load()) countersReset = true;
+        iterations = now;
+        if (release.load()) output->sendComplete(Value("kept going"));
+    });
+    thread_pool_test::pumpUntil(*pool, [&] { return iterations.load() > 3; });
+    ASSERT_EQ(pool->__activeThreads->size(), 1u);
+    pool->__activeThreads->begin()->second->sendMessage(wren::system::ThreadMessage{});
+    const int32_t before = iterations.load();
+    thread_pool_test::pumpUntil(*pool, [&] { return iterations.load() > before + 3; });
+    release = true;
+    thread_pool_test::pumpUntil(*pool, [&] { return !reports.seen.empty(); });
+    EXPECT_EQ(reports.seen, (std::vector<std::string>{"C:kept going"}));
+    EXPECT_FALSE(countersReset.load());
+}
+
 TEST(ThreadPool, DroppedWhileWorking) {
     // The worker takes the exit between two work calls; the pool waits for it and goes.
     std::atomic<int32_t> calls{0};
