@@ -85,13 +85,20 @@ WorkOutput::WorkOutput(std::optional<bool> mode) : __serial(work_output_detail::
     __mode = mode.value_or(true);
 }
 
-WorkOutput::~WorkOutput() = default;
-
-WorkOutput::Local& WorkOutput::__local() const {
-    // This thread's values for every output it has touched.
+namespace {
+namespace work_output_detail {
+// This thread's values for every output it has touched, by serial.
+template <class Local>
+std::unordered_map<uint64_t, Local>& localValues() {
     thread_local std::unordered_map<uint64_t, Local> values;
-    return values[__serial];
+    return values;
 }
+}  // namespace work_output_detail
+}  // namespace
+
+WorkOutput::~WorkOutput() { work_output_detail::localValues<Local>().erase(__serial); }
+
+WorkOutput::Local& WorkOutput::__local() const { return work_output_detail::localValues<Local>()[__serial]; }
 
 void WorkOutput::sendComplete(runtime::Value message, const runtime::Value&) { __post("COMPLETE", std::move(message), true); }
 void WorkOutput::sendError(runtime::Value message, const runtime::Value&) { __post("ERROR", std::move(message), true); }
