@@ -87,16 +87,27 @@ WorkOutput::WorkOutput(std::optional<bool> mode) : __serial(work_output_detail::
 
 namespace {
 namespace work_output_detail {
+// Set once this thread's table is gone; outputs dropped later (at exit) have nothing to forget.
+thread_local bool localTableGone = false;
+
 // This thread's values for every output it has touched, by serial.
 template <class Local>
+struct LocalTable {
+    std::unordered_map<uint64_t, Local> values;
+    ~LocalTable() { localTableGone = true; }
+};
+
+template <class Local>
 std::unordered_map<uint64_t, Local>& localValues() {
-    thread_local std::unordered_map<uint64_t, Local> values;
-    return values;
+    thread_local LocalTable<Local> table;
+    return table.values;
 }
 }  // namespace work_output_detail
 }  // namespace
 
-WorkOutput::~WorkOutput() { work_output_detail::localValues<Local>().erase(__serial); }
+WorkOutput::~WorkOutput() {
+    if (!work_output_detail::localTableGone) work_output_detail::localValues<Local>().erase(__serial);
+}
 
 WorkOutput::Local& WorkOutput::__local() const { return work_output_detail::localValues<Local>()[__serial]; }
 
