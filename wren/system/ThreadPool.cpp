@@ -149,7 +149,7 @@ void ThreadPool::__startJobs() {
         } else {
             try {
                 thread = createThread(&ThreadPool::__executeThread);
-            } catch (const std::exception& e) {
+            } catch (const std::exception&) {
                 // Reported as the job's failure, so that whoever waits on it hears of it.
                 OutputRecord failure;
                 failure.event = "ERROR";

@@ -19,7 +19,6 @@ using runtime::Value;
 using wren::system::ThreadPool;
 using wren::system::WorkOutput;
 
-namespace {
 namespace pool_application_test {
 
 // An application with one hidden software window running at 60 frames per second.
@@ -69,7 +68,6 @@ struct SpinningJob {
 };
 
 }  // namespace pool_application_test
-}  // namespace
 
 using PoolInApplication = pool_application_test::RunningApplication;
 
