@@ -149,3 +149,18 @@ TEST_F(ShellTest, AFailedWindowIsLoggedAndEveryNativeCallIsSkipped) {
     window->close();
     EXPECT_EQ(closes, 1);
 }
+
+TEST_F(ShellTest, GLNamesReadBackGiveTheHandleThatMadeThem) {
+    using wren::graphics::opengl::GLObject;
+    auto window = open(record({{"width", 16}, {"height", 16}}));
+    ASSERT_TRUE(window->__backend->useHardware);
+    window->__backend->render();
+    EXPECT_FALSE(wren::graphics::opengl::_GLBuffer::GLBuffer_Impl_::fromInt(0));
+    auto buffer = wren::graphics::opengl::_GLBuffer::GLBuffer_Impl_::fromInt(77);
+    ASSERT_TRUE(buffer);
+    EXPECT_EQ(buffer->id, 77);
+    EXPECT_FALSE(buffer->ptr.isNull());
+    EXPECT_EQ(wren::graphics::opengl::_GLBuffer::GLBuffer_Impl_::fromInt(77), buffer);
+    EXPECT_NE(wren::graphics::opengl::_GLTexture::GLTexture_Impl_::fromInt(77), buffer) << "kinds are apart";
+    NativeCFFI::wren_gl_object_deregister(buffer->ptr);
+}
