@@ -22,7 +22,7 @@ namespace image_detail {
 
 // What the decoder is handed: a zero-length view, 0 × 0, RGBA32, straight, transparent.
 Ref<ImageBuffer> emptyDecodeBuffer() {
-    return runtime::make<ImageBuffer>(_internal::graphics::ByteViews::createFillable());
+    return runtime::make<ImageBuffer>(_internal::graphics::ByteViews::create(0));
 }
 
 Ref<math::Rectangle> shifted(const Ref<math::Rectangle>& r, int32_t dx, int32_t dy) {

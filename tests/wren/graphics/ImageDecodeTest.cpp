@@ -65,25 +65,12 @@ private:
     }
 };
 
-// The decoder reads encoded bytes as a byte block. Until byte buffers are blocks themselves, the
-// test hands over one that is.
-template <class B, bool = std::is_base_of_v<runtime::native::ByteBlock, B>>
-struct BlockBytes : B, runtime::native::ByteBlock {
-    explicit BlockBytes(const std::vector<uint8_t>& v)
-        : B(static_cast<int32_t>(v.size()), runtime::make<wren::utils::BytesData>(v)) {}
-    [[nodiscard]] const uint8_t* blockData() const override { return this->getData(); }
-    [[nodiscard]] uint8_t* blockData() override { return this->getData(); }
-    [[nodiscard]] size_t blockLength() const override { return static_cast<size_t>(this->availableLength()); }
-    void blockAssign(std::vector<uint8_t>) override {}
-};
-template <class B>
-struct BlockBytes<B, true> : B {
-    explicit BlockBytes(const std::vector<uint8_t>& v)
-        : B(static_cast<int32_t>(v.size()), runtime::make<wren::utils::BytesData>(v)) {}
-};
-
-Ref<Bytes> bytesOf(const std::vector<uint8_t>& v) { return Ref<Bytes>::adopt(new BlockBytes<Bytes>(v)); }
-Ref<Bytes> bytesOf(std::string_view s) { return bytesOf(std::vector<uint8_t>(s.begin(), s.end())); }
+Ref<Bytes> bytesOf(const std::vector<uint8_t>& v) {
+    auto b = Bytes::alloc(static_cast<int32_t>(v.size()));
+    for (size_t i = 0; i < v.size(); ++i) b->set(static_cast<int32_t>(i), v[i]);
+    return b;
+}
+Ref<Bytes> bytesOf(std::string_view s) { return Bytes::ofString(s); }
 
 }  // namespace
 
