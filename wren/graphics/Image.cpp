@@ -186,7 +186,7 @@ void Image::colorTransform(Ref<math::Rectangle> r, const math::ColorMatrix& colo
 void Image::copyChannel(Ref<Image> sourceImage, Ref<math::Rectangle> sourceRect, const Ref<math::Vector2>& destPoint,
                         ImageChannel sourceChannel, ImageChannel destChannel) {
     sourceRect = __clipRect(sourceRect);
-    if (!buffer || !sourceRect) return;
+    if (!buffer || !sourceRect || !sourceImage || !destPoint) return;
     if (destChannel == ImageChannel::ALPHA && !get_transparent()) return;
     if (sourceRect->width <= 0 || sourceRect->height <= 0) return;
     if (sourceRect->x + sourceRect->width > sourceImage->width) sourceRect->width = sourceImage->width - sourceRect->x;
@@ -212,7 +212,7 @@ void Image::copyChannel(Ref<Image> sourceImage, Ref<math::Rectangle> sourceRect,
 
 void Image::copyPixels(Ref<Image> sourceImage, const Ref<math::Rectangle>& sourceRect, const Ref<math::Vector2>& destPoint,
                        Ref<Image> alphaImage, Ref<math::Vector2> alphaPoint, bool mergeAlpha) {
-    if (!buffer || !sourceImage) return;
+    if (!buffer || !sourceImage || !sourceRect || !destPoint) return;
     math::Rectangle& sr = *sourceRect;
     math::Vector2& dp = *destPoint;
     if (sr.width <= 0 || sr.height <= 0) return;
