@@ -22,7 +22,7 @@ namespace image_detail {
 
 // What the decoder is handed: a zero-length view, 0 × 0, RGBA32, straight, transparent.
 Ref<ImageBuffer> emptyDecodeBuffer() {
-    return runtime::make<ImageBuffer>(_internal::graphics::ByteViews::createFillable());
+    return runtime::make<ImageBuffer>(_internal::graphics::ByteViews::create(0));
 }
 
 Ref<math::Rectangle> shifted(const Ref<math::Rectangle>& r, int32_t dx, int32_t dy) {
@@ -116,6 +116,18 @@ Ref<Image> Image::fromFile(const std::optional<std::string>& path) {
     return image->__fromFile(*path) ? image : nullptr;
 }
 
+Ref<app::Future> Image::loadFromBytes(const Ref<utils::Bytes>& bytes) {
+    if (!bytes) return app::Future::withValue(Value());
+    // Reference counts are not atomic: the worker gets plain bytes and makes its own objects.
+    const uint8_t* first = bytes->getData();
+    auto copy = std::make_shared<const std::vector<uint8_t>>(first, first ? first + bytes->availableLength() : first);
+    app::Future::Work work([copy]() -> Value {
+        auto own = utils::Bytes::_new(static_cast<int32_t>(copy->size()), runtime::make<utils::BytesData>(*copy));
+        return Value(fromBytes(own));
+    });
+    return runtime::make<app::Future>(std::move(work), true);
+}
+
 Ref<utils::UInt8Array> Image::get_data() const { return buffer ? buffer->data : nullptr; }
 int32_t Image::get_format() const { return buffer ? buffer->format : PixelFormat::RGBA32; }
 bool Image::get_premultiplied() const { return buffer && buffer->premultiplied; }
@@ -186,7 +198,7 @@ void Image::colorTransform(Ref<math::Rectangle> r, const math::ColorMatrix& colo
 void Image::copyChannel(Ref<Image> sourceImage, Ref<math::Rectangle> sourceRect, const Ref<math::Vector2>& destPoint,
                         ImageChannel sourceChannel, ImageChannel destChannel) {
     sourceRect = __clipRect(sourceRect);
-    if (!buffer || !sourceRect) return;
+    if (!buffer || !sourceRect || !sourceImage || !destPoint) return;
     if (destChannel == ImageChannel::ALPHA && !get_transparent()) return;
     if (sourceRect->width <= 0 || sourceRect->height <= 0) return;
     if (sourceRect->x + sourceRect->width > sourceImage->width) sourceRect->width = sourceImage->width - sourceRect->x;
@@ -212,7 +224,7 @@ void Image::copyChannel(Ref<Image> sourceImage, Ref<math::Rectangle> sourceRect,
 
 void Image::copyPixels(Ref<Image> sourceImage, const Ref<math::Rectangle>& sourceRect, const Ref<math::Vector2>& destPoint,
                        Ref<Image> alphaImage, Ref<math::Vector2> alphaPoint, bool mergeAlpha) {
-    if (!buffer || !sourceImage) return;
+    if (!buffer || !sourceImage || !sourceRect || !destPoint) return;
     math::Rectangle& sr = *sourceRect;
     math::Vector2& dp = *destPoint;
     if (sr.width <= 0 || sr.height <= 0) return;
@@ -371,6 +383,7 @@ RUNTIME_REGISTER_CLASS(Image, "wren.graphics.Image", runtime::Object) {
             return Value(path.isString() && i.__fromFile(path.asString(), arg<Image::OnLoad>(a, 1), arg<Image::OnError>(a, 2)));
         });
     c.staticMethod("fromBytes", [](Args a) { return Value(Image::fromBytes(arg<Ref<utils::Bytes>>(a, 0))); })
+        .staticMethod("loadFromBytes", [](Args a) { return Value(Image::loadFromBytes(arg<Ref<utils::Bytes>>(a, 0))); })
         .staticMethod("fromFile", [](Args a) {
             const Value path = a.empty() ? Value() : a[0];
             return Value(Image::fromFile(path.isString() ? std::optional<std::string>(path.asString()) : std::nullopt));

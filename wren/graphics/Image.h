@@ -11,6 +11,7 @@
 #include "runtime/ClassInfo.h"
 #include "runtime/Function.h"
 #include "runtime/Ref.h"
+#include "wren/app/Future.h"
 #include "wren/graphics/ImageBuffer.h"
 #include "wren/graphics/ImageChannel.h"
 #include "wren/graphics/ImageType.h"
@@ -43,6 +44,9 @@ public:
     bool __fromFile(const std::string& path, const OnLoad& onload = nullptr, const OnError& onerror = nullptr);
     [[nodiscard]] static runtime::Ref<Image> fromBytes(const runtime::Ref<utils::Bytes>& bytes);
     [[nodiscard]] static runtime::Ref<Image> fromFile(const std::optional<std::string>& path);
+    // A future of the decoded image (null when the bytes do not decode), decoded on a worker
+    // thread from a copy of the bytes taken now, so the caller's buffer is never shared with it.
+    [[nodiscard]] static runtime::Ref<app::Future> loadFromBytes(const runtime::Ref<utils::Bytes>& bytes);
 
     [[nodiscard]] runtime::Ref<utils::UInt8Array> get_data() const;
     [[nodiscard]] int32_t get_format() const;

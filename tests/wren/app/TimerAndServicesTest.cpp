@@ -5,6 +5,7 @@
 
 #include "ShellFixture.h"
 #include "wren/_internal/backend/native/NativeWindow.h"
+#include "wren/graphics/RenderContext.h"
 #include "wren/system/Clipboard.h"
 #include "wren/system/System.h"
 #include "wren/system/Timer.h"

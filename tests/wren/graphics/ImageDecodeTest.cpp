@@ -3,11 +3,14 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "ImageFixtures.h"
 #include "runtime/NativeEntry.h"
 #include "wren/_internal/backend/native/NativeCFFI.h"
+#include "wren/app/FutureWork.h"
 #include "wren/system/CFFI.h"
+#include "wren/system/ThreadPool.h"
 
 using namespace image_fixtures;
 using wren::utils::Bytes;
@@ -65,25 +68,12 @@ private:
     }
 };
 
-// The decoder reads encoded bytes as a byte block. Until byte buffers are blocks themselves, the
-// test hands over one that is.
-template <class B, bool = std::is_base_of_v<runtime::native::ByteBlock, B>>
-struct BlockBytes : B, runtime::native::ByteBlock {
-    explicit BlockBytes(const std::vector<uint8_t>& v)
-        : B(static_cast<int32_t>(v.size()), runtime::make<wren::utils::BytesData>(v)) {}
-    [[nodiscard]] const uint8_t* blockData() const override { return this->getData(); }
-    [[nodiscard]] uint8_t* blockData() override { return this->getData(); }
-    [[nodiscard]] size_t blockLength() const override { return static_cast<size_t>(this->availableLength()); }
-    void blockAssign(std::vector<uint8_t>) override {}
-};
-template <class B>
-struct BlockBytes<B, true> : B {
-    explicit BlockBytes(const std::vector<uint8_t>& v)
-        : B(static_cast<int32_t>(v.size()), runtime::make<wren::utils::BytesData>(v)) {}
-};
-
-Ref<Bytes> bytesOf(const std::vector<uint8_t>& v) { return Ref<Bytes>::adopt(new BlockBytes<Bytes>(v)); }
-Ref<Bytes> bytesOf(std::string_view s) { return bytesOf(std::vector<uint8_t>(s.begin(), s.end())); }
+Ref<Bytes> bytesOf(const std::vector<uint8_t>& v) {
+    auto b = Bytes::alloc(static_cast<int32_t>(v.size()));
+    for (size_t i = 0; i < v.size(); ++i) b->set(static_cast<int32_t>(i), v[i]);
+    return b;
+}
+Ref<Bytes> bytesOf(std::string_view s) { return Bytes::ofString(s); }
 
 }  // namespace
 
@@ -144,4 +134,24 @@ TEST_F(ImageDecodeTest, FromFileFollowsTheNativeSwitch) {
     EXPECT_EQ(static_cast<uint32_t>(image->getPixel32(0, 1)), 0x00FF0080u);
     EXPECT_EQ(Image::fromFile((path.string() + ".missing")), nullptr);
     std::filesystem::remove(path);
+}
+
+TEST_F(ImageDecodeTest, LoadFromBytesDecodesACopyOnAWorker) {
+    auto bytes = bytesOf(TinyPng::make(1, 1, {0x10203040}));
+    auto future = Image::loadFromBytes(bytes);
+    // The caller may reuse its buffer at once: the worker decodes its own copy.
+    for (int32_t i = 0; i < bytes->length; ++i) bytes->set(i, 0);
+    // Settling happens in the pool's update step on this thread; pump it until the job reports.
+    for (int32_t turn = 0; turn < 10000 && !future->isComplete && !future->isError; ++turn) {
+        if (wren::app::FutureWork::threadPool) wren::app::FutureWork::threadPool->__update(0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(future->isComplete) << future->error.toString();
+    auto image = future->value.as<Image>();
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(static_cast<uint32_t>(image->getPixel32(0, 0)), 0x10203040u);
+
+    auto none = Image::loadFromBytes(nullptr);
+    EXPECT_TRUE(none->isComplete);
+    EXPECT_TRUE(none->value.isNull());
 }

@@ -126,11 +126,11 @@ TEST(ImagePixelOpsTest, AlphaImageThatIsTheSourceIsDropped) {
 TEST(ImagePixelOpsTest, OffsetsPlaceTheImageInItsBuffer) {
     auto buffer = blankImage(4, 4);
     Image view(buffer->buffer, 1, 2, 2, 2);
-    Ref<Image> part(&view);
-    part->fillRect(make<Rectangle>(0, 0, 2, 2), 0x112233FF);
+    Ref<Image> inner(&view);
+    inner->fillRect(make<Rectangle>(0, 0, 2, 2), 0x112233FF);
     EXPECT_EQ(pixelAt(*buffer, 1, 2), 0x112233FFu);
     EXPECT_EQ(pixelAt(*buffer, 2, 3), 0x112233FFu);
     EXPECT_EQ(pixelAt(*buffer, 0, 0), 0u);
     EXPECT_EQ(pixelAt(*buffer, 3, 3), 0u);
-    EXPECT_EQ(static_cast<uint32_t>(part->getPixel32(1, 1)), 0x112233FFu);
+    EXPECT_EQ(static_cast<uint32_t>(inner->getPixel32(1, 1)), 0x112233FFu);
 }

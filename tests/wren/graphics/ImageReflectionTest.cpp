@@ -61,3 +61,19 @@ TEST(ImageReflectionTest, PixelOperationsByName) {
     EXPECT_EQ(view.field("width").toInt32(), 1);
     EXPECT_EQ(view.field("byteOffset").toInt32(), 4);
 }
+
+TEST(ImageReflectionTest, NullArgumentsByNameChangeNothing) {
+    const ClassInfo* util = ClassInfo::forName("wren._internal.graphics.ImageDataUtil");
+    auto image = blankImage(2, 2);
+    const Value wrongClass(runtime::make<wren::math::Vector2>(0, 0));  // not a rectangle: becomes null
+    for (const char* name : {"copyPixels", "copyChannel", "colorTransform", "fillRect"}) {
+        const Value args[] = {Value(image), Value(image), wrongClass, Value()};
+        const Value shortArgs[] = {Value()};
+        EXPECT_NO_THROW(util->getStatic(name).call(name[0] == 'f' ? std::span<const Value>(shortArgs) : args)) << name;
+    }
+    EXPECT_EQ(image->version, 0);
+    const Value imageValue(image);
+    const Value copyArgs[] = {Value(image), Value(), Value()};
+    EXPECT_NO_THROW(image->getClass()->method(*image, "copyPixels").call(copyArgs));
+    EXPECT_EQ(imageValue.field("version").toInt32(), 0);
+}

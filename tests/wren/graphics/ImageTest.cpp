@@ -61,9 +61,9 @@ TEST(ImageTest, AdoptingABuffer) {
     EXPECT_EQ(whole.buffer, buffer);
     EXPECT_EQ(whole.width, 5);
     EXPECT_EQ(whole.height, 4);
-    Image part(buffer, 1, 1, 3, 3);
-    EXPECT_EQ(part.width, 3);
-    EXPECT_EQ(part.offsetX, 1);
+    Image inner(buffer, 1, 1, 3, 3);
+    EXPECT_EQ(inner.width, 3);
+    EXPECT_EQ(inner.offsetX, 1);
 
     Image keep(nullptr, 0, 0, 2, 3);
     keep.__fromImageBuffer(nullptr);

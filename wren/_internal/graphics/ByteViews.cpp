@@ -1,41 +1,11 @@
 #include "wren/_internal/graphics/ByteViews.h"
 
-#include <limits>
-
-#include "runtime/NativeEntry.h"
 
 namespace wren::_internal::graphics::ByteViews {
 
 using runtime::Ref;
 
 Ref<utils::UInt8Array> create(int32_t n) { return runtime::make<utils::UInt8Array>(utils::Bytes::alloc(n)); }
-
-namespace {
-namespace byte_views_detail {
-
-// The view is already a byte block; deriving ByteBlock a second time would make the native side's
-// lookup of the block ambiguous, and the decoder would find none.
-class FillableBytes : public utils::UInt8Array {
-public:
-    FillableBytes() : utils::UInt8Array(utils::Bytes::alloc(0)) {}
-
-    [[nodiscard]] const uint8_t* blockData() const override { return bytes(); }
-    [[nodiscard]] uint8_t* blockData() override { return bytes(); }
-    [[nodiscard]] size_t blockLength() const override { return static_cast<size_t>(byteLength); }
-    void blockAssign(std::vector<uint8_t> contents) override {
-        if (contents.size() > static_cast<size_t>(std::numeric_limits<int32_t>::max())) throw utils::OutsideBounds();
-        const auto n = static_cast<int32_t>(contents.size());
-        buffer = utils::Bytes::_new(n, runtime::make<utils::BytesData>(std::move(contents)));
-        byteOffset = 0;
-        byteLength = n;
-        length = n;
-    }
-};
-
-}  // namespace byte_views_detail
-}  // namespace
-
-Ref<utils::UInt8Array> createFillable() { return Ref<utils::UInt8Array>::adopt(new byte_views_detail::FillableBytes()); }
 
 Ref<utils::UInt8Array> copyFromStoreStart(const utils::UInt8Array& view) {
     const int32_t n = view.byteLength;

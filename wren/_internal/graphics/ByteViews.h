@@ -12,9 +12,6 @@ namespace wren::_internal::graphics::ByteViews {
 
 // A new zero-filled byte view of n bytes over a store of its own. n must fit the store's size.
 [[nodiscard]] runtime::Ref<utils::UInt8Array> create(int32_t n);
-// An empty byte view that the native decoder can fill: it crosses the boundary as a byte block
-// and takes over the decoded bytes as its new store.
-[[nodiscard]] runtime::Ref<utils::UInt8Array> createFillable();
 // A new view over its own copy of view.byteLength bytes taken from the start of view's store.
 [[nodiscard]] runtime::Ref<utils::UInt8Array> copyFromStoreStart(const utils::UInt8Array& view);
 

@@ -126,6 +126,8 @@ const uint8_t* tableBytes(const Ref<utils::UInt8Array>& table) {
 void ImageDataUtil::copyPixels(const ImagePtr& image, const ImagePtr& sourceImage, const RectPtr& sourceRect,
                                const PointPtr& destPoint, const ImagePtr& alphaImage, const PointPtr& alphaPoint,
                                bool mergeAlpha) {
+    // Callers by name can hand over nulls; there is nothing to copy then.
+    if (!image || !sourceImage || !sourceRect || !destPoint) return;
     const math::Rectangle& sr = *sourceRect;
     const math::Vector2& dp = *destPoint;
     if (image->width == sourceImage->width && image->height == sourceImage->height && sr.width == sourceImage->width &&
@@ -220,6 +222,7 @@ void ImageDataUtil::fillRect(const ImagePtr& image, const RectPtr& rect, int32_t
     RGBA fill = format == PixelFormat::ARGB32   ? RGBA::fromARGB(color)
                 : format == PixelFormat::BGRA32 ? RGBA::fromBGRA(color)
                                                 : RGBA(color);
+    if (!image) return;
     if (!image->get_transparent()) fill.set_a(255);
     if (!image_data_util_detail::dataOf(image)) return;
     if (system::CFFI::enabled) {
@@ -244,7 +247,7 @@ bool ImageDataUtil::__fillRectLoop(const ImagePtr& image, const RectPtr& rect, u
 // ---- colour transform ----
 
 void ImageDataUtil::colorTransform(const ImagePtr& image, const RectPtr& rect, const math::ColorMatrix& colorMatrix) {
-    if (!image_data_util_detail::dataOf(image)) return;
+    if (!image_data_util_detail::dataOf(image) || !colorMatrix) return;
     if (system::CFFI::enabled) {
         NativeCFFI::wren_image_data_util_color_transform(Value(image), Value(rect), Value(colorMatrix));
     } else {
@@ -274,6 +277,7 @@ void ImageDataUtil::copyChannel(const ImagePtr& image, const ImagePtr& sourceIma
     const int32_t destIndex = image_data_util_detail::channelNumber(destChannel);
     const int32_t sourceIndex = image_data_util_detail::channelNumber(sourceChannel);
     if (!image_data_util_detail::dataOf(image) || !image_data_util_detail::dataOf(sourceImage)) return;
+    if (!sourceRect || !destPoint) return;
     if (system::CFFI::enabled) {
         NativeCFFI::wren_image_data_util_copy_channel(Value(image), Value(sourceImage), Value(sourceRect),
                                                       Value(destPoint), sourceIndex, destIndex);

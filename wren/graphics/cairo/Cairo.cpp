@@ -8,10 +8,17 @@ using runtime::Value;
 using N = _internal::backend::native::NativeCFFI;
 
 Cairo::Cairo(const CairoSurface& surface) {
-    if (!surface.isNull()) handle = N::wren_cairo_create(surface.handle);
+    if (!surface.isNull()) {
+        handle = N::wren_cairo_create(surface.handle);
+        __targetPixels = surface.__pixels;
+    }
 }
 
-void Cairo::recreate(const CairoSurface& surface) { handle = N::wren_cairo_create(surface.handle); }
+void Cairo::recreate(const CairoSurface& surface) {
+    handle = N::wren_cairo_create(surface.handle);
+    __targetPixels = surface.__pixels;
+    __sourcePixels = nullptr;
+}
 
 void Cairo::arc(double xc, double yc, double radius, double angle1, double angle2) {
     N::wren_cairo_arc(handle, xc, yc, radius, angle1, angle2);
@@ -42,9 +49,13 @@ int32_t Cairo::setOperator(int32_t value) {
     N::wren_cairo_set_operator(handle, value);
     return value;
 }
-void Cairo::setSourceRGB(double r, double g, double b) { N::wren_cairo_set_source_rgb(handle, r, g, b); }
+void Cairo::setSourceRGB(double r, double g, double b) {
+    N::wren_cairo_set_source_rgb(handle, r, g, b);
+    __sourcePixels = nullptr;
+}
 void Cairo::setSourceSurface(const CairoSurface& surface, double x, double y) {
     N::wren_cairo_set_source_surface(handle, surface.handle, x, y);
+    __sourcePixels = surface.__pixels;
 }
 void Cairo::showGlyphs(const runtime::Ref<runtime::Array>& glyphs) {
     N::wren_cairo_show_glyphs(handle, glyphs ? Value(runtime::Ref<runtime::Object>(glyphs)) : Value());
@@ -106,6 +117,7 @@ double Cairo::set_miterLimit(double value) {
 }
 const CairoPattern& Cairo::set_source(const CairoPattern& value) {
     N::wren_cairo_set_source(handle, value.handle);
+    __sourcePixels = value.__pixels;
     return value;
 }
 

@@ -74,6 +74,12 @@ public:
     const CairoPattern& set_source(const CairoPattern& value);
 
     runtime::Value handle;
+
+private:
+    // Pixels of the target and of the current source surface, kept alive while the native
+    // context can draw into or read from them.
+    runtime::Ref<runtime::Object> __targetPixels;
+    runtime::Ref<runtime::Object> __sourcePixels;
 };
 
 }  // namespace wren::graphics::cairo

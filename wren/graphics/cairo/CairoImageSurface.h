@@ -1,7 +1,5 @@
 // A surface drawing straight into memory the program owns, usually an image's own pixels (bitmap
-// data lays one over its image and caches it). The memory is lent to the native layer for as
-// long as a handle on the surface lives; dropping the last handle withdraws it, and the surface
-// then stops touching it.
+// data lays one over its image and caches it).
 #pragma once
 
 #include <cstdint>
@@ -25,9 +23,6 @@ public:
 
     static int32_t get_width(const CairoImageSurface& surface);
     static int32_t get_height(const CairoImageSurface& surface);
-
-    // Keeps the lent pixels alive and lent while this handle (or a copy) lives.
-    runtime::Ref<runtime::Object> __pixelLoan;
 };
 
 }  // namespace wren::graphics::cairo

@@ -8,7 +8,9 @@ using runtime::Value;
 using N = _internal::backend::native::NativeCFFI;
 
 CairoPattern CairoPattern::createForSurface(const CairoSurface& surface) {
-    return CairoPattern(N::wren_cairo_pattern_create_for_surface(surface.handle));
+    CairoPattern pattern(N::wren_cairo_pattern_create_for_surface(surface.handle));
+    pattern.__pixels = surface.__pixels;
+    return pattern;
 }
 CairoPattern CairoPattern::createLinear(double x0, double y0, double x1, double y1) {
     return CairoPattern(N::wren_cairo_pattern_create_linear(x0, y0, x1, y1));

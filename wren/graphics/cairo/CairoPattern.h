@@ -33,6 +33,8 @@ public:
     [[nodiscard]] bool isNull() const noexcept { return handle.isNull(); }
 
     runtime::Value handle;
+    // The pixels of the surface a surface pattern paints, kept alive with the pattern.
+    runtime::Ref<runtime::Object> __pixels;
 };
 
 }  // namespace wren::graphics::cairo

@@ -2,6 +2,7 @@
 // into. Copying the handle shares the surface; the native object lives while a handle refers to it.
 #pragma once
 
+#include "runtime/Ref.h"
 #include "runtime/Value.h"
 
 namespace wren::graphics::cairo {
@@ -18,6 +19,9 @@ public:
     bool operator==(const CairoSurface& o) const noexcept { return handle == o.handle; }
 
     runtime::Value handle;
+    // The program memory a surface over an image draws into, kept alive by every handle, context
+    // and pattern that can still reach the native surface.
+    runtime::Ref<runtime::Object> __pixels;
 };
 
 }  // namespace wren::graphics::cairo

@@ -207,3 +207,15 @@ TEST(CairoGlyphTest, FieldsByName) {
     auto made = runtime::ClassInfo::forName("wren.graphics.cairo.CairoGlyph")->create(std::vector<runtime::Value>{3, 1.5});
     EXPECT_EQ(runtime::cast<CairoGlyph>(made)->x, 1.5);
 }
+
+TEST_F(CairoTest, ContextKeepsItsImagesPixelsAlive) {
+    // Under ASan, drawing into pixels freed with their image would be reported here.
+    Ref<Cairo> cr;
+    {
+        auto image = make<Image>(nullptr, 0, 0, 8, 8);
+        cr = make<Cairo>(CairoImageSurface::fromImage(image));
+    }
+    cr->setSourceRGB(0, 1, 0);
+    cr->paint();
+    CairoSurface::flush(cr->get_target());
+}
