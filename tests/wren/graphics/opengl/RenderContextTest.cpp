@@ -18,6 +18,7 @@
 #include "wren/utils/Float32Array.h"
 #include "wren/utils/Int32Array.h"
 #include "wren/utils/UInt32Array.h"
+#include "wren/utils/UInt8Array.h"
 
 using runtime::make;
 using runtime::Ref;
@@ -33,17 +34,6 @@ namespace {
 // Window creation flags: hardware context with depth, stencil and 32-bit colour, hidden.
 constexpr int32_t kHardwareHiddenWindow = 0x8 | 0x200 | 0x400 | 0x1000 | 0x10000;
 constexpr int kSize = 32;
-
-// Memory handed to entries by address must lie in a recorded block.
-template <class T, size_t N>
-struct Recorded {
-    std::array<T, N> data{};
-    Recorded() { runtime::native::recordBlock(data.data(), sizeof(data)); }
-    ~Recorded() { runtime::native::forgetBlock(data.data()); }
-    Recorded(const Recorded&) = delete;
-    Recorded& operator=(const Recorded&) = delete;
-    [[nodiscard]] double address() const { return static_cast<double>(reinterpret_cast<uintptr_t>(data.data())); }
-};
 
 // A stand-in for the driver's string entry, for strings no driver here reports.
 std::optional<std::string> gFakeString;
@@ -242,9 +232,11 @@ protected:
         return program;
     }
     static std::array<uint8_t, 4> pixel(int x, int y) {
-        Recorded<uint8_t, 4> out;
-        testsupport::nativeEntry<"iiiiiidv">("wren_gl_read_pixels")(x, y, 1, 1, 0x1908, 0x1401, out.address());
-        return out.data;
+        auto out = make<wren::utils::UInt8Array>(4);
+        testsupport::nativeEntry<"iiiiiidv">("wren_gl_read_pixels")(x, y, 1, 1, 0x1908, 0x1401,
+                                                                   DataPointer::fromArrayBufferView(out).toFloat());
+        return {static_cast<uint8_t>(out->get(0)), static_cast<uint8_t>(out->get(1)), static_cast<uint8_t>(out->get(2)),
+                static_cast<uint8_t>(out->get(3))};
     }
 
     static inline Value* application = nullptr;
