@@ -1,0 +1,27 @@
+// One axis or button of a game-input device; its value follows the pad while the device is
+// enabled, and each report dispatches "change" on it.
+#pragma once
+
+#include <string>
+
+#include "heron/events/EventDispatcher.h"
+#include "runtime/ClassInfo.h"
+
+namespace heron::ui {
+
+class GameInputDevice;
+
+class GameInputControl : public events::EventDispatcher {
+    RUNTIME_CLASS(GameInputControl);
+
+    GameInputControl(GameInputDevice* device, std::string id, double minValue, double maxValue, double value = 0);
+
+    // Back-link: the device owns its controls.
+    GameInputDevice* device = nullptr;
+    std::string id;
+    double maxValue = 0;
+    double minValue = 0;
+    double value = 0;
+};
+
+}  // namespace heron::ui

@@ -1,0 +1,54 @@
+#include "heron/ui/Mouse.h"
+
+#include "heron/ui/_MouseCursor/MouseCursor_Impl_.h"
+#include "wren/app/Application.h"
+#include "wren/ui/Window.h"
+
+RUNTIME_REGISTER_CLASS(heron::ui::Mouse, "heron.ui.Mouse", runtime::Object) {
+    using heron::ui::Mouse;
+    c.staticField("__cursor", &Mouse::__cursor).staticField("__hidden", &Mouse::__hidden);
+    c.constructor([](runtime::Args) { return runtime::make<Mouse>(); });
+}
+
+namespace heron::ui {
+
+std::optional<std::string> Mouse::__cursor = "auto";
+bool Mouse::__hidden = false;
+
+namespace {
+namespace mouse_detail {
+
+void setEveryWindow(wren::ui::OptionalCursor cursor) {
+    auto* application = wren::app::Application::current;
+    if (!application) return;
+    for (size_t i = 0; i < application->__windows.size(); ++i) {
+        runtime::Ref<wren::ui::Window> window = application->__windows[i];
+        if (window) window->set_cursor(cursor);
+    }
+}
+
+}  // namespace mouse_detail
+}  // namespace
+
+void Mouse::hide() {
+    __hidden = true;
+    mouse_detail::setEveryWindow(std::nullopt);
+}
+
+void Mouse::show() {
+    const auto cursor = __cursor;
+    __hidden = false;
+    __cursor = std::nullopt;
+    set_cursor(cursor);
+}
+
+std::optional<std::string> Mouse::set_cursor(const std::optional<std::string>& value) {
+    const std::string name = value.value_or("auto");
+    if (auto cursor = _MouseCursor::MouseCursor_Impl_::__fixedCursor(name); cursor && !__hidden) {
+        mouse_detail::setEveryWindow(*cursor);
+    }
+    __cursor = name;
+    return name;
+}
+
+}  // namespace heron::ui

@@ -1,0 +1,92 @@
+#include "native/app/Application.h"
+
+#include <SDL.h>
+
+#include <cmath>
+
+#include "native/app/Sdl.h"
+#include "native/events/EventManagers.h"
+#include "native/events/SdlEvents.h"
+#include "native/window/NativeWindow.h"
+#include "runtime/NativeEntry.h"
+#include "runtime/Ref.h"
+
+namespace native::app {
+
+Application::Application() { ensureSdl(); }
+
+void Application::frame(uint64_t nowMs) {
+    using events::EventKind;
+    auto delta = static_cast<int32_t>(__lastUpdate ? nowMs - __lastUpdate : 0);
+    __lastUpdate = nowMs;
+    events::deliver(EventKind::Application, {{"type", 0}, {"deltaTime", delta}});
+    if (!__running) return;
+    events::deliver(EventKind::Render, {{"type", 0}});
+}
+
+int32_t Application::exec() {
+    __running = true;
+    __lastUpdate = SDL_GetTicks64();
+    double nextFrame = static_cast<double>(__lastUpdate);
+    SDL_Event event;
+    while (__running) {
+        while (__running && SDL_PollEvent(&event)) {
+            if (event.type == SDL_QUIT) {
+                // The program ends itself when its last window closes; SDL's quit (a signal, or
+                // the last window gone) only ends the loop when no window is left.
+                if (window::openWindowCount() == 0) __running = false;
+                continue;
+            }
+            events::dispatchSdlEvent(event);
+        }
+        if (!__running) break;
+        auto now = static_cast<double>(SDL_GetTicks64());
+        if (__frameRate <= 0 || now >= nextFrame) {
+            frame(static_cast<uint64_t>(now));
+            double interval = __frameRate > 0 ? 1000.0 / __frameRate : 0;
+            nextFrame += interval;
+            if (nextFrame < now) nextFrame = now + interval;
+        } else {
+            auto wait = static_cast<int>(std::ceil(nextFrame - now));
+            if (SDL_WaitEventTimeout(&event, wait) && __running) {
+                if (event.type == SDL_QUIT) {
+                    if (window::openWindowCount() == 0) __running = false;
+                } else {
+                    events::dispatchSdlEvent(event);
+                }
+            }
+        }
+    }
+    return 0;
+}
+
+namespace {
+namespace application_entries_detail {
+
+Application* applicationOf(const runtime::Value& handle) { return dynamic_cast<Application*>(handle.asObject().get()); }
+
+runtime::Value applicationCreate() { return runtime::Value(runtime::make<Application>()); }
+
+int32_t applicationExec(const runtime::Value& handle) {
+    auto* app = applicationOf(handle);
+    return app ? app->exec() : -1;
+}
+
+int32_t applicationQuit(const runtime::Value& handle) {
+    if (auto* app = applicationOf(handle)) app->quit();
+    return 0;
+}
+
+void applicationSetFrameRate(const runtime::Value& handle, double fps) {
+    if (auto* app = applicationOf(handle)) app->setFrameRate(fps);
+}
+
+NATIVE_ENTRY(wren_application_create, "o", applicationCreate);
+NATIVE_ENTRY(wren_application_exec, "oi", applicationExec);
+NATIVE_ENTRY(wren_application_quit, "oi", applicationQuit);
+NATIVE_ENTRY(wren_application_set_frame_rate, "odv", applicationSetFrameRate);
+
+}  // namespace application_entries_detail
+}  // namespace
+
+}  // namespace native::app

@@ -1,0 +1,29 @@
+// The native application: the event loop that turns SDL's events into the program's event records
+// and sends an update and a render event once per frame at the frame rate the program sets.
+#pragma once
+
+#include <cstdint>
+
+#include "runtime/Object.h"
+
+namespace native::app {
+
+class Application : public runtime::Object {
+public:
+    Application();
+
+    // Runs until quit() (or until SDL reports the end with no window left); returns the exit code.
+    int32_t exec();
+    void quit() { __running = false; }
+    void setFrameRate(double fps) { __frameRate = fps; }
+    [[nodiscard]] double frameRate() const { return __frameRate; }
+
+private:
+    void frame(uint64_t nowMs);
+
+    double __frameRate = 60;
+    bool __running = false;
+    uint64_t __lastUpdate = 0;
+};
+
+}  // namespace native::app

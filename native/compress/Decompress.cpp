@@ -1,0 +1,121 @@
+// The four decompressors of the entry-point table: zlib, gzip and raw deflate through zlib, LZMA
+// (and xz) through liblzma. Each reads the input byte block, fills the output byte block and
+// answers it; data that does not decompress answers null and leaves the output untouched.
+#include <lzma.h>
+#include <zlib.h>
+
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <vector>
+
+#include "runtime/NativeEntry.h"
+
+namespace native::compress {
+
+namespace {
+namespace decompress_detail {
+
+using runtime::Value;
+using runtime::native::ByteBlock;
+
+// Byte buffers count their length in a 32-bit signed integer: nothing longer fits.
+constexpr size_t kMaxOutput = static_cast<size_t>(std::numeric_limits<int32_t>::max());
+constexpr size_t kChunk = 64 * 1024;
+
+std::optional<std::vector<uint8_t>> inflateAll(const uint8_t* data, size_t length, int windowBits) {
+    if (length > std::numeric_limits<uInt>::max()) return std::nullopt;
+    z_stream zs{};
+    if (inflateInit2(&zs, windowBits) != Z_OK) return std::nullopt;
+    std::vector<uint8_t> out;
+    zs.next_in = const_cast<Bytef*>(data);
+    zs.avail_in = static_cast<uInt>(length);
+    int rc = Z_OK;
+    for (;;) {
+        if (out.size() >= kMaxOutput) {
+            rc = Z_MEM_ERROR;
+            break;
+        }
+        size_t used = out.size();
+        out.resize(std::min(used + kChunk, kMaxOutput));
+        zs.next_out = out.data() + used;
+        zs.avail_out = static_cast<uInt>(out.size() - used);
+        rc = inflate(&zs, Z_NO_FLUSH);
+        out.resize(out.size() - zs.avail_out);
+        if (rc == Z_STREAM_END) {
+            // gzip files may hold several members one after another.
+            if (windowBits > MAX_WBITS && zs.avail_in > 0) {
+                if (inflateReset(&zs) != Z_OK) break;
+                continue;
+            }
+            break;
+        }
+        if (rc != Z_OK) break;
+        if (zs.avail_in == 0 && zs.avail_out != 0) {
+            rc = Z_DATA_ERROR;  // input ended before the stream did
+            break;
+        }
+    }
+    inflateEnd(&zs);
+    if (rc != Z_STREAM_END) return std::nullopt;
+    return out;
+}
+
+std::optional<std::vector<uint8_t>> unlzma(const uint8_t* data, size_t length) {
+    lzma_stream ls = LZMA_STREAM_INIT;
+    if (lzma_auto_decoder(&ls, UINT64_MAX, LZMA_CONCATENATED) != LZMA_OK) return std::nullopt;
+    std::vector<uint8_t> out;
+    ls.next_in = data;
+    ls.avail_in = length;
+    lzma_ret rc = LZMA_OK;
+    for (;;) {
+        if (out.size() >= kMaxOutput) {
+            rc = LZMA_MEMLIMIT_ERROR;
+            break;
+        }
+        size_t used = out.size();
+        out.resize(std::min(used + kChunk, kMaxOutput));
+        ls.next_out = out.data() + used;
+        ls.avail_out = out.size() - used;
+        rc = lzma_code(&ls, ls.avail_in == 0 ? LZMA_FINISH : LZMA_RUN);
+        out.resize(out.size() - ls.avail_out);
+        if (rc != LZMA_OK) break;
+    }
+    lzma_end(&ls);
+    if (rc != LZMA_STREAM_END) return std::nullopt;
+    return out;
+}
+
+template <class Decode>
+Value run(const Value& input, const Value& output, Decode decode) {
+    const ByteBlock* in = runtime::native::byteBlockOf(input);
+    ByteBlock* out = runtime::native::byteBlockOf(output);
+    if (!in || !out) return {};
+    auto result = decode(in->blockData(), in->blockLength());
+    if (!result) return {};
+    out->blockAssign(std::move(*result));
+    return output;
+}
+
+Value zlibDecompress(const Value& input, const Value& output) {
+    return run(input, output, [](const uint8_t* d, size_t n) { return inflateAll(d, n, MAX_WBITS); });
+}
+Value gzipDecompress(const Value& input, const Value& output) {
+    return run(input, output, [](const uint8_t* d, size_t n) { return inflateAll(d, n, MAX_WBITS + 16); });
+}
+Value deflateDecompress(const Value& input, const Value& output) {
+    return run(input, output, [](const uint8_t* d, size_t n) { return inflateAll(d, n, -MAX_WBITS); });
+}
+Value lzmaDecompress(const Value& input, const Value& output) {
+    return run(input, output, [](const uint8_t* d, size_t n) { return unlzma(d, n); });
+}
+
+NATIVE_ENTRY(wren_zlib_decompress, "ooo", zlibDecompress);
+NATIVE_ENTRY(wren_gzip_decompress, "ooo", gzipDecompress);
+NATIVE_ENTRY(wren_deflate_decompress, "ooo", deflateDecompress);
+NATIVE_ENTRY(wren_lzma_decompress, "ooo", lzmaDecompress);
+
+}  // namespace decompress_detail
+}  // namespace
+
+}  // namespace native::compress

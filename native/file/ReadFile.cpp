@@ -1,0 +1,43 @@
+// Whole-file reading into a byte block for the asset layer's byte buffers.
+#include <cstdint>
+#include <fstream>
+#include <limits>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "native/file/ReadFile.h"
+#include "runtime/NativeEntry.h"
+
+namespace native::file {
+
+std::optional<std::vector<uint8_t>> readWholeFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in) return std::nullopt;
+    std::streamoff size = in.tellg();
+    // Byte buffers count their length in a 32-bit signed integer.
+    if (size < 0 || size > std::numeric_limits<int32_t>::max()) return std::nullopt;
+    std::vector<uint8_t> bytes(static_cast<size_t>(size));
+    in.seekg(0);
+    if (size > 0 && !in.read(reinterpret_cast<char*>(bytes.data()), size)) return std::nullopt;
+    return bytes;
+}
+
+namespace {
+namespace read_file_detail {
+
+runtime::Value bytesReadFile(const std::string& path, const runtime::Value& bytes) {
+    auto* block = runtime::native::byteBlockOf(bytes);
+    if (!block) return {};
+    auto data = readWholeFile(path);
+    if (!data) return {};
+    block->blockAssign(std::move(*data));
+    return bytes;
+}
+
+NATIVE_ENTRY(wren_bytes_read_file, "soo", bytesReadFile);
+
+}  // namespace read_file_detail
+}  // namespace
+
+}  // namespace native::file

@@ -1,0 +1,201 @@
+#include "native/image/ImageDecode.h"
+
+#include <png.h>
+// jpeglib.h needs FILE and size_t declared first.
+#include <cstdio>
+#include <jpeglib.h>
+
+#include <csetjmp>
+#include <cstring>
+#include <limits>
+#include <memory>
+#include <string>
+
+#include "native/file/ReadFile.h"
+#include "runtime/NativeEntry.h"
+
+namespace native::image {
+
+namespace {
+namespace image_decode_detail {
+
+// Byte buffers count their length in a 32-bit signed integer.
+bool pixelsFit(uint64_t width, uint64_t height) {
+    return width > 0 && height > 0 && width * height <= static_cast<uint64_t>(std::numeric_limits<int32_t>::max()) / 4;
+}
+
+// State that must survive a longjmp out of the decoders lives on the heap, behind a pointer set
+// before setjmp.
+struct PngState {
+    const uint8_t* data = nullptr;
+    size_t length = 0;
+    size_t at = 0;
+    DecodedImage image;
+    std::vector<png_bytep> rows;
+};
+
+void pngRead(png_structp png, png_bytep out, png_size_t count) {
+    auto* state = static_cast<PngState*>(png_get_io_ptr(png));
+    if (count > state->length - state->at) png_error(png, "truncated data");
+    std::memcpy(out, state->data + state->at, count);
+    state->at += count;
+}
+
+void pngWarning(png_structp, png_const_charp) {}
+
+bool pngDecodeInto(PngState* state) {
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, pngWarning);
+    if (!png) return false;
+    png_infop info = png_create_info_struct(png);
+    if (!info) {
+        png_destroy_read_struct(&png, nullptr, nullptr);
+        return false;
+    }
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return false;
+    }
+    png_set_read_fn(png, state, pngRead);
+    png_read_info(png, info);
+    png_uint_32 width = png_get_image_width(png, info);
+    png_uint_32 height = png_get_image_height(png, info);
+    if (!pixelsFit(width, height)) png_error(png, "picture too large");
+    int colorType = png_get_color_type(png, info);
+    // Every colour type and depth becomes 8-bit RGBA: palettes and low depths expand,
+    // transparency chunks become alpha, grey becomes RGB, 16-bit samples keep their high byte
+    // scaled, and pictures without alpha get an opaque one.
+    png_set_expand(png);
+    png_set_scale_16(png);
+    if (colorType == PNG_COLOR_TYPE_GRAY || colorType == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
+    png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
+    png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    if (png_get_rowbytes(png, info) != static_cast<size_t>(width) * 4) png_error(png, "unexpected row size");
+
+    state->image.width = static_cast<int32_t>(width);
+    state->image.height = static_cast<int32_t>(height);
+    state->image.pixels.resize(static_cast<size_t>(width) * height * 4);
+    state->rows.resize(height);
+    for (png_uint_32 y = 0; y < height; ++y) state->rows[y] = state->image.pixels.data() + static_cast<size_t>(y) * width * 4;
+    png_read_image(png, state->rows.data());
+    png_read_end(png, nullptr);
+    png_destroy_read_struct(&png, &info, nullptr);
+    return true;
+}
+
+struct JpegError {
+    jpeg_error_mgr manager;
+    std::jmp_buf jump;
+};
+
+void jpegErrorExit(j_common_ptr cinfo) { std::longjmp(reinterpret_cast<JpegError*>(cinfo->err)->jump, 1); }
+void jpegOutputMessage(j_common_ptr) {}
+
+struct JpegState {
+    jpeg_decompress_struct cinfo{};
+    JpegError error{};
+    DecodedImage image;
+};
+
+bool jpegDecodeInto(JpegState* state, const uint8_t* data, size_t length) {
+    auto& cinfo = state->cinfo;
+    cinfo.err = jpeg_std_error(&state->error.manager);
+    state->error.manager.error_exit = jpegErrorExit;
+    state->error.manager.output_message = jpegOutputMessage;
+    if (setjmp(state->error.jump)) {
+        jpeg_destroy_decompress(&cinfo);
+        return false;
+    }
+    jpeg_create_decompress(&cinfo);
+    jpeg_mem_src(&cinfo, data, static_cast<unsigned long>(length));
+    if (jpeg_read_header(&cinfo, TRUE) != JPEG_HEADER_OK) {
+        jpeg_destroy_decompress(&cinfo);
+        return false;
+    }
+    cinfo.out_color_space = JCS_EXT_RGBA;
+    jpeg_start_decompress(&cinfo);
+    if (!pixelsFit(cinfo.output_width, cinfo.output_height) || cinfo.output_components != 4) {
+        jpeg_destroy_decompress(&cinfo);
+        return false;
+    }
+    state->image.width = static_cast<int32_t>(cinfo.output_width);
+    state->image.height = static_cast<int32_t>(cinfo.output_height);
+    state->image.pixels.resize(static_cast<size_t>(cinfo.output_width) * cinfo.output_height * 4);
+    while (cinfo.output_scanline < cinfo.output_height) {
+        JSAMPROW row = state->image.pixels.data() + static_cast<size_t>(cinfo.output_scanline) * cinfo.output_width * 4;
+        jpeg_read_scanlines(&cinfo, &row, 1);
+    }
+    // A picture cut short is a failure, not grey rows.
+    if (state->error.manager.num_warnings > 0) {
+        jpeg_destroy_decompress(&cinfo);
+        return false;
+    }
+    jpeg_finish_decompress(&cinfo);
+    jpeg_destroy_decompress(&cinfo);
+    return true;
+}
+
+}  // namespace image_decode_detail
+}  // namespace
+
+std::optional<DecodedImage> decodePng(const uint8_t* data, size_t length) {
+    using namespace image_decode_detail;
+    auto state = std::make_unique<PngState>();
+    state->data = data;
+    state->length = length;
+    if (!pngDecodeInto(state.get())) return std::nullopt;
+    return std::move(state->image);
+}
+
+std::optional<DecodedImage> decodeJpeg(const uint8_t* data, size_t length) {
+    using namespace image_decode_detail;
+    if (length == 0 || length > std::numeric_limits<unsigned long>::max()) return std::nullopt;
+    auto state = std::make_unique<JpegState>();
+    if (!jpegDecodeInto(state.get(), data, length)) return std::nullopt;
+    return std::move(state->image);
+}
+
+std::optional<DecodedImage> decodeImage(const uint8_t* data, size_t length) {
+    static const uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (!data) return std::nullopt;
+    if (length >= 8 && std::memcmp(data, kPngSignature, 8) == 0) return decodePng(data, length);
+    if (length >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF) return decodeJpeg(data, length);
+    return std::nullopt;
+}
+
+namespace {
+namespace image_entries_detail {
+
+using runtime::Value;
+
+// Fills the program's empty image buffer: its byte view gets the pixels, then width and height.
+Value fillBuffer(std::optional<DecodedImage> decoded, const Value& buffer) {
+    if (!decoded) return {};
+    auto* data = runtime::native::byteBlockOf(runtime::native::valField(buffer, "data"));
+    if (!data) return {};
+    data->blockAssign(std::move(decoded->pixels));
+    runtime::native::allocField(buffer, "width", decoded->width);
+    runtime::native::allocField(buffer, "height", decoded->height);
+    return buffer;
+}
+
+Value imageLoadBytes(const Value& bytes, const Value& buffer) {
+    const auto* block = runtime::native::byteBlockOf(bytes);
+    if (!block || !buffer.isObject()) return {};
+    return fillBuffer(decodeImage(block->blockData(), block->blockLength()), buffer);
+}
+
+Value imageLoadFile(const Value& path, const Value& buffer) {
+    if (!path.isString() || !buffer.isObject()) return {};
+    auto bytes = file::readWholeFile(path.asString());
+    if (!bytes) return {};
+    return fillBuffer(decodeImage(bytes->data(), bytes->size()), buffer);
+}
+
+NATIVE_ENTRY(wren_image_load_bytes, "ooo", imageLoadBytes);
+NATIVE_ENTRY(wren_image_load_file, "ooo", imageLoadFile);
+
+}  // namespace image_entries_detail
+}  // namespace
+
+}  // namespace native::image

@@ -1,0 +1,300 @@
+#include "native/window/NativeWindow.h"
+
+#include <array>
+
+#include "native/app/Application.h"
+#include "native/app/Sdl.h"
+#include "runtime/NativeEntry.h"
+#include "runtime/Ref.h"
+
+namespace native::window {
+
+namespace {
+namespace native_window_detail {
+
+int& windowCount() {
+    static int count = 0;
+    return count;
+}
+
+void setGlAttributes(int32_t flags, int samples) {
+    SDL_GL_ResetAttributes();
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, (flags & kColorDepth32) ? 8 : 0);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, (flags & kDepthBuffer) ? 24 : 0);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, (flags & kStencilBuffer) ? 8 : 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
+}
+
+}  // namespace native_window_detail
+}  // namespace
+
+NativeWindow::NativeWindow(int32_t width, int32_t height, int32_t flags, const std::string& title) {
+    using namespace native_window_detail;
+    app::ensureSdl();
+    Uint32 windowFlags = 0;
+    if (flags & kFullscreen) windowFlags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (flags & kBorderless) windowFlags |= SDL_WINDOW_BORDERLESS;
+    if (flags & kResizable) windowFlags |= SDL_WINDOW_RESIZABLE;
+    if (flags & kAllowHighDpi) windowFlags |= SDL_WINDOW_ALLOW_HIGHDPI;
+    if (flags & kHidden) windowFlags |= SDL_WINDOW_HIDDEN;
+    if (flags & kMinimized) windowFlags |= SDL_WINDOW_MINIMIZED;
+    if (flags & kMaximized) windowFlags |= SDL_WINDOW_MAXIMIZED;
+    if (flags & kAlwaysOnTop) windowFlags |= SDL_WINDOW_ALWAYS_ON_TOP;
+
+    if (flags & kHardware) {
+        int samples = (flags & kAntialias4) ? 4 : (flags & kAntialias2) ? 2 : 0;
+        // Without multisampling when the driver refuses it, then on the software path.
+        if (!createGl(width, height, windowFlags, flags, title, samples) && samples > 0)
+            createGl(width, height, windowFlags, flags, title, 0);
+    }
+    if (!__window) __window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                                               width, height, windowFlags);
+    if (!__window) return;
+    ++windowCount();
+    // Text input stays off until a text field asks for it.
+    SDL_StopTextInput();
+}
+
+bool NativeWindow::createGl(int32_t width, int32_t height, Uint32 windowFlags, int32_t flags,
+                            const std::string& title, int samples) {
+    native_window_detail::setGlAttributes(flags, samples);
+    SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width,
+                                          height, windowFlags | SDL_WINDOW_OPENGL);
+    if (!window) return false;
+    SDL_GLContext context = SDL_GL_CreateContext(window);
+    if (!context) {
+        SDL_DestroyWindow(window);
+        return false;
+    }
+    __window = window;
+    __context = context;
+    SDL_GL_SetSwapInterval((flags & kVsync) ? 1 : 0);
+    return true;
+}
+
+NativeWindow::~NativeWindow() { close(); }
+
+void NativeWindow::close() {
+    if (!__window) return;
+    unlock();
+    if (__context) SDL_GL_DeleteContext(__context);
+    SDL_DestroyWindow(__window);
+    __context = nullptr;
+    __window = nullptr;
+    --native_window_detail::windowCount();
+}
+
+void NativeWindow::makeCurrent() {
+    if (__context) SDL_GL_MakeCurrent(__window, __context);
+}
+
+void NativeWindow::flip() {
+    if (!__window) return;
+    if (__context) {
+        SDL_GL_SwapWindow(__window);
+    } else {
+        SDL_UpdateWindowSurface(__window);
+    }
+}
+
+SDL_Surface* NativeWindow::lock() {
+    if (!__window || __context) return nullptr;
+    if (__locked) return __locked;
+    SDL_Surface* surface = SDL_GetWindowSurface(__window);
+    if (!surface || SDL_LockSurface(surface) != 0) return nullptr;
+    __locked = surface;
+    runtime::native::recordBlock(surface->pixels, static_cast<size_t>(surface->pitch) * static_cast<size_t>(surface->h));
+    return surface;
+}
+
+void NativeWindow::unlock() {
+    if (!__locked) return;
+    runtime::native::forgetBlock(__locked->pixels);
+    SDL_UnlockSurface(__locked);
+    __locked = nullptr;
+}
+
+double NativeWindow::scale() const {
+    if (!__window) return 1;
+    int w = 0, h = 0, dw = 0, dh = 0;
+    SDL_GetWindowSize(__window, &w, &h);
+    if (__context) {
+        SDL_GL_GetDrawableSize(__window, &dw, &dh);
+    } else {
+        dw = w;
+    }
+    return w > 0 && dw > 0 ? static_cast<double>(dw) / w : 1;
+}
+
+int openWindowCount() { return native_window_detail::windowCount(); }
+
+bool cursorHidden(int32_t id) { return id == 0; }
+
+SDL_SystemCursor systemCursorFor(int32_t id) {
+    switch (id) {
+        case 2: return SDL_SYSTEM_CURSOR_CROSSHAIR;
+        case 4: return SDL_SYSTEM_CURSOR_SIZEALL;
+        case 5: return SDL_SYSTEM_CURSOR_HAND;
+        case 6: return SDL_SYSTEM_CURSOR_SIZENESW;
+        case 7: return SDL_SYSTEM_CURSOR_SIZENS;
+        case 8: return SDL_SYSTEM_CURSOR_SIZENWSE;
+        case 9: return SDL_SYSTEM_CURSOR_SIZEWE;
+        case 10: return SDL_SYSTEM_CURSOR_IBEAM;
+        case 11: return SDL_SYSTEM_CURSOR_WAIT;
+        case 12: return SDL_SYSTEM_CURSOR_WAITARROW;
+        default: return SDL_SYSTEM_CURSOR_ARROW;  // 1 arrow, 3 default and anything unknown
+    }
+}
+
+namespace {
+namespace native_window_entries_detail {
+
+using runtime::Value;
+
+NativeWindow* windowOf(const Value& handle) {
+    auto* w = dynamic_cast<NativeWindow*>(handle.asObject().get());
+    return w && w->sdlWindow() ? w : nullptr;
+}
+
+Value windowCreate(const Value& application, int32_t width, int32_t height, int32_t flags, const std::string& title) {
+    if (!dynamic_cast<app::Application*>(application.asObject().get())) return {};
+    if (width < 0 || height < 0) return {};
+    auto window = runtime::make<NativeWindow>(width, height, flags, title);
+    if (!window->sdlWindow()) return {};
+    return Value(window);
+}
+
+void windowClose(const Value& handle) {
+    if (auto* w = windowOf(handle)) w->close();
+}
+
+void windowContextFlip(const Value& handle) {
+    if (auto* w = windowOf(handle)) w->flip();
+}
+
+Value windowContextLock(const Value& handle) {
+    auto* w = windowOf(handle);
+    SDL_Surface* surface = w ? w->lock() : nullptr;
+    if (!surface) return {};
+    Value lock = Value::object();
+    lock.setField("pixels", static_cast<double>(reinterpret_cast<uintptr_t>(surface->pixels)));
+    lock.setField("width", surface->w);
+    lock.setField("height", surface->h);
+    lock.setField("pitch", surface->pitch);
+    return lock;
+}
+
+void windowContextMakeCurrent(const Value& handle) {
+    if (auto* w = windowOf(handle)) w->makeCurrent();
+}
+
+void windowContextUnlock(const Value& handle) {
+    if (auto* w = windowOf(handle)) w->unlock();
+}
+
+Value windowGetContextType(const Value& handle) {
+    auto* w = windowOf(handle);
+    if (!w) return {};
+    return Value(w->hardware() ? "opengl" : "software");
+}
+
+int32_t windowGetHeight(const Value& handle) {
+    int h = 0;
+    if (auto* w = windowOf(handle)) SDL_GetWindowSize(w->sdlWindow(), nullptr, &h);
+    return h;
+}
+
+int32_t windowGetWidth(const Value& handle) {
+    int width = 0;
+    if (auto* w = windowOf(handle)) SDL_GetWindowSize(w->sdlWindow(), &width, nullptr);
+    return width;
+}
+
+int32_t windowGetId(const Value& handle) {
+    auto* w = windowOf(handle);
+    return w ? static_cast<int32_t>(SDL_GetWindowID(w->sdlWindow())) : -1;
+}
+
+double windowGetScale(const Value& handle) {
+    auto* w = windowOf(handle);
+    return w ? w->scale() : 1;
+}
+
+int32_t windowGetX(const Value& handle) {
+    int x = 0;
+    if (auto* w = windowOf(handle)) SDL_GetWindowPosition(w->sdlWindow(), &x, nullptr);
+    return x;
+}
+
+int32_t windowGetY(const Value& handle) {
+    int y = 0;
+    if (auto* w = windowOf(handle)) SDL_GetWindowPosition(w->sdlWindow(), nullptr, &y);
+    return y;
+}
+
+void windowSetCursor(const Value& handle, int32_t id) {
+    if (!windowOf(handle)) return;
+    if (cursorHidden(id)) {
+        SDL_ShowCursor(SDL_DISABLE);
+        return;
+    }
+    static std::array<SDL_Cursor*, SDL_NUM_SYSTEM_CURSORS> cursors{};
+    SDL_SystemCursor kind = systemCursorFor(id);
+    if (!cursors[kind]) cursors[kind] = SDL_CreateSystemCursor(kind);
+    if (cursors[kind]) SDL_SetCursor(cursors[kind]);
+    SDL_ShowCursor(SDL_ENABLE);
+}
+
+bool windowSetFullscreen(const Value& handle, bool fullscreen) {
+    auto* w = windowOf(handle);
+    if (!w) return false;
+    SDL_SetWindowFullscreen(w->sdlWindow(), fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    return (SDL_GetWindowFlags(w->sdlWindow()) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+void windowSetTextInputEnabled(const Value& handle, bool enabled) {
+    if (!windowOf(handle)) return;
+    if (enabled) {
+        SDL_StartTextInput();
+    } else {
+        SDL_StopTextInput();
+    }
+}
+
+void windowSetTextInputRect(const Value& handle, const Value& rect) {
+    if (!windowOf(handle) || !rect.isObject()) return;
+    SDL_Rect r{runtime::native::valField(rect, "x").toInt32(), runtime::native::valField(rect, "y").toInt32(),
+               runtime::native::valField(rect, "width").toInt32(), runtime::native::valField(rect, "height").toInt32()};
+    SDL_SetTextInputRect(&r);
+}
+
+NATIVE_ENTRY(wren_window_close, "ov", windowClose);
+NATIVE_ENTRY(wren_window_context_flip, "ov", windowContextFlip);
+NATIVE_ENTRY(wren_window_context_lock, "oo", windowContextLock);
+NATIVE_ENTRY(wren_window_context_make_current, "ov", windowContextMakeCurrent);
+NATIVE_ENTRY(wren_window_context_unlock, "ov", windowContextUnlock);
+NATIVE_ENTRY(wren_window_create, "oiiiso", windowCreate);
+NATIVE_ENTRY(wren_window_get_context_type, "oo", windowGetContextType);
+NATIVE_ENTRY(wren_window_get_height, "oi", windowGetHeight);
+NATIVE_ENTRY(wren_window_get_id, "oi", windowGetId);
+NATIVE_ENTRY(wren_window_get_scale, "od", windowGetScale);
+NATIVE_ENTRY(wren_window_get_width, "oi", windowGetWidth);
+NATIVE_ENTRY(wren_window_get_x, "oi", windowGetX);
+NATIVE_ENTRY(wren_window_get_y, "oi", windowGetY);
+NATIVE_ENTRY(wren_window_set_cursor, "oiv", windowSetCursor);
+NATIVE_ENTRY(wren_window_set_fullscreen, "obb", windowSetFullscreen);
+NATIVE_ENTRY(wren_window_set_text_input_enabled, "obv", windowSetTextInputEnabled);
+NATIVE_ENTRY(wren_window_set_text_input_rect, "oov", windowSetTextInputRect);
+
+}  // namespace native_window_entries_detail
+}  // namespace
+
+}  // namespace native::window

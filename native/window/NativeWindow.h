@@ -1,0 +1,65 @@
+// A native window: an SDL window with an OpenGL ES context (depth and stencil as asked), or, on
+// the software path, SDL's window surface that the program draws into through a pixel lock.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <string>
+
+#include "runtime/Object.h"
+
+namespace native::window {
+
+// Creation flag bits that the program builds from the window attributes.
+enum CreateFlag : int32_t {
+    kFullscreen = 0x1,
+    kBorderless = 0x2,
+    kResizable = 0x4,
+    kHardware = 0x8,
+    kVsync = 0x10,
+    kAntialias2 = 0x20,
+    kAntialias4 = 0x40,
+    kDepthBuffer = 0x200,
+    kStencilBuffer = 0x400,
+    kAllowHighDpi = 0x800,
+    kHidden = 0x1000,
+    kMinimized = 0x2000,
+    kMaximized = 0x4000,
+    kAlwaysOnTop = 0x8000,
+    kColorDepth32 = 0x10000,
+};
+
+class NativeWindow : public runtime::Object {
+public:
+    // Null window when SDL cannot make one; see sdlWindow().
+    NativeWindow(int32_t width, int32_t height, int32_t flags, const std::string& title);
+    ~NativeWindow() override;
+
+    void close();
+    [[nodiscard]] SDL_Window* sdlWindow() const { return __window; }
+    [[nodiscard]] bool hardware() const { return __context != nullptr; }
+
+    void makeCurrent();
+    void flip();
+    // The software path's pixels; null when there is no surface to lock.
+    [[nodiscard]] SDL_Surface* lock();
+    void unlock();
+    [[nodiscard]] double scale() const;
+
+private:
+    bool createGl(int32_t width, int32_t height, Uint32 windowFlags, int32_t flags, const std::string& title,
+                  int samples);
+
+    SDL_Window* __window = nullptr;
+    SDL_GLContext __context = nullptr;
+    SDL_Surface* __locked = nullptr;
+};
+
+[[nodiscard]] int openWindowCount();
+
+// The SDL cursor shown for a program cursor id; nothing for 0 (hidden cursor).
+[[nodiscard]] bool cursorHidden(int32_t id);
+[[nodiscard]] SDL_SystemCursor systemCursorFor(int32_t id);
+
+}  // namespace native::window

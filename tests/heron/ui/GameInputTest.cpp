@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "heron/events/GameInputEvent.h"
+#include "heron/ui/GameInput.h"
+#include "wren/_internal/backend/native/NativeCFFI.h"
+#include "wren/ui/Gamepad.h"
+
+using heron::ui::GameInput;
+
+class GameInputTest : public ::testing::Test {
+protected:
+    void SetUp() override { wren::_internal::backend::native::NativeCFFI::__init(); }
+    void TearDown() override {
+        for (auto& pad : pads) GameInput::__onGamepadDisconnect(pad);
+    }
+    runtime::Ref<wren::ui::Gamepad> pad(int32_t id) {
+        pads.push_back(runtime::make<wren::ui::Gamepad>(id));
+        return pads.back();
+    }
+    // Records "type:hasDevice" for every device event an instance receives. Instances live for the
+    // whole program, so the record outlives the test.
+    using Record = std::shared_ptr<std::vector<std::string>>;
+    static heron::events::EventListener recorder(const Record& into) {
+        return heron::events::EventListener([into](heron::events::Event& e) {
+            auto& event = static_cast<heron::events::GameInputEvent&>(e);
+            into->push_back(e.type + ":" + std::to_string(event.device ? 1 : 0));
+        });
+    }
+    std::vector<runtime::Ref<wren::ui::Gamepad>> pads;
+};
+
+TEST_F(GameInputTest, DevicesArriveWithTwentyOneControlsAndAreAnnouncedToEveryInstance) {
+    auto input = runtime::make<GameInput>();
+    auto firstRecord = std::make_shared<std::vector<std::string>>();
+    auto& first = *firstRecord;
+    input->addEventListener("deviceAdded", recorder(firstRecord));
+    input->addEventListener("deviceRemoved", recorder(firstRecord));
+    const int32_t before = GameInput::numDevices;
+    auto a = pad(101), b = pad(102);
+    GameInput::__onGamepadConnect(a);
+    GameInput::__onGamepadConnect(b);
+    EXPECT_EQ(GameInput::numDevices, before + 2);
+    EXPECT_EQ(first, (std::vector<std::string>{"deviceAdded:1", "deviceAdded:1"}));
+
+    auto device = GameInput::__getDevice(a);
+    ASSERT_EQ(device->get_numControls(), 21);
+    EXPECT_EQ(device->getControlAt(0)->id, "AXIS_0");
+    EXPECT_EQ(device->getControlAt(0)->minValue, -1);
+    EXPECT_EQ(device->getControlAt(6)->id, "BUTTON_0");
+    EXPECT_EQ(device->getControlAt(20)->id, "BUTTON_14");
+    EXPECT_EQ(device->getControlAt(6)->minValue, 0);
+    EXPECT_FALSE(device->getControlAt(-1));
+    EXPECT_FALSE(device->getControlAt(21));
+    EXPECT_FALSE(GameInput::getDeviceAt(-1));
+    EXPECT_FALSE(GameInput::getDeviceAt(GameInput::numDevices));
+
+    // A second "deviceAdded" listener replays the registered devices to every listener of it.
+    auto secondRecord = std::make_shared<std::vector<std::string>>();
+    auto& second = *secondRecord;
+    input->addEventListener("deviceAdded", recorder(secondRecord));
+    EXPECT_EQ(second.size(), static_cast<size_t>(GameInput::numDevices));
+    EXPECT_EQ(first.size(), 2u + GameInput::numDevices);
+    input->addEventListener("change", recorder(secondRecord));
+    EXPECT_EQ(second.size(), static_cast<size_t>(GameInput::numDevices)) << "other types replay nothing";
+
+    GameInput::__onGamepadDisconnect(a);
+    EXPECT_EQ(GameInput::numDevices, before + 1);
+    EXPECT_EQ(first.back(), "deviceRemoved:1");
+}
+
+TEST_F(GameInputTest, ReportsMoveControlsOnlyOnEnabledDevices) {
+    auto p = pad(103);
+    const int32_t before = GameInput::numDevices;
+    GameInput::__onGamepadAxisMove(p, 3, 0.25);
+    EXPECT_EQ(GameInput::numDevices, before + 1) << "a report registers an unknown pad without announcing it";
+    auto device = GameInput::__getDevice(p);
+    EXPECT_EQ(device->__axis[3]->value, 0) << "dropped while the device is disabled";
+    device->enabled = true;
+
+    std::vector<double> changes;
+    auto watch = [&](const runtime::Ref<heron::ui::GameInputControl>& control) {
+        control->addEventListener("change", heron::events::EventListener([&changes, c = control.get()](heron::events::Event&) {
+                                      changes.push_back(c->value);
+                                  }));
+    };
+    watch(device->__axis[3]);
+    watch(device->__button[0]);
+    GameInput::__onGamepadAxisMove(p, 3, 0.25);
+    GameInput::__onGamepadButtonDown(p, 0);
+    GameInput::__onGamepadButtonDown(p, 0);
+    GameInput::__onGamepadButtonUp(p, 0);
+    EXPECT_EQ(changes, (std::vector<double>{0.25, 1, 1, 0}));
+
+    GameInput::__onGamepadAxisMove(p, 6, -0.5);
+    GameInput::__onGamepadButtonDown(p, 15);
+    ASSERT_EQ(device->get_numControls(), 23);
+    EXPECT_EQ(device->getControlAt(21)->id, "AXIS_UNKNOWN (6)");
+    EXPECT_EQ(device->getControlAt(21)->minValue, -1);
+    EXPECT_EQ(device->getControlAt(21)->value, -0.5);
+    EXPECT_EQ(device->getControlAt(22)->id, "BUTTON_UNKNOWN (15)");
+    EXPECT_EQ(device->getControlAt(22)->minValue, 0);
+    EXPECT_FALSE(GameInput::__getDevice(nullptr));
+}

@@ -1,0 +1,245 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "runtime/ClassInfo.h"
+#include "runtime/Exception.h"
+#include "runtime/NativeEntry.h"
+#include "wren/_internal/backend/native/NativeCFFI.h"
+#include "wren/_internal/backend/native/PrimitiveLoader.h"
+#include "wren/system/CFFI.h"
+
+namespace {
+
+using runtime::native::AnyFunction;
+using runtime::native::Entry;
+using wren::_internal::backend::native::NativeCFFI;
+using wren::_internal::backend::native::PrimitiveLoader;
+
+void fakeEntryPoint() {}
+
+// A registry that answers every table entry: the native layer's own registration when there is
+// one, otherwise a made-up entry with the table's signature (or the one given in `signatures`).
+class FakeRegistry {
+public:
+    explicit FakeRegistry(std::map<std::string, std::string> signatures = {}, std::set<std::string> absent = {}) {
+        for (const auto& slot : NativeCFFI::__slots()) {
+            std::string name = slot.name;
+            if (absent.count(name)) continue;
+            auto sig = signatures.count(name) ? signatures[name] : std::string(slot.signature);
+            const Entry* real = runtime::native::findEntry(name);
+            __entries[name + "__prime"] =
+                real && !signatures.count(name) ? *real : Entry{name, sig, &fakeEntryPoint};
+        }
+    }
+    PrimitiveLoader::RegistryLookup lookup() {
+        return [this](std::string_view exportName) -> const Entry* {
+            auto it = __entries.find(std::string(exportName));
+            return it == __entries.end() ? nullptr : &it->second;
+        };
+    }
+
+private:
+    std::map<std::string, Entry> __entries;
+};
+
+const std::string kNoLibraryDir = "/nonexistent-quobbler-folder";
+
+size_t countOf(const std::string& text, const std::string& needle) {
+    size_t n = 0;
+    for (size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + 1)) ++n;
+    return n;
+}
+
+}  // namespace
+
+class NativeCFFITest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const auto& slot : NativeCFFI::__slots()) __saved[slot.name] = NativeCFFI::__getSlot(slot.name);
+    }
+    void TearDown() override {
+        for (const auto& [name, fn] : __saved) NativeCFFI::__setSlot(name, fn);
+        unsetenv("QUOBBLER_NATIVE_TRACE");
+    }
+    static size_t boundCount() {
+        size_t n = 0;
+        for (const auto& slot : NativeCFFI::__slots()) n += NativeCFFI::__getSlot(slot.name) != nullptr;
+        return n;
+    }
+
+private:
+    std::map<std::string, AnyFunction> __saved;
+};
+
+TEST_F(NativeCFFITest, TableListsEveryEntryInBindingOrder) {
+    const auto& slots = NativeCFFI::__slots();
+    ASSERT_EQ(slots.size(), 281u);
+    struct Case {
+        size_t index;
+        const char* name;
+        const char* signature;
+    };
+    // First and last of every block, and entries whose place the callers rely on.
+    const Case cases[] = {
+        {0, "wren_application_create", "o"},          {52, "wren_window_create", "oiiiso"},
+        {65, "wren_zlib_decompress", "ooo"},          {66, "wren_al_buffer_data", "oioiiv"},
+        {84, "wren_al_sourcei", "oiov"},              {85, "wren_alc_close_device", "ob"},
+        {96, "wren_cairo_arc", "odddddv"},            {157, "wren_cairo_surface_flush", "ov"},
+        {158, "wren_curl_global_init", "ii"},         {172, "wren_gl_active_texture", "iv"},
+        {238, "wren_gl_tex_image_2d", "iiiiiiiidv"},  {261, "wren_gl_viewport", "iiiiv"},
+        {262, "wren_hb_buffer_add_utf16", "odiiiv"},  {276, "wren_vorbis_file_pcm_tell", "oo"},
+        {280, "wren_vorbis_file_time_tell", "od"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_STREQ(slots[c.index].name, c.name) << c.index;
+        EXPECT_STREQ(slots[c.index].signature, c.signature) << c.name;
+    }
+    std::set<std::string> names, signatures;
+    size_t longest = 0;
+    for (const auto& s : slots) {
+        names.insert(s.name);
+        signatures.insert(s.signature);
+        longest = std::max(longest, std::string(s.signature).size() - 1);
+    }
+    EXPECT_EQ(names.size(), 281u);
+    EXPECT_EQ(signatures.size(), 80u);
+    EXPECT_EQ(longest, 9u);
+}
+
+TEST_F(NativeCFFITest, NativeLayerRegistersItsEntriesWithTheTableSignatures) {
+    std::map<std::string, std::string> table;
+    for (const auto& s : NativeCFFI::__slots()) table[s.name] = s.signature;
+    // Whatever the native layer registers under a table name must carry the table's signature.
+    for (const Entry* e : runtime::native::allEntries()) {
+        if (!table.count(e->name)) continue;
+        EXPECT_EQ(e->signature, table[e->name]) << e->name;
+    }
+    // Every entry point is served by the native layer, except the pixel operations, whose home
+    // the image layer decides.
+    for (const auto& s : NativeCFFI::__slots()) {
+        std::string name = s.name;
+        if (name.rfind("wren_image_data_util_", 0) == 0) continue;
+        EXPECT_NE(runtime::native::findEntry(name), nullptr) << name;
+    }
+}
+
+TEST_F(NativeCFFITest, EveryRegisteredEntryBindsInProcessWithoutLoadingALibrary) {
+    FakeRegistry registry;
+    PrimitiveLoader loader("wren", kNoLibraryDir, registry.lookup());
+    testing::internal::CaptureStderr();
+    NativeCFFI::__bind(loader);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_FALSE(loader.libraryLoaded());
+    EXPECT_EQ(boundCount(), 281u);
+    // The native layer's own functions land in their slots and are called directly.
+    if (const Entry* timer = runtime::native::findEntry("wren_system_get_timer")) {
+        EXPECT_EQ(NativeCFFI::__getSlot("wren_system_get_timer"), timer->function);
+        EXPECT_GE(NativeCFFI::wren_system_get_timer(), 0.0);
+    }
+}
+
+TEST_F(NativeCFFITest, SignatureMismatchStopsBindingWithTheEntryAndItsSignature) {
+    FakeRegistry registry(std::map<std::string, std::string>{{"wren_window_create", "oiiio"}});
+    PrimitiveLoader loader("wren", kNoLibraryDir, registry.lookup());
+    try {
+        NativeCFFI::__bind(loader);
+        FAIL() << "binding went through";
+    } catch (const runtime::Exception& e) {
+        EXPECT_EQ(e.message(), "wren_window_create does not have signature oiiiso");
+    }
+    const auto& slots = NativeCFFI::__slots();
+    for (size_t i = 0; i < slots.size(); ++i)
+        EXPECT_EQ(NativeCFFI::__getSlot(slots[i].name) != nullptr, i < 52) << slots[i].name;
+}
+
+TEST_F(NativeCFFITest, NoRegisteredEntriesAndNoLibraryFileIsTheLoadError) {
+    PrimitiveLoader loader("wren", kNoLibraryDir, [](std::string_view) -> const Entry* { return nullptr; });
+    try {
+        NativeCFFI::__bind(loader);
+        FAIL() << "binding went through";
+    } catch (const runtime::Exception& e) {
+        EXPECT_EQ(e.message(), "Could not load module wren@wren_application_create__prime");
+    }
+    EXPECT_EQ(boundCount(), 0u);
+}
+
+TEST_F(NativeCFFITest, LibraryBesideTheProgramIsLoadedRegisteredAndStarted) {
+    const std::string dir = QUOBBLER_TEST_NATIVE_LIBRARY_DIR;
+    PrimitiveLoader loader("wren", dir, [](std::string_view) -> const Entry* { return nullptr; });
+    testing::internal::CaptureStderr();
+    NativeCFFI::__bind(loader);
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(loader.libraryLoaded());
+
+    // Missing exports: one line each, and the slot throws a clear error when called.
+    EXPECT_EQ(countOf(err, "Could not find primitive wren_gl_scissor__prime.\n"), 1u);
+    EXPECT_EQ(countOf(err, "Could not find primitive "), 278u);
+    try {
+        NativeCFFI::wren_gl_scissor(0, 0, 1, 1);
+        FAIL() << "an empty slot was called";
+    } catch (const runtime::Exception& e) {
+        EXPECT_EQ(e.message(), "Native entry point wren_gl_scissor is not available");
+    }
+    EXPECT_EQ(NativeCFFI::__getSlot("wren_gl_scissor"), nullptr);
+
+    // Present exports, one of them only under the library-prefixed name; the library received
+    // the runtime's lookup, then was started.
+    EXPECT_EQ(NativeCFFI::wren_system_get_timer(), 1100.0);
+    EXPECT_EQ(NativeCFFI::wren_gl_get_integer(41), 42);
+    EXPECT_NE(NativeCFFI::__getSlot("wren_gl_viewport"), nullptr);
+    EXPECT_EQ(boundCount(), 3u);
+}
+
+TEST_F(NativeCFFITest, TracingSwitchPrintsTheSearch) {
+    const std::string dir = QUOBBLER_TEST_NATIVE_LIBRARY_DIR;
+    setenv("QUOBBLER_NATIVE_TRACE", "1", 1);
+    PrimitiveLoader loader("wren", dir, [](std::string_view) -> const Entry* { return nullptr; });
+    testing::internal::CaptureStdout();
+    auto primitive = loader.load("wren_system_get_timer__prime");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Searching for wren...\n try " + dir + "/wren.dll...\n try " +
+                                                          dir + "/wren.so...\nFound " + dir + "/wren.so\n");
+    EXPECT_TRUE(primitive);
+    EXPECT_EQ(primitive.make("d") != nullptr, true);
+    EXPECT_EQ(primitive.make("i"), nullptr);
+}
+
+TEST_F(NativeCFFITest, SlotsCanBeReadAndWrittenByName) {
+    EXPECT_TRUE(NativeCFFI::__setSlot("wren_gl_get_integer", reinterpret_cast<AnyFunction>(&fakeEntryPoint)));
+    EXPECT_EQ(NativeCFFI::__getSlot("wren_gl_get_integer"), reinterpret_cast<AnyFunction>(&fakeEntryPoint));
+    EXPECT_TRUE(NativeCFFI::__setSlot("wren_gl_get_integer", nullptr));
+    EXPECT_EQ(NativeCFFI::__getSlot("wren_gl_get_integer"), nullptr);
+    EXPECT_THROW(NativeCFFI::wren_gl_get_integer(1), runtime::Exception);
+    EXPECT_FALSE(NativeCFFI::__setSlot("wren_no_such_entry", nullptr));
+
+    // Through the class registry: the slot names in binding order, and reads and writes by name.
+    const auto* info = runtime::ClassInfo::forName("wren._internal.backend.native.NativeCFFI");
+    ASSERT_NE(info, nullptr);
+    const auto names = info->staticNames();
+    ASSERT_EQ(names.size(), 281u);
+    EXPECT_EQ(names.front(), "wren_application_create");
+    EXPECT_EQ(names.back(), "wren_vorbis_file_time_tell");
+    const runtime::Value cls(info);
+    EXPECT_TRUE(cls.field("wren_gl_get_integer").isNull());
+    NativeCFFI::__setSlot("wren_gl_get_integer", reinterpret_cast<AnyFunction>(&fakeEntryPoint));
+    runtime::Value held = cls.field("wren_gl_get_integer");
+    ASSERT_FALSE(held.isNull());
+    cls.setField("wren_gl_viewport", held);
+    EXPECT_EQ(NativeCFFI::__getSlot("wren_gl_viewport"), reinterpret_cast<AnyFunction>(&fakeEntryPoint));
+    cls.setField("wren_gl_viewport", runtime::Value());
+    EXPECT_EQ(NativeCFFI::__getSlot("wren_gl_viewport"), nullptr);
+}
+
+TEST(CFFI, SwitchesAreOnAfterClassInitialisation) {
+    wren::system::CFFI::__init();
+    EXPECT_TRUE(wren::system::CFFI::available);
+    EXPECT_TRUE(wren::system::CFFI::enabled);
+    const runtime::Value cls(runtime::ClassInfo::forName("wren.system.CFFI"));
+    EXPECT_TRUE(cls.field("available").toBool());
+    EXPECT_TRUE(cls.field("enabled").toBool());
+}

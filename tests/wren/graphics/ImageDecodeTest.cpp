@@ -1,0 +1,157 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "ImageFixtures.h"
+#include "runtime/NativeEntry.h"
+#include "wren/_internal/backend/native/NativeCFFI.h"
+#include "wren/app/FutureWork.h"
+#include "wren/system/CFFI.h"
+#include "wren/system/ThreadPool.h"
+
+using namespace image_fixtures;
+using wren::utils::Bytes;
+
+namespace {
+
+// A PNG written by hand: 8-bit RGBA, unfiltered rows, one stored (uncompressed) zlib block.
+class TinyPng {
+public:
+    static std::vector<uint8_t> make(uint32_t width, uint32_t height, const std::vector<uint32_t>& rgba) {
+        std::vector<uint8_t> raw;
+        for (uint32_t y = 0; y < height; ++y) {
+            raw.push_back(0);
+            for (uint32_t x = 0; x < width; ++x) {
+                const uint32_t c = rgba[y * width + x];
+                for (int shift = 24; shift >= 0; shift -= 8) raw.push_back(static_cast<uint8_t>(c >> shift));
+            }
+        }
+        std::vector<uint8_t> z{0x78, 0x01, 0x01, static_cast<uint8_t>(raw.size()), static_cast<uint8_t>(raw.size() >> 8),
+                               static_cast<uint8_t>(~raw.size()), static_cast<uint8_t>(~raw.size() >> 8)};
+        z.insert(z.end(), raw.begin(), raw.end());
+        uint32_t a = 1, b = 0;
+        for (uint8_t v : raw) {
+            a = (a + v) % 65521;
+            b = (b + a) % 65521;
+        }
+        put32(z, (b << 16) | a);
+
+        std::vector<uint8_t> png{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+        std::vector<uint8_t> ihdr;
+        put32(ihdr, width);
+        put32(ihdr, height);
+        ihdr.insert(ihdr.end(), {8, 6, 0, 0, 0});
+        chunk(png, "IHDR", ihdr);
+        chunk(png, "IDAT", z);
+        chunk(png, "IEND", {});
+        return png;
+    }
+
+private:
+    static void put32(std::vector<uint8_t>& out, uint32_t v) {
+        for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<uint8_t>(v >> shift));
+    }
+    static void chunk(std::vector<uint8_t>& out, const char* type, const std::vector<uint8_t>& body) {
+        put32(out, static_cast<uint32_t>(body.size()));
+        std::vector<uint8_t> typed(type, type + 4);
+        typed.insert(typed.end(), body.begin(), body.end());
+        uint32_t crc = 0xFFFFFFFF;
+        for (uint8_t v : typed) {
+            crc ^= v;
+            for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1)));
+        }
+        out.insert(out.end(), typed.begin(), typed.end());
+        put32(out, ~crc);
+    }
+};
+
+Ref<Bytes> bytesOf(const std::vector<uint8_t>& v) {
+    auto b = Bytes::alloc(static_cast<int32_t>(v.size()));
+    for (size_t i = 0; i < v.size(); ++i) b->set(static_cast<int32_t>(i), v[i]);
+    return b;
+}
+Ref<Bytes> bytesOf(std::string_view s) { return Bytes::ofString(s); }
+
+}  // namespace
+
+class ImageDecodeTest : public ::testing::Test {
+protected:
+    using NativeCFFI = wren::_internal::backend::native::NativeCFFI;
+    void SetUp() override {
+        for (const char* name : {"wren_image_load_bytes", "wren_image_load_file"}) {
+            const auto* entry = runtime::native::findEntry(name);
+            ASSERT_NE(entry, nullptr) << name;
+            saved.emplace_back(name, NativeCFFI::__getSlot(name));
+            NativeCFFI::__setSlot(name, entry->function);
+        }
+        wasEnabled = wren::system::CFFI::enabled;
+    }
+    void TearDown() override {
+        wren::system::CFFI::enabled = wasEnabled;
+        for (const auto& [name, fn] : saved) NativeCFFI::__setSlot(name, fn);
+    }
+    std::vector<std::pair<const char*, runtime::native::AnyFunction>> saved;
+    bool wasEnabled = false;
+};
+
+TEST_F(ImageDecodeTest, FromBytes) {
+    const auto png = TinyPng::make(2, 1, {0x11223344, 0xFF0000FF});
+    auto image = Image::fromBytes(bytesOf(png));
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->width, 2);
+    EXPECT_EQ(image->height, 1);
+    EXPECT_EQ(image->buffer->format, 0);
+    EXPECT_FALSE(image->buffer->premultiplied);
+    EXPECT_EQ(allBytes(*image), (std::vector<uint8_t>{0x11, 0x22, 0x33, 0x44, 0xFF, 0, 0, 0xFF}));
+    EXPECT_EQ(static_cast<uint32_t>(image->getPixel32(1, 0)), 0xFF0000FFu);
+
+    EXPECT_EQ(Image::fromBytes(bytesOf("not an image")), nullptr);
+
+    Image target;
+    Ref<Image> seen;
+    EXPECT_TRUE(target.__fromBytes(bytesOf(png), [&](Ref<Image> loaded) { seen = loaded; }));
+    EXPECT_EQ(seen.get(), &target);
+    Image untouched(nullptr, 0, 0, 3, 3);
+    const auto before = untouched.buffer;
+    EXPECT_FALSE(untouched.__fromBytes(bytesOf("junk")));
+    EXPECT_EQ(untouched.buffer, before);
+}
+
+TEST_F(ImageDecodeTest, FromFileFollowsTheNativeSwitch) {
+    const auto path = std::filesystem::temp_directory_path() / ("quobbler-image-" + std::to_string(::getpid()) + ".png");
+    const auto png = TinyPng::make(1, 2, {0x0000FFFF, 0x00FF0080});
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+
+    wren::system::CFFI::enabled = false;
+    EXPECT_EQ(Image::fromFile(path.string()), nullptr);
+    wren::system::CFFI::enabled = true;
+    auto image = Image::fromFile(path.string());
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->height, 2);
+    EXPECT_EQ(static_cast<uint32_t>(image->getPixel32(0, 1)), 0x00FF0080u);
+    EXPECT_EQ(Image::fromFile((path.string() + ".missing")), nullptr);
+    std::filesystem::remove(path);
+}
+
+TEST_F(ImageDecodeTest, LoadFromBytesDecodesACopyOnAWorker) {
+    auto bytes = bytesOf(TinyPng::make(1, 1, {0x10203040}));
+    auto future = Image::loadFromBytes(bytes);
+    // The caller may reuse its buffer at once: the worker decodes its own copy.
+    for (int32_t i = 0; i < bytes->length; ++i) bytes->set(i, 0);
+    // Settling happens in the pool's update step on this thread; pump it until the job reports.
+    for (int32_t turn = 0; turn < 10000 && !future->isComplete && !future->isError; ++turn) {
+        if (wren::app::FutureWork::threadPool) wren::app::FutureWork::threadPool->__update(0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(future->isComplete) << future->error.toString();
+    auto image = future->value.as<Image>();
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(static_cast<uint32_t>(image->getPixel32(0, 0)), 0x10203040u);
+
+    auto none = Image::loadFromBytes(nullptr);
+    EXPECT_TRUE(none->isComplete);
+    EXPECT_TRUE(none->value.isNull());
+}

@@ -1,0 +1,79 @@
+#include <gtest/gtest.h>
+
+#include "ImageFixtures.h"
+#include "runtime/ClassInfo.h"
+#include "wren/_internal/graphics/ImageDataUtil.h"
+#include "wren/graphics/ImageChannel.h"
+#include "wren/graphics/ImageType.h"
+
+using namespace image_fixtures;
+using runtime::ClassInfo;
+using runtime::EnumInfo;
+using runtime::Value;
+
+TEST(ImageReflectionTest, EnumerationsByName) {
+    const EnumInfo* type = EnumInfo::forName("wren.graphics.ImageType");
+    ASSERT_NE(type, nullptr);
+    const Value data = type->create("DATA");
+    EXPECT_EQ(data.asEnum(), wren::graphics::imageTypeValue(wren::graphics::ImageType::DATA).asEnum());
+    EXPECT_EQ(data.asEnum()->index, 1);
+    EXPECT_EQ(EnumInfo::forName("wren.graphics.ImageChannel")->create("ALPHA").asEnum()->index, 3);
+    EXPECT_THROW((void)type->create("PIXELS"), runtime::Exception);
+    const Value one[] = {Value(1)};
+    EXPECT_THROW((void)type->create("DATA", one), runtime::Exception);
+}
+
+TEST(ImageReflectionTest, ImagesAndBuffersByName) {
+    const ClassInfo* imageClass = ClassInfo::forName("wren.graphics.Image");
+    ASSERT_NE(imageClass, nullptr);
+    const Value args[] = {Value(), Value(0), Value(0), Value(2), Value(2), Value(static_cast<int32_t>(0xFF0000FF))};
+    const Value image(imageClass->create(args));
+    EXPECT_EQ(image.field("version").toInt32(), 1);
+    EXPECT_EQ(image.field("type").asEnum()->constructorName(), "DATA");
+    EXPECT_TRUE(image.field("buffer").isObject());
+    EXPECT_EQ(image.field("buffer").field("stride").toInt32(), 8);
+    EXPECT_TRUE(image.field("buffer").field("src").isNull());
+    EXPECT_THROW(image.field("buffer").setField("stride", 4), runtime::Exception);
+    image.setField("format", 1);  // through the setter: the bytes are reordered
+    EXPECT_EQ(image.field("version").toInt32(), 2);
+    EXPECT_EQ(image.asObject()->getClass()->getProperty(*image.asObject(), "format").toInt32(), 1);
+
+    const Value bufferArgs[] = {Value(), Value(10), Value(1), Value(24)};
+    const Value buffer(ClassInfo::forName("wren.graphics.ImageBuffer")->create(bufferArgs));
+    EXPECT_EQ(buffer.field("stride").toInt32(), 30);
+    EXPECT_EQ(buffer.field("format").toInt32(), 0);
+    EXPECT_TRUE(buffer.field("transparent").toBool());
+}
+
+TEST(ImageReflectionTest, PixelOperationsByName) {
+    const ClassInfo* util = ClassInfo::forName("wren._internal.graphics.ImageDataUtil");
+    ASSERT_NE(util, nullptr);
+    auto image = blankImage(2, 2);
+    const Value fillArgs[] = {Value(image), Value(runtime::make<wren::math::Rectangle>(0, 0, 1, 1)),
+                              Value(static_cast<int32_t>(0x11223344))};
+    util->getStatic("fillRect").call(fillArgs);
+    EXPECT_EQ(pixelAt(*image, 0, 0), 0x11223344u);
+    const Value readArgs[] = {Value(image), Value(0), Value(0), Value(1)};
+    EXPECT_EQ(static_cast<uint32_t>(util->getStatic("getPixel32").call(readArgs).toInt32()), 0x44112233u);
+
+    const Value viewArgs[] = {Value(image), Value(runtime::make<wren::math::Rectangle>(1, 0, 5, 5))};
+    const Value view(ClassInfo::forName("wren._internal.graphics._ImageDataUtil.ImageDataView")->create(viewArgs));
+    EXPECT_EQ(view.field("width").toInt32(), 1);
+    EXPECT_EQ(view.field("byteOffset").toInt32(), 4);
+}
+
+TEST(ImageReflectionTest, NullArgumentsByNameChangeNothing) {
+    const ClassInfo* util = ClassInfo::forName("wren._internal.graphics.ImageDataUtil");
+    auto image = blankImage(2, 2);
+    const Value wrongClass(runtime::make<wren::math::Vector2>(0, 0));  // not a rectangle: becomes null
+    for (const char* name : {"copyPixels", "copyChannel", "colorTransform", "fillRect"}) {
+        const Value args[] = {Value(image), Value(image), wrongClass, Value()};
+        const Value shortArgs[] = {Value()};
+        EXPECT_NO_THROW(util->getStatic(name).call(name[0] == 'f' ? std::span<const Value>(shortArgs) : args)) << name;
+    }
+    EXPECT_EQ(image->version, 0);
+    const Value imageValue(image);
+    const Value copyArgs[] = {Value(image), Value(), Value()};
+    EXPECT_NO_THROW(image->getClass()->method(*image, "copyPixels").call(copyArgs));
+    EXPECT_EQ(imageValue.field("version").toInt32(), 0);
+}

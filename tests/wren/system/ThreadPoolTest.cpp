@@ -1,0 +1,325 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "runtime/ClassInfo.h"
+#include "runtime/Exception.h"
+#include "wren/system/ThreadPool.h"
+
+using runtime::Ref;
+using runtime::Value;
+using wren::system::JobData;
+using wren::system::ThreadPool;
+using wren::system::WorkOutput;
+
+namespace {
+namespace thread_pool_test {
+
+// The pool's reports as the main thread sees them: "C:msg", "E:msg", "P:msg".
+struct Reports {
+    std::vector<std::string> seen;
+    explicit Reports(ThreadPool& pool) {
+        pool.onComplete->add([this](const Value& v) { seen.push_back("C:" + text(v)); });
+        pool.onError->add([this](const Value& v) { seen.push_back("E:" + text(v)); });
+        pool.onProgress->add([this](const Value& v) { seen.push_back("P:" + text(v)); });
+    }
+    static std::string text(const Value& v) {
+        auto e = v.as<runtime::Exception>();
+        return e ? e->message() : v.toString();
+    }
+};
+
+// Updates the pool until `done` holds; worker threads finish in their own time.
+void pumpUntil(ThreadPool& pool, const std::function<bool()>& done) {
+    for (int i = 0; i < 20000 && !done(); ++i) {
+        pool.__update(16);
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    ASSERT_TRUE(done());
+}
+
+// Sends the state as the job's result in its first call.
+void completeWithState(const Value& state, WorkOutput* output) { output->sendComplete(state); }
+
+// Uses up processor time, about `seconds` of it.
+void burn(double seconds) {
+    const double until = ThreadPool::__processorTime() + seconds;
+    volatile double sink = 0;
+    while (ThreadPool::__processorTime() < until) sink = sink + 1;
+}
+
+}  // namespace thread_pool_test
+}  // namespace
+
+
+
+TEST(ThreadPool, RunRefusals) {
+    auto pool = runtime::make<ThreadPool>(0, 1, false);
+    try {
+        (void)pool->run();
+        FAIL();
+    } catch (const runtime::Exception& e) {
+        EXPECT_EQ(e.message(), "run() requires doWork argument.");
+    }
+    std::string fromOther;
+    std::thread other([&] {
+        try {
+            (void)pool->run(&thread_pool_test::completeWithState);
+        } catch (const runtime::Exception& e) {
+            fromOther = e.message();
+        }
+    });
+    other.join();
+    EXPECT_EQ(fromOther, "Call run() only from the main thread.");
+    EXPECT_FALSE(pool->__jobQueue->hasNext());
+
+    // The default work function stands in; ids follow one another; a null state becomes a record.
+    pool->__doWork = [](const Value& state, WorkOutput* output) { output->sendComplete(Value(state.isAnonymous())); };
+    const int32_t a = pool->run();
+    const int32_t b = pool->run();
+    EXPECT_EQ(b, a + 1);
+    thread_pool_test::Reports reports(*pool);
+    thread_pool_test::pumpUntil(*pool, [&] { return reports.seen.size() == 2; });
+    EXPECT_EQ(reports.seen, (std::vector<std::string>{"C:true", "C:true"}));
+}
+
+TEST(ThreadPool, LastQueuedStartsFirstOneAtATime) {
+    for (bool threaded : {false, true}) {
+        SCOPED_TRACE(threaded ? "threaded" : "main thread");
+        auto pool = runtime::make<ThreadPool>(0, 1, threaded);
+        thread_pool_test::Reports reports(*pool);
+        std::vector<int32_t> ids;
+        for (const char* name : {"first", "second", "third"}) ids.push_back(pool->run(&thread_pool_test::completeWithState, name));
+        // While a listener runs, the pool's active job is the one reporting; only one is active.
+        std::vector<bool> activeMatches;
+        pool->onComplete->add([&](const Value&) {
+            JobData* active = pool->get___activeJob();
+            activeMatches.push_back(active && pool->__activeJobs->get_length() == 1 && pool->__activeJobs->get(active->id));
+        });
+        thread_pool_test::pumpUntil(*pool, [&] { return reports.seen.size() == 3; });
+        EXPECT_EQ(reports.seen, (std::vector<std::string>{"C:third", "C:second", "C:first"}));
+        EXPECT_EQ(activeMatches, (std::vector<bool>{true, true, true}));
+        EXPECT_EQ(pool->get___activeJob(), nullptr);
+        EXPECT_FALSE(pool->__activeJobs->hasNext());
+    }
+}
+
+TEST(ThreadPool, ThreadsAreReusedOrToldToExit) {
+    // (0, 1): the second job runs on the thread of the first, which then stays idle.
+    auto single = runtime::make<ThreadPool>(0, 1);
+    thread_pool_test::Reports reports(*single);
+    auto threadName = [](const Value&, WorkOutput* output) {
+        output->sendComplete(Value(std::to_string(std::hash<std::thread::id>()(std::this_thread::get_id()))));
+    };
+    single->run(threadName);
+    thread_pool_test::pumpUntil(*single, [&] { return reports.seen.size() == 1; });
+    EXPECT_EQ(single->__idleThreads->size(), 1u);
+    single->run(threadName);
+    thread_pool_test::pumpUntil(*single, [&] { return reports.seen.size() == 2; });
+    EXPECT_EQ(reports.seen[0], reports.seen[1]);
+    EXPECT_NE(reports.seen[0], "C:" + std::to_string(std::hash<std::thread::id>()(std::this_thread::get_id())));
+    EXPECT_EQ(single->__idleThreads->size(), 1u);
+
+    // (0, 2) with two active jobs: the one finishing first leaves, the last one is kept. Each
+    // job reports how many calls it took on its own thread.
+    auto pair = runtime::make<ThreadPool>(0, 2);
+    thread_pool_test::Reports pairReports(*pair);
+    std::atomic<bool> releaseSlow{false};
+    pair->run([&](const Value&, WorkOutput* output) {
+        if (releaseSlow.load() && output->get_workIterations() > 1) output->sendComplete(Value("slow"));
+    });
+    pair->run([](const Value&, WorkOutput* output) { output->sendComplete(Value(output->get_workIterations())); });
+    thread_pool_test::pumpUntil(*pair, [&] { return pairReports.seen.size() == 1; });
+    EXPECT_EQ(pairReports.seen[0], "C:1");
+    EXPECT_TRUE(pair->__idleThreads->empty());
+    EXPECT_EQ(pair->__activeThreads->size(), 1u);
+    releaseSlow = true;
+    thread_pool_test::pumpUntil(*pair, [&] { return pairReports.seen.size() == 2; });
+    EXPECT_EQ(pairReports.seen[1], "C:slow");
+    EXPECT_EQ(pair->__idleThreads->size(), 1u);
+    EXPECT_TRUE(pair->__activeThreads->empty());
+}
+
+TEST(ThreadPool, OneOutcomePerJob) {
+    using Step = std::function<void(WorkOutput*)>;
+    const Step complete = [](WorkOutput* o) { o->sendComplete(Value("done")); };
+    const Step fail = [](WorkOutput* o) { o->sendError(Value("bad")); };
+    const Step progress = [](WorkOutput* o) { o->sendProgress(Value("half")); };
+    const Step raise = [](WorkOutput*) { throw runtime::Exception("thrown"); };
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+        std::vector<std::string> reports;
+    };
+    const std::vector<Case> cases = {
+        {"progress, then complete once", {progress, progress, complete, progress, complete, fail}, {"P:half", "P:half", "C:done"}},
+        {"error decides", {fail, complete, progress}, {"E:bad"}},
+        {"a throw is the failure", {progress, raise}, {"P:half", "E:thrown"}},
+        {"complete then throw", {complete, raise}, {"C:done"}},
+    };
+    for (bool threaded : {false, true}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (threaded ? " (threaded)" : " (main thread)"));
+            auto pool = runtime::make<ThreadPool>(0, 1, threaded);
+            thread_pool_test::Reports reports(*pool);
+            pool->run([steps = c.steps](const Value&, WorkOutput* output) {
+                for (const auto& step : steps) step(output);
+            });
+            if (threaded) {
+                thread_pool_test::pumpUntil(*pool, [&] { return !pool->__activeJobs->hasNext() && !pool->__jobQueue->hasNext(); });
+            } else {
+                pool->__update(16);  // started, worked and reported in one update
+                EXPECT_FALSE(pool->__activeJobs->hasNext());
+            }
+            EXPECT_EQ(reports.seen, c.reports);
+        }
+    }
+}
+
+TEST(ThreadPool, MainThreadTurnsAlternate) {
+    auto pool = runtime::make<ThreadPool>(0, 2, false);
+    std::vector<std::string> turns;
+    bool finish = false;
+    auto work = [&](const Value& state, WorkOutput* output) {
+        const std::string name = state.toString();
+        if (output->get_workIterations() == 1) turns.push_back(name);
+        if (finish) output->sendComplete(state);
+    };
+    pool->run(work, "queued first");
+    pool->run(work, "queued last");
+    for (int i = 0; i < 4; ++i) pool->__update(16);
+    EXPECT_EQ(pool->__activeJobs->get_length(), 2u);
+    EXPECT_EQ(turns, (std::vector<std::string>{"queued first", "queued last", "queued first", "queued last"}));
+    finish = true;
+    thread_pool_test::Reports reports(*pool);
+    pool->__update(16);
+    pool->__update(16);
+    EXPECT_EQ(reports.seen, (std::vector<std::string>{"C:queued first", "C:queued last"}));
+    EXPECT_EQ(ThreadPool::__totalWorkPriority, 0.0);
+}
+
+TEST(ThreadPool, MainThreadTurnWithoutAnApplication) {
+    // No window, no frame rate: the turn falls back to the minimum slice.
+    auto pool = runtime::make<ThreadPool>(0, 1, false);
+    int32_t calls = 0;
+    pool->run([&](const Value&, WorkOutput*) {
+        ++calls;
+        thread_pool_test::burn(ThreadPool::minimumTurn / 4);
+    });
+    pool->__update(16);
+    ASSERT_TRUE(pool->__activeJobs->hasNext());
+    const JobData& job = *pool->__activeJobs->__jobs[0];
+    EXPECT_GE(job.duration, ThreadPool::minimumTurn);
+    EXPECT_GT(calls, 1);
+    EXPECT_EQ(pool->get_workIterations(), calls);
+}
+
+TEST(ThreadPool, UnusableReportsAreDropped) {
+    auto pool = runtime::make<ThreadPool>(0, 1, false);
+    thread_pool_test::Reports reports(*pool);
+    std::vector<std::string> runs;
+    pool->onRun->add([&](const Value& v) { runs.push_back(v.toString()); });
+    const int32_t id = pool->run([](const Value&, WorkOutput*) {});
+    pool->__update(16);
+
+    auto post = [&](const char* event, std::optional<int32_t> jobID, Value message) {
+        wren::system::OutputRecord record;
+        record.event = event;
+        record.jobID = jobID;
+        record.message = std::move(message);
+        pool->__jobOutput.add(std::move(record));
+    };
+    post("COMPLETE", id + 1000, "unknown job");
+    post("WORK", id, "run");
+    post("OTHER", id, "ignored");
+    post("COMPLETE", std::nullopt, "no job");
+    pool->__update(16);
+    EXPECT_TRUE(reports.seen.empty());
+    EXPECT_EQ(runs, (std::vector<std::string>{"run"}));
+    post("COMPLETE", id, "finished");
+    post("COMPLETE", id, "after the end");
+    pool->__update(16);
+    EXPECT_EQ(reports.seen, (std::vector<std::string>{"C:finished"}));
+}
+
+TEST(ThreadPool, AThreadThatCannotStartFailsItsJob) {
+    struct NoThreads : ThreadPool {
+        runtime::Ref<wren::system::Thread> createThread(std::function<void()>) override {
+            throw runtime::Exception("Could not create thread");
+        }
+    };
+    auto pool = runtime::make<NoThreads>();
+    thread_pool_test::Reports reports(*pool);
+    pool->run(&thread_pool_test::completeWithState, "never");
+    pool->__update(16);
+    EXPECT_EQ(reports.seen, (std::vector<std::string>{"E:Could not create thread"}));
+    EXPECT_FALSE(pool->__activeJobs->hasNext());
+}
+
+TEST(ThreadPool, AMessageWithoutAnEventDoesNotStopTheJob) {
+    auto pool = runtime::make<ThreadPool>(0, 1);
+    thread_pool_test::Reports reports(*pool);
+    std::atomic<int32_t> iterations{0};
+    std::atomic<bool> countersReset{false};
+    std::atomic<bool> release{false};
+    pool->run([&](const Value&, WorkOutput* output) {
+        const int32_t now = output->get_workIterations();
+        if (now <= iterations.load()) countersReset = true;
+        iterations = now;
+        if (release.load()) output->sendComplete(Value("kept going"));
+    });
+    thread_pool_test::pumpUntil(*pool, [&] { return iterations.load() > 3; });
+    ASSERT_EQ(pool->__activeThreads->size(), 1u);
+    pool->__activeThreads->begin()->second->sendMessage(wren::system::ThreadMessage{});
+    const int32_t before = iterations.load();
+    thread_pool_test::pumpUntil(*pool, [&] { return iterations.load() > before + 3; });
+    release = true;
+    thread_pool_test::pumpUntil(*pool, [&] { return !reports.seen.empty(); });
+    EXPECT_EQ(reports.seen, (std::vector<std::string>{"C:kept going"}));
+    EXPECT_FALSE(countersReset.load());
+}
+
+TEST(ThreadPool, DroppedWhileWorking) {
+    // The worker takes the exit between two work calls; the pool waits for it and goes.
+    std::atomic<int32_t> calls{0};
+    {
+        auto pool = runtime::make<ThreadPool>(0, 1);
+        pool->run([&](const Value&, WorkOutput*) { ++calls; });
+        thread_pool_test::pumpUntil(*pool, [&] { return calls.load() > 2; });
+    }
+    const int32_t after = calls.load();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_EQ(calls.load(), after);
+}
+
+TEST(ThreadPool, ReachedByName) {
+    const runtime::ClassInfo* info = runtime::ClassInfo::forName("wren.system.ThreadPool");
+    ASSERT_NE(info, nullptr);
+    Value pool{info->create(std::vector<Value>{Value(1), Value(3), Value(false)})};
+    EXPECT_EQ(pool.field("minThreads"), Value(1));
+    EXPECT_EQ(pool.field("maxThreads"), Value(3));
+    EXPECT_EQ(pool.field("__mode"), Value(false));
+    EXPECT_EQ(pool.field("workPriority"), Value(1.0));
+    EXPECT_EQ(pool.field("workIterations"), Value(0));
+    Value defaults{info->create()};
+    EXPECT_EQ(defaults.field("__mode"), Value(true));
+    EXPECT_EQ(Value(&ThreadPool::classInfo()).field("workLoad"), Value(0.5));
+
+    // A thread started by name runs its function elsewhere; dropping it waits for its end.
+    std::atomic<bool> ranElsewhere{false};
+    const auto mainThread = std::this_thread::get_id();
+    Value output{runtime::ClassInfo::forName("wren.system.WorkOutput")->create()};
+    Value body{runtime::DynamicFunction([&](std::span<const Value>) {
+        ranElsewhere = std::this_thread::get_id() != mainThread;
+        return Value();
+    })};
+    Value thread = output.field("createThread").call(std::vector<Value>{body});
+    ASSERT_TRUE(thread.as<wren::system::Thread>());
+    thread = nullptr;
+    EXPECT_TRUE(ranElsewhere.load());
+}

@@ -1,0 +1,27 @@
+// The reusable record of clipboard changes. The native library writes each event into it by field name
+// (converted to the field's type, an unknown name refused with "Invalid field:"), then calls the
+// handler, which reads it. One record lives as long as the application backend.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "runtime/ClassInfo.h"
+#include "runtime/Object.h"
+#include "runtime/Ref.h"
+
+namespace wren::_internal::backend::native {
+
+class ClipboardEventInfo : public runtime::Object {
+    RUNTIME_CLASS(ClipboardEventInfo);
+
+    explicit ClipboardEventInfo(int32_t type = 0);
+
+    // A new record made by the constructor from this one's values.
+    [[nodiscard]] runtime::Ref<ClipboardEventInfo> clone() const;
+
+    int32_t type = 0;
+};
+
+}  // namespace wren::_internal::backend::native

@@ -1,0 +1,411 @@
+#include "wren/_internal/backend/native/NativeApplication.h"
+
+#include "wren/_internal/backend/native/NativeCFFI.h"
+#include "wren/_internal/backend/native/NativeOpenGLRenderContext.h"
+#include "wren/_internal/backend/native/NativeWindow.h"
+#include "wren/app/Application.h"
+#include "wren/graphics/RenderContext.h"
+#include "wren/graphics/opengl/GL.h"
+#include "wren/system/Clipboard.h"
+#include "wren/system/System.h"
+#include "wren/system/Timer.h"
+#include "wren/ui/Gamepad.h"
+#include "wren/ui/Joystick.h"
+#include "wren/ui/MouseWheelMode.h"
+#include "wren/ui/Touch.h"
+#include "wren/ui/Window.h"
+#include "wren/ui/_KeyModifier/KeyModifier_Impl_.h"
+
+namespace wren::_internal::backend::native {
+
+using N = NativeCFFI;
+
+RUNTIME_REGISTER_CLASS(NativeApplication, "wren._internal.backend.native.NativeApplication", runtime::Object) {
+    c.field("applicationEventInfo", &NativeApplication::applicationEventInfo)
+        .field("clipboardEventInfo", &NativeApplication::clipboardEventInfo)
+        .field("dropEventInfo", &NativeApplication::dropEventInfo)
+        .field("gamepadEventInfo", &NativeApplication::gamepadEventInfo)
+        .field("joystickEventInfo", &NativeApplication::joystickEventInfo)
+        .field("keyEventInfo", &NativeApplication::keyEventInfo)
+        .field("mouseEventInfo", &NativeApplication::mouseEventInfo)
+        .field("renderEventInfo", &NativeApplication::renderEventInfo)
+        .field("textEventInfo", &NativeApplication::textEventInfo)
+        .field("touchEventInfo", &NativeApplication::touchEventInfo)
+        .field("windowEventInfo", &NativeApplication::windowEventInfo)
+        .field("handle", &NativeApplication::handle)
+        .field("pauseTimer", &NativeApplication::pauseTimer)
+        .field("parent", &NativeApplication::parent)
+        .field("toggleFullscreen", &NativeApplication::toggleFullscreen)
+        .method("exec", &NativeApplication::exec)
+        .method("exit", &NativeApplication::exit)
+        .method("updateTimer", &NativeApplication::updateTimer)
+        .method("advanceTimer", &NativeApplication::advanceTimer)
+        .method("handleApplicationEvent", &NativeApplication::handleApplicationEvent)
+        .method("handleClipboardEvent", &NativeApplication::handleClipboardEvent)
+        .method("handleDropEvent", &NativeApplication::handleDropEvent)
+        .method("handleGamepadEvent", &NativeApplication::handleGamepadEvent)
+        .method("handleJoystickEvent", &NativeApplication::handleJoystickEvent)
+        .method("handleKeyEvent", &NativeApplication::handleKeyEvent)
+        .method("handleMouseEvent", &NativeApplication::handleMouseEvent)
+        .method("handleRenderEvent", &NativeApplication::handleRenderEvent)
+        .method("handleTextEvent", &NativeApplication::handleTextEvent)
+        .method("handleTouchEvent", &NativeApplication::handleTouchEvent)
+        .method("handleWindowEvent", &NativeApplication::handleWindowEvent);
+}
+
+namespace {
+namespace native_application_detail {
+
+// A handler as the native layer calls it: no arguments, bound to the backend without owning it.
+runtime::Value handler(NativeApplication* self, void (NativeApplication::*method)()) {
+    return runtime::Value(runtime::DynamicFunction([self, method](runtime::Args) -> runtime::Value {
+        (self->*method)();
+        return {};
+    }));
+}
+
+// A float key code beyond 32 bits keeps its low 32 bits.
+int32_t keyCodeOf(double code) {
+    if (code >= -2147483648.0 && code <= 2147483647.0) return static_cast<int32_t>(code);
+    if (!(code >= -9.2e18 && code <= 9.2e18)) return 0;
+    return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(static_cast<int64_t>(code))));
+}
+
+}  // namespace native_application_detail
+}  // namespace
+
+NativeApplication::NativeApplication(app::Application* parent)
+    : applicationEventInfo(runtime::make<ApplicationEventInfo>()),
+      clipboardEventInfo(runtime::make<ClipboardEventInfo>()),
+      dropEventInfo(runtime::make<DropEventInfo>()),
+      gamepadEventInfo(runtime::make<GamepadEventInfo>()),
+      joystickEventInfo(runtime::make<JoystickEventInfo>()),
+      keyEventInfo(runtime::make<KeyEventInfo>()),
+      mouseEventInfo(runtime::make<MouseEventInfo>()),
+      renderEventInfo(runtime::make<RenderEventInfo>()),
+      textEventInfo(runtime::make<TextEventInfo>()),
+      touchEventInfo(runtime::make<TouchEventInfo>()),
+      windowEventInfo(runtime::make<WindowEventInfo>()),
+      parent(parent) {
+    N::__init();
+    handle = N::wren_application_create();
+}
+
+int32_t NativeApplication::exec() {
+    using native_application_detail::handler;
+    using R = runtime::Value;
+    N::wren_application_event_manager_register(handler(this, &NativeApplication::handleApplicationEvent),
+                                               R(applicationEventInfo));
+    N::wren_clipboard_event_manager_register(handler(this, &NativeApplication::handleClipboardEvent),
+                                             R(clipboardEventInfo));
+    N::wren_drop_event_manager_register(handler(this, &NativeApplication::handleDropEvent), R(dropEventInfo));
+    N::wren_gamepad_event_manager_register(handler(this, &NativeApplication::handleGamepadEvent), R(gamepadEventInfo));
+    N::wren_joystick_event_manager_register(handler(this, &NativeApplication::handleJoystickEvent),
+                                            R(joystickEventInfo));
+    N::wren_key_event_manager_register(handler(this, &NativeApplication::handleKeyEvent), R(keyEventInfo));
+    N::wren_mouse_event_manager_register(handler(this, &NativeApplication::handleMouseEvent), R(mouseEventInfo));
+    N::wren_render_event_manager_register(handler(this, &NativeApplication::handleRenderEvent), R(renderEventInfo));
+    N::wren_text_event_manager_register(handler(this, &NativeApplication::handleTextEvent), R(textEventInfo));
+    N::wren_touch_event_manager_register(handler(this, &NativeApplication::handleTouchEvent), R(touchEventInfo));
+    N::wren_window_event_manager_register(handler(this, &NativeApplication::handleWindowEvent), R(windowEventInfo));
+
+    const int32_t code = N::wren_application_exec(handle);
+    parent->onExit->dispatch(code);
+    return code;
+}
+
+void NativeApplication::exit() { N::wren_application_quit(handle); }
+
+void NativeApplication::updateTimer() {
+    auto& timers = system::Timer::runningTimers;
+    if (!timers.empty()) {
+        const double now = static_cast<double>(system::System::getTimer());
+        const size_t count = timers.size();
+        bool foundNull = false;
+        for (size_t i = 0; i < count; ++i) {
+            if (i >= timers.size() || !timers[i]) {
+                foundNull = true;
+                continue;
+            }
+            // Held for the call: the callback may stop it and drop the list's reference.
+            runtime::Ref<system::Timer> timer = timers[i];
+            if (timer->running && now >= timer->nextFireTime) {
+                timer->nextFireTime += timer->interval;
+                timer->run();
+            }
+        }
+        if (foundNull) std::erase_if(timers, [](const auto& timer) { return !timer; });
+    }
+}
+
+void NativeApplication::advanceTimer() {
+    if (pauseTimer <= -1) return;
+    const int32_t pause = system::System::getTimer() - pauseTimer;
+    for (auto& timer : system::Timer::runningTimers) {
+        if (timer) timer->nextFireTime += pause;
+    }
+    pauseTimer = -1;
+}
+
+ui::Window* NativeApplication::windowOf(int32_t windowID) const {
+    auto it = parent->__windowByID.find(windowID);
+    return it == parent->__windowByID.end() ? nullptr : it->second.get();
+}
+
+void NativeApplication::handleApplicationEvent() {
+    if (applicationEventInfo->type != 0) return;
+    updateTimer();
+    parent->onUpdate->dispatch(applicationEventInfo->deltaTime);
+}
+
+void NativeApplication::handleClipboardEvent() { system::Clipboard::__update(); }
+
+void NativeApplication::handleDropEvent() {
+    auto& windows = parent->__windows;
+    for (size_t i = 0; i < windows.size(); ++i) {
+        runtime::Ref<ui::Window> window = windows[i];
+        if (window) window->onDropFile->dispatch(dropEventInfo->file.value_or(std::string()));
+    }
+}
+
+void NativeApplication::handleGamepadEvent() {
+    const auto& info = *gamepadEventInfo;
+    auto find = [&]() -> runtime::Ref<ui::Gamepad> {
+        auto it = ui::Gamepad::devices.find(info.id);
+        return it == ui::Gamepad::devices.end() ? nullptr : it->second;
+    };
+    switch (info.type) {
+        case 0:
+            if (auto gamepad = find()) gamepad->onAxisMove->dispatch(info.axis, info.axisValue);
+            break;
+        case 1:
+            if (auto gamepad = find()) gamepad->onButtonDown->dispatch(info.button);
+            break;
+        case 2:
+            if (auto gamepad = find()) gamepad->onButtonUp->dispatch(info.button);
+            break;
+        case 3: ui::Gamepad::__connect(info.id); break;
+        case 4: ui::Gamepad::__disconnect(info.id); break;
+        default: break;
+    }
+}
+
+void NativeApplication::handleJoystickEvent() {
+    const auto& info = *joystickEventInfo;
+    auto find = [&]() -> runtime::Ref<ui::Joystick> {
+        auto it = ui::Joystick::devices.find(info.id);
+        return it == ui::Joystick::devices.end() ? nullptr : it->second;
+    };
+    switch (info.type) {
+        case 0:
+            if (auto joystick = find()) joystick->onAxisMove->dispatch(info.index, info.x);
+            break;
+        case 1:
+            if (auto joystick = find()) joystick->onHatMove->dispatch(info.index, info.eventValue);
+            break;
+        case 3:
+            if (auto joystick = find()) joystick->onButtonDown->dispatch(info.index);
+            break;
+        case 4:
+            if (auto joystick = find()) joystick->onButtonUp->dispatch(info.index);
+            break;
+        case 5: ui::Joystick::__connect(info.id); break;
+        case 6: ui::Joystick::__disconnect(info.id); break;
+        default: break;
+    }
+}
+
+void NativeApplication::handleKeyEvent() {
+    using ui::_KeyModifier::KeyModifier_Impl_;
+    ui::Window* found = windowOf(keyEventInfo->windowID);
+    if (!found) return;
+    runtime::Ref<ui::Window> window(found);
+    const int32_t type = keyEventInfo->type;
+    const int32_t keyCode = native_application_detail::keyCodeOf(keyEventInfo->keyCode);
+    const int32_t modifier = keyEventInfo->modifier;
+    if (type == 0) {
+        window->onKeyDown->dispatch(keyCode, modifier);
+    } else if (type == 1) {
+        window->onKeyUp->dispatch(keyCode, modifier);
+    }
+    if (keyCode != 13) return;
+    if (type != 0) {
+        toggleFullscreen = true;
+        return;
+    }
+    if (toggleFullscreen && KeyModifier_Impl_::get_altKey(modifier) && !KeyModifier_Impl_::get_ctrlKey(modifier) &&
+        !KeyModifier_Impl_::get_shiftKey(modifier) && !KeyModifier_Impl_::get_metaKey(modifier)) {
+        toggleFullscreen = false;
+        if (!window->onKeyDown->canceled) window->set_fullscreen(!window->__fullscreen);
+    }
+}
+
+void NativeApplication::handleMouseEvent() {
+    ui::Window* found = windowOf(mouseEventInfo->windowID);
+    if (!found) return;
+    runtime::Ref<ui::Window> window(found);
+    const auto& info = *mouseEventInfo;
+    switch (info.type) {
+        case 0:
+            window->clickCount = info.clickCount;
+            window->onMouseDown->dispatch(info.x, info.y, info.button);
+            window->clickCount = 0;
+            break;
+        case 1:
+            window->clickCount = info.clickCount;
+            window->onMouseUp->dispatch(info.x, info.y, info.button);
+            window->clickCount = 0;
+            break;
+        case 2:
+            window->onMouseMove->dispatch(info.x, info.y);
+            window->onMouseMoveRelative->dispatch(info.movementX, info.movementY);
+            break;
+        case 3: window->onMouseWheel->dispatch(info.x, info.y, ui::MouseWheelMode::UNKNOWN); break;
+        default: break;
+    }
+}
+
+void NativeApplication::handleRenderEvent() {
+    auto& windows = parent->__windows;
+    for (size_t i = 0; i < windows.size(); ++i) {
+        runtime::Ref<ui::Window> window = windows[i];
+        if (!window) continue;
+        switch (renderEventInfo->type) {
+            case 0:
+                if (window->context) {
+                    window->__backend->render();
+                    window->onRender->dispatch(window->context);
+                    if (!window->onRender->canceled) window->__backend->contextFlip();
+                }
+                break;
+            case 1:
+                if (window->__backend->useHardware && window->context) {
+                    const std::string& type = window->context->type;
+                    if (type == "opengl" || type == "opengles" || type == "webgl") {
+                        auto gl = window->context->gl;
+                        if (gl) gl->__contextLost();
+                        if (graphics::opengl::GL::context == gl) graphics::opengl::GL::context = nullptr;
+                    }
+                    window->context = nullptr;
+                    window->onRenderContextLost->dispatch();
+                }
+                break;
+            case 2:
+                if (window->__backend->useHardware) window->onRenderContextRestored->dispatch(window->context);
+                break;
+            default: break;
+        }
+    }
+}
+
+void NativeApplication::handleTextEvent() {
+    ui::Window* found = windowOf(textEventInfo->windowID);
+    if (!found) return;
+    runtime::Ref<ui::Window> window(found);
+    const std::string text = textEventInfo->text.value_or(std::string());
+    if (textEventInfo->type == 0) {
+        window->onTextInput->dispatch(text);
+    } else if (textEventInfo->type == 1) {
+        window->onTextEdit->dispatch(text, textEventInfo->start, textEventInfo->length);
+    }
+}
+
+void NativeApplication::handleTouchEvent() {
+    const auto& info = *touchEventInfo;
+    switch (info.type) {
+        case 0: {
+            runtime::Ref<ui::Touch> touch;
+            if (unusedTouchesPool.empty()) {
+                touch = runtime::make<ui::Touch>();
+            } else {
+                touch = unusedTouchesPool.front();
+                unusedTouchesPool.pop_front();
+            }
+            touch->x = info.x;
+            touch->y = info.y;
+            touch->id = info.id;
+            touch->dx = info.dx;
+            touch->dy = info.dy;
+            touch->pressure = info.pressure;
+            touch->device = info.device;
+            currentTouches[touch->id] = touch;
+            ui::Touch::onStart->dispatch(touch);
+            break;
+        }
+        case 1:
+        case 2: {
+            auto it = currentTouches.find(info.id);
+            if (it == currentTouches.end() || !it->second) return;
+            runtime::Ref<ui::Touch> touch = it->second;
+            touch->x = info.x;
+            touch->y = info.y;
+            touch->dx = info.dx;
+            touch->dy = info.dy;
+            touch->pressure = info.pressure;
+            if (info.type == 2) {
+                ui::Touch::onMove->dispatch(touch);
+                break;
+            }
+            ui::Touch::onEnd->dispatch(touch);
+            currentTouches.erase(info.id);
+            unusedTouchesPool.push_back(touch);
+            break;
+        }
+        default: break;
+    }
+}
+
+void NativeApplication::handleWindowEvent() {
+    ui::Window* found = windowOf(windowEventInfo->windowID);
+    if (!found) return;
+    runtime::Ref<ui::Window> window(found);
+    const auto& info = *windowEventInfo;
+    switch (info.type) {
+        case 0:
+            advanceTimer();
+            window->onActivate->dispatch();
+            break;
+        case 1: window->close(); break;
+        case 2:
+            window->onDeactivate->dispatch();
+            pauseTimer = system::System::getTimer();
+            break;
+        case 3: window->onEnter->dispatch(); break;
+        case 4: window->onExpose->dispatch(); break;
+        case 5: window->onFocusIn->dispatch(); break;
+        case 6: window->onFocusOut->dispatch(); break;
+        case 7: window->onLeave->dispatch(); break;
+        case 8:
+            window->__maximized = true;
+            window->__minimized = false;
+            window->__fullscreen = false;
+            window->onMaximize->dispatch();
+            break;
+        case 9:
+            window->__maximized = false;
+            window->__minimized = true;
+            window->__fullscreen = false;
+            window->onMinimize->dispatch();
+            break;
+        case 10:
+            window->__x = info.x;
+            window->__y = info.y;
+            window->onMove->dispatch(static_cast<double>(info.x), static_cast<double>(info.y));
+            break;
+        case 11:
+            window->__width = info.width;
+            window->__height = info.height;
+            window->onResize->dispatch(info.width, info.height);
+            break;
+        case 12:
+            window->__fullscreen = false;
+            window->__minimized = false;
+            window->onRestore->dispatch();
+            break;
+        case 13: window->onShow->dispatch(); break;
+        case 14: window->onHide->dispatch(); break;
+        default: break;
+    }
+}
+
+}  // namespace wren::_internal::backend::native

@@ -1,0 +1,250 @@
+#include "wren/_internal/backend/native/NativeWindow.h"
+
+#include "wren/_internal/backend/native/NativeCFFI.h"
+#include "wren/_internal/backend/native/NativeApplication.h"
+#include "wren/_internal/backend/native/NativeOpenGLRenderContext.h"
+#include "wren/app/Application.h"
+#include "wren/graphics/RenderContext.h"
+#include "wren/graphics/opengl/GL.h"
+#include "wren/math/Rectangle.h"
+#include "wren/ui/Window.h"
+#include "wren/utils/Log.h"
+
+namespace wren::_internal::backend::native {
+
+using N = NativeCFFI;
+using runtime::Value;
+
+RUNTIME_REGISTER_CLASS(NativeWindow, "wren._internal.backend.native.NativeWindow", runtime::Object) {
+    c.field("handle", &NativeWindow::handle)
+        .field("closing", &NativeWindow::closing)
+        .field("displayMode", &NativeWindow::displayMode)
+        .field("frameRate", &NativeWindow::frameRate)
+        .field("parent", &NativeWindow::parent)
+        .field("useHardware", &NativeWindow::useHardware)
+        .field("cacheLock", &NativeWindow::cacheLock)
+        .field("cairo", &NativeWindow::cairo)
+        .method("close", &NativeWindow::close)
+        .method("contextFlip", &NativeWindow::contextFlip)
+        .method("getFrameRate", &NativeWindow::getFrameRate)
+        .method("render", &NativeWindow::render)
+        .method("setFrameRate", &NativeWindow::setFrameRate)
+        .method("setFullscreen", &NativeWindow::setFullscreen)
+        .method("setTextInputEnabled", &NativeWindow::setTextInputEnabled);
+}
+
+namespace {
+namespace native_window_backend_detail {
+
+// A creation flag is on for true, a non-zero integer or a float whose integer part is non-zero.
+bool isTrue(const Value& v) {
+    if (v.isBool()) return v.toBool();
+    if (v.isNumber()) return v.toInt32() != 0;
+    return false;
+}
+
+// Numbers compare as numbers; null and anything else count as 0.
+double numberOf(const Value& v) { return v.isNumber() ? v.toFloat() : 0; }
+
+}  // namespace native_window_backend_detail
+}  // namespace
+
+int32_t NativeWindow::__flags(const Value& attributes, const Value& context) {
+    using native_window_backend_detail::isTrue;
+    using native_window_backend_detail::numberOf;
+    int32_t flags = 0;
+    auto flag = [&](const Value& record, const char* key, int32_t bit) {
+        if (record.hasField(key) && isTrue(record.field(key))) flags |= bit;
+    };
+    flag(attributes, "allowHighDPI", 0x800);
+    flag(attributes, "alwaysOnTop", 0x8000);
+    flag(attributes, "borderless", 0x2);
+    flag(attributes, "fullscreen", 0x1);
+    flag(attributes, "hidden", 0x1000);
+    flag(attributes, "maximized", 0x4000);
+    flag(attributes, "minimized", 0x2000);
+    flag(attributes, "resizable", 0x4);
+    const double antialiasing = numberOf(context.field("antialiasing"));
+    if (antialiasing >= 4) flags |= 0x40;
+    if (antialiasing >= 2) flags |= 0x20;
+    if (numberOf(context.field("colorDepth")) == 32) flags |= 0x10000;
+    flag(context, "depth", 0x200);
+    flag(context, "hardware", 0x8);
+    flag(context, "stencil", 0x400);
+    flag(context, "vsync", 0x10);
+    return flags;
+}
+
+int32_t NativeWindow::__cursorId(ui::OptionalCursor value) {
+    if (!value) return 0;
+    switch (*value) {
+        case ui::MouseCursor::ARROW: return 1;
+        case ui::MouseCursor::CROSSHAIR: return 2;
+        case ui::MouseCursor::DEFAULT: return 3;
+        case ui::MouseCursor::MOVE: return 4;
+        case ui::MouseCursor::POINTER: return 5;
+        case ui::MouseCursor::RESIZE_NESW: return 6;
+        case ui::MouseCursor::RESIZE_NS: return 7;
+        case ui::MouseCursor::RESIZE_NWSE: return 8;
+        case ui::MouseCursor::RESIZE_WE: return 9;
+        case ui::MouseCursor::TEXT: return 10;
+        case ui::MouseCursor::WAIT: return 11;
+        case ui::MouseCursor::WAIT_ARROW: return 12;
+        case ui::MouseCursor::CUSTOM: return 3;
+    }
+    return 3;
+}
+
+NativeWindow::NativeWindow(ui::Window* window) : displayMode(runtime::make<system::DisplayMode>()), parent(window) {
+    const Value attributes = parent->__attributes;
+    const Value context = attributes.hasField("context") ? attributes.field("context") : Value::object();
+    const std::string title = attributes.hasField("title") ? attributes.field("title").toString() : "Wren Application";
+
+    auto fallback = [&](const char* key, Value value) {
+        if (!context.hasField(key)) context.setField(key, std::move(value));
+    };
+    fallback("antialiasing", 0);
+    fallback("background", 0);
+    fallback("colorDepth", 24);
+    fallback("depth", true);
+    fallback("hardware", true);
+    fallback("stencil", true);
+    fallback("vsync", false);
+    if (context.hasField("type") && context.field("type") == Value("cairo")) context.setField("hardware", false);
+
+    const int32_t flags = __flags(attributes, context);
+    const int32_t width = attributes.hasField("width") ? attributes.field("width").toInt32() : 800;
+    const int32_t height = attributes.hasField("height") ? attributes.field("height").toInt32() : 600;
+
+    const Value application = parent->application->__backend->handle;
+    handle = N::wren_window_create(application, width, height, flags, title);
+    if (handle.isNull()) {
+        // The window goes on without a native side; every call below is skipped for it.
+        utils::Log::error("Could not create a window of " + std::to_string(width) + "x" + std::to_string(height),
+                          utils::PosInfos("wren._internal.backend.native.NativeWindow", "new"));
+    } else {
+        readGeometry();
+        parent->__hidden = attributes.hasField("hidden") && native_window_backend_detail::isTrue(attributes.field("hidden"));
+        parent->id = N::wren_window_get_id(handle);
+        parent->__scale = N::wren_window_get_scale(handle);
+    }
+
+    auto renderContext = runtime::make<graphics::RenderContext>();
+    renderContext->window = parent;
+    const std::string contextType = handle.isNull() ? std::string() : N::wren_window_get_context_type(handle).toString();
+    if (contextType == "opengl") {
+        auto gl = runtime::make<NativeOpenGLRenderContext>();
+        useHardware = true;
+        renderContext->gl = gl;
+        renderContext->gles2 = gl;
+        renderContext->webgl = gl;
+        renderContext->type = gl->type;
+        renderContext->version = runtime::formatFloat(gl->version);
+        if (gl->type == "opengles" && gl->version >= 3) {
+            renderContext->gles3 = gl;
+            renderContext->webgl2 = gl;
+        }
+        if (!graphics::opengl::GL::context) graphics::opengl::GL::context = gl;
+    } else {
+        useHardware = false;
+        renderContext->cairo = cairo;
+        renderContext->type = "cairo";
+        renderContext->version = "";
+        parent->context = renderContext;
+        render();
+        renderContext->type = "cairo";
+    }
+    context.setField("type", Value(renderContext->type));
+    renderContext->attributes = context;
+    parent->context = renderContext;
+
+    setFrameRate(attributes.hasField("frameRate") ? attributes.field("frameRate").toFloat() : 60.0);
+    if (!handle.isNull()) N::wren_window_set_text_input_enabled(handle, false);
+}
+
+void NativeWindow::readGeometry() {
+    parent->__width = N::wren_window_get_width(handle);
+    parent->__height = N::wren_window_get_height(handle);
+    parent->__x = N::wren_window_get_x(handle);
+    parent->__y = N::wren_window_get_y(handle);
+}
+
+void NativeWindow::close() {
+    if (closing) return;
+    closing = true;
+    parent->onClose->dispatch();
+    if (parent->onClose->canceled) {
+        closing = false;
+        return;
+    }
+    if (!handle.isNull()) {
+        N::wren_window_close(handle);
+        handle = Value();
+    }
+}
+
+void NativeWindow::contextFlip() {
+    if (handle.isNull()) return;
+    if (!useHardware) {
+        if (cairo) graphics::cairo::CairoSurface::flush(primarySurface);
+        N::wren_window_context_unlock(handle);
+    }
+    N::wren_window_context_flip(handle);
+}
+
+void NativeWindow::render() {
+    if (handle.isNull()) return;
+    N::wren_window_context_make_current(handle);
+    if (useHardware) return;
+    const Value lock = N::wren_window_context_lock(handle);
+    if (!lock.isNull()) {
+        const bool changed = cacheLock.isNull() || !(cacheLock.field("pixels") == lock.field("pixels")) ||
+                             !(cacheLock.field("width") == lock.field("width")) ||
+                             !(cacheLock.field("height") == lock.field("height"));
+        if (changed) {
+            primarySurface = graphics::cairo::CairoImageSurface::create(
+                lock.field("pixels").toFloat(), 0, lock.field("width").toInt32(), lock.field("height").toInt32(),
+                lock.field("pitch").toInt32());
+            if (cairo) {
+                cairo->recreate(primarySurface);
+            } else {
+                cairo = runtime::make<graphics::cairo::Cairo>(primarySurface);
+            }
+            if (parent->context) parent->context->cairo = cairo;
+        }
+    }
+    cacheLock = lock;
+}
+
+ui::OptionalCursor NativeWindow::setCursor(ui::OptionalCursor value) {
+    if (value == cursor) return value;
+    if (!handle.isNull()) N::wren_window_set_cursor(handle, __cursorId(value));
+    cursor = value;
+    return value;
+}
+
+double NativeWindow::setFrameRate(double value) {
+    if (!handle.isNull()) N::wren_application_set_frame_rate(parent->application->__backend->handle, value);
+    frameRate = value;
+    return value;
+}
+
+bool NativeWindow::setFullscreen(bool value) {
+    if (handle.isNull()) return value;
+    const bool result = N::wren_window_set_fullscreen(handle, value);
+    readGeometry();
+    if (result) parent->onFullscreen->dispatch();
+    return result;
+}
+
+bool NativeWindow::setTextInputEnabled(bool value) {
+    if (!handle.isNull()) N::wren_window_set_text_input_enabled(handle, value);
+    return value;
+}
+
+runtime::Ref<math::Rectangle> NativeWindow::setTextInputRect(const runtime::Ref<math::Rectangle>& rect) {
+    if (!handle.isNull()) N::wren_window_set_text_input_rect(handle, Value(rect));
+    return rect;
+}
+
+}  // namespace wren::_internal::backend::native

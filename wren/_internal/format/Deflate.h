@@ -1,0 +1,19 @@
+// Expands raw DEFLATE data without a header (RFC 1951), as stored in zip archive entries through the native library; the byte store's
+// decompression picks this class by its compression algorithm.
+#pragma once
+
+#include "runtime/ClassInfo.h"
+#include "runtime/Object.h"
+#include "runtime/Ref.h"
+#include "wren/utils/Bytes.h"
+
+namespace wren::_internal::format {
+
+class Deflate : public runtime::Object {
+    RUNTIME_CLASS(Deflate);
+
+    // The whole expanded data in a byte store, or null when the data does not decompress.
+    [[nodiscard]] static runtime::Ref<wren::utils::Bytes> decompress(const runtime::Ref<wren::utils::Bytes>& bytes);
+};
+
+}  // namespace wren::_internal::format

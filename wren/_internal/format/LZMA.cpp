@@ -1,0 +1,17 @@
+#include "wren/_internal/format/LZMA.h"
+
+#include "wren/_internal/backend/native/NativeCFFI.h"
+#include "wren/_internal/format/NativeDecompress.h"
+
+namespace wren::_internal::format {
+
+RUNTIME_REGISTER_CLASS(LZMA, "wren._internal.format.LZMA", runtime::Object) {
+    c.staticMethod("decompress",
+                   [](runtime::Args a) { return runtime::Value(LZMA::decompress(bytesArgument(a))); });
+}
+
+runtime::Ref<wren::utils::Bytes> LZMA::decompress(const runtime::Ref<wren::utils::Bytes>& bytes) {
+    return nativeDecompress(backend::native::NativeCFFI::wren_lzma_decompress, bytes);
+}
+
+}  // namespace wren::_internal::format

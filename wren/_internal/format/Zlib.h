@@ -1,0 +1,19 @@
+// Expands zlib streams (RFC 1950) through the native library; the byte store's
+// decompression picks this class by its compression algorithm.
+#pragma once
+
+#include "runtime/ClassInfo.h"
+#include "runtime/Object.h"
+#include "runtime/Ref.h"
+#include "wren/utils/Bytes.h"
+
+namespace wren::_internal::format {
+
+class Zlib : public runtime::Object {
+    RUNTIME_CLASS(Zlib);
+
+    // The whole expanded data in a byte store, or null when the data does not decompress.
+    [[nodiscard]] static runtime::Ref<wren::utils::Bytes> decompress(const runtime::Ref<wren::utils::Bytes>& bytes);
+};
+
+}  // namespace wren::_internal::format

@@ -1,0 +1,182 @@
+#include "wren/app/Application.h"
+
+#include <algorithm>
+
+#include "wren/_internal/backend/native/NativeApplication.h"
+#include "wren/system/System.h"
+#include "wren/ui/Gamepad.h"
+#include "wren/ui/Joystick.h"
+#include "wren/ui/Touch.h"
+#include "wren/ui/Window.h"
+
+namespace wren::app {
+
+Application* Application::current = nullptr;
+
+RUNTIME_REGISTER_CLASS(Application, "wren.app.Application", Module) {
+    c.field("meta", [](Application& a) {
+         runtime::Value meta = runtime::Value::object();
+         for (const auto& [k, v] : a.meta) meta.setField(k, runtime::Value(v));
+         return meta;
+     })
+        .field("onUpdate", &Application::onUpdate)
+        .field("onCreateWindow", &Application::onCreateWindow)
+        .field("__backend", &Application::__backend)
+        .field("__preloader", &Application::__preloader)
+        .field("__window", &Application::__window)
+        .field("__windows", &Application::__windows)
+        .method("exec", &Application::exec)
+        .staticField("current", [] { return runtime::Value(Application::current); });
+}
+
+namespace {
+namespace application_detail {
+
+template <class E, class L>
+std::function<void()> relay(const runtime::Ref<E>& event, L listener) {
+    event->add(listener);
+    return [event, listener] { event->remove(listener); };
+}
+
+}  // namespace application_detail
+}  // namespace
+
+Application::Application() {
+    onCreateWindow = runtime::make<_Event_wren_ui_Window_Void>();
+    onUpdate = runtime::make<_Event_Int_Void>();
+    if (!current) current = this;
+    __backend = runtime::make<_internal::backend::native::NativeApplication>(this);
+    __registerWrenModule(this);
+}
+
+Application::~Application() {
+    __unregisterWrenModule(this);
+    for (auto& detach : __detachRelays) detach();
+    if (current == this) current = nullptr;
+}
+
+int32_t Application::exec() {
+    current = this;
+    return __backend->exec();
+}
+
+void Application::__registerWrenModule(Application* application) {
+    application->onUpdate->add(_Event_Int_Void::Listener::bind(this, &Application::update));
+    application->onExit->add(_Event_Int_Void::Listener::bind(this, &Application::onModuleExit), false, 0);
+    application->onExit->add(_Event_Int_Void::Listener::bind(this, &Application::__onModuleExit), false, -1000);
+
+    __gamepadConnect = _Event_wren_ui_Gamepad_Void::Listener::bind(this, &Application::__onGamepadConnect);
+    // A copy: a connection handler may add devices while we walk them.
+    for (auto devices = ui::Gamepad::devices; auto& [id, gamepad] : devices) __onGamepadConnect(gamepad);
+    ui::Gamepad::onConnect->add(__gamepadConnect);
+    __joystickConnect = _Event_wren_ui_Joystick_Void::Listener::bind(this, &Application::__onJoystickConnect);
+    for (auto devices = ui::Joystick::devices; auto& [id, joystick] : devices) __onJoystickConnect(joystick);
+    ui::Joystick::onConnect->add(__joystickConnect);
+
+    using TouchListener = _Event_wren_ui_Touch_Void::Listener;
+    ui::Touch::onCancel->add(TouchListener::bind(this, &Application::onTouchCancel));
+    ui::Touch::onStart->add(TouchListener::bind(this, &Application::onTouchStart));
+    ui::Touch::onMove->add(TouchListener::bind(this, &Application::onTouchMove));
+    ui::Touch::onEnd->add(TouchListener::bind(this, &Application::onTouchEnd));
+}
+
+void Application::__unregisterWrenModule(Application* application) {
+    application->onUpdate->remove(_Event_Int_Void::Listener::bind(this, &Application::update));
+    application->onExit->remove(_Event_Int_Void::Listener::bind(this, &Application::__onModuleExit));
+    application->onExit->remove(_Event_Int_Void::Listener::bind(this, &Application::onModuleExit));
+    ui::Gamepad::onConnect->remove(_Event_wren_ui_Gamepad_Void::Listener::bind(this, &Application::__onGamepadConnect));
+    ui::Joystick::onConnect->remove(
+        _Event_wren_ui_Joystick_Void::Listener::bind(this, &Application::__onJoystickConnect));
+    using TouchListener = _Event_wren_ui_Touch_Void::Listener;
+    ui::Touch::onCancel->remove(TouchListener::bind(this, &Application::onTouchCancel));
+    ui::Touch::onStart->remove(TouchListener::bind(this, &Application::onTouchStart));
+    ui::Touch::onMove->remove(TouchListener::bind(this, &Application::onTouchMove));
+    ui::Touch::onEnd->remove(TouchListener::bind(this, &Application::onTouchEnd));
+}
+
+void Application::__onGamepadConnect(const runtime::Ref<ui::Gamepad>& gamepad) {
+    using application_detail::relay;
+    ui::Gamepad* pad = gamepad.get();
+    __detachRelays.push_back(relay(gamepad->onAxisMove, _Event_wren_ui_GamepadAxis_Float_Void::Listener(
+                                                            [this, pad](int32_t axis, double value) {
+                                                                onGamepadAxisMove(runtime::Ref<ui::Gamepad>(pad), axis, value);
+                                                            })));
+    __detachRelays.push_back(relay(gamepad->onButtonDown, _Event_wren_ui_GamepadButton_Void::Listener([this, pad](int32_t button) {
+                                       onGamepadButtonDown(runtime::Ref<ui::Gamepad>(pad), button);
+                                   })));
+    __detachRelays.push_back(relay(gamepad->onButtonUp, _Event_wren_ui_GamepadButton_Void::Listener([this, pad](int32_t button) {
+                                       onGamepadButtonUp(runtime::Ref<ui::Gamepad>(pad), button);
+                                   })));
+    __detachRelays.push_back(relay(gamepad->onDisconnect, _Event_Void_Void::Listener([this, pad] {
+                                       onGamepadDisconnect(runtime::Ref<ui::Gamepad>(pad));
+                                   })));
+}
+
+void Application::__onJoystickConnect(const runtime::Ref<ui::Joystick>& joystick) {
+    using application_detail::relay;
+    ui::Joystick* stick = joystick.get();
+    __detachRelays.push_back(relay(joystick->onAxisMove, _Event_Int_Float_Void::Listener([this, stick](int32_t axis, double value) {
+                                       onJoystickAxisMove(runtime::Ref<ui::Joystick>(stick), axis, value);
+                                   })));
+    __detachRelays.push_back(relay(joystick->onButtonDown, _Event_Int_Void::Listener([this, stick](int32_t button) {
+                                       onJoystickButtonDown(runtime::Ref<ui::Joystick>(stick), button);
+                                   })));
+    __detachRelays.push_back(relay(joystick->onButtonUp, _Event_Int_Void::Listener([this, stick](int32_t button) {
+                                       onJoystickButtonUp(runtime::Ref<ui::Joystick>(stick), button);
+                                   })));
+    __detachRelays.push_back(relay(joystick->onDisconnect, _Event_Void_Void::Listener([this, stick] {
+                                       onJoystickDisconnect(runtime::Ref<ui::Joystick>(stick));
+                                   })));
+    __detachRelays.push_back(relay(joystick->onHatMove, _Event_Int_wren_ui_JoystickHatPosition_Void::Listener(
+                                                            [this, stick](int32_t hat, int32_t position) {
+                                                                onJoystickHatMove(runtime::Ref<ui::Joystick>(stick), hat, position);
+                                                            })));
+}
+
+void Application::addModule(IModule* module) {
+    module->__registerWrenModule(this);
+    modules.push_back(module);
+}
+
+void Application::removeModule(IModule* module) {
+    if (!module) return;
+    module->__unregisterWrenModule(this);
+    if (auto it = std::find(modules.begin(), modules.end(), module); it != modules.end()) modules.erase(it);
+}
+
+void Application::__onModuleExit(int32_t code) {
+    if (onExit->canceled) return;
+    __unregisterWrenModule(this);
+    __backend->exit();
+    if (current == this) current = nullptr;
+}
+
+void Application::__checkForAllWindowsClosed() {
+    if (__windows.empty()) system::System::exit(0);
+}
+
+void Application::__addWindow(const runtime::Ref<ui::Window>& window) {
+    if (!__window) __window = window.get();
+    __windows.push_back(window);
+    __windowByID[window->id] = window;
+    ui::Window* raw = window.get();
+    window->onClose->add(_Event_Void_Void::Listener([this, raw] { __onWindowClose(raw); }), false, -10000);
+}
+
+void Application::__onWindowClose(ui::Window* window) {
+    if (window == __window) onWindowClose();
+    __removeWindow(window);
+}
+
+void Application::__removeWindow(ui::Window* window) {
+    if (!window || !__windowByID.contains(window->id)) return;
+    // Kept alive to the end: the lists below may hold the last reference.
+    runtime::Ref<ui::Window> held(window);
+    if (__window == window) __window = nullptr;
+    if (auto it = std::find(__windows.begin(), __windows.end(), held); it != __windows.end()) __windows.erase(it);
+    __windowByID.erase(window->id);
+    window->close();
+    __checkForAllWindowsClosed();
+}
+
+}  // namespace wren::app

@@ -1,0 +1,87 @@
+#include "wren/app/FutureWork.h"
+
+#include <span>
+#include <string>
+
+namespace wren::app {
+
+int32_t FutureWork::minThreads = 0;
+int32_t FutureWork::maxThreads = 1;
+runtime::Ref<system::ThreadPool> FutureWork::threadPool;
+std::optional<std::map<int32_t, FutureWork::PromiseRecord>> FutureWork::promises;
+
+RUNTIME_REGISTER_CLASS(FutureWork, "wren.app.FutureWork", runtime::Object) {
+    c.staticField("minThreads", &FutureWork::minThreads);
+    c.staticField("maxThreads", &FutureWork::maxThreads);
+    c.staticField("threadPool", &FutureWork::threadPool);
+    c.staticMethod("run", [](runtime::Args a) {
+        FutureWork::run(runtime::arg<Future::Work>(a, 0), runtime::arg<runtime::Ref<Promise>>(a, 1));
+        return runtime::Value();
+    });
+    c.staticField("promises", [] {
+        if (!FutureWork::promises) return runtime::Value();
+        runtime::Value records = runtime::Value::object();
+        for (const auto& [id, record] : *FutureWork::promises) {
+            runtime::Value entry = runtime::Value::object();
+            entry.setField("complete", runtime::toValue(record.complete));
+            entry.setField("error", runtime::toValue(record.error));
+            records.setField(std::to_string(id), entry);
+        }
+        return records;
+    });
+    c.staticMethod("threadPool_doWork", &FutureWork::threadPool_doWork);
+    c.staticMethod("threadPool_onComplete", &FutureWork::threadPool_onComplete);
+    c.staticMethod("threadPool_onError", &FutureWork::threadPool_onError);
+}
+
+void FutureWork::run(Future::Work work, const runtime::Ref<Promise>& promise) {
+    if (!threadPool) {
+        threadPool = runtime::make<system::ThreadPool>(minThreads, maxThreads, true);
+        threadPool->onComplete->add(&FutureWork::threadPool_onComplete);
+        threadPool->onError->add(&FutureWork::threadPool_onError);
+        promises.emplace();
+    }
+    // The work function is the job's state, so the worker's copy of the job carries it over.
+    runtime::Value state{runtime::DynamicFunction([work = std::move(work)](std::span<const runtime::Value>) { return work(); })};
+    const int32_t id = threadPool->run(&FutureWork::threadPool_doWork, std::move(state));
+    (*promises)[id] = PromiseRecord{promise ? promise->completeListener() : nullptr, promise ? promise->errorListener() : nullptr};
+}
+
+void FutureWork::threadPool_doWork(const runtime::Value& state, system::WorkOutput* output) {
+    runtime::Value result;
+    try {
+        result = state.call();
+    } catch (...) {
+        output->sendError(system::WorkOutput::__caughtError());
+        return;
+    }
+    output->sendComplete(std::move(result));
+}
+
+namespace {
+namespace future_work_detail {
+
+// The record of the job whose report the pool is handling, taken out of the waiting list.
+std::optional<FutureWork::PromiseRecord> takeActiveRecord() {
+    if (!FutureWork::threadPool || !FutureWork::promises) return std::nullopt;
+    system::JobData* job = FutureWork::threadPool->get___activeJob();
+    if (!job) return std::nullopt;
+    auto found = FutureWork::promises->find(job->id);
+    if (found == FutureWork::promises->end()) return std::nullopt;
+    FutureWork::PromiseRecord record = std::move(found->second);
+    FutureWork::promises->erase(found);
+    return record;
+}
+
+}  // namespace future_work_detail
+}  // namespace
+
+void FutureWork::threadPool_onComplete(const runtime::Value& result) {
+    if (auto record = future_work_detail::takeActiveRecord(); record && record->complete) record->complete(result);
+}
+
+void FutureWork::threadPool_onError(const runtime::Value& error) {
+    if (auto record = future_work_detail::takeActiveRecord(); record && record->error) record->error(error);
+}
+
+}  // namespace wren::app

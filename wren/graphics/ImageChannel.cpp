@@ -1,0 +1,15 @@
+#include "wren/graphics/ImageChannel.h"
+
+namespace wren::graphics {
+
+RUNTIME_REGISTER_ENUM(imageChannelEnum, "wren.graphics.ImageChannel", {{"RED", 0}, {"GREEN", 0}, {"BLUE", 0}, {"ALPHA", 0}});
+
+runtime::Value imageChannelValue(ImageChannel value) { return runtime::Value(imageChannelEnum().singleton(static_cast<int32_t>(value))); }
+
+ImageChannel imageChannelFrom(const runtime::Value& value, ImageChannel fallback) {
+    const runtime::EnumValue* e = value.asEnum();
+    if (!e || e->type != &imageChannelEnum()) return fallback;
+    return static_cast<ImageChannel>(e->index);
+}
+
+}  // namespace wren::graphics

@@ -1,0 +1,15 @@
+#include "wren/graphics/ImageType.h"
+
+namespace wren::graphics {
+
+RUNTIME_REGISTER_ENUM(imageTypeEnum, "wren.graphics.ImageType", {{"CANVAS", 0}, {"DATA", 0}, {"FLASH", 0}, {"CUSTOM", 0}});
+
+runtime::Value imageTypeValue(ImageType value) { return runtime::Value(imageTypeEnum().singleton(static_cast<int32_t>(value))); }
+
+ImageType imageTypeFrom(const runtime::Value& value, ImageType fallback) {
+    const runtime::EnumValue* e = value.asEnum();
+    if (!e || e->type != &imageTypeEnum()) return fallback;
+    return static_cast<ImageType>(e->index);
+}
+
+}  // namespace wren::graphics

@@ -1,0 +1,47 @@
+// A window's render-context record: which kind of rendering the window has ("opengl",
+// "opengles" or "cairo" on this platform) and the object that drives it. The window backend
+// fills it when it opens the native window; the application loop drops it when the GL context
+// is lost.
+#pragma once
+
+#include <string>
+
+#include "runtime/ClassInfo.h"
+#include "runtime/Object.h"
+#include "runtime/Ref.h"
+#include "runtime/Value.h"
+
+namespace wren::_internal::backend::native {
+class NativeOpenGLRenderContext;
+}
+namespace wren::graphics::cairo {
+class Cairo;
+}
+namespace wren::ui {
+class Window;
+}
+
+namespace wren::graphics {
+
+class RenderContext : public runtime::Object {
+    RUNTIME_CLASS(RenderContext);
+
+    using GLContext = _internal::backend::native::NativeOpenGLRenderContext;
+
+    RenderContext();
+    ~RenderContext() override;
+
+    runtime::Value attributes;
+    runtime::Ref<cairo::Cairo> cairo;
+    runtime::Ref<GLContext> gl;
+    runtime::Ref<GLContext> gles2;
+    runtime::Ref<GLContext> gles3;
+    std::string type;
+    std::string version;
+    runtime::Ref<GLContext> webgl;
+    runtime::Ref<GLContext> webgl2;
+    // Back-link: the window owns its context record.
+    ui::Window* window = nullptr;
+};
+
+}  // namespace wren::graphics

@@ -1,0 +1,34 @@
+#include "wren/graphics/cairo/CairoImageSurface.h"
+
+#include "wren/_internal/backend/native/NativeCFFI.h"
+#include "wren/utils/DataPointer.h"
+
+namespace wren::graphics::cairo {
+
+using runtime::Ref;
+using N = _internal::backend::native::NativeCFFI;
+
+CairoImageSurface CairoImageSurface::create(double data, int32_t format, int32_t width, int32_t height, int32_t stride) {
+    return CairoImageSurface(N::wren_cairo_image_surface_create_for_data(data, format, width, height, stride));
+}
+
+CairoImageSurface CairoImageSurface::fromImage(const Ref<Image>& image) {
+    // An image without pixels gives address 0, which the native side refuses with its own message.
+    const bool hasPixels = image && image->buffer && image->buffer->data;
+    const auto bytes = hasPixels ? image->buffer->data->buffer : nullptr;
+    const auto pointer = utils::DataPointer::fromBytes(bytes);
+    CairoImageSurface surface = create(pointer.toFloat(), 0, image ? image->width : 0, image ? image->height : 0,
+                                       hasPixels ? image->buffer->get_stride() : 0);
+    // The native surface keeps only the address: the handle keeps the memory behind it alive.
+    if (bytes) surface.__pixels = bytes->b;
+    return surface;
+}
+
+int32_t CairoImageSurface::get_width(const CairoImageSurface& surface) {
+    return N::wren_cairo_image_surface_get_width(surface.handle);
+}
+int32_t CairoImageSurface::get_height(const CairoImageSurface& surface) {
+    return N::wren_cairo_image_surface_get_height(surface.handle);
+}
+
+}  // namespace wren::graphics::cairo

@@ -1,0 +1,27 @@
+#include "wren/system/JobData.h"
+
+#include "wren/system/WorkOutput.h"
+
+namespace wren::system {
+
+int32_t JobData::nextID = 0;
+
+RUNTIME_REGISTER_CLASS(JobData, "wren.system.JobData", runtime::Object) {
+    c.field("id", &JobData::id);
+    c.field("doWork", &JobData::doWork);
+    c.field("state", &JobData::state);
+    c.field("duration", &JobData::duration);
+    c.field("startTime", &JobData::startTime);
+    c.staticField("nextID", &JobData::nextID);
+    c.constructor([](runtime::Args a) {
+        return runtime::make<JobData>(runtime::arg<JobData::DoWork>(a, 0), runtime::arg<runtime::Value>(a, 1));
+    });
+}
+
+JobData::JobData(DoWork doWork, runtime::Value state) : id(nextID++), doWork(std::move(doWork)), state(std::move(state)) {}
+
+JobData::JobData(CopyTag, const JobData& from) : id(from.id), doWork(from.doWork), state(from.state) {}
+
+JobData* JobData::__copyForWorker() const { return new JobData(CopyTag{}, *this); }
+
+}  // namespace wren::system

@@ -1,0 +1,42 @@
+// A pool's list of jobs: the queue of jobs waiting to start, or the jobs now active, which the
+// main-thread mode hands out in turn. A list owned by a pool counts the pool's work priority in
+// the pools' shared total while it holds jobs.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "runtime/ClassInfo.h"
+#include "runtime/Ref.h"
+#include "wren/system/JobData.h"
+
+namespace wren::system {
+
+class ThreadPool;
+
+class JobList : public runtime::Object {
+    RUNTIME_CLASS(JobList);
+
+public:
+    // `pool` is the owner, a back-link; null for a list that accounts for no one.
+    explicit JobList(ThreadPool* pool = nullptr) : pool(pool) {}
+
+    [[nodiscard]] runtime::Ref<JobData> get(int32_t id) const;
+    [[nodiscard]] bool hasNext() const { return !__jobs.empty(); }
+    // The job after the one handed out last, wrapping around; null when empty.
+    [[nodiscard]] runtime::Ref<JobData> next();
+    bool remove(const runtime::Ref<JobData>& job);
+    void push(runtime::Ref<JobData> job);
+    [[nodiscard]] runtime::Ref<JobData> pop();
+    [[nodiscard]] size_t get_length() const { return __jobs.size(); }
+
+    bool __addingWorkPriority = false;
+    int32_t __index = 0;
+    std::vector<runtime::Ref<JobData>> __jobs;
+    ThreadPool* pool = nullptr;
+
+private:
+    void __account();
+};
+
+}  // namespace wren::system

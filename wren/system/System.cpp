@@ -1,0 +1,259 @@
+#include "wren/system/System.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <utility>
+#include <vector>
+
+#include "runtime/NativeEntry.h"
+#include "runtime/Regex.h"
+#include "wren/_internal/backend/native/NativeCFFI.h"
+#include "wren/app/Application.h"
+#include "wren/utils/Log.h"
+
+namespace wren::system {
+
+using N = _internal::backend::native::NativeCFFI;
+using runtime::Value;
+
+std::optional<std::string> System::__applicationDirectory;
+std::optional<std::string> System::__applicationStorageDirectory;
+std::optional<std::string> System::__fontsDirectory;
+std::map<int32_t, std::optional<std::string>> System::__directories;
+std::optional<Endian> System::__endianness;
+std::optional<std::map<std::string, runtime::Function<void(const runtime::Value&)>>> System::__applicationEntryPoint;
+
+RUNTIME_REGISTER_CLASS(System, "wren.system.System", runtime::Object) {
+    c.staticField("__applicationDirectory", &System::__applicationDirectory)
+        .staticField("__applicationStorageDirectory", &System::__applicationStorageDirectory)
+        .staticField("__fontsDirectory", &System::__fontsDirectory)
+        .staticField("applicationDirectory", [] { return runtime::toValue(System::get_applicationDirectory()); })
+        .staticField("applicationStorageDirectory",
+                     [] { return runtime::toValue(System::get_applicationStorageDirectory()); })
+        .staticField("fontsDirectory", [] { return runtime::toValue(System::get_fontsDirectory()); })
+        .staticField("endianness",
+                     [] { return endianEnum().createByIndex(static_cast<int32_t>(System::get_endianness())); });
+}
+
+namespace {
+namespace system_detail {
+
+// The system's integer parse: leading blanks skipped, "0x"/"0X" (after an optional sign) reads
+// hexadecimal, otherwise decimal with an optional sign; reading stops at the first character
+// outside the number; no digit at all gives nothing. Digits past 32 bits wrap.
+std::optional<int32_t> parseInt(const std::string& text) {
+    size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r'))) ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    uint32_t value = 0;
+    bool digits = false;
+    if (i + 1 < text.size() && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X')) {
+        i += 2;
+        for (; i < text.size(); ++i) {
+            char ch = text[i];
+            uint32_t d;
+            if (ch >= '0' && ch <= '9') d = static_cast<uint32_t>(ch - '0');
+            else if (ch >= 'a' && ch <= 'f') d = static_cast<uint32_t>(ch - 'a' + 10);
+            else if (ch >= 'A' && ch <= 'F') d = static_cast<uint32_t>(ch - 'A' + 10);
+            else break;
+            value = value * 16u + d;
+            digits = true;
+        }
+    } else {
+        for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+            value = value * 10u + static_cast<uint32_t>(text[i] - '0');
+            digits = true;
+        }
+    }
+    if (!digits) return std::nullopt;
+    if (negative) value = 0u - value;
+    return static_cast<int32_t>(value);
+}
+
+enum class Conversion { Flag, Integer, NullableInteger, Text };
+
+struct WindowKey {
+    const char* key;
+    const char* field;
+    bool inContext;
+    Conversion conversion;
+};
+
+constexpr WindowKey kWindowKeys[] = {
+    {"allow-high-dpi", "allowHighDPI", false, Conversion::Flag},
+    {"always-on-top", "alwaysOnTop", false, Conversion::Flag},
+    {"antialiasing", "antialiasing", true, Conversion::Integer},
+    {"background", "background", true, Conversion::NullableInteger},
+    {"borderless", "borderless", false, Conversion::Flag},
+    {"colorDepth", "colorDepth", true, Conversion::Integer},
+    {"depth", "depth", true, Conversion::Flag},
+    {"depth-buffer", "depth", true, Conversion::Flag},
+    {"fullscreen", "fullscreen", false, Conversion::Flag},
+    {"hardware", "hardware", true, Conversion::Flag},
+    {"height", "height", false, Conversion::Integer},
+    {"hidden", "hidden", false, Conversion::Flag},
+    {"maximized", "maximized", false, Conversion::Flag},
+    {"minimized", "minimized", false, Conversion::Flag},
+    {"render-type", "type", true, Conversion::Text},
+    {"renderer", "type", true, Conversion::Text},
+    {"render-version", "version", true, Conversion::Text},
+    {"renderer-version", "version", true, Conversion::Text},
+    {"resizable", "resizable", false, Conversion::Flag},
+    {"stencil", "stencil", true, Conversion::Flag},
+    {"stencil-buffer", "stencil", true, Conversion::Flag},
+    {"vsync", "vsync", true, Conversion::Flag},
+    {"width", "width", false, Conversion::Integer},
+    {"x", "x", false, Conversion::Integer},
+    {"y", "y", false, Conversion::Integer},
+};
+
+Value convert(Conversion conversion, const std::string& value) {
+    switch (conversion) {
+        case Conversion::Flag: return Value(value == "true");
+        case Conversion::Text: return Value(value);
+        case Conversion::NullableInteger:
+            if (value.empty() || value == "null") return Value();
+            [[fallthrough]];
+        case Conversion::Integer: {
+            auto parsed = parseInt(value);
+            return parsed ? Value(*parsed) : Value();
+        }
+    }
+    return Value();
+}
+
+std::optional<std::string> withSlash(std::optional<std::string> path) {
+    if (path && !path->empty() && path->back() != '/') path->push_back('/');
+    return path;
+}
+
+}  // namespace system_detail
+}  // namespace
+
+int32_t System::getTimer() { return runtime::toInt32(N::wren_system_get_timer()); }
+
+void System::exit(int32_t code) {
+    if (auto application = app::Application::current) {
+        application->onExit->dispatch(code);
+        if (application->onExit->canceled) return;
+    }
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::exit(code);
+}
+
+std::optional<std::string> System::__getDirectory(int32_t kind) {
+    if (auto it = __directories.find(kind); it != __directories.end()) return it->second;
+    Value result;
+    if (kind == 1) {
+        std::string company = "MyCompany";
+        std::string file = "MyApplication";
+        if (auto application = app::Application::current) {
+            if (auto it = application->meta.find("company"); it != application->meta.end()) company = it->second;
+            if (auto it = application->meta.find("file"); it != application->meta.end()) file = it->second;
+        }
+        result = N::wren_system_get_directory(1, company, file);
+    } else {
+        result = N::wren_system_get_directory(kind, {}, {});
+    }
+    std::optional<std::string> path;
+    if (!result.isNull()) path = result.toString();
+    path = system_detail::withSlash(std::move(path));
+    __directories[kind] = path;
+    return path;
+}
+
+std::optional<std::string> System::get_applicationDirectory() {
+    if (!__applicationDirectory) __applicationDirectory = __getDirectory(0);
+    return __applicationDirectory;
+}
+
+std::optional<std::string> System::get_applicationStorageDirectory() {
+    if (!__applicationStorageDirectory) __applicationStorageDirectory = __getDirectory(1);
+    return __applicationStorageDirectory;
+}
+
+std::optional<std::string> System::get_fontsDirectory() {
+    if (!__fontsDirectory) __fontsDirectory = __getDirectory(4);
+    return __fontsDirectory;
+}
+
+Endian System::get_endianness() {
+    if (__endianness) return *__endianness;
+    const uint8_t bytes[2] = {0xAA, 0xBB};
+    uint16_t word = 0;
+    std::memcpy(&word, bytes, sizeof word);
+    __endianness = word == 0xAABB ? Endian::BIG : Endian::LITTLE;
+    return *__endianness;
+}
+
+void System::openFile(const std::optional<std::string>& path) {
+    if (!path) return;
+    // The desktop opener lives beside the other platform services; it takes the path as one
+    // argument of a spawned program and refuses addresses of other kinds.
+    const auto* entry = runtime::native::findEntry("wren_system_open_file");
+    if (!entry || entry->signature != "sv") {
+        utils::Log::warn("No desktop opener is available", utils::PosInfos("wren.system.System", "openFile"));
+        return;
+    }
+    reinterpret_cast<runtime::native::FunctionType<"sv">>(entry->function)(*path);
+}
+
+void System::openURL(const std::optional<std::string>& url, const std::optional<std::string>&) {
+    if (url) openFile(url);
+}
+
+void System::__registerEntryPoint(const std::string& projectName,
+                                  runtime::Function<void(const runtime::Value&)> entryPoint) {
+    if (!__applicationEntryPoint) __applicationEntryPoint.emplace();
+    (*__applicationEntryPoint)[projectName] = std::move(entryPoint);
+}
+
+void System::__parseArguments(const runtime::Value& attributes) {
+    const auto arguments = utils::Log::programArguments();
+    __parseArguments(attributes, arguments);
+}
+
+void System::__parseArguments(const runtime::Value& attributes, std::span<const std::string> arguments) {
+    using namespace system_detail;
+    runtime::Regex quoted("^['\"](.*)['\"]$");
+    // In command-line order; a repeated name moves to its last place with its last value, so
+    // the option given last wins over an earlier one and over an alias given earlier.
+    std::vector<std::pair<std::string, std::string>> options;
+    for (const std::string& argument : arguments) {
+        const size_t equals = argument.find('=');
+        if (equals == std::string::npos || equals == 0) continue;
+        std::string value = argument.substr(equals + 1);
+        if (quoted.match(value)) value = value.substr(1, value.size() - 2);
+        std::string name = argument.substr(0, equals);
+        std::erase_if(options, [&](const auto& option) { return option.first == name; });
+        options.emplace_back(std::move(name), std::move(value));
+    }
+    if (options.empty()) return;
+
+    if (attributes.field("parameters").isNull()) attributes.setField("parameters", Value::object());
+    if (attributes.field("context").isNull()) attributes.setField("context", Value::object());
+    const Value parameters = attributes.field("parameters");
+    const Value context = attributes.field("context");
+
+    static constexpr std::string_view kPrefix = "--window-";
+    for (const auto& [name, value] : options) {
+        if (!name.starts_with(kPrefix)) {
+            if (!parameters.hasField(name)) parameters.setField(name, Value(value));
+            continue;
+        }
+        const std::string key = name.substr(kPrefix.size());
+        for (const WindowKey& entry : kWindowKeys) {
+            if (key != entry.key) continue;
+            (entry.inContext ? context : attributes).setField(entry.field, convert(entry.conversion, value));
+            break;
+        }
+    }
+}
+
+}  // namespace wren::system

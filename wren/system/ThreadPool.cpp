@@ -1,0 +1,307 @@
+#include "wren/system/ThreadPool.h"
+
+#include <cmath>
+#include <ctime>
+#include <exception>
+#include <string>
+#include <utility>
+
+#include "runtime/Exception.h"
+#include "wren/_internal/backend/native/NativeWindow.h"
+#include "wren/app/Application.h"
+#include "wren/ui/Window.h"
+
+namespace wren::system {
+
+namespace {
+namespace thread_pool_detail {
+
+// The running application's update event, or null when no application runs.
+runtime::Ref<app::_Event_Int_Void> applicationUpdate() {
+    return app::Application::current ? app::Application::current->onUpdate : nullptr;
+}
+
+// The frame rate of the running application's window; 0 when there is none.
+double applicationFrameRate() {
+    const app::Application* application = app::Application::current;
+    if (!application || !application->__window || !application->__window->__backend) return 0;
+    return application->__window->__backend->getFrameRate();
+}
+
+}  // namespace thread_pool_detail
+}  // namespace
+
+double ThreadPool::workLoad = 0.5;
+double ThreadPool::__totalWorkPriority = 0;
+std::thread::id ThreadPool::__mainThread = std::this_thread::get_id();
+
+RUNTIME_REGISTER_CLASS(ThreadPool, "wren.system.ThreadPool", WorkOutput) {
+    c.field("maxThreads", &ThreadPool::maxThreads);
+    c.field("minThreads", &ThreadPool::minThreads);
+    c.field("onComplete", &ThreadPool::onComplete);
+    c.field("onError", &ThreadPool::onError);
+    c.field("onProgress", &ThreadPool::onProgress);
+    c.field("onRun", &ThreadPool::onRun);
+    c.field("workPriority", &ThreadPool::workPriority);
+    c.field("__doWork", &ThreadPool::__doWork);
+    c.field("__activeJobs", &ThreadPool::__activeJobs);
+    c.field("__jobQueue", &ThreadPool::__jobQueue);
+    c.field("__idleThreads", &ThreadPool::__idleThreads);
+    c.field("__activeThreads", [](ThreadPool& p) {
+        if (!p.__activeThreads) return runtime::Value();
+        runtime::Value threads = runtime::Value::object();
+        for (const auto& [id, thread] : *p.__activeThreads) threads.setField(std::to_string(id), runtime::Value(thread));
+        return threads;
+    });
+    c.method("run", [](ThreadPool& p, runtime::Args a) {
+        return runtime::Value(p.run(runtime::arg<JobData::DoWork>(a, 0), runtime::arg<runtime::Value>(a, 1)));
+    });
+    c.method("__update", &ThreadPool::__update);
+    c.staticField("workLoad", &ThreadPool::workLoad);
+    c.staticField("__totalWorkPriority", &ThreadPool::__totalWorkPriority);
+    c.staticMethod("__executeThread", [](runtime::Args) {
+        ThreadPool::__executeThread();
+        return runtime::Value();
+    });
+    c.constructor([](runtime::Args a) {
+        return runtime::make<ThreadPool>(runtime::argOr(a, 0, int32_t{0}), runtime::argOr(a, 1, int32_t{1}),
+                                         a.size() > 2 && !a[2].isNull() ? std::optional<bool>(a[2].toBool()) : std::nullopt);
+    });
+}
+
+ThreadPool::ThreadPool(int32_t minThreads, int32_t maxThreads, std::optional<bool> mode)
+    : WorkOutput(mode),
+      maxThreads(maxThreads),
+      minThreads(minThreads),
+      onComplete(runtime::make<app::_Event_Dynamic_Void>()),
+      onError(runtime::make<app::_Event_Dynamic_Void>()),
+      onProgress(runtime::make<app::_Event_Dynamic_Void>()),
+      onRun(runtime::make<app::_Event_wren_system_State_Void>()),
+      __activeJobs(runtime::make<JobList>(this)),
+      __jobQueue(runtime::make<JobList>()) {
+    if (__mode) {
+        __activeThreads.emplace();
+        __idleThreads.emplace();
+    }
+}
+
+ThreadPool::~ThreadPool() {
+    if (__registeredOn) __registeredOn->remove(__updateListener());
+    // The pool leaves the shared budget with its jobs.
+    if (__activeJobs->__addingWorkPriority) __totalWorkPriority -= workPriority;
+    // Threads end (and are waited for) before the output they report to goes away.
+    __exitingThreads.clear();
+    __idleThreads.reset();
+    __activeThreads.reset();
+}
+
+app::_Event_Int_Void::Listener ThreadPool::__updateListener() {
+    return app::_Event_Int_Void::Listener::bind(this, &ThreadPool::__update);
+}
+
+double ThreadPool::__processorTime() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
+
+int32_t ThreadPool::run(JobData::DoWork doWork, runtime::Value state) {
+    if (std::this_thread::get_id() != __mainThread) throw runtime::Exception("Call run() only from the main thread.");
+    if (doWork.isNull()) doWork = __doWork;
+    if (doWork.isNull()) throw runtime::Exception("run() requires doWork argument.");
+    if (state.isNull()) state = runtime::Value::object();
+
+    auto job = runtime::make<JobData>(std::move(doWork), std::move(state));
+    __jobQueue->push(job);
+
+    if (auto update = thread_pool_detail::applicationUpdate()) {
+        const auto listener = __updateListener();
+        if (!update->has(listener)) update->add(listener);
+        __registeredOn = update;
+    }
+    return job->id;
+}
+
+void ThreadPool::__update(int32_t) {
+    if (std::this_thread::get_id() != __mainThread) return;
+    __startJobs();
+    if (!__mode) __workTurn();
+    __handleReports();
+
+    // Threads told to exit are let go once they have ended.
+    std::erase_if(__exitingThreads, [](const runtime::Ref<Thread>& t) { return t->finished(); });
+
+    if (!__activeJobs->hasNext() && !__jobQueue->hasNext()) {
+        const auto listener = __updateListener();
+        if (auto update = thread_pool_detail::applicationUpdate()) update->remove(listener);
+        if (__registeredOn) __registeredOn->remove(listener);
+        __registeredOn = nullptr;
+    }
+}
+
+void ThreadPool::__startJobs() {
+    while (__jobQueue->hasNext() && __activeJobs->get_length() < static_cast<size_t>(std::max(maxThreads, 0))) {
+        runtime::Ref<JobData> job = __jobQueue->pop();
+        job->startTime = __processorTime();
+        __activeJobs->push(job);
+        if (!__mode) continue;
+
+        runtime::Ref<Thread> thread;
+        if (!__idleThreads->empty()) {
+            thread = std::move(__idleThreads->back());
+            __idleThreads->pop_back();
+        } else {
+            try {
+                thread = createThread(&ThreadPool::__executeThread);
+            } catch (const std::exception&) {
+                // Reported as the job's failure, so that whoever waits on it hears of it.
+                OutputRecord failure;
+                failure.event = "ERROR";
+                failure.jobID = job->id;
+                failure.message = runtime::Value(runtime::make<runtime::Exception>("Could not create thread"));
+                __jobOutput.add(std::move(failure));
+                continue;
+            }
+        }
+        (*__activeThreads)[job->id] = thread;
+        ThreadMessage work;
+        work.event = "WORK";
+        work.job = OwnedJob(job->__copyForWorker());
+        thread->sendMessage(std::move(work));
+    }
+}
+
+void ThreadPool::__workTurn() {
+    if (!__activeJobs->hasNext()) return;
+    runtime::Ref<JobData> job = __activeJobs->next();
+    set___activeJob(job.get());
+    set___jobComplete(false);
+    set_workIterations(0);
+
+    const double share = __totalWorkPriority * thread_pool_detail::applicationFrameRate();
+    double limit = share > 0 ? workLoad * workPriority / share : minimumTurn;
+    if (!std::isfinite(limit)) limit = minimumTurn;
+
+    const double start = __processorTime();
+    double elapsed = 0;
+    try {
+        do {
+            set_workIterations(get_workIterations() + 1);
+            job->doWork(job->state, this);
+            elapsed = __processorTime() - start;
+        } while (!get___jobComplete() && elapsed < limit);
+    } catch (...) {
+        sendError(__caughtError());
+        elapsed = __processorTime() - start;
+    }
+    job->duration += elapsed;
+    set___activeJob(nullptr);
+}
+
+void ThreadPool::__handleReports() {
+    struct ClearActive {
+        ThreadPool* pool;
+        ~ClearActive() { pool->set___activeJob(nullptr); }
+    };
+    while (auto record = __jobOutput.tryPop()) {
+        runtime::Ref<JobData> job = record->jobID ? __activeJobs->get(*record->jobID) : record->job;
+        set___activeJob(job.get());
+        ClearActive clear{this};
+        if (!job || !__activeJobs->get(job->id)) continue;
+
+        if (__mode) job->duration = __processorTime() - job->startTime;
+        const std::string& event = record->event;
+        if (event == "COMPLETE" || event == "ERROR") {
+            (event == "COMPLETE" ? onComplete : onError)->dispatch(record->message);
+            __activeJobs->remove(job);
+            if (__mode) __finishThread(job->id);
+        } else if (event == "PROGRESS") {
+            onProgress->dispatch(record->message);
+        } else if (event == "WORK") {
+            onRun->dispatch(record->message);
+        }
+    }
+}
+
+void ThreadPool::__finishThread(int32_t jobID) {
+    auto found = __activeThreads->find(jobID);
+    if (found == __activeThreads->end()) return;
+    runtime::Ref<Thread> thread = std::move(found->second);
+    __activeThreads->erase(found);
+    if (!thread) return;
+
+    const size_t kept = __activeJobs->get_length() + __idleThreads->size();
+    if (kept > static_cast<size_t>(std::max(maxThreads, 0)) ||
+        (!__jobQueue->hasNext() && kept > static_cast<size_t>(std::max(minThreads, 0)))) {
+        ThreadMessage exit;
+        exit.event = "EXIT";
+        thread->sendMessage(std::move(exit));
+        __exitingThreads.push_back(std::move(thread));
+    } else {
+        __idleThreads->push_back(std::move(thread));
+    }
+}
+
+runtime::Ref<Thread> ThreadPool::createThread(std::function<void()> body) {
+    runtime::Ref<Thread> thread = WorkOutput::createThread(std::move(body));
+    ThreadMessage first;
+    first.output = this;
+    thread->sendMessage(std::move(first));
+    return thread;
+}
+
+void ThreadPool::__executeThread() {
+    MessageQueue<ThreadMessage>* queue = Thread::currentQueue();
+    if (!queue) return;
+    WorkOutput* output = queue->pop().output;
+    if (!output) return;
+
+    // The worker's copy of a job goes back to the main thread to be released there.
+    auto retire = [output](OwnedJob job) {
+        if (!job) return;
+        OutputRecord record;
+        record.retired = std::move(job);
+        output->__jobOutput.add(std::move(record));
+    };
+
+    std::optional<ThreadMessage> current;
+    for (;;) {
+        if (!current) {
+            do {
+                current = queue->pop();
+            } while (current->event.empty());
+            output->set___jobComplete(false);
+            output->set_workIterations(0);
+        }
+        if (current->event == "EXIT") return;
+        if (current->event != "WORK" || !current->job) {
+            current.reset();
+            continue;
+        }
+
+        OwnedJob job = std::move(current->job);
+        current.reset();
+        std::optional<ThreadMessage> interruption;
+        for (;;) {
+            output->set___activeJob(job.get());
+            while (!output->get___jobComplete()) {
+                if ((interruption = queue->tryPop())) break;
+                output->set_workIterations(output->get_workIterations() + 1);
+                try {
+                    job->doWork(job->state, output);
+                } catch (...) {
+                    output->sendError(__caughtError());
+                    break;
+                }
+            }
+            output->set___activeJob(nullptr);
+            if (!interruption || !interruption->event.empty()) break;
+            // Not a record with an event: the same job goes on, its counters kept.
+            interruption.reset();
+        }
+        retire(std::move(job));
+        if (interruption) {
+            current = std::move(interruption);
+            output->set___jobComplete(false);
+            output->set_workIterations(0);
+        }
+    }
+}
+
+}  // namespace wren::system

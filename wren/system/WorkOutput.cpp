@@ -1,0 +1,143 @@
+#include "wren/system/WorkOutput.h"
+
+#include <atomic>
+#include <exception>
+#include <system_error>
+#include <unordered_map>
+
+#include "runtime/Exception.h"
+#include "wren/system/JobData.h"
+
+namespace wren::system {
+
+namespace {
+namespace work_output_detail {
+
+thread_local MessageQueue<ThreadMessage>* currentQueue = nullptr;
+
+std::atomic<uint64_t> nextSerial{1};
+
+}  // namespace work_output_detail
+}  // namespace
+
+void JobRelease::operator()(JobData* job) const noexcept {
+    if (job) job->release();
+}
+
+Thread::Thread(std::function<void()> body) : __shared(std::make_shared<Shared>()), __body(std::move(body)) {
+    try {
+        __handle = std::thread([shared = __shared, body = &__body] {
+            work_output_detail::currentQueue = &shared->queue;
+            (*body)();
+            shared->finished.store(true, std::memory_order_release);
+        });
+    } catch (const std::system_error&) {
+        throw runtime::Exception("Could not create thread");
+    }
+}
+
+Thread::~Thread() {
+    if (!__handle.joinable()) return;
+    // A thread still running is idle or between two work calls: it takes the exit at its next look.
+    ThreadMessage exit;
+    exit.event = "EXIT";
+    __shared->queue.add(std::move(exit));
+    __handle.join();
+}
+
+MessageQueue<ThreadMessage>* Thread::currentQueue() noexcept { return work_output_detail::currentQueue; }
+
+RUNTIME_REGISTER_CLASS(WorkOutput, "wren.system.WorkOutput", runtime::Object) {
+    c.field(
+        "workIterations", [](WorkOutput& o) { return runtime::Value(o.get_workIterations()); },
+        [](WorkOutput& o, const runtime::Value& v) { o.set_workIterations(v.toInt32()); });
+    c.field("__mode", &WorkOutput::__mode);
+    c.field(
+        "__jobComplete", [](WorkOutput& o) { return runtime::Value(o.get___jobComplete()); },
+        [](WorkOutput& o, const runtime::Value& v) { o.set___jobComplete(v.toBool()); });
+    c.field(
+        "__activeJob", [](WorkOutput& o) { return runtime::Value(o.get___activeJob()); },
+        [](WorkOutput& o, const runtime::Value& v) { o.set___activeJob(dynamic_cast<JobData*>(v.asObject().get())); });
+    c.method("sendComplete", [](WorkOutput& o, runtime::Args a) {
+        o.sendComplete(runtime::arg<runtime::Value>(a, 0));
+        return runtime::Value();
+    });
+    c.method("sendError", [](WorkOutput& o, runtime::Args a) {
+        o.sendError(runtime::arg<runtime::Value>(a, 0));
+        return runtime::Value();
+    });
+    c.method("sendProgress", [](WorkOutput& o, runtime::Args a) {
+        o.sendProgress(runtime::arg<runtime::Value>(a, 0));
+        return runtime::Value();
+    });
+    c.method("createThread", [](WorkOutput& o, runtime::Args a) {
+        const runtime::DynamicFunction body = runtime::arg<runtime::DynamicFunction>(a, 0);
+        return runtime::Value(o.createThread([body] { body({}); }));
+    });
+    c.constructor([](runtime::Args a) {
+        return runtime::make<WorkOutput>(a.empty() || a[0].isNull() ? std::nullopt : std::optional<bool>(a[0].toBool()));
+    });
+}
+
+WorkOutput::WorkOutput(std::optional<bool> mode) : __serial(work_output_detail::nextSerial++) {
+    set_workIterations(0);
+    set___jobComplete(false);
+    __mode = mode.value_or(true);
+}
+
+namespace {
+namespace work_output_detail {
+// Set once this thread's table is gone; outputs dropped later (at exit) have nothing to forget.
+thread_local bool localTableGone = false;
+
+// This thread's values for every output it has touched, by serial.
+template <class Local>
+struct LocalTable {
+    std::unordered_map<uint64_t, Local> values;
+    ~LocalTable() { localTableGone = true; }
+};
+
+template <class Local>
+std::unordered_map<uint64_t, Local>& localValues() {
+    thread_local LocalTable<Local> table;
+    return table.values;
+}
+}  // namespace work_output_detail
+}  // namespace
+
+WorkOutput::~WorkOutput() {
+    if (!work_output_detail::localTableGone) work_output_detail::localValues<Local>().erase(__serial);
+}
+
+WorkOutput::Local& WorkOutput::__local() const { return work_output_detail::localValues<Local>()[__serial]; }
+
+void WorkOutput::sendComplete(runtime::Value message, const runtime::Value&) { __post("COMPLETE", std::move(message), true); }
+void WorkOutput::sendError(runtime::Value message, const runtime::Value&) { __post("ERROR", std::move(message), true); }
+void WorkOutput::sendProgress(runtime::Value message, const runtime::Value&) { __post("PROGRESS", std::move(message), false); }
+
+void WorkOutput::__post(const char* event, runtime::Value message, bool completes) {
+    Local& local = __local();
+    if (local.jobComplete) return;
+    if (completes) local.jobComplete = true;
+    OutputRecord record;
+    record.event = event;
+    if (local.activeJob) record.jobID = local.activeJob->id;
+    record.message = std::move(message);
+    __jobOutput.add(std::move(record));
+}
+
+runtime::Ref<Thread> WorkOutput::createThread(std::function<void()> body) { return runtime::make<Thread>(std::move(body)); }
+
+runtime::Value WorkOutput::__caughtError() {
+    try {
+        throw;
+    } catch (const runtime::Exception& e) {
+        return runtime::Value(runtime::make<runtime::Exception>(e));
+    } catch (const std::exception& e) {
+        return runtime::Value(runtime::make<runtime::Exception>(e.what()));
+    } catch (...) {
+        return runtime::Value(runtime::make<runtime::Exception>("Unknown exception"));
+    }
+}
+
+}  // namespace wren::system
