@@ -39,6 +39,11 @@ class Event : public runtime::Object {
 public:
     using Listener = runtime::Function<void(Args...)>;
 
+    Event() = default;
+    // A list is one identity that listeners subscribe to: it is shared by reference, never copied.
+    Event(const Event&) = delete;
+    Event& operator=(const Event&) = delete;
+
     // Adds a registration ahead of the first one of strictly lower priority. The same listener
     // may be added any number of times; each registration is its own.
     void add(Listener listener, bool once = false, int32_t priority = 0) {

@@ -187,6 +187,13 @@ TEST_F(ShellTest, SystemServices) {
 
     const auto home = std::filesystem::temp_directory_path() / ("quobbler-store-" + std::to_string(getpid()));
     setenv("XDG_DATA_HOME", home.c_str(), 1);
+    auto* running = wren::app::Application::current;
+    wren::app::Application::current = nullptr;
+    System::__directories.erase(1);
+    System::__applicationStorageDirectory.reset();
+    EXPECT_EQ(System::get_applicationStorageDirectory(), (home / "MyCompany" / "MyApplication").string() + "/")
+        << "without an application the folder takes the default words";
+    wren::app::Application::current = running ? running : app.get();
     app->meta["company"] = "Vettaruse";
     app->meta["file"] = "quobbler";
     System::__directories.erase(1);

@@ -1,5 +1,7 @@
 #include "wren/_internal/backend/native/NativeApplication.h"
 
+#include <algorithm>
+
 #include "wren/_internal/backend/native/NativeCFFI.h"
 #include "wren/_internal/backend/native/NativeOpenGLRenderContext.h"
 #include "wren/_internal/backend/native/NativeWindow.h"
@@ -319,7 +321,7 @@ void NativeApplication::handleTouchEvent() {
                 touch = runtime::make<ui::Touch>();
             } else {
                 touch = unusedTouchesPool.front();
-                unusedTouchesPool.pop_front();
+                unusedTouchesPool.erase(unusedTouchesPool.begin());
             }
             touch->x = info.x;
             touch->y = info.y;
@@ -328,13 +330,20 @@ void NativeApplication::handleTouchEvent() {
             touch->dy = info.dy;
             touch->pressure = info.pressure;
             touch->device = info.device;
-            currentTouches[touch->id] = touch;
+            auto held = std::find_if(currentTouches.begin(), currentTouches.end(),
+                                     [&](const auto& entry) { return entry.first == info.id; });
+            if (held != currentTouches.end()) {
+                held->second = touch;
+            } else {
+                currentTouches.emplace_back(info.id, touch);
+            }
             ui::Touch::onStart->dispatch(touch);
             break;
         }
         case 1:
         case 2: {
-            auto it = currentTouches.find(info.id);
+            auto it = std::find_if(currentTouches.begin(), currentTouches.end(),
+                                   [&](const auto& entry) { return entry.first == info.id; });
             if (it == currentTouches.end() || !it->second) return;
             runtime::Ref<ui::Touch> touch = it->second;
             touch->x = info.x;
@@ -347,7 +356,8 @@ void NativeApplication::handleTouchEvent() {
                 break;
             }
             ui::Touch::onEnd->dispatch(touch);
-            currentTouches.erase(info.id);
+            // Looked up again: a listener may have changed the touches that are down.
+            std::erase_if(currentTouches, [&](const auto& entry) { return entry.first == info.id; });
             unusedTouchesPool.push_back(touch);
             break;
         }

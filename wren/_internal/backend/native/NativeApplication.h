@@ -6,8 +6,8 @@
 #pragma once
 
 #include <cstdint>
-#include <list>
-#include <map>
+#include <utility>
+#include <vector>
 
 #include "runtime/ClassInfo.h"
 #include "runtime/Object.h"
@@ -63,7 +63,9 @@ class NativeApplication : public runtime::Object {
 
     runtime::Ref<ApplicationEventInfo> applicationEventInfo;
     runtime::Ref<ClipboardEventInfo> clipboardEventInfo;
-    std::map<int32_t, runtime::Ref<ui::Touch>> currentTouches;
+    // Touch points now down, by touch id; a handful at most, kept in place so that steady use
+    // allocates nothing.
+    std::vector<std::pair<int32_t, runtime::Ref<ui::Touch>>> currentTouches;
     runtime::Ref<DropEventInfo> dropEventInfo;
     runtime::Ref<GamepadEventInfo> gamepadEventInfo;
     runtime::Ref<JoystickEventInfo> joystickEventInfo;
@@ -72,7 +74,8 @@ class NativeApplication : public runtime::Object {
     runtime::Ref<RenderEventInfo> renderEventInfo;
     runtime::Ref<TextEventInfo> textEventInfo;
     runtime::Ref<TouchEventInfo> touchEventInfo;
-    std::list<runtime::Ref<ui::Touch>> unusedTouchesPool;
+    // Released touches, taken from the front and returned at the back.
+    std::vector<runtime::Ref<ui::Touch>> unusedTouchesPool;
     runtime::Ref<WindowEventInfo> windowEventInfo;
     runtime::Value handle;
     int32_t pauseTimer = -1;

@@ -35,6 +35,22 @@ runtime::Value NativeOpenGLRenderContext::getParameter(int32_t pname) {
     return NativeCFFI::wren_gl_get_string(pname);
 }
 
+void NativeOpenGLRenderContext::bufferData(int32_t target, int32_t size, double data, int32_t usage) {
+    NativeCFFI::wren_gl_buffer_data(target, size, data, usage);
+}
+
+void NativeOpenGLRenderContext::uniformMatrix2fv(int32_t location, int32_t count, bool transpose, double data) {
+    NativeCFFI::wren_gl_uniform_matrix2fv(location, count, transpose, data);
+}
+
+void NativeOpenGLRenderContext::uniformMatrix3fv(int32_t location, int32_t count, bool transpose, double data) {
+    NativeCFFI::wren_gl_uniform_matrix3fv(location, count, transpose, data);
+}
+
+void NativeOpenGLRenderContext::uniformMatrix4fv(int32_t location, int32_t count, bool transpose, double data) {
+    NativeCFFI::wren_gl_uniform_matrix4fv(location, count, transpose, data);
+}
+
 void NativeOpenGLRenderContext::__contextLost() {
     __isContextLost = true;
     __currentProgram = nullptr;

@@ -24,6 +24,13 @@ class NativeOpenGLRenderContext : public runtime::Object {
     // A string query of the current GL context (VERSION and the like).
     [[nodiscard]] runtime::Value getParameter(int32_t pname);
 
+    // Uploads `size` bytes from the memory at `data` (an address, 0 for none) to the bound buffer.
+    void bufferData(int32_t target, int32_t size, double data, int32_t usage);
+    // Sets `count` matrices of a uniform from the 32-bit floats at `data`.
+    void uniformMatrix2fv(int32_t location, int32_t count, bool transpose, double data);
+    void uniformMatrix3fv(int32_t location, int32_t count, bool transpose, double data);
+    void uniformMatrix4fv(int32_t location, int32_t count, bool transpose, double data);
+
     // The context is gone: forget the cached bindings; no native call.
     void __contextLost();
 
