@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "runtime/NativeEntry.h"
+
 namespace runtime {
 
 namespace {
@@ -16,12 +18,14 @@ void setFatalReporter(FatalReporter reporter) { fatalReporter() = std::move(repo
 int reportUncaught(const std::string& text) {
     std::fprintf(stderr, "%s\n", text.c_str());
     std::fflush(stderr);
-    if (auto& reporter = fatalReporter()) {
-        try {
+    try {
+        if (auto& reporter = fatalReporter()) {
             reporter("Error", text);
-        } catch (...) {
-            // The report itself must never turn a clean error exit into a crash.
+        } else if (const auto* box = native::findEntry("wren_system_show_message_box")) {
+            reinterpret_cast<native::FunctionType<"ssv">>(box->function)("Error", text);
         }
+    } catch (...) {
+        // The report itself must never turn a clean error exit into a crash.
     }
     return -1;
 }

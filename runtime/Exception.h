@@ -25,8 +25,8 @@ protected:
     std::string __message;
 };
 
-// Shows the fatal-error report. The application layer installs one that opens the platform's
-// "Error" message box; until then only standard error gets the text.
+// Shows the fatal-error report. Without one installed, the native layer's message box entry
+// ("wren_system_show_message_box") shows it when the program links the native layer.
 using FatalReporter = std::function<void(const std::string& title, const std::string& text)>;
 void setFatalReporter(FatalReporter reporter);
 

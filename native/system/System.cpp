@@ -86,7 +86,13 @@ void systemOpenFile(const std::string& target) {
     waitpid(pid, &status, 0);
 }
 
+// The fatal-error report's message box; outside the table, found by the runtime's top-level handler.
+void systemShowMessageBox(const std::string& title, const std::string& text) {
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), nullptr);
+}
+
 NATIVE_ENTRY(wren_system_open_file, "sv", systemOpenFile);
+NATIVE_ENTRY(wren_system_show_message_box, "ssv", systemShowMessageBox);
 NATIVE_ENTRY(wren_system_get_directory, "isso", systemGetDirectory);
 NATIVE_ENTRY(wren_system_get_timer, "d", systemGetTimer);
 

@@ -1,12 +1,17 @@
 #include "wren/app/Event.h"
 
+#include "wren/graphics/RenderContext.h"
+#include "wren/ui/Gamepad.h"
+#include "wren/ui/Joystick.h"
+#include "wren/ui/MouseWheelMode.h"
+#include "wren/ui/Touch.h"
+#include "wren/ui/Window.h"
+
 namespace wren::app {
 
 namespace {
 namespace event_detail {
 
-// The signatures whose argument types live at this level; lists that carry windows, devices or
-// render contexts are registered beside those classes.
 const bool registered = [] {
     _Event_Void_Void::registerClass("wren.app._Event_Void_Void");
     _Event_Int_Void::registerClass("wren.app._Event_Int_Void");
@@ -23,6 +28,12 @@ const bool registered = [] {
     _Event_String_Int_Int_Void::registerClass("wren.app._Event_String_Int_Int_Void");
     _Event_Float_Float_Int_Void::registerClass("wren.app._Event_Float_Float_Int_Void");
     _Event_Float_Float_wren_ui_MouseButton_Void::registerClass("wren.app._Event_Float_Float_wren_ui_MouseButton_Void");
+    _Event_wren_graphics_RenderContext_Void::registerClass("wren.app._Event_wren_graphics_RenderContext_Void");
+    _Event_wren_ui_Window_Void::registerClass("wren.app._Event_wren_ui_Window_Void");
+    _Event_wren_ui_Gamepad_Void::registerClass("wren.app._Event_wren_ui_Gamepad_Void");
+    _Event_wren_ui_Joystick_Void::registerClass("wren.app._Event_wren_ui_Joystick_Void");
+    _Event_wren_ui_Touch_Void::registerClass("wren.app._Event_wren_ui_Touch_Void");
+    _Event_Float_Float_wren_ui_MouseWheelMode_Void::registerClass("wren.app._Event_Float_Float_wren_ui_MouseWheelMode_Void");
     return true;
 }();
 

@@ -83,7 +83,7 @@ public:
     [[nodiscard]] const runtime::ClassInfo* getClass() const override { return __classInfo; }
     // Registers this signature's list under `dottedName`: created by name as an empty list, with
     // its operations and fields reachable by name (dispatch converts its arguments to the
-    // signature's types). Owners of argument classes register the lists that carry them.
+    // signature's types).
     static const runtime::ClassInfo& registerClass(const char* dottedName);
 
     // Ends the running dispatch after the calling listener returns.

@@ -3,6 +3,12 @@
 #include <algorithm>
 #include <cstring>
 
+#include "wren/_internal/backend/native/NativeCFFI.h"
+#include "wren/_internal/format/Deflate.h"
+#include "wren/_internal/format/GZip.h"
+#include "wren/_internal/format/LZMA.h"
+#include "wren/_internal/format/Zlib.h"
+
 namespace wren::utils {
 
 using runtime::Ref;
@@ -12,6 +18,13 @@ RUNTIME_REGISTER_CLASS(Bytes, "wren.utils.Bytes", runtime::Object) {
     c.staticMethod("_new", &Bytes::_new);
     c.staticMethod("alloc", &Bytes::alloc);
     c.staticMethod("fromBytes", &Bytes::fromBytes);
+    c.staticMethod("fromFile", [](runtime::Args a) { return runtime::Value(Bytes::fromFile(runtime::arg<std::string>(a, 0))); });
+    c.staticMethod("decompress", [](runtime::Args a) {
+        const runtime::Value algorithm = a.size() > 1 ? a[1] : runtime::Value();
+        const runtime::EnumValue* e = algorithm.asEnum();
+        if (!e || e->type != &compressionAlgorithmEnum()) return runtime::Value();
+        return runtime::Value(Bytes::decompress(runtime::arg<Ref<Bytes>>(a, 0), static_cast<CompressionAlgorithm>(e->index)));
+    });
     c.staticMethod("ofString", [](runtime::Args a) { return runtime::Value(Bytes::ofString(runtime::arg<std::string>(a, 0))); });
     c.constructor([](runtime::Args a) { return Bytes::_new(runtime::arg<int32_t>(a, 0), runtime::arg<Ref<BytesData>>(a, 1)); });
 }
@@ -58,6 +71,23 @@ void Bytes::blockAssign(std::vector<uint8_t> bytes) {
     if (bytes.size() > static_cast<size_t>(INT32_MAX)) throw OutsideBounds();
     length = static_cast<int32_t>(bytes.size());
     b = runtime::make<BytesData>(std::move(bytes));
+}
+
+Ref<Bytes> Bytes::fromFile(const std::string& path) {
+    auto buffer = alloc(0);
+    wren::_internal::backend::native::NativeCFFI::wren_bytes_read_file(path, runtime::Value(buffer));
+    return buffer->length > 0 ? buffer : nullptr;
+}
+
+Ref<Bytes> Bytes::decompress(const Ref<Bytes>& bytes, CompressionAlgorithm algorithm) {
+    namespace format = wren::_internal::format;
+    switch (algorithm) {
+        case CompressionAlgorithm::DEFLATE: return format::Deflate::decompress(bytes);
+        case CompressionAlgorithm::GZIP: return format::GZip::decompress(bytes);
+        case CompressionAlgorithm::LZMA: return format::LZMA::decompress(bytes);
+        case CompressionAlgorithm::ZLIB: return format::Zlib::decompress(bytes);
+    }
+    return nullptr;
 }
 
 int32_t Bytes::availableLength() const noexcept {

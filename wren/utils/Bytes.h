@@ -13,6 +13,7 @@
 #include "runtime/Exception.h"
 #include "runtime/NativeEntry.h"
 #include "runtime/Ref.h"
+#include "wren/utils/CompressionAlgorithm.h"
 
 namespace wren::utils {
 
@@ -57,6 +58,11 @@ class Bytes : public runtime::Object, public runtime::native::ByteBlock {
     [[nodiscard]] static runtime::Ref<Bytes> fromBytes(const runtime::Ref<Bytes>& bytes);
     // The UTF-8 bytes of a text.
     [[nodiscard]] static runtime::Ref<Bytes> ofString(std::string_view s);
+    // The whole file read through the native library; null when it is missing, unreadable or empty.
+    [[nodiscard]] static runtime::Ref<Bytes> fromFile(const std::string& path);
+    // The decompressed bytes in a new buffer; null for an unknown algorithm or data that does not
+    // decompress.
+    [[nodiscard]] static runtime::Ref<Bytes> decompress(const runtime::Ref<Bytes>& bytes, CompressionAlgorithm algorithm);
 
     // Copies `len` bytes of `src` from `srcpos` to `pos` here; throws OutsideBounds and copies
     // nothing when either range leaves its buffer.

@@ -304,3 +304,23 @@ TEST(Event, ReachedByName) {
     info->method(*list, "remove").call(hasArgs);
     EXPECT_FALSE(info->method(*list, "has").call(hasArgs).toBool());
 }
+
+TEST(Event, EverySignatureIsRegistered) {
+    const char* names[] = {
+        "wren.app._Event_Void_Void", "wren.app._Event_Int_Void", "wren.app._Event_String_Void",
+        "wren.app._Event_Dynamic_Void", "wren.app._Event_wren_system_State_Void",
+        "wren.app._Event_wren_graphics_RenderContext_Void", "wren.app._Event_wren_ui_Window_Void",
+        "wren.app._Event_wren_ui_Gamepad_Void", "wren.app._Event_wren_ui_Joystick_Void",
+        "wren.app._Event_wren_ui_Touch_Void", "wren.app._Event_wren_ui_GamepadButton_Void",
+        "wren.app._Event_Int_Int_Void", "wren.app._Event_Int_Float_Void", "wren.app._Event_Float_Float_Void",
+        "wren.app._Event_wren_ui_GamepadAxis_Float_Void", "wren.app._Event_Int_wren_ui_JoystickHatPosition_Void",
+        "wren.app._Event_wren_ui_KeyCode_wren_ui_KeyModifier_Void", "wren.app._Event_String_Int_Int_Void",
+        "wren.app._Event_Float_Float_Int_Void", "wren.app._Event_Float_Float_wren_ui_MouseButton_Void",
+        "wren.app._Event_Float_Float_wren_ui_MouseWheelMode_Void",
+    };
+    for (const char* name : names) {
+        const runtime::ClassInfo* info = runtime::ClassInfo::forName(name);
+        ASSERT_TRUE(info) << name;
+        EXPECT_TRUE(info->create()) << name;
+    }
+}
