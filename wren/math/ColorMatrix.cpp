@@ -1,6 +1,9 @@
 #include "wren/math/ColorMatrix.h"
 
 #include <cmath>
+#include <string>
+
+#include "runtime/Exception.h"
 
 namespace wren::math::_ColorMatrix {
 
@@ -11,6 +14,8 @@ namespace color_matrix_detail {
 
 Ref<utils::UInt8Array> fillTable(Ref<utils::UInt8Array>& table, const ColorMatrix& matrix, int32_t multiplierIndex,
                                  int32_t offsetIndex, int32_t first) {
+    // Callers by name can hand over anything; a missing matrix is refused before the table is touched.
+    if (!matrix) throw runtime::Exception("Null Object Reference");
     if (!table) table = runtime::make<utils::UInt8Array>(256);
     const double m = matrix->get(multiplierIndex);
     const double o = matrix->get(offsetIndex);
@@ -48,6 +53,10 @@ RUNTIME_REGISTER_CLASS(ColorMatrix_Impl_, "wren.math._ColorMatrix.ColorMatrix_Im
         .staticMethod("getBlueTable", [matrixArg](Args a) { return runtime::Value(ColorMatrix_Impl_::getBlueTable(matrixArg(a))); })
         .staticMethod("getAlphaTable", [matrixArg](Args a) { return runtime::Value(ColorMatrix_Impl_::getAlphaTable(matrixArg(a))); })
         .staticMethod("__toPlatformColorTransform", [](Args) { return runtime::Value(); });
+    // The shared tables are listed among the statics but are not reachable by name.
+    for (const char* name : {"__redTable", "__greenTable", "__blueTable", "__alphaTable"}) {
+        c.staticField(name, [name]() -> runtime::Value { throw runtime::Exception("Invalid field:" + std::string(name)); });
+    }
 }
 
 }  // namespace wren::math::_ColorMatrix

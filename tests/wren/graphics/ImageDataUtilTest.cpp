@@ -105,6 +105,14 @@ TEST(ImageDataUtilTest, GetPixel32InEachRequestedFormat) {
     EXPECT_EQ(static_cast<uint32_t>(ImageDataUtil::getPixel32(image, 0, 0, 1)), 0x40302010u);
     EXPECT_EQ(static_cast<uint32_t>(ImageDataUtil::getPixel32(image, 0, 0, 2)), 0x10203040u);
     EXPECT_EQ(image->version, 0);
+    // The stored pixel comes back as its straight colour, whatever the buffer's order and state.
+    for (const PixelState state : kPixelStates) {
+        auto stored = blankImage(2, 2, state);
+        putPixel(*stored, 1, 1, 0xFF800040);
+        EXPECT_EQ(static_cast<uint32_t>(ImageDataUtil::getPixel32(stored, 1, 1, 0)), 0xFF800040u) << stateName(state);
+        EXPECT_EQ(static_cast<uint32_t>(ImageDataUtil::getPixel32(stored, 1, 1, 1)), 0x40FF8000u) << stateName(state);
+        EXPECT_EQ(static_cast<uint32_t>(ImageDataUtil::getPixel32(stored, 1, 1, 2)), 0x0080FF40u) << stateName(state);
+    }
     // An image larger than its buffer has no pixel past the buffer's end.
     image->width = 5;
     EXPECT_EQ(ImageDataUtil::getPixel32(image, 3, 0, 0), 0);

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "runtime/ClassInfo.h"
+#include "runtime/Exception.h"
 #include "wren/math/ColorMatrix.h"
 
 using runtime::make;
@@ -43,4 +47,30 @@ TEST(ColorMatrixTest, TablesAreSharedAndHoldTheLastMatrix) {
     EXPECT_EQ(a, b);
     EXPECT_EQ(a->get(200), 200);
     EXPECT_TRUE(Tables::__toPlatformColorTransform(identityWith({})).isNull());
+}
+
+// The shared tables and the packed colour's tables are named among the statics, yet stay out of reach.
+TEST(ColorMatrixTest, StaticsByName) {
+    struct Case {
+        const char* className;
+        std::vector<std::string> hidden;
+    };
+    const Case cases[] = {
+        {"wren.math._ColorMatrix.ColorMatrix_Impl_", {"__redTable", "__greenTable", "__blueTable", "__alphaTable"}},
+        {"wren.math._RGBA.RGBA_Impl_", {"__alpha16", "__clamp", "a16", "unmult"}},
+    };
+    for (const Case& c : cases) {
+        const runtime::ClassInfo* info = runtime::ClassInfo::forName(c.className);
+        ASSERT_NE(info, nullptr) << c.className;
+        const auto names = info->staticNames();
+        for (const std::string& name : c.hidden) {
+            EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << c.className << " " << name;
+            EXPECT_THROW((void)info->getStatic(name), runtime::Exception) << name;
+            EXPECT_THROW(info->setStatic(name, runtime::Value()), runtime::Exception) << name;
+        }
+    }
+    // A getter called by name without a matrix is refused rather than read through null.
+    const runtime::Value getter = runtime::ClassInfo::forName("wren.math._ColorMatrix.ColorMatrix_Impl_")->getStatic("getRedTable");
+    const std::vector<runtime::Value> noMatrix{runtime::Value()};
+    EXPECT_THROW(getter.call(noMatrix), runtime::Exception);
 }
