@@ -181,8 +181,9 @@ template <class T>
 }
 
 namespace class_detail {
-// A typed function presented as a function value. Converting back unwraps it, so a function read
-// by name and written back keeps its identity (listeners are removed by identity).
+// A typed function presented as a function value, comparing as that function. Converting back
+// unwraps it, so a function read by name and written back keeps its identity (listeners are
+// removed by identity).
 template <class R, class... A>
 struct TypedAsDynamic {
     Function<R(A...)> fn;
@@ -197,7 +198,7 @@ struct TypedAsDynamic {
         }(std::index_sequence_for<A...>{});
     }
 };
-// A function value stored into a typed function member.
+// A function value stored into a typed function member; it compares as the value it carries.
 template <class R, class... A>
 struct DynamicAsTyped {
     DynamicFunction fn;
@@ -213,13 +214,13 @@ Function<R(A...)> wrapDynamic(const Value& v, std::index_sequence<I...>) {
     const DynamicFunction* f = v.asFunction();
     if (!f) return nullptr;
     if (const auto* typed = f->template target<TypedAsDynamic<R, A...>>()) return typed->fn;
-    return Function<R(A...)>(DynamicAsTyped<R, A...>{*f});
+    return Function<R(A...)>::sameAs(*f, DynamicAsTyped<R, A...>{*f});
 }
 template <class R, class... A>
 Value wrapTyped(const Function<R(A...)>& fn) {
     if (fn.isNull()) return Value();
     if (const auto* dynamic = fn.template target<DynamicAsTyped<R, A...>>()) return Value(dynamic->fn);
-    return Value(DynamicFunction(TypedAsDynamic<R, A...>{fn}));
+    return Value(DynamicFunction::sameAs(fn, TypedAsDynamic<R, A...>{fn}));
 }
 }  // namespace class_detail
 

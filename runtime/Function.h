@@ -75,15 +75,30 @@ public:
         return f;
     }
 
+    // A function that runs `call` in place of `other`, a function of another signature that it
+    // stands for, and compares as `other` does: a function value seen through a typed signature
+    // (or the reverse) stays the same listener however many times it is converted.
+    template <class S, class F>
+    [[nodiscard]] static Function sameAs(const Function<S>& other, F&& call) {
+        Function f;
+        if (other.isNull()) return f;
+        f.__call = std::forward<F>(call);
+        f.__kind = static_cast<Kind>(other.__kind);
+        f.__target = other.__target;
+        f.__method = other.__method;
+        f.__closureId = other.__closureId;
+        return f;
+    }
+
     R operator()(A... args) const {
         if (__kind == Kind::Empty) throwNullFunction();
         return __call(std::forward<A>(args)...);
     }
 
-    // The closure object when this function wraps one of type F, else null.
+    // The callable object when this function wraps one of type F, else null.
     template <class F>
     [[nodiscard]] const F* target() const noexcept {
-        return __kind == Kind::Closure ? __call.template target<F>() : nullptr;
+        return __kind == Kind::Empty ? nullptr : __call.template target<F>();
     }
 
     [[nodiscard]] bool isNull() const noexcept { return __kind == Kind::Empty; }
@@ -105,6 +120,9 @@ public:
     bool operator==(std::nullptr_t) const noexcept { return __kind == Kind::Empty; }
 
 private:
+    template <class>
+    friend class Function;
+
     std::function<R(A...)> __call;
     Kind __kind = Kind::Empty;
     const void* __target = nullptr;

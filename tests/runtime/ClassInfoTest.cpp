@@ -196,6 +196,37 @@ TEST(ClassInfo, FieldWritesConvertToTheFieldType) {
     EXPECT_THROW(v.setField("perimeter", 1), runtime::Exception);
 }
 
+TEST(ClassInfo, FunctionConversionsKeepIdentity) {
+    auto s = runtime::make<Shape>("tri", 3);
+    // Converted any number of times, in either direction, a function stays one function.
+    using Typed = runtime::Function<int32_t(int32_t)>;
+    const Value closure(runtime::DynamicFunction([](runtime::Args a) { return a[0]; }));
+    const Value otherClosure(runtime::DynamicFunction([](runtime::Args a) { return a[0]; }));
+    struct Case {
+        const char* what;
+        Value first, second;
+        bool same;
+    } cases[] = {
+        {"one closure", closure, closure, true},
+        {"a method fetched twice", Value(s).field("area"), Value(s).field("area"), true},
+        {"two closures", closure, otherClosure, false},
+        {"two methods", Value(s).field("area"), Value(s).field("describe"), false},
+    };
+    for (const Case& c : cases) {
+        const Typed a = runtime::fromValue<Typed>(c.first), b = runtime::fromValue<Typed>(c.second);
+        EXPECT_EQ(a == b, c.same) << c.what;
+        EXPECT_EQ(runtime::toValue(a) == runtime::toValue(b), c.same) << c.what;
+        EXPECT_TRUE(runtime::toValue(a) == c.first) << c.what;
+    }
+    const Typed closureTyped = [](int32_t x) { return x; };
+    const Typed staticTyped = &Shape::twice;
+    for (const Typed& t : {closureTyped, staticTyped}) {
+        EXPECT_EQ(runtime::toValue(t), runtime::toValue(t));
+        EXPECT_EQ(runtime::fromValue<Typed>(runtime::toValue(t)), t);
+    }
+    EXPECT_EQ(runtime::fromValue<Typed>(closure)(7), 7);
+}
+
 TEST(ClassInfo, FieldVersusPropertyAccess) {
     auto c = runtime::make<Circle>(1.0);
     Value v(c);

@@ -154,8 +154,8 @@ private:
     // Innermost running dispatch first; nested dispatches of the same list stack up here.
     Cursor* __cursors = nullptr;
 
-    // A listener against a function value given by name. Each conversion of a function value
-    // makes a new typed wrapper, so wrappers are compared by the function value they carry.
+    // A listener against a function value given by name: a typed wrapper of a function value is
+    // compared by the value it carries.
     static bool sameListener(const Listener& listener, const runtime::Value& given) {
         const runtime::DynamicFunction* dynamic = given.asFunction();
         if (!dynamic) return given.isNull() && listener.isNull();

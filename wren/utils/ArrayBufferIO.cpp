@@ -2,6 +2,13 @@
 
 namespace wren::utils {
 
+RUNTIME_REGISTER_CLASS(ArrayBufferIO, "wren.utils.ArrayBufferIO", runtime::Object) {
+    c.staticMethod("setInt16", [](runtime::Args a) {
+        ArrayBufferIO::setInt16(runtime::arg<runtime::Ref<Bytes>>(a, 0), runtime::arg<int32_t>(a, 1), runtime::arg<int32_t>(a, 2));
+        return runtime::Value();
+    });
+}
+
 void ArrayBufferIO::setInt16(const runtime::Ref<Bytes>& buffer, int32_t byteOffset, int32_t value) {
     if (!buffer || byteOffset < 0 || int64_t{byteOffset} + 2 > buffer->availableLength()) throw OutsideBounds();
     uint8_t* p = buffer->getData() + byteOffset;

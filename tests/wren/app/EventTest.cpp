@@ -303,6 +303,14 @@ TEST(Event, ReachedByName) {
     EXPECT_TRUE(info->method(*list, "has").call(hasArgs).toBool());
     info->method(*list, "remove").call(hasArgs);
     EXPECT_FALSE(info->method(*list, "has").call(hasArgs).toBool());
+
+    // A function value given to the typed list twice is one listener both times.
+    wren::app::_Event_Int_Int_Void typedList;
+    using TL = wren::app::_Event_Int_Int_Void::Listener;
+    typedList.add(runtime::fromValue<TL>(listener));
+    EXPECT_TRUE(typedList.has(runtime::fromValue<TL>(listener)));
+    typedList.remove(runtime::fromValue<TL>(listener));
+    EXPECT_TRUE(typedList.__listeners.empty());
 }
 
 TEST(Event, EverySignatureIsRegistered) {

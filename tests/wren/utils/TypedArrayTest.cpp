@@ -228,4 +228,11 @@ TEST(TypedArray, SetInt16) {
     EXPECT_EQ(b->get(2), 0xAB);
     EXPECT_THROW(ArrayBufferIO::setInt16(b, 3, 1), OutsideBounds);
     EXPECT_THROW(ArrayBufferIO::setInt16(b, -1, 1), OutsideBounds);
+
+    const runtime::ClassInfo* io = runtime::ClassInfo::forName("wren.utils.ArrayBufferIO");
+    ASSERT_TRUE(io);
+    const runtime::Value args[] = {runtime::Value(b), 2, 0x1234};
+    io->getStatic("setInt16").call(args);
+    EXPECT_EQ(b->get(2), 0x34);
+    EXPECT_EQ(b->get(3), 0x12);
 }
