@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "native/app/Sdl.h"
@@ -41,13 +42,18 @@ int32_t Application::exec() {
         }
         if (!__running) break;
         auto now = static_cast<double>(SDL_GetTicks64());
-        if (__frameRate <= 0 || now >= nextFrame) {
+        // A rate that is not a positive number (0, NaN) sets no pace: a frame every pass.
+        const bool paced = __frameRate > 0;
+        if (!paced || now >= nextFrame) {
             frame(static_cast<uint64_t>(now));
-            double interval = __frameRate > 0 ? 1000.0 / __frameRate : 0;
+            double interval = paced ? 1000.0 / __frameRate : 0;
             nextFrame += interval;
             if (nextFrame < now) nextFrame = now + interval;
         } else {
-            auto wait = static_cast<int>(std::ceil(nextFrame - now));
+            // A rate raised since the last frame takes effect now, not after the old interval.
+            nextFrame = std::min(nextFrame, now + 1000.0 / __frameRate);
+            // Waits in bounded steps, so that a very low rate never overflows SDL's timeout.
+            auto wait = static_cast<int>(std::min(std::ceil(nextFrame - now), 1000.0));
             if (SDL_WaitEventTimeout(&event, wait) && __running) {
                 if (event.type == SDL_QUIT) {
                     if (window::openWindowCount() == 0) __running = false;

@@ -2,6 +2,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -244,4 +245,56 @@ TEST_F(NativeLoopTest, CreationFlagsBecomeSdlWindowFlags) {
 TEST_F(NativeLoopTest, ClipboardTextRoundTrips) {
     nativeEntry<"sv">("wren_clipboard_set_text")("copied text");
     EXPECT_EQ(nativeEntry<"o">("wren_clipboard_get_text")().toString(), "copied text");
+}
+
+// A frame rate that sets no pace, or one raised by an input event while the loop waits out a very
+// low one, keeps the frames coming. A second dropped file is the way out should the loop stop
+// producing frames, so the test fails instead of hanging.
+TEST_F(NativeLoopTest, FrameRateRaisedWhileWaitingTakesEffect) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const struct {
+        double first, raised;
+    } cases[] = {{nan, nan}, {0.0, 0.0}, {0.01, 200.0}, {1e-9, 200.0}, {1e-300, 200.0}};
+    for (const auto& c : cases) {
+        Value app = nativeEntry<"o">("wren_application_create")();
+        int frames = 0;
+        nativeEntry<"oov">("wren_application_event_manager_register")(
+            Value(runtime::DynamicFunction([&](std::span<const Value>) -> Value {
+                if (++frames == 1) {
+                    SDL_Event e{};
+                    e.type = SDL_DROPFILE;
+                    e.drop.file = SDL_strdup("raise");
+                    SDL_PushEvent(&e);
+                }
+                if (frames == 3) nativeEntry<"oi">("wren_application_quit")(app);
+                return {};
+            })),
+            Value::object());
+        Value drop = Value::object();
+        nativeEntry<"oov">("wren_drop_event_manager_register")(
+            Value(runtime::DynamicFunction([&](std::span<const Value>) -> Value {
+                if (drop.field("file").toString() == "raise") {
+                    nativeEntry<"odv">("wren_application_set_frame_rate")(app, c.raised);
+                } else {
+                    nativeEntry<"oi">("wren_application_quit")(app);
+                }
+                return {};
+            })),
+            drop);
+        nativeEntry<"odv">("wren_application_set_frame_rate")(app, c.first);
+        SDL_TimerID wayOut = SDL_AddTimer(
+            5000,
+            [](Uint32, void*) -> Uint32 {
+                SDL_Event e{};
+                e.type = SDL_DROPFILE;
+                e.drop.file = SDL_strdup("way out");
+                SDL_PushEvent(&e);
+                return 0;
+            },
+            nullptr);
+        nativeEntry<"oi">("wren_application_exec")(app);
+        SDL_RemoveTimer(wayOut);
+        EXPECT_EQ(frames, 3) << c.first << " raised to " << c.raised;
+        native::events::clearManagers();
+    }
 }

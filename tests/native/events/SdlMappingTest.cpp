@@ -17,9 +17,41 @@ TEST(SdlMapping, ModifierBitsAreTheProgramsPairs) {
     for (const auto& c : cases) EXPECT_EQ(c.sdl, c.program);
 }
 
-TEST(SdlMapping, KeyCodesControllerAxesAndButtons) {
-    EXPECT_EQ(SDLK_RETURN, 13);
+// Keys that type a character carry its code; every other key is 2^30 plus its scan number, which
+// the stage's key tables name.
+TEST(SdlMapping, KeyCodesAreCharactersOrScanNumbersWithBit30) {
+    const struct {
+        SDL_Keycode sdl;
+        int32_t program;
+    } characters[] = {
+        {SDLK_BACKSPACE, 8}, {SDLK_TAB, 9},        {SDLK_RETURN, 13},    {SDLK_ESCAPE, 27},  {SDLK_SPACE, 32},
+        {SDLK_EXCLAIM, 33},  {SDLK_QUOTEDBL, 34},  {SDLK_QUOTE, 39},     {SDLK_COMMA, 44},   {SDLK_SLASH, 47},
+        {SDLK_0, 48},        {SDLK_9, 57},         {SDLK_SEMICOLON, 59}, {SDLK_EQUALS, 61},  {SDLK_AT, 64},
+        {SDLK_LEFTBRACKET, 91}, {SDLK_BACKSLASH, 92}, {SDLK_CARET, 94},  {SDLK_BACKQUOTE, 96}, {SDLK_a, 97},
+        {SDLK_z, 122},       {SDLK_DELETE, 127},
+    };
+    for (const auto& c : characters) EXPECT_EQ(c.sdl, c.program) << c.program;
+
+    const struct {
+        SDL_Keycode sdl;
+        int32_t scan;
+    } scanned[] = {
+        {SDLK_CAPSLOCK, 57},   {SDLK_F1, 58},          {SDLK_F12, 69},        {SDLK_PRINTSCREEN, 70},
+        {SDLK_SCROLLLOCK, 71}, {SDLK_PAUSE, 72},       {SDLK_INSERT, 73},     {SDLK_HOME, 74},
+        {SDLK_PAGEUP, 75},     {SDLK_END, 77},         {SDLK_PAGEDOWN, 78},   {SDLK_RIGHT, 79},
+        {SDLK_LEFT, 80},       {SDLK_DOWN, 81},        {SDLK_UP, 82},         {SDLK_NUMLOCKCLEAR, 83},
+        {SDLK_KP_DIVIDE, 84},  {SDLK_KP_MULTIPLY, 85}, {SDLK_KP_MINUS, 86},   {SDLK_KP_PLUS, 87},
+        {SDLK_KP_ENTER, 88},   {SDLK_KP_1, 89},        {SDLK_KP_9, 97},       {SDLK_KP_0, 98},
+        {SDLK_KP_PERIOD, 99},  {SDLK_APPLICATION, 101}, {SDLK_F13, 104},      {SDLK_F15, 106},
+        {SDLK_RETURN2, 158},   {SDLK_KP_DECIMAL, 220}, {SDLK_LCTRL, 224},     {SDLK_LSHIFT, 225},
+        {SDLK_LALT, 226},      {SDLK_LGUI, 227},       {SDLK_RCTRL, 228},     {SDLK_RSHIFT, 229},
+        {SDLK_RALT, 230},      {SDLK_RGUI, 231},
+    };
+    for (const auto& c : scanned) EXPECT_EQ(c.sdl, (1 << 30) + c.scan) << c.scan;
     EXPECT_EQ(SDLK_UP, 1073741906);
+}
+
+TEST(SdlMapping, ControllerAxesAndButtons) {
     const int axes[] = {SDL_CONTROLLER_AXIS_LEFTX, SDL_CONTROLLER_AXIS_LEFTY, SDL_CONTROLLER_AXIS_RIGHTX,
                         SDL_CONTROLLER_AXIS_RIGHTY, SDL_CONTROLLER_AXIS_TRIGGERLEFT, SDL_CONTROLLER_AXIS_TRIGGERRIGHT};
     for (int i = 0; i < 6; ++i) EXPECT_EQ(axes[i], i);

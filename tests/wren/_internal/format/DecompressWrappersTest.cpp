@@ -2,7 +2,6 @@
 
 #include <map>
 #include <string>
-#include <type_traits>
 #include <vector>
 
 #include "runtime/ClassInfo.h"
@@ -107,17 +106,13 @@ TEST_F(DecompressWrappersTest, EachClassHandsItsEntryTheBytesAndANewEmptyStore) 
 }
 
 TEST_F(DecompressWrappersTest, AbcComesBackThroughTheNativeLayer) {
-    if constexpr (!std::is_base_of_v<runtime::native::ByteBlock, Bytes>) {
-        GTEST_SKIP() << "byte stores do not yet carry their bytes across the native boundary";
-    } else {
-        for (const auto& w : kWrappers) {
-            NativeCFFI::__setSlot(w.entry, runtime::native::findEntry(w.entry)->function);
-            Ref<Bytes> result = w.decompress(bytesOf(w.abc));
-            ASSERT_TRUE(result) << w.className;
-            ASSERT_EQ(result->length, 3) << w.className;
-            EXPECT_EQ(std::string(reinterpret_cast<const char*>(result->getData()), 3), "abc") << w.className;
-            // A stream of another format fails as null.
-            EXPECT_FALSE(w.decompress(bytesOf({0x00, 0x01, 0x02, 0x03}))) << w.className;
-        }
+    for (const auto& w : kWrappers) {
+        NativeCFFI::__setSlot(w.entry, runtime::native::findEntry(w.entry)->function);
+        Ref<Bytes> result = w.decompress(bytesOf(w.abc));
+        ASSERT_TRUE(result) << w.className;
+        ASSERT_EQ(result->length, 3) << w.className;
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(result->getData()), 3), "abc") << w.className;
+        // A stream of another format fails as null.
+        EXPECT_FALSE(w.decompress(bytesOf({0x00, 0x01, 0x02, 0x03}))) << w.className;
     }
 }

@@ -120,18 +120,14 @@ TEST_F(NativeCFFITest, NativeLayerRegistersItsEntriesWithTheTableSignatures) {
         if (!table.count(e->name)) continue;
         EXPECT_EQ(e->signature, table[e->name]) << e->name;
     }
-    // Every entry point is served by the native layer, except the pixel operations, whose home
-    // the image layer decides.
-    for (const auto& s : NativeCFFI::__slots()) {
-        std::string name = s.name;
-        if (name.rfind("wren_image_data_util_", 0) == 0) continue;
-        EXPECT_NE(runtime::native::findEntry(name), nullptr) << name;
-    }
+    // Every entry point is served in this process: by the native layer, and the pixel operations
+    // by the image layer.
+    for (const auto& s : NativeCFFI::__slots()) EXPECT_NE(runtime::native::findEntry(s.name), nullptr) << s.name;
 }
 
 TEST_F(NativeCFFITest, EveryRegisteredEntryBindsInProcessWithoutLoadingALibrary) {
-    FakeRegistry registry;
-    PrimitiveLoader loader("wren", kNoLibraryDir, registry.lookup());
+    // The process's own registry, as start-up binds through it.
+    PrimitiveLoader loader("wren", kNoLibraryDir);
     testing::internal::CaptureStderr();
     NativeCFFI::__bind(loader);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
