@@ -15,10 +15,11 @@ runtime::Ref<ListenerType> ListenerType::get_INTERACTION() { return KI_Flags::ob
 runtime::Ref<ListenerType> ListenerType::get_PRE() { return KI_Flags::obtain(KI_Flags::ListenerType_PRE); }
 
 std::string ListenerType::toString() const {
+    // PRE is compared first: that decides which values a conversion brings into being.
+    if (this == get_PRE().get()) return "PRE";
     if (this == get_BODY().get()) return "BODY";
     if (this == get_CONSTRAINT().get()) return "CONSTRAINT";
     if (this == get_INTERACTION().get()) return "INTERACTION";
-    if (this == get_PRE().get()) return "PRE";
     return "";
 }
 

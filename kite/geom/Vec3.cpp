@@ -21,6 +21,7 @@ Vec3::~Vec3() = default;
 runtime::Ref<Vec3> Vec3::get(double x, double y, double z) {
     runtime::Ref<Vec3> v = KI_PubPool::take(KI_PubPool::poolVec3);
     if (!v) return runtime::make<Vec3>(x, y, z);
+    // The old owner's hook goes first: run after the stores, it would refill the old owner's value.
     v->ki_inner->immutable = false;
     v->ki_inner->_validate = nullptr;
     v->set_x(x);

@@ -77,8 +77,9 @@ struct KI_TList {
 
     void modify_test() {}
 
-    // True while the record works on the list it was born with, not on an owner's list from get().
-    [[nodiscard]] bool ownsInner() const { return __ownInner != nullptr; }
+    // True while the record works on the list it was born with, not on an owner's list (from get(),
+    // or set into `inner` later by an owner that re-points its view).
+    [[nodiscard]] bool ownsInner() const { return __ownInner != nullptr && __ownInner.get() == inner; }
 
     // A new public list viewing `list`, which stays the owner's: the view sees the owner's later
     // changes at its next valmod.

@@ -40,11 +40,25 @@ TEST(Vec2List, OwnListKeepsRecordsOfDroppedVectors) {
 }
 
 TEST(Vec2List, ViewOfAnOwnersListLeavesRecordsToTheOwner) {
-    kite_impl::util::ZNPList_T<kite_impl::geom::KI_Vec2> owned;
-    auto view = kite_impl::util::KI_Vec2List::get(&owned);
-    auto v = runtime::make<Vec2>(1, 2);
-    view->push(v.get());
-    EXPECT_TRUE(v->ki_ownsInner);
-    EXPECT_EQ(owned.head->elt, v->ki_inner);
-    owned.pop();
+    // Made by get(), or a list of its own that the owner re-points at its list afterwards.
+    for (bool repointed : {false, true}) {
+        kite_impl::util::ZNPList_T<kite_impl::geom::KI_Vec2> owned;
+        runtime::Ref<Vec2List> view;
+        if (repointed) {
+            view = runtime::make<Vec2List>();
+            view->ki_inner->inner = &owned;
+            view->ki_inner->zip_length = true;
+        } else {
+            view = kite_impl::util::KI_Vec2List::get(&owned);
+        }
+        auto v = runtime::make<Vec2>(1, 2);
+        view->push(v.get());
+        EXPECT_TRUE(v->ki_ownsInner) << repointed;
+        EXPECT_EQ(owned.head->elt, v->ki_inner);
+        view = nullptr;  // the owner's records stay as they are
+        ASSERT_NE(v->ki_inner, nullptr);
+        EXPECT_EQ(owned.head->elt, v->ki_inner);
+        EXPECT_EQ(v->get_y(), 2);
+        owned.pop();
+    }
 }

@@ -29,6 +29,30 @@ TEST(KI_Flags, ValuesAreMadeOnceOnRequestAndNamed) {
     EXPECT_NE(kite::phys::BodyType::get_STATIC().get(), kite::phys::BodyType::get_DYNAMIC().get());
 }
 
+TEST(KI_Flags, ListenerTypeTextComparesPreFirst) {
+    using kite::callbacks::ListenerType;
+    runtime::Ref<ListenerType>* slots[] = {&KI_Flags::ListenerType_BODY, &KI_Flags::ListenerType_CONSTRAINT,
+                                           &KI_Flags::ListenerType_INTERACTION, &KI_Flags::ListenerType_PRE};
+    runtime::Ref<ListenerType> saved[4];
+    for (int i = 0; i < 4; ++i) saved[i] = *slots[i];
+    // Which values exist after converting one value to text from a registry holding none.
+    struct Case {
+        runtime::Ref<ListenerType> (*value)();
+        const char* text;
+        bool made[4];  // BODY, CONSTRAINT, INTERACTION, PRE
+    } cases[] = {
+        {&ListenerType::get_PRE, "PRE", {false, false, false, true}},
+        {&ListenerType::get_BODY, "BODY", {true, false, false, true}},
+        {&ListenerType::get_INTERACTION, "INTERACTION", {true, true, true, true}},
+    };
+    for (const Case& c : cases) {
+        for (auto* s : slots) *s = nullptr;
+        EXPECT_EQ(c.value()->toString(), c.text);
+        for (int i = 0; i < 4; ++i) EXPECT_EQ(*slots[i] != nullptr, c.made[i]) << c.text << " slot " << i;
+    }
+    for (int i = 0; i < 4; ++i) *slots[i] = saved[i];
+}
+
 TEST(KI_ID, CountersAreIndependentPostIncrements) {
     const int32_t i0 = kite_impl::KI_ID::Interactor();
     const int32_t cb = kite_impl::KI_ID::CbType();
