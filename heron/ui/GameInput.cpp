@@ -7,7 +7,14 @@ RUNTIME_REGISTER_CLASS(heron::ui::GameInput, "heron.ui.GameInput", heron::events
     using heron::ui::GameInput;
     c.staticField("numDevices", &GameInput::numDevices)
         .staticField("__deviceList", &GameInput::__deviceList)
-        .staticField("__instances", &GameInput::__instances);
+        .staticField("__instances", &GameInput::__instances)
+        .staticMethod("getDeviceAt", &GameInput::getDeviceAt)
+        .staticMethod("__getDevice", &GameInput::__getDevice)
+        .staticMethod("__onGamepadConnect", &GameInput::__onGamepadConnect)
+        .staticMethod("__onGamepadDisconnect", &GameInput::__onGamepadDisconnect)
+        .staticMethod("__onGamepadAxisMove", &GameInput::__onGamepadAxisMove)
+        .staticMethod("__onGamepadButtonDown", &GameInput::__onGamepadButtonDown)
+        .staticMethod("__onGamepadButtonUp", &GameInput::__onGamepadButtonUp);
     c.constructor([](runtime::Args) { return runtime::make<GameInput>(); });
 }
 

@@ -6,7 +6,11 @@
 
 RUNTIME_REGISTER_CLASS(heron::ui::Mouse, "heron.ui.Mouse", runtime::Object) {
     using heron::ui::Mouse;
-    c.staticField("__cursor", &Mouse::__cursor).staticField("__hidden", &Mouse::__hidden);
+    c.staticField("__cursor", &Mouse::__cursor)
+        .staticField("__hidden", &Mouse::__hidden)
+        .staticMethod("hide", &Mouse::hide)
+        .staticMethod("show", &Mouse::show)
+        .staticMethod("set_cursor", &Mouse::set_cursor);
     c.constructor([](runtime::Args) { return runtime::make<Mouse>(); });
 }
 

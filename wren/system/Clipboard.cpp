@@ -16,7 +16,10 @@ RUNTIME_REGISTER_CLASS(Clipboard, "wren.system.Clipboard", runtime::Object) {
         .staticField("__updated", &Clipboard::__updated)
         .staticField(
             "text", [] { return runtime::toValue(Clipboard::get_text()); },
-            [](const runtime::Value& v) { Clipboard::set_text(runtime::fromValue<std::optional<std::string>>(v)); });
+            [](const runtime::Value& v) { Clipboard::set_text(runtime::fromValue<std::optional<std::string>>(v)); })
+        .staticMethod("__update", &Clipboard::__update)
+        .staticMethod("get_text", &Clipboard::get_text)
+        .staticMethod("set_text", &Clipboard::set_text);
 }
 
 std::optional<std::string> Clipboard::get_text() {

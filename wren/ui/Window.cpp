@@ -57,6 +57,7 @@ RUNTIME_REGISTER_CLASS(Window, "wren.ui.Window", runtime::Object) {
         .field("__x", &Window::__x)
         .field("__y", &Window::__y)
         .method("close", &Window::close)
+        .method("set_cursor", &Window::set_cursor)
         .method("set_fullscreen", &Window::set_fullscreen)
         .method("setTextInputRect", &Window::setTextInputRect);
 }

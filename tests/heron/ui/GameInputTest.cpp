@@ -6,6 +6,9 @@
 
 #include "heron/events/GameInputEvent.h"
 #include "heron/ui/GameInput.h"
+#include "heron/ui/GameInputControl.h"
+#include "heron/ui/GameInputDevice.h"
+#include "runtime/ClassInfo.h"
 #include "wren/_internal/backend/native/NativeCFFI.h"
 #include "wren/ui/Gamepad.h"
 
@@ -104,4 +107,29 @@ TEST_F(GameInputTest, ReportsMoveControlsOnlyOnEnabledDevices) {
     EXPECT_EQ(device->getControlAt(22)->id, "BUTTON_UNKNOWN (15)");
     EXPECT_EQ(device->getControlAt(22)->minValue, 0);
     EXPECT_FALSE(GameInput::__getDevice(nullptr));
+}
+
+// The stage and the framework reach the registry and its five handlers by name.
+TEST_F(GameInputTest, RegistryAndHandlersByName) {
+    const auto& info = *runtime::ClassInfo::forName("heron.ui.GameInput");
+    auto call = [&](const char* name, std::vector<runtime::Value> args) { return info.getStatic(name).call(args); };
+    auto gamepad = pad(71);
+    const runtime::Value padValue(gamepad);
+    const int32_t before = GameInput::numDevices;
+
+    call("__onGamepadConnect", {padValue});
+    EXPECT_EQ(GameInput::numDevices, before + 1);
+    auto device = GameInput::__getDevice(gamepad);
+    EXPECT_EQ(call("__getDevice", {padValue}), runtime::Value(device));
+    EXPECT_EQ(call("getDeviceAt", {runtime::Value(before)}), runtime::Value(device));
+    EXPECT_TRUE(call("getDeviceAt", {runtime::Value(-1)}).isNull());
+    device->enabled = true;
+    call("__onGamepadAxisMove", {padValue, runtime::Value(2), runtime::Value(-0.5)});
+    call("__onGamepadButtonDown", {padValue, runtime::Value(4)});
+    EXPECT_EQ(device->getControlAt(2)->value, -0.5);
+    EXPECT_EQ(device->getControlAt(6 + 4)->value, 1.0);
+    call("__onGamepadButtonUp", {padValue, runtime::Value(4)});
+    EXPECT_EQ(device->getControlAt(6 + 4)->value, 0.0);
+    call("__onGamepadDisconnect", {padValue});
+    EXPECT_EQ(GameInput::numDevices, before);
 }

@@ -6,6 +6,7 @@
 #include "heron/ui/Keyboard.h"
 #include "heron/ui/Mouse.h"
 #include "heron/ui/_MouseCursor/MouseCursor_Impl_.h"
+#include "runtime/ClassInfo.h"
 #include "wren/_internal/backend/native/NativeCFFI.h"
 #include "wren/_internal/backend/native/NativeWindow.h"
 #include "wren/app/Application.h"
@@ -78,4 +79,15 @@ TEST(Mouse, HideShowAndCursorReachEveryWindow) {
     EXPECT_EQ(cursor(), MouseCursor::TEXT);
     Mouse::set_cursor(std::string("auto"));
     EXPECT_FALSE(Mouse::__hidden);
+
+    // The framework's mouse reaches the same operations by name.
+    const auto& info = *runtime::ClassInfo::forName("heron.ui.Mouse");
+    info.getStatic("hide").call();
+    EXPECT_EQ(cursor(), std::nullopt);
+    EXPECT_EQ(info.getStatic("set_cursor").call(std::vector<runtime::Value>{runtime::Value("wait")}),
+              runtime::Value("wait"));
+    EXPECT_EQ(cursor(), std::nullopt);
+    info.getStatic("show").call();
+    EXPECT_EQ(cursor(), MouseCursor::WAIT);
+    Mouse::set_cursor(std::string("auto"));
 }

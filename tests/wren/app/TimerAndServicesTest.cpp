@@ -6,6 +6,7 @@
 #include "ShellFixture.h"
 #include "wren/_internal/backend/native/NativeWindow.h"
 #include "wren/graphics/RenderContext.h"
+#include "wren/math/Rectangle.h"
 #include "wren/system/Clipboard.h"
 #include "wren/system/System.h"
 #include "wren/system/Timer.h"
@@ -201,4 +202,39 @@ TEST_F(ShellTest, SystemServices) {
     EXPECT_EQ(System::get_applicationStorageDirectory(), (home / "Vettaruse" / "quobbler").string() + "/");
     unsetenv("XDG_DATA_HOME");
     std::filesystem::remove_all(home);
+}
+
+// Other layers reach the backends, the window and the clipboard by name and call them that way.
+TEST_F(ShellTest, ShellObjectsAndOperationsByName) {
+    const auto& applicationBackend = *runtime::ClassInfo::forName("wren._internal.backend.native.NativeApplication");
+    auto made = applicationBackend.create(std::vector<Value>{Value(app)});
+    ASSERT_TRUE(made);
+    EXPECT_EQ(applicationBackend.getField(*made, "parent"), Value(app));
+    EXPECT_EQ(applicationBackend.getField(*made, "pauseTimer"), Value(-1));
+    EXPECT_EQ(applicationBackend.getField(*made, "toggleFullscreen"), Value(true));
+    EXPECT_FALSE(applicationBackend.getField(*made, "handle").isNull());
+    EXPECT_THROW((void)applicationBackend.create(std::vector<Value>{Value()}), runtime::Exception)
+        << "a backend without its application is refused";
+
+    auto window = open(record({{"width", 32}, {"height", 24}}));
+    const auto& windowClass = *runtime::ClassInfo::forName("wren.ui.Window");
+    const auto& backendClass = *runtime::ClassInfo::forName("wren._internal.backend.native.NativeWindow");
+    const auto& clipboardClass = *runtime::ClassInfo::forName("wren.system.Clipboard");
+    const Value text(static_cast<int32_t>(wren::ui::MouseCursor::TEXT));
+
+    EXPECT_EQ(windowClass.method(*window, "set_cursor").call(std::vector<Value>{text}), text);
+    EXPECT_EQ(window->__backend->cursor, wren::ui::MouseCursor::TEXT);
+    EXPECT_EQ(backendClass.getField(*window->__backend, "cursor"), text);
+    EXPECT_TRUE(backendClass.method(*window->__backend, "setCursor").call(std::vector<Value>{Value()}).isNull());
+    EXPECT_EQ(window->__backend->cursor, std::nullopt) << "null hides the pointer";
+    EXPECT_EQ(backendClass.getField(*window->__backend, "primarySurface"), window->__backend->primarySurface.handle);
+    auto rect = runtime::make<wren::math::Rectangle>(1, 2, 3, 4);
+    EXPECT_EQ(backendClass.method(*window->__backend, "setTextInputRect").call(std::vector<Value>{Value(rect)}),
+              Value(rect));
+
+    clipboardClass.getStatic("set_text").call(std::vector<Value>{Value("by name")});
+    EXPECT_EQ(clipboardClass.getStatic("get_text").call(), Value("by name"));
+    clipboardClass.getStatic("__update").call();
+    EXPECT_TRUE(clipboardClass.getStatic("__updated").toBool());
+    EXPECT_EQ(wren::system::Clipboard::_text, std::optional<std::string>("by name"));
 }

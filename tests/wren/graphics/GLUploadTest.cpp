@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "../app/ShellFixture.h"
+#include "runtime/ClassInfo.h"
 #include "wren/_internal/backend/native/NativeOpenGLRenderContext.h"
 #include "wren/graphics/RenderContext.h"
 #include "wren/graphics/_WebGL2RenderContext/WebGL2RenderContext_Impl_.h"
@@ -58,9 +59,18 @@ TEST_F(ShellTest, UploadsPassSizeCountAndTheViewsAddress) {
     WebGL2RenderContext_Impl_::uniformMatrix4fv(gl, 6, false, v32, std::nullopt, 1);
     WebGL2RenderContext_Impl_::uniformMatrix4fv(gl, 6, false, v32, 64, 9);  // an offset never runs past the view
     WebGL2RenderContext_Impl_::bufferData(gl, 0x8892, v32, 0x88E4, 16);
+    // The same forwarders by name, as the display layer reaches them.
+    using runtime::Value;
+    const auto& webgl = *runtime::ClassInfo::forName("wren.graphics._WebGLRenderContext.WebGLRenderContext_Impl_");
+    const auto& webgl2 = *runtime::ClassInfo::forName("wren.graphics._WebGL2RenderContext.WebGL2RenderContext_Impl_");
+    webgl.getStatic("uniformMatrix2fv").call(std::vector<Value>{Value(gl), Value(7), Value(true), Value(v6)});
+    webgl2.getStatic("bufferData")
+        .call(std::vector<Value>{Value(gl), Value(0x8892), Value(v32), Value(0x88E4), Value(16)});
+    EXPECT_EQ(webgl.getStatic("fromWebGL2RenderContext").call(std::vector<Value>{Value(gl)}), Value(gl));
+    EXPECT_FALSE(webgl2.getStatic("__tempPointer").isNull());
 
     for (const auto& [name, fn] : saved) NativeCFFI::__setSlot(name, fn);
-    ASSERT_EQ(calls.size(), 8u);
+    ASSERT_EQ(calls.size(), 10u);
     EXPECT_EQ(calls[0].b, 128);
     EXPECT_EQ(calls[0].address, address32);
     EXPECT_EQ(calls[1].b, 0);
@@ -74,4 +84,9 @@ TEST_F(ShellTest, UploadsPassSizeCountAndTheViewsAddress) {
     EXPECT_EQ(calls[6].address, address32 + 64);
     EXPECT_EQ(calls[7].b, 112);
     EXPECT_EQ(calls[7].address, address32 + 16);
+    EXPECT_EQ(calls[8].a, 7);
+    EXPECT_EQ(calls[8].b, 1);
+    EXPECT_TRUE(calls[8].transpose);
+    EXPECT_EQ(calls[9].b, 112);
+    EXPECT_EQ(calls[9].address, address32 + 16);
 }

@@ -9,6 +9,16 @@ namespace wren::graphics::_WebGL2RenderContext {
 
 utils::BytePointer WebGL2RenderContext_Impl_::__tempPointer{runtime::make<utils::BytePointerData>(nullptr, 0)};
 
+RUNTIME_REGISTER_CLASS(WebGL2RenderContext_Impl_, "wren.graphics._WebGL2RenderContext.WebGL2RenderContext_Impl_",
+                       runtime::Object) {
+    using W = WebGL2RenderContext_Impl_;
+    c.staticField("__tempPointer", [] { return runtime::Value(runtime::Ref<utils::BytePointerData>(W::__tempPointer.get())); })
+        .staticMethod("bufferData", &W::bufferData)
+        .staticMethod("uniformMatrix2fv", &W::uniformMatrix2fv)
+        .staticMethod("uniformMatrix3fv", &W::uniformMatrix3fv)
+        .staticMethod("uniformMatrix4fv", &W::uniformMatrix4fv);
+}
+
 namespace {
 namespace webgl2_detail {
 

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "runtime/ClassInfo.h"
+#include "runtime/Object.h"
 #include "runtime/Ref.h"
 #include "wren/utils/ArrayBufferView.h"
 #include "wren/utils/BytePointer.h"
@@ -17,8 +19,9 @@ class NativeOpenGLRenderContext;
 
 namespace wren::graphics::_WebGL2RenderContext {
 
-class WebGL2RenderContext_Impl_ {
-public:
+class WebGL2RenderContext_Impl_ : public runtime::Object {
+    RUNTIME_CLASS(WebGL2RenderContext_Impl_);
+
     using GLContext = runtime::Ref<_internal::backend::native::NativeOpenGLRenderContext>;
     using View = runtime::Ref<utils::ArrayBufferView>;
 

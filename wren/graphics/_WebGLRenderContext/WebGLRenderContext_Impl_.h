@@ -5,8 +5,9 @@
 
 namespace wren::graphics::_WebGLRenderContext {
 
-class WebGLRenderContext_Impl_ {
-public:
+class WebGLRenderContext_Impl_ : public runtime::Object {
+    RUNTIME_CLASS(WebGLRenderContext_Impl_);
+
     using Impl2 = _WebGL2RenderContext::WebGL2RenderContext_Impl_;
 
     static void bufferData(const Impl2::GLContext& gl, int32_t target, const Impl2::View& data, int32_t usage) {

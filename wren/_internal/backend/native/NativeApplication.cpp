@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "runtime/Exception.h"
 #include "wren/_internal/backend/native/NativeCFFI.h"
 #include "wren/_internal/backend/native/NativeOpenGLRenderContext.h"
 #include "wren/_internal/backend/native/NativeWindow.h"
@@ -38,6 +39,13 @@ RUNTIME_REGISTER_CLASS(NativeApplication, "wren._internal.backend.native.NativeA
         .field("pauseTimer", &NativeApplication::pauseTimer)
         .field("parent", &NativeApplication::parent)
         .field("toggleFullscreen", &NativeApplication::toggleFullscreen)
+        .field("unusedTouchesPool", &NativeApplication::unusedTouchesPool)
+        .constructor([](runtime::Args a) {
+            // Every handler reads the owning application: without one the backend is unusable.
+            auto* parent = runtime::arg<app::Application*>(a, 0);
+            if (!parent) throw runtime::Exception("Null Object Reference");
+            return runtime::make<NativeApplication>(parent);
+        })
         .method("exec", &NativeApplication::exec)
         .method("exit", &NativeApplication::exit)
         .method("updateTimer", &NativeApplication::updateTimer)

@@ -24,13 +24,17 @@ RUNTIME_REGISTER_CLASS(NativeWindow, "wren._internal.backend.native.NativeWindow
         .field("useHardware", &NativeWindow::useHardware)
         .field("cacheLock", &NativeWindow::cacheLock)
         .field("cairo", &NativeWindow::cairo)
+        .field("cursor", &NativeWindow::cursor)
+        .field("primarySurface", [](NativeWindow& w) { return w.primarySurface.handle; })
         .method("close", &NativeWindow::close)
         .method("contextFlip", &NativeWindow::contextFlip)
         .method("getFrameRate", &NativeWindow::getFrameRate)
         .method("render", &NativeWindow::render)
         .method("setFrameRate", &NativeWindow::setFrameRate)
+        .method("setCursor", &NativeWindow::setCursor)
         .method("setFullscreen", &NativeWindow::setFullscreen)
-        .method("setTextInputEnabled", &NativeWindow::setTextInputEnabled);
+        .method("setTextInputEnabled", &NativeWindow::setTextInputEnabled)
+        .method("setTextInputRect", &NativeWindow::setTextInputRect);
 }
 
 namespace {

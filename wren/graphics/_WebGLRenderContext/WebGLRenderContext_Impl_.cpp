@@ -1,0 +1,17 @@
+#include "wren/graphics/_WebGLRenderContext/WebGLRenderContext_Impl_.h"
+
+#include "wren/_internal/backend/native/NativeOpenGLRenderContext.h"
+
+namespace wren::graphics::_WebGLRenderContext {
+
+RUNTIME_REGISTER_CLASS(WebGLRenderContext_Impl_, "wren.graphics._WebGLRenderContext.WebGLRenderContext_Impl_",
+                       runtime::Object) {
+    using W = WebGLRenderContext_Impl_;
+    c.staticMethod("bufferData", &W::bufferData)
+        .staticMethod("uniformMatrix2fv", &W::uniformMatrix2fv)
+        .staticMethod("uniformMatrix3fv", &W::uniformMatrix3fv)
+        .staticMethod("uniformMatrix4fv", &W::uniformMatrix4fv)
+        .staticMethod("fromWebGL2RenderContext", &W::fromWebGL2RenderContext);
+}
+
+}  // namespace wren::graphics::_WebGLRenderContext
