@@ -250,7 +250,7 @@ TEST(ClassInfo, StaticsCreationAndText) {
     ASSERT_TRUE(empty);
     EXPECT_FALSE(empty->constructed);
 
-    EXPECT_EQ(Value(made).toString(), "test.geom.Shape");
+    EXPECT_EQ(Value(made).toString(), "Shape");
     EXPECT_EQ(Value(runtime::make<Circle>(1.5)).toString(), "Circle(1.5)");
     EXPECT_EQ(Value::array({Value(runtime::make<Circle>(2.0))}).toString(), "[Circle(2)]");
 }
