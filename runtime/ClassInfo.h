@@ -314,9 +314,6 @@ public:
     void setEmptyCreator(EmptyCreator create) { __createEmpty = std::move(create); }
     // Reading a name the class does not know yields null instead of throwing (writing still throws).
     void setAbsentFieldsReadNull(bool value) noexcept { __absentFieldsReadNull = value; }
-    // Without a "toString" method, objects print as the short class name instead of the dotted one.
-    void setShortNameText(bool value) noexcept { __shortNameText = value; }
-    [[nodiscard]] bool shortNameText() const noexcept { return __shortNameText; }
 
 private:
     [[nodiscard]] const FieldInfo* ownField(std::string_view name) const;
@@ -331,7 +328,6 @@ private:
     Creator __create;
     EmptyCreator __createEmpty;
     bool __absentFieldsReadNull = false;
-    bool __shortNameText = false;
 };
 
 // Classes and enumerations that a file (save data, manifest, maps) may name. Creation by a name
@@ -481,11 +477,6 @@ public:
     // Reads of names the class does not know yield null rather than "Invalid field:".
     ClassBuilder& absentFieldsReadNull() {
         __info.setAbsentFieldsReadNull(true);
-        return *this;
-    }
-    // Objects of the class print as its short name ("Point") when it has no "toString" method.
-    ClassBuilder& shortNameText() {
-        __info.setShortNameText(true);
         return *this;
     }
     // Hides a described field from instanceFields() while keeping it readable by name.

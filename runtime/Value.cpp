@@ -243,7 +243,8 @@ void appendText(const Value& v, std::string& out, std::vector<const Object*>& op
                 return;
             }
             if (!c->findMethod("toString")) {
-                out += c->shortNameText() ? c->shortName() : c->name();
+                // An instance without a text form of its own shows its class's short name.
+                out += c->shortName();
                 return;
             }
             if (!enter(o, out, open)) return;

@@ -1,6 +1,6 @@
 #include "heron/geom/Rectangle.h"
 
-#include <algorithm>
+#include <cmath>
 
 #include "heron/geom/Matrix.h"
 #include "heron/geom/Point.h"
@@ -74,6 +74,9 @@ const runtime::Ref<wren::math::Rectangle>& Rectangle::__toWrenRectangle() const 
 void Rectangle::__transform(Rectangle& rect, const Matrix& m) const {
     const double cx[4] = {x, x + width, x, x + width};
     const double cy[4] = {y, y, y + height, y + height};
+    // Unlike std::min and std::max, a NaN corner makes the bound NaN instead of being skipped.
+    const auto lower = [](double p, double q) { return std::isnan(q) || q < p ? q : p; };
+    const auto upper = [](double p, double q) { return std::isnan(q) || q > p ? q : p; };
     double minU = 0, maxU = 0, minV = 0, maxV = 0;
     for (int i = 0; i < 4; ++i) {
         const double u = m.a * cx[i] + m.c * cy[i];
@@ -83,10 +86,10 @@ void Rectangle::__transform(Rectangle& rect, const Matrix& m) const {
             minV = maxV = v;
             continue;
         }
-        minU = std::min(minU, u);
-        maxU = std::max(maxU, u);
-        minV = std::min(minV, v);
-        maxV = std::max(maxV, v);
+        minU = lower(minU, u);
+        maxU = upper(maxU, u);
+        minV = lower(minV, v);
+        maxV = upper(maxV, v);
     }
     rect.setTo(minU + m.tx, minV + m.ty, maxU - minU, maxV - minV);
 }

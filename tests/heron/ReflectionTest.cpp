@@ -7,6 +7,7 @@
 #include "heron/events/Event.h"
 #include "heron/events/EventDispatcher.h"
 #include "heron/events/MouseEvent.h"
+#include "heron/events/TouchEvent.h"
 #include "heron/geom/Matrix.h"
 #include "runtime/ClassInfo.h"
 
@@ -61,6 +62,20 @@ TEST(HeronReflection, EventsByName) {
     EXPECT_TRUE(runtime::cast<heron::events::Event>(io)->bubbles);
     auto mouse = classNamed("heron.events.MouseEvent").create(std::vector<Value>{Value("click")});
     EXPECT_TRUE(runtime::cast<heron::events::MouseEvent>(mouse)->bubbles);
+
+    // No event has a text form of its own: each reads as its class's short name.
+    EXPECT_EQ(Value(made).toString(), "Event");
+    EXPECT_EQ(Value(io).toString(), "IOErrorEvent");
+
+    // A touch event by name takes twenty positions; the last four are not kept.
+    std::vector<Value> touchArgs{Value("touchBegin"), Value(true), Value(false), Value(int32_t{4}), Value(true)};
+    touchArgs.resize(10, Value(1.5));
+    touchArgs.emplace_back();
+    touchArgs.resize(20, Value(true));
+    auto touch = runtime::cast<heron::events::TouchEvent>(classNamed("heron.events.TouchEvent").create(touchArgs));
+    ASSERT_TRUE(touch);
+    EXPECT_EQ(touch->touchPointID, 4);
+    EXPECT_TRUE(touch->controlKey);
 }
 
 TEST(HeronReflection, ListenersAddedByNameCanBeRemovedByName) {

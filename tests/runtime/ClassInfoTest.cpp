@@ -93,7 +93,7 @@ struct Lenient : runtime::Object {
 };
 
 RUNTIME_REGISTER_CLASS(Lenient, "test.Lenient", runtime::Object) {
-    c.absentFieldsReadNull().shortNameText().field("x", &Lenient::x);
+    c.absentFieldsReadNull().field("x", &Lenient::x);
 }
 
 RUNTIME_REGISTER_ENUM(hitEnum, "test.Hit", {{"Miss", 0}, {"Hit", 2}, {"Graze", 1}});
@@ -291,7 +291,7 @@ TEST(ClassInfo, StaticsCreationAndText) {
     ASSERT_TRUE(empty);
     EXPECT_FALSE(empty->constructed);
 
-    EXPECT_EQ(Value(made).toString(), "test.geom.Shape");
+    EXPECT_EQ(Value(made).toString(), "Shape");
     EXPECT_EQ(Value(runtime::make<Circle>(1.5)).toString(), "Circle(1.5)");
     EXPECT_EQ(Value::array({Value(runtime::make<Circle>(2.0))}).toString(), "[Circle(2)]");
 }
@@ -368,10 +368,9 @@ TEST(EnumInfo, ConstructionEqualityAndText) {
     }
 }
 
-TEST(ClassInfo, AbsentNamesReadNullAndShortTextOnlyWhereTheClassSaysSo) {
+TEST(ClassInfo, AbsentNamesReadNullOnlyWhereTheClassSaysSo) {
     const Value lenient(runtime::make<Lenient>());
     EXPECT_EQ(lenient.toString(), "Lenient");
-    EXPECT_EQ(Value(runtime::make<Shape>()).toString(), "test.geom.Shape");
     EXPECT_EQ(lenient.field("x"), Value(4));
     EXPECT_TRUE(lenient.field("y").isNull());
     EXPECT_FALSE(lenient.hasField("y"));

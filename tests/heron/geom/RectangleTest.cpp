@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 
 #include "heron/geom/Matrix.h"
@@ -74,6 +75,14 @@ TEST(Rectangle, TransformBounds) {
     Rectangle self(0, 0, 10, 20);
     self.__transform(self, Matrix(2, 0, 0, 3, 1, 1));
     expectBox(self, {1, 1, 20, 60}, "into itself");
+
+    // A NaN size reaches the far corners only; it must still show in the bounds.
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    Rectangle(0, 0, nan, 5).__transform(out, Matrix());
+    EXPECT_TRUE(std::isnan(out.width));
+    Rectangle(0, 0, 5, nan).__transform(out, rotate90);
+    EXPECT_TRUE(std::isnan(out.x));
+    EXPECT_TRUE(std::isnan(out.width));
 }
 
 TEST(Rectangle, EqualsIdentityAndNaN) {

@@ -29,7 +29,7 @@ namespace wren::graphics::opengl::ext {
 
 template <class T>
 void describeExtension(runtime::ClassBuilder<T>& c) {
-    c.absentFieldsReadNull().shortNameText();
+    c.absentFieldsReadNull();
 }
 
 template <class T>
