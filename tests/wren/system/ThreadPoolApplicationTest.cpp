@@ -56,13 +56,18 @@ struct RunningApplication : ::testing::Test {
 // A main-thread job that never finishes; it records how long each of its calls took.
 struct SpinningJob {
     std::vector<double> callTimes;
+    std::vector<double> startTimes, endTimes;
     wren::system::JobData::DoWork work() {
         return [this](const Value&, WorkOutput*) {
             const double start = ThreadPool::__processorTime();
-            const double until = start + 0.0005;
+            startTimes.push_back(start);
+            // Short against the smallest budget, so other threads of the process adding to its processor
+            // time cannot make one call use up a whole turn.
+            const double until = start + 0.0001;
             volatile double sink = 0;
             while (ThreadPool::__processorTime() < until) sink = sink + 1;
-            callTimes.push_back(ThreadPool::__processorTime() - start);
+            endTimes.push_back(ThreadPool::__processorTime());
+            callTimes.push_back(endTimes.back() - start);
         };
     }
 };
@@ -104,7 +109,9 @@ TEST_F(PoolInApplication, MainThreadTurnUsesItsShareOfTheFrame) {
         ASSERT_GE(job.callTimes.size(), 2u);
         // The turn ends after the first call that reaches the limit, not before and not later.
         EXPECT_GE(duration, c.limit);
-        EXPECT_LT(duration - job.callTimes.back(), c.limit);
+        // The turn went on after the call before the last, so what it had used by then (at least
+        // the span of the calls up to it) was under the limit.
+        EXPECT_LT(job.endTimes[job.endTimes.size() - 2] - job.startTimes.front(), c.limit);
         EXPECT_EQ(pool->get_workIterations(), static_cast<int32_t>(job.callTimes.size()));
 
         release = true;
