@@ -31,6 +31,8 @@ void addUtf16(const Value& buffer, double address, int32_t length, int32_t itemO
     auto* b = bufferOf(buffer);
     if (!b || length < 0 || itemOffset < 0 || itemOffset > length) return;
     if (itemLength < -1 || (itemLength >= 0 && itemLength > length - itemOffset)) return;
+    // The shaper aborts the process when characters are added to glyphs.
+    if (hb_buffer_get_content_type(b->buffer) == HB_BUFFER_CONTENT_TYPE_GLYPHS) return;
     if (length == 0) {
         static const uint16_t kNoText[1] = {0};
         hb_buffer_add_utf16(b->buffer, kNoText, 0, 0, 0);
@@ -135,7 +137,8 @@ Value languageDefault() { return Value(runtime::make<HbLanguage>(hb_language_get
 void shape(const Value& font, const Value& buffer, const Value& features) {
     auto* f = fontOf(font);
     auto* b = bufferOf(buffer);
-    if (!f || !b) return;
+    // Only characters can be shaped: the shaper aborts the process on a buffer of glyphs.
+    if (!f || !b || hb_buffer_get_content_type(b->buffer) != HB_BUFFER_CONTENT_TYPE_UNICODE) return;
     hb_shape(f->font, b->buffer, nullptr, 0);
 }
 
