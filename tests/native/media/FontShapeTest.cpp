@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "MediaTestSupport.h"
+#include "runtime/Exception.h"
 
 using namespace media_test;
 using runtime::Value;
@@ -132,6 +133,22 @@ TEST(TextShaping, HelloShapesToFiveGlyphsWithFreeTypesAdvances) {
     entry<"ooov">("wren_hb_shape")(font, buffer, Value());
     EXPECT_EQ(entry<"ooo">("wren_hb_buffer_get_glyph_infos")(buffer, Value(infoBytes)).as<TestBytes>()->data.size(), 0u);
 
+    // The text must lie in memory recorded for it, all of it.
+    const LentText shortBlock(u"Hello", 4);
+    const std::u16string unrecorded = u"Hello";
+    const struct {
+        const char* what;
+        double address;
+    } refused[] = {
+        {"no text", 0.0},
+        {"text in no recorded block", static_cast<double>(reinterpret_cast<uintptr_t>(unrecorded.data()))},
+        {"text longer than its block", shortBlock.address()},
+        {"text running past the block's end", lent.address() + 2},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.what);
+        EXPECT_THROW(add(buffer, c.address, 5, 0, -1), runtime::Exception);
+    }
     add(buffer, lent.address(), 5, 1, 2);  // "el"
     entry<"ooov">("wren_hb_shape")(font, buffer, Value());
     entry<"ooo">("wren_hb_buffer_get_glyph_infos")(buffer, Value(infoBytes));
