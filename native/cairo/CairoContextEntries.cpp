@@ -139,7 +139,9 @@ void setMatrix(const Value& c, double a, double b, double cc, double d, double t
 void setMiterLimit(const Value& c, double v) {
     if (auto* p = cr(c)) cairo_set_miter_limit(p, v);
 }
+// cairo stores any operator but aborts the process when it draws with one it does not know.
 void setOperator(const Value& c, int32_t v) {
+    if (v < CAIRO_OPERATOR_CLEAR || v > CAIRO_OPERATOR_HSL_LUMINOSITY) return;
     if (auto* p = cr(c)) cairo_set_operator(p, static_cast<cairo_operator_t>(v));
 }
 void setSource(const Value& c, const Value& pattern) {

@@ -152,6 +152,26 @@ TEST(CairoEntries, PatternsStateAndMatrices) {
     EXPECT_EQ(c.at(12, 2), 0xFFFF0000u) << "the context still draws after the refused matrix";
 }
 
+// Operator codes pass through unchecked from the program; one cairo does not know is ignored
+// rather than kept, since cairo aborts the process when it draws with such a code.
+TEST(CairoEntries, UnknownOperatorKeepsTheOneBefore) {
+    constexpr int32_t kClear = 0, kSource = 1;
+    for (int32_t unknown : {29, 99, -1}) {
+        SCOPED_TRACE(unknown);
+        Canvas c(4, 4);
+        call<"odddv">("wren_cairo_set_source_rgb", c.cr, 0.0, 0.0, 1.0);
+        call<"oiv">("wren_cairo_set_operator", c.cr, kSource);
+        call<"ov">("wren_cairo_paint", c.cr);
+        call<"oiv">("wren_cairo_set_operator", c.cr, unknown);
+        call<"odddv">("wren_cairo_set_source_rgb", c.cr, 1.0, 0.0, 0.0);
+        call<"ov">("wren_cairo_paint", c.cr);
+        EXPECT_EQ(c.at(1, 1), 0xFFFF0000u);
+        call<"oiv">("wren_cairo_set_operator", c.cr, kClear);
+        call<"ov">("wren_cairo_paint", c.cr);
+        EXPECT_EQ(c.at(1, 1), 0u);
+    }
+}
+
 TEST(CairoEntries, SurfacesAreCheckedAgainstTheMemoryTheyDrawInto) {
     std::vector<uint32_t> pixels(8 * 8, 0u);
     runtime::native::recordBlock(pixels.data(), pixels.size() * 4);
