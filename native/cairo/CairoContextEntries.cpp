@@ -1,5 +1,6 @@
 // The cairo context entries: paths, painting, clipping, state, transformation, sources, drawing
 // style and glyph runs, each the cairo operation of the same name on the context handle.
+#include <cmath>
 #include <vector>
 
 #include "native/cairo/CairoHandles.h"
@@ -186,7 +187,10 @@ void transform(const Value& c, const Value& matrix) {
                       recordNumber(matrix, "d", 1.0), recordNumber(matrix, "tx", 0.0), recordNumber(matrix, "ty", 0.0));
     if (invertible(m)) cairo_transform(p, &m);
 }
+// A translation that is not finite would, like a matrix that cannot be inverted, stop the
+// context drawing for good; it is ignored.
 void translate(const Value& c, double x, double y) {
+    if (!std::isfinite(x) || !std::isfinite(y)) return;
     if (auto* p = cr(c)) cairo_translate(p, x, y);
 }
 
