@@ -44,7 +44,9 @@ Value createContext(const Value& device, const Value& attributes) {
     if (auto* array = attributes.asArray()) {
         for (const Value& item : array->items) list.push_back(item.toInt32());
     }
-    list.push_back(0);
+    // OpenAL reads the list in (key, value) pairs up to a zero key: a list of odd length must not
+    // send it past the end.
+    list.insert(list.end(), {0, 0});
     ALCcontext* context = alcCreateContext(d->device, list.data());
     if (!context) return nullptr;
     return Value(runtime::make<AlcContext>(context, runtime::Ref<AlcDevice>(d)));

@@ -1,5 +1,6 @@
 // The cairo context entries: paths, painting, clipping, state, transformation, sources, drawing
 // style and glyph runs, each the cairo operation of the same name on the context handle.
+#include <cmath>
 #include <vector>
 
 #include "native/cairo/CairoHandles.h"
@@ -139,7 +140,9 @@ void setMatrix(const Value& c, double a, double b, double cc, double d, double t
 void setMiterLimit(const Value& c, double v) {
     if (auto* p = cr(c)) cairo_set_miter_limit(p, v);
 }
+// cairo stores any operator but aborts the process when it draws with one it does not know.
 void setOperator(const Value& c, int32_t v) {
+    if (v < CAIRO_OPERATOR_CLEAR || v > CAIRO_OPERATOR_HSL_LUMINOSITY) return;
     if (auto* p = cr(c)) cairo_set_operator(p, static_cast<cairo_operator_t>(v));
 }
 void setSource(const Value& c, const Value& pattern) {
@@ -184,7 +187,10 @@ void transform(const Value& c, const Value& matrix) {
                       recordNumber(matrix, "d", 1.0), recordNumber(matrix, "tx", 0.0), recordNumber(matrix, "ty", 0.0));
     if (invertible(m)) cairo_transform(p, &m);
 }
+// A translation that is not finite would, like a matrix that cannot be inverted, stop the
+// context drawing for good; it is ignored.
 void translate(const Value& c, double x, double y) {
+    if (!std::isfinite(x) || !std::isfinite(y)) return;
     if (auto* p = cr(c)) cairo_translate(p, x, y);
 }
 

@@ -161,15 +161,17 @@ Value infoLog(bool program, int32_t name) {
 }
 Value getProgramInfoLog(int32_t program) { return infoLog(true, program); }
 Value getShaderInfoLog(int32_t shader) { return infoLog(false, shader); }
+// Some parameters are several values (a compute program's work-group size is three), so GL gets
+// room for them and the first is answered.
 int32_t getProgrami(int32_t program, int32_t pname) {
-    GLint v = 0;
-    glGetProgramiv(u(program), e(pname), &v);
-    return v;
+    GLint v[4] = {};
+    glGetProgramiv(u(program), e(pname), v);
+    return v[0];
 }
 int32_t getShaderi(int32_t shader, int32_t pname) {
-    GLint v = 0;
-    glGetShaderiv(u(shader), e(pname), &v);
-    return v;
+    GLint v[4] = {};
+    glGetShaderiv(u(shader), e(pname), v);
+    return v[0];
 }
 int32_t getUniformLocation(int32_t program, const std::string& name) { return glGetUniformLocation(u(program), name.c_str()); }
 void linkProgram(int32_t program) { glLinkProgram(u(program)); }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "native/common/MemoryAccess.h"
 #include "native/hb/HbHandles.h"
 #include "runtime/NativeEntry.h"
 
@@ -24,25 +25,24 @@ void putLE(uint8_t* out, int32_t value) {
     out[3] = static_cast<uint8_t>(u >> 24);
 }
 
-// The text is `length` UTF-16 code units at `address`: the count is the block's length. When the
-// address lies in a recorded block, the text must fit in it. The item window must lie inside the
-// text (an item length of -1 runs to its end). Anything else adds nothing.
+// The text is `length` UTF-16 code units at `address`, which must lie in a recorded block that
+// holds all of them. The item window must lie inside the text (an item length of -1 runs to its
+// end). A window outside the text, or a buffer that holds shaped glyphs, takes nothing.
 void addUtf16(const Value& buffer, double address, int32_t length, int32_t itemOffset, int32_t itemLength) {
+    constexpr const char* entry = "wren_hb_buffer_add_utf16";
     auto* b = bufferOf(buffer);
     if (!b || length < 0 || itemOffset < 0 || itemOffset > length) return;
     if (itemLength < -1 || (itemLength >= 0 && itemLength > length - itemOffset)) return;
+    // The shaper aborts the process when characters are added to glyphs.
+    if (hb_buffer_get_content_type(b->buffer) == HB_BUFFER_CONTENT_TYPE_GLYPHS) return;
     if (length == 0) {
         static const uint16_t kNoText[1] = {0};
         hb_buffer_add_utf16(b->buffer, kNoText, 0, 0, 0);
         return;
     }
-    // An address is an unsigned integer carried exactly in a double (below 2^53).
-    if (!(address > 0) || address >= 9007199254740992.0 || address != static_cast<double>(static_cast<uint64_t>(address))) return;
-    const auto raw = static_cast<uintptr_t>(static_cast<uint64_t>(address));
-    if (raw % alignof(uint16_t) != 0) return;
-    const size_t recorded = runtime::native::bytesAvailableAt(address);
-    if (recorded != 0 && recorded / sizeof(uint16_t) < static_cast<size_t>(length)) return;
-    hb_buffer_add_utf16(b->buffer, reinterpret_cast<const uint16_t*>(raw), length, static_cast<unsigned>(itemOffset), itemLength);
+    const std::byte* text = memoryAt(entry, address, static_cast<uint64_t>(length) * sizeof(uint16_t));
+    if (reinterpret_cast<uintptr_t>(text) % alignof(uint16_t) != 0) return;
+    hb_buffer_add_utf16(b->buffer, reinterpret_cast<const uint16_t*>(text), length, static_cast<unsigned>(itemOffset), itemLength);
 }
 
 Value create() { return Value(runtime::make<HbBuffer>()); }
@@ -135,7 +135,8 @@ Value languageDefault() { return Value(runtime::make<HbLanguage>(hb_language_get
 void shape(const Value& font, const Value& buffer, const Value& features) {
     auto* f = fontOf(font);
     auto* b = bufferOf(buffer);
-    if (!f || !b) return;
+    // Only characters can be shaped: the shaper aborts the process on a buffer of glyphs.
+    if (!f || !b || hb_buffer_get_content_type(b->buffer) != HB_BUFFER_CONTENT_TYPE_UNICODE) return;
     hb_shape(f->font, b->buffer, nullptr, 0);
 }
 

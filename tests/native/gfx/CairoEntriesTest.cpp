@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <iterator>
 #include <vector>
@@ -150,6 +151,32 @@ TEST(CairoEntries, PatternsStateAndMatrices) {
     EXPECT_FALSE(call<"oddb">("wren_cairo_in_fill", c.cr, 12.0, 2.0));
     call<"ov">("wren_cairo_fill", c.cr);
     EXPECT_EQ(c.at(12, 2), 0xFFFF0000u) << "the context still draws after the refused matrix";
+    call<"oddv">("wren_cairo_translate", c.cr, std::nan(""), 0.0);
+    call<"oddv">("wren_cairo_translate", c.cr, 0.0, HUGE_VAL);
+    call<"odddv">("wren_cairo_set_source_rgb", c.cr, 0.0, 0.0, 1.0);
+    call<"oddddv">("wren_cairo_rectangle", c.cr, -8.0, 0.0, 4.0, 4.0);
+    call<"ov">("wren_cairo_fill", c.cr);
+    EXPECT_EQ(c.at(2, 2), 0xFF0000FFu) << "the context still draws after a translation that is not finite";
+}
+
+// Operator codes pass through unchecked from the program; one cairo does not know is ignored
+// rather than kept, since cairo aborts the process when it draws with such a code.
+TEST(CairoEntries, UnknownOperatorKeepsTheOneBefore) {
+    constexpr int32_t kClear = 0, kSource = 1;
+    for (int32_t unknown : {29, 99, -1}) {
+        SCOPED_TRACE(unknown);
+        Canvas c(4, 4);
+        call<"odddv">("wren_cairo_set_source_rgb", c.cr, 0.0, 0.0, 1.0);
+        call<"oiv">("wren_cairo_set_operator", c.cr, kSource);
+        call<"ov">("wren_cairo_paint", c.cr);
+        call<"oiv">("wren_cairo_set_operator", c.cr, unknown);
+        call<"odddv">("wren_cairo_set_source_rgb", c.cr, 1.0, 0.0, 0.0);
+        call<"ov">("wren_cairo_paint", c.cr);
+        EXPECT_EQ(c.at(1, 1), 0xFFFF0000u);
+        call<"oiv">("wren_cairo_set_operator", c.cr, kClear);
+        call<"ov">("wren_cairo_paint", c.cr);
+        EXPECT_EQ(c.at(1, 1), 0u);
+    }
 }
 
 TEST(CairoEntries, SurfacesAreCheckedAgainstTheMemoryTheyDrawInto) {

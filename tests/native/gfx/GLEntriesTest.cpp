@@ -303,4 +303,22 @@ TEST_F(GLEntries, ObjectRegistryYieldsTheHandleThatWasRegistered) {
     call<"iv">("wren_gl_delete_texture", name);
 }
 
+// The context is ES 3.1 or later, where a program parameter can be several values: the entry
+// answers the first and GL writes the rest into room of the entry's own.
+TEST_F(GLEntries, ProgramParameterOfSeveralValuesAnswersTheFirst) {
+    constexpr int32_t kComputeShader = 0x91B9, kWorkGroupSize = 0x8267;
+    const std::string version = call<"io">("wren_gl_get_string", static_cast<int32_t>(GL_VERSION)).toString();
+    ASSERT_NE(version.find("OpenGL ES 3."), std::string::npos) << version;
+    ASSERT_GE(version[12], '1') << version;
+    const int32_t shader = compile(kComputeShader, "#version 310 es\nlayout(local_size_x = 7, local_size_y = 5) in;\nvoid main() {}\n");
+    const int32_t program = call<"i">("wren_gl_create_program");
+    call<"iiv">("wren_gl_attach_shader", program, shader);
+    call<"iv">("wren_gl_link_program", program);
+    ASSERT_EQ(call<"iii">("wren_gl_get_programi", program, static_cast<int32_t>(GL_LINK_STATUS)), GL_TRUE)
+        << call<"io">("wren_gl_get_program_info_log", program).toString();
+    EXPECT_EQ(call<"iii">("wren_gl_get_programi", program, kWorkGroupSize), 7);
+    call<"iv">("wren_gl_delete_program", program);
+    call<"iv">("wren_gl_delete_shader", shader);
+}
+
 }  // namespace

@@ -1,4 +1,5 @@
 #include <AL/al.h>
+#include <AL/alc.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -105,6 +106,18 @@ TEST(AlDevice, ContextsDevicesAndBufferHandlesComeBackAsTheSameObjects) {
     entry<"ov">("wren_al_delete_source")(source);
     entry<"iov">("wren_al_delete_buffers")(2, buffers);
     entry<"ov">("wren_al_delete_buffer")(single);
+}
+
+TEST(AlDevice, ContextAttributesArePairsEndedByAZeroKey) {
+    Value device = entry<"so">("wren_alc_open_device")("");
+    ASSERT_FALSE(device.isNull());
+    // A key without its value reads as that key with 0, the library's default.
+    for (const Value& attributes : {Value::array({Value(ALC_FREQUENCY), Value(22050)}), Value::array({Value(ALC_FREQUENCY)})}) {
+        Value context = entry<"ooo">("wren_alc_create_context")(device, attributes);
+        EXPECT_FALSE(context.isNull());
+        entry<"ov">("wren_alc_destroy_context")(context);
+    }
+    EXPECT_TRUE(entry<"ob">("wren_alc_close_device")(device));
 }
 
 TEST(AlDevice, BufferDataCopiesTheGivenBytesAndRefusesSizesBeyondThem) {

@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "MediaTestSupport.h"
+#include "runtime/Exception.h"
 
 using namespace media_test;
 using runtime::Value;
@@ -39,6 +40,17 @@ struct ReferenceFace {
 };
 
 constexpr int32_t kLeftToRight = 4, kCommonScript = 1517910393, kClusterPerCharacter = 2;
+
+// UTF-16 text whose code units are recorded as a memory block while it lives, as a caller lends it.
+struct LentText {
+    explicit LentText(std::u16string t, size_t recordedUnits) : text(std::move(t)) {
+        runtime::native::recordBlock(text.data(), recordedUnits * sizeof(char16_t));
+    }
+    explicit LentText(std::u16string t) : LentText(t, t.size()) {}
+    ~LentText() { runtime::native::forgetBlock(text.data()); }
+    [[nodiscard]] double address() const { return static_cast<double>(reinterpret_cast<uintptr_t>(text.data())); }
+    std::u16string text;
+};
 
 }  // namespace
 
@@ -82,9 +94,9 @@ TEST(TextShaping, HelloShapesToFiveGlyphsWithFreeTypesAdvances) {
     entry<"oiv">("wren_hb_buffer_set_script")(buffer, kCommonScript);
     entry<"oov">("wren_hb_buffer_set_language")(buffer, entry<"so">("wren_hb_language_from_string")("en"));
     entry<"oiv">("wren_hb_buffer_set_cluster_level")(buffer, kClusterPerCharacter);
-    const std::u16string text = u"Hello";
-    entry<"odiiiv">("wren_hb_buffer_add_utf16")(buffer, static_cast<double>(reinterpret_cast<uintptr_t>(text.data())),
-                                                 static_cast<int32_t>(text.size()), 0, -1);
+    const LentText lent(u"Hello");
+    const std::u16string& text = lent.text;
+    entry<"odiiiv">("wren_hb_buffer_add_utf16")(buffer, lent.address(), static_cast<int32_t>(text.size()), 0, -1);
     entry<"ooov">("wren_hb_shape")(font, buffer, Value());
 
     auto infoBytes = bytes();
@@ -104,25 +116,40 @@ TEST(TextShaping, HelloShapesToFiveGlyphsWithFreeTypesAdvances) {
         EXPECT_EQ(readLE(positionBytes->data, i * 16 + 4), 0);  // y advance
     }
 
+    // A shaped buffer takes no more text and is not shaped again until it is reset: the shaper
+    // would abort the process on either.
+    auto add = entry<"odiiiv">("wren_hb_buffer_add_utf16");
+    add(buffer, lent.address(), 5, 0, -1);
+    entry<"ooov">("wren_hb_shape")(font, buffer, Value());
+    entry<"ooo">("wren_hb_buffer_get_glyph_infos")(buffer, Value(infoBytes));
+    EXPECT_EQ(infoBytes->data.size(), 5u * 12u);
+
     // A window outside the text adds nothing; the default language also shapes.
     entry<"ov">("wren_hb_buffer_reset")(buffer);
     entry<"oiv">("wren_hb_buffer_set_direction")(buffer, kLeftToRight);
     entry<"oov">("wren_hb_buffer_set_language")(buffer, entry<"o">("wren_hb_language_get_default")());
-    const double address = static_cast<double>(reinterpret_cast<uintptr_t>(text.data()));
-    entry<"odiiiv">("wren_hb_buffer_add_utf16")(buffer, address, 5, 3, 4);
-    entry<"odiiiv">("wren_hb_buffer_add_utf16")(buffer, address, 5, 6, -1);
-    entry<"odiiiv">("wren_hb_buffer_add_utf16")(buffer, 0.0, 5, 0, -1);
-    entry<"odiiiv">("wren_hb_buffer_add_utf16")(buffer, address + 1, 5, 0, -1);
+    add(buffer, lent.address(), 5, 3, 4);
+    add(buffer, lent.address(), 5, 6, -1);
     entry<"ooov">("wren_hb_shape")(font, buffer, Value());
     EXPECT_EQ(entry<"ooo">("wren_hb_buffer_get_glyph_infos")(buffer, Value(infoBytes)).as<TestBytes>()->data.size(), 0u);
-    // Text in a recorded block must fit in it.
-    runtime::native::recordBlock(text.data(), 4 * sizeof(char16_t));
-    entry<"odiiiv">("wren_hb_buffer_add_utf16")(buffer, address, 5, 0, -1);
-    runtime::native::forgetBlock(text.data());
-    EXPECT_EQ(entry<"ooo">("wren_hb_buffer_get_glyph_infos")(buffer, Value(infoBytes)).as<TestBytes>()->data.size(), 0u);
-    runtime::native::recordBlock(text.data(), 5 * sizeof(char16_t));
-    entry<"odiiiv">("wren_hb_buffer_add_utf16")(buffer, address, 5, 1, 2);  // "el"
-    runtime::native::forgetBlock(text.data());
+
+    // The text must lie in memory recorded for it, all of it.
+    const LentText shortBlock(u"Hello", 4);
+    const std::u16string unrecorded = u"Hello";
+    const struct {
+        const char* what;
+        double address;
+    } refused[] = {
+        {"no text", 0.0},
+        {"text in no recorded block", static_cast<double>(reinterpret_cast<uintptr_t>(unrecorded.data()))},
+        {"text longer than its block", shortBlock.address()},
+        {"text running past the block's end", lent.address() + 2},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.what);
+        EXPECT_THROW(add(buffer, c.address, 5, 0, -1), runtime::Exception);
+    }
+    add(buffer, lent.address(), 5, 1, 2);  // "el"
     entry<"ooov">("wren_hb_shape")(font, buffer, Value());
     entry<"ooo">("wren_hb_buffer_get_glyph_infos")(buffer, Value(infoBytes));
     ASSERT_EQ(infoBytes->data.size(), 2u * 12u);
