@@ -91,13 +91,27 @@ TEST_F(PoolInApplication, MainThreadTurnUsesItsShareOfTheFrame) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        std::atomic<bool> entered{false};
         std::atomic<bool> release{false};
         auto threaded = runtime::make<ThreadPool>(0, 1, true);
+        // The threaded job waits inside its work call instead of spinning: it is active all the
+        // same, and uses no processor time that would count against the main-thread turn.
+        struct Release {
+            std::atomic<bool>& flag;
+            ~Release() {
+                flag = true;
+                flag.notify_all();
+            }
+        } releaseOnExit{release};
         if (c.busyThreadedPool) {
             threaded->run([&](const Value&, WorkOutput* output) {
-                if (release.load()) output->sendComplete();
+                entered = true;
+                release.wait(false);
+                output->sendComplete();
             });
             threaded->__update(16);
+            for (int i = 0; i < 20000 && !entered.load(); ++i) std::this_thread::sleep_for(std::chrono::microseconds(200));
+            ASSERT_TRUE(entered.load());
         }
         auto pool = runtime::make<ThreadPool>(0, 1, false);
         pool->workPriority = c.workPriority;
@@ -115,6 +129,7 @@ TEST_F(PoolInApplication, MainThreadTurnUsesItsShareOfTheFrame) {
         EXPECT_EQ(pool->get_workIterations(), static_cast<int32_t>(job.callTimes.size()));
 
         release = true;
+        release.notify_all();
         pool = nullptr;
         for (int i = 0; i < 20000 && threaded->__activeJobs->hasNext(); ++i) {
             threaded->__update(16);
