@@ -13,6 +13,42 @@ namespace runtime::json {
 namespace {
 namespace json_detail {
 
+// Thrown by the builder when the text nests too deeply; parse() turns it into a message with
+// the place where the limit was crossed, which the parser's events do not carry.
+struct TooDeep {};
+
+// Line and column (both from 1, the column in bytes) of the container that first takes the
+// nesting past kMaxDepth. The parser read everything before it, so the text up to there is
+// well-formed and brackets inside strings are the only ones to skip.
+std::pair<size_t, size_t> tooDeepAt(std::string_view text) {
+    size_t line = 1, lineStart = 0;
+    int depth = 0;
+    bool inString = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (inString) {
+            if (c == '\\') ++i;
+            else if (c == '"') inString = false;
+            continue;
+        }
+        switch (c) {
+            case '"': inString = true; break;
+            case '\n':
+                ++line;
+                lineStart = i + 1;
+                break;
+            case '[':
+            case '{':
+                if (++depth > kMaxDepth) return {line, i - lineStart + 1};
+                break;
+            case ']':
+            case '}': --depth; break;
+            default: break;
+        }
+    }
+    return {line, text.size() - lineStart + 1};
+}
+
 // Builds Values straight from the parser's events, without an intermediate document, so object
 // keys keep the order they have in the text.
 class ValueBuilder {
@@ -63,9 +99,7 @@ private:
         return true;
     }
     bool open(Value container) {
-        if (static_cast<int>(__stack.size()) >= kMaxDepth) {
-            throw Exception("JSON parse error: nesting deeper than " + std::to_string(kMaxDepth) + " levels");
-        }
+        if (static_cast<int>(__stack.size()) >= kMaxDepth) throw TooDeep{};
         add(container);
         __stack.push_back(std::move(container));
         return true;
@@ -201,7 +235,13 @@ private:
 
 Value parse(std::string_view text) {
     json_detail::ValueBuilder builder;
-    nlohmann::json::sax_parse(text.begin(), text.end(), &builder);
+    try {
+        nlohmann::json::sax_parse(text.begin(), text.end(), &builder);
+    } catch (const json_detail::TooDeep&) {
+        auto [line, column] = json_detail::tooDeepAt(text);
+        throw Exception("JSON parse error at line " + std::to_string(line) + ", column " + std::to_string(column) +
+                        ": nesting deeper than " + std::to_string(kMaxDepth) + " levels");
+    }
     return builder.result();
 }
 
