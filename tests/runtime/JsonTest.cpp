@@ -56,6 +56,7 @@ TEST(Json, BadInputReportsWhereItBroke) {
         {"[1] x", "JSON parse error at line 1, column 5:"},
         {"\"\xFF\"", "JSON parse error at line 1, column 2:"},
         {deep, "JSON parse error at line 2, column 514: nesting deeper than 512 levels"},
+        {"[1,\n 1e400]", "JSON parse error at line 2, column 6: number overflow parsing '1e400'"},
     };
     for (const auto& [text, prefix] : cases) {
         try {
