@@ -83,6 +83,15 @@ struct Link : Tracked {
     Ref<Link> next;
 };
 
+// Hands itself on while being torn down, as a dispose path that notifies others would.
+struct PassesItselfOnInDestructor : Tracked {
+    static inline Object* seen = nullptr;
+    ~PassesItselfOnInDestructor() override {
+        Ref<PassesItselfOnInDestructor> self(this);
+        seen = self.get();
+    }
+};
+
 struct ThrowsAfterSelfRef : Tracked {
     ThrowsAfterSelfRef() {
         Ref<ThrowsAfterSelfRef> self(this);
@@ -91,6 +100,16 @@ struct ThrowsAfterSelfRef : Tracked {
 };
 
 }  // namespace
+
+TEST(Ref, SelfReferenceInDestructorFreesOnce) {
+    Object* raw = nullptr;
+    {
+        auto p = make<PassesItselfOnInDestructor>();
+        raw = p.get();
+    }
+    EXPECT_EQ(PassesItselfOnInDestructor::seen, raw);
+    EXPECT_EQ(Tracked::alive, 0);
+}
 
 TEST(Ref, AssignmentFromInsideTheReleasedObjectAndThrowingConstructor) {
     {
