@@ -13,10 +13,57 @@ namespace runtime::json {
 namespace {
 namespace json_detail {
 
+// Thrown by the builder when the text nests too deeply; parse() turns it into a message with
+// the place where the limit was crossed, which the parser's events do not carry.
+struct TooDeep {};
+
+// " at line L, column C" for byte `offset` of `text` (both from 1, the column in bytes), the
+// form the parser uses for its own errors.
+std::string where(std::string_view text, size_t offset) {
+    offset = std::min(offset, text.size());
+    size_t line = 1, lineStart = 0;
+    for (size_t i = 0; i < offset; ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            lineStart = i + 1;
+        }
+    }
+    return " at line " + std::to_string(line) + ", column " + std::to_string(offset - lineStart + 1);
+}
+
+// Byte offset of the container that first takes the nesting past kMaxDepth. The parser read
+// everything before it, so the text up to there is well-formed and brackets inside strings are
+// the only ones to skip.
+size_t tooDeepAt(std::string_view text) {
+    int depth = 0;
+    bool inString = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (inString) {
+            if (c == '\\') ++i;
+            else if (c == '"') inString = false;
+            continue;
+        }
+        switch (c) {
+            case '"': inString = true; break;
+            case '[':
+            case '{':
+                if (++depth > kMaxDepth) return i;
+                break;
+            case ']':
+            case '}': --depth; break;
+            default: break;
+        }
+    }
+    return text.size();
+}
+
 // Builds Values straight from the parser's events, without an intermediate document, so object
 // keys keep the order they have in the text.
 class ValueBuilder {
 public:
+    explicit ValueBuilder(std::string_view text) : __text(text) {}
+
     using number_integer_t = int64_t;
     using number_unsigned_t = uint64_t;
     using number_float_t = double;
@@ -42,11 +89,15 @@ public:
     bool start_array(size_t) { return open(Value::array()); }
     bool end_array() { return close(); }
 
-    bool parse_error(size_t, const std::string&, const nlohmann::json::exception& ex) {
+    bool parse_error(size_t position, const std::string&, const nlohmann::json::exception& ex) {
         std::string what = ex.what();
         size_t at = what.find("parse error");
-        std::string detail = at == std::string::npos ? ": " + what : what.substr(at + 11);
-        throw Exception("JSON parse error" + detail);
+        if (at != std::string::npos) throw Exception("JSON parse error" + what.substr(at + 11));
+        // Other failures (a number too large for a double) carry neither the place nor plain
+        // text: the position counts the characters read, the last of which is at fault.
+        size_t tag = what.find("] ");
+        std::string reason = tag == std::string::npos ? what : what.substr(tag + 2);
+        throw Exception("JSON parse error" + where(__text, position ? position - 1 : 0) + ": " + reason);
     }
 
     Value result() { return std::move(__root); }
@@ -63,9 +114,7 @@ private:
         return true;
     }
     bool open(Value container) {
-        if (static_cast<int>(__stack.size()) >= kMaxDepth) {
-            throw Exception("JSON parse error: nesting deeper than " + std::to_string(kMaxDepth) + " levels");
-        }
+        if (static_cast<int>(__stack.size()) >= kMaxDepth) throw TooDeep{};
         add(container);
         __stack.push_back(std::move(container));
         return true;
@@ -75,6 +124,7 @@ private:
         return true;
     }
 
+    std::string_view __text;
     Value __root;
     std::vector<Value> __stack;
     std::string __key;
@@ -200,8 +250,13 @@ private:
 }  // namespace
 
 Value parse(std::string_view text) {
-    json_detail::ValueBuilder builder;
-    nlohmann::json::sax_parse(text.begin(), text.end(), &builder);
+    json_detail::ValueBuilder builder(text);
+    try {
+        nlohmann::json::sax_parse(text.begin(), text.end(), &builder);
+    } catch (const json_detail::TooDeep&) {
+        throw Exception("JSON parse error" + json_detail::where(text, json_detail::tooDeepAt(text)) +
+                        ": nesting deeper than " + std::to_string(kMaxDepth) + " levels");
+    }
     return builder.result();
 }
 

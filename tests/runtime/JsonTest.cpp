@@ -46,25 +46,26 @@ TEST(Json, ParsesIntoValuesKeepingKeyOrder) {
 }
 
 TEST(Json, BadInputReportsWhereItBroke) {
-    const std::pair<const char*, const char*> cases[] = {
+    // Too deep: the second line's 512th bracket is the 513th level (the string's brackets do not count).
+    const std::string deep = "{\"k\": \"[[\", \"v\":\n  " + std::string(json::kMaxDepth, '[');
+    const std::pair<std::string, const char*> cases[] = {
         {"{\"a\": 1,\n  \"b\": tru}", "JSON parse error at line 2, column 11:"},
         {"[1, 2", "JSON parse error at line 1, column 6:"},
         {"", "JSON parse error at line 1, column 1:"},
         {"{\"a\" 1}", "JSON parse error at line 1, column 6:"},
         {"[1] x", "JSON parse error at line 1, column 5:"},
         {"\"\xFF\"", "JSON parse error at line 1, column 2:"},
+        {deep, "JSON parse error at line 2, column 514: nesting deeper than 512 levels"},
+        {"[1,\n 1e400]", "JSON parse error at line 2, column 6: number overflow parsing '1e400'"},
     };
     for (const auto& [text, prefix] : cases) {
         try {
             (void)json::parse(text);
-            ADD_FAILURE() << text;
+            ADD_FAILURE() << text.substr(0, 40);
         } catch (const runtime::Exception& e) {
             EXPECT_EQ(e.message().rfind(prefix, 0), 0u) << e.message();
         }
     }
-    std::string deep(json::kMaxDepth + 1, '[');
-    deep += std::string(json::kMaxDepth + 1, ']');
-    EXPECT_THROW((void)json::parse(deep), runtime::Exception);
     std::string fine(json::kMaxDepth, '[');
     fine += std::string(json::kMaxDepth, ']');
     EXPECT_TRUE(json::parse(fine).isArray());

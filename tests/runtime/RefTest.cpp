@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "runtime/Ref.h"
 
 using runtime::make;
@@ -72,5 +74,61 @@ TEST(Ref, UpcastDowncastAndAdopt) {
         auto back = Ref<Object>::adopt(raw);
         EXPECT_EQ(back->refCount(), 2);
     }
+    EXPECT_EQ(Tracked::alive, 0);
+}
+
+namespace {
+
+struct Link : Tracked {
+    Ref<Link> next;
+};
+
+// Hands itself on while being torn down, as a dispose path that notifies others would.
+struct PassesItselfOnInDestructor : Tracked {
+    static inline Object* seen = nullptr;
+    ~PassesItselfOnInDestructor() override {
+        Ref<PassesItselfOnInDestructor> self(this);
+        seen = self.get();
+    }
+};
+
+struct ThrowsAfterSelfRef : Tracked {
+    ThrowsAfterSelfRef() {
+        Ref<ThrowsAfterSelfRef> self(this);
+        throw std::runtime_error("constructor failed");
+    }
+};
+
+}  // namespace
+
+TEST(Ref, SelfReferenceInDestructorFreesOnce) {
+    Object* raw = nullptr;
+    {
+        auto p = make<PassesItselfOnInDestructor>();
+        raw = p.get();
+    }
+    EXPECT_EQ(PassesItselfOnInDestructor::seen, raw);
+    EXPECT_EQ(Tracked::alive, 0);
+}
+
+TEST(Ref, AssignmentFromInsideTheReleasedObjectAndThrowingConstructor) {
+    {
+        // The old target owns the new one: it must be taken before the old one is let go.
+        auto head = make<Link>();
+        head->next = make<Link>();
+        head->next->next = make<Link>();
+        Link* third = head->next->next.get();
+        head = head->next;
+        EXPECT_EQ(Tracked::alive, 2);
+        head = std::move(head->next);
+        EXPECT_EQ(head.get(), third);
+        EXPECT_EQ(head->refCount(), 1);
+        head = std::move(head);  // self-move keeps the object
+        ASSERT_TRUE(head);
+        EXPECT_EQ(Tracked::alive, 1);
+    }
+    EXPECT_EQ(Tracked::alive, 0);
+    // A self-reference dropped before the constructor throws must not free the object twice.
+    EXPECT_THROW((void)make<ThrowsAfterSelfRef>(), std::runtime_error);
     EXPECT_EQ(Tracked::alive, 0);
 }
