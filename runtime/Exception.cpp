@@ -37,6 +37,10 @@ int runMain(const std::function<int()>& body) {
         return reportUncaught(e.toString());
     } catch (const std::exception& e) {
         return reportUncaught(e.what());
+    } catch (const std::string& text) {
+        return reportUncaught(text);
+    } catch (const char* text) {
+        return reportUncaught(text ? text : "null");
     } catch (...) {
         return reportUncaught("Unknown exception");
     }

@@ -12,5 +12,7 @@ TEST(Exception, RunMainReportsUncaughtAndExitsMinusOne) {
     EXPECT_EQ(shown, "Error: boom");
     EXPECT_EQ(runtime::runMain([]() -> int { throw std::runtime_error("std"); }), -1);
     EXPECT_EQ(shown, "Error: std");
+    EXPECT_EQ(runtime::runMain([]() -> int { throw std::string("thrown text"); }), -1);
+    EXPECT_EQ(shown, "Error: thrown text");
     runtime::setFatalReporter(nullptr);
 }
