@@ -294,7 +294,8 @@ public:
 
     // A new instance from constructor arguments in order (missing ones take the defaults).
     [[nodiscard]] Ref<Object> create(Args args = {}) const;
-    // A new instance whose fields are zero, false or null, without running the constructor.
+    // A new instance made without the construction logic: through the class's EmptyInit
+    // constructor when it has one, else its default constructor (member defaults apply).
     [[nodiscard]] Ref<Object> createEmpty() const;
     [[nodiscard]] bool canCreate() const noexcept { return static_cast<bool>(__create); }
     [[nodiscard]] bool canCreateEmpty() const noexcept { return static_cast<bool>(__createEmpty); }

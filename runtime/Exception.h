@@ -18,7 +18,7 @@ public:
 
     [[nodiscard]] const char* what() const noexcept override { return __message.c_str(); }
     [[nodiscard]] const std::string& message() const noexcept { return __message; }
-    // The text an uncaught exception shows; error classes put their name and id in front.
+    // The text an uncaught exception shows; by default its message.
     [[nodiscard]] virtual std::string toString() const { return __message; }
 
 protected:

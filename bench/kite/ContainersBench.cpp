@@ -112,36 +112,31 @@ void BM_StdMultiset_InsertRemove(benchmark::State& state) {
 }
 BENCHMARK(BM_StdMultiset_InsertRemove)->Arg(1000)->Arg(100000);
 
+// Builds a public list by pushing at the end or unshifting at the front.
+template <bool AtEnd>
+void buildPublicList(benchmark::State& state) {
+    Pool pool(state.range(0));
+    for (auto _ : state) {
+        auto list = runtime::make<PubList>();
+        for (auto& p : pool.pubs) {
+            if constexpr (AtEnd) list->push(p.get());
+            else list->unshift(p.get());
+        }
+        benchmark::DoNotOptimize(list->get_length());
+        state.PauseTiming();
+        list = nullptr;
+        state.ResumeTiming();
+    }
+    state.SetComplexityN(state.range(0));
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
 // Every push is an insert, which reports pushmod; the next push's valmod therefore drops the
 // cached last node and walks the whole list to find it again.
-void BM_PublicList_PushBuild(benchmark::State& state) {
-    Pool pool(state.range(0));
-    for (auto _ : state) {
-        auto list = runtime::make<PubList>();
-        for (auto& p : pool.pubs) list->push(p.get());
-        benchmark::DoNotOptimize(list->get_length());
-        state.PauseTiming();
-        list = nullptr;
-        state.ResumeTiming();
-    }
-    state.SetComplexityN(state.range(0));
-    state.SetItemsProcessed(state.iterations() * state.range(0));
-}
+void BM_PublicList_PushBuild(benchmark::State& state) { buildPublicList<true>(state); }
 BENCHMARK(BM_PublicList_PushBuild)->RangeMultiplier(2)->Range(1000, 16000)->Complexity();
 
-void BM_PublicList_UnshiftBuild(benchmark::State& state) {
-    Pool pool(state.range(0));
-    for (auto _ : state) {
-        auto list = runtime::make<PubList>();
-        for (auto& p : pool.pubs) list->unshift(p.get());
-        benchmark::DoNotOptimize(list->get_length());
-        state.PauseTiming();
-        list = nullptr;
-        state.ResumeTiming();
-    }
-    state.SetComplexityN(state.range(0));
-    state.SetItemsProcessed(state.iterations() * state.range(0));
-}
+void BM_PublicList_UnshiftBuild(benchmark::State& state) { buildPublicList<false>(state); }
 BENCHMARK(BM_PublicList_UnshiftBuild)->RangeMultiplier(2)->Range(1000, 16000)->Complexity();
 
 void BM_PublicList_Iterate(benchmark::State& state) {
