@@ -21,6 +21,7 @@ Ref<app::Future> AssetLibrary::load() {
     assetsTotal = 1;
     // The listeners below may complete the promise and so release the last outside reference.
     const Ref<AssetLibrary> self(this);
+    const Ref<app::Promise_wren_utils_AssetLibrary> started = promise;
 
     // A copy: completion handlers of cached assets run inside this walk and add to the maps.
     const std::map<std::string, bool> toPreload = preload;
@@ -33,7 +34,7 @@ Ref<app::Future> AssetLibrary::load() {
         startPreload(id, *kind);
     }
     __assetLoaded(std::nullopt);
-    return promise->future;
+    return started->future;
 }
 
 bool AssetLibrary::startPreload(const std::string& id, const std::string& kind) {
@@ -101,8 +102,11 @@ void AssetLibrary::__assetLoaded(const Text& id) {
         promise->progress(bytesLoaded, bytesTotal);
     } else {
         loaded = true;
-        promise->progress(bytesTotal, bytesTotal);
-        promise->complete(Ref<runtime::Object>(this));
+        // Released once loaded: its future holds this library as its value, so keeping it would
+        // make the two own each other; a loaded library answers `load` with a new settled future.
+        const Ref<app::Promise_wren_utils_AssetLibrary> done = std::move(promise);
+        done->progress(bytesTotal, bytesTotal);
+        done->complete(Ref<runtime::Object>(this));
     }
 }
 

@@ -50,6 +50,7 @@ public:
                     }
                     runtime::Value key = read(depth + 1);
                     if (!key.isString()) throw runtime::Exception("Invalid object key");
+                    if (__pos >= __text.size()) throw runtime::Exception("Invalid object");
                     object.setField(key.asString(), read(depth + 1));
                 }
             }

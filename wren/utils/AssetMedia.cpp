@@ -1,6 +1,8 @@
 #include "wren/utils/AssetMedia.h"
 
+#include <filesystem>
 #include <string_view>
+#include <system_error>
 
 #include "runtime/ClassInfo.h"
 #include "wren/graphics/Image.h"
@@ -41,6 +43,9 @@ runtime::Ref<app::Future> asFuture(const runtime::Value& value) {
 
 runtime::Ref<Bytes> readLocalFile(const std::optional<std::string>& path) {
     auto bytes = path ? Bytes::fromFile(*path) : nullptr;
+    // The byte reader answers null for an empty file too; an empty file still loads.
+    std::error_code ignored;
+    if (!bytes && path && std::filesystem::is_regular_file(*path, ignored)) return Bytes::alloc(0);
     if (!bytes) throw runtime::Exception("Cannot read file: " + (path ? *path : std::string("null")));
     return bytes;
 }
