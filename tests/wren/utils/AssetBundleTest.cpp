@@ -34,7 +34,7 @@ std::vector<uint8_t> bytesFrom(const std::string& s) { return {s.begin(), s.end(
 
 using namespace asset_bundle_test;
 
-TEST(AssetBundle, ReadsEveryKindOfEntryInArchiveOrder) {
+TEST_F(AssetTest, BundleReadsEveryKindOfEntryInArchiveOrder) {
     ZipEntrySpec unsignedDescriptor{"c.txt", bytesFrom("third, described without a signature")};
     unsignedDescriptor.method = 8;
     unsignedDescriptor.descriptor = true;
@@ -69,7 +69,7 @@ TEST(AssetBundle, ReadsEveryKindOfEntryInArchiveOrder) {
     EXPECT_TRUE(heard);
 }
 
-TEST(AssetBundle, HostileArchivesAreRefusedWithTheirFault) {
+TEST_F(AssetTest, HostileBundlesAreRefusedWithTheirFault) {
     const auto good = ZipBuilder().stored("a.txt", "hello").build();
     ZipEntrySpec encrypted{"a", bytesFrom("x")};
     encrypted.flags = 0x1;
@@ -139,7 +139,7 @@ TEST(AssetBundle, HostileArchivesAreRefusedWithTheirFault) {
     }
 }
 
-TEST(AssetBundle, EntryCountAndTotalSizeAreLimited) {
+TEST_F(AssetTest, BundleEntryCountAndTotalSizeAreLimited) {
     ZipBuilder many;
     for (int i = 0; i < 20; ++i) many.stored("f" + std::to_string(i), "x");
     const auto archive = many.build();
