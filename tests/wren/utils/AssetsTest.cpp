@@ -6,6 +6,7 @@
 #include "AssetTestClasses.h"
 #include "TinyPng.h"
 #include "ZipBuilder.h"
+#include "runtime/Json.h"
 #include "wren/utils/AssetCache.h"
 #include "wren/utils/Preloader.h"
 
@@ -276,10 +277,40 @@ TEST_F(AssetTest, LibraryLoadingFailures) {
         EXPECT_EQ(future->error.toString(), c.failure);
     }
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "[wren.utils.AssetLibrary] WARNING: Could not find library type: test.assets.Gadget\n");
-    EXPECT_EQ(errorOf([] { (void)Assets::loadLibrary(std::string("escape")); }),
-              R"(Refused asset path "../../etc/passwd": outside the library root)");
-    EXPECT_NE(errorOf([] { (void)Assets::loadLibrary(std::string("bad")); }).find("JSON parse error"), std::string::npos);
-    EXPECT_EQ(errorOf([] { (void)Assets::loadLibrary(std::string("corrupt")); }), "Invalid zip archive: truncated header at byte 0");
+    // Hostile manifests and bundles raise their reader's error where they are read.
+    write("absolute.json", R"({"assets": [{"id": "x", "path": "/etc/passwd"}]})");
+    Assets::libraryPaths["absolute"] = (dir / "absolute.json").string();
+    testsupport::ZipEntrySpec bomb("bomb", std::vector<uint8_t>(10, 'A'));
+    bomb.method = 8;
+    bomb.rawData = testsupport::deflateBomb(4000);
+    testsupport::ZipEntrySpec badCrc("a.txt", {'h', 'i'});
+    badCrc.crc = 7;
+    const auto good = testsupport::ZipBuilder().stored("a.txt", "hello").build();
+    Assets::bundlePaths["bomb"] = write("bomb.zip", testsupport::ZipBuilder().add(bomb).build());
+    Assets::bundlePaths["crc"] = write("crc.zip", testsupport::ZipBuilder().add(badCrc).build());
+    Assets::bundlePaths["truncated"] = write("truncated.zip", std::vector<uint8_t>(good.begin(), good.begin() + 38));
+    std::string jsonError;
+    try {
+        (void)runtime::json::parse(R"({"assets": [)");
+    } catch (const runtime::Exception& e) {
+        jsonError = e.message();
+    }
+    const std::pair<const char*, std::string> raised[] = {
+        {"escape", R"(Refused asset path "../../etc/passwd": outside the library root)"},
+        {"absolute", R"(Refused asset path "/etc/passwd": absolute path)"},
+        {"bad", jsonError},
+        {"corrupt", "Invalid zip archive: truncated header at byte 0"},
+        {"bomb", "Invalid zip archive: entry \"bomb\" holds 1032001 bytes, not 10"},
+        {"crc", "Invalid zip archive: CRC mismatch in entry \"a.txt\""},
+        {"truncated", "Invalid zip archive: entry \"a.txt\" is truncated"},
+    };
+    const auto cacheBefore = Assets::cache;
+    for (const auto& [name, error] : raised) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(errorOf([&] { (void)Assets::loadLibrary(std::string(name)); }), error);
+    }
+    EXPECT_EQ(Assets::cache, cacheBefore);
+    EXPECT_TRUE(Assets::cache->image.empty());
     EXPECT_TRUE(Assets::libraries.empty());
 
     // A preloader logs a failed library as an error, which the logger throws.
@@ -298,6 +329,20 @@ TEST_F(AssetTest, BundlesAndBundleFolders) {
     write("folder.bundle/library.json", R"({"assets": [{"id": "b", "path": "b.txt", "type": "TEXT", "preload": true}]})");
     write("folder.bundle/b.txt", "from the folder");
     Assets::bundlePaths["packed"] = (dir / "packed.zip").string();
+    Log::level = 5;
+    auto preloader = runtime::make<Preloader>();
+    std::vector<std::string> heard;
+    preloader->onProgress->add([&](int32_t a, int32_t b) { heard.push_back(std::to_string(a) + "/" + std::to_string(b)); });
+    testing::internal::CaptureStdout();
+    preloader->addLibraryName("packed");
+    preloader->load();
+    EXPECT_EQ(lines(testing::internal::GetCapturedStdout()),
+              (std::vector<std::string>{"[wren.utils.Preloader] Preloading asset library: packed",
+                                        "[wren.utils.Preloader] Loaded asset library: packed [1/1]",
+                                        "[wren.utils.Preloader] Preload complete"}));
+    EXPECT_EQ(heard, (std::vector<std::string>{"0/200", "200/200"}));
+    EXPECT_TRUE(preloader->complete);
+    Log::level = 3;
     EXPECT_TRUE(Assets::loadLibrary(std::string("packed"))->isComplete);
     EXPECT_EQ(Assets::getText("packed:a"), "from the archive");
     const std::string folder = (dir / "folder.bundle").string();
