@@ -1,10 +1,63 @@
-#include "MediaTestSupport.h"
+// Generated sound files for the tests: RIFF WAVE and Ogg Vorbis sine tones, and a measure of a
+// tone's strength in decoded samples.
+#pragma once
 
+#include <gtest/gtest.h>
 #include <vorbis/vorbisenc.h>
 
-namespace media_test {
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <span>
+#include <vector>
 
-std::vector<uint8_t> makeVorbis(int channels, int rate, int frames) {
+namespace testsupport {
+
+inline void putU16(std::vector<uint8_t>& out, uint32_t v) {
+    out.push_back(static_cast<uint8_t>(v));
+    out.push_back(static_cast<uint8_t>(v >> 8));
+}
+inline void putU32(std::vector<uint8_t>& out, uint32_t v) {
+    putU16(out, v & 0xFFFF);
+    putU16(out, v >> 16);
+}
+inline void putTag(std::vector<uint8_t>& out, const char* tag) { out.insert(out.end(), tag, tag + 4); }
+
+// A RIFF WAVE file of a sine tone; `formatTag` other than 1 makes files the decoder must refuse.
+inline std::vector<uint8_t> makeWave(int channels, int bits, int rate, int frames, int formatTag = 1, double hz = 440.0) {
+    std::vector<uint8_t> pcm;
+    for (int f = 0; f < frames; ++f) {
+        const double s = std::sin(2.0 * M_PI * hz * f / rate) * 0.5;
+        for (int c = 0; c < channels; ++c) {
+            if (bits == 8) {
+                pcm.push_back(static_cast<uint8_t>(128 + std::lround(s * 127)));
+            } else {
+                const auto v = static_cast<int32_t>(std::lround(s * 32767));
+                for (int b = 0; b < bits / 8; ++b) pcm.push_back(static_cast<uint8_t>((v << (bits - 16)) >> (8 * b)));
+            }
+        }
+    }
+    std::vector<uint8_t> out;
+    putTag(out, "RIFF");
+    putU32(out, static_cast<uint32_t>(36 + pcm.size()));
+    putTag(out, "WAVE");
+    putTag(out, "fmt ");
+    putU32(out, 16);
+    putU16(out, static_cast<uint32_t>(formatTag));
+    putU16(out, static_cast<uint32_t>(channels));
+    putU32(out, static_cast<uint32_t>(rate));
+    putU32(out, static_cast<uint32_t>(rate * channels * bits / 8));
+    putU16(out, static_cast<uint32_t>(channels * bits / 8));
+    putU16(out, static_cast<uint32_t>(bits));
+    putTag(out, "data");
+    putU32(out, static_cast<uint32_t>(pcm.size()));
+    out.insert(out.end(), pcm.begin(), pcm.end());
+    return out;
+}
+
+
+// An Ogg Vorbis stream of a sine tone, encoded here with libvorbisenc.
+inline std::vector<uint8_t> makeVorbis(int channels, int rate, int frames) {
     vorbis_info info;
     vorbis_info_init(&info);
     EXPECT_EQ(vorbis_encode_init_vbr(&info, channels, rate, 0.4f), 0);
@@ -64,7 +117,8 @@ std::vector<uint8_t> makeVorbis(int channels, int rate, int frames) {
     return out;
 }
 
-double tonePower(std::span<const int16_t> samples, int channels, int rate, double hz) {
+// Interleaved 16-bit samples → the strength of `hz` in them (Goertzel power per sample).
+inline double tonePower(std::span<const int16_t> samples, int channels, int rate, double hz) {
     const double k = 2.0 * std::cos(2.0 * M_PI * hz / rate);
     double s1 = 0, s2 = 0;
     size_t n = 0;
@@ -77,4 +131,4 @@ double tonePower(std::span<const int16_t> samples, int channels, int rate, doubl
     return (s1 * s1 + s2 * s2 - k * s1 * s2) / static_cast<double>(n * n);
 }
 
-}  // namespace media_test
+}  // namespace testsupport
