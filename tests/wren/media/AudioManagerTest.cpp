@@ -7,6 +7,7 @@
 #include "wren/media/OpenALAudioContext.h"
 #include "wren/media/openal/AL.h"
 #include "wren/media/openal/ALC.h"
+#include "wren/ui/Window.h"
 
 using audio_test::AudioTest;
 using runtime::Value;
@@ -121,4 +122,43 @@ TEST_F(AudioTest, ApplicationShutsAudioDownAtExit) {
     backend.exit();
     EXPECT_FALSE(AudioManager::context);
     EXPECT_TRUE(ALC::getCurrentContext().isNull());
+}
+
+namespace audio_manager_test {
+
+struct Order {
+    static inline std::vector<std::string> log;
+    static void suspend(const Value&) { log.emplace_back("suspend context"); }
+    static void pause(const Value&) { log.emplace_back("pause device"); }
+    static void resume(const Value&) { log.emplace_back("resume device"); }
+    static void process(const Value&) { log.emplace_back("process context"); }
+};
+
+}  // namespace audio_manager_test
+
+TEST_F(AudioTest, WindowActivationSuspendsAndResumesAfterItsListeners) {
+    using audio_manager_test::Order;
+    Value attributes = Value::object();
+    Value context = Value::object();
+    context.setField("hardware", false);
+    attributes.setField("context", context);
+    attributes.setField("hidden", true);
+    auto window = runtime::make<wren::ui::Window>(app.get(), attributes);
+    app->__addWindow(window);
+    Order::log.clear();
+    replaceSlot("wren_alc_suspend_context", &Order::suspend);
+    replaceSlot("wren_alc_pause_device", &Order::pause);
+    replaceSlot("wren_alc_resume_device", &Order::resume);
+    replaceSlot("wren_alc_process_context", &Order::process);
+    window->onDeactivate->add([] { Order::log.emplace_back("deactivate listener"); });
+    window->onActivate->add([] { Order::log.emplace_back("activate listener"); });
+
+    auto& backend = *app->__backend;
+    backend.windowEventInfo->windowID = window->id;
+    backend.windowEventInfo->type = 2;
+    backend.handleWindowEvent();
+    backend.windowEventInfo->type = 0;
+    backend.handleWindowEvent();
+    EXPECT_EQ(Order::log, (std::vector<std::string>{"deactivate listener", "suspend context", "pause device", "activate listener",
+                                                    "resume device", "process context"}));
 }
