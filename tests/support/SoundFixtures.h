@@ -1,8 +1,7 @@
-// Generated sound files for the tests: RIFF WAVE and Ogg Vorbis sine tones, and a measure of a
+// Generated sound files for the tests and benchmarks: RIFF WAVE and Ogg Vorbis sine tones, and a measure of a
 // tone's strength in decoded samples.
 #pragma once
 
-#include <gtest/gtest.h>
 #include <vorbis/vorbisenc.h>
 
 #include <algorithm>
@@ -60,7 +59,10 @@ inline std::vector<uint8_t> makeWave(int channels, int bits, int rate, int frame
 inline std::vector<uint8_t> makeVorbis(int channels, int rate, int frames) {
     vorbis_info info;
     vorbis_info_init(&info);
-    EXPECT_EQ(vorbis_encode_init_vbr(&info, channels, rate, 0.4f), 0);
+    if (vorbis_encode_init_vbr(&info, channels, rate, 0.4f) != 0) {
+        vorbis_info_clear(&info);
+        return {};
+    }
     vorbis_comment comment;
     vorbis_comment_init(&comment);
     vorbis_dsp_state dsp;
