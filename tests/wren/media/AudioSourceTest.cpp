@@ -299,6 +299,28 @@ TEST_F(AudioSourceTest, StreamedVorbisRefillsItsRingFromTheFile) {
     EXPECT_EQ(completions, 0);
 }
 
+// Half a second of stream fills two of the three buffers. Decode positions count frames and the
+// stream's length counts bytes; compared as bytes, no silent chunk is queued past the end, and a
+// seek takes off exactly what is queued before it queues again.
+TEST_F(AudioSourceTest, ShortStreamQueuesOnlyItsData) {
+    auto stream = native::vorbis::VorbisStream::openBytes(testsupport::makeVorbis(2, 44100, 22050));
+    ASSERT_TRUE(stream);
+    auto buffer = layout(2, 16, 44100);
+    buffer->__srcVorbisFile = runtime::make<wren::media::vorbis::VorbisFile>(Value(stream));
+    auto src = runtime::make<AudioSource>(buffer);
+    auto& engine = *src->__backend;
+    src->play();
+    const Value handle = engine.handle;
+    auto queued = [&] { return Watch::realGetSourcei(handle, AL_BUFFERS_QUEUED).toInt32(); };
+    EXPECT_EQ(queued(), 2);
+    src->set_currentTime(0);
+    EXPECT_EQ(queued(), 2);
+    ASSERT_TRUE(audio_test::eventually([&] { return Watch::realGetSourcei(handle, AL_BUFFERS_PROCESSED).toInt32() > 0; }));
+    engine.streamTimer_onRun();
+    EXPECT_EQ(queued(), 2) << "nothing is taken off or refilled once the data is all queued";
+    EXPECT_EQ(buffer->__srcVorbisFile->pcmTell(), 22050);
+}
+
 TEST_F(AudioSourceTest, SuspendAndResumeKeepThePlayingPosition) {
     // OpenAL's own offsets here.
     NativeCFFI::__setSlot("wren_al_get_sourcei", reinterpret_cast<runtime::native::AnyFunction>(Watch::realGetSourcei));

@@ -26,6 +26,7 @@ class AL : public runtime::Object {
     static constexpr int32_t SOURCE_STATE = 0x1010;
     static constexpr int32_t PLAYING = 0x1012;
     static constexpr int32_t STOPPED = 0x1014;
+    static constexpr int32_t BUFFERS_QUEUED = 0x1015;
     static constexpr int32_t BUFFERS_PROCESSED = 0x1016;
     static constexpr int32_t SEC_OFFSET = 0x1024;
     static constexpr int32_t BYTE_OFFSET = 0x1026;

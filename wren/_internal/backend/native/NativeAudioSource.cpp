@@ -217,7 +217,12 @@ int32_t NativeAudioSource::setCurrentTime(int32_t value) {
         if (stream) {
             AL::sourceStop(handle);
             if (auto file = vorbisFile()) file->timeSeek(wrapAdd(value, parentOffset()) / 1000.0);
-            (void)AL::sourceUnqueueBuffers(handle, STREAM_NUM_BUFFERS);
+            // Everything queued is taken off: OpenAL refuses to unqueue more buffers than the
+            // queue holds (a short sound, or the end of one, queues fewer than the ring), and the
+            // refill below would then queue the same buffers a second time.
+            const Value queued = AL::getSourcei(handle, AL::BUFFERS_QUEUED);
+            const int32_t count = queued.isNumber() ? std::min(queued.toInt32(), STREAM_NUM_BUFFERS) : STREAM_NUM_BUFFERS;
+            if (count > 0) (void)AL::sourceUnqueueBuffers(handle, count);
             refillBuffers(buffers);
             if (playing) AL::sourcePlay(handle);
         } else if (parent && parent->buffer) {
