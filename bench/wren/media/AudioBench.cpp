@@ -30,6 +30,7 @@ constexpr int kFrames = 441000;
 void BM_DecodeWave(benchmark::State& state) {
     wren::_internal::backend::native::NativeCFFI::__init();
     auto bytes = bytesOf(testsupport::makeWave(2, 16, 44100, kFrames));
+    if (!AudioBuffer::fromBytes(bytes)) state.SkipWithError("the sound does not decode");
     for (auto _ : state) benchmark::DoNotOptimize(AudioBuffer::fromBytes(bytes));
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kFrames * 4);
 }
@@ -38,6 +39,7 @@ BENCHMARK(BM_DecodeWave)->Unit(benchmark::kMillisecond);
 void BM_DecodeVorbis(benchmark::State& state) {
     wren::_internal::backend::native::NativeCFFI::__init();
     auto bytes = bytesOf(testsupport::makeVorbis(2, 44100, kFrames));
+    if (!AudioBuffer::fromBytes(bytes)) state.SkipWithError("the sound does not decode");
     for (auto _ : state) benchmark::DoNotOptimize(AudioBuffer::fromBytes(bytes));
     // Counted in decoded PCM bytes, like the WAVE figure.
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kFrames * 4);
