@@ -30,7 +30,15 @@ Ref<AssetBundle> AssetBundle::fromBytes(const Ref<Bytes>& bytes) {
 Ref<app::Future> AssetBundle::loadFromBytes(const Ref<Bytes>& bytes) { return app::Future::withValue(Value(fromBytes(bytes))); }
 
 Ref<app::Future> AssetBundle::loadFromFile(const std::optional<std::string>& path) {
-    return asset_media::bytesLoadFromFile(path)->then([](const Value& bytes) { return loadFromBytes(bytes.as<Bytes>()); });
+    return Bytes::loadFromFile(path)->then([](const Value& bytes) {
+        // Read in the loader's update: an archive it refuses fails the future with the reader's
+        // text rather than escape into the loader, which would never finish its job.
+        try {
+            return loadFromBytes(bytes.as<Bytes>());
+        } catch (const runtime::Exception& e) {
+            return app::Future::withError(Value(e.message()));
+        }
+    });
 }
 
 Ref<AssetBundle> AssetBundle::__extractBundle(const Bytes& input) {

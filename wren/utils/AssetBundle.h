@@ -24,6 +24,7 @@ public:
     [[nodiscard]] static runtime::Ref<AssetBundle> fromBytes(const runtime::Ref<Bytes>& bytes);
     // An already settled future of `fromBytes`.
     [[nodiscard]] static runtime::Ref<app::Future> loadFromBytes(const runtime::Ref<Bytes>& bytes);
+    // Fails with the file loader's error, or with the reader's text for an archive it refuses.
     [[nodiscard]] static runtime::Ref<app::Future> loadFromFile(const std::optional<std::string>& path);
     [[nodiscard]] static runtime::Ref<AssetBundle> __extractBundle(const Bytes& input);
 

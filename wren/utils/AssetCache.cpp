@@ -1,6 +1,5 @@
 #include "wren/utils/AssetCache.h"
 
-#include "wren/utils/AssetMedia.h"
 
 namespace wren::utils {
 
@@ -49,10 +48,9 @@ void AssetCache::set(const std::string& id, const std::optional<std::string>& ty
         if (!picture) throw runtime::Exception("Cannot cache non-Image asset: " + asset.toString() + " as Image");
         image[id] = picture;
     } else if (type == "MUSIC" || type == "SOUND") {
-        if (!asset_media::isAudioBuffer(asset)) {
-            throw runtime::Exception("Cannot cache non-AudioBuffer asset: " + asset.toString() + " as AudioBuffer");
-        }
-        audio[id] = asset;
+        auto sound = asset.as<media::AudioBuffer>();
+        if (!sound) throw runtime::Exception("Cannot cache non-AudioBuffer asset: " + asset.toString() + " as AudioBuffer");
+        audio[id] = sound;
     } else {
         throw runtime::Exception((type ? *type : std::string("null")) + " assets are not cachable");
     }

@@ -11,6 +11,7 @@
 #include "runtime/ClassInfo.h"
 #include "runtime/Value.h"
 #include "wren/graphics/Image.h"
+#include "wren/media/AudioBuffer.h"
 
 namespace wren::utils {
 
@@ -26,7 +27,7 @@ public:
     void set(const std::string& id, const std::optional<std::string>& type, const runtime::Value& asset);
 
     // Sounds of both kinds ("SOUND" and "MUSIC").
-    std::map<std::string, runtime::Value> audio;
+    std::map<std::string, runtime::Ref<media::AudioBuffer>> audio;
     bool enabled = true;
     std::map<std::string, runtime::Ref<graphics::Image>> image;
     std::map<std::string, runtime::Value> font;

@@ -278,9 +278,9 @@ bool AssetLibrary::exists(const std::string& id, const Text& type) {
 
 Value AssetLibrary::getAsset(const std::string& id, const Text& type) {
     if (type == "BINARY") return Value(getBytes(id));
-    if (type == "FONT") return getFont(id);
+    if (type == "FONT") return Value(getFont(id));
     if (type == "IMAGE") return Value(getImage(id));
-    if (type == "MUSIC" || type == "SOUND") return getAudioBuffer(id);
+    if (type == "MUSIC" || type == "SOUND") return Value(getAudioBuffer(id));
     if (type == "TEMPLATE") throw runtime::Exception("Not sure how to get template: " + id);
     if (type == "TEXT") return runtime::toValue(getText(id));
     throw runtime::Exception("Unknown asset type: " + type.value_or("null"));
@@ -292,10 +292,10 @@ Value AssetLibrary::embeddedInstance(const std::string& id) const {
     return Value(it->second->create());
 }
 
-Value AssetLibrary::getAudioBuffer(const std::string& id) {
+Ref<media::AudioBuffer> AssetLibrary::getAudioBuffer(const std::string& id) {
     if (auto it = cachedAudioBuffers.find(id); it != cachedAudioBuffers.end()) return it->second;
-    if (classTypes.contains(id)) return asset_media::audioFromBytes(runtime::strictCast<Bytes>(embeddedInstance(id)));
-    return asset_media::audioFromFile(getPath(id));
+    if (classTypes.contains(id)) return media::AudioBuffer::fromBytes(runtime::strictCast<Bytes>(embeddedInstance(id)));
+    return media::AudioBuffer::fromFile(getPath(id));
 }
 
 Ref<Bytes> AssetLibrary::getBytes(const std::string& id) {
@@ -310,14 +310,10 @@ Ref<Bytes> AssetLibrary::getBytes(const std::string& id) {
     return path ? Bytes::fromFile(*path) : nullptr;
 }
 
-Value AssetLibrary::getFont(const std::string& id) {
+Ref<text::Font> AssetLibrary::getFont(const std::string& id) {
     if (auto it = cachedFonts.find(id); it != cachedFonts.end()) return it->second;
-    if (classTypes.contains(id)) {
-        Value instance = embeddedInstance(id);
-        if (!instance.isNull() && !asset_media::isFont(instance)) throw runtime::Exception("Invalid Cast");
-        return instance;
-    }
-    return asset_media::fontFromFile(getPath(id));
+    if (classTypes.contains(id)) return runtime::strictCast<text::Font>(embeddedInstance(id));
+    return text::Font::fromFile(getPath(id));
 }
 
 Ref<graphics::Image> AssetLibrary::getImage(const std::string& id) {
@@ -387,11 +383,11 @@ void AssetLibrary::__fromBundle(const Ref<AssetBundle>& bundle, const Ref<AssetM
         }
         const Text type = fieldText(entry, "type");
         if (type == "FONT") {
-            cachedFonts[*id] = asset_media::fontFromBytes(bytes);
+            cachedFonts[*id] = text::Font::fromBytes(bytes);
         } else if (type == "IMAGE") {
             cachedImages[*id] = graphics::Image::fromBytes(bytes);
         } else if (type == "MUSIC" || type == "SOUND") {
-            cachedAudioBuffers[*id] = asset_media::audioFromBytes(bytes);
+            cachedAudioBuffers[*id] = media::AudioBuffer::fromBytes(bytes);
         } else if (type == "TEXT") {
             cachedText[*id] = bytes ? Text(asset_media::bytesToString(*bytes)) : std::nullopt;
         } else {

@@ -19,6 +19,8 @@
 #include "wren/app/Future.h"
 #include "wren/app/Promise.h"
 #include "wren/graphics/Image.h"
+#include "wren/media/AudioBuffer.h"
+#include "wren/text/Font.h"
 #include "wren/utils/Bytes.h"
 
 namespace wren::utils {
@@ -45,9 +47,9 @@ public:
     [[nodiscard]] virtual bool exists(const std::string& id, const Text& type);
     // Throws "Not sure how to get template: " + id and "Unknown asset type: " + type.
     [[nodiscard]] virtual runtime::Value getAsset(const std::string& id, const Text& type);
-    [[nodiscard]] virtual runtime::Value getAudioBuffer(const std::string& id);
+    [[nodiscard]] virtual runtime::Ref<media::AudioBuffer> getAudioBuffer(const std::string& id);
     [[nodiscard]] virtual runtime::Ref<Bytes> getBytes(const std::string& id);
-    [[nodiscard]] virtual runtime::Value getFont(const std::string& id);
+    [[nodiscard]] virtual runtime::Ref<text::Font> getFont(const std::string& id);
     [[nodiscard]] virtual runtime::Ref<graphics::Image> getImage(const std::string& id);
     [[nodiscard]] virtual Text getPath(const std::string& id);
     [[nodiscard]] virtual Text getText(const std::string& id);
@@ -68,10 +70,10 @@ public:
     void __assetLoaded(const Text& id);
     void load_onError(const std::string& id, const runtime::Value& message);
     void load_onProgress(const std::string& id, int32_t bytesLoaded, int32_t bytesTotal);
-    void loadAudioBuffer_onComplete(const std::string& id, const runtime::Value& audioBuffer);
+    void loadAudioBuffer_onComplete(const std::string& id, const runtime::Ref<media::AudioBuffer>& audioBuffer);
     void loadAudioBuffer_onError(const std::string& id, const runtime::Value& message);
     void loadBytes_onComplete(const std::string& id, const runtime::Ref<Bytes>& bytes);
-    void loadFont_onComplete(const std::string& id, const runtime::Value& font);
+    void loadFont_onComplete(const std::string& id, const runtime::Ref<text::Font>& font);
     void loadImage_onComplete(const std::string& id, const runtime::Ref<graphics::Image>& image);
     void loadText_onComplete(const std::string& id, const Text& text);
 
@@ -88,9 +90,9 @@ public:
     int32_t bytesLoaded = 0;
     std::optional<std::map<std::string, int32_t>> bytesLoadedCache;
     int32_t bytesTotal = 0;
-    std::map<std::string, runtime::Value> cachedAudioBuffers;
+    std::map<std::string, runtime::Ref<media::AudioBuffer>> cachedAudioBuffers;
     std::map<std::string, runtime::Ref<Bytes>> cachedBytes;
-    std::map<std::string, runtime::Value> cachedFonts;
+    std::map<std::string, runtime::Ref<text::Font>> cachedFonts;
     std::map<std::string, runtime::Ref<graphics::Image>> cachedImages;
     std::map<std::string, Text> cachedText;
     // A null entry stands for a class name that names no embedded asset class.

@@ -43,11 +43,11 @@ bool AssetLibrary::startPreload(const std::string& id, const std::string& kind) 
     auto completion = [&]() -> app::Future::Listener {
         if (kind == "BINARY") return [self, id](const Value& v) { self->loadBytes_onComplete(id, v.as<Bytes>()); };
         if (kind == "FONT") {
-            return [self, id](const Value& v) { self->loadFont_onComplete(id, asset_media::isFont(v) ? v : Value()); };
+            return [self, id](const Value& v) { self->loadFont_onComplete(id, v.as<text::Font>()); };
         }
         if (kind == "IMAGE") return [self, id](const Value& v) { self->loadImage_onComplete(id, v.as<graphics::Image>()); };
         if (kind == "MUSIC" || kind == "SOUND") {
-            return [self, id](const Value& v) { self->loadAudioBuffer_onComplete(id, asset_media::isAudioBuffer(v) ? v : Value()); };
+            return [self, id](const Value& v) { self->loadAudioBuffer_onComplete(id, v.as<media::AudioBuffer>()); };
         }
         if (kind == "TEXT") {
             return [self, id](const Value& v) { self->loadText_onComplete(id, v.isNull() ? Text() : Text(v.toString())); };
@@ -143,7 +143,7 @@ void AssetLibrary::load_onError(const std::string& id, const Value& message) {
 
 void AssetLibrary::loadAudioBuffer_onError(const std::string& id, const Value& message) { load_onError(id, message); }
 
-void AssetLibrary::loadAudioBuffer_onComplete(const std::string& id, const Value& audioBuffer) {
+void AssetLibrary::loadAudioBuffer_onComplete(const std::string& id, const Ref<media::AudioBuffer>& audioBuffer) {
     cachedAudioBuffers[id] = audioBuffer;
     if (auto group = pathGroups.find(id); group != pathGroups.end()) {
         for (const auto& [other, otherPaths] : pathGroups) {
@@ -162,7 +162,7 @@ void AssetLibrary::loadBytes_onComplete(const std::string& id, const Ref<Bytes>&
     __assetLoaded(id);
 }
 
-void AssetLibrary::loadFont_onComplete(const std::string& id, const Value& font) {
+void AssetLibrary::loadFont_onComplete(const std::string& id, const Ref<text::Font>& font) {
     cachedFonts[id] = font;
     __assetLoaded(id);
 }
@@ -178,28 +178,25 @@ void AssetLibrary::loadText_onComplete(const std::string& id, const Text& text) 
 }
 
 Ref<app::Future> AssetLibrary::loadAudioBuffer(const std::string& id) {
-    if (auto it = cachedAudioBuffers.find(id); it != cachedAudioBuffers.end()) return app::Future::withValue(it->second);
+    if (auto it = cachedAudioBuffers.find(id); it != cachedAudioBuffers.end()) return app::Future::withValue(Value(it->second));
     if (classTypes.contains(id)) {
-        return app::Future::withValue(asset_media::audioFromBytes(runtime::strictCast<Bytes>(embeddedInstance(id))));
+        return app::Future::withValue(Value(media::AudioBuffer::fromBytes(runtime::strictCast<Bytes>(embeddedInstance(id)))));
     }
-    if (auto group = pathGroups.find(id); group != pathGroups.end()) return asset_media::audioLoadFromFiles(group->second);
+    if (auto group = pathGroups.find(id); group != pathGroups.end()) return media::AudioBuffer::loadFromFiles(group->second);
     auto path = paths.find(id);
-    return asset_media::audioLoadFromFile(path == paths.end() ? Text() : Text(path->second));
+    return media::AudioBuffer::loadFromFile(path == paths.end() ? Text() : Text(path->second));
 }
 
 Ref<app::Future> AssetLibrary::loadBytes(const std::string& id) {
     if (auto it = cachedBytes.find(id); it != cachedBytes.end()) return app::Future::withValue(Value(it->second));
     if (classTypes.contains(id)) return app::Future::withValue(embeddedInstance(id));
-    return asset_media::bytesLoadFromFile(getPath(id));
+    return Bytes::loadFromFile(getPath(id));
 }
 
 Ref<app::Future> AssetLibrary::loadFont(const std::string& id) {
-    if (auto it = cachedFonts.find(id); it != cachedFonts.end()) return app::Future::withValue(it->second);
-    if (classTypes.contains(id)) {
-        Value instance = embeddedInstance(id);
-        return app::Future::withValue(asset_media::isFont(instance) ? instance : Value());
-    }
-    return asset_media::fontLoadFromFile(getPath(id));
+    if (auto it = cachedFonts.find(id); it != cachedFonts.end()) return app::Future::withValue(Value(it->second));
+    if (classTypes.contains(id)) return app::Future::withValue(Value(embeddedInstance(id).as<text::Font>()));
+    return text::Font::loadFromFile(getPath(id));
 }
 
 Ref<app::Future> AssetLibrary::loadImage(const std::string& id) {
@@ -214,7 +211,7 @@ Ref<app::Future> AssetLibrary::loadImage(const std::string& id) {
             return app::Future::withValue(Value(image));
         });
     }
-    return asset_media::imageLoadFromFile(getPath(id));
+    return graphics::Image::loadFromFile(getPath(id));
 }
 
 Ref<app::Future> AssetLibrary::loadText(const std::string& id) {

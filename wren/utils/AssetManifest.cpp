@@ -262,9 +262,18 @@ runtime::Ref<app::Future> AssetManifest::loadFromFile(const std::optional<std::s
     if (!resolved) return nullptr;
     const std::optional<std::string> root = __resolveRootPath(rootPath, resolved);
     auto promise = runtime::make<app::Promise>();
-    asset_media::bytesLoadFromFile(resolved)
+    Bytes::loadFromFile(resolved)
         ->onComplete([promise, root](const runtime::Value& bytes) {
-            promise->complete(runtime::Value(fromBytes(bytes.as<Bytes>(), root)));
+            // The file arrives in the loader's update: a reader error fails this future with its
+            // text rather than escape into the loader, which would never finish its job.
+            runtime::Ref<AssetManifest> manifest;
+            try {
+                manifest = fromBytes(bytes.as<Bytes>(), root);
+            } catch (const runtime::Exception& e) {
+                promise->error(runtime::Value(e.message()));
+                return;
+            }
+            promise->complete(runtime::Value(manifest));
         })
         ->onError(promise->errorListener());
     return promise->future;

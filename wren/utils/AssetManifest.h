@@ -29,6 +29,7 @@ public:
     [[nodiscard]] static runtime::Ref<AssetManifest> fromBytes(const runtime::Ref<Bytes>& bytes,
                                                                const std::optional<std::string>& rootPath);
     // A future of the manifest read from the file (its value may be null); null when the path is.
+    // It fails with the file loader's error, or with the reader's text for malformed content.
     [[nodiscard]] static runtime::Ref<app::Future> loadFromFile(const std::optional<std::string>& path,
                                                                 const std::optional<std::string>& rootPath = std::nullopt);
 

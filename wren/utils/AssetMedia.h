@@ -1,37 +1,19 @@
-// The asset system's road to the media kinds it serves but does not own: sounds
-// (`wren.media.AudioBuffer`), fonts (`wren.text.Font`) and the asynchronous file and network
-// loaders of bytes, images and text. Each kind is reached through the class registry by its
-// dotted name, so a kind's class takes over here as soon as it is linked and registered.
-// Until a loader is registered, local files are read in place and the future settles at once;
-// sounds and fonts without their class decode to null and fail to load.
+// What the asset system needs of the loaders it does not own: the text request and UTF-8
+// decoding of whole buffers. Text loads through `wren.net.HTTPRequest` (reached by name, as a
+// text request made with no address) once that class is registered; until then through the
+// byte loader, decoded as UTF-8.
 #pragma once
 
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "runtime/Ref.h"
-#include "runtime/Value.h"
 #include "wren/app/Future.h"
 #include "wren/utils/Bytes.h"
 
 namespace wren::utils::asset_media {
 
-[[nodiscard]] bool isAudioBuffer(const runtime::Value& value);
-[[nodiscard]] bool isFont(const runtime::Value& value);
-
-[[nodiscard]] runtime::Value audioFromBytes(const runtime::Ref<Bytes>& bytes);
-[[nodiscard]] runtime::Value audioFromFile(const std::optional<std::string>& path);
-[[nodiscard]] runtime::Ref<app::Future> audioLoadFromFile(const std::optional<std::string>& path);
-[[nodiscard]] runtime::Ref<app::Future> audioLoadFromFiles(const std::vector<std::string>& paths);
-
-[[nodiscard]] runtime::Value fontFromBytes(const runtime::Ref<Bytes>& bytes);
-[[nodiscard]] runtime::Value fontFromFile(const std::optional<std::string>& path);
-[[nodiscard]] runtime::Ref<app::Future> fontLoadFromFile(const std::optional<std::string>& path);
-
-// `wren.utils.Bytes.loadFromFile`, `wren.graphics.Image.loadFromFile` and a text request's `load`.
-[[nodiscard]] runtime::Ref<app::Future> bytesLoadFromFile(const std::optional<std::string>& path);
-[[nodiscard]] runtime::Ref<app::Future> imageLoadFromFile(const std::optional<std::string>& path);
+// A future of the whole text at a path or address.
 [[nodiscard]] runtime::Ref<app::Future> textLoad(const std::optional<std::string>& path);
 
 // The whole buffer as UTF-8 text.

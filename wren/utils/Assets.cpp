@@ -75,10 +75,12 @@ RUNTIME_REGISTER_CLASS(Assets, "wren.utils.Assets", runtime::Object) {
         return Value(Assets::isLocal(runtime::arg<std::string>(a, 0), runtime::arg<T>(a, 1), runtime::argOr(a, 2, true)));
     });
     c.staticMethod("getAudioBuffer", [](runtime::Args a) {
-        return Assets::getAudioBuffer(runtime::arg<std::string>(a, 0), runtime::argOr(a, 1, true));
+        return Value(Assets::getAudioBuffer(runtime::arg<std::string>(a, 0), runtime::argOr(a, 1, true)));
     });
     c.staticMethod("getBytes", [](runtime::Args a) { return Value(Assets::getBytes(runtime::arg<std::string>(a, 0))); });
-    c.staticMethod("getFont", [](runtime::Args a) { return Assets::getFont(runtime::arg<std::string>(a, 0), runtime::argOr(a, 1, true)); });
+    c.staticMethod("getFont", [](runtime::Args a) {
+        return Value(Assets::getFont(runtime::arg<std::string>(a, 0), runtime::argOr(a, 1, true)));
+    });
     c.staticMethod("getImage", [](runtime::Args a) {
         return Value(Assets::getImage(runtime::arg<std::string>(a, 0), runtime::argOr(a, 1, true)));
     });
@@ -100,7 +102,7 @@ Value Assets::getAsset(const std::string& id, const Text& type, bool useCache) {
         } else if (type == "IMAGE") {
             if (auto it = cache->image.find(id); it != cache->image.end() && isValidImage(it->second)) return Value(it->second);
         } else if (type == "MUSIC" || type == "SOUND") {
-            if (auto it = cache->audio.find(id); it != cache->audio.end() && isValidAudio(it->second)) return it->second;
+            if (auto it = cache->audio.find(id); it != cache->audio.end() && isValidAudio(Value(it->second))) return Value(it->second);
         } else if (type == "TEMPLATE") {
             throw runtime::Exception("Not sure how to get template: " + id);
         } else if (type == "BINARY" || type == "TEXT") {
@@ -144,17 +146,13 @@ bool Assets::isLocal(const std::string& id, const Text& type, bool useCache) {
     return library->isLocal(split.symbol, type);
 }
 
-Value Assets::getAudioBuffer(const std::string& id, bool useCache) {
-    Value asset = getAsset(id, "SOUND", useCache);
-    return asset_media::isAudioBuffer(asset) ? asset : Value();
+Ref<media::AudioBuffer> Assets::getAudioBuffer(const std::string& id, bool useCache) {
+    return getAsset(id, "SOUND", useCache).as<media::AudioBuffer>();
 }
 
 Ref<Bytes> Assets::getBytes(const std::string& id) { return getAsset(id, "BINARY", false).as<Bytes>(); }
 
-Value Assets::getFont(const std::string& id, bool useCache) {
-    Value asset = getAsset(id, "FONT", useCache);
-    return asset_media::isFont(asset) ? asset : Value();
-}
+Ref<text::Font> Assets::getFont(const std::string& id, bool useCache) { return getAsset(id, "FONT", useCache).as<text::Font>(); }
 
 Ref<graphics::Image> Assets::getImage(const std::string& id, bool useCache) {
     return getAsset(id, "IMAGE", useCache).as<graphics::Image>();
@@ -172,7 +170,7 @@ Ref<AssetLibrary> Assets::getLibrary(const Text& name) {
     return it == libraries.end() ? nullptr : it->second;
 }
 
-bool Assets::isValidAudio(const Value& buffer) { return asset_media::isAudioBuffer(buffer); }
+bool Assets::isValidAudio(const Value& buffer) { return buffer.as<media::AudioBuffer>() != nullptr; }
 
 bool Assets::isValidImage(const Ref<graphics::Image>& image) { return image && image->buffer; }
 
@@ -240,7 +238,14 @@ Ref<app::Future> Assets::loadLibrary(const Text& requested) {
                 promise->error(Value("Cannot parse asset manifest for library " + quoted(name)));
                 return;
             }
-            Ref<AssetLibrary> library = AssetLibrary::fromManifest(manifest);
+            Ref<AssetLibrary> library;
+            try {
+                library = AssetLibrary::fromManifest(manifest);
+            } catch (const runtime::Exception& e) {
+                // A refused entry path: no library is made and the refusal is the failure.
+                promise->error(Value(e.message()));
+                return;
+            }
             if (!library) {
                 promise->error(Value("Cannot open library " + quoted(name)));
                 return;

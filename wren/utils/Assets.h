@@ -30,13 +30,14 @@ public:
     [[nodiscard]] static runtime::Value getAsset(const std::string& id, const Text& type, bool useCache);
     [[nodiscard]] static bool exists(const std::string& id, const Text& type = std::string("BINARY"));
     [[nodiscard]] static bool isLocal(const std::string& id, const Text& type, bool useCache = true);
-    [[nodiscard]] static runtime::Value getAudioBuffer(const std::string& id, bool useCache = true);
+    [[nodiscard]] static runtime::Ref<media::AudioBuffer> getAudioBuffer(const std::string& id, bool useCache = true);
     [[nodiscard]] static runtime::Ref<Bytes> getBytes(const std::string& id);
-    [[nodiscard]] static runtime::Value getFont(const std::string& id, bool useCache = true);
+    [[nodiscard]] static runtime::Ref<text::Font> getFont(const std::string& id, bool useCache = true);
     [[nodiscard]] static runtime::Ref<graphics::Image> getImage(const std::string& id, bool useCache = true);
     [[nodiscard]] static Text getText(const std::string& id);
     [[nodiscard]] static runtime::Ref<AssetLibrary> getLibrary(const Text& name);
-    // A future of the library; its failures carry the texts of the registry, never thrown here.
+    // A future of the library. Its failures carry the registry's texts, or the refusal of an entry
+    // path that would leave the library's root; nothing is thrown and nothing is registered.
     [[nodiscard]] static runtime::Ref<app::Future> loadLibrary(const Text& name);
     [[nodiscard]] static bool isValidAudio(const runtime::Value& buffer);
     [[nodiscard]] static bool isValidImage(const runtime::Ref<graphics::Image>& image);

@@ -6,6 +6,7 @@
 #include "wren/_internal/format/ZipReader.h"
 #include "wren/utils/AssetBundle.h"
 
+using asset_fixture::bytesFrom;
 using asset_fixture::bytesOf;
 using asset_fixture::textOf;
 using runtime::Ref;
@@ -27,7 +28,6 @@ std::string archiveError(const std::vector<uint8_t>& archive) {
     return "no error";
 }
 
-std::vector<uint8_t> bytesFrom(const std::string& s) { return {s.begin(), s.end()}; }
 
 }  // namespace asset_bundle_test
 }  // namespace

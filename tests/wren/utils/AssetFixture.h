@@ -8,12 +8,16 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <chrono>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "runtime/ClassInfo.h"
 #include "wren/_internal/backend/native/NativeCFFI.h"
+#include "wren/_internal/backend/native/PathLoader.h"
+#include "wren/app/FutureWork.h"
 #include "wren/app/Application.h"
 #include "wren/system/CFFI.h"
 #include "wren/utils/AssetLibrary.h"
@@ -29,6 +33,8 @@ inline runtime::Ref<wren::utils::Bytes> bytesOf(const std::vector<uint8_t>& v) {
     return b;
 }
 
+inline std::vector<uint8_t> bytesFrom(const std::string& s) { return {s.begin(), s.end()}; }
+
 inline std::string textOf(const runtime::Ref<wren::utils::Bytes>& b) {
     return b && b->getData() ? std::string(reinterpret_cast<const char*>(b->getData()), static_cast<size_t>(b->length)) : "";
 }
@@ -41,6 +47,21 @@ inline std::string errorOf(const std::function<void()>& f) {
         return e.message();
     }
     return "no error";
+}
+
+// Runs the update step of the file loader's and the future work's pools until `done` holds (files
+// are read and images decoded on worker threads; their outcomes arrive in those steps).
+inline bool settle(const std::function<bool()>& done) {
+    for (int turn = 0; turn < 10000 && !done(); ++turn) {
+        if (auto& pool = wren::_internal::backend::native::PathLoader::localThreadPool) pool->__update(0);
+        if (auto& pool = wren::app::FutureWork::threadPool) pool->__update(0);
+        if (!done()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return done();
+}
+
+inline bool settle(const runtime::Ref<wren::app::Future>& future) {
+    return settle([&] { return future->isComplete || future->isError; });
 }
 
 // Splits captured standard output into lines.

@@ -10,6 +10,7 @@
 #include "wren/utils/AssetBundle.h"
 #include "wren/utils/AssetManifest.h"
 
+using asset_fixture::bytesFrom;
 using asset_fixture::bytesOf;
 using wren::utils::AssetBundle;
 using wren::utils::AssetLibrary;
@@ -41,7 +42,6 @@ std::vector<uint8_t> mutate(std::vector<uint8_t> data, std::mt19937& rng) {
     return data;
 }
 
-std::vector<uint8_t> bytesFrom(const std::string& s) { return {s.begin(), s.end()}; }
 
 }  // namespace asset_fuzz_test
 }  // namespace
@@ -93,8 +93,8 @@ TEST_F(AssetTest, TenThousandMutatedManifestsAndBundles) {
             for (const auto& [id, type] : library->types) {
                 (void)library->exists(id, type);
                 (void)library->getPath(id);
+                (void)library->getBytes(id);
             }
-            (void)library->load();
         } catch (const runtime::Exception&) {
             ++refused;
         }

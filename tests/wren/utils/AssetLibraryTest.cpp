@@ -347,7 +347,7 @@ TEST(AssetLibrary, SoundsSharingAFileShareTheirBuffer) {
     library->pathGroups["a"] = {"x.ogg", "x.wav"};
     library->pathGroups["b"] = {"y.ogg", "x.wav"};
     library->pathGroups["c"] = {"z.ogg"};
-    const Value buffer(Bytes::ofString("pcm"));
+    auto buffer = runtime::make<wren::media::AudioBuffer>();
     library->loadAudioBuffer_onComplete("a", buffer);
     EXPECT_EQ(library->cachedAudioBuffers.at("a"), buffer);
     EXPECT_EQ(library->cachedAudioBuffers.at("b"), buffer);

@@ -192,21 +192,24 @@ TEST(AssetManifest, PathRules) {
 TEST_F(AssetTest, ManifestLoadsFromAFileWithItsFolderAsRoot) {
     const std::string path = write("manifest/default.json", R"({"rootPath": "../assets", "assets": []})");
     auto future = AssetManifest::loadFromFile(path);
+    ASSERT_TRUE(asset_fixture::settle(future));
     ASSERT_TRUE(future->isComplete);
     auto manifest = future->value.as<AssetManifest>();
     ASSERT_NE(manifest, nullptr);
     EXPECT_EQ(manifest->rootPath, (dir / "manifest").string() + "/../assets");
 
     write("lib.bundle/library.json", R"({"name": "lib"})");
-    auto bundled = AssetManifest::loadFromFile((dir / "lib.bundle").string())->value.as<AssetManifest>();
+    auto bundledLoad = AssetManifest::loadFromFile((dir / "lib.bundle").string());
+    asset_fixture::settle(bundledLoad);
+    auto bundled = bundledLoad->value.as<AssetManifest>();
     ASSERT_NE(bundled, nullptr);
     EXPECT_EQ(bundled->name, "lib");
     EXPECT_EQ(bundled->rootPath, (dir / "lib.bundle").string());
 
     EXPECT_EQ(AssetManifest::loadFromFile(std::nullopt), nullptr);
-    EXPECT_TRUE(AssetManifest::loadFromFile((dir / "missing.json").string())->isError);
-    write("empty.json", "");
-    auto empty = AssetManifest::loadFromFile((dir / "empty.json").string());
-    EXPECT_TRUE(empty->isComplete);
-    EXPECT_TRUE(empty->value.isNull());
+    auto missing = AssetManifest::loadFromFile((dir / "missing.json").string());
+    asset_fixture::settle(missing);
+    EXPECT_TRUE(missing->isError);
+    EXPECT_EQ(AssetManifest::fromBytes(wren::utils::Bytes::alloc(0), std::nullopt), nullptr);
+    EXPECT_EQ(AssetManifest::fromBytes(nullptr, std::nullopt), nullptr);
 }

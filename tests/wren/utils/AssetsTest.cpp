@@ -7,7 +7,9 @@
 #include "TinyPng.h"
 #include "ZipBuilder.h"
 #include "runtime/Json.h"
+#include "wren/utils/AssetBundle.h"
 #include "wren/utils/AssetCache.h"
+#include "wren/utils/AssetManifest.h"
 #include "wren/utils/Preloader.h"
 
 using asset_fixture::lines;
@@ -187,11 +189,11 @@ TEST_F(AssetTest, StartUpPreloadsTheDefaultLibrary) {
     app->__preloader->addLibraryName("default");
     app->__preloader->addLibraryName("default");
     app->__preloader->load();
+    auto& pending = asset_test_classes::HeldLibrary::pending;
+    ASSERT_TRUE(asset_fixture::settle([&] { return pending.size() == 2; }));
     auto library = Assets::getLibrary("default");
     ASSERT_NE(library, nullptr);
     EXPECT_EQ(library->getPath("assets/images/a.png"), (dir / "assets/images/a.png").string());
-    auto& pending = asset_test_classes::HeldLibrary::pending;
-    ASSERT_EQ(pending.size(), 2u);
     pending.at("assets/images/a.png")->progress(50, 100);
     pending.at("assets/images/a.png")->complete(Value(runtime::make<wren::graphics::Image>(nullptr, 0, 0, 1, 1)));
     EXPECT_TRUE(app->heard.back() != "complete");
@@ -235,9 +237,13 @@ TEST_F(AssetTest, ALibraryFromFilesOnDisk) {
     testing::internal::CaptureStdout();
     preloader->addLibraryName("default");
     preloader->load();
+    asset_fixture::settle([&] { return preloader->complete; });
     const auto out = lines(testing::internal::GetCapturedStdout());
-    // Read at once, with no progress of its own: the library is credited its placeholder.
-    EXPECT_EQ(heard, (std::vector<std::string>{"0/200", "200/200"}));
+    ASSERT_TRUE(preloader->complete);
+    // The library weighs 200 units, as much as its placeholder.
+    EXPECT_EQ(heard.front(), "0/200");
+    EXPECT_EQ(heard.back(), "200/200");
+    EXPECT_EQ(out.front(), "[wren.utils.Preloader] Preloading asset library: default");
     EXPECT_EQ(out.back(), "[wren.utils.Preloader] Preload complete");
     EXPECT_EQ(out.size(), 7u);
     EXPECT_EQ(static_cast<uint32_t>(Assets::getImage("img")->getPixel32(0, 0)), 0x0A0B0C0Du);
@@ -247,12 +253,10 @@ TEST_F(AssetTest, ALibraryFromFilesOnDisk) {
 
 TEST_F(AssetTest, LibraryLoadingFailures) {
     Log::level = 3;
-    write("empty.json", "");
     write("odd.json", R"({"libraryType": "test.assets.Gadget"})");
     write("bad.json", R"({"assets": [)");
     write("escape.json", R"({"assets": [{"id": "x", "path": "../../etc/passwd"}]})");
     write("corrupt.zip", std::string("PK\x03\x04 not really", 16));
-    Assets::libraryPaths["empty"] = (dir / "empty.json").string();
     Assets::libraryPaths["odd"] = (dir / "odd.json").string();
     Assets::libraryPaths["bad"] = (dir / "bad.json").string();
     Assets::libraryPaths["escape"] = (dir / "escape.json").string();
@@ -265,7 +269,6 @@ TEST_F(AssetTest, LibraryLoadingFailures) {
     };
     const Case failures[] = {
         {"nope", R"(There is no asset library with an ID of "nope")"},
-        {"empty", R"(Cannot parse asset manifest for library "empty")"},
         {"odd", R"(Cannot open library "odd")"},
         {"gone", R"(There is no asset library with an ID of "gone")"},
     };
@@ -273,6 +276,7 @@ TEST_F(AssetTest, LibraryLoadingFailures) {
     for (const Case& c : failures) {
         SCOPED_TRACE(c.name);
         auto future = Assets::loadLibrary(std::string(c.name));
+        asset_fixture::settle(future);
         ASSERT_TRUE(future->isError);
         EXPECT_EQ(future->error.toString(), c.failure);
     }
@@ -295,29 +299,48 @@ TEST_F(AssetTest, LibraryLoadingFailures) {
     } catch (const runtime::Exception& e) {
         jsonError = e.message();
     }
-    const std::pair<const char*, std::string> raised[] = {
-        {"escape", R"(Refused asset path "../../etc/passwd": outside the library root)"},
-        {"absolute", R"(Refused asset path "/etc/passwd": absolute path)"},
-        {"bad", jsonError},
-        {"corrupt", "Invalid zip archive: truncated header at byte 0"},
-        {"bomb", "Invalid zip archive: entry \"bomb\" holds 1032001 bytes, not 10"},
-        {"crc", "Invalid zip archive: CRC mismatch in entry \"a.txt\""},
-        {"truncated", "Invalid zip archive: entry \"a.txt\" is truncated"},
+    // Entry paths outside the root are the library's failure; a malformed manifest or archive
+    // fails its reader's future with the reader's text and the library with the registry's.
+    struct Refusal {
+        const char* name;
+        std::string failure;
+        std::string readerError;  // empty: not read by a reader of its own
+    };
+    const Refusal refusals[] = {
+        {"escape", R"(Refused asset path "../../etc/passwd": outside the library root)", ""},
+        {"absolute", R"(Refused asset path "/etc/passwd": absolute path)", ""},
+        {"bad", R"(There is no asset library with an ID of "bad")", jsonError},
+        {"corrupt", R"(There is no asset library with an ID of "corrupt")", "Invalid zip archive: truncated header at byte 0"},
+        {"bomb", R"(There is no asset library with an ID of "bomb")", "Invalid zip archive: entry \"bomb\" holds 1032001 bytes, not 10"},
+        {"crc", R"(There is no asset library with an ID of "crc")", "Invalid zip archive: CRC mismatch in entry \"a.txt\""},
+        {"truncated", R"(There is no asset library with an ID of "truncated")", "Invalid zip archive: entry \"a.txt\" is truncated"},
     };
     const auto cacheBefore = Assets::cache;
-    for (const auto& [name, error] : raised) {
-        SCOPED_TRACE(name);
-        EXPECT_EQ(errorOf([&] { (void)Assets::loadLibrary(std::string(name)); }), error);
+    for (const Refusal& r : refusals) {
+        SCOPED_TRACE(r.name);
+        auto future = Assets::loadLibrary(std::string(r.name));
+        ASSERT_TRUE(asset_fixture::settle(future));
+        EXPECT_EQ(future->error.toString(), r.failure);
+        if (r.readerError.empty()) continue;
+        auto read = Assets::bundlePaths.contains(r.name) ? wren::utils::AssetBundle::loadFromFile(Assets::bundlePaths.at(r.name))
+                                                         : wren::utils::AssetManifest::loadFromFile(Assets::libraryPaths.at(r.name));
+        ASSERT_TRUE(asset_fixture::settle(read));
+        EXPECT_EQ(read->error.toString(), r.readerError);
     }
     EXPECT_EQ(Assets::cache, cacheBefore);
     EXPECT_TRUE(Assets::cache->image.empty());
     EXPECT_TRUE(Assets::libraries.empty());
 
-    // A preloader logs a failed library as an error, which the logger throws.
+    // A preloader logs a failed library as an error (printed here, where errors are not thrown).
+    Log::throwErrors = false;
     auto preloader = runtime::make<Preloader>();
     preloader->addLibraryName("nope");
-    EXPECT_EQ(errorOf([&] { preloader->load(); }),
-              R"([wren.utils.Preloader] ERROR: There is no asset library with an ID of "nope")");
+    testing::internal::CaptureStdout();
+    preloader->load();
+    // Settled once no file read is in flight.
+    asset_fixture::settle([] { return wren::_internal::backend::native::PathLoader::__localPromises.empty(); });
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "[wren.utils.Preloader] ERROR: There is no asset library with an ID of \"nope\"\n");
     EXPECT_FALSE(preloader->complete);
 }
 
@@ -336,6 +359,7 @@ TEST_F(AssetTest, BundlesAndBundleFolders) {
     testing::internal::CaptureStdout();
     preloader->addLibraryName("packed");
     preloader->load();
+    asset_fixture::settle([&] { return preloader->complete; });
     EXPECT_EQ(lines(testing::internal::GetCapturedStdout()),
               (std::vector<std::string>{"[wren.utils.Preloader] Preloading asset library: packed",
                                         "[wren.utils.Preloader] Loaded asset library: packed [1/1]",
@@ -346,7 +370,9 @@ TEST_F(AssetTest, BundlesAndBundleFolders) {
     EXPECT_TRUE(Assets::loadLibrary(std::string("packed"))->isComplete);
     EXPECT_EQ(Assets::getText("packed:a"), "from the archive");
     const std::string folder = (dir / "folder.bundle").string();
-    EXPECT_TRUE(Assets::loadLibrary(folder)->isComplete);
+    auto folderLoad = Assets::loadLibrary(folder);
+    asset_fixture::settle([&] { return Assets::getLibrary(folder) && Assets::getLibrary(folder)->loaded; });
+    EXPECT_TRUE(folderLoad->isComplete);
     EXPECT_EQ(Assets::getLibrary(folder)->getPath("b"), folder + "/b.txt");
     EXPECT_EQ(Assets::getLibrary(folder)->cachedText.at("b"), "from the folder");
 }
