@@ -5,6 +5,7 @@
 #include "AssetFixture.h"
 #include "AssetTestClasses.h"
 #include "TinyPng.h"
+#include "SoundFixtures.h"
 #include "ZipBuilder.h"
 #include "runtime/Json.h"
 #include "wren/utils/AssetBundle.h"
@@ -429,4 +430,52 @@ TEST_F(AssetTest, PreloaderAccounting) {
     EXPECT_FALSE(completed);
     EXPECT_FALSE(simulated->preloadComplete);
     EXPECT_EQ(simulated->onProgress->__listeners.size(), 1u);
+}
+
+TEST_F(AssetTest, SoundsAndFontsComeThroughTheirClasses) {
+    const auto wave = testsupport::makeWave(1, 16, 8000, 100);
+    write("packed.zip", testsupport::ZipBuilder()
+                            .add(testsupport::ZipEntrySpec("sfx/a.wav", wave))
+                            .stored("library.json", R"({"assets": [{"id": "a", "path": "sfx/a.wav", "type": "SOUND"}]})")
+                            .build());
+    Assets::bundlePaths["snd"] = (dir / "packed.zip").string();
+    auto bundled = Assets::loadLibrary(std::string("snd"));
+    ASSERT_TRUE(asset_fixture::settle(bundled));
+    auto sound = Assets::getAudioBuffer("snd:a");
+    ASSERT_NE(sound, nullptr);
+    EXPECT_EQ(sound->sampleRate, 8000);
+    EXPECT_EQ(Assets::getAudioBuffer("snd:a"), sound);
+    EXPECT_EQ(Assets::cache->audio.at("snd:a"), sound);
+    EXPECT_TRUE(Assets::isLocal("snd:a", "MUSIC"));
+
+    write("assets/sfx/b.wav", wave);
+    Assets::libraryPaths["default"] = write("manifest/default.json", R"({"rootPath": "../assets", "assets": [
+        {"id": "b", "pathGroup": ["sfx/missing.ogg", "sfx/b.wav"], "type": "SOUND", "preload": true},
+        {"id": "b2", "pathGroup": ["sfx/b.wav"], "type": "MUSIC"},
+        {"id": "font", "path": "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "type": "FONT"},
+        {"id": "sans", "path": "fonts/sans.ttf", "type": "FONT", "preload": true}]})");
+    std::ifstream font("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", std::ios::binary);
+    write("assets/fonts/sans.ttf", std::string(std::istreambuf_iterator<char>(font), {}));
+    // The absolute font path is refused: nothing is registered.
+    auto refused = Assets::loadLibrary(std::string("default"));
+    ASSERT_TRUE(asset_fixture::settle(refused));
+    EXPECT_EQ(refused->error.toString(),
+              R"(Refused asset path "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf": absolute path)");
+    EXPECT_EQ(Assets::getLibrary("default"), nullptr);
+
+    Assets::libraryPaths["default"] = write("manifest/fixed.json", R"({"rootPath": "../assets", "assets": [
+        {"id": "b", "pathGroup": ["sfx/missing.ogg", "sfx/b.wav"], "type": "SOUND", "preload": true},
+        {"id": "b2", "pathGroup": ["sfx/b.wav"], "type": "MUSIC"},
+        {"id": "sans", "path": "fonts/sans.ttf", "type": "FONT", "preload": true}]})");
+    auto loaded = Assets::loadLibrary(std::string("default"));
+    ASSERT_TRUE(asset_fixture::settle(loaded));
+    ASSERT_TRUE(loaded->isComplete) << loaded->error.toString();
+    auto library = Assets::getLibrary("default");
+    ASSERT_NE(library->cachedAudioBuffers.at("b"), nullptr);
+    // The group shares its file with "b2", which is filled without loading.
+    EXPECT_EQ(library->cachedAudioBuffers.at("b2"), library->cachedAudioBuffers.at("b"));
+    auto face = Assets::getFont("sans");
+    ASSERT_NE(face, nullptr);
+    EXPECT_EQ(face, library->cachedFonts.at("sans"));
+    EXPECT_EQ(Assets::cache->font.at("sans").as<wren::text::Font>(), face);
 }
