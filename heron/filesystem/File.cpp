@@ -15,9 +15,16 @@ namespace file_detail {
 
 void replaceAll(std::string& text, const std::string& from, const std::string& to) {
     if (from.empty()) return;
-    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
-        text.replace(at, from.size(), to);
+    std::string out;
+    size_t start = 0;
+    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, start)) {
+        out.append(text, start, at - start);
+        out.append(to);
+        start = at + from.size();
     }
+    if (start == 0) return;
+    out.append(text, start, std::string::npos);
+    text = std::move(out);
 }
 
 size_t lastSeparator(const std::string& path) { return path.find_last_of("/\\"); }

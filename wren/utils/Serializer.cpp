@@ -62,12 +62,12 @@ std::string Serializer::run(const Value& value) {
 
 void Serializer::serializeString(std::string_view s) {
     using namespace serializer_detail;
-    auto [it, inserted] = __strings.try_emplace(std::string(s), static_cast<int32_t>(__strings.size()));
-    if (!inserted) {
+    if (auto it = __strings.find(s); it != __strings.end()) {
         __buf += 'R';
         appendInt(__buf, it->second);
         return;
     }
+    __strings.emplace(std::string(s), static_cast<int32_t>(__strings.size()));
     size_t encodedLength = 0;
     for (unsigned char c : s) encodedLength += isPlain(c) ? 1 : 3;
     __buf += 'y';

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -46,7 +47,11 @@ private:
     void enter(const runtime::Object* object);
 
     std::string __buf;
-    std::unordered_map<std::string, int32_t> __strings;
+    struct StringHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>()(s); }
+    };
+    std::unordered_map<std::string, int32_t, StringHash, std::equal_to<>> __strings;
     std::vector<const runtime::Object*> __cache;
     // The containers being written, outermost first: meeting one again means a cycle.
     std::vector<const runtime::Object*> __open;
