@@ -331,6 +331,22 @@ TEST(Serializer, WriterRefusesWhatItCannotWrite) {
     EXPECT_NO_THROW(Unserializer::run(text));
 }
 
+// The two switches the system leaves off: references to objects written before, and enum
+// constructors by index. The reader takes both forms back.
+TEST(Serializer, SwitchesWriteReferencesAndEnumIndexes) {
+    Value shared = Value::object();
+    Value list = Value::array({shared, shared, saveHitEnum().create("Hit", std::vector<Value>{1, 2})});
+    Serializer writer;
+    writer.useCache = true;
+    writer.useEnumIndex = true;
+    writer.serialize(list);
+    EXPECT_EQ(writer.toString(), "aogr1jy13:test.save.Hit:1:2i1i2h");
+    Value back = Unserializer::run(writer.toString());
+    EXPECT_EQ(back.asArray()->items[0].asObject(), back.asArray()->items[1].asObject());
+    EXPECT_EQ(back.asArray()->items[2], saveHitEnum().create("Hit", std::vector<Value>{1, 2}));
+    EXPECT_EQ(Serializer::run(list), "aogogwy13:test.save.Hity3:Hit:2i1i2h");
+}
+
 // Mutated save texts: every one either reads or raises the reader's error, never anything else.
 TEST(Serializer, MutatedTextsGiveErrorsNotCrashes) {
     std::vector<std::string> seeds = {
