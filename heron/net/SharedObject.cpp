@@ -70,7 +70,10 @@ std::string SharedObject::__getPath(const std::optional<std::string>& localPath,
     std::string file = name.value_or("null");
     checkSteps(local);
     checkSteps(file);
-    const std::string folder = wren::system::System::get_applicationStorageDirectory().value_or("") + "/" + local + "/";
+    const std::string storage = wren::system::System::get_applicationStorageDirectory().value_or("");
+    // Without a storage folder the path would start at the file-system root.
+    if (storage.empty()) throw runtime::Exception("No storage folder for saved data");
+    const std::string folder = storage + "/" + local + "/";
     replaceAll(file, "//", "/");
     replaceAll(file, "//", "/");
     if (!file.empty() && file.front() == '/') file.erase(0, 1);

@@ -32,7 +32,8 @@ class SharedObject : public events::EventDispatcher {
 
     // The file of a shared object: storage folder, "/", localPath, "/", the name with each of its
     // folder levels as a "#" folder, ".sol". A ".." step in either part is refused with
-    // heron::errors::ArgumentError, so the file always lies under the storage folder.
+    // heron::errors::ArgumentError, so the file always lies under the storage folder; without a
+    // storage folder there is no path (runtime::Exception).
     [[nodiscard]] static std::string __getPath(const std::optional<std::string>& localPath,
                                                const std::optional<std::string>& name);
     // Creates every missing folder of `directory` ("\" counts as "/"). Throws "Could not create

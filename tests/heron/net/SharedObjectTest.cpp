@@ -98,6 +98,10 @@ TEST_F(SharedObjectFiles, PathsRefuseClimbingSteps) {
         EXPECT_EQ(so->flush(), Value(1));
     }
     EXPECT_FALSE(runtime::fs::exists(dir.path() + "/x.sol"));
+
+    System::__applicationStorageDirectory = "";
+    EXPECT_THROW((void)SharedObject::__getPath("p", "x"), runtime::Exception);
+    EXPECT_EQ(make("p", "x", record("1"))->flush(), Value(1));
 }
 
 TEST_F(SharedObjectFiles, FlushWritesTheSaveTextAndClearDeletesIt) {
@@ -218,6 +222,7 @@ TEST_F(SharedObjectFiles, KilledDuringFlushLeavesAWholeSave) {
     const std::string path = SharedObject::__getPath("Co", "progress");
     const std::string oldText = readText(path);
     const std::string folder = storage() + "/Co";
+    int killedMidWrite = 0;  // temporary files the killed writers left behind
 
     for (int round = 0; round < 3; ++round) {
         SCOPED_TRACE(round);
@@ -247,12 +252,16 @@ TEST_F(SharedObjectFiles, KilledDuringFlushLeavesAWholeSave) {
         waitpid(child, &status, 0);
         ASSERT_TRUE(WIFSIGNALED(status));
 
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+            if (entry.path().filename().string().find(".tmp-") != std::string::npos) ++killedMidWrite;
+        }
         const std::string text = readText(path);
         Value back;
         ASSERT_NO_THROW(back = wren::utils::Unserializer::run(text)) << text.substr(0, 60);
         const std::string stage = back.field("stage").toString();
         EXPECT_TRUE(text == oldText || stage == std::string(4 << 20, 'a') || stage == std::string(4 << 20, 'b'));
     }
+    EXPECT_GT(killedMidWrite, 0);
 }
 
 }  // namespace
