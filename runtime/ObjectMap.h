@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -15,16 +16,21 @@ public:
     void set(const Value& key, Value value);
     // Null when absent.
     [[nodiscard]] Value get(const Value& key) const;
-    [[nodiscard]] bool exists(const Value& key) const { return find(key) != kAbsent; }
+    [[nodiscard]] bool exists(const Value& key) const { return __index.count(key) != 0; }
     bool remove(const Value& key);
     [[nodiscard]] size_t size() const { return __entries.size(); }
     [[nodiscard]] const std::vector<std::pair<Value, Value>>& entries() const { return __entries; }
 
 private:
-    static constexpr size_t kAbsent = static_cast<size_t>(-1);
-    [[nodiscard]] size_t find(const Value& key) const;
+    struct KeyHash {
+        size_t operator()(const Value& key) const noexcept;
+    };
+    struct KeyEqual {
+        bool operator()(const Value& a, const Value& b) const noexcept;
+    };
 
     std::vector<std::pair<Value, Value>> __entries;
+    std::unordered_map<Value, size_t, KeyHash, KeyEqual> __index;
 };
 
 }  // namespace runtime

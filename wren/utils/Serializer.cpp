@@ -63,6 +63,10 @@ std::string Serializer::run(const Value& value) {
 void Serializer::serializeString(std::string_view s) {
     using namespace serializer_detail;
     if (auto it = __strings.find(s); it != __strings.end()) {
+        __repeatsLeft -= static_cast<int64_t>(s.size());
+        if (__repeatsLeft < 0) {
+            throw runtime::Exception("Cannot serialize more than " + std::to_string(kMaxRepeatedText) + " bytes of repeated text");
+        }
         __buf += 'R';
         appendInt(__buf, it->second);
         return;

@@ -23,6 +23,9 @@ public:
     static constexpr int32_t kMaxDepth = 512;
     // Runs of nulls of one text may add up to at most this many elements (what the reader accepts).
     static constexpr int64_t kMaxNullRun = 1 << 20;
+    // Strings written again as references may add up to at most this many bytes: each one the
+    // reader turns back into a copy of its own.
+    static constexpr int64_t kMaxRepeatedText = int64_t{1} << 26;
 
     // Appends one value. Throws "Cannot serialize function" for a function, "Cannot serialize "
     // and the value's text for a kind the format has no tag for, and refuses a value that
@@ -56,6 +59,7 @@ private:
     // The containers being written, outermost first: meeting one again means a cycle.
     std::vector<const runtime::Object*> __open;
     int64_t __nullsLeft = kMaxNullRun;
+    int64_t __repeatsLeft = kMaxRepeatedText;
 };
 
 }  // namespace wren::utils

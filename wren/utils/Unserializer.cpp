@@ -275,7 +275,10 @@ Value Unserializer::readValue() {
         case 'R': {
             const int64_t index = readDigits();
             if (index < 0 || index >= static_cast<int64_t>(__strings.size())) throw Exception("Invalid string reference");
-            return __strings[static_cast<size_t>(index)];
+            const std::string& text = __strings[static_cast<size_t>(index)];
+            __repeatsLeft -= static_cast<int64_t>(text.size());
+            if (__repeatsLeft < 0) throw Exception("Too much repeated text");
+            return text;
         }
         case 'o': {
             Value object = Value::object();

@@ -34,6 +34,8 @@ public:
     // Runs of nulls ("u") may add at most this many elements to the arrays of one text, so that
     // a few characters cannot ask for gigabytes.
     static constexpr int64_t kMaxNullRun = Serializer::kMaxNullRun;
+    // String references ("R") may copy at most this many bytes in one text.
+    static constexpr int64_t kMaxRepeatedText = Serializer::kMaxRepeatedText;
 
     explicit Unserializer(std::string text, Resolver resolver = {});
 
@@ -68,6 +70,7 @@ private:
     size_t __pos = 0;
     int32_t __depth = 0;
     int64_t __nullsLeft = kMaxNullRun;
+    int64_t __repeatsLeft = kMaxRepeatedText;
     Resolver __resolver;
     std::vector<std::string> __strings;
     std::vector<runtime::Value> __cache;

@@ -253,6 +253,12 @@ TEST(Serializer, MalformedTextsRaiseTheirErrors) {
         {"xy1:a", "Thrown value not allowed at position 0"},
         {"Cy16:test.save.Recordi1g", "Custom class data not allowed test.save.Record"},
         {std::string(2000, 'a'), "Too deeply nested at position 1024"},
+        {"ay65536:" + std::string(65536, 'x') + [] {
+             std::string refs;
+             for (int i = 0; i < 1025; ++i) refs += "R0";
+             return refs;
+         }() + "h",
+         "Too much repeated text"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text.substr(0, 40));
@@ -267,6 +273,18 @@ TEST(Serializer, MalformedTextsRaiseTheirErrors) {
             EXPECT_EQ(e.message(), c.message);
         }
     }
+}
+
+// Thousands of keys in an object map: each key is found by hash, not by a walk of the map.
+TEST(Serializer, LargeObjectMapsReadBack) {
+    std::string text = "M";
+    for (int i = 0; i < 20000; ++i) text += "i" + std::to_string(i + 1) + "z";
+    text += "h";
+    auto map = Unserializer::run(text).as<runtime::ObjectMap>();
+    ASSERT_TRUE(map);
+    EXPECT_EQ(map->size(), 20000u);
+    EXPECT_TRUE(map->exists(Value(19999.0)));
+    EXPECT_EQ(Serializer::run(Value(map)), text);
 }
 
 // A save naming a class is refused before anything of that class is made, whether or not the
