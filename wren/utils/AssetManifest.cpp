@@ -1,149 +1,24 @@
 #include "wren/utils/AssetManifest.h"
 
-#include <cmath>
-#include <cstdlib>
 
 #include "runtime/Json.h"
 #include "wren/app/Promise.h"
 #include "wren/utils/AssetMedia.h"
+#include "wren/utils/Unserializer.h"
 
 namespace wren::utils {
 
 namespace {
 namespace asset_manifest_detail {
 
-// Reads the asset list of an old-version manifest, written in the save file's serialization
-// text format, as plain data only: null, numbers, booleans, strings, arrays and anonymous
-// objects. A tag that would name a class, an enumeration or an exception, or reference an
-// earlier object, is refused: a manifest never makes an object from a name it carries.
-class PlainDataReader {
-public:
-    explicit PlainDataReader(std::string_view text) : __text(text) {}
-
-    runtime::Value read(int depth = 0) {
-        if (depth > runtime::json::kMaxDepth) throw runtime::Exception("Invalid serialized assets: nesting too deep");
-        if (__pos >= __text.size()) throw invalidChar();
-        const char tag = __text[__pos++];
-        switch (tag) {
-            case 'n': return {};
-            case 't': return true;
-            case 'f': return false;
-            case 'z': return 0;
-            case 'k': return std::nan("");
-            case 'm': return -INFINITY;
-            case 'p': return INFINITY;
-            case 'i': return runtime::Value::fromInt64(readInteger());
-            case 'd': return readFloat();
-            case 'y': return readString();
-            case 'R': {
-                const int64_t index = readInteger();
-                if (index < 0 || index >= static_cast<int64_t>(__strings.size())) throw runtime::Exception("Invalid string reference");
-                return __strings[static_cast<size_t>(index)];
-            }
-            case 'o': {
-                runtime::Value object = runtime::Value::object();
-                for (;;) {
-                    if (__pos >= __text.size()) throw runtime::Exception("Invalid object");
-                    if (__text[__pos] == 'g') {
-                        ++__pos;
-                        return object;
-                    }
-                    runtime::Value key = read(depth + 1);
-                    if (!key.isString()) throw runtime::Exception("Invalid object key");
-                    if (__pos >= __text.size()) throw runtime::Exception("Invalid object");
-                    object.setField(key.asString(), read(depth + 1));
-                }
-            }
-            case 'a': {
-                std::vector<runtime::Value> items;
-                for (;;) {
-                    if (__pos < __text.size() && __text[__pos] == 'h') {
-                        ++__pos;
-                        return runtime::Value::array(std::move(items));
-                    }
-                    if (__pos < __text.size() && __text[__pos] == 'u') {
-                        ++__pos;
-                        const int64_t count = readInteger();
-                        // A run can stand only for nulls that the text could have spelled out.
-                        if (count < 1 || count > static_cast<int64_t>(__text.size())) throw runtime::Exception("Invalid null run");
-                        items.resize(items.size() + static_cast<size_t>(count));
-                        continue;
-                    }
-                    items.push_back(read(depth + 1));
-                }
-            }
-            case 'c': case 'C': case 'A': case 'B': case 'w': case 'j': case 'x': case 'r':
-            case 'l': case 'b': case 'q': case 'M': case 'v': case 's':
-                throw runtime::Exception(std::string("Not plain data in asset list: ") + tag + " at position " +
-                                         std::to_string(__pos - 1));
-            default: --__pos; throw invalidChar();
-        }
-    }
-
-private:
-    runtime::Exception invalidChar() const {
-        if (__pos >= __text.size()) return runtime::Exception("Invalid char  at position " + std::to_string(__pos));
-        return runtime::Exception(std::string("Invalid char ") + __text[__pos] + " at position " + std::to_string(__pos));
-    }
-
-    int64_t readInteger() {
-        bool negative = false;
-        if (__pos < __text.size() && __text[__pos] == '-') {
-            negative = true;
-            ++__pos;
-        }
-        int64_t value = 0;
-        while (__pos < __text.size() && __text[__pos] >= '0' && __text[__pos] <= '9') {
-            if (value < (int64_t{1} << 40)) value = value * 10 + (__text[__pos] - '0');
-            ++__pos;
-        }
-        return negative ? -value : value;
-    }
-
-    runtime::Value readFloat() {
-        const size_t start = __pos;
-        while (__pos < __text.size() && std::string_view("+,-./0123456789Ee").find(__text[__pos]) != std::string_view::npos) ++__pos;
-        const std::string number(__text.substr(start, __pos - start));
-        const double value = std::strtod(number.c_str(), nullptr);
-        return value;
-    }
-
-    runtime::Value readString() {
-        const int64_t length = readInteger();
-        if (length < 0 || __pos >= __text.size() || __text[__pos] != ':' ||
-            static_cast<int64_t>(__text.size() - __pos - 1) < length) {
-            throw runtime::Exception("Invalid string length");
-        }
-        ++__pos;
-        const std::string_view raw = __text.substr(__pos, static_cast<size_t>(length));
-        __pos += static_cast<size_t>(length);
-        std::string decoded;
-        decoded.reserve(raw.size());
-        for (size_t i = 0; i < raw.size(); ++i) {
-            if (raw[i] == '+') {
-                decoded += ' ';
-            } else if (raw[i] == '%' && i + 2 < raw.size()) {
-                decoded += static_cast<char>(hexDigit(raw[i + 1]) * 16 + hexDigit(raw[i + 2]));
-                i += 2;
-            } else {
-                decoded += raw[i];
-            }
-        }
-        __strings.emplace_back(decoded);
-        return __strings.back();
-    }
-
-    static int hexDigit(char c) {
-        if (c >= '0' && c <= '9') return c - '0';
-        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-        return 0;
-    }
-
-    std::string_view __text;
-    size_t __pos = 0;
-    std::vector<runtime::Value> __strings;
-};
+// Reads the asset list of an old-version manifest, written in the save file's format, as plain
+// data: a manifest never makes an object of a class, nor an enumeration value, from a name it
+// carries.
+runtime::Value readPlainData(const std::string& text) {
+    Unserializer::Resolver none{[](const std::string&) -> const runtime::ClassInfo* { return nullptr; },
+                                [](const std::string&) -> const runtime::EnumInfo* { return nullptr; }};
+    return Unserializer(text, std::move(none)).unserialize();
+}
 
 std::optional<std::string> textOf(const runtime::Value& value) {
     if (value.isNull()) return std::nullopt;
@@ -234,7 +109,7 @@ runtime::Ref<AssetManifest> AssetManifest::parse(const std::optional<std::string
             const runtime::Value version = record->get("version");
             if (record->has("version") && !version.isNull() && versionNumber(version) <= 2.0) {
                 if (!assets.isString()) throw runtime::Exception("Invalid serialized assets: not a text");
-                assets = PlainDataReader(assets.asString()).read();
+                assets = readPlainData(assets.asString());
             }
             manifest->assets = runtime::Ref<runtime::Array>(assets.asArray());
         }

@@ -87,15 +87,15 @@ TEST(AssetManifest, OldAssetListsAreReadAsPlainDataOnly) {
         const char* error;
     };
     const Case refused[] = {
-        {"acy4:Fooy1:xi1gh", "Not plain data in asset list: c at position 1"},
-        {"aAy4:Fooh", "Not plain data in asset list: A at position 1"},
-        {"awy4:Fooy1:X:0h", "Not plain data in asset list: w at position 1"},
-        {"axy4:boomh", "Not plain data in asset list: x at position 1"},
-        {"ar0h", "Not plain data in asset list: r at position 1"},
+        {"acy3:Fooy1:xi1gh", "Class not found Foo"},
+        {"aAy3:Fooh", "Class not found Foo"},
+        {"awy3:Fooy1:X:0h", "Enum not found Foo"},
+        {"axy4:boomh", "Thrown value not allowed at position 1"},
+        {"ar0h", "Invalid reference"},
         {"ay9:abch", "Invalid string length"},
         {"aR3h", "Invalid string reference"},
         {"aoi1i2gh", "Invalid object key"},
-        {"aoy1:a", "Invalid object"},
+        {"aoy1:a", "Invalid char  at position 6"},
         {"a?h", "Invalid char ? at position 1"},
         {"ai1", "Invalid char  at position 3"},
         {"au0h", "Invalid null run"},
