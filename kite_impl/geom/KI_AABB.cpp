@@ -73,13 +73,13 @@ kite::geom::Vec2* KI_AABB::__corner(runtime::Ref<kite::geom::Vec2>& wrap, double
     if (_immutable)
         r->_immutable = true;
     else if (isMax)
-        r->_invalidate = [this](KI_Vec2* rec) { mod_max(rec); };
+        r->_invalidate = util::KI_Hook<void(KI_Vec2*)>::of<&KI_AABB::mod_max>(this);
     else
-        r->_invalidate = [this](KI_Vec2* rec) { mod_min(rec); };
+        r->_invalidate = util::KI_Hook<void(KI_Vec2*)>::of<&KI_AABB::mod_min>(this);
     if (isMax)
-        r->_validate = [this] { dom_max(); };
+        r->_validate = util::KI_Hook<void()>::of<&KI_AABB::dom_max>(this);
     else
-        r->_validate = [this] { dom_min(); };
+        r->_validate = util::KI_Hook<void()>::of<&KI_AABB::dom_min>(this);
     return v.get();
 }
 

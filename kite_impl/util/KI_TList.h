@@ -11,7 +11,7 @@
 #include <memory>
 
 #include "kite_impl/util/ZNPList_T.h"
-#include "runtime/Function.h"
+#include "kite_impl/util/KI_Hook.h"
 #include "runtime/Ref.h"
 
 namespace kite::util {
@@ -34,11 +34,11 @@ struct KI_TList {
     Inner* inner = nullptr;
     bool immutable = false;
     bool _invalidated = true;
-    runtime::Function<void(KI_TList*)> _invalidate;
-    runtime::Function<void()> _validate;
-    runtime::Function<bool(Pub*)> adder;
-    runtime::Function<void(Pub*)> post_adder;
-    runtime::Function<void(Pub*)> subber;
+    kite_impl::util::KI_Hook<void(KI_TList*)> _invalidate;
+    kite_impl::util::KI_Hook<void()> _validate;
+    kite_impl::util::KI_Hook<bool(Pub*)> adder;
+    kite_impl::util::KI_Hook<void(Pub*)> post_adder;
+    kite_impl::util::KI_Hook<void(Pub*)> subber;
     bool dontremove = false;
     bool reverse_flag = false;
     int32_t at_index = 0;
