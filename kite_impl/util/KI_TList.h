@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "kite_impl/util/ZNPList_T.h"
+#include "runtime/Exception.h"
 #include "kite_impl/util/KI_Hook.h"
 #include "runtime/Ref.h"
 
@@ -75,7 +76,11 @@ struct KI_TList {
         zip_length = true;
     }
 
-    void modify_test() {}
+    // A view the engine keeps for itself (a space's live bodies, an option type's types, the
+    // world body's shapes) refuses changes instead of letting them corrupt the owner's state.
+    void modify_test() const {
+        if (immutable) throw runtime::Exception("Cannot change a read-only list");
+    }
 
     // True while the record works on the list it was born with, not on an owner's list (from get(),
     // or set into `inner` later by an owner that re-points its view).

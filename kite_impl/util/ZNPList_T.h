@@ -2,6 +2,12 @@
 // `modified` (the chain changed) and `pushmod` (a remembered last node may be stale), which the
 // public-list records read and clear. Step code walks head/next/elt directly and may carry out
 // these operations' steps itself on the same node free list.
+//
+// Ownership: a list made with `owns` set keeps its elements alive (the membership lists: a space's
+// bodies, a body's shapes, a compound's members). Through the element's ki_retain/ki_release it
+// holds a reference to the element's public object from insertion to removal; step code never
+// changes such lists node by node. Every other list (a material's shapes, a type's interactors,
+// scratch lists) holds plain pointers that its owner keeps valid.
 #pragma once
 
 #include <cstdint>
@@ -18,9 +24,11 @@ struct ZNPList_T {
     Node* head = nullptr;
     bool modified = false;
     bool pushmod = false;
+    bool owns = false;
     int32_t length = 0;
 
     ZNPList_T() = default;
+    explicit ZNPList_T(bool owning) : owns(owning) {}
     ZNPList_T(const ZNPList_T&) = delete;
     ZNPList_T& operator=(const ZNPList_T&) = delete;
     // A list dies with its owner; its nodes go back to the free list instead of leaking.
@@ -28,11 +36,14 @@ struct ZNPList_T {
         while (head) {
             Node* n = head;
             head = n->next;
+            T* e = n->elt;
             Node::giveBack(n);
+            __release(e);
         }
     }
 
     T* add(T* o) {
+        __retain(o);
         Node* n = Node::take();
         n->elt = o;
         n->next = head;
@@ -43,6 +54,7 @@ struct ZNPList_T {
     }
 
     Node* insert(Node* cur, T* o) {
+        __retain(o);
         Node* n = Node::take();
         n->elt = o;
         if (!cur) {
@@ -62,15 +74,18 @@ struct ZNPList_T {
         Node* n = head;
         if (!n) throw runtime::Exception("Cannot pop from an empty list");
         head = n->next;
+        T* e = n->elt;
         Node::giveBack(n);
         if (!head) pushmod = true;
         --length;
         modified = true;
+        __release(e);
     }
 
     T* pop_unsafe() {
         if (!head) throw runtime::Exception("Cannot pop from an empty list");
         T* e = head->elt;
+        __retain(e);  // from an owning list the list's reference passes to the caller (ki_release)
         pop();
         return e;
     }
@@ -83,10 +98,12 @@ struct ZNPList_T {
             pre->next = ret;
         else
             head = ret;
+        T* e = old->elt;
         Node::giveBack(old);
         --length;
         modified = true;
         pushmod = true;
+        __release(e);
         return ret;
     }
 
@@ -132,6 +149,18 @@ struct ZNPList_T {
             --index;
         }
         return cur;
+    }
+
+private:
+    void __retain(T* e) {
+        if constexpr (requires(T* t) { t->ki_retain(); }) {
+            if (owns && e) e->ki_retain();
+        }
+    }
+    void __release(T* e) {
+        if constexpr (requires(T* t) { t->ki_release(); }) {
+            if (owns && e) e->ki_release();
+        }
     }
 };
 

@@ -1,0 +1,14 @@
+#include "kite/callbacks/CbTypeList.h"
+
+#include "kite/callbacks/CbType.h"
+#include "kite_impl/callbacks/KI_CbType.h"
+
+namespace kite::callbacks {
+
+runtime::Ref<CbType> CbTypeListTraits::outerOf(kite_impl::callbacks::KI_CbType* e) {
+    return e ? runtime::Ref<CbType>(e->outer) : nullptr;
+}
+
+kite_impl::callbacks::KI_CbType* CbTypeListTraits::innerOf(CbType* t) { return t ? t->ki_inner : nullptr; }
+
+}  // namespace kite::callbacks

@@ -1,0 +1,25 @@
+#include "kite/dynamics/InteractionGroup.h"
+
+#include "kite_impl/dynamics/KI_InteractionGroup.h"
+
+namespace kite::dynamics {
+
+InteractionGroup::InteractionGroup(bool ignore) : __record(std::make_unique<kite_impl::dynamics::KI_InteractionGroup>()) {
+    ki_inner = __record.get();
+    ki_inner->outer = this;
+    ki_inner->ignore = ignore;
+}
+
+InteractionGroup::~InteractionGroup() = default;
+
+bool InteractionGroup::get_ignore() const { return ki_inner->ignore; }
+
+bool InteractionGroup::set_ignore(bool v) {
+    if (ki_inner->ignore != v) {
+        ki_inner->ignore = v;
+        ki_inner->invalidate(true);
+    }
+    return v;
+}
+
+}  // namespace kite::dynamics

@@ -1,0 +1,18 @@
+// Public view of one polygon edge, made by the edge record on first request and kept by it.
+#pragma once
+
+#include "runtime/Object.h"
+
+namespace kite_impl::shape {
+struct KI_Edge;
+}
+
+namespace kite::shape {
+
+class Edge : public runtime::Object {
+public:
+    Edge() = default;
+    kite_impl::shape::KI_Edge* ki_inner = nullptr;
+};
+
+}  // namespace kite::shape
