@@ -3,11 +3,9 @@
 // a pooled edge keeps its public wrapper and its old numbers.
 #pragma once
 
+#include "kite/shape/Edge.h"
 #include "runtime/Ref.h"
 
-namespace kite::shape {
-class Edge;
-}
 namespace kite::geom {
 class Vec2;
 }
