@@ -37,7 +37,7 @@ void mergeListeners(util::ZNPList_T<L>& cache, const util::ZNPList_T<KI_CbType>&
 
 }  // namespace
 
-KI_CbSet::KI_CbSet() : id(KI_ID::CbSet()) {}
+KI_CbSet::KI_CbSet() : id(KI_ID::CbSet()) { cbTypes.ownElements(); }
 
 KI_CbSet* KI_CbSet::take() {
     KI_CbSet* s = ki_pool;
@@ -144,7 +144,11 @@ void KI_CbSet::free() {
     zip_bodylisteners = true;
     conlisteners.clear();
     zip_conlisteners = true;
-    while (cbTypes.head) cbTypes.pop_unsafe()->cbsets.remove(this);
+    while (cbTypes.head) {
+        KI_CbType* t = cbTypes.pop_unsafe();  // the list's reference passes to us
+        t->cbsets.remove(this);
+        t->ki_release();
+    }
     next = ki_pool;
     ki_pool = this;
 }

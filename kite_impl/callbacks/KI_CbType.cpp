@@ -1,5 +1,6 @@
 #include "kite_impl/callbacks/KI_CbType.h"
 
+#include "kite/callbacks/CbType.h"
 #include "kite_impl/KI_ID.h"
 #include "kite_impl/callbacks/KI_CbSet.h"
 #include "kite_impl/phys/KI_Interactor.h"
@@ -15,6 +16,14 @@ void KI_CbType::listenersChanged(bool pre) {
     }
     if (pre)
         for (auto* n = interactors.head; n; n = n->next) n->elt->wake();
+}
+
+void KI_CbType::ki_retain() {
+    if (outer) outer->retain();
+}
+
+void KI_CbType::ki_release() {
+    if (outer) outer->release();
 }
 
 void KI_CbType::bodyListenersChanged() {

@@ -55,6 +55,10 @@ struct KI_CbType {
     // every set of this type; for interaction listeners also the sets' pair records; for a pre
     // listener also a wake of every interactor carrying the type.
     void listenersChanged(bool pre);
+
+    // The lists of types that objects and option types carry keep their types alive.
+    void ki_retain();
+    void ki_release();
     void bodyListenersChanged();
     void conListenersChanged();
 };

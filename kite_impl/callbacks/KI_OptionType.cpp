@@ -7,6 +7,11 @@
 
 namespace kite_impl::callbacks {
 
+KI_OptionType::KI_OptionType() {
+    includes.ownElements();
+    excludes.ownElements();
+}
+
 void KI_OptionType::insertSorted(TypeList& list, KI_CbType* type) {
     TypeList::Node* pre = nullptr;
     for (auto* cur = list.head; cur && cur->elt->id <= type->id; cur = cur->next) pre = cur;

@@ -11,7 +11,7 @@
 
 namespace kite_impl::constraint {
 
-KI_Constraint::KI_Constraint() : id(KI_ID::Constraint()) {}
+KI_Constraint::KI_Constraint() : id(KI_ID::Constraint()) { cbTypes.ownElements(); }
 
 void KI_Constraint::addedToSpace() {
     component = space::KI_Component::take();

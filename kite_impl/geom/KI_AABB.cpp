@@ -43,6 +43,8 @@ void KI_AABB::free(KI_AABB* box) {
     }
     box->_invalidate = nullptr;
     box->_validate = nullptr;
+    // A box reused as a user's box must not stay read-only because an engine box was.
+    box->_immutable = false;
     box->next = ki_pool;
     box->ki_pooled = true;
     ki_pool = box;

@@ -29,6 +29,7 @@ constexpr double kBodyInf = std::numeric_limits<double>::infinity();
 
 KI_Body::KI_Body() {
     ibody = this;
+    shapes.ownElements();
     pre_posx = pre_posy = pre_rot = kBodyInf;
     aabb = geom::KI_AABB::get(0, 0, 0, 0);
     aabb->_immutable = true;

@@ -51,7 +51,7 @@ struct KI_Body : KI_Interactor {
     int32_t type = 0;
     KI_Compound* compound = nullptr;
     // The body's shapes, kept alive while listed.
-    util::ZNPList_T<shape::KI_Shape> shapes{true};
+    util::ZNPList_T<shape::KI_Shape> shapes;
     runtime::Ref<kite::shape::ShapeList> wrap_shapes;
     space::KI_Space* space = nullptr;
     util::ZNPList_T<dynamics::KI_Arbiter> arbiters;

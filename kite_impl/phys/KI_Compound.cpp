@@ -18,6 +18,9 @@ namespace kite_impl::phys {
 
 KI_Compound::KI_Compound() {
     icompound = this;
+    bodies.ownElements();
+    constraints.ownElements();
+    compounds.ownElements();
     wrap_bodies = util::KI_BodyList::get(&bodies);
     wrap_bodies->ki_inner->adder = util::KI_Hook<bool(kite::phys::Body*)>::of<&KI_Compound::bodies_adder>(this);
     wrap_bodies->ki_inner->subber = util::KI_Hook<void(kite::phys::Body*)>::of<&KI_Compound::bodies_subber>(this);

@@ -26,9 +26,9 @@ namespace kite_impl::phys {
 
 struct KI_Compound : KI_Interactor {
     kite::phys::Compound* outer = nullptr;
-    util::ZNPList_T<KI_Body> bodies{true};
-    util::ZNPList_T<constraint::KI_Constraint> constraints{true};
-    util::ZNPList_T<KI_Compound> compounds{true};
+    util::ZNPList_T<KI_Body> bodies;
+    util::ZNPList_T<constraint::KI_Constraint> constraints;
+    util::ZNPList_T<KI_Compound> compounds;
     runtime::Ref<kite::phys::BodyList> wrap_bodies;
     runtime::Ref<kite::constraint::ConstraintList> wrap_constraints;
     runtime::Ref<kite::phys::CompoundList> wrap_compounds;

@@ -15,7 +15,7 @@
 
 namespace kite_impl::phys {
 
-KI_Interactor::KI_Interactor() : id(KI_ID::Interactor()) {}
+KI_Interactor::KI_Interactor() : id(KI_ID::Interactor()) { cbTypes.ownElements(); }
 
 space::KI_CallbackSet* KI_Interactor::get(KI_Interactor* i1, KI_Interactor* i2) {
     const int32_t lo = i1->id < i2->id ? i1->id : i2->id;

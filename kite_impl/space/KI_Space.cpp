@@ -24,6 +24,9 @@ using phys::KI_Body;
 using phys::KI_Compound;
 
 KI_Space::KI_Space() : cbsets(std::make_unique<KI_CbSetManager>(this)) {
+    bodies.ownElements();
+    compounds.ownElements();
+    constraints.ownElements();
     __static = KI_Body::__static();
     __static->ki_inner->space = this;
     wrap_bodies = util::KI_BodyList::get(&bodies);

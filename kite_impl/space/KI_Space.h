@@ -47,9 +47,9 @@ struct KI_Space {
     double pre_dt = 0.0;
     std::unique_ptr<KI_CbSetManager> cbsets;
     util::ZNPList_T<dynamics::KI_Arbiter> f_arbiters;
-    util::ZNPList_T<phys::KI_Body> bodies{true};
-    util::ZNPList_T<phys::KI_Compound> compounds{true};
-    util::ZNPList_T<constraint::KI_Constraint> constraints{true};
+    util::ZNPList_T<phys::KI_Body> bodies;
+    util::ZNPList_T<phys::KI_Compound> compounds;
+    util::ZNPList_T<constraint::KI_Constraint> constraints;
     util::ZNPList_T<phys::KI_Body> live;
     util::ZNPList_T<phys::KI_Body> kinematics;
     util::ZNPList_T<phys::KI_Body> staticsleep;

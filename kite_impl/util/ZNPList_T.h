@@ -3,10 +3,11 @@
 // public-list records read and clear. Step code walks head/next/elt directly and may carry out
 // these operations' steps itself on the same node free list.
 //
-// Ownership: a list made with `owns` set keeps its elements alive (the membership lists: a space's
-// bodies, a body's shapes, a compound's members). Through the element's ki_retain/ki_release it
-// holds a reference to the element's public object from insertion to removal; step code never
-// changes such lists node by node. Every other list (a material's shapes, a type's interactors,
+// Ownership: a list constructed as owning keeps its elements alive (the membership lists: a
+// space's bodies, a body's shapes, a compound's members, an object's callback types). Through the
+// element's ki_retain/ki_release it holds a reference to the element's public object from
+// insertion to removal; step code never changes such lists node by node. pop_unsafe on an owning
+// list hands the list's reference to the caller, who drops it with ki_release. Every other list (a material's shapes, a type's interactors,
 // scratch lists) holds plain pointers that its owner keeps valid.
 #pragma once
 
@@ -24,11 +25,14 @@ struct ZNPList_T {
     Node* head = nullptr;
     bool modified = false;
     bool pushmod = false;
-    bool owns = false;
     int32_t length = 0;
+    // Set by an owning list: takes (true) or drops (false) the element's reference.
+    void (*owns)(T*, bool) = nullptr;
 
     ZNPList_T() = default;
-    explicit ZNPList_T(bool owning) : owns(owning) {}
+    // Makes the (still empty) list owning; called by the owner's constructor, in a source file
+    // where the element type is complete.
+    void ownElements() { owns = &__keep; }
     ZNPList_T(const ZNPList_T&) = delete;
     ZNPList_T& operator=(const ZNPList_T&) = delete;
     // A list dies with its owner; its nodes go back to the free list instead of leaking.
@@ -152,15 +156,17 @@ struct ZNPList_T {
     }
 
 private:
+    static void __keep(T* e, bool take) {
+        if (take)
+            e->ki_retain();
+        else
+            e->ki_release();
+    }
     void __retain(T* e) {
-        if constexpr (requires(T* t) { t->ki_retain(); }) {
-            if (owns && e) e->ki_retain();
-        }
+        if (owns && e) owns(e, true);
     }
     void __release(T* e) {
-        if constexpr (requires(T* t) { t->ki_release(); }) {
-            if (owns && e) e->ki_release();
-        }
+        if (owns && e) owns(e, false);
     }
 };
 
