@@ -18,6 +18,9 @@ std::array<runtime::Ref<CbType>, 4>& cbTypeBuiltins() {
     }
     return types;
 }
+
+// Made at start-up, before anything else can draw a callback-type identifier: ids 0 to 3.
+[[maybe_unused]] const bool cbTypeBuiltinsMadeAtStart = (cbTypeBuiltins(), true);
 }  // namespace
 
 CbType::CbType() {
