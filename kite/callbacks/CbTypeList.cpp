@@ -3,6 +3,11 @@
 #include "kite/callbacks/CbType.h"
 #include "kite_impl/callbacks/KI_CbType.h"
 
+RUNTIME_REGISTER_CLASS(kite::callbacks::CbTypeList, "kite.callbacks.CbTypeList", runtime::Object) {
+    using L = kite::callbacks::CbTypeList;
+    c.method("at", &L::at).method("toString", &L::toString);
+}
+
 namespace kite::callbacks {
 
 runtime::Ref<CbType> CbTypeListTraits::outerOf(kite_impl::callbacks::KI_CbType* e) {

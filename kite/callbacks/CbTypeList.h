@@ -4,6 +4,7 @@
 
 #include "kite/util/TIterator.h"
 #include "kite/util/TList.h"
+#include "runtime/ClassInfo.h"
 #include "runtime/Ref.h"
 
 namespace kite_impl::callbacks {
@@ -23,7 +24,9 @@ struct CbTypeListTraits {
     [[nodiscard]] static kite_impl::callbacks::KI_CbType* innerOf(CbType* t);
 };
 
-class CbTypeList : public kite::util::TList<CbTypeListTraits> {};
+class CbTypeList : public kite::util::TList<CbTypeListTraits> {
+    RUNTIME_CLASS(CbTypeList);
+};
 using CbTypeIterator = kite::util::TIterator<CbTypeListTraits>;
 
 }  // namespace kite::callbacks

@@ -9,12 +9,12 @@ InteractionFilter::InteractionFilter(int32_t collisionGroup, int32_t collisionMa
     ki_inner = KI_InteractionFilter::take();
     KI_InteractionFilter::hold(ki_inner);
     ki_inner->outer = this;
-    set_collisionGroup(collisionGroup);
-    set_collisionMask(collisionMask);
-    set_sensorGroup(sensorGroup);
-    set_sensorMask(sensorMask);
-    set_fluidGroup(fluidGroup);
-    set_fluidMask(fluidMask);
+    __write(&KI_InteractionFilter::collisionGroup, collisionGroup);
+    __write(&KI_InteractionFilter::collisionMask, collisionMask);
+    __write(&KI_InteractionFilter::sensorGroup, sensorGroup);
+    __write(&KI_InteractionFilter::sensorMask, sensorMask);
+    __write(&KI_InteractionFilter::fluidGroup, fluidGroup);
+    __write(&KI_InteractionFilter::fluidMask, fluidMask);
 }
 
 InteractionFilter::~InteractionFilter() {
@@ -38,18 +38,5 @@ int32_t InteractionFilter::__write(int32_t KI_InteractionFilter::*field, int32_t
     }
     return v;
 }
-
-int32_t InteractionFilter::get_collisionGroup() const { return ki_inner->collisionGroup; }
-int32_t InteractionFilter::set_collisionGroup(int32_t v) { return __write(&KI_InteractionFilter::collisionGroup, v); }
-int32_t InteractionFilter::get_collisionMask() const { return ki_inner->collisionMask; }
-int32_t InteractionFilter::set_collisionMask(int32_t v) { return __write(&KI_InteractionFilter::collisionMask, v); }
-int32_t InteractionFilter::get_sensorGroup() const { return ki_inner->sensorGroup; }
-int32_t InteractionFilter::set_sensorGroup(int32_t v) { return __write(&KI_InteractionFilter::sensorGroup, v); }
-int32_t InteractionFilter::get_sensorMask() const { return ki_inner->sensorMask; }
-int32_t InteractionFilter::set_sensorMask(int32_t v) { return __write(&KI_InteractionFilter::sensorMask, v); }
-int32_t InteractionFilter::get_fluidGroup() const { return ki_inner->fluidGroup; }
-int32_t InteractionFilter::set_fluidGroup(int32_t v) { return __write(&KI_InteractionFilter::fluidGroup, v); }
-int32_t InteractionFilter::get_fluidMask() const { return ki_inner->fluidMask; }
-int32_t InteractionFilter::set_fluidMask(int32_t v) { return __write(&KI_InteractionFilter::fluidMask, v); }
 
 }  // namespace kite::dynamics

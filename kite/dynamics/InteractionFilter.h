@@ -1,5 +1,5 @@
-// Public interaction filter: group and mask words for collision, sensing and fluid interaction.
-// Writing a word tells the shapes using the filter in a space (their bodies wake).
+// Public interaction filter: group and mask words for collision, sensing and fluid interaction,
+// given to the constructor; the words live in the record, which shapes share.
 #pragma once
 
 #include <cstdint>
@@ -15,18 +15,6 @@ public:
                                int32_t sensorMask = -1, int32_t fluidGroup = 1, int32_t fluidMask = -1);
     ~InteractionFilter() override;
 
-    [[nodiscard]] int32_t get_collisionGroup() const;
-    int32_t set_collisionGroup(int32_t v);
-    [[nodiscard]] int32_t get_collisionMask() const;
-    int32_t set_collisionMask(int32_t v);
-    [[nodiscard]] int32_t get_sensorGroup() const;
-    int32_t set_sensorGroup(int32_t v);
-    [[nodiscard]] int32_t get_sensorMask() const;
-    int32_t set_sensorMask(int32_t v);
-    [[nodiscard]] int32_t get_fluidGroup() const;
-    int32_t set_fluidGroup(int32_t v);
-    [[nodiscard]] int32_t get_fluidMask() const;
-    int32_t set_fluidMask(int32_t v);
 
     void ki_adopt(kite_impl::dynamics::KI_InteractionFilter* record);
 

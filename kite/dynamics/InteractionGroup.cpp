@@ -12,14 +12,8 @@ InteractionGroup::InteractionGroup(bool ignore) : __record(std::make_unique<kite
 
 InteractionGroup::~InteractionGroup() = default;
 
-bool InteractionGroup::get_ignore() const { return ki_inner->ignore; }
-
-bool InteractionGroup::set_ignore(bool v) {
-    if (ki_inner->ignore != v) {
-        ki_inner->ignore = v;
-        ki_inner->invalidate(true);
-    }
-    return v;
+std::string InteractionGroup::toString() const {
+    return ki_inner->ignore ? "InteractionGroup:ignore" : "InteractionGroup";
 }
 
 }  // namespace kite::dynamics

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "runtime/Object.h"
 
@@ -16,8 +17,8 @@ public:
     explicit InteractionGroup(bool ignore = false);
     ~InteractionGroup() override;
 
-    [[nodiscard]] bool get_ignore() const;
-    bool set_ignore(bool v);
+    // "InteractionGroup", with ":ignore" when the group ignores.
+    [[nodiscard]] std::string toString() const;
 
     kite_impl::dynamics::KI_InteractionGroup* ki_inner = nullptr;
 

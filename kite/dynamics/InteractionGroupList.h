@@ -3,6 +3,7 @@
 
 #include "kite/util/TIterator.h"
 #include "kite/util/TList.h"
+#include "runtime/ClassInfo.h"
 #include "runtime/Ref.h"
 
 namespace kite_impl::dynamics {
@@ -22,7 +23,9 @@ struct InteractionGroupListTraits {
     [[nodiscard]] static kite_impl::dynamics::KI_InteractionGroup* innerOf(InteractionGroup* p);
 };
 
-class InteractionGroupList : public kite::util::TList<InteractionGroupListTraits> {};
+class InteractionGroupList : public kite::util::TList<InteractionGroupListTraits> {
+    RUNTIME_CLASS(InteractionGroupList);
+};
 using InteractionGroupIterator = kite::util::TIterator<InteractionGroupListTraits>;
 
 }  // namespace kite::dynamics

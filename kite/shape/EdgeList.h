@@ -3,6 +3,7 @@
 
 #include "kite/util/TIterator.h"
 #include "kite/util/TList.h"
+#include "runtime/ClassInfo.h"
 #include "runtime/Ref.h"
 
 namespace kite_impl::shape {
@@ -22,7 +23,9 @@ struct EdgeListTraits {
     [[nodiscard]] static kite_impl::shape::KI_Edge* innerOf(Edge* p);
 };
 
-class EdgeList : public kite::util::TList<EdgeListTraits> {};
+class EdgeList : public kite::util::TList<EdgeListTraits> {
+    RUNTIME_CLASS(EdgeList);
+};
 using EdgeIterator = kite::util::TIterator<EdgeListTraits>;
 
 }  // namespace kite::shape

@@ -162,7 +162,8 @@ TEST(KI_InteractionFilter, ChangesWakeListedShapesAndPoolKeepsDefaults) {
     (void)idle->get_shapes()->push(loose.get());
     w.add(b.get());
     World::sleep(b.get());
-    f->set_collisionMask(0);
+    f->ki_inner->collisionMask = 0;
+    f->ki_inner->invalidate();
     EXPECT_FALSE(b->ki_inner->component->sleeping);
     EXPECT_EQ(f->ki_inner->shapes.length, 1);  // the shape whose body is in no space is not listed
     // Once nobody holds a changed filter, its record returns with the default words.
@@ -190,7 +191,9 @@ TEST(KI_InteractionGroup, NearestCommonGroupDecides) {
     b1->ki_inner->group = left->ki_inner;  // through the body
     s2->ki_inner->group = right->ki_inner;
     EXPECT_FALSE(KI_InteractionGroup::ignoresPair(s1->ki_inner, s2->ki_inner));
+    EXPECT_EQ(root->toString(), "InteractionGroup");
     R->ignore = true;
+    EXPECT_EQ(root->toString(), "InteractionGroup:ignore");
     EXPECT_TRUE(KI_InteractionGroup::ignoresPair(s1->ki_inner, s2->ki_inner));
     EXPECT_FALSE(KI_InteractionGroup::ignoresPair(s1->ki_inner, s3->ki_inner));  // s3 has none
     left->ki_inner->ignore = false;
