@@ -21,6 +21,9 @@ void KI_MixVec2List::ki_vm() {
         zip_length = true;
         _length = 0;
         at_ite = nullptr;
+        // Seen: reads after this one keep their cursor instead of walking from the head again.
+        inner->modified = false;
+        inner->pushmod = false;
     }
 }
 
