@@ -22,6 +22,13 @@ class Constraint;
 class ConstraintList;
 }  // namespace kite::constraint
 
+namespace kite_impl::constraint {
+struct KI_Constraint;
+}
+namespace kite_impl::space {
+struct KI_Space;
+}
+
 namespace kite_impl::phys {
 
 struct KI_Compound : KI_Interactor {

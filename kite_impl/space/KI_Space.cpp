@@ -1,11 +1,14 @@
 #include "kite_impl/space/KI_Space.h"
 
+#include "kite/callbacks/Listener.h"
+#include "kite/callbacks/ListenerList.h"
 #include "kite/constraint/Constraint.h"
 #include "kite/constraint/ConstraintList.h"
 #include "kite/phys/Body.h"
 #include "kite/phys/BodyList.h"
 #include "kite/phys/Compound.h"
 #include "kite/phys/CompoundList.h"
+#include "kite_impl/callbacks/KI_Listener.h"
 #include "kite_impl/constraint/KI_Constraint.h"
 #include "kite_impl/phys/KI_Body.h"
 #include "kite_impl/phys/KI_Compound.h"
@@ -15,6 +18,7 @@
 #include "kite_impl/util/KI_BodyList.h"
 #include "kite_impl/util/KI_CompoundList.h"
 #include "kite_impl/util/KI_ConstraintList.h"
+#include "kite_impl/util/KI_ListenerList.h"
 #include "runtime/Exception.h"
 
 namespace kite_impl::space {
@@ -42,6 +46,11 @@ KI_Space::KI_Space() : cbsets(std::make_unique<KI_CbSetManager>(this)) {
         util::KI_Hook<void(kite::constraint::Constraint*)>::of<&KI_Space::constraints_subber>(this);
     wrap_livecon = util::KI_ConstraintList::get(&live_constraints, true);
     wrap_live = util::KI_BodyList::get(&live, true);
+    wrap_listeners = util::KI_ListenerList::get(&listeners);
+    wrap_listeners->ki_inner->adder =
+        util::KI_Hook<bool(kite::callbacks::Listener*)>::of<&KI_Space::listeners_adder>(this);
+    wrap_listeners->ki_inner->subber =
+        util::KI_Hook<void(kite::callbacks::Listener*)>::of<&KI_Space::listeners_subber>(this);
 }
 
 // Everything leaves first, so members that outlive the space are free records again.
@@ -96,6 +105,26 @@ bool KI_Space::constraints_adder(kite::constraint::Constraint* k) {
 }
 
 void KI_Space::constraints_subber(kite::constraint::Constraint* k) { remConstraint(k->ki_inner); }
+
+bool KI_Space::listeners_adder(kite::callbacks::Listener* l) {
+    callbacks::KI_Listener* z = l->ki_inner;
+    if (z->space == this) return false;
+    if (z->space) (void)z->space->wrap_listeners->remove(l);
+    addListener(z);
+    return true;
+}
+
+void KI_Space::listeners_subber(kite::callbacks::Listener* l) { remListener(l->ki_inner); }
+
+void KI_Space::addListener(callbacks::KI_Listener* l) {
+    l->space = this;
+    l->addedToSpace();
+}
+
+void KI_Space::remListener(callbacks::KI_Listener* l) {
+    l->removedFromSpace();
+    l->space = nullptr;
+}
 
 void KI_Space::checkEnters(shape::KI_Shape* s) {
     if (s->type == 1 && s->polygon->distinctVertices() < 3)

@@ -36,6 +36,13 @@ struct KI_Constraint;
 namespace kite_impl::dynamics {
 struct KI_Arbiter;
 }
+namespace kite::callbacks {
+class Listener;
+class ListenerList;
+}  // namespace kite::callbacks
+namespace kite_impl::callbacks {
+struct KI_Listener;
+}
 
 namespace kite_impl::space {
 
@@ -60,6 +67,10 @@ struct KI_Space {
     runtime::Ref<kite::constraint::ConstraintList> wrap_livecon;
     runtime::Ref<kite::phys::BodyList> wrap_live;
     runtime::Ref<kite::phys::Body> __static;
+    // Listeners enter and leave through their own steps, which never link them here: the view
+    // reads an empty list, and removing through it finds nothing.
+    util::ZNPList_T<callbacks::KI_Listener> listeners;
+    runtime::Ref<kite::callbacks::ListenerList> wrap_listeners;
 
     KI_Space();
     ~KI_Space();
@@ -72,6 +83,10 @@ struct KI_Space {
     void compounds_subber(kite::phys::Compound* c);
     bool constraints_adder(kite::constraint::Constraint* k);
     void constraints_subber(kite::constraint::Constraint* k);
+    bool listeners_adder(kite::callbacks::Listener* l);
+    void listeners_subber(kite::callbacks::Listener* l);
+    void addListener(callbacks::KI_Listener* l);
+    void remListener(callbacks::KI_Listener* l);
 
     void addBody(phys::KI_Body* body, int32_t flag = -1);
     void remBody(phys::KI_Body* body, int32_t flag = -1);

@@ -8,10 +8,13 @@
 #include "kite/callbacks/CbType.h"
 #include "kite/callbacks/CbTypeList.h"
 #include "kite/callbacks/InteractionType.h"
+#include "kite/callbacks/Listener.h"
+#include "kite/callbacks/ListenerList.h"
 #include "kite/callbacks/ListenerType.h"
 #include "kite/callbacks/OptionType.h"
 #include "kite/shape/Edge.h"
 #include "kite/shape/EdgeList.h"
+#include "kite_impl/callbacks/KI_Listener.h"
 #include "kite_impl/shape/KI_Edge.h"
 #include "runtime/ClassInfo.h"
 
@@ -79,4 +82,53 @@ TEST(PhysicsClasses, ListsReachedByName) {
         ASSERT_NE(toString.asFunction(), nullptr);
         EXPECT_EQ((*toString.asFunction())({}).asString(), "[]");
     }
+}
+
+namespace {
+// A public listener over a record made here, as the listener kinds' constructors will link it.
+struct HeldListener {
+    std::unique_ptr<kite_impl::callbacks::KI_Listener> rec;
+    runtime::Ref<kite::callbacks::Listener> pub = runtime::make<kite::callbacks::Listener>();
+    explicit HeldListener(std::unique_ptr<kite_impl::callbacks::KI_Listener> r) : rec(std::move(r)) {
+        pub->ki_inner = rec.get();
+        rec->outer = pub.get();
+    }
+};
+}  // namespace
+
+TEST(Listener, PrintedFormsAndTheSpacesEmptyView) {
+    using namespace kite_impl::callbacks;
+    auto opt = runtime::make<kite::callbacks::OptionType>(kite::callbacks::CbType::get_ANY_BODY());
+    auto body = std::make_unique<KI_BodyListener>();
+    body->event = 2;
+    body->options = opt->ki_inner;
+    auto bad = std::make_unique<KI_ConstraintListener>();
+    bad->event = -1;
+    bad->options = opt->ki_inner;
+    auto inter = std::make_unique<KI_InteractionListener>();
+    inter->event = 6;
+    inter->options1 = inter->options2 = opt->ki_inner;
+    inter->precedence = 3;
+    auto pre = std::make_unique<KI_InteractionListener>(3);
+    pre->itype = 4;
+    pre->options1 = pre->options2 = opt->ki_inner;
+    EXPECT_EQ(inter->id, body->id + 2);  // one counter for every kind
+    HeldListener b(std::move(body)), k(std::move(bad)), i(std::move(inter)), p(std::move(pre));
+    const std::string O = "@{[ANY_BODY] excluding []}";
+    EXPECT_EQ(b.pub->toString(), "BodyListener{WAKE::" + O + "}");
+    EXPECT_EQ(k.pub->toString(), "ConstraintListener{null::" + O + "}");
+    EXPECT_EQ(i.pub->toString(), "InteractionListener{ONGOING#ALL::" + O + ":" + O + "} precedence=3");
+    EXPECT_EQ(p.pub->toString(), "PreListener{FLUID::" + O + ":" + O + "} precedence=0");
+
+    kitetest::World w;
+    auto view = w->wrap_listeners;
+    EXPECT_TRUE(view->ki_inner->adder(b.pub.get()));
+    EXPECT_EQ(b.rec->space, w.space.get());
+    EXPECT_FALSE(view->ki_inner->adder(b.pub.get()));  // already in this space
+    EXPECT_EQ(view->get_length(), 0);
+    EXPECT_EQ(view->toString(), "[]");
+    EXPECT_FALSE(view->remove(b.pub.get()));  // not in the list: no hook, it stays in its space
+    EXPECT_EQ(b.rec->space, w.space.get());
+    w->remListener(b.rec.get());
+    EXPECT_EQ(b.rec->space, nullptr);
 }
