@@ -26,6 +26,19 @@ void KI_InteractionFilter::drop(KI_InteractionFilter* f) {
     ki_pool = f;
 }
 
+int32_t KI_InteractionFilter::pairKind(const shape::KI_Shape* s1, const shape::KI_Shape* s2) {
+    if (KI_InteractionGroup::ignoresPair(s1, s2)) return 0;
+    const KI_InteractionFilter& a = *s1->filter;
+    const KI_InteractionFilter& b = *s2->filter;
+    if ((s1->sensorEnabled || s2->sensorEnabled) && shouldSense(a, b)) return 2;
+    const phys::KI_Body* b1 = s1->body;
+    const phys::KI_Body* b2 = s2->body;
+    const bool bothFixed = b1->imass == 0 && b1->iinertia == 0 && b2->imass == 0 && b2->iinertia == 0;
+    if ((s1->fluidEnabled || s2->fluidEnabled) && shouldFlow(a, b) && !bothFixed) return 4;
+    if (shouldCollide(a, b) && !bothFixed) return 1;
+    return 0;
+}
+
 void KI_InteractionFilter::invalidate() {
     for (auto* n = shapes.head; n; n = n->next) n->elt->invalidate_filter();
 }

@@ -42,6 +42,10 @@ struct KI_InteractionFilter {
     void invalidate();
     [[nodiscard]] runtime::Ref<kite::dynamics::InteractionFilter> wrapper();
 
+    // How two shapes of bodies with valid inverse masses interact: 0 not at all, or the arbiter
+    // kind bit: 1 collision, 2 sensor, 4 fluid. Groups first, then sensing, fluid, collision.
+    [[nodiscard]] static int32_t pairKind(const shape::KI_Shape* s1, const shape::KI_Shape* s2);
+
     [[nodiscard]] static bool shouldCollide(const KI_InteractionFilter& a, const KI_InteractionFilter& b) {
         return (a.collisionGroup & b.collisionMask) != 0 && (a.collisionMask & b.collisionGroup) != 0;
     }

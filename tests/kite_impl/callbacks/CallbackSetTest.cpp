@@ -16,6 +16,7 @@
 #include "kite_impl/callbacks/KI_Listener.h"
 #include "kite_impl/callbacks/KI_OptionType.h"
 #include "kite_impl/phys/KI_Compound.h"
+#include "kite_impl/space/KI_CallbackSet.h"
 #include "kite_impl/space/KI_CbSetManager.h"
 
 using kite::callbacks::CbType;
@@ -155,6 +156,17 @@ TEST(KI_Interactor, IdsTypesAndSharedSets) {
     EXPECT_EQ(ids(b->ki_inner->cbTypes), "1");
     EXPECT_EQ(ids(c->ki_inner->cbTypes), "0");
     EXPECT_EQ(ids(k->ki_inner->cbTypes), "2");
+    // The pair record is found from either side.
+    kite_impl::space::KI_CallbackSet rec;
+    rec.id = b->ki_inner->id;
+    rec.di = c->ki_inner->id;
+    b->ki_inner->cbsets.add(&rec);
+    c->ki_inner->cbsets.add(&rec);
+    EXPECT_EQ(kite_impl::phys::KI_Interactor::get(b->ki_inner, c->ki_inner), &rec);
+    EXPECT_EQ(kite_impl::phys::KI_Interactor::get(c->ki_inner, b->ki_inner), &rec);
+    EXPECT_EQ(kite_impl::phys::KI_Interactor::get(b->ki_inner, k->ki_inner), nullptr);
+    b->ki_inner->cbsets.remove(&rec);
+    c->ki_inner->cbsets.remove(&rec);
 
     std::vector<Ref<CbType>> t;
     for (int i = 0; i < 8; ++i) t.push_back(runtime::make<CbType>());

@@ -245,3 +245,36 @@ TEST(KI_Space, DegeneratePolygonIsRefusedAndTheSpaceUnchanged) {
     w.add(ok.get());
     EXPECT_EQ(w->bodies.length, 1);
 }
+
+TEST(KI_InteractionFilter, PairKindFollowsGroupsSensingFluidAndCollision) {
+    struct Case {
+        const char* name;
+        bool sensor, fluid, senseOk, staticBoth;
+        int32_t kind;
+    };
+    const Case cases[] = {
+        {"plain", false, false, true, false, 1},
+        {"sensor", true, false, true, false, 2},
+        {"sensor failing its test falls through", true, false, false, false, 1},
+        {"fluid", false, true, true, false, 4},
+        {"fluid between immovable bodies", false, true, true, true, 0},
+        {"collision between immovable bodies", false, false, true, true, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto s1 = kitetest::circle(1), s2 = kitetest::circle(1);
+        auto b1 = kitetest::body(), b2 = kitetest::body();
+        (void)b1->get_shapes()->push(s1.get());
+        (void)b2->get_shapes()->push(s2.get());
+        for (auto* b : {b1->ki_inner, b2->ki_inner}) {
+            b->validate_mass();
+            b->validate_inertia();
+            if (c.staticBoth) b->imass = b->iinertia = 0;
+        }
+        s1->ki_inner->sensorEnabled = c.sensor;
+        s1->ki_inner->fluidEnabled = c.fluid;
+        if (!c.senseOk) s2->ki_inner->filter->sensorMask = 0;
+        EXPECT_EQ(KI_InteractionFilter::pairKind(s1->ki_inner, s2->ki_inner), c.kind);
+        EXPECT_EQ(KI_InteractionFilter::pairKind(s2->ki_inner, s1->ki_inner), c.kind);
+    }
+}
