@@ -44,6 +44,19 @@ inline Ref<kite::phys::Body> body(const Ref<kite::phys::BodyType>& type = nullpt
     return runtime::make<kite::phys::Body>(type, p.get());
 }
 
+// The shape on a new body at (x, y), its world data brought up to date; the body keeps it.
+inline Ref<kite::phys::Body> placed(kite::shape::Shape* s, double x = 0, double y = 0, double rot = 0) {
+    auto b = body(nullptr, x, y);
+    b->ki_inner->rot = rot;
+    b->ki_inner->zip_axis = true;
+    (void)b->get_shapes()->push(s);
+    auto* z = s->ki_inner;
+    if (z->type == 1) z->polygon->validate_gaxi();
+    z->validate_worldCOM();
+    z->aabb_validate();
+    return b;
+}
+
 // A space record owned by the test; everything still in it leaves when it goes.
 struct World {
     std::unique_ptr<kite_impl::space::KI_Space> space = std::make_unique<kite_impl::space::KI_Space>();

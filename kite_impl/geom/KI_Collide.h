@@ -1,0 +1,20 @@
+// The narrow phase's pair routines, as static functions over shapes whose world data are valid:
+// overlap and containment tests. Pair routines take a circle first when exactly one shape is a
+// circle; testCollide_safe puts the pair in that order.
+#pragma once
+
+namespace kite_impl::shape {
+struct KI_Shape;
+}
+
+namespace kite_impl::geom {
+
+struct KI_Collide {
+    // True when the shapes overlap or touch.
+    [[nodiscard]] static bool testCollide(const shape::KI_Shape* s1, const shape::KI_Shape* s2);
+    [[nodiscard]] static bool testCollide_safe(const shape::KI_Shape* s1, const shape::KI_Shape* s2);
+    // True when s2 lies wholly inside s1 (shared boundaries count as inside).
+    [[nodiscard]] static bool containTest(const shape::KI_Shape* s1, const shape::KI_Shape* s2);
+};
+
+}  // namespace kite_impl::geom
