@@ -6,6 +6,9 @@
 namespace kite_impl::shape {
 struct KI_Shape;
 }
+namespace kite_impl::dynamics {
+struct KI_FluidArbiter;
+}
 
 namespace kite_impl::geom {
 
@@ -15,6 +18,9 @@ struct KI_Collide {
     [[nodiscard]] static bool testCollide_safe(const shape::KI_Shape* s1, const shape::KI_Shape* s2);
     // True when s2 lies wholly inside s1 (shared boundaries count as inside).
     [[nodiscard]] static bool containTest(const shape::KI_Shape* s1, const shape::KI_Shape* s2);
+    // The area and world centroid of the region common to the two shapes, written into the fluid
+    // arbiter; false (the arbiter untouched) when they do not overlap.
+    static bool flowCollide(shape::KI_Shape* s1, shape::KI_Shape* s2, dynamics::KI_FluidArbiter* arb);
 };
 
 }  // namespace kite_impl::geom
