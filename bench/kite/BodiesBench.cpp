@@ -1,5 +1,6 @@
 // Bodies and shapes: reading a polygon's vertices through its public list (no allocation per
-// read), building a terrain-sized polygon, and revalidating a body after it moved. The sizes of
+// read), building a terrain-sized polygon, revalidating a body after it moved, and generating the
+// contacts of a polygon pair. The sizes of
 // the hot records are reported as counters.
 #include <benchmark/benchmark.h>
 
@@ -14,6 +15,8 @@
 #include "kite_impl/geom/KI_AABB.h"
 #include "kite/shape/Polygon.h"
 #include "kite/shape/ShapeList.h"
+#include "kite_impl/dynamics/KI_ColArbiter.h"
+#include "kite_impl/geom/KI_Collide.h"
 #include "kite_impl/geom/KI_Vec2.h"
 #include "kite_impl/phys/KI_Body.h"
 #include "kite_impl/shape/KI_Edge.h"
@@ -83,5 +86,31 @@ void BM_BodyMoveRevalidate(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_BodyMoveRevalidate)->Arg(800)->Arg(20000);
+
+}  // namespace
+
+namespace {
+
+// Contact generation for one pair of touching polygons per iteration, contacts found again.
+void BM_PolygonContactPerPair(benchmark::State& state) {
+    auto lower = ringPolygon(4), upper = ringPolygon(state.range(0));
+    auto b1 = runtime::make<kite::phys::Body>(), b2 = runtime::make<kite::phys::Body>();
+    (void)b1->get_shapes()->push(lower.get());
+    (void)b2->get_shapes()->push(upper.get());
+    b2->get_position()->set_y(150);
+    lower->ki_inner_zn->validate_gaxi();
+    upper->ki_inner_zn->validate_gaxi();
+    kite_impl::dynamics::KI_ColArbiter arb;
+    uint64_t allocs = 0;
+    int64_t touching = 0;
+    for (auto _ : state) {
+        bench::AllocScope scope;
+        touching += kite_impl::geom::KI_Collide::contactCollide(lower->ki_inner, upper->ki_inner, &arb, false);
+        allocs += scope.count();
+    }
+    state.counters["allocs/iter"] = benchmark::Counter(double(allocs), benchmark::Counter::kAvgIterations);
+    state.counters["touching"] = benchmark::Counter(double(touching), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_PolygonContactPerPair)->Arg(4)->Arg(8)->Arg(32);
 
 }  // namespace
