@@ -1,7 +1,9 @@
 #include "wren/_internal/graphics/PixelLoops.h"
 
-#include <cmath>
+#include <algorithm>
+#include <bit>
 #include <cstring>
+#include <type_traits>
 
 namespace wren::_internal::graphics::PixelLoops {
 
@@ -9,7 +11,123 @@ using math::RGBA;
 using math::_RGBA::RGBA_Impl_;
 
 namespace {
-namespace pixel_loops_detail {
+namespace pixel_loops_fast {
+
+static_assert(std::endian::native == std::endian::little, "pixel words are read as little-endian");
+
+// The format and premultiplication state are template arguments: each loop branches once per call.
+template <int32_t F>
+using Format = std::integral_constant<int32_t, F>;
+
+// Bit positions of red, green, blue and alpha in a pixel's four bytes read as a little-endian word.
+template <int32_t F>
+struct Layout {
+    static constexpr uint32_t R = F == 1 ? 8 : F == 2 ? 16 : 0;
+    static constexpr uint32_t G = F == 1 ? 16 : 8;
+    static constexpr uint32_t B = F == 1 ? 24 : F == 2 ? 0 : 16;
+    static constexpr uint32_t A = F == 1 ? 0 : 24;
+};
+
+inline uint32_t loadWord(const uint8_t* p) {
+    uint32_t w;
+    std::memcpy(&w, p, 4);
+    return w;
+}
+inline void storeWord(uint8_t* p, uint32_t w) { std::memcpy(p, &w, 4); }
+
+// The packed colour's premultiplication factor without its table: ceil(a × 65536 / 255) is
+// a × 257 plus one for every alpha but 0, so the loops can compute it in vector lanes.
+constexpr uint32_t alpha16(uint32_t a) { return a * 257 + (a != 0 ? 1 : 0); }
+constexpr bool alpha16MatchesTable() {
+    for (uint32_t a = 0; a < 256; ++a) {
+        if (alpha16(a) != RGBA_Impl_::__alpha16[a]) return false;
+    }
+    return true;
+}
+static_assert(alpha16MatchesTable());
+
+// Alpha 0 gives 0 and alpha 255 gives c, as the packed colour's premultiply does.
+inline uint32_t premultiplied(uint32_t c, uint32_t f) { return (c * f) >> 16; }
+
+// Unpremultiplied colour byte for every (alpha, colour) pair, filled from the packed colour's own
+// unpremultiply so that the table cannot round differently from it.
+struct UnpremultiplyTable {
+    UnpremultiplyTable() {
+        for (uint32_t a = 0; a < 256; ++a) {
+            for (uint32_t c = 0; c < 256; ++c) {
+                RGBA p(c, 0, 0, a);
+                p.unpremultiply();
+                bytes[a][c] = static_cast<uint8_t>(p.r());
+            }
+        }
+    }
+    uint8_t bytes[256][256];
+};
+const UnpremultiplyTable& unpremultiplyTable() {
+    static const UnpremultiplyTable table;
+    return table;
+}
+
+struct Straight {
+    uint32_t r, g, b, a;
+};
+
+template <int32_t F, bool P>
+inline Straight unpack(uint32_t w, const UnpremultiplyTable& table) {
+    using L = Layout<F>;
+    Straight s{(w >> L::R) & 0xFF, (w >> L::G) & 0xFF, (w >> L::B) & 0xFF, (w >> L::A) & 0xFF};
+    if constexpr (P) {
+        const uint8_t* row = table.bytes[s.a];
+        s = {row[s.r], row[s.g], row[s.b], s.a};
+    }
+    return s;
+}
+
+template <int32_t F, bool P>
+inline uint32_t pack(uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
+    using L = Layout<F>;
+    if constexpr (P) {
+        const uint32_t f = alpha16(a);
+        r = premultiplied(r, f);
+        g = premultiplied(g, f);
+        b = premultiplied(b, f);
+    }
+    return (r << L::R) | (g << L::G) | (b << L::B) | (a << L::A);
+}
+
+// Calls body(Format<F>{}, std::bool_constant<P>{}) for the region's format and state.
+template <class Body>
+void withLayout(int32_t format, bool premultiplied, Body&& body) {
+    auto state = [&](auto f) {
+        if (premultiplied) {
+            body(f, std::true_type{});
+        } else {
+            body(f, std::false_type{});
+        }
+    };
+    switch (format) {
+        case 1: state(Format<1>{}); break;
+        case 2: state(Format<2>{}); break;
+        default: state(Format<0>{}); break;
+    }
+}
+
+template <class Body>
+void withLayouts(const Region& dest, const Region& source, Body&& body) {
+    withLayout(source.format, source.premultiplied, [&](auto sf, auto sp) {
+        withLayout(dest.format, dest.premultiplied, [&](auto df, auto dp) { body(sf, sp, df, dp); });
+    });
+}
+
+// Whether two regions' bytes can meet: the chunked loops read ahead of their writes and must then
+// fall back to going pixel by pixel, as the reference does.
+bool overlaps(const Region& a, const Region& b) {
+    if (a.width <= 0 || a.height <= 0 || b.width <= 0 || b.height <= 0) return false;
+    auto end = [](const Region& r) { return r.first + r.stride * (r.height - 1) + static_cast<int64_t>(r.width) * 4; };
+    return a.first < end(b) && b.first < end(a);
+}
+
+// ---- source-over blending ----
 
 // Every value rounded here is at least 0, so truncating v + 0.5 is flooring it.
 int32_t roundHalfUp(double v) {
@@ -17,30 +135,130 @@ int32_t roundHalfUp(double v) {
     return r < 2147483647.0 ? static_cast<int32_t>(r) : 2147483647;
 }
 
-// Source-over of s (straight, alpha sa in 0..1) onto d; sa must be positive or d's alpha nonzero.
-RGBA over(RGBA s, RGBA d, double sa) {
-    // Opaque and empty coverage are most pixels of a sprite; the general formula gives exactly
-    // the source, or the destination (cleared when it has no alpha), for them.
-    if (sa == 1.0) return RGBA(s.r(), s.g(), s.b(), 255);
-    if (sa == 0.0) return d.a() == 0 ? RGBA() : d;
-    const double da = static_cast<double>(d.a()) / 255.0;
+// Source-over in doubles, as first written: the masked loops use it, and the integer blend falls
+// back on it where its quotient lies exactly half way.
+RGBA overInDoubles(Straight s, Straight d, double sa) {
+    if (sa == 1.0) return RGBA(s.r, s.g, s.b, 255);
+    if (sa == 0.0) return d.a == 0 ? RGBA() : RGBA(d.r, d.g, d.b, d.a);
+    const double da = static_cast<double>(d.a) / 255.0;
     const double k = 1.0 - sa;
     const double ba = k * da + sa;
     if (ba == 0) return RGBA();
     auto mix = [&](uint32_t dc, uint32_t sc) {
-        return RGBA_Impl_::clampAt(roundHalfUp((static_cast<double>(dc) * da * k + static_cast<double>(sc) * sa) / ba));
+        return RGBA_Impl_::clampAt(
+            roundHalfUp((static_cast<double>(dc) * da * k + static_cast<double>(sc) * sa) / ba));
     };
-    return RGBA(mix(d.r(), s.r()), mix(d.g(), s.g()), mix(d.b(), s.b()), RGBA_Impl_::clampAt(roundHalfUp(ba * 255.0)));
+    return RGBA(mix(d.r, s.r), mix(d.g, s.g), mix(d.b, s.b), RGBA_Impl_::clampAt(roundHalfUp(ba * 255.0)));
 }
 
-// Byte positions of red, green, blue and alpha within a pixel of each format.
-constexpr std::array<std::array<int32_t, 4>, 3> kChannelBytes{{{0, 1, 2, 3}, {1, 2, 3, 0}, {2, 1, 0, 3}}};
-const std::array<int32_t, 4>& channelBytes(int32_t format) {
-    return kChannelBytes[format == 1 || format == 2 ? static_cast<size_t>(format) : 0];
+constexpr int32_t kChunk = 64;
+
+// A chunk of pixels taken apart into one array per channel, the shape the vectoriser wants.
+struct Planes {
+    int32_t r[kChunk], g[kChunk], b[kChunk], a[kChunk];
+};
+
+template <int32_t F, bool P>
+void unpackChunk(const uint8_t* p, int32_t n, Planes& out, const UnpremultiplyTable& table) {
+    for (int32_t i = 0; i < n; ++i) {
+        const Straight s = unpack<F, P>(loadWord(p + 4 * i), table);
+        out.r[i] = static_cast<int32_t>(s.r);
+        out.g[i] = static_cast<int32_t>(s.g);
+        out.b[i] = static_cast<int32_t>(s.b);
+        out.a[i] = static_cast<int32_t>(s.a);
+    }
 }
 
-}  // namespace pixel_loops_detail
+template <int32_t F, bool P>
+void packChunk(uint8_t* p, int32_t n, const Planes& in) {
+    for (int32_t i = 0; i < n; ++i) {
+        storeWord(p + 4 * i, pack<F, P>(static_cast<uint32_t>(in.r[i]), static_cast<uint32_t>(in.g[i]),
+                                         static_cast<uint32_t>(in.b[i]), static_cast<uint32_t>(in.a[i])));
+    }
+}
+
+// Source-over of straight colours with alphas sa and da, in integers: with weights
+// wd = da × (255 − sa) and ws = 255 × sa, the doubles' quotient (dc × da/255 × k + sc × sa/255) / ba
+// is exactly (dc × wd + sc × ws) / (wd + ws), so rounding it half up is floor((2 × num + den) /
+// (2 × den)). A float estimate of that quotient is off by less than one and is corrected exactly.
+// Where the quotient lies exactly half way, the doubles' rounding errors may round down instead;
+// such channels are flagged (bit 1 red, 2 green, 4 blue) and redone in doubles by the caller.
+// Returns whether any channel of the chunk was flagged.
+bool blendChunk(const Planes& s, const Planes& d, Planes& out, uint8_t* halfway, int32_t n) {
+    int32_t any = 0;
+    for (int32_t i = 0; i < n; ++i) {
+        const int32_t sa = s.a[i];
+        const int32_t da = d.a[i];
+        const int32_t wd = da * (255 - sa);
+        const int32_t ws = 255 * sa;
+        const int32_t den = wd + ws;
+        const int32_t twice = std::max(2 * den, 1);
+        const float reciprocal = 1.0f / static_cast<float>(twice);
+        int32_t flags = 0;
+        auto channel = [&](int32_t dc, int32_t sc, int32_t bit) {
+            const int32_t num = 2 * (dc * wd + sc * ws) + den;
+            int32_t q = static_cast<int32_t>(static_cast<float>(num) * reciprocal);
+            int32_t rem = num - q * twice;
+            const int32_t down = rem < 0 ? 1 : 0;
+            const int32_t up = rem >= twice ? 1 : 0;
+            q += up - down;
+            rem += (down - up) * twice;
+            flags |= (rem == 0 && den != 0) ? bit : 0;
+            return q;
+        };
+        out.r[i] = channel(d.r[i], s.r[i], 1);
+        out.g[i] = channel(d.g[i], s.g[i], 2);
+        out.b[i] = channel(d.b[i], s.b[i], 4);
+        // round(den / 255): never half way, since 255 is odd; the float error stays far below 1/510.
+        out.a[i] = static_cast<int32_t>(static_cast<float>(2 * den + 255) * (1.0f / 510.0f));
+        halfway[i] = static_cast<uint8_t>(flags);
+        any |= flags;
+    }
+    return any != 0;
+}
+
+void redoHalfway(const Planes& s, const Planes& d, Planes& out, const uint8_t* halfway, int32_t n) {
+    for (int32_t i = 0; i < n; ++i) {
+        if (halfway[i] == 0) continue;
+        const Straight sp{static_cast<uint32_t>(s.r[i]), static_cast<uint32_t>(s.g[i]), static_cast<uint32_t>(s.b[i]),
+                          static_cast<uint32_t>(s.a[i])};
+        const Straight dp{static_cast<uint32_t>(d.r[i]), static_cast<uint32_t>(d.g[i]), static_cast<uint32_t>(d.b[i]),
+                          static_cast<uint32_t>(d.a[i])};
+        const RGBA exact = overInDoubles(sp, dp, static_cast<double>(sp.a) / 255.0);
+        out.r[i] = static_cast<int32_t>(exact.r());
+        out.g[i] = static_cast<int32_t>(exact.g());
+        out.b[i] = static_cast<int32_t>(exact.b());
+    }
+}
+
+template <int32_t SF, bool SP, int32_t DF, bool DP>
+void blendRow(uint8_t* d, const uint8_t* s, int32_t width, const UnpremultiplyTable& table) {
+    Planes source, dest, out;
+    uint8_t halfway[kChunk];
+    for (int32_t first = 0; first < width; first += kChunk) {
+        const int32_t n = std::min(kChunk, width - first);
+        unpackChunk<SF, SP>(s + 4 * first, n, source, table);
+        unpackChunk<DF, DP>(d + 4 * first, n, dest, table);
+        if (blendChunk(source, dest, out, halfway, n)) redoHalfway(source, dest, out, halfway, n);
+        packChunk<DF, DP>(d + 4 * first, n, out);
+    }
+}
+
+// One pixel at a time, reading each source pixel just before its destination is written.
+template <int32_t SF, bool SP, int32_t DF, bool DP>
+void blendRowInOrder(uint8_t* d, const uint8_t* s, int32_t width, const UnpremultiplyTable& table) {
+    for (int32_t i = 0; i < width; ++i, s += 4, d += 4) {
+        const Straight sp = unpack<SF, SP>(loadWord(s), table);
+        const Straight dp = unpack<DF, DP>(loadWord(d), table);
+        const RGBA o = overInDoubles(sp, dp, static_cast<double>(sp.a) / 255.0);
+        storeWord(d, pack<DF, DP>(o.r(), o.g(), o.b(), o.a()));
+    }
+}
+
+}  // namespace pixel_loops_fast
 }  // namespace
+
+using namespace pixel_loops_fast;
 
 void copyRows(const Region& dest, const Region& source, int32_t bytesPerPixel) {
     const auto rowBytes = static_cast<size_t>(dest.width) * static_cast<size_t>(bytesPerPixel);
@@ -51,113 +269,165 @@ void copyRows(const Region& dest, const Region& source, int32_t bytesPerPixel) {
 }
 
 void convertPixels(const Region& dest, const Region& source) {
-    for (int32_t r = 0; r < dest.height; ++r) {
-        const uint8_t* s = source.first + source.stride * r;
-        uint8_t* d = dest.first + dest.stride * r;
-        for (int32_t i = 0; i < dest.width; ++i, s += 4, d += 4) {
-            RGBA::readPixel(s, source.format, source.premultiplied).writePixel(d, dest.format, dest.premultiplied);
+    if (dest.width <= 0) return;
+    const UnpremultiplyTable& table = unpremultiplyTable();
+    withLayouts(dest, source, [&](auto sf, auto sp, auto df, auto dp) {
+        for (int32_t r = 0; r < dest.height; ++r) {
+            const uint8_t* s = source.first + source.stride * r;
+            uint8_t* d = dest.first + dest.stride * r;
+            for (int32_t i = 0; i < dest.width; ++i) {
+                const Straight p = unpack<sf(), sp()>(loadWord(s + 4 * i), table);
+                storeWord(d + 4 * i, pack<df(), dp()>(p.r, p.g, p.b, p.a));
+            }
         }
-    }
+    });
 }
 
 void blendPixels(const Region& dest, const Region& source) {
-    for (int32_t r = 0; r < dest.height; ++r) {
-        const uint8_t* s = source.first + source.stride * r;
-        uint8_t* d = dest.first + dest.stride * r;
-        for (int32_t i = 0; i < dest.width; ++i, s += 4, d += 4) {
-            const RGBA sp = RGBA::readPixel(s, source.format, source.premultiplied);
-            const RGBA dp = RGBA::readPixel(d, dest.format, dest.premultiplied);
-            pixel_loops_detail::over(sp, dp, static_cast<double>(sp.a()) / 255.0)
-                .writePixel(d, dest.format, dest.premultiplied);
+    if (dest.width <= 0) return;
+    const UnpremultiplyTable& table = unpremultiplyTable();
+    const bool inOrder = overlaps(dest, source);
+    withLayouts(dest, source, [&](auto sf, auto sp, auto df, auto dp) {
+        for (int32_t r = 0; r < dest.height; ++r) {
+            const uint8_t* s = source.first + source.stride * r;
+            uint8_t* d = dest.first + dest.stride * r;
+            if (inOrder) {
+                blendRowInOrder<sf(), sp(), df(), dp()>(d, s, dest.width, table);
+            } else {
+                blendRow<sf(), sp(), df(), dp()>(d, s, dest.width, table);
+            }
         }
-    }
+    });
 }
 
 void maskPixels(const Region& dest, const Region& source, const Region& alpha, int32_t maskByte) {
-    for (int32_t r = 0; r < dest.height; ++r) {
-        const uint8_t* s = source.first + source.stride * r;
-        const uint8_t* m = alpha.first + alpha.stride * r;
-        uint8_t* d = dest.first + dest.stride * r;
-        for (int32_t i = 0; i < dest.width; ++i, s += 4, d += 4, m += 4) {
-            RGBA sp = RGBA::readPixel(s, source.format, source.premultiplied);
-            sp.set_a(static_cast<uint32_t>(
-                pixel_loops_detail::roundHalfUp((static_cast<double>(m[maskByte]) / 255.0) * static_cast<double>(sp.a()))));
-            sp.writePixel(d, dest.format, dest.premultiplied);
+    if (dest.width <= 0) return;
+    const UnpremultiplyTable& table = unpremultiplyTable();
+    withLayouts(dest, source, [&](auto sf, auto sp, auto df, auto dp) {
+        for (int32_t r = 0; r < dest.height; ++r) {
+            const uint8_t* s = source.first + source.stride * r;
+            const uint8_t* m = alpha.first + alpha.stride * r + maskByte;
+            uint8_t* d = dest.first + dest.stride * r;
+            for (int32_t i = 0; i < dest.width; ++i, s += 4, d += 4, m += 4) {
+                const Straight p = unpack<sf(), sp()>(loadWord(s), table);
+                const auto a = static_cast<uint32_t>(
+                    roundHalfUp((static_cast<double>(*m) / 255.0) * static_cast<double>(p.a)));
+                storeWord(d, pack<df(), dp()>(p.r, p.g, p.b, a & 0xFF));
+            }
         }
-    }
+    });
 }
 
 void blendMaskedPixels(const Region& dest, const Region& source, const Region& alpha, int32_t maskByte) {
-    for (int32_t r = 0; r < dest.height; ++r) {
-        const uint8_t* s = source.first + source.stride * r;
-        const uint8_t* m = alpha.first + alpha.stride * r;
-        uint8_t* d = dest.first + dest.stride * r;
-        for (int32_t i = 0; i < dest.width; ++i, s += 4, d += 4, m += 4) {
-            const RGBA sp = RGBA::readPixel(s, source.format, source.premultiplied);
-            const RGBA dp = RGBA::readPixel(d, dest.format, dest.premultiplied);
-            const double sa = (static_cast<double>(m[maskByte]) / 255.0) * (static_cast<double>(sp.a()) / 255.0);
-            // No coverage leaves the destination untouched, unlike the unmasked blend.
-            if (sa > 0) pixel_loops_detail::over(sp, dp, sa).writePixel(d, dest.format, dest.premultiplied);
+    if (dest.width <= 0) return;
+    const UnpremultiplyTable& table = unpremultiplyTable();
+    withLayouts(dest, source, [&](auto sf, auto sp, auto df, auto dp) {
+        for (int32_t r = 0; r < dest.height; ++r) {
+            const uint8_t* s = source.first + source.stride * r;
+            const uint8_t* m = alpha.first + alpha.stride * r + maskByte;
+            uint8_t* d = dest.first + dest.stride * r;
+            for (int32_t i = 0; i < dest.width; ++i, s += 4, d += 4, m += 4) {
+                // No coverage leaves the destination untouched, unlike the unmasked blend.
+                if (*m == 0) continue;
+                const Straight spx = unpack<sf(), sp()>(loadWord(s), table);
+                const double sa = (static_cast<double>(*m) / 255.0) * (static_cast<double>(spx.a) / 255.0);
+                if (!(sa > 0)) continue;
+                const Straight dpx = unpack<df(), dp()>(loadWord(d), table);
+                const RGBA o = overInDoubles(spx, dpx, sa);
+                storeWord(d, pack<df(), dp()>(o.r(), o.g(), o.b(), o.a()));
+            }
         }
-    }
+    });
 }
 
 void fill(const Region& dest, RGBA color) {
     uint8_t bytes[4];
     color.writePixel(bytes, dest.format, false);
+    const uint32_t word = loadWord(bytes);
     for (int32_t r = 0; r < dest.height; ++r) {
         uint8_t* d = dest.first + dest.stride * r;
-        for (int32_t i = 0; i < dest.width; ++i, d += 4) std::memcpy(d, bytes, 4);
+        for (int32_t i = 0; i < dest.width; ++i) storeWord(d + 4 * i, word);
     }
 }
 
 void colorTransform(const Region& dest, const uint8_t* red, const uint8_t* green, const uint8_t* blue,
                     const uint8_t* alpha) {
-    for (int32_t r = 0; r < dest.height; ++r) {
-        uint8_t* d = dest.first + dest.stride * r;
-        for (int32_t i = 0; i < dest.width; ++i, d += 4) {
-            const RGBA p = RGBA::readPixel(d, dest.format, dest.premultiplied);
-            RGBA(red[p.r()], green[p.g()], blue[p.b()], alpha[p.a()]).writePixel(d, dest.format, dest.premultiplied);
+    if (dest.width <= 0) return;
+    const UnpremultiplyTable& table = unpremultiplyTable();
+    withLayout(dest.format, dest.premultiplied, [&](auto f, auto p) {
+        for (int32_t r = 0; r < dest.height; ++r) {
+            uint8_t* d = dest.first + dest.stride * r;
+            for (int32_t i = 0; i < dest.width; ++i) {
+                const Straight c = unpack<f(), p()>(loadWord(d + 4 * i), table);
+                storeWord(d + 4 * i, pack<f(), p()>(red[c.r], green[c.g], blue[c.b], alpha[c.a]));
+            }
         }
-    }
+    });
 }
 
 void copyChannel(const Region& dest, const Region& source, int32_t sourceChannel, int32_t destChannel) {
-    for (int32_t r = 0; r < dest.height; ++r) {
-        const uint8_t* s = source.first + source.stride * r;
-        uint8_t* d = dest.first + dest.stride * r;
-        for (int32_t i = 0; i < dest.width; ++i, s += 4, d += 4) {
-            const RGBA sp = RGBA::readPixel(s, source.format, source.premultiplied);
-            RGBA dp = RGBA::readPixel(d, dest.format, dest.premultiplied);
-            dp.setComponent(destChannel, sp.component(sourceChannel));
-            dp.writePixel(d, dest.format, dest.premultiplied);
+    if (dest.width <= 0) return;
+    const UnpremultiplyTable& table = unpremultiplyTable();
+    sourceChannel &= 3;
+    destChannel &= 3;
+    withLayouts(dest, source, [&](auto sf, auto sp, auto df, auto dp) {
+        for (int32_t r = 0; r < dest.height; ++r) {
+            const uint8_t* s = source.first + source.stride * r;
+            uint8_t* d = dest.first + dest.stride * r;
+            for (int32_t i = 0; i < dest.width; ++i, s += 4, d += 4) {
+                const Straight from = unpack<sf(), sp()>(loadWord(s), table);
+                // The source is read before the destination, as the reference does.
+                Straight to = unpack<df(), dp()>(loadWord(d), table);
+                const uint32_t value = sourceChannel == 0 ? from.r : sourceChannel == 1 ? from.g
+                                                                : sourceChannel == 2 ? from.b
+                                                                                     : from.a;
+                switch (destChannel) {
+                    case 0: to.r = value; break;
+                    case 1: to.g = value; break;
+                    case 2: to.b = value; break;
+                    default: to.a = value; break;
+                }
+                storeWord(d, pack<df(), dp()>(to.r, to.g, to.b, to.a));
+            }
         }
-    }
+    });
 }
 
 void multiplyAlpha(uint8_t* data, int64_t pixels, int32_t format) {
-    for (int64_t i = 0; i < pixels; ++i, data += 4) {
-        RGBA p = RGBA::readPixel(data, format, false);
-        p.premultiply();
-        p.writePixel(data, format, false);
-    }
+    withLayout(format, false, [&](auto f, auto) {
+        using L = Layout<f()>;
+        for (int64_t i = 0; i < pixels; ++i) {
+            const uint32_t w = loadWord(data + 4 * i);
+            const uint32_t a = (w >> L::A) & 0xFF;
+            const uint32_t factor = alpha16(a);
+            const uint32_t r = premultiplied((w >> L::R) & 0xFF, factor);
+            const uint32_t g = premultiplied((w >> L::G) & 0xFF, factor);
+            const uint32_t b = premultiplied((w >> L::B) & 0xFF, factor);
+            storeWord(data + 4 * i, (r << L::R) | (g << L::G) | (b << L::B) | (a << L::A));
+        }
+    });
 }
 
 void unmultiplyAlpha(uint8_t* data, int64_t pixels, int32_t format) {
-    for (int64_t i = 0; i < pixels; ++i, data += 4) {
-        RGBA p = RGBA::readPixel(data, format, false);
-        p.unpremultiply();
-        p.writePixel(data, format, false);
-    }
+    const UnpremultiplyTable& table = unpremultiplyTable();
+    withLayout(format, true, [&](auto f, auto) {
+        for (int64_t i = 0; i < pixels; ++i) {
+            const Straight p = unpack<f(), true>(loadWord(data + 4 * i), table);
+            storeWord(data + 4 * i, pack<f(), false>(p.r, p.g, p.b, p.a));
+        }
+    });
 }
 
 void setFormat(uint8_t* data, int64_t pixels, int32_t fromFormat, int32_t toFormat) {
-    const auto& from = pixel_loops_detail::channelBytes(fromFormat);
-    const auto& to = pixel_loops_detail::channelBytes(toFormat);
-    for (int64_t i = 0; i < pixels; ++i, data += 4) {
-        const uint8_t c[4] = {data[from[0]], data[from[1]], data[from[2]], data[from[3]]};
-        for (size_t k = 0; k < 4; ++k) data[to[k]] = c[k];
-    }
+    const UnpremultiplyTable& table = unpremultiplyTable();
+    withLayout(fromFormat, false, [&](auto from, auto) {
+        withLayout(toFormat, false, [&](auto to, auto) {
+            for (int64_t i = 0; i < pixels; ++i) {
+                const Straight p = unpack<from(), false>(loadWord(data + 4 * i), table);
+                storeWord(data + 4 * i, pack<to(), false>(p.r, p.g, p.b, p.a));
+            }
+        });
+    });
 }
 
 }  // namespace wren::_internal::graphics::PixelLoops
