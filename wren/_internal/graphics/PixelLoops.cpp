@@ -127,6 +127,20 @@ bool overlaps(const Region& a, const Region& b) {
     return a.first < end(b) && b.first < end(a);
 }
 
+// Calls row(d, s, width) for every row of the two regions. Everything the rows need is passed by
+// value: stores through byte pointers may alias any memory, so fields read inside a row loop would
+// be reloaded on every pixel and keep it from being vectorised.
+template <class Row>
+void forEachRow(const Region& dest, const Region& source, Row&& row) {
+    uint8_t* d = dest.first;
+    const uint8_t* s = source.first;
+    const int64_t destStride = dest.stride;
+    const int64_t sourceStride = source.stride;
+    const int32_t width = dest.width;
+    const int32_t height = dest.height;
+    for (int32_t r = 0; r < height; ++r, d += destStride, s += sourceStride) row(d, s, width);
+}
+
 // ---- source-over blending ----
 
 // Every value rounded here is at least 0, so truncating v + 0.5 is flooring it.
@@ -153,13 +167,20 @@ RGBA overInDoubles(Straight s, Straight d, double sa) {
 
 constexpr int32_t kChunk = 64;
 
+// Eight lanes in the compiler's own vector types: no intrinsics, and the same source builds for
+// plain SSE2 (two halves) and, in the clone below, for AVX2.
+using Floats = float __attribute__((vector_size(32)));
+using Ints = int32_t __attribute__((vector_size(32)));
+constexpr int32_t kLanes = 8;
+static_assert(kChunk % kLanes == 0);
+
 // A chunk of pixels taken apart into one array per channel, the shape the vectoriser wants.
 struct Planes {
     int32_t r[kChunk], g[kChunk], b[kChunk], a[kChunk];
 };
 
 template <int32_t F, bool P>
-void unpackChunk(const uint8_t* p, int32_t n, Planes& out, const UnpremultiplyTable& table) {
+[[gnu::always_inline]] inline void unpackChunk(const uint8_t* p, int32_t n, Planes& out, const UnpremultiplyTable& table) {
     for (int32_t i = 0; i < n; ++i) {
         const Straight s = unpack<F, P>(loadWord(p + 4 * i), table);
         out.r[i] = static_cast<int32_t>(s.r);
@@ -167,57 +188,99 @@ void unpackChunk(const uint8_t* p, int32_t n, Planes& out, const UnpremultiplyTa
         out.b[i] = static_cast<int32_t>(s.b);
         out.a[i] = static_cast<int32_t>(s.a);
     }
+    // The blend runs whole groups of lanes; the lanes past the end compute zeros.
+    for (int32_t i = n; i < kChunk && i % kLanes != 0; ++i) out.r[i] = out.g[i] = out.b[i] = out.a[i] = 0;
 }
 
 template <int32_t F, bool P>
-void packChunk(uint8_t* p, int32_t n, const Planes& in) {
+[[gnu::always_inline]] inline void packChunk(uint8_t* p, int32_t n, const Planes& in) {
     for (int32_t i = 0; i < n; ++i) {
         storeWord(p + 4 * i, pack<F, P>(static_cast<uint32_t>(in.r[i]), static_cast<uint32_t>(in.g[i]),
                                          static_cast<uint32_t>(in.b[i]), static_cast<uint32_t>(in.a[i])));
     }
 }
 
-// Source-over of straight colours with alphas sa and da, in integers: with weights
+
+// Lanes in and out of the planes; nothing here returns a vector by value.
+[[gnu::always_inline]] inline void loadFloats(Floats& v, const int32_t* p) {
+    Ints i;
+    std::memcpy(&i, p, sizeof i);
+    v = __builtin_convertvector(i, Floats);
+}
+[[gnu::always_inline]] inline void storeLanes(int32_t* p, const Ints& v) { std::memcpy(p, &v, sizeof v); }
+
+// Source-over of straight colours with alphas sa and da, without doubles: with the weights
 // wd = da × (255 − sa) and ws = 255 × sa, the doubles' quotient (dc × da/255 × k + sc × sa/255) / ba
-// is exactly (dc × wd + sc × ws) / (wd + ws), so rounding it half up is floor((2 × num + den) /
-// (2 × den)). A float estimate of that quotient is off by less than one and is corrected exactly.
-// Where the quotient lies exactly half way, the doubles' rounding errors may round down instead;
-// such channels are flagged (bit 1 red, 2 green, 4 blue) and redone in doubles by the caller.
-// Returns whether any channel of the chunk was flagged.
-bool blendChunk(const Planes& s, const Planes& d, Planes& out, uint8_t* halfway, int32_t n) {
-    int32_t any = 0;
-    for (int32_t i = 0; i < n; ++i) {
-        const int32_t sa = s.a[i];
-        const int32_t da = d.a[i];
-        const int32_t wd = da * (255 - sa);
-        const int32_t ws = 255 * sa;
-        const int32_t den = wd + ws;
-        const int32_t twice = std::max(2 * den, 1);
-        const float reciprocal = 1.0f / static_cast<float>(twice);
-        int32_t flags = 0;
-        auto channel = [&](int32_t dc, int32_t sc, int32_t bit) {
-            const int32_t num = 2 * (dc * wd + sc * ws) + den;
-            int32_t q = static_cast<int32_t>(static_cast<float>(num) * reciprocal);
-            int32_t rem = num - q * twice;
-            const int32_t down = rem < 0 ? 1 : 0;
-            const int32_t up = rem >= twice ? 1 : 0;
-            q += up - down;
-            rem += (down - up) * twice;
-            flags |= (rem == 0 && den != 0) ? bit : 0;
-            return q;
+// is exactly num / den with num = dc × wd + sc × ws and den = wd + ws, and rounding it half up
+// gives the q with −den ≤ 2 × (num − q × den) < den. Every such integer stays below 2^24, so floats
+// hold them exactly: a float estimate of q is off by at most one, and the exact remainder tells when.
+// Where the quotient lies exactly half way, the doubles' own rounding errors may round it down; such
+// channels, and the rare ones whose estimate is one off, are flagged (bit 1 red, 2 green, 4 blue)
+// for the caller to redo in doubles. Runs over whole groups of eight lanes; returns whether any
+// channel was flagged.
+[[gnu::always_inline]] inline bool blendLanes(const Planes& s, const Planes& d, Planes& out, int32_t* halfway,
+                                              int32_t n) {
+    Ints any{};
+    for (int32_t i = 0; i < n; i += kLanes) {
+        Floats sa, da;
+        loadFloats(sa, s.a + i);
+        loadFloats(da, d.a + i);
+        const Floats wd = da * (255.0f - sa);
+        const Floats ws = 255.0f * sa;
+        const Floats den = wd + ws;
+        // Both alphas 0: every quotient below is 0 and the result is transparent black.
+        const Floats one = Floats{} + 1.0f;
+        const Floats divisor = den > 0.0f ? den : one;
+        const Floats reciprocal = 1.0f / divisor;
+        Ints flags{};
+        auto channel = [&](const int32_t* dc, const int32_t* sc, int32_t bit, int32_t* result) {
+            Floats dcf, scf;
+            loadFloats(dcf, dc + i);
+            loadFloats(scf, sc + i);
+            const Floats num = dcf * wd + scf * ws;
+            const Ints q = __builtin_convertvector(num * reciprocal + 0.5f, Ints);
+            const Floats twiceRem = 2.0f * (num - __builtin_convertvector(q, Floats) * divisor);
+            // Exactly half way (twiceRem = −den), or an estimate one off: redone in doubles.
+            flags |= ((twiceRem <= -divisor) | (twiceRem >= divisor)) & bit;
+            storeLanes(result + i, q);
         };
-        out.r[i] = channel(d.r[i], s.r[i], 1);
-        out.g[i] = channel(d.g[i], s.g[i], 2);
-        out.b[i] = channel(d.b[i], s.b[i], 4);
+        channel(d.r, s.r, 1, out.r);
+        channel(d.g, s.g, 2, out.g);
+        channel(d.b, s.b, 4, out.b);
         // round(den / 255): never half way, since 255 is odd; the float error stays far below 1/510.
-        out.a[i] = static_cast<int32_t>(static_cast<float>(2 * den + 255) * (1.0f / 510.0f));
-        halfway[i] = static_cast<uint8_t>(flags);
+        storeLanes(out.a + i, __builtin_convertvector((2.0f * den + 255.0f) * (1.0f / 510.0f), Ints));
+        storeLanes(halfway + i, flags);
         any |= flags;
     }
-    return any != 0;
+    int32_t seen = 0;
+    for (int32_t k = 0; k < kLanes; ++k) seen |= any[k];
+    return seen != 0;
 }
 
-void redoHalfway(const Planes& s, const Planes& d, Planes& out, const uint8_t* halfway, int32_t n) {
+// The packed colour's unpremultiply on a chunk's planes, four lanes of doubles at a time: the same
+// division, product and sum as its own code, so the same bytes.
+using Ints4 = int32_t __attribute__((vector_size(16)));
+using Doubles4 = double __attribute__((vector_size(32)));
+
+[[gnu::always_inline]] inline void unpremultiplyLanes(Planes& p, int32_t n) {
+    for (int32_t i = 0; i < n; i += 4) {
+        Ints4 a;
+        std::memcpy(&a, p.a + i, sizeof a);
+        const Ints4 keep = (a == 0) | (a == 255);
+        const Doubles4 alpha = __builtin_convertvector(a == 0 ? Ints4{} + 1 : a, Doubles4);
+        const Doubles4 unmult = 255.0 / alpha;
+        for (int32_t* c : {p.r + i, p.g + i, p.b + i}) {
+            Ints4 v;
+            std::memcpy(&v, c, sizeof v);
+            Ints4 scaled = __builtin_convertvector(__builtin_convertvector(v, Doubles4) * unmult + 0.5, Ints4);
+            scaled = scaled > 255 ? Ints4{} + 255 : scaled;
+            v = keep ? v : scaled;
+            std::memcpy(c, &v, sizeof v);
+        }
+    }
+}
+
+void redoHalfway(const Planes& s, const Planes& d, Planes& out, const int32_t* halfway, int32_t n) {
     for (int32_t i = 0; i < n; ++i) {
         if (halfway[i] == 0) continue;
         const Straight sp{static_cast<uint32_t>(s.r[i]), static_cast<uint32_t>(s.g[i]), static_cast<uint32_t>(s.b[i]),
@@ -231,16 +294,37 @@ void redoHalfway(const Planes& s, const Planes& d, Planes& out, const uint8_t* h
     }
 }
 
+// Up to one chunk of a row: taken apart, blended in lanes, put together again.
+template <int32_t SF, bool SP, int32_t DF, bool DP>
+[[gnu::always_inline]] inline void blendSpan(uint8_t* d, const uint8_t* s, int32_t n, const UnpremultiplyTable& table) {
+    Planes source, dest, out;
+    int32_t halfway[kChunk];
+    unpackChunk<SF, false>(s, n, source, table);
+    unpackChunk<DF, false>(d, n, dest, table);
+    if constexpr (SP) unpremultiplyLanes(source, n);
+    if constexpr (DP) unpremultiplyLanes(dest, n);
+    if (blendLanes(source, dest, out, halfway, n)) redoHalfway(source, dest, out, halfway, n);
+    packChunk<DF, DP>(d, n, out);
+}
+
+template <int32_t SF, bool SP, int32_t DF, bool DP>
+void blendSpanPlain(uint8_t* d, const uint8_t* s, int32_t n, const UnpremultiplyTable& table) {
+    blendSpan<SF, SP, DF, DP>(d, s, n, table);
+}
+template <int32_t SF, bool SP, int32_t DF, bool DP>
+[[gnu::target("avx2")]] void blendSpanAvx2(uint8_t* d, const uint8_t* s, int32_t n, const UnpremultiplyTable& table) {
+    blendSpan<SF, SP, DF, DP>(d, s, n, table);
+}
+
+// Asked once: eight float lanes in one register, and whole pixels per instruction, where the
+// processor has them.
+const bool kHasAvx2 = __builtin_cpu_supports("avx2");
+
 template <int32_t SF, bool SP, int32_t DF, bool DP>
 void blendRow(uint8_t* d, const uint8_t* s, int32_t width, const UnpremultiplyTable& table) {
-    Planes source, dest, out;
-    uint8_t halfway[kChunk];
+    const auto span = kHasAvx2 ? blendSpanAvx2<SF, SP, DF, DP> : blendSpanPlain<SF, SP, DF, DP>;
     for (int32_t first = 0; first < width; first += kChunk) {
-        const int32_t n = std::min(kChunk, width - first);
-        unpackChunk<SF, SP>(s + 4 * first, n, source, table);
-        unpackChunk<DF, DP>(d + 4 * first, n, dest, table);
-        if (blendChunk(source, dest, out, halfway, n)) redoHalfway(source, dest, out, halfway, n);
-        packChunk<DF, DP>(d + 4 * first, n, out);
+        span(d + 4 * first, s + 4 * first, std::min(kChunk, width - first), table);
     }
 }
 
@@ -272,14 +356,12 @@ void convertPixels(const Region& dest, const Region& source) {
     if (dest.width <= 0) return;
     const UnpremultiplyTable& table = unpremultiplyTable();
     withLayouts(dest, source, [&](auto sf, auto sp, auto df, auto dp) {
-        for (int32_t r = 0; r < dest.height; ++r) {
-            const uint8_t* s = source.first + source.stride * r;
-            uint8_t* d = dest.first + dest.stride * r;
-            for (int32_t i = 0; i < dest.width; ++i) {
+        forEachRow(dest, source, [&table, sf, sp, df, dp](uint8_t* d, const uint8_t* s, int32_t width) {
+            for (int32_t i = 0; i < width; ++i) {
                 const Straight p = unpack<sf(), sp()>(loadWord(s + 4 * i), table);
                 storeWord(d + 4 * i, pack<df(), dp()>(p.r, p.g, p.b, p.a));
             }
-        }
+        });
     });
 }
 
@@ -288,15 +370,13 @@ void blendPixels(const Region& dest, const Region& source) {
     const UnpremultiplyTable& table = unpremultiplyTable();
     const bool inOrder = overlaps(dest, source);
     withLayouts(dest, source, [&](auto sf, auto sp, auto df, auto dp) {
-        for (int32_t r = 0; r < dest.height; ++r) {
-            const uint8_t* s = source.first + source.stride * r;
-            uint8_t* d = dest.first + dest.stride * r;
+        forEachRow(dest, source, [&table, inOrder, sf, sp, df, dp](uint8_t* d, const uint8_t* s, int32_t width) {
             if (inOrder) {
-                blendRowInOrder<sf(), sp(), df(), dp()>(d, s, dest.width, table);
+                blendRowInOrder<sf(), sp(), df(), dp()>(d, s, width, table);
             } else {
-                blendRow<sf(), sp(), df(), dp()>(d, s, dest.width, table);
+                blendRow<sf(), sp(), df(), dp()>(d, s, width, table);
             }
-        }
+        });
     });
 }
 
@@ -304,17 +384,17 @@ void maskPixels(const Region& dest, const Region& source, const Region& alpha, i
     if (dest.width <= 0) return;
     const UnpremultiplyTable& table = unpremultiplyTable();
     withLayouts(dest, source, [&](auto sf, auto sp, auto df, auto dp) {
-        for (int32_t r = 0; r < dest.height; ++r) {
-            const uint8_t* s = source.first + source.stride * r;
-            const uint8_t* m = alpha.first + alpha.stride * r + maskByte;
-            uint8_t* d = dest.first + dest.stride * r;
-            for (int32_t i = 0; i < dest.width; ++i, s += 4, d += 4, m += 4) {
-                const Straight p = unpack<sf(), sp()>(loadWord(s), table);
+        const uint8_t* m = alpha.first + maskByte;
+        const int64_t maskStride = alpha.stride;
+        forEachRow(dest, source, [&table, &m, maskStride, sf, sp, df, dp](uint8_t* d, const uint8_t* s, int32_t width) {
+            for (int32_t i = 0; i < width; ++i) {
+                const Straight p = unpack<sf(), sp()>(loadWord(s + 4 * i), table);
                 const auto a = static_cast<uint32_t>(
-                    roundHalfUp((static_cast<double>(*m) / 255.0) * static_cast<double>(p.a)));
-                storeWord(d, pack<df(), dp()>(p.r, p.g, p.b, a & 0xFF));
+                    roundHalfUp((static_cast<double>(m[4 * i]) / 255.0) * static_cast<double>(p.a)));
+                storeWord(d + 4 * i, pack<df(), dp()>(p.r, p.g, p.b, a & 0xFF));
             }
-        }
+            m += maskStride;
+        });
     });
 }
 
@@ -322,21 +402,22 @@ void blendMaskedPixels(const Region& dest, const Region& source, const Region& a
     if (dest.width <= 0) return;
     const UnpremultiplyTable& table = unpremultiplyTable();
     withLayouts(dest, source, [&](auto sf, auto sp, auto df, auto dp) {
-        for (int32_t r = 0; r < dest.height; ++r) {
-            const uint8_t* s = source.first + source.stride * r;
-            const uint8_t* m = alpha.first + alpha.stride * r + maskByte;
-            uint8_t* d = dest.first + dest.stride * r;
-            for (int32_t i = 0; i < dest.width; ++i, s += 4, d += 4, m += 4) {
+        const uint8_t* m = alpha.first + maskByte;
+        const int64_t maskStride = alpha.stride;
+        forEachRow(dest, source, [&table, &m, maskStride, sf, sp, df, dp](uint8_t* d, const uint8_t* s, int32_t width) {
+            for (int32_t i = 0; i < width; ++i) {
                 // No coverage leaves the destination untouched, unlike the unmasked blend.
-                if (*m == 0) continue;
-                const Straight spx = unpack<sf(), sp()>(loadWord(s), table);
-                const double sa = (static_cast<double>(*m) / 255.0) * (static_cast<double>(spx.a) / 255.0);
+                const uint32_t mask = m[4 * i];
+                if (mask == 0) continue;
+                const Straight spx = unpack<sf(), sp()>(loadWord(s + 4 * i), table);
+                const double sa = (static_cast<double>(mask) / 255.0) * (static_cast<double>(spx.a) / 255.0);
                 if (!(sa > 0)) continue;
-                const Straight dpx = unpack<df(), dp()>(loadWord(d), table);
+                const Straight dpx = unpack<df(), dp()>(loadWord(d + 4 * i), table);
                 const RGBA o = overInDoubles(spx, dpx, sa);
-                storeWord(d, pack<df(), dp()>(o.r(), o.g(), o.b(), o.a()));
+                storeWord(d + 4 * i, pack<df(), dp()>(o.r(), o.g(), o.b(), o.a()));
             }
-        }
+            m += maskStride;
+        });
     });
 }
 
@@ -344,10 +425,9 @@ void fill(const Region& dest, RGBA color) {
     uint8_t bytes[4];
     color.writePixel(bytes, dest.format, false);
     const uint32_t word = loadWord(bytes);
-    for (int32_t r = 0; r < dest.height; ++r) {
-        uint8_t* d = dest.first + dest.stride * r;
-        for (int32_t i = 0; i < dest.width; ++i) storeWord(d + 4 * i, word);
-    }
+    forEachRow(dest, dest, [word](uint8_t* d, const uint8_t*, int32_t width) {
+        for (int32_t i = 0; i < width; ++i) storeWord(d + 4 * i, word);
+    });
 }
 
 void colorTransform(const Region& dest, const uint8_t* red, const uint8_t* green, const uint8_t* blue,
@@ -355,41 +435,34 @@ void colorTransform(const Region& dest, const uint8_t* red, const uint8_t* green
     if (dest.width <= 0) return;
     const UnpremultiplyTable& table = unpremultiplyTable();
     withLayout(dest.format, dest.premultiplied, [&](auto f, auto p) {
-        for (int32_t r = 0; r < dest.height; ++r) {
-            uint8_t* d = dest.first + dest.stride * r;
-            for (int32_t i = 0; i < dest.width; ++i) {
+        forEachRow(dest, dest, [&table, red, green, blue, alpha, f, p](uint8_t* d, const uint8_t*, int32_t width) {
+            for (int32_t i = 0; i < width; ++i) {
                 const Straight c = unpack<f(), p()>(loadWord(d + 4 * i), table);
                 storeWord(d + 4 * i, pack<f(), p()>(red[c.r], green[c.g], blue[c.b], alpha[c.a]));
             }
-        }
+        });
     });
 }
 
 void copyChannel(const Region& dest, const Region& source, int32_t sourceChannel, int32_t destChannel) {
     if (dest.width <= 0) return;
     const UnpremultiplyTable& table = unpremultiplyTable();
-    sourceChannel &= 3;
-    destChannel &= 3;
+    const int32_t from = sourceChannel & 3;
+    const int32_t to = destChannel & 3;
     withLayouts(dest, source, [&](auto sf, auto sp, auto df, auto dp) {
-        for (int32_t r = 0; r < dest.height; ++r) {
-            const uint8_t* s = source.first + source.stride * r;
-            uint8_t* d = dest.first + dest.stride * r;
-            for (int32_t i = 0; i < dest.width; ++i, s += 4, d += 4) {
-                const Straight from = unpack<sf(), sp()>(loadWord(s), table);
+        forEachRow(dest, source, [&table, from, to, sf, sp, df, dp](uint8_t* d, const uint8_t* s, int32_t width) {
+            for (int32_t i = 0; i < width; ++i) {
+                const Straight sc = unpack<sf(), sp()>(loadWord(s + 4 * i), table);
                 // The source is read before the destination, as the reference does.
-                Straight to = unpack<df(), dp()>(loadWord(d), table);
-                const uint32_t value = sourceChannel == 0 ? from.r : sourceChannel == 1 ? from.g
-                                                                : sourceChannel == 2 ? from.b
-                                                                                     : from.a;
-                switch (destChannel) {
-                    case 0: to.r = value; break;
-                    case 1: to.g = value; break;
-                    case 2: to.b = value; break;
-                    default: to.a = value; break;
-                }
-                storeWord(d, pack<df(), dp()>(to.r, to.g, to.b, to.a));
+                Straight dc = unpack<df(), dp()>(loadWord(d + 4 * i), table);
+                const uint32_t value = from == 0 ? sc.r : from == 1 ? sc.g : from == 2 ? sc.b : sc.a;
+                dc.r = to == 0 ? value : dc.r;
+                dc.g = to == 1 ? value : dc.g;
+                dc.b = to == 2 ? value : dc.b;
+                dc.a = to == 3 ? value : dc.a;
+                storeWord(d + 4 * i, pack<df(), dp()>(dc.r, dc.g, dc.b, dc.a));
             }
-        }
+        });
     });
 }
 
