@@ -123,7 +123,9 @@ void withLayouts(const Region& dest, const Region& source, Body&& body) {
 // fall back to going pixel by pixel, as the reference does.
 bool overlaps(const Region& a, const Region& b) {
     if (a.width <= 0 || a.height <= 0 || b.width <= 0 || b.height <= 0) return false;
-    auto end = [](const Region& r) { return r.first + r.stride * (r.height - 1) + static_cast<int64_t>(r.width) * 4; };
+    auto end = [](const Region& r) {
+        return r.first + r.stride * (r.height - 1) + static_cast<int64_t>(r.width) * 4;
+    };
     return a.first < end(b) && b.first < end(a);
 }
 
@@ -318,7 +320,11 @@ template <int32_t SF, bool SP, int32_t DF, bool DP>
 
 // Asked once: eight float lanes in one register, and whole pixels per instruction, where the
 // processor has them.
-const bool kHasAvx2 = __builtin_cpu_supports("avx2");
+const bool kHasAvx2 = [] {
+    // This may run before the runtime library's own start-up has read the processor's features.
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+}();
 
 template <int32_t SF, bool SP, int32_t DF, bool DP>
 void blendRow(uint8_t* d, const uint8_t* s, int32_t width, const UnpremultiplyTable& table) {
