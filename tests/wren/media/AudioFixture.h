@@ -21,16 +21,13 @@
 #include "wren/media/AudioManager.h"
 #include "wren/system/Timer.h"
 #include "wren/utils/Bytes.h"
+#include "WrenBytes.h"
 
 namespace audio_test {
 
 using wren::_internal::backend::native::NativeCFFI;
 
-inline runtime::Ref<wren::utils::Bytes> bytesOf(const std::vector<uint8_t>& data) {
-    auto bytes = wren::utils::Bytes::alloc(static_cast<int32_t>(data.size()));
-    if (!data.empty()) std::memcpy(bytes->getData(), data.data(), data.size());
-    return bytes;
-}
+using testsupport::bytesOf;
 
 class AudioTest : public ::testing::Test {
 protected:

@@ -23,15 +23,12 @@
 #include "wren/utils/AssetLibrary.h"
 #include "wren/utils/Assets.h"
 #include "wren/utils/Bytes.h"
+#include "WrenBytes.h"
 #include "wren/utils/Log.h"
 
 namespace asset_fixture {
 
-inline runtime::Ref<wren::utils::Bytes> bytesOf(const std::vector<uint8_t>& v) {
-    auto b = wren::utils::Bytes::alloc(static_cast<int32_t>(v.size()));
-    if (!v.empty()) std::copy(v.begin(), v.end(), b->getData());
-    return b;
-}
+using testsupport::bytesOf;
 
 inline std::vector<uint8_t> bytesFrom(const std::string& s) { return {s.begin(), s.end()}; }
 
