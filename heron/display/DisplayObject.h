@@ -38,8 +38,9 @@ class Stage;
 namespace _DisplayObject {
 
 // The objects registered for one broadcast type, in registration order. A set: adding and
-// removing are constant time, and a walk (`forEach`) visits each object registered when it began
-// exactly once, skipping those removed meanwhile, whatever its callbacks add or remove.
+// removing are constant time. A walk (`forEach`) visits every object listed when it began or
+// added while it runs, each once, and none that was removed before its turn: a removal leaves a
+// hole until no walk runs, so it never moves another object under the walk's position.
 class BroadcastList {
 public:
     // False when the object is already listed.
@@ -50,7 +51,6 @@ public:
     // The listed objects in order.
     [[nodiscard]] std::vector<DisplayObject*> items() const;
 
-    // Calls f with each object listed when the walk began; an object is held while f runs.
     template <class F>
     void forEach(F&& f) {
         ++__walks;
@@ -60,8 +60,7 @@ public:
                 if (--list.__walks == 0) list.compact();
             }
         } done{*this};
-        const size_t end = __items.size();
-        for (size_t i = 0; i < end; ++i) {
+        for (size_t i = 0; i < __items.size(); ++i) {
             DisplayObject* object = __items[i];
             if (!object) continue;
             f(object);

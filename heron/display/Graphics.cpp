@@ -102,5 +102,13 @@ RUNTIME_REGISTER_CLASS(heron::display::Graphics, "heron.display.Graphics", runti
         .field("__bitmapScale", &Graphics::__bitmapScale);
     c.method("__inflateBounds", &Graphics::__inflateBounds).method("__cleanup", &Graphics::__cleanup);
     c.method("set___dirty", &Graphics::set___dirty);
-    c.constructor([](runtime::Args a) { return runtime::make<Graphics>(runtime::arg<DisplayObject*>(a, 0)); });
+    // The owner clears the back-link only of the recording it holds: made by name, a recording
+    // becomes its owner's when the owner has none yet, and has no owner otherwise.
+    c.constructor([](runtime::Args a) {
+        DisplayObject* owner = runtime::arg<DisplayObject*>(a, 0);
+        if (owner && owner->__graphics) owner = nullptr;
+        auto made = runtime::make<Graphics>(owner);
+        if (owner) owner->__graphics = made;
+        return made;
+    });
 }

@@ -68,17 +68,19 @@ TEST_F(DisplayEvents, BroadcastWalkVisitsEachObjectOnceWhateverListenersChange) 
     list.forEach([&](DisplayObject* o) {
         visited.push_back(o);
         if (o == objects[0].get()) {
-            // Removes the next two and one already visited, and adds one.
+            // Removes itself and the next two, and adds one.
             objects[1]->removeEventListener("render", listener);
             objects[2]->removeEventListener("render", listener);
             objects[0]->removeEventListener("render", listener);
             late->addEventListener("render", listener);
         }
     });
-    ASSERT_EQ(visited.size(), 38u);
+    // Neither the removed ones nor a skipped neighbour; the one added meanwhile comes last.
+    ASSERT_EQ(visited.size(), 39u);
     EXPECT_EQ(visited[0], objects[0].get());
     EXPECT_EQ(visited[1], objects[3].get());
-    EXPECT_EQ(visited.back(), objects[39].get());
+    EXPECT_EQ(visited[37], objects[39].get());
+    EXPECT_EQ(visited.back(), late.get());
     EXPECT_EQ(list.size(), 38u);  // 37 left of the 40, plus the late one
     for (auto& o : objects) o->removeEventListener("render", listener);
     late->removeEventListener("render", listener);
