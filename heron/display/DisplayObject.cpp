@@ -155,6 +155,7 @@ DisplayObject::~DisplayObject() {
     }
     if (__graphics && __graphics->__owner == this) __graphics->__owner = nullptr;
     if (__objectTransform && __objectTransform->__displayObject == this) __objectTransform->__displayObject = nullptr;
+    if (__loaderInfo && __loaderInfo->content == this) __loaderInfo->content = nullptr;
 }
 
 void DisplayObject::__cleanup() {

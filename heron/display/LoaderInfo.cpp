@@ -48,9 +48,9 @@ RUNTIME_REGISTER_CLASS(heron::display::LoaderInfo, "heron.display.LoaderInfo", h
     c.field("applicationDomain", &LoaderInfo::applicationDomain)
         .field("bytesLoaded", &LoaderInfo::bytesLoaded)
         .field("bytesTotal", &LoaderInfo::bytesTotal)
-        .field("childAllowsParent", &LoaderInfo::childAllowsParent)
-        .field("content", &LoaderInfo::content);
-    // The loader clears its own link; a name cannot set one it would not clear.
+        .field("childAllowsParent", &LoaderInfo::childAllowsParent);
+    // Both links are cleared by their owners; a name cannot set one they would not clear.
+    c.field("content", [](LoaderInfo& i) { return Value(static_cast<runtime::Object*>(i.content)); });
     c.field("loader", [](LoaderInfo& i) { return Value(static_cast<runtime::Object*>(i.loader)); });
     c.field("parameters", &LoaderInfo::parameters)
         .field("uncaughtErrorEvents", &LoaderInfo::uncaughtErrorEvents)

@@ -38,7 +38,8 @@ class LoaderInfo : public events::EventDispatcher {
     int32_t bytesLoaded = 0;
     int32_t bytesTotal = 0;
     bool childAllowsParent = true;
-    runtime::Ref<DisplayObject> content;
+    // Back-link: the content holds its load information and clears this when it goes.
+    DisplayObject* content = nullptr;
     // Back-link: the loader owns its content information and clears this.
     Loader* loader = nullptr;
     runtime::Value parameters;
