@@ -202,6 +202,14 @@ TEST_F(Loaders, ByName) {
     sprite->setField(*s, "__tabIndex", Value(2.7));
     EXPECT_EQ(sprite->getProperty(*s, "tabIndex").toInt32(), 2);
     EXPECT_TRUE(sprite->getField(*s, "graphics").as<heron::display::Graphics>());
+
+    // Placement through its setters; back-links are not written by name.
+    const auto* display = runtime::ClassInfo::forName("heron.display.DisplayObject");
+    auto object = display->create();
+    display->setProperty(*object, "rotation", Value(190.0));
+    EXPECT_EQ(display->getProperty(*object, "rotation").toFloat(), -170);
+    EXPECT_THROW(display->setField(*object, "parent", Value()), runtime::Exception);
+    EXPECT_TRUE(display->getStatic("__broadcastEvents").asAnonymous());
 }
 
 }  // namespace
