@@ -25,6 +25,11 @@ double FloatVector::set(int32_t index, double value) {
     return value;
 }
 
+int32_t FloatVector::push(double value) {
+    if (!fixed) __array.push_back(value);
+    return get_length();
+}
+
 runtime::Ref<FloatVector> FloatVector::copy() const { return runtime::make<FloatVector>(0, fixed, __array); }
 
 runtime::Ref<FloatVector> FloatVector::concat() const { return runtime::make<FloatVector>(0, false, __array); }

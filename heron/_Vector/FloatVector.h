@@ -19,6 +19,8 @@ public:
 
     [[nodiscard]] double get(int32_t index) const;
     double set(int32_t index, double value);
+    // Appends unless fixed; answers the new length.
+    int32_t push(double value);
     [[nodiscard]] int32_t get_length() const { return static_cast<int32_t>(__array.size()); }
     [[nodiscard]] runtime::Ref<FloatVector> copy() const;
     // A new vector that is not fixed, over a copy of the elements.
