@@ -30,6 +30,11 @@ void ByteArray::set_length(uint32_t length) {
     position = std::min(position, length);
 }
 
+uint32_t ByteArray::readUnsignedByte() {
+    if (position >= __data.size()) throw errors::EOFError();
+    return __data[position++];
+}
+
 float ByteArray::readFloat() {
     if (position > __data.size() || __data.size() - position < 4) throw errors::EOFError();
     uint8_t bytes[4];

@@ -23,6 +23,8 @@ public:
 
     // Raises heron::errors::EOFError when fewer than 4 bytes remain.
     float readFloat();
+    // The byte at the position as 0 to 255; EOFError at the end.
+    uint32_t readUnsignedByte();
     void writeFloat(float value);
     // Writes the low 16 bits.
     void writeShort(int32_t value);
