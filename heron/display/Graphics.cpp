@@ -6,6 +6,7 @@
 
 #include "heron/display/DisplayObject.h"
 #include "heron/errors/ArgumentError.h"
+#include "heron/errors/ErrorMessages.h"
 
 namespace heron::display {
 
@@ -169,7 +170,7 @@ void Graphics::drawTriangles(const runtime::Ref<FloatVector>& vertices, const ru
     const int32_t vertexCount = static_cast<int32_t>(vertices->get_length() * 0.5);
     runtime::Ref<IntVector> triangleIndices = indices;
     if (!triangleIndices) {
-        if (vertexCount % 3 != 0) throw errors::ArgumentError("Not enough vertices to close a triangle.");
+        if (vertexCount % 3 != 0) throw errors::ArgumentError(std::string(errors::messages::triangleVertices.text));
         triangleIndices = runtime::make<IntVector>();
         for (int32_t k = 0; k < vertexCount; ++k) triangleIndices->push(k);
     }
