@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "heron/display/DisplayObject.h"
 #include "heron/errors/ArgumentError.h"
@@ -206,7 +207,7 @@ void Graphics::clear() {
     if (__bounds) {
         set___dirty(true);
         __transformDirty = true;
-        __bounds = nullptr;
+        __spareBounds = std::move(__bounds);
     }
     __visible = false;
     __positionX = 0;
@@ -313,7 +314,14 @@ bool Graphics::__hitTest(double x, double y, bool shapeFlag, const Matrix& m) {
 
 void Graphics::__inflateBounds(double x, double y) {
     if (!__bounds) {
-        __bounds = runtime::make<Rectangle>(x, y, 0, 0);
+        // The rectangle a clear let go of serves again when nobody else kept it, so a recording
+        // redrawn every frame does not allocate its bounds anew.
+        if (__spareBounds && __spareBounds->refCount() == 1) {
+            __bounds = std::move(__spareBounds);
+            __bounds->setTo(x, y, 0, 0);
+        } else {
+            __bounds = runtime::make<Rectangle>(x, y, 0, 0);
+        }
         __transformDirty = true;
         return;
     }

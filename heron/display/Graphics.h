@@ -109,6 +109,10 @@ class Graphics : public runtime::Object {
     runtime::Ref<runtime::Object> __bitmap;
     double __bitmapScale = 1;
 
+private:
+    runtime::Ref<geom::Rectangle> __spareBounds;
+
+public:
     // Cap the backing surface; the hardware renderer sets both to the GPU's texture limit.
     static inline std::optional<int32_t> maxTextureWidth;
     static inline std::optional<int32_t> maxTextureHeight;

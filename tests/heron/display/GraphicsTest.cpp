@@ -107,6 +107,17 @@ TEST_F(GraphicsTest, LinesRectanglesAndCirclesGrowPaddedBounds) {
     EXPECT_EQ(graphics->__commands->types().back(), DrawCommandType::DRAW_CIRCLE);
 }
 
+TEST_F(GraphicsTest, BoundsKeptByACallerAreNotReusedAfterClear) {
+    graphics->drawRect(0, 0, 10, 10);
+    runtime::Ref<heron::geom::Rectangle> kept = graphics->__bounds;
+    graphics->clear();
+    EXPECT_FALSE(graphics->__bounds);
+    graphics->drawRect(1, 1, 2, 2);
+    EXPECT_NE(graphics->__bounds.get(), kept.get());
+    EXPECT_EQ(kept->width, 10);
+    expectBounds(1, 1, 2, 2);
+}
+
 TEST_F(GraphicsTest, HitTestIsStrictlyInsideTheBounds) {
     graphics->drawRect(0, 0, 10, 10);
     const heron::geom::Matrix identity;
