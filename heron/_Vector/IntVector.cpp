@@ -1,27 +1,14 @@
 #include "heron/_Vector/IntVector.h"
 
+#include <string>
 #include <utility>
+
+#include "heron/errors/RangeError.h"
 
 namespace heron::_Vector {
 
 IntVector::IntVector(int32_t length, bool fixed, std::vector<int32_t> array) : fixed(fixed), __array(std::move(array)) {
-    if (__array.empty() && length > 0) __array.assign(static_cast<size_t>(length), 0);
-}
-
-int32_t IntVector::get(int32_t index) const {
-    if (index < 0 || static_cast<size_t>(index) >= __array.size()) return 0;
-    return __array[static_cast<size_t>(index)];
-}
-
-int32_t IntVector::set(int32_t index, int32_t value) {
-    if (index < 0) return value;
-    const auto at = static_cast<size_t>(index);
-    if (at >= __array.size()) {
-        if (fixed) return value;
-        __array.resize(at + 1, 0);
-    }
-    __array[at] = value;
-    return value;
+    if (length > 0) __array.resize(static_cast<size_t>(length), 0);
 }
 
 int32_t IntVector::push(int32_t value) {
@@ -29,14 +16,36 @@ int32_t IntVector::push(int32_t value) {
     return get_length();
 }
 
+int32_t IntVector::set_length(int32_t value) {
+    if (fixed) return get_length();
+    if (value < 0) throw errors::RangeError(std::string("Vector length cannot be negative"));
+    if (value == 0) {
+        std::vector<int32_t>().swap(__array);
+    } else {
+        __array.resize(static_cast<size_t>(value), 0);
+    }
+    return get_length();
+}
+
 }  // namespace heron::_Vector
 
 RUNTIME_REGISTER_CLASS(heron::_Vector::IntVector, "heron._Vector.IntVector", runtime::Object) {
     using heron::_Vector::IntVector;
-    c.field("fixed", &IntVector::fixed);
-    c.property("length", &IntVector::get_length, nullptr);
-    c.method("get", &IntVector::get).method("set", &IntVector::set).method("push", &IntVector::push);
-    c.constructor([](runtime::Args a) {
-        return runtime::make<IntVector>(runtime::argOr(a, 0, int32_t{0}), runtime::argOr(a, 1, false));
+    using runtime::Args;
+    using runtime::Value;
+    c.field("fixed", &IntVector::fixed)
+        .field("length", [](IntVector& v) { return Value(v.get_length()); },
+               [](IntVector& v, const Value& n) { v.set_length(n.toInt32()); })
+        .field("__array", &IntVector::__array)
+        .field("__tempIndex", &IntVector::__tempIndex);
+    c.property("length", &IntVector::get_length, &IntVector::set_length);
+    c.method("get", &IntVector::get)
+        .method("push", &IntVector::push)
+        .method("get_length", &IntVector::get_length)
+        .method("set_length", &IntVector::set_length)
+        .method("toJSON", [](IntVector& v, Args) { return runtime::toValue(v.__array); });
+    c.constructor([](Args a) {
+        return runtime::make<IntVector>(runtime::argOr<int32_t>(a, 0, 0), runtime::argOr(a, 1, false),
+                                        runtime::arg<std::vector<int32_t>>(a, 2));
     });
 }

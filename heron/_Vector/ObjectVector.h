@@ -1,38 +1,62 @@
-// A growable vector of object references with a fixed-length flag. The display list borrows
-// these as scratch stacks (ancestor chains) and containers keep their removed children in one.
+// A vector of dynamic values over a shared array with a fixed-length flag. Built from a caller's
+// array without copyElements it holds that very array, so changes show on both sides. Reads
+// outside the length answer null; a fixed vector ignores length changes, but insertAt and
+// removeAt below its length still change it, and splice ignores the flag.
 #pragma once
 
 #include <cstdint>
-#include <vector>
 
+#include "heron/_Vector/IVector.h"
 #include "runtime/ClassInfo.h"
-#include "runtime/Object.h"
-#include "runtime/Ref.h"
+#include "runtime/Value.h"
 
 namespace heron::_Vector {
 
-class ObjectVector : public runtime::Object {
+class ObjectVector : public runtime::Object, public IVector {
     RUNTIME_CLASS(ObjectVector);
 
-    explicit ObjectVector(int32_t length = 0, bool fixed = false);
+    // Walks the live array from index 0, so elements pushed meanwhile are visited.
+    class Iterator : public runtime::Object {
+        RUNTIME_CLASS(Iterator);
+        explicit Iterator(runtime::Ref<runtime::Array> array = nullptr) : array(std::move(array)) {}
+        [[nodiscard]] bool hasNext() const { return array && static_cast<size_t>(index) < array->items.size(); }
+        runtime::Value next();
 
-    // Null at or past the end.
-    [[nodiscard]] runtime::Ref<runtime::Object> get(int32_t index) const;
-    // Writing at the length appends (unless fixed); further out is ignored.
-    runtime::Ref<runtime::Object> set(int32_t index, runtime::Ref<runtime::Object> value);
-    // Appends unless fixed; answers the new length.
-    int32_t push(runtime::Ref<runtime::Object> value);
-    // Null when empty or fixed.
-    runtime::Ref<runtime::Object> pop();
-    [[nodiscard]] int32_t indexOf(const runtime::Object* value, int32_t fromIndex = 0) const;
-    // Null when the index is outside or the vector is fixed.
-    runtime::Ref<runtime::Object> removeAt(int32_t index);
-    [[nodiscard]] int32_t get_length() const { return static_cast<int32_t>(__array.size()); }
-    // Ignored while fixed; growing fills with null.
+        runtime::Ref<runtime::Array> array;
+        int32_t index = 0;
+    };
+
+    // A null `array` starts empty; a `length` above 0 truncates or pads the array (a shared one
+    // too) to exactly that length.
+    explicit ObjectVector(int32_t length = 0, bool fixed = false, runtime::Ref<runtime::Array> array = nullptr,
+                          bool copyElements = false);
+
+    [[nodiscard]] runtime::Value get(int32_t index) const;
+    runtime::Value set(int32_t index, runtime::Value value);
+    int32_t push(runtime::Value value);
+    runtime::Value pop();
+    void unshift(runtime::Value value);
+    // A negative index counts from the end; one past the end appends.
+    void insertAt(int32_t index, runtime::Value value);
+    runtime::Value removeAt(int32_t index);
+    // Removes up to `len` elements from `pos` into a new vector that is not fixed.
+    runtime::Ref<ObjectVector> splice(int32_t pos, int32_t len);
+    // The first index from `from` whose element equals `value` by the runtime's equality, or -1.
+    [[nodiscard]] int32_t indexOf(const runtime::Value& value, int32_t from = 0) const;
+    [[nodiscard]] runtime::Ref<Iterator> iterator() const { return runtime::make<Iterator>(__array); }
+    [[nodiscard]] int32_t get_length() const { return static_cast<int32_t>(__array->items.size()); }
+    // Pads with null or cuts; a fixed vector keeps its length. A negative length is a
+    // heron::errors::RangeError.
     int32_t set_length(int32_t value);
+    [[nodiscard]] const runtime::Ref<runtime::Array>& toJSON() const { return __array; }
 
     bool fixed = false;
-    std::vector<runtime::Ref<runtime::Object>> __array;
+    runtime::Ref<runtime::Array> __array;
+    int32_t __tempIndex = 0;
+
+private:
+    // A negative index counted from the end, at least 0.
+    [[nodiscard]] size_t fromEnd(int32_t index) const;
 };
 
 }  // namespace heron::_Vector

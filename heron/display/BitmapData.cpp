@@ -211,10 +211,10 @@ uint32_t BitmapData::getPixel32(int32_t x, int32_t y) {
 void BitmapData::__applyAlpha(utils::ByteArray& alpha) {
     if (!image || !image->buffer || !image->buffer->data) return;
     const ImageBuffer& buffer = *image->buffer;
-    const uint32_t length = alpha.get_length();
+    const int64_t length = std::max<int32_t>(alpha.get_length(), 0);
     // One byte per pixel at most: a longer stream leaves its tail unread.
     const int64_t pixels = std::max<int64_t>(int64_t{buffer.width} * buffer.height, 0);
-    const int64_t count = std::min<int64_t>(length, pixels);
+    const int64_t count = std::min(length, pixels);
     if (count > 0) {
         uint8_t* bytes =
             wren::_internal::graphics::ByteViews::checkedRows(*buffer.data, 0, count * 4, 1, count * 4);

@@ -573,9 +573,10 @@ bool DisplayObject::__dispatchWithCapture(events::Event& event) {
             parent->__dispatch(event);
         } else {
             Ref<_Vector::ObjectVector> chain = __tempStack->get();
-            for (DisplayObject* p = parent; p; p = p->parent) chain->__array.emplace_back(p);
-            for (size_t i = chain->__array.size(); i-- > 0;) {
-                static_cast<DisplayObject*>(chain->__array[i].get())->__dispatch(event);
+            auto& items = chain->__array->items;
+            for (DisplayObject* p = parent; p; p = p->parent) items.emplace_back(p);
+            for (size_t i = items.size(); i-- > 0;) {
+                static_cast<DisplayObject*>(items[i].asObject().get())->__dispatch(event);
             }
             __tempStack->release(chain);
         }

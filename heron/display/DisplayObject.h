@@ -61,9 +61,10 @@ public:
             }
         } done{*this};
         for (size_t i = 0; i < __items.size(); ++i) {
-            DisplayObject* object = __items[i];
-            if (!object) continue;
-            f(object);
+            if (!__items[i]) continue;
+            // Held: the callback may drop the object's last owner.
+            runtime::Ref<DisplayObject> object(__items[i]);
+            f(object.get());
         }
     }
 

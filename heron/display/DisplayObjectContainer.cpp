@@ -146,7 +146,7 @@ DisplayObject* DisplayObjectContainer::removeChild(DisplayObject* child) {
     auto& children = *__children;
     auto found = std::find(children.begin(), children.end(), keep);
     if (found != children.end()) children.erase(found);
-    __removedChildren->push(keep);
+    __removedChildren->push(runtime::Value(keep));
     child->__setTransformDirty();
     return child;
 }
@@ -188,8 +188,8 @@ bool DisplayObjectContainer::contains(const DisplayObject* child) const {
 void DisplayObjectContainer::__cleanup() {
     DisplayObject::__cleanup();
     for (const auto& child : *__children) child->__cleanup();
-    for (const auto& removed : __removedChildren->__array) {
-        auto* object = static_cast<DisplayObject*>(removed.get());
+    for (const auto& removed : __removedChildren->__array->items) {
+        auto* object = static_cast<DisplayObject*>(removed.asObject().get());
         if (object && !object->stage) object->__cleanup();
     }
     __removedChildren->set_length(0);

@@ -141,13 +141,14 @@ TEST_F(BitmapDataTest, PixelOperationsGoThroughTheImage) {
 TEST_F(BitmapDataTest, ApplyAlphaWritesOneBytePerPixelAtMost) {
     BitmapData b(2, 1, true, 0xFFFFFFFF);
     heron::utils::ByteArray alpha;
-    alpha.__data = {0x10, 0x20, 0x30, 0x40};
+    for (int32_t byte : {0x10, 0x20, 0x30, 0x40}) alpha.writeByte(byte);
+    alpha.position = 0;
     const int32_t version = b.image->version;
     b.__applyAlpha(alpha);
     const auto& data = *b.image->buffer->data;
     EXPECT_EQ(data.buffer->getData()[data.byteOffset + 3], 0x10);
     EXPECT_EQ(data.buffer->getData()[data.byteOffset + 7], 0x20);
-    EXPECT_EQ(alpha.position, 2u);
+    EXPECT_EQ(alpha.position, 2);
     EXPECT_EQ(b.image->version, version + 1);
 }
 
