@@ -13,6 +13,7 @@
 #include "heron/geom/Matrix.h"
 #include "heron/geom/Point.h"
 #include "heron/geom/Rectangle.h"
+#include "heron/utils/ByteArray.h"
 #include "runtime/ClassInfo.h"
 #include "runtime/Object.h"
 #include "runtime/Ref.h"
@@ -20,10 +21,6 @@
 #include "wren/graphics/cairo/CairoImageSurface.h"
 #include "wren/math/Vector2.h"
 #include "wren/utils/ArrayBufferView.h"
-
-namespace heron::utils {
-class ByteArray;
-}
 
 namespace heron::display {
 
