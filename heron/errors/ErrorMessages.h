@@ -18,6 +18,8 @@ inline constexpr Known nullTransform{0, "Parameter transform must be non-null."}
 inline constexpr Known nullText{2007, "Error #2007: Parameter text must be non-null."};
 // heron::errors::ArgumentError
 inline constexpr Known childOfItself{2024, "Error #2024: An object cannot be added as a child of itself."};
+// Not raised by name elsewhere: adding a container's own ancestor would close a cycle.
+inline constexpr Known childIsAncestor{0, "An object cannot be added as a child of one of its own descendants."};
 inline constexpr Known stageAsChild{3783, "Error #3783: A Stage object cannot be added as the child of another object."};
 inline constexpr Known triangleVertices{0, "Not enough vertices to close a triangle."};
 inline constexpr Known invalidParameter{0, "One of the parameters is invalid."};

@@ -13,7 +13,8 @@ Transform::Transform(TransformOwner* displayObject)
       __displayObject(displayObject) {}
 
 runtime::Ref<Matrix> Transform::get_matrix() const {
-    if (!__hasMatrix) return nullptr;
+    // The owner clears its link when it goes; its matrix went with it.
+    if (!__hasMatrix || !__displayObject) return nullptr;
     return __displayObject->__transform->clone();
 }
 

@@ -246,11 +246,13 @@ struct FakeStage : EventDispatcher::ErrorStage {
 
 struct Guarded : DispatchFixture {
     FakeStage stage;
+    EventDispatcher::ErrorStage* (*saved)() = nullptr;
     void SetUp() override {
         FakeStage::current = &stage;
+        saved = EventDispatcher::__errorStage;
         EventDispatcher::__errorStage = [] { return static_cast<EventDispatcher::ErrorStage*>(FakeStage::current); };
     }
-    void TearDown() override { EventDispatcher::__errorStage = nullptr; }
+    void TearDown() override { EventDispatcher::__errorStage = saved; }
 };
 
 TEST_F(Guarded, EscapingErrorsGoToTheStageWhileEnabled) {

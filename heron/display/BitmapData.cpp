@@ -1,0 +1,311 @@
+#include "heron/display/BitmapData.h"
+
+#include <algorithm>
+#include <limits>
+#include <utility>
+
+#include "heron/display/DisplayObject.h"
+#include "heron/errors/ArgumentError.h"
+#include "heron/utils/ByteArray.h"
+#include "wren/_internal/graphics/ByteViews.h"
+#include "wren/graphics/ImageBuffer.h"
+#include "wren/graphics/ImageChannel.h"
+#include "wren/graphics/PixelFormat.h"
+
+namespace heron::display {
+
+using geom::Matrix;
+using geom::Rectangle;
+using wren::graphics::Image;
+using wren::graphics::ImageBuffer;
+using wren::graphics::ImageChannel;
+using wren::graphics::PixelFormat;
+
+runtime::Ref<wren::math::Vector2> BitmapData::__tempVector = runtime::make<wren::math::Vector2>();
+
+namespace {
+
+// The image channel of a channel code (1, 2, 4, 8); nothing for any other code.
+std::optional<ImageChannel> bitmapDataChannel(int32_t code) {
+    switch (code) {
+        case 1: return ImageChannel::RED;
+        case 2: return ImageChannel::GREEN;
+        case 4: return ImageChannel::BLUE;
+        case 8: return ImageChannel::ALPHA;
+        default: return std::nullopt;
+    }
+}
+
+}  // namespace
+
+BitmapData::BitmapData(runtime::EmptyInit) {}
+
+BitmapData::BitmapData(int32_t w, int32_t h, bool transparent, uint32_t fillColor) : transparent(transparent) {
+    __drawableType = DrawableType::BITMAP_DATA;
+    width = std::max(w, 0);
+    height = std::max(h, 0);
+    rect = runtime::make<Rectangle>(0, 0, width, height);
+    __textureWidth = width;
+    __textureHeight = height;
+    if (width >= 1 && height >= 1) {
+        // Counted in 64 bits: a byte count past the store's limit is refused instead of wrapping.
+        const int64_t bytes = int64_t{width} * height * 4;
+        if (bytes > std::numeric_limits<int32_t>::max()) {
+            throw errors::ArgumentError("Invalid BitmapData: " + std::to_string(width) + " x " + std::to_string(height) +
+                                        " pixels is too large.");
+        }
+        uint32_t color = fillColor;
+        if (transparent) {
+            if ((color >> 24) == 0) color = 0;
+        } else {
+            color |= 0xFF000000u;
+        }
+        const uint32_t rgba = (color << 8) | (color >> 24);
+        auto buffer = runtime::make<ImageBuffer>(wren::_internal::graphics::ByteViews::create(static_cast<int32_t>(bytes)),
+                                                 width, height);
+        buffer->format = PixelFormat::BGRA32;
+        buffer->premultiplied = true;
+        image = runtime::make<Image>(buffer, 0, 0, width, height);
+        if (rgba != 0) image->fillRect(image->get_rect(), static_cast<int32_t>(rgba));
+        image->set_transparent(transparent);
+        __isValid = true;
+        readable = true;
+    }
+    __renderTransform = runtime::make<Matrix>();
+    __worldAlpha = 1.0;
+    __worldTransform = runtime::make<Matrix>();
+    __worldColorTransform = runtime::make<geom::ColorTransform>();
+    __renderable = true;
+}
+
+void BitmapData::__fromImage(const runtime::Ref<Image>& value) {
+    if (!value || !value->buffer) return;
+    image = value;
+    width = value->width;
+    height = value->height;
+    rect = runtime::make<Rectangle>(0, 0, width, height);
+    __textureWidth = width;
+    __textureHeight = height;
+    image->set_format(PixelFormat::BGRA32);
+    image->set_premultiplied(true);
+    readable = true;
+    __isValid = true;
+}
+
+runtime::Ref<BitmapData> BitmapData::fromImage(const runtime::Ref<Image>& image, bool transparent) {
+    if (!image || !image->buffer) return nullptr;
+    auto bitmapData = runtime::make<BitmapData>(0, 0, transparent, 0);
+    bitmapData->__fromImage(image);
+    image->set_transparent(transparent);
+    return bitmapData->image ? bitmapData : nullptr;
+}
+
+runtime::Ref<BitmapData> BitmapData::clone() {
+    runtime::Ref<BitmapData> made;
+    if (!__isValid) {
+        made = runtime::make<BitmapData>(width, height, transparent, 0);
+    } else if (!readable && !image) {
+        // Texture-only: the copy shares the texture.
+        made = runtime::make<BitmapData>(0, 0, transparent, 0);
+        made->width = width;
+        made->height = height;
+        made->__textureWidth = __textureWidth;
+        made->__textureHeight = __textureHeight;
+        if (rect) made->rect->copyFrom(*rect);
+        made->__framebuffer = __framebuffer;
+        made->__framebufferContext = __framebufferContext;
+        made->__texture = __texture;
+        made->__textureContext = __textureContext;
+        made->__isValid = true;
+    } else {
+        made = fromImage(image->clone(), transparent);
+    }
+    if (made) {
+        if (__worldTransform) made->__worldTransform->copyFrom(*__worldTransform);
+        if (__renderTransform) made->__renderTransform->copyFrom(*__renderTransform);
+    }
+    return made;
+}
+
+void BitmapData::dispose() {
+    image = nullptr;
+    width = 0;
+    height = 0;
+    rect = nullptr;
+    __isValid = false;
+    readable = false;
+    __surface.reset();
+    __vertexBuffer = nullptr;
+    __framebuffer = nullptr;
+    __framebufferContext = nullptr;
+    __texture = nullptr;
+    __textureContext = nullptr;
+}
+
+void BitmapData::__updateTransforms(const Matrix* overrideTransform) {
+    if (!__worldTransform) __worldTransform = runtime::make<Matrix>();
+    if (!__renderTransform) __renderTransform = runtime::make<Matrix>();
+    if (overrideTransform) {
+        __worldTransform->copyFrom(*overrideTransform);
+    } else {
+        __worldTransform->identity();
+    }
+    __renderTransform->copyFrom(*__worldTransform);
+}
+
+void BitmapData::__update(bool, bool) { __updateTransforms(nullptr); }
+
+void BitmapData::__getBounds(Rectangle& bounds, const Matrix& matrix) {
+    // Disposed bitmap data has no rectangle and adds nothing.
+    if (!rect) return;
+    runtime::Ref<Rectangle> temp = Rectangle::__pool->get();
+    rect->__transform(*temp, matrix);
+    bounds.__expand(temp->x, temp->y, temp->width, temp->height);
+    Rectangle::__pool->release(temp);
+}
+
+// ---- pixel operations
+
+void BitmapData::colorTransform(const Rectangle& area, const geom::ColorTransform& transform) {
+    if (!readable) return;
+    image->colorTransform(area.__toWrenRectangle(), transform.__toWrenColorMatrix());
+}
+
+void BitmapData::copyChannel(const BitmapData& sourceBitmapData, const Rectangle& sourceRect,
+                             const geom::Point& destPoint, int32_t sourceChannel, int32_t destChannel) {
+    if (!readable) return;
+    const std::optional<ImageChannel> from = bitmapDataChannel(sourceChannel);
+    if (!from) return;
+    const std::optional<ImageChannel> to = bitmapDataChannel(destChannel);
+    if (!to) return;
+    image->copyChannel(sourceBitmapData.image, sourceRect.__toWrenRectangle(), destPoint.__toWrenVector2(), *from, *to);
+}
+
+void BitmapData::copyPixels(const BitmapData* sourceBitmapData, const Rectangle& sourceRect,
+                            const geom::Point& destPoint, const BitmapData* alphaBitmapData,
+                            const geom::Point* alphaPoint, bool mergeAlpha) {
+    if (!readable || !sourceBitmapData) return;
+    if (alphaPoint) {
+        __tempVector->x = alphaPoint->x;
+        __tempVector->y = alphaPoint->y;
+    }
+    image->copyPixels(sourceBitmapData->image, sourceRect.__toWrenRectangle(), destPoint.__toWrenVector2(),
+                      alphaBitmapData ? alphaBitmapData->image : nullptr, alphaPoint ? __tempVector : nullptr,
+                      mergeAlpha);
+}
+
+void BitmapData::fillRect(const Rectangle* area, uint32_t color) { __fillRect(area, color, true); }
+
+void BitmapData::__fillRect(const Rectangle* area, uint32_t color, bool) {
+    if (!area) return;
+    if (transparent && (color >> 24) == 0) color = 0;
+    if (!readable) return;
+    image->fillRect(area->__toWrenRectangle(), static_cast<int32_t>(color), PixelFormat::ARGB32);
+}
+
+uint32_t BitmapData::getPixel32(int32_t x, int32_t y) {
+    if (!readable) return 0;
+    return static_cast<uint32_t>(image->getPixel32(x, y, PixelFormat::ARGB32));
+}
+
+void BitmapData::__applyAlpha(utils::ByteArray& alpha) {
+    if (!image || !image->buffer || !image->buffer->data) return;
+    const ImageBuffer& buffer = *image->buffer;
+    const int64_t length = std::max<int32_t>(alpha.get_length(), 0);
+    // One byte per pixel at most: a longer stream leaves its tail unread.
+    const int64_t pixels = std::max<int64_t>(int64_t{buffer.width} * buffer.height, 0);
+    const int64_t count = std::min(length, pixels);
+    if (count > 0) {
+        uint8_t* bytes =
+            wren::_internal::graphics::ByteViews::checkedRows(*buffer.data, 0, count * 4, 1, count * 4);
+        for (int64_t i = 0; i < count; ++i) bytes[i * 4 + 3] = static_cast<uint8_t>(alpha.readUnsignedByte());
+    }
+    image->version = static_cast<int32_t>(static_cast<uint32_t>(image->version) + 1u);
+}
+
+wren::graphics::cairo::CairoImageSurface* BitmapData::getSurface() {
+    if (!readable) return nullptr;
+    if (!__surface) __surface = wren::graphics::cairo::CairoImageSurface::fromImage(image);
+    return &*__surface;
+}
+
+}  // namespace heron::display
+
+RUNTIME_REGISTER_CLASS(heron::display::BitmapData, "heron.display.BitmapData", runtime::Object) {
+    using heron::display::BitmapData;
+    using heron::geom::ColorTransform;
+    using heron::geom::Point;
+    using heron::geom::Rectangle;
+    using runtime::Args;
+    using runtime::Value;
+    c.field("height", &BitmapData::height)
+        .field("image", &BitmapData::image)
+        .field("readable", &BitmapData::readable)
+        .field("rect", &BitmapData::rect)
+        .field("transparent", &BitmapData::transparent)
+        .field("width", &BitmapData::width);
+    c.field(
+        "__drawableType", [](BitmapData& b) { return Value(b.__drawableType); },
+        [](BitmapData& b, const Value& v) { b.__drawableType = v.toInt32(); });
+    c.field("__framebuffer", &BitmapData::__framebuffer)
+        .field("__framebufferContext", &BitmapData::__framebufferContext)
+        .field("__indexBuffer", &BitmapData::__indexBuffer)
+        .field("__indexBufferContext", &BitmapData::__indexBufferContext)
+        .field("__indexBufferData", &BitmapData::__indexBufferData)
+        .field("__indexBufferGrid", &BitmapData::__indexBufferGrid)
+        .field("__isValid", &BitmapData::__isValid)
+        .field("__mask", &BitmapData::__mask)
+        .field("__renderable", &BitmapData::__renderable)
+        .field("__renderTransform", &BitmapData::__renderTransform)
+        .field("__scrollRect", &BitmapData::__scrollRect)
+        .field("__texture", &BitmapData::__texture)
+        .field("__textureContext", &BitmapData::__textureContext)
+        .field("__textureHeight", &BitmapData::__textureHeight)
+        .field("__textureVersion", &BitmapData::__textureVersion)
+        .field("__textureWidth", &BitmapData::__textureWidth)
+        .field("__uvRect", &BitmapData::__uvRect)
+        .field("__vertexBuffer", &BitmapData::__vertexBuffer)
+        .field("__vertexBufferContext", &BitmapData::__vertexBufferContext)
+        .field("__vertexBufferData", &BitmapData::__vertexBufferData)
+        .field("__vertexBufferGrid", &BitmapData::__vertexBufferGrid)
+        .field("__vertexBufferHeight", &BitmapData::__vertexBufferHeight)
+        .field("__vertexBufferScaleX", &BitmapData::__vertexBufferScaleX)
+        .field("__vertexBufferScaleY", &BitmapData::__vertexBufferScaleY)
+        .field("__vertexBufferWidth", &BitmapData::__vertexBufferWidth)
+        .field("__worldAlpha", &BitmapData::__worldAlpha)
+        .field("__worldColorTransform", &BitmapData::__worldColorTransform)
+        .field("__worldTransform", &BitmapData::__worldTransform);
+    c.method("clone", &BitmapData::clone).method("dispose", &BitmapData::dispose);
+    c.method("lock", &BitmapData::lock);
+    c.method("unlock", [](BitmapData& b, Args a) -> Value {
+        b.unlock(runtime::arg<Rectangle*>(a, 0));
+        return {};
+    });
+    c.method("getPixel32", [](BitmapData& b, Args a) -> Value {
+        return Value(static_cast<int32_t>(b.getPixel32(runtime::arg<int32_t>(a, 0), runtime::arg<int32_t>(a, 1))));
+    });
+    c.method("fillRect", [](BitmapData& b, Args a) -> Value {
+        b.fillRect(runtime::arg<Rectangle*>(a, 0), static_cast<uint32_t>(runtime::arg<int32_t>(a, 1)));
+        return {};
+    });
+    c.method("colorTransform", [](BitmapData& b, Args a) -> Value {
+        auto* r = runtime::arg<Rectangle*>(a, 0);
+        auto* ct = runtime::arg<ColorTransform*>(a, 1);
+        if (r && ct) b.colorTransform(*r, *ct);
+        return {};
+    });
+    c.method("__applyAlpha", [](BitmapData& b, Args a) -> Value {
+        if (auto* bytes = runtime::arg<heron::utils::ByteArray*>(a, 0)) b.__applyAlpha(*bytes);
+        return {};
+    });
+    c.method("__update", [](BitmapData& b, Args) -> Value {
+        b.__update(false, false);
+        return {};
+    });
+    c.constructor([](Args a) {
+        return runtime::make<BitmapData>(runtime::argOr<int32_t>(a, 0, 0), runtime::argOr<int32_t>(a, 1, 0),
+                                         runtime::argOr(a, 2, true),
+                                         static_cast<uint32_t>(runtime::argOr<int32_t>(a, 3, -1)));
+    });
+    c.emptyConstructor([] { return runtime::make<BitmapData>(runtime::EmptyInit{}); });
+}

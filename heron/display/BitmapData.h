@@ -1,0 +1,111 @@
+// The display layer's pixel surface: a rectangle of 32-bit pixels held in an application-layer
+// image as premultiplied BGRA, the layout the software surface shares in place. Pixel operations
+// hand their work to the image, which clips, converts and raises its version; renderers derive a
+// texture and a software surface from the pixels and follow the version. It is also a drawable in
+// its own right, always at the identity.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "heron/display/IBitmapDrawable.h"
+#include "heron/geom/ColorTransform.h"
+#include "heron/geom/Matrix.h"
+#include "heron/geom/Point.h"
+#include "heron/geom/Rectangle.h"
+#include "heron/utils/ByteArray.h"
+#include "runtime/ClassInfo.h"
+#include "runtime/Object.h"
+#include "runtime/Ref.h"
+#include "wren/graphics/Image.h"
+#include "wren/graphics/cairo/CairoImageSurface.h"
+#include "wren/math/Vector2.h"
+#include "wren/utils/ArrayBufferView.h"
+
+namespace heron::display {
+
+class DisplayObject;
+
+class BitmapData : public runtime::Object, public IBitmapDrawable {
+    RUNTIME_CLASS(BitmapData);
+
+    // Made by name without construction: no image, every field at its zero value.
+    explicit BitmapData(runtime::EmptyInit);
+    // Negative sizes become 0; a size whose bytes do not fit the byte store's limit throws
+    // ArgumentError. `fillColor` is 0xAARRGGBB.
+    BitmapData(int32_t width, int32_t height, bool transparent = true, uint32_t fillColor = 0xFFFFFFFF);
+
+    // New bitmap data adopting the image (converted in place), or null.
+    [[nodiscard]] static runtime::Ref<BitmapData> fromImage(const runtime::Ref<wren::graphics::Image>& image,
+                                                            bool transparent = true);
+    void __fromImage(const runtime::Ref<wren::graphics::Image>& image);
+    [[nodiscard]] runtime::Ref<BitmapData> clone();
+    void dispose();
+
+    // ---- drawable protocol
+    void __updateTransforms(const geom::Matrix* overrideTransform = nullptr);
+    void __update(bool transformOnly, bool updateChildren) override;
+    void __getBounds(geom::Rectangle& rect, const geom::Matrix& matrix) override;
+
+    // ---- pixel operations (nothing happens unless `readable`)
+    void colorTransform(const geom::Rectangle& rect, const geom::ColorTransform& colorTransform);
+    // Channels 1 red, 2 green, 4 blue, 8 alpha; any other code does nothing.
+    void copyChannel(const BitmapData& sourceBitmapData, const geom::Rectangle& sourceRect,
+                     const geom::Point& destPoint, int32_t sourceChannel, int32_t destChannel);
+    void copyPixels(const BitmapData* sourceBitmapData, const geom::Rectangle& sourceRect,
+                    const geom::Point& destPoint, const BitmapData* alphaBitmapData = nullptr,
+                    const geom::Point* alphaPoint = nullptr, bool mergeAlpha = false);
+    void fillRect(const geom::Rectangle* rect, uint32_t color);
+    void __fillRect(const geom::Rectangle* rect, uint32_t color, bool allowFramebuffer);
+    // 0xAARRGGBB, unpremultiplied; 0 outside the bitmap or when not readable.
+    [[nodiscard]] uint32_t getPixel32(int32_t x, int32_t y);
+    void lock() {}
+    void unlock(const geom::Rectangle* changeRect = nullptr) { (void)changeRect; }
+    // Each byte of the stream becomes the alpha byte of the next pixel, in row order.
+    void __applyAlpha(utils::ByteArray& alpha);
+
+    // The software renderer's surface over the image's own pixels; null when not readable.
+    [[nodiscard]] wren::graphics::cairo::CairoImageSurface* getSurface();
+
+    int32_t height = 0;
+    runtime::Ref<wren::graphics::Image> image;
+    bool readable = false;
+    runtime::Ref<geom::Rectangle> rect;
+    bool transparent = true;
+    int32_t width = 0;
+    // GPU objects of the 3D context, kept per version and context by the renderers' accessors.
+    runtime::Ref<runtime::Object> __framebuffer;
+    runtime::Ref<runtime::Object> __framebufferContext;
+    runtime::Ref<runtime::Object> __indexBuffer;
+    runtime::Ref<runtime::Object> __indexBufferContext;
+    runtime::Ref<wren::utils::ArrayBufferView> __indexBufferData;
+    runtime::Ref<geom::Rectangle> __indexBufferGrid;
+    bool __isValid = false;
+    runtime::Ref<DisplayObject> __mask;
+    bool __renderable = false;
+    runtime::Ref<geom::Matrix> __renderTransform;
+    runtime::Ref<geom::Rectangle> __scrollRect;
+    std::optional<wren::graphics::cairo::CairoImageSurface> __surface;
+    runtime::Ref<runtime::Object> __texture;
+    runtime::Ref<runtime::Object> __textureContext;
+    int32_t __textureHeight = 0;
+    int32_t __textureVersion = 0;
+    int32_t __textureWidth = 0;
+    runtime::Ref<geom::Rectangle> __uvRect;
+    runtime::Ref<runtime::Object> __vertexBuffer;
+    runtime::Ref<runtime::Object> __vertexBufferContext;
+    runtime::Ref<wren::utils::ArrayBufferView> __vertexBufferData;
+    runtime::Ref<geom::Rectangle> __vertexBufferGrid;
+    double __vertexBufferHeight = 0;
+    double __vertexBufferScaleX = 0;
+    double __vertexBufferScaleY = 0;
+    double __vertexBufferWidth = 0;
+    double __worldAlpha = 0;
+    runtime::Ref<geom::ColorTransform> __worldColorTransform;
+    runtime::Ref<geom::Matrix> __worldTransform;
+
+    // Carries copyPixels' alpha point, apart from the point type's shared conversion vector.
+    static runtime::Ref<wren::math::Vector2> __tempVector;
+};
+
+}  // namespace heron::display

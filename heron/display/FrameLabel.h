@@ -1,0 +1,22 @@
+// Names one frame of a timeline.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "heron/events/EventDispatcher.h"
+#include "runtime/ClassInfo.h"
+
+namespace heron::display {
+
+class FrameLabel : public events::EventDispatcher {
+    RUNTIME_CLASS(FrameLabel);
+
+    explicit FrameLabel(std::optional<std::string> name = std::nullopt, int32_t frame = 0);
+
+    int32_t frame = 0;
+    std::optional<std::string> name;
+};
+
+}  // namespace heron::display

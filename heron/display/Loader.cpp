@@ -1,0 +1,53 @@
+#include "heron/display/Loader.h"
+
+#include <string>
+
+#include "heron/errors/Error.h"
+#include "heron/errors/ErrorMessages.h"
+
+namespace heron::display {
+
+namespace {
+namespace loader_detail {
+[[noreturn]] void notImplemented() {
+    namespace msg = errors::messages;
+    throw errors::Error(std::string(msg::loaderMethod.text), msg::loaderMethod.id);
+}
+}  // namespace loader_detail
+}  // namespace
+
+Loader::Loader() {
+    __drawableType = DrawableType::SPRITE;
+    contentLoaderInfo = LoaderInfo::create(this);
+    uncaughtErrorEvents = contentLoaderInfo->uncaughtErrorEvents;
+}
+
+Loader::~Loader() {
+    if (contentLoaderInfo && contentLoaderInfo->loader == this) contentLoaderInfo->loader = nullptr;
+}
+
+DisplayObject* Loader::addChild(DisplayObject*) { loader_detail::notImplemented(); }
+
+DisplayObject* Loader::addChildAt(DisplayObject*, int32_t) { loader_detail::notImplemented(); }
+
+DisplayObject* Loader::removeChildAt(int32_t) { loader_detail::notImplemented(); }
+
+DisplayObject* Loader::removeChild(DisplayObject* child) {
+    if (child != content.get()) loader_detail::notImplemented();
+    return DisplayObjectContainer::removeChild(content.get());
+}
+
+}  // namespace heron::display
+
+RUNTIME_REGISTER_CLASS(heron::display::Loader, "heron.display.Loader", heron::display::DisplayObjectContainer) {
+    using heron::display::Loader;
+    c.field("content", &Loader::content)
+        .field("contentLoaderInfo", &Loader::contentLoaderInfo)
+        .field("uncaughtErrorEvents", &Loader::uncaughtErrorEvents)
+        .field("__unloaded", &Loader::__unloaded);
+    c.method("addChild", &Loader::addChild)
+        .method("addChildAt", &Loader::addChildAt)
+        .method("removeChild", &Loader::removeChild)
+        .method("removeChildAt", &Loader::removeChildAt);
+    c.constructor([](runtime::Args) { return runtime::make<Loader>(); });
+}

@@ -1,0 +1,87 @@
+#include "heron/display/Tilemap.h"
+
+#include <cmath>
+#include <utility>
+
+namespace heron::display {
+
+using geom::Matrix;
+using geom::Rectangle;
+
+Tilemap::Tilemap(int32_t width, int32_t height, runtime::Ref<Tileset> tileset, bool smoothing)
+    : smoothing(smoothing), __group(runtime::make<TileContainer>()), __tileset(std::move(tileset)), __height(height),
+      __width(width) {
+    __drawableType = DrawableType::TILEMAP;
+    __group->set_tileset(__tileset.get());
+}
+
+void Tilemap::__enterFrame(int32_t) {
+    if (__group && __group->__dirty && !__renderDirty) {
+        __renderDirty = true;
+        __setParentRenderDirty();
+    }
+}
+
+void Tilemap::__getBounds(Rectangle& rect, const Matrix& matrix) {
+    runtime::Ref<Rectangle> bounds = Rectangle::__pool->get();
+    bounds->setTo(0, 0, __width, __height);
+    bounds->__transform(*bounds, matrix);
+    rect.__expand(bounds->x, bounds->y, bounds->width, bounds->height);
+    Rectangle::__pool->release(bounds);
+}
+
+bool Tilemap::__hitTest(double x, double y, bool, std::vector<DisplayObject*>* stack, bool interactiveOnly,
+                        DisplayObject* hitObject) {
+    if ((hitObject && !hitObject->get_visible()) || __isMask) return false;
+    if (get_mask() && !get_mask()->__hitTestMask(x, y)) return false;
+    const Matrix& m = __getRenderTransform();
+    const double det = m.a * m.d - m.b * m.c;
+    double px = -m.tx;
+    double py = -m.ty;
+    if (det != 0) {
+        px = ((m.ty - y) * m.c + (x - m.tx) * m.d) * (1 / det);
+        py = ((m.tx - x) * m.b + (y - m.ty) * m.a) * (1 / det);
+    }
+    if (px > 0 && py > 0 && px <= __width && py <= __height) {
+        if (stack && !interactiveOnly) stack->push_back(hitObject);
+        return true;
+    }
+    return false;
+}
+
+double Tilemap::get_width() { return __width * std::fabs(get_scaleX()); }
+
+double Tilemap::set_width(double value) {
+    __width = runtime::toInt32(value);
+    return __width * std::fabs(get_scaleX());
+}
+
+double Tilemap::get_height() { return __height * std::fabs(get_scaleY()); }
+
+double Tilemap::set_height(double value) {
+    __height = runtime::toInt32(value);
+    return __height * std::fabs(get_scaleY());
+}
+
+}  // namespace heron::display
+
+RUNTIME_REGISTER_CLASS(heron::display::Tilemap, "heron.display.Tilemap", heron::display::DisplayObject) {
+    using heron::display::DisplayObject;
+    using heron::display::Tilemap;
+    using runtime::Args;
+    using runtime::Value;
+    c.field("__group", &Tilemap::__group)
+        .field("__width", &Tilemap::__width)
+        .field("__buffer", &Tilemap::__buffer)
+        .field("__height", &Tilemap::__height)
+        .field("smoothing", &Tilemap::smoothing)
+        .field("__tileset", &Tilemap::__tileset)
+        .field("tileAlphaEnabled", &Tilemap::tileAlphaEnabled)
+        .field("tileBlendModeEnabled", &Tilemap::tileBlendModeEnabled)
+        .field("tileColorTransformEnabled", &Tilemap::tileColorTransformEnabled);
+    c.constructor([](Args a) {
+        return runtime::make<Tilemap>(runtime::argOr<int32_t>(a, 0, 0), runtime::argOr<int32_t>(a, 1, 0),
+                                      runtime::arg<runtime::Ref<heron::display::Tileset>>(a, 2),
+                                      runtime::argOr(a, 3, true));
+    });
+}

@@ -1,0 +1,190 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "DisplayListFixture.h"
+#include "heron/display/DisplayObject.h"
+#include "heron/display/Sprite.h"
+#include "heron/display/Stage.h"
+#include "heron/events/MouseEvent.h"
+
+using heron::display::DisplayObject;
+using heron::display::Sprite;
+using heron::display::Stage;
+using heron::events::Event;
+using heron::events::EventListener;
+using runtime::make;
+using runtime::Ref;
+
+namespace {
+
+using DisplayEvents = testsupport::DisplayListFixture;
+
+std::vector<DisplayObject*> listed(const std::string& type) {
+    auto& events = DisplayObject::__broadcastEvents();
+    auto found = events.find(type);
+    return found == events.end() ? std::vector<DisplayObject*>{} : found->second.items();
+}
+
+TEST_F(DisplayEvents, BroadcastRegistryHoldsEachObjectOncePerType) {
+    auto object = make<DisplayObject>();
+    EventListener a = [](Event&) {};
+    EventListener b = [](Event&) {};
+    object->addEventListener("enterFrame", a);
+    object->addEventListener("enterFrame", b);
+    object->addEventListener("enterFrame", b, true);
+    EXPECT_EQ(listed("enterFrame"), std::vector<DisplayObject*>{object.get()});
+    object->removeEventListener("enterFrame", a);
+    object->removeEventListener("enterFrame", b);
+    // The capture listener still keeps it.
+    EXPECT_EQ(listed("enterFrame"), std::vector<DisplayObject*>{object.get()});
+    object->removeEventListener("enterFrame", b, true);
+    EXPECT_TRUE(listed("enterFrame").empty());
+
+    object->addEventListener("click", a);
+    EXPECT_TRUE(listed("click").empty());
+    EXPECT_EQ(DisplayObject::__broadcastEvents().count("click"), 0u);
+
+    // An object that dies leaves the registry.
+    {
+        auto gone = make<DisplayObject>();
+        gone->addEventListener("exitFrame", a);
+        EXPECT_EQ(listed("exitFrame").size(), 1u);
+    }
+    EXPECT_TRUE(listed("exitFrame").empty());
+}
+
+TEST_F(DisplayEvents, BroadcastWalkVisitsEachObjectOnceWhateverListenersChange) {
+    std::vector<Ref<DisplayObject>> objects;
+    EventListener listener = [](Event&) {};
+    for (int i = 0; i < 40; ++i) {
+        objects.push_back(make<DisplayObject>());
+        objects.back()->addEventListener("render", listener);
+    }
+    auto& list = DisplayObject::__broadcastEvents()["render"];
+    std::vector<DisplayObject*> visited;
+    auto late = make<DisplayObject>();
+    list.forEach([&](DisplayObject* o) {
+        visited.push_back(o);
+        if (o == objects[0].get()) {
+            // Removes itself and the next two, and adds one.
+            objects[1]->removeEventListener("render", listener);
+            objects[2]->removeEventListener("render", listener);
+            objects[0]->removeEventListener("render", listener);
+            late->addEventListener("render", listener);
+        }
+    });
+    // Neither the removed ones nor a skipped neighbour; the one added meanwhile comes last.
+    ASSERT_EQ(visited.size(), 39u);
+    EXPECT_EQ(visited[0], objects[0].get());
+    EXPECT_EQ(visited[1], objects[3].get());
+    EXPECT_EQ(visited[37], objects[39].get());
+    EXPECT_EQ(visited.back(), late.get());
+    EXPECT_EQ(list.size(), 38u);  // 37 left of the 40, plus the late one
+    for (auto& o : objects) o->removeEventListener("render", listener);
+    late->removeEventListener("render", listener);
+    EXPECT_EQ(list.size(), 0u);
+}
+
+TEST_F(DisplayEvents, RenderEventExistsWhileRendererListenersDo) {
+    auto object = make<DisplayObject>();
+    EventListener a = [](Event&) {};
+    object->addEventListener("renderOpenGL", a);
+    Ref<heron::events::RenderEvent> made = object->__customRenderEvent;
+    ASSERT_TRUE(made);
+    EXPECT_TRUE(object->__customRenderClear);
+    EXPECT_TRUE(made->objectMatrix);
+    EXPECT_TRUE(made->objectColorTransform);
+    object->addEventListener("renderCairo", a);
+    EXPECT_EQ(object->__customRenderEvent, made);
+    object->removeEventListener("renderOpenGL", a);
+    EXPECT_EQ(object->__customRenderEvent, made);
+    object->removeEventListener("renderCairo", a);
+    EXPECT_EQ(object->__customRenderEvent, nullptr);
+    EXPECT_TRUE(object->__customRenderClear);
+}
+
+TEST_F(DisplayEvents, MouseEventGetsStageCoordinatesAndThisTarget) {
+    auto object = make<DisplayObject>();
+    object->set_x(100);
+    object->set_y(50);
+    auto event = make<heron::events::MouseEvent>("click", true, false, 5, 7);
+    auto other = make<DisplayObject>();
+    event->target = other.get();
+    object->dispatchEvent(*event);
+    EXPECT_EQ(event->stageX, 105);
+    EXPECT_EQ(event->stageY, 57);
+    EXPECT_EQ(event->target, object.get());
+}
+
+struct Tree {
+    Ref<Stage> stage = make<Stage>();
+    Ref<Sprite> parent = make<Sprite>();
+    Ref<Sprite> child = make<Sprite>();
+    Tree() {
+        stage->addChild(parent.get());
+        parent->addChild(child.get());
+    }
+};
+
+TEST_F(DisplayEvents, CaptureTargetBubbleAndBothStopCalls) {
+    enum class Stop { None, Propagation, Immediate };
+    struct Case {
+        const char* name;
+        bool bubbles;
+        Stop stopAtTarget;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"bubbling",
+         true,
+         Stop::None,
+         {"stage:e:1", "parent:e:1", "child:e:2", "child2:e:2", "parent:e:3", "stage:e:3"}},
+        {"not bubbling", false, Stop::None, {"stage:e:1", "parent:e:1", "child:e:2", "child2:e:2"}},
+        {"stopPropagation at target", true, Stop::Propagation, {"stage:e:1", "parent:e:1", "child:e:2", "child2:e:2"}},
+        {"stopImmediatePropagation at target", true, Stop::Immediate, {"stage:e:1", "parent:e:1", "child:e:2"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Tree tree;
+        log.clear();
+        tree.stage->addEventListener("e", record("stage"), true);
+        tree.stage->addEventListener("e", record("stage"));
+        tree.parent->addEventListener("e", record("parent"), true);
+        tree.parent->addEventListener("e", record("parent"));
+        const Stop stop = c.stopAtTarget;
+        tree.child->addEventListener("e", [this, stop](Event& e) {
+            log.push_back("child:" + e.type + ":" + std::to_string(e.eventPhase));
+            if (stop == Stop::Propagation) e.stopPropagation();
+            if (stop == Stop::Immediate) e.stopImmediatePropagation();
+        });
+        tree.child->addEventListener("e", record("child2"));
+        auto event = make<Event>("e", c.bubbles);
+        EXPECT_TRUE(tree.child->dispatchEvent(*event));
+        EXPECT_EQ(log, c.expected);
+    }
+}
+
+TEST_F(DisplayEvents, StopInCaptureKeepsTheCapturePhaseGoingButNotTheTarget) {
+    Tree tree;
+    tree.stage->addEventListener("e", [](Event& e) { e.stopPropagation(); }, true);
+    tree.parent->addEventListener("e", record("parent"), true);
+    tree.child->addEventListener("e", record("child"));
+    auto event = make<Event>("e", true);
+    EXPECT_TRUE(tree.child->dispatchEvent(*event));
+    // Every ancestor's capture listeners run; the target is asked but stops at once.
+    EXPECT_EQ(log, (std::vector<std::string>{"parent:e:1", "child:e:2"}));
+}
+
+TEST_F(DisplayEvents, OrphanDispatchesOnlyToItselfAtTarget) {
+    auto object = make<Sprite>();
+    object->addEventListener("e", record("self"));
+    object->addEventListener("e", record("capture"), true);
+    auto event = make<Event>("e", true, true);
+    object->addEventListener("e", [](Event& e) { e.preventDefault(); });
+    EXPECT_FALSE(object->dispatchEvent(*event));
+    EXPECT_EQ(log, std::vector<std::string>{"self:e:2"});
+}
+
+}  // namespace
