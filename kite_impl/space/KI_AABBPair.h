@@ -22,6 +22,9 @@ struct KI_AABBPair {
     int32_t di = 0;
     dynamics::KI_Arbiter* arb = nullptr;
     KI_AABBPair* next = nullptr;
+    // Back link of the live list: a removed shape unlinks its pairs from its own pair list
+    // instead of walking every live pair (terrain re-carves remove hundreds of shapes at once).
+    KI_AABBPair* prev = nullptr;
 
     static inline KI_AABBPair* ki_pool = nullptr;
 
@@ -33,6 +36,7 @@ struct KI_AABBPair {
         return p;
     }
     static void giveBack(KI_AABBPair* p) {
+        p->prev = nullptr;
         p->next = ki_pool;
         ki_pool = p;
     }

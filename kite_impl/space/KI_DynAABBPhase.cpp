@@ -117,7 +117,6 @@ void KI_DynAABBPhase::findPairs(KI_PairHandler handOn) {
         __search(n, dtree);
         __search(n, stree);
     }
-    KI_AABBPair* prev = nullptr;
     for (KI_AABBPair* p = pairs; p;) {
         KI_AABBPair* next = p->next;
         KI_Shape* s1 = p->n1->shape;
@@ -126,14 +125,14 @@ void KI_DynAABBPhase::findPairs(KI_PairHandler handOn) {
         KI_Body* b2 = s2->body;
         if (!p->first) {
             if (!KI_AABB::overlap(*p->n1->aabb, *p->n2->aabb)) {
-                (prev ? prev->next : pairs) = next;
+                __unlinkLive(p);
                 __freePair(p);
                 p = next;
                 continue;
             }
             if (resting(b1) && resting(b2)) {
                 p->sleeping = true;
-                (prev ? prev->next : pairs) = next;
+                __unlinkLive(p);
                 p = next;
                 continue;
             }
@@ -148,9 +147,24 @@ void KI_DynAABBPhase::findPairs(KI_PairHandler handOn) {
             else if (before)
                 before->pair = nullptr;
         }
-        prev = p;
         p = next;
     }
+}
+
+void KI_DynAABBPhase::__linkLive(KI_AABBPair* p) {
+    p->prev = nullptr;
+    p->next = pairs;
+    if (pairs) pairs->prev = p;
+    pairs = p;
+}
+
+void KI_DynAABBPhase::__unlinkLive(KI_AABBPair* p) {
+    if (p->prev)
+        p->prev->next = p->next;
+    else
+        pairs = p->next;
+    if (p->next) p->next->prev = p->prev;
+    p->prev = nullptr;
 }
 
 // A pair already unlinked from the live list leaves both shapes' lists and goes to the pool.
@@ -206,15 +220,13 @@ void KI_DynAABBPhase::__search(KI_AABBNode* q, KI_AABBTree& tree) {
             p->n2 = n;
             p->id = lo;
             p->di = hi;
-            p->next = pairs;
-            pairs = p;
+            __linkLive(p);
             p->first = true;
             s->pairs.add(p);
             t->pairs.add(p);
         } else if (p->sleeping) {
             p->sleeping = false;
-            p->next = pairs;
-            pairs = p;
+            __linkLive(p);
             p->first = true;
         }
     }
@@ -238,19 +250,11 @@ void KI_DynAABBPhase::__remove(KI_Shape* shape) {
         node->mnext = nullptr;
         node->moved = false;
     }
-    KI_AABBPair* prev = nullptr;
-    for (KI_AABBPair* p = pairs; p;) {
-        KI_AABBPair* next = p->next;
-        if (p->n1 == node || p->n2 == node) {
-            (prev ? prev->next : pairs) = next;
-            __freePair(p);
-        } else {
-            prev = p;
-        }
-        p = next;
-    }
+    // Every pair of the shape, live or parked, is on its own list; live ones also leave the live
+    // list, whose order the others keep.
     while (shape->pairs.head) {
         KI_AABBPair* p = shape->pairs.pop_unsafe();
+        if (!p->sleeping) __unlinkLive(p);
         KI_AABBNode* other = p->n1 == node ? p->n2 : p->n1;
         other->shape->pairs.remove(p);
         if (p->arb) p->arb->pair = nullptr;
@@ -287,7 +291,7 @@ void KI_DynAABBPhase::clear() {
     }
     while (pairs) {
         KI_AABBPair* p = pairs;
-        pairs = p->next;
+        __unlinkLive(p);
         __freePair(p);
     }
     // Parked pairs would stay on the shapes' lists, naming released nodes: a shape that later

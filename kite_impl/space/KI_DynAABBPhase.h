@@ -48,6 +48,8 @@ private:
     void __place(KI_AABBNode* node);
     void __search(KI_AABBNode* q, KI_AABBTree& tree);
     void __freePair(KI_AABBPair* p);
+    void __linkLive(KI_AABBPair* p);
+    void __unlinkLive(KI_AABBPair* p);
 };
 
 }  // namespace kite_impl::space

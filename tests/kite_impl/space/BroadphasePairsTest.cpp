@@ -175,6 +175,29 @@ TEST_F(TreePairs, RemovingAShapeFreesItsLiveAndParkedPairs) {
     EXPECT_EQ(PhaseWorld::shapeOf(awake)->pairs.length, 0);
 }
 
+TEST_F(TreePairs, RemovingAShapeKeepsTheOrderOfTheOtherLivePairs) {
+    w.add(kitetest::box(20), 0, 0, true);
+    kite::phys::Body* movers[3];
+    for (int i = 0; i < 3; ++i) movers[i] = w.add(kitetest::box(1), -12 + 12 * i, 20.5);
+    w.findPairs(rec);
+    std::vector<KI_AABBPair*> before;
+    for (auto* p = w.tree()->pairs; p; p = p->next) before.push_back(p);
+    ASSERT_EQ(before.size(), 3u);
+    auto* gone = PhaseWorld::shapeOf(movers[1])->node;
+    (void)w.space->wrap_bodies->remove(movers[1]);
+    std::vector<KI_AABBPair*> after;
+    KI_AABBPair* back = nullptr;
+    for (auto* p = w.tree()->pairs; p; back = p, p = p->next) {
+        EXPECT_EQ(p->prev, back);
+        after.push_back(p);
+    }
+    std::vector<KI_AABBPair*> expected;
+    for (auto* p : before)
+        if (p->n1 && p->n1 != gone && p->n2 != gone) expected.push_back(p);
+    EXPECT_EQ(after, expected);
+    EXPECT_EQ(after.size(), 2u);
+}
+
 TEST_F(TreePairs, AShapeAddedAndRemovedBeforePlacementLeavesNoTrace) {
     auto b = kitetest::body(nullptr, 0, 0);
     (void)b->get_shapes()->push(kitetest::box(1).get());
