@@ -12,6 +12,12 @@ KI_OptionType::KI_OptionType() {
     excludes.ownElements();
 }
 
+// Views handed out may outlive the option type.
+KI_OptionType::~KI_OptionType() {
+    if (wrap_includes) wrap_includes->ki_inner->detach();
+    if (wrap_excludes) wrap_excludes->ki_inner->detach();
+}
+
 void KI_OptionType::insertSorted(TypeList& list, KI_CbType* type) {
     TypeList::Node* pre = nullptr;
     for (auto* cur = list.head; cur && cur->elt->id <= type->id; cur = cur->next) pre = cur;

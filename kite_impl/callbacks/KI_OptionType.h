@@ -29,6 +29,7 @@ struct KI_OptionType {
     runtime::Ref<kite::callbacks::CbTypeList> wrap_excludes;
 
     KI_OptionType();
+    ~KI_OptionType();
     KI_OptionType(const KI_OptionType&) = delete;
     KI_OptionType& operator=(const KI_OptionType&) = delete;
 

@@ -37,15 +37,9 @@ KI_Compound::KI_Compound() {
 
 // Reached only when no space and no parent holds the compound: members are let go free.
 KI_Compound::~KI_Compound() {
-    wrap_bodies->ki_inner->adder = nullptr;
-    wrap_bodies->ki_inner->subber = nullptr;
-    wrap_bodies->ki_inner->immutable = true;
-    wrap_constraints->ki_inner->adder = nullptr;
-    wrap_constraints->ki_inner->subber = nullptr;
-    wrap_constraints->ki_inner->immutable = true;
-    wrap_compounds->ki_inner->adder = nullptr;
-    wrap_compounds->ki_inner->subber = nullptr;
-    wrap_compounds->ki_inner->immutable = true;
+    wrap_bodies->ki_inner->detach();
+    wrap_constraints->ki_inner->detach();
+    wrap_compounds->ki_inner->detach();
     for (auto* n = bodies.head; n; n = n->next) n->elt->compound = nullptr;
     for (auto* n = constraints.head; n; n = n->next) n->elt->compound = nullptr;
     for (auto* n = compounds.head; n; n = n->next) {

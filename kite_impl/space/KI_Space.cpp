@@ -66,6 +66,10 @@ KI_Space::~KI_Space() {
     while (compounds.head) (void)wrap_compounds->remove(compounds.head->elt->outer);
     while (constraints.head) (void)wrap_constraints->remove(constraints.head->elt->outer);
     __static->ki_inner->space = nullptr;
+    for (auto* r : {wrap_bodies->ki_inner, wrap_live->ki_inner}) r->detach();
+    wrap_compounds->ki_inner->detach();
+    for (auto* r : {wrap_constraints->ki_inner, wrap_livecon->ki_inner}) r->detach();
+    wrap_listeners->ki_inner->detach();
 }
 
 bool KI_Space::bodies_adder(kite::phys::Body* b) {

@@ -86,6 +86,23 @@ struct KI_TList {
     // or set into `inner` later by an owner that re-points its view).
     [[nodiscard]] bool ownsInner() const { return __ownInner != nullptr && __ownInner.get() == inner; }
 
+    // The owner of the viewed list is going: the view keeps working on an empty list of its own,
+    // read-only and without hooks, so a caller still holding it reads nothing instead of freed memory.
+    void detach() {
+        __ownInner = std::make_unique<Inner>();
+        inner = __ownInner.get();
+        immutable = true;
+        _invalidate = nullptr;
+        _validate = nullptr;
+        adder = nullptr;
+        post_adder = nullptr;
+        subber = nullptr;
+        at_ite = nullptr;
+        push_ite = nullptr;
+        at_index = 0;
+        zip_length = true;
+    }
+
     // A new public list viewing `list`, which stays the owner's: the view sees the owner's later
     // changes at its next valmod.
     [[nodiscard]] static runtime::Ref<PubList> get(Inner* list, bool immutable = false) {

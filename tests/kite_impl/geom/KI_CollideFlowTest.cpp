@@ -93,6 +93,19 @@ TEST(KI_CollideFlow, ExactCases) {
     }
 }
 
+TEST(KI_CollideFlow, CircleCuttingOneCornerGivesPolygonPartAndSegment) {
+    auto c = circle(1);
+    auto p = box(1);
+    auto bc = placed(c.get(), 1.5, 1.5), bp = placed(p.get());  // the corner (1, 1) lies inside
+    KI_FluidArbiter arb;
+    ASSERT_TRUE(KI_Collide::flowCollide(c->ki_inner, p->ki_inner, &arb));
+    const Sampled s = sample(c.get(), p.get());
+    EXPECT_NEAR(arb.overlap, s.area, 2e-3);
+    EXPECT_NEAR(arb.centroidx, s.cx, 5e-3);
+    EXPECT_NEAR(arb.centroidy, s.cy, 5e-3);
+    EXPECT_NEAR(arb.centroidx, arb.centroidy, 1e-12);  // symmetric about the diagonal
+}
+
 TEST(KI_CollideFlow, CutCornersAndRandomPairsMatchSampling) {
     std::mt19937 rng(30);
     std::uniform_real_distribution<double> pos(-2, 2), size(0.4, 1.6), ang(0, 6.283185307179586);

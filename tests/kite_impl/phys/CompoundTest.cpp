@@ -112,3 +112,19 @@ TEST(Ownership, SpacesKeepBodiesAndBodiesKeepShapes) {
     (void)w->wrap_bodies->remove(rawBody);  // the body goes now, its shape stays with `held`
     EXPECT_EQ(held->ki_inner->body, nullptr);
 }
+
+TEST(Ownership, ViewsOutliveTheirOwnersSafely) {
+    runtime::Ref<kite::shape::ShapeList> shapes;
+    runtime::Ref<kite::phys::BodyList> members;
+    {
+        auto b = body();
+        (void)b->get_shapes()->push(kitetest::circle(1).get());
+        shapes = b->get_shapes();
+        auto k = runtime::make<Compound>();
+        (void)k->get_bodies()->push(b.get());
+        members = k->get_bodies();
+    }
+    EXPECT_EQ(shapes->get_length(), 0);
+    EXPECT_EQ(members->get_length(), 0);
+    EXPECT_THROW((void)members->push(body().get()), runtime::Exception);
+}
