@@ -161,7 +161,9 @@ TEST_P(Queries, RaysFindTheNearestHitThroughTheFilter) {
     ASSERT_NE(hit, nullptr);
     EXPECT_DOUBLE_EQ(hit->ki_inner->toiDistance, 19);
     hit->ki_inner->free();
-    if (!GetParam()) EXPECT_EQ(w.tree()->openlist.head, nullptr);
+    if (!GetParam()) {
+        EXPECT_EQ(w.tree()->openlist.head, nullptr);
+    }
     kite_impl::dynamics::KI_InteractionFilter none;
     none.collisionMask = 0;
     EXPECT_EQ(w.bp()->rayCast(&ray.r, false, &none), nullptr);
