@@ -1,5 +1,9 @@
-// A broad-phase pair of shapes whose boxes overlap, with the arbiter made for it (if any).
+// Two shapes whose fat boxes overlap, kept by the tree broad phase from step to step together with
+// the arbiter the narrow phase made for them. Live pairs are on the phase's list; parked pairs
+// (both bodies resting) only on the two shapes' pair lists. Pooled through `next`.
 #pragma once
+
+#include <cstdint>
 
 namespace kite_impl::dynamics {
 struct KI_Arbiter;
@@ -7,8 +11,35 @@ struct KI_Arbiter;
 
 namespace kite_impl::space {
 
+struct KI_AABBNode;
+
 struct KI_AABBPair {
+    KI_AABBNode* n1 = nullptr;
+    KI_AABBNode* n2 = nullptr;
+    bool first = false;
+    bool sleeping = false;
+    int32_t id = 0;
+    int32_t di = 0;
     dynamics::KI_Arbiter* arb = nullptr;
+    KI_AABBPair* next = nullptr;
+    // Back link of the live list: a removed shape unlinks its pairs from its own pair list
+    // instead of walking every live pair (terrain re-carves remove hundreds of shapes at once).
+    KI_AABBPair* prev = nullptr;
+
+    static inline KI_AABBPair* ki_pool = nullptr;
+
+    [[nodiscard]] static KI_AABBPair* take() {
+        KI_AABBPair* p = ki_pool;
+        if (!p) return new KI_AABBPair();
+        ki_pool = p->next;
+        p->next = nullptr;
+        return p;
+    }
+    static void giveBack(KI_AABBPair* p) {
+        p->prev = nullptr;
+        p->next = ki_pool;
+        ki_pool = p;
+    }
 };
 
 }  // namespace kite_impl::space

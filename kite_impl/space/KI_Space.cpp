@@ -8,6 +8,7 @@
 #include "kite/phys/BodyList.h"
 #include "kite/phys/Compound.h"
 #include "kite/phys/CompoundList.h"
+#include "kite/space/Broadphase.h"
 #include "kite_impl/callbacks/KI_Listener.h"
 #include "kite_impl/constraint/KI_Constraint.h"
 #include "kite_impl/phys/KI_Body.h"
@@ -15,6 +16,8 @@
 #include "kite_impl/shape/KI_Polygon.h"
 #include "kite_impl/space/KI_CbSetManager.h"
 #include "kite_impl/space/KI_Component.h"
+#include "kite_impl/space/KI_DynAABBPhase.h"
+#include "kite_impl/space/KI_SweepPhase.h"
 #include "kite_impl/util/KI_BodyList.h"
 #include "kite_impl/util/KI_CompoundList.h"
 #include "kite_impl/util/KI_ConstraintList.h"
@@ -27,7 +30,11 @@ using constraint::KI_Constraint;
 using phys::KI_Body;
 using phys::KI_Compound;
 
-KI_Space::KI_Space() : cbsets(std::make_unique<KI_CbSetManager>(this)) {
+KI_Space::KI_Space(kite::space::Broadphase* broadphase) : cbsets(std::make_unique<KI_CbSetManager>(this)) {
+    if (broadphase && broadphase == kite::space::Broadphase::get_SWEEP_AND_PRUNE().get())
+        bphase = std::make_unique<KI_SweepPhase>(this);
+    else
+        bphase = std::make_unique<KI_DynAABBPhase>(this);
     bodies.ownElements();
     compounds.ownElements();
     constraints.ownElements();
@@ -236,6 +243,7 @@ void KI_Space::remConstraint(KI_Constraint* k) {
 
 void KI_Space::removed_shape(shape::KI_Shape* s, bool) {
     if (s->body) non_inlined_wake(s->body);
+    bphase->remove(s);
     s->removedFromSpace();
 }
 
@@ -288,6 +296,22 @@ bool KI_Space::wake_constraint(KI_Constraint* k, bool) {
 
 void KI_Space::freshInteractorType(phys::KI_Interactor*, phys::KI_Interactor*) {}
 void KI_Space::nullInteractorType(phys::KI_Interactor*, phys::KI_Interactor*) {}
-void KI_Space::bphaseInsert(shape::KI_Shape*) {}
+void KI_Space::bphaseInsert(shape::KI_Shape* s) { bphase->insert(s); }
+
+// Until the step's own validation pass exists: the broad phase learns of awake bodies that moved.
+void KI_Space::validation() {
+    for (auto* list : {&live, &kinematics})
+        for (auto* n = list->head; n; n = n->next)
+            for (auto* m = n->elt->shapes.head; m; m = m->next) bphase->sync(m->elt);
+}
+
+// Until the narrow phase exists no pair becomes an arbiter.
+dynamics::KI_Arbiter* KI_Space::narrowPhase(shape::KI_Shape*, shape::KI_Shape*, bool, dynamics::KI_Arbiter*, bool) {
+    return nullptr;
+}
+
+dynamics::KI_Arbiter* KI_Space::continuousEvent(shape::KI_Shape*, shape::KI_Shape*, bool, dynamics::KI_Arbiter*) {
+    return nullptr;
+}
 
 }  // namespace kite_impl::space

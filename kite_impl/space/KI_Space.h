@@ -36,6 +36,9 @@ struct KI_Constraint;
 namespace kite_impl::dynamics {
 struct KI_Arbiter;
 }
+namespace kite::space {
+class Broadphase;
+}
 namespace kite::callbacks {
 class Listener;
 class ListenerList;
@@ -47,10 +50,14 @@ struct KI_Listener;
 namespace kite_impl::space {
 
 struct KI_CbSetManager;
+struct KI_Broadphase;
 
 struct KI_Space {
     int32_t stamp = 0;
     bool midstep = false;
+    // True while the continuous-collision pass runs: the broad phase then uses the shapes' boxes as
+    // they are.
+    bool continuous = false;
     double pre_dt = 0.0;
     std::unique_ptr<KI_CbSetManager> cbsets;
     util::ZNPList_T<dynamics::KI_Arbiter> f_arbiters;
@@ -71,8 +78,10 @@ struct KI_Space {
     // reads an empty list, and removing through it finds nothing.
     util::ZNPList_T<callbacks::KI_Listener> listeners;
     runtime::Ref<kite::callbacks::ListenerList> wrap_listeners;
+    std::unique_ptr<KI_Broadphase> bphase;
 
-    KI_Space();
+    // The sweep-and-prune phase for SWEEP_AND_PRUNE, else the tree phase.
+    explicit KI_Space(kite::space::Broadphase* broadphase = nullptr);
     ~KI_Space();
     KI_Space(const KI_Space&) = delete;
     KI_Space& operator=(const KI_Space&) = delete;
@@ -107,8 +116,15 @@ struct KI_Space {
     // the set it gives up. The arbiters these walk are made by the world step.
     void freshInteractorType(phys::KI_Interactor* i, phys::KI_Interactor* i2);
     void nullInteractorType(phys::KI_Interactor* i, phys::KI_Interactor* i2);
-    // The broad phase takes the shape in; the broad phases build on this.
     void bphaseInsert(shape::KI_Shape* s);
+
+    // What the broad phase asks of the step: bringing awake bodies up to date, and examining one
+    // candidate pair in the discrete or the continuous pass.
+    void validation();
+    dynamics::KI_Arbiter* narrowPhase(shape::KI_Shape* s1, shape::KI_Shape* s2, bool stat,
+                                      dynamics::KI_Arbiter* in_arb, bool continuous_pass);
+    dynamics::KI_Arbiter* continuousEvent(shape::KI_Shape* s1, shape::KI_Shape* s2, bool stat,
+                                          dynamics::KI_Arbiter* in_arb);
 
     // A polygon that cannot be simulated (fewer than three distinct vertices) is refused before
     // it, its body or its compound changes the space.

@@ -1,0 +1,60 @@
+// A node of the broad phase's box trees: a leaf per shape (its fat box) or an internal node (the
+// union of its children). Besides the tree links it carries the broad phase's pending and moved
+// list links and the ray cast's entry distance. Pooled; `next` is both the pool link and the link
+// of the searches' explicit stacks.
+#pragma once
+
+#include <cstdint>
+
+#include "kite_impl/geom/KI_AABB.h"
+
+namespace kite_impl::shape {
+struct KI_Shape;
+}
+
+namespace kite_impl::space {
+
+struct KI_AABBNode {
+    geom::KI_AABB* aabb = nullptr;
+    shape::KI_Shape* shape = nullptr;
+    bool dyn = false;
+    KI_AABBNode* parent = nullptr;
+    KI_AABBNode* child1 = nullptr;
+    KI_AABBNode* child2 = nullptr;
+    int32_t height = -1;
+    double rayt = 0.0;
+    KI_AABBNode* next = nullptr;
+    KI_AABBNode* mnext = nullptr;
+    bool moved = false;
+    KI_AABBNode* snext = nullptr;
+    bool synced = false;
+    bool first_sync = false;
+
+    static inline KI_AABBNode* ki_pool = nullptr;
+
+    // The most recently released node (fields as it was left) or a new one.
+    [[nodiscard]] static KI_AABBNode* take() {
+        KI_AABBNode* n = ki_pool;
+        if (!n) return new KI_AABBNode();
+        ki_pool = n->next;
+        n->next = nullptr;
+        return n;
+    }
+
+    // The box goes back to its pool too; `aabb` keeps pointing at it until the node is taken.
+    static void release(KI_AABBNode* n) {
+        n->height = -1;
+        geom::KI_AABB::free(n->aabb);
+        n->parent = nullptr;
+        n->child2 = nullptr;
+        n->child1 = nullptr;
+        n->snext = nullptr;
+        n->mnext = nullptr;
+        n->next = ki_pool;
+        ki_pool = n;
+    }
+
+    [[nodiscard]] bool isLeaf() const { return child1 == nullptr; }
+};
+
+}  // namespace kite_impl::space
