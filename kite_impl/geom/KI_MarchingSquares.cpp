@@ -58,7 +58,7 @@ double falsi(double a, double b, double other, double va, double vb, const KI_Ma
 
 int32_t bitsIn(int32_t key, int32_t mask) { return std::popcount(uint32_t(key & mask)); }
 
-void link(KI_GeomVert* a, KI_GeomVert* b) {
+void joinVerts(KI_GeomVert* a, KI_GeomVert* b) {
     a->next = b;
     b->prev = a;
 }
@@ -399,40 +399,40 @@ void KI_MarchingSquares::combLR(KI_MarchPair* a, KI_MarchPair* b) {
         KI_GeomVert* sp = s->prev;
         if (b->pr == b->p1) b->pr = sp;
         b->p1 = sp;
-        link(sp, t->next);
+        joinVerts(sp, t->next);
         KI_GeomVert::free(s);
     } else {
-        link(s, t->next);
+        joinVerts(s, t->next);
     }
     KI_GeomVert::free(t);
     if (a->keyr & 16) {
         b->pd = c->next;
-        link(d->prev, c->next);
+        joinVerts(d->prev, c->next);
         KI_GeomVert::free(c);
     } else {
-        link(d->prev, c);
+        joinVerts(d->prev, c);
     }
     KI_GeomVert::free(d);
 }
 
 namespace {
-KI_GeomVert* topHead(KI_MarchPair* b) { return (b->p2 && b->okey2 == 14) ? b->p2 : b->p1; }
+KI_GeomVert* topPolygonHead(KI_MarchPair* b) { return (b->p2 && b->okey2 == 14) ? b->p2 : b->p1; }
 }  // namespace
 
 void KI_MarchingSquares::combUD(KI_MarchPair* a, KI_MarchPair* b) {
-    KI_GeomVert* r = topHead(b);
+    KI_GeomVert* r = topPolygonHead(b);
     KI_GeomVert* s = r->next;
     KI_GeomVert* e = a->pd;
     KI_GeomVert* f = e->prev;
-    link(r, e->next);
+    joinVerts(r, e->next);
     KI_GeomVert::free(e);
-    link(f->prev, s);
+    joinVerts(f->prev, s);
     if (a->p1 == f) a->p1 = s;
     KI_GeomVert::free(f);
 }
 
 void KI_MarchingSquares::combUD_virtual(KI_MarchPair* a, KI_MarchPair* b) {
-    KI_GeomVert* r = topHead(b);
+    KI_GeomVert* r = topPolygonHead(b);
     KI_GeomVert* e = a->pd;
     r->next->forced = true;
     e->prev->forced = true;

@@ -6,41 +6,41 @@ namespace kite_impl::geom {
 
 namespace {
 
-enum : int32_t { START = 0, END = 1, MERGE = 2, SPLIT = 3, REGULAR = 4 };
+enum : int32_t { VT_START = 0, VT_END = 1, VT_MERGE = 2, VT_SPLIT = 3, VT_REGULAR = 4 };
 
-using Set = util::KI_Set_T<KI_PartitionVertex>;
+using EdgeSet = util::KI_Set_T<KI_PartitionVertex>;
 
-Set* leftmost(Set* n) {
+EdgeSet* edgeLeftmost(EdgeSet* n) {
     while (n && n->prev) n = n->prev;
     return n;
 }
 
-Set* successor(Set* n) {
-    if (n->next) return leftmost(n->next);
+EdgeSet* edgeSuccessor(EdgeSet* n) {
+    if (n->next) return edgeLeftmost(n->next);
     while (n->parent && n->parent->next == n) n = n->parent;
     return n->parent;
 }
 
 // The first edge in set order that v does not lie right of, or null.
-KI_PartitionVertex* edgeLeftOf(Set* edges, KI_PartitionVertex* v) {
-    for (Set* n = leftmost(edges->parent); n; n = successor(n))
+KI_PartitionVertex* edgeLeftOf(EdgeSet* edges, KI_PartitionVertex* v) {
+    for (EdgeSet* n = edgeLeftmost(edges->parent); n; n = edgeSuccessor(n))
         if (!KI_PartitionVertex::vert_lt(n->data, v)) return n->data;
     return nullptr;
 }
 
-void insertEdge(Set* edges, KI_PartitionVertex* v) {
+void insertEdge(EdgeSet* edges, KI_PartitionVertex* v) {
     v->node = edges->insert(v);
     v->helper = v;
 }
 
-void removeEdge(Set* edges, KI_PartitionVertex* u) {
+void removeEdge(EdgeSet* edges, KI_PartitionVertex* u) {
     if (!u->node) return;  // never entered: only for input that is not simple
     edges->remove_node(u->node);
     u->node = nullptr;
 }
 
 void joinMergeHelper(KI_PartitionVertex* v, KI_PartitionVertex* u) {
-    if (u->helper && u->helper->type == MERGE) KI_PartitionedPoly::add_diagonal(v, u->helper);
+    if (u->helper && u->helper->type == VT_MERGE) KI_PartitionedPoly::add_diagonal(v, u->helper);
 }
 
 }  // namespace
@@ -95,29 +95,29 @@ KI_PartitionedPoly* KI_Monotone::decompose(KI_GeomVert* P, KI_PartitionedPoly* p
         v->helper = nullptr;
         const double t = (v->prev->y - v->y) * (v->next->x - v->x) - (v->prev->x - v->x) * (v->next->y - v->y);
         if (below(v->prev, v))
-            v->type = below(v->next, v) ? (t > 0 ? START : SPLIT) : REGULAR;
+            v->type = below(v->next, v) ? (t > 0 ? VT_START : VT_SPLIT) : VT_REGULAR;
         else
-            v->type = below(v, v->next) ? (t > 0 ? END : MERGE) : REGULAR;
+            v->type = below(v, v->next) ? (t > 0 ? VT_END : VT_MERGE) : VT_REGULAR;
         v = v->next;
     } while (v != poly->vertices);
     mergeSortList(*queue, [](KI_PartitionVertex* p, KI_PartitionVertex* q) { return below(q, p); });
 
     if (!edges) {
-        edges = Set::take();
+        edges = EdgeSet::take();
         edges->lt = &KI_PartitionVertex::edge_lt;
         edges->swapped = &KI_PartitionVertex::edge_swap;
     }
     while (queue->head) {
         v = queue->pop_unsafe();
         switch (v->type) {
-            case START:
+            case VT_START:
                 insertEdge(edges, v);
                 break;
-            case END:
+            case VT_END:
                 joinMergeHelper(v, v->prev);
                 removeEdge(edges, v->prev);
                 break;
-            case MERGE: {
+            case VT_MERGE: {
                 joinMergeHelper(v, v->prev);
                 removeEdge(edges, v->prev);
                 if (!edges->empty()) {
@@ -128,7 +128,7 @@ KI_PartitionedPoly* KI_Monotone::decompose(KI_GeomVert* P, KI_PartitionedPoly* p
                 }
                 break;
             }
-            case SPLIT: {
+            case VT_SPLIT: {
                 if (!edges->empty()) {
                     KI_PartitionVertex* e = edgeLeftOf(edges, v);
                     if (e && e->helper) {

@@ -28,7 +28,7 @@ void KI_PartitionVertex::release(KI_PartitionVertex* v) {
 
 namespace {
 // -1 for a positive value, 0 for zero, +1 otherwise (negative or not a number).
-int sgn(double t) { return t > 0 ? -1 : t == 0 ? 0 : 1; }
+int crossSign(double t) { return t > 0 ? -1 : t == 0 ? 0 : 1; }
 }  // namespace
 
 void KI_PartitionVertex::sort() {
@@ -36,12 +36,12 @@ void KI_PartitionVertex::sort() {
     auto cross = [v](KI_PartitionVertex* a, KI_PartitionVertex* b) {
         return (a->x - v->x) * (b->y - v->y) - (b->x - v->x) * (a->y - v->y);
     };
-    const bool convex = sgn(cross(prev, next)) == 1;
+    const bool convex = crossSign(cross(prev, next)) == 1;
     auto first = [&](KI_PartitionVertex* p, KI_PartitionVertex* q) {
-        if (convex) return sgn(cross(p, q)) == 1;
-        const int a = sgn(cross(v->prev, p));
-        const int b = sgn(cross(v->prev, q));
-        if (a * b == 1 || (a * b == 0 && (a == 1 || b == 1))) return sgn(cross(p, q)) == 1;
+        if (convex) return crossSign(cross(p, q)) == 1;
+        const int a = crossSign(cross(v->prev, p));
+        const int b = crossSign(cross(v->prev, q));
+        if (a * b == 1 || (a * b == 0 && (a == 1 || b == 1))) return crossSign(cross(p, q)) == 1;
         if (a == -1) return false;
         if (b == -1) return true;
         const double dp = (p->x - v->x) * (v->x - v->prev->x) + (p->y - v->y) * (v->y - v->prev->y);

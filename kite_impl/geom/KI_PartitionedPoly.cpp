@@ -7,7 +7,7 @@ namespace kite_impl::geom {
 namespace {
 
 template <class V>
-void appendAfter(V*& r, V* w) {
+void ringAppend(V*& r, V* w) {
     if (!r) {
         w->prev = w;
         w->next = w;
@@ -21,7 +21,7 @@ void appendAfter(V*& r, V* w) {
 }
 
 template <class V>
-void insertBefore(V*& r, V* w) {
+void ringInsertBefore(V*& r, V* w) {
     if (!r) {
         w->prev = w;
         w->next = w;
@@ -36,7 +36,7 @@ void insertBefore(V*& r, V* w) {
 
 // Unlinks v from the ring designated by r; true when v was the last vertex.
 template <class V>
-bool unlinkFrom(V*& r, V* v) {
+bool ringUnlink(V*& r, V* v) {
     const bool last = v->prev == v;
     if (last) {
         r = nullptr;
@@ -67,7 +67,7 @@ bool filterRing(V*& vertices, Same same, Drop drop, bool passForced) {
             }
             if (passForced && v->forced) v->next->forced = true;
             V* nx = v->next;
-            const bool last = unlinkFrom(vertices, v);
+            const bool last = ringUnlink(vertices, v);
             drop(v);
             if (last) return true;
             v = nx;
@@ -93,7 +93,7 @@ bool filterRing(V*& vertices, Same same, Drop drop, bool passForced) {
                 first = true;
             }
             V* nx = v->next;
-            const bool last = unlinkFrom(vertices, v);
+            const bool last = ringUnlink(vertices, v);
             drop(v);
             changed = true;
             if (last) return true;
@@ -104,7 +104,7 @@ bool filterRing(V*& vertices, Same same, Drop drop, bool passForced) {
 }
 
 template <class V>
-double areaOf(const V* r) {
+double ringArea(const V* r) {
     if (!r) return 0.0;
     double a = 0.0;
     const V* v = r;
@@ -117,7 +117,7 @@ double areaOf(const V* r) {
 
 }  // namespace
 
-double KI_PartitionedPoly::signedArea(const KI_PartitionVertex* r) { return areaOf(r); }
+double KI_PartitionedPoly::signedArea(const KI_PartitionVertex* r) { return ringArea(r); }
 
 KI_PartitionedPoly* KI_PartitionedPoly::take() {
     KI_PartitionedPoly* p = ki_pool;
@@ -137,9 +137,9 @@ void KI_PartitionedPoly::init(KI_GeomVert* P) {
         w->y = g->y;
         w->forced = g->forced;
         if (positive)
-            appendAfter(vertices, w);
+            ringAppend(vertices, w);
         else
-            insertBefore(vertices, w);
+            ringInsertBefore(vertices, w);
         g = g->next;
     } while (g != P);
     remove_collinear_vertices();
@@ -212,10 +212,10 @@ KI_PartitionVertex* KI_PartitionedPoly::pull_partitions(KI_PartitionVertex* star
             w->x = cur->x;
             w->y = cur->y;
             w->forced = cur->forced;
-            appendAfter(p.poly->vertices, w);
+            ringAppend(p.poly->vertices, w);
         },
         [ret](Piece& p) {
-            if (areaOf(p.poly->vertices) != 0) {
+            if (ringArea(p.poly->vertices) != 0) {
                 ret->add(p.poly);
                 return;
             }
@@ -262,7 +262,7 @@ KI_PartitionVertex* KI_PartitionedPoly::pull(KI_PartitionVertex* start, RingList
 void KI_PartitionedPoly::releaseAll() {
     while (vertices) {
         KI_PartitionVertex* v = vertices;
-        unlinkFrom(vertices, v);
+        ringUnlink(vertices, v);
         KI_PartitionVertex::release(v);
     }
 }

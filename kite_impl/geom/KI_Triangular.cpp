@@ -3,14 +3,14 @@
 namespace kite_impl::geom {
 
 namespace {
-using VList = util::ZNPList_T<KI_PartitionVertex>;
+using TriList = util::ZNPList_T<KI_PartitionVertex>;
 
-KI_PartitionVertex* popFrom(VList* l) { return l->pop_unsafe(); }
+KI_PartitionVertex* triPop(TriList* l) { return l->pop_unsafe(); }
 }  // namespace
 
 KI_PartitionedPoly* KI_Triangular::triangulate(KI_PartitionedPoly* P) {
-    if (!queue) queue = new VList();
-    if (!stack) stack = new VList();
+    if (!queue) queue = new TriList();
+    if (!stack) stack = new TriList();
     KI_PartitionVertex* lo = P->vertices;
     KI_PartitionVertex* hi = P->vertices;
     for (KI_PartitionVertex* v = P->vertices->next; v != P->vertices; v = v->next) {
@@ -41,21 +41,21 @@ KI_PartitionedPoly* KI_Triangular::triangulate(KI_PartitionedPoly* P) {
     }
     queue->add(lo);
 
-    stack->add(popFrom(queue));
-    KI_PartitionVertex* last = popFrom(queue);
+    stack->add(triPop(queue));
+    KI_PartitionVertex* last = triPop(queue);
     stack->add(last);
     for (;;) {
-        KI_PartitionVertex* v = popFrom(queue);
+        KI_PartitionVertex* v = triPop(queue);
         if (!queue->head) break;
         if (stack->head->elt->rightchain != v->rightchain) {
             for (;;) {
-                KI_PartitionVertex* x = popFrom(stack);
+                KI_PartitionVertex* x = triPop(stack);
                 if (!stack->head) break;
                 KI_PartitionedPoly::add_diagonal(x, v);
             }
             stack->add(last);
         } else {
-            KI_PartitionVertex* t = popFrom(stack);
+            KI_PartitionVertex* t = triPop(stack);
             while (stack->head) {
                 KI_PartitionVertex* u = stack->head->elt;
                 const double B = (t->y - u->y) * (v->x - t->x) - (t->x - u->x) * (v->y - t->y);
@@ -71,7 +71,7 @@ KI_PartitionedPoly* KI_Triangular::triangulate(KI_PartitionedPoly* P) {
     }
     if (stack->head) stack->pop();
     while (stack->head) {
-        KI_PartitionVertex* x = popFrom(stack);
+        KI_PartitionVertex* x = triPop(stack);
         if (stack->head) KI_PartitionedPoly::add_diagonal(hi, x);
     }
     return P;
@@ -101,7 +101,7 @@ namespace {
 
 // Puts x into w's list right after the first node holding `after`, or at the head when w's ring
 // neighbour is `after`.
-void spliceAfter(KI_PartitionVertex* w, KI_PartitionVertex* after, KI_PartitionVertex* x) {
+void flipSplice(KI_PartitionVertex* w, KI_PartitionVertex* after, KI_PartitionVertex* x) {
     if (w->next == after) {
         w->diagonals.add(x);
         return;
@@ -167,8 +167,8 @@ void KI_Triangular::optimise(KI_PartitionedPoly* P) {
         if (found) {
             a->diagonals.remove(b);
             b->diagonals.remove(a);
-            spliceAfter(p, b, q);
-            spliceAfter(q, a, p);
+            flipSplice(p, b, q);
+            flipSplice(q, a, p);
         }
         edgeSet->remove_node(pair->node);
         KI_PartitionPair::release(pair);
