@@ -63,7 +63,7 @@ void BM_ConvexDecomposition(benchmark::State& state) {
     state.SetComplexityN(n);
     freeRing(ring);
 }
-BENCHMARK(BM_ConvexDecomposition)->RangeMultiplier(2)->Range(10, 5000)->Arg(5000)->Complexity(benchmark::oNLogN);
+BENCHMARK(BM_ConvexDecomposition)->RangeMultiplier(2)->Range(10, 5000)->Complexity(benchmark::oNLogN);
 
 // The terrain's rebuild after one explosion: a 1280 x 720 alpha mask, a hole of radius 40 cut,
 // each touched 30-px terrain cell traced again (5-px granularity, quality 2, combining on) and
