@@ -1,0 +1,21 @@
+// Third stage of the convex decomposition: removes the diagonals of a triangulated piece wherever
+// the two faces they separate stay convex together. Also holds the whole decomposition of one
+// ring, which the public polygon's convexDecomposition wraps piece by piece.
+#pragma once
+
+#include "kite_impl/geom/KI_GeomVert.h"
+#include "kite_impl/geom/KI_PartitionedPoly.h"
+#include "kite_impl/util/ZNPList_T.h"
+
+namespace kite_impl::geom {
+
+struct KI_Convex {
+    [[nodiscard]] static bool isinner(KI_PartitionVertex* a, KI_PartitionVertex* b, KI_PartitionVertex* c);
+    static void optimise(KI_PartitionedPoly* P);
+
+    // Cuts ring into convex rings of positive area, each added at the head of out (the last
+    // piece produced comes first). The ring itself is only read.
+    static void decompose_ring(KI_GeomVert* ring, bool delaunay, util::ZNPList_T<KI_GeomVert>& out);
+};
+
+}  // namespace kite_impl::geom

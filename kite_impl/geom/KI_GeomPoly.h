@@ -1,0 +1,20 @@
+// The internal record of one public editable polygon: its owner and its vertex ring.
+#pragma once
+
+#include "kite_impl/geom/KI_GeomVert.h"
+
+namespace kite::geom {
+class GeomPoly;
+}
+
+namespace kite_impl::geom {
+
+struct KI_GeomPoly {
+    kite::geom::GeomPoly* outer = nullptr;
+    // The designated vertex of the ring, null for a polygon without vertices.
+    KI_GeomVert* vertices = nullptr;
+
+    explicit KI_GeomPoly(kite::geom::GeomPoly* outer) : outer(outer) {}
+};
+
+}  // namespace kite_impl::geom

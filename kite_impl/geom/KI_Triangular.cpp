@@ -1,0 +1,181 @@
+#include "kite_impl/geom/KI_Triangular.h"
+
+namespace kite_impl::geom {
+
+namespace {
+using TriList = util::ZNPList_T<KI_PartitionVertex>;
+
+KI_PartitionVertex* triPop(TriList* l) { return l->pop_unsafe(); }
+}  // namespace
+
+KI_PartitionedPoly* KI_Triangular::triangulate(KI_PartitionedPoly* P) {
+    if (!queue) queue = new TriList();
+    if (!stack) stack = new TriList();
+    KI_PartitionVertex* lo = P->vertices;
+    KI_PartitionVertex* hi = P->vertices;
+    for (KI_PartitionVertex* v = P->vertices->next; v != P->vertices; v = v->next) {
+        if (v->y < lo->y || (v->y == lo->y && v->x < lo->x)) lo = v;
+        if (v->y > hi->y || (v->y == hi->y && v->x > hi->x)) hi = v;
+    }
+    if (lo == hi) return P;  // a single vertex: nothing to cut
+    queue->add(hi);
+    KI_PartitionVertex* p = hi->prev;
+    KI_PartitionVertex* n = hi->next;
+    while (p != lo || n != lo) {
+        bool takeN;
+        if (p == lo)
+            takeN = true;
+        else if (n == lo)
+            takeN = false;
+        else
+            takeN = n->y > p->y || (n->y == p->y && n->x > p->x);
+        if (takeN) {
+            queue->add(n);
+            n->rightchain = false;
+            n = n->next;
+        } else {
+            queue->add(p);
+            p->rightchain = true;
+            p = p->prev;
+        }
+    }
+    queue->add(lo);
+
+    stack->add(triPop(queue));
+    KI_PartitionVertex* last = triPop(queue);
+    stack->add(last);
+    for (;;) {
+        KI_PartitionVertex* v = triPop(queue);
+        if (!queue->head) break;
+        if (stack->head->elt->rightchain != v->rightchain) {
+            for (;;) {
+                KI_PartitionVertex* x = triPop(stack);
+                if (!stack->head) break;
+                KI_PartitionedPoly::add_diagonal(x, v);
+            }
+            stack->add(last);
+        } else {
+            KI_PartitionVertex* t = triPop(stack);
+            while (stack->head) {
+                KI_PartitionVertex* u = stack->head->elt;
+                const double B = (t->y - u->y) * (v->x - t->x) - (t->x - u->x) * (v->y - t->y);
+                if ((v->rightchain && B >= 0) || (!v->rightchain && B <= 0)) break;
+                KI_PartitionedPoly::add_diagonal(u, v);
+                t = u;
+                stack->pop();
+            }
+            stack->add(t);
+        }
+        stack->add(v);
+        last = v;
+    }
+    if (stack->head) stack->pop();
+    while (stack->head) {
+        KI_PartitionVertex* x = triPop(stack);
+        if (stack->head) KI_PartitionedPoly::add_diagonal(hi, x);
+    }
+    return P;
+}
+
+bool KI_Triangular::delaunay(KI_PartitionVertex* A, KI_PartitionVertex* B, KI_PartitionVertex* C,
+                             KI_PartitionVertex* D) {
+    auto turn = [](KI_PartitionVertex* a, KI_PartitionVertex* b, KI_PartitionVertex* c) {
+        // cross(b - a, c - b)
+        return (b->x - a->x) * (c->y - b->y) - (b->y - a->y) * (c->x - b->x);
+    };
+    if (turn(A, B, C) <= 0 || turn(B, C, D) <= 0 || turn(C, D, A) <= 0 || turn(D, A, B) <= 0) return true;
+    const double K1 = C->y * D->mag - C->mag * D->y;
+    const double K2 = B->y * D->mag - B->mag * D->y;
+    const double K3 = B->y * C->mag - B->mag * C->y;
+    const double K4 = A->y * D->mag - A->mag * D->y;
+    const double K5 = A->y * C->mag - A->mag * C->y;
+    const double K6 = A->y * B->mag - B->y * A->mag;
+    const double T1 = (B->x * K1 - C->x * K2) + D->x * K3;
+    const double T2 = (A->x * K1 - C->x * K4) + D->x * K5;
+    const double T3 = (A->x * K2 - B->x * K4) + D->x * K6;
+    const double T4 = (A->x * K3 - B->x * K5) + C->x * K6;
+    return ((T1 - T2) + T3) - T4 > 0;
+}
+
+namespace {
+
+// Puts x into w's list right after the first node holding `after`, or at the head when w's ring
+// neighbour is `after`.
+void flipSplice(KI_PartitionVertex* w, KI_PartitionVertex* after, KI_PartitionVertex* x) {
+    if (w->next == after) {
+        w->diagonals.add(x);
+        return;
+    }
+    for (auto* n = w->diagonals.head; n; n = n->next)
+        if (n->elt == after) {
+            w->diagonals.insert(n, x);
+            return;
+        }
+}
+
+}  // namespace
+
+void KI_Triangular::optimise(KI_PartitionedPoly* P) {
+    KI_PartitionVertex* v = P->vertices;
+    do {
+        v->sort();
+        v->mag = v->x * v->x + v->y * v->y;
+        v = v->next;
+    } while (v != P->vertices);
+    if (!edgeSet) {
+        edgeSet = util::KI_Set_T<KI_PartitionPair>::take();
+        edgeSet->lt = &KI_PartitionPair::edge_lt;
+        edgeSet->swapped = &KI_PartitionPair::edge_swap;
+    }
+    KI_PartitionPair* pending = KI_PartitionPair::take();
+    v = P->vertices;
+    do {
+        v->diagonals.reverse();
+        KI_PartitionVertex* before = v->next;
+        for (auto* n = v->diagonals.head; n; n = n->next) {
+            KI_PartitionVertex* h = n->elt;
+            KI_PartitionVertex* after = n->next ? n->next->elt : v->prev;
+            if (h->id >= v->id && !delaunay(v, before, h, after)) {
+                KI_PartitionPair* pair = KI_PartitionPair::take();
+                pair->a = v;
+                pair->b = h;
+                pair->id = v->id < h->id ? v->id : h->id;
+                pair->di = v->id < h->id ? h->id : v->id;
+                pending->add(pair);
+                pair->node = edgeSet->insert(pair);
+            }
+            before = h;
+        }
+        v = v->next;
+    } while (v != P->vertices);
+
+    while (pending->next) {
+        KI_PartitionPair* pair = pending->pop_unsafe();
+        KI_PartitionVertex* a = pair->a;
+        KI_PartitionVertex* b = pair->b;
+        KI_PartitionVertex* p = a->next;
+        KI_PartitionVertex* q = nullptr;
+        bool found = false;
+        for (auto* n = a->diagonals.head; n; n = n->next) {
+            if (n->elt == b) {
+                q = n->next ? n->next->elt : a->prev;
+                found = true;
+                break;
+            }
+            p = n->elt;
+        }
+        if (found) {
+            a->diagonals.remove(b);
+            b->diagonals.remove(a);
+            flipSplice(p, b, q);
+            flipSplice(q, a, p);
+        }
+        edgeSet->remove_node(pair->node);
+        KI_PartitionPair::release(pair);
+    }
+    pending->length = 0;
+    pending->modified = pending->pushmod = false;
+    KI_PartitionPair::release(pending);
+}
+
+}  // namespace kite_impl::geom
