@@ -7,6 +7,7 @@
 #include "wren/_internal/graphics/ByteViews.h"
 #include "wren/_internal/graphics/ImageCanvasUtil.h"
 #include "wren/_internal/graphics/ImageDataUtil.h"
+#include "wren/net/_HTTPRequest_wren_graphics_Image.h"
 #include "wren/system/CFFI.h"
 
 namespace wren::graphics {
@@ -126,6 +127,14 @@ Ref<app::Future> Image::loadFromBytes(const Ref<utils::Bytes>& bytes) {
         return Value(fromBytes(own));
     });
     return runtime::make<app::Future>(std::move(work), true);
+}
+
+Ref<app::Future> Image::loadFromFile(const std::optional<std::string>& path) {
+    if (!path) return app::Future::withValue(Value());
+    auto request = runtime::make<net::_HTTPRequest_wren_graphics_Image>();
+    return request->load(path)->then([](const Value& image) {
+        return image.isNull() ? app::Future::withError(Value("")) : app::Future::withValue(image);
+    });
 }
 
 Ref<utils::UInt8Array> Image::get_data() const { return buffer ? buffer->data : nullptr; }
@@ -384,6 +393,7 @@ RUNTIME_REGISTER_CLASS(Image, "wren.graphics.Image", runtime::Object) {
         });
     c.staticMethod("fromBytes", [](Args a) { return Value(Image::fromBytes(arg<Ref<utils::Bytes>>(a, 0))); })
         .staticMethod("loadFromBytes", [](Args a) { return Value(Image::loadFromBytes(arg<Ref<utils::Bytes>>(a, 0))); })
+        .staticMethod("loadFromFile", [](Args a) { return Value(Image::loadFromFile(arg<std::optional<std::string>>(a, 0))); })
         .staticMethod("fromFile", [](Args a) {
             const Value path = a.empty() ? Value() : a[0];
             return Value(Image::fromFile(path.isString() ? std::optional<std::string>(path.asString()) : std::nullopt));

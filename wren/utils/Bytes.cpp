@@ -8,6 +8,8 @@
 #include "wren/_internal/format/GZip.h"
 #include "wren/_internal/format/LZMA.h"
 #include "wren/_internal/format/Zlib.h"
+#include "wren/app/Future.h"
+#include "wren/net/_HTTPRequest_wren_utils_Bytes.h"
 
 namespace wren::utils {
 
@@ -24,6 +26,9 @@ RUNTIME_REGISTER_CLASS(Bytes, "wren.utils.Bytes", runtime::Object) {
         const runtime::EnumValue* e = algorithm.asEnum();
         if (!e || e->type != &compressionAlgorithmEnum()) return runtime::Value();
         return runtime::Value(Bytes::decompress(runtime::arg<Ref<Bytes>>(a, 0), static_cast<CompressionAlgorithm>(e->index)));
+    });
+    c.staticMethod("loadFromFile", [](runtime::Args a) {
+        return runtime::Value(Bytes::loadFromFile(runtime::arg<std::optional<std::string>>(a, 0)));
     });
     c.staticMethod("ofString", [](runtime::Args a) { return runtime::Value(Bytes::ofString(runtime::arg<std::string>(a, 0))); });
     c.constructor([](runtime::Args a) { return Bytes::_new(runtime::arg<int32_t>(a, 0), runtime::arg<Ref<BytesData>>(a, 1)); });
@@ -77,6 +82,10 @@ Ref<Bytes> Bytes::fromFile(const std::string& path) {
     auto buffer = alloc(0);
     wren::_internal::backend::native::NativeCFFI::wren_bytes_read_file(path, runtime::Value(buffer));
     return buffer->length > 0 ? buffer : nullptr;
+}
+
+Ref<app::Future> Bytes::loadFromFile(const std::optional<std::string>& path) {
+    return runtime::make<net::_HTTPRequest_wren_utils_Bytes>()->load(path);
 }
 
 Ref<Bytes> Bytes::decompress(const Ref<Bytes>& bytes, CompressionAlgorithm algorithm) {
