@@ -199,6 +199,8 @@ void NativeHTTPRequest::initRequest(std::string uri, bool binary) {
         sendBody(false);
     } else {
         c.setOption(opt::CUSTOMREQUEST, Value(method));
+        // Without the upload switch the engine would send the custom method without its body.
+        if (body) c.setOption(opt::UPLOAD, Value(true));
         sendBody(false);
     }
     c.setOption(opt::FOLLOWLOCATION, Value(front.followRedirects));
