@@ -387,3 +387,19 @@ TEST_F(HttpTest, OneRequestServesLoadsAfterAndBesideEachOther) {
     EXPECT_EQ(a->value.toString(), "/a");
     EXPECT_EQ(b->value.toString(), "/b");
 }
+
+TEST_F(HttpTest, ALoadQueuedWhileTheLoopLeavesIsNotLost) {
+    LoopbackServer server([](const std::string&) { return LoopbackServer::ok("caught"); });
+    auto warmUp = runtime::make<_HTTPRequest_String>()->load(server.url("/warm-up"));
+    ASSERT_TRUE(settle(warmUp));
+    ASSERT_TRUE(pumpUntil([] { return !Backend::multiThreadPoolRunning; }));
+
+    // As if the loop were still running: the load only queues its handle.
+    Backend::multiThreadPoolRunning = true;
+    auto late = runtime::make<_HTTPRequest_String>()->load(server.url("/late"));
+    // The loop reports that it has left; it must find the handle and run again.
+    Backend::multiThreadPool_onComplete(Value());
+    EXPECT_TRUE(Backend::multiThreadPoolRunning);
+    ASSERT_TRUE(settle(late));
+    EXPECT_EQ(late->value.toString(), "caught");
+}
