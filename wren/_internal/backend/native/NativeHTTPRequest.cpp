@@ -298,6 +298,8 @@ void NativeHTTPRequest::localThreadPool_onError(const Value& state) {
     instance->__endLoad(promise);
 }
 
+// One pass of the multi loop; the pool calls it again until it reports completion, and between
+// two passes the worker can hear that the program is ending.
 void NativeHTTPRequest::multiThreadPool_doWork(const Value& state, system::WorkOutput* output) {
     using namespace native_http_detail;
     // The multi handle is used here only, through the state's own reference.
@@ -306,33 +308,30 @@ void NativeHTTPRequest::multiThreadPool_doWork(const Value& state, system::WorkO
         output->sendComplete();
         return;
     }
-    for (;;) {
-        if (auto prepared = multiAddHandle->pop()) {
-            const CURL* key = prepared->curl.get();
-            workerTransfers()[key] = std::move(prepared->sink);
-            // A handle that cannot join (its native handle could not be made) ends at once.
-            if (m->addHandle(prepared->curl) != 0) output->sendProgress(finishRecord(*m, std::move(prepared->curl), kFailedInit));
-        }
-        if (m->wait(1000) != 0) continue;
-        try {
-            m->perform();
-        } catch (...) {
-            // A callback failed; its transfer has been stopped and reports like any other.
-        }
-        Ref<net::curl::CURLMultiMessage> message = m->infoRead();
-        if (!message) {
-            if (m->get_runningHandles() == 0) break;
-            continue;
-        }
-        while (message) {
-            Ref<CURL> finished = std::move(message->curl);
-            const int32_t result = message->result;
-            message = nullptr;
-            if (finished) output->sendProgress(finishRecord(*m, std::move(finished), result));
-            message = m->infoRead();
-        }
+    if (auto prepared = multiAddHandle->pop()) {
+        const CURL* key = prepared->curl.get();
+        workerTransfers()[key] = std::move(prepared->sink);
+        // A handle that cannot join (its native handle could not be made) ends at once.
+        if (m->addHandle(prepared->curl) != 0) output->sendProgress(finishRecord(*m, std::move(prepared->curl), kFailedInit));
     }
-    output->sendComplete();
+    if (m->wait(1000) != 0) return;
+    try {
+        m->perform();
+    } catch (...) {
+        // A callback failed; its transfer has been stopped and reports like any other.
+    }
+    Ref<net::curl::CURLMultiMessage> message = m->infoRead();
+    if (!message) {
+        if (m->get_runningHandles() == 0) output->sendComplete();
+        return;
+    }
+    while (message) {
+        Ref<CURL> finished = std::move(message->curl);
+        const int32_t result = message->result;
+        message = nullptr;
+        if (finished) output->sendProgress(finishRecord(*m, std::move(finished), result));
+        message = m->infoRead();
+    }
 }
 
 void NativeHTTPRequest::multiThreadPool_onProgress(const Value& state) {
