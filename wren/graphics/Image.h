@@ -47,8 +47,8 @@ public:
     // A future of the decoded image (null when the bytes do not decode), decoded on a worker
     // thread from a copy of the bytes taken now, so the caller's buffer is never shared with it.
     [[nodiscard]] static runtime::Ref<app::Future> loadFromBytes(const runtime::Ref<utils::Bytes>& bytes);
-    // A future of the image at a local path or an http(s) address; null for a null path. Bytes
-    // that do not decode fail it with the empty text, a failed fetch with the fetch's error.
+    // Completes with the image (null for a null path); fails with "" when the bytes do not
+    // decode, or with the load's own error when they cannot be fetched.
     [[nodiscard]] static runtime::Ref<app::Future> loadFromFile(const std::optional<std::string>& path);
 
     [[nodiscard]] runtime::Ref<utils::UInt8Array> get_data() const;

@@ -65,8 +65,8 @@ class Bytes : public runtime::Object, public runtime::native::ByteBlock {
     [[nodiscard]] static runtime::Ref<Bytes> ofString(std::string_view s);
     // The whole file read through the native library; null when it is missing, unreadable or empty.
     [[nodiscard]] static runtime::Ref<Bytes> fromFile(const std::string& path);
-    // A future of the bytes at a local path or an http(s) address, read on a worker thread; it
-    // reports progress and fails with the fetch's error.
+    // A future of the bytes at a path or address, read or transferred in the background; it
+    // fails with the load's error (a null path fails at once).
     [[nodiscard]] static runtime::Ref<app::Future> loadFromFile(const std::optional<std::string>& path);
     // The decompressed bytes in a new buffer; null for an unknown algorithm or data that does not
     // decompress.

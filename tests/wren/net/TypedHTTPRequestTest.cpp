@@ -5,13 +5,16 @@
 
 #include "HttpFixture.h"
 #include "LoopbackServer.h"
+#include "SoundFixtures.h"
 #include "TinyPng.h"
 #include "wren/graphics/Image.h"
+#include "wren/media/AudioBuffer.h"
 #include "wren/net/_HTTPRequest_Bytes.h"
 #include "wren/net/_HTTPRequest_String.h"
 #include "wren/net/_HTTPRequest_heron_utils_ByteArray.h"
 #include "wren/net/_HTTPRequest_wren_graphics_Image.h"
 #include "wren/net/_HTTPRequest_wren_utils_Bytes.h"
+#include "wren/text/Font.h"
 
 using runtime::Ref;
 using runtime::Value;
@@ -149,4 +152,32 @@ TEST_F(HttpTest, BytesAndImagesLoadFromPathsAndAddresses) {
     auto none = wren::graphics::Image::loadFromFile(std::nullopt);
     EXPECT_TRUE(none->isComplete);
     EXPECT_TRUE(none->value.isNull());
+}
+
+TEST_F(HttpTest, SoundsAndFontsLoadFromAddresses) {
+    const auto wave = testsupport::makeWave(1, 16, 8000, 800);
+    std::ifstream fontFile("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", std::ios::binary);
+    const std::string font((std::istreambuf_iterator<char>(fontFile)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(font.empty());
+    LoopbackServer server([&](const std::string& request) {
+        if (request.rfind("GET /tone.wav", 0) == 0) return LoopbackServer::ok(std::string(wave.begin(), wave.end()));
+        if (request.rfind("GET /face.ttf", 0) == 0) return LoopbackServer::ok(font);
+        return LoopbackServer::ok("neither sound nor face");
+    });
+
+    auto sound = wren::media::AudioBuffer::loadFromFile(server.url("/tone.wav"));
+    auto face = wren::text::Font::loadFromFile(server.url("/face.ttf"));
+    auto notSound = wren::media::AudioBuffer::loadFromFile(server.url("/other"));
+    auto notFace = wren::text::Font::loadFromFile(server.url("/other"));
+    for (const auto& f : {sound, face, notSound, notFace}) ASSERT_TRUE(settle(f));
+
+    ASSERT_TRUE(sound->value.as<wren::media::AudioBuffer>()) << sound->error.toString();
+    EXPECT_EQ(sound->value.as<wren::media::AudioBuffer>()->sampleRate, 8000);
+    ASSERT_TRUE(face->value.as<wren::text::Font>()) << face->error.toString();
+    EXPECT_EQ(face->value.as<wren::text::Font>()->name, "DejaVu Sans");
+    // Fetched but not decodable: the empty error, as for a local file.
+    EXPECT_TRUE(notSound->isError);
+    EXPECT_EQ(notSound->error.toString(), "");
+    EXPECT_TRUE(notFace->isError);
+    EXPECT_EQ(notFace->error.toString(), "");
 }
