@@ -9,8 +9,9 @@ RUNTIME_REGISTER_CLASS(_HTTPRequest_heron_utils_ByteArray, "wren.net._HTTPReques
 }
 
 runtime::Value _HTTPRequest_heron_utils_ByteArray::fromBytes(const runtime::Ref<utils::Bytes>& bytes) {
-    // The display layer stands above this one: its byte array is reached through the registry.
-    const runtime::ClassInfo* byteArray = runtime::ClassInfo::forName("heron.utils.ByteArray");
+    // The display layer stands above this one: its byte array is reached through the registry,
+    // where the handle type's operations live under its implementation class.
+    const runtime::ClassInfo* byteArray = runtime::ClassInfo::forName("heron.utils._ByteArray.ByteArray_Impl_");
     if (!bytes || !byteArray || !byteArray->findStatic("fromBytes")) return nullptr;
     const runtime::Value args[] = {runtime::Value(bytes)};
     return byteArray->getStatic("fromBytes").call(args);
