@@ -1,5 +1,5 @@
-// A PNG written by hand for tests that need decodable image bytes: 8-bit RGBA, unfiltered rows,
-// one stored (uncompressed) zlib block.
+// A PNG written by hand for decoding tests: 8-bit RGBA, unfiltered rows, one stored
+// (uncompressed) zlib block.
 #pragma once
 
 #include <cstdint>
@@ -27,7 +27,6 @@ public:
             b = (b + a) % 65521;
         }
         put32(z, (b << 16) | a);
-
         std::vector<uint8_t> png{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
         std::vector<uint8_t> ihdr;
         put32(ihdr, width);
