@@ -57,6 +57,11 @@ void CurlEasy::applyDefaults() {
     curl_easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS, connectTimeoutMs);
+    // Refuses an announced length over the cap at once; onWrite stops bodies of unknown length.
+    curl_easy_setopt(handle, CURLOPT_MAXFILESIZE_LARGE, maxBodyBytes);
+    __bodyReceived = 0;
+    bodyTooLarge = false;
     // Without a body of its own an upload must send nothing, never the process's standard input.
     curl_easy_setopt(handle, CURLOPT_READFUNCTION, &CurlEasy::onRead);
     curl_easy_setopt(handle, CURLOPT_READDATA, this);
@@ -267,6 +272,11 @@ int CurlEasy::onSeek(void* self, curl_off_t offset, int origin) {
 size_t CurlEasy::onWrite(char* in, size_t size, size_t count, void* self) {
     auto* e = static_cast<CurlEasy*>(self);
     const size_t n = size * count;
+    e->__bodyReceived += static_cast<curl_off_t>(n);
+    if (e->__bodyReceived > maxBodyBytes) {
+        e->bodyTooLarge = true;
+        return CURL_WRITEFUNC_ERROR;
+    }
     if (e->__writer.isNull()) return n;  // nobody listens: the body is dropped
     if (n > static_cast<size_t>(INT32_MAX)) return CURL_WRITEFUNC_ERROR;
     try {
@@ -363,9 +373,11 @@ Value CurlMulti::nextMessage() {
         if (message->msg != CURLMSG_DONE) continue;
         auto it = std::find_if(__entries.begin(), __entries.end(),
                                [&](const Entry& e) { return e.easy->handle == message->easy_handle; });
+        CURLcode result = message->data.result;
+        if (it != __entries.end() && it->easy->bodyTooLarge) result = CURLE_FILESIZE_EXCEEDED;
         Value record = Value::object();
         record.setField("curl", it == __entries.end() ? Value() : it->wrapper);
-        record.setField("result", Value(static_cast<int32_t>(message->data.result)));
+        record.setField("result", Value(static_cast<int32_t>(result)));
         return record;
     }
     return nullptr;

@@ -1,7 +1,7 @@
 // The transfer objects handed out as "o" handles by the cURL entries. An easy handle always runs
-// with TLS peer and host verification on, only the http and https protocols (redirects too) and
-// a redirect limit; the option entry refuses anything that would change that, and any option the
-// program does not use. Program callbacks run inside multi perform; an exception thrown by one
+// with TLS peer and host verification on, only the http and https protocols (redirects too), a
+// redirect limit, a connect time-out and a cap on the body it receives; the option entry refuses
+// anything that would change that, and any option the program does not use. Program callbacks run inside multi perform; an exception thrown by one
 // stops that transfer and is thrown again from perform.
 #pragma once
 
@@ -35,6 +35,12 @@ public:
     CURL* handle = nullptr;  // null after cleanup
     CurlMulti* multi = nullptr;  // the multi handle running this transfer, if any
     std::exception_ptr pending;
+    // Set when the body went past the cap; the transfer then ends as "Maximum file size exceeded".
+    bool bodyTooLarge = false;
+
+    // Limits every transfer gets; tests lower them.
+    static inline curl_off_t maxBodyBytes = curl_off_t{256} << 20;
+    static inline long connectTimeoutMs = 30000;
 
 private:
     void applyDefaults();
@@ -42,6 +48,7 @@ private:
 
     std::string __body;
     size_t __bodyRead = 0;
+    curl_off_t __bodyReceived = 0;
     curl_slist* __headers = nullptr;
     runtime::Value __writer;
     runtime::Value __writeCarrier;

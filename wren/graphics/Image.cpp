@@ -7,6 +7,7 @@
 #include "wren/_internal/graphics/ByteViews.h"
 #include "wren/_internal/graphics/ImageCanvasUtil.h"
 #include "wren/_internal/graphics/ImageDataUtil.h"
+#include "wren/net/_HTTPRequest_wren_graphics_Image.h"
 #include "wren/system/CFFI.h"
 
 namespace wren::graphics {
@@ -116,14 +117,6 @@ Ref<Image> Image::fromFile(const std::optional<std::string>& path) {
     return image->__fromFile(*path) ? image : nullptr;
 }
 
-Ref<app::Future> Image::loadFromFile(const std::optional<std::string>& path) {
-    if (!path) return app::Future::withValue(Value());
-    return utils::Bytes::loadFromFile(path)->then([](const Value& bytes) {
-        auto image = fromBytes(bytes.as<utils::Bytes>());
-        return image ? app::Future::withValue(Value(image)) : app::Future::withError(Value(std::string()));
-    });
-}
-
 Ref<app::Future> Image::loadFromBytes(const Ref<utils::Bytes>& bytes) {
     if (!bytes) return app::Future::withValue(Value());
     // Reference counts are not atomic: the worker gets plain bytes and makes its own objects.
@@ -134,6 +127,14 @@ Ref<app::Future> Image::loadFromBytes(const Ref<utils::Bytes>& bytes) {
         return Value(fromBytes(own));
     });
     return runtime::make<app::Future>(std::move(work), true);
+}
+
+Ref<app::Future> Image::loadFromFile(const std::optional<std::string>& path) {
+    if (!path) return app::Future::withValue(Value());
+    auto request = runtime::make<net::_HTTPRequest_wren_graphics_Image>();
+    return request->load(path)->then([](const Value& image) {
+        return image.isNull() ? app::Future::withError(Value("")) : app::Future::withValue(image);
+    });
 }
 
 Ref<utils::UInt8Array> Image::get_data() const { return buffer ? buffer->data : nullptr; }

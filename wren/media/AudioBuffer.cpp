@@ -2,6 +2,7 @@
 
 #include "wren/_internal/backend/native/NativeCFFI.h"
 #include "wren/_internal/graphics/ByteViews.h"
+#include "wren/net/_HTTPRequest_wren_media_AudioBuffer.h"
 
 namespace wren::media {
 

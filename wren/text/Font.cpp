@@ -1,6 +1,7 @@
 #include "wren/text/Font.h"
 
 #include "wren/_internal/backend/native/NativeCFFI.h"
+#include "wren/net/_HTTPRequest_wren_text_Font.h"
 
 namespace wren::text {
 

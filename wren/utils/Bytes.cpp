@@ -4,11 +4,12 @@
 #include <cstring>
 
 #include "wren/_internal/backend/native/NativeCFFI.h"
-#include "wren/_internal/backend/native/PathLoader.h"
 #include "wren/_internal/format/Deflate.h"
 #include "wren/_internal/format/GZip.h"
 #include "wren/_internal/format/LZMA.h"
 #include "wren/_internal/format/Zlib.h"
+#include "wren/app/Future.h"
+#include "wren/net/_HTTPRequest_wren_utils_Bytes.h"
 
 namespace wren::utils {
 
@@ -77,14 +78,14 @@ void Bytes::blockAssign(std::vector<uint8_t> bytes) {
     b = runtime::make<BytesData>(std::move(bytes));
 }
 
-Ref<app::Future> Bytes::loadFromFile(const std::optional<std::string>& path) {
-    return _internal::backend::native::PathLoader::loadBytes(path);
-}
-
 Ref<Bytes> Bytes::fromFile(const std::string& path) {
     auto buffer = alloc(0);
     wren::_internal::backend::native::NativeCFFI::wren_bytes_read_file(path, runtime::Value(buffer));
     return buffer->length > 0 ? buffer : nullptr;
+}
+
+Ref<app::Future> Bytes::loadFromFile(const std::optional<std::string>& path) {
+    return runtime::make<net::_HTTPRequest_wren_utils_Bytes>()->load(path);
 }
 
 Ref<Bytes> Bytes::decompress(const Ref<Bytes>& bytes, CompressionAlgorithm algorithm) {

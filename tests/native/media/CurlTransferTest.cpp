@@ -1,84 +1,15 @@
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
-#include <atomic>
-#include <functional>
-#include <thread>
-
+#include "LoopbackServer.h"
 #include "MediaTestSupport.h"
+#include "native/curl/CurlHandles.h"
 
 using namespace media_test;
 using runtime::Value;
 
 namespace {
 
-// A one-thread HTTP server on 127.0.0.1 and an ephemeral port. Each connection gets the
-// response that `respond` makes from the raw request text.
-class LoopbackServer {
-public:
-    explicit LoopbackServer(std::function<std::string(const std::string&)> respond) : respond_(std::move(respond)) {
-        listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        address.sin_port = 0;
-        EXPECT_EQ(::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-        EXPECT_EQ(::listen(listener_, 8), 0);
-        socklen_t length = sizeof address;
-        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
-        port = ntohs(address.sin_port);
-        worker_ = std::thread([this] { serve(); });
-    }
-    ~LoopbackServer() {
-        stop_ = true;
-        ::shutdown(listener_, SHUT_RDWR);
-        ::close(listener_);
-        worker_.join();
-    }
-    [[nodiscard]] std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port) + path; }
+using testsupport::LoopbackServer;
 
-    int port = 0;
-    std::vector<std::string> requests;  // read only after the transfer has finished
-
-private:
-    void serve() {
-        while (!stop_) {
-            const int client = ::accept(listener_, nullptr, nullptr);
-            if (client < 0) return;
-            std::string request;
-            char chunk[4096];
-            size_t bodyNeeded = std::string::npos;
-            while (true) {
-                const ssize_t n = ::recv(client, chunk, sizeof chunk, 0);
-                if (n <= 0) break;
-                request.append(chunk, static_cast<size_t>(n));
-                const size_t end = request.find("\r\n\r\n");
-                if (end == std::string::npos) continue;
-                if (bodyNeeded == std::string::npos) {
-                    const size_t at = request.find("Content-Length: ");
-                    bodyNeeded = at == std::string::npos || at > end ? 0 : std::stoul(request.substr(at + 16));
-                }
-                if (request.size() >= end + 4 + bodyNeeded) break;
-            }
-            requests.push_back(request);
-            const std::string response = respond_(request);
-            ::send(client, response.data(), response.size(), MSG_NOSIGNAL);
-            ::close(client);
-        }
-    }
-
-    int listener_ = -1;
-    std::atomic<bool> stop_{false};
-    std::function<std::string(const std::string&)> respond_;
-    std::thread worker_;
-};
-
-std::string okResponse(const std::string& body) {
-    return "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nX-Quobbler: yes\r\nContent-Length: " + std::to_string(body.size()) +
-           "\r\nConnection: close\r\n\r\n" + body;
-}
+std::string okResponse(const std::string& body) { return LoopbackServer::ok(body, "X-Quobbler: yes\r\n"); }
 
 constexpr int32_t kUrl = 10002, kPost = 47, kReadData = 10009, kPostFieldSize = 60, kFollow = 52, kHeaderList = 10023,
                   kWrite = 20011, kHeader = 20079, kProgress = 20056, kCustomRequest = 10036, kUserAgent = 10018,
@@ -153,9 +84,9 @@ TEST(CurlTransfer, MultiTransferDeliversBodyHeadersAndStatus) {
     EXPECT_NE(std::find(t.headers.begin(), t.headers.end(), "X-Quobbler: yes\r\n"), t.headers.end());
     EXPECT_EQ(t.headers.front(), "HTTP/1.1 200 OK\r\n");
     EXPECT_EQ(t.downloaded, 8.0);
-    ASSERT_EQ(server.requests.size(), 1u);
-    EXPECT_EQ(server.requests[0].rfind("POST /hello HTTP/1.1\r\n", 0), 0u);
-    EXPECT_NE(server.requests[0].find("X-Asked: please\r\n"), std::string::npos);
+    ASSERT_EQ(server.requests().size(), 1u);
+    EXPECT_EQ(server.requests()[0].rfind("POST /hello HTTP/1.1\r\n", 0), 0u);
+    EXPECT_NE(server.requests()[0].find("X-Asked: please\r\n"), std::string::npos);
 
     EXPECT_EQ(entry<"ooi">("wren_curl_multi_remove_handle")(multi, t.easy), 0);
     entry<"ov">("wren_curl_easy_cleanup")(t.easy);
@@ -226,7 +157,7 @@ TEST(CurlTransfer, UnsafeOptionsAreRefusedAndChangeNothing) {
         ASSERT_FALSE(message.isNull());
         EXPECT_EQ(message.field("result").toInt32(), 0);
         EXPECT_EQ(t.body, "fine");
-        EXPECT_EQ(server.requests.back().find("X-Evil"), std::string::npos);
+        EXPECT_EQ(server.requests().back().find("X-Evil"), std::string::npos);
         entry<"ov">("wren_curl_easy_cleanup")(t.easy);
     }
     EXPECT_EQ(entry<"io">("wren_curl_easy_strerror")(1).asString(), "Unsupported protocol");
@@ -280,4 +211,39 @@ TEST(CurlTransfer, PostBodyIsSentAgainAfterATemporaryRedirect) {
     EXPECT_EQ(t.body, "got:x=9");
     EXPECT_TRUE(t.headers.empty());
     entry<"ov">("wren_curl_easy_cleanup")(t.easy);
+}
+
+TEST(CurlTransfer, BodiesPastTheCapEndTheTransfer) {
+    struct Cap {
+        curl_off_t saved = native::curl::CurlEasy::maxBodyBytes;
+        Cap() { native::curl::CurlEasy::maxBodyBytes = 1000; }
+        ~Cap() { native::curl::CurlEasy::maxBodyBytes = saved; }
+    } cap;
+    LoopbackServer server([](const std::string& request) -> std::string {
+        if (request.rfind("GET /announced", 0) == 0) return okResponse(std::string(1001, 'a'));
+        if (request.rfind("GET /unannounced", 0) == 0)
+            return "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + std::string(5000, 'b');
+        return okResponse(std::string(1000, 'c'));
+    });
+    struct CapCase {
+        const char* path;
+        int32_t result;  // 63: maximum file size exceeded
+        size_t received;
+    };
+    for (const CapCase c : {CapCase{"/announced", 63, 0}, CapCase{"/unannounced", 63, 0}, CapCase{"/at-the-cap", 0, 1000}}) {
+        SCOPED_TRACE(c.path);
+        Value multi = entry<"o">("wren_curl_multi_init")();
+        Transfer t;
+        t.set(kUrl, Value(server.url(c.path)));
+        t.collect();
+        entry<"oooi">("wren_curl_multi_add_handle")(multi, t.wrapper, t.easy);
+        Value message = runToCompletion(multi);
+        ASSERT_FALSE(message.isNull());
+        EXPECT_EQ(message.field("result").toInt32(), c.result);
+        if (c.result == 0) {
+            EXPECT_EQ(t.body.size(), c.received);
+        }
+        EXPECT_LE(t.body.size(), 1000u);
+        entry<"ov">("wren_curl_easy_cleanup")(t.easy);
+    }
 }

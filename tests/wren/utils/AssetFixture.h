@@ -16,7 +16,7 @@
 
 #include "runtime/ClassInfo.h"
 #include "wren/_internal/backend/native/NativeCFFI.h"
-#include "wren/_internal/backend/native/PathLoader.h"
+#include "wren/_internal/backend/native/NativeHTTPRequest.h"
 #include "wren/app/FutureWork.h"
 #include "wren/app/Application.h"
 #include "wren/system/CFFI.h"
@@ -50,7 +50,7 @@ inline std::string errorOf(const std::function<void()>& f) {
 // are read and images decoded on worker threads; their outcomes arrive in those steps).
 inline bool settle(const std::function<bool()>& done) {
     for (int turn = 0; turn < 10000 && !done(); ++turn) {
-        if (auto& pool = wren::_internal::backend::native::PathLoader::localThreadPool) pool->__update(0);
+        if (auto& pool = wren::_internal::backend::native::NativeHTTPRequest::localThreadPool) pool->__update(0);
         if (auto& pool = wren::app::FutureWork::threadPool) pool->__update(0);
         if (!done()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }

@@ -339,7 +339,10 @@ TEST_F(AssetTest, LibraryLoadingFailures) {
     testing::internal::CaptureStdout();
     preloader->load();
     // Settled once no file read is in flight.
-    asset_fixture::settle([] { return wren::_internal::backend::native::PathLoader::__localPromises.empty(); });
+    asset_fixture::settle([] {
+        const auto& pool = wren::_internal::backend::native::NativeHTTPRequest::localThreadPool;
+        return !pool || (!pool->__activeJobs->hasNext() && !pool->__jobQueue->hasNext());
+    });
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
               "[wren.utils.Preloader] ERROR: There is no asset library with an ID of \"nope\"\n");
     EXPECT_FALSE(preloader->complete);

@@ -66,7 +66,7 @@ Value object(std::vector<std::pair<std::string, Value>> fields) {
     return o;
 }
 
-Value bytesOf(std::vector<uint8_t> data) {
+Value bytesValue(std::vector<uint8_t> data) {
     auto b = Bytes::alloc(static_cast<int32_t>(data.size()));
     for (size_t i = 0; i < data.size(); ++i) b->set(static_cast<int32_t>(i), data[i]);
     return Value(b);
@@ -129,9 +129,9 @@ TEST(Serializer, EveryKindWritesItsTextAndReadsBack) {
         {"object map", [objects] { return Value(objects); }, "Mogi1h"},
         {"date", [] { return Value(make<runtime::Date>(1500000000000.0)); }, "v1500000000000"},
         {"date with a fraction", [] { return Value(make<runtime::Date>(0.5)); }, "v0.5"},
-        {"bytes", [] { return bytesOf({1, 2, 3, 4}); }, "s6:AQIDBA"},
-        {"bytes ending in two", [] { return bytesOf({0xFB, 0xFF, 0xBF, 0xFF, 0xFE}); }, "s7:%:%:::4"},
-        {"no bytes", [] { return bytesOf({}); }, "s0:"},
+        {"bytes", [] { return bytesValue({1, 2, 3, 4}); }, "s6:AQIDBA"},
+        {"bytes ending in two", [] { return bytesValue({0xFB, 0xFF, 0xBF, 0xFF, 0xFE}); }, "s7:%:%:::4"},
+        {"no bytes", [] { return bytesValue({}); }, "s0:"},
         {"enum value", [] { return saveHitEnum().create("Hit", std::vector<Value>{1, "a"}); },
          "wy13:test.save.Hity3:Hit:2i1y1:a"},
         {"nullary enum value", [] { return saveHitEnum().create("Miss"); }, "wy13:test.save.Hity4:Miss:0"},

@@ -1,0 +1,183 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "HttpFixture.h"
+#include "LoopbackServer.h"
+#include "SoundFixtures.h"
+#include "TinyPng.h"
+#include "wren/graphics/Image.h"
+#include "wren/media/AudioBuffer.h"
+#include "wren/net/_HTTPRequest_Bytes.h"
+#include "wren/net/_HTTPRequest_String.h"
+#include "wren/net/_HTTPRequest_heron_utils_ByteArray.h"
+#include "wren/net/_HTTPRequest_wren_graphics_Image.h"
+#include "wren/net/_HTTPRequest_wren_utils_Bytes.h"
+#include "wren/text/Font.h"
+
+using runtime::Ref;
+using runtime::Value;
+using testsupport::LoopbackServer;
+using wren::utils::Bytes;
+
+namespace {
+namespace typed_request_test {
+
+std::string png() {
+    const auto bytes = testsupport::TinyPng::make(2, 1, {0x11223344, 0xFF0000FF});
+    return {bytes.begin(), bytes.end()};
+}
+
+LoopbackServer::Stream files() {
+    return [](const std::string& request, const LoopbackServer::Send& send) {
+        if (request.rfind("GET /image.png", 0) == 0) send(LoopbackServer::ok(png()));
+        else if (request.rfind("GET /gone", 0) == 0) send(LoopbackServer::response("404 Not Found", "gone body"));
+        else send(LoopbackServer::ok("not an image"));
+    };
+}
+
+}  // namespace typed_request_test
+}  // namespace
+
+using namespace typed_request_test;
+
+TEST_F(HttpTest, TypedRequestsConvertWhatTheBackendDelivers) {
+    LoopbackServer server(files());
+    // The buffer the backend hands over, caught beside the typed request's own listener.
+    const auto delivered = [](wren::net::_HTTPRequest_Bytes& request, Ref<wren::app::Future> future, Value& caught) {
+        request.__backend->promise->future->onComplete([&caught](const Value& v) { caught = v; });
+        return future;
+    };
+
+    auto plain = runtime::make<wren::net::_HTTPRequest_Bytes>();
+    Value plainDelivered;
+    auto plainFuture = delivered(*plain, plain->load(server.url("/text")), plainDelivered);
+    ASSERT_TRUE(settle(plainFuture));
+    ASSERT_TRUE(plainDelivered.as<Bytes>());
+    EXPECT_EQ(plainFuture->value.asObject(), plainDelivered.asObject()) << "the very buffer delivered";
+
+    auto wrapped = runtime::make<wren::net::_HTTPRequest_wren_utils_Bytes>();
+    Value wrappedDelivered;
+    auto wrappedFuture = delivered(*wrapped, wrapped->load(server.url("/text")), wrappedDelivered);
+    ASSERT_TRUE(settle(wrappedFuture));
+    const auto own = wrappedFuture->value.as<Bytes>();
+    ASSERT_TRUE(own);
+    EXPECT_NE(own, wrappedDelivered.as<Bytes>());
+    EXPECT_EQ(own->b, wrappedDelivered.as<Bytes>()->b) << "over the same storage";
+    EXPECT_EQ(own->length, 12);
+    EXPECT_EQ(wrapped->responseData.asObject(), own);
+
+    auto image = runtime::make<wren::net::_HTTPRequest_wren_graphics_Image>();
+    auto imageFuture = image->load(server.url("/image.png"));
+    ASSERT_TRUE(settle(imageFuture));
+    const auto decoded = imageFuture->value.as<wren::graphics::Image>();
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(decoded->width, 2);
+
+    auto notImage = runtime::make<wren::net::_HTTPRequest_wren_graphics_Image>();
+    auto notImageFuture = notImage->load(server.url("/text"));
+    ASSERT_TRUE(settle(notImageFuture));
+    EXPECT_TRUE(notImageFuture->isComplete) << "undecodable bytes are a completion with null";
+    EXPECT_TRUE(notImageFuture->value.isNull());
+    EXPECT_TRUE(notImage->responseData.isNull());
+
+    // The display layer's byte array is reached by name; without it the conversion gives null.
+    auto byteArray = runtime::make<wren::net::_HTTPRequest_heron_utils_ByteArray>();
+    EXPECT_TRUE(byteArray->fromBytes(nullptr).isNull());
+}
+
+TEST_F(HttpTest, LoadTakesItsAddressOrTheRequestsOwn) {
+    LoopbackServer server(files());
+    auto request = runtime::make<wren::net::_HTTPRequest_String>();
+    request->uri = server.url("/preset");
+    auto preset = request->load(std::nullopt);
+    ASSERT_TRUE(settle(preset));
+    EXPECT_EQ(server.requests().back().rfind("GET /preset ", 0), 0u);
+
+    auto given = request->load(server.url("/given"));
+    EXPECT_EQ(request->uri, server.url("/given")) << "stored before the transfer starts";
+    ASSERT_TRUE(settle(given));
+    EXPECT_EQ(server.requests().back().rfind("GET /given ", 0), 0u);
+
+    auto failed = request->load(server.url("/gone"));
+    ASSERT_TRUE(settle(failed));
+    EXPECT_EQ(failed->error.toString(), "Status 404");
+    const auto body = request->responseData.as<Bytes>();
+    ASSERT_TRUE(body) << "a failed text request keeps the body as bytes";
+    EXPECT_EQ(body->length, 9);
+}
+
+TEST_F(HttpTest, BytesAndImagesLoadFromPathsAndAddresses) {
+    namespace fs = std::filesystem;
+    LoopbackServer server(files());
+    const fs::path folder = fs::temp_directory_path() / ("quobbler-typed-" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    struct RemoveFolder {
+        fs::path path;
+        ~RemoveFolder() { fs::remove_all(path); }
+    } removeFolder{folder};
+    const std::string local = (folder / "image.png").string();
+    std::ofstream(local, std::ios::binary) << png();
+
+    auto bytes = Bytes::loadFromFile(local);
+    ASSERT_TRUE(settle(bytes));
+    ASSERT_TRUE(bytes->value.as<Bytes>());
+    EXPECT_EQ(bytes->value.as<Bytes>()->length, static_cast<int32_t>(png().size()));
+
+    for (const std::string& path : {local, server.url("/image.png")}) {
+        SCOPED_TRACE(path);
+        auto image = wren::graphics::Image::loadFromFile(path);
+        ASSERT_TRUE(settle(image));
+        ASSERT_TRUE(image->value.as<wren::graphics::Image>());
+        EXPECT_EQ(image->value.as<wren::graphics::Image>()->height, 1);
+    }
+
+    struct Failure {
+        std::string path;
+        std::string error;
+    };
+    const Failure failures[] = {
+        {server.url("/text"), ""},  // fetched but not an image
+        {server.url("/gone"), "Status 404"},
+        {(folder / "missing.png").string(), "Cannot load file: " + (folder / "missing.png").string()},
+    };
+    for (const auto& f : failures) {
+        SCOPED_TRACE(f.path);
+        auto image = wren::graphics::Image::loadFromFile(f.path);
+        ASSERT_TRUE(settle(image));
+        ASSERT_TRUE(image->isError);
+        EXPECT_EQ(image->error.toString(), f.error);
+    }
+    auto none = wren::graphics::Image::loadFromFile(std::nullopt);
+    EXPECT_TRUE(none->isComplete);
+    EXPECT_TRUE(none->value.isNull());
+}
+
+TEST_F(HttpTest, SoundsAndFontsLoadFromAddresses) {
+    const auto wave = testsupport::makeWave(1, 16, 8000, 800);
+    std::ifstream fontFile("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", std::ios::binary);
+    const std::string font((std::istreambuf_iterator<char>(fontFile)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(font.empty());
+    LoopbackServer server([&](const std::string& request) {
+        if (request.rfind("GET /tone.wav", 0) == 0) return LoopbackServer::ok(std::string(wave.begin(), wave.end()));
+        if (request.rfind("GET /face.ttf", 0) == 0) return LoopbackServer::ok(font);
+        return LoopbackServer::ok("neither sound nor face");
+    });
+
+    auto sound = wren::media::AudioBuffer::loadFromFile(server.url("/tone.wav"));
+    auto face = wren::text::Font::loadFromFile(server.url("/face.ttf"));
+    auto notSound = wren::media::AudioBuffer::loadFromFile(server.url("/other"));
+    auto notFace = wren::text::Font::loadFromFile(server.url("/other"));
+    for (const auto& f : {sound, face, notSound, notFace}) ASSERT_TRUE(settle(f));
+
+    ASSERT_TRUE(sound->value.as<wren::media::AudioBuffer>()) << sound->error.toString();
+    EXPECT_EQ(sound->value.as<wren::media::AudioBuffer>()->sampleRate, 8000);
+    ASSERT_TRUE(face->value.as<wren::text::Font>()) << face->error.toString();
+    EXPECT_EQ(face->value.as<wren::text::Font>()->name, "DejaVu Sans");
+    // Fetched but not decodable: the empty error, as for a local file.
+    EXPECT_TRUE(notSound->isError);
+    EXPECT_EQ(notSound->error.toString(), "");
+    EXPECT_TRUE(notFace->isError);
+    EXPECT_EQ(notFace->error.toString(), "");
+}

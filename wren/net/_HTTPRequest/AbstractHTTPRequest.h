@@ -1,0 +1,47 @@
+// The description of one HTTP transfer and, once it has run, of its outcome. It only carries
+// values: its backend (one per request, for the request's whole life) reads the settings when a
+// transfer starts and writes the status and response headers back; the typed requests add `load`
+// and store the converted response in `responseData`.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "runtime/ClassInfo.h"
+#include "runtime/Value.h"
+#include "wren/net/_IHTTPRequest.h"
+#include "wren/utils/Bytes.h"
+
+namespace wren::_internal::backend::native {
+class NativeHTTPRequest;
+}
+
+namespace wren::net::_HTTPRequest {
+
+class AbstractHTTPRequest : public runtime::Object, public _IHTTPRequest {
+    RUNTIME_CLASS(AbstractHTTPRequest);
+
+public:
+    explicit AbstractHTTPRequest(std::optional<std::string> uri = std::nullopt);
+    ~AbstractHTTPRequest() override;
+
+    std::optional<std::string> contentType;
+    runtime::Ref<utils::Bytes> data;
+    bool enableResponseHeaders = false;
+    bool followRedirects = true;
+    runtime::Ref<runtime::DynamicObject> formData;  // name -> any value, in insertion order
+    runtime::Ref<runtime::Array> headers;           // of HTTPRequestHeader
+    std::optional<std::string> method;
+    runtime::Value responseData;
+    runtime::Ref<runtime::Array> responseHeaders;   // of HTTPRequestHeader, or null
+    int32_t responseStatus = 0;
+    int32_t timeout = 30000;
+    std::optional<std::string> uri;
+    std::optional<std::string> userAgent;
+    bool withCredentials = false;
+    bool manageCookies = true;
+    runtime::Ref<wren::_internal::backend::native::NativeHTTPRequest> __backend;
+};
+
+}  // namespace wren::net::_HTTPRequest

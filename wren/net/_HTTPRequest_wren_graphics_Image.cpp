@@ -1,0 +1,13 @@
+#include "wren/net/_HTTPRequest_wren_graphics_Image.h"
+
+#include "wren/graphics/Image.h"
+
+namespace wren::net {
+
+RUNTIME_REGISTER_CLASS(_HTTPRequest_wren_graphics_Image, "wren.net._HTTPRequest_wren_graphics_Image", _HTTPRequest_Bytes) {
+    c.constructor([](runtime::Args a) { return runtime::make<_HTTPRequest_wren_graphics_Image>(runtime::arg<std::optional<std::string>>(a, 0)); });
+}
+
+runtime::Value _HTTPRequest_wren_graphics_Image::fromBytes(const runtime::Ref<utils::Bytes>& bytes) { return runtime::Value(graphics::Image::fromBytes(bytes)); }
+
+}  // namespace wren::net

@@ -1,0 +1,13 @@
+#include "wren/net/_HTTPRequest_wren_utils_Bytes.h"
+
+#include "wren/utils/Bytes.h"
+
+namespace wren::net {
+
+RUNTIME_REGISTER_CLASS(_HTTPRequest_wren_utils_Bytes, "wren.net._HTTPRequest_wren_utils_Bytes", _HTTPRequest_Bytes) {
+    c.constructor([](runtime::Args a) { return runtime::make<_HTTPRequest_wren_utils_Bytes>(runtime::arg<std::optional<std::string>>(a, 0)); });
+}
+
+runtime::Value _HTTPRequest_wren_utils_Bytes::fromBytes(const runtime::Ref<utils::Bytes>& bytes) { return runtime::Value(utils::Bytes::fromBytes(bytes)); }
+
+}  // namespace wren::net
