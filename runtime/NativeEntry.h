@@ -124,9 +124,14 @@ struct Registrar {
 
 }  // namespace runtime::native
 
+// Entries register before anything else is made, and the application layer's table binds right
+// after them; ordinary static objects come later and may already call through the table.
+#define QUOBBLER_NATIVE_REGISTER_PRIORITY 1000
+#define QUOBBLER_NATIVE_BIND_PRIORITY 1100
+
 #define QUOBBLER_NATIVE_CONCAT2(a, b) a##b
 #define QUOBBLER_NATIVE_CONCAT(a, b) QUOBBLER_NATIVE_CONCAT2(a, b)
 // NATIVE_ENTRY(wren_clipboard_set_text, "sv", setClipboardText);
-#define NATIVE_ENTRY(name, sig, fn)                                                          \
-    static const ::runtime::native::Registrar<sig> QUOBBLER_NATIVE_CONCAT(native_entry_, name)( \
-        #name, fn)
+#define NATIVE_ENTRY(name, sig, fn)                                                              \
+    [[gnu::init_priority(QUOBBLER_NATIVE_REGISTER_PRIORITY)]] static const ::runtime::native::Registrar<sig> \
+        QUOBBLER_NATIVE_CONCAT(native_entry_, name)(#name, fn)

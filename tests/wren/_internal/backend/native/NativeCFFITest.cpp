@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -13,6 +14,7 @@
 #include "wren/_internal/backend/native/NativeCFFI.h"
 #include "wren/_internal/backend/native/PrimitiveLoader.h"
 #include "wren/system/CFFI.h"
+#include "wren/system/System.h"
 
 namespace {
 
@@ -238,4 +240,28 @@ TEST(CFFI, SwitchesAreOnAfterClassInitialisation) {
     const runtime::Value cls(runtime::ClassInfo::forName("wren.system.CFFI"));
     EXPECT_TRUE(cls.field("available").toBool());
     EXPECT_TRUE(cls.field("enabled").toBool());
+}
+
+// A fresh process: the death test re-runs this program for the one test, so nothing an earlier
+// test did (binding, an application) is there, only what start-up itself made.
+class NativeCFFIStartup : public ::testing::Test {
+protected:
+    void SetUp() override { __style = GTEST_FLAG_GET(death_test_style); }
+    void TearDown() override { GTEST_FLAG_SET(death_test_style, __style); }
+
+private:
+    std::string __style;
+};
+
+TEST_F(NativeCFFIStartup, TableIsBoundBeforeAnyApplicationIsMade) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            const int32_t timer = wren::system::System::getTimer();
+            std::fprintf(stderr, "timer read %s\n", timer >= 0 ? "ok" : "negative");
+            std::fprintf(stderr, "slot %s\n", NativeCFFI::__getSlot("wren_window_create") ? "bound" : "empty");
+            std::fflush(stderr);
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(0), "timer read ok\nslot bound");
 }
