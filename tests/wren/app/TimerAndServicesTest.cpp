@@ -1,3 +1,6 @@
+#include <gmock/gmock.h>
+
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -93,6 +96,20 @@ TEST_F(ShellTest, ExitListenersRunInPriorityOrderAndACancelKeepsTheProgram) {
     app->onExit->add([&](int32_t) { app->onExit->cancel(); });
     System::exit(3);  // returns: the exit was cancelled
     EXPECT_EQ(wren::app::Application::current, app.get());
+}
+
+// The process ends at once: what was logged is out, but no teardown runs (static destructors would
+// join the worker threads and wait for their jobs).
+TEST(SystemExit, EndsAtOnceAfterFlushingTheLog) {
+    EXPECT_EXIT(
+        {
+            dup2(STDERR_FILENO, STDOUT_FILENO);  // stdout becomes a buffered pipe, as under a launcher
+            std::atexit([] { std::fputs("teardown ran\n", stderr); });
+            wren::utils::Log::info("last words", wren::utils::PosInfos("test.Exit"));
+            System::exit(3);
+        },
+        ::testing::ExitedWithCode(3), ::testing::AllOf(::testing::HasSubstr("[test.Exit] last words"),
+                                                       ::testing::Not(::testing::HasSubstr("teardown ran"))));
 }
 
 TEST_F(ShellTest, DevicesConnectedBeforeTheApplicationAreRelayed) {
