@@ -95,6 +95,21 @@ void forgetBlock(const void* start);
 // Bytes from `address` to the end of the recorded block that holds it; 0 when none holds it.
 [[nodiscard]] size_t bytesAvailableAt(double address) noexcept;
 
+// Why the last native call that failed on this thread failed, kept as the platform keeps its own
+// error string: the native layer records the reason where a call fails, and the layer above reads
+// it when it reports the failure in its own words. A later success leaves it as it was, so a
+// caller that wants only a fresh reason clears it before the call.
+void setFailure(std::string reason);
+[[nodiscard]] const std::string& lastFailure() noexcept;
+void clearFailure() noexcept;
+// Records `reason` and answers null, for the common `return failed("...");`.
+inline std::nullptr_t failed(std::string reason) {
+    setFailure(std::move(reason));
+    return nullptr;
+}
+// The reason to show: the recorded one, or "unknown reason" when the call recorded none.
+[[nodiscard]] std::string failureReason();
+
 // A program object that keeps its own by-name field access (records that native code fills).
 class NamedFields {
 public:

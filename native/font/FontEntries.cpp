@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "native/common/FontHandle.h"
+#include "native/file/ReadFile.h"
 #include "runtime/NativeEntry.h"
 
 namespace native::font {
@@ -19,19 +20,17 @@ FT_Face faceOf(const Value& v) {
 
 Value loadBytes(const Value& bytes) {
     const auto* block = runtime::native::byteBlockOf(bytes);
-    if (!block) return nullptr;
+    if (!block) return runtime::native::failed("the font bytes are not a byte buffer");
     // Copied: FreeType reads the face's bytes for as long as it lives, the program's may change.
     auto face = FontFace::fromBytes(std::vector<uint8_t>(block->blockData(), block->blockData() + block->blockLength()));
     return face ? Value(face) : Value();
 }
 
 Value loadFile(const Value& path) {
-    if (!path.isString()) return nullptr;
-    std::ifstream in(path.asString(), std::ios::binary);
-    if (!in) return nullptr;
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return nullptr;
-    auto face = FontFace::fromBytes(std::move(bytes));
+    if (!path.isString()) return runtime::native::failed("the path is not a string");
+    auto bytes = file::readWholeFile(path.asString());
+    if (!bytes) return nullptr;  // the reader recorded why
+    auto face = FontFace::fromBytes(std::move(*bytes));
     return face ? Value(face) : Value();
 }
 

@@ -57,7 +57,10 @@ NativeWindow::NativeWindow(int32_t width, int32_t height, int32_t flags, const s
     }
     if (!__window) __window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
                                                width, height, windowFlags);
-    if (!__window) return;
+    if (!__window) {
+        runtime::native::setFailure(std::string("SDL could not open the window: ") + SDL_GetError());
+        return;
+    }
     ++windowCount();
     // Text input stays off until a text field asks for it.
     SDL_StopTextInput();
@@ -68,9 +71,13 @@ bool NativeWindow::createGl(int32_t width, int32_t height, Uint32 windowFlags, i
     native_window_detail::setGlAttributes(flags, samples);
     SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width,
                                           height, windowFlags | SDL_WINDOW_OPENGL);
-    if (!window) return false;
+    if (!window) {
+        runtime::native::setFailure(std::string("SDL could not open the window: ") + SDL_GetError());
+        return false;
+    }
     SDL_GLContext context = SDL_GL_CreateContext(window);
     if (!context) {
+        runtime::native::setFailure(std::string("SDL could not make an OpenGL ES context: ") + SDL_GetError());
         SDL_DestroyWindow(window);
         return false;
     }
@@ -106,10 +113,12 @@ void NativeWindow::flip() {
 }
 
 SDL_Surface* NativeWindow::lock() {
-    if (!__window || __context) return nullptr;
+    if (!__window) return runtime::native::failed("the window is closed");
+    if (__context) return runtime::native::failed("the window draws through OpenGL, it has no pixel buffer");
     if (__locked) return __locked;
     SDL_Surface* surface = SDL_GetWindowSurface(__window);
-    if (!surface || SDL_LockSurface(surface) != 0) return nullptr;
+    if (!surface || SDL_LockSurface(surface) != 0)
+        return runtime::native::failed(std::string("SDL could not lock the window's pixels: ") + SDL_GetError());
     __locked = surface;
     runtime::native::recordBlock(surface->pixels, static_cast<size_t>(surface->pitch) * static_cast<size_t>(surface->h));
     return surface;
@@ -165,10 +174,11 @@ NativeWindow* windowOf(const Value& handle) {
 }
 
 Value windowCreate(const Value& application, int32_t width, int32_t height, int32_t flags, const std::string& title) {
-    if (!dynamic_cast<app::Application*>(application.asObject().get())) return {};
-    if (width < 0 || height < 0) return {};
+    if (!dynamic_cast<app::Application*>(application.asObject().get()))
+        return runtime::native::failed("the application handle is not a native application");
+    if (width < 0 || height < 0) return runtime::native::failed("the size is negative");
     auto window = runtime::make<NativeWindow>(width, height, flags, title);
-    if (!window->sdlWindow()) return {};
+    if (!window->sdlWindow()) return nullptr;  // the reason is recorded where SDL failed
     return Value(window);
 }
 
