@@ -1,5 +1,6 @@
 #include "wren/_internal/backend/native/NativeWindow.h"
 
+#include "runtime/NativeEntry.h"
 #include "wren/_internal/backend/native/NativeCFFI.h"
 #include "wren/_internal/backend/native/NativeApplication.h"
 #include "wren/_internal/backend/native/NativeOpenGLRenderContext.h"
@@ -121,11 +122,14 @@ NativeWindow::NativeWindow(ui::Window* window) : displayMode(runtime::make<syste
     const int32_t height = attributes.hasField("height") ? attributes.field("height").toInt32() : 600;
 
     const Value application = parent->application->__backend->handle;
+    runtime::native::clearFailure();
     handle = N::wren_window_create(application, width, height, flags, title);
     if (handle.isNull()) {
-        // The window goes on without a native side; every call below is skipped for it.
-        utils::Log::error("Could not create a window of " + std::to_string(width) + "x" + std::to_string(height),
-                          utils::PosInfos("wren._internal.backend.native.NativeWindow", "new"));
+        // Not an error: the window goes on without a native side, and every call below is skipped
+        // for it. The line says why, since nothing else will.
+        utils::Log::warn("Could not create a window of " + std::to_string(width) + "x" + std::to_string(height) +
+                             ": " + runtime::native::failureReason(),
+                         utils::PosInfos("wren._internal.backend.native.NativeWindow", "new"));
     } else {
         readGeometry();
         parent->__hidden = attributes.hasField("hidden") && native_window_backend_detail::isTrue(attributes.field("hidden"));
