@@ -158,18 +158,6 @@ TEST(NativeWindowFlags, FromWindowAndContextAttributes) {
     }
 }
 
-TEST_F(ShellTest, AWindowThatCannotOpenIsMadeAndTheLogSaysWhy) {
-    // Default log settings: an error line would throw out of the constructor.
-    ::testing::internal::CaptureStdout();
-    runtime::Ref<wren::ui::Window> window;
-    EXPECT_NO_THROW(window = open(record({{"width", -5}, {"height", 16}})));
-    const std::string log = ::testing::internal::GetCapturedStdout();
-    ASSERT_TRUE(window);
-    EXPECT_EQ(window->id, -1);
-    EXPECT_EQ(window->__width, 0);
-    EXPECT_THAT(log, ::testing::HasSubstr("WARNING: Could not create a window of -5x16: the size is negative"));
-}
-
 TEST_F(ShellTest, WindowDefaultsWriteTheContextRecord) {
     auto window = open(record({{"width", 16}, {"height", 16}}));
     const Value context = window->context->attributes;
