@@ -14,6 +14,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "runtime/NativeTable.h"
 #include "runtime/Value.h"
 
 namespace runtime::native {
@@ -21,12 +22,21 @@ namespace runtime::native {
 template <size_t N>
 struct Signature {
     char text[N]{};
+    constexpr Signature() = default;
     constexpr Signature(const char (&s)[N]) {
         for (size_t i = 0; i < N; ++i) text[i] = s[i];
     }
     [[nodiscard]] constexpr size_t length() const { return N - 1; }
     [[nodiscard]] constexpr char at(size_t i) const { return text[i]; }
 };
+
+// The signature of an entry as a template argument, from its text.
+template <size_t Length>
+[[nodiscard]] constexpr Signature<Length + 1> signatureFrom(std::string_view text) {
+    Signature<Length + 1> s;
+    for (size_t i = 0; i < Length; ++i) s.text[i] = text[i];
+    return s;
+}
 
 template <char C>
 struct ArgType;
@@ -146,7 +156,24 @@ struct Registrar {
 
 #define QUOBBLER_NATIVE_CONCAT2(a, b) a##b
 #define QUOBBLER_NATIVE_CONCAT(a, b) QUOBBLER_NATIVE_CONCAT2(a, b)
-// NATIVE_ENTRY(wren_clipboard_set_text, "sv", setClipboardText);
-#define NATIVE_ENTRY(name, sig, fn)                                                              \
+#define QUOBBLER_NATIVE_LISTED(name) ::runtime::native::listedSignature(#name)
+#define QUOBBLER_NATIVE_REGISTRAR(name, sig, fn)                                                              \
     [[gnu::init_priority(QUOBBLER_NATIVE_REGISTER_PRIORITY)]] static const ::runtime::native::Registrar<sig> \
         QUOBBLER_NATIVE_CONCAT(native_entry_, name)(#name, fn)
+
+// NATIVE_ENTRY(wren_clipboard_set_text, setClipboardText) registers an entry of the table with the
+// signature the table lists; the function must have exactly that type.
+#define QUOBBLER_NATIVE_ENTRY_LISTED(name, fn)                                                   \
+    static_assert(!QUOBBLER_NATIVE_LISTED(name).empty(), #name " is not in the native entry table"); \
+    QUOBBLER_NATIVE_REGISTRAR(                                                                    \
+        name, ::runtime::native::signatureFrom<QUOBBLER_NATIVE_LISTED(name).size()>(QUOBBLER_NATIVE_LISTED(name)), fn)
+// NATIVE_ENTRY(name, "sv", fn) states the signature: it must be the table's for a listed name; a
+// name the table does not list (a test's own entry) registers with the signature given.
+#define QUOBBLER_NATIVE_ENTRY_STATED(name, sig, fn)                                                    \
+    static_assert(QUOBBLER_NATIVE_LISTED(name).empty() || QUOBBLER_NATIVE_LISTED(name) == std::string_view(sig), \
+                  #name " is listed with another signature in the native entry table");              \
+    QUOBBLER_NATIVE_REGISTRAR(name, sig, fn)
+#define QUOBBLER_NATIVE_ENTRY_PICK(_1, _2, _3, chosen, ...) chosen
+#define NATIVE_ENTRY(...)                                                                              \
+    QUOBBLER_NATIVE_ENTRY_PICK(__VA_ARGS__, QUOBBLER_NATIVE_ENTRY_STATED, QUOBBLER_NATIVE_ENTRY_LISTED, unused) \
+    (__VA_ARGS__)

@@ -46,7 +46,7 @@ Value loadFile(const Value& path, const Value& buffer) {
 }  // namespace audio_load_entries
 }  // namespace
 
-NATIVE_ENTRY(wren_audio_load_bytes, "ooo", audio_load_entries::loadBytes);
-NATIVE_ENTRY(wren_audio_load_file, "ooo", audio_load_entries::loadFile);
+NATIVE_ENTRY(wren_audio_load_bytes, audio_load_entries::loadBytes);
+NATIVE_ENTRY(wren_audio_load_file, audio_load_entries::loadFile);
 
 }  // namespace native::audio

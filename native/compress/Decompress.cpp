@@ -131,10 +131,10 @@ Value lzmaDecompress(const Value& input, const Value& output) {
     return run(input, output, [](const uint8_t* d, size_t n) { return unlzma(d, n); });
 }
 
-NATIVE_ENTRY(wren_zlib_decompress, "ooo", zlibDecompress);
-NATIVE_ENTRY(wren_gzip_decompress, "ooo", gzipDecompress);
-NATIVE_ENTRY(wren_deflate_decompress, "ooo", deflateDecompress);
-NATIVE_ENTRY(wren_lzma_decompress, "ooo", lzmaDecompress);
+NATIVE_ENTRY(wren_zlib_decompress, zlibDecompress);
+NATIVE_ENTRY(wren_gzip_decompress, gzipDecompress);
+NATIVE_ENTRY(wren_deflate_decompress, deflateDecompress);
+NATIVE_ENTRY(wren_lzma_decompress, lzmaDecompress);
 
 }  // namespace decompress_detail
 }  // namespace

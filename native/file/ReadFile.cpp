@@ -46,7 +46,7 @@ runtime::Value bytesReadFile(const std::string& path, const runtime::Value& byte
     return bytes;
 }
 
-NATIVE_ENTRY(wren_bytes_read_file, "soo", bytesReadFile);
+NATIVE_ENTRY(wren_bytes_read_file, bytesReadFile);
 
 }  // namespace read_file_detail
 }  // namespace

@@ -57,16 +57,16 @@ void setSize(const Value& v, int32_t size, int32_t dpi) {
 }  // namespace font_entries
 }  // namespace
 
-NATIVE_ENTRY(wren_font_get_ascender, "oi", font_entries::ascender);
-NATIVE_ENTRY(wren_font_get_descender, "oi", font_entries::descender);
-NATIVE_ENTRY(wren_font_get_family_name, "oo", font_entries::familyName);
-NATIVE_ENTRY(wren_font_get_height, "oi", font_entries::height);
-NATIVE_ENTRY(wren_font_get_num_glyphs, "oi", font_entries::numGlyphs);
-NATIVE_ENTRY(wren_font_get_underline_position, "oi", font_entries::underlinePosition);
-NATIVE_ENTRY(wren_font_get_underline_thickness, "oi", font_entries::underlineThickness);
-NATIVE_ENTRY(wren_font_get_units_per_em, "oi", font_entries::unitsPerEm);
-NATIVE_ENTRY(wren_font_load_bytes, "oo", font_entries::loadBytes);
-NATIVE_ENTRY(wren_font_load_file, "oo", font_entries::loadFile);
-NATIVE_ENTRY(wren_font_set_size, "oiiv", font_entries::setSize);
+NATIVE_ENTRY(wren_font_get_ascender, font_entries::ascender);
+NATIVE_ENTRY(wren_font_get_descender, font_entries::descender);
+NATIVE_ENTRY(wren_font_get_family_name, font_entries::familyName);
+NATIVE_ENTRY(wren_font_get_height, font_entries::height);
+NATIVE_ENTRY(wren_font_get_num_glyphs, font_entries::numGlyphs);
+NATIVE_ENTRY(wren_font_get_underline_position, font_entries::underlinePosition);
+NATIVE_ENTRY(wren_font_get_underline_thickness, font_entries::underlineThickness);
+NATIVE_ENTRY(wren_font_get_units_per_em, font_entries::unitsPerEm);
+NATIVE_ENTRY(wren_font_load_bytes, font_entries::loadBytes);
+NATIVE_ENTRY(wren_font_load_file, font_entries::loadFile);
+NATIVE_ENTRY(wren_font_set_size, font_entries::setSize);
 
 }  // namespace native::font

@@ -216,8 +216,8 @@ Value imageLoadFile(const Value& path, const Value& buffer) {
     return fillBuffer(decodeImage(bytes->data(), bytes->size()), buffer);
 }
 
-NATIVE_ENTRY(wren_image_load_bytes, "ooo", imageLoadBytes);
-NATIVE_ENTRY(wren_image_load_file, "ooo", imageLoadFile);
+NATIVE_ENTRY(wren_image_load_bytes, imageLoadBytes);
+NATIVE_ENTRY(wren_image_load_file, imageLoadFile);
 
 }  // namespace image_entries_detail
 }  // namespace

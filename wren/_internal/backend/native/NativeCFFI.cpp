@@ -23,7 +23,7 @@ enum class SlotIndex : size_t {
 #undef WREN_NATIVE_CFFI_INDEX
 };
 
-constexpr std::array<NativeCFFI::SlotInfo, 281> kSlots{{
+constexpr std::array<NativeCFFI::SlotInfo, ::runtime::native::kEntryCount> kSlots{{
 #define WREN_NATIVE_CFFI_INFO(name, sig) {#name, sig},
     WREN_NATIVE_CFFI_ENTRIES(WREN_NATIVE_CFFI_INFO)
 #undef WREN_NATIVE_CFFI_INFO
@@ -120,7 +120,7 @@ void NativeCFFI::__bind(PrimitiveLoader& loader) {
 #undef WREN_NATIVE_CFFI_BIND
 }
 
-const std::array<NativeCFFI::SlotInfo, 281>& NativeCFFI::__slots() { return native_cffi_detail::kSlots; }
+const std::array<NativeCFFI::SlotInfo, ::runtime::native::kEntryCount>& NativeCFFI::__slots() { return native_cffi_detail::kSlots; }
 
 runtime::native::AnyFunction NativeCFFI::__getSlot(std::string_view slotName) {
     using namespace native_cffi_detail;
