@@ -17,7 +17,9 @@
 // never on a hot path. Anything read from a file creates classes only through a ClassAllowList.
 #pragma once
 
+#include <cstdlib>
 #include <functional>
+#include <map>
 #include <optional>
 #include <span>
 #include <string>
@@ -30,6 +32,7 @@
 #include "runtime/Exception.h"
 #include "runtime/Utf.h"
 #include "runtime/Value.h"
+#include "runtime/Weak.h"
 
 namespace runtime {
 
@@ -44,6 +47,12 @@ struct IsRef<Ref<T>> : std::true_type {
     using element = T;
 };
 template <class T>
+struct IsWeak : std::false_type {};
+template <class T>
+struct IsWeak<Weak<T>> : std::true_type {
+    using element = T;
+};
+template <class T>
 struct IsOptional : std::false_type {};
 template <class T>
 struct IsOptional<std::optional<T>> : std::true_type {
@@ -54,6 +63,18 @@ struct IsVector : std::false_type {};
 template <class T, class A>
 struct IsVector<std::vector<T, A>> : std::true_type {
     using element = T;
+};
+template <class T>
+struct IsMap : std::false_type {};
+template <class K, class V, class C, class A>
+struct IsMap<std::map<K, V, C, A>> : std::true_type {
+    using key = K;
+    using element = V;
+};
+template <class K, class V, class H, class E, class A>
+struct IsMap<std::unordered_map<K, V, H, E, A>> : std::true_type {
+    using key = K;
+    using element = V;
 };
 template <class T>
 struct IsFunction : std::false_type {};
@@ -108,11 +129,34 @@ T fromValue(const Value& v) {
         else return v.template as<E>();
     } else if constexpr (std::is_pointer_v<T> && std::is_base_of_v<Object, std::remove_pointer_t<T>>) {
         return dynamic_cast<T>(v.asObject().get());
+    } else if constexpr (IsWeak<T>::value) {
+        return T(dynamic_cast<typename IsWeak<T>::element*>(v.asObject().get()));
     } else if constexpr (IsVector<T>::value) {
         T out;
         if (const Array* a = v.asArray()) {
             out.reserve(a->items.size());
             for (const Value& item : a->items) out.push_back(fromValue<typename IsVector<T>::element>(item));
+        }
+        return out;
+    } else if constexpr (IsMap<T>::value) {
+        // From a map, or from an anonymous object (its keys as strings, or as numbers for a
+        // numeric key type).
+        T out;
+        using K = typename IsMap<T>::key;
+        using E = typename IsMap<T>::element;
+        if (const Map* m = v.asMap()) {
+            for (const auto& [key, item] : m->entries()) out.insert_or_assign(fromValue<K>(key), fromValue<E>(item));
+        } else if (const DynamicObject* d = v.asAnonymous()) {
+            for (const auto& [name, item] : d->fields()) {
+                if constexpr (std::is_arithmetic_v<K>) {
+                    char* end = nullptr;
+                    const double number = std::strtod(name.c_str(), &end);
+                    if (name.empty() || *end != '\0') continue;  // not a number: no key of this map
+                    out.insert_or_assign(fromValue<K>(Value(number)), fromValue<E>(item));
+                } else {
+                    out.insert_or_assign(fromValue<K>(Value(name)), fromValue<E>(item));
+                }
+            }
         }
         return out;
     } else if constexpr (std::is_same_v<T, DynamicFunction>) {
@@ -154,11 +198,17 @@ Value toValue(const T& x) {
         return Value(x);
     } else if constexpr (std::is_pointer_v<T> && std::is_base_of_v<Object, std::remove_pointer_t<T>>) {
         return Value(x);
+    } else if constexpr (IsWeak<T>::value) {
+        return Value(x.lock());
     } else if constexpr (IsVector<T>::value) {
         std::vector<Value> items;
         items.reserve(x.size());
         for (const auto& item : x) items.push_back(toValue(item));
         return Value::array(std::move(items));
+    } else if constexpr (IsMap<T>::value) {
+        Value out = Value::map();
+        for (const auto& [key, item] : x) out.asMap()->set(toValue(key), toValue(item));
+        return out;
     } else if constexpr (std::is_same_v<T, DynamicFunction>) {
         return Value(x);
     } else if constexpr (IsFunction<T>::value) {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <map>
 
 #include "runtime/ClassInfo.h"
 #include "runtime/Value.h"
@@ -111,4 +112,57 @@ TEST(Value, AnonymousFieldsAndErrors) {
             EXPECT_EQ(e.message(), "Invalid field:x");
         }
     }
+}
+
+TEST(DynamicObject, FieldsAfterARemovalKeepTheirValuesAndOrder) {
+    runtime::DynamicObject o;
+    for (const char* name : {"a", "b", "c", "d"}) o.set(name, runtime::Value(std::string(name) + "!"));
+    EXPECT_TRUE(o.remove("b"));
+    EXPECT_FALSE(o.remove("b"));
+    EXPECT_FALSE(o.has("b"));
+    EXPECT_EQ(o.get("a"), runtime::Value("a!"));
+    EXPECT_EQ(o.get("c"), runtime::Value("c!"));
+    EXPECT_EQ(o.get("d"), runtime::Value("d!"));
+    o.set("d", 4);  // overwrites in place, at the moved position
+    o.set("b", 2);  // comes back at the end
+    std::vector<std::string> order;
+    for (const auto& [name, value] : o.fields()) order.push_back(name + "=" + value.toString());
+    EXPECT_EQ(order, (std::vector<std::string>{"a=a!", "c=c!", "d=4", "b=2"}));
+}
+
+TEST(MapValue, KeysByStringNumberOrIdentityInInsertionOrder) {
+    using runtime::Value;
+    Value map = Value::map();
+    ASSERT_TRUE(map.isMap());
+    runtime::Map& m = *map.asMap();
+    auto a = runtime::make<runtime::DynamicObject>();
+    auto b = runtime::make<runtime::DynamicObject>();
+    m.set(Value("one"), 1);
+    m.set(Value(2), "two");
+    m.set(Value(a), "a");
+    m.set(Value(b), "b");
+    EXPECT_EQ(m.get(Value(std::string("one"))), Value(1)) << "strings by their characters";
+    EXPECT_EQ(m.get(Value(2.0)), Value("two")) << "an int and the same float are one key";
+    EXPECT_EQ(m.get(Value(a)), Value("a"));
+    EXPECT_TRUE(m.get(Value(runtime::make<runtime::DynamicObject>())).isNull()) << "objects by identity";
+    m.set(Value(2.0), "deux");
+    EXPECT_EQ(m.size(), 4u);
+    EXPECT_TRUE(m.remove(Value(a)));
+    EXPECT_FALSE(m.has(Value(a)));
+    EXPECT_EQ(m.get(Value(b)), Value("b"));
+    EXPECT_EQ(map.toString(), "{one => 1, 2 => deux, {} => b}");
+    EXPECT_EQ(Value::map().toString(), "{}");
+}
+
+TEST(MapValue, MembersThatAreMapsConvertBothWays) {
+    using runtime::Value;
+    const std::map<int32_t, std::string> source{{3, "c"}, {1, "a"}};
+    const Value asValue = runtime::toValue(source);
+    ASSERT_TRUE(asValue.isMap());
+    EXPECT_EQ(asValue.toString(), "{1 => a, 3 => c}");
+    EXPECT_EQ((runtime::fromValue<std::map<int32_t, std::string>>(asValue)), source);
+    Value anonymous = Value::object();
+    anonymous.setField("7", "g");
+    anonymous.setField("x", "not a number");
+    EXPECT_EQ((runtime::fromValue<std::map<int32_t, std::string>>(anonymous)), (std::map<int32_t, std::string>{{7, "g"}}));
 }
