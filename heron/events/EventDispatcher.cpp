@@ -124,7 +124,7 @@ bool EventDispatcher::hasEventListener(const std::string& type) const {
 }
 
 bool EventDispatcher::dispatchEvent(Event& event) {
-    event.target = __targetDispatcher ? __targetDispatcher : this;
+    event.target = __targetDispatcher ? __targetDispatcher.get() : this;
     return __dispatchEvent(event);
 }
 
@@ -149,7 +149,7 @@ bool EventDispatcher::__dispatchEvent(Event& event) {
     auto found = __eventMap->find(event.type);
     if (found == __eventMap->end()) return true;
 
-    if (!event.target) event.target = __targetDispatcher ? __targetDispatcher : this;
+    if (!event.target) event.target = __targetDispatcher ? __targetDispatcher.get() : this;
     event.currentTarget = this;
     const bool capture = event.eventPhase == 1;
 

@@ -193,8 +193,8 @@ TEST_F(Dispatch, TargetsAndTheEmptyCase) {
     runtime::Object* seenTarget = nullptr;
     runtime::Object* seenCurrent = nullptr;
     forwarded->addEventListener("tick", [&](Event& e) {
-        seenTarget = e.target;
-        seenCurrent = e.currentTarget;
+        seenTarget = e.target.get();
+        seenCurrent = e.currentTarget.get();
     });
     auto event = make<Event>("tick");
     EXPECT_TRUE(forwarded->dispatchEvent(*event));
