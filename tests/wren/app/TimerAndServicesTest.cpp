@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "ShellFixture.h"
+#include "runtime/Weak.h"
 #include "wren/_internal/backend/native/NativeWindow.h"
 #include "wren/graphics/RenderContext.h"
 #include "wren/math/Rectangle.h"
@@ -125,6 +126,20 @@ TEST_F(ShellTest, DevicesConnectedBeforeTheApplicationAreRelayed) {
     wren::ui::Gamepad::__connect(41);
     EXPECT_EQ(wren::ui::Gamepad::devices.size(), 1u);
     wren::ui::Gamepad::__disconnect(41);
+}
+
+TEST_F(ShellTest, HotPluggedDevicesLeaveNothingBehind) {
+    // The application relays each device's events; once a device is gone, nothing of it stays.
+    std::vector<runtime::Weak<runtime::Object>> lists;
+    for (int i = 0; i < 20; ++i) {
+        wren::ui::Gamepad::__connect(42);
+        wren::ui::Joystick::__connect(43);
+        lists.emplace_back(wren::ui::Gamepad::devices[42]->onAxisMove);
+        lists.emplace_back(wren::ui::Joystick::devices[43]->onHatMove);
+        wren::ui::Gamepad::__disconnect(42);
+        wren::ui::Joystick::__disconnect(43);
+    }
+    for (const auto& list : lists) EXPECT_EQ(list.get(), nullptr);
 }
 
 TEST(NativeWindowFlags, FromWindowAndContextAttributes) {
