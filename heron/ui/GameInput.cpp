@@ -8,6 +8,21 @@ RUNTIME_REGISTER_CLASS(heron::ui::GameInput, "heron.ui.GameInput", heron::events
     c.staticField("numDevices", &GameInput::numDevices)
         .staticField("__deviceList", &GameInput::__deviceList)
         .staticField("__instances", &GameInput::__instances)
+        // Keyed by the gamepad object, in connection order.
+        .staticField(
+            "__devices",
+            [] {
+                runtime::Value map = runtime::Value::map();
+                for (const auto& [pad, device] : GameInput::__devices) map.asMap()->set(runtime::Value(pad), runtime::Value(device));
+                return map;
+            },
+            [](const runtime::Value& value) {
+                GameInput::__devices.clear();
+                if (const runtime::Map* map = value.asMap()) {
+                    for (const auto& [pad, device] : map->entries())
+                        GameInput::__devices.emplace_back(pad.as<wren::ui::Gamepad>(), device.as<heron::ui::GameInputDevice>());
+                }
+            })
         .staticMethod("getDeviceAt", &GameInput::getDeviceAt)
         .staticMethod("__getDevice", &GameInput::__getDevice)
         .staticMethod("__onGamepadConnect", &GameInput::__onGamepadConnect)

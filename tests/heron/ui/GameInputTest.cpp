@@ -133,3 +133,53 @@ TEST_F(GameInputTest, RegistryAndHandlersByName) {
     call("__onGamepadDisconnect", {padValue});
     EXPECT_EQ(GameInput::numDevices, before);
 }
+
+TEST_F(GameInputTest, DeviceMapsAndControlsByName) {
+    auto gamepad = pad(72);
+    GameInput::__onGamepadConnect(gamepad);
+    auto device = GameInput::__getDevice(gamepad);
+    const runtime::Value cls(runtime::ClassInfo::forName("heron.ui.GameInput"));
+    {
+        const runtime::Value devices = cls.field("__devices");
+        ASSERT_TRUE(devices.isMap());
+        EXPECT_EQ(devices.asMap()->get(runtime::Value(gamepad)), runtime::Value(device));
+
+        // Written back without this pad, the registry forgets it; written again, it is there.
+        runtime::Value without = runtime::Value::map();
+        for (const auto& [key, value] : devices.asMap()->entries()) {
+            if (key != runtime::Value(gamepad)) without.asMap()->set(key, value);
+        }
+        cls.setField("__devices", without);
+        EXPECT_FALSE(cls.field("__devices").asMap()->has(runtime::Value(gamepad)));
+        cls.setField("__devices", devices);
+        EXPECT_EQ(GameInput::__getDevice(gamepad), device);
+
+        const runtime::Value axes = runtime::Value(device).field("__axis");
+        ASSERT_TRUE(axes.isMap());
+        EXPECT_EQ(axes.asMap()->get(runtime::Value(2)), runtime::Value(device->getControlAt(2)));
+        EXPECT_EQ(runtime::Value(device).field("__button").asMap()->get(runtime::Value(4)),
+                  runtime::Value(device->getControlAt(6 + 4)));
+    }
+
+    // A control kept after its device is gone reads no device (run under ASan).
+    auto control = device->getControlAt(0);
+    ASSERT_EQ(control->device.get(), device.get());
+    GameInput::__onGamepadDisconnect(gamepad);
+    device = nullptr;
+    EXPECT_EQ(control->device.get(), nullptr);
+    EXPECT_TRUE(runtime::Value(control).field("device").isNull());
+}
+
+TEST(InputDeviceStatics, ReachedByName) {
+    const runtime::Value touch(runtime::ClassInfo::forName("wren.ui.Touch"));
+    for (const char* name : {"onCancel", "onEnd", "onMove", "onStart"}) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(touch.field(name).isNull());
+    }
+    wren::ui::Gamepad::__connect(73);
+    const runtime::Value pads = runtime::Value(runtime::ClassInfo::forName("wren.ui.Gamepad")).field("devices");
+    ASSERT_TRUE(pads.isMap());
+    EXPECT_EQ(pads.asMap()->get(runtime::Value(73)), runtime::Value(wren::ui::Gamepad::devices[73]));
+    wren::ui::Gamepad::__disconnect(73);
+    EXPECT_TRUE(runtime::Value(runtime::ClassInfo::forName("wren.ui.Joystick")).field("devices").isMap());
+}
