@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "Eventually.h"
 #include "runtime/ClassInfo.h"
 #include "runtime/Exception.h"
 #include "wren/system/ThreadPool.h"
@@ -36,11 +37,7 @@ struct Reports {
 
 // Updates the pool until `done` holds; worker threads finish in their own time.
 void pumpUntil(ThreadPool& pool, const std::function<bool()>& done) {
-    for (int i = 0; i < 20000 && !done(); ++i) {
-        pool.__update(16);
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-    ASSERT_TRUE(done());
+    ASSERT_TRUE(testsupport::eventually(done, [&] { pool.__update(16); }));
 }
 
 // Sends the state as the job's result in its first call.
