@@ -281,17 +281,32 @@ TEST(ThreadPool, AMessageWithoutAnEventDoesNotStopTheJob) {
     EXPECT_FALSE(countersReset.load());
 }
 
+namespace {
+// Marks the end of the thread that last set it: thread-local objects are destroyed as their thread
+// ends, before a join of it returns.
+struct ThreadEndFlag {
+    std::atomic<bool>* ended = nullptr;
+    ~ThreadEndFlag() {
+        if (ended) ended->store(true);
+    }
+};
+thread_local ThreadEndFlag threadEndFlag;
+}  // namespace
+
 TEST(ThreadPool, DroppedWhileWorking) {
-    // The worker takes the exit between two work calls; the pool waits for it and goes.
+    // The worker takes the exit between two work calls and the pool waits for it: once the pool is
+    // gone, so is the worker thread, and no call can follow.
     std::atomic<int32_t> calls{0};
+    std::atomic<bool> workerEnded{false};
     {
         auto pool = runtime::make<ThreadPool>(0, 1);
-        pool->run([&](const Value&, WorkOutput*) { ++calls; });
+        pool->run([&](const Value&, WorkOutput*) {
+            threadEndFlag.ended = &workerEnded;
+            ++calls;
+        });
         thread_pool_test::pumpUntil(*pool, [&] { return calls.load() > 2; });
     }
-    const int32_t after = calls.load();
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    EXPECT_EQ(calls.load(), after);
+    EXPECT_TRUE(workerEnded.load());
 }
 
 TEST(ThreadPool, ReachedByName) {
