@@ -38,7 +38,7 @@ int32_t SampleDataEvent::getBufferSize() const {
 }
 
 void SampleDataEvent::getSamples(utils::ByteArray& output) {
-    const uint32_t length = data->get_length();
+    const int32_t length = data->get_length();
     data->position = 0;
     output.position = 0;
     while (data->position < length) {

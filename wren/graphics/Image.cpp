@@ -116,6 +116,14 @@ Ref<Image> Image::fromFile(const std::optional<std::string>& path) {
     return image->__fromFile(*path) ? image : nullptr;
 }
 
+Ref<app::Future> Image::loadFromFile(const std::optional<std::string>& path) {
+    if (!path) return app::Future::withValue(Value());
+    return utils::Bytes::loadFromFile(path)->then([](const Value& bytes) {
+        auto image = fromBytes(bytes.as<utils::Bytes>());
+        return image ? app::Future::withValue(Value(image)) : app::Future::withError(Value(std::string()));
+    });
+}
+
 Ref<app::Future> Image::loadFromBytes(const Ref<utils::Bytes>& bytes) {
     if (!bytes) return app::Future::withValue(Value());
     // Reference counts are not atomic: the worker gets plain bytes and makes its own objects.
@@ -384,6 +392,7 @@ RUNTIME_REGISTER_CLASS(Image, "wren.graphics.Image", runtime::Object) {
         });
     c.staticMethod("fromBytes", [](Args a) { return Value(Image::fromBytes(arg<Ref<utils::Bytes>>(a, 0))); })
         .staticMethod("loadFromBytes", [](Args a) { return Value(Image::loadFromBytes(arg<Ref<utils::Bytes>>(a, 0))); })
+        .staticMethod("loadFromFile", [](Args a) { return Value(Image::loadFromFile(arg<std::optional<std::string>>(a, 0))); })
         .staticMethod("fromFile", [](Args a) {
             const Value path = a.empty() ? Value() : a[0];
             return Value(Image::fromFile(path.isString() ? std::optional<std::string>(path.asString()) : std::nullopt));

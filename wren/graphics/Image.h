@@ -47,6 +47,9 @@ public:
     // A future of the decoded image (null when the bytes do not decode), decoded on a worker
     // thread from a copy of the bytes taken now, so the caller's buffer is never shared with it.
     [[nodiscard]] static runtime::Ref<app::Future> loadFromBytes(const runtime::Ref<utils::Bytes>& bytes);
+    // Completes with the image (null for a null path); fails with "" when the bytes do not
+    // decode, or with the load's own error when they cannot be fetched.
+    [[nodiscard]] static runtime::Ref<app::Future> loadFromFile(const std::optional<std::string>& path);
 
     [[nodiscard]] runtime::Ref<utils::UInt8Array> get_data() const;
     [[nodiscard]] int32_t get_format() const;

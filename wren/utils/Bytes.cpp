@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "wren/_internal/backend/native/NativeCFFI.h"
+#include "wren/_internal/backend/native/PathLoader.h"
 #include "wren/_internal/format/Deflate.h"
 #include "wren/_internal/format/GZip.h"
 #include "wren/_internal/format/LZMA.h"
@@ -24,6 +25,9 @@ RUNTIME_REGISTER_CLASS(Bytes, "wren.utils.Bytes", runtime::Object) {
         const runtime::EnumValue* e = algorithm.asEnum();
         if (!e || e->type != &compressionAlgorithmEnum()) return runtime::Value();
         return runtime::Value(Bytes::decompress(runtime::arg<Ref<Bytes>>(a, 0), static_cast<CompressionAlgorithm>(e->index)));
+    });
+    c.staticMethod("loadFromFile", [](runtime::Args a) {
+        return runtime::Value(Bytes::loadFromFile(runtime::arg<std::optional<std::string>>(a, 0)));
     });
     c.staticMethod("ofString", [](runtime::Args a) { return runtime::Value(Bytes::ofString(runtime::arg<std::string>(a, 0))); });
     c.constructor([](runtime::Args a) { return Bytes::_new(runtime::arg<int32_t>(a, 0), runtime::arg<Ref<BytesData>>(a, 1)); });
@@ -71,6 +75,10 @@ void Bytes::blockAssign(std::vector<uint8_t> bytes) {
     if (bytes.size() > static_cast<size_t>(INT32_MAX)) throw OutsideBounds();
     length = static_cast<int32_t>(bytes.size());
     b = runtime::make<BytesData>(std::move(bytes));
+}
+
+Ref<app::Future> Bytes::loadFromFile(const std::optional<std::string>& path) {
+    return _internal::backend::native::PathLoader::loadBytes(path);
 }
 
 Ref<Bytes> Bytes::fromFile(const std::string& path) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +15,10 @@
 #include "runtime/NativeEntry.h"
 #include "runtime/Ref.h"
 #include "wren/utils/CompressionAlgorithm.h"
+
+namespace wren::app {
+class Future;
+}
 
 namespace wren::utils {
 
@@ -60,6 +65,9 @@ class Bytes : public runtime::Object, public runtime::native::ByteBlock {
     [[nodiscard]] static runtime::Ref<Bytes> ofString(std::string_view s);
     // The whole file read through the native library; null when it is missing, unreadable or empty.
     [[nodiscard]] static runtime::Ref<Bytes> fromFile(const std::string& path);
+    // A future of the bytes at a path or address, read or transferred in the background; it
+    // fails with the load's error (a null path fails at once).
+    [[nodiscard]] static runtime::Ref<app::Future> loadFromFile(const std::optional<std::string>& path);
     // The decompressed bytes in a new buffer; null for an unknown algorithm or data that does not
     // decompress.
     [[nodiscard]] static runtime::Ref<Bytes> decompress(const runtime::Ref<Bytes>& bytes, CompressionAlgorithm algorithm);

@@ -14,13 +14,13 @@ namespace {
 
 int16_t shortAt(const ByteArray& bytes, size_t i) {
     int16_t v;
-    std::memcpy(&v, bytes.__data.data() + 2 * i, 2);  // little-endian host, little-endian stream
+    std::memcpy(&v, bytes.b->data.data() + 2 * i, 2);  // little-endian host, little-endian stream
     return v;
 }
 
 TEST(SampleData, NewEventIsEmptyLittleEndian) {
     SampleDataEvent event("sampleData");
-    EXPECT_EQ(event.data->get_length(), 0u);
+    EXPECT_EQ(event.data->get_length(), 0);
     EXPECT_EQ(event.data->__endian, ByteArray::LITTLE_ENDIAN_ORDER);
     EXPECT_EQ(event.position, 0);
     EXPECT_EQ(event.getBufferSize(), 0);
@@ -60,11 +60,11 @@ TEST(SampleData, ConvertsFramesToClampedShorts) {
     // Full scale clamps to 32767 instead of wrapping to -32768.
     const int16_t expected[] = {32767, -32768, 32767, -16384, 32767, -32768};
     for (size_t i = 0; i < 6; ++i) EXPECT_EQ(shortAt(output, i), expected[i]) << i;
-    EXPECT_EQ(output.position, 12u);
+    EXPECT_EQ(output.position, 12);
     EXPECT_EQ(event.leftChannel, 32767);
     EXPECT_EQ(event.rightChannel, -32768);
-    EXPECT_EQ(event.data->position, 0u);
-    EXPECT_EQ(event.data->get_length(), 24u);
+    EXPECT_EQ(event.data->position, 0);
+    EXPECT_EQ(event.data->get_length(), 24);
 }
 
 TEST(SampleData, RaggedBufferRaisesEndOfFileAfterWritingWhatItCould) {
@@ -74,7 +74,7 @@ TEST(SampleData, RaggedBufferRaisesEndOfFileAfterWritingWhatItCould) {
     event.data->writeFloat(0.25f);
     ByteArray output;
     EXPECT_THROW(event.getSamples(output), heron::errors::EOFError);
-    EXPECT_EQ(output.get_length(), 6u);
+    EXPECT_EQ(output.get_length(), 6);
     EXPECT_EQ(shortAt(output, 2), 8192);
 }
 

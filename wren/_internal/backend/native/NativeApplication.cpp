@@ -10,6 +10,7 @@
 #include "wren/app/Application.h"
 #include "wren/graphics/RenderContext.h"
 #include "wren/graphics/opengl/GL.h"
+#include "wren/media/AudioManager.h"
 #include "wren/system/Clipboard.h"
 #include "wren/system/System.h"
 #include "wren/system/Timer.h"
@@ -101,6 +102,8 @@ NativeApplication::NativeApplication(app::Application* parent)
       windowEventInfo(runtime::make<WindowEventInfo>()),
       parent(parent) {
     N::__init();
+    // The audio device is open before the native application exists.
+    media::AudioManager::init();
     handle = N::wren_application_create();
 }
 
@@ -127,7 +130,10 @@ int32_t NativeApplication::exec() {
     return code;
 }
 
-void NativeApplication::exit() { N::wren_application_quit(handle); }
+int32_t NativeApplication::exit() {
+    media::AudioManager::shutdown();
+    return N::wren_application_quit(handle);
+}
 
 void NativeApplication::updateTimer() {
     auto& timers = system::Timer::runningTimers;
@@ -393,10 +399,12 @@ void NativeApplication::handleWindowEvent() {
         case T::Activate:
             advanceTimer();
             window->onActivate->dispatch();
+            media::AudioManager::resume();
             break;
         case T::Close: window->close(); break;
         case T::Deactivate:
             window->onDeactivate->dispatch();
+            media::AudioManager::suspend();
             pauseTimer = system::System::getTimer();
             break;
         case T::Enter: window->onEnter->dispatch(); break;

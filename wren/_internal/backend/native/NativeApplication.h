@@ -43,8 +43,8 @@ class NativeApplication : public runtime::Object {
     // Registers the handlers in their fixed order, runs the native loop, then dispatches the
     // application's onExit with the loop's exit code and returns it.
     int32_t exec();
-    // Shuts audio down and asks the native loop to end.
-    void exit();
+    // Shuts audio down and asks the native loop to end; the native answer.
+    int32_t exit();
 
     void updateTimer();
     void advanceTimer();

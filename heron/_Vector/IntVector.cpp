@@ -1,0 +1,51 @@
+#include "heron/_Vector/IntVector.h"
+
+#include <string>
+#include <utility>
+
+#include "heron/errors/RangeError.h"
+
+namespace heron::_Vector {
+
+IntVector::IntVector(int32_t length, bool fixed, std::vector<int32_t> array) : fixed(fixed), __array(std::move(array)) {
+    if (length > 0) __array.resize(static_cast<size_t>(length), 0);
+}
+
+int32_t IntVector::push(int32_t value) {
+    if (!fixed) __array.push_back(value);
+    return get_length();
+}
+
+int32_t IntVector::set_length(int32_t value) {
+    if (fixed) return get_length();
+    if (value < 0) throw errors::RangeError(std::string("Vector length cannot be negative"));
+    if (value == 0) {
+        std::vector<int32_t>().swap(__array);
+    } else {
+        __array.resize(static_cast<size_t>(value), 0);
+    }
+    return get_length();
+}
+
+}  // namespace heron::_Vector
+
+RUNTIME_REGISTER_CLASS(heron::_Vector::IntVector, "heron._Vector.IntVector", runtime::Object) {
+    using heron::_Vector::IntVector;
+    using runtime::Args;
+    using runtime::Value;
+    c.field("fixed", &IntVector::fixed)
+        .field("length", [](IntVector& v) { return Value(v.get_length()); },
+               [](IntVector& v, const Value& n) { v.set_length(n.toInt32()); })
+        .field("__array", &IntVector::__array)
+        .field("__tempIndex", &IntVector::__tempIndex);
+    c.property("length", &IntVector::get_length, &IntVector::set_length);
+    c.method("get", &IntVector::get)
+        .method("push", &IntVector::push)
+        .method("get_length", &IntVector::get_length)
+        .method("set_length", &IntVector::set_length)
+        .method("toJSON", [](IntVector& v, Args) { return runtime::toValue(v.__array); });
+    c.constructor([](Args a) {
+        return runtime::make<IntVector>(runtime::argOr<int32_t>(a, 0, 0), runtime::argOr(a, 1, false),
+                                        runtime::arg<std::vector<int32_t>>(a, 2));
+    });
+}

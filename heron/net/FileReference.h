@@ -1,0 +1,30 @@
+// The descriptive record of a file: name, size, type, extension, dates and path. Nothing more:
+// no browsing, loading or saving. heron::filesystem::File fills it from a path.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "heron/events/EventDispatcher.h"
+#include "runtime/ClassInfo.h"
+#include "runtime/Date.h"
+
+namespace heron::net {
+
+class FileReference : public events::EventDispatcher {
+    RUNTIME_CLASS(FileReference);
+
+    FileReference();
+
+    [[nodiscard]] const std::optional<std::string>& get_extension() const { return extension; }
+
+    runtime::Ref<runtime::Date> creationDate;
+    runtime::Ref<runtime::Date> modificationDate;
+    std::optional<std::string> name;
+    double size = 0;
+    std::optional<std::string> type;
+    std::optional<std::string> extension;
+    std::optional<std::string> __path;
+};
+
+}  // namespace heron::net

@@ -1,0 +1,179 @@
+#include "heron/net/SharedObject.h"
+
+#include <array>
+#include <string_view>
+#include <vector>
+
+#include "heron/errors/ArgumentError.h"
+#include "heron/errors/ErrorMessages.h"
+#include "runtime/FileSystem.h"
+#include "wren/system/System.h"
+#include "wren/utils/Serializer.h"
+
+namespace heron::net {
+
+namespace {
+namespace sharedobject_detail {
+
+void replaceAll(std::string& text, std::string_view from, std::string_view to) {
+    std::string out;
+    size_t start = 0;
+    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, start)) {
+        out.append(text, start, at - start);
+        out.append(to);
+        start = at + from.size();
+    }
+    if (start == 0) return;
+    out.append(text, start, std::string::npos);
+    text = std::move(out);
+}
+
+std::vector<std::string> split(const std::string& text, char separator) {
+    std::vector<std::string> pieces;
+    size_t start = 0;
+    for (size_t at = text.find(separator); at != std::string::npos; at = text.find(separator, start)) {
+        pieces.push_back(text.substr(start, at - start));
+        start = at + 1;
+    }
+    pieces.push_back(text.substr(start));
+    return pieces;
+}
+
+// A save path is made only of the caller's own steps: none may climb out of the storage folder.
+void checkSteps(const std::string& part) {
+    std::string steps = part;
+    replaceAll(steps, "\\", "/");
+    for (const std::string& step : split(steps, '/')) {
+        if (step == ".." || step.find('\0') != std::string::npos) {
+            const auto& known = errors::messages::invalidParameter;
+            throw errors::ArgumentError(std::string(known.text));
+        }
+    }
+}
+
+}  // namespace sharedobject_detail
+}  // namespace
+
+SharedObject::SharedObject(runtime::EmptyInit) {}
+
+SharedObject::SharedObject() { __construct(); }
+
+void SharedObject::__construct() {
+    client = this;
+    __clientHeld = nullptr;
+    objectEncoding = defaultObjectEncoding;
+}
+
+std::string SharedObject::__getPath(const std::optional<std::string>& localPath, const std::optional<std::string>& name) {
+    using namespace sharedobject_detail;
+    const std::string local = localPath.value_or("null");
+    std::string file = name.value_or("null");
+    checkSteps(local);
+    checkSteps(file);
+    const std::string storage = wren::system::System::get_applicationStorageDirectory().value_or("");
+    // Without a storage folder the path would start at the file-system root.
+    if (storage.empty()) throw runtime::Exception("No storage folder for saved data");
+    const std::string folder = storage + "/" + local + "/";
+    replaceAll(file, "//", "/");
+    replaceAll(file, "//", "/");
+    if (!file.empty() && file.front() == '/') file.erase(0, 1);
+    if (!file.empty() && file.back() == '/') file.pop_back();
+    if (file.find('/') != std::string::npos) {
+        const std::vector<std::string> pieces = split(file, '/');
+        file.clear();
+        for (size_t i = 0; i + 1 < pieces.size(); ++i) file += "#" + pieces[i] + "/";
+        file += pieces.back();
+    }
+    return folder + file + ".sol";
+}
+
+void SharedObject::__mkdir(const std::string& directory) {
+    std::string path = directory;
+    sharedobject_detail::replaceAll(path, "\\", "/");
+    std::string running = !path.empty() && path.front() == '/' ? "/" : "";
+    const std::vector<std::string> pieces = sharedobject_detail::split(path, '/');
+    // Folders are made from explicit steps only: no drive change, no climbing.
+    if (!pieces.empty() && pieces.front().find(':') != std::string::npos) {
+        throw runtime::Exception("Could not create directory:" + directory);
+    }
+    for (const std::string& piece : pieces) {
+        if (piece.empty() || piece == ".") continue;
+        if (piece == "..") throw runtime::Exception("Could not create directory:" + directory);
+        if (!running.empty() && running != "/") running += "/";
+        running += piece;
+        if (!runtime::fs::exists(running) && !runtime::fs::createDirectory(running)) {
+            throw runtime::Exception("Could not create directory:" + running);
+        }
+    }
+}
+
+const runtime::ClassInfo* SharedObject::__resolveClass(const std::optional<std::string>& name) {
+    if (!name) return nullptr;
+    static constexpr std::array<std::string_view, 5> kLegacyPrefixes = {"classic.", "native.", "player.", "heron._v2.",
+                                                                        "heron._legacy."};
+    std::string resolved = *name;
+    for (std::string_view prefix : kLegacyPrefixes) {
+        if (resolved.starts_with(prefix)) sharedobject_detail::replaceAll(resolved, prefix, "heron.");
+    }
+    return runtime::ClassInfo::forName(resolved);
+}
+
+void SharedObject::clear() {
+    data = runtime::Value::object();
+    try {
+        const std::string path = __getPath(__localPath, __name);
+        if (runtime::fs::exists(path)) runtime::fs::deleteFile(path);
+    } catch (...) {
+        // Clearing never fails: the data is empty whatever became of the file.
+    }
+}
+
+runtime::Value SharedObject::flush(std::optional<int32_t>) {
+    if (data.isNull() || data.fieldNames().empty()) return 0;
+    const std::string text = wren::utils::Serializer::run(data);
+    try {
+        const std::string path = __getPath(__localPath, __name);
+        const size_t slash = path.find_last_of("/\\");
+        const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash);
+        if (!folder.empty() && !runtime::fs::exists(folder)) __mkdir(folder);
+        runtime::fs::writeFileAtomic(path, text);
+    } catch (...) {
+        return 1;
+    }
+    return 0;
+}
+
+struct SharedObjectAccess {
+    static runtime::Value client(SharedObject& o) { return runtime::Value(o.client); }
+    static void setClient(SharedObject& o, const runtime::Value& v) {
+        runtime::Object* object = v.asObject().get();
+        o.__clientHeld = object == &o ? nullptr : v.asObject();
+        o.client = object;
+    }
+};
+
+}  // namespace heron::net
+
+RUNTIME_REGISTER_CLASS(heron::net::SharedObject, "heron.net.SharedObject", heron::events::EventDispatcher) {
+    using heron::net::SharedObject;
+    using heron::net::SharedObjectAccess;
+    c.field("client", &SharedObjectAccess::client, &SharedObjectAccess::setClient)
+        .field("data", &SharedObject::data)
+        .field("objectEncoding", &SharedObject::objectEncoding)
+        .field("__localPath", &SharedObject::__localPath)
+        .field("__name", &SharedObject::__name);
+    c.method("clear", &SharedObject::clear);
+    c.method("flush", [](SharedObject& o, runtime::Args a) { return o.flush(runtime::arg<std::optional<int32_t>>(a, 0)); });
+    c.staticMethod("__mkdir", [](runtime::Args a) {
+        SharedObject::__mkdir(runtime::arg<std::string>(a, 0));
+        return runtime::Value();
+    });
+    c.staticMethod("__getPath", [](runtime::Args a) {
+        return runtime::Value(SharedObject::__getPath(runtime::arg<std::optional<std::string>>(a, 0),
+                                                      runtime::arg<std::optional<std::string>>(a, 1)));
+    });
+    c.staticMethod("__resolveClass", [](runtime::Args a) {
+        return runtime::Value(SharedObject::__resolveClass(runtime::arg<std::optional<std::string>>(a, 0)));
+    });
+    c.staticField("defaultObjectEncoding", &SharedObject::defaultObjectEncoding);
+}

@@ -1,0 +1,45 @@
+#include "heron/utils/_ByteArray/ByteArray_Impl_.h"
+
+#include <string>
+
+#include "heron/errors/RangeError.h"
+
+namespace heron::utils::_ByteArray {
+
+runtime::Ref<ByteArrayData> ByteArray_Impl_::fromBytes(const runtime::Ref<wren::utils::Bytes>& bytes) {
+    if (!bytes) return nullptr;
+    if (auto array = runtime::cast<ByteArrayData>(bytes)) return array;
+    return ByteArrayData::fromBytes(bytes);
+}
+
+int32_t ByteArray_Impl_::set_length(ByteArrayData& array, int32_t value) {
+    if (value < 0) throw errors::RangeError(std::string("Byte array length or position out of range"));
+    array.__resize(value);
+    if (value < array.position) array.position = value;
+    array.length = value;
+    return value;
+}
+
+}  // namespace heron::utils::_ByteArray
+
+RUNTIME_REGISTER_CLASS(heron::utils::_ByteArray::ByteArray_Impl_, "heron.utils._ByteArray.ByteArray_Impl_",
+                       runtime::Object) {
+    using heron::utils::ByteArrayData;
+    using heron::utils::_ByteArray::ByteArray_Impl_;
+    using runtime::Args;
+    using runtime::Ref;
+    const auto bytesArg = [](Args a) { return runtime::arg<Ref<wren::utils::Bytes>>(a, 0); };
+    c.staticMethod("fromBytes", [bytesArg](Args a) { return runtime::Value(ByteArray_Impl_::fromBytes(bytesArg(a))); });
+    c.staticMethod("fromWrenBytes", [bytesArg](Args a) { return runtime::Value(ByteArray_Impl_::fromWrenBytes(bytesArg(a))); });
+    // The same object seen as bytes; null for anything that is no byte array.
+    const auto asBytes = [](Args a) { return runtime::Value(runtime::arg<Ref<ByteArrayData>>(a, 0)); };
+    c.staticMethod("toBytes", asBytes);
+    c.staticMethod("toArrayBuffer", asBytes);
+    c.staticMethod("get_length", [](Args a) { return runtime::Value(ByteArray_Impl_::get_length(runtime::arg<Ref<ByteArrayData>>(a, 0).get())); });
+    c.staticMethod("set_length", [](Args a) {
+        auto array = runtime::arg<Ref<ByteArrayData>>(a, 0);
+        const int32_t value = runtime::arg<int32_t>(a, 1);
+        if (array) ByteArray_Impl_::set_length(*array, value);
+        return runtime::Value(value);
+    });
+}

@@ -1,0 +1,44 @@
+// The file-system services the runtime offers every layer: existence and statistics of a path,
+// folders, deletion, the working directory, environment variables, and the two operations that
+// keep saved files whole: an atomic replace and moving an unreadable file aside.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace runtime::fs {
+
+[[nodiscard]] bool exists(const std::string& path);
+[[nodiscard]] bool isDirectory(const std::string& path);
+
+struct Stat {
+    double ctime = 0;  // milliseconds since 1970, last status change
+    double mtime = 0;  // milliseconds since 1970, last modification
+    double size = 0;   // bytes
+};
+// Nothing when the path does not exist.
+[[nodiscard]] std::optional<Stat> stat(const std::string& path);
+
+// Creates the folder and any missing parents; false when that fails.
+bool createDirectory(const std::string& path);
+// Deletes a file (never a folder); false when that fails.
+bool deleteFile(const std::string& path);
+
+[[nodiscard]] std::string getCwd();
+[[nodiscard]] std::optional<std::string> getEnv(const std::string& name);
+
+// The whole file; nothing when it cannot be read.
+[[nodiscard]] std::optional<std::string> readFile(const std::string& path);
+
+// Replaces the file's contents so that a crash at any moment leaves either the old file or the
+// new one: the text goes to a new file in the same folder, which is synced and then renamed over
+// the old one, and the folder is synced. Throws runtime::Exception with the failing step.
+void writeFileAtomic(const std::string& path, const std::string& text);
+
+// Renames the file to "<path>.unreadable", numbered "-2", "-3", ... when such a file is
+// already there, and returns the new name; nothing when the file could not be moved. A file
+// that cannot be read is kept this way, never deleted.
+std::optional<std::string> moveAside(const std::string& path);
+
+}  // namespace runtime::fs

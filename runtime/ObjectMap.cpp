@@ -1,0 +1,44 @@
+#include "runtime/ObjectMap.h"
+
+#include <functional>
+#include <string_view>
+
+namespace runtime {
+
+size_t ObjectMap::KeyHash::operator()(const Value& key) const noexcept {
+    if (key.isObject()) return std::hash<const Object*>()(key.asObject().get());
+    if (key.isString()) return std::hash<std::string_view>()(key.asString());
+    // An int and a float of the same value are one key.
+    if (key.isNumber()) return std::hash<double>()(key.toFloat() == 0 ? 0.0 : key.toFloat());
+    return static_cast<size_t>(key.type());
+}
+
+bool ObjectMap::KeyEqual::operator()(const Value& a, const Value& b) const noexcept {
+    if (a.isObject() || b.isObject()) return a.asObject() == b.asObject();
+    return a == b;
+}
+
+void ObjectMap::set(const Value& key, Value value) {
+    auto [it, inserted] = __index.try_emplace(key, __entries.size());
+    if (inserted) __entries.emplace_back(key, std::move(value));
+    else __entries[it->second].second = std::move(value);
+}
+
+Value ObjectMap::get(const Value& key) const {
+    auto it = __index.find(key);
+    return it == __index.end() ? Value() : __entries[it->second].second;
+}
+
+bool ObjectMap::remove(const Value& key) {
+    auto it = __index.find(key);
+    if (it == __index.end()) return false;
+    const size_t at = it->second;
+    __index.erase(it);
+    __entries.erase(__entries.begin() + static_cast<std::ptrdiff_t>(at));
+    for (auto& [k, slot] : __index) {
+        if (slot > at) --slot;
+    }
+    return true;
+}
+
+}  // namespace runtime

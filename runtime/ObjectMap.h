@@ -1,0 +1,36 @@
+// A map keyed by object identity, in insertion order. A key that is no reference (a number, a
+// string) is matched by the runtime's equality instead.
+#pragma once
+
+#include <cstddef>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "runtime/Value.h"
+
+namespace runtime {
+
+class ObjectMap : public Object {
+public:
+    void set(const Value& key, Value value);
+    // Null when absent.
+    [[nodiscard]] Value get(const Value& key) const;
+    [[nodiscard]] bool exists(const Value& key) const { return __index.count(key) != 0; }
+    bool remove(const Value& key);
+    [[nodiscard]] size_t size() const { return __entries.size(); }
+    [[nodiscard]] const std::vector<std::pair<Value, Value>>& entries() const { return __entries; }
+
+private:
+    struct KeyHash {
+        size_t operator()(const Value& key) const noexcept;
+    };
+    struct KeyEqual {
+        bool operator()(const Value& a, const Value& b) const noexcept;
+    };
+
+    std::vector<std::pair<Value, Value>> __entries;
+    std::unordered_map<Value, size_t, KeyHash, KeyEqual> __index;
+};
+
+}  // namespace runtime

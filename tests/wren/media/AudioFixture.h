@@ -1,0 +1,88 @@
+// An application whose construction opened the audio device, as at start-up, with helpers to
+// stand in for native entries, to run the due timers of an update and to make sound buffers.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "runtime/Ref.h"
+#include "runtime/Value.h"
+#include "wren/_internal/backend/native/NativeApplication.h"
+#include "wren/_internal/backend/native/NativeCFFI.h"
+#include "wren/app/Application.h"
+#include "wren/app/Future.h"
+#include "wren/media/AudioBuffer.h"
+#include "wren/media/AudioManager.h"
+#include "wren/system/Timer.h"
+#include "wren/utils/Bytes.h"
+
+namespace audio_test {
+
+using wren::_internal::backend::native::NativeCFFI;
+
+inline runtime::Ref<wren::utils::Bytes> bytesOf(const std::vector<uint8_t>& data) {
+    auto bytes = wren::utils::Bytes::alloc(static_cast<int32_t>(data.size()));
+    if (!data.empty()) std::memcpy(bytes->getData(), data.data(), data.size());
+    return bytes;
+}
+
+class AudioTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        NativeCFFI::__init();
+        // Whatever an earlier test left open goes, so that this application opens its own device.
+        wren::media::AudioManager::shutdown();
+        app = runtime::make<wren::app::Application>();
+    }
+    void TearDown() override {
+        for (auto& [name, fn] : savedSlots) NativeCFFI::__setSlot(name, fn);
+        app = nullptr;
+        wren::media::AudioManager::shutdown();
+    }
+
+    // Puts `fn` in the slot `name` for this test; `real` receives what the slot held.
+    template <class F>
+    void replaceSlot(const char* name, F fn, F* real = nullptr) {
+        auto held = NativeCFFI::__getSlot(name);
+        if (!savedSlots.count(name)) savedSlots[name] = held;
+        if (real) *real = reinterpret_cast<F>(held);
+        NativeCFFI::__setSlot(name, reinterpret_cast<runtime::native::AnyFunction>(fn));
+    }
+
+    // One update's timer pass with every running timer due, whatever the clock says.
+    void fireTimers() {
+        for (auto& t : wren::system::Timer::runningTimers)
+            if (t) t->nextFireTime = -1e300;
+        app->__backend->updateTimer();
+    }
+
+    // Runs application updates until the future settles (a bound only keeps a fault from hanging).
+    bool settle(const runtime::Ref<wren::app::Future>& future) {
+        for (int i = 0; i < 2000 && !future->isComplete && !future->isError; ++i) {
+            app->onUpdate->dispatch(16);
+            if (!future->isComplete && !future->isError) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return future->isComplete || future->isError;
+    }
+
+    runtime::Ref<wren::app::Application> app;
+    std::map<std::string, runtime::native::AnyFunction> savedSlots;
+};
+
+// Polls `done` for up to ten seconds of wall time.
+template <class F>
+bool eventually(F done) {
+    for (int i = 0; i < 1000; ++i) {
+        if (done()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return done();
+}
+
+}  // namespace audio_test

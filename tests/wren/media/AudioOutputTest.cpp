@@ -1,0 +1,136 @@
+// Sounds played through audio sources reach OpenAL's output: the wave-file driver writes the mix
+// to a file that the test measures. OpenAL reads its configuration once per process, so each
+// sound plays in a child process of its own.
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "AudioFixture.h"
+#include "SoundFixtures.h"
+#include "native/audio/AudioDecoder.h"
+#include "native/vorbis/VorbisStream.h"
+#include "wren/media/AudioSource.h"
+
+extern char** environ;
+
+using audio_test::bytesOf;
+using runtime::Value;
+using wren::media::AudioBuffer;
+using wren::media::AudioSource;
+
+namespace audio_output_test {
+
+constexpr int kPlayMs = 1000;
+
+// Plays one second of a 440 Hz tone, whole (wav) or streamed (ogg), until the source completes.
+void playInChild(const std::string& kind) {
+    wren::_internal::backend::native::NativeCFFI::__init();
+    wren::media::AudioManager::shutdown();
+    auto app = runtime::make<wren::app::Application>();
+    runtime::Ref<AudioBuffer> buffer;
+    if (kind == "wav") {
+        buffer = AudioBuffer::fromBytes(bytesOf(testsupport::makeWave(1, 16, 22050, 22050 * kPlayMs / 1000)));
+    } else {
+        auto stream = native::vorbis::VorbisStream::openBytes(testsupport::makeVorbis(2, 44100, 44100 * kPlayMs / 1000));
+        ASSERT_TRUE(stream);
+        buffer = runtime::make<AudioBuffer>();
+        buffer->channels = 2;
+        buffer->bitsPerSample = 16;
+        buffer->sampleRate = 44100;
+        buffer->__srcVorbisFile = runtime::make<wren::media::vorbis::VorbisFile>(Value(stream));
+    }
+    ASSERT_TRUE(buffer);
+    auto source = runtime::make<AudioSource>(buffer);
+    bool done = false;
+    source->onComplete->add([&] { done = true; });
+    source->play();
+    ASSERT_TRUE(audio_test::eventually([&] {
+        app->__backend->updateTimer();
+        return done;
+    }));
+    source = nullptr;
+    app->__backend->exit();  // closes the device, which finishes the file
+}
+
+struct Output {
+    int32_t rate = 0;
+    std::vector<int16_t> left;  // first channel
+};
+
+Output playAndRecord(const std::string& kind) {
+    const auto dir = std::filesystem::temp_directory_path() / ("quobbler_out_" + kind + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const auto conf = dir / "alsoft.conf";
+    const auto out = dir / "out.wav";
+    std::ofstream(conf) << "[general]\ndrivers = wave\nsample-type = int16\nchannels = stereo\nfrequency = 44100\n"
+                        << "[wave]\nfile = " << out.string() << "\n";
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) {
+        std::string kv(*e);
+        if (kv.rfind("ALSOFT_", 0) != 0) env.push_back(kv);
+    }
+    env.push_back("ALSOFT_CONF=" + conf.string());
+    env.push_back("ALSOFT_DRIVERS=wave");
+    env.push_back("QUOBBLER_AUDIO_CHILD=" + kind);
+    std::vector<char*> envp;
+    for (auto& kv : env) envp.push_back(kv.data());
+    envp.push_back(nullptr);
+    std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    std::string filter = "--gtest_filter=AudioOutput.Child";
+    char* argv[] = {self.data(), filter.data(), nullptr};
+    pid_t child = 0;
+    Output result;
+    EXPECT_EQ(posix_spawn(&child, self.c_str(), nullptr, nullptr, argv, envp.data()), 0);
+    int status = 0;
+    EXPECT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
+    std::ifstream in(out, std::ios::binary);
+    std::vector<uint8_t> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::filesystem::remove_all(dir);
+    const auto decoded = native::audio::decodeWave(file);
+    EXPECT_TRUE(decoded.ok()) << decoded.error;
+    if (!decoded.ok()) return result;
+    result.rate = decoded.sampleRate;
+    const auto* samples = reinterpret_cast<const int16_t*>(decoded.data.data());
+    for (size_t i = 0; i + 1 < decoded.data.size() / 2; i += static_cast<size_t>(decoded.channels)) result.left.push_back(samples[i]);
+    return result;
+}
+
+// Milliseconds from the first to the last sample louder than a quarter of the tone's peak.
+double soundingMs(const Output& out) {
+    size_t first = out.left.size(), last = 0;
+    for (size_t i = 0; i < out.left.size(); ++i) {
+        if (std::abs(static_cast<int>(out.left[i])) > 4000) {
+            first = std::min(first, i);
+            last = i;
+        }
+    }
+    return first > last ? 0.0 : (last - first) * 1000.0 / out.rate;
+}
+
+}  // namespace audio_output_test
+
+TEST(AudioOutput, Child) {
+    const char* kind = std::getenv("QUOBBLER_AUDIO_CHILD");
+    if (!kind) GTEST_SKIP() << "runs only as the child of the output tests";
+    audio_output_test::playInChild(kind);
+}
+
+TEST(AudioOutput, PlayedAndStreamedSoundsReachTheOutputAtTheirLength) {
+    if (std::getenv("QUOBBLER_AUDIO_CHILD")) GTEST_SKIP();
+    for (const char* kind : {"wav", "ogg"}) {
+        SCOPED_TRACE(kind);
+        const auto out = audio_output_test::playAndRecord(kind);
+        ASSERT_GT(out.rate, 0);
+        const double ms = audio_output_test::soundingMs(out);
+        EXPECT_NEAR(ms, audio_output_test::kPlayMs, 30) << "the whole sound and no more";
+        const double tone = testsupport::tonePower(out.left, 1, out.rate, 440.0);
+        const double other = testsupport::tonePower(out.left, 1, out.rate, 1000.0);
+        EXPECT_GT(tone, 50 * other);
+    }
+}

@@ -1,0 +1,7 @@
+#include "wren/text/harfbuzz/HBFeature.h"
+
+namespace wren::text::harfbuzz {
+
+RUNTIME_REGISTER_CLASS(HBFeature, "wren.text.harfbuzz.HBFeature", runtime::Object) {}
+
+}  // namespace wren::text::harfbuzz

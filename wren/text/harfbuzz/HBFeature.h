@@ -1,0 +1,15 @@
+// An element of the feature list of a shaping call. The text layout passes no features, so the
+// record carries no settings.
+#pragma once
+
+#include "runtime/ClassInfo.h"
+
+namespace wren::text::harfbuzz {
+
+class HBFeature : public runtime::Object {
+    RUNTIME_CLASS(HBFeature);
+
+    HBFeature() = default;
+};
+
+}  // namespace wren::text::harfbuzz

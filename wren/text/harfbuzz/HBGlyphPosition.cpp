@@ -1,0 +1,12 @@
+#include "wren/text/harfbuzz/HBGlyphPosition.h"
+
+namespace wren::text::harfbuzz {
+
+RUNTIME_REGISTER_CLASS(HBGlyphPosition, "wren.text.harfbuzz.HBGlyphPosition", runtime::Object) {
+    c.field("xAdvance", &HBGlyphPosition::xAdvance)
+        .field("xOffset", &HBGlyphPosition::xOffset)
+        .field("yAdvance", &HBGlyphPosition::yAdvance)
+        .field("yOffset", &HBGlyphPosition::yOffset);
+}
+
+}  // namespace wren::text::harfbuzz

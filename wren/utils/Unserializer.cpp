@@ -1,0 +1,387 @@
+#include "wren/utils/Unserializer.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+#include "runtime/Date.h"
+#include "runtime/EnumType.h"
+#include "runtime/Exception.h"
+#include "runtime/IntMap.h"
+#include "runtime/List.h"
+#include "runtime/ObjectMap.h"
+#include "runtime/StringMap.h"
+#include "runtime/Utf.h"
+#include "wren/utils/Bytes.h"
+
+namespace wren::utils {
+
+using runtime::Exception;
+using runtime::Value;
+
+namespace {
+namespace unserializer_detail {
+
+// Value of each character in the format's base-64 alphabet, -1 for the others.
+struct Base64Table {
+    int8_t value[256];
+    constexpr Base64Table() : value() {
+        constexpr char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789%:";
+        for (int i = 0; i < 256; ++i) value[i] = -1;
+        for (int i = 0; i < 64; ++i) value[static_cast<unsigned char>(alphabet[i])] = static_cast<int8_t>(i);
+    }
+};
+constexpr Base64Table kBase64Values;
+
+constexpr bool isFloatChar(char c) {
+    return (c >= '0' && c <= '9') || c == '+' || c == ',' || c == '-' || c == '.' || c == '/' || c == 'E' || c == 'e';
+}
+
+int hexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return 0;
+}
+
+// The system's text-to-float conversion: the longest leading decimal number, NaN when there is none.
+double parseFloat(std::string_view text) {
+    size_t start = 0;
+    if (!text.empty() && text[0] == '+') start = 1;
+    double value = 0;
+    const char* first = text.data() + start;
+    const char* last = text.data() + text.size();
+    auto [end, ec] = std::from_chars(first, last, value, std::chars_format::general);
+    if (ec == std::errc::result_out_of_range) {
+        const std::string copy(first, end);
+        return std::strtod(copy.c_str(), nullptr);
+    }
+    if (ec != std::errc()) return std::numeric_limits<double>::quiet_NaN();
+    return value;
+}
+
+int32_t low32(int64_t v) { return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(v))); }
+
+class DepthScope {
+public:
+    explicit DepthScope(int32_t& depth) : __depth(depth) { ++__depth; }
+    ~DepthScope() { --__depth; }
+    DepthScope(const DepthScope&) = delete;
+    DepthScope& operator=(const DepthScope&) = delete;
+
+private:
+    int32_t& __depth;
+};
+
+}  // namespace unserializer_detail
+}  // namespace
+
+Unserializer::Unserializer(std::string text, Resolver resolver) : __text(std::move(text)), __resolver(std::move(resolver)) {
+    if (!__resolver.resolveClass) __resolver.resolveClass = [](const std::string& n) { return runtime::ClassInfo::forName(n); };
+    if (!__resolver.resolveEnum) __resolver.resolveEnum = [](const std::string& n) { return runtime::EnumInfo::forName(n); };
+}
+
+Value Unserializer::run(std::string text) { return Unserializer(std::move(text)).unserialize(); }
+
+Value Unserializer::unserialize() { return readValue(); }
+
+void Unserializer::invalidChar(size_t at) const {
+    const std::string shown = at < __text.size() ? runtime::utf::sanitizeUtf8(std::string_view(&__text[at], 1)) : "";
+    throw Exception("Invalid char " + shown + " at position " + std::to_string(at));
+}
+
+int32_t Unserializer::peek() const noexcept {
+    return __pos < __text.size() ? static_cast<unsigned char>(__text[__pos]) : -1;
+}
+
+int64_t Unserializer::readDigits() {
+    bool negative = false;
+    if (peek() == '-') {
+        negative = true;
+        ++__pos;
+    }
+    int64_t value = 0;
+    while (__pos < __text.size() && __text[__pos] >= '0' && __text[__pos] <= '9') {
+        // Saturates: a number this long is no length or index any text can back.
+        if (value < 1'000'000'000'000'000) value = value * 10 + (__text[__pos] - '0');
+        ++__pos;
+    }
+    return negative ? -value : value;
+}
+
+double Unserializer::readFloat() {
+    const size_t start = __pos;
+    while (__pos < __text.size() && unserializer_detail::isFloatChar(__text[__pos])) ++__pos;
+    return unserializer_detail::parseFloat(std::string_view(__text).substr(start, __pos - start));
+}
+
+std::string Unserializer::readString() {
+    const int64_t length = readDigits();
+    if (peek() != ':' || length < 0 || static_cast<int64_t>(__text.size() - __pos - 1) < length) {
+        throw Exception("Invalid string length");
+    }
+    ++__pos;
+    const size_t end = __pos + static_cast<size_t>(length);
+    std::string out;
+    out.reserve(static_cast<size_t>(length));
+    bool wide = false;
+    for (size_t i = __pos; i < end; ++i) {
+        char c = __text[i];
+        if (c == '+') {
+            c = ' ';
+        } else if (c == '%' && i + 2 < end) {
+            c = static_cast<char>(unserializer_detail::hexValue(__text[i + 1]) * 16 + unserializer_detail::hexValue(__text[i + 2]));
+            i += 2;
+        }
+        wide |= static_cast<unsigned char>(c) >= 128;
+        out += c;
+    }
+    __pos = end;
+    if (wide) out = runtime::utf::sanitizeUtf8(out);
+    __strings.push_back(out);
+    return out;
+}
+
+std::string Unserializer::readName() {
+    const Value name = readValue();
+    return name.isString() ? name.asString() : name.toString();
+}
+
+size_t Unserializer::remember(Value value) {
+    __cache.push_back(std::move(value));
+    __finished.push_back(false);
+    return __cache.size() - 1;
+}
+
+void Unserializer::readFields(const Value& target, const runtime::ClassInfo* info) {
+    runtime::DynamicObject* anonymous = target.asAnonymous();
+    while (true) {
+        if (__pos >= __text.size()) throw Exception("Invalid object");
+        if (__text[__pos] == 'g') {
+            ++__pos;
+            return;
+        }
+        const Value key = readValue();
+        if (!key.isString()) throw Exception("Invalid object key");
+        Value value = readValue();
+        if (info) info->setField(*target.asObject(), key.asString(), value);
+        else anonymous->set(key.asString(), std::move(value));
+    }
+}
+
+Value Unserializer::readBytes() {
+    const int64_t length = readDigits();
+    if (peek() != ':' || length < 0 || static_cast<int64_t>(__text.size() - __pos - 1) < length) {
+        throw Exception("Invalid bytes length");
+    }
+    ++__pos;
+    const auto* text = reinterpret_cast<const unsigned char*>(__text.data() + __pos);
+    const auto count = static_cast<size_t>(length);
+    const size_t size = count / 4 * 3 + (count % 4 >= 2 ? count % 4 - 1 : 0);
+    auto bytes = Bytes::alloc(static_cast<int32_t>(size));
+    uint8_t* out = bytes->getData();
+    uint32_t bits = 0;
+    int32_t held = 0;
+    for (size_t i = 0; i < count; ++i) {
+        const int8_t v = unserializer_detail::kBase64Values.value[text[i]];
+        if (v < 0) throw Exception("Invalid bytes");
+        bits = (bits << 6) | static_cast<uint32_t>(v);
+        held += 6;
+        if (held >= 8) {
+            held -= 8;
+            *out++ = static_cast<uint8_t>(bits >> held);
+        }
+    }
+    __pos += count;
+    Value value(bytes);
+    finish(remember(value));
+    return value;
+}
+
+Value Unserializer::readDate() {
+    runtime::Ref<runtime::Date> date;
+    const auto digit = [&](size_t at) { return at < __text.size() && __text[at] >= '0' && __text[at] <= '9'; };
+    if (digit(__pos) && digit(__pos + 1) && digit(__pos + 2) && digit(__pos + 3) && __pos + 4 < __text.size() &&
+        __text[__pos + 4] == '-') {
+        if (__text.size() - __pos < 19) throw Exception("Invalid date");
+        date = runtime::Date::fromString(std::string_view(__text).substr(__pos, 19));
+        if (!date) throw Exception("Invalid date");
+        __pos += 19;
+    } else {
+        date = runtime::make<runtime::Date>(readFloat());
+    }
+    Value value(date);
+    finish(remember(value));
+    return value;
+}
+
+Value Unserializer::readEnum(bool byIndex) {
+    const std::string name = readName();
+    const runtime::EnumInfo* info = __resolver.resolveEnum(name);
+    if (!info) throw Exception("Enum not found " + name);
+    std::string constructor;
+    if (byIndex) {
+        if (__pos < __text.size()) ++__pos;
+        const int64_t index = readDigits();
+        if (index < 0 || index >= static_cast<int64_t>(info->constructors().size())) {
+            throw Exception("Unknown enum index " + name + "@" + std::to_string(index));
+        }
+        constructor = info->constructors()[static_cast<size_t>(index)].name;
+    } else {
+        constructor = readName();
+    }
+    if (peek() != ':') throw Exception("Invalid enum format");
+    ++__pos;
+    const int64_t count = readDigits();
+    if (count < 0) throw Exception("Invalid enum format");
+    std::vector<Value> args;
+    for (int64_t i = 0; i < count; ++i) args.push_back(readValue());
+    Value value = info->create(constructor, args);
+    finish(remember(value));
+    return value;
+}
+
+Value Unserializer::readInstance() {
+    const std::string name = readName();
+    const runtime::ClassInfo* info = __resolver.resolveClass(name);
+    if (!info) throw Exception("Class not found " + name);
+    if (!allowedClasses.allows(info->name()) || !info->canCreateEmpty()) throw Exception("Class not allowed " + name);
+    Value value(info->createEmpty());
+    const size_t entry = remember(value);
+    readFields(value, info);
+    finish(entry);
+    return value;
+}
+
+Value Unserializer::readValue() {
+    if (__depth >= kMaxDepth) {
+        throw Exception("Too deeply nested at position " + std::to_string(__pos));
+    }
+    unserializer_detail::DepthScope depth(__depth);
+    if (__pos >= __text.size()) invalidChar(__pos);
+    const size_t at = __pos;
+    switch (__text[__pos++]) {
+        case 'n': return {};
+        case 't': return true;
+        case 'f': return false;
+        case 'z': return 0;
+        case 'k': return std::numeric_limits<double>::quiet_NaN();
+        case 'm': return -std::numeric_limits<double>::infinity();
+        case 'p': return std::numeric_limits<double>::infinity();
+        case 'i': return unserializer_detail::low32(readDigits());
+        case 'd': return readFloat();
+        case 'y': return readString();
+        case 'R': {
+            const int64_t index = readDigits();
+            if (index < 0 || index >= static_cast<int64_t>(__strings.size())) throw Exception("Invalid string reference");
+            const std::string& text = __strings[static_cast<size_t>(index)];
+            __repeatsLeft -= static_cast<int64_t>(text.size());
+            if (__repeatsLeft < 0) throw Exception("Too much repeated text");
+            return text;
+        }
+        case 'o': {
+            Value object = Value::object();
+            const size_t entry = remember(object);
+            readFields(object, nullptr);
+            finish(entry);
+            return object;
+        }
+        case 'a': {
+            auto array = runtime::make<runtime::Array>();
+            Value value(array);
+            const size_t entry = remember(value);
+            while (peek() != 'h') {
+                if (peek() == 'u') {
+                    ++__pos;
+                    const int64_t count = readDigits();
+                    if (count < 1 || count > __nullsLeft) throw Exception("Invalid null run");
+                    __nullsLeft -= count;
+                    array->items.resize(array->items.size() + static_cast<size_t>(count));
+                } else {
+                    array->items.push_back(readValue());
+                }
+            }
+            ++__pos;
+            finish(entry);
+            return value;
+        }
+        case 'l': {
+            auto list = runtime::make<runtime::List>();
+            Value value(list);
+            const size_t entry = remember(value);
+            while (peek() != 'h') list->items.push_back(readValue());
+            ++__pos;
+            finish(entry);
+            return value;
+        }
+        case 'b': {
+            auto map = runtime::make<runtime::StringMap>();
+            Value value(map);
+            const size_t entry = remember(value);
+            while (peek() != 'h') {
+                const Value key = readValue();
+                map->set(key.isString() ? key.asString() : key.toString(), readValue());
+            }
+            ++__pos;
+            finish(entry);
+            return value;
+        }
+        case 'q': {
+            auto map = runtime::make<runtime::IntMap>();
+            Value value(map);
+            const size_t entry = remember(value);
+            while (peek() == ':') {
+                ++__pos;
+                const int32_t key = unserializer_detail::low32(readDigits());
+                map->set(key, readValue());
+            }
+            if (peek() != 'h') throw Exception("Invalid IntMap format");
+            ++__pos;
+            finish(entry);
+            return value;
+        }
+        case 'M': {
+            auto map = runtime::make<runtime::ObjectMap>();
+            Value value(map);
+            const size_t entry = remember(value);
+            while (peek() != 'h') {
+                const Value key = readValue();
+                map->set(key, readValue());
+            }
+            ++__pos;
+            finish(entry);
+            return value;
+        }
+        case 'v': return readDate();
+        case 's': return readBytes();
+        case 'r': {
+            const int64_t index = readDigits();
+            if (index < 0 || index >= static_cast<int64_t>(__cache.size()) || !__finished[static_cast<size_t>(index)]) {
+                throw Exception("Invalid reference");
+            }
+            return __cache[static_cast<size_t>(index)];
+        }
+        case 'c': return readInstance();
+        case 'C': throw Exception("Custom class data not allowed " + readName());
+        case 'A': {
+            const std::string name = readName();
+            const runtime::ClassInfo* info = __resolver.resolveClass(name);
+            if (!info) throw Exception("Class not found " + name);
+            if (!allowedClasses.allows(info->name())) throw Exception("Class not allowed " + name);
+            return Value(info);
+        }
+        case 'B': {
+            const std::string name = readName();
+            const runtime::EnumInfo* info = __resolver.resolveEnum(name);
+            if (!info) throw Exception("Enum not found " + name);
+            return Value(runtime::make<runtime::EnumType>(*info));
+        }
+        case 'w': return readEnum(false);
+        case 'j': return readEnum(true);
+        case 'x': throw Exception("Thrown value not allowed at position " + std::to_string(at));
+        default: invalidChar(at);
+    }
+}
+
+}  // namespace wren::utils
