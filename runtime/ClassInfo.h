@@ -31,6 +31,9 @@
 #include "runtime/Enum.h"
 #include "runtime/Exception.h"
 #include "runtime/Utf.h"
+#include "runtime/IntMap.h"
+#include "runtime/ObjectMap.h"
+#include "runtime/StringMap.h"
 #include "runtime/Value.h"
 #include "runtime/Weak.h"
 
@@ -139,13 +142,18 @@ T fromValue(const Value& v) {
         }
         return out;
     } else if constexpr (IsMap<T>::value) {
-        // From a map, or from an anonymous object (its keys as strings, or as numbers for a
-        // numeric key type).
+        // From any of the runtime's maps, or from an anonymous object (its keys as strings, or as
+        // numbers for a numeric key type).
         T out;
         using K = typename IsMap<T>::key;
         using E = typename IsMap<T>::element;
-        if (const Map* m = v.asMap()) {
-            for (const auto& [key, item] : m->entries()) out.insert_or_assign(fromValue<K>(key), fromValue<E>(item));
+        const Object* object = v.asObject().get();
+        if (const auto* ints = dynamic_cast<const IntMap*>(object)) {
+            for (const auto& [key, item] : ints->entries()) out.insert_or_assign(fromValue<K>(Value(key)), fromValue<E>(item));
+        } else if (const auto* strings = dynamic_cast<const StringMap*>(object)) {
+            for (const auto& [key, item] : strings->entries()) out.insert_or_assign(fromValue<K>(Value(key)), fromValue<E>(item));
+        } else if (const auto* objects = dynamic_cast<const ObjectMap*>(object)) {
+            for (const auto& [key, item] : objects->entries()) out.insert_or_assign(fromValue<K>(key), fromValue<E>(item));
         } else if (const DynamicObject* d = v.asAnonymous()) {
             for (const auto& [name, item] : d->fields()) {
                 if constexpr (std::is_arithmetic_v<K>) {
@@ -206,9 +214,21 @@ Value toValue(const T& x) {
         for (const auto& item : x) items.push_back(toValue(item));
         return Value::array(std::move(items));
     } else if constexpr (IsMap<T>::value) {
-        Value out = Value::map();
-        for (const auto& [key, item] : x) out.asMap()->set(toValue(key), toValue(item));
-        return out;
+        // The runtime's map of the key's kind: by integer, by string, else by object identity.
+        using K = typename IsMap<T>::key;
+        if constexpr (std::is_integral_v<K> && sizeof(K) <= 4) {
+            auto out = make<IntMap>();
+            for (const auto& [key, item] : x) out->set(static_cast<int32_t>(key), toValue(item));
+            return Value(out);
+        } else if constexpr (std::is_same_v<K, std::string>) {
+            auto out = make<StringMap>();
+            for (const auto& [key, item] : x) out->set(key, toValue(item));
+            return Value(out);
+        } else {
+            auto out = make<ObjectMap>();
+            for (const auto& [key, item] : x) out->set(toValue(key), toValue(item));
+            return Value(out);
+        }
     } else if constexpr (std::is_same_v<T, DynamicFunction>) {
         return Value(x);
     } else if constexpr (IsFunction<T>::value) {

@@ -40,68 +40,6 @@ bool DynamicObject::remove(std::string_view name) {
     return true;
 }
 
-namespace {
-namespace value_map_detail {
-// Consistent with the runtime's equality: an int and the same float hash alike, strings by their
-// characters, enum values by their constructor, everything else by identity.
-size_t keyHash(const Value& key) {
-    switch (key.type()) {
-        case Value::Type::Null: return 0;
-        case Value::Type::Bool: return key.toBool() ? 1 : 2;
-        case Value::Type::Int:
-        case Value::Type::Float: return std::hash<double>()(key.toFloat());
-        case Value::Type::String: return std::hash<std::string>()(key.asString());
-        case Value::Type::Class: return std::hash<const void*>()(key.asClass());
-        case Value::Type::Enum: return std::hash<std::string>()(key.asEnum()->constructorName());
-        case Value::Type::Function: return std::hash<const void*>()(key.asFunction()->target());
-        default: return std::hash<const void*>()(key.asObject().get());
-    }
-}
-}  // namespace value_map_detail
-}  // namespace
-
-std::ptrdiff_t Map::find(const Value& key) const {
-    auto [from, to] = __index.equal_range(value_map_detail::keyHash(key));
-    for (auto it = from; it != to; ++it) {
-        if (__entries[it->second].first == key) return static_cast<std::ptrdiff_t>(it->second);
-    }
-    return -1;
-}
-
-bool Map::has(const Value& key) const { return find(key) >= 0; }
-
-Value Map::get(const Value& key) const {
-    const std::ptrdiff_t at = find(key);
-    return at < 0 ? Value() : __entries[static_cast<size_t>(at)].second;
-}
-
-void Map::set(const Value& key, Value value) {
-    if (const std::ptrdiff_t at = find(key); at >= 0) {
-        __entries[static_cast<size_t>(at)].second = std::move(value);
-        return;
-    }
-    __index.emplace(value_map_detail::keyHash(key), __entries.size());
-    __entries.emplace_back(key, std::move(value));
-}
-
-bool Map::remove(const Value& key) {
-    const std::ptrdiff_t found = find(key);
-    if (found < 0) return false;
-    const auto at = static_cast<size_t>(found);
-    auto [from, to] = __index.equal_range(value_map_detail::keyHash(key));
-    for (auto it = from; it != to; ++it) {
-        if (it->second == at) {
-            __index.erase(it);
-            break;
-        }
-    }
-    __entries.erase(__entries.begin() + found);
-    for (auto& [hash, slot] : __index) {
-        if (slot > at) --slot;
-    }
-    return true;
-}
-
 Value::Value(DynamicFunction fn) {
     if (fn.isNull()) return;
     __type = Type::Function;
@@ -119,8 +57,6 @@ Value::Value(Ref<Object> o) {
         __type = Type::Function;
     } else if (dynamic_cast<EnumValue*>(p)) {
         __type = Type::Enum;
-    } else if (dynamic_cast<Map*>(p)) {
-        __type = Type::Map;
     } else {
         __type = Type::Object;
     }
@@ -134,7 +70,6 @@ Value Value::fromInt64(int64_t v) noexcept {
 
 Value Value::array(std::vector<Value> items) { return Value(make<Array>(std::move(items))); }
 Value Value::object() { return Value(make<DynamicObject>()); }
-Value Value::map() { return Value(make<Map>()); }
 
 int32_t toInt32(double v) noexcept {
     if (std::isnan(v)) return INT32_MIN;
@@ -191,8 +126,6 @@ const std::string& Value::asString() const {
 }
 
 Array* Value::asArray() const noexcept { return __type == Type::Array ? static_cast<Array*>(__object.get()) : nullptr; }
-
-Map* Value::asMap() const noexcept { return __type == Type::Map ? static_cast<Map*>(__object.get()) : nullptr; }
 
 DynamicObject* Value::asAnonymous() const noexcept {
     return __type == Type::Anonymous ? static_cast<DynamicObject*>(__object.get()) : nullptr;
@@ -280,22 +213,6 @@ void appendText(const Value& v, std::string& out, std::vector<const Object*>& op
                 }
                 out += " }";
             }
-            open.pop_back();
-            return;
-        }
-        case Value::Type::Map: {
-            const Map* m = v.asMap();
-            if (!enter(m, out, open)) return;
-            out += '{';
-            bool first = true;
-            for (const auto& [key, item] : m->entries()) {
-                if (!first) out += ", ";
-                first = false;
-                appendText(key, out, open);
-                out += " => ";
-                appendText(item, out, open);
-            }
-            out += '}';
             open.pop_back();
             return;
         }

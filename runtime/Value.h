@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <span>
 #include <string>
-#include <cstddef>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
@@ -46,25 +45,6 @@ private:
     std::unordered_map<std::string, size_t> __index;
 };
 
-// A map keyed by strings, numbers or object identity (the key's runtime equality), kept in
-// insertion order.
-class Map : public Object {
-public:
-    [[nodiscard]] bool has(const Value& key) const;
-    // Null when absent.
-    [[nodiscard]] Value get(const Value& key) const;
-    void set(const Value& key, Value value);
-    bool remove(const Value& key);
-    [[nodiscard]] const std::vector<std::pair<Value, Value>>& entries() const { return __entries; }
-    [[nodiscard]] size_t size() const { return __entries.size(); }
-
-private:
-    [[nodiscard]] std::ptrdiff_t find(const Value& key) const;
-
-    std::vector<std::pair<Value, Value>> __entries;
-    std::unordered_multimap<size_t, size_t> __index;  // key hash -> entry
-};
-
 using DynamicFunction = Function<Value(std::span<const Value>)>;
 
 // A function value held by a Value.
@@ -76,7 +56,7 @@ public:
 
 class Value {
 public:
-    enum class Type : uint8_t { Null, Bool, Int, Float, String, Object, Array, Anonymous, Function, Enum, Class, Map };
+    enum class Type : uint8_t { Null, Bool, Int, Float, String, Object, Array, Anonymous, Function, Enum, Class };
 
     Value() noexcept = default;
     Value(std::nullptr_t) noexcept {}
@@ -98,7 +78,6 @@ public:
     static Value fromInt64(int64_t v) noexcept;
     [[nodiscard]] static Value array(std::vector<Value> items = {});
     [[nodiscard]] static Value object();  // a new, empty anonymous object
-    [[nodiscard]] static Value map();     // a new, empty map
 
     [[nodiscard]] Type type() const noexcept { return __type; }
     [[nodiscard]] bool isNull() const noexcept { return __type == Type::Null; }
@@ -107,14 +86,13 @@ public:
     [[nodiscard]] bool isFloat() const noexcept { return __type == Type::Float; }
     [[nodiscard]] bool isNumber() const noexcept { return __type == Type::Int || __type == Type::Float; }
     [[nodiscard]] bool isString() const noexcept { return __type == Type::String; }
-    // True for every reference kind (object, array, anonymous, function, enum, map).
+    // True for every reference kind (object, array, anonymous, function, enum).
     [[nodiscard]] bool isObject() const noexcept { return static_cast<bool>(__object); }
     [[nodiscard]] bool isArray() const noexcept { return __type == Type::Array; }
     [[nodiscard]] bool isAnonymous() const noexcept { return __type == Type::Anonymous; }
     [[nodiscard]] bool isFunction() const noexcept { return __type == Type::Function; }
     [[nodiscard]] bool isEnum() const noexcept { return __type == Type::Enum; }
     [[nodiscard]] bool isClass() const noexcept { return __type == Type::Class; }
-    [[nodiscard]] bool isMap() const noexcept { return __type == Type::Map; }
 
     // Numbers: NaN gives -2147483648, ±infinity 0, otherwise the low 32 bits of the truncated
     // value; true is 1; everything else (null, strings, objects) 0.
@@ -127,8 +105,7 @@ public:
     //   null "null"; booleans "true"/"false"; ints in decimal; floats as "%.15g" (1 -> "1",
     //   0.5 -> "0.5", 1e21 -> "1e+21") with "NaN", "Infinity" and "-Infinity"; strings as they are;
     //   arrays "[1,a,null]" (items in their own form, strings unquoted); anonymous objects
-    //   "{ x : 1, y : b }" in insertion order ("{}" when empty); maps "{a => 1, 2 => b}" in
-    //   insertion order ("{}" when empty); enum values "Name" or
+    //   "{ x : 1, y : b }" in insertion order ("{}" when empty); enum values "Name" or
     //   "Name(arg,arg)"; class values their dotted name; functions "<function>"; an exception its
     //   toString(); an object of a registered class the result of its registered "toString"
     //   method, else its dotted class name (its short name where the class asks for that); any
@@ -143,7 +120,6 @@ public:
     }
     [[nodiscard]] Array* asArray() const noexcept;
     [[nodiscard]] DynamicObject* asAnonymous() const noexcept;
-    [[nodiscard]] Map* asMap() const noexcept;
     [[nodiscard]] const DynamicFunction* asFunction() const noexcept;
     [[nodiscard]] EnumValue* asEnum() const noexcept;
     [[nodiscard]] const ClassInfo* asClass() const noexcept { return __type == Type::Class ? __scalar.c : nullptr; }

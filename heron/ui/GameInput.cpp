@@ -1,6 +1,7 @@
 #include "heron/ui/GameInput.h"
 
 #include "heron/events/GameInputEvent.h"
+#include "runtime/ObjectMap.h"
 #include "wren/_internal/backend/native/NativeCFFI.h"
 
 RUNTIME_REGISTER_CLASS(heron::ui::GameInput, "heron.ui.GameInput", heron::events::EventDispatcher) {
@@ -12,13 +13,13 @@ RUNTIME_REGISTER_CLASS(heron::ui::GameInput, "heron.ui.GameInput", heron::events
         .staticField(
             "__devices",
             [] {
-                runtime::Value map = runtime::Value::map();
-                for (const auto& [pad, device] : GameInput::__devices) map.asMap()->set(runtime::Value(pad), runtime::Value(device));
-                return map;
+                auto map = runtime::make<runtime::ObjectMap>();
+                for (const auto& [pad, device] : GameInput::__devices) map->set(runtime::Value(pad), runtime::Value(device));
+                return runtime::Value(map);
             },
             [](const runtime::Value& value) {
                 GameInput::__devices.clear();
-                if (const runtime::Map* map = value.asMap()) {
+                if (auto map = value.as<runtime::ObjectMap>()) {
                     for (const auto& [pad, device] : map->entries())
                         GameInput::__devices.emplace_back(pad.as<wren::ui::Gamepad>(), device.as<heron::ui::GameInputDevice>());
                 }

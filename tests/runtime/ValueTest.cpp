@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include <unordered_map>
 
 #include "runtime/ClassInfo.h"
 #include "runtime/Value.h"
@@ -130,37 +131,26 @@ TEST(DynamicObject, FieldsAfterARemovalKeepTheirValuesAndOrder) {
     EXPECT_EQ(order, (std::vector<std::string>{"a=a!", "c=c!", "d=4", "b=2"}));
 }
 
-TEST(MapValue, KeysByStringNumberOrIdentityInInsertionOrder) {
+TEST(MapMembers, ConvertToTheRuntimesMapOfTheirKeyKindAndBack) {
     using runtime::Value;
-    Value map = Value::map();
-    ASSERT_TRUE(map.isMap());
-    runtime::Map& m = *map.asMap();
-    auto a = runtime::make<runtime::DynamicObject>();
-    auto b = runtime::make<runtime::DynamicObject>();
-    m.set(Value("one"), 1);
-    m.set(Value(2), "two");
-    m.set(Value(a), "a");
-    m.set(Value(b), "b");
-    EXPECT_EQ(m.get(Value(std::string("one"))), Value(1)) << "strings by their characters";
-    EXPECT_EQ(m.get(Value(2.0)), Value("two")) << "an int and the same float are one key";
-    EXPECT_EQ(m.get(Value(a)), Value("a"));
-    EXPECT_TRUE(m.get(Value(runtime::make<runtime::DynamicObject>())).isNull()) << "objects by identity";
-    m.set(Value(2.0), "deux");
-    EXPECT_EQ(m.size(), 4u);
-    EXPECT_TRUE(m.remove(Value(a)));
-    EXPECT_FALSE(m.has(Value(a)));
-    EXPECT_EQ(m.get(Value(b)), Value("b"));
-    EXPECT_EQ(map.toString(), "{one => 1, 2 => deux, {} => b}");
-    EXPECT_EQ(Value::map().toString(), "{}");
-}
+    const std::map<int32_t, std::string> byInt{{3, "c"}, {1, "a"}};
+    const Value ints = runtime::toValue(byInt);
+    ASSERT_TRUE(ints.as<runtime::IntMap>());
+    EXPECT_EQ(ints.as<runtime::IntMap>()->get(3), Value("c"));
+    EXPECT_EQ((runtime::fromValue<std::map<int32_t, std::string>>(ints)), byInt);
 
-TEST(MapValue, MembersThatAreMapsConvertBothWays) {
-    using runtime::Value;
-    const std::map<int32_t, std::string> source{{3, "c"}, {1, "a"}};
-    const Value asValue = runtime::toValue(source);
-    ASSERT_TRUE(asValue.isMap());
-    EXPECT_EQ(asValue.toString(), "{1 => a, 3 => c}");
-    EXPECT_EQ((runtime::fromValue<std::map<int32_t, std::string>>(asValue)), source);
+    const std::map<std::string, int32_t> byName{{"b", 2}, {"a", 1}};
+    const Value strings = runtime::toValue(byName);
+    ASSERT_TRUE(strings.as<runtime::StringMap>());
+    EXPECT_EQ((runtime::fromValue<std::map<std::string, int32_t>>(strings)), byName);
+
+    auto key = runtime::make<runtime::DynamicObject>();
+    const std::unordered_map<runtime::Ref<runtime::DynamicObject>, int32_t> byObject{{key, 7}};
+    const Value objects = runtime::toValue(byObject);
+    ASSERT_TRUE(objects.as<runtime::ObjectMap>());
+    EXPECT_EQ(objects.as<runtime::ObjectMap>()->get(Value(key)), Value(7));
+    EXPECT_EQ((runtime::fromValue<std::unordered_map<runtime::Ref<runtime::DynamicObject>, int32_t>>(objects)), byObject);
+
     Value anonymous = Value::object();
     anonymous.setField("7", "g");
     anonymous.setField("x", "not a number");

@@ -9,6 +9,8 @@
 #include "heron/ui/GameInputControl.h"
 #include "heron/ui/GameInputDevice.h"
 #include "runtime/ClassInfo.h"
+#include "runtime/IntMap.h"
+#include "runtime/ObjectMap.h"
 #include "wren/_internal/backend/native/NativeCFFI.h"
 #include "wren/ui/Gamepad.h"
 
@@ -141,23 +143,23 @@ TEST_F(GameInputTest, DeviceMapsAndControlsByName) {
     const runtime::Value cls(runtime::ClassInfo::forName("heron.ui.GameInput"));
     {
         const runtime::Value devices = cls.field("__devices");
-        ASSERT_TRUE(devices.isMap());
-        EXPECT_EQ(devices.asMap()->get(runtime::Value(gamepad)), runtime::Value(device));
+        ASSERT_TRUE(devices.as<runtime::ObjectMap>());
+        EXPECT_EQ(devices.as<runtime::ObjectMap>()->get(runtime::Value(gamepad)), runtime::Value(device));
 
         // Written back without this pad, the registry forgets it; written again, it is there.
-        runtime::Value without = runtime::Value::map();
-        for (const auto& [key, value] : devices.asMap()->entries()) {
-            if (key != runtime::Value(gamepad)) without.asMap()->set(key, value);
+        auto without = runtime::make<runtime::ObjectMap>();
+        for (const auto& [key, value] : devices.as<runtime::ObjectMap>()->entries()) {
+            if (key != runtime::Value(gamepad)) without->set(key, value);
         }
-        cls.setField("__devices", without);
-        EXPECT_FALSE(cls.field("__devices").asMap()->has(runtime::Value(gamepad)));
+        cls.setField("__devices", runtime::Value(without));
+        EXPECT_FALSE(cls.field("__devices").as<runtime::ObjectMap>()->exists(runtime::Value(gamepad)));
         cls.setField("__devices", devices);
         EXPECT_EQ(GameInput::__getDevice(gamepad), device);
 
-        const runtime::Value axes = runtime::Value(device).field("__axis");
-        ASSERT_TRUE(axes.isMap());
-        EXPECT_EQ(axes.asMap()->get(runtime::Value(2)), runtime::Value(device->getControlAt(2)));
-        EXPECT_EQ(runtime::Value(device).field("__button").asMap()->get(runtime::Value(4)),
+        const auto axes = runtime::Value(device).field("__axis").as<runtime::IntMap>();
+        ASSERT_TRUE(axes);
+        EXPECT_EQ(axes->get(2), runtime::Value(device->getControlAt(2)));
+        EXPECT_EQ(runtime::Value(device).field("__button").as<runtime::IntMap>()->get(4),
                   runtime::Value(device->getControlAt(6 + 4)));
     }
 
@@ -177,9 +179,10 @@ TEST(InputDeviceStatics, ReachedByName) {
         EXPECT_FALSE(touch.field(name).isNull());
     }
     wren::ui::Gamepad::__connect(73);
-    const runtime::Value pads = runtime::Value(runtime::ClassInfo::forName("wren.ui.Gamepad")).field("devices");
-    ASSERT_TRUE(pads.isMap());
-    EXPECT_EQ(pads.asMap()->get(runtime::Value(73)), runtime::Value(wren::ui::Gamepad::devices[73]));
+    const auto pads =
+        runtime::Value(runtime::ClassInfo::forName("wren.ui.Gamepad")).field("devices").as<runtime::IntMap>();
+    ASSERT_TRUE(pads);
+    EXPECT_EQ(pads->get(73), runtime::Value(wren::ui::Gamepad::devices[73]));
     wren::ui::Gamepad::__disconnect(73);
-    EXPECT_TRUE(runtime::Value(runtime::ClassInfo::forName("wren.ui.Joystick")).field("devices").isMap());
+    EXPECT_TRUE(runtime::Value(runtime::ClassInfo::forName("wren.ui.Joystick")).field("devices").as<runtime::IntMap>());
 }
