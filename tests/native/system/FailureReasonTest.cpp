@@ -16,14 +16,14 @@ using runtime::Value;
 using testsupport::bytesValue;
 using testsupport::nativeEntry;
 
+}  // namespace
+
 // A fresh record for each case, so a reason left by an earlier call cannot pass for a new one.
 class FailureReason : public ::testing::Test {
 protected:
     void SetUp() override { runtime::native::clearFailure(); }
     void TearDown() override { runtime::native::clearFailure(); }
 };
-
-}  // namespace
 
 TEST_F(FailureReason, EachFailureAUserCanMeetSaysWhy) {
     const std::vector<uint8_t> junk{'n', 'o', 't', ' ', 'a', 'n', 'y', 't', 'h', 'i', 'n', 'g'};
