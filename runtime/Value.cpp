@@ -12,24 +12,24 @@ namespace runtime {
 
 Array::Array(std::vector<Value> items) : items(std::move(items)) {}
 
-bool DynamicObject::has(std::string_view name) const { return __index.count(std::string(name)) != 0; }
+bool DynamicObject::has(std::string_view name) const { return __index.find(name) != __index.end(); }
 
 Value DynamicObject::get(std::string_view name) const {
-    auto it = __index.find(std::string(name));
+    auto it = __index.find(name);
     return it == __index.end() ? Value() : __fields[it->second].second;
 }
 
 void DynamicObject::set(std::string_view name, Value value) {
-    auto [it, inserted] = __index.try_emplace(std::string(name), __fields.size());
-    if (inserted) {
-        __fields.emplace_back(std::string(name), std::move(value));
-    } else {
+    if (auto it = __index.find(name); it != __index.end()) {
         __fields[it->second].second = std::move(value);
+        return;
     }
+    __index.emplace(std::string(name), __fields.size());
+    __fields.emplace_back(std::string(name), std::move(value));
 }
 
 bool DynamicObject::remove(std::string_view name) {
-    auto it = __index.find(std::string(name));
+    auto it = __index.find(name);
     if (it == __index.end()) return false;
     size_t at = it->second;
     __index.erase(it);

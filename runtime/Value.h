@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -41,8 +42,13 @@ public:
     [[nodiscard]] size_t size() const { return __fields.size(); }
 
 private:
+    // Looked up by string_view as it is: a lookup never builds a key string.
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view name) const noexcept { return std::hash<std::string_view>{}(name); }
+    };
     std::vector<std::pair<std::string, Value>> __fields;
-    std::unordered_map<std::string, size_t> __index;
+    std::unordered_map<std::string, size_t, NameHash, std::equal_to<>> __index;
 };
 
 using DynamicFunction = Function<Value(std::span<const Value>)>;

@@ -31,4 +31,36 @@ std::string CbEvent::toString() const {
     return "";
 }
 
+
+int32_t CbEvent::ki_bodyEvent(const CbEvent* e) {
+    if (e == get_WAKE().get()) return 2;
+    if (e == get_SLEEP().get()) return 3;
+    return -1;
+}
+
+int32_t CbEvent::ki_constraintEvent(const CbEvent* e) {
+    if (e == get_BREAK().get()) return 4;
+    return ki_bodyEvent(e);
+}
+
+int32_t CbEvent::ki_interactionEvent(const CbEvent* e) {
+    if (e == get_BEGIN().get()) return 0;
+    if (e == get_END().get()) return 1;
+    if (e == get_ONGOING().get()) return 6;
+    return -1;
+}
+
+runtime::Ref<CbEvent> CbEvent::ki_fromNumber(int32_t n) {
+    switch (n) {
+        case 0: return get_BEGIN();
+        case 1: return get_END();
+        case 2: return get_WAKE();
+        case 3: return get_SLEEP();
+        case 4: return get_BREAK();
+        case 5: return get_PRE();
+        case 6: return get_ONGOING();
+        default: return nullptr;
+    }
+}
+
 }  // namespace kite::callbacks

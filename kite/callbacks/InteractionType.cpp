@@ -22,4 +22,22 @@ std::string InteractionType::toString() const {
     return "";
 }
 
+
+runtime::Ref<InteractionType> InteractionType::ki_fromNumber(int32_t n) {
+    switch (n) {
+        case 1: return get_COLLISION();
+        case 2: return get_SENSOR();
+        case 4: return get_FLUID();
+        case 7: return get_ANY();
+        default: return nullptr;
+    }
+}
+
+int32_t InteractionType::ki_toNumber(const InteractionType* t) {
+    if (t == get_COLLISION().get()) return 1;
+    if (t == get_SENSOR().get()) return 2;
+    if (t == get_FLUID().get()) return 4;
+    return 7;
+}
+
 }  // namespace kite::callbacks

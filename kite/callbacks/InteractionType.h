@@ -2,6 +2,7 @@
 // made on first request and compared by identity.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "runtime/Object.h"
@@ -18,6 +19,11 @@ public:
 
     // The value's name, or "" for an instance that is none of the values.
     [[nodiscard]] std::string toString() const;
+
+    // Bit sets: COLLISION 1, SENSOR 2, FLUID 4, ANY 7. A number with no value gives null; any
+    // other non-null instance counts as ANY.
+    [[nodiscard]] static runtime::Ref<InteractionType> ki_fromNumber(int32_t n);
+    [[nodiscard]] static int32_t ki_toNumber(const InteractionType* t);
 };
 
 }  // namespace kite::callbacks

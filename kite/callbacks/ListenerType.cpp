@@ -23,4 +23,15 @@ std::string ListenerType::toString() const {
     return "";
 }
 
+
+runtime::Ref<ListenerType> ListenerType::ki_fromNumber(int32_t n) {
+    switch (n) {
+        case 0: return get_BODY();
+        case 1: return get_CONSTRAINT();
+        case 2: return get_INTERACTION();
+        case 3: return get_PRE();
+        default: return nullptr;
+    }
+}
+
 }  // namespace kite::callbacks

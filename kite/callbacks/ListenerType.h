@@ -2,6 +2,7 @@
 // made on first request and compared by identity.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "runtime/Object.h"
@@ -18,6 +19,9 @@ public:
 
     // The value's name, or "" for an instance that is none of the values.
     [[nodiscard]] std::string toString() const;
+
+    // BODY 0, CONSTRAINT 1, INTERACTION 2, PRE 3.
+    [[nodiscard]] static runtime::Ref<ListenerType> ki_fromNumber(int32_t n);
 };
 
 }  // namespace kite::callbacks

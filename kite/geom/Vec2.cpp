@@ -22,6 +22,8 @@ void Vec2::__releaseInner() {
         KI_Vec2::free(r);  // clears both links
     } else {
         if (r->outer == this) r->outer = nullptr;
+        // Only reached while someone else holds this vector (dispose keeps itself alive).
+        if (r->ki_view.get() == this) r->ki_view = nullptr;
         ki_inner = nullptr;
     }
     ki_ownsInner = true;
@@ -45,6 +47,7 @@ runtime::Ref<Vec2> Vec2::get(double x, double y, bool weak) {
 
 void Vec2::dispose() {
     if (ki_pooled) throw runtime::Exception("Vec2 disposed twice");
+    runtime::Ref<Vec2> self(this);
     __releaseInner();
     KI_PubPool::give(KI_PubPool::poolVec2, this);
 }

@@ -16,7 +16,10 @@ void Vec2ListTraits::onInserted(Vec2* v) {
 }
 
 void Vec2ListTraits::onRemoved(Vec2* v, bool stillListed) {
-    if (!stillListed && v->ki_inner) v->ki_ownsInner = true;
+    if (!stillListed && v->ki_inner) {
+        v->ki_ownsInner = true;
+        if (v->ki_inner->ki_view.get() == v) v->ki_inner->ki_view = nullptr;  // no cycle
+    }
 }
 
 void Vec2ListTraits::releaseElements(kite_impl::util::ZNPList_T<kite_impl::geom::KI_Vec2>& list) {
@@ -24,9 +27,10 @@ void Vec2ListTraits::releaseElements(kite_impl::util::ZNPList_T<kite_impl::geom:
     for (auto* n = list.head; n; n = n->next) {
         KI_Vec2* rec = n->elt;
         if (!rec || rec->ki_pooled) continue;  // listed twice: already handled
-        if (rec->outer)
+        if (rec->outer) {
             rec->outer->ki_ownsInner = true;
-        else
+            runtime::Ref<Vec2> last = std::move(rec->ki_view);  // the vector may go now, with its record
+        } else
             KI_Vec2::free(rec);
     }
 }

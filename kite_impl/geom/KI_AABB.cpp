@@ -43,6 +43,8 @@ void KI_AABB::free(KI_AABB* box) {
     }
     box->_invalidate = nullptr;
     box->_validate = nullptr;
+    // A box reused as a user's box must not stay read-only because an engine box was.
+    box->_immutable = false;
     box->next = ki_pool;
     box->ki_pooled = true;
     ki_pool = box;
@@ -73,13 +75,13 @@ kite::geom::Vec2* KI_AABB::__corner(runtime::Ref<kite::geom::Vec2>& wrap, double
     if (_immutable)
         r->_immutable = true;
     else if (isMax)
-        r->_invalidate = [this](KI_Vec2* rec) { mod_max(rec); };
+        r->_invalidate = util::KI_Hook<void(KI_Vec2*)>::of<&KI_AABB::mod_max>(this);
     else
-        r->_invalidate = [this](KI_Vec2* rec) { mod_min(rec); };
+        r->_invalidate = util::KI_Hook<void(KI_Vec2*)>::of<&KI_AABB::mod_min>(this);
     if (isMax)
-        r->_validate = [this] { dom_max(); };
+        r->_validate = util::KI_Hook<void()>::of<&KI_AABB::dom_max>(this);
     else
-        r->_validate = [this] { dom_min(); };
+        r->_validate = util::KI_Hook<void()>::of<&KI_AABB::dom_min>(this);
     return v.get();
 }
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "runtime/Function.h"
+#include "kite_impl/util/KI_Hook.h"
 #include "runtime/Ref.h"
 
 namespace kite::geom {
@@ -18,8 +18,8 @@ namespace kite_impl::geom {
 struct KI_Vec2;
 
 struct KI_AABB {
-    runtime::Function<void(KI_AABB*)> _invalidate;
-    runtime::Function<void()> _validate;
+    kite_impl::util::KI_Hook<void(KI_AABB*)> _invalidate;
+    kite_impl::util::KI_Hook<void()> _validate;
     bool _immutable = false;
     kite::geom::AABB* outer = nullptr;
     KI_AABB* next = nullptr;

@@ -2,7 +2,7 @@
 // (a*x + b*y + tx, c*x + d*y + ty). get() reuses a pooled matrix as it was left.
 #pragma once
 
-#include "runtime/Function.h"
+#include "kite_impl/util/KI_Hook.h"
 
 namespace kite::geom {
 class Mat23;
@@ -18,7 +18,7 @@ struct KI_Mat23 {
     double d = 0.0;
     double tx = 0.0;
     double ty = 0.0;
-    runtime::Function<void()> _invalidate;
+    kite_impl::util::KI_Hook<void()> _invalidate;
     KI_Mat23* next = nullptr;
 
     static inline KI_Mat23* ki_pool = nullptr;

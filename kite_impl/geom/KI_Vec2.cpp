@@ -28,6 +28,7 @@ void KI_Vec2::free(KI_Vec2* v) {
         v->outer->ki_inner = nullptr;
         v->outer = nullptr;
     }
+    v->ki_view = nullptr;
     v->_isimmutable = nullptr;
     v->_validate = nullptr;
     v->_invalidate = nullptr;
@@ -49,6 +50,7 @@ runtime::Ref<kite::geom::Vec2> KI_Vec2::wrapper() {
     auto view = runtime::make<kite::geom::Vec2>();
     free(view->ki_inner);
     view->bindView(this);
+    ki_view = view;
     return view;
 }
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "runtime/Function.h"
+#include "kite_impl/util/KI_Hook.h"
 #include "runtime/Ref.h"
 
 namespace kite::geom {
@@ -16,10 +16,10 @@ class Vec2;
 namespace kite_impl::geom {
 
 struct KI_Vec2 {
-    runtime::Function<void(KI_Vec2*)> _invalidate;
-    runtime::Function<void()> _validate;
+    kite_impl::util::KI_Hook<void(KI_Vec2*)> _invalidate;
+    kite_impl::util::KI_Hook<void()> _validate;
     bool _immutable = false;
-    runtime::Function<void()> _isimmutable;
+    kite_impl::util::KI_Hook<void()> _isimmutable;
     kite::geom::Vec2* outer = nullptr;
     bool weak = false;
     KI_Vec2* next = nullptr;
@@ -31,18 +31,22 @@ struct KI_Vec2 {
     double y = 0.0;
     // True while the record lies in the free list; a second free is refused.
     bool ki_pooled = false;
+    // The one public view of a record that its view does not own (a ring vertex, an engine value
+    // shown to the user): made once by wrapper() and kept until the record is freed, so repeated
+    // reads hand out the same object instead of a new one each time nobody holds the last.
+    runtime::Ref<kite::geom::Vec2> ki_view;
 
     static inline KI_Vec2* ki_pool = nullptr;
 
     // From the free list (old _inuse and list counters kept) or new; weak false.
     [[nodiscard]] static KI_Vec2* get(double x, double y, bool immutable);
-    // Cuts the public view, clears the hooks and pushes the record onto the free list.
+    // Cuts the public view (dropping a kept one), clears the hooks, pushes onto the free list.
     static void free(KI_Vec2* v);
 
     void validate();
     void invalidate();
-    // The record's public view, made on first use. The view is kept alive by its holders only;
-    // the record's outer is a back-link.
+    // The record's public view, made on first use and kept (ki_view) while the record lives,
+    // unless the view owns the record (a user's vector), whose outer is then only a back-link.
     [[nodiscard]] runtime::Ref<kite::geom::Vec2> wrapper();
 
     // Vertex-ring operations, called on the ring's head record.

@@ -2,7 +2,7 @@
 // which is pooled as a whole, so it has no free list of its own.
 #pragma once
 
-#include "runtime/Function.h"
+#include "kite_impl/util/KI_Hook.h"
 
 namespace kite::geom {
 class Vec3;
@@ -16,7 +16,7 @@ struct KI_Vec3 {
     double y = 0.0;
     double z = 0.0;
     bool immutable = false;
-    runtime::Function<void()> _validate;
+    kite_impl::util::KI_Hook<void()> _validate;
 };
 
 }  // namespace kite_impl::geom

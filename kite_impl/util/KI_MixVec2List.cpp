@@ -21,6 +21,9 @@ void KI_MixVec2List::ki_vm() {
         zip_length = true;
         _length = 0;
         at_ite = nullptr;
+        // Seen: reads after this one keep their cursor instead of walking from the head again.
+        inner->modified = false;
+        inner->pushmod = false;
     }
 }
 
@@ -59,6 +62,7 @@ bool KI_MixVec2List::push(kite::geom::Vec2* vec) {
     else
         inner->insert(inner->iterator_at(ki_gl() - 1), vec->ki_inner);
     vec->ki_ownsInner = false;
+    vec->ki_inner->ki_view = runtime::Ref<kite::geom::Vec2>(vec);  // the vertex's one view from now on
     ki_inner->invalidate();
     if (ki_inner->post_adder) ki_inner->post_adder(vec);
     return true;

@@ -11,7 +11,8 @@
 #include <memory>
 
 #include "kite_impl/util/ZNPList_T.h"
-#include "runtime/Function.h"
+#include "runtime/Exception.h"
+#include "kite_impl/util/KI_Hook.h"
 #include "runtime/Ref.h"
 
 namespace kite::util {
@@ -34,11 +35,11 @@ struct KI_TList {
     Inner* inner = nullptr;
     bool immutable = false;
     bool _invalidated = true;
-    runtime::Function<void(KI_TList*)> _invalidate;
-    runtime::Function<void()> _validate;
-    runtime::Function<bool(Pub*)> adder;
-    runtime::Function<void(Pub*)> post_adder;
-    runtime::Function<void(Pub*)> subber;
+    kite_impl::util::KI_Hook<void(KI_TList*)> _invalidate;
+    kite_impl::util::KI_Hook<void()> _validate;
+    kite_impl::util::KI_Hook<bool(Pub*)> adder;
+    kite_impl::util::KI_Hook<void(Pub*)> post_adder;
+    kite_impl::util::KI_Hook<void(Pub*)> subber;
     bool dontremove = false;
     bool reverse_flag = false;
     int32_t at_index = 0;
@@ -75,11 +76,32 @@ struct KI_TList {
         zip_length = true;
     }
 
-    void modify_test() {}
+    // A view the engine keeps for itself (a space's live bodies, an option type's types, the
+    // world body's shapes) refuses changes instead of letting them corrupt the owner's state.
+    void modify_test() const {
+        if (immutable) throw runtime::Exception("Cannot change a read-only list");
+    }
 
     // True while the record works on the list it was born with, not on an owner's list (from get(),
     // or set into `inner` later by an owner that re-points its view).
     [[nodiscard]] bool ownsInner() const { return __ownInner != nullptr && __ownInner.get() == inner; }
+
+    // The owner of the viewed list is going: the view keeps working on an empty list of its own,
+    // read-only and without hooks, so a caller still holding it reads nothing instead of freed memory.
+    void detach() {
+        __ownInner = std::make_unique<Inner>();
+        inner = __ownInner.get();
+        immutable = true;
+        _invalidate = nullptr;
+        _validate = nullptr;
+        adder = nullptr;
+        post_adder = nullptr;
+        subber = nullptr;
+        at_ite = nullptr;
+        push_ite = nullptr;
+        at_index = 0;
+        zip_length = true;
+    }
 
     // A new public list viewing `list`, which stays the owner's: the view sees the owner's later
     // changes at its next valmod.

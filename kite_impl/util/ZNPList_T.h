@@ -2,6 +2,13 @@
 // `modified` (the chain changed) and `pushmod` (a remembered last node may be stale), which the
 // public-list records read and clear. Step code walks head/next/elt directly and may carry out
 // these operations' steps itself on the same node free list.
+//
+// Ownership: a list constructed as owning keeps its elements alive (the membership lists: a
+// space's bodies, a body's shapes, a compound's members, an object's callback types). Through the
+// element's ki_retain/ki_release it holds a reference to the element's public object from
+// insertion to removal; step code never changes such lists node by node. pop_unsafe on an owning
+// list hands the list's reference to the caller, who drops it with ki_release. Every other list (a material's shapes, a type's interactors,
+// scratch lists) holds plain pointers that its owner keeps valid.
 #pragma once
 
 #include <cstdint>
@@ -19,8 +26,13 @@ struct ZNPList_T {
     bool modified = false;
     bool pushmod = false;
     int32_t length = 0;
+    // Set by an owning list: takes (true) or drops (false) the element's reference.
+    void (*owns)(T*, bool) = nullptr;
 
     ZNPList_T() = default;
+    // Makes the (still empty) list owning; called by the owner's constructor, in a source file
+    // where the element type is complete.
+    void ownElements() { owns = &__keep; }
     ZNPList_T(const ZNPList_T&) = delete;
     ZNPList_T& operator=(const ZNPList_T&) = delete;
     // A list dies with its owner; its nodes go back to the free list instead of leaking.
@@ -28,11 +40,14 @@ struct ZNPList_T {
         while (head) {
             Node* n = head;
             head = n->next;
+            T* e = n->elt;
             Node::giveBack(n);
+            __release(e);
         }
     }
 
     T* add(T* o) {
+        __retain(o);
         Node* n = Node::take();
         n->elt = o;
         n->next = head;
@@ -43,6 +58,7 @@ struct ZNPList_T {
     }
 
     Node* insert(Node* cur, T* o) {
+        __retain(o);
         Node* n = Node::take();
         n->elt = o;
         if (!cur) {
@@ -62,15 +78,18 @@ struct ZNPList_T {
         Node* n = head;
         if (!n) throw runtime::Exception("Cannot pop from an empty list");
         head = n->next;
+        T* e = n->elt;
         Node::giveBack(n);
         if (!head) pushmod = true;
         --length;
         modified = true;
+        __release(e);
     }
 
     T* pop_unsafe() {
         if (!head) throw runtime::Exception("Cannot pop from an empty list");
         T* e = head->elt;
+        __retain(e);  // from an owning list the list's reference passes to the caller (ki_release)
         pop();
         return e;
     }
@@ -83,10 +102,12 @@ struct ZNPList_T {
             pre->next = ret;
         else
             head = ret;
+        T* e = old->elt;
         Node::giveBack(old);
         --length;
         modified = true;
         pushmod = true;
+        __release(e);
         return ret;
     }
 
@@ -132,6 +153,20 @@ struct ZNPList_T {
             --index;
         }
         return cur;
+    }
+
+private:
+    static void __keep(T* e, bool take) {
+        if (take)
+            e->ki_retain();
+        else
+            e->ki_release();
+    }
+    void __retain(T* e) {
+        if (owns && e) owns(e, true);
+    }
+    void __release(T* e) {
+        if (owns && e) owns(e, false);
     }
 };
 

@@ -8,6 +8,7 @@
 #include "wren/ui/Joystick.h"
 #include "wren/ui/Touch.h"
 #include "wren/ui/Window.h"
+#include "wren/utils/Preloader.h"
 
 namespace wren::app {
 
@@ -48,6 +49,9 @@ Application::Application() {
     if (!current) current = this;
     __backend = runtime::make<_internal::backend::native::NativeApplication>(this);
     __registerWrenModule(this);
+    __preloader = runtime::make<utils::Preloader>();
+    __preloader->onProgress->add(_Event_Int_Int_Void::Listener::bind(this, &Application::onPreloadProgress));
+    __preloader->onComplete->add(_Event_Void_Void::Listener::bind(this, &Application::onPreloadComplete));
 }
 
 Application::~Application() {

@@ -20,6 +20,9 @@
 namespace wren::_internal::backend::native {
 class NativeApplication;
 }
+namespace wren::utils {
+class Preloader;
+}
 
 namespace wren::app {
 
@@ -76,8 +79,8 @@ class Application : public Module {
     runtime::Ref<_Event_Int_Void> onUpdate;
     runtime::Ref<_Event_wren_ui_Window_Void> onCreateWindow;
     runtime::Ref<_internal::backend::native::NativeApplication> __backend;
-    // The start-up preloader of the asset layer, once that layer provides one.
-    runtime::Value __preloader;
+    // The start-up preloader; its progress and completion reach the two preload hooks.
+    runtime::Ref<utils::Preloader> __preloader;
     ui::Window* __window = nullptr;
     std::map<int32_t, runtime::Ref<ui::Window>> __windowByID;
     std::vector<runtime::Ref<ui::Window>> __windows;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "KiteHooks.h"
+
 #include "kite/geom/AABB.h"
 #include "kite/geom/Vec2.h"
 #include "kite_impl/geom/KI_Mat23.h"
@@ -11,16 +13,17 @@
 using kite_impl::geom::KI_AABB;
 
 TEST(KI_AABB, CornerViewsFollowAndMoveTheBox) {
+    kitetest::Hooks hooks;
     auto pub = runtime::make<kite::geom::AABB>(1, 2, 3, 4);
     KI_AABB* box = pub->ki_inner;
     EXPECT_EQ(box->outer, pub.get());
     EXPECT_EQ(box->toString(), "{ x: 1 y: 2 w: 3 h: 4 }");
     int boxValidates = 0, boxInvalidates = 0;
-    box->_validate = [&] { ++boxValidates; };
-    box->_invalidate = [&](KI_AABB* b) {
+    box->_validate = hooks([&] { ++boxValidates; });
+    box->_invalidate = hooks([&](KI_AABB* b) {
         EXPECT_EQ(b, box);
         ++boxInvalidates;
-    };
+    });
     kite::geom::Vec2* max = box->getmax();
     EXPECT_EQ(box->getmax(), max);
     EXPECT_TRUE(max->ki_inner->_inuse);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "KiteHooks.h"
+
 #include <string>
 #include <vector>
 
@@ -42,9 +44,10 @@ struct Ring {
 }  // namespace
 
 TEST(KI_Vec2, PoolGetFreeAndDoubleFree) {
+    kitetest::Hooks hooks;
     KI_Vec2* v = KI_Vec2::get(1, 2, true);
     v->weak = true;
-    v->_validate = [] {};
+    v->_validate = hooks([] {});
     KI_Vec2::free(v);
     EXPECT_EQ(v->_validate, nullptr);
     EXPECT_THROW(KI_Vec2::free(v), runtime::Exception);
@@ -57,13 +60,14 @@ TEST(KI_Vec2, PoolGetFreeAndDoubleFree) {
 }
 
 TEST(KI_Vec2, ViewsHooksAndRelease) {
+    kitetest::Hooks hooks;
     auto view = runtime::make<Vec2>(1.5, -2);
     KI_Vec2* r = view->ki_inner;
     EXPECT_EQ(r->outer, view.get());
     int validates = 0;
     std::vector<KI_Vec2*> invalidated;
-    r->_validate = [&] { ++validates; };
-    r->_invalidate = [&](KI_Vec2* rec) { invalidated.push_back(rec); };
+    r->_validate = hooks([&] { ++validates; });
+    r->_invalidate = hooks([&](KI_Vec2* rec) { invalidated.push_back(rec); });
     EXPECT_EQ(view->get_x(), 1.5);
     EXPECT_EQ(view->toString(), "{ x: 1.5 y: -2 }");
     EXPECT_EQ(validates, 2);
@@ -75,15 +79,20 @@ TEST(KI_Vec2, ViewsHooksAndRelease) {
     EXPECT_THROW((void)view->get_x(), runtime::Exception);
 
     // A record without a view gets one on demand, and the vector's own fresh record goes back.
+    // The record keeps that one view: reads after the caller dropped it hand out the same object.
     KI_Vec2* rec = KI_Vec2::get(5, 6, false);
     auto w = rec->wrapper();
     EXPECT_EQ(w->ki_inner, rec);
     EXPECT_EQ(rec->wrapper().get(), w.get());
     EXPECT_EQ(KI_Vec2::ki_pool->outer, nullptr);
-    w = nullptr;  // a view of a record it does not own leaves the record alone
-    EXPECT_EQ(rec->outer, nullptr);
+    Vec2* first = w.get();
+    w = nullptr;
+    EXPECT_EQ(rec->outer, first);
+    EXPECT_EQ(rec->wrapper().get(), first);
     EXPECT_FALSE(rec->ki_pooled);
-    KI_Vec2::free(rec);
+    KI_Vec2::free(rec);  // drops the kept view, which leaves the (pooled) record alone
+    EXPECT_TRUE(rec->ki_pooled);
+    EXPECT_EQ(rec->outer, nullptr);
 }
 
 TEST(KI_Vec2, RingOperations) {
@@ -114,6 +123,7 @@ TEST(KI_Vec2, RingOperations) {
 }
 
 TEST(KI_PubPool, VectorsAreRecycledLastInFirstOut) {
+    kitetest::Hooks hooks;
     auto a = Vec2::get(1, 2);
     auto b = Vec2::get(3, 4, true);
     EXPECT_TRUE(b->ki_inner->weak);
@@ -139,7 +149,7 @@ TEST(KI_PubPool, VectorsAreRecycledLastInFirstOut) {
     auto v3 = Vec3::get(1, 2, 3);
     v3->ki_inner->immutable = true;
     int validates = 0;
-    v3->ki_inner->_validate = [&] { ++validates; };
+    v3->ki_inner->_validate = hooks([&] { ++validates; });
     auto* rec = v3->ki_inner;
     v3->dispose();
     EXPECT_EQ(v3->ki_inner, rec);  // keeps its record while pooled

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "KiteHooks.h"
+
 #include <string>
 #include <vector>
 
@@ -68,6 +70,7 @@ TEST(KI_MixVec2List, ReadsTheRingInPlace) {
 }
 
 TEST(KI_MixVec2List, PushAppendsInViewOrderWithHooks) {
+    kitetest::Hooks hooks;
     struct Case {
         bool reverse;
         int initial;
@@ -80,9 +83,9 @@ TEST(KI_MixVec2List, PushAppendsInViewOrderWithHooks) {
         auto& rec = *p.view->ki_inner;
         rec.reverse_flag = c.reverse;
         std::vector<std::string> calls;
-        rec._validate = [&] { calls.push_back("validate"); };
-        rec._invalidate = [&](kite_impl::util::KI_Vec2List*) { calls.push_back("invalidate"); };
-        rec.post_adder = [&](Vec2* v) { calls.push_back("post " + std::to_string(int(v->get_x()))); };
+        rec._validate = hooks([&] { calls.push_back("validate"); });
+        rec._invalidate = hooks([&](kite_impl::util::KI_Vec2List*) { calls.push_back("invalidate"); });
+        rec.post_adder = hooks([&](Vec2* v) { calls.push_back("post " + std::to_string(int(v->get_x()))); });
         (void)p.view->ki_gl();
         auto v = runtime::make<Vec2>(7, 0);
         EXPECT_TRUE(p.view->push(v.get()));
@@ -97,11 +100,12 @@ TEST(KI_MixVec2List, PushAppendsInViewOrderWithHooks) {
 }
 
 TEST(KI_MixVec2List, RefusedPushAndCacheDrops) {
+    kitetest::Hooks hooks;
     Poly p(3);
     auto& rec = *p.view->ki_inner;
     int invalidates = 0;
-    rec._invalidate = [&](kite_impl::util::KI_Vec2List*) { ++invalidates; };
-    rec.adder = [](Vec2*) { return false; };
+    rec._invalidate = hooks([&](kite_impl::util::KI_Vec2List*) { ++invalidates; });
+    rec.adder = hooks([](Vec2*) { return false; });
     auto v = runtime::make<Vec2>(9, 0);
     EXPECT_FALSE(p.view->push(v.get()));
     EXPECT_EQ(invalidates, 0);

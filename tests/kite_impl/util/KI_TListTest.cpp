@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "KiteHooks.h"
+
 #include <algorithm>
 #include <deque>
 #include <random>
@@ -35,6 +37,7 @@ struct Owned {
 }  // namespace
 
 TEST(KI_TList, ConstructionGetAndValidation) {
+    kitetest::Hooks hooks;
     auto fresh = runtime::make<PubList>();
     Record& r = *fresh->ki_inner;
     EXPECT_EQ(r.outer, fresh.get());
@@ -43,14 +46,14 @@ TEST(KI_TList, ConstructionGetAndValidation) {
     EXPECT_EQ(r.inner->length, 0);
 
     int validates = 0, invalidates = 0;
-    r._validate = [&] {
+    r._validate = hooks([&] {
         ++validates;
         (void)fresh->get_length();  // a read made by the hook does not run the hook again
-    };
-    r._invalidate = [&](Record* rec) {
+    });
+    r._invalidate = hooks([&](Record* rec) {
         EXPECT_EQ(rec, &r);
         ++invalidates;
-    };
+    });
     r.valmod();
     r.valmod();
     EXPECT_EQ(validates, 1);
@@ -121,15 +124,16 @@ TEST(KI_TList, CursorWalksForwardAndRestartsBelow) {
 }
 
 TEST(KI_TList, InsertionsWithHooksAndTailCache) {
+    kitetest::Hooks hooks;
     Owned o(4, 0);
     Record& r = o.r();
     std::vector<std::string> calls;
-    r.adder = [&](Pub* p) {
+    r.adder = hooks([&](Pub* p) {
         calls.push_back("adder " + p->name);
         return p->name != "d";
-    };
-    r.post_adder = [&](Pub* p) { calls.push_back("post " + p->name); };
-    r._invalidate = [&](Record*) { calls.push_back("invalidate"); };
+    });
+    r.post_adder = hooks([&](Pub* p) { calls.push_back("post " + p->name); });
+    r._invalidate = hooks([&](Record*) { calls.push_back("invalidate"); });
 
     EXPECT_TRUE(o.view->push(o.e.pub(0)));
     EXPECT_EQ(r.push_ite, o.list.head);
@@ -151,12 +155,13 @@ TEST(KI_TList, InsertionsWithHooksAndTailCache) {
 }
 
 TEST(KI_TList, RemovalsWithHooks) {
+    kitetest::Hooks hooks;
     Owned o(4, 4);
     Record& r = o.r();
     std::vector<std::string> subbed;
     int invalidates = 0;
-    r.subber = [&](Pub* p) { subbed.push_back(p->name); };
-    r._invalidate = [&](Record*) { ++invalidates; };
+    r.subber = hooks([&](Pub* p) { subbed.push_back(p->name); });
+    r._invalidate = hooks([&](Record*) { ++invalidates; });
 
     (void)o.view->at(3);  // cursor on the last node
     EXPECT_EQ(o.view->pop()->name, "d");
@@ -181,11 +186,12 @@ TEST(KI_TList, RemovalsWithHooks) {
 }
 
 TEST(KI_TList, ClearTakesFromTheHeadAndEndsWithADontremoveSubberThatDoesNotUnlink) {
+    kitetest::Hooks hooks;
     Owned o(3, 3);
     std::string subbed;
     int invalidates = 0;
-    o.r().subber = [&](Pub* p) { subbed += p->name; };
-    o.r()._invalidate = [&](Record*) { ++invalidates; };
+    o.r().subber = hooks([&](Pub* p) { subbed += p->name; });
+    o.r()._invalidate = hooks([&](Record*) { ++invalidates; });
     o.view->clear();
     EXPECT_EQ(subbed, "abc");
     EXPECT_EQ(invalidates, 3);
@@ -194,14 +200,14 @@ TEST(KI_TList, ClearTakesFromTheHeadAndEndsWithADontremoveSubberThatDoesNotUnlin
     Owned kept(3, 3);
     kept.r().dontremove = true;
     int calls = 0;
-    kept.r().subber = [&](Pub*) { ++calls; };
+    kept.r().subber = hooks([&](Pub*) { ++calls; });
     kept.view->clear();
     EXPECT_EQ(calls, 3);
     EXPECT_EQ(kept.list.length, 3);
 
     Owned unlinking(3, 3);
     unlinking.r().dontremove = true;
-    unlinking.r().subber = [&](Pub* p) { unlinking.list.remove(p->ki_inner); };
+    unlinking.r().subber = hooks([&](Pub* p) { unlinking.list.remove(p->ki_inner); });
     unlinking.view->remove(unlinking.e.pub(1));
     EXPECT_EQ(names(unlinking.list), "ac");
     unlinking.view->clear();

@@ -161,9 +161,15 @@ bool ImageDataUtil::__copyPixelsLoops(const ImagePtr& image, const ImagePtr& sou
     const auto destData = dataOf(image);
     if (!sourceData || !destData || !sourceRect || !destPoint) return false;
 
+    // The views' own rectangles (and the clip's scratch one) live on this frame: a copy allocates
+    // nothing. They are declared first, so that the views holding them go first.
+    math::Rectangle destRect(destPoint->x, destPoint->y);
+    math::Rectangle alphaRect;
+    math::Rectangle clipScratch;
     ImageDataView sourceView(sourceImage, sourceRect);
-    ImageDataView destView(image, runtime::make<math::Rectangle>(destPoint->x, destPoint->y, sourceView.width,
-                                                                 sourceView.height));
+    destRect.width = sourceView.width;
+    destRect.height = sourceView.height;
+    ImageDataView destView(image, Ref<math::Rectangle>(&destRect));
     const ImageBuffer& sourceBuffer = *sourceImage->buffer;
     const ImageBuffer& destBuffer = *image->buffer;
     const auto sourceBytesPerPixel = static_cast<int32_t>(static_cast<double>(sourceBuffer.bitsPerPixel) * 0.125);
@@ -197,8 +203,9 @@ bool ImageDataUtil::__copyPixelsLoops(const ImagePtr& image, const ImagePtr& sou
     const double alphaY = alphaPoint ? alphaPoint->y : 0.0;
     const auto alphaData = dataOf(alphaImage);
     const int32_t alphaFormat = alphaImage->buffer->format;
-    ImageDataView alphaView(alphaImage, runtime::make<math::Rectangle>(sourceView.x + alphaX, sourceView.y + alphaY,
-                                                                       sourceView.width, sourceView.height));
+    alphaRect.setTo(sourceView.x + alphaX, sourceView.y + alphaY, sourceView.width, sourceView.height);
+    ImageDataView alphaView(alphaImage, Ref<math::Rectangle>(&alphaRect));
+    destView.tempRect = Ref<math::Rectangle>(&clipScratch);
     destView.clip(runtime::toInt32(std::trunc(destPoint->x)), runtime::toInt32(std::trunc(destPoint->y)),
                   alphaView.width, alphaView.height);
     if (!alphaData) return true;
@@ -293,9 +300,11 @@ bool ImageDataUtil::__copyChannelLoop(const ImagePtr& image, const ImagePtr& sou
     const auto destData = image_data_util_detail::dataOf(image);
     const auto sourceData = image_data_util_detail::dataOf(sourceImage);
     if (!destData || !sourceData || !destPoint) return false;
+    math::Rectangle destRect(destPoint->x, destPoint->y);
     const _ImageDataUtil::ImageDataView sourceView(sourceImage, sourceRect);
-    const _ImageDataUtil::ImageDataView destView(
-        image, runtime::make<math::Rectangle>(destPoint->x, destPoint->y, sourceView.width, sourceView.height));
+    destRect.width = sourceView.width;
+    destRect.height = sourceView.height;
+    const _ImageDataUtil::ImageDataView destView(image, Ref<math::Rectangle>(&destRect));
     PixelLoops::copyChannel(region(destView, *destData, destView.width, destView.height),
                             region(sourceView, *sourceData, destView.width, destView.height), sourceChannel & 3,
                             destChannel & 3);

@@ -1,6 +1,10 @@
 // The per-pixel loops of the image layer over plain memory: what ImageDataUtil runs when native
 // calls are off, and what the wren_image_data_util_* native entries run when they are on, so both
 // paths share one copy. Callers have already confined every region to its buffer.
+// Each loop branches on format and premultiplication once per call and lets the compiler work on
+// many pixels at once; the bytes stay those of going one pixel at a time through the packed colour
+// type, rounding included (the blend's integer arithmetic falls back on doubles exactly where
+// they could differ).
 #pragma once
 
 #include <array>

@@ -59,13 +59,19 @@ void BM_BindBuffer(benchmark::State& state) {
 }
 BENCHMARK(BM_BindBuffer);
 
-// After the first request an extension is a map lookup or two.
+// After the first request an extension is a map lookup or two, and allocates nothing.
 void BM_RepeatedGetExtension(benchmark::State& state) {
     auto gl = liveContext();
-    const Value names = Value(gl->getSupportedExtensions());
-    const std::string name = names.asArray()->items.empty() ? "" : names.asArray()->items.front().toString();
-    benchmark::DoNotOptimize(gl->getExtension(name));
+    // The first reported extension that has an object, so that the whole path runs.
+    std::string name;
+    for (const Value& reported : gl->getSupportedExtensions()->items) {
+        name = reported.toString();
+        if (gl->getExtension(name)) break;
+    }
+    bench::AllocScope allocs;
     for (auto _ : state) benchmark::DoNotOptimize(gl->getExtension(name));
+    state.counters["allocs"] = benchmark::Counter(static_cast<double>(allocs.count()), benchmark::Counter::kAvgIterations);
+    state.SetLabel(name);
 }
 BENCHMARK(BM_RepeatedGetExtension);
 

@@ -57,8 +57,8 @@ class NativeWindow : public runtime::Object {
     ui::Window* parent = nullptr;
     bool useHardware = false;
     runtime::Value cacheLock;
-    runtime::Ref<graphics::cairo::Cairo> cairo;
-    graphics::cairo::CairoImageSurface primarySurface;
+    runtime::Ref<wren::graphics::cairo::Cairo> cairo;
+    wren::graphics::cairo::CairoImageSurface primarySurface;
 
 private:
     void readGeometry();

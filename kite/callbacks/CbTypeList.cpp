@@ -1,0 +1,19 @@
+#include "kite/callbacks/CbTypeList.h"
+
+#include "kite/callbacks/CbType.h"
+#include "kite_impl/callbacks/KI_CbType.h"
+
+RUNTIME_REGISTER_CLASS(kite::callbacks::CbTypeList, "kite.callbacks.CbTypeList", runtime::Object) {
+    using L = kite::callbacks::CbTypeList;
+    c.method("at", &L::at).method("toString", &L::toString);
+}
+
+namespace kite::callbacks {
+
+runtime::Ref<CbType> CbTypeListTraits::outerOf(kite_impl::callbacks::KI_CbType* e) {
+    return e ? runtime::Ref<CbType>(e->outer) : nullptr;
+}
+
+kite_impl::callbacks::KI_CbType* CbTypeListTraits::innerOf(CbType* t) { return t ? t->ki_inner : nullptr; }
+
+}  // namespace kite::callbacks

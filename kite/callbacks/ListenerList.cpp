@@ -1,0 +1,17 @@
+#include "kite/callbacks/ListenerList.h"
+
+#include "kite/callbacks/Listener.h"
+#include "kite_impl/callbacks/KI_Listener.h"
+
+RUNTIME_REGISTER_CLASS(kite::callbacks::ListenerList, "kite.callbacks.ListenerList", runtime::Object) {
+    using L = kite::callbacks::ListenerList;
+    c.method("at", &L::at).method("remove", &L::remove).method("toString", &L::toString);
+}
+
+namespace kite::callbacks {
+
+runtime::Ref<Listener> ListenerListTraits::outerOf(kite_impl::callbacks::KI_Listener* e) { return e ? runtime::Ref<Listener>(e->outer) : nullptr; }
+
+kite_impl::callbacks::KI_Listener* ListenerListTraits::innerOf(Listener* p) { return p ? p->ki_inner : nullptr; }
+
+}  // namespace kite::callbacks

@@ -1,0 +1,27 @@
+// Public base of the joints: a handle that owns its internal joint record. A new joint carries
+// the built-in callback type ANY_CONSTRAINT.
+#pragma once
+
+#include <memory>
+
+#include "runtime/Object.h"
+
+namespace kite_impl::constraint {
+struct KI_Constraint;
+}
+
+namespace kite::constraint {
+
+class Constraint : public runtime::Object {
+public:
+    // record: the joint's own record (a subclass of the base record), or a plain one.
+    explicit Constraint(std::unique_ptr<kite_impl::constraint::KI_Constraint> record = nullptr);
+    ~Constraint() override;
+
+    kite_impl::constraint::KI_Constraint* ki_inner = nullptr;
+
+private:
+    std::unique_ptr<kite_impl::constraint::KI_Constraint> __record;
+};
+
+}  // namespace kite::constraint

@@ -1,0 +1,42 @@
+#include "kite/dynamics/InteractionFilter.h"
+
+namespace kite::dynamics {
+
+using kite_impl::dynamics::KI_InteractionFilter;
+
+InteractionFilter::InteractionFilter(int32_t collisionGroup, int32_t collisionMask, int32_t sensorGroup,
+                                     int32_t sensorMask, int32_t fluidGroup, int32_t fluidMask) {
+    ki_inner = KI_InteractionFilter::take();
+    KI_InteractionFilter::hold(ki_inner);
+    ki_inner->outer = this;
+    __write(&KI_InteractionFilter::collisionGroup, collisionGroup);
+    __write(&KI_InteractionFilter::collisionMask, collisionMask);
+    __write(&KI_InteractionFilter::sensorGroup, sensorGroup);
+    __write(&KI_InteractionFilter::sensorMask, sensorMask);
+    __write(&KI_InteractionFilter::fluidGroup, fluidGroup);
+    __write(&KI_InteractionFilter::fluidMask, fluidMask);
+}
+
+InteractionFilter::~InteractionFilter() {
+    if (ki_inner->outer == this) ki_inner->outer = nullptr;
+    KI_InteractionFilter::drop(ki_inner);
+}
+
+void InteractionFilter::ki_adopt(KI_InteractionFilter* record) {
+    KI_InteractionFilter* own = ki_inner;
+    own->outer = nullptr;
+    KI_InteractionFilter::hold(record);
+    ki_inner = record;
+    record->outer = this;
+    KI_InteractionFilter::drop(own);
+}
+
+int32_t InteractionFilter::__write(int32_t KI_InteractionFilter::*field, int32_t v) {
+    if (ki_inner->*field != v) {
+        ki_inner->*field = v;
+        ki_inner->invalidate();
+    }
+    return v;
+}
+
+}  // namespace kite::dynamics

@@ -1,0 +1,19 @@
+#include "kite/dynamics/InteractionGroup.h"
+
+#include "kite_impl/dynamics/KI_InteractionGroup.h"
+
+namespace kite::dynamics {
+
+InteractionGroup::InteractionGroup(bool ignore) : __record(std::make_unique<kite_impl::dynamics::KI_InteractionGroup>()) {
+    ki_inner = __record.get();
+    ki_inner->outer = this;
+    ki_inner->ignore = ignore;
+}
+
+InteractionGroup::~InteractionGroup() = default;
+
+std::string InteractionGroup::toString() const {
+    return ki_inner->ignore ? "InteractionGroup:ignore" : "InteractionGroup";
+}
+
+}  // namespace kite::dynamics

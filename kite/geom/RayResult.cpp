@@ -1,0 +1,23 @@
+#include "kite/geom/RayResult.h"
+
+#include "kite/geom/Vec2.h"
+#include "kite/shape/Shape.h"
+#include "kite_impl/geom/KI_ConvexRayResult.h"
+#include "runtime/Exception.h"
+
+namespace kite::geom {
+
+namespace {
+kite_impl::geom::KI_ConvexRayResult* liveResult(const RayResult* r) {
+    if (!r->ki_inner || r->ki_inner->ki_pooled) throw runtime::Exception("RayResult used after it was disposed");
+    return r->ki_inner;
+}
+}  // namespace
+
+runtime::Ref<Vec2> RayResult::get_normal() const { return liveResult(this)->normal; }
+double RayResult::get_distance() const { return liveResult(this)->toiDistance; }
+bool RayResult::get_inner() const { return liveResult(this)->inner; }
+runtime::Ref<kite::shape::Shape> RayResult::get_shape() const { return liveResult(this)->shape; }
+void RayResult::dispose() { liveResult(this)->free(); }
+
+}  // namespace kite::geom

@@ -1,0 +1,38 @@
+// A ray-cast hit: the shape, the distance along the ray, the surface normal and whether the ray
+// started inside the shape. Hand it back with dispose when done; the wrapper is then reused.
+#pragma once
+
+#include "runtime/Object.h"
+#include "runtime/Ref.h"
+
+namespace kite_impl::geom {
+struct KI_ConvexRayResult;
+}
+namespace kite::shape {
+class Shape;
+}
+
+namespace kite::geom {
+
+class Vec2;
+
+class RayResult : public runtime::Object {
+public:
+    RayResult() = default;
+
+    [[nodiscard]] runtime::Ref<Vec2> get_normal() const;
+    [[nodiscard]] double get_distance() const;
+    [[nodiscard]] bool get_inner() const;
+    [[nodiscard]] runtime::Ref<kite::shape::Shape> get_shape() const;
+    void dispose();
+
+    kite_impl::geom::KI_ConvexRayResult* ki_inner = nullptr;
+};
+
+// A convex-cast hit, joined to its record the same way.
+class ConvexResult : public runtime::Object {
+public:
+    kite_impl::geom::KI_ConvexRayResult* ki_inner = nullptr;
+};
+
+}  // namespace kite::geom

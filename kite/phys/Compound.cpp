@@ -1,0 +1,25 @@
+#include "kite/phys/Compound.h"
+
+#include "kite/callbacks/CbType.h"
+#include "kite/constraint/ConstraintList.h"
+#include "kite/phys/BodyList.h"
+#include "kite/phys/CompoundList.h"
+#include "kite_impl/phys/KI_Compound.h"
+
+namespace kite::phys {
+
+Compound::Compound() : __record(std::make_unique<kite_impl::phys::KI_Compound>()) {
+    ki_inner = __record.get();
+    ki_inner->outer = this;
+    ki_inner_i = ki_inner;
+    ki_inner->outer_i = this;
+    ki_inner->insert_cbtype(kite::callbacks::CbType::get_ANY_COMPOUND()->ki_inner);
+}
+
+Compound::~Compound() = default;
+
+runtime::Ref<BodyList> Compound::get_bodies() const { return ki_inner->wrap_bodies; }
+runtime::Ref<kite::constraint::ConstraintList> Compound::get_constraints() const { return ki_inner->wrap_constraints; }
+runtime::Ref<CompoundList> Compound::get_compounds() const { return ki_inner->wrap_compounds; }
+
+}  // namespace kite::phys

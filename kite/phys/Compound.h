@@ -1,0 +1,36 @@
+// A compound of bodies, joints and child compounds; owns its internal compound record.
+#pragma once
+
+#include <memory>
+
+#include "kite/phys/Interactor.h"
+#include "runtime/Ref.h"
+
+namespace kite_impl::phys {
+struct KI_Compound;
+}
+namespace kite::constraint {
+class ConstraintList;
+}
+
+namespace kite::phys {
+
+class BodyList;
+class CompoundList;
+
+class Compound : public Interactor {
+public:
+    Compound();
+    ~Compound() override;
+
+    [[nodiscard]] runtime::Ref<BodyList> get_bodies() const;
+    [[nodiscard]] runtime::Ref<kite::constraint::ConstraintList> get_constraints() const;
+    [[nodiscard]] runtime::Ref<CompoundList> get_compounds() const;
+
+    kite_impl::phys::KI_Compound* ki_inner = nullptr;
+
+private:
+    std::unique_ptr<kite_impl::phys::KI_Compound> __record;
+};
+
+}  // namespace kite::phys

@@ -1,0 +1,13 @@
+#include "kite/phys/Interactor.h"
+
+#include "kite/callbacks/CbType.h"
+#include "kite_impl/phys/KI_Interactor.h"
+
+namespace kite::phys {
+
+int32_t Interactor::get_id() const { return ki_inner_i->id; }
+runtime::Value Interactor::get_userData() const { return ki_inner_i->userData; }
+void Interactor::set_userData(const runtime::Value& v) { ki_inner_i->userData = v; }
+void Interactor::addCbType(kite::callbacks::CbType* type) { ki_inner_i->insert_cbtype(type->ki_inner); }
+
+}  // namespace kite::phys

@@ -1,0 +1,30 @@
+// Public base of bodies, shapes and compounds: a handle over the internal interactor record.
+#pragma once
+
+#include <cstdint>
+
+#include "runtime/Object.h"
+#include "runtime/Ref.h"
+#include "runtime/Value.h"
+
+namespace kite_impl::phys {
+struct KI_Interactor;
+}
+namespace kite::callbacks {
+class CbType;
+}
+
+namespace kite::phys {
+
+class Interactor : public runtime::Object {
+public:
+    kite_impl::phys::KI_Interactor* ki_inner_i = nullptr;
+
+    [[nodiscard]] int32_t get_id() const;
+    [[nodiscard]] runtime::Value get_userData() const;
+    void set_userData(const runtime::Value& v);
+    // Adds a callback type (kept sorted, once).
+    void addCbType(kite::callbacks::CbType* type);
+};
+
+}  // namespace kite::phys

@@ -1,0 +1,30 @@
+#include "kite/shape/Circle.h"
+
+#include "kite/geom/Vec2.h"
+#include "kite_impl/shape/KI_Circle.h"
+
+namespace kite::shape {
+
+Circle::Circle(double radius, kite::geom::Vec2* localCOM, kite::phys::Material* material,
+               kite::dynamics::InteractionFilter* filter)
+    : __record(std::make_unique<kite_impl::shape::KI_Circle>()) {
+    ki_inner_zn = __record.get();
+    ki_inner = ki_inner_zn;
+    ki_inner_i = ki_inner_zn;
+    ki_inner_zn->outer_zn = this;
+    ki_inner_zn->outer = this;
+    ki_inner_zn->outer_i = this;
+    if (radius != ki_inner_zn->radius) {
+        ki_inner_zn->radius = radius;
+        ki_inner_zn->invalidate_radius();
+    }
+    if (localCOM) {
+        ki_inner_zn->localCOMx = localCOM->get_x();
+        ki_inner_zn->localCOMy = localCOM->get_y();
+    }
+    __finish(material, filter);
+}
+
+Circle::~Circle() = default;
+
+}  // namespace kite::shape

@@ -1,0 +1,23 @@
+#include "kite/shape/Edge.h"
+
+#include "kite_impl/shape/KI_Edge.h"
+#include "kite_impl/shape/KI_Polygon.h"
+#include "runtime/Value.h"
+
+namespace kite::shape {
+
+std::string Edge::toString() const {
+    using runtime::formatFloat;
+    kite_impl::shape::KI_Edge* e = ki_inner;
+    if (!e || !e->polygon) return "Edge(object-pooled)";
+    kite_impl::shape::KI_Polygon* p = e->polygon;
+    auto vec = [](double x, double y) { return "{ x: " + formatFloat(x) + " y: " + formatFloat(y) + " }"; };
+    if (!p->body) {
+        p->validate_laxi();
+        return "{ localNormal : " + vec(e->lnormx, e->lnormy) + " }";
+    }
+    p->validate_gaxi();
+    return "{ localNormal : " + vec(e->lnormx, e->lnormy) + " worldNormal : " + vec(e->gnormx, e->gnormy) + " }";
+}
+
+}  // namespace kite::shape

@@ -1,0 +1,43 @@
+#include "kite/shape/Shape.h"
+
+#include "kite/callbacks/CbType.h"
+#include "kite/dynamics/InteractionFilter.h"
+#include "kite/phys/Body.h"
+#include "kite/phys/Material.h"
+#include "kite_impl/dynamics/KI_InteractionFilter.h"
+#include "kite_impl/phys/KI_Body.h"
+#include "kite_impl/shape/KI_Shape.h"
+
+namespace kite::shape {
+
+using kite_impl::dynamics::KI_InteractionFilter;
+using kite_impl::phys::KI_Material;
+
+void Shape::__finish(kite::phys::Material* material, kite::dynamics::InteractionFilter* filter) {
+    if (material) {
+        ki_inner->setMaterial(material->ki_inner);
+    } else {
+        KI_Material* m = KI_Material::take();
+        KI_Material::hold(m);
+        ki_inner->material = m;
+    }
+    if (filter) {
+        ki_inner->setFilter(filter->ki_inner);
+    } else {
+        KI_InteractionFilter* f = KI_InteractionFilter::take();
+        KI_InteractionFilter::hold(f);
+        ki_inner->filter = f;
+    }
+    ki_inner->insert_cbtype(kite::callbacks::CbType::get_ANY_SHAPE()->ki_inner);
+}
+
+runtime::Ref<kite::phys::Body> Shape::get_body() const {
+    return ki_inner->body ? runtime::Ref<kite::phys::Body>(ki_inner->body->outer) : nullptr;
+}
+
+runtime::Ref<kite::phys::Material> Shape::get_material() const { return ki_inner->material->wrapper(); }
+void Shape::set_material(kite::phys::Material* m) { ki_inner->setMaterial(m->ki_inner); }
+runtime::Ref<kite::dynamics::InteractionFilter> Shape::get_filter() const { return ki_inner->filter->wrapper(); }
+void Shape::set_filter(kite::dynamics::InteractionFilter* f) { ki_inner->setFilter(f->ki_inner); }
+
+}  // namespace kite::shape

@@ -1,0 +1,35 @@
+// Public base of circles and polygons: a handle over the internal shape record.
+#pragma once
+
+#include "kite/phys/Interactor.h"
+#include "runtime/Ref.h"
+
+namespace kite_impl::shape {
+struct KI_Shape;
+}
+namespace kite::phys {
+class Body;
+class Material;
+}  // namespace kite::phys
+namespace kite::dynamics {
+class InteractionFilter;
+}
+
+namespace kite::shape {
+
+class Shape : public kite::phys::Interactor {
+public:
+    kite_impl::shape::KI_Shape* ki_inner = nullptr;
+
+    [[nodiscard]] runtime::Ref<kite::phys::Body> get_body() const;
+    [[nodiscard]] runtime::Ref<kite::phys::Material> get_material() const;
+    void set_material(kite::phys::Material* m);
+    [[nodiscard]] runtime::Ref<kite::dynamics::InteractionFilter> get_filter() const;
+    void set_filter(kite::dynamics::InteractionFilter* f);
+
+protected:
+    // Material and filter given to a new shape, or its own default ones; then ANY_SHAPE.
+    void __finish(kite::phys::Material* material, kite::dynamics::InteractionFilter* filter);
+};
+
+}  // namespace kite::shape

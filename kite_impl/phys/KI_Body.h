@@ -1,0 +1,168 @@
+// The internal rigid body: type, pose and the pose at the start of the step, velocities and
+// forces, its shapes, arbiters and joints, its sleeping record, the continuous-collision fields
+// and the mass properties and bounds cached behind stale flags (invalidate raises, validate
+// recomputes on demand; see the mass section of the source).
+#pragma once
+
+#include <cstdint>
+
+#include "kite_impl/phys/KI_Interactor.h"
+#include "kite_impl/util/ZNPList_T.h"
+#include "runtime/Ref.h"
+
+namespace kite::phys {
+class Body;
+class BodyType;
+}  // namespace kite::phys
+namespace kite::shape {
+class Shape;
+class ShapeList;
+}  // namespace kite::shape
+namespace kite::geom {
+class Vec2;
+}
+namespace kite_impl::geom {
+struct KI_AABB;
+struct KI_Vec2;
+}  // namespace kite_impl::geom
+namespace kite_impl::dynamics {
+struct KI_Arbiter;
+}
+namespace kite_impl::constraint {
+struct KI_Constraint;
+}
+namespace kite_impl::space {
+struct KI_Component;
+}
+namespace kite_impl::util {
+template <class Traits>
+struct KI_TList;
+}
+
+namespace kite_impl::phys {
+
+struct KI_Body : KI_Interactor {
+    static constexpr int32_t STATIC = 1;
+    static constexpr int32_t DYNAMIC = 2;
+    static constexpr int32_t KINEMATIC = 3;
+
+    kite::phys::Body* outer = nullptr;
+    bool world = false;
+    int32_t type = 0;
+    KI_Compound* compound = nullptr;
+    // The body's shapes, kept alive while listed.
+    util::ZNPList_T<shape::KI_Shape> shapes;
+    runtime::Ref<kite::shape::ShapeList> wrap_shapes;
+    space::KI_Space* space = nullptr;
+    util::ZNPList_T<dynamics::KI_Arbiter> arbiters;
+    util::ZNPList_T<constraint::KI_Constraint> constraints;
+    space::KI_Component* component = nullptr;
+    double sweepTime = 0.0;
+    double sweep_angvel = 0.0;
+    bool sweepFrozen = false;
+    double sweepRadius = 0.0;
+    bool bullet = false;
+    bool bulletEnabled = false;
+    bool disableCCD = false;
+    double pre_posx = 0.0;
+    double pre_posy = 0.0;
+    double posx = 0.0;
+    double posy = 0.0;
+    runtime::Ref<kite::geom::Vec2> wrap_pos;
+    double velx = 0.0;
+    double vely = 0.0;
+    runtime::Ref<kite::geom::Vec2> wrap_vel;
+    double forcex = 0.0;
+    double forcey = 0.0;
+    double kinvelx = 0.0;
+    double kinvely = 0.0;
+    double svelx = 0.0;
+    double svely = 0.0;
+    double angvel = 0.0;
+    double torque = 0.0;
+    double kinangvel = 0.0;
+    double pre_rot = 0.0;
+    double rot = 0.0;
+    double axisx = 0.0;
+    double axisy = 1.0;
+    bool zip_axis = false;
+    bool kinematicDelaySleep = false;
+    double mass = 0.0;
+    bool zip_mass = false;
+    int32_t massMode = 0;
+    double imass = 0.0;
+    double smass = 0.0;
+    double cmass = 0.0;
+    bool nomove = false;
+    double gravMass = 0.0;
+    bool zip_gravMass = false;
+    int32_t gravMassMode = 0;
+    double gravMassScale = 1.0;
+    bool zip_gravMassScale = false;
+    int32_t inertiaMode = 0;
+    double inertia = 0.0;
+    bool zip_inertia = false;
+    double cinertia = 0.0;
+    double iinertia = 0.0;
+    double sinertia = 0.0;
+    bool norotate = false;
+    geom::KI_AABB* aabb = nullptr;
+    bool zip_aabb = true;
+    double localCOMx = 0.0;
+    double localCOMy = 0.0;
+    bool zip_localCOM = false;
+    double worldCOMx = 0.0;
+    double worldCOMy = 0.0;
+    bool zip_worldCOM = false;
+    runtime::Ref<kite::geom::Vec2> wrap_localCOM;
+    runtime::Ref<kite::geom::Vec2> wrap_worldCOM;
+
+    KI_Body();
+    ~KI_Body();
+
+    // Index 0 null, then STATIC, DYNAMIC, KINEMATIC.
+    [[nodiscard]] static runtime::Ref<kite::phys::BodyType> types(int32_t code);
+    // A space's world body (public), static, immovable, without callback types.
+    [[nodiscard]] static runtime::Ref<kite::phys::Body> __static();
+
+    void setupPosition();
+    void setupVelocity();
+    void pos_invalidate(geom::KI_Vec2* v);
+    void pos_validate();
+    void vel_invalidate(geom::KI_Vec2* v);
+    void vel_validate();
+    bool shapes_adder(kite::shape::Shape* s);
+    void shapes_subber(kite::shape::Shape* s);
+    template <class L>
+    void shapes_invalidate(L*) {
+        invalidate_shapes();
+    }
+    void addedToSpace();
+    void removedFromSpace();
+    void refreshArbiters();
+    [[nodiscard]] bool atRest(double dt);
+    void validate_axis() {
+        if (!zip_axis) return;
+        zip_axis = false;
+        __sincos();
+    }
+
+    void invalidate_mass();
+    void invalidate_gravMass();
+    void invalidate_inertia();
+    void invalidate_type();
+    void invalidate_shapes();
+    void validate_mass();
+    void validate_gravMass();
+    void validate_inertia();
+    void validate_localCOM();
+    void validate_worldCOM();
+    void getworldCOM() { validate_worldCOM(); }
+    void aabb_validate();
+
+private:
+    void __sincos();
+    void __setupVec(runtime::Ref<kite::geom::Vec2>& wrap, double x, double y, bool isPos);
+};
+
+}  // namespace kite_impl::phys

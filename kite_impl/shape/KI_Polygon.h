@@ -1,0 +1,92 @@
+// A polygon: a ring of local vertices, a parallel ring of world vertices and the edges between
+// them. The user edits the local ring through a public vector list whose hooks call back here;
+// winding is fixed, repeated and collinear vertices are removed and everything derived from the
+// vertices is recomputed lazily.
+#pragma once
+
+#include <cstdint>
+
+#include "kite_impl/shape/KI_Shape.h"
+#include "kite_impl/util/ZNPList_T.h"
+#include "runtime/Ref.h"
+
+namespace kite::shape {
+class Polygon;
+class EdgeList;
+}  // namespace kite::shape
+namespace kite::geom {
+class Vec2;
+class Vec2List;
+}  // namespace kite::geom
+namespace kite_impl::geom {
+struct KI_Mat23;
+struct KI_Vec2;
+}  // namespace kite_impl::geom
+namespace kite_impl::util {
+template <class Traits>
+struct KI_TList;
+}
+
+namespace kite_impl::shape {
+
+struct KI_Edge;
+
+struct KI_Polygon : KI_Shape {
+    kite::shape::Polygon* outer_zn = nullptr;
+    geom::KI_Vec2* lverts = nullptr;
+    runtime::Ref<kite::geom::Vec2List> wrap_lverts;
+    geom::KI_Vec2* gverts = nullptr;
+    runtime::Ref<kite::geom::Vec2List> wrap_gverts;
+    util::ZNPList_T<KI_Edge> edges;
+    runtime::Ref<kite::shape::EdgeList> wrap_edges;
+    int32_t edgeCnt = 0;
+    bool reverse_flag = false;
+    bool zip_lverts = false;
+    bool zip_laxi = false;
+    bool zip_gverts = false;
+    bool zip_gaxi = false;
+    bool zip_sanitation = false;
+
+    KI_Polygon();
+    ~KI_Polygon();
+
+    void getlverts();
+    void lverts_post_adder(kite::geom::Vec2* v);
+    void lverts_subber(kite::geom::Vec2* v);
+    template <class L>
+    void lverts_invalidate(L*) {
+        invalidate_lverts();
+    }
+    void lverts_validate() { validate_lverts(); }
+    void lverts_pa_invalidate(geom::KI_Vec2*) { invalidate_lverts(); }
+    void gverts_pa_validate() { validate_gverts(); }
+    void cleanup_lvert(geom::KI_Vec2* x);
+
+    void invalidate_lverts();
+    void invalidate_laxi();
+    void invalidate_gaxi() { zip_gaxi = true; }
+    void invalidate_gverts();
+    void validate_lverts();
+    void validate_laxi();
+    void validate_gverts();
+    void validate_gaxi();
+    void splice_collinear();
+    void splice_collinear_real();
+    void reverse_vertices();
+
+    void __validate_area_inertia();
+    void __validate_localCOM();
+    void __validate_angDrag();
+    void __validate_sweepRadius();
+    void __translate(double dx, double dy);
+    void __transform(const geom::KI_Mat23& m);
+
+    // Vertices pairwise further apart than the engine's tolerance.
+    [[nodiscard]] int32_t distinctVertices() const;
+
+private:
+    // A local vertex leaves the ring: its public vector (if any) owns it again, else it is freed.
+    static void __releaseLocal(geom::KI_Vec2* v);
+};
+
+}  // namespace kite_impl::shape

@@ -1,0 +1,293 @@
+#include "kite_impl/space/KI_Space.h"
+
+#include "kite/callbacks/Listener.h"
+#include "kite/callbacks/ListenerList.h"
+#include "kite/constraint/Constraint.h"
+#include "kite/constraint/ConstraintList.h"
+#include "kite/phys/Body.h"
+#include "kite/phys/BodyList.h"
+#include "kite/phys/Compound.h"
+#include "kite/phys/CompoundList.h"
+#include "kite_impl/callbacks/KI_Listener.h"
+#include "kite_impl/constraint/KI_Constraint.h"
+#include "kite_impl/phys/KI_Body.h"
+#include "kite_impl/phys/KI_Compound.h"
+#include "kite_impl/shape/KI_Polygon.h"
+#include "kite_impl/space/KI_CbSetManager.h"
+#include "kite_impl/space/KI_Component.h"
+#include "kite_impl/util/KI_BodyList.h"
+#include "kite_impl/util/KI_CompoundList.h"
+#include "kite_impl/util/KI_ConstraintList.h"
+#include "kite_impl/util/KI_ListenerList.h"
+#include "runtime/Exception.h"
+
+namespace kite_impl::space {
+
+using constraint::KI_Constraint;
+using phys::KI_Body;
+using phys::KI_Compound;
+
+KI_Space::KI_Space() : cbsets(std::make_unique<KI_CbSetManager>(this)) {
+    bodies.ownElements();
+    compounds.ownElements();
+    constraints.ownElements();
+    __static = KI_Body::__static();
+    __static->ki_inner->space = this;
+    wrap_bodies = util::KI_BodyList::get(&bodies);
+    wrap_bodies->ki_inner->adder = util::KI_Hook<bool(kite::phys::Body*)>::of<&KI_Space::bodies_adder>(this);
+    wrap_bodies->ki_inner->subber = util::KI_Hook<void(kite::phys::Body*)>::of<&KI_Space::bodies_subber>(this);
+    wrap_compounds = util::KI_CompoundList::get(&compounds);
+    wrap_compounds->ki_inner->adder = util::KI_Hook<bool(kite::phys::Compound*)>::of<&KI_Space::compounds_adder>(this);
+    wrap_compounds->ki_inner->subber = util::KI_Hook<void(kite::phys::Compound*)>::of<&KI_Space::compounds_subber>(this);
+    wrap_constraints = util::KI_ConstraintList::get(&constraints);
+    wrap_constraints->ki_inner->adder =
+        util::KI_Hook<bool(kite::constraint::Constraint*)>::of<&KI_Space::constraints_adder>(this);
+    wrap_constraints->ki_inner->subber =
+        util::KI_Hook<void(kite::constraint::Constraint*)>::of<&KI_Space::constraints_subber>(this);
+    wrap_livecon = util::KI_ConstraintList::get(&live_constraints, true);
+    wrap_live = util::KI_BodyList::get(&live, true);
+    wrap_listeners = util::KI_ListenerList::get(&listeners);
+    wrap_listeners->ki_inner->adder =
+        util::KI_Hook<bool(kite::callbacks::Listener*)>::of<&KI_Space::listeners_adder>(this);
+    wrap_listeners->ki_inner->subber =
+        util::KI_Hook<void(kite::callbacks::Listener*)>::of<&KI_Space::listeners_subber>(this);
+}
+
+// Everything leaves first, so members that outlive the space are free records again.
+KI_Space::~KI_Space() {
+    while (bodies.head) (void)wrap_bodies->remove(bodies.head->elt->outer);
+    while (compounds.head) (void)wrap_compounds->remove(compounds.head->elt->outer);
+    while (constraints.head) (void)wrap_constraints->remove(constraints.head->elt->outer);
+    __static->ki_inner->space = nullptr;
+    for (auto* r : {wrap_bodies->ki_inner, wrap_live->ki_inner}) r->detach();
+    wrap_compounds->ki_inner->detach();
+    for (auto* r : {wrap_constraints->ki_inner, wrap_livecon->ki_inner}) r->detach();
+    wrap_listeners->ki_inner->detach();
+}
+
+bool KI_Space::bodies_adder(kite::phys::Body* b) {
+    KI_Body* z = b->ki_inner;
+    if (z->space == this && !z->compound) return false;
+    checkBodyEnters(z);
+    runtime::Ref<kite::phys::Body> keep(b);
+    // One owner at a time: a body added to the space directly leaves its compound.
+    if (z->compound)
+        z->compound->wrap_bodies->remove(b);
+    else if (z->space)
+        z->space->wrap_bodies->remove(b);
+    addBody(z);
+    return true;
+}
+
+void KI_Space::bodies_subber(kite::phys::Body* b) { remBody(b->ki_inner); }
+
+bool KI_Space::compounds_adder(kite::phys::Compound* c) {
+    KI_Compound* z = c->ki_inner;
+    if (z->space == this && !z->compound) return false;
+    checkCompoundEnters(z);
+    runtime::Ref<kite::phys::Compound> keep(c);
+    if (z->compound)
+        z->compound->wrap_compounds->remove(c);
+    else if (z->space)
+        z->space->wrap_compounds->remove(c);
+    addCompound(z);
+    return true;
+}
+
+void KI_Space::compounds_subber(kite::phys::Compound* c) { remCompound(c->ki_inner); }
+
+bool KI_Space::constraints_adder(kite::constraint::Constraint* k) {
+    KI_Constraint* z = k->ki_inner;
+    if (z->space == this && !z->compound) return false;
+    runtime::Ref<kite::constraint::Constraint> keep(k);
+    if (z->compound)
+        z->compound->wrap_constraints->remove(k);
+    else if (z->space)
+        z->space->wrap_constraints->remove(k);
+    addConstraint(z);
+    return true;
+}
+
+void KI_Space::constraints_subber(kite::constraint::Constraint* k) { remConstraint(k->ki_inner); }
+
+bool KI_Space::listeners_adder(kite::callbacks::Listener* l) {
+    callbacks::KI_Listener* z = l->ki_inner;
+    if (z->space == this) return false;
+    if (z->space) (void)z->space->wrap_listeners->remove(l);
+    addListener(z);
+    return true;
+}
+
+void KI_Space::listeners_subber(kite::callbacks::Listener* l) { remListener(l->ki_inner); }
+
+void KI_Space::addListener(callbacks::KI_Listener* l) {
+    l->space = this;
+    l->addedToSpace();
+}
+
+void KI_Space::remListener(callbacks::KI_Listener* l) {
+    l->removedFromSpace();
+    l->space = nullptr;
+}
+
+void KI_Space::checkEnters(shape::KI_Shape* s) {
+    if (s->type == 1 && s->polygon->distinctVertices() < 3)
+        throw runtime::Exception("A polygon needs at least 3 distinct vertices to enter a space");
+}
+
+void KI_Space::checkBodyEnters(KI_Body* b) {
+    for (auto* n = b->shapes.head; n; n = n->next) checkEnters(n->elt);
+}
+
+void KI_Space::checkCompoundEnters(KI_Compound* c) {
+    for (auto* n = c->bodies.head; n; n = n->next) checkBodyEnters(n->elt);
+    for (auto* n = c->compounds.head; n; n = n->next) checkCompoundEnters(n->elt);
+}
+
+void KI_Space::__fileAwake(KI_Body* body) {
+    if (body->type == KI_Body::DYNAMIC) {
+        if (!live.has(body)) live.add(body);
+    } else if (!staticsleep.has(body)) {
+        staticsleep.add(body);
+    }
+}
+
+void KI_Space::__unfile(KI_Body* body, int32_t flag) {
+    if (body->type == KI_Body::DYNAMIC) {
+        live.remove(body);
+    } else {
+        staticsleep.remove(body);
+        if (body->type == KI_Body::KINEMATIC && flag != 3) kinematics.remove(body);
+    }
+}
+
+void KI_Space::addBody(KI_Body* body, int32_t flag) {
+    body->space = this;
+    body->addedToSpace();
+    body->component->sleeping = true;
+    non_inlined_wake(body, true);
+    for (auto* n = body->shapes.head; n; n = n->next) {
+        bphaseInsert(n->elt);
+        n->elt->addedToSpace();
+    }
+    if (body->type == KI_Body::STATIC)
+        static_validation(body);
+    else if (body->type == KI_Body::KINEMATIC && flag != 3)
+        kinematics.add(body);
+}
+
+void KI_Space::remBody(KI_Body* body, int32_t flag) {
+    non_inlined_wake(body);
+    __unfile(body, flag);
+    for (auto* n = body->shapes.head; n; n = n->next) removed_shape(n->elt, true);
+    body->removedFromSpace();
+    body->space = nullptr;
+}
+
+void KI_Space::addCompound(KI_Compound* c) {
+    c->space = this;
+    c->addedToSpace();
+    for (auto* n = c->bodies.head; n; n = n->next) addBody(n->elt);
+    for (auto* n = c->constraints.head; n; n = n->next) {
+        KI_Constraint* k = n->elt;
+        k->space = this;
+        k->addedToSpace();
+        if (k->active) {
+            k->component->sleeping = true;
+            (void)wake_constraint(k, true);
+        }
+    }
+    for (auto* n = c->compounds.head; n; n = n->next) addCompound(n->elt);
+}
+
+void KI_Space::remCompound(KI_Compound* c) {
+    for (auto* n = c->bodies.head; n; n = n->next) remBody(n->elt);
+    for (auto* n = c->constraints.head; n; n = n->next) {
+        KI_Constraint* k = n->elt;
+        if (k->active) {
+            (void)wake_constraint(k, true);
+            live_constraints.remove(k);
+        }
+        k->removedFromSpace();
+        k->space = nullptr;
+    }
+    for (auto* n = c->compounds.head; n; n = n->next) remCompound(n->elt);
+    c->removedFromSpace();
+    c->space = nullptr;
+}
+
+void KI_Space::addConstraint(KI_Constraint* k) {
+    k->space = this;
+    k->addedToSpace();
+    if (k->active) {
+        k->component->sleeping = true;
+        (void)wake_constraint(k, true);
+    }
+}
+
+void KI_Space::remConstraint(KI_Constraint* k) {
+    if (k->active) {
+        (void)wake_constraint(k, true);
+        live_constraints.remove(k);
+    }
+    k->removedFromSpace();
+    k->space = nullptr;
+}
+
+void KI_Space::removed_shape(shape::KI_Shape* s, bool) {
+    if (s->body) non_inlined_wake(s->body);
+    s->removedFromSpace();
+}
+
+void KI_Space::static_validation(KI_Body* body) {
+    if (body->shapes.head && body->zip_aabb) body->aabb_validate();
+    body->validate_mass();
+    body->validate_inertia();
+    for (auto* n = body->shapes.head; n; n = n->next)
+        if (n->elt->type == 1) n->elt->polygon->validate_gaxi();
+    body->sweepFrozen = true;
+}
+
+void KI_Space::transmitType(KI_Body* body, int32_t type) {
+    const bool asleep = body->component && body->component->sleeping;
+    __unfile(body, -1);
+    body->type = type;
+    if (!asleep) __fileAwake(body);
+    if (type == KI_Body::KINEMATIC) kinematics.add(body);
+    if (type == KI_Body::STATIC) static_validation(body);
+}
+
+void KI_Space::non_inlined_wake(KI_Body* body, bool flag) {
+    if (body->world) return;
+    body->component->waket = stamp + (midstep ? 0 : 1);
+    if (body->type == KI_Body::KINEMATIC) body->kinematicDelaySleep = true;
+    if (body->component->sleeping) really_wake(body, flag);
+}
+
+void KI_Space::really_wake(KI_Body* body, bool) {
+    body->component->sleeping = false;
+    __fileAwake(body);
+}
+
+void KI_Space::wakeCompound(KI_Compound* c) {
+    for (auto* n = c->bodies.head; n; n = n->next)
+        if (!n->elt->world) non_inlined_wake(n->elt);
+    for (auto* n = c->constraints.head; n; n = n->next) (void)wake_constraint(n->elt, true);
+    for (auto* n = c->compounds.head; n; n = n->next) wakeCompound(n->elt);
+}
+
+bool KI_Space::wake_constraint(KI_Constraint* k, bool) {
+    if (!k->active) return false;
+    k->component->waket = stamp + (midstep ? 0 : 1);
+    if (!k->component->sleeping) return false;
+    k->component->sleeping = false;
+    live_constraints.add(k);
+    k->wake();
+    return true;
+}
+
+void KI_Space::freshInteractorType(phys::KI_Interactor*, phys::KI_Interactor*) {}
+void KI_Space::nullInteractorType(phys::KI_Interactor*, phys::KI_Interactor*) {}
+void KI_Space::bphaseInsert(shape::KI_Shape*) {}
+
+}  // namespace kite_impl::space

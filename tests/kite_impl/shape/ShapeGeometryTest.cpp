@@ -1,0 +1,240 @@
+// Area, inertia, centre, drag and sweep of circles and polygons, and the polygon's ring upkeep.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <string>
+
+#include "KiteWorld.h"
+#include "kite/geom/Vec2List.h"
+#include "kite_impl/geom/KI_Mat23.h"
+#include "kite_impl/geom/KI_Vec2.h"
+#include "kite_impl/shape/KI_Edge.h"
+#include "kite_impl/util/KI_MixVec2List.h"
+
+using kite_impl::geom::KI_Vec2;
+using kite_impl::shape::KI_Circle;
+using kite_impl::shape::KI_Polygon;
+using kitetest::body;
+using kitetest::circle;
+using kitetest::polygon;
+
+namespace {
+
+std::string ringText(const KI_Vec2* head) {
+    std::string s;
+    for (const KI_Vec2* v = head->next; v; v = v->next) s += v->toString();
+    return s;
+}
+
+std::string viewText(const kite_impl::shape::KI_Polygon* p) { return p->wrap_lverts->toString(); }
+
+}  // namespace
+
+TEST(KI_Circle, AreaInertiaSweepAndDrag) {
+    struct Case {
+        double r, x, y, area, inertia, coef, sweep;
+    };
+    const double pi = std::numbers::pi;
+    const Case cases[] = {
+        {10, 0, 0, 100 * pi, 50, 0, 10},
+        {10, 3, 4, 100 * pi, 75, 5, 15},
+        {1, 0, 0, pi, 0.5, 0, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.r) + " at " + std::to_string(c.x) + "," + std::to_string(c.y));
+        auto s = circle(c.r, c.x, c.y);
+        KI_Circle* k = s->ki_inner_zn;
+        EXPECT_TRUE(k->zip_area_inertia);
+        EXPECT_FALSE(k->zip_localCOM);
+        k->validate_area_inertia();
+        k->validate_sweepRadius();
+        EXPECT_DOUBLE_EQ(k->area, c.area);
+        EXPECT_DOUBLE_EQ(k->inertia, c.inertia);
+        EXPECT_DOUBLE_EQ(k->sweepCoef, c.coef);
+        EXPECT_DOUBLE_EQ(k->sweepRadius, c.sweep);
+    }
+    for (double r : {0.5, 1.0, 7.0}) {  // centred: 2.5 * 1 * 2r^2 / r^2 whatever the radius
+        auto s = circle(r);
+        s->ki_inner->validate_angDrag();
+        EXPECT_DOUBLE_EQ(s->ki_inner->angDrag, 5);
+    }
+}
+
+TEST(KI_Circle, TransformTranslateAndRadiusChange) {
+    struct Case {
+        double a, b, c, d, tx, ty, radius, cx, cy;
+    };
+    const Case cases[] = {
+        {2, 0, 0, 2, 0, 0, 2, 2, 4},      // uniform scale doubles the radius
+        {2, 0, 0, 0.5, 0, 0, 1, 2, 1},    // equal-area scale keeps it
+        {-1, 0, 0, 1, 5, 0, 1, 4, 2},     // a mirror keeps the radius and mirrors the centre
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.a);
+        auto s = circle(1, 1, 2);
+        auto b = body();
+        (void)b->get_shapes()->push(s.get());
+        KI_Circle* k = s->ki_inner_zn;
+        k->validate_area_inertia();
+        b->ki_inner->validate_mass();
+        kite_impl::geom::KI_Mat23 m;
+        m.a = c.a, m.b = c.b, m.c = c.c, m.d = c.d, m.tx = c.tx, m.ty = c.ty;
+        k->__transform(m);
+        EXPECT_DOUBLE_EQ(k->radius, c.radius);
+        EXPECT_DOUBLE_EQ(k->localCOMx, c.cx);
+        EXPECT_DOUBLE_EQ(k->localCOMy, c.cy);
+        EXPECT_TRUE(k->zip_area_inertia && k->zip_angDrag && k->zip_sweepRadius && k->zip_aabb && k->zip_localCOM);
+        EXPECT_TRUE(b->ki_inner->zip_mass && b->ki_inner->zip_inertia);
+    }
+    auto s = circle(1);
+    KI_Circle* k = s->ki_inner_zn;
+    k->validate_area_inertia();
+    k->validate_sweepRadius();
+    k->validate_angDrag();
+    k->__translate(0, 0);  // still raises everything the local centre feeds
+    EXPECT_TRUE(k->zip_localCOM && k->zip_area_inertia && k->zip_sweepRadius && k->zip_angDrag && k->zip_worldCOM);
+}
+
+TEST(KI_Polygon, AreaInertiaCentreAndSweep) {
+    struct Case {
+        const char* name;
+        std::initializer_list<std::pair<double, double>> pts;
+        double area, inertia, cx, cy;
+        int32_t edges;
+    };
+    const double third = 2.0 / 3.0;
+    const Case cases[] = {
+        {"square", {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}}, 4, third, 0, 0, 4},
+        {"triangle", {{0, 0}, {3, 0}, {0, 3}}, 4.5, 3, 1, 1, 3},
+        {"two", {{0, 0}, {2, 4}}, 0, 0, 1, 2, 2},
+        {"one", {{3, -1}}, 0, 0, 3, -1, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto s = polygon(c.pts);
+        KI_Polygon* p = s->ki_inner_zn;
+        EXPECT_EQ(p->edgeCnt, c.edges);
+        EXPECT_EQ(p->edges.length, c.edges);
+        EXPECT_EQ(p->gverts->length, p->lverts->length);
+        p->validate_area_inertia();
+        p->validate_localCOM();
+        EXPECT_DOUBLE_EQ(p->area, c.area);
+        EXPECT_NEAR(p->inertia, c.inertia, 1e-12);
+        EXPECT_DOUBLE_EQ(p->localCOMx, c.cx);
+        EXPECT_DOUBLE_EQ(p->localCOMy, c.cy);
+    }
+    auto sq = kitetest::box(1);
+    sq->ki_inner->validate_sweepRadius();
+    EXPECT_DOUBLE_EQ(sq->ki_inner->sweepRadius, std::sqrt(2.0));
+    EXPECT_DOUBLE_EQ(sq->ki_inner->sweepCoef, std::sqrt(2.0));
+}
+
+TEST(KI_Polygon, ClockwiseRingIsReversedWhileTheViewKeepsTheUsersOrder) {
+    auto s = polygon({{0, 0}, {0, 1}, {1, 1}, {1, 0}});
+    KI_Polygon* p = s->ki_inner_zn;
+    const std::string given = "[{ x: 0 y: 0 },{ x: 0 y: 1 },{ x: 1 y: 1 },{ x: 1 y: 0 }]";
+    EXPECT_EQ(viewText(p), given);
+    p->validate_laxi();
+    EXPECT_TRUE(p->reverse_flag);
+    EXPECT_TRUE(p->wrap_lverts->ki_inner->reverse_flag);
+    EXPECT_DOUBLE_EQ(p->area, 1);
+    EXPECT_EQ(viewText(p), given);
+    EXPECT_EQ(ringText(p->lverts), "{ x: 1 y: 0 }{ x: 1 y: 1 }{ x: 0 y: 1 }{ x: 0 y: 0 }");
+    // Edge i joins vertex i and i+1 again, with outward normals.
+    int i = 0;
+    KI_Vec2* u = p->lverts->next;
+    for (auto* n = p->edges.head; n; n = n->next, u = u->next, ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(n->elt->lp0, u);
+        const double cx = 0.5, cy = 0.5;
+        EXPECT_GT(n->elt->lnormx * (u->x - cx) + n->elt->lnormy * (u->y - cy), 0);
+    }
+    // The vector the user reads is the ring's own record, and the same object every time.
+    auto v0 = p->wrap_lverts->at(0);
+    EXPECT_EQ(p->wrap_lverts->at(0).get(), v0.get());
+    EXPECT_EQ(v0->ki_inner, p->lverts->next->next->next->next);
+}
+
+TEST(KI_Polygon, EdgeCountFollowsVerticesAndCleanup) {
+    auto s = polygon({{0, 0}, {1, 0}});
+    KI_Polygon* p = s->ki_inner_zn;
+    EXPECT_EQ(p->edgeCnt, 2);
+    auto v = runtime::make<kite::geom::Vec2>(1, 1);
+    (void)p->wrap_lverts->push(v.get());
+    EXPECT_EQ(p->edgeCnt, 3);
+    EXPECT_EQ(p->gverts->length, 3);
+    p->cleanup_lvert(p->lverts->next->next);
+    EXPECT_EQ(p->edgeCnt, 2);
+    EXPECT_EQ(p->gverts->length, 2);
+    p->cleanup_lvert(p->lverts->next);
+    EXPECT_EQ(p->edgeCnt, 0);
+    EXPECT_EQ(p->edges.length, 0);
+}
+
+TEST(KI_Polygon, SpliceLeavesTheFourCorners) {
+    // A repeated corner and a vertex in the middle of a side.
+    auto s = polygon({{-1, -1}, {-1, -1}, {0, -1}, {1, -1}, {1, 1}, {-1, 1}});
+    KI_Polygon* p = s->ki_inner_zn;
+    EXPECT_TRUE(p->zip_sanitation);
+    p->validate_area_inertia();
+    const double area = p->area, inertia = p->inertia;
+    p->splice_collinear();
+    EXPECT_FALSE(p->zip_sanitation);
+    EXPECT_EQ(p->lverts->length, 4);
+    EXPECT_EQ(p->gverts->length, 4);
+    EXPECT_EQ(p->edgeCnt, 4);
+    EXPECT_EQ(p->edges.length, 4);
+    EXPECT_EQ(ringText(p->lverts), "{ x: -1 y: -1 }{ x: 1 y: -1 }{ x: 1 y: 1 }{ x: -1 y: 1 }");
+    EXPECT_EQ(p->wrap_lverts->get_length(), 4);
+    p->zip_area_inertia = true;
+    p->validate_area_inertia();
+    EXPECT_DOUBLE_EQ(p->area, area);
+    EXPECT_DOUBLE_EQ(p->inertia, inertia);
+}
+
+TEST(KI_Polygon, TranslateMovesTheCentreAndKeepsTheArea) {
+    auto s = kitetest::box(1);
+    KI_Polygon* p = s->ki_inner_zn;
+    p->validate_area_inertia();
+    p->__translate(1, 0);
+    p->validate_localCOM();
+    p->validate_area_inertia();
+    EXPECT_DOUBLE_EQ(p->localCOMx, 1);
+    EXPECT_DOUBLE_EQ(p->localCOMy, 0);
+    EXPECT_DOUBLE_EQ(p->area, 4);
+    EXPECT_NEAR(p->inertia, 2.0 / 3.0 + 1, 1e-12);  // grows by the squared offset
+}
+
+TEST(KI_Edge, LocalAndWorldAxes) {
+    struct Case {
+        double rot, px, py, gx, gy, gproj;
+    };
+    const Case cases[] = {{0, 0, 0, 0, -1, 0}, {std::numbers::pi / 2, 5, 0, 1, 0, 5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rot);
+        auto s = polygon({{0, 0}, {2, 0}});
+        auto b = body(nullptr, c.px, c.py);
+        b->ki_inner->rot = c.rot;
+        b->ki_inner->zip_axis = true;
+        (void)b->get_shapes()->push(s.get());
+        KI_Polygon* p = s->ki_inner_zn;
+        p->validate_gaxi();
+        kite_impl::shape::KI_Edge* e = p->edges.head->elt;
+        EXPECT_DOUBLE_EQ(e->length, 2);
+        EXPECT_DOUBLE_EQ(e->lnormx, 0);
+        EXPECT_DOUBLE_EQ(e->lnormy, -1);
+        EXPECT_DOUBLE_EQ(e->lprojection, 0);
+        EXPECT_NEAR(e->gnormx, c.gx, 1e-15);
+        EXPECT_NEAR(e->gnormy, c.gy, 1e-15);
+        EXPECT_NEAR(e->gprojection, c.gproj, 1e-15);
+        EXPECT_NEAR(e->tp1 - e->tp0, 2, 1e-12);
+        if (c.rot == 0) {
+            EXPECT_EQ(e->tp0, 0);
+            EXPECT_EQ(e->tp1, 2);
+        }
+        auto w = e->wrapper();
+        EXPECT_EQ(e->wrapper().get(), w.get());
+        EXPECT_FALSE(kite_impl::shape::KI_Edge::internal);
+    }
+}
