@@ -17,7 +17,9 @@
 // never on a hot path. Anything read from a file creates classes only through a ClassAllowList.
 #pragma once
 
+#include <cstdlib>
 #include <functional>
+#include <map>
 #include <optional>
 #include <span>
 #include <string>
@@ -29,7 +31,11 @@
 #include "runtime/Enum.h"
 #include "runtime/Exception.h"
 #include "runtime/Utf.h"
+#include "runtime/IntMap.h"
+#include "runtime/ObjectMap.h"
+#include "runtime/StringMap.h"
 #include "runtime/Value.h"
+#include "runtime/Weak.h"
 
 namespace runtime {
 
@@ -44,6 +50,12 @@ struct IsRef<Ref<T>> : std::true_type {
     using element = T;
 };
 template <class T>
+struct IsWeak : std::false_type {};
+template <class T>
+struct IsWeak<Weak<T>> : std::true_type {
+    using element = T;
+};
+template <class T>
 struct IsOptional : std::false_type {};
 template <class T>
 struct IsOptional<std::optional<T>> : std::true_type {
@@ -54,6 +66,18 @@ struct IsVector : std::false_type {};
 template <class T, class A>
 struct IsVector<std::vector<T, A>> : std::true_type {
     using element = T;
+};
+template <class T>
+struct IsMap : std::false_type {};
+template <class K, class V, class C, class A>
+struct IsMap<std::map<K, V, C, A>> : std::true_type {
+    using key = K;
+    using element = V;
+};
+template <class K, class V, class H, class E, class A>
+struct IsMap<std::unordered_map<K, V, H, E, A>> : std::true_type {
+    using key = K;
+    using element = V;
 };
 template <class T>
 struct IsFunction : std::false_type {};
@@ -108,11 +132,39 @@ T fromValue(const Value& v) {
         else return v.template as<E>();
     } else if constexpr (std::is_pointer_v<T> && std::is_base_of_v<Object, std::remove_pointer_t<T>>) {
         return dynamic_cast<T>(v.asObject().get());
+    } else if constexpr (IsWeak<T>::value) {
+        return T(dynamic_cast<typename IsWeak<T>::element*>(v.asObject().get()));
     } else if constexpr (IsVector<T>::value) {
         T out;
         if (const Array* a = v.asArray()) {
             out.reserve(a->items.size());
             for (const Value& item : a->items) out.push_back(fromValue<typename IsVector<T>::element>(item));
+        }
+        return out;
+    } else if constexpr (IsMap<T>::value) {
+        // From any of the runtime's maps, or from an anonymous object (its keys as strings, or as
+        // numbers for a numeric key type).
+        T out;
+        using K = typename IsMap<T>::key;
+        using E = typename IsMap<T>::element;
+        const Object* object = v.asObject().get();
+        if (const auto* ints = dynamic_cast<const IntMap*>(object)) {
+            for (const auto& [key, item] : ints->entries()) out.insert_or_assign(fromValue<K>(Value(key)), fromValue<E>(item));
+        } else if (const auto* strings = dynamic_cast<const StringMap*>(object)) {
+            for (const auto& [key, item] : strings->entries()) out.insert_or_assign(fromValue<K>(Value(key)), fromValue<E>(item));
+        } else if (const auto* objects = dynamic_cast<const ObjectMap*>(object)) {
+            for (const auto& [key, item] : objects->entries()) out.insert_or_assign(fromValue<K>(key), fromValue<E>(item));
+        } else if (const DynamicObject* d = v.asAnonymous()) {
+            for (const auto& [name, item] : d->fields()) {
+                if constexpr (std::is_arithmetic_v<K>) {
+                    char* end = nullptr;
+                    const double number = std::strtod(name.c_str(), &end);
+                    if (name.empty() || *end != '\0') continue;  // not a number: no key of this map
+                    out.insert_or_assign(fromValue<K>(Value(number)), fromValue<E>(item));
+                } else {
+                    out.insert_or_assign(fromValue<K>(Value(name)), fromValue<E>(item));
+                }
+            }
         }
         return out;
     } else if constexpr (std::is_same_v<T, DynamicFunction>) {
@@ -154,11 +206,29 @@ Value toValue(const T& x) {
         return Value(x);
     } else if constexpr (std::is_pointer_v<T> && std::is_base_of_v<Object, std::remove_pointer_t<T>>) {
         return Value(x);
+    } else if constexpr (IsWeak<T>::value) {
+        return Value(x.lock());
     } else if constexpr (IsVector<T>::value) {
         std::vector<Value> items;
         items.reserve(x.size());
         for (const auto& item : x) items.push_back(toValue(item));
         return Value::array(std::move(items));
+    } else if constexpr (IsMap<T>::value) {
+        // The runtime's map of the key's kind: by integer, by string, else by object identity.
+        using K = typename IsMap<T>::key;
+        if constexpr (std::is_integral_v<K> && sizeof(K) <= 4) {
+            auto out = make<IntMap>();
+            for (const auto& [key, item] : x) out->set(static_cast<int32_t>(key), toValue(item));
+            return Value(out);
+        } else if constexpr (std::is_same_v<K, std::string>) {
+            auto out = make<StringMap>();
+            for (const auto& [key, item] : x) out->set(key, toValue(item));
+            return Value(out);
+        } else {
+            auto out = make<ObjectMap>();
+            for (const auto& [key, item] : x) out->set(toValue(key), toValue(item));
+            return Value(out);
+        }
     } else if constexpr (std::is_same_v<T, DynamicFunction>) {
         return Value(x);
     } else if constexpr (IsFunction<T>::value) {

@@ -92,6 +92,21 @@ ByteBlock* byteBlockOf(const Value& value) noexcept {
     return dynamic_cast<ByteBlock*>(value.asObject().get());
 }
 
+namespace {
+std::string& failureText() {
+    thread_local std::string text;
+    return text;
+}
+}  // namespace
+
+void setFailure(std::string reason) { failureText() = std::move(reason); }
+const std::string& lastFailure() noexcept { return failureText(); }
+void clearFailure() noexcept { failureText().clear(); }
+std::string failureReason() {
+    const std::string& text = failureText();
+    return text.empty() ? std::string("unknown reason") : text;
+}
+
 void allocField(const Value& target, std::string_view name, const Value& value) {
     if (auto* named = dynamic_cast<NamedFields*>(target.asObject().get())) return named->setField(name, value);
     target.setField(name, value);

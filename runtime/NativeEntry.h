@@ -14,6 +14,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "runtime/NativeTable.h"
 #include "runtime/Value.h"
 
 namespace runtime::native {
@@ -21,12 +22,21 @@ namespace runtime::native {
 template <size_t N>
 struct Signature {
     char text[N]{};
+    constexpr Signature() = default;
     constexpr Signature(const char (&s)[N]) {
         for (size_t i = 0; i < N; ++i) text[i] = s[i];
     }
     [[nodiscard]] constexpr size_t length() const { return N - 1; }
     [[nodiscard]] constexpr char at(size_t i) const { return text[i]; }
 };
+
+// The signature of an entry as a template argument, from its text.
+template <size_t Length>
+[[nodiscard]] constexpr Signature<Length + 1> signatureFrom(std::string_view text) {
+    Signature<Length + 1> s;
+    for (size_t i = 0; i < Length; ++i) s.text[i] = text[i];
+    return s;
+}
 
 template <char C>
 struct ArgType;
@@ -95,6 +105,21 @@ void forgetBlock(const void* start);
 // Bytes from `address` to the end of the recorded block that holds it; 0 when none holds it.
 [[nodiscard]] size_t bytesAvailableAt(double address) noexcept;
 
+// Why the last native call that failed on this thread failed, kept as the platform keeps its own
+// error string: the native layer records the reason where a call fails, and the layer above reads
+// it when it reports the failure in its own words. A later success leaves it as it was, so a
+// caller that wants only a fresh reason clears it before the call.
+void setFailure(std::string reason);
+[[nodiscard]] const std::string& lastFailure() noexcept;
+void clearFailure() noexcept;
+// Records `reason` and answers null, for the common `return failed("...");`.
+inline std::nullptr_t failed(std::string reason) {
+    setFailure(std::move(reason));
+    return nullptr;
+}
+// The reason to show: the recorded one, or "unknown reason" when the call recorded none.
+[[nodiscard]] std::string failureReason();
+
 // A program object that keeps its own by-name field access (records that native code fills).
 class NamedFields {
 public:
@@ -124,9 +149,31 @@ struct Registrar {
 
 }  // namespace runtime::native
 
+// Entries register before anything else is made, and the application layer's table binds right
+// after them; ordinary static objects come later and may already call through the table.
+#define QUOBBLER_NATIVE_REGISTER_PRIORITY 1000
+#define QUOBBLER_NATIVE_BIND_PRIORITY 1100
+
 #define QUOBBLER_NATIVE_CONCAT2(a, b) a##b
 #define QUOBBLER_NATIVE_CONCAT(a, b) QUOBBLER_NATIVE_CONCAT2(a, b)
-// NATIVE_ENTRY(wren_clipboard_set_text, "sv", setClipboardText);
-#define NATIVE_ENTRY(name, sig, fn)                                                          \
-    static const ::runtime::native::Registrar<sig> QUOBBLER_NATIVE_CONCAT(native_entry_, name)( \
-        #name, fn)
+#define QUOBBLER_NATIVE_LISTED(name) ::runtime::native::listedSignature(#name)
+#define QUOBBLER_NATIVE_REGISTRAR(name, sig, fn)                                                              \
+    [[gnu::init_priority(QUOBBLER_NATIVE_REGISTER_PRIORITY)]] static const ::runtime::native::Registrar<sig> \
+        QUOBBLER_NATIVE_CONCAT(native_entry_, name)(#name, fn)
+
+// NATIVE_ENTRY(wren_clipboard_set_text, setClipboardText) registers an entry of the table with the
+// signature the table lists; the function must have exactly that type.
+#define QUOBBLER_NATIVE_ENTRY_LISTED(name, fn)                                                   \
+    static_assert(!QUOBBLER_NATIVE_LISTED(name).empty(), #name " is not in the native entry table"); \
+    QUOBBLER_NATIVE_REGISTRAR(                                                                    \
+        name, ::runtime::native::signatureFrom<QUOBBLER_NATIVE_LISTED(name).size()>(QUOBBLER_NATIVE_LISTED(name)), fn)
+// NATIVE_ENTRY(name, "sv", fn) states the signature: it must be the table's for a listed name; a
+// name the table does not list (a test's own entry) registers with the signature given.
+#define QUOBBLER_NATIVE_ENTRY_STATED(name, sig, fn)                                                    \
+    static_assert(QUOBBLER_NATIVE_LISTED(name).empty() || QUOBBLER_NATIVE_LISTED(name) == std::string_view(sig), \
+                  #name " is listed with another signature in the native entry table");              \
+    QUOBBLER_NATIVE_REGISTRAR(name, sig, fn)
+#define QUOBBLER_NATIVE_ENTRY_PICK(_1, _2, _3, chosen, ...) chosen
+#define NATIVE_ENTRY(...)                                                                              \
+    QUOBBLER_NATIVE_ENTRY_PICK(__VA_ARGS__, QUOBBLER_NATIVE_ENTRY_STATED, QUOBBLER_NATIVE_ENTRY_LISTED, unused) \
+    (__VA_ARGS__)

@@ -15,7 +15,7 @@ public:
     Object() = default;
     Object(const Object&) : Object() {}
     Object& operator=(const Object&) { return *this; }
-    virtual ~Object() = default;
+    virtual ~Object() { clearWeak_(); }
 
     void retain() const noexcept { ++__refCount; }
     void release() const noexcept {
@@ -23,6 +23,8 @@ public:
             // A Ref(this) taken while the destructor runs (a teardown that passes the object
             // on) must not bring the count back to zero and free it a second time.
             __refCount = 1;
+            // Weak references read null from here on, while the destructors run as well.
+            clearWeak_();
             delete this;
         }
     }
@@ -31,8 +33,28 @@ public:
     // The registered class of this object, or null when its class is not reached by name.
     [[nodiscard]] virtual const ClassInfo* getClass() const { return nullptr; }
 
+    // What the weak references to one object share: the object while it lives, and how many
+    // weak references and objects still hold the block.
+    struct WeakControl_ {
+        const Object* object = nullptr;
+        int32_t links = 0;
+    };
+    // The object's control block, made on first use; see runtime/Weak.h.
+    [[nodiscard]] WeakControl_* weakControl_() const {
+        if (!weak_) weak_ = new WeakControl_{this, 1};
+        return weak_;
+    }
+
 private:
+    void clearWeak_() const noexcept {
+        if (!weak_) return;
+        weak_->object = nullptr;
+        if (--weak_->links == 0) delete weak_;
+        weak_ = nullptr;
+    }
+
     mutable int32_t __refCount = 1;
+    mutable WeakControl_* weak_ = nullptr;
 };
 
 }  // namespace runtime

@@ -1,5 +1,6 @@
 // Strong, intrusive pointer to a runtime::Object. Ownership follows the system's ownership
-// (containers own children, spaces own bodies); back-links are raw pointers.
+// (containers own children, spaces own bodies); a back-link that a caller can keep longer than its
+// object is a runtime::Weak (runtime/Weak.h), never a raw pointer.
 #pragma once
 
 #include <cstddef>

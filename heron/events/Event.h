@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "runtime/Weak.h"
 #include "runtime/ClassInfo.h"
 #include "runtime/Object.h"
 
@@ -25,11 +26,12 @@ class Event : public runtime::Object {
 
     bool bubbles = false;
     bool cancelable = false;
-    // Targets are back-links: a display object keeps its own render event, so a strong link here
-    // would keep the object alive through its own event.
-    runtime::Object* currentTarget = nullptr;
+    // Targets are weak: a display object keeps its own render event, so a strong link here would
+    // keep the object alive through its own event, and a listener may keep the event longer than
+    // its targets live.
+    runtime::Weak<runtime::Object> currentTarget;
     int32_t eventPhase = 2;
-    runtime::Object* target = nullptr;
+    runtime::Weak<runtime::Object> target;
     std::string type;
     bool __isCanceled = false;
     bool __isCanceledNow = false;

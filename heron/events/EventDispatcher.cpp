@@ -1,6 +1,7 @@
 #include "heron/events/EventDispatcher.h"
 
 #include <algorithm>
+#include <map>
 #include <utility>
 
 #include "heron/events/Event.h"
@@ -124,7 +125,7 @@ bool EventDispatcher::hasEventListener(const std::string& type) const {
 }
 
 bool EventDispatcher::dispatchEvent(Event& event) {
-    event.target = __targetDispatcher ? __targetDispatcher : this;
+    event.target = __targetDispatcher ? __targetDispatcher.get() : this;
     return __dispatchEvent(event);
 }
 
@@ -149,7 +150,7 @@ bool EventDispatcher::__dispatchEvent(Event& event) {
     auto found = __eventMap->find(event.type);
     if (found == __eventMap->end()) return true;
 
-    if (!event.target) event.target = __targetDispatcher ? __targetDispatcher : this;
+    if (!event.target) event.target = __targetDispatcher ? __targetDispatcher.get() : this;
     event.currentTarget = this;
     const bool capture = event.eventPhase == 1;
 
@@ -196,49 +197,41 @@ namespace eventdispatcher_reflection {
 
 using heron::events::Event;
 using heron::events::EventListener;
+using heron::events::_EventDispatcher::DispatchIterator;
 using heron::events::_EventDispatcher::Listener;
 using heron::events::_EventDispatcher::ListenerList;
+using heron::events::_EventDispatcher::TypeListeners;
 
-// Function values and listeners convert both ways through one table, so that a function handed
-// in by name is the same listener every time (and can be removed again), and a listener read by
-// name and written back keeps its identity.
-struct KnownListener {
-    runtime::Ref<runtime::Object> function;
+// A function value handed in by name, called with the event. The listener compares as the value
+// it carries (the runtime's function equality), so a bound method fetched twice by name is one
+// listener and can be removed with a fresh fetch.
+struct ListenerFromValue {
+    runtime::DynamicFunction function;
+    void operator()(Event& event) const {
+        const runtime::Value arg(&event);
+        function(std::span<const runtime::Value>(&arg, 1));
+    }
+};
+// A listener read by name: calling it calls the listener; written back, it is that listener again.
+struct ListenerAsValue {
     EventListener listener;
+    runtime::Value operator()(runtime::Args args) const {
+        if (auto event = args.empty() ? nullptr : args[0].as<Event>()) listener(*event);
+        return runtime::Value();
+    }
 };
 
-std::unordered_map<const runtime::Object*, KnownListener>& knownListeners() {
-    static std::unordered_map<const runtime::Object*, KnownListener> known;
-    return known;
-}
-
 EventListener listenerFromValue(const runtime::Value& value) {
-    if (!value.isFunction()) return nullptr;
-    auto& known = knownListeners();
-    const runtime::Object* key = value.asObject().get();
-    auto found = known.find(key);
-    if (found != known.end()) return found->second.listener;
-    runtime::Value fn = value;
-    EventListener listener = [fn](Event& event) {
-        const runtime::Value arg(&event);
-        fn.call(std::span<const runtime::Value>(&arg, 1));
-    };
-    known.emplace(key, KnownListener{value.asObject(), listener});
-    return listener;
+    const runtime::DynamicFunction* function = value.asFunction();
+    if (!function || function->isNull()) return nullptr;
+    if (const auto* read = function->target<ListenerAsValue>()) return read->listener;
+    return EventListener::sameAs(*function, ListenerFromValue{*function});
 }
 
 runtime::Value listenerToValue(const EventListener& listener) {
     if (listener.isNull()) return runtime::Value();
-    auto& known = knownListeners();
-    for (const auto& [key, entry] : known) {
-        if (entry.listener == listener) return runtime::Value(entry.function);
-    }
-    runtime::Value fn(runtime::DynamicFunction([listener](runtime::Args args) {
-        if (auto event = args.empty() ? nullptr : args[0].as<Event>()) listener(*event);
-        return runtime::Value();
-    }));
-    known.emplace(fn.asObject().get(), KnownListener{fn.asObject(), listener});
-    return fn;
+    if (const auto* given = listener.target<ListenerFromValue>()) return runtime::Value(given->function);
+    return runtime::Value(runtime::DynamicFunction::sameAs(listener, ListenerAsValue{listener}));
 }
 
 runtime::Value listToValue(const runtime::Ref<ListenerList>& list) {
@@ -310,22 +303,65 @@ RUNTIME_REGISTER_CLASS(heron::events::EventDispatcher, "heron.events.EventDispat
     using heron::events::Event;
     using heron::events::EventDispatcher;
     namespace r = eventdispatcher_reflection;
-    // Both maps read as anonymous objects keyed by type, or null.
-    c.field("__eventMap", [](EventDispatcher& d) -> runtime::Value {
-        if (!d.__eventMap) return runtime::Value();
-        runtime::Value map = runtime::Value::object();
-        for (const auto& [type, entry] : *d.__eventMap) map.asAnonymous()->set(type, r::listToValue(entry->list));
-        return map;
-    });
-    c.field("__iterators", [](EventDispatcher& d) -> runtime::Value {
-        if (!d.__eventMap) return runtime::Value();
-        runtime::Value map = runtime::Value::object();
-        for (const auto& [type, entry] : *d.__eventMap) {
-            std::vector<runtime::Value> its(entry->iterators.begin(), entry->iterators.end());
-            map.asAnonymous()->set(type, runtime::Value::array(std::move(its)));
-        }
-        return map;
-    });
+    // Both maps read as anonymous objects keyed by type, or null, and take back an anonymous object
+    // or a map keyed by type (null empties the dispatcher). A type written into `__eventMap` keeps
+    // its iterators, or gets its first one; `__iterators` replaces those of the types it names.
+    c.field(
+        "__eventMap",
+        [](EventDispatcher& d) -> runtime::Value {
+            if (!d.__eventMap) return runtime::Value();
+            runtime::Value map = runtime::Value::object();
+            for (const auto& [type, entry] : *d.__eventMap) map.asAnonymous()->set(type, r::listToValue(entry->list));
+            return map;
+        },
+        [](EventDispatcher& d, const runtime::Value& value) {
+            const auto lists = runtime::fromValue<std::map<std::string, runtime::Value>>(value);
+            if (value.isNull()) {
+                d.__eventMap.reset();
+                return;
+            }
+            auto next = std::make_unique<std::unordered_map<std::string, runtime::Ref<r::TypeListeners>>>();
+            for (const auto& [type, list] : lists) {
+                runtime::Ref<r::TypeListeners> entry;
+                if (d.__eventMap) {
+                    if (auto old = d.__eventMap->find(type); old != d.__eventMap->end()) entry = old->second;
+                }
+                if (!entry) entry = runtime::make<r::TypeListeners>();
+                entry->list = r::listFromValue(list);
+                if (entry->iterators.empty()) entry->iterators.push_back(runtime::make<r::DispatchIterator>(entry->list));
+                next->emplace(type, std::move(entry));
+            }
+            d.__eventMap = std::move(next);
+        });
+    c.field(
+        "__iterators",
+        [](EventDispatcher& d) -> runtime::Value {
+            if (!d.__eventMap) return runtime::Value();
+            runtime::Value map = runtime::Value::object();
+            for (const auto& [type, entry] : *d.__eventMap) {
+                std::vector<runtime::Value> its(entry->iterators.begin(), entry->iterators.end());
+                map.asAnonymous()->set(type, runtime::Value::array(std::move(its)));
+            }
+            return map;
+        },
+        [](EventDispatcher& d, const runtime::Value& value) {
+            const auto iterators =
+                runtime::fromValue<std::map<std::string, std::vector<runtime::Ref<r::DispatchIterator>>>>(value);
+            for (const auto& [type, its] : iterators) {
+                if (!d.__eventMap) d.__eventMap = std::make_unique<std::unordered_map<std::string, runtime::Ref<r::TypeListeners>>>();
+                auto& entry = (*d.__eventMap)[type];
+                if (!entry) {
+                    entry = runtime::make<r::TypeListeners>();
+                    entry->list = runtime::make<r::ListenerList>();
+                }
+                entry->iterators.clear();
+                for (const auto& it : its) {
+                    if (it) entry->iterators.push_back(it);
+                }
+                // A dispatch starts from the first iterator: a type always has one.
+                if (entry->iterators.empty()) entry->iterators.push_back(runtime::make<r::DispatchIterator>(entry->list));
+            }
+        });
     c.field("__targetDispatcher", &EventDispatcher::__targetDispatcher);
     c.method("addEventListener", [](EventDispatcher& d, runtime::Args a) -> runtime::Value {
         d.addEventListener(runtime::arg<std::string>(a, 0), r::listenerFromValue(runtime::arg<runtime::Value>(a, 1)),

@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "runtime/Weak.h"
 #include "runtime/ClassInfo.h"
 #include "runtime/Function.h"
 #include "runtime/Object.h"
@@ -113,8 +114,9 @@ class EventDispatcher : public runtime::Object {
 
     // Null until the first listener is added and again once the last one is removed.
     std::unique_ptr<std::unordered_map<std::string, runtime::Ref<_EventDispatcher::TypeListeners>>> __eventMap;
-    // Events dispatched here name this object as their target when it is set (a back-link).
-    runtime::Object* __targetDispatcher = nullptr;
+    // Events dispatched here name this object as their target when it is set; weak, as this
+    // dispatcher may outlive it.
+    runtime::Weak<runtime::Object> __targetDispatcher;
 
 private:
     static void __callListener(_EventDispatcher::Listener& listener, Event& event);

@@ -8,6 +8,7 @@
 
 #include "heron/events/Event.h"
 
+#include "runtime/Weak.h"
 #include "runtime/ClassInfo.h"
 
 
@@ -25,7 +26,7 @@ class FocusEvent : public Event {
 
     int32_t keyCode = 0;
     // The object about to receive the focus, or the one that had it; a back-link.
-    runtime::Object* relatedObject = nullptr;
+    runtime::Weak<runtime::Object> relatedObject;
     bool shiftKey = false;
 };
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "heron/events/Event.h"
+#include "runtime/Weak.h"
 #include "runtime/ClassInfo.h"
 #include "runtime/Ref.h"
 
@@ -41,7 +42,7 @@ class MouseEvent : public Event {
     double localX = 0;
     double localY = 0;
     // A heron::display::InteractiveObject (a back-link); null in every event the stage makes.
-    runtime::Object* relatedObject = nullptr;
+    runtime::Weak<runtime::Object> relatedObject;
     bool shiftKey = false;
     double stageX = 0;
     double stageY = 0;

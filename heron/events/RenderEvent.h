@@ -7,6 +7,7 @@
 #include "heron/events/Event.h"
 #include "heron/geom/ColorTransform.h"
 #include "heron/geom/Matrix.h"
+#include "runtime/Weak.h"
 #include "runtime/ClassInfo.h"
 #include "runtime/Ref.h"
 
@@ -24,9 +25,9 @@ class RenderEvent : public Event {
     bool allowSmoothing = true;
     runtime::Ref<geom::ColorTransform> objectColorTransform;
     runtime::Ref<geom::Matrix> objectMatrix;
-    // The heron::display::DisplayObjectRenderer sending the event (a back-link), set before each
-    // dispatch.
-    runtime::Object* renderer = nullptr;
+    // The heron::display::DisplayObjectRenderer sending the event, set before each dispatch; weak,
+    // as a listener may keep the event longer than the renderer lives.
+    runtime::Weak<runtime::Object> renderer;
 };
 
 }  // namespace heron::events

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "heron/events/Event.h"
+#include "runtime/Weak.h"
 #include "runtime/ClassInfo.h"
 #include "runtime/Ref.h"
 
@@ -39,7 +40,7 @@ class TouchEvent : public Event {
     double localY = 0;
     double pressure = 0;
     // A heron::display::InteractiveObject (a back-link); null in every event the stage makes.
-    runtime::Object* relatedObject = nullptr;
+    runtime::Weak<runtime::Object> relatedObject;
     bool shiftKey = false;
     double sizeX = 0;
     double sizeY = 0;

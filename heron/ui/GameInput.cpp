@@ -1,6 +1,7 @@
 #include "heron/ui/GameInput.h"
 
 #include "heron/events/GameInputEvent.h"
+#include "runtime/ObjectMap.h"
 #include "wren/_internal/backend/native/NativeCFFI.h"
 
 RUNTIME_REGISTER_CLASS(heron::ui::GameInput, "heron.ui.GameInput", heron::events::EventDispatcher) {
@@ -8,6 +9,21 @@ RUNTIME_REGISTER_CLASS(heron::ui::GameInput, "heron.ui.GameInput", heron::events
     c.staticField("numDevices", &GameInput::numDevices)
         .staticField("__deviceList", &GameInput::__deviceList)
         .staticField("__instances", &GameInput::__instances)
+        // Keyed by the gamepad object, in connection order.
+        .staticField(
+            "__devices",
+            [] {
+                auto map = runtime::make<runtime::ObjectMap>();
+                for (const auto& [pad, device] : GameInput::__devices) map->set(runtime::Value(pad), runtime::Value(device));
+                return runtime::Value(map);
+            },
+            [](const runtime::Value& value) {
+                GameInput::__devices.clear();
+                if (auto map = value.as<runtime::ObjectMap>()) {
+                    for (const auto& [pad, device] : map->entries())
+                        GameInput::__devices.emplace_back(pad.as<wren::ui::Gamepad>(), device.as<heron::ui::GameInputDevice>());
+                }
+            })
         .staticMethod("getDeviceAt", &GameInput::getDeviceAt)
         .staticMethod("__getDevice", &GameInput::__getDevice)
         .staticMethod("__onGamepadConnect", &GameInput::__onGamepadConnect)

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "heron/events/EventDispatcher.h"
+#include "runtime/Weak.h"
 #include "runtime/ClassInfo.h"
 
 namespace heron::ui {
@@ -16,8 +17,8 @@ class GameInputControl : public events::EventDispatcher {
 
     GameInputControl(GameInputDevice* device, std::string id, double minValue, double maxValue, double value = 0);
 
-    // Back-link: the device owns its controls.
-    GameInputDevice* device = nullptr;
+    // Weak: the device owns its controls, and a caller may keep a control after its device is gone.
+    runtime::Weak<GameInputDevice> device;
     std::string id;
     double maxValue = 0;
     double minValue = 0;

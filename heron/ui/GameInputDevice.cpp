@@ -6,6 +6,8 @@ RUNTIME_REGISTER_CLASS(heron::ui::GameInputDevice, "heron.ui.GameInputDevice", r
         .field("id", &GameInputDevice::id)
         .field("name", &GameInputDevice::name)
         .field("__controls", &GameInputDevice::__controls)
+        .field("__axis", &GameInputDevice::__axis)
+        .field("__button", &GameInputDevice::__button)
         .property("numControls", &GameInputDevice::get_numControls, nullptr)
         .method("get_numControls", &GameInputDevice::get_numControls)
         .method("getControlAt", &GameInputDevice::getControlAt);

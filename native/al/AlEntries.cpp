@@ -189,24 +189,24 @@ void sourcei(const Value& source, int32_t param, const Value& value) {
 }  // namespace al_entries
 }  // namespace
 
-NATIVE_ENTRY(wren_al_buffer_data, "oioiiv", al_entries::bufferData);
-NATIVE_ENTRY(wren_al_delete_buffer, "ov", al_entries::deleteBuffer);
-NATIVE_ENTRY(wren_al_delete_buffers, "iov", al_entries::deleteBuffers);
-NATIVE_ENTRY(wren_al_delete_source, "ov", al_entries::deleteSource);
-NATIVE_ENTRY(wren_al_distance_model, "iv", al_entries::distanceModel);
-NATIVE_ENTRY(wren_al_gen_source, "o", al_entries::genSource);
-NATIVE_ENTRY(wren_al_gen_buffer, "o", al_entries::genBuffer);
-NATIVE_ENTRY(wren_al_gen_buffers, "io", al_entries::genBuffers);
-NATIVE_ENTRY(wren_al_get_source3f, "oio", al_entries::getSource3f);
-NATIVE_ENTRY(wren_al_get_sourcef, "oif", al_entries::getSourcef);
-NATIVE_ENTRY(wren_al_get_sourcei, "oio", al_entries::getSourcei);
-NATIVE_ENTRY(wren_al_source_play, "ov", al_entries::sourcePlay);
-NATIVE_ENTRY(wren_al_source_queue_buffers, "oiov", al_entries::sourceQueueBuffers);
-NATIVE_ENTRY(wren_al_source_rewind, "ov", al_entries::sourceRewind);
-NATIVE_ENTRY(wren_al_source_stop, "ov", al_entries::sourceStop);
-NATIVE_ENTRY(wren_al_source_unqueue_buffers, "oio", al_entries::sourceUnqueueBuffers);
-NATIVE_ENTRY(wren_al_source3f, "oifffv", al_entries::source3f);
-NATIVE_ENTRY(wren_al_sourcef, "oifv", al_entries::sourcef);
-NATIVE_ENTRY(wren_al_sourcei, "oiov", al_entries::sourcei);
+NATIVE_ENTRY(wren_al_buffer_data, al_entries::bufferData);
+NATIVE_ENTRY(wren_al_delete_buffer, al_entries::deleteBuffer);
+NATIVE_ENTRY(wren_al_delete_buffers, al_entries::deleteBuffers);
+NATIVE_ENTRY(wren_al_delete_source, al_entries::deleteSource);
+NATIVE_ENTRY(wren_al_distance_model, al_entries::distanceModel);
+NATIVE_ENTRY(wren_al_gen_source, al_entries::genSource);
+NATIVE_ENTRY(wren_al_gen_buffer, al_entries::genBuffer);
+NATIVE_ENTRY(wren_al_gen_buffers, al_entries::genBuffers);
+NATIVE_ENTRY(wren_al_get_source3f, al_entries::getSource3f);
+NATIVE_ENTRY(wren_al_get_sourcef, al_entries::getSourcef);
+NATIVE_ENTRY(wren_al_get_sourcei, al_entries::getSourcei);
+NATIVE_ENTRY(wren_al_source_play, al_entries::sourcePlay);
+NATIVE_ENTRY(wren_al_source_queue_buffers, al_entries::sourceQueueBuffers);
+NATIVE_ENTRY(wren_al_source_rewind, al_entries::sourceRewind);
+NATIVE_ENTRY(wren_al_source_stop, al_entries::sourceStop);
+NATIVE_ENTRY(wren_al_source_unqueue_buffers, al_entries::sourceUnqueueBuffers);
+NATIVE_ENTRY(wren_al_source3f, al_entries::source3f);
+NATIVE_ENTRY(wren_al_sourcef, al_entries::sourcef);
+NATIVE_ENTRY(wren_al_sourcei, al_entries::sourcei);
 
 }  // namespace native::al

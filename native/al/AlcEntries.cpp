@@ -101,16 +101,16 @@ void suspendContext(const Value& v) {
 }  // namespace alc_entries
 }  // namespace
 
-NATIVE_ENTRY(wren_alc_close_device, "ob", alc_entries::closeDevice);
-NATIVE_ENTRY(wren_alc_create_context, "ooo", alc_entries::createContext);
-NATIVE_ENTRY(wren_alc_destroy_context, "ov", alc_entries::destroyContext);
-NATIVE_ENTRY(wren_alc_get_contexts_device, "oo", alc_entries::getContextsDevice);
-NATIVE_ENTRY(wren_alc_get_current_context, "o", alc_entries::getCurrentContext);
-NATIVE_ENTRY(wren_alc_make_context_current, "ob", alc_entries::makeContextCurrent);
-NATIVE_ENTRY(wren_alc_open_device, "so", alc_entries::openDevice);
-NATIVE_ENTRY(wren_alc_pause_device, "ov", alc_entries::pauseDevice);
-NATIVE_ENTRY(wren_alc_process_context, "ov", alc_entries::processContext);
-NATIVE_ENTRY(wren_alc_resume_device, "ov", alc_entries::resumeDevice);
-NATIVE_ENTRY(wren_alc_suspend_context, "ov", alc_entries::suspendContext);
+NATIVE_ENTRY(wren_alc_close_device, alc_entries::closeDevice);
+NATIVE_ENTRY(wren_alc_create_context, alc_entries::createContext);
+NATIVE_ENTRY(wren_alc_destroy_context, alc_entries::destroyContext);
+NATIVE_ENTRY(wren_alc_get_contexts_device, alc_entries::getContextsDevice);
+NATIVE_ENTRY(wren_alc_get_current_context, alc_entries::getCurrentContext);
+NATIVE_ENTRY(wren_alc_make_context_current, alc_entries::makeContextCurrent);
+NATIVE_ENTRY(wren_alc_open_device, alc_entries::openDevice);
+NATIVE_ENTRY(wren_alc_pause_device, alc_entries::pauseDevice);
+NATIVE_ENTRY(wren_alc_process_context, alc_entries::processContext);
+NATIVE_ENTRY(wren_alc_resume_device, alc_entries::resumeDevice);
+NATIVE_ENTRY(wren_alc_suspend_context, alc_entries::suspendContext);
 
 }  // namespace native::al

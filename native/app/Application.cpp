@@ -1,3 +1,4 @@
+#include "runtime/NativeCodes.h"
 #include "native/app/Application.h"
 
 #include <SDL.h>
@@ -20,9 +21,9 @@ void Application::frame(uint64_t nowMs) {
     using events::EventKind;
     auto delta = static_cast<int32_t>(__lastUpdate ? nowMs - __lastUpdate : 0);
     __lastUpdate = nowMs;
-    events::deliver(EventKind::Application, {{"type", 0}, {"deltaTime", delta}});
+    events::deliver(EventKind::Application, {{"type", runtime::native::code(runtime::native::ApplicationEventType::Update)}, {"deltaTime", delta}});
     if (!__running) return;
-    events::deliver(EventKind::Render, {{"type", 0}});
+    events::deliver(EventKind::Render, {{"type", runtime::native::code(runtime::native::RenderEventType::Render)}});
 }
 
 int32_t Application::exec() {
@@ -87,10 +88,10 @@ void applicationSetFrameRate(const runtime::Value& handle, double fps) {
     if (auto* app = applicationOf(handle)) app->setFrameRate(fps);
 }
 
-NATIVE_ENTRY(wren_application_create, "o", applicationCreate);
-NATIVE_ENTRY(wren_application_exec, "oi", applicationExec);
-NATIVE_ENTRY(wren_application_quit, "oi", applicationQuit);
-NATIVE_ENTRY(wren_application_set_frame_rate, "odv", applicationSetFrameRate);
+NATIVE_ENTRY(wren_application_create, applicationCreate);
+NATIVE_ENTRY(wren_application_exec, applicationExec);
+NATIVE_ENTRY(wren_application_quit, applicationQuit);
+NATIVE_ENTRY(wren_application_set_frame_rate, applicationSetFrameRate);
 
 }  // namespace application_entries_detail
 }  // namespace

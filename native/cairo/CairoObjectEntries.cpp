@@ -127,26 +127,26 @@ void patternSetMatrix(const Value& p, const Value& matrix) {
     if (invertible(m)) cairo_pattern_set_matrix(h->pattern, &m);
 }
 
-NATIVE_ENTRY(wren_cairo_font_options_create, "o", fontOptionsCreate);
-NATIVE_ENTRY(wren_cairo_font_options_set_antialias, "oiv", fontOptionsSetAntialias);
-NATIVE_ENTRY(wren_cairo_font_options_set_hint_metrics, "oiv", fontOptionsSetHintMetrics);
-NATIVE_ENTRY(wren_cairo_font_options_set_hint_style, "oiv", fontOptionsSetHintStyle);
-NATIVE_ENTRY(wren_cairo_ft_font_face_create, "oio", ftFontFaceCreate);
-NATIVE_ENTRY(wren_cairo_image_surface_create_for_data, "diiiio", createForData);
-NATIVE_ENTRY(wren_cairo_image_surface_get_height, "oi", imageHeight);
-NATIVE_ENTRY(wren_cairo_image_surface_get_width, "oi", imageWidth);
-NATIVE_ENTRY(wren_cairo_pattern_add_color_stop_rgba, "odddddv", addColorStopRGBA);
-NATIVE_ENTRY(wren_cairo_pattern_create_for_surface, "oo", patternForSurface);
-NATIVE_ENTRY(wren_cairo_pattern_create_linear, "ddddo", patternLinear);
-NATIVE_ENTRY(wren_cairo_pattern_create_radial, "ddddddo", patternRadial);
-NATIVE_ENTRY(wren_cairo_pattern_create_rgb, "dddo", patternRGB);
-NATIVE_ENTRY(wren_cairo_pattern_create_rgba, "ddddo", patternRGBA);
-NATIVE_ENTRY(wren_cairo_pattern_get_extend, "oi", patternGetExtend);
-NATIVE_ENTRY(wren_cairo_pattern_get_matrix, "oo", patternGetMatrix);
-NATIVE_ENTRY(wren_cairo_pattern_set_extend, "oiv", patternSetExtend);
-NATIVE_ENTRY(wren_cairo_pattern_set_filter, "oiv", patternSetFilter);
-NATIVE_ENTRY(wren_cairo_pattern_set_matrix, "oov", patternSetMatrix);
-NATIVE_ENTRY(wren_cairo_surface_flush, "ov", surfaceFlush);
+NATIVE_ENTRY(wren_cairo_font_options_create, fontOptionsCreate);
+NATIVE_ENTRY(wren_cairo_font_options_set_antialias, fontOptionsSetAntialias);
+NATIVE_ENTRY(wren_cairo_font_options_set_hint_metrics, fontOptionsSetHintMetrics);
+NATIVE_ENTRY(wren_cairo_font_options_set_hint_style, fontOptionsSetHintStyle);
+NATIVE_ENTRY(wren_cairo_ft_font_face_create, ftFontFaceCreate);
+NATIVE_ENTRY(wren_cairo_image_surface_create_for_data, createForData);
+NATIVE_ENTRY(wren_cairo_image_surface_get_height, imageHeight);
+NATIVE_ENTRY(wren_cairo_image_surface_get_width, imageWidth);
+NATIVE_ENTRY(wren_cairo_pattern_add_color_stop_rgba, addColorStopRGBA);
+NATIVE_ENTRY(wren_cairo_pattern_create_for_surface, patternForSurface);
+NATIVE_ENTRY(wren_cairo_pattern_create_linear, patternLinear);
+NATIVE_ENTRY(wren_cairo_pattern_create_radial, patternRadial);
+NATIVE_ENTRY(wren_cairo_pattern_create_rgb, patternRGB);
+NATIVE_ENTRY(wren_cairo_pattern_create_rgba, patternRGBA);
+NATIVE_ENTRY(wren_cairo_pattern_get_extend, patternGetExtend);
+NATIVE_ENTRY(wren_cairo_pattern_get_matrix, patternGetMatrix);
+NATIVE_ENTRY(wren_cairo_pattern_set_extend, patternSetExtend);
+NATIVE_ENTRY(wren_cairo_pattern_set_filter, patternSetFilter);
+NATIVE_ENTRY(wren_cairo_pattern_set_matrix, patternSetMatrix);
+NATIVE_ENTRY(wren_cairo_surface_flush, surfaceFlush);
 
 }  // namespace cairo_object_detail
 }  // namespace

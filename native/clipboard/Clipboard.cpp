@@ -26,8 +26,8 @@ void clipboardSetText(const std::string& text) {
     SDL_SetClipboardText(text.c_str());
 }
 
-NATIVE_ENTRY(wren_clipboard_get_text, "o", clipboardGetText);
-NATIVE_ENTRY(wren_clipboard_set_text, "sv", clipboardSetText);
+NATIVE_ENTRY(wren_clipboard_get_text, clipboardGetText);
+NATIVE_ENTRY(wren_clipboard_set_text, clipboardSetText);
 
 }  // namespace clipboard_detail
 }  // namespace

@@ -1,5 +1,9 @@
 #include "native/common/FontHandle.h"
 
+#include <string>
+
+#include "runtime/NativeEntry.h"
+
 #include <utility>
 
 namespace native {
@@ -16,10 +20,15 @@ FT_Library freeTypeLibrary() {
 
 runtime::Ref<FontFace> FontFace::fromBytes(std::vector<uint8_t> bytes, int32_t faceIndex) {
     FT_Library lib = freeTypeLibrary();
-    if (!lib || bytes.empty()) return nullptr;
+    if (!lib) return runtime::native::failed("FreeType could not start");
+    if (bytes.empty()) return runtime::native::failed("no font data");
     FT_Face face = nullptr;
     // The vector's storage moves with it into the handle, so the face keeps reading valid memory.
-    if (FT_New_Memory_Face(lib, bytes.data(), static_cast<FT_Long>(bytes.size()), faceIndex, &face) != 0) return nullptr;
+    if (const FT_Error code = FT_New_Memory_Face(lib, bytes.data(), static_cast<FT_Long>(bytes.size()), faceIndex, &face)) {
+        const char* text = FT_Error_String(code);
+        return runtime::native::failed(std::string("FreeType could not open the font: ") +
+                                       (text ? text : "error " + std::to_string(code)));
+    }
     return runtime::make<FontFace>(face, std::move(bytes));
 }
 

@@ -24,9 +24,15 @@ constexpr size_t kMaxOutput = static_cast<size_t>(std::numeric_limits<int32_t>::
 constexpr size_t kChunk = 64 * 1024;
 
 std::optional<std::vector<uint8_t>> inflateAll(const uint8_t* data, size_t length, int windowBits) {
-    if (length > std::numeric_limits<uInt>::max()) return std::nullopt;
+    if (length > std::numeric_limits<uInt>::max()) {
+        runtime::native::setFailure("the compressed data is longer than zlib takes at once");
+        return std::nullopt;
+    }
     z_stream zs{};
-    if (inflateInit2(&zs, windowBits) != Z_OK) return std::nullopt;
+    if (inflateInit2(&zs, windowBits) != Z_OK) {
+        runtime::native::setFailure("zlib could not start");
+        return std::nullopt;
+    }
     std::vector<uint8_t> out;
     zs.next_in = const_cast<Bytef*>(data);
     zs.avail_in = static_cast<uInt>(length);
@@ -56,14 +62,23 @@ std::optional<std::vector<uint8_t>> inflateAll(const uint8_t* data, size_t lengt
             break;
         }
     }
+    if (rc != Z_STREAM_END) {
+        runtime::native::setFailure(rc == Z_MEM_ERROR ? std::string("the expanded data is larger than 2 GB")
+                                    : zs.msg        ? std::string("zlib: ") + zs.msg
+                                                    : std::string("the compressed data ends before its stream does"));
+        inflateEnd(&zs);
+        return std::nullopt;
+    }
     inflateEnd(&zs);
-    if (rc != Z_STREAM_END) return std::nullopt;
     return out;
 }
 
 std::optional<std::vector<uint8_t>> unlzma(const uint8_t* data, size_t length) {
     lzma_stream ls = LZMA_STREAM_INIT;
-    if (lzma_auto_decoder(&ls, UINT64_MAX, LZMA_CONCATENATED) != LZMA_OK) return std::nullopt;
+    if (lzma_auto_decoder(&ls, UINT64_MAX, LZMA_CONCATENATED) != LZMA_OK) {
+        runtime::native::setFailure("liblzma could not start");
+        return std::nullopt;
+    }
     std::vector<uint8_t> out;
     ls.next_in = data;
     ls.avail_in = length;
@@ -82,7 +97,13 @@ std::optional<std::vector<uint8_t>> unlzma(const uint8_t* data, size_t length) {
         if (rc != LZMA_OK) break;
     }
     lzma_end(&ls);
-    if (rc != LZMA_STREAM_END) return std::nullopt;
+    if (rc != LZMA_STREAM_END) {
+        runtime::native::setFailure(rc == LZMA_MEMLIMIT_ERROR ? "the expanded data is larger than 2 GB"
+                                    : rc == LZMA_FORMAT_ERROR ? "the data is not in the xz or lzma format"
+                                    : rc == LZMA_BUF_ERROR    ? "the compressed data ends before its stream does"
+                                                              : "the compressed data is corrupt");
+        return std::nullopt;
+    }
     return out;
 }
 
@@ -90,9 +111,9 @@ template <class Decode>
 Value run(const Value& input, const Value& output, Decode decode) {
     const ByteBlock* in = runtime::native::byteBlockOf(input);
     ByteBlock* out = runtime::native::byteBlockOf(output);
-    if (!in || !out) return {};
+    if (!in || !out) return runtime::native::failed("the input or the output is not a byte buffer");
     auto result = decode(in->blockData(), in->blockLength());
-    if (!result) return {};
+    if (!result) return nullptr;  // the decoder recorded why
     out->blockAssign(std::move(*result));
     return output;
 }
@@ -110,10 +131,10 @@ Value lzmaDecompress(const Value& input, const Value& output) {
     return run(input, output, [](const uint8_t* d, size_t n) { return unlzma(d, n); });
 }
 
-NATIVE_ENTRY(wren_zlib_decompress, "ooo", zlibDecompress);
-NATIVE_ENTRY(wren_gzip_decompress, "ooo", gzipDecompress);
-NATIVE_ENTRY(wren_deflate_decompress, "ooo", deflateDecompress);
-NATIVE_ENTRY(wren_lzma_decompress, "ooo", lzmaDecompress);
+NATIVE_ENTRY(wren_zlib_decompress, zlibDecompress);
+NATIVE_ENTRY(wren_gzip_decompress, gzipDecompress);
+NATIVE_ENTRY(wren_deflate_decompress, deflateDecompress);
+NATIVE_ENTRY(wren_lzma_decompress, lzmaDecompress);
 
 }  // namespace decompress_detail
 }  // namespace

@@ -81,19 +81,19 @@ int32_t multiWait(const Value& multi, int32_t timeoutMs) {
 }  // namespace curl_entries
 }  // namespace
 
-NATIVE_ENTRY(wren_curl_global_init, "ii", curl_entries::globalInit);
-NATIVE_ENTRY(wren_curl_easy_cleanup, "ov", curl_entries::easyCleanup);
-NATIVE_ENTRY(wren_curl_easy_getinfo, "oio", curl_entries::easyGetInfo);
-NATIVE_ENTRY(wren_curl_easy_init, "o", curl_entries::easyInit);
-NATIVE_ENTRY(wren_curl_easy_reset, "ov", curl_entries::easyReset);
-NATIVE_ENTRY(wren_curl_easy_setopt, "oiooi", curl_entries::easySetOpt);
-NATIVE_ENTRY(wren_curl_easy_strerror, "io", curl_entries::easyStrError);
-NATIVE_ENTRY(wren_curl_multi_init, "o", curl_entries::multiInit);
-NATIVE_ENTRY(wren_curl_multi_add_handle, "oooi", curl_entries::multiAddHandle);
-NATIVE_ENTRY(wren_curl_multi_get_running_handles, "oi", curl_entries::multiGetRunningHandles);
-NATIVE_ENTRY(wren_curl_multi_info_read, "oo", curl_entries::multiInfoRead);
-NATIVE_ENTRY(wren_curl_multi_perform, "oi", curl_entries::multiPerform);
-NATIVE_ENTRY(wren_curl_multi_remove_handle, "ooi", curl_entries::multiRemoveHandle);
-NATIVE_ENTRY(wren_curl_multi_wait, "oii", curl_entries::multiWait);
+NATIVE_ENTRY(wren_curl_global_init, curl_entries::globalInit);
+NATIVE_ENTRY(wren_curl_easy_cleanup, curl_entries::easyCleanup);
+NATIVE_ENTRY(wren_curl_easy_getinfo, curl_entries::easyGetInfo);
+NATIVE_ENTRY(wren_curl_easy_init, curl_entries::easyInit);
+NATIVE_ENTRY(wren_curl_easy_reset, curl_entries::easyReset);
+NATIVE_ENTRY(wren_curl_easy_setopt, curl_entries::easySetOpt);
+NATIVE_ENTRY(wren_curl_easy_strerror, curl_entries::easyStrError);
+NATIVE_ENTRY(wren_curl_multi_init, curl_entries::multiInit);
+NATIVE_ENTRY(wren_curl_multi_add_handle, curl_entries::multiAddHandle);
+NATIVE_ENTRY(wren_curl_multi_get_running_handles, curl_entries::multiGetRunningHandles);
+NATIVE_ENTRY(wren_curl_multi_info_read, curl_entries::multiInfoRead);
+NATIVE_ENTRY(wren_curl_multi_perform, curl_entries::multiPerform);
+NATIVE_ENTRY(wren_curl_multi_remove_handle, curl_entries::multiRemoveHandle);
+NATIVE_ENTRY(wren_curl_multi_wait, curl_entries::multiWait);
 
 }  // namespace native::curl

@@ -24,17 +24,17 @@ void registerKind(const runtime::Value& handler, const runtime::Value& record) {
     registerManager(K, handler, record);
 }
 
-NATIVE_ENTRY(wren_application_event_manager_register, "oov", registerKind<EventKind::Application>);
-NATIVE_ENTRY(wren_clipboard_event_manager_register, "oov", registerKind<EventKind::Clipboard>);
-NATIVE_ENTRY(wren_drop_event_manager_register, "oov", registerKind<EventKind::Drop>);
-NATIVE_ENTRY(wren_gamepad_event_manager_register, "oov", registerKind<EventKind::Gamepad>);
-NATIVE_ENTRY(wren_joystick_event_manager_register, "oov", registerKind<EventKind::Joystick>);
-NATIVE_ENTRY(wren_key_event_manager_register, "oov", registerKind<EventKind::Key>);
-NATIVE_ENTRY(wren_mouse_event_manager_register, "oov", registerKind<EventKind::Mouse>);
-NATIVE_ENTRY(wren_render_event_manager_register, "oov", registerKind<EventKind::Render>);
-NATIVE_ENTRY(wren_text_event_manager_register, "oov", registerKind<EventKind::Text>);
-NATIVE_ENTRY(wren_touch_event_manager_register, "oov", registerKind<EventKind::Touch>);
-NATIVE_ENTRY(wren_window_event_manager_register, "oov", registerKind<EventKind::Window>);
+NATIVE_ENTRY(wren_application_event_manager_register, registerKind<EventKind::Application>);
+NATIVE_ENTRY(wren_clipboard_event_manager_register, registerKind<EventKind::Clipboard>);
+NATIVE_ENTRY(wren_drop_event_manager_register, registerKind<EventKind::Drop>);
+NATIVE_ENTRY(wren_gamepad_event_manager_register, registerKind<EventKind::Gamepad>);
+NATIVE_ENTRY(wren_joystick_event_manager_register, registerKind<EventKind::Joystick>);
+NATIVE_ENTRY(wren_key_event_manager_register, registerKind<EventKind::Key>);
+NATIVE_ENTRY(wren_mouse_event_manager_register, registerKind<EventKind::Mouse>);
+NATIVE_ENTRY(wren_render_event_manager_register, registerKind<EventKind::Render>);
+NATIVE_ENTRY(wren_text_event_manager_register, registerKind<EventKind::Text>);
+NATIVE_ENTRY(wren_touch_event_manager_register, registerKind<EventKind::Touch>);
+NATIVE_ENTRY(wren_window_event_manager_register, registerKind<EventKind::Window>);
 
 }  // namespace event_managers_detail
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "native/events/EventManagers.h"
 #include "native/gamepad/Devices.h"
+#include "runtime/NativeCodes.h"
 
 namespace native::events {
 
@@ -12,28 +13,17 @@ namespace {
 namespace sdl_events_detail {
 
 using runtime::Value;
+using runtime::native::code;
+using W = runtime::native::WindowEventType;
+using runtime::native::GamepadEventType;
+using runtime::native::JoystickEventType;
+using runtime::native::KeyEventType;
+using runtime::native::MouseEventType;
+using runtime::native::TextEventType;
+using runtime::native::TouchEventType;
 
-// Window event codes of the program's window record.
-enum WindowCode : int32_t {
-    kActivate = 0,
-    kClose = 1,
-    kDeactivate = 2,
-    kEnter = 3,
-    kExpose = 4,
-    kFocusIn = 5,
-    kFocusOut = 6,
-    kLeave = 7,
-    kMaximize = 8,
-    kMinimize = 9,
-    kMove = 10,
-    kResize = 11,
-    kRestore = 12,
-    kShow = 13,
-    kHide = 14,
-};
-
-void window(int32_t type, uint32_t windowID, int32_t width = 0, int32_t height = 0, int32_t x = 0, int32_t y = 0) {
-    deliver(EventKind::Window, {{"type", type},
+void window(W type, uint32_t windowID, int32_t width = 0, int32_t height = 0, int32_t x = 0, int32_t y = 0) {
+    deliver(EventKind::Window, {{"type", code(type)},
                                 {"windowID", static_cast<int32_t>(windowID)},
                                 {"width", width},
                                 {"height", height},
@@ -43,39 +33,39 @@ void window(int32_t type, uint32_t windowID, int32_t width = 0, int32_t height =
 
 void windowEvent(const SDL_WindowEvent& e) {
     switch (e.event) {
-        case SDL_WINDOWEVENT_SHOWN: return window(kShow, e.windowID);
-        case SDL_WINDOWEVENT_HIDDEN: return window(kHide, e.windowID);
-        case SDL_WINDOWEVENT_EXPOSED: return window(kExpose, e.windowID);
-        case SDL_WINDOWEVENT_MOVED: return window(kMove, e.windowID, 0, 0, e.data1, e.data2);
+        case SDL_WINDOWEVENT_SHOWN: return window(W::Show, e.windowID);
+        case SDL_WINDOWEVENT_HIDDEN: return window(W::Hide, e.windowID);
+        case SDL_WINDOWEVENT_EXPOSED: return window(W::Expose, e.windowID);
+        case SDL_WINDOWEVENT_MOVED: return window(W::Move, e.windowID, 0, 0, e.data1, e.data2);
         // SDL sends RESIZED only for outside changes and SIZE_CHANGED for every change.
-        case SDL_WINDOWEVENT_SIZE_CHANGED: return window(kResize, e.windowID, e.data1, e.data2);
-        case SDL_WINDOWEVENT_MINIMIZED: return window(kMinimize, e.windowID);
-        case SDL_WINDOWEVENT_MAXIMIZED: return window(kMaximize, e.windowID);
-        case SDL_WINDOWEVENT_RESTORED: return window(kRestore, e.windowID);
-        case SDL_WINDOWEVENT_ENTER: return window(kEnter, e.windowID);
-        case SDL_WINDOWEVENT_LEAVE: return window(kLeave, e.windowID);
+        case SDL_WINDOWEVENT_SIZE_CHANGED: return window(W::Resize, e.windowID, e.data1, e.data2);
+        case SDL_WINDOWEVENT_MINIMIZED: return window(W::Minimize, e.windowID);
+        case SDL_WINDOWEVENT_MAXIMIZED: return window(W::Maximize, e.windowID);
+        case SDL_WINDOWEVENT_RESTORED: return window(W::Restore, e.windowID);
+        case SDL_WINDOWEVENT_ENTER: return window(W::Enter, e.windowID);
+        case SDL_WINDOWEVENT_LEAVE: return window(W::Leave, e.windowID);
         // The program keeps activation (timers, audio) and keyboard focus apart; SDL has one event.
         case SDL_WINDOWEVENT_FOCUS_GAINED:
-            window(kActivate, e.windowID);
-            return window(kFocusIn, e.windowID);
+            window(W::Activate, e.windowID);
+            return window(W::FocusIn, e.windowID);
         case SDL_WINDOWEVENT_FOCUS_LOST:
-            window(kDeactivate, e.windowID);
-            return window(kFocusOut, e.windowID);
-        case SDL_WINDOWEVENT_CLOSE: return window(kClose, e.windowID);
+            window(W::Deactivate, e.windowID);
+            return window(W::FocusOut, e.windowID);
+        case SDL_WINDOWEVENT_CLOSE: return window(W::Close, e.windowID);
         default: return;
     }
 }
 
-void key(int32_t type, const SDL_KeyboardEvent& e) {
-    deliver(EventKind::Key, {{"type", type},
+void key(KeyEventType type, const SDL_KeyboardEvent& e) {
+    deliver(EventKind::Key, {{"type", code(type)},
                              {"windowID", static_cast<int32_t>(e.windowID)},
                              {"keyCode", static_cast<double>(e.keysym.sym)},
                              {"modifier", static_cast<int32_t>(e.keysym.mod)}});
 }
 
-void mouse(int32_t type, uint32_t windowID, double x, double y, int32_t button, double movementX, double movementY,
+void mouse(MouseEventType type, uint32_t windowID, double x, double y, int32_t button, double movementX, double movementY,
            int32_t clickCount) {
-    deliver(EventKind::Mouse, {{"type", type},
+    deliver(EventKind::Mouse, {{"type", code(type)},
                                {"windowID", static_cast<int32_t>(windowID)},
                                {"x", x},
                                {"y", y},
@@ -85,16 +75,16 @@ void mouse(int32_t type, uint32_t windowID, double x, double y, int32_t button, 
                                {"clickCount", clickCount}});
 }
 
-void text(int32_t type, uint32_t windowID, const char* value, int32_t start, int32_t length) {
-    deliver(EventKind::Text, {{"type", type},
+void text(TextEventType type, uint32_t windowID, const char* value, int32_t start, int32_t length) {
+    deliver(EventKind::Text, {{"type", code(type)},
                               {"windowID", static_cast<int32_t>(windowID)},
                               {"text", Value(std::string(value))},
                               {"start", start},
                               {"length", length}});
 }
 
-void touch(int32_t type, const SDL_TouchFingerEvent& e) {
-    deliver(EventKind::Touch, {{"type", type},
+void touch(TouchEventType type, const SDL_TouchFingerEvent& e) {
+    deliver(EventKind::Touch, {{"type", code(type)},
                                {"x", static_cast<double>(e.x)},
                                {"y", static_cast<double>(e.y)},
                                {"id", static_cast<int32_t>(e.fingerId)},
@@ -104,13 +94,13 @@ void touch(int32_t type, const SDL_TouchFingerEvent& e) {
                                {"device", static_cast<int32_t>(e.touchId)}});
 }
 
-void gamepad(int32_t type, int32_t id, int32_t button, int32_t axis, double axisValue) {
+void gamepad(GamepadEventType type, int32_t id, int32_t button, int32_t axis, double axisValue) {
     deliver(EventKind::Gamepad,
-            {{"type", type}, {"id", id}, {"button", button}, {"axis", axis}, {"axisValue", axisValue}});
+            {{"type", code(type)}, {"id", id}, {"button", button}, {"axis", axis}, {"axisValue", axisValue}});
 }
 
-void joystick(int32_t type, int32_t id, int32_t index, int32_t eventValue, double x, double y) {
-    deliver(EventKind::Joystick, {{"type", type},
+void joystick(JoystickEventType type, int32_t id, int32_t index, int32_t eventValue, double x, double y) {
+    deliver(EventKind::Joystick, {{"type", code(type)},
                                   {"id", id},
                                   {"index", index},
                                   {"eventValue", eventValue},
@@ -127,87 +117,87 @@ void dispatchSdlEvent(const SDL_Event& event) {
     using namespace sdl_events_detail;
     switch (event.type) {
         case SDL_WINDOWEVENT: return windowEvent(event.window);
-        case SDL_KEYDOWN: return key(0, event.key);
-        case SDL_KEYUP: return key(1, event.key);
+        case SDL_KEYDOWN: return key(KeyEventType::KeyDown, event.key);
+        case SDL_KEYUP: return key(KeyEventType::KeyUp, event.key);
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
             const auto& b = event.button;
-            return mouse(event.type == SDL_MOUSEBUTTONDOWN ? 0 : 1, b.windowID, b.x, b.y, mouseButton(b.button), 0, 0,
+            return mouse(event.type == SDL_MOUSEBUTTONDOWN ? MouseEventType::MouseDown : MouseEventType::MouseUp, b.windowID, b.x, b.y, mouseButton(b.button), 0, 0,
                          b.clicks);
         }
         case SDL_MOUSEMOTION: {
             const auto& m = event.motion;
-            return mouse(2, m.windowID, m.x, m.y, 0, m.xrel, m.yrel, 0);
+            return mouse(MouseEventType::MouseMove, m.windowID, m.x, m.y, 0, m.xrel, m.yrel, 0);
         }
         case SDL_MOUSEWHEEL: {
             const auto& w = event.wheel;
             double flip = w.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0 : 1.0;
-            return mouse(3, w.windowID, flip * w.preciseX, flip * w.preciseY, 0, 0, 0, 0);
+            return mouse(MouseEventType::MouseWheel, w.windowID, flip * w.preciseX, flip * w.preciseY, 0, 0, 0, 0);
         }
-        case SDL_TEXTINPUT: return text(0, event.text.windowID, event.text.text, 0, 0);
+        case SDL_TEXTINPUT: return text(TextEventType::Input, event.text.windowID, event.text.text, 0, 0);
         case SDL_TEXTEDITING: {
             const auto& e = event.edit;
-            return text(1, e.windowID, e.text, e.start, e.length);
+            return text(TextEventType::Edit, e.windowID, e.text, e.start, e.length);
         }
-        case SDL_FINGERDOWN: return touch(0, event.tfinger);
-        case SDL_FINGERUP: return touch(1, event.tfinger);
-        case SDL_FINGERMOTION: return touch(2, event.tfinger);
+        case SDL_FINGERDOWN: return touch(TouchEventType::TouchStart, event.tfinger);
+        case SDL_FINGERUP: return touch(TouchEventType::TouchEnd, event.tfinger);
+        case SDL_FINGERMOTION: return touch(TouchEventType::TouchMove, event.tfinger);
         case SDL_DROPFILE: {
             char* file = event.drop.file;
             std::string path = file ? file : "";
             SDL_free(file);
-            return deliver(EventKind::Drop, {{"type", 0}, {"file", Value(path)}});
+            return deliver(EventKind::Drop, {{"type", code(runtime::native::DropEventType::DropFile)}, {"file", Value(path)}});
         }
         case SDL_DROPTEXT: SDL_free(event.drop.file); return;
-        case SDL_CLIPBOARDUPDATE: return deliver(EventKind::Clipboard, {{"type", 0}});
+        case SDL_CLIPBOARDUPDATE: return deliver(EventKind::Clipboard, {{"type", code(runtime::native::ClipboardEventType::Update)}});
 
         case SDL_CONTROLLERDEVICEADDED:
-            if (auto id = gamepad::openController(event.cdevice.which)) gamepad(3, *id, 0, 0, 0);
+            if (auto id = gamepad::openController(event.cdevice.which)) gamepad(GamepadEventType::Connect, *id, 0, 0, 0);
             return;
         case SDL_CONTROLLERDEVICEREMOVED:
-            if (gamepad::closeController(event.cdevice.which)) gamepad(4, event.cdevice.which, 0, 0, 0);
+            if (gamepad::closeController(event.cdevice.which)) gamepad(GamepadEventType::Disconnect, event.cdevice.which, 0, 0, 0);
             return;
         case SDL_CONTROLLERAXISMOTION: {
             const auto& a = event.caxis;
-            if (gamepad::isOpenController(a.which)) gamepad(0, a.which, 0, a.axis, axisPosition(a.value));
+            if (gamepad::isOpenController(a.which)) gamepad(GamepadEventType::AxisMove, a.which, 0, a.axis, axisPosition(a.value));
             return;
         }
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP: {
             const auto& b = event.cbutton;
             if (gamepad::isOpenController(b.which))
-                gamepad(event.type == SDL_CONTROLLERBUTTONDOWN ? 1 : 2, b.which, b.button, 0, 0);
+                gamepad(event.type == SDL_CONTROLLERBUTTONDOWN ? GamepadEventType::ButtonDown : GamepadEventType::ButtonUp, b.which, b.button, 0, 0);
             return;
         }
 
         // Devices that SDL knows as game controllers are reported only as game controllers.
         case SDL_JOYDEVICEADDED:
             if (SDL_IsGameController(event.jdevice.which)) return;
-            if (auto id = gamepad::openJoystick(event.jdevice.which)) joystick(5, *id, 0, 0, 0, 0);
+            if (auto id = gamepad::openJoystick(event.jdevice.which)) joystick(JoystickEventType::Connect, *id, 0, 0, 0, 0);
             return;
         case SDL_JOYDEVICEREMOVED:
-            if (gamepad::closeJoystick(event.jdevice.which)) joystick(6, event.jdevice.which, 0, 0, 0, 0);
+            if (gamepad::closeJoystick(event.jdevice.which)) joystick(JoystickEventType::Disconnect, event.jdevice.which, 0, 0, 0, 0);
             return;
         case SDL_JOYAXISMOTION: {
             const auto& a = event.jaxis;
-            if (gamepad::isOpenJoystick(a.which)) joystick(0, a.which, a.axis, 0, axisPosition(a.value), 0);
+            if (gamepad::isOpenJoystick(a.which)) joystick(JoystickEventType::AxisMove, a.which, a.axis, 0, axisPosition(a.value), 0);
             return;
         }
         case SDL_JOYHATMOTION: {
             const auto& h = event.jhat;
-            if (gamepad::isOpenJoystick(h.which)) joystick(1, h.which, h.hat, h.value, 0, 0);
+            if (gamepad::isOpenJoystick(h.which)) joystick(JoystickEventType::HatMove, h.which, h.hat, h.value, 0, 0);
             return;
         }
         case SDL_JOYBALLMOTION: {
             const auto& b = event.jball;
-            if (gamepad::isOpenJoystick(b.which)) joystick(2, b.which, b.ball, 0, b.xrel, b.yrel);
+            if (gamepad::isOpenJoystick(b.which)) joystick(JoystickEventType::TrackballMove, b.which, b.ball, 0, b.xrel, b.yrel);
             return;
         }
         case SDL_JOYBUTTONDOWN:
         case SDL_JOYBUTTONUP: {
             const auto& b = event.jbutton;
             if (gamepad::isOpenJoystick(b.which))
-                joystick(event.type == SDL_JOYBUTTONDOWN ? 3 : 4, b.which, b.button, 0, 0, 0);
+                joystick(event.type == SDL_JOYBUTTONDOWN ? JoystickEventType::ButtonDown : JoystickEventType::ButtonUp, b.which, b.button, 0, 0, 0);
             return;
         }
         default: return;

@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "native/common/FontHandle.h"
+#include "native/file/ReadFile.h"
 #include "runtime/NativeEntry.h"
 
 namespace native::font {
@@ -19,19 +20,17 @@ FT_Face faceOf(const Value& v) {
 
 Value loadBytes(const Value& bytes) {
     const auto* block = runtime::native::byteBlockOf(bytes);
-    if (!block) return nullptr;
+    if (!block) return runtime::native::failed("the font bytes are not a byte buffer");
     // Copied: FreeType reads the face's bytes for as long as it lives, the program's may change.
     auto face = FontFace::fromBytes(std::vector<uint8_t>(block->blockData(), block->blockData() + block->blockLength()));
     return face ? Value(face) : Value();
 }
 
 Value loadFile(const Value& path) {
-    if (!path.isString()) return nullptr;
-    std::ifstream in(path.asString(), std::ios::binary);
-    if (!in) return nullptr;
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return nullptr;
-    auto face = FontFace::fromBytes(std::move(bytes));
+    if (!path.isString()) return runtime::native::failed("the path is not a string");
+    auto bytes = file::readWholeFile(path.asString());
+    if (!bytes) return nullptr;  // the reader recorded why
+    auto face = FontFace::fromBytes(std::move(*bytes));
     return face ? Value(face) : Value();
 }
 
@@ -58,16 +57,16 @@ void setSize(const Value& v, int32_t size, int32_t dpi) {
 }  // namespace font_entries
 }  // namespace
 
-NATIVE_ENTRY(wren_font_get_ascender, "oi", font_entries::ascender);
-NATIVE_ENTRY(wren_font_get_descender, "oi", font_entries::descender);
-NATIVE_ENTRY(wren_font_get_family_name, "oo", font_entries::familyName);
-NATIVE_ENTRY(wren_font_get_height, "oi", font_entries::height);
-NATIVE_ENTRY(wren_font_get_num_glyphs, "oi", font_entries::numGlyphs);
-NATIVE_ENTRY(wren_font_get_underline_position, "oi", font_entries::underlinePosition);
-NATIVE_ENTRY(wren_font_get_underline_thickness, "oi", font_entries::underlineThickness);
-NATIVE_ENTRY(wren_font_get_units_per_em, "oi", font_entries::unitsPerEm);
-NATIVE_ENTRY(wren_font_load_bytes, "oo", font_entries::loadBytes);
-NATIVE_ENTRY(wren_font_load_file, "oo", font_entries::loadFile);
-NATIVE_ENTRY(wren_font_set_size, "oiiv", font_entries::setSize);
+NATIVE_ENTRY(wren_font_get_ascender, font_entries::ascender);
+NATIVE_ENTRY(wren_font_get_descender, font_entries::descender);
+NATIVE_ENTRY(wren_font_get_family_name, font_entries::familyName);
+NATIVE_ENTRY(wren_font_get_height, font_entries::height);
+NATIVE_ENTRY(wren_font_get_num_glyphs, font_entries::numGlyphs);
+NATIVE_ENTRY(wren_font_get_underline_position, font_entries::underlinePosition);
+NATIVE_ENTRY(wren_font_get_underline_thickness, font_entries::underlineThickness);
+NATIVE_ENTRY(wren_font_get_units_per_em, font_entries::unitsPerEm);
+NATIVE_ENTRY(wren_font_load_bytes, font_entries::loadBytes);
+NATIVE_ENTRY(wren_font_load_file, font_entries::loadFile);
+NATIVE_ENTRY(wren_font_set_size, font_entries::setSize);
 
 }  // namespace native::font

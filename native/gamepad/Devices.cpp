@@ -100,9 +100,9 @@ runtime::Value gamepadGetDeviceName(int32_t id) {
     return name ? runtime::Value(std::string(name)) : runtime::Value();
 }
 
-NATIVE_ENTRY(wren_gamepad_add_mappings, "ov", gamepadAddMappings);
-NATIVE_ENTRY(wren_gamepad_get_device_guid, "io", gamepadGetDeviceGuid);
-NATIVE_ENTRY(wren_gamepad_get_device_name, "io", gamepadGetDeviceName);
+NATIVE_ENTRY(wren_gamepad_add_mappings, gamepadAddMappings);
+NATIVE_ENTRY(wren_gamepad_get_device_guid, gamepadGetDeviceGuid);
+NATIVE_ENTRY(wren_gamepad_get_device_name, gamepadGetDeviceName);
 
 }  // namespace devices_entries_detail
 }  // namespace

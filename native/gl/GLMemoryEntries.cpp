@@ -216,22 +216,22 @@ void vertexAttribPointer(int32_t index, int32_t size, int32_t type, bool normali
     glVertexAttribPointer(static_cast<GLuint>(index), size, e(type), normalized, stride, at);
 }
 
-NATIVE_ENTRY(wren_gl_buffer_data, "iidiv", bufferData);
-NATIVE_ENTRY(wren_gl_draw_elements, "iiidv", drawElements);
-NATIVE_ENTRY(wren_gl_get_boolean, "ib", getBoolean);
-NATIVE_ENTRY(wren_gl_get_booleanv, "idv", getBooleanv);
-NATIVE_ENTRY(wren_gl_get_float, "if", getFloat);
-NATIVE_ENTRY(wren_gl_get_floatv, "idv", getFloatv);
-NATIVE_ENTRY(wren_gl_get_integer, "ii", getInteger);
-NATIVE_ENTRY(wren_gl_get_integerv, "idv", getIntegerv);
-NATIVE_ENTRY(wren_gl_tex_image_2d, "iiiiiiiidv", texImage2D);
-NATIVE_ENTRY(wren_gl_uniform2fv, "iidv", uniform2fv);
-NATIVE_ENTRY(wren_gl_uniform3fv, "iidv", uniform3fv);
-NATIVE_ENTRY(wren_gl_uniform4fv, "iidv", uniform4fv);
-NATIVE_ENTRY(wren_gl_uniform_matrix2fv, "iibdv", uniformMatrix2fv);
-NATIVE_ENTRY(wren_gl_uniform_matrix3fv, "iibdv", uniformMatrix3fv);
-NATIVE_ENTRY(wren_gl_uniform_matrix4fv, "iibdv", uniformMatrix4fv);
-NATIVE_ENTRY(wren_gl_vertex_attrib_pointer, "iiibidv", vertexAttribPointer);
+NATIVE_ENTRY(wren_gl_buffer_data, bufferData);
+NATIVE_ENTRY(wren_gl_draw_elements, drawElements);
+NATIVE_ENTRY(wren_gl_get_boolean, getBoolean);
+NATIVE_ENTRY(wren_gl_get_booleanv, getBooleanv);
+NATIVE_ENTRY(wren_gl_get_float, getFloat);
+NATIVE_ENTRY(wren_gl_get_floatv, getFloatv);
+NATIVE_ENTRY(wren_gl_get_integer, getInteger);
+NATIVE_ENTRY(wren_gl_get_integerv, getIntegerv);
+NATIVE_ENTRY(wren_gl_tex_image_2d, texImage2D);
+NATIVE_ENTRY(wren_gl_uniform2fv, uniform2fv);
+NATIVE_ENTRY(wren_gl_uniform3fv, uniform3fv);
+NATIVE_ENTRY(wren_gl_uniform4fv, uniform4fv);
+NATIVE_ENTRY(wren_gl_uniform_matrix2fv, uniformMatrix2fv);
+NATIVE_ENTRY(wren_gl_uniform_matrix3fv, uniformMatrix3fv);
+NATIVE_ENTRY(wren_gl_uniform_matrix4fv, uniformMatrix4fv);
+NATIVE_ENTRY(wren_gl_vertex_attrib_pointer, vertexAttribPointer);
 
 }  // namespace gl_memory_detail
 }  // namespace

@@ -49,9 +49,9 @@ runtime::Value registerObject(int32_t name, int32_t kind, const runtime::Value& 
 runtime::Value objectFromId(int32_t name, int32_t kind) { return GLObjectRegistry::instance().find(name, kind); }
 void deregisterObject(const runtime::Value& handle) { GLObjectRegistry::instance().remove(handle); }
 
-NATIVE_ENTRY(wren_gl_object_register, "iioo", registerObject);
-NATIVE_ENTRY(wren_gl_object_from_id, "iio", objectFromId);
-NATIVE_ENTRY(wren_gl_object_deregister, "ov", deregisterObject);
+NATIVE_ENTRY(wren_gl_object_register, registerObject);
+NATIVE_ENTRY(wren_gl_object_from_id, objectFromId);
+NATIVE_ENTRY(wren_gl_object_deregister, deregisterObject);
 
 }  // namespace gl_object_registry_entries
 }  // namespace

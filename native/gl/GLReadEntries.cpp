@@ -28,7 +28,7 @@ void readPixels(int32_t x, int32_t y, int32_t width, int32_t height, int32_t for
     glReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, out);
 }
 
-NATIVE_ENTRY(wren_gl_read_pixels, "iiiiiidv", readPixels);
+NATIVE_ENTRY(wren_gl_read_pixels, readPixels);
 
 }  // namespace gl_read_detail
 }  // namespace

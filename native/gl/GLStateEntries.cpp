@@ -1,7 +1,7 @@
 // The OpenGL ES 2 entries that take no memory: objects, binding, render state, shaders and
 // programs, uniforms and constant attributes, drawing arrays. Each runs the GL function of the
 // same meaning on the current context. Buffers and programs get delete entries of their own
-// (wren_gl_delete_buffer "iv", wren_gl_delete_program "iv"), which the 281-slot table lacks.
+// (listed among the extra entries), which the table lacks.
 #include <GLES2/gl2.h>
 
 #include <string>
@@ -206,79 +206,79 @@ void vertexAttrib3f(int32_t i, float x, float y, float z) { glVertexAttrib3f(u(i
 void vertexAttrib4f(int32_t i, float x, float y, float z, float w) { glVertexAttrib4f(u(i), x, y, z, w); }
 void viewport(int32_t x, int32_t y, int32_t w, int32_t h) { glViewport(x, y, w, h); }
 
-NATIVE_ENTRY(wren_gl_active_texture, "iv", activeTexture);
-NATIVE_ENTRY(wren_gl_attach_shader, "iiv", attachShader);
-NATIVE_ENTRY(wren_gl_bind_attrib_location, "iisv", bindAttribLocation);
-NATIVE_ENTRY(wren_gl_bind_buffer, "iiv", bindBuffer);
-NATIVE_ENTRY(wren_gl_bind_framebuffer, "iiv", bindFramebuffer);
-NATIVE_ENTRY(wren_gl_bind_renderbuffer, "iiv", bindRenderbuffer);
-NATIVE_ENTRY(wren_gl_bind_texture, "iiv", bindTexture);
-NATIVE_ENTRY(wren_gl_blend_equation, "iv", blendEquation);
-NATIVE_ENTRY(wren_gl_blend_func, "iiv", blendFunc);
-NATIVE_ENTRY(wren_gl_blend_func_separate, "iiiiv", blendFuncSeparate);
-NATIVE_ENTRY(wren_gl_check_framebuffer_status, "ii", checkFramebufferStatus);
-NATIVE_ENTRY(wren_gl_clear, "iv", clear);
-NATIVE_ENTRY(wren_gl_clear_color, "ffffv", clearColor);
-NATIVE_ENTRY(wren_gl_clear_depthf, "fv", clearDepthf);
-NATIVE_ENTRY(wren_gl_clear_stencil, "iv", clearStencil);
-NATIVE_ENTRY(wren_gl_color_mask, "bbbbv", colorMask);
-NATIVE_ENTRY(wren_gl_compile_shader, "iv", compileShader);
-NATIVE_ENTRY(wren_gl_create_buffer, "i", createBuffer);
-NATIVE_ENTRY(wren_gl_create_framebuffer, "i", createFramebuffer);
-NATIVE_ENTRY(wren_gl_create_program, "i", createProgram);
-NATIVE_ENTRY(wren_gl_create_renderbuffer, "i", createRenderbuffer);
-NATIVE_ENTRY(wren_gl_create_shader, "ii", createShader);
-NATIVE_ENTRY(wren_gl_create_texture, "i", createTexture);
-NATIVE_ENTRY(wren_gl_cull_face, "iv", cullFace);
-NATIVE_ENTRY(wren_gl_delete_buffer, "iv", deleteBuffer);
-NATIVE_ENTRY(wren_gl_delete_framebuffer, "iv", deleteFramebuffer);
-NATIVE_ENTRY(wren_gl_delete_program, "iv", deleteProgram);
-NATIVE_ENTRY(wren_gl_delete_renderbuffer, "iv", deleteRenderbuffer);
-NATIVE_ENTRY(wren_gl_delete_shader, "iv", deleteShader);
-NATIVE_ENTRY(wren_gl_delete_texture, "iv", deleteTexture);
-NATIVE_ENTRY(wren_gl_depth_func, "iv", depthFunc);
-NATIVE_ENTRY(wren_gl_depth_mask, "bv", depthMask);
-NATIVE_ENTRY(wren_gl_disable, "iv", disable);
-NATIVE_ENTRY(wren_gl_disable_vertex_attrib_array, "iv", disableVertexAttribArray);
-NATIVE_ENTRY(wren_gl_draw_arrays, "iiiv", drawArrays);
-NATIVE_ENTRY(wren_gl_enable, "iv", enable);
-NATIVE_ENTRY(wren_gl_enable_vertex_attrib_array, "iv", enableVertexAttribArray);
-NATIVE_ENTRY(wren_gl_framebuffer_renderbuffer, "iiiiv", framebufferRenderbuffer);
-NATIVE_ENTRY(wren_gl_framebuffer_texture2D, "iiiiiv", framebufferTexture2D);
-NATIVE_ENTRY(wren_gl_front_face, "iv", frontFace);
-NATIVE_ENTRY(wren_gl_generate_mipmap, "iv", generateMipmap);
-NATIVE_ENTRY(wren_gl_get_active_uniform, "iio", getActiveUniform);
-NATIVE_ENTRY(wren_gl_get_attrib_location, "isi", getAttribLocation);
-NATIVE_ENTRY(wren_gl_get_extension, "so", getExtension);
-NATIVE_ENTRY(wren_gl_get_program_info_log, "io", getProgramInfoLog);
-NATIVE_ENTRY(wren_gl_get_programi, "iii", getProgrami);
-NATIVE_ENTRY(wren_gl_get_shader_info_log, "io", getShaderInfoLog);
-NATIVE_ENTRY(wren_gl_get_shaderi, "iii", getShaderi);
-NATIVE_ENTRY(wren_gl_get_string, "io", getString);
-NATIVE_ENTRY(wren_gl_get_uniform_location, "isi", getUniformLocation);
-NATIVE_ENTRY(wren_gl_link_program, "iv", linkProgram);
-NATIVE_ENTRY(wren_gl_renderbuffer_storage, "iiiiv", renderbufferStorage);
-NATIVE_ENTRY(wren_gl_scissor, "iiiiv", scissor);
-NATIVE_ENTRY(wren_gl_shader_source, "isv", shaderSource);
-NATIVE_ENTRY(wren_gl_stencil_func, "iiiv", stencilFunc);
-NATIVE_ENTRY(wren_gl_stencil_mask, "iv", stencilMask);
-NATIVE_ENTRY(wren_gl_stencil_op_separate, "iiiiv", stencilOpSeparate);
-NATIVE_ENTRY(wren_gl_tex_parameterf, "iifv", texParameterf);
-NATIVE_ENTRY(wren_gl_tex_parameteri, "iiiv", texParameteri);
-NATIVE_ENTRY(wren_gl_uniform1f, "ifv", uniform1f);
-NATIVE_ENTRY(wren_gl_uniform1i, "iiv", uniform1i);
-NATIVE_ENTRY(wren_gl_uniform2f, "iffv", uniform2f);
-NATIVE_ENTRY(wren_gl_uniform2i, "iiiv", uniform2i);
-NATIVE_ENTRY(wren_gl_uniform3f, "ifffv", uniform3f);
-NATIVE_ENTRY(wren_gl_uniform3i, "iiiiv", uniform3i);
-NATIVE_ENTRY(wren_gl_uniform4f, "iffffv", uniform4f);
-NATIVE_ENTRY(wren_gl_uniform4i, "iiiiiv", uniform4i);
-NATIVE_ENTRY(wren_gl_use_program, "iv", useProgram);
-NATIVE_ENTRY(wren_gl_vertex_attrib1f, "ifv", vertexAttrib1f);
-NATIVE_ENTRY(wren_gl_vertex_attrib2f, "iffv", vertexAttrib2f);
-NATIVE_ENTRY(wren_gl_vertex_attrib3f, "ifffv", vertexAttrib3f);
-NATIVE_ENTRY(wren_gl_vertex_attrib4f, "iffffv", vertexAttrib4f);
-NATIVE_ENTRY(wren_gl_viewport, "iiiiv", viewport);
+NATIVE_ENTRY(wren_gl_active_texture, activeTexture);
+NATIVE_ENTRY(wren_gl_attach_shader, attachShader);
+NATIVE_ENTRY(wren_gl_bind_attrib_location, bindAttribLocation);
+NATIVE_ENTRY(wren_gl_bind_buffer, bindBuffer);
+NATIVE_ENTRY(wren_gl_bind_framebuffer, bindFramebuffer);
+NATIVE_ENTRY(wren_gl_bind_renderbuffer, bindRenderbuffer);
+NATIVE_ENTRY(wren_gl_bind_texture, bindTexture);
+NATIVE_ENTRY(wren_gl_blend_equation, blendEquation);
+NATIVE_ENTRY(wren_gl_blend_func, blendFunc);
+NATIVE_ENTRY(wren_gl_blend_func_separate, blendFuncSeparate);
+NATIVE_ENTRY(wren_gl_check_framebuffer_status, checkFramebufferStatus);
+NATIVE_ENTRY(wren_gl_clear, clear);
+NATIVE_ENTRY(wren_gl_clear_color, clearColor);
+NATIVE_ENTRY(wren_gl_clear_depthf, clearDepthf);
+NATIVE_ENTRY(wren_gl_clear_stencil, clearStencil);
+NATIVE_ENTRY(wren_gl_color_mask, colorMask);
+NATIVE_ENTRY(wren_gl_compile_shader, compileShader);
+NATIVE_ENTRY(wren_gl_create_buffer, createBuffer);
+NATIVE_ENTRY(wren_gl_create_framebuffer, createFramebuffer);
+NATIVE_ENTRY(wren_gl_create_program, createProgram);
+NATIVE_ENTRY(wren_gl_create_renderbuffer, createRenderbuffer);
+NATIVE_ENTRY(wren_gl_create_shader, createShader);
+NATIVE_ENTRY(wren_gl_create_texture, createTexture);
+NATIVE_ENTRY(wren_gl_cull_face, cullFace);
+NATIVE_ENTRY(wren_gl_delete_buffer, deleteBuffer);
+NATIVE_ENTRY(wren_gl_delete_framebuffer, deleteFramebuffer);
+NATIVE_ENTRY(wren_gl_delete_program, deleteProgram);
+NATIVE_ENTRY(wren_gl_delete_renderbuffer, deleteRenderbuffer);
+NATIVE_ENTRY(wren_gl_delete_shader, deleteShader);
+NATIVE_ENTRY(wren_gl_delete_texture, deleteTexture);
+NATIVE_ENTRY(wren_gl_depth_func, depthFunc);
+NATIVE_ENTRY(wren_gl_depth_mask, depthMask);
+NATIVE_ENTRY(wren_gl_disable, disable);
+NATIVE_ENTRY(wren_gl_disable_vertex_attrib_array, disableVertexAttribArray);
+NATIVE_ENTRY(wren_gl_draw_arrays, drawArrays);
+NATIVE_ENTRY(wren_gl_enable, enable);
+NATIVE_ENTRY(wren_gl_enable_vertex_attrib_array, enableVertexAttribArray);
+NATIVE_ENTRY(wren_gl_framebuffer_renderbuffer, framebufferRenderbuffer);
+NATIVE_ENTRY(wren_gl_framebuffer_texture2D, framebufferTexture2D);
+NATIVE_ENTRY(wren_gl_front_face, frontFace);
+NATIVE_ENTRY(wren_gl_generate_mipmap, generateMipmap);
+NATIVE_ENTRY(wren_gl_get_active_uniform, getActiveUniform);
+NATIVE_ENTRY(wren_gl_get_attrib_location, getAttribLocation);
+NATIVE_ENTRY(wren_gl_get_extension, getExtension);
+NATIVE_ENTRY(wren_gl_get_program_info_log, getProgramInfoLog);
+NATIVE_ENTRY(wren_gl_get_programi, getProgrami);
+NATIVE_ENTRY(wren_gl_get_shader_info_log, getShaderInfoLog);
+NATIVE_ENTRY(wren_gl_get_shaderi, getShaderi);
+NATIVE_ENTRY(wren_gl_get_string, getString);
+NATIVE_ENTRY(wren_gl_get_uniform_location, getUniformLocation);
+NATIVE_ENTRY(wren_gl_link_program, linkProgram);
+NATIVE_ENTRY(wren_gl_renderbuffer_storage, renderbufferStorage);
+NATIVE_ENTRY(wren_gl_scissor, scissor);
+NATIVE_ENTRY(wren_gl_shader_source, shaderSource);
+NATIVE_ENTRY(wren_gl_stencil_func, stencilFunc);
+NATIVE_ENTRY(wren_gl_stencil_mask, stencilMask);
+NATIVE_ENTRY(wren_gl_stencil_op_separate, stencilOpSeparate);
+NATIVE_ENTRY(wren_gl_tex_parameterf, texParameterf);
+NATIVE_ENTRY(wren_gl_tex_parameteri, texParameteri);
+NATIVE_ENTRY(wren_gl_uniform1f, uniform1f);
+NATIVE_ENTRY(wren_gl_uniform1i, uniform1i);
+NATIVE_ENTRY(wren_gl_uniform2f, uniform2f);
+NATIVE_ENTRY(wren_gl_uniform2i, uniform2i);
+NATIVE_ENTRY(wren_gl_uniform3f, uniform3f);
+NATIVE_ENTRY(wren_gl_uniform3i, uniform3i);
+NATIVE_ENTRY(wren_gl_uniform4f, uniform4f);
+NATIVE_ENTRY(wren_gl_uniform4i, uniform4i);
+NATIVE_ENTRY(wren_gl_use_program, useProgram);
+NATIVE_ENTRY(wren_gl_vertex_attrib1f, vertexAttrib1f);
+NATIVE_ENTRY(wren_gl_vertex_attrib2f, vertexAttrib2f);
+NATIVE_ENTRY(wren_gl_vertex_attrib3f, vertexAttrib3f);
+NATIVE_ENTRY(wren_gl_vertex_attrib4f, vertexAttrib4f);
+NATIVE_ENTRY(wren_gl_viewport, viewport);
 
 }  // namespace gl_state_detail
 }  // namespace

@@ -143,19 +143,19 @@ void shape(const Value& font, const Value& buffer, const Value& features) {
 }  // namespace hb_entries
 }  // namespace
 
-NATIVE_ENTRY(wren_hb_buffer_add_utf16, "odiiiv", hb_entries::addUtf16);
-NATIVE_ENTRY(wren_hb_buffer_create, "o", hb_entries::create);
-NATIVE_ENTRY(wren_hb_buffer_get_glyph_infos, "ooo", hb_entries::glyphInfos);
-NATIVE_ENTRY(wren_hb_buffer_get_glyph_positions, "ooo", hb_entries::glyphPositions);
-NATIVE_ENTRY(wren_hb_buffer_reset, "ov", hb_entries::reset);
-NATIVE_ENTRY(wren_hb_buffer_set_cluster_level, "oiv", hb_entries::setClusterLevel);
-NATIVE_ENTRY(wren_hb_buffer_set_direction, "oiv", hb_entries::setDirection);
-NATIVE_ENTRY(wren_hb_buffer_set_language, "oov", hb_entries::setLanguage);
-NATIVE_ENTRY(wren_hb_buffer_set_script, "oiv", hb_entries::setScript);
-NATIVE_ENTRY(wren_hb_ft_font_create_referenced, "oo", hb_entries::fontCreateReferenced);
-NATIVE_ENTRY(wren_hb_ft_font_set_load_flags, "oiv", hb_entries::fontSetLoadFlags);
-NATIVE_ENTRY(wren_hb_language_from_string, "so", hb_entries::languageFromString);
-NATIVE_ENTRY(wren_hb_language_get_default, "o", hb_entries::languageDefault);
-NATIVE_ENTRY(wren_hb_shape, "ooov", hb_entries::shape);
+NATIVE_ENTRY(wren_hb_buffer_add_utf16, hb_entries::addUtf16);
+NATIVE_ENTRY(wren_hb_buffer_create, hb_entries::create);
+NATIVE_ENTRY(wren_hb_buffer_get_glyph_infos, hb_entries::glyphInfos);
+NATIVE_ENTRY(wren_hb_buffer_get_glyph_positions, hb_entries::glyphPositions);
+NATIVE_ENTRY(wren_hb_buffer_reset, hb_entries::reset);
+NATIVE_ENTRY(wren_hb_buffer_set_cluster_level, hb_entries::setClusterLevel);
+NATIVE_ENTRY(wren_hb_buffer_set_direction, hb_entries::setDirection);
+NATIVE_ENTRY(wren_hb_buffer_set_language, hb_entries::setLanguage);
+NATIVE_ENTRY(wren_hb_buffer_set_script, hb_entries::setScript);
+NATIVE_ENTRY(wren_hb_ft_font_create_referenced, hb_entries::fontCreateReferenced);
+NATIVE_ENTRY(wren_hb_ft_font_set_load_flags, hb_entries::fontSetLoadFlags);
+NATIVE_ENTRY(wren_hb_language_from_string, hb_entries::languageFromString);
+NATIVE_ENTRY(wren_hb_language_get_default, hb_entries::languageDefault);
+NATIVE_ENTRY(wren_hb_shape, hb_entries::shape);
 
 }  // namespace native::hb

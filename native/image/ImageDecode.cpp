@@ -43,8 +43,13 @@ void pngRead(png_structp png, png_bytep out, png_size_t count) {
 
 void pngWarning(png_structp, png_const_charp) {}
 
+void pngError(png_structp png, png_const_charp message) {
+    runtime::native::setFailure(std::string("PNG: ") + (message ? message : "bad data"));
+    png_longjmp(png, 1);
+}
+
 bool pngDecodeInto(PngState* state) {
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, pngWarning);
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, pngError, pngWarning);
     if (!png) return false;
     png_infop info = png_create_info_struct(png);
     if (!info) {
@@ -88,7 +93,14 @@ struct JpegError {
     std::jmp_buf jump;
 };
 
-void jpegErrorExit(j_common_ptr cinfo) { std::longjmp(reinterpret_cast<JpegError*>(cinfo->err)->jump, 1); }
+void jpegErrorExit(j_common_ptr cinfo) {
+    {
+        char message[JMSG_LENGTH_MAX] = {};
+        cinfo->err->format_message(cinfo, message);
+        runtime::native::setFailure(std::string("JPEG: ") + message);
+    }
+    std::longjmp(reinterpret_cast<JpegError*>(cinfo->err)->jump, 1);
+}
 void jpegOutputMessage(j_common_ptr) {}
 
 struct JpegState {
@@ -109,12 +121,14 @@ bool jpegDecodeInto(JpegState* state, const uint8_t* data, size_t length) {
     jpeg_create_decompress(&cinfo);
     jpeg_mem_src(&cinfo, data, static_cast<unsigned long>(length));
     if (jpeg_read_header(&cinfo, TRUE) != JPEG_HEADER_OK) {
+        runtime::native::setFailure("JPEG: no image in the data");
         jpeg_destroy_decompress(&cinfo);
         return false;
     }
     cinfo.out_color_space = JCS_EXT_RGBA;
     jpeg_start_decompress(&cinfo);
     if (!pixelsFit(cinfo.output_width, cinfo.output_height) || cinfo.output_components != 4) {
+        runtime::native::setFailure("JPEG: the picture is too large or has an unusual colour layout");
         jpeg_destroy_decompress(&cinfo);
         return false;
     }
@@ -127,6 +141,7 @@ bool jpegDecodeInto(JpegState* state, const uint8_t* data, size_t length) {
     }
     // A picture cut short is a failure, not grey rows.
     if (state->error.manager.num_warnings > 0) {
+        runtime::native::setFailure("JPEG: the data ends before the picture does");
         jpeg_destroy_decompress(&cinfo);
         return false;
     }
@@ -149,7 +164,10 @@ std::optional<DecodedImage> decodePng(const uint8_t* data, size_t length) {
 
 std::optional<DecodedImage> decodeJpeg(const uint8_t* data, size_t length) {
     using namespace image_decode_detail;
-    if (length == 0 || length > std::numeric_limits<unsigned long>::max()) return std::nullopt;
+    if (length == 0 || length > std::numeric_limits<unsigned long>::max()) {
+        runtime::native::setFailure("JPEG: no data");
+        return std::nullopt;
+    }
     auto state = std::make_unique<JpegState>();
     if (!jpegDecodeInto(state.get(), data, length)) return std::nullopt;
     return std::move(state->image);
@@ -157,9 +175,13 @@ std::optional<DecodedImage> decodeJpeg(const uint8_t* data, size_t length) {
 
 std::optional<DecodedImage> decodeImage(const uint8_t* data, size_t length) {
     static const uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    if (!data) return std::nullopt;
+    if (!data) {
+        runtime::native::setFailure("no image data");
+        return std::nullopt;
+    }
     if (length >= 8 && std::memcmp(data, kPngSignature, 8) == 0) return decodePng(data, length);
     if (length >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF) return decodeJpeg(data, length);
+    runtime::native::setFailure("the data is neither PNG nor JPEG");
     return std::nullopt;
 }
 
@@ -170,9 +192,9 @@ using runtime::Value;
 
 // Fills the program's empty image buffer: its byte view gets the pixels, then width and height.
 Value fillBuffer(std::optional<DecodedImage> decoded, const Value& buffer) {
-    if (!decoded) return {};
+    if (!decoded) return nullptr;  // the decoder recorded why
     auto* data = runtime::native::byteBlockOf(runtime::native::valField(buffer, "data"));
-    if (!data) return {};
+    if (!data) return runtime::native::failed("the image buffer has no byte data to fill");
     data->blockAssign(std::move(decoded->pixels));
     runtime::native::allocField(buffer, "width", decoded->width);
     runtime::native::allocField(buffer, "height", decoded->height);
@@ -181,19 +203,21 @@ Value fillBuffer(std::optional<DecodedImage> decoded, const Value& buffer) {
 
 Value imageLoadBytes(const Value& bytes, const Value& buffer) {
     const auto* block = runtime::native::byteBlockOf(bytes);
-    if (!block || !buffer.isObject()) return {};
+    if (!block) return runtime::native::failed("the image bytes are not a byte buffer");
+    if (!buffer.isObject()) return runtime::native::failed("no image buffer to fill");
     return fillBuffer(decodeImage(block->blockData(), block->blockLength()), buffer);
 }
 
 Value imageLoadFile(const Value& path, const Value& buffer) {
-    if (!path.isString() || !buffer.isObject()) return {};
+    if (!path.isString()) return runtime::native::failed("the path is not a string");
+    if (!buffer.isObject()) return runtime::native::failed("no image buffer to fill");
     auto bytes = file::readWholeFile(path.asString());
-    if (!bytes) return {};
+    if (!bytes) return nullptr;
     return fillBuffer(decodeImage(bytes->data(), bytes->size()), buffer);
 }
 
-NATIVE_ENTRY(wren_image_load_bytes, "ooo", imageLoadBytes);
-NATIVE_ENTRY(wren_image_load_file, "ooo", imageLoadFile);
+NATIVE_ENTRY(wren_image_load_bytes, imageLoadBytes);
+NATIVE_ENTRY(wren_image_load_file, imageLoadFile);
 
 }  // namespace image_entries_detail
 }  // namespace

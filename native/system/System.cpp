@@ -91,10 +91,10 @@ void systemShowMessageBox(const std::string& title, const std::string& text) {
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), nullptr);
 }
 
-NATIVE_ENTRY(wren_system_open_file, "sv", systemOpenFile);
-NATIVE_ENTRY(wren_system_show_message_box, "ssv", systemShowMessageBox);
-NATIVE_ENTRY(wren_system_get_directory, "isso", systemGetDirectory);
-NATIVE_ENTRY(wren_system_get_timer, "d", systemGetTimer);
+NATIVE_ENTRY(wren_system_open_file, systemOpenFile);
+NATIVE_ENTRY(wren_system_show_message_box, systemShowMessageBox);
+NATIVE_ENTRY(wren_system_get_directory, systemGetDirectory);
+NATIVE_ENTRY(wren_system_get_timer, systemGetTimer);
 
 }  // namespace system_detail
 }  // namespace

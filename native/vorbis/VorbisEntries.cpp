@@ -63,10 +63,10 @@ double timeTell(const Value& handle) {
 }  // namespace vorbis_entries
 }  // namespace
 
-NATIVE_ENTRY(wren_vorbis_file_pcm_tell, "oo", vorbis_entries::pcmTell);
-NATIVE_ENTRY(wren_vorbis_file_pcm_total, "oio", vorbis_entries::pcmTotal);
-NATIVE_ENTRY(wren_vorbis_file_read, "ooiibibo", vorbis_entries::read);
-NATIVE_ENTRY(wren_vorbis_file_time_seek, "odi", vorbis_entries::timeSeek);
-NATIVE_ENTRY(wren_vorbis_file_time_tell, "od", vorbis_entries::timeTell);
+NATIVE_ENTRY(wren_vorbis_file_pcm_tell, vorbis_entries::pcmTell);
+NATIVE_ENTRY(wren_vorbis_file_pcm_total, vorbis_entries::pcmTotal);
+NATIVE_ENTRY(wren_vorbis_file_read, vorbis_entries::read);
+NATIVE_ENTRY(wren_vorbis_file_time_seek, vorbis_entries::timeSeek);
+NATIVE_ENTRY(wren_vorbis_file_time_tell, vorbis_entries::timeTell);
 
 }  // namespace native::vorbis

@@ -9,6 +9,8 @@
 
 namespace native::window {
 
+namespace window_flag = runtime::native::window_flag;
+
 namespace {
 namespace native_window_detail {
 
@@ -26,9 +28,9 @@ void setGlAttributes(int32_t flags, int samples) {
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, (flags & kColorDepth32) ? 8 : 0);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, (flags & kDepthBuffer) ? 24 : 0);
-    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, (flags & kStencilBuffer) ? 8 : 0);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, (flags & window_flag::ColorDepth32) ? 8 : 0);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, (flags & window_flag::DepthBuffer) ? 24 : 0);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, (flags & window_flag::StencilBuffer) ? 8 : 0);
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
 }
@@ -40,24 +42,27 @@ NativeWindow::NativeWindow(int32_t width, int32_t height, int32_t flags, const s
     using namespace native_window_detail;
     app::ensureSdl();
     Uint32 windowFlags = 0;
-    if (flags & kFullscreen) windowFlags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    if (flags & kBorderless) windowFlags |= SDL_WINDOW_BORDERLESS;
-    if (flags & kResizable) windowFlags |= SDL_WINDOW_RESIZABLE;
-    if (flags & kAllowHighDpi) windowFlags |= SDL_WINDOW_ALLOW_HIGHDPI;
-    if (flags & kHidden) windowFlags |= SDL_WINDOW_HIDDEN;
-    if (flags & kMinimized) windowFlags |= SDL_WINDOW_MINIMIZED;
-    if (flags & kMaximized) windowFlags |= SDL_WINDOW_MAXIMIZED;
-    if (flags & kAlwaysOnTop) windowFlags |= SDL_WINDOW_ALWAYS_ON_TOP;
+    if (flags & window_flag::Fullscreen) windowFlags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (flags & window_flag::Borderless) windowFlags |= SDL_WINDOW_BORDERLESS;
+    if (flags & window_flag::Resizable) windowFlags |= SDL_WINDOW_RESIZABLE;
+    if (flags & window_flag::AllowHighDpi) windowFlags |= SDL_WINDOW_ALLOW_HIGHDPI;
+    if (flags & window_flag::Hidden) windowFlags |= SDL_WINDOW_HIDDEN;
+    if (flags & window_flag::Minimized) windowFlags |= SDL_WINDOW_MINIMIZED;
+    if (flags & window_flag::Maximized) windowFlags |= SDL_WINDOW_MAXIMIZED;
+    if (flags & window_flag::AlwaysOnTop) windowFlags |= SDL_WINDOW_ALWAYS_ON_TOP;
 
-    if (flags & kHardware) {
-        int samples = (flags & kAntialias4) ? 4 : (flags & kAntialias2) ? 2 : 0;
+    if (flags & window_flag::Hardware) {
+        int samples = (flags & window_flag::Antialias4) ? 4 : (flags & window_flag::Antialias2) ? 2 : 0;
         // Without multisampling when the driver refuses it, then on the software path.
         if (!createGl(width, height, windowFlags, flags, title, samples) && samples > 0)
             createGl(width, height, windowFlags, flags, title, 0);
     }
     if (!__window) __window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
                                                width, height, windowFlags);
-    if (!__window) return;
+    if (!__window) {
+        runtime::native::setFailure(std::string("SDL could not open the window: ") + SDL_GetError());
+        return;
+    }
     ++windowCount();
     // Text input stays off until a text field asks for it.
     SDL_StopTextInput();
@@ -68,15 +73,19 @@ bool NativeWindow::createGl(int32_t width, int32_t height, Uint32 windowFlags, i
     native_window_detail::setGlAttributes(flags, samples);
     SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width,
                                           height, windowFlags | SDL_WINDOW_OPENGL);
-    if (!window) return false;
+    if (!window) {
+        runtime::native::setFailure(std::string("SDL could not open the window: ") + SDL_GetError());
+        return false;
+    }
     SDL_GLContext context = SDL_GL_CreateContext(window);
     if (!context) {
+        runtime::native::setFailure(std::string("SDL could not make an OpenGL ES context: ") + SDL_GetError());
         SDL_DestroyWindow(window);
         return false;
     }
     __window = window;
     __context = context;
-    SDL_GL_SetSwapInterval((flags & kVsync) ? 1 : 0);
+    SDL_GL_SetSwapInterval((flags & window_flag::Vsync) ? 1 : 0);
     return true;
 }
 
@@ -106,10 +115,12 @@ void NativeWindow::flip() {
 }
 
 SDL_Surface* NativeWindow::lock() {
-    if (!__window || __context) return nullptr;
+    if (!__window) return runtime::native::failed("the window is closed");
+    if (__context) return runtime::native::failed("the window draws through OpenGL, it has no pixel buffer");
     if (__locked) return __locked;
     SDL_Surface* surface = SDL_GetWindowSurface(__window);
-    if (!surface || SDL_LockSurface(surface) != 0) return nullptr;
+    if (!surface || SDL_LockSurface(surface) != 0)
+        return runtime::native::failed(std::string("SDL could not lock the window's pixels: ") + SDL_GetError());
     __locked = surface;
     runtime::native::recordBlock(surface->pixels, static_cast<size_t>(surface->pitch) * static_cast<size_t>(surface->h));
     return surface;
@@ -136,21 +147,22 @@ double NativeWindow::scale() const {
 
 int openWindowCount() { return native_window_detail::windowCount(); }
 
-bool cursorHidden(int32_t id) { return id == 0; }
+bool cursorHidden(int32_t id) { return id == runtime::native::code(runtime::native::CursorId::Hidden); }
 
 SDL_SystemCursor systemCursorFor(int32_t id) {
-    switch (id) {
-        case 2: return SDL_SYSTEM_CURSOR_CROSSHAIR;
-        case 4: return SDL_SYSTEM_CURSOR_SIZEALL;
-        case 5: return SDL_SYSTEM_CURSOR_HAND;
-        case 6: return SDL_SYSTEM_CURSOR_SIZENESW;
-        case 7: return SDL_SYSTEM_CURSOR_SIZENS;
-        case 8: return SDL_SYSTEM_CURSOR_SIZENWSE;
-        case 9: return SDL_SYSTEM_CURSOR_SIZEWE;
-        case 10: return SDL_SYSTEM_CURSOR_IBEAM;
-        case 11: return SDL_SYSTEM_CURSOR_WAIT;
-        case 12: return SDL_SYSTEM_CURSOR_WAITARROW;
-        default: return SDL_SYSTEM_CURSOR_ARROW;  // 1 arrow, 3 default and anything unknown
+    using C = runtime::native::CursorId;
+    switch (static_cast<C>(id)) {
+        case C::Crosshair: return SDL_SYSTEM_CURSOR_CROSSHAIR;
+        case C::Move: return SDL_SYSTEM_CURSOR_SIZEALL;
+        case C::Pointer: return SDL_SYSTEM_CURSOR_HAND;
+        case C::ResizeNESW: return SDL_SYSTEM_CURSOR_SIZENESW;
+        case C::ResizeNS: return SDL_SYSTEM_CURSOR_SIZENS;
+        case C::ResizeNWSE: return SDL_SYSTEM_CURSOR_SIZENWSE;
+        case C::ResizeWE: return SDL_SYSTEM_CURSOR_SIZEWE;
+        case C::Text: return SDL_SYSTEM_CURSOR_IBEAM;
+        case C::Wait: return SDL_SYSTEM_CURSOR_WAIT;
+        case C::WaitArrow: return SDL_SYSTEM_CURSOR_WAITARROW;
+        default: return SDL_SYSTEM_CURSOR_ARROW;  // arrow, default and anything unknown
     }
 }
 
@@ -165,10 +177,11 @@ NativeWindow* windowOf(const Value& handle) {
 }
 
 Value windowCreate(const Value& application, int32_t width, int32_t height, int32_t flags, const std::string& title) {
-    if (!dynamic_cast<app::Application*>(application.asObject().get())) return {};
-    if (width < 0 || height < 0) return {};
+    if (!dynamic_cast<app::Application*>(application.asObject().get()))
+        return runtime::native::failed("the application handle is not a native application");
+    if (width < 0 || height < 0) return runtime::native::failed("the size is negative");
     auto window = runtime::make<NativeWindow>(width, height, flags, title);
-    if (!window->sdlWindow()) return {};
+    if (!window->sdlWindow()) return nullptr;  // the reason is recorded where SDL failed
     return Value(window);
 }
 
@@ -276,23 +289,23 @@ void windowSetTextInputRect(const Value& handle, const Value& rect) {
     SDL_SetTextInputRect(&r);
 }
 
-NATIVE_ENTRY(wren_window_close, "ov", windowClose);
-NATIVE_ENTRY(wren_window_context_flip, "ov", windowContextFlip);
-NATIVE_ENTRY(wren_window_context_lock, "oo", windowContextLock);
-NATIVE_ENTRY(wren_window_context_make_current, "ov", windowContextMakeCurrent);
-NATIVE_ENTRY(wren_window_context_unlock, "ov", windowContextUnlock);
-NATIVE_ENTRY(wren_window_create, "oiiiso", windowCreate);
-NATIVE_ENTRY(wren_window_get_context_type, "oo", windowGetContextType);
-NATIVE_ENTRY(wren_window_get_height, "oi", windowGetHeight);
-NATIVE_ENTRY(wren_window_get_id, "oi", windowGetId);
-NATIVE_ENTRY(wren_window_get_scale, "od", windowGetScale);
-NATIVE_ENTRY(wren_window_get_width, "oi", windowGetWidth);
-NATIVE_ENTRY(wren_window_get_x, "oi", windowGetX);
-NATIVE_ENTRY(wren_window_get_y, "oi", windowGetY);
-NATIVE_ENTRY(wren_window_set_cursor, "oiv", windowSetCursor);
-NATIVE_ENTRY(wren_window_set_fullscreen, "obb", windowSetFullscreen);
-NATIVE_ENTRY(wren_window_set_text_input_enabled, "obv", windowSetTextInputEnabled);
-NATIVE_ENTRY(wren_window_set_text_input_rect, "oov", windowSetTextInputRect);
+NATIVE_ENTRY(wren_window_close, windowClose);
+NATIVE_ENTRY(wren_window_context_flip, windowContextFlip);
+NATIVE_ENTRY(wren_window_context_lock, windowContextLock);
+NATIVE_ENTRY(wren_window_context_make_current, windowContextMakeCurrent);
+NATIVE_ENTRY(wren_window_context_unlock, windowContextUnlock);
+NATIVE_ENTRY(wren_window_create, windowCreate);
+NATIVE_ENTRY(wren_window_get_context_type, windowGetContextType);
+NATIVE_ENTRY(wren_window_get_height, windowGetHeight);
+NATIVE_ENTRY(wren_window_get_id, windowGetId);
+NATIVE_ENTRY(wren_window_get_scale, windowGetScale);
+NATIVE_ENTRY(wren_window_get_width, windowGetWidth);
+NATIVE_ENTRY(wren_window_get_x, windowGetX);
+NATIVE_ENTRY(wren_window_get_y, windowGetY);
+NATIVE_ENTRY(wren_window_set_cursor, windowSetCursor);
+NATIVE_ENTRY(wren_window_set_fullscreen, windowSetFullscreen);
+NATIVE_ENTRY(wren_window_set_text_input_enabled, windowSetTextInputEnabled);
+NATIVE_ENTRY(wren_window_set_text_input_rect, windowSetTextInputRect);
 
 }  // namespace native_window_entries_detail
 }  // namespace

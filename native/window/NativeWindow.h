@@ -7,28 +7,10 @@
 #include <cstdint>
 #include <string>
 
+#include "runtime/NativeCodes.h"
 #include "runtime/Object.h"
 
 namespace native::window {
-
-// Creation flag bits that the program builds from the window attributes.
-enum CreateFlag : int32_t {
-    kFullscreen = 0x1,
-    kBorderless = 0x2,
-    kResizable = 0x4,
-    kHardware = 0x8,
-    kVsync = 0x10,
-    kAntialias2 = 0x20,
-    kAntialias4 = 0x40,
-    kDepthBuffer = 0x200,
-    kStencilBuffer = 0x400,
-    kAllowHighDpi = 0x800,
-    kHidden = 0x1000,
-    kMinimized = 0x2000,
-    kMaximized = 0x4000,
-    kAlwaysOnTop = 0x8000,
-    kColorDepth32 = 0x10000,
-};
 
 class NativeWindow : public runtime::Object {
 public:

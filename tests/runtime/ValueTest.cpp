@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <limits>
+#include <map>
+#include <unordered_map>
 
 #include "runtime/ClassInfo.h"
 #include "runtime/Value.h"
@@ -111,4 +113,46 @@ TEST(Value, AnonymousFieldsAndErrors) {
             EXPECT_EQ(e.message(), "Invalid field:x");
         }
     }
+}
+
+TEST(DynamicObject, FieldsAfterARemovalKeepTheirValuesAndOrder) {
+    runtime::DynamicObject o;
+    for (const char* name : {"a", "b", "c", "d"}) o.set(name, runtime::Value(std::string(name) + "!"));
+    EXPECT_TRUE(o.remove("b"));
+    EXPECT_FALSE(o.remove("b"));
+    EXPECT_FALSE(o.has("b"));
+    EXPECT_EQ(o.get("a"), runtime::Value("a!"));
+    EXPECT_EQ(o.get("c"), runtime::Value("c!"));
+    EXPECT_EQ(o.get("d"), runtime::Value("d!"));
+    o.set("d", 4);  // overwrites in place, at the moved position
+    o.set("b", 2);  // comes back at the end
+    std::vector<std::string> order;
+    for (const auto& [name, value] : o.fields()) order.push_back(name + "=" + value.toString());
+    EXPECT_EQ(order, (std::vector<std::string>{"a=a!", "c=c!", "d=4", "b=2"}));
+}
+
+TEST(MapMembers, ConvertToTheRuntimesMapOfTheirKeyKindAndBack) {
+    using runtime::Value;
+    const std::map<int32_t, std::string> byInt{{3, "c"}, {1, "a"}};
+    const Value ints = runtime::toValue(byInt);
+    ASSERT_TRUE(ints.as<runtime::IntMap>());
+    EXPECT_EQ(ints.as<runtime::IntMap>()->get(3), Value("c"));
+    EXPECT_EQ((runtime::fromValue<std::map<int32_t, std::string>>(ints)), byInt);
+
+    const std::map<std::string, int32_t> byName{{"b", 2}, {"a", 1}};
+    const Value strings = runtime::toValue(byName);
+    ASSERT_TRUE(strings.as<runtime::StringMap>());
+    EXPECT_EQ((runtime::fromValue<std::map<std::string, int32_t>>(strings)), byName);
+
+    auto key = runtime::make<runtime::DynamicObject>();
+    const std::unordered_map<runtime::Ref<runtime::DynamicObject>, int32_t> byObject{{key, 7}};
+    const Value objects = runtime::toValue(byObject);
+    ASSERT_TRUE(objects.as<runtime::ObjectMap>());
+    EXPECT_EQ(objects.as<runtime::ObjectMap>()->get(Value(key)), Value(7));
+    EXPECT_EQ((runtime::fromValue<std::unordered_map<runtime::Ref<runtime::DynamicObject>, int32_t>>(objects)), byObject);
+
+    Value anonymous = Value::object();
+    anonymous.setField("7", "g");
+    anonymous.setField("x", "not a number");
+    EXPECT_EQ((runtime::fromValue<std::map<int32_t, std::string>>(anonymous)), (std::map<int32_t, std::string>{{7, "g"}}));
 }

@@ -34,9 +34,10 @@ namespace {
 namespace application_detail {
 
 template <class E, class L>
-std::function<void()> relay(const runtime::Ref<E>& event, L listener) {
+std::pair<const runtime::Object*, std::function<void()>> relay(const runtime::Object* device,
+                                                               const runtime::Ref<E>& event, L listener) {
     event->add(listener);
-    return [event, listener] { event->remove(listener); };
+    return {device, [event, listener] { event->remove(listener); }};
 }
 
 }  // namespace application_detail
@@ -55,7 +56,7 @@ Application::Application() {
 
 Application::~Application() {
     __unregisterWrenModule(this);
-    for (auto& detach : __detachRelays) detach();
+    for (auto& [device, detach] : __detachRelays) detach();
     if (current == this) current = nullptr;
 }
 
@@ -101,37 +102,40 @@ void Application::__unregisterWrenModule(Application* application) {
 void Application::__onGamepadConnect(const runtime::Ref<ui::Gamepad>& gamepad) {
     using application_detail::relay;
     ui::Gamepad* pad = gamepad.get();
-    __detachRelays.push_back(relay(gamepad->onAxisMove, _Event_wren_ui_GamepadAxis_Float_Void::Listener(
+    __detachRelays.push_back(relay(pad, gamepad->onAxisMove, _Event_wren_ui_GamepadAxis_Float_Void::Listener(
                                                             [this, pad](int32_t axis, double value) {
                                                                 onGamepadAxisMove(runtime::Ref<ui::Gamepad>(pad), axis, value);
                                                             })));
-    __detachRelays.push_back(relay(gamepad->onButtonDown, _Event_wren_ui_GamepadButton_Void::Listener([this, pad](int32_t button) {
+    __detachRelays.push_back(relay(pad, gamepad->onButtonDown, _Event_wren_ui_GamepadButton_Void::Listener([this, pad](int32_t button) {
                                        onGamepadButtonDown(runtime::Ref<ui::Gamepad>(pad), button);
                                    })));
-    __detachRelays.push_back(relay(gamepad->onButtonUp, _Event_wren_ui_GamepadButton_Void::Listener([this, pad](int32_t button) {
+    __detachRelays.push_back(relay(pad, gamepad->onButtonUp, _Event_wren_ui_GamepadButton_Void::Listener([this, pad](int32_t button) {
                                        onGamepadButtonUp(runtime::Ref<ui::Gamepad>(pad), button);
                                    })));
-    __detachRelays.push_back(relay(gamepad->onDisconnect, _Event_Void_Void::Listener([this, pad] {
+    __detachRelays.push_back(relay(pad, gamepad->onDisconnect, _Event_Void_Void::Listener([this, pad] {
                                        onGamepadDisconnect(runtime::Ref<ui::Gamepad>(pad));
+                                       // The device's lists go with it; nothing is left to detach.
+                                       std::erase_if(__detachRelays, [pad](const auto& r) { return r.first == pad; });
                                    })));
 }
 
 void Application::__onJoystickConnect(const runtime::Ref<ui::Joystick>& joystick) {
     using application_detail::relay;
     ui::Joystick* stick = joystick.get();
-    __detachRelays.push_back(relay(joystick->onAxisMove, _Event_Int_Float_Void::Listener([this, stick](int32_t axis, double value) {
+    __detachRelays.push_back(relay(stick, joystick->onAxisMove, _Event_Int_Float_Void::Listener([this, stick](int32_t axis, double value) {
                                        onJoystickAxisMove(runtime::Ref<ui::Joystick>(stick), axis, value);
                                    })));
-    __detachRelays.push_back(relay(joystick->onButtonDown, _Event_Int_Void::Listener([this, stick](int32_t button) {
+    __detachRelays.push_back(relay(stick, joystick->onButtonDown, _Event_Int_Void::Listener([this, stick](int32_t button) {
                                        onJoystickButtonDown(runtime::Ref<ui::Joystick>(stick), button);
                                    })));
-    __detachRelays.push_back(relay(joystick->onButtonUp, _Event_Int_Void::Listener([this, stick](int32_t button) {
+    __detachRelays.push_back(relay(stick, joystick->onButtonUp, _Event_Int_Void::Listener([this, stick](int32_t button) {
                                        onJoystickButtonUp(runtime::Ref<ui::Joystick>(stick), button);
                                    })));
-    __detachRelays.push_back(relay(joystick->onDisconnect, _Event_Void_Void::Listener([this, stick] {
+    __detachRelays.push_back(relay(stick, joystick->onDisconnect, _Event_Void_Void::Listener([this, stick] {
                                        onJoystickDisconnect(runtime::Ref<ui::Joystick>(stick));
+                                       std::erase_if(__detachRelays, [stick](const auto& r) { return r.first == stick; });
                                    })));
-    __detachRelays.push_back(relay(joystick->onHatMove, _Event_Int_wren_ui_JoystickHatPosition_Void::Listener(
+    __detachRelays.push_back(relay(stick, joystick->onHatMove, _Event_Int_wren_ui_JoystickHatPosition_Void::Listener(
                                                             [this, stick](int32_t hat, int32_t position) {
                                                                 onJoystickHatMove(runtime::Ref<ui::Joystick>(stick), hat, position);
                                                             })));

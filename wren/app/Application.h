@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "runtime/ClassInfo.h"
@@ -91,8 +92,9 @@ private:
     // they can be taken off again.
     _Event_wren_ui_Gamepad_Void::Listener __gamepadConnect;
     _Event_wren_ui_Joystick_Void::Listener __joystickConnect;
-    // Takes the relays off the devices when this application goes before them.
-    std::vector<std::function<void()>> __detachRelays;
+    // Takes the relays off the devices when this application goes before them, per device; a
+    // device's entries go when it disconnects, so hot-plugging does not make the list grow.
+    std::vector<std::pair<const runtime::Object*, std::function<void()>>> __detachRelays;
 };
 
 }  // namespace wren::app

@@ -142,9 +142,10 @@ void System::exit(int32_t code) {
         application->onExit->dispatch(code);
         if (application->onExit->canceled) return;
     }
-    std::fflush(stdout);
-    std::fflush(stderr);
-    std::exit(code);
+    // The log is all that must get out. No teardown runs: static destructors would join the
+    // worker threads and wait for whatever job they are running.
+    std::fflush(nullptr);
+    std::_Exit(code);
 }
 
 std::optional<std::string> System::__getDirectory(int32_t kind) {

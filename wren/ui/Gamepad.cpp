@@ -15,6 +15,7 @@ RUNTIME_REGISTER_CLASS(Gamepad, "wren.ui.Gamepad", runtime::Object) {
         .field("onButtonUp", &Gamepad::onButtonUp)
         .field("onDisconnect", &Gamepad::onDisconnect)
         .staticField("onConnect", &Gamepad::onConnect)
+        .staticField("devices", &Gamepad::devices)
         .constructor([](runtime::Args a) { return runtime::make<Gamepad>(runtime::argOr(a, 0, int32_t(0))); });
 }
 

@@ -14,6 +14,7 @@ RUNTIME_REGISTER_CLASS(Joystick, "wren.ui.Joystick", runtime::Object) {
         .field("onDisconnect", &Joystick::onDisconnect)
         .field("onHatMove", &Joystick::onHatMove)
         .staticField("onConnect", &Joystick::onConnect)
+        .staticField("devices", &Joystick::devices)
         .constructor([](runtime::Args a) { return runtime::make<Joystick>(runtime::argOr(a, 0, int32_t(0))); });
 }
 

@@ -15,6 +15,10 @@ RUNTIME_REGISTER_CLASS(Touch, "wren.ui.Touch", runtime::Object) {
         .field("pressure", &Touch::pressure)
         .field("x", &Touch::x)
         .field("y", &Touch::y)
+        .staticField("onCancel", &Touch::onCancel)
+        .staticField("onEnd", &Touch::onEnd)
+        .staticField("onMove", &Touch::onMove)
+        .staticField("onStart", &Touch::onStart)
         .constructor([](runtime::Args a) {
             using runtime::argOr;
             return runtime::make<Touch>(argOr(a, 0, 0.0), argOr(a, 1, 0.0), argOr(a, 2, int32_t(0)), argOr(a, 3, 0.0),

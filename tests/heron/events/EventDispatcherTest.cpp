@@ -8,6 +8,8 @@
 #include "heron/events/EventDispatcher.h"
 #include "heron/events/UncaughtErrorEvent.h"
 #include "heron/events/UncaughtErrorEvents.h"
+#include "runtime/ClassInfo.h"
+#include "runtime/Weak.h"
 
 using heron::events::Event;
 using heron::events::EventDispatcher;
@@ -193,8 +195,8 @@ TEST_F(Dispatch, TargetsAndTheEmptyCase) {
     runtime::Object* seenTarget = nullptr;
     runtime::Object* seenCurrent = nullptr;
     forwarded->addEventListener("tick", [&](Event& e) {
-        seenTarget = e.target;
-        seenCurrent = e.currentTarget;
+        seenTarget = e.target.get();
+        seenCurrent = e.currentTarget.get();
     });
     auto event = make<Event>("tick");
     EXPECT_TRUE(forwarded->dispatchEvent(*event));
@@ -301,3 +303,51 @@ TEST(UncaughtErrorEvents, EnabledFollowsTheUncaughtErrorListeners) {
 }
 
 }  // namespace
+
+TEST_F(Dispatch, ABoundMethodFetchedByNameIsOneListenerAndNothingKeepsItAlive) {
+    runtime::Weak<Event> watch;
+    {
+        auto marker = make<Event>("marker", false, true);
+        watch = marker;
+        const runtime::ClassInfo* dispatcherClass = dispatcher->getClass();
+        auto byName = [&](const char* method, const char* type) {
+            const runtime::Value args[] = {runtime::Value(type), marker->getClass()->method(*marker, "preventDefault")};
+            dispatcherClass->method(*dispatcher, method).call(args);
+        };
+        byName("addEventListener", "tick");
+        byName("addEventListener", "tick");
+        EXPECT_EQ(entry().list->items.size(), 1u);
+        send();
+        EXPECT_TRUE(marker->isDefaultPrevented());
+        byName("removeEventListener", "tick");
+        EXPECT_FALSE(dispatcher->hasEventListener("tick"));
+        // Read by name and written back, a listener is still the same one.
+        byName("addEventListener", "tick");
+        const runtime::Value listener = runtime::Value(entry().list->items[0]).field("callback");
+        const runtime::Value removeArgs[] = {runtime::Value("tick"), listener};
+        dispatcherClass->method(*dispatcher, "removeEventListener").call(removeArgs);
+        EXPECT_FALSE(dispatcher->hasEventListener("tick"));
+    }
+    EXPECT_EQ(watch.get(), nullptr);
+}
+
+TEST_F(Dispatch, ListenerMapsAreWrittenByName) {
+    dispatcher->addEventListener("tick", record("a"), false, 1);
+    dispatcher->addEventListener("tock", record("b"));
+    auto copy = make<EventDispatcher>();
+    const runtime::Value from(dispatcher), to(copy);
+    to.setField("__eventMap", from.field("__eventMap"));
+    auto event = make<Event>("tick");
+    copy->dispatchEvent(*event);
+    EXPECT_EQ(calls, std::vector<std::string>{"a"});
+    EXPECT_TRUE(copy->hasEventListener("tock"));
+
+    // Each type keeps a first iterator; written by name, the iterators are the ones given.
+    const runtime::Value iterators = to.field("__iterators");
+    ASSERT_EQ(iterators.field("tick").asArray()->items.size(), 1u);
+    to.setField("__iterators", from.field("__iterators"));
+    EXPECT_EQ(copy->__eventMap->at("tick")->iterators[0], entry("tick").iterators[0]);
+
+    to.setField("__eventMap", runtime::Value());
+    EXPECT_FALSE(copy->hasEventListener("tick"));
+}

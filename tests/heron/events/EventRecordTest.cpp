@@ -7,6 +7,7 @@
 #include "heron/events/ActivityEvent.h"
 #include "heron/events/ErrorEvent.h"
 #include "heron/events/Event.h"
+#include "heron/events/EventDispatcher.h"
 #include "heron/events/FocusEvent.h"
 #include "heron/events/FullScreenEvent.h"
 #include "heron/events/HTTPStatusEvent.h"
@@ -202,3 +203,39 @@ TEST(WindowEvents, BoundsStateAndFullScreen) {
 }
 
 }  // namespace
+
+// Every back-link a listener can keep reads null once its object is gone (run under ASan).
+TEST(EventBackLinks, ReadNullOnceTheirObjectIsGone) {
+    runtime::Ref<Event> kept;
+    runtime::Ref<MouseEvent> mouse = make<MouseEvent>("mouseOut");
+    runtime::Ref<FocusEvent> focus = make<FocusEvent>("focusOut");
+    runtime::Ref<TouchEvent> touch = make<TouchEvent>("touchOut");
+    runtime::Ref<RenderEvent> render = make<RenderEvent>("render");
+    {
+        auto dispatcher = make<EventDispatcher>();
+        auto other = make<EventDispatcher>();
+        dispatcher->addEventListener("tick", [&](Event& e) { kept = runtime::Ref<Event>(&e); });
+        dispatcher->dispatchEvent(*make<Event>("tick"));
+        ASSERT_TRUE(kept);
+        EXPECT_EQ(kept->target, dispatcher.get());
+        EXPECT_EQ(kept->currentTarget, dispatcher.get());
+        mouse->relatedObject = other.get();
+        focus->relatedObject = other.get();
+        touch->relatedObject = other.get();
+        render->renderer = other.get();
+    }
+    EXPECT_EQ(kept->target.get(), nullptr);
+    EXPECT_EQ(kept->currentTarget.get(), nullptr);
+    EXPECT_EQ(mouse->relatedObject.get(), nullptr);
+    EXPECT_EQ(focus->relatedObject.get(), nullptr);
+    EXPECT_EQ(touch->relatedObject.get(), nullptr);
+    EXPECT_EQ(render->renderer.get(), nullptr);
+    const runtime::Value byName(kept);
+    EXPECT_TRUE(byName.field("target").isNull());
+
+    // A dispatcher that sends on behalf of an owner that is gone names itself.
+    auto forwarded = make<EventDispatcher>(make<EventDispatcher>().get());
+    auto event = make<Event>("tick");
+    forwarded->dispatchEvent(*event);
+    EXPECT_EQ(event->target, forwarded.get());
+}

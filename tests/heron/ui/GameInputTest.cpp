@@ -9,6 +9,8 @@
 #include "heron/ui/GameInputControl.h"
 #include "heron/ui/GameInputDevice.h"
 #include "runtime/ClassInfo.h"
+#include "runtime/IntMap.h"
+#include "runtime/ObjectMap.h"
 #include "wren/_internal/backend/native/NativeCFFI.h"
 #include "wren/ui/Gamepad.h"
 
@@ -132,4 +134,55 @@ TEST_F(GameInputTest, RegistryAndHandlersByName) {
     EXPECT_EQ(device->getControlAt(6 + 4)->value, 0.0);
     call("__onGamepadDisconnect", {padValue});
     EXPECT_EQ(GameInput::numDevices, before);
+}
+
+TEST_F(GameInputTest, DeviceMapsAndControlsByName) {
+    auto gamepad = pad(72);
+    GameInput::__onGamepadConnect(gamepad);
+    auto device = GameInput::__getDevice(gamepad);
+    const runtime::Value cls(runtime::ClassInfo::forName("heron.ui.GameInput"));
+    {
+        const runtime::Value devices = cls.field("__devices");
+        ASSERT_TRUE(devices.as<runtime::ObjectMap>());
+        EXPECT_EQ(devices.as<runtime::ObjectMap>()->get(runtime::Value(gamepad)), runtime::Value(device));
+
+        // Written back without this pad, the registry forgets it; written again, it is there.
+        auto without = runtime::make<runtime::ObjectMap>();
+        for (const auto& [key, value] : devices.as<runtime::ObjectMap>()->entries()) {
+            if (key != runtime::Value(gamepad)) without->set(key, value);
+        }
+        cls.setField("__devices", runtime::Value(without));
+        EXPECT_FALSE(cls.field("__devices").as<runtime::ObjectMap>()->exists(runtime::Value(gamepad)));
+        cls.setField("__devices", devices);
+        EXPECT_EQ(GameInput::__getDevice(gamepad), device);
+
+        const auto axes = runtime::Value(device).field("__axis").as<runtime::IntMap>();
+        ASSERT_TRUE(axes);
+        EXPECT_EQ(axes->get(2), runtime::Value(device->getControlAt(2)));
+        EXPECT_EQ(runtime::Value(device).field("__button").as<runtime::IntMap>()->get(4),
+                  runtime::Value(device->getControlAt(6 + 4)));
+    }
+
+    // A control kept after its device is gone reads no device (run under ASan).
+    auto control = device->getControlAt(0);
+    ASSERT_EQ(control->device.get(), device.get());
+    GameInput::__onGamepadDisconnect(gamepad);
+    device = nullptr;
+    EXPECT_EQ(control->device.get(), nullptr);
+    EXPECT_TRUE(runtime::Value(control).field("device").isNull());
+}
+
+TEST(InputDeviceStatics, ReachedByName) {
+    const runtime::Value touch(runtime::ClassInfo::forName("wren.ui.Touch"));
+    for (const char* name : {"onCancel", "onEnd", "onMove", "onStart"}) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(touch.field(name).isNull());
+    }
+    wren::ui::Gamepad::__connect(73);
+    const auto pads =
+        runtime::Value(runtime::ClassInfo::forName("wren.ui.Gamepad")).field("devices").as<runtime::IntMap>();
+    ASSERT_TRUE(pads);
+    EXPECT_EQ(pads->get(73), runtime::Value(wren::ui::Gamepad::devices[73]));
+    wren::ui::Gamepad::__disconnect(73);
+    EXPECT_TRUE(runtime::Value(runtime::ClassInfo::forName("wren.ui.Joystick")).field("devices").as<runtime::IntMap>());
 }

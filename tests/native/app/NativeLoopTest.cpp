@@ -13,6 +13,8 @@
 #include "runtime/NativeEntry.h"
 #include "runtime/Value.h"
 
+namespace window_flag = runtime::native::window_flag;
+
 namespace {
 
 using runtime::Value;
@@ -52,8 +54,8 @@ protected:
 TEST_F(NativeLoopTest, HardwareWindowPumpsFramesAndDeliversInputRecordsInFieldOrder) {
     Value app = nativeEntry<"o">("wren_application_create")();
     ASSERT_TRUE(app.isObject());
-    const int32_t flags = native::window::kHardware | native::window::kDepthBuffer | native::window::kStencilBuffer |
-                          native::window::kColorDepth32;
+    const int32_t flags = window_flag::Hardware | window_flag::DepthBuffer | window_flag::StencilBuffer |
+                          window_flag::ColorDepth32;
     Value window = makeWindow(app, 320, 200, flags, "Loop");
     ASSERT_TRUE(window.isObject());
     EXPECT_EQ(nativeEntry<"oo">("wren_window_get_context_type")(window).toString(), "opengl");
@@ -224,12 +226,12 @@ TEST_F(NativeLoopTest, CreationFlagsBecomeSdlWindowFlags) {
         int32_t flags;
         Uint32 sdl;
     } cases[] = {
-        {kHidden, SDL_WINDOW_HIDDEN},
-        {kResizable, SDL_WINDOW_RESIZABLE},
-        {kBorderless, SDL_WINDOW_BORDERLESS},
-        {kAllowHighDpi, SDL_WINDOW_ALLOW_HIGHDPI},
-        {kAlwaysOnTop, SDL_WINDOW_ALWAYS_ON_TOP},
-        {kHardware | kDepthBuffer, SDL_WINDOW_OPENGL},
+        {window_flag::Hidden, SDL_WINDOW_HIDDEN},
+        {window_flag::Resizable, SDL_WINDOW_RESIZABLE},
+        {window_flag::Borderless, SDL_WINDOW_BORDERLESS},
+        {window_flag::AllowHighDpi, SDL_WINDOW_ALLOW_HIGHDPI},
+        {window_flag::AlwaysOnTop, SDL_WINDOW_ALWAYS_ON_TOP},
+        {window_flag::Hardware | window_flag::DepthBuffer, SDL_WINDOW_OPENGL},
     };
     for (const auto& c : cases) {
         Value window = makeWindow(app, 40, 30, c.flags, "Flags");
@@ -237,7 +239,7 @@ TEST_F(NativeLoopTest, CreationFlagsBecomeSdlWindowFlags) {
         SDL_Window* sdl = SDL_GetWindowFromID(static_cast<Uint32>(nativeEntry<"oi">("wren_window_get_id")(window)));
         ASSERT_NE(sdl, nullptr);
         EXPECT_EQ(SDL_GetWindowFlags(sdl) & c.sdl, c.sdl) << c.flags;
-        if (!(c.flags & kHardware)) EXPECT_EQ(SDL_GetWindowFlags(sdl) & SDL_WINDOW_OPENGL, 0u) << c.flags;
+        if (!(c.flags & window_flag::Hardware)) EXPECT_EQ(SDL_GetWindowFlags(sdl) & SDL_WINDOW_OPENGL, 0u) << c.flags;
         nativeEntry<"ov">("wren_window_close")(window);
     }
 }

@@ -122,16 +122,16 @@ TEST_F(ShellTest, SoftwarePathFillsTheWindowSurfaceThroughCairo) {
     NativeCFFI::wren_window_context_unlock(window->__backend->handle);
 }
 
-TEST_F(ShellTest, AFailedWindowIsLoggedAndEveryNativeCallIsSkipped) {
-    const bool throwing = wren::utils::Log::throwErrors;
-    wren::utils::Log::throwErrors = true;
-    EXPECT_THROW(open(record({{"width", -5}})), runtime::Exception);
-    wren::utils::Log::throwErrors = false;
+TEST_F(ShellTest, AFailedWindowIsLoggedWithItsReasonAndEveryNativeCallIsSkipped) {
+    // Under the default log settings, where an error line would throw out of the constructor.
+    ASSERT_TRUE(wren::utils::Log::throwErrors);
     testing::internal::CaptureStdout();
-    auto window = runtime::make<wren::ui::Window>(app.get(), record({{"width", -5}, {"title", "Broken"}}));
+    runtime::Ref<wren::ui::Window> window;
+    EXPECT_NO_THROW(window = runtime::make<wren::ui::Window>(app.get(), record({{"width", -5}, {"title", "Broken"}})));
     const std::string logged = testing::internal::GetCapturedStdout();
-    wren::utils::Log::throwErrors = throwing;
-    EXPECT_NE(logged.find("ERROR: "), std::string::npos) << logged;
+    ASSERT_TRUE(window);
+    EXPECT_NE(logged.find("WARNING: Could not create a window of -5x600: the size is negative"), std::string::npos)
+        << logged;
     EXPECT_EQ(window->id, -1);
     EXPECT_EQ(window->__width, 0);
     EXPECT_EQ(window->__title, "Broken");

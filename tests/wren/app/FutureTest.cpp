@@ -5,6 +5,7 @@
 #include <thread>
 #include <vector>
 
+#include "Eventually.h"
 #include "runtime/ClassInfo.h"
 #include "runtime/Exception.h"
 #include "wren/app/Future.h"
@@ -40,10 +41,10 @@ std::string errorText(const Value& error) {
 
 // Runs the shared pool's update step until the future settles (the worker finishes on its own time).
 void settle(const Ref<Future>& future) {
-    for (int i = 0; i < 20000 && !future->isComplete && !future->isError; ++i) {
-        if (FutureWork::threadPool) FutureWork::threadPool->__update(16);
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
+    testsupport::eventually([&] { return future->isComplete || future->isError; },
+                            [] {
+                                if (FutureWork::threadPool) FutureWork::threadPool->__update(16);
+                            });
 }
 
 }  // namespace future_test

@@ -1,9 +1,13 @@
+#include <gmock/gmock.h>
+
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
 
 #include "ShellFixture.h"
+#include "runtime/Weak.h"
 #include "wren/_internal/backend/native/NativeWindow.h"
 #include "wren/graphics/RenderContext.h"
 #include "wren/math/Rectangle.h"
@@ -95,6 +99,20 @@ TEST_F(ShellTest, ExitListenersRunInPriorityOrderAndACancelKeepsTheProgram) {
     EXPECT_EQ(wren::app::Application::current, app.get());
 }
 
+// The process ends at once: what was logged is out, but no teardown runs (static destructors would
+// join the worker threads and wait for their jobs).
+TEST(SystemExit, EndsAtOnceAfterFlushingTheLog) {
+    EXPECT_EXIT(
+        {
+            dup2(STDERR_FILENO, STDOUT_FILENO);  // stdout becomes a buffered pipe, as under a launcher
+            std::atexit([] { std::fputs("teardown ran\n", stderr); });
+            wren::utils::Log::info("last words", wren::utils::PosInfos("test.Exit"));
+            System::exit(3);
+        },
+        ::testing::ExitedWithCode(3), ::testing::AllOf(::testing::HasSubstr("[test.Exit] last words"),
+                                                       ::testing::Not(::testing::HasSubstr("teardown ran"))));
+}
+
 TEST_F(ShellTest, DevicesConnectedBeforeTheApplicationAreRelayed) {
     wren::ui::Gamepad::__connect(41);
     struct Probe : wren::app::Application {
@@ -108,6 +126,20 @@ TEST_F(ShellTest, DevicesConnectedBeforeTheApplicationAreRelayed) {
     wren::ui::Gamepad::__connect(41);
     EXPECT_EQ(wren::ui::Gamepad::devices.size(), 1u);
     wren::ui::Gamepad::__disconnect(41);
+}
+
+TEST_F(ShellTest, HotPluggedDevicesLeaveNothingBehind) {
+    // The application relays each device's events; once a device is gone, nothing of it stays.
+    std::vector<runtime::Weak<runtime::Object>> lists;
+    for (int i = 0; i < 20; ++i) {
+        wren::ui::Gamepad::__connect(42);
+        wren::ui::Joystick::__connect(43);
+        lists.emplace_back(wren::ui::Gamepad::devices[42]->onAxisMove);
+        lists.emplace_back(wren::ui::Joystick::devices[43]->onHatMove);
+        wren::ui::Gamepad::__disconnect(42);
+        wren::ui::Joystick::__disconnect(43);
+    }
+    for (const auto& list : lists) EXPECT_EQ(list.get(), nullptr);
 }
 
 TEST(NativeWindowFlags, FromWindowAndContextAttributes) {

@@ -4,6 +4,8 @@
 
 #include "ImageFixtures.h"
 #include "wren/_internal/graphics/ImageDataUtil.h"
+#include "wren/system/CFFI.h"
+#include "ScopedAssign.h"
 
 using namespace image_fixtures;
 using runtime::make;
@@ -156,6 +158,8 @@ TEST(CopyPixelsTest, AlphaPointOffsetsTheMaskAndNonTransparentMaskIsIgnored) {
 }
 
 TEST(CopyPixelsTest, MissingDataReturnsWithoutMarking) {
+    // The image's own loops see the missing data; the native route marks the image in any case.
+    const ScopedAssign<bool> loopsOnly(wren::system::CFFI::enabled, false);
     auto noData = make<Image>(make<wren::graphics::ImageBuffer>(nullptr, 4, 4));
     auto dest = blankImage(4, 4);
     ImageDataUtil::copyPixels(dest, noData, make<Rectangle>(0, 0, 2, 2), make<Vector2>(1, 1));

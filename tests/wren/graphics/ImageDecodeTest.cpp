@@ -5,6 +5,7 @@
 #include <fstream>
 #include <thread>
 
+#include "Eventually.h"
 #include "ImageFixtures.h"
 #include "TinyPng.h"
 #include "runtime/NativeEntry.h"
@@ -93,10 +94,10 @@ TEST_F(ImageDecodeTest, LoadFromBytesDecodesACopyOnAWorker) {
     // The caller may reuse its buffer at once: the worker decodes its own copy.
     for (int32_t i = 0; i < bytes->length; ++i) bytes->set(i, 0);
     // Settling happens in the pool's update step on this thread; pump it until the job reports.
-    for (int32_t turn = 0; turn < 10000 && !future->isComplete && !future->isError; ++turn) {
-        if (wren::app::FutureWork::threadPool) wren::app::FutureWork::threadPool->__update(0);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    testsupport::eventually([&] { return future->isComplete || future->isError; },
+                            [] {
+                                if (wren::app::FutureWork::threadPool) wren::app::FutureWork::threadPool->__update(0);
+                            });
     ASSERT_TRUE(future->isComplete) << future->error.toString();
     auto image = future->value.as<Image>();
     ASSERT_NE(image, nullptr);

@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "Eventually.h"
 #include "wren/_internal/backend/native/NativeWindow.h"
 #include "wren/app/Application.h"
 #include "wren/app/Future.h"
@@ -110,8 +111,7 @@ TEST_F(PoolInApplication, MainThreadTurnUsesItsShareOfTheFrame) {
                 output->sendComplete();
             });
             threaded->__update(16);
-            for (int i = 0; i < 20000 && !entered.load(); ++i) std::this_thread::sleep_for(std::chrono::microseconds(200));
-            ASSERT_TRUE(entered.load());
+            ASSERT_TRUE(testsupport::eventually([&] { return entered.load(); }));
         }
         auto pool = runtime::make<ThreadPool>(0, 1, false);
         pool->workPriority = c.workPriority;
@@ -131,10 +131,7 @@ TEST_F(PoolInApplication, MainThreadTurnUsesItsShareOfTheFrame) {
         release = true;
         release.notify_all();
         pool = nullptr;
-        for (int i = 0; i < 20000 && threaded->__activeJobs->hasNext(); ++i) {
-            threaded->__update(16);
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
-        }
+        testsupport::eventually([&] { return !threaded->__activeJobs->hasNext(); }, [&] { threaded->__update(16); });
         EXPECT_EQ(ThreadPool::__totalWorkPriority, 0.0);
     }
 }
@@ -170,10 +167,7 @@ TEST_F(PoolInApplication, ThreadedFutureCompletesOnALaterUpdate) {
         });
     EXPECT_FALSE(future->isComplete);
     EXPECT_EQ(registrations(*wren::app::FutureWork::threadPool), 1u);
-    for (int i = 0; i < 20000 && !future->isComplete; ++i) {
-        update();
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
+    testsupport::eventually([&] { return future->isComplete; }, [&] { update(); });
     EXPECT_EQ(heard, (std::vector<std::string>{"decoded and used on main"}));
     EXPECT_EQ(registrations(*wren::app::FutureWork::threadPool), 0u);
 }

@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "Eventually.h"
 #include "runtime/ClassInfo.h"
 #include "runtime/Exception.h"
 #include "wren/system/ThreadPool.h"
@@ -36,11 +37,7 @@ struct Reports {
 
 // Updates the pool until `done` holds; worker threads finish in their own time.
 void pumpUntil(ThreadPool& pool, const std::function<bool()>& done) {
-    for (int i = 0; i < 20000 && !done(); ++i) {
-        pool.__update(16);
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-    ASSERT_TRUE(done());
+    ASSERT_TRUE(testsupport::eventually(done, [&] { pool.__update(16); }));
 }
 
 // Sends the state as the job's result in its first call.
@@ -284,17 +281,32 @@ TEST(ThreadPool, AMessageWithoutAnEventDoesNotStopTheJob) {
     EXPECT_FALSE(countersReset.load());
 }
 
+namespace {
+// Marks the end of the thread that last set it: thread-local objects are destroyed as their thread
+// ends, before a join of it returns.
+struct ThreadEndFlag {
+    std::atomic<bool>* ended = nullptr;
+    ~ThreadEndFlag() {
+        if (ended) ended->store(true);
+    }
+};
+thread_local ThreadEndFlag threadEndFlag;
+}  // namespace
+
 TEST(ThreadPool, DroppedWhileWorking) {
-    // The worker takes the exit between two work calls; the pool waits for it and goes.
+    // The worker takes the exit between two work calls and the pool waits for it: once the pool is
+    // gone, so is the worker thread, and no call can follow.
     std::atomic<int32_t> calls{0};
+    std::atomic<bool> workerEnded{false};
     {
         auto pool = runtime::make<ThreadPool>(0, 1);
-        pool->run([&](const Value&, WorkOutput*) { ++calls; });
+        pool->run([&](const Value&, WorkOutput*) {
+            threadEndFlag.ended = &workerEnded;
+            ++calls;
+        });
         thread_pool_test::pumpUntil(*pool, [&] { return calls.load() > 2; });
     }
-    const int32_t after = calls.load();
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    EXPECT_EQ(calls.load(), after);
+    EXPECT_TRUE(workerEnded.load());
 }
 
 TEST(ThreadPool, ReachedByName) {

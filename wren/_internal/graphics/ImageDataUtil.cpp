@@ -486,12 +486,12 @@ void setFormat(const Value& image, int32_t format) { ImageDataUtil::__setFormatL
 }  // namespace image_data_util_entries
 }  // namespace
 
-NATIVE_ENTRY(wren_image_data_util_copy_pixels, "oooooobv", image_data_util_entries::copyPixels);
-NATIVE_ENTRY(wren_image_data_util_fill_rect, "ooiiv", image_data_util_entries::fillRect);
-NATIVE_ENTRY(wren_image_data_util_color_transform, "ooov", image_data_util_entries::colorTransform);
-NATIVE_ENTRY(wren_image_data_util_copy_channel, "ooooiiv", image_data_util_entries::copyChannel);
-NATIVE_ENTRY(wren_image_data_util_multiply_alpha, "ov", image_data_util_entries::multiplyAlpha);
-NATIVE_ENTRY(wren_image_data_util_unmultiply_alpha, "ov", image_data_util_entries::unmultiplyAlpha);
-NATIVE_ENTRY(wren_image_data_util_set_format, "oiv", image_data_util_entries::setFormat);
+NATIVE_ENTRY(wren_image_data_util_copy_pixels, image_data_util_entries::copyPixels);
+NATIVE_ENTRY(wren_image_data_util_fill_rect, image_data_util_entries::fillRect);
+NATIVE_ENTRY(wren_image_data_util_color_transform, image_data_util_entries::colorTransform);
+NATIVE_ENTRY(wren_image_data_util_copy_channel, image_data_util_entries::copyChannel);
+NATIVE_ENTRY(wren_image_data_util_multiply_alpha, image_data_util_entries::multiplyAlpha);
+NATIVE_ENTRY(wren_image_data_util_unmultiply_alpha, image_data_util_entries::unmultiplyAlpha);
+NATIVE_ENTRY(wren_image_data_util_set_format, image_data_util_entries::setFormat);
 
 }  // namespace wren::_internal::graphics

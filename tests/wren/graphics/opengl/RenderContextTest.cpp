@@ -214,6 +214,15 @@ protected:
         gl = make<Context>();
         gl->viewport(0, 0, kSize, kSize);
     }
+    // The context is shared by every test of the program: what one binds, the next must not see.
+    void TearDown() override {
+        NativeCFFI::wren_gl_use_program(0);
+        NativeCFFI::wren_gl_bind_buffer(0x8892, 0);  // ARRAY_BUFFER
+        NativeCFFI::wren_gl_bind_buffer(0x8893, 0);  // ELEMENT_ARRAY_BUFFER
+        NativeCFFI::wren_gl_bind_framebuffer(0x8D40, 0);
+        NativeCFFI::wren_gl_bind_renderbuffer(0x8D41, 0);
+        NativeCFFI::wren_gl_bind_texture(0x0DE1, 0);  // TEXTURE_2D
+    }
 
     Context::Handle compile(int32_t shaderType, const char* source) {
         auto shader = gl->createShader(shaderType);

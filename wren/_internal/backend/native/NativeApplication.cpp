@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "runtime/NativeCodes.h"
 #include "runtime/Exception.h"
 #include "wren/_internal/backend/native/NativeCFFI.h"
 #include "wren/_internal/backend/native/NativeOpenGLRenderContext.h"
@@ -21,6 +22,8 @@
 #include "wren/ui/_KeyModifier/KeyModifier_Impl_.h"
 
 namespace wren::_internal::backend::native {
+
+using runtime::native::code;
 
 using N = NativeCFFI;
 
@@ -169,7 +172,7 @@ ui::Window* NativeApplication::windowOf(int32_t windowID) const {
 }
 
 void NativeApplication::handleApplicationEvent() {
-    if (applicationEventInfo->type != 0) return;
+    if (applicationEventInfo->type != code(runtime::native::ApplicationEventType::Update)) return;
     updateTimer();
     parent->onUpdate->dispatch(applicationEventInfo->deltaTime);
 }
@@ -190,18 +193,19 @@ void NativeApplication::handleGamepadEvent() {
         auto it = ui::Gamepad::devices.find(info.id);
         return it == ui::Gamepad::devices.end() ? nullptr : it->second;
     };
-    switch (info.type) {
-        case 0:
+    using T = runtime::native::GamepadEventType;
+    switch (static_cast<T>(info.type)) {
+        case T::AxisMove:
             if (auto gamepad = find()) gamepad->onAxisMove->dispatch(info.axis, info.axisValue);
             break;
-        case 1:
+        case T::ButtonDown:
             if (auto gamepad = find()) gamepad->onButtonDown->dispatch(info.button);
             break;
-        case 2:
+        case T::ButtonUp:
             if (auto gamepad = find()) gamepad->onButtonUp->dispatch(info.button);
             break;
-        case 3: ui::Gamepad::__connect(info.id); break;
-        case 4: ui::Gamepad::__disconnect(info.id); break;
+        case T::Connect: ui::Gamepad::__connect(info.id); break;
+        case T::Disconnect: ui::Gamepad::__disconnect(info.id); break;
         default: break;
     }
 }
@@ -212,21 +216,22 @@ void NativeApplication::handleJoystickEvent() {
         auto it = ui::Joystick::devices.find(info.id);
         return it == ui::Joystick::devices.end() ? nullptr : it->second;
     };
-    switch (info.type) {
-        case 0:
+    using T = runtime::native::JoystickEventType;
+    switch (static_cast<T>(info.type)) {
+        case T::AxisMove:
             if (auto joystick = find()) joystick->onAxisMove->dispatch(info.index, info.x);
             break;
-        case 1:
+        case T::HatMove:
             if (auto joystick = find()) joystick->onHatMove->dispatch(info.index, info.eventValue);
             break;
-        case 3:
+        case T::ButtonDown:
             if (auto joystick = find()) joystick->onButtonDown->dispatch(info.index);
             break;
-        case 4:
+        case T::ButtonUp:
             if (auto joystick = find()) joystick->onButtonUp->dispatch(info.index);
             break;
-        case 5: ui::Joystick::__connect(info.id); break;
-        case 6: ui::Joystick::__disconnect(info.id); break;
+        case T::Connect: ui::Joystick::__connect(info.id); break;
+        case T::Disconnect: ui::Joystick::__disconnect(info.id); break;
         default: break;
     }
 }
@@ -239,13 +244,14 @@ void NativeApplication::handleKeyEvent() {
     const int32_t type = keyEventInfo->type;
     const int32_t keyCode = native_application_detail::keyCodeOf(keyEventInfo->keyCode);
     const int32_t modifier = keyEventInfo->modifier;
-    if (type == 0) {
+    using runtime::native::KeyEventType;
+    if (type == code(KeyEventType::KeyDown)) {
         window->onKeyDown->dispatch(keyCode, modifier);
-    } else if (type == 1) {
+    } else if (type == code(KeyEventType::KeyUp)) {
         window->onKeyUp->dispatch(keyCode, modifier);
     }
     if (keyCode != 13) return;
-    if (type != 0) {
+    if (type != code(KeyEventType::KeyDown)) {
         toggleFullscreen = true;
         return;
     }
@@ -261,40 +267,42 @@ void NativeApplication::handleMouseEvent() {
     if (!found) return;
     runtime::Ref<ui::Window> window(found);
     const auto& info = *mouseEventInfo;
-    switch (info.type) {
-        case 0:
+    using T = runtime::native::MouseEventType;
+    switch (static_cast<T>(info.type)) {
+        case T::MouseDown:
             window->clickCount = info.clickCount;
             window->onMouseDown->dispatch(info.x, info.y, info.button);
             window->clickCount = 0;
             break;
-        case 1:
+        case T::MouseUp:
             window->clickCount = info.clickCount;
             window->onMouseUp->dispatch(info.x, info.y, info.button);
             window->clickCount = 0;
             break;
-        case 2:
+        case T::MouseMove:
             window->onMouseMove->dispatch(info.x, info.y);
             window->onMouseMoveRelative->dispatch(info.movementX, info.movementY);
             break;
-        case 3: window->onMouseWheel->dispatch(info.x, info.y, ui::MouseWheelMode::UNKNOWN); break;
+        case T::MouseWheel: window->onMouseWheel->dispatch(info.x, info.y, ui::MouseWheelMode::UNKNOWN); break;
         default: break;
     }
 }
 
 void NativeApplication::handleRenderEvent() {
+    using T = runtime::native::RenderEventType;
     auto& windows = parent->__windows;
     for (size_t i = 0; i < windows.size(); ++i) {
         runtime::Ref<ui::Window> window = windows[i];
         if (!window) continue;
-        switch (renderEventInfo->type) {
-            case 0:
+        switch (static_cast<T>(renderEventInfo->type)) {
+            case T::Render:
                 if (window->context) {
                     window->__backend->render();
                     window->onRender->dispatch(window->context);
                     if (!window->onRender->canceled) window->__backend->contextFlip();
                 }
                 break;
-            case 1:
+            case T::RenderContextLost:
                 if (window->__backend->useHardware && window->context) {
                     const std::string& type = window->context->type;
                     if (type == "opengl" || type == "opengles" || type == "webgl") {
@@ -306,7 +314,7 @@ void NativeApplication::handleRenderEvent() {
                     window->onRenderContextLost->dispatch();
                 }
                 break;
-            case 2:
+            case T::RenderContextRestored:
                 if (window->__backend->useHardware) window->onRenderContextRestored->dispatch(window->context);
                 break;
             default: break;
@@ -319,17 +327,19 @@ void NativeApplication::handleTextEvent() {
     if (!found) return;
     runtime::Ref<ui::Window> window(found);
     const std::string text = textEventInfo->text.value_or(std::string());
-    if (textEventInfo->type == 0) {
+    using runtime::native::TextEventType;
+    if (textEventInfo->type == code(TextEventType::Input)) {
         window->onTextInput->dispatch(text);
-    } else if (textEventInfo->type == 1) {
+    } else if (textEventInfo->type == code(TextEventType::Edit)) {
         window->onTextEdit->dispatch(text, textEventInfo->start, textEventInfo->length);
     }
 }
 
 void NativeApplication::handleTouchEvent() {
     const auto& info = *touchEventInfo;
-    switch (info.type) {
-        case 0: {
+    using T = runtime::native::TouchEventType;
+    switch (static_cast<T>(info.type)) {
+        case T::TouchStart: {
             runtime::Ref<ui::Touch> touch;
             if (unusedTouchesPool.empty()) {
                 touch = runtime::make<ui::Touch>();
@@ -354,8 +364,8 @@ void NativeApplication::handleTouchEvent() {
             ui::Touch::onStart->dispatch(touch);
             break;
         }
-        case 1:
-        case 2: {
+        case T::TouchEnd:
+        case T::TouchMove: {
             auto it = std::find_if(currentTouches.begin(), currentTouches.end(),
                                    [&](const auto& entry) { return entry.first == info.id; });
             if (it == currentTouches.end() || !it->second) return;
@@ -365,7 +375,7 @@ void NativeApplication::handleTouchEvent() {
             touch->dx = info.dx;
             touch->dy = info.dy;
             touch->pressure = info.pressure;
-            if (info.type == 2) {
+            if (static_cast<T>(info.type) == T::TouchMove) {
                 ui::Touch::onMove->dispatch(touch);
                 break;
             }
@@ -384,52 +394,53 @@ void NativeApplication::handleWindowEvent() {
     if (!found) return;
     runtime::Ref<ui::Window> window(found);
     const auto& info = *windowEventInfo;
-    switch (info.type) {
-        case 0:
+    using T = runtime::native::WindowEventType;
+    switch (static_cast<T>(info.type)) {
+        case T::Activate:
             advanceTimer();
             window->onActivate->dispatch();
             media::AudioManager::resume();
             break;
-        case 1: window->close(); break;
-        case 2:
+        case T::Close: window->close(); break;
+        case T::Deactivate:
             window->onDeactivate->dispatch();
             media::AudioManager::suspend();
             pauseTimer = system::System::getTimer();
             break;
-        case 3: window->onEnter->dispatch(); break;
-        case 4: window->onExpose->dispatch(); break;
-        case 5: window->onFocusIn->dispatch(); break;
-        case 6: window->onFocusOut->dispatch(); break;
-        case 7: window->onLeave->dispatch(); break;
-        case 8:
+        case T::Enter: window->onEnter->dispatch(); break;
+        case T::Expose: window->onExpose->dispatch(); break;
+        case T::FocusIn: window->onFocusIn->dispatch(); break;
+        case T::FocusOut: window->onFocusOut->dispatch(); break;
+        case T::Leave: window->onLeave->dispatch(); break;
+        case T::Maximize:
             window->__maximized = true;
             window->__minimized = false;
             window->__fullscreen = false;
             window->onMaximize->dispatch();
             break;
-        case 9:
+        case T::Minimize:
             window->__maximized = false;
             window->__minimized = true;
             window->__fullscreen = false;
             window->onMinimize->dispatch();
             break;
-        case 10:
+        case T::Move:
             window->__x = info.x;
             window->__y = info.y;
             window->onMove->dispatch(static_cast<double>(info.x), static_cast<double>(info.y));
             break;
-        case 11:
+        case T::Resize:
             window->__width = info.width;
             window->__height = info.height;
             window->onResize->dispatch(info.width, info.height);
             break;
-        case 12:
+        case T::Restore:
             window->__fullscreen = false;
             window->__minimized = false;
             window->onRestore->dispatch();
             break;
-        case 13: window->onShow->dispatch(); break;
-        case 14: window->onHide->dispatch(); break;
+        case T::Show: window->onShow->dispatch(); break;
+        case T::Hide: window->onHide->dispatch(); break;
         default: break;
     }
 }

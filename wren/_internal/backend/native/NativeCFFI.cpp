@@ -1,5 +1,7 @@
 #include "wren/_internal/backend/native/NativeCFFI.h"
 
+#include <cstdlib>
+#include <exception>
 #include <memory>
 
 #include "runtime/Exception.h"
@@ -21,7 +23,7 @@ enum class SlotIndex : size_t {
 #undef WREN_NATIVE_CFFI_INDEX
 };
 
-constexpr std::array<NativeCFFI::SlotInfo, 281> kSlots{{
+constexpr std::array<NativeCFFI::SlotInfo, ::runtime::native::kEntryCount> kSlots{{
 #define WREN_NATIVE_CFFI_INFO(name, sig) {#name, sig},
     WREN_NATIVE_CFFI_ENTRIES(WREN_NATIVE_CFFI_INFO)
 #undef WREN_NATIVE_CFFI_INFO
@@ -59,8 +61,27 @@ std::unique_ptr<PrimitiveLoader>& processLoader() {
     return loader;
 }
 
+// The table binds while the program starts, before main and before any other static object is
+// made, so no caller can meet an unbound slot. The native layer's registrations run earlier still
+// (NATIVE_ENTRY's priority). A library or signature that is wrong stops start-up with the fatal
+// report.
+struct StartupBinding {
+    StartupBinding() {
+        try {
+            NativeCFFI::__init();
+        } catch (const runtime::Exception& e) {
+            std::_Exit(runtime::reportUncaught(e.toString()));
+        } catch (const std::exception& e) {
+            std::_Exit(runtime::reportUncaught(e.what()));
+        }
+    }
+};
+
 }  // namespace native_cffi_detail
 }  // namespace
+
+[[gnu::init_priority(QUOBBLER_NATIVE_BIND_PRIORITY)]] static const native_cffi_detail::StartupBinding
+    native_cffi_startup_binding;
 
 RUNTIME_REGISTER_CLASS(NativeCFFI, "wren._internal.backend.native.NativeCFFI", runtime::Object) {
     for (const auto& slot : native_cffi_detail::kSlots) {
@@ -99,7 +120,7 @@ void NativeCFFI::__bind(PrimitiveLoader& loader) {
 #undef WREN_NATIVE_CFFI_BIND
 }
 
-const std::array<NativeCFFI::SlotInfo, 281>& NativeCFFI::__slots() { return native_cffi_detail::kSlots; }
+const std::array<NativeCFFI::SlotInfo, ::runtime::native::kEntryCount>& NativeCFFI::__slots() { return native_cffi_detail::kSlots; }
 
 runtime::native::AnyFunction NativeCFFI::__getSlot(std::string_view slotName) {
     using namespace native_cffi_detail;

@@ -50,7 +50,7 @@ class NativeCFFI : public runtime::Object {
     static void __bind(PrimitiveLoader& loader);
 
     // The slots in binding order, for reflection.
-    [[nodiscard]] static const std::array<SlotInfo, 281>& __slots();
+    [[nodiscard]] static const std::array<SlotInfo, ::runtime::native::kEntryCount>& __slots();
     // Reads a slot by name: its function address, or null when the slot is empty or unknown.
     [[nodiscard]] static ::runtime::native::AnyFunction __getSlot(std::string_view name);
     // Writes a slot by name; null empties it. False for an unknown name.

@@ -1,5 +1,7 @@
 #include "wren/_internal/backend/native/NativeWindow.h"
 
+#include "runtime/NativeCodes.h"
+#include "runtime/NativeEntry.h"
 #include "wren/_internal/backend/native/NativeCFFI.h"
 #include "wren/_internal/backend/native/NativeApplication.h"
 #include "wren/_internal/backend/native/NativeOpenGLRenderContext.h"
@@ -56,47 +58,51 @@ double numberOf(const Value& v) { return v.isNumber() ? v.toFloat() : 0; }
 int32_t NativeWindow::__flags(const Value& attributes, const Value& context) {
     using native_window_backend_detail::isTrue;
     using native_window_backend_detail::numberOf;
+    namespace F = runtime::native::window_flag;
     int32_t flags = 0;
     auto flag = [&](const Value& record, const char* key, int32_t bit) {
         if (record.hasField(key) && isTrue(record.field(key))) flags |= bit;
     };
-    flag(attributes, "allowHighDPI", 0x800);
-    flag(attributes, "alwaysOnTop", 0x8000);
-    flag(attributes, "borderless", 0x2);
-    flag(attributes, "fullscreen", 0x1);
-    flag(attributes, "hidden", 0x1000);
-    flag(attributes, "maximized", 0x4000);
-    flag(attributes, "minimized", 0x2000);
-    flag(attributes, "resizable", 0x4);
+    flag(attributes, "allowHighDPI", F::AllowHighDpi);
+    flag(attributes, "alwaysOnTop", F::AlwaysOnTop);
+    flag(attributes, "borderless", F::Borderless);
+    flag(attributes, "fullscreen", F::Fullscreen);
+    flag(attributes, "hidden", F::Hidden);
+    flag(attributes, "maximized", F::Maximized);
+    flag(attributes, "minimized", F::Minimized);
+    flag(attributes, "resizable", F::Resizable);
     const double antialiasing = numberOf(context.field("antialiasing"));
-    if (antialiasing >= 4) flags |= 0x40;
-    if (antialiasing >= 2) flags |= 0x20;
-    if (numberOf(context.field("colorDepth")) == 32) flags |= 0x10000;
-    flag(context, "depth", 0x200);
-    flag(context, "hardware", 0x8);
-    flag(context, "stencil", 0x400);
-    flag(context, "vsync", 0x10);
+    if (antialiasing >= 4) flags |= F::Antialias4;
+    if (antialiasing >= 2) flags |= F::Antialias2;
+    if (numberOf(context.field("colorDepth")) == 32) flags |= F::ColorDepth32;
+    flag(context, "depth", F::DepthBuffer);
+    flag(context, "hardware", F::Hardware);
+    flag(context, "stencil", F::StencilBuffer);
+    flag(context, "vsync", F::Vsync);
     return flags;
 }
 
+using runtime::native::code;
+
 int32_t NativeWindow::__cursorId(ui::OptionalCursor value) {
-    if (!value) return 0;
+    using C = runtime::native::CursorId;
+    if (!value) return code(C::Hidden);
     switch (*value) {
-        case ui::MouseCursor::ARROW: return 1;
-        case ui::MouseCursor::CROSSHAIR: return 2;
-        case ui::MouseCursor::DEFAULT: return 3;
-        case ui::MouseCursor::MOVE: return 4;
-        case ui::MouseCursor::POINTER: return 5;
-        case ui::MouseCursor::RESIZE_NESW: return 6;
-        case ui::MouseCursor::RESIZE_NS: return 7;
-        case ui::MouseCursor::RESIZE_NWSE: return 8;
-        case ui::MouseCursor::RESIZE_WE: return 9;
-        case ui::MouseCursor::TEXT: return 10;
-        case ui::MouseCursor::WAIT: return 11;
-        case ui::MouseCursor::WAIT_ARROW: return 12;
-        case ui::MouseCursor::CUSTOM: return 3;
+        case ui::MouseCursor::ARROW: return code(C::Arrow);
+        case ui::MouseCursor::CROSSHAIR: return code(C::Crosshair);
+        case ui::MouseCursor::DEFAULT: return code(C::Default);
+        case ui::MouseCursor::MOVE: return code(C::Move);
+        case ui::MouseCursor::POINTER: return code(C::Pointer);
+        case ui::MouseCursor::RESIZE_NESW: return code(C::ResizeNESW);
+        case ui::MouseCursor::RESIZE_NS: return code(C::ResizeNS);
+        case ui::MouseCursor::RESIZE_NWSE: return code(C::ResizeNWSE);
+        case ui::MouseCursor::RESIZE_WE: return code(C::ResizeWE);
+        case ui::MouseCursor::TEXT: return code(C::Text);
+        case ui::MouseCursor::WAIT: return code(C::Wait);
+        case ui::MouseCursor::WAIT_ARROW: return code(C::WaitArrow);
+        case ui::MouseCursor::CUSTOM: return code(C::Default);
     }
-    return 3;
+    return code(C::Default);
 }
 
 NativeWindow::NativeWindow(ui::Window* window) : displayMode(runtime::make<system::DisplayMode>()), parent(window) {
@@ -121,11 +127,14 @@ NativeWindow::NativeWindow(ui::Window* window) : displayMode(runtime::make<syste
     const int32_t height = attributes.hasField("height") ? attributes.field("height").toInt32() : 600;
 
     const Value application = parent->application->__backend->handle;
+    runtime::native::clearFailure();
     handle = N::wren_window_create(application, width, height, flags, title);
     if (handle.isNull()) {
-        // The window goes on without a native side; every call below is skipped for it.
-        utils::Log::error("Could not create a window of " + std::to_string(width) + "x" + std::to_string(height),
-                          utils::PosInfos("wren._internal.backend.native.NativeWindow", "new"));
+        // Not an error: the window goes on without a native side, and every call below is skipped
+        // for it. The line says why, since nothing else will.
+        utils::Log::warn("Could not create a window of " + std::to_string(width) + "x" + std::to_string(height) +
+                             ": " + runtime::native::failureReason(),
+                         utils::PosInfos("wren._internal.backend.native.NativeWindow", "new"));
     } else {
         readGeometry();
         parent->__hidden = attributes.hasField("hidden") && native_window_backend_detail::isTrue(attributes.field("hidden"));

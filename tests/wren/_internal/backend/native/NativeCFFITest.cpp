@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -13,6 +14,7 @@
 #include "wren/_internal/backend/native/NativeCFFI.h"
 #include "wren/_internal/backend/native/PrimitiveLoader.h"
 #include "wren/system/CFFI.h"
+#include "wren/system/System.h"
 
 namespace {
 
@@ -77,52 +79,13 @@ private:
     std::map<std::string, AnyFunction> __saved;
 };
 
-TEST_F(NativeCFFITest, TableListsEveryEntryInBindingOrder) {
-    const auto& slots = NativeCFFI::__slots();
-    ASSERT_EQ(slots.size(), 281u);
-    struct Case {
-        size_t index;
-        const char* name;
-        const char* signature;
-    };
-    // First and last of every block, and entries whose place the callers rely on.
-    const Case cases[] = {
-        {0, "wren_application_create", "o"},          {52, "wren_window_create", "oiiiso"},
-        {65, "wren_zlib_decompress", "ooo"},          {66, "wren_al_buffer_data", "oioiiv"},
-        {84, "wren_al_sourcei", "oiov"},              {85, "wren_alc_close_device", "ob"},
-        {96, "wren_cairo_arc", "odddddv"},            {157, "wren_cairo_surface_flush", "ov"},
-        {158, "wren_curl_global_init", "ii"},         {172, "wren_gl_active_texture", "iv"},
-        {238, "wren_gl_tex_image_2d", "iiiiiiiidv"},  {261, "wren_gl_viewport", "iiiiv"},
-        {262, "wren_hb_buffer_add_utf16", "odiiiv"},  {276, "wren_vorbis_file_pcm_tell", "oo"},
-        {280, "wren_vorbis_file_time_tell", "od"},
-    };
-    for (const auto& c : cases) {
-        EXPECT_STREQ(slots[c.index].name, c.name) << c.index;
-        EXPECT_STREQ(slots[c.index].signature, c.signature) << c.name;
+TEST_F(NativeCFFITest, EveryEntryOfTheTableIsServedInThisProcess) {
+    // By the native layer, and the pixel operations by the image layer; each slot name once.
+    std::set<std::string> names;
+    for (const auto& s : NativeCFFI::__slots()) {
+        EXPECT_TRUE(names.insert(s.name).second) << s.name;
+        EXPECT_NE(runtime::native::findEntry(s.name), nullptr) << s.name;
     }
-    std::set<std::string> names, signatures;
-    size_t longest = 0;
-    for (const auto& s : slots) {
-        names.insert(s.name);
-        signatures.insert(s.signature);
-        longest = std::max(longest, std::string(s.signature).size() - 1);
-    }
-    EXPECT_EQ(names.size(), 281u);
-    EXPECT_EQ(signatures.size(), 80u);
-    EXPECT_EQ(longest, 9u);
-}
-
-TEST_F(NativeCFFITest, NativeLayerRegistersItsEntriesWithTheTableSignatures) {
-    std::map<std::string, std::string> table;
-    for (const auto& s : NativeCFFI::__slots()) table[s.name] = s.signature;
-    // Whatever the native layer registers under a table name must carry the table's signature.
-    for (const Entry* e : runtime::native::allEntries()) {
-        if (!table.count(e->name)) continue;
-        EXPECT_EQ(e->signature, table[e->name]) << e->name;
-    }
-    // Every entry point is served in this process: by the native layer, and the pixel operations
-    // by the image layer.
-    for (const auto& s : NativeCFFI::__slots()) EXPECT_NE(runtime::native::findEntry(s.name), nullptr) << s.name;
 }
 
 TEST_F(NativeCFFITest, EveryRegisteredEntryBindsInProcessWithoutLoadingALibrary) {
@@ -132,7 +95,7 @@ TEST_F(NativeCFFITest, EveryRegisteredEntryBindsInProcessWithoutLoadingALibrary)
     NativeCFFI::__bind(loader);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     EXPECT_FALSE(loader.libraryLoaded());
-    EXPECT_EQ(boundCount(), 281u);
+    EXPECT_EQ(boundCount(), runtime::native::kEntryCount);
     // The native layer's own functions land in their slots and are called directly.
     if (const Entry* timer = runtime::native::findEntry("wren_system_get_timer")) {
         EXPECT_EQ(NativeCFFI::__getSlot("wren_system_get_timer"), timer->function);
@@ -217,7 +180,7 @@ TEST_F(NativeCFFITest, SlotsCanBeReadAndWrittenByName) {
     const auto* info = runtime::ClassInfo::forName("wren._internal.backend.native.NativeCFFI");
     ASSERT_NE(info, nullptr);
     const auto names = info->staticNames();
-    ASSERT_EQ(names.size(), 281u);
+    ASSERT_EQ(names.size(), runtime::native::kEntryCount);
     EXPECT_EQ(names.front(), "wren_application_create");
     EXPECT_EQ(names.back(), "wren_vorbis_file_time_tell");
     const runtime::Value cls(info);
@@ -238,4 +201,28 @@ TEST(CFFI, SwitchesAreOnAfterClassInitialisation) {
     const runtime::Value cls(runtime::ClassInfo::forName("wren.system.CFFI"));
     EXPECT_TRUE(cls.field("available").toBool());
     EXPECT_TRUE(cls.field("enabled").toBool());
+}
+
+// A fresh process: the death test re-runs this program for the one test, so nothing an earlier
+// test did (binding, an application) is there, only what start-up itself made.
+class NativeCFFIStartup : public ::testing::Test {
+protected:
+    void SetUp() override { __style = GTEST_FLAG_GET(death_test_style); }
+    void TearDown() override { GTEST_FLAG_SET(death_test_style, __style); }
+
+private:
+    std::string __style;
+};
+
+TEST_F(NativeCFFIStartup, TableIsBoundBeforeAnyApplicationIsMade) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            const int32_t timer = wren::system::System::getTimer();
+            std::fprintf(stderr, "timer read %s\n", timer >= 0 ? "ok" : "negative");
+            std::fprintf(stderr, "slot %s\n", NativeCFFI::__getSlot("wren_window_create") ? "bound" : "empty");
+            std::fflush(stderr);
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(0), "timer read ok\nslot bound");
 }
