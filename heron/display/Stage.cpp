@@ -130,7 +130,7 @@ void Stage::__dispatchPath(events::Event& event, std::vector<DisplayObject*>& st
     const size_t n = stack.size();
     if (n == 0) {
         event.eventPhase = 2;
-        if (auto* target = dynamic_cast<DisplayObject*>(event.target)) target->__dispatch(event);
+        if (auto* target = dynamic_cast<DisplayObject*>(event.target.get())) target->__dispatch(event);
         return;
     }
     event.eventPhase = 1;

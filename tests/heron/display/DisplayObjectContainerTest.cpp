@@ -110,7 +110,7 @@ TEST_F(Container, ReparentingOnStageSendsRemovalThenAdditionEvents) {
     for (const char* type : {"addedToStage", "removedFromStage"}) {
         child->addEventListener(type, record("child"));
         grandchild->addEventListener(type, [this](Event& e) {
-            auto* g = static_cast<DisplayObject*>(e.currentTarget);
+            auto* g = static_cast<DisplayObject*>(e.currentTarget.get());
             log.push_back("grandchild:" + e.type + (g->stage ? ":on" : ":off"));
         });
     }
