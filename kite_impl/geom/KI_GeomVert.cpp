@@ -1,6 +1,7 @@
 #include "kite_impl/geom/KI_GeomVert.h"
 
 #include "kite/geom/Vec2.h"
+#include "kite_impl/geom/KI_Ring.h"
 #include "kite_impl/geom/KI_Vec2.h"
 
 namespace kite_impl::geom {
@@ -30,43 +31,11 @@ void KI_GeomVert::free(KI_GeomVert* v) {
     ki_pool = v;
 }
 
-void KI_GeomVert::append(KI_GeomVert*& r, KI_GeomVert* w) {
-    if (!r) {
-        w->prev = w;
-        w->next = w;
-    } else {
-        w->prev = r;
-        w->next = r->next;
-        r->next->prev = w;
-        r->next = w;
-    }
-    r = w;
-}
+void KI_GeomVert::append(KI_GeomVert*& r, KI_GeomVert* w) { ringAppend(r, w); }
 
-void KI_GeomVert::insertBefore(KI_GeomVert*& r, KI_GeomVert* w) {
-    if (!r) {
-        w->prev = w;
-        w->next = w;
-    } else {
-        w->next = r;
-        w->prev = r->prev;
-        r->prev->next = w;
-        r->prev = w;
-    }
-    r = w;
-}
+void KI_GeomVert::insertBefore(KI_GeomVert*& r, KI_GeomVert* w) { ringInsertBefore(r, w); }
 
-void KI_GeomVert::unlink(KI_GeomVert*& r, KI_GeomVert* v) {
-    if (v->prev == v) {
-        r = nullptr;
-    } else {
-        v->prev->next = v->next;
-        v->next->prev = v->prev;
-        if (r == v) r = v->next;
-    }
-    v->prev = nullptr;
-    v->next = nullptr;
-}
+void KI_GeomVert::unlink(KI_GeomVert*& r, KI_GeomVert* v) { ringUnlink(r, v); }
 
 double KI_GeomVert::signedArea(const KI_GeomVert* r) {
     if (!r) return 0.0;
