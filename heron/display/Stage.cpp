@@ -836,5 +836,36 @@ RUNTIME_REGISTER_CLASS(heron::display::Stage, "heron.display.Stage", heron::disp
     c.method("__onKey", &Stage::__onKey);
     c.method("__onWrenTouchStart", &Stage::__onWrenTouchStart).method("__onWrenTouchMove", &Stage::__onWrenTouchMove);
     c.method("__onWrenTouchEnd", &Stage::__onWrenTouchEnd).method("__onWrenTouchCancel", &Stage::__onWrenTouchCancel);
-    c.method("__onWrenGamepadConnect", &Stage::__onWrenGamepadConnect);
+    c.method("__onWrenGamepadConnect", &Stage::__onWrenGamepadConnect)
+        .method("__onWrenGamepadAxisMove", &Stage::__onWrenGamepadAxisMove)
+        .method("__onWrenGamepadButtonDown", &Stage::__onWrenGamepadButtonDown)
+        .method("__onWrenGamepadButtonUp", &Stage::__onWrenGamepadButtonUp)
+        .method("__onWrenGamepadDisconnect", &Stage::__onWrenGamepadDisconnect);
+    c.method("__registerWrenModule", &Stage::__registerWrenModule)
+        .method("__unregisterWrenModule", &Stage::__unregisterWrenModule);
+    c.method("__onWrenCreateWindow", &Stage::__onWrenCreateWindow)
+        .method("__onWrenWindowCreate", &Stage::__onWrenWindowCreate)
+        .method("__onWrenWindowActivate", &Stage::__onWrenWindowActivate)
+        .method("__onWrenWindowClose", &Stage::__onWrenWindowClose)
+        .method("__onWrenWindowDeactivate", &Stage::__onWrenWindowDeactivate)
+        .method("__onWrenWindowDropFile", &Stage::__onWrenWindowDropFile)
+        .method("__onWrenWindowEnter", &Stage::__onWrenWindowEnter)
+        .method("__onWrenWindowExpose", &Stage::__onWrenWindowExpose)
+        .method("__onWrenWindowFocusIn", &Stage::__onWrenWindowFocusIn)
+        .method("__onWrenWindowFocusOut", &Stage::__onWrenWindowFocusOut)
+        .method("__onWrenWindowFullscreen", &Stage::__onWrenWindowFullscreen)
+        .method("__onWrenWindowLeave", &Stage::__onWrenWindowLeave)
+        .method("__onWrenWindowMinimize", &Stage::__onWrenWindowMinimize)
+        .method("__onWrenWindowMove", &Stage::__onWrenWindowMove)
+        .method("__onWrenWindowResize", &Stage::__onWrenWindowResize)
+        .method("__onWrenWindowRestore", &Stage::__onWrenWindowRestore)
+        .method("__onWrenMouseMoveRelative", &Stage::__onWrenMouseMoveRelative)
+        .method("__onWrenTextEdit", &Stage::__onWrenTextEdit)
+        .method("__onWrenTextInput", &Stage::__onWrenTextInput)
+        .method("__onWrenKeyDown", &Stage::__onWrenKeyDown)
+        .method("__onWrenKeyUp", &Stage::__onWrenKeyUp)
+        .method("__onWrenMouseDown", &Stage::__onWrenMouseDown)
+        .method("__onWrenMouseUp", &Stage::__onWrenMouseUp)
+        .method("__onWrenMouseMove", &Stage::__onWrenMouseMove)
+        .method("__onWrenMouseWheel", &Stage::__onWrenMouseWheel);
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,9 @@
 #include "heron/events/FocusEvent.h"
 #include "heron/events/KeyboardEvent.h"
 #include "heron/events/TextEvent.h"
+#include "heron/display/LoaderInfo.h"
+#include "heron/ui/GameInput.h"
+#include "wren/ui/Gamepad.h"
 
 using heron::display::InteractiveObject;
 using heron::display::Sprite;
@@ -153,6 +157,42 @@ TEST_F(StageKeys, SpaceReleasedOnAFocusedButtonClicksItAndTextGoesToTheFocus) {
     window->onTextInput->dispatch("hé");
     EXPECT_EQ(typed, "hé");
     EXPECT_EQ(later, 0);
+}
+
+// A gamepad's connection reaches GameInput even when a "deviceAdded" listener throws (the report
+// is handled), and the stage still follows the pad's own events, here its disconnection.
+TEST_F(StageKeys, GamepadsReachGameInputThroughGuardedCalls) {
+    using heron::ui::GameInput;
+    const auto savedDevices = GameInput::__devices;
+    const auto savedList = GameInput::__deviceList;
+    const auto savedInstances = GameInput::__instances;
+    const int32_t savedCount = GameInput::numDevices;
+    GameInput::__devices.clear();
+    GameInput::__deviceList.clear();
+    GameInput::numDevices = 0;
+    {
+        auto input = make<GameInput>();
+        input->addEventListener("deviceAdded", [&](Event&) {
+            log.push_back("added");
+            throw std::runtime_error("listener broke");
+        });
+        input->addEventListener("deviceRemoved", [&](Event&) { log.push_back("removed"); });
+        heron::Lib::get_current()->__loaderInfo->uncaughtErrorEvents->addEventListener(
+            "uncaughtError", [&](Event& e) {
+                log.push_back("reported");
+                e.preventDefault();
+            });
+        auto pad = make<wren::ui::Gamepad>(7);
+        wren::ui::Gamepad::onConnect->dispatch(pad);
+        EXPECT_EQ(GameInput::numDevices, 1);
+        pad->onDisconnect->dispatch();
+        EXPECT_EQ(GameInput::numDevices, 0);
+        EXPECT_EQ(log, (std::vector<std::string>{"added", "reported", "removed"}));
+    }
+    GameInput::__devices = savedDevices;
+    GameInput::__deviceList = savedList;
+    GameInput::__instances = savedInstances;
+    GameInput::numDevices = savedCount;
 }
 
 }  // namespace
