@@ -216,3 +216,75 @@ TEST_F(StageRenderer, ASoftwareWindowGetsTheCairoRendererAndDrawsOnlyWhenDirty) 
 }
 
 }  // namespace
+
+namespace {
+
+// The hardware path with stand-ins for the 3D context, the GL renderer and the Stage3D layers.
+struct FakeContext3D : runtime::Object, heron::display::_internal::StageContext3DSide {
+    explicit FakeContext3D(std::vector<std::string>& log) : log(log) {}
+    void configureBackBuffer(int32_t w, int32_t h, int32_t, bool, bool, bool) override {
+        log.push_back("back buffer " + std::to_string(w) + "x" + std::to_string(h));
+    }
+    void present() override { __present = true; }
+    void __renderStage3D(heron::display::_internal::StageLayerSide&) override { log.push_back("layer"); }
+    std::vector<std::string>& log;
+};
+
+struct FakeLayer : runtime::Object, heron::display::_internal::StageLayerSide {
+    explicit FakeLayer(std::vector<std::string>& log) : log(log) {}
+    void __resize(int32_t, int32_t) override {}
+    void __lostContext() override { log.push_back("layer lost"); }
+    void __restoreContext() override { log.push_back("layer restored"); }
+    std::vector<std::string>& log;
+};
+
+struct StageHardware : StageRenderer {
+    static Ref<runtime::Object> makeContext(Stage&) { return make<FakeContext3D>(*sink); }
+    static Ref<runtime::Object> makeGL(runtime::Object&) {
+        auto renderer = make<FakeRenderer>(*sink);
+        renderer->__type = "opengl";
+        return renderer;
+    }
+    static Ref<runtime::Object> makeLayer(Stage&) { return make<FakeLayer>(*sink); }
+};
+
+TEST_F(StageHardware, AGLWindowDrawsWhenDirtyOrPresentedAndRebuildsAfterALostContext) {
+    factory.createContext3D = &makeContext;
+    factory.createOpenGLRenderer = &makeGL;
+    factory.createStage3D = &makeLayer;
+    runtime::Value attributes = runtime::Value::object();
+    attributes.setField("width", 320);
+    attributes.setField("height", 200);
+    app->removeModule(stage.get());
+    window = make<wren::ui::Window>(app.get(), attributes);
+    app->__addWindow(window);
+    ASSERT_EQ(window->context->type, "opengles");
+    stage = attachStage(window);
+    EXPECT_EQ(stage->stage3Ds.size(), 4u);
+    ASSERT_TRUE(stage->context3D);
+    EXPECT_EQ(log, (std::vector<std::string>{"back buffer 320x200", "resize 320x200"}));
+
+    int later = 0;
+    window->onRender->add([&](const Ref<wren::graphics::RenderContext>&) { ++later; });
+    log.clear();
+    frame();  // presented once when made: the layers, then the list, then the clear owed
+    EXPECT_EQ(log, (std::vector<std::string>{"layer", "layer", "layer", "layer", "render", "clear"}));
+    EXPECT_EQ(later, 1);
+
+    log.clear();
+    stage->__renderDirty = false;
+    frame();  // nothing presented and nothing dirty: the window keeps its last frame
+    EXPECT_EQ(log, (std::vector<std::string>{"layer", "layer", "layer", "layer"}));
+    EXPECT_EQ(later, 1);
+
+    log.clear();
+    window->onRenderContextLost->dispatch();
+    EXPECT_FALSE(stage->context3D);
+    window->onRenderContextRestored->dispatch(window->context);
+    EXPECT_TRUE(stage->context3D);
+    EXPECT_EQ(log, (std::vector<std::string>{"layer lost", "layer lost", "layer lost", "layer lost",
+                                             "back buffer 320x200", "resize 320x200", "layer restored",
+                                             "layer restored", "layer restored", "layer restored"}));
+}
+
+}  // namespace
