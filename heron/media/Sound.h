@@ -9,6 +9,8 @@
 #include <string>
 
 #include "heron/events/EventDispatcher.h"
+#include "heron/media/ID3Info.h"
+#include "heron/media/SoundLoaderContext.h"
 #include "runtime/ClassInfo.h"
 #include "runtime/Ref.h"
 
@@ -24,9 +26,7 @@ class URLRequest;
 
 namespace heron::media {
 
-class ID3Info;
 class SoundChannel;
-class SoundLoaderContext;
 class SoundTransform;
 
 class Sound : public events::EventDispatcher {
