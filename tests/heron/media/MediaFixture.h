@@ -90,6 +90,8 @@ protected:
 // for as many requests as `answers` allows (negative: without end).
 struct ToneListener {
     int32_t frames = 4096;
+    // Frames of the first answers, in order; later answers take `frames`.
+    std::vector<int32_t> firstFrames;
     int answers = -1;
     int asked = 0;
     double phase = 0;
@@ -101,7 +103,9 @@ struct ToneListener {
         if (answers == 0) return;
         if (answers > 0) --answers;
         auto& data = *static_cast<heron::events::SampleDataEvent&>(event).data;
-        for (int32_t i = 0; i < frames; ++i) {
+        const size_t answer = static_cast<size_t>(asked - 1);
+        const int32_t count = answer < firstFrames.size() ? firstFrames[answer] : frames;
+        for (int32_t i = 0; i < count; ++i) {
             const double v = 0.5 * std::sin(phase);
             phase += 2 * 3.14159265358979 * 440.0 / 44100.0;
             data.writeFloat(v);

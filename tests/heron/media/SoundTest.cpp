@@ -177,10 +177,11 @@ TEST_F(MediaTest, SampleDataBuffersCarryEachAnswersFramesAndRefillFromUpdates) {
     ASSERT_TRUE(sound->__alAudioContext);
     media_test::ToneListener tone;
     tone.answers = 6;
+    tone.firstFrames = {4096, 2048, 8192};
     sound->addEventListener("sampleData", tone.listener());
     auto channel = sound->play();
     ASSERT_TRUE(channel);
-    EXPECT_EQ(sizes, (std::vector<int32_t>{16384, 16384, 16384})) << "4,096 frames of 16-bit stereo each";
+    EXPECT_EQ(sizes, (std::vector<int32_t>{16384, 8192, 32768})) << "each answer's own frames of 16-bit stereo";
     EXPECT_EQ(views, (std::vector<std::string>{"ok", "ok", "ok"}));
 
     int completes = 0;
