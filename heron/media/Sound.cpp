@@ -56,8 +56,8 @@ void Sound::load(const Ref<net::URLRequest>& stream, const Ref<SoundLoaderContex
     if (!stream) throw runtime::Exception("Null Object Reference");
     url = stream->url;
     __urlLoading = true;
-    events::Event open("open");
-    dispatchEvent(open);
+    auto open = runtime::make<events::Event>("open");
+    dispatchEvent(*open);
     // The listeners hold the sound: a load in flight keeps it alive until it reports.
     Ref<Sound> self(this);
     AudioBuffer::loadFromFile(url)
@@ -67,21 +67,21 @@ void Sound::load(const Ref<net::URLRequest>& stream, const Ref<SoundLoaderContex
 }
 
 void Sound::AudioBuffer_onURLProgress(int32_t loaded, int32_t total) {
-    events::ProgressEvent progress("progress", false, false, static_cast<double>(loaded), static_cast<double>(total));
-    dispatchEvent(progress);
+    auto progress = runtime::make<events::ProgressEvent>("progress", false, false, static_cast<double>(loaded), static_cast<double>(total));
+    dispatchEvent(*progress);
 }
 
 void Sound::AudioBuffer_onURLLoad(const Ref<AudioBuffer>& buffer) {
     Ref<Sound> self(this);
     __urlLoading = false;
     if (!buffer) {
-        events::IOErrorEvent error("ioError", true, false, "", 0);
-        dispatchEvent(error);
+        auto error = runtime::make<events::IOErrorEvent>("ioError", true, false, "", 0);
+        dispatchEvent(*error);
         releasePendingChannel();
     } else {
         __buffer = buffer;
-        events::Event complete("complete");
-        dispatchEvent(complete);
+        auto complete = runtime::make<events::Event>("complete");
+        dispatchEvent(*complete);
         if (__pendingSoundChannel) {
             // Taken first: the channel's start may run code that plays this sound again.
             Ref<SoundChannel> channel = std::move(__pendingSoundChannel);

@@ -67,8 +67,8 @@ void SoundChannel::audioSource_onComplete() {
     Ref<SoundChannel> self(this);  // the mixer may hold the last reference
     SoundMixer::__unregisterSoundChannel(this);
     __dispose();
-    events::Event complete("soundComplete");
-    dispatchEvent(complete);
+    auto complete = runtime::make<events::Event>("soundComplete");
+    dispatchEvent(*complete);
 }
 
 void SoundChannel::__dispose() {
@@ -154,8 +154,8 @@ void SoundChannel::__startSampleData() {
             Lib::setTimeout(
                 [channel](runtime::Args) {
                     channel->stop();
-                    events::Event complete("soundComplete");
-                    channel->dispatchEvent(complete);
+                    auto complete = runtime::make<events::Event>("soundComplete");
+                    channel->dispatchEvent(*complete);
                     return Value();
                 },
                 1);
@@ -193,8 +193,8 @@ void SoundChannel::__startSampleData() {
 void SoundChannel::endStream() {
     Ref<SoundChannel> self(this);
     stop();
-    events::Event complete("soundComplete");
-    dispatchEvent(complete);
+    auto complete = runtime::make<events::Event>("soundComplete");
+    dispatchEvent(*complete);
 }
 
 void SoundChannel::watchBuffers(int32_t) {

@@ -63,8 +63,8 @@ URLLoader::URLLoader(const Ref<URLRequest>& request) {
 }
 
 void URLLoader::load(const Ref<URLRequest>& request) {
-    events::Event open("open");
-    dispatchEvent(open);
+    auto open = runtime::make<events::Event>("open");
+    dispatchEvent(*open);
     // The listeners hold the loader: a transfer in flight keeps it alive until it reports.
     Ref<URLLoader> self(this);
     auto onProgress = [self](int32_t loaded, int32_t total) { self->httpRequest_onProgress(loaded, total); };
@@ -92,8 +92,8 @@ void URLLoader::completeWith(Value result) {
     __dispatchResponseStatus();
     __dispatchStatus();
     data = std::move(result);
-    events::Event complete("complete");
-    dispatchEvent(complete);
+    auto complete = runtime::make<events::Event>("complete");
+    dispatchEvent(*complete);
 }
 
 void URLLoader::__prepareRequest(const Ref<AbstractHTTPRequest>& httpRequest, const Ref<URLRequest>& request) {
@@ -124,28 +124,28 @@ void URLLoader::__prepareRequest(const Ref<AbstractHTTPRequest>& httpRequest, co
 }
 
 void URLLoader::__dispatchResponseStatus() {
-    events::HTTPStatusEvent event("httpResponseStatus", false, false, __httpRequest ? __httpRequest->responseStatus : 0);
+    auto event = runtime::make<events::HTTPStatusEvent>("httpResponseStatus", false, false, __httpRequest ? __httpRequest->responseStatus : 0);
     if (__httpRequest) {
-        event.responseURL = __httpRequest->uri;
+        event->responseURL = __httpRequest->uri;
         if (__httpRequest->enableResponseHeaders && __httpRequest->responseHeaders) {
             for (const Value& item : __httpRequest->responseHeaders->items) {
                 auto header = item.as<wren::net::HTTPRequestHeader>();
                 if (!header) continue;
-                event.responseHeaders->items.emplace_back(runtime::make<URLRequestHeader>(header->name, header->value));
+                event->responseHeaders->items.emplace_back(runtime::make<URLRequestHeader>(header->name, header->value));
             }
         }
     }
-    dispatchEvent(event);
+    dispatchEvent(*event);
 }
 
 void URLLoader::__dispatchStatus() {
-    events::HTTPStatusEvent event("httpStatus", false, false, __httpRequest ? __httpRequest->responseStatus : 0);
-    dispatchEvent(event);
+    auto event = runtime::make<events::HTTPStatusEvent>("httpStatus", false, false, __httpRequest ? __httpRequest->responseStatus : 0);
+    dispatchEvent(*event);
 }
 
 void URLLoader::httpRequest_onProgress(int32_t loaded, int32_t total) {
-    events::ProgressEvent progress("progress", false, false, static_cast<double>(loaded), static_cast<double>(total));
-    dispatchEvent(progress);
+    auto progress = runtime::make<events::ProgressEvent>("progress", false, false, static_cast<double>(loaded), static_cast<double>(total));
+    dispatchEvent(*progress);
 }
 
 double URLLoader::__errorNumber(const Value& error) {
@@ -163,11 +163,11 @@ void URLLoader::httpRequest_onError(const Value& error) {
     }
     const std::string text = error.toString();
     if (__errorNumber(error) == 403) {
-        events::SecurityErrorEvent event("securityError", false, false, text, 0);
-        dispatchEvent(event);
+        auto event = runtime::make<events::SecurityErrorEvent>("securityError", false, false, text, 0);
+        dispatchEvent(*event);
     } else {
-        events::IOErrorEvent event("ioError", true, false, text, 0);
-        dispatchEvent(event);
+        auto event = runtime::make<events::IOErrorEvent>("ioError", true, false, text, 0);
+        dispatchEvent(*event);
     }
 }
 

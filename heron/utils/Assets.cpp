@@ -114,8 +114,8 @@ bool Assets::dispatchEvent(events::Event& event) { return dispatcher ? dispatche
 bool Assets::isValidBitmapData(const Ref<display::BitmapData>& bitmapData) { return bitmapData && bitmapData->image; }
 
 void Assets::WrenAssets_onChange() {
-    events::Event change("change");
-    dispatchEvent(change);
+    auto change = runtime::make<events::Event>("change");
+    dispatchEvent(*change);
 }
 
 }  // namespace heron::utils
