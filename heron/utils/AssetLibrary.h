@@ -7,7 +7,9 @@
 
 #include "runtime/ClassInfo.h"
 #include "runtime/Ref.h"
+#include "wren/utils/AssetBundle.h"
 #include "wren/utils/AssetLibrary.h"
+#include "wren/utils/AssetManifest.h"
 
 namespace heron::utils {
 
