@@ -23,8 +23,7 @@ RUNTIME_REGISTER_CLASS(heron::desktop::NativeApplication, "heron.desktop.NativeA
         .field("autoExit", &NativeApplication::autoExit)
         .field("__openedWindows", &NativeApplication::__openedWindows);
     c.staticField("__nativeApplication", &NativeApplication::__nativeApplication);
-    c.staticMethod("get_nativeApplication", [](runtime::Args) {
-        return runtime::Value(runtime::Ref<NativeApplication>(NativeApplication::get_nativeApplication()));
-    });
+    c.staticField("nativeApplication", [] { return runtime::Value(NativeApplication::get_nativeApplication()); });
+    c.staticMethod("get_nativeApplication", [](runtime::Args) { return runtime::Value(NativeApplication::get_nativeApplication()); });
     c.constructor([](runtime::Args) { return runtime::make<NativeApplication>(); });
 }

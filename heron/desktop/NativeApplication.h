@@ -1,6 +1,7 @@
-// The display layer's application-wide event target on the desktop: one instance, reached
-// through `get_nativeApplication`, hears "activate" and "deactivate" as native windows gain and
-// lose activation, and records which native windows are open and which one is active.
+// The display layer's application-wide event target on the desktop: "invoke" once the program
+// runs, "activate" and "deactivate" as native windows gain and lose activation, and the
+// cancelable "exiting" before closing the last window ends the program (only while `autoExit`).
+// It also records the open native windows and the active one; the windows maintain both.
 #pragma once
 
 #include <vector>
@@ -8,6 +9,7 @@
 #include "heron/events/EventDispatcher.h"
 #include "runtime/ClassInfo.h"
 #include "runtime/Ref.h"
+#include "runtime/Weak.h"
 
 namespace heron::display {
 class NativeWindow;
@@ -21,11 +23,13 @@ class NativeApplication : public events::EventDispatcher {
     NativeApplication();
     ~NativeApplication() override;
 
-    // The singleton, made on first read.
+    // The one instance, made on first read.
     [[nodiscard]] static NativeApplication* get_nativeApplication();
 
-    runtime::Ref<display::NativeWindow> __activeWindow;
+    // The window activated last and not deactivated since. Weak: the window list owns windows.
+    runtime::Weak<display::NativeWindow> __activeWindow;
     bool autoExit = true;
+    // The native windows made and not yet closed, in the order they were made.
     std::vector<runtime::Ref<display::NativeWindow>> __openedWindows;
 
     static runtime::Ref<NativeApplication> __nativeApplication;

@@ -39,7 +39,7 @@ NativeWindow::NativeWindow(const runtime::Ref<NativeWindowInitOptions>& initOpti
     desktop::NativeApplication* application = desktop::NativeApplication::get_nativeApplication();
     if (initOptions && initOptions->__window) {
         __window = initOptions->__window;
-        application->__activeWindow = runtime::Ref<NativeWindow>(this);
+        application->__activeWindow = this;
     }
     if (!__window) {
         application->__openedWindows.emplace_back(this);
@@ -89,7 +89,7 @@ void NativeWindow::__activate() {
     __active = true;
     desktop::NativeApplication* application = desktop::NativeApplication::get_nativeApplication();
     runtime::Ref<desktop::NativeApplication> holdApplication(application);
-    application->__activeWindow = runtime::Ref<NativeWindow>(this);
+    application->__activeWindow = this;
     auto own = runtime::make<events::Event>("activate");
     dispatchEvent(*own);
     auto shared = runtime::make<events::Event>("activate");
