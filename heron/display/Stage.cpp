@@ -12,6 +12,7 @@
 #include "heron/events/FocusEvent.h"
 #include "heron/events/UncaughtErrorEvent.h"
 #include "runtime/CallStack.h"
+#include "runtime/ClassInfo.h"
 #include "runtime/Exception.h"
 
 namespace heron::display {

@@ -13,7 +13,7 @@
 #include "heron/events/EventDispatcher.h"
 #include "heron/events/UncaughtErrorEvents.h"
 #include "heron/geom/Rectangle.h"
-#include "runtime/ClassInfo.h"
+#include "runtime/ClassDecl.h"
 #include "runtime/Ref.h"
 
 namespace heron::display {

@@ -9,7 +9,7 @@
 #include "heron/_Vector/FloatVector.h"
 #include "heron/display/TileData.h"
 #include "heron/geom/Rectangle.h"
-#include "runtime/ClassInfo.h"
+#include "runtime/ClassDecl.h"
 #include "runtime/Object.h"
 #include "runtime/Ref.h"
 
@@ -21,7 +21,7 @@ class Tileset : public runtime::Object {
     RUNTIME_CLASS(Tileset);
 
     // Made by name without arguments: no construction, every field at its zero value.
-    explicit Tileset(runtime::EmptyInit) {}
+    explicit Tileset(runtime::EmptyInit);
     // A null entry of `rects` gets no identifier.
     explicit Tileset(runtime::Ref<BitmapData> bitmapData = nullptr,
                      const std::vector<runtime::Ref<geom::Rectangle>>* rects = nullptr);

@@ -1,5 +1,7 @@
 #include "heron/filters/BitmapFilter.h"
 
+#include "runtime/ClassInfo.h"
+
 namespace heron::filters {
 
 runtime::Ref<BitmapFilter> BitmapFilter::clone() const { return runtime::make<BitmapFilter>(); }
