@@ -17,14 +17,14 @@ std::map<std::string, const ClassInfo*, std::less<>>& classTable() {
 }  // namespace classinfo_detail
 }  // namespace
 
-ClassInfo::ClassInfo(std::string name, BaseResolver base) : __name(std::move(name)), __base(base) {}
+ClassInfo::ClassInfo(std::string name, BaseResolver base) : name_(std::move(name)), base_(base) {}
 
 std::string ClassInfo::shortName() const {
-    size_t dot = __name.rfind('.');
-    return dot == std::string::npos ? __name : __name.substr(dot + 1);
+    size_t dot = name_.rfind('.');
+    return dot == std::string::npos ? name_ : name_.substr(dot + 1);
 }
 
-const ClassInfo* ClassInfo::base() const { return __base ? &__base() : nullptr; }
+const ClassInfo* ClassInfo::base() const { return base_ ? &base_() : nullptr; }
 
 bool ClassInfo::isSubclassOf(const ClassInfo* other) const {
     for (const ClassInfo* c = this; c; c = c->base()) {
@@ -39,47 +39,47 @@ FieldInfo& ClassInfo::addField(std::string name) {
         existing->name = std::move(name);
         return *existing;
     }
-    __fields.push_back(FieldInfo{});
-    __fields.back().name = std::move(name);
-    return __fields.back();
+    fields_.push_back(FieldInfo{});
+    fields_.back().name = std::move(name);
+    return fields_.back();
 }
 
 FieldInfo* ClassInfo::editField(std::string_view name) {
-    for (auto& f : __fields) {
+    for (auto& f : fields_) {
         if (f.name == name) return &f;
     }
     return nullptr;
 }
 
 void ClassInfo::addMethod(MethodInfo method) {
-    for (auto& m : __methods) {
+    for (auto& m : methods_) {
         if (m.name == method.name) {
             m = std::move(method);
             return;
         }
     }
-    __methods.push_back(std::move(method));
+    methods_.push_back(std::move(method));
 }
 
 void ClassInfo::addStatic(StaticInfo member) {
-    for (auto& s : __statics) {
+    for (auto& s : statics_) {
         if (s.name == member.name) {
             s = std::move(member);
             return;
         }
     }
-    __statics.push_back(std::move(member));
+    statics_.push_back(std::move(member));
 }
 
 const FieldInfo* ClassInfo::ownField(std::string_view name) const {
-    for (const auto& f : __fields) {
+    for (const auto& f : fields_) {
         if (f.name == name) return &f;
     }
     return nullptr;
 }
 
 const MethodInfo* ClassInfo::ownMethod(std::string_view name) const {
-    for (const auto& m : __methods) {
+    for (const auto& m : methods_) {
         if (m.name == name) return &m;
     }
     return nullptr;
@@ -100,7 +100,7 @@ const MethodInfo* ClassInfo::findMethod(std::string_view name) const {
 }
 
 const StaticInfo* ClassInfo::findStatic(std::string_view name) const {
-    for (const auto& s : __statics) {
+    for (const auto& s : statics_) {
         if (s.name == name) return &s;
     }
     return nullptr;
@@ -113,7 +113,7 @@ std::vector<std::string> ClassInfo::instanceFields() const {
     for (const ClassInfo* c = this; c; c = c->base()) chain.push_back(c);
     std::vector<std::string> out;
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-        for (const auto& f : (*it)->__fields) {
+        for (const auto& f : (*it)->fields_) {
             // A redeclared field keeps its place from the base class.
             if (f.listed && std::find(out.begin(), out.end(), f.name) == out.end()) out.push_back(f.name);
         }
@@ -126,7 +126,7 @@ std::vector<std::string> ClassInfo::methodNames() const {
     for (const ClassInfo* c = this; c; c = c->base()) chain.push_back(c);
     std::vector<std::string> out;
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-        for (const auto& m : (*it)->__methods) {
+        for (const auto& m : (*it)->methods_) {
             if (std::find(out.begin(), out.end(), m.name) == out.end()) out.push_back(m.name);
         }
     }
@@ -135,7 +135,7 @@ std::vector<std::string> ClassInfo::methodNames() const {
 
 std::vector<std::string> ClassInfo::staticNames() const {
     std::vector<std::string> out;
-    for (const auto& s : __statics) out.push_back(s.name);
+    for (const auto& s : statics_) out.push_back(s.name);
     return out;
 }
 
@@ -147,7 +147,7 @@ Value ClassInfo::getField(Object& object, std::string_view name) const {
         if (f->getter) return f->getter(object);
     }
     if (findMethod(name)) return method(object, name);
-    if (__absentFieldsReadNull) return Value();
+    if (absentFieldsReadNull_) return Value();
     invalidField(name);
 }
 
@@ -189,13 +189,13 @@ void ClassInfo::setStatic(std::string_view name, const Value& value) const {
 }
 
 Ref<Object> ClassInfo::create(Args args) const {
-    if (!__create) throw Exception("Class cannot be created: " + __name);
-    return __create(args);
+    if (!create_) throw Exception("Class cannot be created: " + name_);
+    return create_(args);
 }
 
 Ref<Object> ClassInfo::createEmpty() const {
-    if (!__createEmpty) throw Exception("Class cannot be created empty: " + __name);
-    return __createEmpty();
+    if (!createEmpty_) throw Exception("Class cannot be created empty: " + name_);
+    return createEmpty_();
 }
 
 const ClassInfo* ClassInfo::forName(std::string_view dottedName) {
@@ -217,11 +217,11 @@ ClassAllowList::ClassAllowList(std::initializer_list<std::string_view> names) {
 }
 
 void ClassAllowList::allow(std::string_view dottedName) {
-    if (!allows(dottedName)) __names.emplace_back(dottedName);
+    if (!allows(dottedName)) names_.emplace_back(dottedName);
 }
 
 bool ClassAllowList::allows(std::string_view dottedName) const {
-    return std::find(__names.begin(), __names.end(), dottedName) != __names.end();
+    return std::find(names_.begin(), names_.end(), dottedName) != names_.end();
 }
 
 const ClassInfo& ClassAllowList::resolveClass(std::string_view dottedName) const {

@@ -1,6 +1,7 @@
 // The closed, compiled-in class registry: what the system reaches by name (property tweens, save
 // data, the asset manifest, records written by the native layer). A class that is reached by name
-// declares RUNTIME_CLASS(Type) in its body and describes itself once in its .cpp:
+// declares RUNTIME_CLASS(Type) in its body (runtime/ClassDecl.h, all a header needs) and describes
+// itself once in its .cpp, which includes this file:
 //
 //   RUNTIME_REGISTER_CLASS(heron::geom::Point, "heron.geom.Point", runtime::Object) {
 //       c.field("x", &Point::x).field("y", &Point::y);
@@ -28,6 +29,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "runtime/ClassDecl.h"
 #include "runtime/Enum.h"
 #include "runtime/Exception.h"
 #include "runtime/Utf.h"
@@ -39,7 +41,6 @@
 
 namespace runtime {
 
-using Args = std::span<const Value>;
 
 // ---- Conversions between C++ member types and Value -------------------------------------------
 
@@ -298,7 +299,6 @@ Value wrapTyped(const Function<R(A...)>& fn) {
 
 // Tag for constructors that make an object without running the class's construction logic; the
 // registry's createEmpty() uses such a constructor when the class has one.
-struct EmptyInit {};
 
 struct FieldInfo {
     std::string name;
@@ -328,7 +328,7 @@ public:
 
     ClassInfo(std::string name, BaseResolver base);
 
-    [[nodiscard]] const std::string& name() const noexcept { return __name; }
+    [[nodiscard]] const std::string& name() const noexcept { return name_; }
     // The last part of the dotted name ("Point" for "heron.geom.Point").
     [[nodiscard]] std::string shortName() const;
     [[nodiscard]] const ClassInfo* base() const;
@@ -367,8 +367,8 @@ public:
     // A new instance made without the construction logic: through the class's EmptyInit
     // constructor when it has one, else its default constructor (member defaults apply).
     [[nodiscard]] Ref<Object> createEmpty() const;
-    [[nodiscard]] bool canCreate() const noexcept { return static_cast<bool>(__create); }
-    [[nodiscard]] bool canCreateEmpty() const noexcept { return static_cast<bool>(__createEmpty); }
+    [[nodiscard]] bool canCreate() const noexcept { return static_cast<bool>(create_); }
+    [[nodiscard]] bool canCreateEmpty() const noexcept { return static_cast<bool>(createEmpty_); }
 
     // The registered class of that dotted name, or null (enumerations are never found here).
     [[nodiscard]] static const ClassInfo* forName(std::string_view dottedName);
@@ -381,24 +381,24 @@ public:
     [[nodiscard]] FieldInfo* editField(std::string_view name);  // this class's own field or null
     void addMethod(MethodInfo method);
     void addStatic(StaticInfo member);
-    void setCreator(Creator create) { __create = std::move(create); }
-    void setEmptyCreator(EmptyCreator create) { __createEmpty = std::move(create); }
+    void setCreator(Creator create) { create_ = std::move(create); }
+    void setEmptyCreator(EmptyCreator create) { createEmpty_ = std::move(create); }
     // Reading a name the class does not know yields null instead of throwing (writing still throws).
-    void setAbsentFieldsReadNull(bool value) noexcept { __absentFieldsReadNull = value; }
+    void setAbsentFieldsReadNull(bool value) noexcept { absentFieldsReadNull_ = value; }
 
 private:
     [[nodiscard]] const FieldInfo* ownField(std::string_view name) const;
     [[nodiscard]] const MethodInfo* ownMethod(std::string_view name) const;
     [[noreturn]] void invalidField(std::string_view name) const;
 
-    std::string __name;
-    BaseResolver __base = nullptr;
-    std::vector<FieldInfo> __fields;
-    std::vector<MethodInfo> __methods;
-    std::vector<StaticInfo> __statics;
-    Creator __create;
-    EmptyCreator __createEmpty;
-    bool __absentFieldsReadNull = false;
+    std::string name_;
+    BaseResolver base_ = nullptr;
+    std::vector<FieldInfo> fields_;
+    std::vector<MethodInfo> methods_;
+    std::vector<StaticInfo> statics_;
+    Creator create_;
+    EmptyCreator createEmpty_;
+    bool absentFieldsReadNull_ = false;
 };
 
 // Classes and enumerations that a file (save data, manifest, maps) may name. Creation by a name
@@ -419,7 +419,7 @@ public:
     [[nodiscard]] Ref<Object> createEmpty(std::string_view dottedName) const;
 
 private:
-    std::vector<std::string> __names;
+    std::vector<std::string> names_;
 };
 
 // Throws "Invalid Cast" unless `value` is null or an object of class T; null stays null.
@@ -495,15 +495,15 @@ std::function<Value(Args)> staticCaller(R (*fn)(A...)) {
 template <class T>
 class ClassBuilder {
 public:
-    explicit ClassBuilder(ClassInfo& info) : __info(info) {
+    explicit ClassBuilder(ClassInfo& info) : info_(info) {
         if constexpr (!std::is_abstract_v<T>) {
             if constexpr (std::is_default_constructible_v<T>) {
-                __info.setCreator([](Args) -> Ref<Object> { return make<T>(); });
+                info_.setCreator([](Args) -> Ref<Object> { return make<T>(); });
             }
             if constexpr (std::is_constructible_v<T, EmptyInit>) {
-                __info.setEmptyCreator([]() -> Ref<Object> { return make<T>(EmptyInit{}); });
+                info_.setEmptyCreator([]() -> Ref<Object> { return make<T>(EmptyInit{}); });
             } else if constexpr (std::is_default_constructible_v<T>) {
-                __info.setEmptyCreator([]() -> Ref<Object> { return make<T>(); });
+                info_.setEmptyCreator([]() -> Ref<Object> { return make<T>(); });
             }
         }
     }
@@ -511,7 +511,7 @@ public:
     // A data member, read and written by name with conversion to its type.
     template <class M, class C>
     ClassBuilder& field(std::string name, M C::*member) {
-        FieldInfo& f = __info.addField(std::move(name));
+        FieldInfo& f = info_.addField(std::move(name));
         f.get = [member](Object& o) { return toValue<std::remove_cv_t<M>>(class_detail::self<T>(o).*member); };
         if constexpr (!std::is_const_v<M>) {
             f.set = [member](Object& o, const Value& v) { class_detail::self<T>(o).*member = fromValue<M>(v); };
@@ -520,7 +520,7 @@ public:
     }
     // A field with its own access (a null `set` makes it read-only by name).
     ClassBuilder& field(std::string name, std::function<Value(T&)> get, std::function<void(T&, const Value&)> set = nullptr) {
-        FieldInfo& f = __info.addField(std::move(name));
+        FieldInfo& f = info_.addField(std::move(name));
         f.get = [get](Object& o) { return get(class_detail::self<T>(o)); };
         if (set) f.set = [set](Object& o, const Value& v) { set(class_detail::self<T>(o), v); };
         return *this;
@@ -530,9 +530,9 @@ public:
     // Either accessor may be nullptr.
     template <class G, class S>
     ClassBuilder& property(std::string name, G getter, S setter) {
-        FieldInfo* f = __info.editField(name);
+        FieldInfo* f = info_.editField(name);
         if (!f) {
-            f = &__info.addField(std::move(name));
+            f = &info_.addField(std::move(name));
             f->listed = false;
         }
         if constexpr (!std::is_null_pointer_v<G>) {
@@ -547,22 +547,22 @@ public:
     }
     // Reads of names the class does not know yield null rather than "Invalid field:".
     ClassBuilder& absentFieldsReadNull() {
-        __info.setAbsentFieldsReadNull(true);
+        info_.setAbsentFieldsReadNull(true);
         return *this;
     }
     // Hides a described field from instanceFields() while keeping it readable by name.
     ClassBuilder& unlisted(std::string_view name) {
-        if (FieldInfo* f = __info.editField(name)) f->listed = false;
+        if (FieldInfo* f = info_.editField(name)) f->listed = false;
         return *this;
     }
     // A member function, called with its arguments converted (missing ones convert as null).
     template <class M>
     ClassBuilder& method(std::string name, M fn) {
         if constexpr (std::is_member_function_pointer_v<M>) {
-            __info.addMethod({std::move(name), class_detail::methodCaller<T>(fn)});
+            info_.addMethod({std::move(name), class_detail::methodCaller<T>(fn)});
         } else {
             std::function<Value(T&, Args)> call = fn;
-            __info.addMethod({std::move(name), [call](Object& o, Args a) { return call(class_detail::self<T>(o), a); }});
+            info_.addMethod({std::move(name), [call](Object& o, Args a) { return call(class_detail::self<T>(o), a); }});
         }
         return *this;
     }
@@ -571,11 +571,11 @@ public:
     ClassBuilder& staticField(std::string name, M* variable) {
         StaticInfo s{std::move(name), [variable] { return toValue<std::remove_const_t<M>>(*variable); }, nullptr};
         if constexpr (!std::is_const_v<M>) s.set = [variable](const Value& v) { *variable = fromValue<M>(v); };
-        __info.addStatic(std::move(s));
+        info_.addStatic(std::move(s));
         return *this;
     }
     ClassBuilder& staticField(std::string name, std::function<Value()> get, std::function<void(const Value&)> set = nullptr) {
-        __info.addStatic({std::move(name), std::move(get), std::move(set)});
+        info_.addStatic({std::move(name), std::move(get), std::move(set)});
         return *this;
     }
     // A class-level function, read by name as a function value.
@@ -585,23 +585,23 @@ public:
         if constexpr (std::is_pointer_v<F> && std::is_function_v<std::remove_pointer_t<F>>) call = class_detail::staticCaller(fn);
         else call = fn;
         Value fnValue{DynamicFunction([call](Args a) { return call(a); })};
-        __info.addStatic({std::move(name), [fnValue] { return fnValue; }, nullptr});
+        info_.addStatic({std::move(name), [fnValue] { return fnValue; }, nullptr});
         return *this;
     }
     // Creation by name from an argument list (use argOr for the constructor's defaults).
     template <class F>
     ClassBuilder& constructor(F create) {
-        __info.setCreator([create](Args a) -> Ref<Object> { return Ref<Object>(create(a)); });
+        info_.setCreator([create](Args a) -> Ref<Object> { return Ref<Object>(create(a)); });
         return *this;
     }
     template <class F>
     ClassBuilder& emptyConstructor(F create) {
-        __info.setEmptyCreator([create]() -> Ref<Object> { return Ref<Object>(create()); });
+        info_.setEmptyCreator([create]() -> Ref<Object> { return Ref<Object>(create()); });
         return *this;
     }
 
 private:
-    ClassInfo& __info;
+    ClassInfo& info_;
 };
 
 template <class T>
@@ -627,24 +627,16 @@ struct ClassRegistrar {
 #define RUNTIME_CONCAT2(a, b) a##b
 #define RUNTIME_CONCAT(a, b) RUNTIME_CONCAT2(a, b)
 
-// In the class body: declares the class's registry record and the getClass() override.
-// Leaves the access at public.
-#define RUNTIME_CLASS(Type)                                                      \
-public:                                                                          \
-    [[nodiscard]] static const ::runtime::ClassInfo& classInfo();                \
-    [[nodiscard]] const ::runtime::ClassInfo* getClass() const override
-
 // In the class's .cpp, followed by a block that describes the class through `c`
 // (a runtime::ClassBuilder<Type>&). Base is runtime::Object or a registered class.
 #define RUNTIME_REGISTER_CLASS(Type, dottedName, Base) \
     RUNTIME_REGISTER_CLASS_AS(Type, dottedName, Base, RUNTIME_CONCAT(runtime_class_, __COUNTER__))
 #define RUNTIME_REGISTER_CLASS_AS(Type, dottedName, Base, id)                                             \
-    static void RUNTIME_CONCAT(id, _describe)(::runtime::ClassBuilder<Type>&);                         \
     const ::runtime::ClassInfo& Type::classInfo() {                                                    \
         static const ::runtime::ClassInfo& info = ::runtime::describeClass<Type>(                      \
-            dottedName, ::runtime::baseResolver<Base>(), &RUNTIME_CONCAT(id, _describe));              \
+            dottedName, ::runtime::baseResolver<Base>(), &Type::describeClass_);                       \
         return info;                                                                                   \
     }                                                                                                  \
     const ::runtime::ClassInfo* Type::getClass() const { return &Type::classInfo(); }                  \
     static const ::runtime::ClassRegistrar RUNTIME_CONCAT(id, _registrar)(&Type::classInfo);          \
-    static void RUNTIME_CONCAT(id, _describe)([[maybe_unused]] ::runtime::ClassBuilder<Type> & c)
+    void Type::describeClass_([[maybe_unused]] ::runtime::ClassBuilder<Type> & c)

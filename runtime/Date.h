@@ -10,15 +10,15 @@ namespace runtime {
 
 class Date : public Object {
 public:
-    explicit Date(double time = 0) : __time(time) {}
+    explicit Date(double time = 0) : time_(time) {}
 
-    [[nodiscard]] double getTime() const noexcept { return __time; }
+    [[nodiscard]] double getTime() const noexcept { return time_; }
     // "YYYY-MM-DD hh:mm:ss" read as local time; null when the text is not in that form or names
     // no real date and time.
     [[nodiscard]] static Ref<Date> fromString(std::string_view text);
 
 private:
-    double __time;
+    double time_;
 };
 
 }  // namespace runtime

@@ -46,54 +46,54 @@ std::string EnumValue::toString() const {
 }
 
 EnumInfo::EnumInfo(std::string name, std::initializer_list<Constructor> constructors)
-    : __name(std::move(name)), __constructors(constructors) {
-    __singletons.resize(__constructors.size());
-    for (size_t i = 0; i < __constructors.size(); ++i) {
-        if (__constructors[i].arity == 0) __singletons[i] = make<EnumValue>(this, static_cast<int32_t>(i));
+    : name_(std::move(name)), constructors_(constructors) {
+    singletons_.resize(constructors_.size());
+    for (size_t i = 0; i < constructors_.size(); ++i) {
+        if (constructors_[i].arity == 0) singletons_[i] = make<EnumValue>(this, static_cast<int32_t>(i));
     }
 }
 
 std::vector<std::string> EnumInfo::constructorNames() const {
     std::vector<std::string> out;
-    for (const auto& c : __constructors) out.push_back(c.name);
+    for (const auto& c : constructors_) out.push_back(c.name);
     return out;
 }
 
 int32_t EnumInfo::indexOf(std::string_view constructorName) const noexcept {
-    for (size_t i = 0; i < __constructors.size(); ++i) {
-        if (__constructors[i].name == constructorName) return static_cast<int32_t>(i);
+    for (size_t i = 0; i < constructors_.size(); ++i) {
+        if (constructors_[i].name == constructorName) return static_cast<int32_t>(i);
     }
     return -1;
 }
 
 Value EnumInfo::create(std::string_view constructorName, std::span<const Value> args) const {
     int32_t index = indexOf(constructorName);
-    if (index < 0) throw Exception("No such constructor " + __name + "." + std::string(constructorName));
+    if (index < 0) throw Exception("No such constructor " + name_ + "." + std::string(constructorName));
     return createByIndex(index, args);
 }
 
 Value EnumInfo::createByIndex(int32_t index, std::span<const Value> args) const {
-    if (index < 0 || static_cast<size_t>(index) >= __constructors.size()) {
-        throw Exception("Enum index " + std::to_string(index) + " is out of range for " + __name);
+    if (index < 0 || static_cast<size_t>(index) >= constructors_.size()) {
+        throw Exception("Enum index " + std::to_string(index) + " is out of range for " + name_);
     }
-    const Constructor& c = __constructors[static_cast<size_t>(index)];
+    const Constructor& c = constructors_[static_cast<size_t>(index)];
     if (args.size() != static_cast<size_t>(c.arity)) {
-        throw Exception("Constructor " + __name + "." + c.name + " takes " + enum_detail::arguments(c.arity) +
+        throw Exception("Constructor " + name_ + "." + c.name + " takes " + enum_detail::arguments(c.arity) +
                         ", got " + std::to_string(args.size()));
     }
-    if (c.arity == 0) return Value(__singletons[static_cast<size_t>(index)]);
+    if (c.arity == 0) return Value(singletons_[static_cast<size_t>(index)]);
     return Value(make<EnumValue>(this, index, std::vector<Value>(args.begin(), args.end())));
 }
 
 const Ref<EnumValue>& EnumInfo::singleton(int32_t index) const {
     static const Ref<EnumValue> none;
-    if (index < 0 || static_cast<size_t>(index) >= __singletons.size()) return none;
-    return __singletons[static_cast<size_t>(index)];
+    if (index < 0 || static_cast<size_t>(index) >= singletons_.size()) return none;
+    return singletons_[static_cast<size_t>(index)];
 }
 
 std::vector<Value> EnumInfo::allNullary() const {
     std::vector<Value> out;
-    for (const auto& s : __singletons) {
+    for (const auto& s : singletons_) {
         if (s) out.emplace_back(s);
     }
     return out;

@@ -46,8 +46,8 @@ public:
     EnumInfo(const EnumInfo&) = delete;  // values point at their EnumInfo
     EnumInfo& operator=(const EnumInfo&) = delete;
 
-    [[nodiscard]] const std::string& name() const noexcept { return __name; }
-    [[nodiscard]] const std::vector<Constructor>& constructors() const noexcept { return __constructors; }
+    [[nodiscard]] const std::string& name() const noexcept { return name_; }
+    [[nodiscard]] const std::vector<Constructor>& constructors() const noexcept { return constructors_; }
     [[nodiscard]] std::vector<std::string> constructorNames() const;
     // The index of a constructor, or -1.
     [[nodiscard]] int32_t indexOf(std::string_view constructorName) const noexcept;
@@ -67,9 +67,9 @@ public:
     static void registerEnum(const EnumInfo& info);
 
 private:
-    std::string __name;
-    std::vector<Constructor> __constructors;
-    std::vector<Ref<EnumValue>> __singletons;
+    std::string name_;
+    std::vector<Constructor> constructors_;
+    std::vector<Ref<EnumValue>> singletons_;
 };
 
 struct EnumRegistrar {

@@ -14,15 +14,15 @@ namespace runtime {
 class Exception : public Object, public std::exception {
 public:
     Exception() = default;
-    explicit Exception(std::string message) : __message(std::move(message)) {}
+    explicit Exception(std::string message) : message_(std::move(message)) {}
 
-    [[nodiscard]] const char* what() const noexcept override { return __message.c_str(); }
-    [[nodiscard]] const std::string& message() const noexcept { return __message; }
+    [[nodiscard]] const char* what() const noexcept override { return message_.c_str(); }
+    [[nodiscard]] const std::string& message() const noexcept { return message_; }
     // The text an uncaught exception shows; by default its message.
-    [[nodiscard]] virtual std::string toString() const { return __message; }
+    [[nodiscard]] virtual std::string toString() const { return message_; }
 
 protected:
-    std::string __message;
+    std::string message_;
 };
 
 // Shows the fatal-error report. Without one installed, the native layer's message box entry

@@ -33,33 +33,33 @@ public:
 
     Function(R (*fn)(A...)) {
         if (!fn) return;
-        __call = fn;
-        __kind = Kind::Static;
-        __target = reinterpret_cast<const void*>(fn);
+        call_ = fn;
+        kind_ = Kind::Static;
+        target_ = reinterpret_cast<const void*>(fn);
     }
 
     template <class F, class = std::enable_if_t<!std::is_same_v<std::decay_t<F>, Function> &&
                                                 !std::is_pointer_v<std::decay_t<F>> &&
                                                 !std::is_function_v<std::remove_reference_t<F>> &&
                                                 std::is_invocable_r_v<R, F&, A...>>>
-    Function(F&& closure) : __call(std::forward<F>(closure)), __kind(Kind::Closure), __closureId(nextClosureId()) {}
+    Function(F&& closure) : call_(std::forward<F>(closure)), kind_(Kind::Closure), closureId_(nextClosureId()) {}
 
     // A method bound to an object the function does not own (a listener never keeps its owner alive).
     template <class C, class M>
     [[nodiscard]] static Function bind(C* object, M method) {
         Function f;
-        f.__call = [object, method](A... args) -> R { return (object->*method)(std::forward<A>(args)...); };
-        f.__kind = Kind::Method;
-        f.__target = object;
-        static_assert(sizeof(M) <= sizeof(f.__method), "method pointer too large");
-        std::memcpy(f.__method.data(), &method, sizeof(M));
+        f.call_ = [object, method](A... args) -> R { return (object->*method)(std::forward<A>(args)...); };
+        f.kind_ = Kind::Method;
+        f.target_ = object;
+        static_assert(sizeof(M) <= sizeof(f.method_), "method pointer too large");
+        std::memcpy(f.method_.data(), &method, sizeof(M));
         return f;
     }
     // A method bound to an object that the function keeps alive.
     template <class C, class M>
     [[nodiscard]] static Function bind(const Ref<C>& object, M method) {
         Function f = bind(object.get(), method);
-        f.__call = [object, method](A... args) -> R { return (object.get()->*method)(std::forward<A>(args)...); };
+        f.call_ = [object, method](A... args) -> R { return (object.get()->*method)(std::forward<A>(args)...); };
         return f;
     }
 
@@ -68,10 +68,10 @@ public:
     template <class F>
     [[nodiscard]] static Function keyedMethod(const void* object, const void* methodKey, F&& call) {
         Function f;
-        f.__call = std::forward<F>(call);
-        f.__kind = Kind::Method;
-        f.__target = object;
-        std::memcpy(f.__method.data(), &methodKey, sizeof methodKey);
+        f.call_ = std::forward<F>(call);
+        f.kind_ = Kind::Method;
+        f.target_ = object;
+        std::memcpy(f.method_.data(), &methodKey, sizeof methodKey);
         return f;
     }
 
@@ -82,52 +82,52 @@ public:
     [[nodiscard]] static Function sameAs(const Function<S>& other, F&& call) {
         Function f;
         if (other.isNull()) return f;
-        f.__call = std::forward<F>(call);
-        f.__kind = static_cast<Kind>(other.__kind);
-        f.__target = other.__target;
-        f.__method = other.__method;
-        f.__closureId = other.__closureId;
+        f.call_ = std::forward<F>(call);
+        f.kind_ = static_cast<Kind>(other.kind_);
+        f.target_ = other.target_;
+        f.method_ = other.method_;
+        f.closureId_ = other.closureId_;
         return f;
     }
 
     R operator()(A... args) const {
-        if (__kind == Kind::Empty) throwNullFunction();
-        return __call(std::forward<A>(args)...);
+        if (kind_ == Kind::Empty) throwNullFunction();
+        return call_(std::forward<A>(args)...);
     }
 
     // The callable object when this function wraps one of type F, else null.
     template <class F>
     [[nodiscard]] const F* target() const noexcept {
-        return __kind == Kind::Empty ? nullptr : __call.template target<F>();
+        return kind_ == Kind::Empty ? nullptr : call_.template target<F>();
     }
 
-    [[nodiscard]] bool isNull() const noexcept { return __kind == Kind::Empty; }
-    explicit operator bool() const noexcept { return __kind != Kind::Empty; }
-    [[nodiscard]] Kind kind() const noexcept { return __kind; }
+    [[nodiscard]] bool isNull() const noexcept { return kind_ == Kind::Empty; }
+    explicit operator bool() const noexcept { return kind_ != Kind::Empty; }
+    [[nodiscard]] Kind kind() const noexcept { return kind_; }
     // The bound object of a method, the function of a static; null for closures.
-    [[nodiscard]] const void* target() const noexcept { return __target; }
+    [[nodiscard]] const void* target() const noexcept { return target_; }
 
     bool operator==(const Function& o) const noexcept {
-        if (__kind != o.__kind) return false;
-        switch (__kind) {
+        if (kind_ != o.kind_) return false;
+        switch (kind_) {
             case Kind::Empty: return true;
-            case Kind::Static: return __target == o.__target;
-            case Kind::Method: return __target == o.__target && __method == o.__method;
-            case Kind::Closure: return __closureId == o.__closureId;
+            case Kind::Static: return target_ == o.target_;
+            case Kind::Method: return target_ == o.target_ && method_ == o.method_;
+            case Kind::Closure: return closureId_ == o.closureId_;
         }
         return false;
     }
-    bool operator==(std::nullptr_t) const noexcept { return __kind == Kind::Empty; }
+    bool operator==(std::nullptr_t) const noexcept { return kind_ == Kind::Empty; }
 
 private:
     template <class>
     friend class Function;
 
-    std::function<R(A...)> __call;
-    Kind __kind = Kind::Empty;
-    const void* __target = nullptr;
-    std::array<unsigned char, 2 * sizeof(void*)> __method{};
-    uint64_t __closureId = 0;
+    std::function<R(A...)> call_;
+    Kind kind_ = Kind::Empty;
+    const void* target_ = nullptr;
+    std::array<unsigned char, 2 * sizeof(void*)> method_{};
+    uint64_t closureId_ = 0;
 };
 
 }  // namespace runtime

@@ -62,7 +62,7 @@ size_t tooDeepAt(std::string_view text) {
 // keys keep the order they have in the text.
 class ValueBuilder {
 public:
-    explicit ValueBuilder(std::string_view text) : __text(text) {}
+    explicit ValueBuilder(std::string_view text) : text_(text) {}
 
     using number_integer_t = int64_t;
     using number_unsigned_t = uint64_t;
@@ -82,7 +82,7 @@ public:
 
     bool start_object(size_t) { return open(Value::object()); }
     bool key(std::string& k) {
-        __key = std::move(k);
+        key_ = std::move(k);
         return true;
     }
     bool end_object() { return close(); }
@@ -97,51 +97,51 @@ public:
         // text: the position counts the characters read, the last of which is at fault.
         size_t tag = what.find("] ");
         std::string reason = tag == std::string::npos ? what : what.substr(tag + 2);
-        throw Exception("JSON parse error" + where(__text, position ? position - 1 : 0) + ": " + reason);
+        throw Exception("JSON parse error" + where(text_, position ? position - 1 : 0) + ": " + reason);
     }
 
-    Value result() { return std::move(__root); }
+    Value result() { return std::move(root_); }
 
 private:
     bool add(Value v) {
-        if (__stack.empty()) {
-            __root = std::move(v);
-        } else if (Array* a = __stack.back().asArray()) {
+        if (stack_.empty()) {
+            root_ = std::move(v);
+        } else if (Array* a = stack_.back().asArray()) {
             a->items.push_back(std::move(v));
         } else {
-            __stack.back().asAnonymous()->set(__key, std::move(v));
+            stack_.back().asAnonymous()->set(key_, std::move(v));
         }
         return true;
     }
     bool open(Value container) {
-        if (static_cast<int>(__stack.size()) >= kMaxDepth) throw TooDeep{};
+        if (static_cast<int>(stack_.size()) >= kMaxDepth) throw TooDeep{};
         add(container);
-        __stack.push_back(std::move(container));
+        stack_.push_back(std::move(container));
         return true;
     }
     bool close() {
-        __stack.pop_back();
+        stack_.pop_back();
         return true;
     }
 
-    std::string_view __text;
-    Value __root;
-    std::vector<Value> __stack;
-    std::string __key;
+    std::string_view text_;
+    Value root_;
+    std::vector<Value> stack_;
+    std::string key_;
 };
 
 class Writer {
 public:
-    explicit Writer(std::string_view indent) : __indent(indent) {}
+    explicit Writer(std::string_view indent) : indent_(indent) {}
 
     void write(const Value& v, int depth) {
         switch (v.type()) {
-            case Value::Type::Null: __out += "null"; return;
-            case Value::Type::Bool: __out += v.toBool() ? "true" : "false"; return;
-            case Value::Type::Int: __out += std::to_string(v.toInt32()); return;
+            case Value::Type::Null: out_ += "null"; return;
+            case Value::Type::Bool: out_ += v.toBool() ? "true" : "false"; return;
+            case Value::Type::Int: out_ += std::to_string(v.toInt32()); return;
             case Value::Type::Float: {
                 double d = v.toFloat();
-                __out += std::isfinite(d) ? formatFloat(d) : "null";
+                out_ += std::isfinite(d) ? formatFloat(d) : "null";
                 return;
             }
             case Value::Type::String: writeString(v.asString()); return;
@@ -149,101 +149,101 @@ public:
             case Value::Type::Array: {
                 const Array* a = v.asArray();
                 enter(a);
-                __out += '[';
+                out_ += '[';
                 for (size_t i = 0; i < a->items.size(); ++i) {
-                    if (i) __out += ',';
+                    if (i) out_ += ',';
                     newline(depth + 1);
                     write(a->items[i], depth + 1);
                 }
                 if (!a->items.empty()) newline(depth);
-                __out += ']';
-                __open.pop_back();
+                out_ += ']';
+                open_.pop_back();
                 return;
             }
             case Value::Type::Anonymous: {
                 const DynamicObject* d = v.asAnonymous();
                 enter(d);
-                __out += '{';
+                out_ += '{';
                 bool first = true;
                 for (const auto& [key, item] : d->fields()) {
                     member(key, item, depth, first);
                 }
                 if (!first) newline(depth);
-                __out += '}';
-                __open.pop_back();
+                out_ += '}';
+                open_.pop_back();
                 return;
             }
             case Value::Type::Object: {
                 const ClassInfo* c = v.classOf();
                 if (!c) {
-                    __out += "null";
+                    out_ += "null";
                     return;
                 }
                 Object* o = v.asObject().get();
                 enter(o);
-                __out += '{';
+                out_ += '{';
                 bool first = true;
                 for (const auto& name : c->instanceFields()) member(name, c->getField(*o, name), depth, first);
                 if (!first) newline(depth);
-                __out += '}';
-                __open.pop_back();
+                out_ += '}';
+                open_.pop_back();
                 return;
             }
-            default: __out += "null"; return;
+            default: out_ += "null"; return;
         }
     }
 
-    std::string take() { return std::move(__out); }
+    std::string take() { return std::move(out_); }
 
 private:
     void member(const std::string& key, const Value& item, int depth, bool& first) {
-        if (!first) __out += ',';
+        if (!first) out_ += ',';
         first = false;
         newline(depth + 1);
         writeString(key);
-        __out += __indent.empty() ? ":" : ": ";
+        out_ += indent_.empty() ? ":" : ": ";
         write(item, depth + 1);
     }
     void enter(const Object* o) {
-        if (std::find(__open.begin(), __open.end(), o) != __open.end()) {
+        if (std::find(open_.begin(), open_.end(), o) != open_.end()) {
             throw Exception("JSON cannot stringify a cyclic value");
         }
-        __open.push_back(o);
+        open_.push_back(o);
     }
     void newline(int depth) {
-        if (__indent.empty()) return;
-        __out += '\n';
-        for (int i = 0; i < depth; ++i) __out += __indent;
+        if (indent_.empty()) return;
+        out_ += '\n';
+        for (int i = 0; i < depth; ++i) out_ += indent_;
     }
     void writeString(const std::string& raw) {
         std::string s = utf::sanitizeUtf8(raw);
-        __out += '"';
+        out_ += '"';
         for (char ch : s) {
             auto c = static_cast<unsigned char>(ch);
             switch (c) {
-                case '"': __out += "\\\""; break;
-                case '\\': __out += "\\\\"; break;
-                case '\b': __out += "\\b"; break;
-                case '\f': __out += "\\f"; break;
-                case '\n': __out += "\\n"; break;
-                case '\r': __out += "\\r"; break;
-                case '\t': __out += "\\t"; break;
+                case '"': out_ += "\\\""; break;
+                case '\\': out_ += "\\\\"; break;
+                case '\b': out_ += "\\b"; break;
+                case '\f': out_ += "\\f"; break;
+                case '\n': out_ += "\\n"; break;
+                case '\r': out_ += "\\r"; break;
+                case '\t': out_ += "\\t"; break;
                 default:
                     if (c < 0x20) {
                         char buf[8];
                         std::snprintf(buf, sizeof buf, "\\u%04x", c);
-                        __out += buf;
+                        out_ += buf;
                     } else {
-                        __out += ch;
+                        out_ += ch;
                     }
             }
         }
-        __out += '"';
+        out_ += '"';
     }
 
-    std::string_view __indent;
-    std::string __out;
-    std::vector<const Object*> __open;
+    std::string_view indent_;
+    std::string out_;
+    std::vector<const Object*> open_;
 };
 
 }  // namespace json_detail

@@ -1,6 +1,8 @@
 #include "runtime/NativeEntry.h"
 
+#include <atomic>
 #include <cmath>
+#include <cstdio>
 #include <cstdint>
 #include <map>
 #include <mutex>
@@ -105,6 +107,21 @@ void clearFailure() noexcept { failureText().clear(); }
 std::string failureReason() {
     const std::string& text = failureText();
     return text.empty() ? std::string("unknown reason") : text;
+}
+
+namespace {
+std::atomic<FailureSink> failureSink{nullptr};
+}  // namespace
+
+void setFailureSink(FailureSink sink) noexcept { failureSink.store(sink); }
+
+void reportFailure(std::string reason) {
+    setFailure(std::move(reason));
+    if (FailureSink sink = failureSink.load()) {
+        sink(failureText());
+    } else {
+        std::fprintf(stderr, "%s\n", failureText().c_str());
+    }
 }
 
 void allocField(const Value& target, std::string_view name, const Value& value) {

@@ -119,6 +119,12 @@ inline std::nullptr_t failed(std::string reason) {
 }
 // The reason to show: the recorded one, or "unknown reason" when the call recorded none.
 [[nodiscard]] std::string failureReason();
+// A failure that no caller receives (a device that cannot be opened inside the event pump) is
+// recorded and handed to the sink, which the application layer points at its log; without a
+// sink it goes to standard error.
+using FailureSink = void (*)(const std::string& reason);
+void setFailureSink(FailureSink sink) noexcept;
+void reportFailure(std::string reason);
 
 // A program object that keeps its own by-name field access (records that native code fills).
 class NamedFields {

@@ -17,18 +17,18 @@ public:
     Object& operator=(const Object&) { return *this; }
     virtual ~Object() { clearWeak_(); }
 
-    void retain() const noexcept { ++__refCount; }
+    void retain() const noexcept { ++refCount_; }
     void release() const noexcept {
-        if (--__refCount == 0) {
+        if (--refCount_ == 0) {
             // A Ref(this) taken while the destructor runs (a teardown that passes the object
             // on) must not bring the count back to zero and free it a second time.
-            __refCount = 1;
+            refCount_ = 1;
             // Weak references read null from here on, while the destructors run as well.
             clearWeak_();
             delete this;
         }
     }
-    [[nodiscard]] int32_t refCount() const noexcept { return __refCount; }
+    [[nodiscard]] int32_t refCount() const noexcept { return refCount_; }
 
     // The registered class of this object, or null when its class is not reached by name.
     [[nodiscard]] virtual const ClassInfo* getClass() const { return nullptr; }
@@ -53,7 +53,7 @@ private:
         weak_ = nullptr;
     }
 
-    mutable int32_t __refCount = 1;
+    mutable int32_t refCount_ = 1;
     mutable WeakControl_* weak_ = nullptr;
 };
 

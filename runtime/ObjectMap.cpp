@@ -19,23 +19,23 @@ bool ObjectMap::KeyEqual::operator()(const Value& a, const Value& b) const noexc
 }
 
 void ObjectMap::set(const Value& key, Value value) {
-    auto [it, inserted] = __index.try_emplace(key, __entries.size());
-    if (inserted) __entries.emplace_back(key, std::move(value));
-    else __entries[it->second].second = std::move(value);
+    auto [it, inserted] = index_.try_emplace(key, entries_.size());
+    if (inserted) entries_.emplace_back(key, std::move(value));
+    else entries_[it->second].second = std::move(value);
 }
 
 Value ObjectMap::get(const Value& key) const {
-    auto it = __index.find(key);
-    return it == __index.end() ? Value() : __entries[it->second].second;
+    auto it = index_.find(key);
+    return it == index_.end() ? Value() : entries_[it->second].second;
 }
 
 bool ObjectMap::remove(const Value& key) {
-    auto it = __index.find(key);
-    if (it == __index.end()) return false;
+    auto it = index_.find(key);
+    if (it == index_.end()) return false;
     const size_t at = it->second;
-    __index.erase(it);
-    __entries.erase(__entries.begin() + static_cast<std::ptrdiff_t>(at));
-    for (auto& [k, slot] : __index) {
+    index_.erase(it);
+    entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(at));
+    for (auto& [k, slot] : index_) {
         if (slot > at) --slot;
     }
     return true;

@@ -16,10 +16,10 @@ public:
     void set(const Value& key, Value value);
     // Null when absent.
     [[nodiscard]] Value get(const Value& key) const;
-    [[nodiscard]] bool exists(const Value& key) const { return __index.count(key) != 0; }
+    [[nodiscard]] bool exists(const Value& key) const { return index_.count(key) != 0; }
     bool remove(const Value& key);
-    [[nodiscard]] size_t size() const { return __entries.size(); }
-    [[nodiscard]] const std::vector<std::pair<Value, Value>>& entries() const { return __entries; }
+    [[nodiscard]] size_t size() const { return entries_.size(); }
+    [[nodiscard]] const std::vector<std::pair<Value, Value>>& entries() const { return entries_; }
 
 private:
     struct KeyHash {
@@ -29,8 +29,8 @@ private:
         bool operator()(const Value& a, const Value& b) const noexcept;
     };
 
-    std::vector<std::pair<Value, Value>> __entries;
-    std::unordered_map<Value, size_t, KeyHash, KeyEqual> __index;
+    std::vector<std::pair<Value, Value>> entries_;
+    std::unordered_map<Value, size_t, KeyHash, KeyEqual> index_;
 };
 
 }  // namespace runtime

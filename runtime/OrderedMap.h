@@ -16,37 +16,37 @@ template <class Key, class Hash = std::hash<Key>>
 class OrderedMap {
 public:
     void set(const Key& key, Value value) {
-        auto [it, inserted] = __index.try_emplace(key, __entries.size());
-        if (inserted) __entries.emplace_back(key, std::move(value));
-        else __entries[it->second].second = std::move(value);
+        auto [it, inserted] = index_.try_emplace(key, entries_.size());
+        if (inserted) entries_.emplace_back(key, std::move(value));
+        else entries_[it->second].second = std::move(value);
     }
     // Null when absent.
     [[nodiscard]] Value get(const Key& key) const {
-        auto it = __index.find(key);
-        return it == __index.end() ? Value() : __entries[it->second].second;
+        auto it = index_.find(key);
+        return it == index_.end() ? Value() : entries_[it->second].second;
     }
-    [[nodiscard]] bool exists(const Key& key) const { return __index.count(key) != 0; }
+    [[nodiscard]] bool exists(const Key& key) const { return index_.count(key) != 0; }
     bool remove(const Key& key) {
-        auto it = __index.find(key);
-        if (it == __index.end()) return false;
+        auto it = index_.find(key);
+        if (it == index_.end()) return false;
         const size_t at = it->second;
-        __index.erase(it);
-        __entries.erase(__entries.begin() + static_cast<std::ptrdiff_t>(at));
-        for (auto& [k, slot] : __index) {
+        index_.erase(it);
+        entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(at));
+        for (auto& [k, slot] : index_) {
             if (slot > at) --slot;
         }
         return true;
     }
     void clear() {
-        __entries.clear();
-        __index.clear();
+        entries_.clear();
+        index_.clear();
     }
-    [[nodiscard]] size_t size() const { return __entries.size(); }
-    [[nodiscard]] const std::vector<std::pair<Key, Value>>& entries() const { return __entries; }
+    [[nodiscard]] size_t size() const { return entries_.size(); }
+    [[nodiscard]] const std::vector<std::pair<Key, Value>>& entries() const { return entries_; }
 
 private:
-    std::vector<std::pair<Key, Value>> __entries;
-    std::unordered_map<Key, size_t, Hash> __index;
+    std::vector<std::pair<Key, Value>> entries_;
+    std::unordered_map<Key, size_t, Hash> index_;
 };
 
 }  // namespace runtime

@@ -18,17 +18,17 @@ public:
     Ref() noexcept = default;
     Ref(std::nullptr_t) noexcept {}
     // Takes a new reference; safe for `this` inside a constructor.
-    Ref(T* p) noexcept : __ptr(p) {
-        if (__ptr) __ptr->retain();
+    Ref(T* p) noexcept : ptr_(p) {
+        if (ptr_) ptr_->retain();
     }
-    Ref(const Ref& o) noexcept : Ref(o.__ptr) {}
-    Ref(Ref&& o) noexcept : __ptr(std::exchange(o.__ptr, nullptr)) {}
+    Ref(const Ref& o) noexcept : Ref(o.ptr_) {}
+    Ref(Ref&& o) noexcept : ptr_(std::exchange(o.ptr_, nullptr)) {}
     template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
     Ref(const Ref<U>& o) noexcept : Ref(static_cast<T*>(o.get())) {}
     template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
-    Ref(Ref<U>&& o) noexcept : __ptr(static_cast<T*>(o.detach())) {}
+    Ref(Ref<U>&& o) noexcept : ptr_(static_cast<T*>(o.detach())) {}
     ~Ref() {
-        if (__ptr) __ptr->release();
+        if (ptr_) ptr_->release();
     }
 
     Ref& operator=(const Ref& o) noexcept {
@@ -47,25 +47,25 @@ public:
     // Wraps a pointer whose creation reference the caller hands over.
     [[nodiscard]] static Ref adopt(T* p) noexcept {
         Ref r;
-        r.__ptr = p;
+        r.ptr_ = p;
         return r;
     }
     // Gives up ownership without releasing.
-    [[nodiscard]] T* detach() noexcept { return std::exchange(__ptr, nullptr); }
+    [[nodiscard]] T* detach() noexcept { return std::exchange(ptr_, nullptr); }
 
-    void swap(Ref& o) noexcept { std::swap(__ptr, o.__ptr); }
-    [[nodiscard]] T* get() const noexcept { return __ptr; }
-    T* operator->() const noexcept { return __ptr; }
-    T& operator*() const noexcept { return *__ptr; }
-    explicit operator bool() const noexcept { return __ptr != nullptr; }
+    void swap(Ref& o) noexcept { std::swap(ptr_, o.ptr_); }
+    [[nodiscard]] T* get() const noexcept { return ptr_; }
+    T* operator->() const noexcept { return ptr_; }
+    T& operator*() const noexcept { return *ptr_; }
+    explicit operator bool() const noexcept { return ptr_ != nullptr; }
 
     template <class U>
-    bool operator==(const Ref<U>& o) const noexcept { return __ptr == o.get(); }
-    bool operator==(const T* p) const noexcept { return __ptr == p; }
-    bool operator==(std::nullptr_t) const noexcept { return __ptr == nullptr; }
+    bool operator==(const Ref<U>& o) const noexcept { return ptr_ == o.get(); }
+    bool operator==(const T* p) const noexcept { return ptr_ == p; }
+    bool operator==(std::nullptr_t) const noexcept { return ptr_ == nullptr; }
 
 private:
-    T* __ptr = nullptr;
+    T* ptr_ = nullptr;
 };
 
 template <class T, class... Args>

@@ -116,7 +116,7 @@ BasicRegex<Char>::BasicRegex(std::string_view pattern, std::string_view options)
             case 'i': flags |= PCRE2_CASELESS; break;
             case 'm': flags |= PCRE2_MULTILINE; break;
             case 's': flags |= PCRE2_DOTALL; break;
-            case 'g': __global = true; break;
+            case 'g': global_ = true; break;
             case 'u': break;
             default: throw Exception(std::string("Invalid regular expression option: ") + o);
         }
@@ -129,14 +129,14 @@ BasicRegex<Char>::BasicRegex(std::string_view pattern, std::string_view options)
         throw Exception("Invalid regular expression /" + std::string(pattern) + "/: " + P::errorText(error) +
                         " at offset " + std::to_string(offset));
     }
-    __code = code;
-    __matchData = P::matchData(__code);
-    __context = P::context();
-    __groups = P::captureCount(__code);
-    if (!__matchData || !__context) {
-        P::freeCode(__code);
-        if (__matchData) P::freeMatchData(__matchData);
-        if (__context) P::freeContext(__context);
+    code_ = code;
+    matchData_ = P::matchData(code_);
+    context_ = P::context();
+    groups_ = P::captureCount(code_);
+    if (!matchData_ || !context_) {
+        P::freeCode(code_);
+        if (matchData_) P::freeMatchData(matchData_);
+        if (context_) P::freeContext(context_);
         throw Exception("Out of memory compiling regular expression /" + std::string(pattern) + "/");
     }
 }
@@ -144,28 +144,28 @@ BasicRegex<Char>::BasicRegex(std::string_view pattern, std::string_view options)
 template <class Char>
 BasicRegex<Char>::~BasicRegex() {
     using P = regex_detail::Pcre<Char>;
-    P::freeContext(__context);
-    P::freeMatchData(__matchData);
-    P::freeCode(__code);
+    P::freeContext(context_);
+    P::freeMatchData(matchData_);
+    P::freeCode(code_);
 }
 
 template <class Char>
 bool BasicRegex<Char>::search(size_t start, size_t end) {
     using P = regex_detail::Pcre<Char>;
-    int rc = P::match(__code, __subject, end, start, __matchData, __context);
+    int rc = P::match(code_, subject_, end, start, matchData_, context_);
     if (rc == PCRE2_ERROR_NOMATCH) {
-        __ovector.clear();
+        ovector_.clear();
         return false;
     }
     if (rc < 0) {
-        __ovector.clear();
+        ovector_.clear();
         throw Exception("Regular expression error: " + P::errorText(rc));
     }
-    const PCRE2_SIZE* ov = P::ovector(__matchData);
-    size_t pairs = static_cast<size_t>(__groups) + 1;
-    __ovector.assign(ov, ov + 2 * pairs);
+    const PCRE2_SIZE* ov = P::ovector(matchData_);
+    size_t pairs = static_cast<size_t>(groups_) + 1;
+    ovector_.assign(ov, ov + 2 * pairs);
     // Groups at or past rc took no part in the match.
-    for (size_t g = static_cast<size_t>(rc); g < pairs; ++g) __ovector[2 * g] = __ovector[2 * g + 1] = PCRE2_UNSET;
+    for (size_t g = static_cast<size_t>(rc); g < pairs; ++g) ovector_[2 * g] = ovector_[2 * g + 1] = PCRE2_UNSET;
     return true;
 }
 
@@ -178,25 +178,25 @@ size_t BasicRegex<Char>::nextStart(StringView text, size_t at) {
 
 template <class Char>
 void BasicRegex<Char>::requireMatch() const {
-    if (__ovector.empty()) throw Exception("No regular expression match");
+    if (ovector_.empty()) throw Exception("No regular expression match");
 }
 
 template <class Char>
 bool BasicRegex<Char>::match(StringView s) {
-    __subject.assign(s);
-    ++__generation;
-    return search(0, __subject.size());
+    subject_.assign(s);
+    ++generation_;
+    return search(0, subject_.size());
 }
 
 template <class Char>
 bool BasicRegex<Char>::matchSub(StringView s, int32_t pos, int32_t len) {
-    __subject.assign(s);
-    ++__generation;
-    if (pos < 0 || static_cast<size_t>(pos) > __subject.size()) {
-        __ovector.clear();
+    subject_.assign(s);
+    ++generation_;
+    if (pos < 0 || static_cast<size_t>(pos) > subject_.size()) {
+        ovector_.clear();
         return false;
     }
-    size_t end = __subject.size();
+    size_t end = subject_.size();
     if (len >= 0) end = std::min(end, static_cast<size_t>(pos) + static_cast<size_t>(len));
     return search(static_cast<size_t>(pos), end);
 }
@@ -204,22 +204,22 @@ bool BasicRegex<Char>::matchSub(StringView s, int32_t pos, int32_t len) {
 template <class Char>
 std::optional<typename BasicRegex<Char>::String> BasicRegex<Char>::matched(int32_t n) const {
     requireMatch();
-    if (n < 0 || n > __groups) throw Exception("Invalid group " + std::to_string(n));
-    size_t a = __ovector[2 * static_cast<size_t>(n)], b = __ovector[2 * static_cast<size_t>(n) + 1];
+    if (n < 0 || n > groups_) throw Exception("Invalid group " + std::to_string(n));
+    size_t a = ovector_[2 * static_cast<size_t>(n)], b = ovector_[2 * static_cast<size_t>(n) + 1];
     if (a == PCRE2_UNSET) return std::nullopt;
-    return __subject.substr(a, b - a);
+    return subject_.substr(a, b - a);
 }
 
 template <class Char>
 typename BasicRegex<Char>::String BasicRegex<Char>::matchedLeft() const {
     requireMatch();
-    return __subject.substr(0, __ovector[0]);
+    return subject_.substr(0, ovector_[0]);
 }
 
 template <class Char>
 typename BasicRegex<Char>::String BasicRegex<Char>::matchedRight() const {
     requireMatch();
-    return __subject.substr(__ovector[1]);
+    return subject_.substr(ovector_[1]);
 }
 
 template <class Char>
@@ -230,8 +230,8 @@ typename BasicRegex<Char>::Position BasicRegex<Char>::matchedPos() const {
 template <class Char>
 typename BasicRegex<Char>::Position BasicRegex<Char>::matchedGroupPos(int32_t n) const {
     requireMatch();
-    if (n < 0 || n > __groups) throw Exception("Invalid group " + std::to_string(n));
-    size_t a = __ovector[2 * static_cast<size_t>(n)], b = __ovector[2 * static_cast<size_t>(n) + 1];
+    if (n < 0 || n > groups_) throw Exception("Invalid group " + std::to_string(n));
+    size_t a = ovector_[2 * static_cast<size_t>(n)], b = ovector_[2 * static_cast<size_t>(n) + 1];
     if (a == PCRE2_UNSET) return {-1, 0};
     return {static_cast<int32_t>(a), static_cast<int32_t>(b - a)};
 }
@@ -242,19 +242,19 @@ typename BasicRegex<Char>::String BasicRegex<Char>::map(StringView s, const std:
     const String text(s);
     String out;
     size_t last = 0, from = 0;
-    __subject = text;
-    uint64_t generation = ++__generation;
+    subject_ = text;
+    uint64_t generation = ++generation_;
     while (from <= text.size()) {
-        if (__generation != generation) {
-            __subject = text;
-            generation = ++__generation;
+        if (generation_ != generation) {
+            subject_ = text;
+            generation = ++generation_;
         }
         if (!search(from, text.size())) break;
-        size_t a = __ovector[0], b = __ovector[1];
+        size_t a = ovector_[0], b = ovector_[1];
         out.append(text, last, a - last);
         out += f(*this);
         last = b;
-        if (!__global) break;
+        if (!global_) break;
         if (a == b) {
             if (b >= text.size()) break;
             size_t next = nextStart(text, b);
@@ -298,24 +298,24 @@ typename BasicRegex<Char>::String BasicRegex<Char>::replace(StringView s, String
 
 template <class Char>
 std::vector<typename BasicRegex<Char>::String> BasicRegex<Char>::split(StringView s) {
-    __subject.assign(s);
-    ++__generation;
-    const size_t size = __subject.size();
+    subject_.assign(s);
+    ++generation_;
+    const size_t size = subject_.size();
     std::vector<String> out;
     size_t last = 0, from = 0;
     while (from <= size && search(from, size)) {
-        size_t a = __ovector[0], b = __ovector[1];
+        size_t a = ovector_[0], b = ovector_[1];
         if (a == b && (a == 0 || a >= size)) {
             if (a >= size) break;
-            from = nextStart(__subject, a);
+            from = nextStart(subject_, a);
             continue;
         }
-        out.push_back(__subject.substr(last, a - last));
+        out.push_back(subject_.substr(last, a - last));
         last = b;
-        if (!__global) break;
-        from = a == b ? nextStart(__subject, b) : b;
+        if (!global_) break;
+        from = a == b ? nextStart(subject_, b) : b;
     }
-    out.push_back(__subject.substr(last));
+    out.push_back(subject_.substr(last));
     return out;
 }
 

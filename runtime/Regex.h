@@ -53,8 +53,8 @@ public:
     [[nodiscard]] Position matchedPos() const;
     // Start and length of group `n`; pos -1 when the group took no part.
     [[nodiscard]] Position matchedGroupPos(int32_t n) const;
-    [[nodiscard]] int32_t groupCount() const noexcept { return __groups; }
-    [[nodiscard]] bool global() const noexcept { return __global; }
+    [[nodiscard]] int32_t groupCount() const noexcept { return groups_; }
+    [[nodiscard]] bool global() const noexcept { return global_; }
 
     // Replaces the first match (every match with "g") by `by`, where "$1".."$9" stand for the
     // groups (a group that took no part gives "") and "$$" for one "$".
@@ -72,14 +72,14 @@ private:
     [[nodiscard]] static size_t nextStart(StringView text, size_t at);  // one character on, past an empty match
     void requireMatch() const;
 
-    void* __code = nullptr;
-    void* __matchData = nullptr;
-    void* __context = nullptr;
-    bool __global = false;
-    int32_t __groups = 0;
-    String __subject;
-    uint64_t __generation = 0;  // bumped whenever __subject is replaced
-    std::vector<size_t> __ovector;  // empty when there is no remembered match
+    void* code_ = nullptr;
+    void* matchData_ = nullptr;
+    void* context_ = nullptr;
+    bool global_ = false;
+    int32_t groups_ = 0;
+    String subject_;
+    uint64_t generation_ = 0;  // bumped whenever subject_ is replaced
+    std::vector<size_t> ovector_;  // empty when there is no remembered match
 };
 
 extern template class BasicRegex<char>;

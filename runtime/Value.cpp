@@ -12,29 +12,29 @@ namespace runtime {
 
 Array::Array(std::vector<Value> items) : items(std::move(items)) {}
 
-bool DynamicObject::has(std::string_view name) const { return __index.find(name) != __index.end(); }
+bool DynamicObject::has(std::string_view name) const { return index_.find(name) != index_.end(); }
 
 Value DynamicObject::get(std::string_view name) const {
-    auto it = __index.find(name);
-    return it == __index.end() ? Value() : __fields[it->second].second;
+    auto it = index_.find(name);
+    return it == index_.end() ? Value() : fields_[it->second].second;
 }
 
 void DynamicObject::set(std::string_view name, Value value) {
-    if (auto it = __index.find(name); it != __index.end()) {
-        __fields[it->second].second = std::move(value);
+    if (auto it = index_.find(name); it != index_.end()) {
+        fields_[it->second].second = std::move(value);
         return;
     }
-    __index.emplace(std::string(name), __fields.size());
-    __fields.emplace_back(std::string(name), std::move(value));
+    index_.emplace(std::string(name), fields_.size());
+    fields_.emplace_back(std::string(name), std::move(value));
 }
 
 bool DynamicObject::remove(std::string_view name) {
-    auto it = __index.find(name);
-    if (it == __index.end()) return false;
+    auto it = index_.find(name);
+    if (it == index_.end()) return false;
     size_t at = it->second;
-    __index.erase(it);
-    __fields.erase(__fields.begin() + static_cast<std::ptrdiff_t>(at));
-    for (auto& [key, slot] : __index) {
+    index_.erase(it);
+    fields_.erase(fields_.begin() + static_cast<std::ptrdiff_t>(at));
+    for (auto& [key, slot] : index_) {
         if (slot > at) --slot;
     }
     return true;
@@ -42,25 +42,25 @@ bool DynamicObject::remove(std::string_view name) {
 
 Value::Value(DynamicFunction fn) {
     if (fn.isNull()) return;
-    __type = Type::Function;
-    __object = make<FunctionObject>(std::move(fn));
+    type_ = Type::Function;
+    object_ = make<FunctionObject>(std::move(fn));
 }
 
 Value::Value(Ref<Object> o) {
     if (!o) return;
     Object* p = o.get();
     if (dynamic_cast<Array*>(p)) {
-        __type = Type::Array;
+        type_ = Type::Array;
     } else if (dynamic_cast<DynamicObject*>(p)) {
-        __type = Type::Anonymous;
+        type_ = Type::Anonymous;
     } else if (dynamic_cast<FunctionObject*>(p)) {
-        __type = Type::Function;
+        type_ = Type::Function;
     } else if (dynamic_cast<EnumValue*>(p)) {
-        __type = Type::Enum;
+        type_ = Type::Enum;
     } else {
-        __type = Type::Object;
+        type_ = Type::Object;
     }
-    __object = std::move(o);
+    object_ = std::move(o);
 }
 
 Value Value::fromInt64(int64_t v) noexcept {
@@ -93,50 +93,50 @@ std::string formatFloat(double v) {
 }
 
 int32_t Value::toInt32() const noexcept {
-    switch (__type) {
-        case Type::Int: return __scalar.i;
-        case Type::Float: return runtime::toInt32(__scalar.f);
-        case Type::Bool: return __scalar.b ? 1 : 0;
+    switch (type_) {
+        case Type::Int: return scalar_.i;
+        case Type::Float: return runtime::toInt32(scalar_.f);
+        case Type::Bool: return scalar_.b ? 1 : 0;
         default: return 0;
     }
 }
 
 double Value::toFloat() const noexcept {
-    switch (__type) {
-        case Type::Int: return __scalar.i;
-        case Type::Float: return __scalar.f;
-        case Type::Bool: return __scalar.b ? 1.0 : 0.0;
+    switch (type_) {
+        case Type::Int: return scalar_.i;
+        case Type::Float: return scalar_.f;
+        case Type::Bool: return scalar_.b ? 1.0 : 0.0;
         default: return 0.0;
     }
 }
 
 bool Value::toBool() const noexcept {
-    switch (__type) {
+    switch (type_) {
         case Type::Null: return false;
-        case Type::Bool: return __scalar.b;
-        case Type::Int: return __scalar.i != 0;
-        case Type::Float: return __scalar.f != 0.0 && !std::isnan(__scalar.f);
+        case Type::Bool: return scalar_.b;
+        case Type::Int: return scalar_.i != 0;
+        case Type::Float: return scalar_.f != 0.0 && !std::isnan(scalar_.f);
         default: return true;
     }
 }
 
 const std::string& Value::asString() const {
-    if (__type != Type::String) throw Exception("Value is not a string: " + toString());
-    return __string;
+    if (type_ != Type::String) throw Exception("Value is not a string: " + toString());
+    return string_;
 }
 
-Array* Value::asArray() const noexcept { return __type == Type::Array ? static_cast<Array*>(__object.get()) : nullptr; }
+Array* Value::asArray() const noexcept { return type_ == Type::Array ? static_cast<Array*>(object_.get()) : nullptr; }
 
 DynamicObject* Value::asAnonymous() const noexcept {
-    return __type == Type::Anonymous ? static_cast<DynamicObject*>(__object.get()) : nullptr;
+    return type_ == Type::Anonymous ? static_cast<DynamicObject*>(object_.get()) : nullptr;
 }
 
 const DynamicFunction* Value::asFunction() const noexcept {
-    return __type == Type::Function ? &static_cast<FunctionObject*>(__object.get())->function : nullptr;
+    return type_ == Type::Function ? &static_cast<FunctionObject*>(object_.get())->function : nullptr;
 }
 
 EnumValue* Value::asEnum() const noexcept {
-    return __type == Type::Enum ? static_cast<EnumValue*>(__object.get()) : nullptr;
+    return type_ == Type::Enum ? static_cast<EnumValue*>(object_.get()) : nullptr;
 }
 
 Value Value::call(std::span<const Value> args) const {
@@ -147,18 +147,18 @@ Value Value::call(std::span<const Value> args) const {
 
 bool Value::operator==(const Value& o) const noexcept {
     if (isNumber() && o.isNumber()) {
-        if (__type == Type::Int && o.__type == Type::Int) return __scalar.i == o.__scalar.i;
+        if (type_ == Type::Int && o.type_ == Type::Int) return scalar_.i == o.scalar_.i;
         return toFloat() == o.toFloat();
     }
-    if (__type != o.__type) return false;
-    switch (__type) {
+    if (type_ != o.type_) return false;
+    switch (type_) {
         case Type::Null: return true;
-        case Type::Bool: return __scalar.b == o.__scalar.b;
-        case Type::String: return __string == o.__string;
-        case Type::Class: return __scalar.c == o.__scalar.c;
+        case Type::Bool: return scalar_.b == o.scalar_.b;
+        case Type::String: return string_ == o.string_;
+        case Type::Class: return scalar_.c == o.scalar_.c;
         case Type::Enum: return asEnum()->equals(*o.asEnum());
         case Type::Function: return *asFunction() == *o.asFunction();
-        default: return __object == o.__object;
+        default: return object_ == o.object_;
     }
 }
 
@@ -260,14 +260,14 @@ void appendText(const Value& v, std::string& out, std::vector<const Object*>& op
 }  // namespace
 
 std::string Value::toString() const {
-    switch (__type) {
+    switch (type_) {
         case Type::Null: return "null";
-        case Type::Bool: return __scalar.b ? "true" : "false";
-        case Type::Int: return std::to_string(__scalar.i);
-        case Type::Float: return formatFloat(__scalar.f);
-        case Type::String: return __string;
+        case Type::Bool: return scalar_.b ? "true" : "false";
+        case Type::Int: return std::to_string(scalar_.i);
+        case Type::Float: return formatFloat(scalar_.f);
+        case Type::String: return string_;
         case Type::Function: return "<function>";
-        case Type::Class: return __scalar.c->name();
+        case Type::Class: return scalar_.c->name();
         default: {
             std::string out;
             std::vector<const Object*> open;
@@ -289,29 +289,29 @@ std::vector<std::string> Value::fieldNames() const {
     return out;
 }
 
-const ClassInfo* Value::classOf() const { return __type == Type::Object ? __object->getClass() : nullptr; }
+const ClassInfo* Value::classOf() const { return type_ == Type::Object ? object_->getClass() : nullptr; }
 
 Value Value::field(std::string_view name) const {
     if (auto* anon = asAnonymous()) return anon->get(name);
-    if (const ClassInfo* c = classOf()) return c->getField(*__object, name);
+    if (const ClassInfo* c = classOf()) return c->getField(*object_, name);
     if (const ClassInfo* c = asClass()) return c->getStatic(name);
     throw Exception("Invalid field:" + std::string(name));
 }
 
 void Value::setField(std::string_view name, Value value) const {
     if (auto* anon = asAnonymous()) return anon->set(name, std::move(value));
-    if (const ClassInfo* c = classOf()) return c->setField(*__object, name, value);
+    if (const ClassInfo* c = classOf()) return c->setField(*object_, name, value);
     if (const ClassInfo* c = asClass()) return c->setStatic(name, value);
     throw Exception("Invalid field:" + std::string(name));
 }
 
 Value Value::getProperty(std::string_view name) const {
-    if (const ClassInfo* c = classOf()) return c->getProperty(*__object, name);
+    if (const ClassInfo* c = classOf()) return c->getProperty(*object_, name);
     return field(name);
 }
 
 void Value::setProperty(std::string_view name, Value value) const {
-    if (const ClassInfo* c = classOf()) return c->setProperty(*__object, name, value);
+    if (const ClassInfo* c = classOf()) return c->setProperty(*object_, name, value);
     setField(name, std::move(value));
 }
 

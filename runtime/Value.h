@@ -38,8 +38,8 @@ public:
     [[nodiscard]] Value get(std::string_view name) const;
     void set(std::string_view name, Value value);
     bool remove(std::string_view name);
-    [[nodiscard]] const std::vector<std::pair<std::string, Value>>& fields() const { return __fields; }
-    [[nodiscard]] size_t size() const { return __fields.size(); }
+    [[nodiscard]] const std::vector<std::pair<std::string, Value>>& fields() const { return fields_; }
+    [[nodiscard]] size_t size() const { return fields_.size(); }
 
 private:
     // Looked up by string_view as it is: a lookup never builds a key string.
@@ -47,8 +47,8 @@ private:
         using is_transparent = void;
         size_t operator()(std::string_view name) const noexcept { return std::hash<std::string_view>{}(name); }
     };
-    std::vector<std::pair<std::string, Value>> __fields;
-    std::unordered_map<std::string, size_t, NameHash, std::equal_to<>> __index;
+    std::vector<std::pair<std::string, Value>> fields_;
+    std::unordered_map<std::string, size_t, NameHash, std::equal_to<>> index_;
 };
 
 using DynamicFunction = Function<Value(std::span<const Value>)>;
@@ -66,13 +66,13 @@ public:
 
     Value() noexcept = default;
     Value(std::nullptr_t) noexcept {}
-    Value(bool b) noexcept : __type(Type::Bool) { __scalar.b = b; }
-    Value(int32_t i) noexcept : __type(Type::Int) { __scalar.i = i; }
-    Value(double f) noexcept : __type(Type::Float) { __scalar.f = f; }
-    Value(const char* s) : __type(s ? Type::String : Type::Null), __string(s ? s : "") {}
-    Value(std::string s) : __type(Type::String), __string(std::move(s)) {}
-    Value(std::string_view s) : __type(Type::String), __string(s) {}
-    Value(const ClassInfo* c) noexcept : __type(c ? Type::Class : Type::Null) { __scalar.c = c; }
+    Value(bool b) noexcept : type_(Type::Bool) { scalar_.b = b; }
+    Value(int32_t i) noexcept : type_(Type::Int) { scalar_.i = i; }
+    Value(double f) noexcept : type_(Type::Float) { scalar_.f = f; }
+    Value(const char* s) : type_(s ? Type::String : Type::Null), string_(s ? s : "") {}
+    Value(std::string s) : type_(Type::String), string_(std::move(s)) {}
+    Value(std::string_view s) : type_(Type::String), string_(s) {}
+    Value(const ClassInfo* c) noexcept : type_(c ? Type::Class : Type::Null) { scalar_.c = c; }
     Value(DynamicFunction fn);
     Value(Ref<Object> o);
     template <class T, class = std::enable_if_t<std::is_base_of_v<Object, T>>>
@@ -85,20 +85,20 @@ public:
     [[nodiscard]] static Value array(std::vector<Value> items = {});
     [[nodiscard]] static Value object();  // a new, empty anonymous object
 
-    [[nodiscard]] Type type() const noexcept { return __type; }
-    [[nodiscard]] bool isNull() const noexcept { return __type == Type::Null; }
-    [[nodiscard]] bool isBool() const noexcept { return __type == Type::Bool; }
-    [[nodiscard]] bool isInt() const noexcept { return __type == Type::Int; }
-    [[nodiscard]] bool isFloat() const noexcept { return __type == Type::Float; }
-    [[nodiscard]] bool isNumber() const noexcept { return __type == Type::Int || __type == Type::Float; }
-    [[nodiscard]] bool isString() const noexcept { return __type == Type::String; }
+    [[nodiscard]] Type type() const noexcept { return type_; }
+    [[nodiscard]] bool isNull() const noexcept { return type_ == Type::Null; }
+    [[nodiscard]] bool isBool() const noexcept { return type_ == Type::Bool; }
+    [[nodiscard]] bool isInt() const noexcept { return type_ == Type::Int; }
+    [[nodiscard]] bool isFloat() const noexcept { return type_ == Type::Float; }
+    [[nodiscard]] bool isNumber() const noexcept { return type_ == Type::Int || type_ == Type::Float; }
+    [[nodiscard]] bool isString() const noexcept { return type_ == Type::String; }
     // True for every reference kind (object, array, anonymous, function, enum).
-    [[nodiscard]] bool isObject() const noexcept { return static_cast<bool>(__object); }
-    [[nodiscard]] bool isArray() const noexcept { return __type == Type::Array; }
-    [[nodiscard]] bool isAnonymous() const noexcept { return __type == Type::Anonymous; }
-    [[nodiscard]] bool isFunction() const noexcept { return __type == Type::Function; }
-    [[nodiscard]] bool isEnum() const noexcept { return __type == Type::Enum; }
-    [[nodiscard]] bool isClass() const noexcept { return __type == Type::Class; }
+    [[nodiscard]] bool isObject() const noexcept { return static_cast<bool>(object_); }
+    [[nodiscard]] bool isArray() const noexcept { return type_ == Type::Array; }
+    [[nodiscard]] bool isAnonymous() const noexcept { return type_ == Type::Anonymous; }
+    [[nodiscard]] bool isFunction() const noexcept { return type_ == Type::Function; }
+    [[nodiscard]] bool isEnum() const noexcept { return type_ == Type::Enum; }
+    [[nodiscard]] bool isClass() const noexcept { return type_ == Type::Class; }
 
     // Numbers: NaN gives -2147483648, ±infinity 0, otherwise the low 32 bits of the truncated
     // value; true is 1; everything else (null, strings, objects) 0.
@@ -119,16 +119,16 @@ public:
     [[nodiscard]] std::string toString() const;
 
     [[nodiscard]] const std::string& asString() const;  // throws unless a string
-    [[nodiscard]] const Ref<Object>& asObject() const noexcept { return __object; }
+    [[nodiscard]] const Ref<Object>& asObject() const noexcept { return object_; }
     template <class T>
     [[nodiscard]] Ref<T> as() const noexcept {
-        return Ref<T>(dynamic_cast<T*>(__object.get()));
+        return Ref<T>(dynamic_cast<T*>(object_.get()));
     }
     [[nodiscard]] Array* asArray() const noexcept;
     [[nodiscard]] DynamicObject* asAnonymous() const noexcept;
     [[nodiscard]] const DynamicFunction* asFunction() const noexcept;
     [[nodiscard]] EnumValue* asEnum() const noexcept;
-    [[nodiscard]] const ClassInfo* asClass() const noexcept { return __type == Type::Class ? __scalar.c : nullptr; }
+    [[nodiscard]] const ClassInfo* asClass() const noexcept { return type_ == Type::Class ? scalar_.c : nullptr; }
 
     // Field access by name. Anonymous objects: an absent field reads as null, a write adds it.
     // Objects of registered classes: the field itself (no accessor runs; a method reads as a
@@ -156,15 +156,15 @@ public:
     bool operator==(const Value& o) const noexcept;
 
 private:
-    Type __type = Type::Null;
+    Type type_ = Type::Null;
     union Scalar {
         bool b;
         int32_t i;
         double f;
         const ClassInfo* c;
-    } __scalar{};
-    std::string __string;
-    Ref<Object> __object;
+    } scalar_{};
+    std::string string_;
+    Ref<Object> object_;
 };
 
 // Shared number conversions, for code that holds a double rather than a Value.

@@ -1,5 +1,7 @@
 #include "heron/_Vector/FloatVector.h"
 
+#include "runtime/ClassInfo.h"
+
 #include <algorithm>
 #include <utility>
 

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "heron/errors/RangeError.h"
+#include "runtime/ClassInfo.h"
 
 namespace heron::_Vector {
 

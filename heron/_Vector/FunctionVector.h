@@ -5,7 +5,8 @@
 #include <cstdint>
 
 #include "heron/_Vector/IVector.h"
-#include "runtime/ClassInfo.h"
+#include "runtime/ClassDecl.h"
+#include "runtime/Ref.h"
 #include "runtime/Value.h"
 
 namespace heron::_Vector {

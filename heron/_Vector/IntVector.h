@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "heron/_Vector/IVector.h"
-#include "runtime/ClassInfo.h"
+#include "runtime/ClassDecl.h"
 #include "runtime/Ref.h"
 
 namespace heron::_Vector {

@@ -1,5 +1,7 @@
 #include "heron/display/Bitmap.h"
 
+#include "runtime/ClassInfo.h"
+
 #include <utility>
 
 namespace heron::display {

@@ -11,6 +11,7 @@
 #include "wren/graphics/ImageBuffer.h"
 #include "wren/graphics/ImageChannel.h"
 #include "wren/graphics/PixelFormat.h"
+#include "runtime/ClassInfo.h"
 
 namespace heron::display {
 

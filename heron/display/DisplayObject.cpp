@@ -14,6 +14,7 @@
 #include "heron/errors/TypeError.h"
 #include "heron/events/MouseEvent.h"
 #include "heron/events/TouchEvent.h"
+#include "runtime/ClassInfo.h"
 
 namespace heron::display {
 

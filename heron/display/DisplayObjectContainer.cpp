@@ -9,6 +9,7 @@
 #include "heron/errors/ErrorMessages.h"
 #include "heron/errors/TypeError.h"
 #include "heron/events/Event.h"
+#include "runtime/ClassInfo.h"
 #include "runtime/Exception.h"
 
 namespace heron::display {

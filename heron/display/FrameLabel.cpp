@@ -1,5 +1,7 @@
 #include "heron/display/FrameLabel.h"
 
+#include "runtime/ClassInfo.h"
+
 #include <utility>
 
 namespace heron::display {

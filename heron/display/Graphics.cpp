@@ -8,6 +8,7 @@
 #include "heron/display/DisplayObject.h"
 #include "heron/errors/ArgumentError.h"
 #include "heron/errors/ErrorMessages.h"
+#include "runtime/ClassInfo.h"
 
 namespace heron::display {
 

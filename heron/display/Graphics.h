@@ -18,7 +18,7 @@
 
 #include "heron/geom/Matrix.h"
 #include "heron/geom/Rectangle.h"
-#include "runtime/ClassInfo.h"
+#include "runtime/ClassDecl.h"
 #include "runtime/Object.h"
 #include "runtime/Ref.h"
 #include "wren/graphics/cairo/Cairo.h"

@@ -1,6 +1,7 @@
 #include "heron/display/InteractiveObject.h"
 
 #include "heron/display/DisplayObjectContainer.h"
+#include "runtime/ClassInfo.h"
 
 namespace heron::display {
 

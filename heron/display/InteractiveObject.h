@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "heron/display/DisplayObject.h"
-#include "runtime/ClassInfo.h"
+#include "runtime/ClassDecl.h"
 #include "runtime/Value.h"
 
 namespace heron::display {

@@ -4,6 +4,7 @@
 
 #include "heron/errors/Error.h"
 #include "heron/errors/ErrorMessages.h"
+#include "runtime/ClassInfo.h"
 
 namespace heron::display {
 

@@ -5,7 +5,7 @@
 #include "heron/display/DisplayObjectContainer.h"
 #include "heron/display/LoaderInfo.h"
 #include "heron/events/UncaughtErrorEvents.h"
-#include "runtime/ClassInfo.h"
+#include "runtime/ClassDecl.h"
 #include "runtime/Ref.h"
 
 namespace heron::display {

@@ -4,6 +4,7 @@
 #include "heron/display/Loader.h"
 #include "heron/events/Event.h"
 #include "heron/events/ProgressEvent.h"
+#include "runtime/ClassInfo.h"
 
 namespace heron::display {
 

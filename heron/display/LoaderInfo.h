@@ -10,7 +10,7 @@
 #include "heron/events/EventDispatcher.h"
 #include "heron/events/UncaughtErrorEvents.h"
 #include "heron/system/ApplicationDomain.h"
-#include "runtime/ClassInfo.h"
+#include "runtime/ClassDecl.h"
 #include "runtime/Ref.h"
 #include "runtime/Value.h"
 

@@ -1,5 +1,7 @@
 #include "heron/display/MovieClip.h"
 
+#include "runtime/ClassInfo.h"
+
 namespace heron::display {
 
 MovieClip::MovieClip() = default;

@@ -7,7 +7,7 @@
 
 #include "heron/display/Sprite.h"
 #include "heron/display/Timeline.h"
-#include "runtime/ClassInfo.h"
+#include "runtime/ClassDecl.h"
 #include "runtime/Ref.h"
 
 namespace heron::display {

@@ -1,6 +1,7 @@
 #include "heron/display/Shape.h"
 
 #include "heron/display/Graphics.h"
+#include "runtime/ClassInfo.h"
 
 namespace heron::display {
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "heron/display/DisplayObject.h"
-#include "runtime/ClassInfo.h"
+#include "runtime/ClassDecl.h"
 
 namespace heron::display {
 

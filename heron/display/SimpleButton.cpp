@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "heron/display/DisplayObjectContainer.h"
+#include "runtime/ClassInfo.h"
 
 namespace heron::display {
 

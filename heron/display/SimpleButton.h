@@ -9,7 +9,7 @@
 #include "heron/_Vector/ObjectVector.h"
 #include "heron/display/InteractiveObject.h"
 #include "heron/events/MouseEvent.h"
-#include "runtime/ClassInfo.h"
+#include "runtime/ClassDecl.h"
 #include "runtime/Function.h"
 #include "runtime/Ref.h"
 

@@ -5,6 +5,7 @@
 #include "heron/display/Graphics.h"
 #include "heron/display/Stage.h"
 #include "heron/geom/Point.h"
+#include "runtime/ClassInfo.h"
 
 namespace heron::display {
 

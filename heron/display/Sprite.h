@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "heron/display/DisplayObjectContainer.h"
-#include "runtime/ClassInfo.h"
+#include "runtime/ClassDecl.h"
 #include "runtime/Function.h"
 #include "runtime/Ref.h"
 

@@ -16,6 +16,7 @@
 #include "heron/events/MouseEvent.h"
 #include "heron/events/UncaughtErrorEvent.h"
 #include "runtime/CallStack.h"
+#include "runtime/ClassInfo.h"
 #include "runtime/Exception.h"
 #include "runtime/Function.h"
 #include "wren/_internal/backend/native/NativeWindow.h"

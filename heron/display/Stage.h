@@ -26,7 +26,7 @@
 #include "heron/geom/Point.h"
 #include "heron/geom/Rectangle.h"
 #include "heron/utils/_internal/TouchData.h"
-#include "runtime/ClassInfo.h"
+#include "runtime/ClassDecl.h"
 #include "runtime/Ref.h"
 #include "runtime/Weak.h"
 #include "wren/app/IModule.h"

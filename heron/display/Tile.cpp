@@ -5,11 +5,14 @@
 
 #include "heron/display/TileContainer.h"
 #include "heron/display/Tileset.h"
+#include "runtime/ClassInfo.h"
 
 namespace heron::display {
 
 using geom::Matrix;
 using geom::Rectangle;
+
+Tile::Tile(runtime::EmptyInit) : __matrix(runtime::make<geom::Matrix>()) {}
 
 Tile::Tile(int32_t id, double x, double y, double scaleX, double scaleY, double rotation, double originX,
            double originY)

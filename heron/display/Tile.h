@@ -11,7 +11,7 @@
 #include "heron/geom/ColorTransform.h"
 #include "heron/geom/Matrix.h"
 #include "heron/geom/Rectangle.h"
-#include "runtime/ClassInfo.h"
+#include "runtime/ClassDecl.h"
 #include "runtime/Object.h"
 #include "runtime/Ref.h"
 
@@ -25,7 +25,7 @@ class Tile : public runtime::Object {
 
     // Made by name without arguments: no construction, though the matrix exists so that the
     // accessors never meet a null one.
-    explicit Tile(runtime::EmptyInit) : __matrix(runtime::make<geom::Matrix>()) {}
+    explicit Tile(runtime::EmptyInit);
     explicit Tile(int32_t id = 0, double x = 0, double y = 0, double scaleX = 1, double scaleY = 1,
                   double rotation = 0, double originX = 0, double originY = 0);
 

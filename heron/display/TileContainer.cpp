@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "heron/display/Tileset.h"
+#include "runtime/ClassInfo.h"
 
 namespace heron::display {
 

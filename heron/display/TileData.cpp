@@ -1,6 +1,7 @@
 #include "heron/display/TileData.h"
 
 #include "heron/display/BitmapData.h"
+#include "runtime/ClassInfo.h"
 #include "runtime/Value.h"
 
 namespace heron::display {

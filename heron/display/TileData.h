@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "heron/geom/Rectangle.h"
-#include "runtime/ClassInfo.h"
+#include "runtime/ClassDecl.h"
 #include "runtime/Object.h"
 
 namespace heron::display {

@@ -1,5 +1,7 @@
 #include "heron/display/Tilemap.h"
 
+#include "runtime/ClassInfo.h"
+
 #include <cmath>
 #include <utility>
 

@@ -3,8 +3,11 @@
 #include <utility>
 
 #include "heron/display/BitmapData.h"
+#include "runtime/ClassInfo.h"
 
 namespace heron::display {
+
+Tileset::Tileset(runtime::EmptyInit) {}
 
 Tileset::Tileset(runtime::Ref<BitmapData> bitmapData, const std::vector<runtime::Ref<geom::Rectangle>>* rects)
     : rectData(runtime::make<_Vector::FloatVector>()), __bitmapData(std::move(bitmapData)) {

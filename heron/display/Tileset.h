@@ -10,7 +10,7 @@
 #include "heron/display/BitmapData.h"
 #include "heron/display/TileData.h"
 #include "heron/geom/Rectangle.h"
-#include "runtime/ClassInfo.h"
+#include "runtime/ClassDecl.h"
 #include "runtime/Object.h"
 #include "runtime/Ref.h"
 
@@ -20,7 +20,7 @@ class Tileset : public runtime::Object {
     RUNTIME_CLASS(Tileset);
 
     // Made by name without arguments: no construction, every field at its zero value.
-    explicit Tileset(runtime::EmptyInit) {}
+    explicit Tileset(runtime::EmptyInit);
     // A null entry of `rects` gets no identifier.
     explicit Tileset(runtime::Ref<BitmapData> bitmapData = nullptr,
                      const std::vector<runtime::Ref<geom::Rectangle>>* rects = nullptr);

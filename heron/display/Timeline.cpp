@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "heron/display/MovieClip.h"
+#include "runtime/ClassInfo.h"
 #include "runtime/Exception.h"
 #include "runtime/Value.h"
 

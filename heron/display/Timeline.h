@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "heron/display/FrameLabel.h"
-#include "runtime/ClassInfo.h"
+#include "runtime/ClassDecl.h"
 #include "runtime/Function.h"
 #include "runtime/Object.h"
 #include "runtime/Ref.h"

@@ -1,5 +1,7 @@
 #include "heron/errors/ArgumentError.h"
 
+#include "runtime/ClassInfo.h"
+
 #include <utility>
 
 namespace heron::errors {

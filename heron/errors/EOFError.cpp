@@ -1,5 +1,7 @@
 #include "heron/errors/EOFError.h"
 
+#include "runtime/ClassInfo.h"
+
 namespace heron::errors {
 
 EOFError::EOFError(std::optional<std::string>, int32_t) : IOError(std::string("End of file was encountered")) {

@@ -2,9 +2,12 @@
 // id 2030 and "End of file was encountered".
 #pragma once
 
+#include <optional>
+#include <string>
+
 #include "heron/errors/IOError.h"
 
-#include "runtime/ClassInfo.h"
+#include "runtime/ClassDecl.h"
 
 namespace heron::errors {
 

@@ -1,5 +1,7 @@
 #include "heron/errors/Error.h"
 
+#include "runtime/ClassInfo.h"
+
 #include <utility>
 
 namespace heron::errors {
@@ -7,10 +9,10 @@ namespace heron::errors {
 Error::Error(std::optional<std::string> message, int32_t id)
     : runtime::Exception(message ? std::move(*message) : std::string()), errorID(id) {}
 
-std::string Error::toString() const { return __messageIsNull ? std::string("Error") : __message; }
+std::string Error::toString() const { return __messageIsNull ? std::string("Error") : message_; }
 
 void Error::__clearMessage() {
-    __message.clear();
+    message_.clear();
     __messageIsNull = true;
 }
 

@@ -1,9 +1,12 @@
 // Thrown when reading or writing data fails; base of the end-of-file error.
 #pragma once
 
+#include <optional>
+#include <string>
+
 #include "heron/errors/Error.h"
 
-#include "runtime/ClassInfo.h"
+#include "runtime/ClassDecl.h"
 
 namespace heron::errors {
 

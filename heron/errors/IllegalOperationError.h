@@ -1,9 +1,12 @@
 // Thrown when an operation is not possible in the current state (the GPU layer raises it).
 #pragma once
 
+#include <optional>
+#include <string>
+
 #include "heron/errors/Error.h"
 
-#include "runtime/ClassInfo.h"
+#include "runtime/ClassDecl.h"
 
 namespace heron::errors {
 

@@ -1,5 +1,7 @@
 #include "heron/errors/RangeError.h"
 
+#include "runtime/ClassInfo.h"
+
 #include <utility>
 
 namespace heron::errors {

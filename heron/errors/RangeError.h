@@ -1,9 +1,12 @@
 // Thrown when a value lies outside the range a call accepts.
 #pragma once
 
+#include <optional>
+#include <string>
+
 #include "heron/errors/Error.h"
 
-#include "runtime/ClassInfo.h"
+#include "runtime/ClassDecl.h"
 
 namespace heron::errors {
 

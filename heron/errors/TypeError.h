@@ -1,9 +1,12 @@
 // Thrown when a value has the wrong kind, null included.
 #pragma once
 
+#include <optional>
+#include <string>
+
 #include "heron/errors/Error.h"
 
-#include "runtime/ClassInfo.h"
+#include "runtime/ClassDecl.h"
 
 namespace heron::errors {
 

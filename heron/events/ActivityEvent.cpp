@@ -1,5 +1,7 @@
 #include "heron/events/ActivityEvent.h"
 
+#include "runtime/ClassInfo.h"
+
 RUNTIME_REGISTER_CLASS(heron::events::ActivityEvent, "heron.events.ActivityEvent", heron::events::Event) {
     using heron::events::ActivityEvent;
     c

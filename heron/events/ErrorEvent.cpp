@@ -1,5 +1,7 @@
 #include "heron/events/ErrorEvent.h"
 
+#include "runtime/ClassInfo.h"
+
 RUNTIME_REGISTER_CLASS(heron::events::ErrorEvent, "heron.events.ErrorEvent", heron::events::TextEvent) {
     using heron::events::ErrorEvent;
     c

@@ -1,5 +1,7 @@
 #include "heron/events/Event.h"
 
+#include "runtime/ClassInfo.h"
+
 #include <utility>
 
 namespace heron::events {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "runtime/Weak.h"
-#include "runtime/ClassInfo.h"
+#include "runtime/ClassDecl.h"
 #include "runtime/Object.h"
 
 namespace heron::events {

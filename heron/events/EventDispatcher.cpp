@@ -7,6 +7,7 @@
 #include "heron/events/Event.h"
 #include "heron/events/UncaughtErrorEvent.h"
 #include "heron/events/UncaughtErrorEvents.h"
+#include "runtime/ClassInfo.h"
 
 namespace heron::events {
 

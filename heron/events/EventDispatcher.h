@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "runtime/Weak.h"
-#include "runtime/ClassInfo.h"
+#include "runtime/ClassDecl.h"
 #include "runtime/Function.h"
 #include "runtime/Object.h"
 #include "runtime/Ref.h"

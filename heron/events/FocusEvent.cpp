@@ -1,5 +1,7 @@
 #include "heron/events/FocusEvent.h"
 
+#include "runtime/ClassInfo.h"
+
 RUNTIME_REGISTER_CLASS(heron::events::FocusEvent, "heron.events.FocusEvent", heron::events::Event) {
     using heron::events::FocusEvent;
     c

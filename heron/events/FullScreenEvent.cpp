@@ -1,5 +1,7 @@
 #include "heron/events/FullScreenEvent.h"
 
+#include "runtime/ClassInfo.h"
+
 RUNTIME_REGISTER_CLASS(heron::events::FullScreenEvent, "heron.events.FullScreenEvent", heron::events::ActivityEvent) {
     using heron::events::FullScreenEvent;
     c

@@ -1,9 +1,11 @@
 // The stage entered or left full screen ("fullScreen"). `activating` is always false on it.
 #pragma once
 
+#include <string>
+
 #include "heron/events/ActivityEvent.h"
 
-#include "runtime/ClassInfo.h"
+#include "runtime/ClassDecl.h"
 
 namespace heron::events {
 

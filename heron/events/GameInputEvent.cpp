@@ -1,6 +1,7 @@
 #include "heron/events/GameInputEvent.h"
 
 #include "heron/ui/GameInputDevice.h"
+#include "runtime/ClassInfo.h"
 
 RUNTIME_REGISTER_CLASS(heron::events::GameInputEvent, "heron.events.GameInputEvent", heron::events::Event) {
     using heron::events::GameInputEvent;
@@ -13,6 +14,8 @@ RUNTIME_REGISTER_CLASS(heron::events::GameInputEvent, "heron.events.GameInputEve
 }
 
 namespace heron::events {
+
+GameInputEvent::GameInputEvent(runtime::EmptyInit e) : Event(e) {}
 
 GameInputEvent::GameInputEvent(std::string type, bool bubbles, bool cancelable, runtime::Ref<ui::GameInputDevice> device)
     : Event(std::move(type), bubbles, cancelable), device(std::move(device)) {}

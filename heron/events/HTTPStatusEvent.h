@@ -7,7 +7,7 @@
 #include <string>
 
 #include "heron/events/Event.h"
-#include "runtime/ClassInfo.h"
+#include "runtime/ClassDecl.h"
 #include "runtime/Ref.h"
 #include "runtime/Value.h"
 

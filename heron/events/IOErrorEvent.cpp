@@ -1,5 +1,7 @@
 #include "heron/events/IOErrorEvent.h"
 
+#include "runtime/ClassInfo.h"
+
 RUNTIME_REGISTER_CLASS(heron::events::IOErrorEvent, "heron.events.IOErrorEvent", heron::events::ErrorEvent) {
     using heron::events::IOErrorEvent;
     c.constructor([](runtime::Args a) {

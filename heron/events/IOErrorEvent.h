@@ -1,9 +1,12 @@
 // A load that failed ("ioError"); bubbles unless told otherwise.
 #pragma once
 
+#include <optional>
+#include <string>
+
 #include "heron/events/ErrorEvent.h"
 
-#include "runtime/ClassInfo.h"
+#include "runtime/ClassDecl.h"
 
 namespace heron::events {
 

@@ -1,5 +1,7 @@
 #include "heron/events/NativeWindowBoundsEvent.h"
 
+#include "runtime/ClassInfo.h"
+
 RUNTIME_REGISTER_CLASS(heron::events::NativeWindowBoundsEvent, "heron.events.NativeWindowBoundsEvent", heron::events::Event) {
     using heron::events::NativeWindowBoundsEvent;
     c

@@ -6,7 +6,7 @@
 
 #include "heron/events/Event.h"
 #include "heron/geom/Rectangle.h"
-#include "runtime/ClassInfo.h"
+#include "runtime/ClassDecl.h"
 #include "runtime/Ref.h"
 
 namespace heron::events {

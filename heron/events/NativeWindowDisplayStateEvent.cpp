@@ -1,5 +1,7 @@
 #include "heron/events/NativeWindowDisplayStateEvent.h"
 
+#include "runtime/ClassInfo.h"
+
 RUNTIME_REGISTER_CLASS(heron::events::NativeWindowDisplayStateEvent, "heron.events.NativeWindowDisplayStateEvent", heron::events::Event) {
     using heron::events::NativeWindowDisplayStateEvent;
     c

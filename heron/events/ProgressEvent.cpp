@@ -1,5 +1,7 @@
 #include "heron/events/ProgressEvent.h"
 
+#include "runtime/ClassInfo.h"
+
 RUNTIME_REGISTER_CLASS(heron::events::ProgressEvent, "heron.events.ProgressEvent", heron::events::Event) {
     using heron::events::ProgressEvent;
     c

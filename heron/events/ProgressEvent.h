@@ -6,7 +6,7 @@
 
 #include "heron/events/Event.h"
 
-#include "runtime/ClassInfo.h"
+#include "runtime/ClassDecl.h"
 
 namespace heron::events {
 

@@ -1,5 +1,7 @@
 #include "heron/events/RenderEvent.h"
 
+#include "runtime/ClassInfo.h"
+
 #include <utility>
 
 namespace heron::events {

@@ -8,7 +8,7 @@
 #include "heron/geom/ColorTransform.h"
 #include "heron/geom/Matrix.h"
 #include "runtime/Weak.h"
-#include "runtime/ClassInfo.h"
+#include "runtime/ClassDecl.h"
 #include "runtime/Ref.h"
 
 namespace heron::events {

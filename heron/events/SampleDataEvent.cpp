@@ -6,6 +6,7 @@
 
 #include "heron/errors/Error.h"
 #include "heron/errors/ErrorMessages.h"
+#include "runtime/ClassInfo.h"
 
 namespace heron::events {
 

@@ -1,5 +1,7 @@
 #include "heron/events/SecurityErrorEvent.h"
 
+#include "runtime/ClassInfo.h"
+
 RUNTIME_REGISTER_CLASS(heron::events::SecurityErrorEvent, "heron.events.SecurityErrorEvent", heron::events::ErrorEvent) {
     using heron::events::SecurityErrorEvent;
     c.constructor([](runtime::Args a) {

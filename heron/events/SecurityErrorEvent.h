@@ -1,9 +1,12 @@
 // A request refused by the server ("securityError", HTTP status 403).
 #pragma once
 
+#include <optional>
+#include <string>
+
 #include "heron/events/ErrorEvent.h"
 
-#include "runtime/ClassInfo.h"
+#include "runtime/ClassDecl.h"
 
 namespace heron::events {
 

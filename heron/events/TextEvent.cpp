@@ -1,5 +1,7 @@
 #include "heron/events/TextEvent.h"
 
+#include "runtime/ClassInfo.h"
+
 RUNTIME_REGISTER_CLASS(heron::events::TextEvent, "heron.events.TextEvent", heron::events::Event) {
     using heron::events::TextEvent;
     c

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "heron/geom/Point.h"
+#include "runtime/ClassInfo.h"
 
 namespace heron::events {
 

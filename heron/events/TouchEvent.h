@@ -7,7 +7,7 @@
 
 #include "heron/events/Event.h"
 #include "runtime/Weak.h"
-#include "runtime/ClassInfo.h"
+#include "runtime/ClassDecl.h"
 #include "runtime/Ref.h"
 
 namespace heron::geom {

@@ -1,5 +1,7 @@
 #include "heron/events/UncaughtErrorEvent.h"
 
+#include "runtime/ClassInfo.h"
+
 RUNTIME_REGISTER_CLASS(heron::events::UncaughtErrorEvent, "heron.events.UncaughtErrorEvent", heron::events::ErrorEvent) {
     using heron::events::UncaughtErrorEvent;
     c

@@ -2,8 +2,10 @@
 // that prevents its default marks the error handled.
 #pragma once
 
+#include <string>
+
 #include "heron/events/ErrorEvent.h"
-#include "runtime/ClassInfo.h"
+#include "runtime/ClassDecl.h"
 #include "runtime/Value.h"
 
 namespace heron::events {

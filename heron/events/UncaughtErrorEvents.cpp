@@ -1,5 +1,7 @@
 #include "heron/events/UncaughtErrorEvents.h"
 
+#include "runtime/ClassInfo.h"
+
 namespace heron::events {
 
 void UncaughtErrorEvents::addEventListener(const std::string& type, const EventListener& listener, bool useCapture,

@@ -3,9 +3,11 @@
 // to the stage's error handler; removing the last "uncaughtError" listener disables it.
 #pragma once
 
+#include <string>
+
 #include "heron/events/EventDispatcher.h"
 
-#include "runtime/ClassInfo.h"
+#include "runtime/ClassDecl.h"
 
 namespace heron::events {
 

@@ -4,6 +4,7 @@
 
 #include "heron/errors/ArgumentError.h"
 #include "heron/errors/ErrorMessages.h"
+#include "runtime/ClassInfo.h"
 #include "runtime/FileSystem.h"
 #include "runtime/Regex.h"
 #include "wren/system/System.h"

@@ -3,6 +3,7 @@
 #include "heron/display/BitmapData.h"
 #include "heron/geom/Point.h"
 #include "heron/geom/Rectangle.h"
+#include "runtime/ClassInfo.h"
 
 namespace heron::filters {
 

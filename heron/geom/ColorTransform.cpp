@@ -1,5 +1,7 @@
 #include "heron/geom/ColorTransform.h"
 
+#include "runtime/ClassInfo.h"
+
 namespace heron::geom {
 
 runtime::Ref<ColorTransform> ColorTransform::__clone() const {

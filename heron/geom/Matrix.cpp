@@ -1,5 +1,7 @@
 #include "heron/geom/Matrix.h"
 
+#include "runtime/ClassInfo.h"
+
 #include <cmath>
 
 namespace heron::geom {

@@ -3,7 +3,7 @@
 // so nothing here allocates but `clone`; scratch matrices come from `__pool`.
 #pragma once
 
-#include "runtime/ClassInfo.h"
+#include "runtime/ClassDecl.h"
 #include "runtime/Object.h"
 #include "runtime/Ref.h"
 #include "wren/math/Matrix3.h"

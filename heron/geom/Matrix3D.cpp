@@ -1,5 +1,7 @@
 #include "heron/geom/Matrix3D.h"
 
+#include "runtime/ClassInfo.h"
+
 #include <array>
 #include <vector>
 

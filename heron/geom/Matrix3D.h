@@ -4,7 +4,7 @@
 #pragma once
 
 #include "heron/_Vector/FloatVector.h"
-#include "runtime/ClassInfo.h"
+#include "runtime/ClassDecl.h"
 #include "runtime/Object.h"
 #include "runtime/Ref.h"
 

@@ -1,5 +1,7 @@
 #include "heron/geom/Point.h"
 
+#include "runtime/ClassInfo.h"
+
 namespace heron::geom {
 
 const runtime::Ref<wren::math::Vector2>& Point::__toWrenVector2() const {

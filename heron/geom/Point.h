@@ -2,7 +2,7 @@
 // `__pool`.
 #pragma once
 
-#include "runtime/ClassInfo.h"
+#include "runtime/ClassDecl.h"
 #include "runtime/Object.h"
 #include "runtime/Ref.h"
 #include "wren/math/Vector2.h"

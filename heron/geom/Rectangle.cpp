@@ -4,6 +4,7 @@
 
 #include "heron/geom/Matrix.h"
 #include "heron/geom/Point.h"
+#include "runtime/ClassInfo.h"
 
 namespace heron::geom {
 

@@ -2,7 +2,7 @@
 // and `__contract` (intersection); nothing normalises a zero, negative or NaN size.
 #pragma once
 
-#include "runtime/ClassInfo.h"
+#include "runtime/ClassDecl.h"
 #include "runtime/Object.h"
 #include "runtime/Ref.h"
 #include "wren/math/Rectangle.h"

@@ -1,5 +1,7 @@
 #include "heron/geom/Transform.h"
 
+#include "runtime/ClassInfo.h"
+
 #include <cmath>
 #include <numbers>
 #include <utility>

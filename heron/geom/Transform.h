@@ -6,7 +6,7 @@
 #include "heron/geom/ColorTransform.h"
 #include "heron/geom/Matrix.h"
 #include "heron/geom/Rectangle.h"
-#include "runtime/ClassInfo.h"
+#include "runtime/ClassDecl.h"
 #include "runtime/Object.h"
 #include "runtime/Ref.h"
 

@@ -1,5 +1,7 @@
 #include "heron/net/FileReference.h"
 
+#include "runtime/ClassInfo.h"
+
 namespace heron::net {
 
 FileReference::FileReference() : EventDispatcher(nullptr) {}

@@ -6,7 +6,8 @@
 #include <string>
 
 #include "heron/events/EventDispatcher.h"
-#include "runtime/ClassInfo.h"
+#include "runtime/ClassDecl.h"
+#include "runtime/Ref.h"
 #include "runtime/Date.h"
 
 namespace heron::net {

@@ -6,6 +6,7 @@
 
 #include "heron/errors/ArgumentError.h"
 #include "heron/errors/ErrorMessages.h"
+#include "runtime/ClassInfo.h"
 #include "runtime/FileSystem.h"
 #include "wren/system/System.h"
 #include "wren/utils/Serializer.h"

@@ -1,5 +1,7 @@
 #include "heron/system/ApplicationDomain.h"
 
+#include "runtime/ClassInfo.h"
+
 #include <utility>
 
 namespace heron::system {

@@ -1,6 +1,7 @@
 #include "heron/ui/GameInput.h"
 
 #include "heron/events/GameInputEvent.h"
+#include "runtime/ClassInfo.h"
 #include "runtime/ObjectMap.h"
 #include "wren/_internal/backend/native/NativeCFFI.h"
 

@@ -6,12 +6,13 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "heron/events/EventDispatcher.h"
 #include "heron/ui/GameInputDevice.h"
-#include "runtime/ClassInfo.h"
+#include "runtime/ClassDecl.h"
 #include "runtime/Ref.h"
 #include "wren/ui/Gamepad.h"
 

@@ -1,6 +1,7 @@
 #include "heron/ui/GameInputControl.h"
 
 #include "heron/ui/GameInputDevice.h"
+#include "runtime/ClassInfo.h"
 
 RUNTIME_REGISTER_CLASS(heron::ui::GameInputControl, "heron.ui.GameInputControl", heron::events::EventDispatcher) {
     using heron::ui::GameInputControl;

@@ -6,7 +6,7 @@
 
 #include "heron/events/EventDispatcher.h"
 #include "runtime/Weak.h"
-#include "runtime/ClassInfo.h"
+#include "runtime/ClassDecl.h"
 
 namespace heron::ui {
 

@@ -1,5 +1,7 @@
 #include "heron/ui/GameInputDevice.h"
 
+#include "runtime/ClassInfo.h"
+
 RUNTIME_REGISTER_CLASS(heron::ui::GameInputDevice, "heron.ui.GameInputDevice", runtime::Object) {
     using heron::ui::GameInputDevice;
     c.field("enabled", &GameInputDevice::enabled)

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "heron/ui/GameInputControl.h"
-#include "runtime/ClassInfo.h"
+#include "runtime/ClassDecl.h"
 #include "runtime/Object.h"
 #include "runtime/Ref.h"
 

@@ -1,5 +1,7 @@
 #include "heron/ui/Keyboard.h"
 
+#include "runtime/ClassInfo.h"
+
 RUNTIME_REGISTER_CLASS(heron::ui::Keyboard, "heron.ui.Keyboard", runtime::Object) {
     using heron::ui::Keyboard;
     c.method("__getCharCode", [](Keyboard&, runtime::Args a) {

@@ -3,6 +3,7 @@
 #include "heron/ui/_MouseCursor/MouseCursor_Impl_.h"
 #include "wren/app/Application.h"
 #include "wren/ui/Window.h"
+#include "runtime/ClassInfo.h"
 
 RUNTIME_REGISTER_CLASS(heron::ui::Mouse, "heron.ui.Mouse", runtime::Object) {
     using heron::ui::Mouse;

@@ -7,6 +7,7 @@
 #include "heron/errors/EOFError.h"
 #include "heron/errors/RangeError.h"
 #include "heron/utils/_ByteArray/ByteArray_Impl_.h"
+#include "runtime/ClassInfo.h"
 #include "runtime/Utf.h"
 #include "wren/system/System.h"
 

@@ -8,7 +8,8 @@
 #include <cstdint>
 #include <string>
 
-#include "runtime/ClassInfo.h"
+#include "runtime/ClassDecl.h"
+#include "runtime/Ref.h"
 #include "runtime/Value.h"
 #include "wren/utils/Bytes.h"
 

@@ -2,6 +2,7 @@
 
 #include "kite/callbacks/CbType.h"
 #include "kite_impl/callbacks/KI_CbType.h"
+#include "runtime/ClassInfo.h"
 
 RUNTIME_REGISTER_CLASS(kite::callbacks::CbTypeList, "kite.callbacks.CbTypeList", runtime::Object) {
     using L = kite::callbacks::CbTypeList;

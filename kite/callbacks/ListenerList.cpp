@@ -2,6 +2,7 @@
 
 #include "kite/callbacks/Listener.h"
 #include "kite_impl/callbacks/KI_Listener.h"
+#include "runtime/ClassInfo.h"
 
 RUNTIME_REGISTER_CLASS(kite::callbacks::ListenerList, "kite.callbacks.ListenerList", runtime::Object) {
     using L = kite::callbacks::ListenerList;

@@ -2,6 +2,7 @@
 
 #include "kite/dynamics/InteractionGroup.h"
 #include "kite_impl/dynamics/KI_InteractionGroup.h"
+#include "runtime/ClassInfo.h"
 
 RUNTIME_REGISTER_CLASS(kite::dynamics::InteractionGroupList, "kite.dynamics.InteractionGroupList", runtime::Object) {
     using L = kite::dynamics::InteractionGroupList;

@@ -3,7 +3,7 @@
 
 #include "kite/util/TIterator.h"
 #include "kite/util/TList.h"
-#include "runtime/ClassInfo.h"
+#include "runtime/ClassDecl.h"
 #include "runtime/Ref.h"
 
 namespace kite_impl::dynamics {

@@ -2,6 +2,7 @@
 
 #include "kite/shape/Edge.h"
 #include "kite_impl/shape/KI_Edge.h"
+#include "runtime/ClassInfo.h"
 
 RUNTIME_REGISTER_CLASS(kite::shape::EdgeList, "kite.shape.EdgeList", runtime::Object) {
     using L = kite::shape::EdgeList;

@@ -1,5 +1,6 @@
 // The OpenAL block: buffers and sources of the current context.
 #include <climits>
+#include <string>
 #include <vector>
 
 #include "native/al/AlHandles.h"
@@ -24,6 +25,12 @@ AlBuffer* bufferOf(const Value& v) {
     return b && b->live ? b : nullptr;
 }
 
+// The reason of a failed AL call, from the error it left; reading it also clears it.
+std::nullptr_t alFailed(const char* what, ALenum code) {
+    const ALchar* text = alGetString(code);
+    return runtime::native::failed(std::string(what) + ": " + (text ? text : "OpenAL error " + std::to_string(code)));
+}
+
 ALCdevice* currentDevice() {
     ALCcontext* c = alcGetCurrentContext();
     return c ? alcGetContextsDevice(c) : nullptr;
@@ -33,7 +40,7 @@ Value newBuffer(ALCdevice* device) {
     ALuint id = 0;
     alGetError();
     alGenBuffers(1, &id);
-    if (alGetError() != AL_NO_ERROR) return nullptr;
+    if (const ALenum code = alGetError(); code != AL_NO_ERROR) return alFailed("OpenAL could not make a buffer", code);
     return Value(runtime::make<AlBuffer>(device, id));
 }
 
@@ -63,22 +70,25 @@ void deleteSource(const Value& v) {
 void distanceModel(int32_t model) { alDistanceModel(model); }
 
 Value genSource() {
-    if (!alcGetCurrentContext()) return nullptr;
+    if (!alcGetCurrentContext()) return runtime::native::failed("OpenAL could not make a source: no current audio context");
     ALuint id = 0;
     alGetError();
     alGenSources(1, &id);
-    if (alGetError() != AL_NO_ERROR) return nullptr;
+    if (const ALenum code = alGetError(); code != AL_NO_ERROR) return alFailed("OpenAL could not make a source", code);
     return Value(runtime::make<AlSource>(id));
 }
 
 Value genBuffer() {
     ALCdevice* device = currentDevice();
-    return device ? newBuffer(device) : Value();
+    return device ? newBuffer(device) : Value(runtime::native::failed("OpenAL could not make a buffer: no current audio context"));
 }
 
 Value genBuffers(int32_t count) {
     ALCdevice* device = currentDevice();
-    if (!device || count <= 0 || count > kMaxBatch) return nullptr;
+    if (!device) return runtime::native::failed("OpenAL could not make buffers: no current audio context");
+    if (count <= 0 || count > kMaxBatch) {
+        return runtime::native::failed("cannot make " + std::to_string(count) + " audio buffers at once");
+    }
     std::vector<Value> items;
     items.reserve(static_cast<size_t>(count));
     for (int32_t i = 0; i < count; ++i) {

@@ -1,6 +1,7 @@
 // The ALC block: devices and contexts on OpenAL-soft, with device pause and resume.
 #include <AL/alext.h>
 
+#include <string>
 #include <vector>
 
 #include "native/al/AlHandles.h"
@@ -11,6 +12,13 @@ namespace {
 namespace alc_entries {
 
 using runtime::Value;
+
+// ALC keeps its last error per device (or, for a device that failed to open, globally).
+std::string alcReason(ALCdevice* device) {
+    const ALCenum code = alcGetError(device);
+    const ALCchar* text = code != ALC_NO_ERROR ? alcGetString(device, code) : nullptr;
+    return text ? std::string(text) : std::string("no reason given by OpenAL");
+}
 
 AlcDevice* deviceOf(const Value& v) {
     auto* d = dynamic_cast<AlcDevice*>(v.asObject().get());
@@ -31,15 +39,21 @@ Fn deviceExtension(ALCdevice* device, const char* name) {
 
 bool closeDevice(const Value& v) {
     auto* d = deviceOf(v);
-    if (!d) return false;
-    if (!alcCloseDevice(d->device)) return false;  // contexts still open on it
+    if (!d) {
+        runtime::native::setFailure("not an open audio device");
+        return false;
+    }
+    if (!alcCloseDevice(d->device)) {
+        runtime::native::setFailure("the audio device still has contexts open on it");
+        return false;
+    }
     d->device = nullptr;
     return true;
 }
 
 Value createContext(const Value& device, const Value& attributes) {
     auto* d = deviceOf(device);
-    if (!d) return nullptr;
+    if (!d) return runtime::native::failed("OpenAL could not make a context: no open audio device");
     std::vector<ALCint> list;
     if (auto* array = attributes.asArray()) {
         for (const Value& item : array->items) list.push_back(item.toInt32());
@@ -48,7 +62,7 @@ Value createContext(const Value& device, const Value& attributes) {
     // send it past the end.
     list.insert(list.end(), {0, 0});
     ALCcontext* context = alcCreateContext(d->device, list.data());
-    if (!context) return nullptr;
+    if (!context) return runtime::native::failed("OpenAL could not make a context: " + alcReason(d->device));
     return Value(runtime::make<AlcContext>(context, runtime::Ref<AlcDevice>(d)));
 }
 
@@ -74,7 +88,10 @@ bool makeContextCurrent(const Value& v) {
 
 Value openDevice(const std::string& name) {
     ALCdevice* device = alcOpenDevice(name.empty() ? nullptr : name.c_str());
-    if (!device) return nullptr;
+    if (!device) {
+        return runtime::native::failed("OpenAL could not open the audio device" +
+                                       (name.empty() ? std::string() : " \"" + name + "\"") + ": " + alcReason(nullptr));
+    }
     return Value(runtime::make<AlcDevice>(device));
 }
 

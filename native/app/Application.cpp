@@ -19,45 +19,45 @@ Application::Application() { ensureSdl(); }
 
 void Application::frame(uint64_t nowMs) {
     using events::EventKind;
-    auto delta = static_cast<int32_t>(__lastUpdate ? nowMs - __lastUpdate : 0);
-    __lastUpdate = nowMs;
+    auto delta = static_cast<int32_t>(lastUpdate_ ? nowMs - lastUpdate_ : 0);
+    lastUpdate_ = nowMs;
     events::deliver(EventKind::Application, {{"type", runtime::native::code(runtime::native::ApplicationEventType::Update)}, {"deltaTime", delta}});
-    if (!__running) return;
+    if (!running_) return;
     events::deliver(EventKind::Render, {{"type", runtime::native::code(runtime::native::RenderEventType::Render)}});
 }
 
 int32_t Application::exec() {
-    __running = true;
-    __lastUpdate = SDL_GetTicks64();
-    double nextFrame = static_cast<double>(__lastUpdate);
+    running_ = true;
+    lastUpdate_ = SDL_GetTicks64();
+    double nextFrame = static_cast<double>(lastUpdate_);
     SDL_Event event;
-    while (__running) {
-        while (__running && SDL_PollEvent(&event)) {
+    while (running_) {
+        while (running_ && SDL_PollEvent(&event)) {
             if (event.type == SDL_QUIT) {
                 // The program ends itself when its last window closes; SDL's quit (a signal, or
                 // the last window gone) only ends the loop when no window is left.
-                if (window::openWindowCount() == 0) __running = false;
+                if (window::openWindowCount() == 0) running_ = false;
                 continue;
             }
             events::dispatchSdlEvent(event);
         }
-        if (!__running) break;
+        if (!running_) break;
         auto now = static_cast<double>(SDL_GetTicks64());
         // A rate that is not a positive number (0, NaN) sets no pace: a frame every pass.
-        const bool paced = __frameRate > 0;
+        const bool paced = frameRate_ > 0;
         if (!paced || now >= nextFrame) {
             frame(static_cast<uint64_t>(now));
-            double interval = paced ? 1000.0 / __frameRate : 0;
+            double interval = paced ? 1000.0 / frameRate_ : 0;
             nextFrame += interval;
             if (nextFrame < now) nextFrame = now + interval;
         } else {
             // A rate raised since the last frame takes effect now, not after the old interval.
-            nextFrame = std::min(nextFrame, now + 1000.0 / __frameRate);
+            nextFrame = std::min(nextFrame, now + 1000.0 / frameRate_);
             // Waits in bounded steps, so that a very low rate never overflows SDL's timeout.
             auto wait = static_cast<int>(std::min(std::ceil(nextFrame - now), 1000.0));
-            if (SDL_WaitEventTimeout(&event, wait) && __running) {
+            if (SDL_WaitEventTimeout(&event, wait) && running_) {
                 if (event.type == SDL_QUIT) {
-                    if (window::openWindowCount() == 0) __running = false;
+                    if (window::openWindowCount() == 0) running_ = false;
                 } else {
                     events::dispatchSdlEvent(event);
                 }

@@ -14,16 +14,16 @@ public:
 
     // Runs until quit() (or until SDL reports the end with no window left); returns the exit code.
     int32_t exec();
-    void quit() { __running = false; }
-    void setFrameRate(double fps) { __frameRate = fps; }
-    [[nodiscard]] double frameRate() const { return __frameRate; }
+    void quit() { running_ = false; }
+    void setFrameRate(double fps) { frameRate_ = fps; }
+    [[nodiscard]] double frameRate() const { return frameRate_; }
 
 private:
     void frame(uint64_t nowMs);
 
-    double __frameRate = 60;
-    bool __running = false;
-    uint64_t __lastUpdate = 0;
+    double frameRate_ = 60;
+    bool running_ = false;
+    uint64_t lastUpdate_ = 0;
 };
 
 }  // namespace native::app

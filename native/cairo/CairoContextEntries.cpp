@@ -1,6 +1,7 @@
 // The cairo context entries: paths, painting, clipping, state, transformation, sources, drawing
 // style and glyph runs, each the cairo operation of the same name on the context handle.
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "native/cairo/CairoHandles.h"
@@ -20,8 +21,13 @@ cairo_t* cr(const Value& v) {
 
 Value create(const Value& surface) {
     auto* s = handleOf<Surface>(surface);
-    if (!s) return nullptr;
-    return Value(runtime::make<Context>(cairo_create(s->surface), runtime::Ref<Surface>(s)));
+    if (!s) return runtime::native::failed("cairo cannot draw without a surface");
+    cairo_t* context = cairo_create(s->surface);
+    if (const cairo_status_t status = cairo_status(context); status != CAIRO_STATUS_SUCCESS) {
+        cairo_destroy(context);
+        return runtime::native::failed(std::string("cairo could not start drawing: ") + cairo_status_to_string(status));
+    }
+    return Value(runtime::make<Context>(context, runtime::Ref<Surface>(s)));
 }
 
 void arc(const Value& c, double xc, double yc, double radius, double a1, double a2) {

@@ -31,6 +31,12 @@ Value createForData(double data, int32_t format, int32_t width, int32_t height, 
     std::byte* pixels = memoryAt(entry, data, width == 0 ? 0 : bytes);
     cairo_surface_t* surface = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(pixels),
                                                                    static_cast<cairo_format_t>(format), width, height, stride);
+    // cairo answers a failure with a surface in an error state, on which every call does nothing.
+    if (const cairo_status_t status = cairo_surface_status(surface); status != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(surface);
+        return runtime::native::failed("cairo could not make a surface of " + std::to_string(width) + "x" +
+                                       std::to_string(height) + ": " + cairo_status_to_string(status));
+    }
     return Value(runtime::make<Surface>(surface));
 }
 
@@ -59,20 +65,21 @@ void fontOptionsSetHintStyle(const Value& o, int32_t v) {
 
 Value ftFontFaceCreate(const Value& font, int32_t loadFlags) {
     auto* src = dynamic_cast<native::FontFace*>(font.asObject().get());
-    if (!src || !src->face()) return nullptr;
+    if (!src || !src->face()) return runtime::native::failed("cairo could not use the font: it is not a loaded font");
     cairo_font_face_t* face = cairo_ft_font_face_create_for_ft_face(src->face(), loadFlags);
-    if (cairo_font_face_status(face) != CAIRO_STATUS_SUCCESS) {
+    if (const cairo_status_t status = cairo_font_face_status(face); status != CAIRO_STATUS_SUCCESS) {
         cairo_font_face_destroy(face);
-        return nullptr;
+        return runtime::native::failed(std::string("cairo could not use the font: ") + cairo_status_to_string(status));
     }
     // cairo may keep the face in its caches after the handle goes, so the FreeType face stays
     // alive until cairo destroys it. cairo can hand back a face it already made for this FT_Face;
     // setting the key again releases the earlier hold, so there is always exactly one.
     src->retain();
-    if (cairo_font_face_set_user_data(face, &fontKey, src, releaseFont) != CAIRO_STATUS_SUCCESS) {
+    if (const cairo_status_t status = cairo_font_face_set_user_data(face, &fontKey, src, releaseFont);
+        status != CAIRO_STATUS_SUCCESS) {
         src->release();
         cairo_font_face_destroy(face);
-        return nullptr;
+        return runtime::native::failed(std::string("cairo could not use the font: ") + cairo_status_to_string(status));
     }
     return Value(runtime::make<FontFace>(face));
 }

@@ -33,7 +33,7 @@ runtime::Ref<FontFace> FontFace::fromBytes(std::vector<uint8_t> bytes, int32_t f
 }
 
 FontFace::~FontFace() {
-    if (__face) FT_Done_Face(__face);
+    if (face_) FT_Done_Face(face_);
 }
 
 }  // namespace native

@@ -23,17 +23,17 @@ public:
     [[nodiscard]] static runtime::Ref<FontFace> fromBytes(std::vector<uint8_t> bytes, int32_t faceIndex = 0);
 
     // Adopts a face opened by the caller over `bytes` (which must be the memory the face reads).
-    FontFace(FT_Face face, std::vector<uint8_t> bytes) : __face(face), __bytes(std::move(bytes)) {}
+    FontFace(FT_Face face, std::vector<uint8_t> bytes) : face_(face), bytes_(std::move(bytes)) {}
     ~FontFace() override;
     FontFace(const FontFace&) = delete;
     FontFace& operator=(const FontFace&) = delete;
 
-    [[nodiscard]] FT_Face face() const noexcept { return __face; }
-    [[nodiscard]] const std::vector<uint8_t>& bytes() const noexcept { return __bytes; }
+    [[nodiscard]] FT_Face face() const noexcept { return face_; }
+    [[nodiscard]] const std::vector<uint8_t>& bytes() const noexcept { return bytes_; }
 
 private:
-    FT_Face __face = nullptr;
-    std::vector<uint8_t> __bytes;
+    FT_Face face_ = nullptr;
+    std::vector<uint8_t> bytes_;
 };
 
 }  // namespace native

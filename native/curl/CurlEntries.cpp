@@ -27,7 +27,7 @@ Value easyGetInfo(const Value& v, int32_t info) {
 
 Value easyInit() {
     auto easy = runtime::make<CurlEasy>();
-    return easy->handle ? Value(easy) : Value();
+    return easy->handle ? Value(easy) : Value(runtime::native::failed("curl could not make a transfer handle"));
 }
 
 void easyReset(const Value& v) {
@@ -43,7 +43,7 @@ Value easyStrError(int32_t code) { return Value(curl_easy_strerror(static_cast<C
 
 Value multiInit() {
     auto multi = runtime::make<CurlMulti>();
-    return multi->handle ? Value(multi) : Value();
+    return multi->handle ? Value(multi) : Value(runtime::native::failed("curl could not make a transfer group"));
 }
 
 int32_t multiAddHandle(const Value& multi, const Value& wrapper, const Value& easy) {

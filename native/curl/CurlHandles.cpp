@@ -60,7 +60,7 @@ void CurlEasy::applyDefaults() {
     curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS, connectTimeoutMs);
     // Refuses an announced length over the cap at once; onWrite stops bodies of unknown length.
     curl_easy_setopt(handle, CURLOPT_MAXFILESIZE_LARGE, maxBodyBytes);
-    __bodyReceived = 0;
+    bodyReceived_ = 0;
     bodyTooLarge = false;
     // Without a body of its own an upload must send nothing, never the process's standard input.
     curl_easy_setopt(handle, CURLOPT_READFUNCTION, &CurlEasy::onRead);
@@ -75,11 +75,11 @@ void CurlEasy::applyDefaults() {
 void CurlEasy::reset() {
     if (!handle) return;
     curl_easy_reset(handle);
-    __body.clear();
-    __bodyRead = 0;
-    curl_slist_free_all(__headers);
-    __headers = nullptr;
-    __writer = __writeCarrier = __headerReader = __progress = __transferInfo = Value();
+    body_.clear();
+    bodyRead_ = 0;
+    curl_slist_free_all(headers_);
+    headers_ = nullptr;
+    writer_ = writeCarrier_ = headerReader_ = progress_ = transferInfo_ = Value();
     applyDefaults();
 }
 
@@ -93,13 +93,13 @@ void CurlEasy::cleanup() {
     }
     curl_easy_cleanup(handle);
     handle = nullptr;
-    curl_slist_free_all(__headers);
-    __headers = nullptr;
-    __writer = __writeCarrier = __headerReader = __progress = __transferInfo = Value();
+    curl_slist_free_all(headers_);
+    headers_ = nullptr;
+    writer_ = writeCarrier_ = headerReader_ = progress_ = transferInfo_ = Value();
 }
 
 void CurlEasy::updateProgress() {
-    const bool any = !__progress.isNull() || !__transferInfo.isNull();
+    const bool any = !progress_.isNull() || !transferInfo_.isNull();
     curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, any ? &CurlEasy::onTransferInfo : nullptr);
     curl_easy_setopt(handle, CURLOPT_XFERINFODATA, this);
     curl_easy_setopt(handle, CURLOPT_NOPROGRESS, any ? 0L : 1L);
@@ -139,10 +139,10 @@ CURLcode CurlEasy::setOption(int32_t option, const Value& parameter, const Value
         }
         case CURLOPT_READDATA: {
             // The body is copied: the program may let go of its bytes once the option is set.
-            __body.clear();
-            __bodyRead = 0;
+            body_.clear();
+            bodyRead_ = 0;
             if (const auto* block = runtime::native::byteBlockOf(data))
-                __body.assign(reinterpret_cast<const char*>(block->blockData()), block->blockLength());
+                body_.assign(reinterpret_cast<const char*>(block->blockData()), block->blockLength());
             return CURLE_OK;
         }
         case CURLOPT_HTTPHEADER: {
@@ -164,20 +164,20 @@ CURLcode CurlEasy::setOption(int32_t option, const Value& parameter, const Value
                 }
             }
             const CURLcode code = curl_easy_setopt(handle, CURLOPT_HTTPHEADER, list);
-            curl_slist_free_all(__headers);
-            __headers = list;
+            curl_slist_free_all(headers_);
+            headers_ = list;
             return code;
         }
         case CURLOPT_WRITEFUNCTION: {
             if (!callback()) return CURLE_BAD_FUNCTION_ARGUMENT;
             if (!parameter.isNull() && !runtime::native::byteBlockOf(data)) return CURLE_BAD_FUNCTION_ARGUMENT;
-            __writer = parameter;
-            __writeCarrier = parameter.isNull() ? Value() : data;
+            writer_ = parameter;
+            writeCarrier_ = parameter.isNull() ? Value() : data;
             return CURLE_OK;
         }
         case CURLOPT_HEADERFUNCTION: {
             if (!callback()) return CURLE_BAD_FUNCTION_ARGUMENT;
-            __headerReader = parameter;
+            headerReader_ = parameter;
             // With header data set and no header function, libcurl would pass headers to the body writer.
             curl_easy_setopt(handle, CURLOPT_HEADERDATA, parameter.isNull() ? nullptr : this);
             return curl_easy_setopt(handle, CURLOPT_HEADERFUNCTION, parameter.isNull() ? nullptr : &CurlEasy::onHeader);
@@ -185,7 +185,7 @@ CURLcode CurlEasy::setOption(int32_t option, const Value& parameter, const Value
         case kProgressFunction:
         case CURLOPT_XFERINFOFUNCTION: {
             if (!callback()) return CURLE_BAD_FUNCTION_ARGUMENT;
-            (option == kProgressFunction ? __progress : __transferInfo) = parameter;
+            (option == kProgressFunction ? progress_ : transferInfo_) = parameter;
             updateProgress();
             return CURLE_OK;
         }
@@ -252,38 +252,38 @@ Value CurlEasy::getInfo(int32_t info) {
 
 size_t CurlEasy::onRead(char* out, size_t size, size_t count, void* self) {
     auto* e = static_cast<CurlEasy*>(self);
-    const size_t n = std::min(size * count, e->__body.size() - e->__bodyRead);
-    std::memcpy(out, e->__body.data() + e->__bodyRead, n);
-    e->__bodyRead += n;
+    const size_t n = std::min(size * count, e->body_.size() - e->bodyRead_);
+    std::memcpy(out, e->body_.data() + e->bodyRead_, n);
+    e->bodyRead_ += n;
     return n;
 }
 
 int CurlEasy::onSeek(void* self, curl_off_t offset, int origin) {
     auto* e = static_cast<CurlEasy*>(self);
     curl_off_t base = 0;
-    if (origin == SEEK_CUR) base = static_cast<curl_off_t>(e->__bodyRead);
-    else if (origin == SEEK_END) base = static_cast<curl_off_t>(e->__body.size());
+    if (origin == SEEK_CUR) base = static_cast<curl_off_t>(e->bodyRead_);
+    else if (origin == SEEK_END) base = static_cast<curl_off_t>(e->body_.size());
     const curl_off_t target = base + offset;
-    if (target < 0 || target > static_cast<curl_off_t>(e->__body.size())) return CURL_SEEKFUNC_FAIL;
-    e->__bodyRead = static_cast<size_t>(target);
+    if (target < 0 || target > static_cast<curl_off_t>(e->body_.size())) return CURL_SEEKFUNC_FAIL;
+    e->bodyRead_ = static_cast<size_t>(target);
     return CURL_SEEKFUNC_OK;
 }
 
 size_t CurlEasy::onWrite(char* in, size_t size, size_t count, void* self) {
     auto* e = static_cast<CurlEasy*>(self);
     const size_t n = size * count;
-    e->__bodyReceived += static_cast<curl_off_t>(n);
-    if (e->__bodyReceived > maxBodyBytes) {
+    e->bodyReceived_ += static_cast<curl_off_t>(n);
+    if (e->bodyReceived_ > maxBodyBytes) {
         e->bodyTooLarge = true;
         return CURL_WRITEFUNC_ERROR;
     }
-    if (e->__writer.isNull()) return n;  // nobody listens: the body is dropped
+    if (e->writer_.isNull()) return n;  // nobody listens: the body is dropped
     if (n > static_cast<size_t>(INT32_MAX)) return CURL_WRITEFUNC_ERROR;
     try {
-        auto* carrier = runtime::native::byteBlockOf(e->__writeCarrier);
+        auto* carrier = runtime::native::byteBlockOf(e->writeCarrier_);
         carrier->blockAssign(std::vector<uint8_t>(in, in + n));
-        const Value args[] = {e->__writeCarrier, Value(static_cast<int32_t>(n))};
-        const int32_t taken = e->__writer.call(args).toInt32();
+        const Value args[] = {e->writeCarrier_, Value(static_cast<int32_t>(n))};
+        const int32_t taken = e->writer_.call(args).toInt32();
         return taken < 0 ? CURL_WRITEFUNC_ERROR : static_cast<size_t>(taken);
     } catch (...) {
         e->pending = std::current_exception();
@@ -296,7 +296,7 @@ size_t CurlEasy::onHeader(char* in, size_t size, size_t count, void* self) {
     const size_t n = size * count;
     try {
         const Value args[] = {Value(std::string(in, n))};
-        e->__headerReader.call(args);
+        e->headerReader_.call(args);
         return n;
     } catch (...) {
         e->pending = std::current_exception();
@@ -307,15 +307,15 @@ size_t CurlEasy::onHeader(char* in, size_t size, size_t count, void* self) {
 int CurlEasy::onTransferInfo(void* self, curl_off_t dlTotal, curl_off_t dlNow, curl_off_t ulTotal, curl_off_t ulNow) {
     auto* e = static_cast<CurlEasy*>(self);
     try {
-        if (!e->__progress.isNull()) {
+        if (!e->progress_.isNull()) {
             const Value args[] = {Value(double(dlTotal)), Value(double(dlNow)), Value(double(ulTotal)), Value(double(ulNow))};
-            e->__progress.call(args);
+            e->progress_.call(args);
         }
-        if (!e->__transferInfo.isNull()) {
+        if (!e->transferInfo_.isNull()) {
             using curl_handles_detail::clampToInt;
             const Value args[] = {Value(clampToInt(dlTotal)), Value(clampToInt(dlNow)), Value(clampToInt(ulTotal)),
                                   Value(clampToInt(ulNow))};
-            if (e->__transferInfo.call(args).toInt32() != 0) return 1;
+            if (e->transferInfo_.call(args).toInt32() != 0) return 1;
         }
         return 0;
     } catch (...) {
@@ -327,7 +327,7 @@ int CurlEasy::onTransferInfo(void* self, curl_off_t dlTotal, curl_off_t dlNow, c
 CurlMulti::CurlMulti() : handle(curl_multi_init()) {}
 
 CurlMulti::~CurlMulti() {
-    while (!__entries.empty()) remove(__entries.back().easy.get());
+    while (!entries_.empty()) remove(entries_.back().easy.get());
     if (handle) curl_multi_cleanup(handle);
 }
 
@@ -337,25 +337,25 @@ CURLMcode CurlMulti::add(const Value& wrapper, CurlEasy* easy) {
     const CURLMcode code = curl_multi_add_handle(handle, easy->handle);
     if (code != CURLM_OK) return code;
     easy->multi = this;
-    __entries.push_back({runtime::Ref<CurlEasy>(easy), wrapper});
+    entries_.push_back({runtime::Ref<CurlEasy>(easy), wrapper});
     return code;
 }
 
 CURLMcode CurlMulti::remove(CurlEasy* easy) {
     if (!handle || !easy) return CURLM_BAD_EASY_HANDLE;
-    auto it = std::find_if(__entries.begin(), __entries.end(), [&](const Entry& e) { return e.easy.get() == easy; });
-    if (it == __entries.end()) return CURLM_BAD_EASY_HANDLE;
+    auto it = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.easy.get() == easy; });
+    if (it == entries_.end()) return CURLM_BAD_EASY_HANDLE;
     const CURLMcode code = curl_multi_remove_handle(handle, easy->handle);
     easy->multi = nullptr;
     const Entry kept = std::move(*it);  // the easy handle may die with its entry
-    __entries.erase(it);
+    entries_.erase(it);
     return code;
 }
 
 CURLMcode CurlMulti::perform() {
     if (!handle) return CURLM_BAD_HANDLE;
-    const CURLMcode code = curl_multi_perform(handle, &__running);
-    for (Entry& e : __entries) {
+    const CURLMcode code = curl_multi_perform(handle, &running_);
+    for (Entry& e : entries_) {
         if (e.easy->pending) std::rethrow_exception(std::exchange(e.easy->pending, nullptr));
     }
     return code;
@@ -371,12 +371,12 @@ Value CurlMulti::nextMessage() {
     int left = 0;
     while (CURLMsg* message = curl_multi_info_read(handle, &left)) {
         if (message->msg != CURLMSG_DONE) continue;
-        auto it = std::find_if(__entries.begin(), __entries.end(),
+        auto it = std::find_if(entries_.begin(), entries_.end(),
                                [&](const Entry& e) { return e.easy->handle == message->easy_handle; });
         CURLcode result = message->data.result;
-        if (it != __entries.end() && it->easy->bodyTooLarge) result = CURLE_FILESIZE_EXCEEDED;
+        if (it != entries_.end() && it->easy->bodyTooLarge) result = CURLE_FILESIZE_EXCEEDED;
         Value record = Value::object();
-        record.setField("curl", it == __entries.end() ? Value() : it->wrapper);
+        record.setField("curl", it == entries_.end() ? Value() : it->wrapper);
         record.setField("result", Value(static_cast<int32_t>(result)));
         return record;
     }

@@ -46,15 +46,15 @@ private:
     void applyDefaults();
     void updateProgress();
 
-    std::string __body;
-    size_t __bodyRead = 0;
-    curl_off_t __bodyReceived = 0;
-    curl_slist* __headers = nullptr;
-    runtime::Value __writer;
-    runtime::Value __writeCarrier;
-    runtime::Value __headerReader;
-    runtime::Value __progress;
-    runtime::Value __transferInfo;
+    std::string body_;
+    size_t bodyRead_ = 0;
+    curl_off_t bodyReceived_ = 0;
+    curl_slist* headers_ = nullptr;
+    runtime::Value writer_;
+    runtime::Value writeCarrier_;
+    runtime::Value headerReader_;
+    runtime::Value progress_;
+    runtime::Value transferInfo_;
 
     static size_t onRead(char* out, size_t size, size_t count, void* self);
     static int onSeek(void* self, curl_off_t offset, int origin);
@@ -75,7 +75,7 @@ public:
     CURLMcode remove(CurlEasy* easy);
     CURLMcode perform();
     CURLMcode wait(int32_t timeoutMs);
-    [[nodiscard]] int32_t running() const noexcept { return __running; }
+    [[nodiscard]] int32_t running() const noexcept { return running_; }
     // Null when no transfer has finished since the last call.
     [[nodiscard]] runtime::Value nextMessage();
 
@@ -86,8 +86,8 @@ private:
         runtime::Ref<CurlEasy> easy;
         runtime::Value wrapper;
     };
-    std::vector<Entry> __entries;
-    int __running = 0;
+    std::vector<Entry> entries_;
+    int running_ = 0;
 };
 
 }  // namespace native::curl

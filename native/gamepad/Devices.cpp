@@ -25,7 +25,11 @@ std::map<int32_t, SDL_Joystick*>& joysticks() {
 
 std::optional<int32_t> openController(int deviceIndex) {
     SDL_GameController* controller = SDL_GameControllerOpen(deviceIndex);
-    if (!controller) return std::nullopt;
+    if (!controller) {
+        runtime::native::reportFailure("Could not open game controller " + std::to_string(deviceIndex) + ": " +
+                                       SDL_GetError());
+        return std::nullopt;
+    }
     int32_t id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller));
     auto& open = devices_detail::controllers();
     if (auto it = open.find(id); it != open.end()) {
@@ -38,7 +42,10 @@ std::optional<int32_t> openController(int deviceIndex) {
 
 std::optional<int32_t> openJoystick(int deviceIndex) {
     SDL_Joystick* joystick = SDL_JoystickOpen(deviceIndex);
-    if (!joystick) return std::nullopt;
+    if (!joystick) {
+        runtime::native::reportFailure("Could not open joystick " + std::to_string(deviceIndex) + ": " + SDL_GetError());
+        return std::nullopt;
+    }
     int32_t id = SDL_JoystickInstanceID(joystick);
     auto& open = devices_detail::joysticks();
     if (open.count(id)) {

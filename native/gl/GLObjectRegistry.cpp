@@ -16,28 +16,28 @@ runtime::Value GLObjectRegistry::add(int32_t name, int32_t kind, const runtime::
     if (!object || name == 0) return nullptr;
     Key key{name, kind};
     remove(handle);
-    auto previous = __byKey.find(key);
-    if (previous != __byKey.end()) {
-        __byHandle.erase(previous->second.asObject().get());
-        __byKey.erase(previous);
+    auto previous = byKey_.find(key);
+    if (previous != byKey_.end()) {
+        byHandle_.erase(previous->second.asObject().get());
+        byKey_.erase(previous);
     }
-    __byKey.emplace(key, handle);
-    __byHandle.emplace(object, key);
+    byKey_.emplace(key, handle);
+    byHandle_.emplace(object, key);
     return runtime::Value(runtime::make<GLObjectRegistration>(name, kind));
 }
 
 runtime::Value GLObjectRegistry::find(int32_t name, int32_t kind) const {
-    auto it = __byKey.find(Key{name, kind});
-    return it == __byKey.end() ? runtime::Value() : it->second;
+    auto it = byKey_.find(Key{name, kind});
+    return it == byKey_.end() ? runtime::Value() : it->second;
 }
 
 void GLObjectRegistry::remove(const runtime::Value& handle) {
-    auto it = __byHandle.find(handle.asObject().get());
-    if (it == __byHandle.end()) return;
+    auto it = byHandle_.find(handle.asObject().get());
+    if (it == byHandle_.end()) return;
     Key key = it->second;
-    __byHandle.erase(it);
+    byHandle_.erase(it);
     // The map may hold the last reference to the handle, so it is erased last.
-    auto node = __byKey.extract(key);
+    auto node = byKey_.extract(key);
 }
 
 namespace {

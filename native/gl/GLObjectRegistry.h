@@ -34,12 +34,12 @@ public:
     [[nodiscard]] runtime::Value find(int32_t name, int32_t kind) const;
     // Removes the handle's registration; a handle that is not registered is ignored.
     void remove(const runtime::Value& handle);
-    [[nodiscard]] size_t size() const { return __byKey.size(); }
+    [[nodiscard]] size_t size() const { return byKey_.size(); }
 
 private:
     using Key = std::pair<int32_t, int32_t>;
-    std::map<Key, runtime::Value> __byKey;
-    std::unordered_map<const runtime::Object*, Key> __byHandle;
+    std::map<Key, runtime::Value> byKey_;
+    std::unordered_map<const runtime::Object*, Key> byHandle_;
 };
 
 }  // namespace native::gl

@@ -26,37 +26,37 @@ std::string openError(int code) {
 size_t VorbisStream::readCallback(void* out, size_t size, size_t count, void* self) {
     auto* s = static_cast<VorbisStream*>(self);
     if (size == 0) return 0;
-    const size_t left = s->__bytes.size() - s->__position;
+    const size_t left = s->bytes_.size() - s->position_;
     const size_t items = std::min(count, left / size);
-    std::memcpy(out, s->__bytes.data() + s->__position, items * size);
-    s->__position += items * size;
+    std::memcpy(out, s->bytes_.data() + s->position_, items * size);
+    s->position_ += items * size;
     return items;
 }
 
 int VorbisStream::seekCallback(void* self, ogg_int64_t offset, int whence) {
     auto* s = static_cast<VorbisStream*>(self);
     ogg_int64_t base = 0;
-    if (whence == SEEK_CUR) base = static_cast<ogg_int64_t>(s->__position);
-    else if (whence == SEEK_END) base = static_cast<ogg_int64_t>(s->__bytes.size());
+    if (whence == SEEK_CUR) base = static_cast<ogg_int64_t>(s->position_);
+    else if (whence == SEEK_END) base = static_cast<ogg_int64_t>(s->bytes_.size());
     else if (whence != SEEK_SET) return -1;
     const ogg_int64_t target = base + offset;
-    if (target < 0 || target > static_cast<ogg_int64_t>(s->__bytes.size())) return -1;
-    s->__position = static_cast<size_t>(target);
+    if (target < 0 || target > static_cast<ogg_int64_t>(s->bytes_.size())) return -1;
+    s->position_ = static_cast<size_t>(target);
     return 0;
 }
 
-long VorbisStream::tellCallback(void* self) { return static_cast<long>(static_cast<VorbisStream*>(self)->__position); }
+long VorbisStream::tellCallback(void* self) { return static_cast<long>(static_cast<VorbisStream*>(self)->position_); }
 
 runtime::Ref<VorbisStream> VorbisStream::openBytes(std::vector<uint8_t> bytes, std::string* error) {
     auto stream = runtime::Ref<VorbisStream>::adopt(new VorbisStream());
-    stream->__bytes = std::move(bytes);
+    stream->bytes_ = std::move(bytes);
     const ov_callbacks callbacks{&readCallback, &seekCallback, nullptr, &tellCallback};
-    const int code = ov_open_callbacks(stream.get(), &stream->__file, nullptr, 0, callbacks);
+    const int code = ov_open_callbacks(stream.get(), &stream->file_, nullptr, 0, callbacks);
     if (code != 0) {
         if (error) *error = vorbis_stream_detail::openError(code);
         return nullptr;
     }
-    stream->__open = true;
+    stream->open_ = true;
     return stream;
 }
 
@@ -71,17 +71,17 @@ runtime::Ref<VorbisStream> VorbisStream::openFile(const std::string& path, std::
 }
 
 VorbisStream::~VorbisStream() {
-    if (__open) ov_clear(&__file);
+    if (open_) ov_clear(&file_);
 }
 
-const vorbis_info* VorbisStream::info(int link) { return ov_info(&__file, link); }
-ogg_int64_t VorbisStream::pcmTotal(int link) { return ov_pcm_total(&__file, link); }
-ogg_int64_t VorbisStream::pcmTell() { return ov_pcm_tell(&__file); }
-double VorbisStream::timeTell() { return ov_time_tell(&__file); }
-int VorbisStream::timeSeek(double seconds) { return ov_time_seek(&__file, seconds); }
+const vorbis_info* VorbisStream::info(int link) { return ov_info(&file_, link); }
+ogg_int64_t VorbisStream::pcmTotal(int link) { return ov_pcm_total(&file_, link); }
+ogg_int64_t VorbisStream::pcmTell() { return ov_pcm_tell(&file_); }
+double VorbisStream::timeTell() { return ov_time_tell(&file_); }
+int VorbisStream::timeSeek(double seconds) { return ov_time_seek(&file_, seconds); }
 
 long VorbisStream::read(uint8_t* out, int length, bool bigEndian, int wordSize, bool isSigned, int* link) {
-    return ov_read(&__file, reinterpret_cast<char*>(out), length, bigEndian ? 1 : 0, wordSize, isSigned ? 1 : 0, link);
+    return ov_read(&file_, reinterpret_cast<char*>(out), length, bigEndian ? 1 : 0, wordSize, isSigned ? 1 : 0, link);
 }
 
 }  // namespace native::vorbis

@@ -30,7 +30,7 @@ public:
     [[nodiscard]] ogg_int64_t pcmTell();
     [[nodiscard]] double timeTell();
     // The logical stream the next read decodes from.
-    [[nodiscard]] int currentLink() const noexcept { return __file.current_link; }
+    [[nodiscard]] int currentLink() const noexcept { return file_.current_link; }
     int timeSeek(double seconds);
     // Decodes at most `length` bytes of PCM; 0 at the end, negative on error.
     long read(uint8_t* out, int length, bool bigEndian, int wordSize, bool isSigned, int* link);
@@ -38,10 +38,10 @@ public:
 private:
     VorbisStream() = default;
 
-    OggVorbis_File __file{};
-    std::vector<uint8_t> __bytes;
-    size_t __position = 0;
-    bool __open = false;
+    OggVorbis_File file_{};
+    std::vector<uint8_t> bytes_;
+    size_t position_ = 0;
+    bool open_ = false;
 
     static size_t readCallback(void* out, size_t size, size_t count, void* self);
     static int seekCallback(void* self, ogg_int64_t offset, int whence);

@@ -57,9 +57,9 @@ NativeWindow::NativeWindow(int32_t width, int32_t height, int32_t flags, const s
         if (!createGl(width, height, windowFlags, flags, title, samples) && samples > 0)
             createGl(width, height, windowFlags, flags, title, 0);
     }
-    if (!__window) __window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+    if (!window_) window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
                                                width, height, windowFlags);
-    if (!__window) {
+    if (!window_) {
         runtime::native::setFailure(std::string("SDL could not open the window: ") + SDL_GetError());
         return;
     }
@@ -83,8 +83,8 @@ bool NativeWindow::createGl(int32_t width, int32_t height, Uint32 windowFlags, i
         SDL_DestroyWindow(window);
         return false;
     }
-    __window = window;
-    __context = context;
+    window_ = window;
+    context_ = context;
     SDL_GL_SetSwapInterval((flags & window_flag::Vsync) ? 1 : 0);
     return true;
 }
@@ -92,53 +92,53 @@ bool NativeWindow::createGl(int32_t width, int32_t height, Uint32 windowFlags, i
 NativeWindow::~NativeWindow() { close(); }
 
 void NativeWindow::close() {
-    if (!__window) return;
+    if (!window_) return;
     unlock();
-    if (__context) SDL_GL_DeleteContext(__context);
-    SDL_DestroyWindow(__window);
-    __context = nullptr;
-    __window = nullptr;
+    if (context_) SDL_GL_DeleteContext(context_);
+    SDL_DestroyWindow(window_);
+    context_ = nullptr;
+    window_ = nullptr;
     --native_window_detail::windowCount();
 }
 
 void NativeWindow::makeCurrent() {
-    if (__context) SDL_GL_MakeCurrent(__window, __context);
+    if (context_) SDL_GL_MakeCurrent(window_, context_);
 }
 
 void NativeWindow::flip() {
-    if (!__window) return;
-    if (__context) {
-        SDL_GL_SwapWindow(__window);
+    if (!window_) return;
+    if (context_) {
+        SDL_GL_SwapWindow(window_);
     } else {
-        SDL_UpdateWindowSurface(__window);
+        SDL_UpdateWindowSurface(window_);
     }
 }
 
 SDL_Surface* NativeWindow::lock() {
-    if (!__window) return runtime::native::failed("the window is closed");
-    if (__context) return runtime::native::failed("the window draws through OpenGL, it has no pixel buffer");
-    if (__locked) return __locked;
-    SDL_Surface* surface = SDL_GetWindowSurface(__window);
+    if (!window_) return runtime::native::failed("the window is closed");
+    if (context_) return runtime::native::failed("the window draws through OpenGL, it has no pixel buffer");
+    if (locked_) return locked_;
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
     if (!surface || SDL_LockSurface(surface) != 0)
         return runtime::native::failed(std::string("SDL could not lock the window's pixels: ") + SDL_GetError());
-    __locked = surface;
+    locked_ = surface;
     runtime::native::recordBlock(surface->pixels, static_cast<size_t>(surface->pitch) * static_cast<size_t>(surface->h));
     return surface;
 }
 
 void NativeWindow::unlock() {
-    if (!__locked) return;
-    runtime::native::forgetBlock(__locked->pixels);
-    SDL_UnlockSurface(__locked);
-    __locked = nullptr;
+    if (!locked_) return;
+    runtime::native::forgetBlock(locked_->pixels);
+    SDL_UnlockSurface(locked_);
+    locked_ = nullptr;
 }
 
 double NativeWindow::scale() const {
-    if (!__window) return 1;
+    if (!window_) return 1;
     int w = 0, h = 0, dw = 0, dh = 0;
-    SDL_GetWindowSize(__window, &w, &h);
-    if (__context) {
-        SDL_GL_GetDrawableSize(__window, &dw, &dh);
+    SDL_GetWindowSize(window_, &w, &h);
+    if (context_) {
+        SDL_GL_GetDrawableSize(window_, &dw, &dh);
     } else {
         dw = w;
     }

@@ -19,8 +19,8 @@ public:
     ~NativeWindow() override;
 
     void close();
-    [[nodiscard]] SDL_Window* sdlWindow() const { return __window; }
-    [[nodiscard]] bool hardware() const { return __context != nullptr; }
+    [[nodiscard]] SDL_Window* sdlWindow() const { return window_; }
+    [[nodiscard]] bool hardware() const { return context_ != nullptr; }
 
     void makeCurrent();
     void flip();
@@ -33,9 +33,9 @@ private:
     bool createGl(int32_t width, int32_t height, Uint32 windowFlags, int32_t flags, const std::string& title,
                   int samples);
 
-    SDL_Window* __window = nullptr;
-    SDL_GLContext __context = nullptr;
-    SDL_Surface* __locked = nullptr;
+    SDL_Window* window_ = nullptr;
+    SDL_GLContext context_ = nullptr;
+    SDL_Surface* locked_ = nullptr;
 };
 
 [[nodiscard]] int openWindowCount();

@@ -9,6 +9,7 @@
 #include "wren/ui/Touch.h"
 #include "wren/ui/Window.h"
 #include "wren/utils/Preloader.h"
+#include "runtime/ClassInfo.h"
 
 namespace wren::app {
 

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "runtime/ClassInfo.h"
+#include "runtime/ClassDecl.h"
 #include "runtime/Ref.h"
 #include "wren/app/Event.h"
 #include "wren/app/Module.h"

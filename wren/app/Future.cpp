@@ -1,5 +1,6 @@
 #include "wren/app/Future.h"
 
+#include "runtime/ClassInfo.h"
 #include "runtime/Exception.h"
 #include "wren/app/FutureWork.h"
 #include "wren/app/Promise.h"

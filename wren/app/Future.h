@@ -8,7 +8,8 @@
 #include <optional>
 #include <vector>
 
-#include "runtime/ClassInfo.h"
+#include "runtime/ClassDecl.h"
+#include "runtime/Ref.h"
 #include "runtime/Function.h"
 #include "runtime/Value.h"
 

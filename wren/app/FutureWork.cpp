@@ -1,5 +1,7 @@
 #include "wren/app/FutureWork.h"
 
+#include "runtime/ClassInfo.h"
+
 #include <span>
 #include <string>
 

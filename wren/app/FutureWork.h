@@ -9,7 +9,9 @@
 #include <map>
 #include <optional>
 
-#include "runtime/ClassInfo.h"
+#include "runtime/ClassDecl.h"
+#include "runtime/Ref.h"
+#include "runtime/Value.h"
 #include "wren/app/Future.h"
 #include "wren/app/Promise.h"
 #include "wren/system/ThreadPool.h"

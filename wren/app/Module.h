@@ -1,7 +1,7 @@
 // The base of modules: an exit listener list and attach/detach hooks that do nothing here.
 #pragma once
 
-#include "runtime/ClassInfo.h"
+#include "runtime/ClassDecl.h"
 #include "runtime/Object.h"
 #include "runtime/Ref.h"
 #include "wren/app/Event.h"

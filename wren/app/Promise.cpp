@@ -1,5 +1,7 @@
 #include "wren/app/Promise.h"
 
+#include "runtime/ClassInfo.h"
+
 namespace wren::app {
 
 namespace promise_detail {

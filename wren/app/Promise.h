@@ -7,7 +7,9 @@
 #include <cstdint>
 #include <string>
 
-#include "runtime/ClassInfo.h"
+#include "runtime/ClassDecl.h"
+#include "runtime/Ref.h"
+#include "runtime/Value.h"
 #include "wren/app/Future.h"
 #include "wren/utils/Bytes.h"
 

@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "runtime/ClassInfo.h"
 #include "runtime/Exception.h"
 #include "wren/_internal/backend/native/NativeCFFI.h"
 #include "wren/_internal/graphics/ByteViews.h"

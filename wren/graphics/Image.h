@@ -8,7 +8,8 @@
 #include <optional>
 #include <string>
 
-#include "runtime/ClassInfo.h"
+#include "runtime/ClassDecl.h"
+#include "runtime/Value.h"
 #include "runtime/Function.h"
 #include "runtime/Ref.h"
 #include "wren/app/Future.h"

@@ -1,5 +1,6 @@
 #include "wren/graphics/ImageBuffer.h"
 
+#include "runtime/ClassInfo.h"
 #include "runtime/Exception.h"
 #include "wren/_internal/graphics/ByteViews.h"
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "runtime/ClassInfo.h"
+#include "runtime/ClassDecl.h"
 #include "runtime/Ref.h"
 #include "wren/graphics/PixelFormat.h"
 #include "wren/utils/UInt8Array.h"

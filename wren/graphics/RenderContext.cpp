@@ -3,6 +3,7 @@
 #include "wren/_internal/backend/native/NativeOpenGLRenderContext.h"
 #include "wren/graphics/cairo/Cairo.h"
 #include "wren/ui/Window.h"
+#include "runtime/ClassInfo.h"
 
 namespace wren::graphics {
 

@@ -1,5 +1,7 @@
 #include "wren/math/CairoMatrix3.h"
 
+#include "runtime/ClassInfo.h"
+
 namespace wren::math {
 
 RUNTIME_REGISTER_CLASS(CairoMatrix3, "wren.math.CairoMatrix3", runtime::Object) {

@@ -2,7 +2,7 @@
 // hands a matrix to the native library, which reads the fields by name.
 #pragma once
 
-#include "runtime/ClassInfo.h"
+#include "runtime/ClassDecl.h"
 
 namespace wren::math {
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "runtime/ClassInfo.h"
 #include "runtime/Exception.h"
 
 namespace wren::math::_ColorMatrix {

@@ -3,7 +3,7 @@
 // transform of the pixel operations turns one into four 256-entry lookup tables.
 #pragma once
 
-#include "runtime/ClassInfo.h"
+#include "runtime/ClassDecl.h"
 #include "runtime/Ref.h"
 #include "runtime/Value.h"
 #include "wren/utils/Float32Array.h"

@@ -1,5 +1,7 @@
 #include "wren/math/Rectangle.h"
 
+#include "runtime/ClassInfo.h"
+
 #include <algorithm>
 
 namespace wren::math {

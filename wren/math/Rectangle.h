@@ -2,7 +2,7 @@
 // height may be negative; such a rectangle intersects nothing.
 #pragma once
 
-#include "runtime/ClassInfo.h"
+#include "runtime/ClassDecl.h"
 #include "runtime/Ref.h"
 
 namespace wren::math {

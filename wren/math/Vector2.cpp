@@ -1,5 +1,7 @@
 #include "wren/math/Vector2.h"
 
+#include "runtime/ClassInfo.h"
+
 namespace wren::math {
 
 RUNTIME_REGISTER_CLASS(Vector2, "wren.math.Vector2", runtime::Object) {

@@ -2,7 +2,7 @@
 // image layer takes its destination points in it and the text layout measures with it.
 #pragma once
 
-#include "runtime/ClassInfo.h"
+#include "runtime/ClassDecl.h"
 
 namespace wren::math {
 

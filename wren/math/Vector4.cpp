@@ -1,5 +1,7 @@
 #include "wren/math/Vector4.h"
 
+#include "runtime/ClassInfo.h"
+
 namespace wren::math {
 
 RUNTIME_REGISTER_CLASS(Vector4, "wren.math.Vector4", runtime::Object) {

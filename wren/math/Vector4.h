@@ -2,7 +2,7 @@
 // the order w, x, y, z, as the rest of the system lists them.
 #pragma once
 
-#include "runtime/ClassInfo.h"
+#include "runtime/ClassDecl.h"
 
 namespace wren::math {
 

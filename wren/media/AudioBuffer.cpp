@@ -3,6 +3,7 @@
 #include "wren/_internal/backend/native/NativeCFFI.h"
 #include "wren/_internal/graphics/ByteViews.h"
 #include "wren/net/_HTTPRequest_wren_media_AudioBuffer.h"
+#include "runtime/ClassInfo.h"
 
 namespace wren::media {
 

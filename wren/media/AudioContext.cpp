@@ -1,5 +1,7 @@
 #include "wren/media/AudioContext.h"
 
+#include "runtime/ClassInfo.h"
+
 namespace wren::media {
 
 RUNTIME_REGISTER_CLASS(AudioContext, "wren.media.AudioContext", runtime::Object) {

@@ -1,5 +1,9 @@
 #include "wren/media/AudioManager.h"
 
+#include "runtime/ClassInfo.h"
+#include "runtime/NativeEntry.h"
+#include "wren/utils/Log.h"
+
 namespace wren::media {
 
 using runtime::Value;
@@ -48,9 +52,15 @@ void AudioManager::init(const runtime::Ref<AudioContext>& given) {
         context = chosen;
         if (chosen->type == "openal" && chosen->openal) {
             runtime::Ref<OpenALAudioContext> openal = chosen->openal;
-            // Nothing is tested: without a device every later call meets null handles and does nothing.
+            // Without a device every later call meets null handles and does nothing; the game
+            // runs silent, and the log says why.
+            runtime::native::clearFailure();
             const Value device = openal->openDevice(std::nullopt);
             const Value created = openal->createContext(device, std::nullopt);
+            if (created.isNull()) {
+                utils::Log::warn("No sound: " + runtime::native::failureReason(),
+                                 utils::PosInfos("wren.media.AudioManager", "init"));
+            }
             openal->makeContextCurrent(created);
             openal->processContext(created);
             openedContext_ = created;

@@ -3,7 +3,7 @@
 // exit. The native application calls it; sounds read the global `context`.
 #pragma once
 
-#include "runtime/ClassInfo.h"
+#include "runtime/ClassDecl.h"
 #include "runtime/Ref.h"
 #include "runtime/Value.h"
 #include "wren/media/AudioContext.h"

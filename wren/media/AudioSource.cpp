@@ -1,6 +1,7 @@
 #include "wren/media/AudioSource.h"
 
 #include "wren/_internal/backend/native/NativeAudioSource.h"
+#include "runtime/ClassInfo.h"
 
 namespace wren::media {
 

@@ -2,6 +2,7 @@
 
 #include "wren/media/openal/AL.h"
 #include "wren/media/openal/ALC.h"
+#include "runtime/ClassInfo.h"
 
 namespace wren::media {
 

@@ -1,5 +1,7 @@
 #include "wren/net/HTTPRequestHeader.h"
 
+#include "runtime/ClassInfo.h"
+
 namespace wren::net {
 
 RUNTIME_REGISTER_CLASS(HTTPRequestHeader, "wren.net.HTTPRequestHeader", runtime::Object) {

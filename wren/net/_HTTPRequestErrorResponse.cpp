@@ -1,5 +1,7 @@
 #include "wren/net/_HTTPRequestErrorResponse.h"
 
+#include "runtime/ClassInfo.h"
+
 namespace wren::net {
 
 RUNTIME_REGISTER_CLASS(_HTTPRequestErrorResponse, "wren.net._HTTPRequestErrorResponse", runtime::Object) {

@@ -2,7 +2,7 @@
 // body the transfer produced (bytes), or null.
 #pragma once
 
-#include "runtime/ClassInfo.h"
+#include "runtime/ClassDecl.h"
 #include "runtime/Value.h"
 
 namespace wren::net {

@@ -3,6 +3,7 @@
 #include "wren/_internal/backend/native/NativeHTTPRequest.h"
 #include "wren/app/Promise.h"
 #include "wren/net/_HTTPRequest/TypedLoad.h"
+#include "runtime/ClassInfo.h"
 
 namespace wren::net {
 

@@ -1,6 +1,7 @@
 #include "wren/net/_HTTPRequest_wren_graphics_Image.h"
 
 #include "wren/graphics/Image.h"
+#include "runtime/ClassInfo.h"
 
 namespace wren::net {
 

@@ -1,6 +1,7 @@
 #include "wren/net/_HTTPRequest_wren_media_AudioBuffer.h"
 
 #include "wren/media/AudioBuffer.h"
+#include "runtime/ClassInfo.h"
 
 namespace wren::net {
 

@@ -1,6 +1,7 @@
 #include "wren/net/_HTTPRequest_wren_text_Font.h"
 
 #include "wren/text/Font.h"
+#include "runtime/ClassInfo.h"
 
 namespace wren::net {
 

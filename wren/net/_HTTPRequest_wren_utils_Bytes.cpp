@@ -1,6 +1,7 @@
 #include "wren/net/_HTTPRequest_wren_utils_Bytes.h"
 
 #include "wren/utils/Bytes.h"
+#include "runtime/ClassInfo.h"
 
 namespace wren::net {
 

@@ -1,5 +1,7 @@
 #include "wren/system/CFFI.h"
 
+#include "runtime/ClassInfo.h"
+
 namespace wren::system {
 
 RUNTIME_REGISTER_CLASS(CFFI, "wren.system.CFFI", runtime::Object) {

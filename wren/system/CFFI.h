@@ -3,7 +3,7 @@
 // and before decoding an image file natively.
 #pragma once
 
-#include "runtime/ClassInfo.h"
+#include "runtime/ClassDecl.h"
 #include "runtime/Object.h"
 
 namespace wren::system {

@@ -1,5 +1,7 @@
 #include "wren/system/DisplayMode.h"
 
+#include "runtime/ClassInfo.h"
+
 namespace wren::system {
 
 RUNTIME_REGISTER_CLASS(DisplayMode, "wren.system.DisplayMode", runtime::Object) {

@@ -1,6 +1,7 @@
 #include "wren/system/JobData.h"
 
 #include "wren/system/WorkOutput.h"
+#include "runtime/ClassInfo.h"
 
 namespace wren::system {
 

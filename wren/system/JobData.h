@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "runtime/ClassInfo.h"
+#include "runtime/ClassDecl.h"
 #include "runtime/Function.h"
 #include "runtime/Value.h"
 

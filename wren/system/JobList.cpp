@@ -3,6 +3,7 @@
 #include <thread>
 
 #include "wren/system/ThreadPool.h"
+#include "runtime/ClassInfo.h"
 
 namespace wren::system {
 

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "runtime/ClassInfo.h"
 #include "runtime/NativeEntry.h"
 #include "runtime/Regex.h"
 #include "wren/_internal/backend/native/NativeCFFI.h"

@@ -10,7 +10,7 @@
 #include <span>
 #include <string>
 
-#include "runtime/ClassInfo.h"
+#include "runtime/ClassDecl.h"
 #include "runtime/Function.h"
 #include "runtime/Object.h"
 #include "runtime/Value.h"

@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "runtime/ClassInfo.h"
 #include "runtime/Exception.h"
 #include "wren/_internal/backend/native/NativeWindow.h"
 #include "wren/app/Application.h"

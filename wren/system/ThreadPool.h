@@ -9,12 +9,15 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <thread>
 #include <vector>
 
-#include "runtime/ClassInfo.h"
+#include "runtime/ClassDecl.h"
+#include "runtime/Ref.h"
+#include "runtime/Value.h"
 #include "wren/app/Event.h"
 #include "wren/system/JobData.h"
 #include "wren/system/JobList.h"

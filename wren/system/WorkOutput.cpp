@@ -5,6 +5,7 @@
 #include <system_error>
 #include <unordered_map>
 
+#include "runtime/ClassInfo.h"
 #include "runtime/Exception.h"
 #include "wren/system/JobData.h"
 

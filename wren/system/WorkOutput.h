@@ -20,7 +20,7 @@
 #include <thread>
 #include <utility>
 
-#include "runtime/ClassInfo.h"
+#include "runtime/ClassDecl.h"
 #include "runtime/Ref.h"
 #include "runtime/Value.h"
 

@@ -2,6 +2,7 @@
 
 #include "wren/_internal/backend/native/NativeCFFI.h"
 #include "wren/net/_HTTPRequest_wren_text_Font.h"
+#include "runtime/ClassInfo.h"
 
 namespace wren::text {
 

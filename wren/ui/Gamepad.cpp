@@ -1,6 +1,7 @@
 #include "wren/ui/Gamepad.h"
 
 #include "wren/_internal/backend/native/NativeCFFI.h"
+#include "runtime/ClassInfo.h"
 
 namespace wren::ui {
 

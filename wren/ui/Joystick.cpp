@@ -1,5 +1,7 @@
 #include "wren/ui/Joystick.h"
 
+#include "runtime/ClassInfo.h"
+
 namespace wren::ui {
 
 std::map<int32_t, runtime::Ref<Joystick>> Joystick::devices;

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <map>
 
-#include "runtime/ClassInfo.h"
+#include "runtime/ClassDecl.h"
 #include "runtime/Object.h"
 #include "runtime/Ref.h"
 #include "wren/app/Event.h"

@@ -1,5 +1,7 @@
 #include "wren/ui/Touch.h"
 
+#include "runtime/ClassInfo.h"
+
 namespace wren::ui {
 
 runtime::Ref<app::_Event_wren_ui_Touch_Void> Touch::onCancel = runtime::make<app::_Event_wren_ui_Touch_Void>();

@@ -5,6 +5,7 @@
 #include "wren/graphics/RenderContext.h"
 #include "wren/math/Rectangle.h"
 #include "wren/ui/Gamepad.h"
+#include "runtime/ClassInfo.h"
 
 namespace wren::ui {
 

@@ -1,5 +1,7 @@
 #include "wren/utils/ArrayBufferIO.h"
 
+#include "runtime/ClassInfo.h"
+
 namespace wren::utils {
 
 RUNTIME_REGISTER_CLASS(ArrayBufferIO, "wren.utils.ArrayBufferIO", runtime::Object) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "runtime/ClassInfo.h"
 #include "runtime/Value.h"
 
 namespace wren::utils {

@@ -9,11 +9,15 @@
 
 #include <cassert>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <span>
+#include <type_traits>
+#include <vector>
 
-#include "runtime/ClassInfo.h"
+#include "runtime/ClassDecl.h"
+#include "runtime/Value.h"
 #include "runtime/Ref.h"
 #include "wren/utils/Bytes.h"
 #include "wren/utils/TAError.h"

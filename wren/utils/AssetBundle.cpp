@@ -2,6 +2,7 @@
 
 #include "wren/_internal/format/ZipReader.h"
 #include "wren/utils/AssetMedia.h"
+#include "runtime/ClassInfo.h"
 
 namespace wren::utils {
 

@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "runtime/ClassInfo.h"
+#include "runtime/ClassDecl.h"
+#include "runtime/Ref.h"
 #include "wren/app/Future.h"
 #include "wren/utils/Bytes.h"
 

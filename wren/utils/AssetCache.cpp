@@ -1,5 +1,7 @@
 #include "wren/utils/AssetCache.h"
 
+#include "runtime/ClassInfo.h"
+
 
 namespace wren::utils {
 

@@ -8,6 +8,7 @@
 #include "wren/utils/AssetMedia.h"
 #include "wren/utils/Assets.h"
 #include "wren/utils/Log.h"
+#include "runtime/ClassInfo.h"
 
 namespace wren::utils {
 

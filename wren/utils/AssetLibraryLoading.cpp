@@ -6,6 +6,7 @@
 #include "wren/utils/AssetLibrary.h"
 #include "wren/utils/AssetMedia.h"
 #include "wren/utils/Log.h"
+#include "runtime/ClassInfo.h"
 
 namespace wren::utils {
 

@@ -1,6 +1,7 @@
 #include "wren/utils/AssetManifest.h"
 
 
+#include "runtime/ClassInfo.h"
 #include "runtime/Json.h"
 #include "wren/app/Promise.h"
 #include "wren/utils/AssetMedia.h"

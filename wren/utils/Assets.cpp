@@ -6,6 +6,7 @@
 #include "wren/utils/AssetMedia.h"
 #include "wren/utils/Log.h"
 #include "wren/utils/Preloader.h"
+#include "runtime/ClassInfo.h"
 
 namespace wren::utils {
 

@@ -8,7 +8,9 @@
 #include <optional>
 #include <string>
 
-#include "runtime/ClassInfo.h"
+#include "runtime/ClassDecl.h"
+#include "runtime/Ref.h"
+#include "runtime/Value.h"
 #include "wren/app/Event.h"
 #include "wren/app/Future.h"
 #include "wren/graphics/Image.h"

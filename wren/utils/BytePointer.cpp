@@ -1,5 +1,7 @@
 #include "wren/utils/BytePointer.h"
 
+#include "runtime/ClassInfo.h"
+
 namespace wren::utils {
 
 RUNTIME_REGISTER_CLASS(BytePointerData, "wren.utils.BytePointerData", runtime::Object) {

@@ -10,6 +10,7 @@
 #include "wren/_internal/format/Zlib.h"
 #include "wren/app/Future.h"
 #include "wren/net/_HTTPRequest_wren_utils_Bytes.h"
+#include "runtime/ClassInfo.h"
 
 namespace wren::utils {
 

@@ -5,12 +5,13 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "runtime/ClassInfo.h"
+#include "runtime/ClassDecl.h"
 #include "runtime/Exception.h"
 #include "runtime/NativeEntry.h"
 #include "runtime/Ref.h"

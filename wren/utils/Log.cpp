@@ -1,5 +1,7 @@
 #include "wren/utils/Log.h"
 
+#include "runtime/ClassInfo.h"
+
 #include <cstdio>
 #include <fstream>
 #include <iterator>

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "runtime/ClassInfo.h"
+#include "runtime/ClassDecl.h"
 #include "runtime/Value.h"
 
 namespace wren::utils {

@@ -1,5 +1,7 @@
 #include "wren/utils/ObjectPool.h"
 
+#include "runtime/ClassInfo.h"
+
 namespace wren::utils {
 
 namespace {

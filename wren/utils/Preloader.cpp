@@ -5,6 +5,7 @@
 
 #include "wren/utils/Assets.h"
 #include "wren/utils/Log.h"
+#include "runtime/ClassInfo.h"
 
 namespace wren::utils {
 

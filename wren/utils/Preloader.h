@@ -11,7 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "runtime/ClassInfo.h"
+#include "runtime/ClassDecl.h"
+#include "runtime/Ref.h"
 #include "wren/app/Event.h"
 #include "wren/utils/AssetLibrary.h"
 

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <limits>
 
+#include "runtime/ClassInfo.h"
 #include "runtime/Date.h"
 #include "runtime/EnumType.h"
 #include "runtime/Exception.h"

@@ -1,5 +1,7 @@
 #include "heron/display/_internal/ShaderBuffer.h"
 
+#include "runtime/ClassInfo.h"
+
 #include <utility>
 
 namespace heron::display::_internal {

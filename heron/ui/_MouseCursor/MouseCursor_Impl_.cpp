@@ -1,5 +1,7 @@
 #include "heron/ui/_MouseCursor/MouseCursor_Impl_.h"
 
+#include "runtime/ClassInfo.h"
+
 #include <array>
 #include <utility>
 

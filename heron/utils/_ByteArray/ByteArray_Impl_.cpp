@@ -3,6 +3,7 @@
 #include <string>
 
 #include "heron/errors/RangeError.h"
+#include "runtime/ClassInfo.h"
 
 namespace heron::utils::_ByteArray {
 

@@ -4,7 +4,8 @@
 #include <cstdint>
 
 #include "heron/utils/ByteArrayData.h"
-#include "runtime/ClassInfo.h"
+#include "runtime/ClassDecl.h"
+#include "runtime/Ref.h"
 
 namespace heron::utils::_ByteArray {
 

@@ -9,6 +9,7 @@
 #include "heron/_Vector/IntVector.h"
 #include "heron/_Vector/ObjectVector.h"
 #include "heron/errors/RangeError.h"
+#include "runtime/ClassInfo.h"
 
 namespace {
 

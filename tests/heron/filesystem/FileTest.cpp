@@ -9,6 +9,7 @@
 #include "heron/errors/ArgumentError.h"
 #include "heron/filesystem/File.h"
 #include "wren/system/System.h"
+#include "runtime/ClassInfo.h"
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include "TempDir.h"
 #include "heron/errors/ArgumentError.h"
 #include "heron/net/SharedObject.h"
+#include "runtime/ClassInfo.h"
 #include "runtime/FileSystem.h"
 #include "wren/system/System.h"
 #include "wren/utils/Unserializer.h"

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "NativeEntryCall.h"
+#include "RecordRecorder.h"
 #include "native/events/EventManagers.h"
 #include "native/window/NativeWindow.h"
 #include "runtime/NativeEntry.h"
@@ -21,24 +22,8 @@ using runtime::Value;
 using testsupport::nativeEntry;
 
 // A record's fields as written, in the order the native layer wrote them.
-using Snapshot = std::vector<std::pair<std::string, std::string>>;
-
-Snapshot snapshot(const Value& record) {
-    Snapshot out;
-    for (const auto& [name, value] : record.asAnonymous()->fields()) out.emplace_back(name, value.toString());
-    return out;
-}
-
-struct Recorder {
-    Value record = Value::object();
-    std::vector<Snapshot> seen;
-    Value handler() {
-        return Value(runtime::DynamicFunction([this](std::span<const Value>) -> Value {
-            seen.push_back(snapshot(record));
-            return {};
-        }));
-    }
-};
+using testsupport::RecordRecorder;
+using testsupport::Snapshot;
 
 Value makeWindow(const Value& app, int32_t w, int32_t h, int32_t flags, const char* title) {
     return nativeEntry<"oiiiso">("wren_window_create")(app, w, h, flags, title);
@@ -77,7 +62,7 @@ TEST_F(NativeLoopTest, HardwareWindowPumpsFramesAndDeliversInputRecordsInFieldOr
     EXPECT_EQ(alpha, 8) << "32-bit colour asks for an alpha channel";
 
     const int32_t id = nativeEntry<"oi">("wren_window_get_id")(window);
-    Recorder application, render, key, mouse, windowEvents;
+    RecordRecorder application, render, key, mouse, windowEvents;
     nativeEntry<"oov">("wren_application_event_manager_register")(application.handler(), application.record);
     nativeEntry<"oov">("wren_key_event_manager_register")(key.handler(), key.record);
     nativeEntry<"oov">("wren_mouse_event_manager_register")(mouse.handler(), mouse.record);
@@ -239,7 +224,9 @@ TEST_F(NativeLoopTest, CreationFlagsBecomeSdlWindowFlags) {
         SDL_Window* sdl = SDL_GetWindowFromID(static_cast<Uint32>(nativeEntry<"oi">("wren_window_get_id")(window)));
         ASSERT_NE(sdl, nullptr);
         EXPECT_EQ(SDL_GetWindowFlags(sdl) & c.sdl, c.sdl) << c.flags;
-        if (!(c.flags & window_flag::Hardware)) EXPECT_EQ(SDL_GetWindowFlags(sdl) & SDL_WINDOW_OPENGL, 0u) << c.flags;
+        if (!(c.flags & window_flag::Hardware)) {
+            EXPECT_EQ(SDL_GetWindowFlags(sdl) & SDL_WINDOW_OPENGL, 0u) << c.flags;
+        }
         nativeEntry<"ov">("wren_window_close")(window);
     }
 }

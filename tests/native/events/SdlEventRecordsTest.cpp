@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "NativeEntryCall.h"
+#include "RecordRecorder.h"
 #include "native/events/EventManagers.h"
 #include "runtime/Value.h"
 
@@ -14,20 +15,8 @@ namespace {
 using runtime::Value;
 using testsupport::nativeEntry;
 
-using Snapshot = std::vector<std::pair<std::string, std::string>>;
-
-struct KindRecorder {
-    Value record = Value::object();
-    std::vector<Snapshot> seen;
-    Value handler() {
-        return Value(runtime::DynamicFunction([this](std::span<const Value>) -> Value {
-            Snapshot s;
-            for (const auto& [name, value] : record.asAnonymous()->fields()) s.emplace_back(name, value.toString());
-            seen.push_back(std::move(s));
-            return {};
-        }));
-    }
-};
+using testsupport::Snapshot;
+using KindRecorder = testsupport::RecordRecorder;
 
 Snapshot fields(std::vector<std::string> names, std::vector<std::string> values) {
     Snapshot s;

@@ -156,7 +156,20 @@ TEST(AlDevice, PausedDeviceHoldsPlaybackUntilResumed) {
     entry<"ov">("wren_alc_suspend_context")(audio.context);
     entry<"ov">("wren_alc_pause_device")(audio.device);
     const int32_t held = offset(source, AL_SAMPLE_OFFSET).toInt32();
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    {
+        // A second device that keeps playing shows when the paused one would have mixed a fifth
+        // of a second: only then is the held offset worth checking.
+        AudioDevice witness;
+        ASSERT_FALSE(witness.device.isNull());
+        Value other = entry<"o">("wren_al_gen_source")();
+        Value tone = toneBuffer(kToneRate, kToneRate * 5);
+        entry<"oiov">("wren_al_sourcei")(other, AL_BUFFER, tone);
+        entry<"ov">("wren_al_source_play")(other);
+        EXPECT_TRUE(eventually([&] { return offset(other, AL_SAMPLE_OFFSET).toInt32() >= kToneRate / 5; }));
+        entry<"ov">("wren_al_delete_source")(other);
+        entry<"ov">("wren_al_delete_buffer")(tone);
+    }
+    entry<"ob">("wren_alc_make_context_current")(audio.context);
     EXPECT_EQ(offset(source, AL_SAMPLE_OFFSET).toInt32(), held) << "the device mixed while paused";
     EXPECT_EQ(sourceState(source), AL_PLAYING);
 

@@ -8,6 +8,7 @@
 
 #include "NativeEntryCall.h"
 #include "TestBytes.h"
+#include "native/gamepad/Devices.h"
 #include "runtime/NativeEntry.h"
 
 namespace {
@@ -63,6 +64,18 @@ TEST_F(FailureReason, EachFailureAUserCanMeetSaysWhy) {
         {"xz stream that is none",
          [&] { return nativeEntry<"ooo">("wren_lzma_decompress")(bytesValue(junk), bytesValue({})); },
          "not in the xz or lzma format"},
+        {"audio device that does not exist",
+         [] { return nativeEntry<"so">("wren_alc_open_device")("no such audio device"); },
+         "OpenAL could not open the audio device \"no such audio device\": "},
+        {"audio source without a context", [] { return nativeEntry<"o">("wren_al_gen_source")(); },
+         "no current audio context"},
+        {"cairo surface of an unknown pixel format",
+         [] { return nativeEntry<"diiiio">("wren_cairo_image_surface_create_for_data")(0.0, 99, 0, 0, 0); },
+         "cairo could not make a surface of 0x0: "},
+        {"cairo drawing without a surface", [] { return nativeEntry<"oo">("wren_cairo_create")(Value()); },
+         "cairo cannot draw without a surface"},
+        {"cairo font from no font", [] { return nativeEntry<"oio">("wren_cairo_ft_font_face_create")(Value(), 0); },
+         "cairo could not use the font"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -70,6 +83,21 @@ TEST_F(FailureReason, EachFailureAUserCanMeetSaysWhy) {
         EXPECT_TRUE(c.call().isNull());
         EXPECT_THAT(runtime::native::lastFailure(), ::testing::HasSubstr(c.reason));
     }
+}
+
+// A game controller that cannot be opened fails inside the event pump, where no caller waits for
+// an answer: the reason goes to the sink the application layer installs.
+TEST_F(FailureReason, AFailureNoCallerReceivesReachesTheSink) {
+    static std::vector<std::string> reported;
+    reported.clear();
+    runtime::native::setFailureSink([](const std::string& reason) { reported.push_back(reason); });
+    EXPECT_FALSE(native::gamepad::openController(4096).has_value());
+    EXPECT_FALSE(native::gamepad::openJoystick(4096).has_value());
+    runtime::native::setFailureSink(nullptr);
+    ASSERT_EQ(reported.size(), 2u);
+    EXPECT_THAT(reported[0], ::testing::StartsWith("Could not open game controller 4096: "));
+    EXPECT_THAT(reported[1], ::testing::StartsWith("Could not open joystick 4096: "));
+    EXPECT_EQ(runtime::native::lastFailure(), reported[1]);
 }
 
 TEST_F(FailureReason, EachThreadKeepsItsOwn) {

@@ -44,7 +44,9 @@ TEST_F(ShellTest, HardwareWindowHasAGLContextThatBecomesCurrent) {
     EXPECT_EQ(window->context->gl, window->context->gles2);
     EXPECT_EQ(window->context->gl, window->context->webgl);
     EXPECT_GE(std::stod(window->context->version), 2.0);
-    if (window->context->gl->version >= 3) EXPECT_EQ(window->context->gles3, window->context->gl);
+    if (window->context->gl->version >= 3) {
+        EXPECT_EQ(window->context->gles3, window->context->gl);
+    }
     EXPECT_TRUE(wren::graphics::opengl::GL::context);
 
     // Losing the context marks the GL object lost, clears the current context when it was this

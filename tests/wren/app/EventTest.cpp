@@ -6,6 +6,8 @@
 
 #include "wren/app/Event.h"
 
+#include "runtime/ClassInfo.h"
+
 using runtime::Function;
 using wren::app::Event;
 

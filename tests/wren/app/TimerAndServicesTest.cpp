@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "ShellFixture.h"
+#include "runtime/ClassInfo.h"
 #include "runtime/Weak.h"
 #include "wren/_internal/backend/native/NativeWindow.h"
 #include "wren/graphics/RenderContext.h"

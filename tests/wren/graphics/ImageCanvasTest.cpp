@@ -36,7 +36,7 @@ TEST(ImageCanvasTest, FillAndCopyDriveTheContext) {
     EXPECT_EQ(context.field("globalCompositeOperation").toString(), "source-over");
 
     // The reads turn the image back into a data image.
-    image->getPixel32(0, 0);
+    static_cast<void>(image->getPixel32(0, 0));
     EXPECT_EQ(image->type, ImageType::DATA);
 }
 

@@ -5,6 +5,7 @@
 #include "AudioFixture.h"
 #include "SoundFixtures.h"
 #include "wren/media/vorbis/VorbisFile.h"
+#include "runtime/ClassInfo.h"
 
 using audio_test::AudioTest;
 using audio_test::bytesOf;

@@ -8,6 +8,7 @@
 #include "wren/media/openal/AL.h"
 #include "wren/media/openal/ALC.h"
 #include "wren/ui/Window.h"
+#include "runtime/ClassInfo.h"
 
 using audio_test::AudioTest;
 using runtime::Value;

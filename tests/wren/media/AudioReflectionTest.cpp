@@ -3,6 +3,7 @@
 #include "wren/_internal/backend/native/NativeAudioSource.h"
 #include "wren/media/AudioSource.h"
 #include "wren/text/harfbuzz/HBGlyphInfo.h"
+#include "runtime/ClassInfo.h"
 
 using audio_test::AudioTest;
 using runtime::ClassInfo;

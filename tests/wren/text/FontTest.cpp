@@ -16,6 +16,7 @@
 #include "wren/text/harfbuzz/_HBFTFont/HBFTFont_Impl_.h"
 #include "wren/text/harfbuzz/_HBLanguage/HBLanguage_Impl_.h"
 #include "wren/utils/Bytes.h"
+#include "runtime/ClassInfo.h"
 
 using runtime::Ref;
 using runtime::Value;

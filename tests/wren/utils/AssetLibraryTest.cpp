@@ -8,6 +8,7 @@
 #include "wren/app/FutureWork.h"
 #include "wren/system/ThreadPool.h"
 #include "wren/utils/AssetManifest.h"
+#include "runtime/ClassInfo.h"
 
 using asset_fixture::bytesOf;
 using runtime::Ref;

@@ -1,5 +1,7 @@
 #include "AssetTestClasses.h"
 
+#include "runtime/ClassInfo.h"
+
 namespace asset_test_classes {
 
 RUNTIME_REGISTER_CLASS(EmbeddedPicture, "__ASSET__test_picture_png", wren::graphics::Image) {}

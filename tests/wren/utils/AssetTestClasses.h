@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "runtime/ClassInfo.h"
+#include "runtime/ClassDecl.h"
+#include "runtime/Ref.h"
 #include "wren/graphics/Image.h"
 #include "wren/utils/AssetLibrary.h"
 #include "wren/utils/Bytes.h"

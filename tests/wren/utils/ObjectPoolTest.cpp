@@ -4,6 +4,8 @@
 
 #include "wren/utils/ObjectPool.h"
 
+#include "runtime/ClassInfo.h"
+
 using runtime::make;
 using runtime::Ref;
 using wren::utils::ObjectPool;

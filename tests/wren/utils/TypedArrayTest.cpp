@@ -5,6 +5,7 @@
 
 #include "wren/utils/ArrayBufferIO.h"
 #include "wren/utils/ArrayBufferView.h"
+#include "runtime/ClassInfo.h"
 
 using namespace wren::utils;
 using runtime::make;

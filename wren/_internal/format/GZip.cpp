@@ -2,6 +2,7 @@
 
 #include "wren/_internal/backend/native/NativeCFFI.h"
 #include "wren/_internal/format/NativeDecompress.h"
+#include "runtime/ClassInfo.h"
 
 namespace wren::_internal::format {
 

@@ -2,7 +2,7 @@
 // to their native entry point and keep the answer only when it is a byte store.
 #pragma once
 
-#include "runtime/ClassInfo.h"
+#include "runtime/ClassDecl.h"
 #include "runtime/NativeEntry.h"
 #include "runtime/Ref.h"
 #include "runtime/Value.h"

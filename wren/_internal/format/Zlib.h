@@ -2,7 +2,7 @@
 // decompression picks this class by its compression algorithm.
 #pragma once
 
-#include "runtime/ClassInfo.h"
+#include "runtime/ClassDecl.h"
 #include "runtime/Object.h"
 #include "runtime/Ref.h"
 #include "wren/utils/Bytes.h"

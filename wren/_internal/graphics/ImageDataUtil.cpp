@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "runtime/ClassInfo.h"
 #include "runtime/Exception.h"
 #include "runtime/NativeEntry.h"
 #include "runtime/Value.h"

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "runtime/ClassInfo.h"
+#include "runtime/ClassDecl.h"
 #include "runtime/Ref.h"
 #include "wren/graphics/Image.h"
 #include "wren/graphics/ImageChannel.h"

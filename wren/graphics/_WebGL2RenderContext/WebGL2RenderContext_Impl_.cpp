@@ -4,6 +4,7 @@
 
 #include "wren/_internal/backend/native/NativeOpenGLRenderContext.h"
 #include "wren/utils/DataPointer.h"
+#include "runtime/ClassInfo.h"
 
 namespace wren::graphics::_WebGL2RenderContext {
 

@@ -1,6 +1,7 @@
 #include "wren/graphics/_WebGLRenderContext/WebGLRenderContext_Impl_.h"
 
 #include "wren/_internal/backend/native/NativeOpenGLRenderContext.h"
+#include "runtime/ClassInfo.h"
 
 namespace wren::graphics::_WebGLRenderContext {
 

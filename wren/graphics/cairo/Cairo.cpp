@@ -1,6 +1,7 @@
 #include "wren/graphics/cairo/Cairo.h"
 
 #include "wren/_internal/backend/native/NativeCFFI.h"
+#include "runtime/ClassInfo.h"
 
 namespace wren::graphics::cairo {
 

@@ -1,5 +1,7 @@
 #include "wren/graphics/cairo/CairoGlyph.h"
 
+#include "runtime/ClassInfo.h"
+
 namespace wren::graphics::cairo {
 
 RUNTIME_REGISTER_CLASS(CairoGlyph, "wren.graphics.cairo.CairoGlyph", runtime::Object) {

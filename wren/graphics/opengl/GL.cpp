@@ -1,6 +1,7 @@
 #include "wren/graphics/opengl/GL.h"
 
 #include "wren/_internal/backend/native/NativeOpenGLRenderContext.h"
+#include "runtime/ClassInfo.h"
 
 namespace wren::graphics::opengl {
 

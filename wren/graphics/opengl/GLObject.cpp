@@ -1,6 +1,7 @@
 #include "wren/graphics/opengl/GLObject.h"
 
 #include "wren/_internal/backend/native/NativeCFFI.h"
+#include "runtime/ClassInfo.h"
 
 namespace wren::graphics::opengl {
 

@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "runtime/ClassInfo.h"
+#include "runtime/ClassDecl.h"
 #include "runtime/Value.h"
 
 namespace wren::media::openal {

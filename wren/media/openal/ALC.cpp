@@ -1,6 +1,7 @@
 #include "wren/media/openal/ALC.h"
 
 #include "wren/_internal/backend/native/NativeCFFI.h"
+#include "runtime/ClassInfo.h"
 
 namespace wren::media::openal {
 

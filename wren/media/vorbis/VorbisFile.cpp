@@ -1,6 +1,7 @@
 #include "wren/media/vorbis/VorbisFile.h"
 
 #include "wren/_internal/backend/native/NativeCFFI.h"
+#include "runtime/ClassInfo.h"
 
 namespace wren::media::vorbis {
 

@@ -1,6 +1,7 @@
 #include "wren/net/_HTTPRequest/AbstractHTTPRequest.h"
 
 #include "wren/_internal/backend/native/NativeHTTPRequest.h"
+#include "runtime/ClassInfo.h"
 
 namespace wren::net::_HTTPRequest {
 

@@ -8,7 +8,8 @@
 #include <optional>
 #include <string>
 
-#include "runtime/ClassInfo.h"
+#include "runtime/ClassDecl.h"
+#include "runtime/Ref.h"
 #include "runtime/Value.h"
 #include "wren/net/_IHTTPRequest.h"
 #include "wren/utils/Bytes.h"

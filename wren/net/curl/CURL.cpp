@@ -4,6 +4,7 @@
 
 #include "wren/_internal/backend/native/NativeCFFI.h"
 #include "wren/utils/Bytes.h"
+#include "runtime/ClassInfo.h"
 
 namespace wren::net::curl {
 

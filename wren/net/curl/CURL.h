@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "runtime/ClassInfo.h"
+#include "runtime/ClassDecl.h"
 #include "runtime/Value.h"
 
 namespace wren::net::curl {

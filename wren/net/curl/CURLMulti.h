@@ -4,7 +4,9 @@
 
 #include <cstdint>
 
-#include "runtime/ClassInfo.h"
+#include "runtime/ClassDecl.h"
+#include "runtime/Ref.h"
+#include "runtime/Value.h"
 #include "wren/net/curl/CURL.h"
 #include "wren/net/curl/CURLMultiMessage.h"
 

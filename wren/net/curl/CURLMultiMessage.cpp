@@ -1,5 +1,7 @@
 #include "wren/net/curl/CURLMultiMessage.h"
 
+#include "runtime/ClassInfo.h"
+
 namespace wren::net::curl {
 
 RUNTIME_REGISTER_CLASS(CURLMultiMessage, "wren.net.curl.CURLMultiMessage", runtime::Object) {

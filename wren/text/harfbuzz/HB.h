@@ -1,7 +1,7 @@
 // The shaping call: turns the characters in a shaping buffer into glyphs of a shaping font.
 #pragma once
 
-#include "runtime/ClassInfo.h"
+#include "runtime/ClassDecl.h"
 #include "runtime/Value.h"
 #include "wren/text/harfbuzz/HBBuffer.h"
 #include "wren/text/harfbuzz/HBFTFont.h"

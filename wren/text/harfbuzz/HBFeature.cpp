@@ -1,5 +1,7 @@
 #include "wren/text/harfbuzz/HBFeature.h"
 
+#include "runtime/ClassInfo.h"
+
 namespace wren::text::harfbuzz {
 
 RUNTIME_REGISTER_CLASS(HBFeature, "wren.text.harfbuzz.HBFeature", runtime::Object) {}

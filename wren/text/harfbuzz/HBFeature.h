@@ -2,7 +2,7 @@
 // record carries no settings.
 #pragma once
 
-#include "runtime/ClassInfo.h"
+#include "runtime/ClassDecl.h"
 
 namespace wren::text::harfbuzz {
 

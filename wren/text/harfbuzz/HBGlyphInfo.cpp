@@ -1,5 +1,7 @@
 #include "wren/text/harfbuzz/HBGlyphInfo.h"
 
+#include "runtime/ClassInfo.h"
+
 namespace wren::text::harfbuzz {
 
 RUNTIME_REGISTER_CLASS(HBGlyphInfo, "wren.text.harfbuzz.HBGlyphInfo", runtime::Object) {

@@ -1,5 +1,7 @@
 #include "wren/text/harfbuzz/HBGlyphPosition.h"
 
+#include "runtime/ClassInfo.h"
+
 namespace wren::text::harfbuzz {
 
 RUNTIME_REGISTER_CLASS(HBGlyphPosition, "wren.text.harfbuzz.HBGlyphPosition", runtime::Object) {

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "runtime/ClassInfo.h"
 #include "runtime/NativeEntry.h"
 #include "wren/_internal/backend/native/NativeCFFI.h"
 #include "wren/graphics/Image.h"

@@ -1,5 +1,7 @@
 #include "wren/_internal/backend/native/ApplicationEventInfo.h"
 
+#include "runtime/ClassInfo.h"
+
 namespace wren::_internal::backend::native {
 
 RUNTIME_REGISTER_CLASS(ApplicationEventInfo, "wren._internal.backend.native.ApplicationEventInfo", runtime::Object) {

@@ -1,5 +1,7 @@
 #include "wren/_internal/backend/native/ClipboardEventInfo.h"
 
+#include "runtime/ClassInfo.h"
+
 namespace wren::_internal::backend::native {
 
 RUNTIME_REGISTER_CLASS(ClipboardEventInfo, "wren._internal.backend.native.ClipboardEventInfo", runtime::Object) {

@@ -1,5 +1,7 @@
 #include "wren/_internal/backend/native/DropEventInfo.h"
 
+#include "runtime/ClassInfo.h"
+
 namespace wren::_internal::backend::native {
 
 RUNTIME_REGISTER_CLASS(DropEventInfo, "wren._internal.backend.native.DropEventInfo", runtime::Object) {

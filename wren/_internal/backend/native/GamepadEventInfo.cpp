@@ -1,5 +1,7 @@
 #include "wren/_internal/backend/native/GamepadEventInfo.h"
 
+#include "runtime/ClassInfo.h"
+
 namespace wren::_internal::backend::native {
 
 RUNTIME_REGISTER_CLASS(GamepadEventInfo, "wren._internal.backend.native.GamepadEventInfo", runtime::Object) {

@@ -1,5 +1,7 @@
 #include "wren/_internal/backend/native/JoystickEventInfo.h"
 
+#include "runtime/ClassInfo.h"
+
 namespace wren::_internal::backend::native {
 
 RUNTIME_REGISTER_CLASS(JoystickEventInfo, "wren._internal.backend.native.JoystickEventInfo", runtime::Object) {

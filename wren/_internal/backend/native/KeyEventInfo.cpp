@@ -1,5 +1,7 @@
 #include "wren/_internal/backend/native/KeyEventInfo.h"
 
+#include "runtime/ClassInfo.h"
+
 namespace wren::_internal::backend::native {
 
 RUNTIME_REGISTER_CLASS(KeyEventInfo, "wren._internal.backend.native.KeyEventInfo", runtime::Object) {

@@ -1,5 +1,7 @@
 #include "wren/_internal/backend/native/MouseEventInfo.h"
 
+#include "runtime/ClassInfo.h"
+
 namespace wren::_internal::backend::native {
 
 RUNTIME_REGISTER_CLASS(MouseEventInfo, "wren._internal.backend.native.MouseEventInfo", runtime::Object) {

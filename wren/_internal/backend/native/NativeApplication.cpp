@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
-#include "runtime/NativeCodes.h"
+#include "runtime/ClassInfo.h"
 #include "runtime/Exception.h"
+#include "runtime/NativeCodes.h"
+#include "runtime/NativeEntry.h"
 #include "wren/_internal/backend/native/NativeCFFI.h"
 #include "wren/_internal/backend/native/NativeOpenGLRenderContext.h"
 #include "wren/_internal/backend/native/NativeWindow.h"
@@ -20,6 +22,7 @@
 #include "wren/ui/Touch.h"
 #include "wren/ui/Window.h"
 #include "wren/ui/_KeyModifier/KeyModifier_Impl_.h"
+#include "wren/utils/Log.h"
 
 namespace wren::_internal::backend::native {
 
@@ -102,6 +105,9 @@ NativeApplication::NativeApplication(app::Application* parent)
       windowEventInfo(runtime::make<WindowEventInfo>()),
       parent(parent) {
     N::__init();
+    runtime::native::setFailureSink([](const std::string& reason) {
+        utils::Log::warn(reason, utils::PosInfos("wren._internal.backend.native.NativeApplication", "new"));
+    });
     // The audio device is open before the native application exists.
     media::AudioManager::init();
     handle = N::wren_application_create();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "runtime/ClassInfo.h"
 #include "runtime/Exception.h"
 #include "wren/media/AudioSource.h"
 #include "wren/media/openal/AL.h"

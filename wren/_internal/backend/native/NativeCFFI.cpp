@@ -4,6 +4,7 @@
 #include <exception>
 #include <memory>
 
+#include "runtime/ClassInfo.h"
 #include "runtime/Exception.h"
 #include "wren/_internal/backend/native/PrimitiveLoader.h"
 #include "wren/system/CFFI.h"

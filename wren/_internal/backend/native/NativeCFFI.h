@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "runtime/ClassInfo.h"
+#include "runtime/ClassDecl.h"
 #include "runtime/NativeEntry.h"
 #include "runtime/Object.h"
 #include "wren/_internal/backend/native/NativeCFFIEntries.h"

@@ -7,6 +7,7 @@
 #include "wren/net/HTTPRequestHeader.h"
 #include "wren/net/_HTTPRequest/AbstractHTTPRequest.h"
 #include "wren/net/_HTTPRequestErrorResponse.h"
+#include "runtime/ClassInfo.h"
 
 namespace wren::_internal::backend::native {
 

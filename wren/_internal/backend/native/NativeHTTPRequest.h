@@ -21,7 +21,8 @@
 #include <utility>
 #include <vector>
 
-#include "runtime/ClassInfo.h"
+#include "runtime/ClassDecl.h"
+#include "runtime/Ref.h"
 #include "runtime/Value.h"
 #include "wren/app/Future.h"
 #include "wren/app/Promise.h"

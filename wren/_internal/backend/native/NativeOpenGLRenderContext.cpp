@@ -3,6 +3,7 @@
 #include <charconv>
 #include <string_view>
 
+#include "runtime/ClassInfo.h"
 #include "runtime/Exception.h"
 #include "runtime/NativeEntry.h"
 #include "runtime/Regex.h"

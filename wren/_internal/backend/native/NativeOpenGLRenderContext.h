@@ -10,7 +10,9 @@
 #include <optional>
 #include <string>
 
-#include "runtime/ClassInfo.h"
+#include "runtime/ClassDecl.h"
+#include "runtime/Ref.h"
+#include "runtime/Value.h"
 #include "wren/_internal/backend/native/NativeCFFI.h"
 #include "wren/graphics/opengl/GLObject.h"
 #include "wren/utils/DataPointer.h"

@@ -1,5 +1,6 @@
 #include "wren/_internal/backend/native/NativeWindow.h"
 
+#include "runtime/ClassInfo.h"
 #include "runtime/NativeCodes.h"
 #include "runtime/NativeEntry.h"
 #include "wren/_internal/backend/native/NativeCFFI.h"

@@ -1,5 +1,7 @@
 #include "wren/_internal/backend/native/RenderEventInfo.h"
 
+#include "runtime/ClassInfo.h"
+
 namespace wren::_internal::backend::native {
 
 RUNTIME_REGISTER_CLASS(RenderEventInfo, "wren._internal.backend.native.RenderEventInfo", runtime::Object) {

@@ -1,5 +1,7 @@
 #include "wren/_internal/backend/native/SensorEventInfo.h"
 
+#include "runtime/ClassInfo.h"
+
 namespace wren::_internal::backend::native {
 
 RUNTIME_REGISTER_CLASS(SensorEventInfo, "wren._internal.backend.native.SensorEventInfo", runtime::Object) {

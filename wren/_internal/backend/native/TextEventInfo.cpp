@@ -1,5 +1,7 @@
 #include "wren/_internal/backend/native/TextEventInfo.h"
 
+#include "runtime/ClassInfo.h"
+
 namespace wren::_internal::backend::native {
 
 RUNTIME_REGISTER_CLASS(TextEventInfo, "wren._internal.backend.native.TextEventInfo", runtime::Object) {

@@ -1,5 +1,7 @@
 #include "wren/_internal/backend/native/TouchEventInfo.h"
 
+#include "runtime/ClassInfo.h"
+
 namespace wren::_internal::backend::native {
 
 RUNTIME_REGISTER_CLASS(TouchEventInfo, "wren._internal.backend.native.TouchEventInfo", runtime::Object) {

@@ -1,5 +1,7 @@
 #include "wren/_internal/backend/native/WindowEventInfo.h"
 
+#include "runtime/ClassInfo.h"
+
 namespace wren::_internal::backend::native {
 
 RUNTIME_REGISTER_CLASS(WindowEventInfo, "wren._internal.backend.native.WindowEventInfo", runtime::Object) {

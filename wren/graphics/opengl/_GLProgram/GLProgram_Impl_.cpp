@@ -1,5 +1,7 @@
 #include "wren/graphics/opengl/_GLProgram/GLProgram_Impl_.h"
 
+#include "runtime/ClassInfo.h"
+
 namespace wren::graphics::opengl::_GLProgram {
 
 RUNTIME_REGISTER_CLASS(GLProgram_Impl_, "wren.graphics.opengl._GLProgram.GLProgram_Impl_", runtime::Object) {

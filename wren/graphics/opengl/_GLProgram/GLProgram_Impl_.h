@@ -3,7 +3,8 @@
 
 #include <cstdint>
 
-#include "runtime/ClassInfo.h"
+#include "runtime/ClassDecl.h"
+#include "runtime/Ref.h"
 #include "wren/graphics/opengl/GLObject.h"
 
 namespace wren::graphics::opengl::_GLProgram {

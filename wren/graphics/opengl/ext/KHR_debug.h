@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "runtime/ClassInfo.h"
+#include "runtime/ClassDecl.h"
 
 namespace wren::graphics::opengl::ext {
 

@@ -5,7 +5,8 @@
 
 #include <cstdint>
 
-#include "runtime/ClassInfo.h"
+#include "runtime/ClassDecl.h"
+#include "runtime/Value.h"
 
 namespace wren::graphics::opengl::ext {
 

@@ -1,6 +1,7 @@
 #include "wren/text/harfbuzz/_HBBuffer/HBBuffer_Impl_.h"
 
 #include "wren/_internal/backend/native/NativeCFFI.h"
+#include "runtime/ClassInfo.h"
 
 namespace wren::text::harfbuzz::_HBBuffer {
 

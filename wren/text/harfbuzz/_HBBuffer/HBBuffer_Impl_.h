@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "runtime/ClassInfo.h"
+#include "runtime/ClassDecl.h"
 #include "runtime/Ref.h"
 #include "wren/text/harfbuzz/HBBuffer.h"
 #include "wren/text/harfbuzz/HBGlyphInfo.h"

@@ -1,7 +1,7 @@
 // The operations of a shaping font, made from a font's face at the size the face has then.
 #pragma once
 
-#include "runtime/ClassInfo.h"
+#include "runtime/ClassDecl.h"
 #include "runtime/Ref.h"
 #include "wren/text/Font.h"
 #include "wren/text/harfbuzz/HBFTFont.h"

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "runtime/ClassInfo.h"
+#include "runtime/ClassDecl.h"
 #include "wren/text/harfbuzz/HBLanguage.h"
 
 namespace wren::text::harfbuzz::_HBLanguage {
