@@ -73,6 +73,30 @@ struct Trial {
     std::vector<Canvas> source, alpha, dest;
 };
 
+// Every test runs once per instruction-set variant of the loops this processor can run, so that
+// the narrower ones, which other processors pick, are held to the same bytes.
+class PixelLoopsTest : public ::testing::TestWithParam<loops::Variant> {
+protected:
+    void SetUp() override { loops::useVariant(GetParam()); }
+    void TearDown() override { loops::useVariant(loops::widestVariant()); }
+};
+
+std::vector<loops::Variant> runnableVariants() {
+    std::vector<loops::Variant> out;
+    for (auto v : {loops::Variant::Generic, loops::Variant::Avx2, loops::Variant::Avx512}) {
+        if (v <= loops::widestVariant()) out.push_back(v);
+    }
+    return out;
+}
+
+std::string variantName(const ::testing::TestParamInfo<loops::Variant>& info) {
+    switch (info.param) {
+        case loops::Variant::Avx512: return "Avx512";
+        case loops::Variant::Avx2: return "Avx2";
+        default: return "Generic";
+    }
+}
+
 template <class Fast, class Slow>
 void expectSameBytes(const Canvas& dest, Fast fast, Slow slow) {
     auto expected = dest.bytes;
@@ -82,7 +106,7 @@ void expectSameBytes(const Canvas& dest, Fast fast, Slow slow) {
     ASSERT_EQ(expected, actual);
 }
 
-TEST(PixelLoopsTest, CopiesConversionsAndBlendsMatchTheReferenceInEveryStatePair) {
+TEST_P(PixelLoopsTest, CopiesConversionsAndBlendsMatchTheReferenceInEveryStatePair) {
     for (const State& from : kStates) {
         for (const State& to : kStates) {
             for (uint32_t seed = 1; seed <= 12; ++seed) {
@@ -124,7 +148,7 @@ TEST(PixelLoopsTest, CopiesConversionsAndBlendsMatchTheReferenceInEveryStatePair
 // Every pair of source and destination alpha, with random colours: the pairs where the blend's
 // quotient lies exactly half way between two integers are where fast integer rounding and the
 // reference's doubles can part.
-TEST(PixelLoopsTest, BlendingMatchesTheReferenceForEveryAlphaPair) {
+TEST_P(PixelLoopsTest, BlendingMatchesTheReferenceForEveryAlphaPair) {
     for (const State& from : kStates) {
         for (const State& to : {kStates[0], kStates[3], kStates[5]}) {
             SCOPED_TRACE(describe(from) + " onto " + describe(to));
@@ -154,7 +178,7 @@ TEST(PixelLoopsTest, BlendingMatchesTheReferenceForEveryAlphaPair) {
     }
 }
 
-TEST(PixelLoopsTest, FillsAndColourTransformsMatchTheReference) {
+TEST_P(PixelLoopsTest, FillsAndColourTransformsMatchTheReference) {
     for (const State& state : kStates) {
         for (uint32_t seed = 1; seed <= 12; ++seed) {
             SCOPED_TRACE(describe(state) + ", seed " + std::to_string(seed));
@@ -175,7 +199,7 @@ TEST(PixelLoopsTest, FillsAndColourTransformsMatchTheReference) {
     }
 }
 
-TEST(PixelLoopsTest, WholeBufferConversionsMatchTheReference) {
+TEST_P(PixelLoopsTest, WholeBufferConversionsMatchTheReference) {
     for (int32_t format = 0; format < 3; ++format) {
         for (int64_t pixels : {1, 3, 17, 64, 1031}) {
             SCOPED_TRACE("format " + std::to_string(format) + ", " + std::to_string(pixels) + " pixels");
@@ -203,7 +227,7 @@ TEST(PixelLoopsTest, WholeBufferConversionsMatchTheReference) {
 }
 
 // Every (colour, alpha) byte pair through premultiplication and back, the values the tables hold.
-TEST(PixelLoopsTest, PremultiplicationOfEveryByteMatchesTheReference) {
+TEST_P(PixelLoopsTest, PremultiplicationOfEveryByteMatchesTheReference) {
     for (int32_t format = 0; format < 3; ++format) {
         SCOPED_TRACE("format " + std::to_string(format));
         std::vector<uint8_t> bytes(256 * 256 * 4);
@@ -227,7 +251,7 @@ TEST(PixelLoopsTest, PremultiplicationOfEveryByteMatchesTheReference) {
 
 // Two images may share one buffer: a destination one pixel right of its source reads, pixel by
 // pixel, what the loop has just written.
-TEST(PixelLoopsTest, OverlappingRegionsGiveTheReferenceBytes) {
+TEST_P(PixelLoopsTest, OverlappingRegionsGiveTheReferenceBytes) {
     for (const State& state : kStates) {
         SCOPED_TRACE(describe(state));
         std::mt19937 random(static_cast<uint32_t>(state.format * 2 + (state.premultiplied ? 1 : 0)));
@@ -246,6 +270,8 @@ TEST(PixelLoopsTest, OverlappingRegionsGiveTheReferenceBytes) {
                   run([](Region d, Region s) { loops::convertPixels(d, s); }));
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Variants, PixelLoopsTest, ::testing::ValuesIn(runnableVariants()), variantName);
 
 }  // namespace pixel_loops_test
 }  // namespace
