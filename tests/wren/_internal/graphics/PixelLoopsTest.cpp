@@ -3,12 +3,20 @@
 // region shows), odd widths, and the alpha pairs where blending rounds exactly half way.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "PixelLoopsReference.h"
 #include "wren/_internal/graphics/PixelLoops.h"
+
+namespace wren::_internal::graphics::PixelLoops {
+// Names the variant in test names and failure messages.
+inline void PrintTo(Variant variant, std::ostream* out) {
+    *out << (variant == Variant::Avx512 ? "Avx512" : variant == Variant::Avx2 ? "Avx2" : "Generic");
+}
+}  // namespace wren::_internal::graphics::PixelLoops
 
 namespace {
 namespace pixel_loops_test {
@@ -90,11 +98,7 @@ std::vector<loops::Variant> runnableVariants() {
 }
 
 std::string variantName(const ::testing::TestParamInfo<loops::Variant>& info) {
-    switch (info.param) {
-        case loops::Variant::Avx512: return "Avx512";
-        case loops::Variant::Avx2: return "Avx2";
-        default: return "Generic";
-    }
+    return ::testing::PrintToString(info.param);
 }
 
 template <class Fast, class Slow>
@@ -175,6 +179,63 @@ TEST_P(PixelLoopsTest, BlendingMatchesTheReferenceForEveryAlphaPair) {
                 ASSERT_EQ(expected, actual);
             }
         }
+    }
+}
+
+// Masked blending weighs the source by mask × alpha: every pair of mask byte and source alpha, over
+// destinations of every alpha, with random colours.
+TEST_P(PixelLoopsTest, MaskedBlendingMatchesTheReferenceForEveryCoverage) {
+    for (const State& from : {kStates[0], kStates[3]}) {
+        for (const State& to : {kStates[0], kStates[5]}) {
+            SCOPED_TRACE(describe(from) + " onto " + describe(to));
+            std::mt19937 random(static_cast<uint32_t>(from.format * 5 + to.format));
+            std::vector<uint8_t> source(256 * 256 * 4), dest(256 * 256 * 4), mask(256 * 256 * 4);
+            for (size_t i = 0; i < source.size(); ++i) {
+                source[i] = static_cast<uint8_t>(random());
+                dest[i] = static_cast<uint8_t>(random());
+            }
+            const size_t alphaByte = from.format == 1 ? 0 : 3;
+            for (size_t y = 0; y < 256; ++y) {
+                for (size_t x = 0; x < 256; ++x) {
+                    source[(y * 256 + x) * 4 + alphaByte] = static_cast<uint8_t>(x);
+                    mask[(y * 256 + x) * 4 + 3] = static_cast<uint8_t>(y);
+                }
+            }
+            const Region s{source.data(), 1024, 256, 256, from.format, from.premultiplied};
+            const Region m{mask.data(), 1024, 256, 256, 0, false};
+            auto expected = dest;
+            auto actual = dest;
+            reference::blendMaskedPixels({expected.data(), 1024, 256, 256, to.format, to.premultiplied}, s, m, 3);
+            loops::blendMaskedPixels({actual.data(), 1024, 256, 256, to.format, to.premultiplied}, s, m, 3);
+            ASSERT_EQ(expected, actual);
+        }
+    }
+}
+
+// The blending and masking loops unpremultiply their own inputs: every (colour, alpha) byte pair,
+// where the packed colour's doubles round a few exact halves down, through both.
+TEST_P(PixelLoopsTest, LoopsUnpremultiplyEveryByteAsTheReference) {
+    std::vector<uint8_t> source(256 * 256 * 4), mask(256 * 256 * 4, 255), dest(256 * 256 * 4, 0);
+    for (size_t a = 0; a < 256; ++a) {
+        for (size_t c = 0; c < 256; ++c) {
+            uint8_t* p = &source[(a * 256 + c) * 4];
+            p[0] = p[1] = p[2] = static_cast<uint8_t>(c);
+            p[3] = static_cast<uint8_t>(a);
+        }
+    }
+    const Region s{source.data(), 1024, 256, 256, 0, true};
+    const Region m{mask.data(), 1024, 256, 256, 0, false};
+    for (const State& to : {kStates[0], kStates[5]}) {
+        SCOPED_TRACE(describe(to));
+        auto check = [&](auto fast, auto slow) {
+            auto expected = dest;
+            auto actual = dest;
+            slow(Region{expected.data(), 1024, 256, 256, to.format, to.premultiplied});
+            fast(Region{actual.data(), 1024, 256, 256, to.format, to.premultiplied});
+            ASSERT_EQ(expected, actual);
+        };
+        check([&](Region d) { loops::maskPixels(d, s, m, 3); }, [&](Region d) { reference::maskPixels(d, s, m, 3); });
+        check([&](Region d) { loops::blendPixels(d, s); }, [&](Region d) { reference::blendPixels(d, s); });
     }
 }
 
