@@ -34,13 +34,7 @@ PIXEL_LANE void storeJoined(uint8_t* p, const Quad& q, Shifts at) {
     storeWords(p, w);
 }
 
-PIXEL_LANE bool anyLane(I m) {
-    uint64_t halves[kLanes / 2];
-    std::memcpy(halves, &m, sizeof halves);
-    uint64_t seen = 0;
-    for (int32_t k = 0; k < kLanes / 2; ++k) seen |= halves[k];
-    return seen != 0;
-}
+PIXEL_LANE bool anyLane(I m) { return laneBits(m) != 0; }
 
 PIXEL_LANE F toFloats(I v) {
     return __builtin_convertvector(v, F);
@@ -50,52 +44,55 @@ PIXEL_LANE I toInts(F v) {
     return __builtin_convertvector(v, I);
 }
 
-// Whether each lane's alpha is one where the packed colour's unpremultiply rounds some exact half
-// down: a 256-bit set held in eight words, picked by the alpha's top three bits.
-PIXEL_LANE I roundsHalvesDown(I a, const UnpremultiplyTable& table) {
+// Whether each lane's alpha is in a set of alphas held as 256 bits in eight words.
+PIXEL_LANE I alphaIn(I a, const uint32_t (&set)[8]) {
     if constexpr (kLanes >= 8) {
         U words;
-        for (int32_t k = 0; k < kLanes; ++k) words[k] = table.halvesDown[k % 8];
+        for (int32_t k = 0; k < kLanes; ++k) words[k] = set[k % 8];
         const U word = __builtin_shuffle(words, U(a >> 5));
         return I((word >> U(a & 31)) & 1) != 0;
     } else {
         // Without per-lane shifts and permutes, a read per lane is cheaper.
-        I down;
-        for (int32_t k = 0; k < kLanes; ++k)
-            down[k] = -static_cast<int32_t>((table.halvesDown[a[k] >> 5] >> (a[k] & 31)) & 1);
-        return down;
+        I in;
+        for (int32_t k = 0; k < kLanes; ++k) in[k] = -static_cast<int32_t>((set[a[k] >> 5] >> (a[k] & 31)) & 1);
+        return in;
     }
 }
 
 // The packed colour's unpremultiply: c × 255 / a rounded half up and saturated at 255, alpha 0 and
 // 255 leaving the colour as it is. With x = 510c + a that is x / 2a rounded down; the float quotient
 // is within 5e-5 of it and every inexact one lies at least 1/510 below the next integer, so a
-// nudge of 1e-3 makes truncating it exact. The packed colour scales in doubles, which round a few
-// exact halves down: lanes landing exactly on an integer at such an alpha are returned marked, for
-// the caller to take from the table.
+// nudge of 1e-3 makes truncating it exact. The packed colour scales in doubles, which round some
+// exact halves down: at the alphas where they round every half down the nudge goes the other way,
+// and lanes landing exactly on an integer at an alpha where they round some halves each way are
+// returned marked, for the caller to take from the table.
 PIXEL_LANE I unpremultiplyLanes(Quad& p, const UnpremultiplyTable& table) {
     const I a = p.a;
     const I keep = (a == 0) | (a == 255);
     const I twoA = a + a;
     const auto reciprocal = 1.0f / toFloats(keep ? I{} + 2 : twoA);
+    const F nudge = alphaIn(a, table.halvesDown) ? F{} - 1.0e-3f : F{} + 1.0e-3f;
+    const I mixed = alphaIn(a, table.halvesMixed) & ~keep;
     const I saturated = I{} + 255;
     I exact{};
     auto scale = [&](I& c) __attribute__((always_inline)) {
         const I x = c * 510 + a;
-        const I q = toInts(toFloats(x) * reciprocal + 1.0e-3f);
-        exact |= q * twoA == x;
+        const F t = toFloats(x) * reciprocal + nudge;
+        const I q = toInts(t);
+        // An exact quotient leaves just the nudge above the integer; any other at least 1/510 more.
+        exact |= t - toFloats(q) < 2.0e-3f;
         c = keep ? c : (q < 255 ? q : saturated);
     };
     scale(p.r);
     scale(p.g);
     scale(p.b);
-    return exact & ~keep & roundsHalvesDown(a, table);
+    return exact & mixed;
 }
 
 // The marked lanes again, from the table the packed colour filled.
 PIXEL_LANE void lookUpLanes(Quad& p, const Quad& raw, I marked, const UnpremultiplyTable& table) {
-    for (int32_t k = 0; k < kLanes; ++k) {
-        if (marked[k] == 0) continue;
+    for (uint32_t bits = laneBits(marked); bits != 0; bits &= bits - 1) {
+        const int32_t k = __builtin_ctz(bits);
         const uint8_t* row = table.bytes[raw.a[k]];
         p.r[k] = row[raw.r[k]];
         p.g[k] = row[raw.g[k]];
@@ -155,8 +152,8 @@ PIXEL_LANE I overLanes(const Quad& s, const Quad& d, Quad& out) {
 // The marked lanes again in doubles; `sa` gives each lane's source alpha as the doubles see it.
 template <class SourceAlpha>
 PIXEL_LANE void redoInDoubles(const Quad& s, const Quad& d, Quad& out, I marked, SourceAlpha sa) {
-    for (int32_t k = 0; k < kLanes; ++k) {
-        if (marked[k] == 0) continue;
+    for (uint32_t bits = laneBits(marked); bits != 0; bits &= bits - 1) {
+        const int32_t k = __builtin_ctz(bits);
         const Straight sp{uint32_t(s.r[k]), uint32_t(s.g[k]), uint32_t(s.b[k]), uint32_t(s.a[k])};
         const Straight dp{uint32_t(d.r[k]), uint32_t(d.g[k]), uint32_t(d.b[k]), uint32_t(d.a[k])};
         const RGBA exact = overInDoubles(sp, dp, sa(k));

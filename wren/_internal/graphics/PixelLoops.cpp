@@ -6,6 +6,8 @@
 #include <cstring>
 #include <type_traits>
 
+#include <immintrin.h>
+
 namespace wren::_internal::graphics::PixelLoops {
 
 using math::RGBA;
@@ -59,16 +61,27 @@ struct UnpremultiplyTable {
                 RGBA p(c, 0, 0, a);
                 p.unpremultiply();
                 bytes[a][c] = static_cast<uint8_t>(p.r());
-                // The lanes compute c × 255 / a rounded half up; mark the alphas where the packed
-                // colour's doubles part from that for some colour.
-                if (a != 0 && a != 255 && bytes[a][c] != std::min(255u, (510 * c + a) / (2 * a))) {
-                    halvesDown[a / 32] |= 1u << (a % 32);
-                }
             }
+        }
+        // The lanes compute c × 255 / a rounded half up, or half down where the doubles round
+        // every exact half down; where they round some each way, the lanes need the table.
+        for (uint32_t a = 1; a < 255; ++a) {
+            bool up = true, down = true;
+            for (uint32_t c = 0; c < 256; ++c) {
+                const uint32_t x = 510 * c + a;
+                const uint32_t halfUp = std::min(255u, x / (2 * a));
+                const uint32_t halfDown = std::min(255u, x / (2 * a) - (x % (2 * a) == 0 ? 1 : 0));
+                up = up && bytes[a][c] == halfUp;
+                down = down && bytes[a][c] == halfDown;
+            }
+            uint32_t* set = down ? halvesDown : halvesMixed;
+            if (!up) set[a / 32] |= 1u << (a % 32);
         }
     }
     uint8_t bytes[256][256];
+    // Alphas where the packed colour rounds every exact half down, and where it rounds some each way.
     uint32_t halvesDown[8] = {};
+    uint32_t halvesMixed[8] = {};
 };
 const UnpremultiplyTable& unpremultiplyTable() {
     static const UnpremultiplyTable table;
@@ -213,6 +226,20 @@ struct Step {
 };
 
 using RowFunction = void (*)(uint8_t*, const uint8_t*, const uint8_t*, int32_t, const Step&);
+
+// One bit per lane, set where the lane of a comparison's result is true; one overload per width.
+using Lanes4 = int32_t __attribute__((vector_size(16)));
+using Lanes8 = int32_t __attribute__((vector_size(32)));
+using Lanes16 = int32_t __attribute__((vector_size(64)));
+[[gnu::always_inline]] inline uint32_t laneBits(Lanes4 m) {
+    return static_cast<uint32_t>(_mm_movemask_ps(reinterpret_cast<__m128>(m)));
+}
+[[gnu::target("avx2"), gnu::always_inline]] inline uint32_t laneBits(Lanes8 m) {
+    return static_cast<uint32_t>(_mm256_movemask_ps(reinterpret_cast<__m256>(m)));
+}
+[[gnu::target("avx512f,avx512dq"), gnu::always_inline]] inline uint32_t laneBits(Lanes16 m) {
+    return _mm512_movepi32_mask(reinterpret_cast<__m512i>(m));
+}
 
 // The lane steps once per instruction set, each built with that set enabled throughout (helpers
 // built without it would have their wide vectors taken apart before being inlined).
