@@ -44,11 +44,11 @@ PIXEL_LANE I toInts(F v) {
     return __builtin_convertvector(v, I);
 }
 
-// Whether each lane's alpha is in a set of alphas held as 256 bits in eight words.
-PIXEL_LANE I alphaIn(I a, const uint32_t (&set)[8]) {
+// Whether each lane's alpha is in a set of alphas held as 256 bits in eight words (given twice).
+PIXEL_LANE I alphaIn(I a, const uint32_t (&set)[16]) {
     if constexpr (kLanes >= 8) {
         U words;
-        for (int32_t k = 0; k < kLanes; ++k) words[k] = set[k % 8];
+        std::memcpy(&words, set, sizeof words);
         const U word = __builtin_shuffle(words, U(a >> 5));
         return I((word >> U(a & 31)) & 1) != 0;
     } else {
@@ -66,13 +66,13 @@ PIXEL_LANE I alphaIn(I a, const uint32_t (&set)[8]) {
 // exact halves down: at the alphas where they round every half down the nudge goes the other way,
 // and lanes landing exactly on an integer at an alpha where they round some halves each way are
 // returned marked, for the caller to take from the table.
-PIXEL_LANE I unpremultiplyLanes(Quad& p, const UnpremultiplyTable& table) {
+PIXEL_LANE I unpremultiplyLanes(Quad& p, const Step& at) {
     const I a = p.a;
     const I keep = (a == 0) | (a == 255);
     const I twoA = a + a;
     const auto reciprocal = 1.0f / toFloats(keep ? I{} + 2 : twoA);
-    const F nudge = alphaIn(a, table.halvesDown) ? F{} - 1.0e-3f : F{} + 1.0e-3f;
-    const I mixed = alphaIn(a, table.halvesMixed) & ~keep;
+    const F nudge = alphaIn(a, at.halvesDown) ? F{} - 1.0e-3f : F{} + 1.0e-3f;
+    const I mixed = alphaIn(a, at.halvesMixed) & ~keep;
     const I saturated = I{} + 255;
     I exact{};
     auto scale = [&](I& c) __attribute__((always_inline)) {
@@ -100,11 +100,11 @@ PIXEL_LANE void lookUpLanes(Quad& p, const Quad& raw, I marked, const Unpremulti
     }
 }
 
-PIXEL_LANE void straighten(Quad& p, const UnpremultiplyTable& table) {
+PIXEL_LANE void straighten(Quad& p, const Step& at) {
     const Quad raw = p;
-    const auto marked = unpremultiplyLanes(p, table);
+    const auto marked = unpremultiplyLanes(p, at);
     if (anyLane(marked)) [[unlikely]]
-        lookUpLanes(p, raw, marked, table);
+        lookUpLanes(p, raw, marked, *at.table);
 }
 
 // (c × alpha16(a)) >> 16, the packed colour's premultiply.
@@ -183,8 +183,8 @@ PIXEL_LANE void blendStep(uint8_t* dp, const uint8_t* sp, const uint8_t*, const 
         }
     }
     Quad d = split(dw, at.dest);
-    if constexpr (SP) straighten(s, *at.table);
-    if constexpr (DP) straighten(d, *at.table);
+    if constexpr (SP) straighten(s, at);
+    if constexpr (DP) straighten(d, at);
     Quad out;
     const I marked = overLanes(s, d, out);
     if (anyLane(marked)) [[unlikely]] {
@@ -208,7 +208,7 @@ PIXEL_LANE I scaledAlpha(I m, I a) {
 template <bool SP, bool DP>
 PIXEL_LANE void maskStep(uint8_t* dp, const uint8_t* sp, const uint8_t* mp, const Step& at) {
     Quad s = split(loadWords(sp), at.source);
-    if constexpr (SP) straighten(s, *at.table);
+    if constexpr (SP) straighten(s, at);
     s.a = scaledAlpha(maskLanes(loadWords(mp), at), s.a);
     if constexpr (DP) premultiplyLanes(s);
     storeJoined(dp, s, at.dest);
@@ -230,8 +230,8 @@ PIXEL_LANE void maskedBlendStep(uint8_t* dp, const uint8_t* sp, const uint8_t* m
     const I active = cover != 0;
     if (!anyLane(active)) return;
     Quad d = split(dw, at.dest);
-    if constexpr (SP) straighten(s, *at.table);
-    if constexpr (DP) straighten(d, *at.table);
+    if constexpr (SP) straighten(s, at);
+    if constexpr (DP) straighten(d, at);
     // Lanes left alone weigh nothing, so that nothing computed for them can overflow.
     const I wd = active ? d.a * (65025 - cover) : I{};
     const I ws = 255 * cover;
@@ -283,7 +283,9 @@ PIXEL_LANE void step(uint8_t* d, const uint8_t* s, const uint8_t* m, const Step&
 // One row of `width` pixels, kLanes at a time; the last few go through a scratch step so that no
 // lane reads or writes past the row.
 template <int32_t Op, bool SP, bool DP>
-PIXEL_LANE void stepRow(uint8_t* d, const uint8_t* s, const uint8_t* m, int32_t width, const Step& at) {
+PIXEL_LANE void stepRow(uint8_t* d, const uint8_t* s, const uint8_t* m, int32_t width, const Step& given) {
+    // A copy of its own, which the pixel stores cannot alias: its fields stay in registers.
+    const Step at = given;
     int32_t i = 0;
     for (; i + kLanes <= width; i += kLanes) step<Op, SP, DP>(d + 4 * i, s + 4 * i, m ? m + 4 * i : nullptr, at);
     if (i == width) return;

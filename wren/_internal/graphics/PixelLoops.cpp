@@ -223,6 +223,9 @@ struct Step {
     Shifts source, dest;
     uint32_t maskShift;
     const UnpremultiplyTable* table;
+    // The table's two alpha sets, twice over: one load fills the widest lanes.
+    uint32_t halvesDown[16];
+    uint32_t halvesMixed[16];
 };
 
 using RowFunction = void (*)(uint8_t*, const uint8_t*, const uint8_t*, int32_t, const Step&);
@@ -300,8 +303,12 @@ RowFunction rowFunction() {
 // Runs operation Op over every row of the regions, `alpha` being null for the unmasked blend.
 template <int32_t Op>
 void laneRows(const Region& dest, const Region& source, const Region* alpha, int32_t maskByte) {
-    const Step at{shiftsOf(source.format), shiftsOf(dest.format), static_cast<uint32_t>(maskByte) * 8,
-                  &unpremultiplyTable()};
+    const UnpremultiplyTable& table = unpremultiplyTable();
+    Step at{shiftsOf(source.format), shiftsOf(dest.format), static_cast<uint32_t>(maskByte) * 8, &table, {}, {}};
+    for (int32_t k = 0; k < 16; ++k) {
+        at.halvesDown[k] = table.halvesDown[k % 8];
+        at.halvesMixed[k] = table.halvesMixed[k % 8];
+    }
     RowFunction row = nullptr;
     if (source.premultiplied) {
         row = dest.premultiplied ? rowFunction<Op, true, true>() : rowFunction<Op, true, false>();
