@@ -89,22 +89,20 @@ PIXEL_LANE I unpremultiplyLanes(Quad& p, const Step& at) {
     return exact & mixed;
 }
 
-// The marked lanes again, from the table the packed colour filled.
-PIXEL_LANE void lookUpLanes(Quad& p, const Quad& raw, I marked, const UnpremultiplyTable& table) {
-    for (uint32_t bits = laneBits(marked); bits != 0; bits &= bits - 1) {
-        const int32_t k = __builtin_ctz(bits);
-        const uint8_t* row = table.bytes[raw.a[k]];
-        p.r[k] = row[raw.r[k]];
-        p.g[k] = row[raw.g[k]];
-        p.b[k] = row[raw.b[k]];
+// Unpremultiplies the pixels at `pixels`, split as `at` says; the marked lanes again from the table
+// the packed colour filled, read from memory so that nothing is kept for them in the common case.
+PIXEL_LANE void straighten(Quad& p, const uint8_t* pixels, Shifts at, const Step& step) {
+    const auto marked = unpremultiplyLanes(p, step);
+    if (anyLane(marked)) [[unlikely]] {
+        int32_t r[kLanes], g[kLanes], b[kLanes];
+        std::memcpy(r, &p.r, sizeof r);
+        std::memcpy(g, &p.g, sizeof g);
+        std::memcpy(b, &p.b, sizeof b);
+        lookUpPixels(laneBits(marked), pixels, at, *step.table, r, g, b);
+        std::memcpy(&p.r, r, sizeof r);
+        std::memcpy(&p.g, g, sizeof g);
+        std::memcpy(&p.b, b, sizeof b);
     }
-}
-
-PIXEL_LANE void straighten(Quad& p, const Step& at) {
-    const Quad raw = p;
-    const auto marked = unpremultiplyLanes(p, at);
-    if (anyLane(marked)) [[unlikely]]
-        lookUpLanes(p, raw, marked, *at.table);
 }
 
 // (c × alpha16(a)) >> 16, the packed colour's premultiply.
@@ -183,8 +181,8 @@ PIXEL_LANE void blendStep(uint8_t* dp, const uint8_t* sp, const uint8_t*, const 
         }
     }
     Quad d = split(dw, at.dest);
-    if constexpr (SP) straighten(s, at);
-    if constexpr (DP) straighten(d, at);
+    if constexpr (SP) straighten(s, sp, at.source, at);
+    if constexpr (DP) straighten(d, dp, at.dest, at);
     Quad out;
     const I marked = overLanes(s, d, out);
     if (anyLane(marked)) [[unlikely]] {
@@ -208,7 +206,7 @@ PIXEL_LANE I scaledAlpha(I m, I a) {
 template <bool SP, bool DP>
 PIXEL_LANE void maskStep(uint8_t* dp, const uint8_t* sp, const uint8_t* mp, const Step& at) {
     Quad s = split(loadWords(sp), at.source);
-    if constexpr (SP) straighten(s, at);
+    if constexpr (SP) straighten(s, sp, at.source, at);
     s.a = scaledAlpha(maskLanes(loadWords(mp), at), s.a);
     if constexpr (DP) premultiplyLanes(s);
     storeJoined(dp, s, at.dest);
@@ -230,8 +228,8 @@ PIXEL_LANE void maskedBlendStep(uint8_t* dp, const uint8_t* sp, const uint8_t* m
     const I active = cover != 0;
     if (!anyLane(active)) return;
     Quad d = split(dw, at.dest);
-    if constexpr (SP) straighten(s, at);
-    if constexpr (DP) straighten(d, at);
+    if constexpr (SP) straighten(s, sp, at.source, at);
+    if constexpr (DP) straighten(d, dp, at.dest, at);
     // Lanes left alone weigh nothing, so that nothing computed for them can overflow.
     const I wd = active ? d.a * (65025 - cover) : I{};
     const I ws = 255 * cover;

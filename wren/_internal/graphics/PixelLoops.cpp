@@ -180,15 +180,16 @@ constexpr uint32_t scaledAlpha(uint32_t m, uint32_t a) {
 constexpr bool scaledAlphaMatchesDoubles() {
     for (uint32_t m = 0; m < 256; ++m) {
         for (uint32_t a = 0; a < 256; ++a) {
-            if (scaledAlpha(m, a) != static_cast<uint32_t>(roundHalfUp((static_cast<double>(m) / 255.0) * a))) return false;
+            const auto doubles = roundHalfUp((static_cast<double>(m) / 255.0) * static_cast<double>(a));
+            if (scaledAlpha(m, a) != static_cast<uint32_t>(doubles)) return false;
         }
     }
     return true;
 }
 static_assert(scaledAlphaMatchesDoubles());
 
-// Source-over in doubles, as first written: the masked loops use it, and the integer blend falls
-// back on it where its quotient lies exactly half way.
+// Source-over in doubles, as first written: the lane loops fall back on it where a quotient lies
+// exactly half way, and regions sharing bytes go through it one pixel at a time.
 RGBA overInDoubles(Straight s, Straight d, double sa) {
     if (sa == 1.0) return RGBA(s.r, s.g, s.b, 255);
     if (sa == 0.0) return d.a == 0 ? RGBA() : RGBA(d.r, d.g, d.b, d.a);
@@ -242,6 +243,20 @@ using Lanes16 = int32_t __attribute__((vector_size(64)));
 }
 [[gnu::target("avx512f,avx512dq"), gnu::always_inline]] inline uint32_t laneBits(Lanes16 m) {
     return _mm512_movepi32_mask(reinterpret_cast<__m512i>(m));
+}
+
+// The lanes marked in `lanes` of the pixels at `pixels` unpremultiplied through the table, into
+// the lanes' straight channels. Rarely needed, so kept out of the loops' way.
+[[gnu::cold, gnu::noinline]] void lookUpPixels(uint32_t lanes, const uint8_t* pixels, Shifts at,
+                                               const UnpremultiplyTable& table, int32_t* r, int32_t* g, int32_t* b) {
+    for (; lanes != 0; lanes &= lanes - 1) {
+        const int32_t k = __builtin_ctz(lanes);
+        const uint32_t w = loadWord(pixels + 4 * k);
+        const uint8_t* row = table.bytes[(w >> at.a) & 0xFF];
+        r[k] = row[(w >> at.r) & 0xFF];
+        g[k] = row[(w >> at.g) & 0xFF];
+        b[k] = row[(w >> at.b) & 0xFF];
+    }
 }
 
 // The lane steps once per instruction set, each built with that set enabled throughout (helpers
