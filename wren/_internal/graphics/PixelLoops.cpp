@@ -1,9 +1,12 @@
 #include "wren/_internal/graphics/PixelLoops.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cstring>
 #include <type_traits>
+
+#include <immintrin.h>
 
 namespace wren::_internal::graphics::PixelLoops {
 
@@ -60,8 +63,25 @@ struct UnpremultiplyTable {
                 bytes[a][c] = static_cast<uint8_t>(p.r());
             }
         }
+        // The lanes compute c × 255 / a rounded half up, or half down where the doubles round
+        // every exact half down; where they round some each way, the lanes need the table.
+        for (uint32_t a = 1; a < 255; ++a) {
+            bool up = true, down = true;
+            for (uint32_t c = 0; c < 256; ++c) {
+                const uint32_t x = 510 * c + a;
+                const uint32_t halfUp = std::min(255u, x / (2 * a));
+                const uint32_t halfDown = std::min(255u, x / (2 * a) - (x % (2 * a) == 0 ? 1 : 0));
+                up = up && bytes[a][c] == halfUp;
+                down = down && bytes[a][c] == halfDown;
+            }
+            uint32_t* set = down ? halvesDown : halvesMixed;
+            if (!up) set[a / 32] |= 1u << (a % 32);
+        }
     }
     uint8_t bytes[256][256];
+    // Alphas where the packed colour rounds every exact half down, and where it rounds some each way.
+    uint32_t halvesDown[8] = {};
+    uint32_t halvesMixed[8] = {};
 };
 const UnpremultiplyTable& unpremultiplyTable() {
     static const UnpremultiplyTable table;
@@ -146,13 +166,30 @@ void forEachRow(const Region& dest, const Region& source, Row&& row) {
 // ---- source-over blending ----
 
 // Every value rounded here is at least 0, so truncating v + 0.5 is flooring it.
-int32_t roundHalfUp(double v) {
+constexpr int32_t roundHalfUp(double v) {
     const double r = v + 0.5;
     return r < 2147483647.0 ? static_cast<int32_t>(r) : 2147483647;
 }
 
-// Source-over in doubles, as first written: the masked loops use it, and the integer blend falls
-// back on it where its quotient lies exactly half way.
+// The source's alpha scaled by the mask byte, rounded half up: m × a / 255 is never exactly half
+// way (255 is odd), so the doubles' result is this integer one.
+constexpr uint32_t scaledAlpha(uint32_t m, uint32_t a) {
+    const uint32_t t = m * a + 128;
+    return (t + (t >> 8)) >> 8;
+}
+constexpr bool scaledAlphaMatchesDoubles() {
+    for (uint32_t m = 0; m < 256; ++m) {
+        for (uint32_t a = 0; a < 256; ++a) {
+            const auto doubles = roundHalfUp((static_cast<double>(m) / 255.0) * static_cast<double>(a));
+            if (scaledAlpha(m, a) != static_cast<uint32_t>(doubles)) return false;
+        }
+    }
+    return true;
+}
+static_assert(scaledAlphaMatchesDoubles());
+
+// Source-over in doubles, as first written: the lane loops fall back on it where a quotient lies
+// exactly half way, and regions sharing bytes go through it one pixel at a time.
 RGBA overInDoubles(Straight s, Straight d, double sa) {
     if (sa == 1.0) return RGBA(s.r, s.g, s.b, 255);
     if (sa == 0.0) return d.a == 0 ? RGBA() : RGBA(d.r, d.g, d.b, d.a);
@@ -167,170 +204,140 @@ RGBA overInDoubles(Straight s, Straight d, double sa) {
     return RGBA(mix(d.r, s.r), mix(d.g, s.g), mix(d.b, s.b), RGBA_Impl_::clampAt(roundHalfUp(ba * 255.0)));
 }
 
-constexpr int32_t kChunk = 64;
+// ---- many pixels at once ----
 
-// Eight lanes in the compiler's own vector types: no intrinsics, and the same source builds for
-// plain SSE2 (two halves) and, in the clone below, for AVX2.
-using Floats = float __attribute__((vector_size(32)));
-using Ints = int32_t __attribute__((vector_size(32)));
-constexpr int32_t kLanes = 8;
-static_assert(kChunk % kLanes == 0);
+// Where a format keeps its channels, as shift counts: passed at run time, since a shift by a
+// variable count costs what a constant one does and saves a clone per format pair.
+struct Shifts {
+    uint32_t r, g, b, a;
+};
+template <int32_t F>
+constexpr Shifts shiftsOf() {
+    return {Layout<F>::R, Layout<F>::G, Layout<F>::B, Layout<F>::A};
+}
+constexpr Shifts shiftsOf(int32_t format) {
+    return format == 1 ? shiftsOf<1>() : format == 2 ? shiftsOf<2>() : shiftsOf<0>();
+}
 
-// A chunk of pixels taken apart into one array per channel, the shape the vectoriser wants.
-struct Planes {
-    int32_t r[kChunk], g[kChunk], b[kChunk], a[kChunk];
+// What one step of the lane loops needs besides its pixels.
+struct Step {
+    Shifts source, dest;
+    uint32_t maskShift;
+    const UnpremultiplyTable* table;
+    // The table's two alpha sets, twice over: one load fills the widest lanes.
+    uint32_t halvesDown[16];
+    uint32_t halvesMixed[16];
 };
 
-template <int32_t F, bool P>
-[[gnu::always_inline]] inline void unpackChunk(const uint8_t* p, int32_t n, Planes& out, const UnpremultiplyTable& table) {
-    for (int32_t i = 0; i < n; ++i) {
-        const Straight s = unpack<F, P>(loadWord(p + 4 * i), table);
-        out.r[i] = static_cast<int32_t>(s.r);
-        out.g[i] = static_cast<int32_t>(s.g);
-        out.b[i] = static_cast<int32_t>(s.b);
-        out.a[i] = static_cast<int32_t>(s.a);
-    }
-    // The blend runs whole groups of lanes; the lanes past the end compute zeros.
-    for (int32_t i = n; i < kChunk && i % kLanes != 0; ++i) out.r[i] = out.g[i] = out.b[i] = out.a[i] = 0;
+using RowFunction = void (*)(uint8_t*, const uint8_t*, const uint8_t*, int32_t, const Step&);
+
+// One bit per lane, set where the lane of a comparison's result is true; one overload per width.
+using Lanes4 = int32_t __attribute__((vector_size(16)));
+using Lanes8 = int32_t __attribute__((vector_size(32)));
+using Lanes16 = int32_t __attribute__((vector_size(64)));
+[[gnu::always_inline]] inline uint32_t laneBits(Lanes4 m) {
+    return static_cast<uint32_t>(_mm_movemask_ps(reinterpret_cast<__m128>(m)));
+}
+[[gnu::target("avx2"), gnu::always_inline]] inline uint32_t laneBits(Lanes8 m) {
+    return static_cast<uint32_t>(_mm256_movemask_ps(reinterpret_cast<__m256>(m)));
+}
+[[gnu::target("avx512f,avx512dq"), gnu::always_inline]] inline uint32_t laneBits(Lanes16 m) {
+    return _mm512_movepi32_mask(reinterpret_cast<__m512i>(m));
 }
 
-template <int32_t F, bool P>
-[[gnu::always_inline]] inline void packChunk(uint8_t* p, int32_t n, const Planes& in) {
-    for (int32_t i = 0; i < n; ++i) {
-        storeWord(p + 4 * i, pack<F, P>(static_cast<uint32_t>(in.r[i]), static_cast<uint32_t>(in.g[i]),
-                                         static_cast<uint32_t>(in.b[i]), static_cast<uint32_t>(in.a[i])));
-    }
-}
-
-
-// Lanes in and out of the planes; nothing here returns a vector by value.
-[[gnu::always_inline]] inline void loadFloats(Floats& v, const int32_t* p) {
-    Ints i;
-    std::memcpy(&i, p, sizeof i);
-    v = __builtin_convertvector(i, Floats);
-}
-[[gnu::always_inline]] inline void storeLanes(int32_t* p, const Ints& v) { std::memcpy(p, &v, sizeof v); }
-
-// Source-over of straight colours with alphas sa and da, without doubles: with the weights
-// wd = da × (255 − sa) and ws = 255 × sa, the doubles' quotient (dc × da/255 × k + sc × sa/255) / ba
-// is exactly num / den with num = dc × wd + sc × ws and den = wd + ws, and rounding it half up
-// gives the q with −den ≤ 2 × (num − q × den) < den. Every such integer stays below 2^24, so floats
-// hold them exactly: a float estimate of q is off by at most one, and the exact remainder tells when.
-// Where the quotient lies exactly half way, the doubles' own rounding errors may round it down; such
-// channels, and the rare ones whose estimate is one off, are flagged (bit 1 red, 2 green, 4 blue)
-// for the caller to redo in doubles. Runs over whole groups of eight lanes; returns whether any
-// channel was flagged.
-[[gnu::always_inline]] inline bool blendLanes(const Planes& s, const Planes& d, Planes& out, int32_t* halfway,
-                                              int32_t n) {
-    Ints any{};
-    for (int32_t i = 0; i < n; i += kLanes) {
-        Floats sa, da;
-        loadFloats(sa, s.a + i);
-        loadFloats(da, d.a + i);
-        const Floats wd = da * (255.0f - sa);
-        const Floats ws = 255.0f * sa;
-        const Floats den = wd + ws;
-        // Both alphas 0: every quotient below is 0 and the result is transparent black.
-        const Floats one = Floats{} + 1.0f;
-        const Floats divisor = den > 0.0f ? den : one;
-        const Floats reciprocal = 1.0f / divisor;
-        Ints flags{};
-        auto channel = [&](const int32_t* dc, const int32_t* sc, int32_t bit, int32_t* result) {
-            Floats dcf, scf;
-            loadFloats(dcf, dc + i);
-            loadFloats(scf, sc + i);
-            const Floats num = dcf * wd + scf * ws;
-            const Ints q = __builtin_convertvector(num * reciprocal + 0.5f, Ints);
-            const Floats twiceRem = 2.0f * (num - __builtin_convertvector(q, Floats) * divisor);
-            // Exactly half way (twiceRem = −den), or an estimate one off: redone in doubles.
-            flags |= ((twiceRem <= -divisor) | (twiceRem >= divisor)) & bit;
-            storeLanes(result + i, q);
-        };
-        channel(d.r, s.r, 1, out.r);
-        channel(d.g, s.g, 2, out.g);
-        channel(d.b, s.b, 4, out.b);
-        // round(den / 255): never half way, since 255 is odd; the float error stays far below 1/510.
-        storeLanes(out.a + i, __builtin_convertvector((2.0f * den + 255.0f) * (1.0f / 510.0f), Ints));
-        storeLanes(halfway + i, flags);
-        any |= flags;
-    }
-    int32_t seen = 0;
-    for (int32_t k = 0; k < kLanes; ++k) seen |= any[k];
-    return seen != 0;
-}
-
-// The packed colour's unpremultiply on a chunk's planes, four lanes of doubles at a time: the same
-// division, product and sum as its own code, so the same bytes.
-using Ints4 = int32_t __attribute__((vector_size(16)));
-using Doubles4 = double __attribute__((vector_size(32)));
-
-[[gnu::always_inline]] inline void unpremultiplyLanes(Planes& p, int32_t n) {
-    for (int32_t i = 0; i < n; i += 4) {
-        Ints4 a;
-        std::memcpy(&a, p.a + i, sizeof a);
-        const Ints4 keep = (a == 0) | (a == 255);
-        const Doubles4 alpha = __builtin_convertvector(a == 0 ? Ints4{} + 1 : a, Doubles4);
-        const Doubles4 unmult = 255.0 / alpha;
-        for (int32_t* c : {p.r + i, p.g + i, p.b + i}) {
-            Ints4 v;
-            std::memcpy(&v, c, sizeof v);
-            Ints4 scaled = __builtin_convertvector(__builtin_convertvector(v, Doubles4) * unmult + 0.5, Ints4);
-            scaled = scaled > 255 ? Ints4{} + 255 : scaled;
-            v = keep ? v : scaled;
-            std::memcpy(c, &v, sizeof v);
-        }
+// The lanes marked in `lanes` of the pixels at `pixels` unpremultiplied through the table, into
+// the lanes' straight channels. Rarely needed, so kept out of the loops' way.
+[[gnu::cold, gnu::noinline]] void lookUpPixels(uint32_t lanes, const uint8_t* pixels, Shifts at,
+                                               const UnpremultiplyTable& table, int32_t* r, int32_t* g, int32_t* b) {
+    for (; lanes != 0; lanes &= lanes - 1) {
+        const int32_t k = __builtin_ctz(lanes);
+        const uint32_t w = loadWord(pixels + 4 * k);
+        const uint8_t* row = table.bytes[(w >> at.a) & 0xFF];
+        r[k] = row[(w >> at.r) & 0xFF];
+        g[k] = row[(w >> at.g) & 0xFF];
+        b[k] = row[(w >> at.b) & 0xFF];
     }
 }
 
-void redoHalfway(const Planes& s, const Planes& d, Planes& out, const int32_t* halfway, int32_t n) {
-    for (int32_t i = 0; i < n; ++i) {
-        if (halfway[i] == 0) continue;
-        const Straight sp{static_cast<uint32_t>(s.r[i]), static_cast<uint32_t>(s.g[i]), static_cast<uint32_t>(s.b[i]),
-                          static_cast<uint32_t>(s.a[i])};
-        const Straight dp{static_cast<uint32_t>(d.r[i]), static_cast<uint32_t>(d.g[i]), static_cast<uint32_t>(d.b[i]),
-                          static_cast<uint32_t>(d.a[i])};
-        const RGBA exact = overInDoubles(sp, dp, static_cast<double>(sp.a) / 255.0);
-        out.r[i] = static_cast<int32_t>(exact.r());
-        out.g[i] = static_cast<int32_t>(exact.g());
-        out.b[i] = static_cast<int32_t>(exact.b());
-    }
+// The lane steps once per instruction set, each built with that set enabled throughout (helpers
+// built without it would have their wide vectors taken apart before being inlined).
+namespace lanes_sse2 {
+constexpr int32_t kLanes = 4;
+#include "wren/_internal/graphics/PixelLanes.h"
+template <int32_t Op, bool SP, bool DP>
+void row(uint8_t* d, const uint8_t* s, const uint8_t* m, int32_t width, const Step& at) {
+    stepRow<Op, SP, DP>(d, s, m, width, at);
 }
+}  // namespace lanes_sse2
 
-// Up to one chunk of a row: taken apart, blended in lanes, put together again.
-template <int32_t SF, bool SP, int32_t DF, bool DP>
-[[gnu::always_inline]] inline void blendSpan(uint8_t* d, const uint8_t* s, int32_t n, const UnpremultiplyTable& table) {
-    Planes source, dest, out;
-    int32_t halfway[kChunk];
-    unpackChunk<SF, false>(s, n, source, table);
-    unpackChunk<DF, false>(d, n, dest, table);
-    if constexpr (SP) unpremultiplyLanes(source, n);
-    if constexpr (DP) unpremultiplyLanes(dest, n);
-    if (blendLanes(source, dest, out, halfway, n)) redoHalfway(source, dest, out, halfway, n);
-    packChunk<DF, DP>(d, n, out);
+#pragma GCC push_options
+#pragma GCC target("avx2")
+namespace lanes_avx2 {
+constexpr int32_t kLanes = 8;
+#include "wren/_internal/graphics/PixelLanes.h"
+template <int32_t Op, bool SP, bool DP>
+void row(uint8_t* d, const uint8_t* s, const uint8_t* m, int32_t width, const Step& at) {
+    stepRow<Op, SP, DP>(d, s, m, width, at);
 }
+}  // namespace lanes_avx2
+#pragma GCC pop_options
 
-template <int32_t SF, bool SP, int32_t DF, bool DP>
-void blendSpanPlain(uint8_t* d, const uint8_t* s, int32_t n, const UnpremultiplyTable& table) {
-    blendSpan<SF, SP, DF, DP>(d, s, n, table);
+#pragma GCC push_options
+#pragma GCC target("avx512f,avx512bw,avx512dq,avx512vl")
+namespace lanes_avx512 {
+constexpr int32_t kLanes = 16;
+#include "wren/_internal/graphics/PixelLanes.h"
+template <int32_t Op, bool SP, bool DP>
+void row(uint8_t* d, const uint8_t* s, const uint8_t* m, int32_t width, const Step& at) {
+    stepRow<Op, SP, DP>(d, s, m, width, at);
 }
-template <int32_t SF, bool SP, int32_t DF, bool DP>
-[[gnu::target("avx2")]] void blendSpanAvx2(uint8_t* d, const uint8_t* s, int32_t n, const UnpremultiplyTable& table) {
-    blendSpan<SF, SP, DF, DP>(d, s, n, table);
-}
+}  // namespace lanes_avx512
+#pragma GCC pop_options
 
-// Asked once: eight float lanes in one register, and whole pixels per instruction, where the
-// processor has them.
-const bool kHasAvx2 = [] {
-    // This may run before the runtime library's own start-up has read the processor's features.
+// Asked once: the widest vectors the processor has. This may run before the runtime library's own
+// start-up has read the processor's features.
+const Variant kWidest = [] {
     __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2") != 0;
+    if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+        __builtin_cpu_supports("avx512dq") && __builtin_cpu_supports("avx512vl")) {
+        return Variant::Avx512;
+    }
+    return __builtin_cpu_supports("avx2") ? Variant::Avx2 : Variant::Generic;
 }();
+std::atomic<Variant> gVariant{kWidest};
 
-template <int32_t SF, bool SP, int32_t DF, bool DP>
-void blendRow(uint8_t* d, const uint8_t* s, int32_t width, const UnpremultiplyTable& table) {
-    const auto span = kHasAvx2 ? blendSpanAvx2<SF, SP, DF, DP> : blendSpanPlain<SF, SP, DF, DP>;
-    for (int32_t first = 0; first < width; first += kChunk) {
-        span(d + 4 * first, s + 4 * first, std::min(kChunk, width - first), table);
+template <int32_t Op, bool SP, bool DP>
+RowFunction rowFunction() {
+    switch (gVariant.load(std::memory_order_relaxed)) {
+        case Variant::Avx512: return lanes_avx512::row<Op, SP, DP>;
+        case Variant::Avx2: return lanes_avx2::row<Op, SP, DP>;
+        default: return lanes_sse2::row<Op, SP, DP>;
+    }
+}
+
+// Runs operation Op over every row of the regions, `alpha` being null for the unmasked blend.
+template <int32_t Op>
+void laneRows(const Region& dest, const Region& source, const Region* alpha, int32_t maskByte) {
+    const UnpremultiplyTable& table = unpremultiplyTable();
+    Step at{shiftsOf(source.format), shiftsOf(dest.format), static_cast<uint32_t>(maskByte) * 8, &table, {}, {}};
+    for (int32_t k = 0; k < 16; ++k) {
+        at.halvesDown[k] = table.halvesDown[k % 8];
+        at.halvesMixed[k] = table.halvesMixed[k % 8];
+    }
+    RowFunction row = nullptr;
+    if (source.premultiplied) {
+        row = dest.premultiplied ? rowFunction<Op, true, true>() : rowFunction<Op, true, false>();
+    } else {
+        row = dest.premultiplied ? rowFunction<Op, false, true>() : rowFunction<Op, false, false>();
+    }
+    uint8_t* d = dest.first;
+    const uint8_t* s = source.first;
+    const uint8_t* m = alpha ? alpha->first : nullptr;
+    for (int32_t r = 0; r < dest.height; ++r) {
+        row(d, s, m, dest.width, at);
+        d += dest.stride;
+        s += source.stride;
+        if (m) m += alpha->stride;
     }
 }
 
@@ -371,23 +378,32 @@ void convertPixels(const Region& dest, const Region& source) {
     });
 }
 
+Variant widestVariant() { return kWidest; }
+
+void useVariant(Variant variant) {
+    gVariant.store(std::min(variant, kWidest), std::memory_order_relaxed);
+}
+
 void blendPixels(const Region& dest, const Region& source) {
     if (dest.width <= 0) return;
+    if (!overlaps(dest, source)) {
+        laneRows<0>(dest, source, nullptr, 0);
+        return;
+    }
     const UnpremultiplyTable& table = unpremultiplyTable();
-    const bool inOrder = overlaps(dest, source);
     withLayouts(dest, source, [&](auto sf, auto sp, auto df, auto dp) {
-        forEachRow(dest, source, [&table, inOrder, sf, sp, df, dp](uint8_t* d, const uint8_t* s, int32_t width) {
-            if (inOrder) {
-                blendRowInOrder<sf(), sp(), df(), dp()>(d, s, width, table);
-            } else {
-                blendRow<sf(), sp(), df(), dp()>(d, s, width, table);
-            }
+        forEachRow(dest, source, [&table, sf, sp, df, dp](uint8_t* d, const uint8_t* s, int32_t width) {
+            blendRowInOrder<sf(), sp(), df(), dp()>(d, s, width, table);
         });
     });
 }
 
 void maskPixels(const Region& dest, const Region& source, const Region& alpha, int32_t maskByte) {
     if (dest.width <= 0) return;
+    if (!overlaps(dest, source) && !overlaps(dest, alpha)) {
+        laneRows<1>(dest, source, &alpha, maskByte);
+        return;
+    }
     const UnpremultiplyTable& table = unpremultiplyTable();
     withLayouts(dest, source, [&](auto sf, auto sp, auto df, auto dp) {
         const uint8_t* m = alpha.first + maskByte;
@@ -395,9 +411,7 @@ void maskPixels(const Region& dest, const Region& source, const Region& alpha, i
         forEachRow(dest, source, [&table, &m, maskStride, sf, sp, df, dp](uint8_t* d, const uint8_t* s, int32_t width) {
             for (int32_t i = 0; i < width; ++i) {
                 const Straight p = unpack<sf(), sp()>(loadWord(s + 4 * i), table);
-                const auto a = static_cast<uint32_t>(
-                    roundHalfUp((static_cast<double>(m[4 * i]) / 255.0) * static_cast<double>(p.a)));
-                storeWord(d + 4 * i, pack<df(), dp()>(p.r, p.g, p.b, a & 0xFF));
+                storeWord(d + 4 * i, pack<df(), dp()>(p.r, p.g, p.b, scaledAlpha(m[4 * i], p.a)));
             }
             m += maskStride;
         });
@@ -406,6 +420,10 @@ void maskPixels(const Region& dest, const Region& source, const Region& alpha, i
 
 void blendMaskedPixels(const Region& dest, const Region& source, const Region& alpha, int32_t maskByte) {
     if (dest.width <= 0) return;
+    if (!overlaps(dest, source) && !overlaps(dest, alpha)) {
+        laneRows<2>(dest, source, &alpha, maskByte);
+        return;
+    }
     const UnpremultiplyTable& table = unpremultiplyTable();
     withLayouts(dest, source, [&](auto sf, auto sp, auto df, auto dp) {
         const uint8_t* m = alpha.first + maskByte;

@@ -40,6 +40,13 @@ void colorTransform(const Region& dest, const uint8_t* red, const uint8_t* green
                     const uint8_t* alpha);
 void copyChannel(const Region& dest, const Region& source, int32_t sourceChannel, int32_t destChannel);
 
+// The instruction sets the blending and masking loops come built for. They run the widest the
+// processor has; tests narrow that so that every variant is compared with the same reference.
+enum class Variant : int32_t { Generic, Avx2, Avx512 };
+Variant widestVariant();
+// Runs `variant` from now on, or the widest the processor has if that is narrower.
+void useVariant(Variant variant);
+
 // Whole-buffer conversions over `pixels` consecutive pixels.
 void multiplyAlpha(uint8_t* data, int64_t pixels, int32_t format);
 void unmultiplyAlpha(uint8_t* data, int64_t pixels, int32_t format);

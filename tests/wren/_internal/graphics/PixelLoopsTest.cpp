@@ -3,12 +3,20 @@
 // region shows), odd widths, and the alpha pairs where blending rounds exactly half way.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "PixelLoopsReference.h"
 #include "wren/_internal/graphics/PixelLoops.h"
+
+namespace wren::_internal::graphics::PixelLoops {
+// Names the variant in test names and failure messages.
+inline void PrintTo(Variant variant, std::ostream* out) {
+    *out << (variant == Variant::Avx512 ? "Avx512" : variant == Variant::Avx2 ? "Avx2" : "Generic");
+}
+}  // namespace wren::_internal::graphics::PixelLoops
 
 namespace {
 namespace pixel_loops_test {
@@ -73,6 +81,26 @@ struct Trial {
     std::vector<Canvas> source, alpha, dest;
 };
 
+// Every test runs once per instruction-set variant of the loops this processor can run, so that
+// the narrower ones, which other processors pick, are held to the same bytes.
+class PixelLoopsTest : public ::testing::TestWithParam<loops::Variant> {
+protected:
+    void SetUp() override { loops::useVariant(GetParam()); }
+    void TearDown() override { loops::useVariant(loops::widestVariant()); }
+};
+
+std::vector<loops::Variant> runnableVariants() {
+    std::vector<loops::Variant> out;
+    for (auto v : {loops::Variant::Generic, loops::Variant::Avx2, loops::Variant::Avx512}) {
+        if (v <= loops::widestVariant()) out.push_back(v);
+    }
+    return out;
+}
+
+std::string variantName(const ::testing::TestParamInfo<loops::Variant>& info) {
+    return ::testing::PrintToString(info.param);
+}
+
 template <class Fast, class Slow>
 void expectSameBytes(const Canvas& dest, Fast fast, Slow slow) {
     auto expected = dest.bytes;
@@ -82,7 +110,7 @@ void expectSameBytes(const Canvas& dest, Fast fast, Slow slow) {
     ASSERT_EQ(expected, actual);
 }
 
-TEST(PixelLoopsTest, CopiesConversionsAndBlendsMatchTheReferenceInEveryStatePair) {
+TEST_P(PixelLoopsTest, CopiesConversionsAndBlendsMatchTheReferenceInEveryStatePair) {
     for (const State& from : kStates) {
         for (const State& to : kStates) {
             for (uint32_t seed = 1; seed <= 12; ++seed) {
@@ -124,7 +152,7 @@ TEST(PixelLoopsTest, CopiesConversionsAndBlendsMatchTheReferenceInEveryStatePair
 // Every pair of source and destination alpha, with random colours: the pairs where the blend's
 // quotient lies exactly half way between two integers are where fast integer rounding and the
 // reference's doubles can part.
-TEST(PixelLoopsTest, BlendingMatchesTheReferenceForEveryAlphaPair) {
+TEST_P(PixelLoopsTest, BlendingMatchesTheReferenceForEveryAlphaPair) {
     for (const State& from : kStates) {
         for (const State& to : {kStates[0], kStates[3], kStates[5]}) {
             SCOPED_TRACE(describe(from) + " onto " + describe(to));
@@ -154,7 +182,64 @@ TEST(PixelLoopsTest, BlendingMatchesTheReferenceForEveryAlphaPair) {
     }
 }
 
-TEST(PixelLoopsTest, FillsAndColourTransformsMatchTheReference) {
+// Masked blending weighs the source by mask × alpha: every pair of mask byte and source alpha, over
+// destinations of every alpha, with random colours.
+TEST_P(PixelLoopsTest, MaskedBlendingMatchesTheReferenceForEveryCoverage) {
+    for (const State& from : {kStates[0], kStates[3]}) {
+        for (const State& to : {kStates[0], kStates[5]}) {
+            SCOPED_TRACE(describe(from) + " onto " + describe(to));
+            std::mt19937 random(static_cast<uint32_t>(from.format * 5 + to.format));
+            std::vector<uint8_t> source(256 * 256 * 4), dest(256 * 256 * 4), mask(256 * 256 * 4);
+            for (size_t i = 0; i < source.size(); ++i) {
+                source[i] = static_cast<uint8_t>(random());
+                dest[i] = static_cast<uint8_t>(random());
+            }
+            const size_t alphaByte = from.format == 1 ? 0 : 3;
+            for (size_t y = 0; y < 256; ++y) {
+                for (size_t x = 0; x < 256; ++x) {
+                    source[(y * 256 + x) * 4 + alphaByte] = static_cast<uint8_t>(x);
+                    mask[(y * 256 + x) * 4 + 3] = static_cast<uint8_t>(y);
+                }
+            }
+            const Region s{source.data(), 1024, 256, 256, from.format, from.premultiplied};
+            const Region m{mask.data(), 1024, 256, 256, 0, false};
+            auto expected = dest;
+            auto actual = dest;
+            reference::blendMaskedPixels({expected.data(), 1024, 256, 256, to.format, to.premultiplied}, s, m, 3);
+            loops::blendMaskedPixels({actual.data(), 1024, 256, 256, to.format, to.premultiplied}, s, m, 3);
+            ASSERT_EQ(expected, actual);
+        }
+    }
+}
+
+// The blending and masking loops unpremultiply their own inputs: every (colour, alpha) byte pair,
+// where the packed colour's doubles round a few exact halves down, through both.
+TEST_P(PixelLoopsTest, LoopsUnpremultiplyEveryByteAsTheReference) {
+    std::vector<uint8_t> source(256 * 256 * 4), mask(256 * 256 * 4, 255), dest(256 * 256 * 4, 0);
+    for (size_t a = 0; a < 256; ++a) {
+        for (size_t c = 0; c < 256; ++c) {
+            uint8_t* p = &source[(a * 256 + c) * 4];
+            p[0] = p[1] = p[2] = static_cast<uint8_t>(c);
+            p[3] = static_cast<uint8_t>(a);
+        }
+    }
+    const Region s{source.data(), 1024, 256, 256, 0, true};
+    const Region m{mask.data(), 1024, 256, 256, 0, false};
+    for (const State& to : {kStates[0], kStates[5]}) {
+        SCOPED_TRACE(describe(to));
+        auto check = [&](auto fast, auto slow) {
+            auto expected = dest;
+            auto actual = dest;
+            slow(Region{expected.data(), 1024, 256, 256, to.format, to.premultiplied});
+            fast(Region{actual.data(), 1024, 256, 256, to.format, to.premultiplied});
+            ASSERT_EQ(expected, actual);
+        };
+        check([&](Region d) { loops::maskPixels(d, s, m, 3); }, [&](Region d) { reference::maskPixels(d, s, m, 3); });
+        check([&](Region d) { loops::blendPixels(d, s); }, [&](Region d) { reference::blendPixels(d, s); });
+    }
+}
+
+TEST_P(PixelLoopsTest, FillsAndColourTransformsMatchTheReference) {
     for (const State& state : kStates) {
         for (uint32_t seed = 1; seed <= 12; ++seed) {
             SCOPED_TRACE(describe(state) + ", seed " + std::to_string(seed));
@@ -175,7 +260,7 @@ TEST(PixelLoopsTest, FillsAndColourTransformsMatchTheReference) {
     }
 }
 
-TEST(PixelLoopsTest, WholeBufferConversionsMatchTheReference) {
+TEST_P(PixelLoopsTest, WholeBufferConversionsMatchTheReference) {
     for (int32_t format = 0; format < 3; ++format) {
         for (int64_t pixels : {1, 3, 17, 64, 1031}) {
             SCOPED_TRACE("format " + std::to_string(format) + ", " + std::to_string(pixels) + " pixels");
@@ -203,7 +288,7 @@ TEST(PixelLoopsTest, WholeBufferConversionsMatchTheReference) {
 }
 
 // Every (colour, alpha) byte pair through premultiplication and back, the values the tables hold.
-TEST(PixelLoopsTest, PremultiplicationOfEveryByteMatchesTheReference) {
+TEST_P(PixelLoopsTest, PremultiplicationOfEveryByteMatchesTheReference) {
     for (int32_t format = 0; format < 3; ++format) {
         SCOPED_TRACE("format " + std::to_string(format));
         std::vector<uint8_t> bytes(256 * 256 * 4);
@@ -227,7 +312,7 @@ TEST(PixelLoopsTest, PremultiplicationOfEveryByteMatchesTheReference) {
 
 // Two images may share one buffer: a destination one pixel right of its source reads, pixel by
 // pixel, what the loop has just written.
-TEST(PixelLoopsTest, OverlappingRegionsGiveTheReferenceBytes) {
+TEST_P(PixelLoopsTest, OverlappingRegionsGiveTheReferenceBytes) {
     for (const State& state : kStates) {
         SCOPED_TRACE(describe(state));
         std::mt19937 random(static_cast<uint32_t>(state.format * 2 + (state.premultiplied ? 1 : 0)));
@@ -246,6 +331,8 @@ TEST(PixelLoopsTest, OverlappingRegionsGiveTheReferenceBytes) {
                   run([](Region d, Region s) { loops::convertPixels(d, s); }));
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Variants, PixelLoopsTest, ::testing::ValuesIn(runnableVariants()), variantName);
 
 }  // namespace pixel_loops_test
 }  // namespace

@@ -1,0 +1,299 @@
+// The lane steps of the blending and masking loops, written once and built once per instruction
+// set: PixelLoops.cpp includes this file inside one namespace per set, with that set enabled and
+// `kLanes` (the pixels per step) defined, so that every helper, lambdas included, is compiled for
+// the vectors it uses. Not a header of its own, hence no include guard.
+
+#define PIXEL_LANE [[gnu::always_inline]] inline
+
+using I = int32_t __attribute__((vector_size(4 * kLanes)));
+using U = uint32_t __attribute__((vector_size(4 * kLanes)));
+using F = float __attribute__((vector_size(4 * kLanes)));
+
+struct Quad {
+    I r, g, b, a;
+};
+
+PIXEL_LANE U loadWords(const uint8_t* p) {
+    U w;
+    std::memcpy(&w, p, sizeof w);
+    return w;
+}
+PIXEL_LANE void storeWords(uint8_t* p, U w) {
+    std::memcpy(p, &w, sizeof w);
+}
+
+PIXEL_LANE Quad split(U w, Shifts at) {
+    return {I((w >> at.r) & 0xFF), I((w >> at.g) & 0xFF), I((w >> at.b) & 0xFF), I((w >> at.a) & 0xFF)};
+}
+PIXEL_LANE void join(const Quad& p, Shifts at, U& w) {
+    w = (U(p.r) << at.r) | (U(p.g) << at.g) | (U(p.b) << at.b) | (U(p.a) << at.a);
+}
+PIXEL_LANE void storeJoined(uint8_t* p, const Quad& q, Shifts at) {
+    U w;
+    join(q, at, w);
+    storeWords(p, w);
+}
+
+PIXEL_LANE bool anyLane(I m) { return laneBits(m) != 0; }
+
+PIXEL_LANE F toFloats(I v) {
+    return __builtin_convertvector(v, F);
+}
+// Truncates: every value converted here is at least 0, so this is flooring.
+PIXEL_LANE I toInts(F v) {
+    return __builtin_convertvector(v, I);
+}
+
+// Whether each lane's alpha is in a set of alphas held as 256 bits in eight words (given twice).
+PIXEL_LANE I alphaIn(I a, const uint32_t (&set)[16]) {
+    if constexpr (kLanes >= 8) {
+        U words;
+        std::memcpy(&words, set, sizeof words);
+        const U word = __builtin_shuffle(words, U(a >> 5));
+        return I((word >> U(a & 31)) & 1) != 0;
+    } else {
+        // Without per-lane shifts and permutes, a read per lane is cheaper.
+        I in;
+        for (int32_t k = 0; k < kLanes; ++k) in[k] = -static_cast<int32_t>((set[a[k] >> 5] >> (a[k] & 31)) & 1);
+        return in;
+    }
+}
+
+// The packed colour's unpremultiply: c × 255 / a rounded half up and saturated at 255, alpha 0 and
+// 255 leaving the colour as it is. With x = 510c + a that is x / 2a rounded down; the float quotient
+// is within 5e-5 of it and every inexact one lies at least 1/510 below the next integer, so a
+// nudge of 1e-3 makes truncating it exact. The packed colour scales in doubles, which round some
+// exact halves down: at the alphas where they round every half down the nudge goes the other way,
+// and lanes landing exactly on an integer at an alpha where they round some halves each way are
+// returned marked, for the caller to take from the table.
+PIXEL_LANE I unpremultiplyLanes(Quad& p, const Step& at) {
+    const I a = p.a;
+    const I keep = (a == 0) | (a == 255);
+    const I twoA = a + a;
+    const auto reciprocal = 1.0f / toFloats(keep ? I{} + 2 : twoA);
+    const F nudge = alphaIn(a, at.halvesDown) ? F{} - 1.0e-3f : F{} + 1.0e-3f;
+    const I mixed = alphaIn(a, at.halvesMixed) & ~keep;
+    const I saturated = I{} + 255;
+    I exact{};
+    auto scale = [&](I& c) __attribute__((always_inline)) {
+        const I x = c * 510 + a;
+        const F t = toFloats(x) * reciprocal + nudge;
+        const I q = toInts(t);
+        // An exact quotient leaves just the nudge above the integer; any other at least 1/510 more.
+        exact |= t - toFloats(q) < 2.0e-3f;
+        c = keep ? c : (q < 255 ? q : saturated);
+    };
+    scale(p.r);
+    scale(p.g);
+    scale(p.b);
+    return exact & mixed;
+}
+
+// Unpremultiplies the pixels at `pixels`, split as `at` says; the marked lanes again from the table
+// the packed colour filled, read from memory so that nothing is kept for them in the common case.
+PIXEL_LANE void straighten(Quad& p, const uint8_t* pixels, Shifts at, const Step& step) {
+    const auto marked = unpremultiplyLanes(p, step);
+    if (anyLane(marked)) [[unlikely]] {
+        int32_t r[kLanes], g[kLanes], b[kLanes];
+        std::memcpy(r, &p.r, sizeof r);
+        std::memcpy(g, &p.g, sizeof g);
+        std::memcpy(b, &p.b, sizeof b);
+        lookUpPixels(laneBits(marked), pixels, at, *step.table, r, g, b);
+        std::memcpy(&p.r, r, sizeof r);
+        std::memcpy(&p.g, g, sizeof g);
+        std::memcpy(&p.b, b, sizeof b);
+    }
+}
+
+// (c × alpha16(a)) >> 16, the packed colour's premultiply.
+PIXEL_LANE void premultiplyLanes(Quad& p) {
+    const auto factor = p.a * 257 - (p.a != 0);
+    p.r = (p.r * factor) >> 16;
+    p.g = (p.g * factor) >> 16;
+    p.b = (p.b * factor) >> 16;
+}
+
+// Source-over of straight colours with alphas sa and da, without doubles: with the weights
+// wd = da × (255 − sa) and ws = 255 × sa, the doubles' quotient (dc × da/255 × k + sc × sa/255) / ba
+// is exactly num / den with num = dc × wd + sc × ws and den = wd + ws, and rounding it half up
+// gives the q with −den ≤ 2 × (num − q × den) < den. Every such integer stays below 2^24, so floats
+// hold them exactly: a float estimate of q is off by at most one, and the exact remainder tells when.
+// Where the quotient lies exactly half way, the doubles' own rounding errors may round it down; such
+// lanes, and the rare ones whose estimate is one off, are returned marked for the caller to redo in
+// doubles.
+PIXEL_LANE I overLanes(const Quad& s, const Quad& d, Quad& out) {
+    const F sa = toFloats(s.a);
+    const F da = toFloats(d.a);
+    const F wd = da * (255.0f - sa);
+    const F ws = 255.0f * sa;
+    const F den = wd + ws;
+    // Both alphas 0: every quotient below is 0 and the result is transparent black.
+    const F divisor = den > 0.0f ? den : F{} + 1.0f;
+    const F reciprocal = 1.0f / divisor;
+    const F half = 0.5f * divisor;
+    I marked{};
+    auto channel = [&](I dc, I sc) __attribute__((always_inline)) {
+        const F num = toFloats(dc) * wd + toFloats(sc) * ws;
+        const I q = toInts(num * reciprocal + 0.5f);
+        const F rem = num - toFloats(q) * divisor;
+        marked |= (rem >= half) | (rem <= -half);
+        return q;
+    };
+    out.r = channel(d.r, s.r);
+    out.g = channel(d.g, s.g);
+    out.b = channel(d.b, s.b);
+    // round(den / 255): never half way, since 255 is odd; the float error stays far below 1/510.
+    out.a = toInts((2.0f * den + 255.0f) * (1.0f / 510.0f));
+    return marked;
+}
+
+// The marked lanes again in doubles; `sa` gives each lane's source alpha as the doubles see it.
+template <class SourceAlpha>
+PIXEL_LANE void redoInDoubles(const Quad& s, const Quad& d, Quad& out, I marked, SourceAlpha sa) {
+    for (uint32_t bits = laneBits(marked); bits != 0; bits &= bits - 1) {
+        const int32_t k = __builtin_ctz(bits);
+        const Straight sp{uint32_t(s.r[k]), uint32_t(s.g[k]), uint32_t(s.b[k]), uint32_t(s.a[k])};
+        const Straight dp{uint32_t(d.r[k]), uint32_t(d.g[k]), uint32_t(d.b[k]), uint32_t(d.a[k])};
+        const RGBA exact = overInDoubles(sp, dp, sa(k));
+        out.r[k] = static_cast<int32_t>(exact.r());
+        out.g[k] = static_cast<int32_t>(exact.g());
+        out.b[k] = static_cast<int32_t>(exact.b());
+        out.a[k] = static_cast<int32_t>(exact.a());
+    }
+}
+
+template <bool SP, bool DP>
+PIXEL_LANE void blendStep(uint8_t* dp, const uint8_t* sp, const uint8_t*, const Step& at) {
+    const auto sw = loadWords(sp);
+    const auto dw = loadWords(dp);
+    Quad s = split(sw, at.source);
+    // Opaque and empty sources are most pixels of a sprite: the blend is then a conversion of the
+    // source, or (straight) the destination with nothing under alpha 0 kept.
+    if (!anyLane(s.a != 255)) {
+        storeJoined(dp, s, at.dest);
+        return;
+    }
+    const I da = split(dw, at.dest).a;
+    if constexpr (!DP) {
+        if (!anyLane(s.a != 0)) {
+            storeWords(dp, da == 0 ? U{} : dw);
+            return;
+        }
+    }
+    Quad d = split(dw, at.dest);
+    if constexpr (SP) straighten(s, sp, at.source, at);
+    if constexpr (DP) straighten(d, dp, at.dest, at);
+    Quad out;
+    const I marked = overLanes(s, d, out);
+    if (anyLane(marked)) [[unlikely]] {
+        redoInDoubles(s, d, out, marked, [&](int32_t k) { return static_cast<double>(s.a[k]) / 255.0; });
+    }
+    if constexpr (DP) premultiplyLanes(out);
+    storeJoined(dp, out, at.dest);
+}
+
+PIXEL_LANE I maskLanes(U words, const Step& at) {
+    return I((words >> at.maskShift) & 0xFF);
+}
+
+// The source's alpha scaled by the mask byte, rounded half up: m × a / 255 is never exactly half
+// way (255 is odd), so the doubles' result is the integer one.
+PIXEL_LANE I scaledAlpha(I m, I a) {
+    const auto t = m * a + 128;
+    return (t + (t >> 8)) >> 8;
+}
+
+template <bool SP, bool DP>
+PIXEL_LANE void maskStep(uint8_t* dp, const uint8_t* sp, const uint8_t* mp, const Step& at) {
+    Quad s = split(loadWords(sp), at.source);
+    if constexpr (SP) straighten(s, sp, at.source, at);
+    s.a = scaledAlpha(maskLanes(loadWords(mp), at), s.a);
+    if constexpr (DP) premultiplyLanes(s);
+    storeJoined(dp, s, at.dest);
+}
+
+// Source-over with the source alpha scaled by the mask. The doubles' source alpha is
+// (m / 255) × (a / 255), so with cover = m × a the exact quotient is num / den with
+// wd = da × (65025 − cover), ws = 255 × cover, num = dc × wd + sc × ws and den = wd + ws. den stays
+// below 2^24 but num does not: num and the remainder are exact in 32-bit lanes, the quotient is a
+// float estimate checked against that remainder, and exact halves and one-off estimates go to the
+// doubles as in the unmasked blend. The alpha is den / 65025 rounded half up, never half way.
+template <bool SP, bool DP>
+PIXEL_LANE void maskedBlendStep(uint8_t* dp, const uint8_t* sp, const uint8_t* mp, const Step& at) {
+    const auto dw = loadWords(dp);
+    Quad s = split(loadWords(sp), at.source);
+    const I m = maskLanes(loadWords(mp), at);
+    const I cover = m * s.a;
+    // No coverage leaves the destination untouched, unlike the unmasked blend.
+    const I active = cover != 0;
+    if (!anyLane(active)) return;
+    Quad d = split(dw, at.dest);
+    if constexpr (SP) straighten(s, sp, at.source, at);
+    if constexpr (DP) straighten(d, dp, at.dest, at);
+    // Lanes left alone weigh nothing, so that nothing computed for them can overflow.
+    const I wd = active ? d.a * (65025 - cover) : I{};
+    const I ws = 255 * cover;
+    const I den = wd + ws;
+    const F wdf = toFloats(wd);
+    const F wsf = toFloats(ws);
+    const F reciprocal = 1.0f / toFloats(active ? den : I{} + 1);
+    I marked{};
+    auto channel = [&](I dc, I sc) __attribute__((always_inline)) {
+        const U num = U(dc) * U(wd) + U(sc) * U(ws);
+        const F estimate = toFloats(dc) * wdf + toFloats(sc) * wsf;
+        const I q = toInts(estimate * reciprocal + 0.5f);
+        const I rem = I(num - U(q) * U(den));
+        marked |= (rem + rem <= -den) | (rem + rem >= den);
+        return q;
+    };
+    Quad out;
+    out.r = channel(d.r, s.r);
+    out.g = channel(d.g, s.g);
+    out.b = channel(d.b, s.b);
+    const I x = den + 32512;
+    I qa = toInts(toFloats(x) * (1.0f / 65025.0f));
+    const I ra = x - qa * 65025;
+    out.a = qa - (ra >= 65025) + (ra < 0);
+    marked &= active;
+    if (anyLane(marked)) [[unlikely]] {
+        redoInDoubles(s, d, out, marked, [&](int32_t k) {
+            return (static_cast<double>(m[k]) / 255.0) * (static_cast<double>(s.a[k]) / 255.0);
+        });
+    }
+    if constexpr (DP) premultiplyLanes(out);
+    U w;
+    join(out, at.dest, w);
+    storeWords(dp, active ? w : dw);
+}
+
+// The three operations: 0 blend, 1 mask, 2 masked blend.
+template <int32_t Op, bool SP, bool DP>
+PIXEL_LANE void step(uint8_t* d, const uint8_t* s, const uint8_t* m, const Step& at) {
+    if constexpr (Op == 0) {
+        blendStep<SP, DP>(d, s, m, at);
+    } else if constexpr (Op == 1) {
+        maskStep<SP, DP>(d, s, m, at);
+    } else {
+        maskedBlendStep<SP, DP>(d, s, m, at);
+    }
+}
+
+// One row of `width` pixels, kLanes at a time; the last few go through a scratch step so that no
+// lane reads or writes past the row.
+template <int32_t Op, bool SP, bool DP>
+PIXEL_LANE void stepRow(uint8_t* d, const uint8_t* s, const uint8_t* m, int32_t width, const Step& given) {
+    // A copy of its own, which the pixel stores cannot alias: its fields stay in registers.
+    const Step at = given;
+    int32_t i = 0;
+    for (; i + kLanes <= width; i += kLanes) step<Op, SP, DP>(d + 4 * i, s + 4 * i, m ? m + 4 * i : nullptr, at);
+    if (i == width) return;
+    const auto bytes = static_cast<size_t>(width - i) * 4;
+    uint8_t dest[4 * kLanes] = {}, source[4 * kLanes] = {}, mask[4 * kLanes] = {};
+    std::memcpy(dest, d + 4 * i, bytes);
+    std::memcpy(source, s + 4 * i, bytes);
+    if (m) std::memcpy(mask, m + 4 * i, bytes);
+    step<Op, SP, DP>(dest, source, mask, at);
+    std::memcpy(d + 4 * i, dest, bytes);
+}
+
+#undef PIXEL_LANE
