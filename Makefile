@@ -13,6 +13,8 @@ FUZZ_DIR := build/fuzz
 FUZZ_SECONDS ?= 60
 FUZZ_JOBS ?= 3
 FUZZ_SMOKE_SECONDS ?= 3
+# Debug (-O1 -g1) keeps the extra build in CI short; FUZZ_BUILD_TYPE=RelWithDebInfo fuzzes faster.
+FUZZ_BUILD_TYPE ?= Debug
 BENCH_DIR := build/bench
 CMAKE_GEN := -G Ninja
 
@@ -48,7 +50,7 @@ test-tsan: deps $(TSAN_DIR)/build.ninja
 	cd $(TSAN_DIR) && ctest --output-on-failure -j $(JOBS) -R '$(TSAN_TESTS)'
 
 $(FUZZ_DIR)/build.ninja: | deps
-	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUOBBLER_FUZZ=ON -DQUOBBLER_TESTS=OFF
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=$(FUZZ_BUILD_TYPE) -DQUOBBLER_FUZZ=ON -DQUOBBLER_TESTS=OFF
 
 build-fuzz: deps $(FUZZ_DIR)/build.ninja
 	cmake --build $(FUZZ_DIR) -j $(JOBS) --target fuzz_all
