@@ -6,10 +6,19 @@ TSAN_DIR := build/tsan
 # reasons), which also run under ThreadSanitizer.
 TSAN_TESTS := ^(ThreadPool|PoolInApplication|Future|CurlTransfer|FailureReason)[.]
 RELEASE_DIR := build/release
+# The libFuzzer programs of fuzz/, built with clang; `make fuzz` runs each for FUZZ_SECONDS, and
+# `make test` runs each for FUZZ_SMOKE_SECONDS so that one that no longer builds or crashes at
+# once is caught.
+FUZZ_DIR := build/fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_JOBS ?= 3
+FUZZ_SMOKE_SECONDS ?= 3
+# Debug (-O1 -g1) keeps the extra build in CI short; FUZZ_BUILD_TYPE=RelWithDebInfo fuzzes faster.
+FUZZ_BUILD_TYPE ?= Debug
 BENCH_DIR := build/bench
 CMAKE_GEN := -G Ninja
 
-.PHONY: play test test-tsan bench deps build-release build-test clean
+.PHONY: play test test-tsan bench deps build-release build-test build-fuzz fuzz fuzz-smoke clean
 
 deps:
 	@scripts/deps
@@ -31,7 +40,7 @@ build-test: deps $(TEST_DIR)/build.ninja
 
 test: build-test
 	cd $(TEST_DIR) && ctest --output-on-failure -j $(JOBS) $(CTEST_ARGS)
-	@if [ -z "$(CTEST_ARGS)" ]; then $(MAKE) --no-print-directory test-tsan; fi
+	@if [ -z "$(CTEST_ARGS)" ]; then $(MAKE) --no-print-directory test-tsan fuzz-smoke; fi
 
 $(TSAN_DIR)/build.ninja: | deps
 	cmake -S . -B $(TSAN_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DQUOBBLER_TSAN=ON
@@ -39,6 +48,19 @@ $(TSAN_DIR)/build.ninja: | deps
 test-tsan: deps $(TSAN_DIR)/build.ninja
 	cmake --build $(TSAN_DIR) -j $(JOBS) --target test_wren test_native
 	cd $(TSAN_DIR) && ctest --output-on-failure -j $(JOBS) -R '$(TSAN_TESTS)'
+
+$(FUZZ_DIR)/build.ninja: | deps
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=$(FUZZ_BUILD_TYPE) -DQUOBBLER_FUZZ=ON -DQUOBBLER_TESTS=OFF
+
+build-fuzz: deps $(FUZZ_DIR)/build.ninja
+	cmake --build $(FUZZ_DIR) -j $(JOBS) --target fuzz_all
+
+# FUZZ_TARGETS="json png" picks programs; by default every one in fuzz/.
+fuzz: build-fuzz
+	scripts/fuzz $(FUZZ_DIR) $(FUZZ_SECONDS) $(FUZZ_JOBS) $(FUZZ_TARGETS)
+
+fuzz-smoke: build-fuzz
+	scripts/fuzz $(FUZZ_DIR) $(FUZZ_SMOKE_SECONDS) $(JOBS)
 
 $(BENCH_DIR)/build.ninja: | deps
 	cmake -S . -B $(BENCH_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DQUOBBLER_TESTS=OFF -DQUOBBLER_BENCH=ON

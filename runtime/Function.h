@@ -38,10 +38,12 @@ public:
         target_ = reinterpret_cast<const void*>(fn);
     }
 
-    template <class F, class = std::enable_if_t<!std::is_same_v<std::decay_t<F>, Function> &&
-                                                !std::is_pointer_v<std::decay_t<F>> &&
-                                                !std::is_function_v<std::remove_reference_t<F>> &&
-                                                std::is_invocable_r_v<R, F&, A...>>>
+    // A conjunction, so that copying a Function never asks whether it is invocable: that needs the
+    // result type complete, and Value's own header copies functions that return a Value.
+    template <class F, class = std::enable_if_t<std::conjunction_v<std::negation<std::is_same<std::decay_t<F>, Function>>,
+                                                                   std::negation<std::is_pointer<std::decay_t<F>>>,
+                                                                   std::negation<std::is_function<std::remove_reference_t<F>>>,
+                                                                   std::is_invocable_r<R, F&, A...>>>>
     Function(F&& closure) : call_(std::forward<F>(closure)), kind_(Kind::Closure), closureId_(nextClosureId()) {}
 
     // A method bound to an object the function does not own (a listener never keeps its owner alive).

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <nlohmann/json.hpp>
 
 #include "runtime/ClassInfo.h"
@@ -58,11 +59,44 @@ size_t tooDeepAt(std::string_view text) {
     return text.size();
 }
 
+// Walks the text for the parser and keeps how far it has read: the parser reports an integer
+// zero without its text, and "-0" is the float minus zero, which only the text tells apart.
+class ReadingIterator {
+public:
+    using iterator_category = std::forward_iterator_tag;
+    using value_type = char;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const char*;
+    using reference = const char&;
+
+    ReadingIterator(const char* at, const char** furthest) : at_(at), furthest_(furthest) {}
+    reference operator*() const { return *at_; }
+    ReadingIterator& operator++() {
+        ++at_;
+        if (at_ > *furthest_) *furthest_ = at_;
+        return *this;
+    }
+    ReadingIterator operator++(int) {
+        ReadingIterator before = *this;
+        ++*this;
+        return before;
+    }
+    bool operator==(const ReadingIterator& o) const { return at_ == o.at_; }
+    bool operator!=(const ReadingIterator& o) const { return at_ != o.at_; }
+
+private:
+    const char* at_;
+    const char** furthest_;
+};
+
 // Builds Values straight from the parser's events, without an intermediate document, so object
 // keys keep the order they have in the text.
 class ValueBuilder {
 public:
-    explicit ValueBuilder(std::string_view text) : text_(text) {}
+    explicit ValueBuilder(std::string_view text) : text_(text), read_(text.data()) {}
+
+    // How far the parser has read, for the ReadingIterators it walks the text with.
+    const char** readPosition() { return &read_; }
 
     using number_integer_t = int64_t;
     using number_unsigned_t = uint64_t;
@@ -72,7 +106,7 @@ public:
 
     bool null() { return add(Value()); }
     bool boolean(bool v) { return add(Value(v)); }
-    bool number_integer(int64_t v) { return add(Value::fromInt64(v)); }
+    bool number_integer(int64_t v) { return add(v == 0 && zeroWasNegative() ? Value(-0.0) : Value::fromInt64(v)); }
     bool number_unsigned(uint64_t v) {
         return add(v <= static_cast<uint64_t>(INT32_MAX) ? Value(static_cast<int32_t>(v)) : Value(static_cast<double>(v)));
     }
@@ -103,6 +137,13 @@ public:
     Value result() { return std::move(root_); }
 
 private:
+    // The parser has read the zero and at most one character after it.
+    bool zeroWasNegative() const {
+        size_t end = static_cast<size_t>(read_ - text_.data());
+        if (end > 0 && text_[end - 1] != '0') --end;
+        return end >= 2 && text_[end - 1] == '0' && text_[end - 2] == '-';
+    }
+
     bool add(Value v) {
         if (stack_.empty()) {
             root_ = std::move(v);
@@ -125,6 +166,7 @@ private:
     }
 
     std::string_view text_;
+    const char* read_;
     Value root_;
     std::vector<Value> stack_;
     std::string key_;
@@ -252,7 +294,9 @@ private:
 Value parse(std::string_view text) {
     json_detail::ValueBuilder builder(text);
     try {
-        nlohmann::json::sax_parse(text.begin(), text.end(), &builder);
+        const char** read = builder.readPosition();
+        nlohmann::json::sax_parse(json_detail::ReadingIterator(text.data(), read),
+                                  json_detail::ReadingIterator(text.data() + text.size(), read), &builder);
     } catch (const json_detail::TooDeep&) {
         throw Exception("JSON parse error" + json_detail::where(text, json_detail::tooDeepAt(text)) +
                         ": nesting deeper than " + std::to_string(kMaxDepth) + " levels");

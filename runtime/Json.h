@@ -1,6 +1,7 @@
 // JSON text <-> Value, for the asset manifest, map files and other data files. Objects become
 // anonymous objects that keep their key order, arrays become Arrays, integers that fit 32 bits
-// become Int and every other number Float.
+// become Int and every other number Float ("-0" included: it is the float minus zero, so that it
+// survives a round trip).
 #pragma once
 
 #include <string>

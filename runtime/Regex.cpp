@@ -19,6 +19,14 @@ constexpr uint32_t kMatchLimit = 1'000'000;
 constexpr uint32_t kDepthLimit = 100'000;
 constexpr uint32_t kHeapLimitKiB = 64 * 1024;
 
+// A global replace, map or split runs one search per match, each under its own limit, so the
+// whole operation is bounded as well: by one search's limit plus an allowance per unit of text.
+// PCRE2 does not say how much of a limit a search used, so each search first runs under a small
+// limit that grows fourfold while it is exceeded, and the operation is charged the limits it ran
+// under: at most four times the real work, and never less.
+constexpr uint64_t kOperationAllowancePerUnit = 64;
+constexpr uint32_t kFirstSearchLimit = 16;
+
 template <class Char>
 struct Pcre;
 
@@ -49,6 +57,7 @@ struct Pcre<char> {
         return c;
     }
     static void freeContext(void* c) { pcre2_match_context_free_8(static_cast<Context*>(c)); }
+    static void setMatchLimit(void* c, uint32_t limit) { pcre2_set_match_limit_8(static_cast<Context*>(c), limit); }
     static int captureCount(void* c) {
         uint32_t n = 0;
         pcre2_pattern_info_8(static_cast<Code*>(c), PCRE2_INFO_CAPTURECOUNT, &n);
@@ -91,6 +100,7 @@ struct Pcre<char16_t> {
         return c;
     }
     static void freeContext(void* c) { pcre2_match_context_free_16(static_cast<Context*>(c)); }
+    static void setMatchLimit(void* c, uint32_t limit) { pcre2_set_match_limit_16(static_cast<Context*>(c), limit); }
     static int captureCount(void* c) {
         uint32_t n = 0;
         pcre2_pattern_info_16(static_cast<Code*>(c), PCRE2_INFO_CAPTURECOUNT, &n);
@@ -150,9 +160,23 @@ BasicRegex<Char>::~BasicRegex() {
 }
 
 template <class Char>
-bool BasicRegex<Char>::search(size_t start, size_t end) {
+bool BasicRegex<Char>::search(size_t start, size_t end, uint64_t* budget) {
     using P = regex_detail::Pcre<Char>;
-    int rc = P::match(code_, subject_, end, start, matchData_, context_);
+    int rc = 0;
+    if (!budget) {
+        rc = P::match(code_, subject_, end, start, matchData_, context_);
+    } else {
+        uint64_t limit = regex_detail::kFirstSearchLimit;
+        for (;;) {
+            limit = std::min({limit, uint64_t{regex_detail::kMatchLimit}, *budget});
+            P::setMatchLimit(context_, static_cast<uint32_t>(limit));
+            rc = P::match(code_, subject_, end, start, matchData_, context_);
+            *budget -= limit;
+            if (rc != PCRE2_ERROR_MATCHLIMIT || limit == regex_detail::kMatchLimit || *budget == 0) break;
+            limit *= 4;
+        }
+        P::setMatchLimit(context_, regex_detail::kMatchLimit);
+    }
     if (rc == PCRE2_ERROR_NOMATCH) {
         ovector_.clear();
         return false;
@@ -167,6 +191,11 @@ bool BasicRegex<Char>::search(size_t start, size_t end) {
     // Groups at or past rc took no part in the match.
     for (size_t g = static_cast<size_t>(rc); g < pairs; ++g) ovector_[2 * g] = ovector_[2 * g + 1] = PCRE2_UNSET;
     return true;
+}
+
+template <class Char>
+uint64_t BasicRegex<Char>::operationBudget(size_t length) {
+    return regex_detail::kMatchLimit + regex_detail::kOperationAllowancePerUnit * (uint64_t{length} + 1);
 }
 
 template <class Char>
@@ -244,12 +273,13 @@ typename BasicRegex<Char>::String BasicRegex<Char>::map(StringView s, const std:
     size_t last = 0, from = 0;
     subject_ = text;
     uint64_t generation = ++generation_;
+    uint64_t budget = operationBudget(text.size());
     while (from <= text.size()) {
         if (generation_ != generation) {
             subject_ = text;
             generation = ++generation_;
         }
-        if (!search(from, text.size())) break;
+        if (!search(from, text.size(), global_ ? &budget : nullptr)) break;
         size_t a = ovector_[0], b = ovector_[1];
         out.append(text, last, a - last);
         out += f(*this);
@@ -303,7 +333,8 @@ std::vector<typename BasicRegex<Char>::String> BasicRegex<Char>::split(StringVie
     const size_t size = subject_.size();
     std::vector<String> out;
     size_t last = 0, from = 0;
-    while (from <= size && search(from, size)) {
+    uint64_t budget = operationBudget(size);
+    while (from <= size && search(from, size, &budget)) {
         size_t a = ovector_[0], b = ovector_[1];
         if (a == b && (a == 0 || a >= size)) {
             if (a >= size) break;

@@ -4,8 +4,9 @@
 //
 // Options: "i" case-insensitive, "g" global (replace, map and split act on every match instead
 // of the first), "m" multi-line anchors, "s" dot matches newlines, "u" accepted (text is always
-// Unicode). Every match runs under match, depth and heap limits, so no pattern and input can hang
-// the program: a search that exceeds them throws runtime::Exception.
+// Unicode). Every match runs under match, depth and heap limits, and a global replace, map or
+// split under one limit for the whole operation (growing with the text's length), so no pattern
+// and input can hang the program: a search that exceeds them throws runtime::Exception.
 #pragma once
 
 #include <cstddef>
@@ -67,8 +68,10 @@ public:
     [[nodiscard]] std::vector<String> split(StringView s);
 
 private:
-    // Searches from `start` within the first `end` units; updates the remembered match.
-    bool search(size_t start, size_t end);
+    // Searches from `start` within the first `end` units; updates the remembered match. With a
+    // budget, the search draws its match limit from it (see the source).
+    bool search(size_t start, size_t end, uint64_t* budget = nullptr);
+    [[nodiscard]] static uint64_t operationBudget(size_t length);
     [[nodiscard]] static size_t nextStart(StringView text, size_t at);  // one character on, past an empty match
     void requireMatch() const;
 

@@ -38,8 +38,9 @@ public:
     [[nodiscard]] Value get(std::string_view name) const;
     void set(std::string_view name, Value value);
     bool remove(std::string_view name);
-    [[nodiscard]] const std::vector<std::pair<std::string, Value>>& fields() const { return fields_; }
-    [[nodiscard]] size_t size() const { return fields_.size(); }
+    // Defined below Value: their bodies need it complete.
+    [[nodiscard]] const std::vector<std::pair<std::string, Value>>& fields() const;
+    [[nodiscard]] size_t size() const;
 
 private:
     // Looked up by string_view as it is: a lookup never builds a key string.
@@ -166,6 +167,9 @@ private:
     std::string string_;
     Ref<Object> object_;
 };
+
+inline const std::vector<std::pair<std::string, Value>>& DynamicObject::fields() const { return fields_; }
+inline size_t DynamicObject::size() const { return fields_.size(); }
 
 // Shared number conversions, for code that holds a double rather than a Value.
 [[nodiscard]] int32_t toInt32(double v) noexcept;

@@ -1,6 +1,9 @@
 #include "native/audio/AudioDecoder.h"
 
+#include <algorithm>
 #include <cstring>
+#include <new>
+#include <stdexcept>
 
 #include "native/vorbis/VorbisStream.h"
 
@@ -21,6 +24,8 @@ DecodedSound failure(std::string message) {
 }
 
 constexpr uint16_t kFormatPcm = 1;
+// Sound buffers count their bytes in a 32-bit signed integer.
+constexpr uint64_t kMaxSoundBytes = 0x7FFFFFFF;
 constexpr uint16_t kFormatExtensible = 0xFFFE;
 
 }  // namespace wave_detail
@@ -81,27 +86,35 @@ DecodedSound decodeWave(std::span<const uint8_t> bytes) {
 }
 
 DecodedSound decodeVorbis(std::span<const uint8_t> bytes) {
-    DecodedSound s;
+    using namespace wave_detail;
+    if (bytes.empty()) return failure("no Ogg Vorbis data");
     std::string error;
     auto stream = vorbis::VorbisStream::openBytes(std::vector<uint8_t>(bytes.begin(), bytes.end()), &error);
-    if (!stream) {
-        s.error = error;
-        return s;
-    }
+    if (!stream) return failure(error);
     const vorbis_info* first = stream->info(-1);
-    if (!first) {
-        s.error = "Ogg Vorbis stream has no header";
-        return s;
-    }
-    if (first->channels != 1 && first->channels != 2) {
-        s.error = "unsupported Vorbis channel count " + std::to_string(first->channels) + " (only 1 or 2)";
-        return s;
-    }
+    if (!first) return failure("Ogg Vorbis stream has no header");
+    if (first->channels != 1 && first->channels != 2)
+        return failure("unsupported Vorbis channel count " + std::to_string(first->channels) + " (only 1 or 2)");
+    if (first->rate <= 0 || first->rate > 0x7FFFFFFF) return failure("invalid Vorbis sample rate");
+    if (!vorbis::VorbisStream::endsWithWholeStream(bytes))
+        return failure("Ogg Vorbis data ends before its stream does (truncated?)");
+
+    DecodedSound s;
     s.bitsPerSample = 16;
     s.channels = first->channels;
     s.sampleRate = static_cast<int32_t>(first->rate);
-    const ogg_int64_t total = stream->pcmTotal(-1);
-    if (total > 0) s.data.reserve(static_cast<size_t>(total) * static_cast<size_t>(s.channels) * 2);
+    const uint64_t frameBytes = static_cast<uint64_t>(s.channels) * 2;
+    // The length the file declares is only a claim: it may reserve no more than a byte buffer
+    // holds, nor more than the file's packets can expand to (a packet of at least one byte
+    // gives at most half a long block of frames).
+    const ogg_int64_t declared = stream->pcmTotal(-1);
+    if (declared > 0) {
+        if (static_cast<uint64_t>(declared) > kMaxSoundBytes / frameBytes)
+            return failure("Ogg Vorbis sound declares more audio than a sound can hold");
+        const auto framesPerByte = static_cast<uint64_t>(std::max(vorbis_info_blocksize(const_cast<vorbis_info*>(first), 1), 2) / 2);
+        const uint64_t reachable = static_cast<uint64_t>(bytes.size()) * framesPerByte;
+        s.data.reserve(static_cast<size_t>(std::min(static_cast<uint64_t>(declared), reachable) * frameBytes));
+    }
 
     uint8_t block[16384];
     for (;;) {
@@ -109,25 +122,29 @@ DecodedSound decodeVorbis(std::span<const uint8_t> bytes) {
         const long got = stream->read(block, sizeof block, false, 2, true, &link);
         if (got == 0) break;
         if (got == OV_HOLE) continue;  // a gap in the data; decoding carries on after it
-        if (got < 0) {
-            s = DecodedSound{};
-            s.error = "Ogg Vorbis decoding failed (" + std::to_string(got) + ")";
-            return s;
-        }
+        if (got < 0) return failure("Ogg Vorbis decoding failed (" + std::to_string(got) + ")");
         const vorbis_info* info = stream->info(link);
-        if (!info || info->channels != s.channels || info->rate != s.sampleRate) {
-            s = DecodedSound{};
-            s.error = "chained Ogg Vorbis streams change their channel count or rate";
-            return s;
-        }
+        if (!info || info->channels != s.channels || info->rate != s.sampleRate)
+            return failure("chained Ogg Vorbis streams change their channel count or rate");
+        if (s.data.size() + static_cast<size_t>(got) > kMaxSoundBytes)
+            return failure("Ogg Vorbis sound is longer than a sound can hold");
         s.data.insert(s.data.end(), block, block + got);
     }
+    if (declared > 0 && s.data.size() / frameBytes < static_cast<uint64_t>(declared))
+        return failure("Ogg Vorbis audio ends before its declared length (truncated?)");
     return s;
 }
 
 DecodedSound decodeSound(std::span<const uint8_t> bytes) {
-    if (bytes.size() >= 4 && std::memcmp(bytes.data(), "RIFF", 4) == 0) return decodeWave(bytes);
-    if (bytes.size() >= 4 && std::memcmp(bytes.data(), "OggS", 4) == 0) return decodeVorbis(bytes);
+    // A sound too large for the memory left is a failure to report, never the end of the program.
+    try {
+        if (bytes.size() >= 4 && std::memcmp(bytes.data(), "RIFF", 4) == 0) return decodeWave(bytes);
+        if (bytes.size() >= 4 && std::memcmp(bytes.data(), "OggS", 4) == 0) return decodeVorbis(bytes);
+    } catch (const std::bad_alloc&) {
+        return wave_detail::failure("not enough memory to decode the sound");
+    } catch (const std::length_error&) {
+        return wave_detail::failure("not enough memory to decode the sound");
+    }
     DecodedSound s;
     s.error = "not a RIFF WAVE or Ogg Vorbis sound";
     return s;

@@ -26,7 +26,8 @@ struct DecodedSound {
 
 [[nodiscard]] DecodedSound decodeWave(std::span<const uint8_t> bytes);
 [[nodiscard]] DecodedSound decodeVorbis(std::span<const uint8_t> bytes);
-// Picks the decoder from the data's signature ("RIFF" or "OggS").
+// Picks the decoder from the data's signature ("RIFF" or "OggS"). Never throws: running out of
+// memory is a failure like any other.
 [[nodiscard]] DecodedSound decodeSound(std::span<const uint8_t> bytes);
 
 }  // namespace native::audio

@@ -22,6 +22,9 @@ using runtime::native::ByteBlock;
 // Byte buffers count their length in a 32-bit signed integer: nothing longer fits.
 constexpr size_t kMaxOutput = static_cast<size_t>(std::numeric_limits<int32_t>::max());
 constexpr size_t kChunk = 64 * 1024;
+// What liblzma may allocate for one stream: xz's strongest preset needs 65 MB to decompress, and
+// a header asking for a larger dictionary is refused instead of obeyed.
+constexpr uint64_t kLzmaMemoryLimit = 128u << 20;
 
 std::optional<std::vector<uint8_t>> inflateAll(const uint8_t* data, size_t length, int windowBits) {
     if (length > std::numeric_limits<uInt>::max()) {
@@ -75,7 +78,7 @@ std::optional<std::vector<uint8_t>> inflateAll(const uint8_t* data, size_t lengt
 
 std::optional<std::vector<uint8_t>> unlzma(const uint8_t* data, size_t length) {
     lzma_stream ls = LZMA_STREAM_INIT;
-    if (lzma_auto_decoder(&ls, UINT64_MAX, LZMA_CONCATENATED) != LZMA_OK) {
+    if (lzma_auto_decoder(&ls, kLzmaMemoryLimit, LZMA_CONCATENATED) != LZMA_OK) {
         runtime::native::setFailure("liblzma could not start");
         return std::nullopt;
     }
@@ -83,9 +86,10 @@ std::optional<std::vector<uint8_t>> unlzma(const uint8_t* data, size_t length) {
     ls.next_in = data;
     ls.avail_in = length;
     lzma_ret rc = LZMA_OK;
+    bool tooLong = false;
     for (;;) {
         if (out.size() >= kMaxOutput) {
-            rc = LZMA_MEMLIMIT_ERROR;
+            tooLong = true;
             break;
         }
         size_t used = out.size();
@@ -97,9 +101,10 @@ std::optional<std::vector<uint8_t>> unlzma(const uint8_t* data, size_t length) {
         if (rc != LZMA_OK) break;
     }
     lzma_end(&ls);
-    if (rc != LZMA_STREAM_END) {
-        runtime::native::setFailure(rc == LZMA_MEMLIMIT_ERROR ? "the expanded data is larger than 2 GB"
-                                    : rc == LZMA_FORMAT_ERROR ? "the data is not in the xz or lzma format"
+    if (tooLong || rc != LZMA_STREAM_END) {
+        runtime::native::setFailure(tooLong                     ? "the expanded data is larger than 2 GB"
+                                    : rc == LZMA_MEMLIMIT_ERROR ? "the data needs more than 128 MB of memory to decompress"
+                                    : rc == LZMA_FORMAT_ERROR   ? "the data is not in the xz or lzma format"
                                     : rc == LZMA_BUF_ERROR    ? "the compressed data ends before its stream does"
                                                               : "the compressed data is corrupt");
         return std::nullopt;

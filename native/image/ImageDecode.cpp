@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <jpeglib.h>
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstring>
 #include <limits>
@@ -19,9 +20,42 @@ namespace native::image {
 namespace {
 namespace image_decode_detail {
 
-// Byte buffers count their length in a 32-bit signed integer.
+// The largest picture we decode: a side of a texture the renderer can hold, and 256 MB of pixels.
+// Anything larger is refused from its header, before a byte is allocated for it.
+constexpr uint64_t kMaxSide = 16384;
+constexpr uint64_t kMaxPixels = uint64_t{1} << 26;
+
 bool pixelsFit(uint64_t width, uint64_t height) {
-    return width > 0 && height > 0 && width * height <= static_cast<uint64_t>(std::numeric_limits<int32_t>::max()) / 4;
+    return width > 0 && height > 0 && width <= kMaxSide && height <= kMaxSide && width * height <= kMaxPixels;
+}
+
+// Deflate expands at most 1032-fold, so compressed picture data shorter than this cannot hold
+// the rows its header declares: such a file is refused before its pixels are allocated.
+constexpr uint64_t kMaxDeflateRatio = 1032;
+
+// The total length of the PNG's IDAT chunks, as far as the data holds them.
+uint64_t pngImageDataLength(const uint8_t* data, size_t length) {
+    uint64_t total = 0;
+    size_t at = 8;
+    while (length - at >= 12) {
+        const uint32_t chunk = (uint32_t{data[at]} << 24) | (uint32_t{data[at + 1]} << 16) | (uint32_t{data[at + 2]} << 8) |
+                               uint32_t{data[at + 3]};
+        if (std::memcmp(data + at + 4, "IDAT", 4) == 0) total += std::min<uint64_t>(chunk, length - at - 12);
+        if (chunk > length - at - 12) break;
+        at += 12 + static_cast<size_t>(chunk);
+    }
+    return total;
+}
+
+// Allocations between a decoder's setjmp and its clean-up must not throw past that clean-up.
+template <class T>
+bool reserveOrFail(std::vector<T>& v, size_t count) {
+    try {
+        v.reserve(count);
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
 }
 
 // State that must survive a longjmp out of the decoders lives on the heap, behind a pointer set
@@ -32,6 +66,7 @@ struct PngState {
     size_t at = 0;
     DecodedImage image;
     std::vector<png_bytep> rows;
+    std::vector<uint8_t> row;
 };
 
 void pngRead(png_structp png, png_bytep out, png_size_t count) {
@@ -65,6 +100,10 @@ bool pngDecodeInto(PngState* state) {
     png_uint_32 width = png_get_image_width(png, info);
     png_uint_32 height = png_get_image_height(png, info);
     if (!pixelsFit(width, height)) png_error(png, "picture too large");
+    const uint64_t fileRowBits = uint64_t{width} * png_get_bit_depth(png, info) * png_get_channels(png, info);
+    const uint64_t rawBytes = uint64_t{height} * (1 + (fileRowBits + 7) / 8);
+    if (rawBytes > (pngImageDataLength(state->data, state->length) + 1) * kMaxDeflateRatio)
+        png_error(png, "the data is too short for the picture it declares");
     int colorType = png_get_color_type(png, info);
     // Every colour type and depth becomes 8-bit RGBA: palettes and low depths expand,
     // transparency chunks become alpha, grey becomes RGB, 16-bit samples keep their high byte
@@ -73,16 +112,31 @@ bool pngDecodeInto(PngState* state) {
     png_set_scale_16(png);
     if (colorType == PNG_COLOR_TYPE_GRAY || colorType == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
     png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
-    png_set_interlace_handling(png);
+    const int passes = png_set_interlace_handling(png);
     png_read_update_info(png, info);
-    if (png_get_rowbytes(png, info) != static_cast<size_t>(width) * 4) png_error(png, "unexpected row size");
+    const size_t rowBytes = static_cast<size_t>(width) * 4;
+    if (png_get_rowbytes(png, info) != rowBytes) png_error(png, "unexpected row size");
 
     state->image.width = static_cast<int32_t>(width);
     state->image.height = static_cast<int32_t>(height);
-    state->image.pixels.resize(static_cast<size_t>(width) * height * 4);
-    state->rows.resize(height);
-    for (png_uint_32 y = 0; y < height; ++y) state->rows[y] = state->image.pixels.data() + static_cast<size_t>(y) * width * 4;
-    png_read_image(png, state->rows.data());
+    auto& pixels = state->image.pixels;
+    if (passes == 1) {
+        // Rows are appended as they decode, so a file cut short never has its whole picture
+        // allocated and cleared first.
+        if (!reserveOrFail(pixels, rowBytes * height) || !reserveOrFail(state->row, rowBytes)) png_error(png, "out of memory");
+        state->row.resize(rowBytes);
+        for (png_uint_32 y = 0; y < height; ++y) {
+            png_read_row(png, state->row.data(), nullptr);
+            pixels.insert(pixels.end(), state->row.begin(), state->row.end());
+        }
+    } else {
+        // Interlaced passes fill every row a little at a time: the whole picture is needed at once.
+        if (!reserveOrFail(pixels, rowBytes * height) || !reserveOrFail(state->rows, height)) png_error(png, "out of memory");
+        pixels.resize(rowBytes * height);
+        state->rows.resize(height);
+        for (png_uint_32 y = 0; y < height; ++y) state->rows[y] = pixels.data() + static_cast<size_t>(y) * rowBytes;
+        png_read_image(png, state->rows.data());
+    }
     png_read_end(png, nullptr);
     png_destroy_read_struct(&png, &info, nullptr);
     return true;
@@ -107,7 +161,13 @@ struct JpegState {
     jpeg_decompress_struct cinfo{};
     JpegError error{};
     DecodedImage image;
+    std::vector<uint8_t> row;
 };
+
+// libjpeg's own buffers for a multi-scan picture hold two bytes a sample for up to four colour
+// components; beyond that and a fixed allowance for tables it refuses to allocate.
+constexpr uint64_t kJpegBytesPerPixel = 8;
+constexpr uint64_t kJpegFixedMemory = 32u << 20;
 
 bool jpegDecodeInto(JpegState* state, const uint8_t* data, size_t length) {
     auto& cinfo = state->cinfo;
@@ -126,24 +186,37 @@ bool jpegDecodeInto(JpegState* state, const uint8_t* data, size_t length) {
         return false;
     }
     cinfo.out_color_space = JCS_EXT_RGBA;
-    jpeg_start_decompress(&cinfo);
+    // The size is checked from the header, and libjpeg held to what a picture of that size needs,
+    // before jpeg_start_decompress: that is where it allocates (and clears) whole-picture buffers.
+    jpeg_calc_output_dimensions(&cinfo);
     if (!pixelsFit(cinfo.output_width, cinfo.output_height) || cinfo.output_components != 4) {
         runtime::native::setFailure("JPEG: the picture is too large or has an unusual colour layout");
         jpeg_destroy_decompress(&cinfo);
         return false;
     }
+    const uint64_t pixelCount = uint64_t{cinfo.output_width} * cinfo.output_height;
+    cinfo.mem->max_memory_to_use = static_cast<long>(pixelCount * kJpegBytesPerPixel + kJpegFixedMemory);
+    jpeg_start_decompress(&cinfo);
+    const size_t rowBytes = static_cast<size_t>(cinfo.output_width) * 4;
     state->image.width = static_cast<int32_t>(cinfo.output_width);
     state->image.height = static_cast<int32_t>(cinfo.output_height);
-    state->image.pixels.resize(static_cast<size_t>(cinfo.output_width) * cinfo.output_height * 4);
-    while (cinfo.output_scanline < cinfo.output_height) {
-        JSAMPROW row = state->image.pixels.data() + static_cast<size_t>(cinfo.output_scanline) * cinfo.output_width * 4;
-        jpeg_read_scanlines(&cinfo, &row, 1);
-    }
-    // A picture cut short is a failure, not grey rows.
-    if (state->error.manager.num_warnings > 0) {
-        runtime::native::setFailure("JPEG: the data ends before the picture does");
+    auto& pixels = state->image.pixels;
+    if (!reserveOrFail(pixels, rowBytes * cinfo.output_height) || !reserveOrFail(state->row, rowBytes)) {
+        runtime::native::setFailure("JPEG: out of memory");
         jpeg_destroy_decompress(&cinfo);
         return false;
+    }
+    state->row.resize(rowBytes);
+    while (cinfo.output_scanline < cinfo.output_height) {
+        JSAMPROW row = state->row.data();
+        jpeg_read_scanlines(&cinfo, &row, 1);
+        // A picture cut short is a failure, not grey rows; it stops at the first missing one.
+        if (state->error.manager.num_warnings > 0) {
+            runtime::native::setFailure("JPEG: the data ends before the picture does");
+            jpeg_destroy_decompress(&cinfo);
+            return false;
+        }
+        pixels.insert(pixels.end(), state->row.begin(), state->row.end());
     }
     jpeg_finish_decompress(&cinfo);
     jpeg_destroy_decompress(&cinfo);

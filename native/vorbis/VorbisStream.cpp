@@ -28,6 +28,7 @@ size_t VorbisStream::readCallback(void* out, size_t size, size_t count, void* se
     if (size == 0) return 0;
     const size_t left = s->bytes_.size() - s->position_;
     const size_t items = std::min(count, left / size);
+    if (items == 0) return 0;  // also keeps an empty store's null data away from memcpy
     std::memcpy(out, s->bytes_.data() + s->position_, items * size);
     s->position_ += items * size;
     return items;
@@ -57,6 +58,15 @@ runtime::Ref<VorbisStream> VorbisStream::openBytes(std::vector<uint8_t> bytes, s
         return nullptr;
     }
     stream->open_ = true;
+    // Every later call divides by a link's rate or counts on its channels and lengths.
+    for (int link = 0; link < stream->file_.links; ++link) {
+        const vorbis_info& info = stream->file_.vi[link];
+        const bool lengthsKnown = !stream->file_.seekable || (stream->file_.pcmlengths[2 * link] >= 0 && stream->file_.pcmlengths[2 * link + 1] >= 0);
+        if (info.rate <= 0 || info.channels <= 0 || !lengthsKnown) {
+            if (error) *error = "Ogg Vorbis stream has an invalid rate, channel count or length";
+            return nullptr;
+        }
+    }
     return stream;
 }
 
@@ -70,6 +80,24 @@ runtime::Ref<VorbisStream> VorbisStream::openFile(const std::string& path, std::
     return openBytes(std::move(bytes), error);
 }
 
+bool VorbisStream::endsWithWholeStream(std::span<const uint8_t> bytes) {
+    ogg_sync_state sync;
+    ogg_sync_init(&sync);
+    bool lastEnds = false;
+    if (char* buffer = ogg_sync_buffer(&sync, static_cast<long>(bytes.size())); buffer && !bytes.empty()) {
+        std::memcpy(buffer, bytes.data(), bytes.size());
+        ogg_sync_wrote(&sync, static_cast<long>(bytes.size()));
+        ogg_page page;
+        for (;;) {
+            const long step = ogg_sync_pageseek(&sync, &page);
+            if (step == 0) break;  // nothing left, or only part of a page
+            if (step > 0) lastEnds = ogg_page_eos(&page) != 0;
+        }
+    }
+    ogg_sync_clear(&sync);
+    return lastEnds;
+}
+
 VorbisStream::~VorbisStream() {
     if (open_) ov_clear(&file_);
 }
@@ -77,7 +105,12 @@ VorbisStream::~VorbisStream() {
 const vorbis_info* VorbisStream::info(int link) { return ov_info(&file_, link); }
 ogg_int64_t VorbisStream::pcmTotal(int link) { return ov_pcm_total(&file_, link); }
 ogg_int64_t VorbisStream::pcmTell() { return ov_pcm_tell(&file_); }
-double VorbisStream::timeTell() { return ov_time_tell(&file_); }
+double VorbisStream::timeTell() {
+    // After a failed seek the position is unknown (-1), and libvorbisfile would look for it in
+    // the link before the first one.
+    if (ov_pcm_tell(&file_) < 0) return OV_EINVAL;
+    return ov_time_tell(&file_);
+}
 int VorbisStream::timeSeek(double seconds) { return ov_time_seek(&file_, seconds); }
 
 long VorbisStream::read(uint8_t* out, int length, bool bigEndian, int wordSize, bool isSigned, int* link) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,9 @@ public:
     // Null when the bytes are not an Ogg Vorbis stream; `error` then says why.
     [[nodiscard]] static runtime::Ref<VorbisStream> openBytes(std::vector<uint8_t> bytes, std::string* error = nullptr);
     [[nodiscard]] static runtime::Ref<VorbisStream> openFile(const std::string& path, std::string* error = nullptr);
+    // Whether the bytes end where the last logical stream does: the last whole page carries the
+    // end-of-stream mark. A file cut short anywhere after its headers does not.
+    [[nodiscard]] static bool endsWithWholeStream(std::span<const uint8_t> bytes);
 
     VorbisStream(const VorbisStream&) = delete;
     VorbisStream& operator=(const VorbisStream&) = delete;

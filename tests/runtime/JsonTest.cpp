@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "runtime/ClassInfo.h"
 #include "runtime/Json.h"
 
@@ -43,6 +45,28 @@ TEST(Json, ParsesIntoValuesKeepingKeyOrder) {
     EXPECT_EQ(json::parse("12").type(), Value::Type::Int);
     EXPECT_EQ(json::parse("99999999999").type(), Value::Type::Float);
     EXPECT_EQ(json::parse("18446744073709551615").type(), Value::Type::Float);
+}
+
+TEST(Json, MinusZeroIsAFloatThatRoundTrips) {
+    struct Case {
+        const char* text;
+        bool minusZero;  // else the integer 0
+    };
+    // The zero at the end of the text, before a space, a comma, a bracket or a brace.
+    const Case cases[] = {{"-0", true}, {"-0 ", true}, {"[-0,1]", true}, {"[1,-0]", true}, {"{\"a\":-0}", true},
+                          {"0", false}, {"[0,-1]", false}, {"[-1,0]", false}, {"{\"-\":0}", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        Value v = json::parse(c.text);
+        if (v.isArray()) v = v.asArray()->items[v.asArray()->items[0].toFloat() == 0 ? 0 : 1];
+        if (v.isAnonymous()) v = v.asAnonymous()->fields()[0].second;
+        EXPECT_EQ(v.type(), c.minusZero ? Value::Type::Float : Value::Type::Int);
+        EXPECT_EQ(std::signbit(v.toFloat()), c.minusZero);
+    }
+    const Value back = json::parse(json::stringify(Value(-0.0)));
+    EXPECT_EQ(back.type(), Value::Type::Float);
+    EXPECT_TRUE(std::signbit(back.toFloat()));
+    EXPECT_EQ(json::stringify(json::parse("[-0,-0.0]")), "[-0,-0]");
 }
 
 TEST(Json, BadInputReportsWhereItBroke) {

@@ -2,6 +2,7 @@
 
 #include "runtime/Exception.h"
 #include "runtime/Regex.h"
+#include "runtime/Utf.h"
 
 using runtime::Regex;
 using runtime::Regex16;
@@ -148,6 +149,34 @@ TEST(Regex, RunawayBacktrackingEndsInAnError) {
     }
     Regex16 wide("^(a+)+$");
     EXPECT_THROW((void)wide.match(std::u16string(40, u'a') + u"!"), runtime::Exception);
+}
+
+TEST(Regex, GlobalOperationsAreBoundedAsAWhole) {
+    // Each search backtracks hard before it finds the "c" that ends its block, but stays under
+    // the limit of a single search; together they would run far past it.
+    std::string text;
+    for (int i = 0; i < 12; ++i) text += std::string(25, 'a') + "c";
+    const char* pattern = "a*a*a*a*a*a*b|c";
+    for (const char* options : {"g", ""}) {
+        SCOPED_TRACE(options);
+        Regex r(pattern, options);
+        EXPECT_TRUE(r.match(text));  // one search alone is fine
+        if (*options == 'g') {
+            EXPECT_THROW((void)r.replace(text, "-"), runtime::Exception);
+            EXPECT_THROW((void)r.split(text), runtime::Exception);
+            EXPECT_THROW((void)r.map(text, [](Regex&) { return std::string(); }), runtime::Exception);
+        } else {
+            EXPECT_EQ(r.replace(text, "-"), std::string(25, 'a') + "-" + text.substr(26));
+        }
+    }
+    Regex16 wide(pattern, "g");
+    EXPECT_THROW((void)wide.split(runtime::utf::toUtf16(text)), runtime::Exception);
+
+    // Cheap searches may run once per character of a long text.
+    std::string spaced;
+    for (int i = 0; i < 5000; ++i) spaced += "w ";
+    EXPECT_EQ(Regex("\\s", "g").replace(spaced, "").size(), 5000u);
+    EXPECT_EQ(Regex("(\\w)(?=\\s)|x", "g").split(spaced).size(), 5001u);
 }
 
 TEST(Regex, MapCallbackMaySearchWithTheSameObject) {

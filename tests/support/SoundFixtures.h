@@ -119,6 +119,31 @@ inline std::vector<uint8_t> makeVorbis(int channels, int rate, int frames) {
     return out;
 }
 
+// The pages of an Ogg stream, each header and body together, in file order.
+inline std::vector<std::vector<uint8_t>> oggPages(const std::vector<uint8_t>& stream) {
+    ogg_sync_state sync;
+    ogg_sync_init(&sync);
+    char* buffer = ogg_sync_buffer(&sync, static_cast<long>(stream.size()));
+    std::copy(stream.begin(), stream.end(), buffer);
+    ogg_sync_wrote(&sync, static_cast<long>(stream.size()));
+    std::vector<std::vector<uint8_t>> pages;
+    ogg_page page;
+    while (ogg_sync_pageout(&sync, &page) == 1) {
+        std::vector<uint8_t> bytes(page.header, page.header + page.header_len);
+        bytes.insert(bytes.end(), page.body, page.body + page.body_len);
+        pages.push_back(std::move(bytes));
+    }
+    ogg_sync_clear(&sync);
+    return pages;
+}
+
+// The granule position an Ogg page declares (0 on the header pages of a Vorbis stream).
+inline int64_t oggGranule(const std::vector<uint8_t>& page) {
+    uint64_t g = 0;
+    for (int i = 7; i >= 0; --i) g = g << 8 | page[6 + static_cast<size_t>(i)];
+    return static_cast<int64_t>(g);
+}
+
 // Interleaved 16-bit samples → the strength of `hz` in them (Goertzel power per sample).
 inline double tonePower(std::span<const int16_t> samples, int channels, int rate, double hz) {
     const double k = 2.0 * std::cos(2.0 * M_PI * hz / rate);

@@ -147,7 +147,10 @@ void AssetLibrary::loadAudioBuffer_onError(const std::string& id, const Value& m
 void AssetLibrary::loadAudioBuffer_onComplete(const std::string& id, const Ref<media::AudioBuffer>& audioBuffer) {
     cachedAudioBuffers[id] = audioBuffer;
     if (auto group = pathGroups.find(id); group != pathGroups.end()) {
-        for (const auto& [other, otherPaths] : pathGroups) {
+        for (const auto& entry : pathGroups) {
+            // Named references, not a structured binding: clang 14 cannot capture those.
+            const auto& other = entry.first;
+            const auto& otherPaths = entry.second;
             if (other == id) continue;
             const bool shares = std::any_of(group->second.begin(), group->second.end(), [&](const std::string& p) {
                 return std::find(otherPaths.begin(), otherPaths.end(), p) != otherPaths.end();

@@ -6,7 +6,6 @@
 #pragma once
 
 #include <cstdint>
-#include <source_location>
 #include <span>
 #include <string>
 #include <string_view>
@@ -20,10 +19,10 @@ namespace wren::utils {
 // Where a log call comes from. Only the class name reaches the line; the rest is kept so that
 // a call site can be found again.
 struct PosInfos {
-    PosInfos(std::string_view className, std::string_view methodName = {},
-             std::source_location where = std::source_location::current())
-        : fileName(where.file_name()), lineNumber(static_cast<int32_t>(where.line())),
-          className(className), methodName(methodName) {}
+    // The builtins rather than std::source_location: both compilers we build with know them.
+    PosInfos(std::string_view className, std::string_view methodName = {}, const char* file = __builtin_FILE(),
+             int line = __builtin_LINE())
+        : fileName(file), lineNumber(static_cast<int32_t>(line)), className(className), methodName(methodName) {}
 
     std::string_view fileName;
     int32_t lineNumber = 0;

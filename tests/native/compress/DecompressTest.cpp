@@ -111,3 +111,14 @@ TEST(Decompress, DataThatDoesNotDecompressAnswersNull) {
     EXPECT_TRUE(entry("wren_zlib_decompress")(Value(), bytesValue()).isNull());
     EXPECT_TRUE(entry("wren_zlib_decompress")(bytesValue(zlibData), Value("text")).isNull());
 }
+
+TEST(Decompress, LzmaHeadersAskingForHugeDictionariesAreRefused) {
+    // An lzma header (properties, a 4 GiB dictionary, unknown size) and two bytes of data: the
+    // decoder once allocated what the header asked for before finding the data short.
+    const std::vector<uint8_t> greedy = {0x5D, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x00};
+    runtime::native::clearFailure();
+    Value output = bytesValue({9});
+    EXPECT_TRUE(entry("wren_lzma_decompress")(bytesValue(greedy), output).isNull());
+    EXPECT_NE(runtime::native::lastFailure().find("memory"), std::string::npos) << runtime::native::lastFailure();
+    EXPECT_EQ(asTestBytes(output)->bytes, std::vector<uint8_t>{9});
+}

@@ -9,7 +9,10 @@
 #include <string>
 #include <vector>
 
+#include <zlib.h>
+
 #include "NativeEntryCall.h"
+#include "TinyPng.h"
 #include "TestBytes.h"
 #include "runtime/NativeEntry.h"
 #include "runtime/Value.h"
@@ -235,6 +238,105 @@ TEST(ImageDecode, BrokenOrForeignDataFailsWithoutTouchingTheBuffer) {
     Value noData = Value::object();
     EXPECT_TRUE(loadBytes(whole, noData).isNull());
     EXPECT_TRUE(nativeEntry<"ooo">("wren_image_load_bytes")(Value("png"), emptyBuffer()).isNull());
+}
+
+namespace {
+
+// A copy of `png` whose header declares another size, its checksum made right again.
+std::vector<uint8_t> pngDeclaring(std::vector<uint8_t> png, uint32_t width, uint32_t height) {
+    for (int i = 0; i < 4; ++i) {
+        png[16 + i] = static_cast<uint8_t>(width >> (24 - 8 * i));
+        png[20 + i] = static_cast<uint8_t>(height >> (24 - 8 * i));
+    }
+    const uint32_t crc = static_cast<uint32_t>(::crc32(0, png.data() + 12, 17));  // type and body of IHDR
+    for (int i = 0; i < 4; ++i) png[29 + i] = static_cast<uint8_t>(crc >> (24 - 8 * i));
+    return png;
+}
+
+// A copy of `jpeg` whose frame header declares another size.
+std::vector<uint8_t> jpegDeclaring(std::vector<uint8_t> jpeg, uint16_t width, uint16_t height) {
+    for (size_t i = 2; i + 9 < jpeg.size(); ++i) {
+        if (jpeg[i] == 0xFF && (jpeg[i + 1] == 0xC0 || jpeg[i + 1] == 0xC2)) {
+            jpeg[i + 5] = static_cast<uint8_t>(height >> 8), jpeg[i + 6] = static_cast<uint8_t>(height);
+            jpeg[i + 7] = static_cast<uint8_t>(width >> 8), jpeg[i + 8] = static_cast<uint8_t>(width);
+            return jpeg;
+        }
+    }
+    ADD_FAILURE() << "no frame header";
+    return jpeg;
+}
+
+std::vector<uint8_t> progressiveJpeg() {
+    jpeg_compress_struct cinfo{};
+    jpeg_error_mgr err{};
+    cinfo.err = jpeg_std_error(&err);
+    jpeg_create_compress(&cinfo);
+    unsigned char* mem = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&cinfo, &mem, &size);
+    cinfo.image_width = 16;
+    cinfo.image_height = 16;
+    cinfo.input_components = 3;
+    cinfo.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&cinfo);
+    jpeg_simple_progression(&cinfo);
+    jpeg_start_compress(&cinfo, TRUE);
+    std::vector<uint8_t> row(16 * 3, 90);
+    while (cinfo.next_scanline < cinfo.image_height) {
+        JSAMPROW p = row.data();
+        jpeg_write_scanlines(&cinfo, &p, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    std::vector<uint8_t> out(mem, mem + size);
+    jpeg_destroy_compress(&cinfo);
+    free(mem);
+    return out;
+}
+
+}  // namespace
+
+// Pictures whose headers declare more than their data can hold are refused from the header,
+// before their pixels are allocated (and, as it was, cleared) only to find the data short.
+TEST(ImageDecode, DeclaredSizesAreCheckedBeforeAnythingIsAllocated) {
+    const auto png = testsupport::TinyPng::make(1, 1, {0x10203040});
+    const auto jpeg = encodeJpeg(16, 16, 10, 20, 30);
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> data;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"PNG of 20000 x 20000", pngDeclaring(png, 20000, 20000), "too large"},
+        {"PNG of 16384 x 16385", pngDeclaring(png, 16384, 16385), "too large"},
+        {"PNG of 8000 x 8000 in one small block", pngDeclaring(png, 8000, 8000), "too short"},
+        {"JPEG of 20000 x 20000", jpegDeclaring(jpeg, 20000, 20000), "too large"},
+        {"progressive JPEG of 63256 x 65283", jpegDeclaring(progressiveJpeg(), 63256, 65283), "too large"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        runtime::native::clearFailure();
+        Value buffer = emptyBuffer();
+        EXPECT_TRUE(loadBytes(c.data, buffer).isNull());
+        EXPECT_NE(runtime::native::lastFailure().find(c.reason), std::string::npos) << runtime::native::lastFailure();
+    }
+    // The progressive layout still decodes at its real size.
+    Value buffer = emptyBuffer();
+    ASSERT_FALSE(loadBytes(progressiveJpeg(), buffer).isNull());
+    EXPECT_EQ(asTestBytes(buffer.field("data"))->bytes.size(), 16u * 16u * 4u);
+}
+
+// libpng's own reports go nowhere but the failure reason.
+TEST(ImageDecode, BrokenPngsWriteNothingToStandardError) {
+    auto png = testsupport::TinyPng::make(2, 2, {1, 2, 3, 4});
+    auto badCrc = png;
+    badCrc.back() ^= 1;
+    auto badFilter = png;
+    badFilter[41 + 7] = 9;  // the first row's filter type, inside the stored block
+    for (const auto& data : {badCrc, badFilter, pngDeclaring(png, 0, 2), std::vector<uint8_t>(png.begin(), png.end() - 20)}) {
+        testing::internal::CaptureStderr();
+        (void)loadBytes(data, emptyBuffer());
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    }
 }
 
 TEST(ImageDecode, JpegDecodesOpaque) {

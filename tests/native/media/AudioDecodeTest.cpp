@@ -23,6 +23,22 @@ Value freshAudioBuffer() {
 const std::vector<uint8_t>& samplesOf(const Value& buffer) { return buffer.field("data").as<TestBytes>()->data; }
 size_t byteLength(const Value& buffer) { return samplesOf(buffer).size(); }
 
+// The stream with its last page claiming `granule` frames, its checksum made right again.
+std::vector<uint8_t> withLastGranule(const std::vector<uint8_t>& stream, int64_t granule) {
+    auto pages = oggPages(stream);
+    auto& last = pages.back();
+    for (int i = 0; i < 8; ++i) last[6 + i] = static_cast<uint8_t>(static_cast<uint64_t>(granule) >> (8 * i));
+    ogg_page page;
+    page.header = last.data();
+    page.header_len = 27 + last[26];
+    page.body = last.data() + page.header_len;
+    page.body_len = static_cast<long>(last.size()) - page.header_len;
+    ogg_page_checksum_set(&page);
+    std::vector<uint8_t> out;
+    for (const auto& p : pages) out.insert(out.end(), p.begin(), p.end());
+    return out;
+}
+
 struct WaveCase {
     int channels;
     int bits;
@@ -90,6 +106,13 @@ TEST(AudioDecode, VorbisDecodesToSixteenBitFramesOfTheEncodedLength) {
 TEST(AudioDecode, BrokenAndUnsupportedDataFailWithAReason) {
     const auto wave = makeWave(1, 16, 8000, 100);
     const auto vorbis = makeVorbis(1, 8000, 4000);
+    const auto vorbisPages = oggPages(vorbis);
+    size_t headersEnd = 0;  // the header pages are those of granule position 0
+    for (size_t i = 0; oggGranule(vorbisPages[i]) == 0; ++i) headersEnd += vorbisPages[i].size();
+    const size_t audioMiddle = headersEnd + (vorbis.size() - headersEnd) / 2;
+    // Long enough for several audio pages: the last one's granule position is the length.
+    const auto longVorbis = makeVorbis(1, 8000, 80000);
+    ASSERT_GT(oggPages(longVorbis).size(), 3u);
     struct BadCase {
         const char* name;
         std::vector<uint8_t> data;
@@ -106,6 +129,11 @@ TEST(AudioDecode, BrokenAndUnsupportedDataFailWithAReason) {
         {"3 channels", makeWave(3, 16, 8000, 10), "channel count 3"},
         {"float samples", makeWave(1, 16, 8000, 10, 3), "encoding 3"},
         {"cut Vorbis headers", std::vector<uint8_t>(vorbis.begin(), vorbis.begin() + 60), "Ogg Vorbis"},
+        {"Vorbis cut in its audio", std::vector<uint8_t>(vorbis.begin(), vorbis.begin() + audioMiddle), "truncated"},
+        {"Vorbis cut after its headers", std::vector<uint8_t>(vorbis.begin(), vorbis.begin() + headersEnd), "truncated"},
+        {"Vorbis claiming more frames than it has", withLastGranule(longVorbis, 50'000'000), "ends before its declared length"},
+        // Once taken at its word, this length reserved exabytes and ended the program.
+        {"Vorbis claiming 2^62 frames", withLastGranule(longVorbis, int64_t{1} << 62), "more audio than a sound can hold"},
     };
     auto loadBytes = entry<"ooo">("wren_audio_load_bytes");
     for (const auto& c : cases) {

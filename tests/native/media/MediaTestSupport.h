@@ -44,6 +44,8 @@ runtime::native::FunctionType<S> entry(const char* name) {
 
 using testsupport::makeVorbis;
 using testsupport::makeWave;
+using testsupport::oggGranule;
+using testsupport::oggPages;
 using testsupport::putTag;
 using testsupport::putU16;
 using testsupport::putU32;

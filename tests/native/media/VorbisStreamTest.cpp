@@ -4,6 +4,7 @@
 using namespace media_test;
 using runtime::Value;
 
+
 TEST(VorbisStream, EntriesReadSeekAndMeasureAnOpenStream) {
     constexpr int kRate = 16000;
     constexpr int kFrames = 16000;
@@ -55,4 +56,42 @@ TEST(VorbisStream, EntriesReadSeekAndMeasureAnOpenStream) {
     EXPECT_TRUE(pcmTell(Value(target)).isNull());
     EXPECT_TRUE(read(Value(), Value(target), 0, 16, false, 2, true).isNull());
     EXPECT_LT(timeSeek(Value(), 1.0), 0);
+}
+
+TEST(VorbisStream, EmptyOrForeignBytesAreRefusedWithAReason) {
+    const std::vector<std::vector<uint8_t>> inputs = {{}, {'O', 'g', 'g', 'S'}, makeWave(1, 16, 8000, 10)};
+    for (const auto& input : inputs) {
+        SCOPED_TRACE(input.size());
+        std::string error;
+        EXPECT_FALSE(native::vorbis::VorbisStream::openBytes(input, &error));
+        EXPECT_NE(error.find("Ogg Vorbis"), std::string::npos) << error;
+    }
+}
+
+// A stream whose last page comes twice and whose other audio pages are gone: libvorbisfile
+// opens it, fails to seek in it, and then, asked for the time, read a rate from before its
+// first link (a crash found by fuzzing).
+TEST(VorbisStream, StreamsWithContradictoryPositionsAreSafeToSeekAndTell) {
+    const auto whole = makeVorbis(1, 8000, 1200);
+    const auto pages = oggPages(whole);
+    ASSERT_GE(pages.size(), 3u);
+    std::vector<uint8_t> broken;
+    for (size_t i = 0; i < pages.size() - 1; ++i) {
+        if (oggGranule(pages[i]) == 0) broken.insert(broken.end(), pages[i].begin(), pages[i].end());
+    }
+    for (int copy = 0; copy < 2; ++copy) broken.insert(broken.end(), pages.back().begin(), pages.back().end());
+
+    auto stream = native::vorbis::VorbisStream::openBytes(broken);
+    if (!stream) return;  // refusing it is as good
+    const Value handle(stream);
+    auto read = entry<"ooiibibo">("wren_vorbis_file_read");
+    auto timeSeek = entry<"odi">("wren_vorbis_file_time_seek");
+    auto timeTell = entry<"od">("wren_vorbis_file_time_tell");
+    auto target = bytes(std::vector<uint8_t>(4096, 0));
+    (void)read(handle, Value(target), 0, 4096, false, 2, true);
+    (void)timeSeek(handle, 0.0);
+    // A position, or the invalid-argument code when the seek left none; never one read from
+    // outside the stream's links.
+    const double at = timeTell(handle);
+    EXPECT_TRUE(at == OV_EINVAL || (at >= 0 && at <= 1200.0 / 8000)) << at;
 }
