@@ -353,6 +353,22 @@ void KI_Body::validate_worldCOM() {
     }
 }
 
+void KI_Body::getworldCOM() {
+    if (wrap_worldCOM) return;
+    worldCOM_validate();
+    wrap_worldCOM = kite::geom::Vec2::get(worldCOMx, worldCOMy);
+    KI_Vec2* r = wrap_worldCOM->ki_inner;
+    r->_inuse = true;
+    r->_immutable = true;
+    r->_validate = util::KI_Hook<void()>::of<&KI_Body::worldCOM_validate>(this);
+}
+
+// The step turns bodies without raising the stale flag, so a read recomputes from the pose.
+void KI_Body::worldCOM_validate() {
+    zip_worldCOM = true;
+    validate_worldCOM();
+}
+
 void KI_Body::aabb_validate() {
     if (!zip_aabb) return;
     zip_aabb = false;

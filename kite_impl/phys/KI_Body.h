@@ -157,7 +157,9 @@ struct KI_Body : KI_Interactor {
     void validate_inertia();
     void validate_localCOM();
     void validate_worldCOM();
-    void getworldCOM() { validate_worldCOM(); }
+    // Builds the public world centre-of-mass view once: read-only, refreshed at every read.
+    void getworldCOM();
+    void worldCOM_validate();
     void aabb_validate();
 
 private:

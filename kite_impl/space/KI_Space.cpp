@@ -4,6 +4,7 @@
 #include "kite/callbacks/ListenerList.h"
 #include "kite/constraint/Constraint.h"
 #include "kite/constraint/ConstraintList.h"
+#include "kite/geom/Vec2.h"
 #include "kite/phys/Body.h"
 #include "kite/phys/BodyList.h"
 #include "kite/phys/Compound.h"
@@ -11,6 +12,7 @@
 #include "kite/space/Broadphase.h"
 #include "kite_impl/callbacks/KI_Listener.h"
 #include "kite_impl/constraint/KI_Constraint.h"
+#include "kite_impl/geom/KI_Vec2.h"
 #include "kite_impl/phys/KI_Body.h"
 #include "kite_impl/phys/KI_Compound.h"
 #include "kite_impl/shape/KI_Polygon.h"
@@ -62,6 +64,11 @@ KI_Space::KI_Space(kite::space::Broadphase* broadphase) : cbsets(std::make_uniqu
 
 // Everything leaves first, so members that outlive the space are free records again.
 KI_Space::~KI_Space() {
+    // A caller may keep the gravity view: it stops reporting to the space.
+    if (wrap_gravity && wrap_gravity->ki_inner) {
+        wrap_gravity->ki_inner->_invalidate = nullptr;
+        wrap_gravity->ki_inner->_validate = nullptr;
+    }
     while (bodies.head) (void)wrap_bodies->remove(bodies.head->elt->outer);
     while (compounds.head) (void)wrap_compounds->remove(compounds.head->elt->outer);
     while (constraints.head) (void)wrap_constraints->remove(constraints.head->elt->outer);
@@ -70,6 +77,30 @@ KI_Space::~KI_Space() {
     wrap_compounds->ki_inner->detach();
     for (auto* r : {wrap_constraints->ki_inner, wrap_livecon->ki_inner}) r->detach();
     wrap_listeners->ki_inner->detach();
+}
+
+runtime::Ref<kite::geom::Vec2> KI_Space::getgravity() {
+    if (!wrap_gravity) {
+        wrap_gravity = kite::geom::Vec2::get(gravityx, gravityy);
+        geom::KI_Vec2* r = wrap_gravity->ki_inner;
+        r->_inuse = true;
+        r->_invalidate = util::KI_Hook<void(geom::KI_Vec2*)>::of<&KI_Space::gravity_invalidate>(this);
+        r->_validate = util::KI_Hook<void()>::of<&KI_Space::gravity_validate>(this);
+    }
+    return wrap_gravity;
+}
+
+void KI_Space::gravity_invalidate(geom::KI_Vec2* v) {
+    gravityx = v->x;
+    gravityy = v->y;
+    for (auto* n = bodies.head; n; n = n->next) non_inlined_wake(n->elt);
+    for (auto* n = compounds.head; n; n = n->next) wakeCompound(n->elt);
+}
+
+void KI_Space::gravity_validate() {
+    geom::KI_Vec2* r = wrap_gravity->ki_inner;
+    r->x = gravityx;
+    r->y = gravityy;
 }
 
 bool KI_Space::bodies_adder(kite::phys::Body* b) {

@@ -38,6 +38,13 @@ struct KI_Arbiter;
 }
 namespace kite::space {
 class Broadphase;
+class Space;
+}
+namespace kite::geom {
+class Vec2;
+}
+namespace kite_impl::geom {
+struct KI_Vec2;
 }
 namespace kite::callbacks {
 class Listener;
@@ -53,6 +60,10 @@ struct KI_CbSetManager;
 struct KI_Broadphase;
 
 struct KI_Space {
+    kite::space::Space* outer = nullptr;
+    double gravityx = 0.0;
+    double gravityy = 0.0;
+    runtime::Ref<kite::geom::Vec2> wrap_gravity;
     int32_t stamp = 0;
     bool midstep = false;
     // True while the continuous-collision pass runs: the broad phase then uses the shapes' boxes as
@@ -85,6 +96,11 @@ struct KI_Space {
     ~KI_Space();
     KI_Space(const KI_Space&) = delete;
     KI_Space& operator=(const KI_Space&) = delete;
+
+    // The public gravity view, made once: reads show the gravity, writes set it and wake every body.
+    [[nodiscard]] runtime::Ref<kite::geom::Vec2> getgravity();
+    void gravity_invalidate(geom::KI_Vec2* v);
+    void gravity_validate();
 
     bool bodies_adder(kite::phys::Body* b);
     void bodies_subber(kite::phys::Body* b);
