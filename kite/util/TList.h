@@ -73,6 +73,8 @@ public:
 
     virtual bool push(Pub* o) { return __insert(o, false); }
     bool unshift(Pub* o) { return __insert(o, true); }
+    // Where it costs least: the head of the engine list, whichever way the list reads.
+    bool add(Pub* o) { return ki_inner->reverse_flag ? push(o) : unshift(o); }
 
     runtime::Ref<Pub> pop() { return __take(true); }
     runtime::Ref<Pub> shift() { return __take(false); }
