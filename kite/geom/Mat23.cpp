@@ -21,14 +21,8 @@ Mat23::Mat23(double a, double b, double c, double d, double tx, double ty) {
     set_ty(ty);
 }
 
-// The record is this handle's alone; it goes back to the free list with its hook cut.
-Mat23::~Mat23() {
-    KI_Mat23* r = ki_inner;
-    r->outer = nullptr;
-    r->_invalidate = nullptr;
-    r->next = KI_Mat23::ki_pool;
-    KI_Mat23::ki_pool = r;
-}
+// The record is this handle's alone and dies with it.
+Mat23::~Mat23() { delete ki_inner; }
 
 double Mat23::__write(double KI_Mat23::*entry, double v) {
     ki_inner->*entry = v;
