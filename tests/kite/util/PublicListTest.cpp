@@ -104,12 +104,15 @@ TEST(PublicList, PushBuildKeepsItsTailAcrossValidation) {
         EXPECT_EQ(r->push_ite->elt->x, i);
     }
     EXPECT_EQ(l->get_length(), 5);
-    // Any other change (here a removal) still drops the cached tail.
+    // A head removal leaves the tail valid; removing the tail drops it.
     (void)l->shift();
+    r->valmod();
+    EXPECT_NE(r->push_ite, nullptr);
+    (void)l->pop();
     r->valmod();
     EXPECT_EQ(r->push_ite, nullptr);
     (void)l->push(Vec2::get(9, 0).get());
-    EXPECT_EQ(xs(l.get()), "1 2 3 4 9 ");
+    EXPECT_EQ(xs(l.get()), "1 2 3 9 ");
 }
 
 TEST(PublicList, PrintedForms) {
