@@ -151,6 +151,8 @@ void KI_Body::vel_validate() {
 bool KI_Body::shapes_adder(kite::shape::Shape* s) {
     KI_Shape* z = s->ki_inner;
     if (z->body == this) return false;
+    if (space) space->immutable_midstep("Body::shapes");
+    if (z->body && z->body->space) z->body->space->immutable_midstep("Body::shapes");
     // A polygon that cannot be simulated is refused before anything changes.
     if (space && z->type == 1) space->checkEnters(z);
     if (z->body) z->body->wrap_shapes->remove(s);
