@@ -167,6 +167,9 @@ bool KI_Body::shapes_adder(kite::shape::Shape* s) {
         z->polygon->invalidate_gaxi();
         z->polygon->invalidate_gverts();
     }
+    // The step revalidates only awake bodies: a static body's new shape gets its world data now,
+    // or contacts with it would read vertices and edges that were never placed.
+    if (space && type == STATIC) space->static_validation(this);
     return true;
 }
 

@@ -147,6 +147,19 @@ TEST(WorldStepTest, HalfDensityBoxFloatsHalfSubmerged) {
     EXPECT_EQ(w->c_arbiters_true.length + w->c_arbiters_false.length, 0);
 }
 
+// Terrain is rebuilt by adding shapes to a static body that is already in the world.
+TEST(WorldStepTest, ShapesAddedToAStaticBodyInTheWorldAreSolid) {
+    StepWorld w;
+    auto ground = body(kite::phys::BodyType::get_STATIC(), 0, 100);
+    (void)w->wrap_bodies->push(ground.get());
+    (void)ground->get_shapes()->push(rect(200, 10).get());
+    auto* ball = w.ball(0, 0, 10);
+    StepWorld::in(ball)->velx = 0;
+    w.step(120);
+    EXPECT_NEAR(StepWorld::in(ball)->posy, 80, 1.0);
+    (void)w->wrap_bodies->remove(ground.get());
+}
+
 TEST(WorldStepTest, BadTimeStepsAreRefusedAndChangeNothing) {
     StepWorld w;
     w.ball(0, 0, 5);
