@@ -167,9 +167,19 @@ bool KI_Body::shapes_adder(kite::shape::Shape* s) {
         z->polygon->invalidate_gaxi();
         z->polygon->invalidate_gverts();
     }
-    // The step revalidates only awake bodies: a static body's new shape gets its world data now,
-    // or contacts with it would read vertices and edges that were never placed.
-    if (space && type == STATIC) space->static_validation(this);
+    // The step revalidates only awake bodies: a static body's new shape gets its world data now
+    // (it joins the body's list after this hook), or contacts with it would read vertices and
+    // edges that were never placed.
+    if (space && type == STATIC) {
+        if (z->type == 1) {
+            if (z->polygon->zip_sanitation) {
+                z->polygon->zip_sanitation = false;
+                z->polygon->splice_collinear_real();
+            }
+            z->polygon->validate_gaxi();
+        }
+        z->aabb_validate();
+    }
     return true;
 }
 
