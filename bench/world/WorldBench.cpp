@@ -176,26 +176,30 @@ void box2dTerrain(Box2DScene& s) {
 
 // --- runs ------------------------------------------------------------------------------------
 
-// One run: a fresh scene (not timed), then 600 steps. The second half's allocations are counted:
-// by then every pool the scene needs is warm.
+// One run: a fresh scene (not timed), then 600 steps. The steps' allocations are counted from the
+// second run on: the first run of the same scene has warmed every pool it needs.
 template <class Scene>
 void runScene(benchmark::State& state, const std::function<void(Scene&)>& build) {
     uint64_t allocs = 0;
+    int64_t runs = 0;
+    int64_t warmRuns = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto scene = std::make_unique<Scene>();
         build(*scene);
         state.ResumeTiming();
-        for (int i = 0; i < kSteps / 2; ++i) scene->step();
         bench::AllocScope scope;
-        for (int i = kSteps / 2; i < kSteps; ++i) scene->step();
-        allocs += scope.count();
+        for (int i = 0; i < kSteps; ++i) scene->step();
+        if (runs++ > 0) {
+            allocs += scope.count();
+            ++warmRuns;
+        }
         state.PauseTiming();
         scene.reset();
         state.ResumeTiming();
     }
-    state.counters["allocs_per_step_after_warmup"] =
-        benchmark::Counter(static_cast<double>(allocs) / (kSteps / 2.0), benchmark::Counter::kAvgIterations);
+    state.counters["allocs_per_warm_step"] =
+        warmRuns ? static_cast<double>(allocs) / static_cast<double>(warmRuns * kSteps) : -1.0;
 }
 
 struct SceneDef {
@@ -221,7 +225,7 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& r : runs)
             if (r.run_type == Run::RT_Iteration && !r.error_occurred)
-                ms[r.benchmark_name()] = r.GetAdjustedRealTime() *
+                ms[r.run_name.function_name] = r.GetAdjustedRealTime() *
                                          benchmark::GetTimeUnitMultiplier(benchmark::kMillisecond) /
                                          benchmark::GetTimeUnitMultiplier(r.time_unit);
         ConsoleReporter::ReportRuns(runs);
@@ -235,10 +239,12 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark(("World/" + d.name + "/kite").c_str(),
                                      [f = d.kite](benchmark::State& st) { runScene<KiteScene>(st, f); })
             ->Unit(benchmark::kMillisecond)
+            ->Iterations(3)
             ->UseRealTime();
         benchmark::RegisterBenchmark(("World/" + d.name + "/box2d").c_str(),
                                      [f = d.box2d](benchmark::State& st) { runScene<Box2DScene>(st, f); })
             ->Unit(benchmark::kMillisecond)
+            ->Iterations(3)
             ->UseRealTime();
     }
     benchmark::Initialize(&argc, argv);

@@ -91,8 +91,6 @@ struct KI_ColArbiter : KI_Arbiter {
     bool userdef_rfric = false;
     shape::KI_Shape* s1 = nullptr;
     shape::KI_Shape* s2 = nullptr;
-    KI_Contact contacts;
-    KI_IContact innards;
     double nx = 0.0;
     double ny = 0.0;
     double kMassa = 0.0;
@@ -136,6 +134,10 @@ struct KI_ColArbiter : KI_Arbiter {
     KI_ColArbiter* next = nullptr;
     bool stat = false;
     double pre_dt = -1.0;
+    // The list heads come last: the solver's fields above stay within a few cache lines of the
+    // base record's bodies and flags.
+    KI_Contact contacts;
+    KI_IContact innards;
 
     static inline KI_ColArbiter* ki_pool = nullptr;
 

@@ -109,7 +109,9 @@ TEST(WorldStepTest, CollisionArbiterRetiresInTheSeventhStepAfterSeparation) {
     for (int i = 0; i < 20 && w->c_arbiters_true.length == 1; ++i) {
         w.step();
         if (arb->up_stamp == w->stamp) lastTouch = w->stamp;
-        if (w->c_arbiters_true.length == 1) EXPECT_FALSE(arb->active && arb->up_stamp != w->stamp);
+        if (w->c_arbiters_true.length == 1) {
+            EXPECT_FALSE(arb->active && arb->up_stamp != w->stamp);
+        }
     }
     ASSERT_GT(lastTouch, 0);
     EXPECT_EQ(w->stamp, lastTouch + 7);
