@@ -14,19 +14,34 @@ namespace kite::space {
 
 using kite_impl::space::KI_Space;
 
-Space::Space(kite::geom::Vec2* gravity, Broadphase* broadphase) : __record(std::make_unique<KI_Space>(broadphase)) {
+namespace {
+kite_impl::geom::KI_Vec2* gravityRecord(kite::geom::Vec2* gravity) {
+    if (!gravity) return nullptr;
+    (void)gravity->get_x();  // validated and checked alive before its record is read
+    return gravity->ki_inner;
+}
+}  // namespace
+
+Space::Space(kite::geom::Vec2* gravity, Broadphase* broadphase)
+    : __record(std::make_unique<KI_Space>(gravityRecord(gravity), broadphase)) {
     ki_inner = __record.get();
     ki_inner->outer = this;
-    if (gravity) {
-        ki_inner->gravityx = gravity->get_x();
-        ki_inner->gravityy = gravity->get_y();
-        gravity->disposeIfWeak();
-    }
+    if (gravity) gravity->disposeIfWeak();
 }
 
 Space::~Space() = default;
 
-runtime::Ref<kite::geom::Vec2> Space::get_gravity() { return ki_inner->getgravity(); }
+runtime::Ref<kite::geom::Vec2> Space::get_gravity() {
+    if (!ki_inner->wrap_gravity) ki_inner->getgravity();
+    return ki_inner->wrap_gravity;
+}
+
+void Space::step(double deltaTime, std::optional<int32_t> velocityIterations,
+                 std::optional<int32_t> positionIterations) {
+    ki_inner->step(deltaTime, velocityIterations.value_or(10), positionIterations.value_or(10));
+}
+
+void Space::clear() { ki_inner->clear(); }
 
 runtime::Ref<kite::phys::BodyList> Space::get_bodies() const { return ki_inner->wrap_bodies; }
 

@@ -41,6 +41,12 @@ public:
     // Adding a body puts it into this world (out of any other first); removing takes it out.
     [[nodiscard]] runtime::Ref<kite::phys::BodyList> get_bodies() const;
 
+    // One world step of deltaTime seconds; a count of null (absent) is 10.
+    void step(double deltaTime, std::optional<int32_t> velocityIterations = std::nullopt,
+              std::optional<int32_t> positionIterations = std::nullopt);
+    // Removes every body, compound, constraint and listener; the space and its gravity stay usable.
+    void clear();
+
     // The closest hit, or null; the caller owns the result and may dispose it.
     [[nodiscard]] runtime::Ref<kite::geom::RayResult> rayCast(kite::geom::Ray* ray, bool inner = false,
                                                               kite::dynamics::InteractionFilter* filter = nullptr);

@@ -151,6 +151,8 @@ void KI_Body::vel_validate() {
 bool KI_Body::shapes_adder(kite::shape::Shape* s) {
     KI_Shape* z = s->ki_inner;
     if (z->body == this) return false;
+    if (space) space->immutable_midstep("Body::shapes");
+    if (z->body && z->body->space) z->body->space->immutable_midstep("Body::shapes");
     // A polygon that cannot be simulated is refused before anything changes.
     if (space && z->type == 1) space->checkEnters(z);
     if (z->body) z->body->wrap_shapes->remove(s);
@@ -164,6 +166,19 @@ bool KI_Body::shapes_adder(kite::shape::Shape* s) {
     if (z->type == 1) {
         z->polygon->invalidate_gaxi();
         z->polygon->invalidate_gverts();
+    }
+    // The step revalidates only awake bodies: a static body's new shape gets its world data now
+    // (it joins the body's list after this hook), or contacts with it would read vertices and
+    // edges that were never placed.
+    if (space && type == STATIC) {
+        if (z->type == 1) {
+            if (z->polygon->zip_sanitation) {
+                z->polygon->zip_sanitation = false;
+                z->polygon->splice_collinear_real();
+            }
+            z->polygon->validate_gaxi();
+        }
+        z->aabb_validate();
     }
     return true;
 }
