@@ -1,7 +1,10 @@
 #include "kite/phys/Body.h"
 
 #include "kite/callbacks/CbType.h"
+#include "kite/dynamics/Arbiter.h"
+#include "kite/dynamics/ArbiterList.h"
 #include "kite/dynamics/InteractionFilter.h"
+#include "kite/geom/Vec3.h"
 #include "kite/geom/Vec2.h"
 #include "kite/phys/BodyList.h"
 #include "kite/phys/BodyType.h"
@@ -9,6 +12,7 @@
 #include "kite/shape/ShapeList.h"
 #include "kite/space/Space.h"
 #include "kite_impl/geom/KI_Vec2.h"
+#include "kite_impl/dynamics/KI_Arbiter.h"
 #include "kite_impl/phys/KI_Body.h"
 #include "kite_impl/shape/KI_Shape.h"
 #include "kite_impl/space/KI_Component.h"
@@ -130,6 +134,29 @@ Body* Body::applyImpulse(kite::geom::Vec2* impulse, kite::geom::Vec2* pos, bool 
     if (!sleepable && b->type == KI_Body::DYNAMIC) b->wake();
     impulse->disposeIfWeak();
     return this;
+}
+
+runtime::Ref<kite::dynamics::ArbiterList> Body::get_arbiters() {
+    if (!ki_inner->wrap_arbiters) ki_inner->wrap_arbiters = kite_impl::util::KI_ArbiterList::get(&ki_inner->arbiters, true);
+    return ki_inner->wrap_arbiters;
+}
+
+runtime::Ref<kite::geom::Vec3> Body::normalImpulse(Body* body, bool freshOnly) {
+    using kite_impl::dynamics::KI_Arbiter;
+    double x = 0, y = 0, z = 0;
+    auto it = get_arbiters()->iterator();
+    while (it->hasNext()) {
+        auto arb = it->next();
+        KI_Arbiter* a = arb->ki_inner;
+        if (a->type != KI_Arbiter::COL) continue;
+        if (body && a->b1->outer != body && a->b2->outer != body) continue;
+        auto j = static_cast<kite::dynamics::CollisionArbiter*>(arb.get())->normalImpulse(this, freshOnly);
+        x += j->get_x();
+        y += j->get_y();
+        z += j->get_z();
+        j->dispose();
+    }
+    return kite::geom::Vec3::get(x, y, z);
 }
 
 Body* Body::setShapeFilters(kite::dynamics::InteractionFilter* filter) {

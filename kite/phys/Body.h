@@ -20,7 +20,11 @@ namespace kite::space {
 class Space;
 }
 namespace kite::dynamics {
+class ArbiterList;
 class InteractionFilter;
+}
+namespace kite::geom {
+class Vec3;
 }
 
 namespace kite::phys {
@@ -53,6 +57,11 @@ public:
     // sleepable, a sleeping body ignores the impulse and an awake one is not woken by it. Weak
     // vectors are consumed.
     Body* applyImpulse(kite::geom::Vec2* impulse, kite::geom::Vec2* pos = nullptr, bool sleepable = false);
+    // The summed impulse its collision arbiters' contacts gave this body in the last step, as a
+    // pooled (x, y, angular) vector; only arbiters shared with `body` when it is given.
+    [[nodiscard]] runtime::Ref<kite::geom::Vec3> normalImpulse(Body* body = nullptr, bool freshOnly = false);
+    // The body's active arbiters, read-only.
+    [[nodiscard]] runtime::Ref<kite::dynamics::ArbiterList> get_arbiters();
     // One filter object shared by every shape of the body.
     Body* setShapeFilters(kite::dynamics::InteractionFilter* filter);
     // "(dynamic)#id", "(static)#id", "(kinematic)#id", or "(space::world)#id" for a world body.

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "runtime/Ref.h"
+
 namespace kite::dynamics {
 class Arbiter;
 }
@@ -58,6 +60,9 @@ struct KI_Arbiter {
     KI_ColArbiter* colarb = nullptr;
     KI_FluidArbiter* fluidarb = nullptr;
     KI_SensorArbiter* sensorarb = nullptr;
+
+    // The public view of this record by its kind, made on first use and kept with the record.
+    [[nodiscard]] runtime::Ref<kite::dynamics::Arbiter> wrapper();
 };
 
 // An overlap that senses only: nothing is solved.

@@ -75,6 +75,8 @@ struct KI_Contact {
 
     // The pool's first record, or a new one with a new inner record.
     [[nodiscard]] static KI_Contact* take();
+    // The public view, made on first use and kept with the record.
+    [[nodiscard]] runtime::Ref<kite::dynamics::Contact> wrapper();
     // Called on a list head: unlinks the first element.
     void pop();
 };

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "kite/Config.h"
+#include "kite/dynamics/ArbiterList.h"
 #include "kite/geom/Vec2.h"
 #include "kite/phys/Body.h"
 #include "kite/phys/BodyType.h"
@@ -46,6 +47,7 @@ KI_Body::KI_Body() {
 // keeping its own public object if someone still holds it.
 KI_Body::~KI_Body() {
     wrap_shapes->ki_inner->detach();
+    if (wrap_arbiters) wrap_arbiters->ki_inner->detach();
     for (auto* n = shapes.head; n; n = n->next) n->elt->body = nullptr;
     shapes.clear();
     for (auto* w : {&wrap_pos, &wrap_vel, &wrap_localCOM, &wrap_worldCOM})
