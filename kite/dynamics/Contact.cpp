@@ -23,7 +23,7 @@ runtime::Ref<kite::geom::Vec3> Contact::normalImpulse(kite::phys::Body* body) {
 
 std::string Contact::toString() const {
     const kite_impl::dynamics::KI_Contact* c = ki_inner;
-    return !c->arbiter || c->arbiter->cleared ? "{object-pooled}" : "{Contact}";
+    return !c || !c->arbiter || c->arbiter->cleared ? "{object-pooled}" : "{Contact}";
 }
 
 }  // namespace kite::dynamics

@@ -39,6 +39,19 @@ void moveRings(KI_MarchingSquares::RingList& rings, GeomPolyList* out) {
 
 bool positiveSize(double v) { return v > 0 && std::isfinite(v); }
 
+// A run that throws (from the iso function) leaves the rings of the runs before it: they go back
+// to the vertex pool, so the next call starts from an empty scratch list.
+void dropRings(KI_MarchingSquares::RingList& rings) {
+    while (rings.head) {
+        KI_GeomVert* r = rings.pop_unsafe();
+        while (r) {
+            KI_GeomVert* v = r;
+            KI_GeomVert::unlink(r, v);
+            KI_GeomVert::free(v);
+        }
+    }
+}
+
 }  // namespace
 
 runtime::Ref<GeomPolyList> MarchingSquares::run(const Iso& iso, AABB* bounds, Vec2* cellsize, int32_t quality,
@@ -54,27 +67,32 @@ runtime::Ref<GeomPolyList> MarchingSquares::run(const Iso& iso, AABB* bounds, Ve
     const double ch = cellsize->get_y();
     if (!positiveSize(cw) || !positiveSize(ch)) throw runtime::Exception("Marching squares cell size must be positive");
     auto& rings = marchRings();
-    if (!subgrid) {
-        KI_MarchingSquares::run(iso, minx, miny, maxx, maxy, cw, ch, quality, combine, rings);
-    } else {
-        const double sx = subgrid->get_x();
-        const double sy = subgrid->get_y();
-        if (!positiveSize(sx) || !positiveSize(sy)) throw runtime::Exception("Marching squares subgrid size must be positive");
-        const double qx = (maxx - minx) / sx;
-        const double qy = (maxy - miny) / sy;
-        if (!(qx < 2147483647.0) || !(qy < 2147483647.0))
-            throw runtime::Exception("Marching squares subgrid holds too many boxes");
-        const int32_t nsx = int32_t(qx) + (qx == std::trunc(qx) ? 0 : 1);
-        const int32_t nsy = int32_t(qy) + (qy == std::trunc(qy) ? 0 : 1);
-        for (int32_t i = 0; i < nsx; ++i) {
-            const double x0 = minx + i * sx;
-            const double x1 = i == nsx - 1 ? maxx : x0 + sx;
-            for (int32_t j = 0; j < nsy; ++j) {
-                const double y0 = miny + j * sy;
-                const double y1 = j == nsy - 1 ? maxy : y0 + sy;
-                KI_MarchingSquares::run(iso, x0, y0, x1, y1, cw, ch, quality, combine, rings);
+    try {
+        if (!subgrid) {
+            KI_MarchingSquares::run(iso, minx, miny, maxx, maxy, cw, ch, quality, combine, rings);
+        } else {
+            const double sx = subgrid->get_x();
+            const double sy = subgrid->get_y();
+            if (!positiveSize(sx) || !positiveSize(sy)) throw runtime::Exception("Marching squares subgrid size must be positive");
+            const double qx = (maxx - minx) / sx;
+            const double qy = (maxy - miny) / sy;
+            if (!(qx < 2147483647.0) || !(qy < 2147483647.0))
+                throw runtime::Exception("Marching squares subgrid holds too many boxes");
+            const int32_t nsx = int32_t(qx) + (qx == std::trunc(qx) ? 0 : 1);
+            const int32_t nsy = int32_t(qy) + (qy == std::trunc(qy) ? 0 : 1);
+            for (int32_t i = 0; i < nsx; ++i) {
+                const double x0 = minx + i * sx;
+                const double x1 = i == nsx - 1 ? maxx : x0 + sx;
+                for (int32_t j = 0; j < nsy; ++j) {
+                    const double y0 = miny + j * sy;
+                    const double y1 = j == nsy - 1 ? maxy : y0 + sy;
+                    KI_MarchingSquares::run(iso, x0, y0, x1, y1, cw, ch, quality, combine, rings);
+                }
             }
         }
+    } catch (...) {
+        dropRings(rings);
+        throw;
     }
     moveRings(rings, ret.get());
     cellsize->disposeIfWeak();

@@ -242,3 +242,21 @@ TEST(MarchingSquares, SubgridSplitsTheRunsAndBadSizesAreRefused) {
                      runtime::Exception);
     }
 }
+
+TEST(MarchingSquares, AThrowingIsoFunctionLeavesNothingForTheNextRun) {
+    auto bounds = runtime::make<kite::geom::AABB>(0, 0, 10, 10);
+    auto cell = Vec2::get(1, 1);
+    auto sub = Vec2::get(5, 10);
+    int calls = 0;
+    // The first sub-box traces a polygon; the second throws midway.
+    auto failing = [&calls](double x, double) -> std::optional<double> {
+        if (x > 5 && ++calls > 3) throw runtime::Exception("iso failed");
+        return -1.0;
+    };
+    EXPECT_THROW((void)kite::geom::MarchingSquares::run(failing, bounds.get(), cell.get(), 2, sub.get()),
+                 runtime::Exception);
+    auto inside = [](double, double) -> std::optional<double> { return -1.0; };
+    auto polys = kite::geom::MarchingSquares::run(inside, bounds.get(), cell.get());
+    EXPECT_EQ(polys->get_length(), 1);
+    disposeAll(polys.get());
+}
