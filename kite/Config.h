@@ -4,9 +4,16 @@
 
 #include <cstdint>
 
+#include "runtime/ClassInfo.h"
+#include "runtime/Object.h"
+
 namespace kite {
 
-struct Config {
+// Reachable by name through the runtime's reflection ("kite.Config"); never instantiated.
+class Config : public runtime::Object {
+    RUNTIME_CLASS(Config);
+
+public:
     static inline double epsilon = 1e-8;
     static inline double fluidAngularDragFriction = 2.5;
     static inline double fluidAngularDrag = 100;

@@ -9,6 +9,16 @@
 #include <vector>
 
 #include "AllocCounter.h"
+#include "kite/geom/AABB.h"
+#include "kite/geom/GeomPoly.h"
+#include "kite/geom/GeomPolyList.h"
+#include "kite/geom/MarchingSquares.h"
+#include "kite/geom/Vec2.h"
+#include "kite/phys/Body.h"
+#include "kite/phys/BodyType.h"
+#include "kite/shape/Polygon.h"
+#include "kite/shape/ShapeList.h"
+#include "kite/space/Space.h"
 #include "kite_impl/geom/KI_Convex.h"
 #include "kite_impl/geom/KI_GeomVert.h"
 #include "kite_impl/geom/KI_MarchingSquares.h"
@@ -65,30 +75,42 @@ void BM_ConvexDecomposition(benchmark::State& state) {
 }
 BENCHMARK(BM_ConvexDecomposition)->RangeMultiplier(2)->Range(10, 5000)->Complexity(benchmark::oNLogN);
 
-// The terrain's rebuild after one explosion: a 1280 x 720 alpha mask, a hole of radius 40 cut,
-// each touched 30-px terrain cell traced again (5-px granularity, quality 2, combining on) and
-// every traced ring cut into convex pieces with the Delaunay pass.
+// The game's terrain: a 1280 x 720 alpha mask with a wavy surface and a hole of radius 40 cut
+// into it, read through an iso function (inside where alpha is above half), in 30-px cells.
+struct CarvedMask {
+    static constexpr int W = 1280, H = 720, CELL = 30;
+    static constexpr double cx = 640, cy = 420, r = 40;
+    std::vector<uint8_t> alpha = std::vector<uint8_t>(size_t(W * H));
+    KI_MarchingSquares::Iso iso;
+    int c0 = int((cx - r) / CELL), c1 = int((cx + r) / CELL);
+    int r0 = int((cy - r) / CELL), r1 = int((cy + r) / CELL);
+
+    CarvedMask() {
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x) alpha[size_t(y * W + x)] = y > 400 + 60 * std::sin(x / 90.0) ? 255 : 0;
+        for (int y = int(cy - r); y <= int(cy + r); ++y)
+            for (int x = int(cx - r); x <= int(cx + r); ++x)
+                if ((x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r) alpha[size_t(y * W + x)] = 0;
+        iso = [this](double x, double y) -> std::optional<double> {
+            int ix = std::min(std::max(int(x), 0), W - 1), iy = std::min(std::max(int(y), 0), H - 1);
+            return 128.0 - alpha[size_t(iy * W + ix)];
+        };
+    }
+};
+
+// The terrain's rebuild after one explosion, on the internal records: each touched 30-px cell
+// traced again (5-px granularity, quality 2, combining on) and every traced ring cut into convex
+// pieces with the Delaunay pass.
 void BM_TerrainRecarve(benchmark::State& state) {
-    constexpr int W = 1280, H = 720, CELL = 30;
-    std::vector<uint8_t> alpha(size_t(W * H));
-    for (int y = 0; y < H; ++y)
-        for (int x = 0; x < W; ++x) alpha[size_t(y * W + x)] = y > 400 + 60 * std::sin(x / 90.0) ? 255 : 0;
-    const double cx = 640, cy = 420, r = 40;
-    for (int y = int(cy - r); y <= int(cy + r); ++y)
-        for (int x = int(cx - r); x <= int(cx + r); ++x)
-            if ((x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r) alpha[size_t(y * W + x)] = 0;
-    const KI_MarchingSquares::Iso iso = [&](double x, double y) -> std::optional<double> {
-        int ix = std::min(std::max(int(x), 0), W - 1), iy = std::min(std::max(int(y), 0), H - 1);
-        return 128.0 - alpha[size_t(iy * W + ix)];
-    };
-    const int c0 = int((cx - r) / CELL), c1 = int((cx + r) / CELL);
-    const int r0 = int((cy - r) / CELL), r1 = int((cy + r) / CELL);
+    CarvedMask mask;
+    const int CELL = CarvedMask::CELL;
     RingList traced, pieces;
     auto rebuild = [&]() {
         int64_t count = 0;
-        for (int j = r0; j <= r1; ++j)
-            for (int i = c0; i <= c1; ++i) {
-                KI_MarchingSquares::run(iso, i * CELL, j * CELL, (i + 1) * CELL, (j + 1) * CELL, 5, 5, 2, true, traced);
+        for (int j = mask.r0; j <= mask.r1; ++j)
+            for (int i = mask.c0; i <= mask.c1; ++i) {
+                KI_MarchingSquares::run(mask.iso, i * CELL, j * CELL, (i + 1) * CELL, (j + 1) * CELL, 5, 5, 2, true,
+                                        traced);
                 while (traced.head) {
                     KI_GeomVert* ring = traced.pop_unsafe();
                     KI_Convex::decompose_ring(ring, true, pieces);
@@ -111,5 +133,68 @@ void BM_TerrainRecarve(benchmark::State& state) {
     state.counters["pieces/iter"] = benchmark::Counter(double(pieceCount), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_TerrainRecarve)->Unit(benchmark::kMicrosecond);
+
+// The whole explosion as the game runs it, through the public classes: a space holds the terrain
+// as one static body per 30-px cell; for each touched cell the body's shapes are dropped, the
+// cell is traced with MarchingSquares.run into a GeomPolyList, each polygon is cut with
+// convexDecomposition(delaunay) and every convex piece becomes a Polygon shape of the cell's body
+// again, inside the space. Goal: 1 ms per explosion.
+void BM_TerrainRecarveIntoSpace(benchmark::State& state) {
+    using kite::geom::GeomPoly;
+    using kite::geom::GeomPolyList;
+    using kite::geom::Vec2;
+    CarvedMask mask;
+    const int CELL = CarvedMask::CELL;
+    const int cols = CarvedMask::W / CELL, rows = CarvedMask::H / CELL;
+    auto space = runtime::make<kite::space::Space>(Vec2::get(0, 600, true).get());
+    auto bounds = runtime::make<kite::geom::AABB>(0, 0, CELL, CELL);
+    auto granularity = Vec2::get(5, 5);
+    std::vector<runtime::Ref<kite::phys::Body>> cells(size_t(cols * rows));
+    int64_t shapes = 0;
+    auto fillCell = [&](int i, int j) {
+        auto& body = cells[size_t(j * cols + i)];
+        if (!body) {
+            body = runtime::make<kite::phys::Body>(kite::phys::BodyType::get_STATIC());
+            body->set_space(space.get());
+        }
+        body->get_shapes()->clear();
+        bounds->set_x(i * CELL);
+        bounds->set_y(j * CELL);
+        auto traced = kite::geom::MarchingSquares::run(mask.iso, bounds.get(), granularity.get());
+        auto it = traced->iterator();
+        while (it->hasNext()) {
+            auto poly = it->next();
+            auto pieces = poly->convexDecomposition(true);
+            auto pit = pieces->iterator();
+            while (pit->hasNext()) {
+                auto piece = pit->next();
+                if (piece->isConvex()) {
+                    (void)body->get_shapes()->add(runtime::make<kite::shape::Polygon>(piece.get()).get());
+                    ++shapes;
+                }
+                piece->dispose();
+            }
+            pieces->clear();
+            poly->dispose();
+        }
+        traced->clear();
+    };
+    for (int j = 0; j < rows; ++j)
+        for (int i = 0; i < cols; ++i) fillCell(i, j);
+    space->step(1.0 / 60);  // every terrain shape placed in the broad phase
+    const int64_t terrainShapes = shapes;
+    uint64_t allocs = 0;
+    shapes = 0;
+    for (auto _ : state) {
+        bench::AllocScope scope;
+        for (int j = mask.r0; j <= mask.r1; ++j)
+            for (int i = mask.c0; i <= mask.c1; ++i) fillCell(i, j);
+        allocs += scope.count();
+    }
+    state.counters["terrainShapes"] = double(terrainShapes);
+    state.counters["shapes/iter"] = benchmark::Counter(double(shapes), benchmark::Counter::kAvgIterations);
+    state.counters["allocs/iter"] = benchmark::Counter(double(allocs), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_TerrainRecarveIntoSpace)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -7,7 +7,10 @@ namespace kite::dynamics {
 InteractionGroup::InteractionGroup(bool ignore) : __record(std::make_unique<kite_impl::dynamics::KI_InteractionGroup>()) {
     ki_inner = __record.get();
     ki_inner->outer = this;
-    ki_inner->ignore = ignore;
+    if (ignore != ki_inner->ignore) {
+        ki_inner->invalidate(true);
+        ki_inner->ignore = ignore;
+    }
 }
 
 InteractionGroup::~InteractionGroup() = default;

@@ -1,5 +1,6 @@
 #include "kite/geom/AABB.h"
 
+#include "kite/geom/Vec2.h"
 #include "kite_impl/geom/KI_AABB.h"
 
 namespace kite::geom {
@@ -13,6 +14,38 @@ AABB::AABB(double x, double y, double width, double height) {
 
 AABB::~AABB() {
     if (ki_inner && ki_inner->outer == this) KI_AABB::free(ki_inner);
+}
+
+double AABB::set_x(double x) {
+    KI_AABB* r = ki_inner;
+    if (r->_validate) r->_validate();
+    if (x != r->minx) {
+        r->maxx = x - r->minx + r->maxx;
+        r->minx = x;
+        if (r->_invalidate) r->_invalidate(r);
+    }
+    if (r->_validate) r->_validate();
+    return r->minx;
+}
+
+double AABB::set_y(double y) {
+    KI_AABB* r = ki_inner;
+    if (r->_validate) r->_validate();
+    if (y != r->miny) {
+        r->maxy = y - r->miny + r->maxy;
+        r->miny = y;
+        if (r->_invalidate) r->_invalidate(r);
+    }
+    if (r->_validate) r->_validate();
+    return r->miny;
+}
+
+runtime::Ref<Vec2> AABB::get_min() { return runtime::Ref<Vec2>(ki_inner->getmin()); }
+runtime::Ref<Vec2> AABB::get_max() { return runtime::Ref<Vec2>(ki_inner->getmax()); }
+
+std::string AABB::toString() const {
+    if (ki_inner->_validate) ki_inner->_validate();
+    return ki_inner->toString();
 }
 
 }  // namespace kite::geom

@@ -4,6 +4,7 @@
 #include "kite/shape/Shape.h"
 #include "kite_impl/geom/KI_ConvexRayResult.h"
 #include "runtime/Exception.h"
+#include "runtime/Value.h"
 
 namespace kite::geom {
 
@@ -19,5 +20,19 @@ double RayResult::get_distance() const { return liveResult(this)->toiDistance; }
 bool RayResult::get_inner() const { return liveResult(this)->inner; }
 runtime::Ref<kite::shape::Shape> RayResult::get_shape() const { return liveResult(this)->shape; }
 void RayResult::dispose() { liveResult(this)->free(); }
+
+namespace {
+std::string shapeText(const runtime::Ref<kite::shape::Shape>& s) { return s ? s->toString() : std::string("null"); }
+}  // namespace
+
+std::string RayResult::toString() const {
+    const auto* r = liveResult(this);
+    return "{ shape: " + shapeText(r->shape) + " distance: " + runtime::formatFloat(r->toiDistance) +
+           " ?inner: " + (r->inner ? "true" : "false") + " }";
+}
+
+std::string ConvexResult::toString() const {
+    return "{ shape: " + shapeText(ki_inner->shape) + " toi: " + runtime::formatFloat(ki_inner->toiDistance) + " }";
+}
 
 }  // namespace kite::geom

@@ -2,6 +2,8 @@
 // started inside the shape. Hand it back with dispose when done; the wrapper is then reused.
 #pragma once
 
+#include <string>
+
 #include "runtime/Object.h"
 #include "runtime/Ref.h"
 
@@ -25,6 +27,8 @@ public:
     [[nodiscard]] bool get_inner() const;
     [[nodiscard]] runtime::Ref<kite::shape::Shape> get_shape() const;
     void dispose();
+    // "{ shape: S distance: D ?inner: B }".
+    [[nodiscard]] std::string toString() const;
 
     kite_impl::geom::KI_ConvexRayResult* ki_inner = nullptr;
 };
@@ -32,6 +36,8 @@ public:
 // A convex-cast hit, joined to its record the same way.
 class ConvexResult : public runtime::Object {
 public:
+    // "{ shape: S toi: T }".
+    [[nodiscard]] std::string toString() const;
     kite_impl::geom::KI_ConvexRayResult* ki_inner = nullptr;
 };
 

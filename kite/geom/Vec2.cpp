@@ -1,5 +1,7 @@
 #include "kite/geom/Vec2.h"
 
+#include <cmath>
+
 #include "kite_impl/geom/KI_Vec2.h"
 #include "kite_impl/util/KI_PubPool.h"
 
@@ -69,18 +71,80 @@ double Vec2::get_y() const {
     return r->y;
 }
 
+// NaN never equals itself, so a NaN is always written.
 double Vec2::set_x(double x) {
     KI_Vec2* r = __record();
-    r->x = x;
-    r->invalidate();
-    return x;
+    r->validate();
+    if (r->x != x) {
+        r->x = x;
+        r->invalidate();
+    }
+    r->validate();
+    return r->x;
 }
 
 double Vec2::set_y(double y) {
     KI_Vec2* r = __record();
+    r->validate();
+    if (r->y != y) {
+        r->y = y;
+        r->invalidate();
+    }
+    r->validate();
+    return r->y;
+}
+
+Vec2* Vec2::setxy(double x, double y) {
+    KI_Vec2* r = __record();
+    r->validate();
+    if (r->x == x) {
+        r->validate();
+        if (r->y == y) return this;
+    }
+    r->x = x;
     r->y = y;
     r->invalidate();
-    return y;
+    return this;
+}
+
+double Vec2::get_length() const { return std::sqrt(get_x() * get_x() + get_y() * get_y()); }
+
+double Vec2::set_angle(double angle) {
+    const double l = get_length();
+    setxy(l * std::cos(angle), l * std::sin(angle));
+    return angle;
+}
+
+double Vec2::lsq() const { return get_y() * get_y() + get_x() * get_x(); }
+
+Vec2* Vec2::rotate(double angle) {
+    KI_Vec2* r = __record();
+    if (std::fmod(angle, 2 * 3.141592653589793) == 0) return this;
+    const double s = std::sin(angle);
+    const double c = std::cos(angle);
+    const double x = r->x;
+    const double y = r->y;
+    r->y = y * c + x * s;
+    r->x = x * c - y * s;
+    r->invalidate();
+    return this;
+}
+
+Vec2* Vec2::subeq(Vec2* vector) {
+    const double ax = get_x();
+    const double bx = vector->get_x();
+    const double nx = ax - bx;
+    const double ay = get_y();
+    const double by = vector->get_y();
+    setxy(nx, ay - by);
+    vector->disposeIfWeak();
+    return this;
+}
+
+bool Vec2::isWeak() const { return ki_inner && ki_inner->weak; }
+
+void Vec2::disposeIfWeak() {
+    if (isWeak()) dispose();
 }
 
 std::string Vec2::toString() const {

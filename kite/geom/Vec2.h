@@ -25,10 +25,25 @@ public:
     // Drops the record (back to its free list when this vector owns it) and pools the vector.
     void dispose();
 
+    // Disposes this vector when its record is marked weak: the last step of every operation
+    // that consumes a vector argument.
+    void disposeIfWeak();
+    [[nodiscard]] bool isWeak() const;
+
     [[nodiscard]] double get_x() const;
     [[nodiscard]] double get_y() const;
+    // A changed value is stored and reported to the owner; the value is then read back.
     double set_x(double x);
     double set_y(double y);
+    Vec2* setxy(double x, double y);
+    [[nodiscard]] double get_length() const;
+    // Keeps the length and turns the vector to the angle.
+    double set_angle(double angle);
+    [[nodiscard]] double lsq() const;
+    // In place; a whole number of turns changes nothing and tells nobody.
+    Vec2* rotate(double angle);
+    // this -= vector; a weak argument is consumed.
+    Vec2* subeq(Vec2* vector);
     // "{ x: X y: Y }" after validation.
     [[nodiscard]] std::string toString() const;
 

@@ -35,4 +35,25 @@ void Vec2ListTraits::releaseElements(kite_impl::util::ZNPList_T<kite_impl::geom:
     }
 }
 
+void disposeWeakListed(Vec2List* list) {
+    using kite_impl::geom::KI_Vec2;
+    auto* r = list->ki_inner;
+    if (r->_validate) r->_validate();
+    auto* pre = static_cast<Vec2List::Node*>(nullptr);
+    auto* n = r->inner->head;
+    while (n) {
+        KI_Vec2* rec = n->elt;
+        if (!rec || !rec->weak || !rec->outer) {
+            pre = n;
+            n = n->next;
+            continue;
+        }
+        runtime::Ref<Vec2> v(rec->outer);
+        n = r->inner->erase(pre);
+        // The vector takes its record back before it goes to the pool with it.
+        if (r->ownsInner()) Vec2ListTraits::onRemoved(v.get(), r->inner->has(rec));
+        v->dispose();
+    }
+}
+
 }  // namespace kite::geom

@@ -30,4 +30,9 @@ struct Vec2ListTraits {
 
 class Vec2List : public kite::util::TList<Vec2ListTraits> {};
 
+// Takes the weak vectors out of a list of its own and disposes them, without asking the list's
+// hooks: what a constructor does with a vertex list it has copied. A view over a ring has no
+// nodes of its own, so nothing leaves it.
+void disposeWeakListed(Vec2List* list);
+
 }  // namespace kite::geom

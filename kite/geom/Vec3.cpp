@@ -2,6 +2,7 @@
 
 #include "kite_impl/geom/KI_Vec3.h"
 #include "kite_impl/util/KI_PubPool.h"
+#include "runtime/Value.h"
 
 namespace kite::geom {
 
@@ -32,35 +33,59 @@ runtime::Ref<Vec3> Vec3::get(double x, double y, double z) {
 
 void Vec3::dispose() { KI_PubPool::give(KI_PubPool::poolVec3, this); }
 
+// The record stays attached while pooled, so a stale handle would silently read or overwrite the
+// values of whoever gets it next.
+KI_Vec3* Vec3::__live() const {
+    if (ki_pooled) throw runtime::Exception("Vec3 used after it was disposed");
+    return ki_inner;
+}
+
+Vec3* Vec3::setxyz(double x, double y, double z) {
+    set_x(x);
+    set_y(y);
+    set_z(z);
+    return this;
+}
+
+std::string Vec3::toString() const {
+    const double x = get_x();
+    const double y = get_y();
+    const double z = get_z();
+    return "{ x: " + runtime::formatFloat(x) + " y: " + runtime::formatFloat(y) + " z: " + runtime::formatFloat(z) + " }";
+}
+
 double Vec3::get_x() const {
-    if (ki_inner->_validate) ki_inner->_validate();
-    return ki_inner->x;
+    KI_Vec3* r = __live();
+    if (r->_validate) r->_validate();
+    return r->x;
 }
 
 double Vec3::get_y() const {
-    if (ki_inner->_validate) ki_inner->_validate();
-    return ki_inner->y;
+    KI_Vec3* r = __live();
+    if (r->_validate) r->_validate();
+    return r->y;
 }
 
 double Vec3::get_z() const {
-    if (ki_inner->_validate) ki_inner->_validate();
-    return ki_inner->z;
+    KI_Vec3* r = __live();
+    if (r->_validate) r->_validate();
+    return r->z;
 }
 
 double Vec3::set_x(double x) {
-    ki_inner->x = x;
+    __live()->x = x;
     if (ki_inner->_validate) ki_inner->_validate();
     return x;
 }
 
 double Vec3::set_y(double y) {
-    ki_inner->y = y;
+    __live()->y = y;
     if (ki_inner->_validate) ki_inner->_validate();
     return y;
 }
 
 double Vec3::set_z(double z) {
-    ki_inner->z = z;
+    __live()->z = z;
     if (ki_inner->_validate) ki_inner->_validate();
     return z;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "runtime/Object.h"
 #include "runtime/Ref.h"
@@ -30,12 +31,16 @@ public:
     double set_x(double x);
     double set_y(double y);
     double set_z(double z);
+    Vec3* setxyz(double x, double y, double z);
+    // "{ x: X y: Y z: Z }", validated before each read.
+    [[nodiscard]] std::string toString() const;
 
     kite_impl::geom::KI_Vec3* ki_inner = nullptr;
     Vec3* ki_pool = nullptr;
     bool ki_pooled = false;
 
 private:
+    [[nodiscard]] kite_impl::geom::KI_Vec3* __live() const;
     std::unique_ptr<kite_impl::geom::KI_Vec3> __record;
 };
 

@@ -18,6 +18,8 @@ Compound::Compound() : __record(std::make_unique<kite_impl::phys::KI_Compound>()
 
 Compound::~Compound() = default;
 
+std::string Compound::toString() const { return "Compound" + std::to_string(get_id()); }
+
 runtime::Ref<BodyList> Compound::get_bodies() const { return ki_inner->wrap_bodies; }
 runtime::Ref<kite::constraint::ConstraintList> Compound::get_constraints() const { return ki_inner->wrap_constraints; }
 runtime::Ref<CompoundList> Compound::get_compounds() const { return ki_inner->wrap_compounds; }

@@ -23,6 +23,8 @@ public:
     Compound();
     ~Compound() override;
 
+    // "Compound" and the id, no separator.
+    [[nodiscard]] std::string toString() const override;
     [[nodiscard]] runtime::Ref<BodyList> get_bodies() const;
     [[nodiscard]] runtime::Ref<kite::constraint::ConstraintList> get_constraints() const;
     [[nodiscard]] runtime::Ref<CompoundList> get_compounds() const;

@@ -6,7 +6,11 @@
 namespace kite::phys {
 
 int32_t Interactor::get_id() const { return ki_inner_i->id; }
-runtime::Value Interactor::get_userData() const { return ki_inner_i->userData; }
+runtime::Value Interactor::get_userData() const {
+    if (ki_inner_i->userData.isNull()) ki_inner_i->userData = runtime::Value::object();
+    return ki_inner_i->userData;
+}
+std::string Interactor::toString() const { return ""; }
 void Interactor::set_userData(const runtime::Value& v) { ki_inner_i->userData = v; }
 void Interactor::addCbType(kite::callbacks::CbType* type) { ki_inner_i->insert_cbtype(type->ki_inner); }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "runtime/Object.h"
 #include "runtime/Ref.h"
@@ -21,8 +22,11 @@ public:
     kite_impl::phys::KI_Interactor* ki_inner_i = nullptr;
 
     [[nodiscard]] int32_t get_id() const;
+    // The caller's own fields: an empty object made on first read and kept from then on.
     [[nodiscard]] runtime::Value get_userData() const;
     void set_userData(const runtime::Value& v);
+    // Empty here; bodies, shapes and compounds say what they are.
+    [[nodiscard]] virtual std::string toString() const;
     // Adds a callback type (kept sorted, once).
     void addCbType(kite::callbacks::CbType* type);
 };

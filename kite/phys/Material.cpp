@@ -1,6 +1,8 @@
 #include "kite/phys/Material.h"
 
+#include "kite/geom/Vec2.h"
 #include "kite_impl/phys/KI_Material.h"
+#include "runtime/Value.h"
 
 namespace kite::phys {
 
@@ -88,7 +90,7 @@ FluidProperties::~FluidProperties() {
 
 double FluidProperties::get_density() const { return ki_inner->density * 1000; }
 double FluidProperties::set_density(double v) {
-    if (ki_inner->density != v / 1000) {
+    if (ki_inner->density * 1000 != v) {
         ki_inner->density = v / 1000;
         ki_inner->invalidate();
     }
@@ -101,6 +103,23 @@ double FluidProperties::set_viscosity(double v) {
         ki_inner->invalidate();
     }
     return v;
+}
+
+std::string Material::toString() const {
+    using runtime::formatFloat;
+    const KI_Material& m = *ki_inner;
+    return "{ elasticity: " + formatFloat(m.elasticity) + " dynamicFriction: " + formatFloat(m.dynamicFriction) +
+           " staticFriction: " + formatFloat(m.staticFriction) + " density: " + formatFloat(m.density * 1000) +
+           " rollingFriction: " + formatFloat(m.rollingFriction) + " }";
+}
+
+runtime::Ref<kite::geom::Vec2> FluidProperties::get_gravity() const { return ki_inner->wrap_gravity; }
+
+std::string FluidProperties::toString() const {
+    using runtime::formatFloat;
+    const KI_FluidProperties& f = *ki_inner;
+    return "{ density: " + formatFloat(f.density * 1000) + " viscosity: " + formatFloat(f.viscosity) +
+           " gravity: " + (f.wrap_gravity ? f.wrap_gravity->toString() : std::string("null")) + " }";
 }
 
 }  // namespace kite::phys

@@ -2,12 +2,19 @@
 // 1000 of what the record stores). Each change fans out to the shapes using it in a space.
 #pragma once
 
+#include <string>
+
 #include "runtime/Object.h"
+#include "runtime/Ref.h"
 
 namespace kite_impl::phys {
 struct KI_FluidProperties;
 struct KI_Material;
 }  // namespace kite_impl::phys
+
+namespace kite::geom {
+class Vec2;
+}
 
 namespace kite::phys {
 
@@ -28,6 +35,9 @@ public:
     [[nodiscard]] double get_rollingFriction() const;
     double set_rollingFriction(double v);
 
+    // "{ elasticity: E dynamicFriction: D staticFriction: S density: R rollingFriction: F }".
+    [[nodiscard]] std::string toString() const;
+
     // Takes `record` as this material's own, handing its current record back.
     void ki_adopt(kite_impl::phys::KI_Material* record);
 
@@ -43,6 +53,10 @@ public:
     double set_density(double v);
     [[nodiscard]] double get_viscosity() const;
     double set_viscosity(double v);
+    // Null: nothing in the engine gives fluid properties a gravity of their own.
+    [[nodiscard]] runtime::Ref<kite::geom::Vec2> get_gravity() const;
+    // "{ density: D viscosity: V gravity: G }", G the vector's text or "null".
+    [[nodiscard]] std::string toString() const;
 
     kite_impl::phys::KI_FluidProperties* ki_inner = nullptr;
 };

@@ -2,6 +2,7 @@
 
 #include "kite/geom/Vec2.h"
 #include "kite_impl/shape/KI_Circle.h"
+#include "kite_impl/shape/KI_Shape.h"
 
 namespace kite::shape {
 
@@ -14,6 +15,7 @@ Circle::Circle(double radius, kite::geom::Vec2* localCOM, kite::phys::Material* 
     ki_inner_zn->outer_zn = this;
     ki_inner_zn->outer = this;
     ki_inner_zn->outer_i = this;
+    ki_inner->immutable_midstep("Circle::radius");
     if (radius != ki_inner_zn->radius) {
         ki_inner_zn->radius = radius;
         ki_inner_zn->invalidate_radius();
@@ -21,6 +23,7 @@ Circle::Circle(double radius, kite::geom::Vec2* localCOM, kite::phys::Material* 
     if (localCOM) {
         ki_inner_zn->localCOMx = localCOM->get_x();
         ki_inner_zn->localCOMy = localCOM->get_y();
+        localCOM->disposeIfWeak();
     }
     __finish(material, filter);
 }

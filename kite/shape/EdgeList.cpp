@@ -15,4 +15,13 @@ runtime::Ref<Edge> EdgeListTraits::outerOf(kite_impl::shape::KI_Edge* e) { retur
 
 kite_impl::shape::KI_Edge* EdgeListTraits::innerOf(Edge* p) { return p ? p->ki_inner : nullptr; }
 
+runtime::Ref<Edge> EdgeList::at(int32_t index) {
+    Record& r = *ki_inner;
+    r.valmod();
+    const int32_t n = ki_gl();
+    if (index < 0 || index >= n) throwIndex(index, n);
+    if (r.reverse_flag && index != n - 1) index = n - 2 - index;
+    return __cursorAt(index);
+}
+
 }  // namespace kite::shape

@@ -25,6 +25,11 @@ struct EdgeListTraits {
 
 class EdgeList : public kite::util::TList<EdgeListTraits> {
     RUNTIME_CLASS(EdgeList);
+
+public:
+    // A reversed polygon keeps its last edge last: with n edges, public position n-1 reads engine
+    // position n-1 and every other position i reads n-2-i.
+    [[nodiscard]] runtime::Ref<Edge> at(int32_t index) override;
 };
 using EdgeIterator = kite::util::TIterator<EdgeListTraits>;
 

@@ -1,32 +1,98 @@
 #include "kite/shape/Polygon.h"
 
+#include "kite/geom/GeomPoly.h"
 #include "kite/geom/Vec2.h"
 #include "kite/geom/Vec2List.h"
+#include "kite_impl/geom/KI_GeomPoly.h"
 #include "kite_impl/geom/KI_Vec2.h"
 #include "kite_impl/shape/KI_Polygon.h"
 
 namespace kite::shape {
 
-Polygon::Polygon(const std::vector<runtime::Ref<kite::geom::Vec2>>& localVerts, kite::phys::Material* material,
-                 kite::dynamics::InteractionFilter* filter)
-    : __record(std::make_unique<kite_impl::shape::KI_Polygon>()) {
+using kite::geom::Vec2;
+
+void Polygon::__link() {
     ki_inner_zn = __record.get();
     ki_inner = ki_inner_zn;
     ki_inner_i = ki_inner_zn;
     ki_inner_zn->outer_zn = this;
     ki_inner_zn->outer = this;
     ki_inner_zn->outer_i = this;
-    ki_inner_zn->getlverts();
-    for (const auto& v : localVerts) {
-        auto copy = runtime::make<kite::geom::Vec2>(v->get_x(), v->get_y());
-        (void)ki_inner_zn->wrap_lverts->push(copy.get());
-        if (v->ki_inner && v->ki_inner->weak) v->dispose();
+}
+
+void Polygon::__append(double x, double y) {
+    if (!ki_inner_zn->wrap_lverts) ki_inner_zn->getlverts();
+    auto copy = Vec2::get(x, y);
+    (void)ki_inner_zn->wrap_lverts->push(copy.get());
+}
+
+Polygon::Polygon(Vec2Array& vertices, kite::phys::Material* material, kite::dynamics::InteractionFilter* filter)
+    : __record(std::make_unique<kite_impl::shape::KI_Polygon>()) {
+    __link();
+    for (const auto& v : vertices) {
+        const double x = v->get_x();
+        __append(x, v->get_y());
     }
+    for (size_t i = 0; i < vertices.size();) {
+        if (vertices[i]->isWeak()) {
+            vertices[i]->dispose();
+            vertices.erase(vertices.begin() + std::ptrdiff_t(i));
+        } else {
+            ++i;
+        }
+    }
+    __finish(material, filter);
+}
+
+Polygon::Polygon(Vec2Array&& vertices, kite::phys::Material* material, kite::dynamics::InteractionFilter* filter)
+    : Polygon(vertices, material, filter) {}
+
+Polygon::Polygon(kite::geom::Vec2List* vertices, kite::phys::Material* material,
+                 kite::dynamics::InteractionFilter* filter)
+    : __record(std::make_unique<kite_impl::shape::KI_Polygon>()) {
+    __link();
+    auto it = vertices->iterator();
+    while (it->hasNext()) {
+        auto v = it->next();
+        const double x = v->get_x();
+        __append(x, v->get_y());
+    }
+    kite::geom::disposeWeakListed(vertices);
+    __finish(material, filter);
+}
+
+Polygon::Polygon(kite::geom::GeomPoly* vertices, kite::phys::Material* material,
+                 kite::dynamics::InteractionFilter* filter)
+    : __record(std::make_unique<kite_impl::shape::KI_Polygon>()) {
+    __link();
+    kite_impl::geom::KI_GeomVert* start = vertices->ki_inner->vertices;
+    if (kite_impl::geom::KI_GeomVert* v = start) {
+        do {
+            auto tmp = Vec2::get(v->x, v->y);
+            __append(tmp->get_x(), tmp->get_y());
+            tmp->dispose();
+            v = v->next;
+        } while (v != start);
+    }
+    __finish(material, filter);
+}
+
+Polygon::Polygon(std::nullptr_t, kite::phys::Material* material, kite::dynamics::InteractionFilter* filter)
+    : __record(std::make_unique<kite_impl::shape::KI_Polygon>()) {
+    __link();
     __finish(material, filter);
 }
 
 Polygon::~Polygon() = default;
 
-runtime::Ref<kite::geom::Vec2List> Polygon::get_localVerts() const { return ki_inner_zn->wrap_lverts; }
+Polygon::Vec2Array Polygon::rect(double x, double y, double width, double height, bool weak) {
+    return {Vec2::get(x, y, weak), Vec2::get(x + width, y, weak), Vec2::get(x + width, y + height, weak),
+            Vec2::get(x, y + height, weak)};
+}
+
+runtime::Ref<kite::geom::Vec2List> Polygon::get_localVerts() const {
+    if (!ki_inner_zn->wrap_lverts) ki_inner_zn->getlverts();
+    return ki_inner_zn->wrap_lverts;
+}
 
 }  // namespace kite::shape

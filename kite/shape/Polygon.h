@@ -1,7 +1,9 @@
 // A polygon shape; owns its internal polygon record. The vertices given are copied, in order,
-// into the polygon's public vertex list.
+// into the polygon's local vertex list; the caller's weak vectors are consumed (and taken out of
+// the caller's array or list). Nothing tests the geometry here.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -12,6 +14,7 @@ namespace kite_impl::shape {
 struct KI_Polygon;
 }
 namespace kite::geom {
+class GeomPoly;
 class Vec2;
 class Vec2List;
 }  // namespace kite::geom
@@ -20,15 +23,33 @@ namespace kite::shape {
 
 class Polygon : public Shape {
 public:
-    explicit Polygon(const std::vector<runtime::Ref<kite::geom::Vec2>>& localVerts,
-                     kite::phys::Material* material = nullptr, kite::dynamics::InteractionFilter* filter = nullptr);
+    using Vec2Array = std::vector<runtime::Ref<kite::geom::Vec2>>;
+
+    Polygon(Vec2Array& vertices, kite::phys::Material* material = nullptr,
+            kite::dynamics::InteractionFilter* filter = nullptr);
+    // A temporary array (such as rect(..., true)): its weak vectors are consumed all the same.
+    explicit Polygon(Vec2Array&& vertices, kite::phys::Material* material = nullptr,
+                     kite::dynamics::InteractionFilter* filter = nullptr);
+    explicit Polygon(kite::geom::Vec2List* vertices, kite::phys::Material* material = nullptr,
+                     kite::dynamics::InteractionFilter* filter = nullptr);
+    // Copies the ring from its current vertex on; the polygon object is left untouched.
+    explicit Polygon(kite::geom::GeomPoly* vertices, kite::phys::Material* material = nullptr,
+                     kite::dynamics::InteractionFilter* filter = nullptr);
+    // No vertex source: a polygon without vertices.
+    explicit Polygon(std::nullptr_t, kite::phys::Material* material = nullptr,
+                     kite::dynamics::InteractionFilter* filter = nullptr);
     ~Polygon() override;
+
+    // The corners (x, y), (x+w, y), (x+w, y+h), (x, y+h), each from Vec2.get(..., weak).
+    [[nodiscard]] static Vec2Array rect(double x, double y, double width, double height, bool weak = false);
 
     [[nodiscard]] runtime::Ref<kite::geom::Vec2List> get_localVerts() const;
 
     kite_impl::shape::KI_Polygon* ki_inner_zn = nullptr;
 
 private:
+    void __link();
+    void __append(double x, double y);
     std::unique_ptr<kite_impl::shape::KI_Polygon> __record;
 };
 

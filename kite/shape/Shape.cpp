@@ -2,10 +2,14 @@
 
 #include "kite/callbacks/CbType.h"
 #include "kite/dynamics/InteractionFilter.h"
+#include "kite/geom/Mat23.h"
+#include "kite/geom/Vec2.h"
 #include "kite/phys/Body.h"
 #include "kite/phys/Material.h"
 #include "kite_impl/dynamics/KI_InteractionFilter.h"
 #include "kite_impl/phys/KI_Body.h"
+#include "kite_impl/shape/KI_Circle.h"
+#include "kite_impl/shape/KI_Polygon.h"
 #include "kite_impl/shape/KI_Shape.h"
 
 namespace kite::shape {
@@ -15,6 +19,7 @@ using kite_impl::phys::KI_Material;
 
 void Shape::__finish(kite::phys::Material* material, kite::dynamics::InteractionFilter* filter) {
     if (material) {
+        ki_inner->immutable_midstep("Shape::material");
         ki_inner->setMaterial(material->ki_inner);
     } else {
         KI_Material* m = KI_Material::take();
@@ -22,6 +27,7 @@ void Shape::__finish(kite::phys::Material* material, kite::dynamics::Interaction
         ki_inner->material = m;
     }
     if (filter) {
+        ki_inner->immutable_midstep("Shape::filter");
         ki_inner->setFilter(filter->ki_inner);
     } else {
         KI_InteractionFilter* f = KI_InteractionFilter::take();
@@ -39,5 +45,32 @@ runtime::Ref<kite::phys::Material> Shape::get_material() const { return ki_inner
 void Shape::set_material(kite::phys::Material* m) { ki_inner->setMaterial(m->ki_inner); }
 runtime::Ref<kite::dynamics::InteractionFilter> Shape::get_filter() const { return ki_inner->filter->wrapper(); }
 void Shape::set_filter(kite::dynamics::InteractionFilter* f) { ki_inner->setFilter(f->ki_inner); }
+
+Shape* Shape::translate(kite::geom::Vec2* translation) {
+    ki_inner->immutable_midstep("Shape::translate()");
+    if (translation->lsq() > 0) {
+        const double dx = translation->get_x();
+        const double dy = translation->get_y();
+        if (ki_inner->type == 0)
+            ki_inner->circle->__translate(dx, dy);
+        else
+            ki_inner->polygon->__translate(dx, dy);
+    }
+    translation->disposeIfWeak();
+    return this;
+}
+
+Shape* Shape::transform(kite::geom::Mat23* matrix) {
+    ki_inner->immutable_midstep("Shape::transform()");
+    if (ki_inner->type != 0)
+        ki_inner->polygon->__transform(*matrix->ki_inner);
+    else if (matrix->equiorthogonal())
+        ki_inner->circle->__transform(*matrix->ki_inner);
+    return this;
+}
+
+std::string Shape::toString() const {
+    return std::string(ki_inner->type == 0 ? "Circle" : "Polygon") + "#" + std::to_string(get_id());
+}
 
 }  // namespace kite::shape

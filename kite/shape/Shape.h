@@ -14,6 +14,10 @@ class Material;
 namespace kite::dynamics {
 class InteractionFilter;
 }
+namespace kite::geom {
+class Mat23;
+class Vec2;
+}  // namespace kite::geom
 
 namespace kite::shape {
 
@@ -26,6 +30,15 @@ public:
     void set_material(kite::phys::Material* m);
     [[nodiscard]] runtime::Ref<kite::dynamics::InteractionFilter> get_filter() const;
     void set_filter(kite::dynamics::InteractionFilter* f);
+
+    // Moves the local geometry; a zero (or NaN-length) vector changes nothing. A weak vector is
+    // consumed.
+    Shape* translate(kite::geom::Vec2* translation);
+    // Maps the local geometry; a circle takes only an equiorthogonal matrix and silently ignores
+    // any other. The matrix is left as it is.
+    Shape* transform(kite::geom::Mat23* matrix);
+    // "Circle#id" or "Polygon#id".
+    [[nodiscard]] std::string toString() const override;
 
 protected:
     // Material and filter given to a new shape, or its own default ones; then ANY_SHAPE.

@@ -62,17 +62,9 @@ public:
         const int32_t len = ki_gl();
         if (index < 0 || index >= len) throwIndex(index, len);
         if (r.reverse_flag) index = len - 1 - index;
-        if (index < r.at_index || !r.at_ite) {
-            r.at_index = index;
-            r.at_ite = r.inner->iterator_at(index);
-        } else {
-            while (r.at_index != index) {
-                ++r.at_index;
-                r.at_ite = r.at_ite->next;
-            }
-        }
-        return Traits::outerOf(r.at_ite->elt);
+        return __cursorAt(index);
     }
+
 
     [[nodiscard]] bool has(Pub* o) {
         ki_inner->valmod();
@@ -81,6 +73,8 @@ public:
 
     virtual bool push(Pub* o) { return __insert(o, false); }
     bool unshift(Pub* o) { return __insert(o, true); }
+    // Where it costs least: the head of the engine list, whichever way the list reads.
+    bool add(Pub* o) { return ki_inner->reverse_flag ? push(o) : unshift(o); }
 
     runtime::Ref<Pub> pop() { return __take(true); }
     runtime::Ref<Pub> shift() { return __take(false); }
@@ -138,6 +132,22 @@ public:
     }
 
 protected:
+    // The element at an engine-list position (already mapped and checked), through the forward
+    // cursor: reading by increasing index costs one step each.
+    [[nodiscard]] runtime::Ref<Pub> __cursorAt(int32_t index) {
+        Record& r = *ki_inner;
+        if (index < r.at_index || !r.at_ite) {
+            r.at_index = index;
+            r.at_ite = r.inner->iterator_at(index);
+        } else {
+            while (r.at_index != index) {
+                ++r.at_index;
+                r.at_ite = r.at_ite->next;
+            }
+        }
+        return Traits::outerOf(r.at_ite->elt);
+    }
+
     [[noreturn]] static void throwIndex(int32_t index, int32_t len) {
         throw runtime::Exception("Index " + std::to_string(index) + " is out of bounds for a list of length " +
                                  std::to_string(len));
@@ -154,7 +164,12 @@ private:
             r.inner->add(e);
         } else {
             if (!r.push_ite) r.push_ite = r.inner->head ? r.inner->iterator_at(ki_gl() - 1) : nullptr;
+            // Our own append leaves push_ite at the new tail: keep it valid across the next
+            // valmod, so building a list by pushes stays linear. Any other change since the last
+            // valmod still drops it.
+            const bool tailKept = !r.inner->pushmod;
             r.push_ite = r.inner->insert(r.push_ite, e);
+            if (tailKept) r.inner->pushmod = false;
         }
         if constexpr (requires(Pub* p) { Traits::onInserted(p); }) {
             if (r.ownsInner()) Traits::onInserted(o);

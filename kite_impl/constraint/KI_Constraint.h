@@ -47,6 +47,26 @@ struct KI_Constraint {
     // The joint's own wake work (its solvers' state); nothing in the base.
     virtual void wake() {}
 
+    // The world step's seams: each joint kind solves itself through these. A base constraint has
+    // nothing to solve, never breaks and joins no body in the island pass. The three that can
+    // break report it by returning true; the world then carries out the break.
+    bool stiff = true;
+    bool __velocity = false;
+    bool removeOnBreak = true;
+    bool ignore = false;
+    virtual bool preStep(double /*dt*/) { return false; }
+    virtual void warmStart() {}
+    virtual bool applyImpulseVel() { return false; }
+    virtual bool applyImpulsePos() { return false; }
+    // Joins this constraint's component with those of its dynamic bodies.
+    virtual void forest() {}
+    // Wakes the joint's dynamic bodies.
+    virtual void wake_connected() {}
+    virtual void broken() {}
+    virtual void clearcache() {}
+    // True when the joint ties the bodies of ids id1 and id2 (either order).
+    [[nodiscard]] virtual bool pair_exists(int32_t /*id1*/, int32_t /*id2*/) const { return false; }
+
     void ki_retain();
     void ki_release();
 };

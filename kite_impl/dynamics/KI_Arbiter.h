@@ -1,9 +1,21 @@
-// The interaction record of a pair of shapes, as far as bodies and shapes touch it: bodies list
-// their arbiters, retire them when they leave a space and mark them for new material values.
+// The interaction record of a pair of shapes of two bodies in a space. One record per pair at a
+// time, of one of three kinds told by `type` and by the self-link that is set (colarb, fluidarb,
+// sensorarb). The narrow phase makes and refreshes it, the pre-step ages, sleeps and retires it;
+// the step stamps below replace per-step flag clearing.
 #pragma once
 
+#include <cstdint>
+
+#include "runtime/Ref.h"
+
+namespace kite::dynamics {
+class Arbiter;
+}
 namespace kite_impl::phys {
 struct KI_Body;
+}
+namespace kite_impl::shape {
+struct KI_Shape;
 }
 namespace kite_impl::space {
 struct KI_AABBPair;
@@ -11,13 +23,58 @@ struct KI_AABBPair;
 
 namespace kite_impl::dynamics {
 
+struct KI_ColArbiter;
+struct KI_FluidArbiter;
+struct KI_SensorArbiter;
+
 struct KI_Arbiter {
-    bool cleared = false;
+    static constexpr int32_t COL = 1;
+    static constexpr int32_t SENS = 2;
+    static constexpr int32_t SENSOR = SENS;
+    static constexpr int32_t FLUID = 4;
+    static inline bool internal = false;
+
+    kite::dynamics::Arbiter* outer = nullptr;
+    int32_t id = 0;
+    int32_t di = 0;
+    int32_t stamp = 0;
+    int32_t up_stamp = 0;
+    int32_t sleep_stamp = 0;
+    int32_t endGenerated = 0;
     bool active = false;
+    bool cleared = false;
+    bool sleeping = false;
+    int32_t present = 0;
+    bool intchange = false;
+    bool presentable = false;
+    bool continuous = false;
+    bool fresh = false;
+    int32_t immState = 0;
     bool invalidated = false;
     phys::KI_Body* b1 = nullptr;
     phys::KI_Body* b2 = nullptr;
+    shape::KI_Shape* ws1 = nullptr;
+    shape::KI_Shape* ws2 = nullptr;
     space::KI_AABBPair* pair = nullptr;
+    int32_t type = 0;
+    KI_ColArbiter* colarb = nullptr;
+    KI_FluidArbiter* fluidarb = nullptr;
+    KI_SensorArbiter* sensorarb = nullptr;
+
+    // The public view of this record by its kind, made on first use and kept with the record.
+    [[nodiscard]] runtime::Ref<kite::dynamics::Arbiter> wrapper();
+};
+
+// An overlap that senses only: nothing is solved.
+struct KI_SensorArbiter : KI_Arbiter {
+    KI_SensorArbiter* next = nullptr;
+
+    static inline KI_SensorArbiter* ki_pool = nullptr;
+
+    KI_SensorArbiter() {
+        type = SENS;
+        sensorarb = this;
+    }
 };
 
 }  // namespace kite_impl::dynamics

@@ -1,6 +1,16 @@
 #include "kite_impl/dynamics/KI_ColArbiter.h"
 
+#include <cmath>
+#include <limits>
+
+#include "kite/Config.h"
+#include "kite_impl/phys/KI_Body.h"
+#include "kite_impl/phys/KI_Material.h"
+#include "kite_impl/shape/KI_Shape.h"
+
 namespace kite_impl::dynamics {
+
+using phys::KI_Body;
 
 KI_IContact* KI_IContact::add(KI_IContact* o) {
     o->_inuse = true;
@@ -9,6 +19,15 @@ KI_IContact* KI_IContact::add(KI_IContact* o) {
     ++length;
     modified = true;
     return o;
+}
+
+void KI_IContact::unlinkAfter(KI_IContact* pre) {
+    KI_IContact* o = pre->next;
+    pre->next = o->next;
+    o->next = nullptr;
+    o->_inuse = false;
+    modified = pushmod = true;
+    --length;
 }
 
 KI_Contact* KI_Contact::take() {
@@ -23,17 +42,16 @@ KI_Contact* KI_Contact::take() {
     return c;
 }
 
-KI_ColArbiter::~KI_ColArbiter() {
-    while (KI_Contact* c = contacts.next) {
-        contacts.next = c->next;
-        c->_inuse = false;
-        c->inner->_inuse = false;
-        c->inner->next = nullptr;
-        c->arbiter = nullptr;
-        c->next = KI_Contact::ki_pool;
-        KI_Contact::ki_pool = c;
-    }
+void KI_Contact::pop() {
+    KI_Contact* o = next;
+    next = o->next;
+    o->_inuse = false;
+    if (!next) pushmod = true;
+    --length;
+    modified = true;
 }
+
+KI_ColArbiter::~KI_ColArbiter() { releaseContacts(); }
 
 KI_Contact* KI_ColArbiter::contactFor(int32_t h) {
     for (KI_Contact* c = contacts.next; c; c = c->next) {
@@ -55,6 +73,533 @@ KI_Contact* KI_ColArbiter::contactFor(int32_t h) {
     ++contacts.length;
     innards.add(c->inner);
     return c;
+}
+
+KI_Contact* KI_ColArbiter::recordContact(double x, double y, double normx, double normy, double d, int32_t h,
+                                         bool p) {
+    KI_Contact* c = contactFor(h);
+    c->px = x;
+    c->py = y;
+    nx = normx;
+    ny = normy;
+    c->dist = d;
+    c->posOnly = p;
+    c->stamp = stamp;
+    return c;
+}
+
+void KI_ColArbiter::releaseContacts() {
+    while (KI_Contact* c = contacts.next) {
+        contacts.pop();
+        c->arbiter = nullptr;
+        c->next = KI_Contact::ki_pool;
+        KI_Contact::ki_pool = c;
+        innards.unlinkAfter(&innards);
+    }
+}
+
+void KI_ColArbiter::combineMaterials() {
+    const phys::KI_Material* m1 = s1->material;
+    const phys::KI_Material* m2 = s2->material;
+    if (!userdef_restitution) {
+        const double e1 = m1->elasticity, e2 = m2->elasticity;
+        constexpr double inf = std::numeric_limits<double>::infinity();
+        double e;
+        if (e1 == -inf || e2 == -inf)
+            e = 0;
+        else if (e1 == inf || e2 == inf)
+            e = 1;
+        else
+            e = (e1 + e2) * 0.5;
+        restitution = e < 0 ? 0 : (e > 1 ? 1 : e);
+    }
+    if (!userdef_dyn_fric) dyn_fric = std::sqrt(m1->dynamicFriction * m2->dynamicFriction);
+    if (!userdef_stat_fric) stat_fric = std::sqrt(m1->staticFriction * m2->staticFriction);
+    if (!userdef_rfric) rfric = std::sqrt(m1->rollingFriction * m2->rollingFriction);
+}
+
+void KI_ColArbiter::__unlinkContact(KI_Contact* pre, KI_IContact* ipre) {
+    KI_Contact* c = pre->next;
+    pre->next = c->next;
+    c->_inuse = false;
+    contacts.modified = contacts.pushmod = true;
+    --contacts.length;
+    innards.unlinkAfter(ipre);
+    c->arbiter = nullptr;
+    c->next = KI_Contact::ki_pool;
+    KI_Contact::ki_pool = c;
+}
+
+bool KI_ColArbiter::pruneContacts() {
+    hc2 = false;
+    bool first = true;
+    const int32_t delay = kite::Config::arbiterExpirationDelay;
+    KI_Contact* pre = &contacts;
+    KI_IContact* ipre = &innards;
+    for (KI_Contact* c = contacts.next; c;) {
+        if (c->stamp + delay < stamp) {
+            c = c->next;
+            __unlinkContact(pre, ipre);
+            continue;
+        }
+        const bool act = c->stamp == stamp;
+        if (act != c->active) {
+            c->active = act;
+            contacts.modified = true;
+        }
+        if (act) {
+            if (first) {
+                c1 = c->inner;
+                oc1 = c;
+                first = false;
+            } else {
+                hc2 = true;
+                c2 = c->inner;
+                oc2 = c;
+            }
+        }
+        pre = c;
+        ipre = c->inner;
+        c = c->next;
+    }
+    if (hc2) {
+        hpc2 = true;
+        if (oc1->posOnly) {
+            KI_IContact* t = c1;
+            c1 = c2;
+            c2 = t;
+            KI_Contact* o = oc1;
+            oc1 = oc2;
+            oc2 = o;
+            hc2 = false;
+        } else if (oc2->posOnly) {
+            hc2 = false;
+        }
+        return !oc1->posOnly;
+    }
+    hpc2 = false;
+    return !first;
+}
+
+void KI_ColArbiter::preStep(double dt) {
+    if (invalidated) {
+        invalidated = false;
+        combineMaterials();
+    }
+    if (pre_dt == -1) pre_dt = dt;
+    const double ratio = dt / pre_dt;
+    pre_dt = dt;
+    const bool bothDynamic = b1->type == KI_Body::DYNAMIC && b2->type == KI_Body::DYNAMIC;
+    if (!bothDynamic)
+        biasCoef = continuous ? kite::Config::contactContinuousStaticBiasCoef : kite::Config::contactStaticBiasCoef;
+    else
+        biasCoef = continuous ? kite::Config::contactContinuousBiasCoef : kite::Config::contactBiasCoef;
+    continuous = false;
+
+    const double eps2 = kite::Config::epsilon * kite::Config::epsilon;
+    const double elastic = kite::Config::elasticThreshold;
+    const double sft = kite::Config::staticFrictionThreshold;
+    const double msum = b1->smass + b2->smass;
+    const double sI1 = b1->sinertia, sI2 = b2->sinertia;
+    // Full velocities of both bodies, kinematic parts included, for restitution and friction.
+    const double v1x = b1->velx + b1->kinvelx, v1y = b1->vely + b1->kinvely, w1 = b1->angvel + b1->kinangvel;
+    const double v2x = b2->velx + b2->kinvelx, v2y = b2->vely + b2->kinvely, w2 = b2->angvel + b2->kinangvel;
+    const int32_t delay = kite::Config::arbiterExpirationDelay;
+
+    hc2 = false;
+    bool first = true;
+    KI_Contact* pre = &contacts;
+    KI_IContact* ipre = &innards;
+    for (KI_Contact* c = contacts.next; c;) {
+        if (c->stamp + delay < stamp) {
+            c = c->next;
+            __unlinkContact(pre, ipre);
+            continue;
+        }
+        const bool act = c->stamp == stamp;
+        if (act != c->active) {
+            c->active = act;
+            contacts.modified = true;
+        }
+        if (act) {
+            KI_IContact* ci = c->inner;
+            if (first) {
+                c1 = ci;
+                oc1 = c;
+                first = false;
+            } else {
+                hc2 = true;
+                c2 = ci;
+                oc2 = c;
+            }
+            ci->r2x = c->px - b2->posx;
+            ci->r2y = c->py - b2->posy;
+            ci->r1x = c->px - b1->posx;
+            ci->r1y = c->py - b1->posy;
+            const double r2n = ci->r2x * nx + ci->r2y * ny;
+            const double r1n = ci->r1x * nx + ci->r1y * ny;
+            double d = r2n * r2n * sI2 + msum + r1n * r1n * sI1;
+            ci->tMass = eps2 > d ? 0 : 1.0 / d;
+            const double r2c = ci->r2x * ny - ci->r2y * nx;
+            const double r1c = ci->r1x * ny - ci->r1y * nx;
+            d = r2c * r2c * sI2 + msum + r1c * r1c * sI1;
+            ci->nMass = eps2 > d ? 0 : 1.0 / d;
+            const double vrx = (v2x - w2 * ci->r2y) - (v1x - w1 * ci->r1y);
+            const double vry = (v2y + w2 * ci->r2x) - (v1y + w1 * ci->r1x);
+            c->elasticity = restitution;
+            ci->bounce = (vrx * nx + vry * ny) * restitution;
+            if (ci->bounce > -elastic) ci->bounce = 0;
+            const double tang = vry * nx - vrx * ny;
+            ci->friction = tang * tang > sft * sft ? dyn_fric : stat_fric;
+            ci->jnAcc *= ratio;
+            ci->jtAcc *= ratio;
+        }
+        pre = c;
+        ipre = c->inner;
+        c = c->next;
+    }
+    bool usable = !first;
+    if (hc2) {
+        hpc2 = true;
+        if (oc1->posOnly) {
+            KI_IContact* t = c1;
+            c1 = c2;
+            c2 = t;
+            KI_Contact* o = oc1;
+            oc1 = oc2;
+            oc2 = o;
+            hc2 = false;
+        } else if (oc2->posOnly) {
+            hc2 = false;
+        }
+        usable = !oc1->posOnly;
+    } else {
+        hpc2 = false;
+    }
+    jrAcc *= ratio;
+    if (usable) {
+        rn1a = c1->r1x * ny - c1->r1y * nx;
+        rt1a = c1->r1x * nx + c1->r1y * ny;
+        rn1b = c1->r2x * ny - c1->r2y * nx;
+        rt1b = c1->r2x * nx + c1->r2y * ny;
+        k1x = (b2->kinvelx - b2->kinangvel * c1->r2y) - (b1->kinvelx - b1->kinangvel * c1->r1y);
+        k1y = (b2->kinvely + b2->kinangvel * c1->r2x) - (b1->kinvely + b1->kinangvel * c1->r1x);
+        if (hc2) {
+            rn2a = c2->r1x * ny - c2->r1y * nx;
+            rt2a = c2->r1x * nx + c2->r1y * ny;
+            rn2b = c2->r2x * ny - c2->r2y * nx;
+            rt2b = c2->r2x * nx + c2->r2y * ny;
+            k2x = (b2->kinvelx - b2->kinangvel * c2->r2y) - (b1->kinvelx - b1->kinangvel * c2->r1y);
+            k2y = (b2->kinvely + b2->kinangvel * c2->r2x) - (b1->kinvely + b1->kinangvel * c2->r1x);
+            const double ka = rn1a * rn1a * sI1 + msum + rn1b * rn1b * sI2;
+            const double kb = rn1a * rn2a * sI1 + msum + rn1b * rn2b * sI2;
+            const double kc = rn2a * rn2a * sI1 + msum + rn2b * rn2b * sI2;
+            kMassa = ka;
+            kMassb = kb;
+            kMassc = kc;
+            const double det = ka * kc - kb * kb;
+            if (kite::Config::illConditionedThreshold * det > ka * ka + 2 * kb * kb + kc * kc) {
+                Ka = ka;
+                Kb = kb;
+                Kc = kc;
+                if (std::isnan(det)) {
+                    kMassa = kMassb = kMassc = 0;
+                } else if (det == 0) {
+                    kMassa = ka != 0 ? 1.0 / ka : 0;
+                    kMassc = kc != 0 ? 1.0 / kc : 0;
+                    kMassb = 0;
+                } else {
+                    const double id = 1.0 / det;
+                    kMassa = kc * id;
+                    kMassb = -kb * id;
+                    kMassc = ka * id;
+                }
+            } else {
+                // Nearly parallel lever arms: the deeper contact alone is solved for velocity.
+                hc2 = false;
+                if (oc1->dist > oc2->dist) {
+                    KI_IContact* t = c1;
+                    c1 = c2;
+                    c2 = t;
+                }
+                oc2->active = false;
+                contacts.modified = true;
+            }
+        }
+    }
+    surfacex = -(b1->svelx + b2->svelx);
+    surfacey = -(b1->svely + b2->svely);
+    rMass = sI1 + sI2;
+    if (rMass != 0) rMass = 1.0 / rMass;
+    if (!usable) active = false;
+}
+
+void KI_ColArbiter::warmStart() {
+    const double tx = -ny, ty = nx;
+    const double im1 = b1->imass, im2 = b2->imass, ii1 = b1->iinertia, ii2 = b2->iinertia;
+    for (int k = 0; k < (hc2 ? 2 : 1); ++k) {
+        const KI_IContact* c = k == 0 ? c1 : c2;
+        const double jx = c->jnAcc * nx + c->jtAcc * tx;
+        const double jy = c->jnAcc * ny + c->jtAcc * ty;
+        b1->velx -= jx * im1;
+        b1->vely -= jy * im1;
+        b1->angvel -= (c->r1x * jy - c->r1y * jx) * ii1;
+        b2->velx += jx * im2;
+        b2->vely += jy * im2;
+        b2->angvel += (c->r2x * jy - c->r2y * jx) * ii2;
+    }
+    b2->angvel += ii2 * jrAcc;
+    b1->angvel -= ii1 * jrAcc;
+}
+
+void KI_ColArbiter::applyImpulseVel() {
+    KI_Body* a = b1;
+    KI_Body* b = b2;
+    const double tx = -ny, ty = nx;
+    const double im1 = a->imass, im2 = b->imass, ii1 = a->iinertia, ii2 = b->iinertia;
+
+    // Friction at the first contact, bounded by the normal impulse before this iteration's solve.
+    {
+        KI_IContact* c = c1;
+        const double vrx = (b->velx + k1x - b->angvel * c->r2y) - (a->velx - a->angvel * c->r1y);
+        const double vry = (b->vely + k1y + b->angvel * c->r2x) - (a->vely + a->angvel * c->r1x);
+        const double vt = vrx * tx + vry * ty + surfacex;
+        double jt = c->jtAcc - vt * c->tMass;
+        const double jMax = c->friction * c->jnAcc;
+        if (jt > jMax)
+            jt = jMax;
+        else if (-jMax > jt)
+            jt = -jMax;
+        const double d = jt - c->jtAcc;
+        c->jtAcc = jt;
+        const double jx = tx * d, jy = ty * d;
+        b->velx += jx * im2;
+        b->vely += jy * im2;
+        b->angvel += d * rt1b * ii2;
+        a->velx -= jx * im1;
+        a->vely -= jy * im1;
+        a->angvel -= d * rt1a * ii1;
+    }
+    if (hc2) {
+        KI_IContact* c = c2;
+        const double vrx = (b->velx + k2x - b->angvel * c->r2y) - (a->velx - a->angvel * c->r1y);
+        const double vry = (b->vely + k2y + b->angvel * c->r2x) - (a->vely + a->angvel * c->r1x);
+        const double vt = vrx * tx + vry * ty + surfacex;
+        double jt = c->jtAcc - vt * c->tMass;
+        const double jMax = c->friction * c->jnAcc;
+        if (jt > jMax)
+            jt = jMax;
+        else if (-jMax > jt)
+            jt = -jMax;
+        const double d = jt - c->jtAcc;
+        c->jtAcc = jt;
+        const double jx = tx * d, jy = ty * d;
+        b->velx += jx * im2;
+        b->vely += jy * im2;
+        b->angvel += d * rt2b * ii2;
+        a->velx -= jx * im1;
+        a->vely -= jy * im1;
+        a->angvel -= d * rt2a * ii1;
+
+        // Both normal impulses at once: the first case of the complementarity problem that holds.
+        const KI_IContact* p = c1;
+        const double v1x = (b->velx + k1x - b->angvel * p->r2y) - (a->velx - a->angvel * p->r1y);
+        const double v1y = (b->vely + k1y + b->angvel * p->r2x) - (a->vely + a->angvel * p->r1x);
+        const double v2x = (b->velx + k2x - b->angvel * c->r2y) - (a->velx - a->angvel * c->r1y);
+        const double v2y = (b->vely + k2y + b->angvel * c->r2x) - (a->vely + a->angvel * c->r1x);
+        const double vn1 = v1x * nx + v1y * ny + surfacey + p->bounce;
+        const double vn2 = v2x * nx + v2y * ny + surfacey + c->bounce;
+        const double j1 = p->jnAcc, j2 = c->jnAcc;
+        const double q1 = vn1 - (Ka * j1 + Kb * j2);
+        const double q2 = vn2 - (Kb * j1 + Kc * j2);
+        double x1 = -(kMassa * q1 + kMassb * q2);
+        double x2 = -(kMassb * q1 + kMassc * q2);
+        if (!(x1 >= 0 && x2 >= 0)) {
+            x1 = -q1 * p->nMass;
+            x2 = 0;
+            if (!(x1 >= 0 && x1 * Kb + q2 >= 0)) {
+                x1 = 0;
+                x2 = -q2 * c->nMass;
+                if (!(x2 >= 0 && x2 * Kb + q1 >= 0)) {
+                    if (q1 >= 0 && q2 >= 0)
+                        x2 = 0;
+                    else
+                        return;
+                }
+            }
+        }
+        const double d1 = x1 - j1, d2 = x2 - j2;
+        c1->jnAcc = x1;
+        c2->jnAcc = x2;
+        const double J = d1 + d2;
+        b->velx += J * nx * im2;
+        b->vely += J * ny * im2;
+        b->angvel += (d1 * rn1b + d2 * rn2b) * ii2;
+        a->velx -= J * nx * im1;
+        a->vely -= J * ny * im1;
+        a->angvel -= (d1 * rn1a + d2 * rn2a) * ii1;
+        return;
+    }
+    KI_IContact* c = c1;
+    if (radius != 0) {
+        double jr = jrAcc - (b->angvel - a->angvel) * rMass;
+        const double jrMax = rfric * c->jnAcc;
+        if (jr > jrMax)
+            jr = jrMax;
+        else if (-jrMax > jr)
+            jr = -jrMax;
+        const double d = jr - jrAcc;
+        jrAcc = jr;
+        b->angvel += d * ii2;
+        a->angvel -= d * ii1;
+    }
+    const double vrx = (b->velx + k1x - b->angvel * c->r2y) - (a->velx - a->angvel * c->r1y);
+    const double vry = (b->vely + k1y + b->angvel * c->r2x) - (a->vely + a->angvel * c->r1x);
+    double jn = c->jnAcc - (vrx * nx + vry * ny + c->bounce + surfacey) * c->nMass;
+    if (jn < 0) jn = 0;
+    const double d = jn - c->jnAcc;
+    c->jnAcc = jn;
+    b->velx += d * nx * im2;
+    b->vely += d * ny * im2;
+    b->angvel += d * rn1b * ii2;
+    a->velx -= d * nx * im1;
+    a->vely -= d * ny * im1;
+    a->angvel -= d * rn1a * ii1;
+}
+
+namespace {
+
+// Turns a body by dr: exact sine and cosine for larger turns, the second-order series below.
+inline void colTurn(KI_Body* b, double dr) {
+    b->rot += dr;
+    if (dr * dr > 0.0001) {
+        b->axisx = std::sin(b->rot);
+        b->axisy = std::cos(b->rot);
+    } else {
+        const double d2 = dr * dr;
+        const double p = 1 - d2 * 0.5;
+        const double m = 1 - d2 * d2 * 0.125;
+        const double ax = b->axisx, ay = b->axisy;
+        b->axisx = (ay * dr + ax * p) * m;
+        b->axisy = (ay * p - ax * dr) * m;
+    }
+}
+
+inline void colWorldPoint(const KI_Body* b, double lx, double ly, double& x, double& y) {
+    x = b->posx + b->axisy * lx - b->axisx * ly;
+    y = b->posy + b->axisx * lx + b->axisy * ly;
+}
+
+}  // namespace
+
+void KI_ColArbiter::applyImpulsePos() {
+    KI_Body* a = b1;
+    KI_Body* b = b2;
+    const double slop = kite::Config::collisionSlop;
+    const double sI1 = a->sinertia, sI2 = b->sinertia;
+    const double msum = a->smass + b->smass;
+    if (ptype == 2) {
+        double p1x, p1y, p2x, p2y;
+        colWorldPoint(a, c1->lr1x, c1->lr1y, p1x, p1y);
+        colWorldPoint(b, c1->lr2x, c1->lr2y, p2x, p2y);
+        double dx = p2x - p1x, dy = p2y - p1y;
+        const double len = std::sqrt(dx * dx + dy * dy);
+        const double err = len - (radius - slop);
+        double test = err;
+        if (dx * nx + dy * ny < 0) {
+            dx = -dx;
+            dy = -dy;
+            test = err - radius;
+        }
+        if (!(test < 0)) return;
+        const double eps = kite::Config::epsilon;
+        if (len < eps) {
+            // Coincident points give no direction: nudge one body so the next pass has one.
+            if (a->smass == 0)
+                b->posx += eps * 10;
+            else
+                a->posx += eps * 10;
+            return;
+        }
+        const double ux = dx / len, uy = dy / len;
+        const double mx = (p1x + p2x) * 0.5, my = (p1y + p2y) * 0.5;
+        const double rn1 = (mx - a->posx) * uy - (my - a->posy) * ux;
+        const double rn2 = (mx - b->posx) * uy - (my - b->posy) * ux;
+        const double K = rn1 * rn1 * sI1 + rn2 * rn2 * sI2 + b->smass + a->smass;
+        if (K == 0) return;
+        const double j = -(err * biasCoef) / K;
+        a->posx -= j * ux * a->imass;
+        a->posy -= j * uy * a->imass;
+        colTurn(a, -(rn1 * a->iinertia * j));
+        b->posx += j * ux * b->imass;
+        b->posy += j * uy * b->imass;
+        colTurn(b, rn2 * b->iinertia * j);
+        return;
+    }
+    KI_Body* R = ptype == 0 ? a : b;
+    KI_Body* I = ptype == 0 ? b : a;
+    const double nrx = lnormx * R->axisy - lnormy * R->axisx;
+    const double nry = lnormx * R->axisx + lnormy * R->axisy;
+    const double proj = nrx * R->posx + nry * R->posy + lproj;
+    double p1x, p1y, p2x = 0, p2y = 0;
+    colWorldPoint(I, c1->lr1x, c1->lr1y, p1x, p1y);
+    const double err1 = nrx * p1x + nry * p1y - proj - radius + slop;
+    double err2 = 0;
+    if (hpc2) {
+        colWorldPoint(I, c2->lr1x, c2->lr1y, p2x, p2y);
+        err2 = nrx * p2x + nry * p2y - proj - radius + slop;
+    }
+    if (!(err1 < 0 || err2 < 0)) return;
+    const double mx = rev ? -nrx : nrx, my = rev ? -nry : nry;
+    const double ra1 = (p1x - a->posx) * my - (p1y - a->posy) * mx;
+    const double rb1 = (p1x - b->posx) * my - (p1y - b->posy) * mx;
+    if (!hpc2) {
+        const double K = rb1 * rb1 * sI2 + b->smass + a->smass + ra1 * ra1 * sI1;
+        if (K == 0) return;
+        const double j = -(err1 * biasCoef) / K;
+        a->posx -= j * mx * a->imass;
+        a->posy -= j * my * a->imass;
+        colTurn(a, -(ra1 * a->iinertia * j));
+        b->posx += j * mx * b->imass;
+        b->posy += j * my * b->imass;
+        colTurn(b, rb1 * b->iinertia * j);
+        return;
+    }
+    const double ra2 = (p2x - a->posx) * my - (p2y - a->posy) * mx;
+    const double rb2 = (p2x - b->posx) * my - (p2y - b->posy) * mx;
+    const double ka = ra1 * ra1 * sI1 + msum + rb1 * rb1 * sI2;
+    const double kb = ra1 * ra2 * sI1 + msum + rb1 * rb2 * sI2;
+    const double kc = ra2 * ra2 * sI1 + msum + rb2 * rb2 * sI2;
+    kMassa = ka;
+    kMassb = kb;
+    kMassc = kc;
+    const double e1 = err1 * biasCoef, e2 = err2 * biasCoef;
+    const double det = ka * kc - kb * kb;
+    if (std::isnan(det)) return;
+    double x1, x2;
+    if (det == 0) {
+        x1 = ka != 0 ? -e1 / ka : 0;
+        x2 = kc != 0 ? -e2 / kc : 0;
+    } else {
+        x1 = (kc * -e1 - kb * -e2) / det;
+        x2 = (ka * -e2 - kb * -e1) / det;
+    }
+    if (!(x1 >= 0 && x2 >= 0)) {
+        x1 = -e1 / ka;
+        x2 = 0;
+        if (!(x1 >= 0 && x1 * kb + e2 >= 0)) {
+            x1 = 0;
+            x2 = -e2 / kc;
+            if (!(x2 >= 0 && x2 * kb + e1 >= 0)) return;
+        }
+    }
+    const double J = x1 + x2;
+    a->posx -= J * mx * a->imass;
+    a->posy -= J * my * a->imass;
+    colTurn(a, -(x1 * ra1 + x2 * ra2) * a->iinertia);
+    b->posx += J * mx * b->imass;
+    b->posy += J * my * b->imass;
+    colTurn(b, (x1 * rb1 + x2 * rb2) * b->iinertia);
 }
 
 }  // namespace kite_impl::dynamics

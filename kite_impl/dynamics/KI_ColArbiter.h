@@ -1,12 +1,18 @@
-// The collision arbiter of a shape pair with its contact records, as far as contact generation
-// reads and writes them: the manifold's normal and reference features, and one or two contacts
-// found again by a small identifier from step to step. Contact records are pooled.
+// The collision arbiter of two solid shapes: the mixed material values, the contact records (one
+// or two, found again by a small identifier from step to step so their impulses warm-start the
+// next step), the manifold geometry the contact generation writes, and the solver state of at
+// most two contacts plus rolling friction. The space's step drives it through the phases named
+// below (pre-step, warm start, velocity and position iterations). Arbiters and contacts are pooled.
 #pragma once
 
 #include <cstdint>
 
 #include "kite_impl/dynamics/KI_Arbiter.h"
 
+namespace kite::dynamics {
+class CollisionArbiter;
+class Contact;
+}  // namespace kite::dynamics
 namespace kite_impl::shape {
 struct KI_Edge;
 struct KI_Shape;
@@ -16,65 +22,131 @@ namespace kite_impl::dynamics {
 
 struct KI_ColArbiter;
 
-// Inner record of a contact: accumulated impulses and body-local anchors. Also a list head.
+// Solver data of one contact, paired for life with its KI_Contact. Also a list head.
 struct KI_IContact {
+    double r1x = 0.0;
+    double r1y = 0.0;
+    double r2x = 0.0;
+    double r2y = 0.0;
+    double nMass = 0.0;
+    double tMass = 0.0;
+    double bounce = 0.0;
+    double friction = 0.0;
     double jnAcc = 0.0;
     double jtAcc = 0.0;
     double lr1x = 0.0;
     double lr1y = 0.0;
     double lr2x = 0.0;
     double lr2y = 0.0;
-    bool _inuse = false;
     KI_IContact* next = nullptr;
+    bool _inuse = false;
     bool modified = false;
+    bool pushmod = false;
     int32_t length = 0;
 
     // Called on a list head: links o at the front.
     KI_IContact* add(KI_IContact* o);
+    // Called on a list head: unlinks the element after pre (the first when pre is the head).
+    void unlinkAfter(KI_IContact* pre);
 };
 
 // One contact point; also the head of an arbiter's contact list.
 struct KI_Contact {
+    kite::dynamics::Contact* outer = nullptr;
     double px = 0.0;
     double py = 0.0;
-    double dist = 0.0;
-    int32_t hash = 0;
-    bool fresh = false;
-    bool posOnly = false;
-    int32_t stamp = 0;
     KI_ColArbiter* arbiter = nullptr;
     KI_IContact* inner = nullptr;
-    bool _inuse = false;
+    bool active = false;
+    bool posOnly = false;
+    int32_t stamp = 0;
+    int32_t hash = 0;
+    bool fresh = false;
+    double dist = 0.0;
+    double elasticity = 0.0;
     KI_Contact* next = nullptr;
+    bool _inuse = false;
     bool modified = false;
+    bool pushmod = false;
     int32_t length = 0;
 
     static inline KI_Contact* ki_pool = nullptr;
+    static inline bool internal = false;
 
     // The pool's first record, or a new one with a new inner record.
     [[nodiscard]] static KI_Contact* take();
+    // The public view, made on first use and kept with the record.
+    [[nodiscard]] runtime::Ref<kite::dynamics::Contact> wrapper();
+    // Called on a list head: unlinks the first element.
+    void pop();
 };
 
 struct KI_ColArbiter : KI_Arbiter {
-    int32_t stamp = 0;
+    kite::dynamics::CollisionArbiter* outer_zn = nullptr;
+    double dyn_fric = 0.0;
+    double stat_fric = 0.0;
+    double restitution = 0.0;
+    double rfric = 0.0;
+    bool userdef_dyn_fric = false;
+    bool userdef_stat_fric = false;
+    bool userdef_restitution = false;
+    bool userdef_rfric = false;
     shape::KI_Shape* s1 = nullptr;
     shape::KI_Shape* s2 = nullptr;
-    KI_Contact contacts;
-    KI_IContact innards;
     double nx = 0.0;
     double ny = 0.0;
+    double kMassa = 0.0;
+    double kMassb = 0.0;
+    double kMassc = 0.0;
+    double Ka = 0.0;
+    double Kb = 0.0;
+    double Kc = 0.0;
+    double rMass = 0.0;
+    double jrAcc = 0.0;
+    double rn1a = 0.0;
+    double rt1a = 0.0;
+    double rn1b = 0.0;
+    double rt1b = 0.0;
+    double rn2a = 0.0;
+    double rt2a = 0.0;
+    double rn2b = 0.0;
+    double rt2b = 0.0;
+    double k1x = 0.0;
+    double k1y = 0.0;
+    double k2x = 0.0;
+    double k2y = 0.0;
+    double surfacex = 0.0;
+    double surfacey = 0.0;
     int32_t ptype = 0;
     double lnormx = 0.0;
     double lnormy = 0.0;
     double lproj = 0.0;
     double radius = 0.0;
     bool rev = false;
+    double biasCoef = 0.0;
     shape::KI_Edge* __ref_edge1 = nullptr;
     shape::KI_Edge* __ref_edge2 = nullptr;
     int32_t __ref_vertex = 0;
-    double jrAcc = 0.0;
+    KI_IContact* c1 = nullptr;
+    KI_Contact* oc1 = nullptr;
+    KI_IContact* c2 = nullptr;
+    KI_Contact* oc2 = nullptr;
+    bool hc2 = false;
+    bool hpc2 = false;
+    KI_ColArbiter* next = nullptr;
+    bool stat = false;
+    double pre_dt = -1.0;
+    // The list heads come last: the solver's fields above stay within a few cache lines of the
+    // base record's bodies and flags.
+    KI_Contact contacts;
+    KI_IContact innards;
 
-    KI_ColArbiter() = default;
+    static inline KI_ColArbiter* ki_pool = nullptr;
+
+    KI_ColArbiter() {
+        type = COL;
+        colarb = this;
+    }
     // Contact records go back to their pool with the arbiter.
     ~KI_ColArbiter();
     KI_ColArbiter(const KI_ColArbiter&) = delete;
@@ -82,6 +154,24 @@ struct KI_ColArbiter : KI_Arbiter {
 
     // The contact of identifier h: found again (fresh cleared) or taken and linked in.
     KI_Contact* contactFor(int32_t h);
+    // The contact generation's full record of one point.
+    KI_Contact* recordContact(double x, double y, double normx, double normy, double d, int32_t h, bool p);
+
+    // Mixed material values of s1 and s2, each unless the user fixed it.
+    void combineMaterials();
+    // Drops expired contacts and chooses the solved ones (c1/oc1, c2/oc2, hc2, hpc2). False when
+    // no contact is usable for the velocity solve.
+    bool pruneContacts();
+    // Everything the iterations need for this step; clears `active` when no contact is usable.
+    void preStep(double dt);
+    void warmStart();
+    void applyImpulseVel();
+    void applyImpulsePos();
+    // Every contact back to its pool (retirement).
+    void releaseContacts();
+
+private:
+    void __unlinkContact(KI_Contact* pre, KI_IContact* ipre);
 };
 
 }  // namespace kite_impl::dynamics

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "kite/Config.h"
+#include "kite/dynamics/ArbiterList.h"
 #include "kite/geom/Vec2.h"
 #include "kite/phys/Body.h"
 #include "kite/phys/BodyType.h"
@@ -46,6 +47,7 @@ KI_Body::KI_Body() {
 // keeping its own public object if someone still holds it.
 KI_Body::~KI_Body() {
     wrap_shapes->ki_inner->detach();
+    if (wrap_arbiters) wrap_arbiters->ki_inner->detach();
     for (auto* n = shapes.head; n; n = n->next) n->elt->body = nullptr;
     shapes.clear();
     for (auto* w : {&wrap_pos, &wrap_vel, &wrap_localCOM, &wrap_worldCOM})
@@ -151,6 +153,8 @@ void KI_Body::vel_validate() {
 bool KI_Body::shapes_adder(kite::shape::Shape* s) {
     KI_Shape* z = s->ki_inner;
     if (z->body == this) return false;
+    if (space) space->immutable_midstep("Body::shapes");
+    if (z->body && z->body->space) z->body->space->immutable_midstep("Body::shapes");
     // A polygon that cannot be simulated is refused before anything changes.
     if (space && z->type == 1) space->checkEnters(z);
     if (z->body) z->body->wrap_shapes->remove(s);
@@ -164,6 +168,19 @@ bool KI_Body::shapes_adder(kite::shape::Shape* s) {
     if (z->type == 1) {
         z->polygon->invalidate_gaxi();
         z->polygon->invalidate_gverts();
+    }
+    // The step revalidates only awake bodies: a static body's new shape gets its world data now
+    // (it joins the body's list after this hook), or contacts with it would read vertices and
+    // edges that were never placed.
+    if (space && type == STATIC) {
+        if (z->type == 1) {
+            if (z->polygon->zip_sanitation) {
+                z->polygon->zip_sanitation = false;
+                z->polygon->splice_collinear_real();
+            }
+            z->polygon->validate_gaxi();
+        }
+        z->aabb_validate();
     }
     return true;
 }
@@ -351,6 +368,22 @@ void KI_Body::validate_worldCOM() {
         wrap_worldCOM->ki_inner->x = worldCOMx;
         wrap_worldCOM->ki_inner->y = worldCOMy;
     }
+}
+
+void KI_Body::getworldCOM() {
+    if (wrap_worldCOM) return;
+    worldCOM_validate();
+    wrap_worldCOM = kite::geom::Vec2::get(worldCOMx, worldCOMy);
+    KI_Vec2* r = wrap_worldCOM->ki_inner;
+    r->_inuse = true;
+    r->_immutable = true;
+    r->_validate = util::KI_Hook<void()>::of<&KI_Body::worldCOM_validate>(this);
+}
+
+// The step turns bodies without raising the stale flag, so a read recomputes from the pose.
+void KI_Body::worldCOM_validate() {
+    zip_worldCOM = true;
+    validate_worldCOM();
 }
 
 void KI_Body::aabb_validate() {

@@ -21,6 +21,9 @@ class ShapeList;
 namespace kite::geom {
 class Vec2;
 }
+namespace kite::dynamics {
+class ArbiterList;
+}
 namespace kite_impl::geom {
 struct KI_AABB;
 struct KI_Vec2;
@@ -55,6 +58,8 @@ struct KI_Body : KI_Interactor {
     runtime::Ref<kite::shape::ShapeList> wrap_shapes;
     space::KI_Space* space = nullptr;
     util::ZNPList_T<dynamics::KI_Arbiter> arbiters;
+    // Read-only public view of `arbiters`, made on first need.
+    runtime::Ref<kite::dynamics::ArbiterList> wrap_arbiters;
     util::ZNPList_T<constraint::KI_Constraint> constraints;
     space::KI_Component* component = nullptr;
     double sweepTime = 0.0;
@@ -157,7 +162,9 @@ struct KI_Body : KI_Interactor {
     void validate_inertia();
     void validate_localCOM();
     void validate_worldCOM();
-    void getworldCOM() { validate_worldCOM(); }
+    // Builds the public world centre-of-mass view once: read-only, refreshed at every read.
+    void getworldCOM();
+    void worldCOM_validate();
     void aabb_validate();
 
 private:

@@ -9,6 +9,7 @@
 #include "kite_impl/phys/KI_Body.h"
 #include "kite_impl/shape/KI_Circle.h"
 #include "kite_impl/shape/KI_Polygon.h"
+#include "kite_impl/space/KI_Space.h"
 
 namespace kite_impl::shape {
 
@@ -66,6 +67,7 @@ void KI_Shape::setMaterial(phys::KI_Material* m) {
 
 void KI_Shape::setFilter(dynamics::KI_InteractionFilter* f) {
     if (f == filter) return;
+    if (body && body->space) body->space->immutable_midstep("Shape::filter");
     const bool listed = body && body->space;
     if (listed && filter) filter->shapes.remove(this);
     dynamics::KI_InteractionFilter::hold(f);
@@ -134,7 +136,10 @@ void KI_Shape::invalidate_fluidprops() {
     if (fluidEnabled) wake();
 }
 
-void KI_Shape::invalidate_filter() { wake(); }
+void KI_Shape::invalidate_filter() {
+    if (body && body->space) body->space->immutable_midstep("Shape::filter");
+    wake();
+}
 
 void KI_Shape::validate_area_inertia() {
     if (!zip_area_inertia) return;

@@ -1,7 +1,9 @@
 #include "kite_impl/space/KI_DynAABBPhase.h"
 
 #include "kite/geom/RayResult.h"
+#include "kite/phys/Body.h"
 #include "kite/phys/BodyList.h"
+#include "kite/shape/Circle.h"
 #include "kite_impl/dynamics/KI_Arbiter.h"
 #include "kite_impl/geom/KI_AABB.h"
 #include "kite_impl/geom/KI_ConvexRayResult.h"

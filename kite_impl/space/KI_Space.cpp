@@ -4,6 +4,7 @@
 #include "kite/callbacks/ListenerList.h"
 #include "kite/constraint/Constraint.h"
 #include "kite/constraint/ConstraintList.h"
+#include "kite/geom/Vec2.h"
 #include "kite/phys/Body.h"
 #include "kite/phys/BodyList.h"
 #include "kite/phys/Compound.h"
@@ -11,6 +12,7 @@
 #include "kite/space/Broadphase.h"
 #include "kite_impl/callbacks/KI_Listener.h"
 #include "kite_impl/constraint/KI_Constraint.h"
+#include "kite_impl/geom/KI_Vec2.h"
 #include "kite_impl/phys/KI_Body.h"
 #include "kite_impl/phys/KI_Compound.h"
 #include "kite_impl/shape/KI_Polygon.h"
@@ -22,6 +24,12 @@
 #include "kite_impl/util/KI_CompoundList.h"
 #include "kite_impl/util/KI_ConstraintList.h"
 #include "kite_impl/util/KI_ListenerList.h"
+#include "kite/dynamics/InteractionFilter.h"
+#include "kite/geom/RayResult.h"
+#include "kite/geom/Vec2.h"
+#include "kite_impl/geom/KI_Vec2.h"
+#include "kite_impl/space/KI_Island.h"
+#include "kite_impl/util/KI_PubPool.h"
 #include "runtime/Exception.h"
 
 namespace kite_impl::space {
@@ -31,10 +39,24 @@ using phys::KI_Body;
 using phys::KI_Compound;
 
 KI_Space::KI_Space(kite::space::Broadphase* broadphase) : cbsets(std::make_unique<KI_CbSetManager>(this)) {
+    __build(broadphase);
+}
+
+KI_Space::KI_Space(geom::KI_Vec2* gravity, kite::space::Broadphase* broadphase)
+    : cbsets(std::make_unique<KI_CbSetManager>(this)) {
+    if (gravity) {
+        gravityx = gravity->x;
+        gravityy = gravity->y;
+    }
+    __build(broadphase);
+}
+
+void KI_Space::__build(kite::space::Broadphase* broadphase) {
     if (broadphase && broadphase == kite::space::Broadphase::get_SWEEP_AND_PRUNE().get())
         bphase = std::make_unique<KI_SweepPhase>(this);
     else
         bphase = std::make_unique<KI_DynAABBPhase>(this);
+    islands = new KI_Island();
     bodies.ownElements();
     compounds.ownElements();
     constraints.ownElements();
@@ -60,19 +82,28 @@ KI_Space::KI_Space(kite::space::Broadphase* broadphase) : cbsets(std::make_uniqu
         util::KI_Hook<void(kite::callbacks::Listener*)>::of<&KI_Space::listeners_subber>(this);
 }
 
-// Everything leaves first, so members that outlive the space are free records again.
+// Everything leaves first, so members that outlive the space are free records again; arbiters,
+// contacts and islands go back to their pools.
 KI_Space::~KI_Space() {
-    while (bodies.head) (void)wrap_bodies->remove(bodies.head->elt->outer);
-    while (compounds.head) (void)wrap_compounds->remove(compounds.head->elt->outer);
-    while (constraints.head) (void)wrap_constraints->remove(constraints.head->elt->outer);
+    clear();
     __static->ki_inner->space = nullptr;
     for (auto* r : {wrap_bodies->ki_inner, wrap_live->ki_inner}) r->detach();
     wrap_compounds->ki_inner->detach();
     for (auto* r : {wrap_constraints->ki_inner, wrap_livecon->ki_inner}) r->detach();
     wrap_listeners->ki_inner->detach();
+    if (wrap_gravity && wrap_gravity->ki_inner) {
+        wrap_gravity->ki_inner->_validate = nullptr;
+        wrap_gravity->ki_inner->_invalidate = nullptr;
+    }
+    delete islands;
+}
+
+void KI_Space::immutable_midstep(const char* what) const {
+    if (midstep) throw runtime::Exception(std::string(what) + " cannot be changed during a space step");
 }
 
 bool KI_Space::bodies_adder(kite::phys::Body* b) {
+    immutable_midstep("Space::bodies");
     KI_Body* z = b->ki_inner;
     if (z->space == this && !z->compound) return false;
     checkBodyEnters(z);
@@ -86,9 +117,13 @@ bool KI_Space::bodies_adder(kite::phys::Body* b) {
     return true;
 }
 
-void KI_Space::bodies_subber(kite::phys::Body* b) { remBody(b->ki_inner); }
+void KI_Space::bodies_subber(kite::phys::Body* b) {
+    immutable_midstep("Space::bodies");
+    remBody(b->ki_inner);
+}
 
 bool KI_Space::compounds_adder(kite::phys::Compound* c) {
+    immutable_midstep("Space::compounds");
     KI_Compound* z = c->ki_inner;
     if (z->space == this && !z->compound) return false;
     checkCompoundEnters(z);
@@ -101,9 +136,13 @@ bool KI_Space::compounds_adder(kite::phys::Compound* c) {
     return true;
 }
 
-void KI_Space::compounds_subber(kite::phys::Compound* c) { remCompound(c->ki_inner); }
+void KI_Space::compounds_subber(kite::phys::Compound* c) {
+    immutable_midstep("Space::compounds");
+    remCompound(c->ki_inner);
+}
 
 bool KI_Space::constraints_adder(kite::constraint::Constraint* k) {
+    immutable_midstep("Space::constraints");
     KI_Constraint* z = k->ki_inner;
     if (z->space == this && !z->compound) return false;
     runtime::Ref<kite::constraint::Constraint> keep(k);
@@ -115,9 +154,13 @@ bool KI_Space::constraints_adder(kite::constraint::Constraint* k) {
     return true;
 }
 
-void KI_Space::constraints_subber(kite::constraint::Constraint* k) { remConstraint(k->ki_inner); }
+void KI_Space::constraints_subber(kite::constraint::Constraint* k) {
+    immutable_midstep("Space::constraints");
+    remConstraint(k->ki_inner);
+}
 
 bool KI_Space::listeners_adder(kite::callbacks::Listener* l) {
+    immutable_midstep("Space::listeners");
     callbacks::KI_Listener* z = l->ki_inner;
     if (z->space == this) return false;
     if (z->space) (void)z->space->wrap_listeners->remove(l);
@@ -125,7 +168,10 @@ bool KI_Space::listeners_adder(kite::callbacks::Listener* l) {
     return true;
 }
 
-void KI_Space::listeners_subber(kite::callbacks::Listener* l) { remListener(l->ki_inner); }
+void KI_Space::listeners_subber(kite::callbacks::Listener* l) {
+    immutable_midstep("Space::listeners");
+    remListener(l->ki_inner);
+}
 
 void KI_Space::addListener(callbacks::KI_Listener* l) {
     l->space = this;
@@ -151,23 +197,6 @@ void KI_Space::checkCompoundEnters(KI_Compound* c) {
     for (auto* n = c->compounds.head; n; n = n->next) checkCompoundEnters(n->elt);
 }
 
-void KI_Space::__fileAwake(KI_Body* body) {
-    if (body->type == KI_Body::DYNAMIC) {
-        if (!live.has(body)) live.add(body);
-    } else if (!staticsleep.has(body)) {
-        staticsleep.add(body);
-    }
-}
-
-void KI_Space::__unfile(KI_Body* body, int32_t flag) {
-    if (body->type == KI_Body::DYNAMIC) {
-        live.remove(body);
-    } else {
-        staticsleep.remove(body);
-        if (body->type == KI_Body::KINEMATIC && flag != 3) kinematics.remove(body);
-    }
-}
-
 void KI_Space::addBody(KI_Body* body, int32_t flag) {
     body->space = this;
     body->addedToSpace();
@@ -179,13 +208,22 @@ void KI_Space::addBody(KI_Body* body, int32_t flag) {
     }
     if (body->type == KI_Body::STATIC)
         static_validation(body);
-    else if (body->type == KI_Body::KINEMATIC && flag != 3)
+    else if (flag != 3 && body->type != KI_Body::DYNAMIC)
         kinematics.add(body);
 }
 
 void KI_Space::remBody(KI_Body* body, int32_t flag) {
-    non_inlined_wake(body);
-    __unfile(body, flag);
+    if (body->type == KI_Body::DYNAMIC) {
+        non_inlined_wake(body, true);
+        live.remove(body);
+    } else if (body->type == KI_Body::STATIC) {
+        non_inlined_wake(body, true);
+        staticsleep.remove(body);
+    } else {
+        if (flag != 3) kinematics.remove(body);
+        non_inlined_wake(body, true);
+        staticsleep.remove(body);
+    }
     for (auto* n = body->shapes.head; n; n = n->next) removed_shape(n->elt, true);
     body->removedFromSpace();
     body->space = nullptr;
@@ -241,77 +279,95 @@ void KI_Space::remConstraint(KI_Constraint* k) {
     k->space = nullptr;
 }
 
-void KI_Space::removed_shape(shape::KI_Shape* s, bool) {
-    if (s->body) non_inlined_wake(s->body);
-    bphase->remove(s);
-    s->removedFromSpace();
-}
-
 void KI_Space::static_validation(KI_Body* body) {
     if (body->shapes.head && body->zip_aabb) body->aabb_validate();
     body->validate_mass();
     body->validate_inertia();
-    for (auto* n = body->shapes.head; n; n = n->next)
-        if (n->elt->type == 1) n->elt->polygon->validate_gaxi();
+    for (auto* n = body->shapes.head; n; n = n->next) {
+        if (n->elt->type != 1) continue;
+        shape::KI_Polygon* p = n->elt->polygon;
+        if (p->zip_sanitation) {
+            p->zip_sanitation = false;
+            p->splice_collinear_real();
+        }
+        if (p->zip_gaxi && p->body) p->validate_gaxi();
+    }
     body->sweepFrozen = true;
 }
 
 void KI_Space::transmitType(KI_Body* body, int32_t type) {
-    const bool asleep = body->component && body->component->sleeping;
-    __unfile(body, -1);
+    immutable_midstep("Body::type");
+    non_inlined_wake(body, false);
+    if (body->type == KI_Body::DYNAMIC) {
+        live.remove(body);
+    } else if (body->type == KI_Body::KINEMATIC) {
+        kinematics.remove(body);
+        staticsleep.remove(body);
+    } else {
+        staticsleep.remove(body);
+    }
     body->type = type;
-    if (!asleep) __fileAwake(body);
     if (type == KI_Body::KINEMATIC) kinematics.add(body);
     if (type == KI_Body::STATIC) static_validation(body);
+    body->component->sleeping = true;
+    non_inlined_wake(body, true);
 }
 
-void KI_Space::non_inlined_wake(KI_Body* body, bool flag) {
-    if (body->world) return;
-    body->component->waket = stamp + (midstep ? 0 : 1);
-    if (body->type == KI_Body::KINEMATIC) body->kinematicDelaySleep = true;
-    if (body->component->sleeping) really_wake(body, flag);
+void KI_Space::getgravity() {
+    runtime::Ref<kite::geom::Vec2> v = util::KI_PubPool::take(util::KI_PubPool::poolVec2);
+    if (!v) v = runtime::make<kite::geom::Vec2>(gravityx, gravityy);
+    geom::KI_Vec2* r = v->ki_inner;
+    if (!r) {
+        r = geom::KI_Vec2::get(gravityx, gravityy, false);
+        v->ki_inner = r;
+        v->ki_ownsInner = true;
+        r->outer = v.get();
+    } else if (r->x != gravityx || r->y != gravityy) {
+        r->x = gravityx;
+        r->y = gravityy;
+        r->invalidate();
+    }
+    r->weak = false;
+    r->_inuse = true;
+    r->_invalidate = util::KI_Hook<void(geom::KI_Vec2*)>::of<&KI_Space::gravity_invalidate>(this);
+    r->_validate = util::KI_Hook<void()>::of<&KI_Space::gravity_validate>(this);
+    wrap_gravity = v;
 }
 
-void KI_Space::really_wake(KI_Body* body, bool) {
-    body->component->sleeping = false;
-    __fileAwake(body);
+void KI_Space::gravity_validate() {
+    wrap_gravity->ki_inner->x = gravityx;
+    wrap_gravity->ki_inner->y = gravityy;
 }
 
-void KI_Space::wakeCompound(KI_Compound* c) {
-    for (auto* n = c->bodies.head; n; n = n->next)
-        if (!n->elt->world) non_inlined_wake(n->elt);
-    for (auto* n = c->constraints.head; n; n = n->next) (void)wake_constraint(n->elt, true);
-    for (auto* n = c->compounds.head; n; n = n->next) wakeCompound(n->elt);
+void KI_Space::gravity_invalidate(geom::KI_Vec2* v) {
+    gravityx = v->x;
+    gravityy = v->y;
+    for (auto* n = bodies.head; n; n = n->next) non_inlined_wake(n->elt, false);
+    util::ZNPList_T<KI_Compound> stack;
+    for (auto* n = compounds.head; n; n = n->next) stack.add(n->elt);
+    while (stack.head) {
+        KI_Compound* c = stack.pop_unsafe();
+        for (auto* n = c->bodies.head; n; n = n->next) non_inlined_wake(n->elt, false);
+        for (auto* n = c->compounds.head; n; n = n->next) stack.add(n->elt);
+    }
 }
 
-bool KI_Space::wake_constraint(KI_Constraint* k, bool) {
-    if (!k->active) return false;
-    k->component->waket = stamp + (midstep ? 0 : 1);
-    if (!k->component->sleeping) return false;
-    k->component->sleeping = false;
-    live_constraints.add(k);
-    k->wake();
-    return true;
+runtime::Ref<kite::phys::BodyList> KI_Space::bodiesInCircle(kite::geom::Vec2* position, double radius,
+                                                            bool containment,
+                                                            kite::dynamics::InteractionFilter* filter,
+                                                            kite::phys::BodyList* output) {
+    geom::KI_Vec2* p = position->ki_inner;
+    p->validate();
+    return bphase->bodiesInCircle(p->x, p->y, radius, containment, filter ? filter->ki_inner : nullptr, output);
+}
+
+runtime::Ref<kite::geom::RayResult> KI_Space::rayCast(geom::KI_Ray* ray, bool inner,
+                                                      kite::dynamics::InteractionFilter* filter) {
+    return bphase->rayCast(ray, inner, filter ? filter->ki_inner : nullptr);
 }
 
 void KI_Space::freshInteractorType(phys::KI_Interactor*, phys::KI_Interactor*) {}
 void KI_Space::nullInteractorType(phys::KI_Interactor*, phys::KI_Interactor*) {}
 void KI_Space::bphaseInsert(shape::KI_Shape* s) { bphase->insert(s); }
-
-// Until the step's own validation pass exists: the broad phase learns of awake bodies that moved.
-void KI_Space::validation() {
-    for (auto* list : {&live, &kinematics})
-        for (auto* n = list->head; n; n = n->next)
-            for (auto* m = n->elt->shapes.head; m; m = m->next) bphase->sync(m->elt);
-}
-
-// Until the narrow phase exists no pair becomes an arbiter.
-dynamics::KI_Arbiter* KI_Space::narrowPhase(shape::KI_Shape*, shape::KI_Shape*, bool, dynamics::KI_Arbiter*, bool) {
-    return nullptr;
-}
-
-dynamics::KI_Arbiter* KI_Space::continuousEvent(shape::KI_Shape*, shape::KI_Shape*, bool, dynamics::KI_Arbiter*) {
-    return nullptr;
-}
 
 }  // namespace kite_impl::space

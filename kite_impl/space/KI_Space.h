@@ -1,6 +1,10 @@
-// The world's record as far as bodies, shapes, compounds and joints meet it: the step stamp,
-// the callback-set manager, the lists of bodies by state, the public member lists with their
-// hooks, entering and leaving, and waking. The world step's own phases build on this record.
+// The internal record of one physics world: its members and the lists of bodies by state, the
+// public member lists with their hooks, and one world step (`step`) with its phases in a fixed
+// order: validation, broad and narrow phase, pre-step, velocity integration, warm start and
+// velocity iterations, position integration, continuous collision, position iterations, moved-
+// shape invalidation, static sleep, islands and arbiter sleep. The phases live in source files
+// named after them (KI_SpaceStep, KI_SpaceNarrow, KI_SpaceSolver, KI_SpaceContinuous,
+// KI_SpaceIslands, KI_SpaceClear).
 //
 // Ownership: the space keeps its top-level bodies, compounds and joints alive (owning lists);
 // the lists by state (live, kinematics, staticsleep) only point into them.
@@ -35,32 +39,69 @@ struct KI_Constraint;
 }
 namespace kite_impl::dynamics {
 struct KI_Arbiter;
+struct KI_ColArbiter;
+struct KI_FluidArbiter;
+struct KI_SensorArbiter;
+}  // namespace kite_impl::dynamics
+namespace kite_impl::geom {
+struct KI_ToiEvent;
+struct KI_Vec2;
+struct KI_Ray;
+}  // namespace kite_impl::geom
+namespace kite::geom {
+class Vec2;
+class RayResult;
+}  // namespace kite::geom
+namespace kite::dynamics {
+class InteractionFilter;
 }
 namespace kite::space {
 class Broadphase;
-}
+class Space;
+}  // namespace kite::space
 namespace kite::callbacks {
 class Listener;
 class ListenerList;
 }  // namespace kite::callbacks
 namespace kite_impl::callbacks {
 struct KI_Listener;
-}
+struct KI_InteractionListener;
+}  // namespace kite_impl::callbacks
 
 namespace kite_impl::space {
 
 struct KI_CbSetManager;
 struct KI_Broadphase;
+struct KI_CallbackSet;
+struct KI_Island;
+struct KI_Component;
 
 struct KI_Space {
+    kite::space::Space* outer = nullptr;
+    double gravityx = 0.0;
+    double gravityy = 0.0;
+    runtime::Ref<kite::geom::Vec2> wrap_gravity;
+    double global_lin_drag = 0.015;
+    double global_ang_drag = 0.015;
     int32_t stamp = 0;
     bool midstep = false;
+    double time = 0.0;
+    bool sortcontacts = true;
+    util::ZNPList_T<dynamics::KI_ColArbiter> c_arbiters_true;
+    util::ZNPList_T<dynamics::KI_ColArbiter> c_arbiters_false;
+    util::ZNPList_T<dynamics::KI_SensorArbiter> s_arbiters;
+    KI_Island* islands = nullptr;
+    util::ZNPList_T<KI_CallbackSet> callbackset_list;
+    util::ZNPList_T<geom::KI_ToiEvent> toiEvents;
+    util::ZNPList_T<callbacks::KI_InteractionListener> prelisteners;
+    util::ZNPList_T<phys::KI_Interactor> mrca1;
+    util::ZNPList_T<phys::KI_Interactor> mrca2;
     // True while the continuous-collision pass runs: the broad phase then uses the shapes' boxes as
     // they are.
     bool continuous = false;
     double pre_dt = 0.0;
     std::unique_ptr<KI_CbSetManager> cbsets;
-    util::ZNPList_T<dynamics::KI_Arbiter> f_arbiters;
+    util::ZNPList_T<dynamics::KI_FluidArbiter> f_arbiters;
     util::ZNPList_T<phys::KI_Body> bodies;
     util::ZNPList_T<phys::KI_Compound> compounds;
     util::ZNPList_T<constraint::KI_Constraint> constraints;
@@ -82,7 +123,53 @@ struct KI_Space {
 
     // The sweep-and-prune phase for SWEEP_AND_PRUNE, else the tree phase.
     explicit KI_Space(kite::space::Broadphase* broadphase = nullptr);
+    // Gravity from the vector record (none: 0, 0).
+    KI_Space(geom::KI_Vec2* gravity, kite::space::Broadphase* broadphase);
     ~KI_Space();
+
+    // One world step. A time step that is not a positive finite number is refused (it would
+    // poison every later step), as is a step started from inside a step.
+    void step(double deltaTime, int32_t velocityIterations, int32_t positionIterations);
+    void prestep(double dt);
+    void updateVel(double dt);
+    void updatePos(double dt);
+    void sortContacts();
+    [[nodiscard]] bool presteparb(dynamics::KI_Arbiter* arb, double dt, bool continuous_pass = false);
+    void warmStart();
+    void iterateVel(int32_t times);
+    void iteratePos(int32_t times);
+    void continuousCollisions(double dt);
+    void doForests(double dt);
+    void sleepArbiters();
+    void wakeIsland(KI_Island* island);
+    void clear();
+    void MRCA_chains(shape::KI_Shape* s1, shape::KI_Shape* s2);
+    // Pre-interaction decision: sets the arbiter's immState; true when a consulted listener is
+    // not pure.
+    [[nodiscard]] bool evalPreListeners(dynamics::KI_Arbiter* arb, int32_t kind, bool continuous_pass);
+
+    // Callback call sites of the step: where body, constraint and interaction events are queued.
+    void bodyCbWake(phys::KI_Body* b);
+    void bodyCbSleep(phys::KI_Body* b);
+    void constraintCbWake(constraint::KI_Constraint* k);
+    void constraintCbSleep(constraint::KI_Constraint* k);
+    void constraintCbBreak(constraint::KI_Constraint* k);
+    void push_callback(callbacks::KI_InteractionListener* l, int32_t event, KI_CallbackSet* cs);
+    void add_callbackset(KI_CallbackSet* cs);
+    void remove_callbackset(KI_CallbackSet* cs);
+
+    // Refuses a change of `what` while a step runs.
+    void immutable_midstep(const char* what) const;
+
+    void getgravity();
+    void gravity_invalidate(geom::KI_Vec2* v);
+    void gravity_validate();
+    [[nodiscard]] runtime::Ref<kite::phys::BodyList> bodiesInCircle(kite::geom::Vec2* position, double radius,
+                                                                    bool containment,
+                                                                    kite::dynamics::InteractionFilter* filter,
+                                                                    kite::phys::BodyList* output);
+    [[nodiscard]] runtime::Ref<kite::geom::RayResult> rayCast(geom::KI_Ray* ray, bool inner,
+                                                              kite::dynamics::InteractionFilter* filter);
     KI_Space(const KI_Space&) = delete;
     KI_Space& operator=(const KI_Space&) = delete;
 
@@ -133,8 +220,15 @@ struct KI_Space {
     void checkCompoundEnters(phys::KI_Compound* c);
 
 private:
-    void __fileAwake(phys::KI_Body* body);
-    void __unfile(phys::KI_Body* body, int32_t flag);
+    void __build(kite::space::Broadphase* broadphase);
+    void __validateBody(phys::KI_Body* b, bool isLive);
+    void __interactionEvents(dynamics::KI_Arbiter* arb, bool beginPath);
+    void __retire(dynamics::KI_Arbiter* arb);
+    void __fluidPreStep(dynamics::KI_FluidArbiter* fa, double dt);
+    void __relist(dynamics::KI_Arbiter* arb);
+    void __breakConstraint(constraint::KI_Constraint* c);
+    void __dissolveIsland(KI_Component* c);
+    void __wakeBody(phys::KI_Body* b);
 };
 
 }  // namespace kite_impl::space

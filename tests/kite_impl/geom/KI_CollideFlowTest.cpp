@@ -8,6 +8,8 @@
 #include "KiteWorld.h"
 #include "kite_impl/dynamics/KI_FluidArbiter.h"
 #include "kite_impl/geom/KI_Collide.h"
+#include "kite_impl/geom/KI_AABB.h"
+#include "kite_impl/shape/KI_Edge.h"
 
 using kite_impl::dynamics::KI_FluidArbiter;
 using kite_impl::geom::KI_Collide;

@@ -67,7 +67,7 @@ TEST(KI_Ray, BoxEntryDistances) {
 
 TEST(KI_Ray, ZeroDirectionIsRefused) {
     KI_Ray r;
-    r.direction->set_x(0);
+    r.zip_dir = true;  // as a new public ray leaves it: a (0, 0) direction is not a change
     EXPECT_THROW(r.validate_dir(), runtime::Exception);
 }
 

@@ -1,0 +1,262 @@
+// The world step on four scenes, each run on this engine and on Box2D 2.4 in the same program:
+// a 20- and a 40-row pyramid of boxes, 1,000 circles poured into an open box, and a game-like
+// terrain of 2,064 static quads with 8 rotation-locked actors. Pixels, y down, gravity 600,
+// steps of 1/60 s with 10 velocity and 10 position iterations, 600 steps per run. Box2D runs at
+// 30 pixels per metre. After the runs the program prints each pair of times and their ratio
+// (this engine over Box2D; the goal is at most 0.8).
+#include <benchmark/benchmark.h>
+#include <box2d/box2d.h>
+
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "AllocCounter.h"
+#include "kite/geom/Vec2.h"
+#include "kite/phys/Body.h"
+#include "kite/phys/BodyList.h"
+#include "kite/phys/BodyType.h"
+#include "kite/phys/Material.h"
+#include "kite/shape/Circle.h"
+#include "kite/shape/Polygon.h"
+#include "kite/shape/ShapeList.h"
+#include "kite_impl/phys/KI_Body.h"
+#include "kite_impl/space/KI_Space.h"
+
+namespace {
+
+using runtime::Ref;
+
+constexpr int kSteps = 600;
+constexpr double kDt = 1.0 / 60;
+
+// --- this engine ---------------------------------------------------------------------------
+
+struct KiteScene {
+    std::unique_ptr<kite_impl::space::KI_Space> space = std::make_unique<kite_impl::space::KI_Space>();
+    Ref<kite::phys::Material> mat = runtime::make<kite::phys::Material>(0, 0.6, 0.6, 1);
+
+    KiteScene() { space->gravityy = 600; }
+
+    kite::phys::Body* body(bool isStatic, double x, double y) {
+        auto pos = runtime::make<kite::geom::Vec2>(x, y);
+        auto b = runtime::make<kite::phys::Body>(
+            isStatic ? kite::phys::BodyType::get_STATIC() : kite::phys::BodyType::get_DYNAMIC(), pos.get());
+        (void)space->wrap_bodies->push(b.get());
+        return b.get();
+    }
+    void poly(kite::phys::Body* b, std::initializer_list<std::pair<double, double>> pts) {
+        std::vector<Ref<kite::geom::Vec2>> vs;
+        for (auto [x, y] : pts) vs.push_back(runtime::make<kite::geom::Vec2>(x, y));
+        auto p = runtime::make<kite::shape::Polygon>(vs);
+        p->set_material(mat.get());
+        (void)b->get_shapes()->push(p.get());
+    }
+    void rect(kite::phys::Body* b, double cx, double cy, double hw, double hh) {
+        poly(b, {{cx - hw, cy - hh}, {cx + hw, cy - hh}, {cx + hw, cy + hh}, {cx - hw, cy + hh}});
+    }
+    void disk(kite::phys::Body* b, double cx, double cy, double r) {
+        auto c = runtime::make<kite::geom::Vec2>(cx, cy);
+        auto s = runtime::make<kite::shape::Circle>(r, c.get());
+        s->set_material(mat.get());
+        (void)b->get_shapes()->push(s.get());
+    }
+    void step() const { space->step(kDt, 10, 10); }
+};
+
+void kitePyramid(KiteScene& s, int rows) {
+    s.rect(s.body(true, 640, 700), 0, 0, 2000, 10);
+    for (int r = 0; r < rows; ++r)
+        for (int i = 0; i < rows - r; ++i)
+            s.rect(s.body(false, 640 + (i - (rows - r) / 2.0) * 21, 680 - r * 20.5), 0, 0, 10, 10);
+}
+
+void kitePour(KiteScene& s) {
+    s.rect(s.body(true, 640, 700), 0, 0, 300, 10);
+    s.rect(s.body(true, 340, 500), 0, 0, 10, 200);
+    s.rect(s.body(true, 940, 500), 0, 0, 10, 200);
+    for (int i = 0; i < 1000; ++i) s.disk(s.body(false, 360 + (i % 40) * 14.5, 480 - (i / 40) * 14.5), 0, 0, 6);
+}
+
+void kiteTerrain(KiteScene& s) {
+    for (int cx = 0; cx < 43; ++cx)
+        for (int cy = 12; cy < 24; ++cy) {
+            kite::phys::Body* b = s.body(true, cx * 30, cy * 30);
+            for (int q = 0; q < 4; ++q) {
+                const double x0 = (q % 2) * 15, y0 = (q / 2) * 15;
+                s.poly(b, {{x0, y0}, {x0 + 15, y0}, {x0 + 15, y0 + 15}, {x0, y0 + 15}});
+            }
+        }
+    for (int a = 0; a < 8; ++a) {
+        kite::phys::Body* b = s.body(false, 100 + a * 140, 250);
+        s.disk(b, 20, 12, 10);
+        s.disk(b, 20, 49, 10);
+        s.rect(b, 20.5, 32.5, 8.5, 21.5);
+        b->ki_inner->norotate = true;
+        b->ki_inner->invalidate_inertia();
+    }
+}
+
+// --- Box2D -----------------------------------------------------------------------------------
+
+constexpr float kPx = 30.f;
+
+struct Box2DScene {
+    b2World world{b2Vec2(0, 600 / kPx)};
+
+    b2Body* body(bool isStatic, float x, float y, bool fixedRotation = false) {
+        b2BodyDef d;
+        d.type = isStatic ? b2_staticBody : b2_dynamicBody;
+        d.position.Set(x / kPx, y / kPx);
+        d.fixedRotation = fixedRotation;
+        return world.CreateBody(&d);
+    }
+    static void fixture(b2Body* b, const b2Shape& s) {
+        b2FixtureDef f;
+        f.shape = &s;
+        f.density = 1;
+        f.friction = 0.6f;
+        b->CreateFixture(&f);
+    }
+    static void rect(b2Body* b, float cx, float cy, float hw, float hh) {
+        b2PolygonShape s;
+        s.SetAsBox(hw / kPx, hh / kPx, b2Vec2(cx / kPx, cy / kPx), 0);
+        fixture(b, s);
+    }
+    static void disk(b2Body* b, float cx, float cy, float r) {
+        b2CircleShape s;
+        s.m_radius = r / kPx;
+        s.m_p.Set(cx / kPx, cy / kPx);
+        fixture(b, s);
+    }
+    void step() { world.Step(static_cast<float>(kDt), 10, 10); }
+};
+
+void box2dPyramid(Box2DScene& s, int rows) {
+    Box2DScene::rect(s.body(true, 640, 700), 0, 0, 2000, 10);
+    for (int r = 0; r < rows; ++r)
+        for (int i = 0; i < rows - r; ++i)
+            Box2DScene::rect(s.body(false, 640 + (i - (rows - r) / 2.f) * 21, 680 - r * 20.5f), 0, 0, 10, 10);
+}
+
+void box2dPour(Box2DScene& s) {
+    Box2DScene::rect(s.body(true, 640, 700), 0, 0, 300, 10);
+    Box2DScene::rect(s.body(true, 340, 500), 0, 0, 10, 200);
+    Box2DScene::rect(s.body(true, 940, 500), 0, 0, 10, 200);
+    for (int i = 0; i < 1000; ++i)
+        Box2DScene::disk(s.body(false, 360 + (i % 40) * 14.5f, 480 - (i / 40) * 14.5f), 0, 0, 6);
+}
+
+void box2dTerrain(Box2DScene& s) {
+    for (int cx = 0; cx < 43; ++cx)
+        for (int cy = 12; cy < 24; ++cy) {
+            b2Body* b = s.body(true, cx * 30.f, cy * 30.f);
+            for (int q = 0; q < 4; ++q) {
+                const float x0 = (q % 2) * 15.f, y0 = (q / 2) * 15.f;
+                b2Vec2 v[4] = {{x0 / kPx, y0 / kPx},
+                               {(x0 + 15) / kPx, y0 / kPx},
+                               {(x0 + 15) / kPx, (y0 + 15) / kPx},
+                               {x0 / kPx, (y0 + 15) / kPx}};
+                b2PolygonShape p;
+                p.Set(v, 4);
+                b->CreateFixture(&p, 0);
+            }
+        }
+    for (int a = 0; a < 8; ++a) {
+        b2Body* b = s.body(false, 100 + a * 140.f, 250, true);
+        Box2DScene::disk(b, 20, 12, 10);
+        Box2DScene::disk(b, 20, 49, 10);
+        Box2DScene::rect(b, 20.5f, 32.5f, 8.5f, 21.5f);
+    }
+}
+
+// --- runs ------------------------------------------------------------------------------------
+
+// One run: a fresh scene (not timed), then 600 steps. The steps' allocations are counted from the
+// second run on: the first run of the same scene has warmed every pool it needs.
+template <class Scene>
+void runScene(benchmark::State& state, const std::function<void(Scene&)>& build) {
+    uint64_t allocs = 0;
+    int64_t runs = 0;
+    int64_t warmRuns = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto scene = std::make_unique<Scene>();
+        build(*scene);
+        state.ResumeTiming();
+        bench::AllocScope scope;
+        for (int i = 0; i < kSteps; ++i) scene->step();
+        if (runs++ > 0) {
+            allocs += scope.count();
+            ++warmRuns;
+        }
+        state.PauseTiming();
+        scene.reset();
+        state.ResumeTiming();
+    }
+    state.counters["allocs_per_warm_step"] =
+        warmRuns ? static_cast<double>(allocs) / static_cast<double>(warmRuns * kSteps) : -1.0;
+}
+
+struct SceneDef {
+    std::string name;
+    std::function<void(KiteScene&)> kite;
+    std::function<void(Box2DScene&)> box2d;
+};
+
+const std::vector<SceneDef>& scenes() {
+    static const std::vector<SceneDef> defs = {
+        {"pyramid20", [](KiteScene& s) { kitePyramid(s, 20); }, [](Box2DScene& s) { box2dPyramid(s, 20); }},
+        {"pyramid40", [](KiteScene& s) { kitePyramid(s, 40); }, [](Box2DScene& s) { box2dPyramid(s, 40); }},
+        {"pour", kitePour, box2dPour},
+        {"terrain", kiteTerrain, box2dTerrain},
+    };
+    return defs;
+}
+
+// Keeps each run's time per iteration so the ratios can be printed after the table.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    std::map<std::string, double> ms;
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& r : runs)
+            if (r.run_type == Run::RT_Iteration && !r.error_occurred)
+                ms[r.run_name.function_name] = r.GetAdjustedRealTime() *
+                                         benchmark::GetTimeUnitMultiplier(benchmark::kMillisecond) /
+                                         benchmark::GetTimeUnitMultiplier(r.time_unit);
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    for (const SceneDef& d : scenes()) {
+        benchmark::RegisterBenchmark(("World/" + d.name + "/kite").c_str(),
+                                     [f = d.kite](benchmark::State& st) { runScene<KiteScene>(st, f); })
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(3)
+            ->UseRealTime();
+        benchmark::RegisterBenchmark(("World/" + d.name + "/box2d").c_str(),
+                                     [f = d.box2d](benchmark::State& st) { runScene<Box2DScene>(st, f); })
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(3)
+            ->UseRealTime();
+    }
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::printf("\n%-10s %14s %14s %8s\n", "scene", "kite ms/600", "box2d ms/600", "ratio");
+    for (const SceneDef& d : scenes()) {
+        auto k = reporter.ms.find("World/" + d.name + "/kite");
+        auto b = reporter.ms.find("World/" + d.name + "/box2d");
+        if (k == reporter.ms.end() || b == reporter.ms.end()) continue;
+        std::printf("%-10s %14.1f %14.1f %8.2f\n", d.name.c_str(), k->second, b->second, k->second / b->second);
+    }
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,46 @@
+#include "kite/dynamics/Arbiter.h"
+
+#include "kite/dynamics/Contact.h"
+#include "kite/geom/Vec3.h"
+#include "kite/phys/Body.h"
+#include "kite/shape/Shape.h"
+#include "kite_impl/dynamics/KI_ColArbiter.h"
+#include "kite_impl/dynamics/KI_FluidArbiter.h"
+#include "kite_impl/phys/KI_Body.h"
+#include "kite_impl/shape/KI_Shape.h"
+
+namespace kite::dynamics {
+
+using kite_impl::dynamics::KI_Arbiter;
+
+std::string Arbiter::toString() const {
+    const KI_Arbiter* a = ki_inner;
+    const std::string kind = a->type == KI_Arbiter::COL     ? "CollisionArbiter"
+                             : a->type == KI_Arbiter::FLUID ? "FluidArbiter"
+                                                            : "SensorArbiter";
+    if (a->cleared) return kind + "(object-pooled)";
+    const kite_impl::shape::KI_Shape* lo = a->ws1;
+    const kite_impl::shape::KI_Shape* hi = a->ws2;
+    if (hi->id < lo->id) std::swap(lo, hi);
+    std::string s = kind + "(" + lo->outer->toString() + "|" + hi->outer->toString() + ")";
+    if (a->type == KI_Arbiter::COL) s += std::string("[") + (a->colarb->stat ? "SD" : "DD") + "]";
+    const int32_t st = a->immState;
+    return s + "<-" + (st == 5 ? "ACCEPT" : st == 1 ? "ACCEPT_ONCE" : st == 6 ? "IGNORE" : "IGNORE_ONCE");
+}
+
+runtime::Ref<kite::geom::Vec3> CollisionArbiter::normalImpulse(kite::phys::Body* body, bool freshOnly) {
+    const kite_impl::dynamics::KI_ColArbiter* a = ki_inner->colarb;
+    double x = 0, y = 0, z = 0;
+    auto addContact = [&](kite_impl::dynamics::KI_Contact* c) {
+        auto j = c->wrapper()->normalImpulse(body);
+        x += j->get_x();
+        y += j->get_y();
+        z += j->get_z();
+        j->dispose();
+    };
+    if (!(freshOnly && !a->oc1->fresh)) addContact(a->oc1);
+    if (a->hc2) addContact(a->oc2);
+    return kite::geom::Vec3::get(x, y, z);
+}
+
+}  // namespace kite::dynamics

@@ -1,0 +1,29 @@
+#include "kite/dynamics/Contact.h"
+
+#include "kite/geom/Vec3.h"
+#include "kite/phys/Body.h"
+#include "kite_impl/dynamics/KI_ColArbiter.h"
+#include "kite_impl/phys/KI_Body.h"
+
+namespace kite::dynamics {
+
+runtime::Ref<kite::geom::Vec3> Contact::normalImpulse(kite::phys::Body* body) {
+    const kite_impl::dynamics::KI_Contact* c = ki_inner;
+    const kite_impl::dynamics::KI_ColArbiter* a = c->arbiter;
+    const double jn = c->inner->jnAcc;
+    const double nx = a->nx, ny = a->ny;
+    if (!body) return kite::geom::Vec3::get(nx * jn, ny * jn, 0);
+    if (a->b1 && body == a->b1->outer) {
+        const double r1n = c->inner->r1x * ny - c->inner->r1y * nx;
+        return kite::geom::Vec3::get(-nx * jn, -ny * jn, -r1n * jn);
+    }
+    const double r2n = c->inner->r2x * ny - c->inner->r2y * nx;
+    return kite::geom::Vec3::get(nx * jn, ny * jn, r2n * jn);
+}
+
+std::string Contact::toString() const {
+    const kite_impl::dynamics::KI_Contact* c = ki_inner;
+    return !c || !c->arbiter || c->arbiter->cleared ? "{object-pooled}" : "{Contact}";
+}
+
+}  // namespace kite::dynamics

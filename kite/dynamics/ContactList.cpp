@@ -1,0 +1,90 @@
+#include "kite/dynamics/ContactList.h"
+
+#include "kite/dynamics/Contact.h"
+#include "kite_impl/dynamics/KI_ColArbiter.h"
+#include "runtime/Exception.h"
+
+namespace kite::dynamics {
+
+using kite_impl::dynamics::KI_Contact;
+
+namespace {
+bool counted(const KI_Contact* c) { return c->active && c->arbiter && c->arbiter->active; }
+KI_Contact* nextCounted(KI_Contact* c) {
+    while (c && !counted(c)) c = c->next;
+    return c;
+}
+}  // namespace
+
+void ContactList::Record::valmod() {
+    if (_invalidated) {
+        _invalidated = false;
+        if (_validate) _validate();
+    }
+    if (!inner->modified) return;
+    if (inner->pushmod) push_ite = nullptr;
+    at_ite = nullptr;
+    inner->modified = false;
+    inner->pushmod = false;
+    zip_length = true;
+}
+
+ContactList::ContactList() : __record(std::make_unique<Record>()), __head(std::make_unique<KI_Contact>()) {
+    ki_inner = __record.get();
+    ki_inner->outer = this;
+    ki_inner->inner = __head.get();
+}
+
+ContactList::~ContactList() = default;
+
+int32_t ContactList::ki_gl() {
+    Record& r = *ki_inner;
+    r.valmod();
+    if (r.zip_length) {
+        r.zip_length = false;
+        int32_t n = 0;
+        for (KI_Contact* c = r.inner->next; c; c = c->next)
+            if (counted(c)) ++n;
+        r.user_length = n;
+    }
+    return r.user_length;
+}
+
+runtime::Ref<Contact> ContactList::at(int32_t index) {
+    Record& r = *ki_inner;
+    ki_vm();
+    const int32_t len = ki_gl();
+    if (index < 0 || index >= len)
+        throw runtime::Exception("Index " + std::to_string(index) + " is out of bounds for a list of length " +
+                                 std::to_string(len));
+    if (r.reverse_flag) index = len - 1 - index;
+    if (index < r.at_index || !r.at_ite) {
+        r.at_index = 0;
+        r.at_ite = nextCounted(r.inner->next);
+    }
+    while (r.at_index != index) {
+        ++r.at_index;
+        r.at_ite = nextCounted(r.at_ite->next);
+    }
+    return r.at_ite->wrapper();
+}
+
+runtime::Ref<ContactIterator> ContactList::iterator() {
+    ki_vm();
+    return ContactIterator::get(this);
+}
+
+std::string ContactList::toString() {
+    std::string s = "[";
+    bool first = true;
+    auto it = iterator();
+    while (it->hasNext()) {
+        if (!first) s += ",";
+        first = false;
+        auto c = it->next();
+        s += c ? c->toString() : std::string("NULL");
+    }
+    return s + "]";
+}
+
+}  // namespace kite::dynamics

@@ -1,0 +1,218 @@
+#include "kite/geom/GeomPoly.h"
+
+#include "kite/geom/GeomPolyList.h"
+#include "kite/geom/Vec2.h"
+#include "kite/geom/Vec2List.h"
+#include "kite_impl/geom/KI_Convex.h"
+#include "kite_impl/geom/KI_GeomPoly.h"
+#include "kite_impl/geom/KI_GeomVert.h"
+#include "kite_impl/geom/KI_Monotone.h"
+#include "kite_impl/geom/KI_PartitionedPoly.h"
+#include "kite_impl/geom/KI_Triangular.h"
+#include "kite_impl/util/KI_PubPool.h"
+#include "runtime/Exception.h"
+#include "runtime/Value.h"
+
+namespace kite::geom {
+
+using kite_impl::geom::KI_GeomPoly;
+using kite_impl::geom::KI_GeomVert;
+using kite_impl::geom::KI_PartitionedPoly;
+using kite_impl::util::KI_PubPool;
+
+GeomPoly::GeomPoly() : __record(std::make_unique<KI_GeomPoly>(this)) { ki_inner = __record.get(); }
+
+GeomPoly::GeomPoly(Vec2Array& vertices) : GeomPoly() { __fill(vertices); }
+GeomPoly::GeomPoly(Vec2List* vertices) : GeomPoly() { __fill(vertices); }
+GeomPoly::GeomPoly(GeomPoly* vertices) : GeomPoly() { __fill(vertices); }
+
+// The ring is this polygon's own: its vertices go back to their pool with it.
+GeomPoly::~GeomPoly() {
+    while (KI_GeomVert* q = ki_inner->vertices) {
+        KI_GeomVert::unlink(ki_inner->vertices, q);
+        KI_GeomVert::free(q);
+    }
+}
+
+namespace {
+runtime::Ref<GeomPoly> takeGeomPoly() {
+    runtime::Ref<GeomPoly> p = KI_PubPool::take(KI_PubPool::poolGeomPoly);
+    return p ? p : runtime::make<GeomPoly>();
+}
+}  // namespace
+
+runtime::Ref<GeomPoly> GeomPoly::get(std::nullptr_t) { return takeGeomPoly(); }
+
+runtime::Ref<GeomPoly> GeomPoly::get(Vec2Array& vertices) {
+    auto p = takeGeomPoly();
+    p->__fill(vertices);
+    return p;
+}
+
+runtime::Ref<GeomPoly> GeomPoly::get(Vec2List* vertices) {
+    auto p = takeGeomPoly();
+    p->__fill(vertices);
+    return p;
+}
+
+runtime::Ref<GeomPoly> GeomPoly::get(GeomPoly* vertices) {
+    auto p = takeGeomPoly();
+    p->__fill(vertices);
+    return p;
+}
+
+KI_GeomPoly* GeomPoly::__live() {
+    if (ki_pooled) throw runtime::Exception("GeomPoly used after it was disposed");
+    return ki_inner;
+}
+
+// Each new vertex goes after the head and becomes the head; one step forward at the end makes the
+// first vertex appended the head again, so the ring reads in input order.
+void GeomPoly::__append(double x, double y) {
+    KI_GeomVert* v = KI_GeomVert::get(x, y);
+    KI_GeomVert*& head = ki_inner->vertices;
+    if (!head) {
+        v->prev = v;
+        v->next = v;
+    } else {
+        v->prev = head;
+        v->next = head->next;
+        head->next->prev = v;
+        head->next = v;
+    }
+    head = v;
+}
+
+void GeomPoly::__finishFill() {
+    if (ki_inner->vertices) ki_inner->vertices = ki_inner->vertices->next;
+}
+
+void GeomPoly::__fill(Vec2Array& vertices) {
+    (void)__live();
+    for (const auto& v : vertices) {
+        const double x = v->get_x();
+        __append(x, v->get_y());
+    }
+    __finishFill();
+    for (size_t i = 0; i < vertices.size();) {
+        if (vertices[i]->isWeak()) {
+            vertices[i]->dispose();
+            vertices.erase(vertices.begin() + std::ptrdiff_t(i));
+        } else {
+            ++i;
+        }
+    }
+}
+
+void GeomPoly::__fill(Vec2List* vertices) {
+    (void)__live();
+    auto it = vertices->iterator();
+    while (it->hasNext()) {
+        auto v = it->next();
+        const double x = v->get_x();
+        __append(x, v->get_y());
+    }
+    __finishFill();
+    disposeWeakListed(vertices);
+}
+
+void GeomPoly::__fill(GeomPoly* vertices) {
+    (void)__live();
+    KI_GeomVert* start = vertices->__live()->vertices;
+    if (KI_GeomVert* v = start) {
+        do {
+            __append(v->x, v->y);
+            v = v->next;
+        } while (v != start);
+    }
+    __finishFill();
+}
+
+GeomPoly* GeomPoly::clear() {
+    KI_GeomPoly* r = __live();
+    while (KI_GeomVert* q = r->vertices) {
+        KI_GeomVert::unlink(r->vertices, q);
+        KI_GeomVert::free(q);
+    }
+    return this;
+}
+
+void GeomPoly::dispose() {
+    clear();
+    KI_PubPool::give(KI_PubPool::poolGeomPoly, this);
+}
+
+bool GeomPoly::isConvex() {
+    KI_GeomVert* head = __live()->vertices;
+    if (!head || head->prev == head->next) return true;
+    bool positive = false;
+    bool negative = false;
+    KI_GeomVert* u = head;
+    do {
+        const KI_GeomVert* p = u->prev;
+        const KI_GeomVert* n = u->next;
+        const double turn = (u->y - p->y) * (n->x - u->x) - (u->x - p->x) * (n->y - u->y);
+        if (turn > 0)
+            positive = true;
+        else if (turn < 0)
+            negative = true;
+        if (positive && negative) return false;
+        u = u->next;
+    } while (u != head);
+    return true;
+}
+
+GeomPoly* GeomPoly::skipForward(int32_t times) {
+    KI_GeomVert*& head = __live()->vertices;
+    if (!head) return this;
+    for (int32_t i = 0; i < times; ++i) head = head->next;
+    for (int32_t i = 0; i > times; --i) head = head->prev;
+    return this;
+}
+
+runtime::Ref<GeomPolyList> GeomPoly::convexDecomposition(bool delaunay, GeomPolyList* output) {
+    using kite_impl::geom::KI_Convex;
+    using kite_impl::geom::KI_Monotone;
+    using kite_impl::geom::KI_Triangular;
+    KI_GeomPoly* r = __live();
+    if (!KI_Monotone::sharedPPoly) KI_Monotone::sharedPPoly = new KI_PartitionedPoly(nullptr);
+    KI_PartitionedPoly* pp = KI_Monotone::decompose(r->vertices, KI_Monotone::sharedPPoly);
+    if (!KI_PartitionedPoly::sharedPPList) KI_PartitionedPoly::sharedPPList = new KI_PartitionedPoly::PolyList();
+    pp->extract_partitions(KI_PartitionedPoly::sharedPPList);
+    runtime::Ref<GeomPolyList> ret = output ? runtime::Ref<GeomPolyList>(output) : runtime::make<GeomPolyList>();
+    while (KI_PartitionedPoly::sharedPPList->head) {
+        KI_PartitionedPoly* part = KI_PartitionedPoly::sharedPPList->pop_unsafe();
+        KI_Triangular::triangulate(part);
+        if (delaunay) KI_Triangular::optimise(part);
+        KI_Convex::optimise(part);
+        if (!KI_PartitionedPoly::sharedGVList) KI_PartitionedPoly::sharedGVList = new KI_PartitionedPoly::RingList();
+        part->extract(KI_PartitionedPoly::sharedGVList);
+        part->next = KI_PartitionedPoly::ki_pool;
+        KI_PartitionedPoly::ki_pool = part;
+        while (KI_PartitionedPoly::sharedGVList->head) {
+            KI_GeomVert* ring = KI_PartitionedPoly::sharedGVList->pop_unsafe();
+            auto piece = get();
+            piece->ki_inner->vertices = ring;
+            if (ret->ki_inner->reverse_flag)
+                (void)ret->push(piece.get());
+            else
+                (void)ret->unshift(piece.get());
+        }
+    }
+    return ret;
+}
+
+std::string GeomPoly::toString() {
+    KI_GeomVert* head = __live()->vertices;
+    std::string s = "GeomPoly[";
+    if (KI_GeomVert* v = head) {
+        do {
+            if (v != head) s += ",";
+            s += "{" + runtime::formatFloat(v->x) + "," + runtime::formatFloat(v->y) + "}";
+            v = v->next;
+        } while (v != head);
+    }
+    return s + "]";
+}
+
+}  // namespace kite::geom

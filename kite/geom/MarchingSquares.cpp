@@ -1,0 +1,103 @@
+#include "kite/geom/MarchingSquares.h"
+
+#include <cmath>
+
+#include "kite/geom/AABB.h"
+#include "kite/geom/GeomPoly.h"
+#include "kite/geom/GeomPolyList.h"
+#include "kite/geom/Vec2.h"
+#include "kite_impl/geom/KI_AABB.h"
+#include "kite_impl/geom/KI_GeomPoly.h"
+#include "runtime/Exception.h"
+
+namespace kite::geom {
+
+using kite_impl::geom::KI_GeomVert;
+using kite_impl::geom::KI_MarchingSquares;
+
+namespace {
+
+// The rings of the runs of one call, moved into the public list afterwards.
+KI_MarchingSquares::RingList& marchRings() {
+    static KI_MarchingSquares::RingList rings;
+    return rings;
+}
+
+// Each ring enters at the front of the list's storage, in the order the runs made them.
+void moveRings(KI_MarchingSquares::RingList& rings, GeomPolyList* out) {
+    rings.reverse();
+    while (rings.head) {
+        KI_GeomVert* ring = rings.pop_unsafe();
+        auto poly = GeomPoly::get();
+        poly->ki_inner->vertices = ring;
+        if (out->ki_inner->reverse_flag)
+            (void)out->push(poly.get());
+        else
+            (void)out->unshift(poly.get());
+    }
+}
+
+bool positiveSize(double v) { return v > 0 && std::isfinite(v); }
+
+// A run that throws (from the iso function) leaves the rings of the runs before it: they go back
+// to the vertex pool, so the next call starts from an empty scratch list.
+void dropRings(KI_MarchingSquares::RingList& rings) {
+    while (rings.head) {
+        KI_GeomVert* r = rings.pop_unsafe();
+        while (r) {
+            KI_GeomVert* v = r;
+            KI_GeomVert::unlink(r, v);
+            KI_GeomVert::free(v);
+        }
+    }
+}
+
+}  // namespace
+
+runtime::Ref<GeomPolyList> MarchingSquares::run(const Iso& iso, AABB* bounds, Vec2* cellsize, int32_t quality,
+                                                Vec2* subgrid, bool combine, GeomPolyList* output) {
+    runtime::Ref<GeomPolyList> ret = output ? runtime::Ref<GeomPolyList>(output) : runtime::make<GeomPolyList>();
+    kite_impl::geom::KI_AABB* box = bounds->ki_inner;
+    if (box->_validate) box->_validate();
+    const double minx = box->minx;
+    const double miny = box->miny;
+    const double maxx = box->maxx;
+    const double maxy = box->maxy;
+    const double cw = cellsize->get_x();
+    const double ch = cellsize->get_y();
+    if (!positiveSize(cw) || !positiveSize(ch)) throw runtime::Exception("Marching squares cell size must be positive");
+    auto& rings = marchRings();
+    try {
+        if (!subgrid) {
+            KI_MarchingSquares::run(iso, minx, miny, maxx, maxy, cw, ch, quality, combine, rings);
+        } else {
+            const double sx = subgrid->get_x();
+            const double sy = subgrid->get_y();
+            if (!positiveSize(sx) || !positiveSize(sy)) throw runtime::Exception("Marching squares subgrid size must be positive");
+            const double qx = (maxx - minx) / sx;
+            const double qy = (maxy - miny) / sy;
+            if (!(qx < 2147483647.0) || !(qy < 2147483647.0))
+                throw runtime::Exception("Marching squares subgrid holds too many boxes");
+            const int32_t nsx = int32_t(qx) + (qx == std::trunc(qx) ? 0 : 1);
+            const int32_t nsy = int32_t(qy) + (qy == std::trunc(qy) ? 0 : 1);
+            for (int32_t i = 0; i < nsx; ++i) {
+                const double x0 = minx + i * sx;
+                const double x1 = i == nsx - 1 ? maxx : x0 + sx;
+                for (int32_t j = 0; j < nsy; ++j) {
+                    const double y0 = miny + j * sy;
+                    const double y1 = j == nsy - 1 ? maxy : y0 + sy;
+                    KI_MarchingSquares::run(iso, x0, y0, x1, y1, cw, ch, quality, combine, rings);
+                }
+            }
+        }
+    } catch (...) {
+        dropRings(rings);
+        throw;
+    }
+    moveRings(rings, ret.get());
+    cellsize->disposeIfWeak();
+    if (subgrid) subgrid->disposeIfWeak();
+    return ret;
+}
+
+}  // namespace kite::geom

@@ -1,0 +1,28 @@
+#include "kite/geom/MatMN.h"
+
+#include "kite_impl/geom/KI_MatMN.h"
+#include "runtime/Value.h"
+
+namespace kite::geom {
+
+MatMN::MatMN(int32_t m, int32_t n) : __record(std::make_unique<kite_impl::geom::KI_MatMN>(m, n)) {
+    ki_inner = __record.get();
+    ki_inner->outer = this;
+}
+
+MatMN::~MatMN() = default;
+
+std::string MatMN::toString() const {
+    const kite_impl::geom::KI_MatMN& r = *ki_inner;
+    std::string s = "{ ";
+    for (int32_t i = 0; i < r.m; ++i) {
+        if (i > 0) s += "; ";
+        for (int32_t j = 0; j < r.n; ++j) {
+            const int64_t k = int64_t(i) * r.n + j;
+            s += runtime::formatFloat(k < int64_t(r.x.size()) ? r.x[size_t(k)] : 0.0) + " ";
+        }
+    }
+    return s + "}";
+}
+
+}  // namespace kite::geom

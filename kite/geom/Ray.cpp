@@ -1,0 +1,29 @@
+#include "kite/geom/Ray.h"
+
+#include <limits>
+
+#include "kite/geom/Vec2.h"
+#include "kite_impl/geom/KI_Ray.h"
+
+namespace kite::geom {
+
+Ray::Ray(Vec2* origin, Vec2* direction) : __record(std::make_unique<kite_impl::geom::KI_Ray>()) {
+    ki_inner = __record.get();
+    const double ox = origin->get_x();
+    const double oy = origin->get_y();
+    ki_inner->origin->setxy(ox, oy);
+    origin->disposeIfWeak();
+    const double dx = direction->get_x();
+    const double dy = direction->get_y();
+    ki_inner->direction->setxy(dx, dy);
+    direction->disposeIfWeak();
+    ki_inner->zip_dir = true;
+    ki_inner->maxdist = std::numeric_limits<double>::infinity();
+}
+
+Ray::~Ray() = default;
+
+runtime::Ref<Vec2> Ray::get_origin() const { return ki_inner->origin; }
+runtime::Ref<Vec2> Ray::get_direction() const { return ki_inner->direction; }
+
+}  // namespace kite::geom

@@ -1,0 +1,63 @@
+#include "kite/space/Space.h"
+
+#include "kite/dynamics/InteractionFilter.h"
+#include "kite/geom/Ray.h"
+#include "kite/geom/RayResult.h"
+#include "kite/geom/Vec2.h"
+#include "kite/phys/BodyList.h"
+#include "kite/space/Broadphase.h"
+#include "kite_impl/geom/KI_Vec2.h"
+#include "kite_impl/space/KI_Broadphase.h"
+#include "kite_impl/space/KI_Space.h"
+
+namespace kite::space {
+
+using kite_impl::space::KI_Space;
+
+namespace {
+kite_impl::geom::KI_Vec2* gravityRecord(kite::geom::Vec2* gravity) {
+    if (!gravity) return nullptr;
+    (void)gravity->get_x();  // validated and checked alive before its record is read
+    return gravity->ki_inner;
+}
+}  // namespace
+
+Space::Space(kite::geom::Vec2* gravity, Broadphase* broadphase)
+    : __record(std::make_unique<KI_Space>(gravityRecord(gravity), broadphase)) {
+    ki_inner = __record.get();
+    ki_inner->outer = this;
+    if (gravity) gravity->disposeIfWeak();
+}
+
+Space::~Space() = default;
+
+runtime::Ref<kite::geom::Vec2> Space::get_gravity() {
+    if (!ki_inner->wrap_gravity) ki_inner->getgravity();
+    return ki_inner->wrap_gravity;
+}
+
+void Space::step(double deltaTime, std::optional<int32_t> velocityIterations,
+                 std::optional<int32_t> positionIterations) {
+    ki_inner->step(deltaTime, velocityIterations.value_or(10), positionIterations.value_or(10));
+}
+
+void Space::clear() { ki_inner->clear(); }
+
+runtime::Ref<kite::phys::BodyList> Space::get_bodies() const { return ki_inner->wrap_bodies; }
+
+runtime::Ref<kite::geom::RayResult> Space::rayCast(kite::geom::Ray* ray, bool inner,
+                                                   kite::dynamics::InteractionFilter* filter) {
+    return ki_inner->bphase->rayCast(ray->ki_inner, inner, filter ? filter->ki_inner : nullptr);
+}
+
+runtime::Ref<kite::phys::BodyList> Space::bodiesInCircle(kite::geom::Vec2* position, double radius, bool containment,
+                                                         kite::dynamics::InteractionFilter* filter,
+                                                         kite::phys::BodyList* output) {
+    const double x = position->get_x();
+    const double y = position->get_y();
+    auto found = ki_inner->bphase->bodiesInCircle(x, y, radius, containment, filter ? filter->ki_inner : nullptr, output);
+    position->disposeIfWeak();
+    return found;
+}
+
+}  // namespace kite::space

@@ -1,0 +1,412 @@
+// The world step and the phases whose code belongs to the world record: validation of awake
+// bodies, the constraint and arbiter pre-step walk, the contact sort, velocity and position
+// integration with swept boxes, moved-shape invalidation and the static-sleep pass.
+#include <cmath>
+
+#include "kite/Config.h"
+#include "kite/constraint/Constraint.h"
+#include "kite/constraint/ConstraintList.h"
+#include "kite_impl/callbacks/KI_CbSet.h"
+#include "kite_impl/constraint/KI_Constraint.h"
+#include "kite_impl/dynamics/KI_ColArbiter.h"
+#include "kite_impl/dynamics/KI_FluidArbiter.h"
+#include "kite_impl/geom/KI_AABB.h"
+#include "kite_impl/geom/KI_Vec2.h"
+#include "kite_impl/phys/KI_Body.h"
+#include "kite_impl/phys/KI_Compound.h"
+#include "kite_impl/shape/KI_Circle.h"
+#include "kite_impl/shape/KI_Edge.h"
+#include "kite_impl/shape/KI_Polygon.h"
+#include "kite_impl/space/KI_Broadphase.h"
+#include "kite_impl/space/KI_CbSetManager.h"
+#include "kite_impl/space/KI_Component.h"
+#include "kite_impl/space/KI_Space.h"
+#include "runtime/Exception.h"
+
+namespace kite_impl::space {
+
+using dynamics::KI_ColArbiter;
+using phys::KI_Body;
+using shape::KI_Shape;
+
+namespace {
+
+constexpr double kStepPi = 3.141592653589793;
+
+struct StepBox {
+    double minx, miny, maxx, maxy;
+};
+
+// Ends the step's mid-step state however the step leaves (a handler or joint may throw), so the
+// world accepts changes and further steps again.
+struct StepScope {
+    KI_Space* space;
+    ~StepScope() {
+        space->midstep = false;
+        space->continuous = false;
+    }
+};
+
+// Advances a body along its sweep to time t (in the step's time units).
+inline void stepAdvance(KI_Body* b, double t) {
+    const double delta = t - b->sweepTime;
+    if (delta == 0) return;
+    b->sweepTime = t;
+    b->posx += b->velx * delta;
+    b->posy += b->vely * delta;
+    if (b->angvel == 0) return;
+    const double dr = b->sweep_angvel * delta;
+    b->rot += dr;
+    if (dr * dr > 0.0001) {
+        b->axisx = std::sin(b->rot);
+        b->axisy = std::cos(b->rot);
+    } else {
+        const double d2 = dr * dr;
+        const double p = 1 - d2 * 0.5;
+        const double m = 1 - d2 * d2 * 0.125;
+        const double ax = b->axisx, ay = b->axisy;
+        b->axisx = (ay * dr + ax * p) * m;
+        b->axisy = (ay * p - ax * dr) * m;
+    }
+}
+
+// The box of a shape at its body's current pose, writing its world centre or vertices.
+inline void stepSampleBox(KI_Shape* s, const KI_Body* b, StepBox& out) {
+    const double sn = b->axisx, cs = b->axisy;
+    if (s->type == 0) {
+        s->worldCOMx = s->localCOMx * cs - s->localCOMy * sn + b->posx;
+        s->worldCOMy = s->localCOMx * sn + s->localCOMy * cs + b->posy;
+        const double r = s->circle->radius;
+        out.minx = s->worldCOMx - r;
+        out.miny = s->worldCOMy - r;
+        out.maxx = s->worldCOMx + r;
+        out.maxy = s->worldCOMy + r;
+        return;
+    }
+    shape::KI_Polygon* p = s->polygon;
+    geom::KI_Vec2* g = p->gverts->next;
+    bool first = true;
+    for (const geom::KI_Vec2* l = p->lverts->next; l && g; l = l->next, g = g->next) {
+        g->x = l->x * cs - l->y * sn + b->posx;
+        g->y = l->x * sn + l->y * cs + b->posy;
+        if (first) {
+            out.minx = out.maxx = g->x;
+            out.miny = out.maxy = g->y;
+            first = false;
+            continue;
+        }
+        if (g->x < out.minx) out.minx = g->x;
+        if (g->x > out.maxx) out.maxx = g->x;
+        if (g->y < out.miny) out.miny = g->y;
+        if (g->y > out.maxy) out.maxy = g->y;
+    }
+}
+
+inline void stepUnion(StepBox& a, const StepBox& b) {
+    if (b.minx < a.minx) a.minx = b.minx;
+    if (b.miny < a.miny) a.miny = b.miny;
+    if (b.maxx > a.maxx) a.maxx = b.maxx;
+    if (b.maxy > a.maxy) a.maxy = b.maxy;
+}
+
+// Marks the world data of a body's shapes stale after it moved or turned.
+inline void stepInvalidateShapes(KI_Body* b) {
+    for (auto* n = b->shapes.head; n; n = n->next) {
+        KI_Shape* s = n->elt;
+        if (s->type == 1) {
+            s->polygon->invalidate_gverts();
+            s->polygon->invalidate_gaxi();
+        }
+        s->invalidate_worldCOM();
+    }
+    b->zip_worldCOM = true;
+}
+
+template <class T>
+void stepPrestepList(KI_Space* space, util::ZNPList_T<T>& list, double dt) {
+    util::ZNPNode_T<T>* pre = nullptr;
+    for (util::ZNPNode_T<T>* n = list.head; n;) {
+        if (space->presteparb(n->elt, dt, false)) {
+            n = list.erase(pre);
+        } else {
+            pre = n;
+            n = n->next;
+        }
+    }
+}
+
+}  // namespace
+
+void KI_Space::step(double deltaTime, int32_t velocityIterations, int32_t positionIterations) {
+    if (!(deltaTime > 0) || !std::isfinite(deltaTime))
+        throw runtime::Exception("deltaTime must be a positive finite number");
+    if (midstep) throw runtime::Exception("A space cannot be stepped during its own step");
+    const double dt = deltaTime;
+    time += dt;
+    ++stamp;
+    pre_dt = dt;
+    midstep = true;
+    {
+        StepScope scope{this};
+        validation();
+        bphase->broadphase(this, true);
+        prestep(dt);
+        if (sortcontacts) sortContacts();
+        updateVel(dt);
+        warmStart();
+        iterateVel(velocityIterations);
+        updatePos(dt);
+        continuous = true;
+        continuousCollisions(dt);
+        continuous = false;
+        iteratePos(positionIterations);
+
+        // A NaN on either side counts as motion.
+        for (auto* list : {&kinematics, &live}) {
+            for (auto* n = list->head; n; n = n->next) {
+                KI_Body* b = n->elt;
+                if (!(b->posx == b->pre_posx) || !(b->posy == b->pre_posy)) stepInvalidateShapes(b);
+                if (!(b->rot == b->pre_rot)) {
+                    b->zip_axis = true;
+                    stepInvalidateShapes(b);
+                }
+            }
+        }
+
+        util::ZNPNode_T<KI_Body>* pre = nullptr;
+        for (auto* n = staticsleep.head; n;) {
+            KI_Body* b = n->elt;
+            if (b->type == KI_Body::KINEMATIC && (b->velx != 0 || b->vely != 0 || b->angvel != 0)) {
+                pre = n;
+                n = n->next;
+            } else if (b->kinematicDelaySleep) {
+                b->kinematicDelaySleep = false;
+                pre = n;
+                n = n->next;
+            } else {
+                b->component->sleeping = true;
+                n = staticsleep.erase(pre);
+            }
+        }
+
+        doForests(dt);
+        sleepArbiters();
+    }
+    // The ongoing pass and the delivery of queued events run here, once listeners queue them.
+}
+
+void KI_Space::__validateBody(KI_Body* b, bool isLive) {
+    b->sweepRadius = 0;
+    for (auto* n = b->shapes.head; n; n = n->next) {
+        KI_Shape* s = n->elt;
+        if (s->type == 1) {
+            shape::KI_Polygon* p = s->polygon;
+            if (p->zip_sanitation) {
+                p->zip_sanitation = false;
+                p->splice_collinear_real();
+            }
+            if (p->zip_gaxi && p->body) p->validate_gaxi();
+        }
+        s->validate_sweepRadius();
+        if (s->sweepRadius > b->sweepRadius) b->sweepRadius = s->sweepRadius;
+    }
+    b->validate_mass();
+    b->validate_inertia();
+    if (b->shapes.head) {
+        if (b->zip_aabb) b->aabb_validate();
+        b->validate_worldCOM();
+    }
+    b->validate_gravMass();
+    if (b->zip_axis) {
+        b->zip_axis = false;
+        b->axisx = std::sin(b->rot);
+        b->axisy = std::cos(b->rot);
+    }
+    if (isLive) {
+        if (b->component->woken && b->cbSet) bodyCbWake(b);
+        b->component->woken = false;
+    }
+    for (auto* n = b->shapes.head; n; n = n->next) bphase->sync(n->elt);
+}
+
+void KI_Space::validation() {
+    if (cbsets->cbsets->parent) cbsets->forEach([](callbacks::KI_CbSet* s) { s->validate(); });
+    for (auto* n = live.head; n; n = n->next) __validateBody(n->elt, true);
+    for (auto* n = kinematics.head; n; n = n->next) __validateBody(n->elt, false);
+    for (auto* n = live_constraints.head; n; n = n->next) {
+        constraint::KI_Constraint* c = n->elt;
+        if (!c->active) continue;
+        if (c->component->woken && c->cbSet) constraintCbWake(c);
+        c->component->woken = false;
+    }
+}
+
+void KI_Space::__breakConstraint(constraint::KI_Constraint* c) {
+    c->broken();
+    constraintCbBreak(c);
+    if (c->removeOnBreak) {
+        c->component->sleeping = true;
+        midstep = false;
+        if (c->compound)
+            (void)c->compound->wrap_constraints->remove(c->outer);
+        else
+            (void)wrap_constraints->remove(c->outer);
+        midstep = true;
+        c->clearcache();
+    } else {
+        c->active = false;
+        c->clearcache();
+    }
+}
+
+void KI_Space::prestep(double dt) {
+    util::ZNPNode_T<constraint::KI_Constraint>* pre = nullptr;
+    for (auto* n = live_constraints.head; n;) {
+        constraint::KI_Constraint* c = n->elt;
+        if (!c->preStep(dt)) {
+            pre = n;
+            n = n->next;
+            continue;
+        }
+        n = live_constraints.erase(pre);
+        __breakConstraint(c);
+    }
+    stepPrestepList(this, c_arbiters_true, dt);
+    stepPrestepList(this, c_arbiters_false, dt);
+    stepPrestepList(this, f_arbiters, dt);
+    stepPrestepList(this, s_arbiters, dt);
+}
+
+// Bottom-up merge sort of the list's nodes by their first contact's separation, deepest first;
+// the left element wins unless both are active and the right one is at least as deep.
+void KI_Space::sortContacts() {
+    using Node = util::ZNPNode_T<KI_ColArbiter>;
+    Node* list = c_arbiters_false.head;
+    if (!list || !list->next) return;
+    int32_t insize = 1;
+    while (true) {
+        Node* p = list;
+        list = nullptr;
+        Node* tail = nullptr;
+        int32_t nmerges = 0;
+        while (p) {
+            ++nmerges;
+            Node* q = p;
+            int32_t psize = 0;
+            for (int32_t i = 0; i < insize && q; ++i) {
+                ++psize;
+                q = q->next;
+            }
+            int32_t qsize = insize;
+            while (psize > 0 || (qsize > 0 && q)) {
+                Node* e;
+                if (psize == 0) {
+                    e = q;
+                    q = q->next;
+                    --qsize;
+                } else if (qsize == 0 || !q) {
+                    e = p;
+                    p = p->next;
+                    --psize;
+                } else {
+                    const KI_ColArbiter* L = p->elt;
+                    const KI_ColArbiter* R = q->elt;
+                    if (L->active && R->active && R->oc1->dist <= L->oc1->dist) {
+                        e = q;
+                        q = q->next;
+                        --qsize;
+                    } else {
+                        e = p;
+                        p = p->next;
+                        --psize;
+                    }
+                }
+                if (tail)
+                    tail->next = e;
+                else
+                    list = e;
+                tail = e;
+            }
+            p = q;
+        }
+        tail->next = nullptr;
+        if (nmerges <= 1) break;
+        insize *= 2;
+    }
+    c_arbiters_false.head = list;
+    c_arbiters_false.modified = true;
+    c_arbiters_false.pushmod = true;
+}
+
+void KI_Space::updateVel(double dt) {
+    const double linDamp = 1 - dt * global_lin_drag;
+    const double angDamp = 1 - dt * global_ang_drag;
+    for (auto* n = live.head; n; n = n->next) {
+        KI_Body* b = n->elt;
+        if (b->smass != 0) {
+            const double k = dt * b->imass;
+            b->velx = (b->gravMass * gravityx + b->forcex) * k + linDamp * b->velx;
+            b->vely = (b->gravMass * gravityy + b->forcey) * k + linDamp * b->vely;
+        }
+        if (b->sinertia != 0) {
+            const double tq = ((b->worldCOMx - b->posx) * gravityy - (b->worldCOMy - b->posy) * gravityx) * b->gravMass;
+            b->angvel = (tq + b->torque) * dt * b->iinertia + angDamp * b->angvel;
+        }
+    }
+}
+
+void KI_Space::updatePos(double dt) {
+    const double wmax = (kStepPi * 2) / dt;
+    const double linS = kite::Config::staticCCDLinearThreshold;
+    const double angS = kite::Config::staticCCDAngularThreshold;
+    const double linB = kite::Config::bulletCCDLinearThreshold;
+    const double angB = kite::Config::bulletCCDAngularThreshold;
+    for (auto* list : {&live, &kinematics}) {
+        for (auto* n = list->head; n; n = n->next) {
+            KI_Body* b = n->elt;
+            b->pre_posx = b->posx;
+            b->pre_posy = b->posy;
+            b->pre_rot = b->rot;
+            b->sweepTime = 0;
+            b->sweep_angvel = std::fmod(b->angvel, wmax);
+            stepAdvance(b, dt);
+            const double v2dt2 = (b->velx * b->velx + b->vely * b->vely) * dt * dt;
+            const double w2dt2 = b->angvel * b->angvel * dt * dt;
+            const bool swept = !b->disableCCD && (v2dt2 > (linS * b->sweepRadius) * (linS * b->sweepRadius) ||
+                                                  w2dt2 > angS * angS || b->type == KI_Body::KINEMATIC);
+            if (!swept) {
+                b->sweepFrozen = true;
+                b->bullet = false;
+                continue;
+            }
+            const double a = std::fabs(b->sweep_angvel);
+            StepBox sample{};
+            for (auto* m = b->shapes.head; m; m = m->next) {
+                KI_Shape* s = m->elt;
+                const double theta = a * dt;
+                StepBox running{s->aabb->minx, s->aabb->miny, s->aabb->maxx, s->aabb->maxy};
+                int32_t count = static_cast<int32_t>(theta * s->sweepCoef * (1.0 / 120));
+                if (count > 8) count = 8;
+                stepAdvance(b, dt);
+                stepSampleBox(s, b, sample);
+                stepUnion(running, sample);
+                for (int32_t i = 1; i < count; ++i) {
+                    stepAdvance(b, i * (theta / count) * (1 / a));
+                    stepSampleBox(s, b, sample);
+                    stepUnion(running, sample);
+                }
+                s->aabb->minx = running.minx;
+                s->aabb->miny = running.miny;
+                s->aabb->maxx = running.maxx;
+                s->aabb->maxy = running.maxy;
+                bphase->sync(s);
+            }
+            b->sweepFrozen = false;
+            if (b->type == KI_Body::DYNAMIC && b->bulletEnabled &&
+                (v2dt2 > (linB * b->sweepRadius) * (linB * b->sweepRadius) || w2dt2 > angB * angB))
+                b->bullet = true;
+        }
+    }
+}
+
+}  // namespace kite_impl::space
