@@ -21,6 +21,8 @@ public:
     void applyMatrix(const geom::Matrix& transform, wren::graphics::cairo::Cairo* target = nullptr);
     void __setBlendMode(std::optional<int32_t> blendMode) override;
     static void __setBlendModeCairo(wren::graphics::cairo::Cairo& cairo, std::optional<int32_t> blendMode);
+    // The stage hands over the window's context before each software frame.
+    void __setCairo(const runtime::Ref<wren::graphics::cairo::Cairo>& value) override { cairo = value; }
 
     void __pushMask(DisplayObject& mask);
     void __popMask();

@@ -21,7 +21,7 @@ using geom::ColorTransform;
 using geom::Matrix;
 using geom::Rectangle;
 
-DisplayObjectRenderer::DisplayObjectRenderer() = default;
+DisplayObjectRenderer::DisplayObjectRenderer() { __worldTransform = runtime::make<Matrix>(); }
 DisplayObjectRenderer::~DisplayObjectRenderer() = default;
 
 void DisplayObjectRenderer::__render(IBitmapDrawable* object) { __renderDrawable(object); }

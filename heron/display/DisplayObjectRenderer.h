@@ -11,6 +11,7 @@
 #include <string>
 
 #include "heron/display/IBitmapDrawable.h"
+#include "heron/display/_internal/RendererFactory.h"
 #include "heron/geom/ColorTransform.h"
 #include "heron/geom/Matrix.h"
 #include "heron/geom/Rectangle.h"
@@ -26,15 +27,15 @@ class Graphics;
 class Stage;
 class Tilemap;
 
-class DisplayObjectRenderer : public runtime::Object {
+class DisplayObjectRenderer : public runtime::Object, public _internal::StageRendererSide {
 public:
     DisplayObjectRenderer();
     ~DisplayObjectRenderer() override;
 
-    virtual void __clear() {}
+    void __clear() override {}
     // Renders the drawable with its children into the renderer's target.
-    virtual void __render(IBitmapDrawable* object);
-    virtual void __resize(int32_t width, int32_t height) {
+    void __render(IBitmapDrawable* object) override;
+    void __resize(int32_t width, int32_t height) override {
         (void)width;
         (void)height;
     }
@@ -52,17 +53,13 @@ public:
     virtual void __popMaskRect() = 0;
     virtual void __setBlendMode(std::optional<int32_t> blendMode) = 0;
 
-    bool __allowSmoothing = true;
+    // From the stage's side: __allowSmoothing, __cleared, __pixelRatio, __stage, __type and
+    // __worldTransform (never null here).
     std::optional<int32_t> __blendMode;
-    bool __cleared = false;
     std::optional<int32_t> __overrideBlendMode;
-    double __pixelRatio = 1;
     bool __roundPixels = false;
-    Stage* __stage = nullptr;
-    std::string __type;
     double __worldAlpha = 1;
     runtime::Ref<geom::ColorTransform> __worldColorTransform = runtime::make<geom::ColorTransform>();
-    runtime::Ref<geom::Matrix> __worldTransform = runtime::make<geom::Matrix>();
 
 protected:
     void __renderDrawable(IBitmapDrawable* object);

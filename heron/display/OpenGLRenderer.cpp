@@ -37,9 +37,12 @@ OpenGLRenderer::~OpenGLRenderer() = default;
 
 void OpenGLRenderer::__clear() {
     if (!__context3D) return;
-    // The stage's own colour comes with the stage's frame cycle; without one the target is cleared
-    // to transparent black.
-    __context3D->__clearWhole(0, 0, 0, 0, 0, 0, 1);
+    if (__stage && !__stage->__transparent && __stage->__colorSplit.size() >= 3) {
+        const auto& c = __stage->__colorSplit;
+        __context3D->__clearWhole(c[0] / 255, c[1] / 255, c[2] / 255, 1, 0, 0, 1);
+    } else {
+        __context3D->__clearWhole(0, 0, 0, 0, 0, 0, 1);
+    }
     __cleared = true;
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "heron/display/_internal/RendererFactory.h"
 #include "heron/events/EventDispatcher.h"
 #include "heron/geom/Matrix3D.h"
 #include "runtime/Object.h"
@@ -18,15 +19,15 @@ namespace heron::display {
 
 class Stage;
 
-class Stage3D : public events::EventDispatcher {
+class Stage3D : public events::EventDispatcher, public _internal::StageLayerSide {
 public:
     explicit Stage3D(Stage* stage);
     ~Stage3D() override;
 
     // Window pixels; nothing happens when the size is unchanged.
-    void __resize(int32_t width, int32_t height);
-    void __lostContext();
-    void __restoreContext();
+    void __resize(int32_t width, int32_t height) override;
+    void __lostContext() override;
+    void __restoreContext() override;
 
     runtime::Ref<display3D::Context3D> context3D;
     bool visible = true;

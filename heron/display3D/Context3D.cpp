@@ -446,9 +446,11 @@ runtime::Ref<Program3D> Context3D::__programFor(const std::string& vertexSource,
     return program;
 }
 
-void Context3D::__renderStage3D(display::Stage3D& stage3D) {
-    auto layer = stage3D.context3D;
-    if (!layer || layer.get() == this || !stage3D.visible) return;
+void Context3D::__renderStage3D(display::_internal::StageLayerSide& side) {
+    auto* stage3D = dynamic_cast<display::Stage3D*>(&side);
+    if (!stage3D) return;
+    auto layer = stage3D->context3D;
+    if (!layer || layer.get() == this || !stage3D->visible) return;
     // The layer's context drew into the shared back buffer with GL calls of its own: what this
     // context believes GL holds is no longer true.
     __sentKnown = false;

@@ -18,6 +18,7 @@
 #include "heron/display3D/IndexBuffer3D.h"
 #include "heron/display3D/Program3D.h"
 #include "heron/display3D/VertexBuffer3D.h"
+#include "heron/display/_internal/RendererFactory.h"
 #include "heron/display3D/_internal/Context3DState.h"
 #include "heron/display3D/textures/RectangleTexture.h"
 #include "heron/geom/Rectangle.h"
@@ -35,7 +36,7 @@ class Stage3D;
 
 namespace heron::display3D {
 
-class Context3D : public runtime::Object {
+class Context3D : public runtime::Object, public display::_internal::StageContext3DSide {
 public:
     using GL = wren::_internal::backend::native::NativeOpenGLRenderContext;
 
@@ -58,7 +59,7 @@ public:
     void clear(double red = 0, double green = 0, double blue = 0, double alpha = 1, double depth = 1,
                int32_t stencil = 0, int32_t mask = 0xFFFFFFFF);
     void configureBackBuffer(int32_t width, int32_t height, int32_t antiAlias, bool enableDepthAndStencil = true,
-                             bool wantsBestResolution = false, bool wantsBestResolutionOnBrowserZoom = false);
+                             bool wantsBestResolution = false, bool wantsBestResolutionOnBrowserZoom = false) override;
     [[nodiscard]] runtime::Ref<IndexBuffer3D> createIndexBuffer(int32_t numIndices,
                                                                 std::optional<int32_t> bufferUsage = std::nullopt);
     [[nodiscard]] runtime::Ref<Program3D> createProgram(int32_t format = 1);
@@ -69,7 +70,7 @@ public:
                                                                   std::optional<int32_t> bufferUsage = std::nullopt);
     // -1 triangles draws every index of the buffer.
     void drawTriangles(IndexBuffer3D& indexBuffer, int32_t firstIndex = 0, int32_t numTriangles = -1);
-    void present();
+    void present() override;
     void setColorMask(bool red, bool green, bool blue, bool alpha);
     void setCulling(int32_t triangleFaceToCull);
     void setProgram(Program3D* program);
@@ -93,7 +94,7 @@ public:
     void __flushGLTextures();
     // Makes the pending program current now: shaders upload uniforms into the current program.
     void __flushGLProgram();
-    void __renderStage3D(display::Stage3D& stage3D);
+    void __renderStage3D(display::_internal::StageLayerSide& layer) override;
     // Clears the whole current target, scissor or not: the once-per-frame clear.
     void __clearWhole(double red, double green, double blue, double alpha, double depth, int32_t stencil,
                       int32_t mask);
@@ -111,9 +112,8 @@ public:
     int32_t __backBufferAntiAlias = 0;
     int32_t __backBufferHeight = 0;
     int32_t __backBufferWidth = 0;
-    bool __cleared = false;
+    // From the stage's side: __cleared (this frame) and __present (since the last frame).
     runtime::Ref<wren::graphics::RenderContext> __context;
-    bool __present = false;
     runtime::Ref<IndexBuffer3D> __quadIndexBuffer;
     int32_t __quadIndexBufferElements = kQuadIndexBufferElements;
     display::Stage* __stage = nullptr;
