@@ -39,7 +39,8 @@ void OpenGLRenderer::__clear() {
     if (!__context3D) return;
     if (__stage && !__stage->__transparent && __stage->__colorSplit.size() >= 3) {
         const auto& c = __stage->__colorSplit;
-        __context3D->__clearWhole(c[0] / 255, c[1] / 255, c[2] / 255, 1, 0, 0, 1);
+        // Fractions 0 to 1; GL clamps the stage's initial [255, 255, 255] to white.
+        __context3D->__clearWhole(c[0], c[1], c[2], 1, 0, 0, 1);
     } else {
         __context3D->__clearWhole(0, 0, 0, 0, 0, 0, 1);
     }

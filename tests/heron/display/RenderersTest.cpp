@@ -228,3 +228,17 @@ TEST_F(Renderers, EveryMappedBlendModeShowsInPixels) {
         for (int k = 0; k < 4; ++k) EXPECT_NEAR(gl[k], (*c.gl)[k], 2) << "gl channel " << k;
     }
 }
+
+// The stage of a GL window gets its 3D context and hardware renderer from the installed factory
+// and draws its background and display list in its frame.
+TEST_F(Renderers, AStageOfAGLWindowRendersThroughTheInstalledFactory) {
+    auto windowStage = make<Stage>(window.get(), 0x336699);
+    windowStage->__createRenderer();
+    ASSERT_TRUE(dynamic_cast<heron::display3D::Context3D*>(windowStage->context3D.get()));
+    ASSERT_TRUE(dynamic_cast<OpenGLRenderer*>(windowStage->__renderer.get()));
+    windowStage->addChild(solidBitmap(8, 8, 0xFFFF0000, 4, 4).get());
+    windowStage->__render(window->context.get());
+    EXPECT_EQ(pixel(6, 6), (Pixel{255, 0, 0, 255}));
+    EXPECT_EQ(pixel(30, 30), (Pixel{0x33, 0x66, 0x99, 255}));
+    windowStage = nullptr;
+}
