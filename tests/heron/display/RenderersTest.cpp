@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "../../support/GLContextFixture.h"
 #include "heron/display/Bitmap.h"
@@ -16,6 +18,7 @@
 #include "heron/display/Shape.h"
 #include "heron/display/Sprite.h"
 #include "heron/display/Stage.h"
+#include "heron/events/RenderEvent.h"
 #include "heron/geom/ColorTransform.h"
 #include "heron/geom/Rectangle.h"
 #include "heron/geom/Transform.h"
@@ -241,4 +244,25 @@ TEST_F(Renderers, AStageOfAGLWindowRendersThroughTheInstalledFactory) {
     EXPECT_EQ(pixel(6, 6), (Pixel{255, 0, 0, 255}));
     EXPECT_EQ(pixel(30, 30), (Pixel{0x33, 0x66, 0x99, 255}));
     windowStage = nullptr;
+}
+
+TEST_F(Renderers, RenderEventsNameTheRendererAndCarryTheObjectsPlacement) {
+    auto listened = rectShape(0, 0, 4, 4, 0xFFFFFF);
+    listened->set_x(7);
+    std::vector<std::string> seen;
+    double matrixX = -1;
+    const heron::events::EventListener listener = [&](heron::events::Event& e) {
+        auto& event = static_cast<heron::events::RenderEvent&>(e);
+        seen.push_back(event.type);
+        matrixX = event.objectMatrix->tx;
+        EXPECT_TRUE(event.renderer.lock());
+    };
+    listened->addEventListener("renderOpenGL", listener);
+    listened->addEventListener("renderCairo", listener);
+    stage->addChild(listened.get());
+    stage->__update(false, true);
+    (void)renderGL();
+    (void)renderCairo();
+    EXPECT_EQ(seen, (std::vector<std::string>{"renderOpenGL", "renderCairo"}));
+    EXPECT_EQ(matrixX, 7);
 }
