@@ -135,7 +135,8 @@ Stage::Stage(wren::ui::Window* window, std::optional<int32_t> color) {
 }
 
 Stage::~Stage() {
-    if (wren::app::Application* app = application.get()) __unregisterWrenModule(app);
+    // The application keeps its modules as plain pointers: the stage takes itself off first.
+    if (wren::app::Application* app = application.get()) app->removeModule(this);
     // The class-wide device and touch lists outlive every stage.
     __unregisterWrenModule(nullptr);
     __dropRenderer();
@@ -541,7 +542,7 @@ void Stage::__onWrenWindowFocusOut(wren::ui::Window* from) {
     __primaryTouch = nullptr;
     auto event = runtime::make<events::Event>("deactivate");
     __broadcastEvent(*event);
-    runtime::Ref<InteractiveObject> focus = __focus;
+    runtime::Ref<InteractiveObject> focus = __focus.lock();
     set_focus(nullptr);
     __cacheFocus = focus;
     events::MouseEvent::__altKey = false;
@@ -657,7 +658,7 @@ InteractiveObject* Stage::set_focus(InteractiveObject* value) {
         if (value) return value;
         if (!__cacheFocus) return nullptr;
     }
-    runtime::Ref<InteractiveObject> old = __focus;
+    runtime::Ref<InteractiveObject> old = __focus.lock();
     runtime::Ref<InteractiveObject> keep(value);
     __focus = keep;
     __cacheFocus = keep;

@@ -180,6 +180,8 @@ class Stage : public DisplayObjectContainer, public events::EventDispatcher::Err
     [[nodiscard]] wren::ui::Window* get_window() const { return window.get(); }
 
     // ---- fields
+    // The focus and the pointer state name objects weakly: the stage itself is often among them,
+    // and an object that has left the display list must not be kept alive by the stage.
     std::optional<int32_t> align = 6;
     bool allowsFullScreen = true;
     bool allowsFullScreenInteractive = true;
@@ -196,7 +198,7 @@ class Stage : public DisplayObjectContainer, public events::EventDispatcher::Err
     runtime::Weak<wren::ui::Window> window;
     // Set by the native window that follows this stage's window.
     runtime::Weak<NativeWindow> nativeWindow;
-    runtime::Ref<InteractiveObject> __cacheFocus;
+    runtime::Weak<InteractiveObject> __cacheFocus;
     bool __clearBeforeRender = true;
     int32_t __color = static_cast<int32_t>(0xFFFFFFFF);
     std::vector<double> __colorSplit{255, 255, 255};
@@ -211,20 +213,20 @@ class Stage : public DisplayObjectContainer, public events::EventDispatcher::Err
     runtime::Ref<Sprite> __dragObject;
     double __dragOffsetX = 0;
     double __dragOffsetY = 0;
-    runtime::Ref<InteractiveObject> __focus;
+    runtime::Weak<InteractiveObject> __focus;
     bool __forceRender = false;
     runtime::Ref<geom::Rectangle> __fullScreenSourceRect;
     bool __invalidated = false;
     int32_t __lastClickTime = 0;
-    runtime::Ref<InteractiveObject> __lastClickTarget;
+    runtime::Weak<InteractiveObject> __lastClickTarget;
     int32_t __logicalWidth = 0;
     int32_t __logicalHeight = 0;
     bool __macKeyboard = false;
-    runtime::Ref<InteractiveObject> __mouseDownLeft;
-    runtime::Ref<InteractiveObject> __mouseDownMiddle;
-    runtime::Ref<InteractiveObject> __mouseDownRight;
-    std::vector<runtime::Ref<DisplayObject>> __mouseOutStack;
-    runtime::Ref<InteractiveObject> __mouseOverTarget;
+    runtime::Weak<InteractiveObject> __mouseDownLeft;
+    runtime::Weak<InteractiveObject> __mouseDownMiddle;
+    runtime::Weak<InteractiveObject> __mouseDownRight;
+    std::vector<runtime::Weak<DisplayObject>> __mouseOutStack;
+    runtime::Weak<InteractiveObject> __mouseOverTarget;
     double __mouseX = 0;
     double __mouseY = 0;
     bool __pendingMouseEvent = false;
@@ -234,7 +236,7 @@ class Stage : public DisplayObjectContainer, public events::EventDispatcher::Err
     // A heron::display::DisplayObjectRenderer, made through the renderer factory.
     runtime::Ref<runtime::Object> __renderer;
     bool __rendering = false;
-    std::vector<runtime::Ref<DisplayObject>> __rollOutStack;
+    std::vector<runtime::Weak<DisplayObject>> __rollOutStack;
     std::optional<int32_t> __scaleMode = 2;
     std::vector<runtime::Ref<DisplayObject>> __stack;
     std::map<int32_t, runtime::Ref<utils::_internal::TouchData>> __touchData;

@@ -158,7 +158,7 @@ void Stage::__onKey(const std::string& type, int32_t keyCode, int32_t modifier) 
     MouseEvent::__ctrlKey = ctrl;
     MouseEvent::__shiftKey = shift;
 
-    runtime::Ref<InteractiveObject> focus = __focus;
+    runtime::Ref<InteractiveObject> focus = __focus.lock();
     std::vector<DisplayObject*> path;
     if (focus) {
         focus->__getInteractive(&path);

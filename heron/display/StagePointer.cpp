@@ -48,7 +48,7 @@ int32_t truncToInt(double v) { return runtime::toInt32(std::trunc(v)); }
 
 template <class T>
 bool holds(const std::vector<T>& list, const DisplayObject* object) {
-    return std::any_of(list.begin(), list.end(), [object](const auto& item) { return &*item == object; });
+    return std::any_of(list.begin(), list.end(), [object](const auto& item) { return item.get() == object; });
 }
 
 // Keeps every object of a path alive while its events run: a listener may take the last owner
@@ -136,7 +136,7 @@ void Stage::__onMouse(const std::string& type, double x, double y, int32_t butto
     if (type == "mouseDown") {
         if (__focus) {
             if (__focus != target) {
-                runtime::Ref<InteractiveObject> focus = __focus;
+                runtime::Ref<InteractiveObject> focus = __focus.lock();
                 auto change =
                     runtime::make<events::FocusEvent>("mouseFocusChange", true, true, target.get(), false, 0);
                 focus->dispatchEvent(*change);
@@ -157,7 +157,7 @@ void Stage::__onMouse(const std::string& type, double x, double y, int32_t butto
             if (__mouseDownLeft == target) {
                 clickType = "click";
             } else {
-                runtime::Ref<InteractiveObject> pressed = __mouseDownLeft;
+                runtime::Ref<InteractiveObject> pressed = __mouseDownLeft.lock();
                 auto at = runtime::make<geom::Point>(__mouseX, __mouseY);
                 auto outside = MouseEvent::__create("releaseOutside", 1, 0, __mouseX, __mouseY, *at, this);
                 pressed->dispatchEvent(*outside);
@@ -233,23 +233,28 @@ void Stage::__onMouse(const std::string& type, double x, double y, int32_t butto
     };
 
     if (target != __mouseOverTarget && __mouseOverTarget) {
-        runtime::Ref<InteractiveObject> previous = __mouseOverTarget;
+        runtime::Ref<InteractiveObject> previous = __mouseOverTarget.lock();
         auto out = MouseEvent::__create("mouseOut", button, 0, __mouseX, __mouseY, overLocal(), previous.get());
+        std::vector<runtime::Ref<DisplayObject>> heldOut;
         std::vector<DisplayObject*> outPath;
-        outPath.reserve(__mouseOutStack.size());
-        for (const auto& item : __mouseOutStack) outPath.push_back(item.get());
-        const auto heldOut = __mouseOutStack;
+        for (const auto& item : __mouseOutStack) {
+            if (runtime::Ref<DisplayObject> kept = item.lock()) {
+                outPath.push_back(kept.get());
+                heldOut.push_back(std::move(kept));
+            }
+        }
         __dispatchStack(*out, outPath);
         __renderCheck(out->__updateAfterEventFlag);
     }
 
     for (size_t i = 0; i < __rollOutStack.size();) {
-        runtime::Ref<DisplayObject> item = __rollOutStack[i];
-        if (std::find(path.begin(), path.end(), item.get()) != path.end()) {
+        runtime::Ref<DisplayObject> item = __rollOutStack[i].lock();
+        if (item && std::find(path.begin(), path.end(), item.get()) != path.end()) {
             ++i;
             continue;
         }
         __rollOutStack.erase(__rollOutStack.begin() + static_cast<std::ptrdiff_t>(i));
+        if (!item) continue;
         auto rollOut = MouseEvent::__create("rollOut", button, 0, __mouseX, __mouseY, overLocal(), item.get());
         rollOut->bubbles = false;
         __dispatchTarget(*item, *rollOut);
@@ -275,7 +280,7 @@ void Stage::__onMouse(const std::string& type, double x, double y, int32_t butto
         __dispatchStack(*over, path);
         __renderCheck(over->__updateAfterEventFlag);
         __mouseOverTarget = target;
-        __mouseOutStack = heldPath;
+        __mouseOutStack.assign(heldPath.begin(), heldPath.end());
     }
 
     if (__dragObject) {
@@ -292,7 +297,7 @@ void Stage::__onMouse(const std::string& type, double x, double y, int32_t butto
             dragged->mouseEnabled = mouseEnabledWas;
             dragged->mouseChildren = mouseChildrenWas;
         } else if (__mouseOverTarget.get() != this) {
-            dropTarget = __mouseOverTarget;
+            dropTarget = __mouseOverTarget.lock();
         }
         dragged->dropTarget = dropTarget;
     }
@@ -428,7 +433,7 @@ void Stage::__onTouch(const std::string& type, wren::ui::Touch& touch, bool isPr
     send(type.c_str(), target->__globalToLocal(stagePoint, local), target.get(), true, nullptr);
     if (tapType) send(tapType, target->__globalToLocal(stagePoint, local), target.get(), true, nullptr);
 
-    runtime::Ref<DisplayObject> previous = data->touchOverTarget;
+    runtime::Ref<DisplayObject> previous = data->touchOverTarget.lock();
     // Without a previous object (the touch's first event) a roll event takes its target's own
     // coordinates of the touch.
     auto previousLocal = [&](DisplayObject* fallback) -> geom::Point& {
@@ -439,12 +444,13 @@ void Stage::__onTouch(const std::string& type, wren::ui::Touch& touch, bool isPr
     }
     auto& rollOutStack = data->rollOutStack;
     for (size_t i = 0; i < rollOutStack.size();) {
-        runtime::Ref<DisplayObject> item = rollOutStack[i];
-        if (std::find(path.begin(), path.end(), item.get()) != path.end()) {
+        runtime::Ref<DisplayObject> item = rollOutStack[i].lock();
+        if (item && std::find(path.begin(), path.end(), item.get()) != path.end()) {
             ++i;
             continue;
         }
         rollOutStack.erase(rollOutStack.begin() + static_cast<std::ptrdiff_t>(i));
+        if (!item) continue;
         send("touchRollOut", previousLocal(item.get()), item.get(), false, item.get());
     }
     for (DisplayObject* item : path) {

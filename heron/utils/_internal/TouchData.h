@@ -8,6 +8,7 @@
 #include "runtime/ClassInfo.h"
 #include "runtime/Object.h"
 #include "runtime/Ref.h"
+#include "runtime/Weak.h"
 #include "wren/ui/Touch.h"
 #include "wren/utils/ObjectPool.h"
 
@@ -26,10 +27,11 @@ class TouchData : public runtime::Object {
     // Nulls the three references and empties the roll-out list.
     void reset();
 
-    std::vector<runtime::Ref<display::DisplayObject>> rollOutStack;
+    // Weak: the stage holds these records, and the stage itself is often a target.
+    std::vector<runtime::Weak<display::DisplayObject>> rollOutStack;
     runtime::Ref<wren::ui::Touch> touch;
-    runtime::Ref<display::DisplayObject> touchDownTarget;
-    runtime::Ref<display::DisplayObject> touchOverTarget;
+    runtime::Weak<display::DisplayObject> touchDownTarget;
+    runtime::Weak<display::DisplayObject> touchOverTarget;
 
     static runtime::Ref<wren::utils::ObjectPool<TouchData>> __pool;
 };
