@@ -5,6 +5,9 @@
 
 namespace heron::display {
 
+ShaderInput_heron_display_BitmapData::ShaderInput_heron_display_BitmapData() = default;
+ShaderInput_heron_display_BitmapData::~ShaderInput_heron_display_BitmapData() = default;
+
 void ShaderInput_heron_display_BitmapData::__init(display3D::Context3D&, const display3D::Program3D& program) {
     index = program.__getUniformLocation(name);
     __boundUnit = -1;

@@ -20,7 +20,8 @@ class BitmapData;
 
 class ShaderInput_heron_display_BitmapData : public runtime::Object {
 public:
-    ShaderInput_heron_display_BitmapData() = default;
+    ShaderInput_heron_display_BitmapData();
+    ~ShaderInput_heron_display_BitmapData() override;
 
     void __init(display3D::Context3D& context, const display3D::Program3D& program);
     // Binds `bitmap` (or `input` when null) to texture unit `unit` with the given sampling codes.

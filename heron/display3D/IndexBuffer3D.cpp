@@ -31,7 +31,7 @@ void IndexBuffer3D::dispose() {
 
 void IndexBuffer3D::uploadFromTypedArray(const runtime::Ref<wren::utils::ArrayBufferView>& data,
                                          std::optional<int32_t> byteLength) {
-    if (!data || !__id) return;
+    if (!data || !__id || !__context) return;
     auto& gl = *__context->gl;
     gl.bindBuffer(gl.ELEMENT_ARRAY_BUFFER, __id);
     gl.bufferData(gl.ELEMENT_ARRAY_BUFFER, indexBytesToSend(*data, byteLength),

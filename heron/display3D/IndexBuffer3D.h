@@ -7,6 +7,7 @@
 
 #include "runtime/Object.h"
 #include "runtime/Ref.h"
+#include "runtime/Weak.h"
 #include "wren/graphics/opengl/GLObject.h"
 #include "wren/utils/ArrayBufferView.h"
 
@@ -23,7 +24,8 @@ public:
     void uploadFromTypedArray(const runtime::Ref<wren::utils::ArrayBufferView>& data,
                               std::optional<int32_t> byteLength = std::nullopt);
 
-    Context3D* __context = nullptr;
+    // Weak: bitmap data may keep this after its context is gone.
+    runtime::Weak<Context3D> __context;
     runtime::Ref<wren::graphics::opengl::GLObject> __id;
     int32_t __numIndices = 0;
     int32_t __usage = 0;

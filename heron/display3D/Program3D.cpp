@@ -45,18 +45,18 @@ void Program3D::uploadSources(const std::string& vertexSource, const std::string
 }
 
 void Program3D::__flush() {
-    if (__pendingConstants.empty()) return;
+    if (__pendingConstants.empty() || !__context) return;
     auto& gl = *__context->gl;
     for (const auto& c : __pendingConstants) gl.uniform4f(c.location, c.values[0], c.values[1], c.values[2], c.values[3]);
     __pendingConstants.clear();
 }
 
 int32_t Program3D::__getUniformLocation(const std::string& name) const {
-    return __glProgram ? __context->gl->getUniformLocation(__glProgram, name) : -1;
+    return __glProgram && __context ? __context->gl->getUniformLocation(__glProgram, name) : -1;
 }
 
 int32_t Program3D::__getAttributeLocation(const std::string& name) const {
-    return __glProgram ? __context->gl->getAttribLocation(__glProgram, name) : -1;
+    return __glProgram && __context ? __context->gl->getAttribLocation(__glProgram, name) : -1;
 }
 
 void Program3D::__setConstant(int32_t location, double x, double y, double z, double w) {
@@ -64,6 +64,8 @@ void Program3D::__setConstant(int32_t location, double x, double y, double z, do
         {location, {static_cast<float>(x), static_cast<float>(y), static_cast<float>(z), static_cast<float>(w)}});
 }
 
-void Program3D::__use() { __context->gl->useProgram(__glProgram); }
+void Program3D::__use() {
+    if (__context) __context->gl->useProgram(__glProgram);
+}
 
 }  // namespace heron::display3D

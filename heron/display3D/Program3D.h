@@ -9,6 +9,7 @@
 #include "heron/display/_internal/SamplerState.h"
 #include "runtime/Object.h"
 #include "runtime/Ref.h"
+#include "runtime/Weak.h"
 #include "wren/graphics/opengl/GLObject.h"
 
 namespace heron::display3D {
@@ -36,7 +37,8 @@ public:
     void __setConstant(int32_t location, double x, double y, double z, double w);
     void __use();
 
-    Context3D* __context = nullptr;
+    // Weak: bitmap data may keep this after its context is gone.
+    runtime::Weak<Context3D> __context;
     int32_t __format = 1;
     Handle __glProgram;
     // Sampler states the program declares, by slot (null where it declares none).

@@ -32,7 +32,7 @@ void VertexBuffer3D::dispose() {
 
 void VertexBuffer3D::uploadFromTypedArray(const runtime::Ref<wren::utils::ArrayBufferView>& data,
                                           std::optional<int32_t> byteLength) {
-    if (!data || !__id) return;
+    if (!data || !__id || !__context) return;
     auto& gl = *__context->gl;
     gl.bindBuffer(gl.ARRAY_BUFFER, __id);
     gl.bufferData(gl.ARRAY_BUFFER, bytesToSend(*data, byteLength), wren::utils::DataPointer::fromArrayBufferView(data),

@@ -7,6 +7,7 @@
 
 #include "runtime/Object.h"
 #include "runtime/Ref.h"
+#include "runtime/Weak.h"
 #include "wren/graphics/opengl/GLObject.h"
 #include "wren/utils/ArrayBufferView.h"
 
@@ -24,8 +25,8 @@ public:
     void uploadFromTypedArray(const runtime::Ref<wren::utils::ArrayBufferView>& data,
                               std::optional<int32_t> byteLength = std::nullopt);
 
-    // Back-link: the context outlives what it creates while a frame runs; dispose drops the GL side.
-    Context3D* __context = nullptr;
+    // Weak: bitmap data may keep a buffer after its context is gone.
+    runtime::Weak<Context3D> __context;
     int32_t __data32PerVertex = 0;
     runtime::Ref<wren::graphics::opengl::GLObject> __id;
     int32_t __numVertices = 0;

@@ -16,6 +16,9 @@ void storeAt(V& array, size_t index, T&& value) {
 }
 }  // namespace
 
+ShaderBuffer::ShaderBuffer() = default;
+ShaderBuffer::~ShaderBuffer() = default;
+
 void ShaderBuffer::update(const runtime::Ref<GraphicsShader>& value) {
     inputCount = 0;
     overrideIntCount = overrideFloatCount = overrideBoolCount = 0;

@@ -28,7 +28,8 @@ namespace heron::display::_internal {
 class ShaderBuffer : public runtime::Object {
     RUNTIME_CLASS(ShaderBuffer);
 
-    ShaderBuffer() = default;
+    ShaderBuffer();
+    ~ShaderBuffer() override;
 
     // Packs the shader (null empties the buffer); overrides added before are dropped.
     void update(const runtime::Ref<GraphicsShader>& shader);

@@ -30,6 +30,7 @@ void TextureBase::dispose() {
 }
 
 TextureBase::Handle TextureBase::__getGLFramebuffer(bool enableDepthAndStencil, int32_t, int32_t) {
+    if (!__context) return nullptr;
     auto& gl = *__context->gl;
     if (!__glFramebuffer) {
         __glFramebuffer = gl.createFramebuffer();
@@ -55,6 +56,7 @@ bool TextureBase::__setSamplerState(const display::_internal::SamplerState& stat
     const int32_t mip = state.mipfilter.value_or(-1);
     if (wrap < 0 || wrap > 3) throw runtime::Exception("wrap bad enum");
     if (mip < 0 || mip > 2) throw runtime::Exception("mipfiter bad enum");
+    if (!__context) return false;
     auto& gl = *__context->gl;
     gl.bindTexture(__textureTarget, __textureID);
     const int32_t wrapS = (wrap == 2 || wrap == 3) ? gl.REPEAT : gl.CLAMP_TO_EDGE;
@@ -73,6 +75,7 @@ bool TextureBase::__setSamplerState(const display::_internal::SamplerState& stat
 }
 
 void TextureBase::__applyAnisotropy(const display::_internal::SamplerState& state) {
+    if (!__context) return;
     const int32_t maxAnisotropy = __context->__maxAnisotropy();
     if (maxAnisotropy <= 0) return;
     int32_t samples = 1;
@@ -88,7 +91,7 @@ void TextureBase::__applyAnisotropy(const display::_internal::SamplerState& stat
 }
 
 void TextureBase::__uploadFromImage(const runtime::Ref<wren::graphics::Image>& image) {
-    if (!image || !image->buffer || !__textureID) return;
+    if (!image || !image->buffer || !__textureID || !__context) return;
     auto& gl = *__context->gl;
     const auto& buffer = *image->buffer;
     gl.bindTexture(__textureTarget, __textureID);

@@ -7,6 +7,7 @@
 #include "heron/display/_internal/SamplerState.h"
 #include "runtime/Object.h"
 #include "runtime/Ref.h"
+#include "runtime/Weak.h"
 #include "wren/graphics/Image.h"
 #include "wren/graphics/opengl/GLObject.h"
 
@@ -33,7 +34,8 @@ public:
     // Binds the texture and uploads the image's pixels (premultiplied BGRA), its size with them.
     void __uploadFromImage(const runtime::Ref<wren::graphics::Image>& image);
 
-    Context3D* __context = nullptr;
+    // Weak: bitmap data may keep this after its context is gone.
+    runtime::Weak<Context3D> __context;
     int32_t __format = 0;
     Handle __glDepthStencilRenderbuffer;
     Handle __glFramebuffer;
