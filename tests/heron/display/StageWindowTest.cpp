@@ -172,15 +172,18 @@ struct StageRenderer : StageWindow {
     static inline std::vector<std::string>* sink = nullptr;
     static Ref<runtime::Object> makeCairo(const Ref<wren::graphics::cairo::Cairo>&) { return make<FakeRenderer>(*sink); }
     heron::display::_internal::RendererFactory factory;
+    const heron::display::_internal::RendererFactory* installed = nullptr;
 
     void SetUp() override {
         StageWindow::SetUp();
         sink = &log;
         factory.createCairoRenderer = &makeCairo;
+        installed = heron::display::_internal::RendererFactory::get();
         heron::display::_internal::RendererFactory::set(&factory);
     }
     void TearDown() override {
-        heron::display::_internal::RendererFactory::set(nullptr);
+        // The display renderers' own factory is installed for the whole program.
+        heron::display::_internal::RendererFactory::set(installed);
         StageWindow::TearDown();
     }
 };
