@@ -11,6 +11,7 @@
 #include "kite_impl/constraint/KI_Constraint.h"
 #include "kite_impl/dynamics/KI_ColArbiter.h"
 #include "kite_impl/dynamics/KI_FluidArbiter.h"
+#include "kite_impl/dynamics/KI_InteractionFilter.h"
 #include "kite_impl/phys/KI_Material.h"
 #include "runtime/Exception.h"
 
@@ -184,9 +185,18 @@ struct ThrowingConstraint : kite_impl::constraint::KI_Constraint {
     bool preStep(double) override {
         ++calls;
         if (world) {
-            // Membership changes from inside the step are refused.
+            // Membership, shapes, type and filters cannot change from inside the step, nor can
+            // the step be started again.
             auto b = body(nullptr, 0, 0);
             EXPECT_THROW((void)world->wrap_bodies->push(b.get()), runtime::Exception);
+            KI_Body* member = world->live.head->elt;
+            EXPECT_THROW((void)member->wrap_shapes->push(circle(2).get()), runtime::Exception);
+            EXPECT_THROW(world->transmitType(member, KI_Body::STATIC), runtime::Exception);
+            EXPECT_EQ(member->type, KI_Body::DYNAMIC);
+            auto* filter = kite_impl::dynamics::KI_InteractionFilter::take();
+            EXPECT_THROW(member->shapes.head->elt->setFilter(filter), runtime::Exception);
+            kite_impl::dynamics::KI_InteractionFilter::hold(filter);
+            kite_impl::dynamics::KI_InteractionFilter::drop(filter);
             EXPECT_THROW(world->step(1.0 / 60, 1, 1), runtime::Exception);
         }
         throw runtime::Exception("joint failed");
