@@ -169,7 +169,7 @@ struct KI_ColArbiter : KI_Arbiter {
     void releaseContacts();
 
 private:
-    void __unlinkContact(KI_Contact* pre, KI_IContact* ipre);
+    void unlinkContact_(KI_Contact* pre, KI_IContact* ipre);
 };
 
 }  // namespace kite_impl::dynamics

@@ -71,7 +71,7 @@ void KI_Space::iterateVel(int32_t times) {
             constraint::KI_Constraint* c = n->elt;
             if (c->applyImpulseVel()) {
                 n = live_constraints.erase(pre);
-                __breakConstraint(c);
+                breakConstraint_(c);
             } else {
                 pre = n;
                 n = n->next;
@@ -90,7 +90,7 @@ void KI_Space::iteratePos(int32_t times) {
             constraint::KI_Constraint* c = n->elt;
             if (c->stiff && !c->__velocity && c->applyImpulsePos()) {
                 n = live_constraints.erase(pre);
-                __breakConstraint(c);
+                breakConstraint_(c);
             } else {
                 pre = n;
                 n = n->next;

@@ -195,7 +195,7 @@ void KI_Space::step(double deltaTime, int32_t velocityIterations, int32_t positi
     // The ongoing pass and the delivery of queued events run here, once listeners queue them.
 }
 
-void KI_Space::__validateBody(KI_Body* b, bool isLive) {
+void KI_Space::validateBody_(KI_Body* b, bool isLive) {
     b->sweepRadius = 0;
     for (auto* n = b->shapes.head; n; n = n->next) {
         KI_Shape* s = n->elt;
@@ -231,8 +231,8 @@ void KI_Space::__validateBody(KI_Body* b, bool isLive) {
 
 void KI_Space::validation() {
     if (cbsets->cbsets->parent) cbsets->forEach([](callbacks::KI_CbSet* s) { s->validate(); });
-    for (auto* n = live.head; n; n = n->next) __validateBody(n->elt, true);
-    for (auto* n = kinematics.head; n; n = n->next) __validateBody(n->elt, false);
+    for (auto* n = live.head; n; n = n->next) validateBody_(n->elt, true);
+    for (auto* n = kinematics.head; n; n = n->next) validateBody_(n->elt, false);
     for (auto* n = live_constraints.head; n; n = n->next) {
         constraint::KI_Constraint* c = n->elt;
         if (!c->active) continue;
@@ -241,7 +241,7 @@ void KI_Space::validation() {
     }
 }
 
-void KI_Space::__breakConstraint(constraint::KI_Constraint* c) {
+void KI_Space::breakConstraint_(constraint::KI_Constraint* c) {
     c->broken();
     constraintCbBreak(c);
     if (c->removeOnBreak) {
@@ -269,7 +269,7 @@ void KI_Space::prestep(double dt) {
             continue;
         }
         n = live_constraints.erase(pre);
-        __breakConstraint(c);
+        breakConstraint_(c);
     }
     stepPrestepList(this, c_arbiters_true, dt);
     stepPrestepList(this, c_arbiters_false, dt);
