@@ -56,6 +56,39 @@ TEST(WorldStepTest, TwentyRowPyramidHolds) {
     for (auto& [b, x] : all) EXPECT_NEAR(StepWorld::in(b)->posx, x, 5.0);
 }
 
+// A box resting on another, its centre shifted sideways by s: once warm starting has settled, each
+// step's accumulated impulses are the static loads, split between the two contacts of each pair by
+// the lever rule (to within the slight tilt the pair settles at), with no net friction.
+TEST(WorldStepTest, RestingContactsCarryTheStaticLoadsSplitByLeverArms) {
+    const double w1 = 0.4 * 600 / 60;  // one step of gravity on a 20 by 20 box of density 1
+    for (const double s : {0.0, 5.0}) {
+        SCOPED_TRACE(s);
+        StepWorld w;
+        w.ground(0, 700, 400, 10, material(0, 0.6, 0.6));
+        auto* lower = w.box(0, 680, 10, 10, material(0, 0.6, 0.6));
+        w.box(s, 660, 10, 10, material(0, 0.6, 0.6));
+        w.step(50);  // settled, not yet asleep
+        ASSERT_FALSE(StepWorld::in(lower)->component->sleeping);
+        ASSERT_EQ(w->c_arbiters_false.length, 1);
+        ASSERT_EQ(w->c_arbiters_true.length, 1);
+        struct Expect {
+            const kite_impl::dynamics::KI_ColArbiter* arb;
+            double left, right;
+        };
+        const Expect rows[] = {
+            {w->c_arbiters_false.head->elt, (10 - s) * w1 / (20 - s), 10 * w1 / (20 - s)},
+            {w->c_arbiters_true.head->elt, w1 - w1 * s / 20, w1 + w1 * s / 20},
+        };
+        for (const Expect& e : rows) {
+            ASSERT_TRUE(e.arb->active && e.arb->hc2);
+            const bool firstLeft = e.arb->oc1->px < e.arb->oc2->px;
+            EXPECT_NEAR((firstLeft ? e.arb->c1 : e.arb->c2)->jnAcc, e.left, 0.01);
+            EXPECT_NEAR((firstLeft ? e.arb->c2 : e.arb->c1)->jnAcc, e.right, 0.01);
+            EXPECT_NEAR(e.arb->c1->jtAcc + e.arb->c2->jtAcc, 0, 1e-3);
+        }
+    }
+}
+
 // A ball meeting the ground at a given speed, without gravity so the rebound shows alone.
 double reboundSpeed(double speed) {
     StepWorld w(0);
