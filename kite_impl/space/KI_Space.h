@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "kite_impl/util/ZNPList_T.h"
 #include "runtime/Ref.h"
@@ -228,6 +229,16 @@ private:
     void relist_(dynamics::KI_Arbiter* arb);
     void breakConstraint_(constraint::KI_Constraint* c);
     void dissolveIsland_(KI_Component* c);
+
+    // The contact sort merges copies of each arbiter's sort key side by side instead of chasing
+    // node, arbiter and contact pointers at every comparison; the buffers keep their capacity.
+    struct SortEntry_ {
+        double dist;
+        bool active;
+        util::ZNPNode_T<dynamics::KI_ColArbiter>* node;
+    };
+    std::vector<SortEntry_> sortFrom_;
+    std::vector<SortEntry_> sortTo_;
 };
 
 }  // namespace kite_impl::space

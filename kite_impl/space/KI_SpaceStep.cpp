@@ -1,6 +1,7 @@
 // The world step and the phases whose code belongs to the world record: validation of awake
 // bodies, the constraint and arbiter pre-step walk, the contact sort, velocity and position
 // integration with swept boxes, moved-shape invalidation and the static-sleep pass.
+#include <algorithm>
 #include <cmath>
 
 #include "kite/Config.h"
@@ -283,57 +284,41 @@ void KI_Space::sortContacts() {
     using Node = util::ZNPNode_T<KI_ColArbiter>;
     Node* list = c_arbiters_false.head;
     if (!list || !list->next) return;
-    int32_t insize = 1;
-    while (true) {
-        Node* p = list;
-        list = nullptr;
-        Node* tail = nullptr;
-        int32_t nmerges = 0;
-        while (p) {
-            ++nmerges;
-            Node* q = p;
-            int32_t psize = 0;
-            for (int32_t i = 0; i < insize && q; ++i) {
-                ++psize;
-                q = q->next;
-            }
-            int32_t qsize = insize;
-            while (psize > 0 || (qsize > 0 && q)) {
-                Node* e;
-                if (psize == 0) {
-                    e = q;
-                    q = q->next;
-                    --qsize;
-                } else if (qsize == 0 || !q) {
-                    e = p;
-                    p = p->next;
-                    --psize;
-                } else {
-                    const KI_ColArbiter* L = p->elt;
-                    const KI_ColArbiter* R = q->elt;
-                    if (L->active && R->active && R->oc1->dist <= L->oc1->dist) {
-                        e = q;
-                        q = q->next;
-                        --qsize;
-                    } else {
-                        e = p;
-                        p = p->next;
-                        --psize;
-                    }
-                }
-                if (tail)
-                    tail->next = e;
-                else
-                    list = e;
-                tail = e;
-            }
-            p = q;
-        }
-        tail->next = nullptr;
-        if (nmerges <= 1) break;
-        insize *= 2;
+    // A bottom-up merge of runs of 1, 2, 4... from the front, exactly as a merge of the list's nodes
+    // would run it, so the order comes out the same for every input, inactive arbiters included.
+    sortFrom_.clear();
+    for (Node* n = list; n; n = n->next) {
+        const KI_ColArbiter* a = n->elt;
+        sortFrom_.push_back({a->active ? a->oc1->dist : 0.0, a->active, n});
     }
-    c_arbiters_false.head = list;
+    const size_t count = sortFrom_.size();
+    sortTo_.resize(count);
+    for (size_t insize = 1;; insize *= 2) {
+        size_t nmerges = 0;
+        size_t out = 0;
+        for (size_t p = 0; p < count; p += 2 * insize) {
+            ++nmerges;
+            size_t i = p;
+            const size_t iend = std::min(p + insize, count);
+            size_t j = iend;
+            const size_t jend = std::min(iend + insize, count);
+            while (i < iend && j < jend) {
+                const SortEntry_& L = sortFrom_[i];
+                const SortEntry_& R = sortFrom_[j];
+                if (L.active && R.active && R.dist <= L.dist)
+                    sortTo_[out++] = sortFrom_[j++];
+                else
+                    sortTo_[out++] = sortFrom_[i++];
+            }
+            while (i < iend) sortTo_[out++] = sortFrom_[i++];
+            while (j < jend) sortTo_[out++] = sortFrom_[j++];
+        }
+        sortFrom_.swap(sortTo_);
+        if (nmerges <= 1) break;
+    }
+    for (size_t k = 0; k + 1 < count; ++k) sortFrom_[k].node->next = sortFrom_[k + 1].node;
+    sortFrom_[count - 1].node->next = nullptr;
+    c_arbiters_false.head = sortFrom_[0].node;
     c_arbiters_false.modified = true;
     c_arbiters_false.pushmod = true;
 }
