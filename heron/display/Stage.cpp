@@ -8,6 +8,7 @@
 #include "heron/Lib.h"
 #include "heron/display/LoaderInfo.h"
 #include "heron/display/MovieClip.h"
+#include "heron/display/NativeWindow.h"
 #include "heron/display/Sprite.h"
 #include "heron/display/_internal/RendererFactory.h"
 #include "heron/errors/Error.h"
