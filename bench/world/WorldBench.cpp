@@ -176,8 +176,8 @@ void box2dTerrain(Box2DScene& s) {
 
 // --- runs ------------------------------------------------------------------------------------
 
-// One run: a fresh scene (not timed), then 600 steps. The steps' allocations are counted from the
-// second run on: the first run of the same scene has warmed every pool it needs.
+// One run: a fresh scene (not timed), then 600 steps. The steps' allocations are counted in the
+// last run: the earlier runs of the same scene have warmed every pool it needs.
 template <class Scene>
 void runScene(benchmark::State& state, const std::function<void(Scene&)>& build) {
     uint64_t allocs = 0;
@@ -190,7 +190,7 @@ void runScene(benchmark::State& state, const std::function<void(Scene&)>& build)
         state.ResumeTiming();
         bench::AllocScope scope;
         for (int i = 0; i < kSteps; ++i) scene->step();
-        if (runs++ > 0) {
+        if (++runs == state.max_iterations) {
             allocs += scope.count();
             ++warmRuns;
         }
@@ -239,12 +239,12 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark(("World/" + d.name + "/kite").c_str(),
                                      [f = d.kite](benchmark::State& st) { runScene<KiteScene>(st, f); })
             ->Unit(benchmark::kMillisecond)
-            ->Iterations(3)
+            ->Iterations(4)
             ->UseRealTime();
         benchmark::RegisterBenchmark(("World/" + d.name + "/box2d").c_str(),
                                      [f = d.box2d](benchmark::State& st) { runScene<Box2DScene>(st, f); })
             ->Unit(benchmark::kMillisecond)
-            ->Iterations(3)
+            ->Iterations(4)
             ->UseRealTime();
     }
     benchmark::Initialize(&argc, argv);

@@ -118,7 +118,7 @@ void KI_ColArbiter::combineMaterials() {
     if (!userdef_rfric) rfric = std::sqrt(m1->rollingFriction * m2->rollingFriction);
 }
 
-void KI_ColArbiter::__unlinkContact(KI_Contact* pre, KI_IContact* ipre) {
+void KI_ColArbiter::unlinkContact_(KI_Contact* pre, KI_IContact* ipre) {
     KI_Contact* c = pre->next;
     pre->next = c->next;
     c->_inuse = false;
@@ -139,7 +139,7 @@ bool KI_ColArbiter::pruneContacts() {
     for (KI_Contact* c = contacts.next; c;) {
         if (c->stamp + delay < stamp) {
             c = c->next;
-            __unlinkContact(pre, ipre);
+            unlinkContact_(pre, ipre);
             continue;
         }
         const bool act = c->stamp == stamp;
@@ -213,7 +213,7 @@ void KI_ColArbiter::preStep(double dt) {
     for (KI_Contact* c = contacts.next; c;) {
         if (c->stamp + delay < stamp) {
             c = c->next;
-            __unlinkContact(pre, ipre);
+            unlinkContact_(pre, ipre);
             continue;
         }
         const bool act = c->stamp == stamp;

@@ -82,27 +82,20 @@ struct KI_Contact {
 };
 
 struct KI_ColArbiter : KI_Arbiter {
-    kite::dynamics::CollisionArbiter* outer_zn = nullptr;
-    double dyn_fric = 0.0;
-    double stat_fric = 0.0;
-    double restitution = 0.0;
-    double rfric = 0.0;
-    bool userdef_dyn_fric = false;
-    bool userdef_stat_fric = false;
-    bool userdef_restitution = false;
-    bool userdef_rfric = false;
-    shape::KI_Shape* s1 = nullptr;
-    shape::KI_Shape* s2 = nullptr;
+    // What the velocity and position passes read sits together just after the base record, so one
+    // visit of an arbiter walks a few adjacent cache lines.
+    KI_IContact* c1 = nullptr;
+    KI_IContact* c2 = nullptr;
+    bool hc2 = false;
+    bool hpc2 = false;
     double nx = 0.0;
     double ny = 0.0;
-    double kMassa = 0.0;
-    double kMassb = 0.0;
-    double kMassc = 0.0;
     double Ka = 0.0;
     double Kb = 0.0;
     double Kc = 0.0;
-    double rMass = 0.0;
-    double jrAcc = 0.0;
+    double kMassa = 0.0;
+    double kMassb = 0.0;
+    double kMassc = 0.0;
     double rn1a = 0.0;
     double rt1a = 0.0;
     double rn1b = 0.0;
@@ -117,22 +110,31 @@ struct KI_ColArbiter : KI_Arbiter {
     double k2y = 0.0;
     double surfacex = 0.0;
     double surfacey = 0.0;
+    double rMass = 0.0;
+    double jrAcc = 0.0;
+    double rfric = 0.0;
+    double radius = 0.0;
+    double biasCoef = 0.0;
     int32_t ptype = 0;
+    bool rev = false;
     double lnormx = 0.0;
     double lnormy = 0.0;
     double lproj = 0.0;
-    double radius = 0.0;
-    bool rev = false;
-    double biasCoef = 0.0;
+    kite::dynamics::CollisionArbiter* outer_zn = nullptr;
+    double dyn_fric = 0.0;
+    double stat_fric = 0.0;
+    double restitution = 0.0;
+    bool userdef_dyn_fric = false;
+    bool userdef_stat_fric = false;
+    bool userdef_restitution = false;
+    bool userdef_rfric = false;
+    shape::KI_Shape* s1 = nullptr;
+    shape::KI_Shape* s2 = nullptr;
     shape::KI_Edge* __ref_edge1 = nullptr;
     shape::KI_Edge* __ref_edge2 = nullptr;
     int32_t __ref_vertex = 0;
-    KI_IContact* c1 = nullptr;
     KI_Contact* oc1 = nullptr;
-    KI_IContact* c2 = nullptr;
     KI_Contact* oc2 = nullptr;
-    bool hc2 = false;
-    bool hpc2 = false;
     KI_ColArbiter* next = nullptr;
     bool stat = false;
     double pre_dt = -1.0;
@@ -171,7 +173,7 @@ struct KI_ColArbiter : KI_Arbiter {
     void releaseContacts();
 
 private:
-    void __unlinkContact(KI_Contact* pre, KI_IContact* ipre);
+    void unlinkContact_(KI_Contact* pre, KI_IContact* ipre);
 };
 
 }  // namespace kite_impl::dynamics

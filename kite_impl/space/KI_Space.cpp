@@ -39,7 +39,7 @@ using phys::KI_Body;
 using phys::KI_Compound;
 
 KI_Space::KI_Space(kite::space::Broadphase* broadphase) : cbsets(std::make_unique<KI_CbSetManager>(this)) {
-    __build(broadphase);
+    build_(broadphase);
 }
 
 KI_Space::KI_Space(geom::KI_Vec2* gravity, kite::space::Broadphase* broadphase)
@@ -48,10 +48,10 @@ KI_Space::KI_Space(geom::KI_Vec2* gravity, kite::space::Broadphase* broadphase)
         gravityx = gravity->x;
         gravityy = gravity->y;
     }
-    __build(broadphase);
+    build_(broadphase);
 }
 
-void KI_Space::__build(kite::space::Broadphase* broadphase) {
+void KI_Space::build_(kite::space::Broadphase* broadphase) {
     if (broadphase && broadphase == kite::space::Broadphase::get_SWEEP_AND_PRUNE().get())
         bphase = std::make_unique<KI_SweepPhase>(this);
     else

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "kite_impl/util/ZNPList_T.h"
 #include "runtime/Ref.h"
@@ -220,15 +221,24 @@ struct KI_Space {
     void checkCompoundEnters(phys::KI_Compound* c);
 
 private:
-    void __build(kite::space::Broadphase* broadphase);
-    void __validateBody(phys::KI_Body* b, bool isLive);
-    void __interactionEvents(dynamics::KI_Arbiter* arb, bool beginPath);
-    void __retire(dynamics::KI_Arbiter* arb);
-    void __fluidPreStep(dynamics::KI_FluidArbiter* fa, double dt);
-    void __relist(dynamics::KI_Arbiter* arb);
-    void __breakConstraint(constraint::KI_Constraint* c);
-    void __dissolveIsland(KI_Component* c);
-    void __wakeBody(phys::KI_Body* b);
+    void build_(kite::space::Broadphase* broadphase);
+    void validateBody_(phys::KI_Body* b, bool isLive);
+    void interactionEvents_(dynamics::KI_Arbiter* arb, bool beginPath);
+    void retire_(dynamics::KI_Arbiter* arb);
+    void fluidPreStep_(dynamics::KI_FluidArbiter* fa, double dt);
+    void relist_(dynamics::KI_Arbiter* arb);
+    void breakConstraint_(constraint::KI_Constraint* c);
+    void dissolveIsland_(KI_Component* c);
+
+    // The contact sort merges copies of each arbiter's sort key side by side instead of chasing
+    // node, arbiter and contact pointers at every comparison; the buffers keep their capacity.
+    struct SortEntry_ {
+        double dist;
+        bool active;
+        util::ZNPNode_T<dynamics::KI_ColArbiter>* node;
+    };
+    std::vector<SortEntry_> sortFrom_;
+    std::vector<SortEntry_> sortTo_;
 };
 
 }  // namespace kite_impl::space

@@ -102,7 +102,7 @@ void KI_Space::removed_shape(shape::KI_Shape* s, bool deleting) {
     s->removedFromSpace();
 }
 
-void KI_Space::__dissolveIsland(KI_Component* c) {
+void KI_Space::dissolveIsland_(KI_Component* c) {
     KI_Island* i = c ? c->island : nullptr;
     if (!i) return;
     while (i->comps.head) {
@@ -157,7 +157,7 @@ void KI_Space::clear() {
     bphase->clear();
     // Sleeping arbiters sit on no world list: they are dropped with their bodies' lists below.
     auto leave = [this](KI_Body* b) {
-        __dissolveIsland(b->component);
+        dissolveIsland_(b->component);
         while (b->arbiters.head) {
             KI_Arbiter* a = b->arbiters.head->elt;
             const bool sleepingArb = a->sleeping;
@@ -191,7 +191,7 @@ void KI_Space::clear() {
     }
     while (constraints.head) {
         constraint::KI_Constraint* k = constraints.pop_unsafe();
-        __dissolveIsland(k->component);
+        dissolveIsland_(k->component);
         k->removedFromSpace();
         k->space = nullptr;
         k->ki_release();
@@ -210,7 +210,7 @@ void KI_Space::clear() {
         x->space = nullptr;
         for (auto* n = x->bodies.head; n; n = n->next) leave(n->elt);
         for (auto* n = x->constraints.head; n; n = n->next) {
-            __dissolveIsland(n->elt->component);
+            dissolveIsland_(n->elt->component);
             n->elt->removedFromSpace();
             n->elt->space = nullptr;
         }

@@ -150,7 +150,7 @@ void KI_Space::really_wake(KI_Body* body, bool silent) {
         if (a->sleeping) {
             a->sleeping = false;
             a->up_stamp += waket - a->sleep_stamp;
-            __relist(a);
+            relist_(a);
         }
         if (a->type != KI_Arbiter::SENS && !a->cleared && a->up_stamp >= stamp && (a->immState & 1)) {
             for (KI_Body* o : {a->b1, a->b2}) {
@@ -181,7 +181,7 @@ void KI_Space::wakeIsland(KI_Island* island) {
                 if (!a->sleeping) continue;
                 a->sleeping = false;
                 a->up_stamp += stamp - a->sleep_stamp;
-                __relist(a);
+                relist_(a);
             }
             bodyCbWake(b);
             islandReset(c);

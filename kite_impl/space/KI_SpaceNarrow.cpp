@@ -252,12 +252,12 @@ KI_Arbiter* KI_Space::narrowPhase(KI_Shape* s1, KI_Shape* s2, bool stat, KI_Arbi
     }
     if (arb->sleeping) {
         arb->sleeping = false;
-        __relist(arb);
+        relist_(arb);
     }
     return arb;
 }
 
-void KI_Space::__relist(KI_Arbiter* arb) {
+void KI_Space::relist_(KI_Arbiter* arb) {
     if (arb->colarb)
         (arb->colarb->stat ? c_arbiters_true : c_arbiters_false).add(arb->colarb);
     else if (arb->fluidarb)
@@ -346,7 +346,7 @@ bool KI_Space::evalPreListeners(KI_Arbiter* arb, int32_t kind, bool continuous_p
     return impure;
 }
 
-void KI_Space::__interactionEvents(KI_Arbiter* arb, bool beginPath) {
+void KI_Space::interactionEvents_(KI_Arbiter* arb, bool beginPath) {
     MRCA_chains(arb->ws1, arb->ws2);
     for (auto* n1 = mrca1.head; n1; n1 = n1->next) {
         phys::KI_Interactor* i1 = n1->elt;
@@ -390,7 +390,7 @@ void KI_Space::__interactionEvents(KI_Arbiter* arb, bool beginPath) {
     }
 }
 
-void KI_Space::__retire(KI_Arbiter* arb) {
+void KI_Space::retire_(KI_Arbiter* arb) {
     if (!arb->cleared) {
         arb->b1->arbiters.remove(arb);
         arb->b2->arbiters.remove(arb);
@@ -427,17 +427,17 @@ bool KI_Space::presteparb(KI_Arbiter* arb, double dt, bool continuous_pass) {
         const bool end = !continuous_pass && arb->up_stamp == stamp - 1 && !arb->cleared && !arb->intchange;
         const bool begin = arb->fresh && !arb->cleared && !arb->intchange;
         if (end) arb->endGenerated = stamp;
-        if (begin || end || arb->cleared || arb->intchange) __interactionEvents(arb, begin || arb->intchange);
+        if (begin || end || arb->cleared || arb->intchange) interactionEvents_(arb, begin || arb->intchange);
         arb->fresh = false;
         arb->intchange = false;
     }
     if (arb->cleared) {
-        __retire(arb);
+        retire_(arb);
         return true;
     }
     const int32_t timeout = arb->type == KI_Arbiter::COL ? kite::Config::arbiterExpirationDelay : 0;
     if (arb->up_stamp + timeout < stamp) {
-        __retire(arb);
+        retire_(arb);
         return true;
     }
     const bool oldActive = arb->active;
@@ -448,7 +448,7 @@ bool KI_Space::presteparb(KI_Arbiter* arb, double dt, bool continuous_pass) {
         if (arb->colarb)
             arb->colarb->preStep(dt);
         else
-            __fluidPreStep(arb->fluidarb, dt);
+            fluidPreStep_(arb->fluidarb, dt);
     }
     if (arb->active != oldActive) {
         arb->b1->arbiters.modified = true;
@@ -459,7 +459,7 @@ bool KI_Space::presteparb(KI_Arbiter* arb, double dt, bool continuous_pass) {
     return false;
 }
 
-void KI_Space::__fluidPreStep(KI_FluidArbiter* fa, double dt) {
+void KI_Space::fluidPreStep_(KI_FluidArbiter* fa, double dt) {
     KI_Shape* s1 = fa->ws1;
     KI_Shape* s2 = fa->ws2;
     KI_Body* b1 = fa->b1;

@@ -16,6 +16,38 @@ namespace {
 
 inline bool solverTakesPart(const dynamics::KI_Arbiter* a) { return a->active && (a->immState & 1); }
 
+// The arbiter list is a pointer chase through pooled records: asking for the next arbiter's solver
+// lines (and its bodies and contacts once they are known) while the current one is solved hides
+// most of the memory latency of large scenes.
+inline void solverPrefetch(const util::ZNPNode_T<KI_ColArbiter>* n) {
+    if (!n) return;
+    const auto* a = reinterpret_cast<const char*>(n->elt);
+    for (int k = 0; k < 6; ++k) __builtin_prefetch(a + 64 * k);
+}
+
+inline void solverPrefetchDeps(const util::ZNPNode_T<KI_ColArbiter>* n) {
+    if (!n) return;
+    const KI_ColArbiter* a = n->elt;
+    __builtin_prefetch(a->b1);
+    __builtin_prefetch(a->b2);
+    __builtin_prefetch(a->c1);
+    __builtin_prefetch(a->c2);
+}
+
+template <typename F>
+inline void solverWalk(util::ZNPList_T<KI_ColArbiter>& list, F&& visit) {
+    auto* n = list.head;
+    if (n) solverPrefetch(n->next);
+    for (; n; n = n->next) {
+        auto* next = n->next;
+        if (next) {
+            solverPrefetch(next->next);
+            solverPrefetchDeps(next);
+        }
+        if (solverTakesPart(n->elt)) visit(n->elt);
+    }
+}
+
 void solverFluidDrag(KI_FluidArbiter* fa) {
     KI_Body* a = fa->b1;
     KI_Body* b = fa->b2;
@@ -57,8 +89,7 @@ void KI_Space::warmStart() {
         b->angvel += b->iinertia * fa->adamp;
     }
     for (auto* list : {&c_arbiters_false, &c_arbiters_true})
-        for (auto* n = list->head; n; n = n->next)
-            if (solverTakesPart(n->elt)) n->elt->warmStart();
+        solverWalk(*list, [](KI_ColArbiter* a) { a->warmStart(); });
     for (auto* n = live_constraints.head; n; n = n->next) n->elt->warmStart();
 }
 
@@ -71,15 +102,14 @@ void KI_Space::iterateVel(int32_t times) {
             constraint::KI_Constraint* c = n->elt;
             if (c->applyImpulseVel()) {
                 n = live_constraints.erase(pre);
-                __breakConstraint(c);
+                breakConstraint_(c);
             } else {
                 pre = n;
                 n = n->next;
             }
         }
         for (auto* list : {&c_arbiters_false, &c_arbiters_true})
-            for (auto* n = list->head; n; n = n->next)
-                if (solverTakesPart(n->elt)) n->elt->applyImpulseVel();
+            solverWalk(*list, [](KI_ColArbiter* a) { a->applyImpulseVel(); });
     }
 }
 
@@ -90,15 +120,14 @@ void KI_Space::iteratePos(int32_t times) {
             constraint::KI_Constraint* c = n->elt;
             if (c->stiff && !c->__velocity && c->applyImpulsePos()) {
                 n = live_constraints.erase(pre);
-                __breakConstraint(c);
+                breakConstraint_(c);
             } else {
                 pre = n;
                 n = n->next;
             }
         }
         for (auto* list : {&c_arbiters_false, &c_arbiters_true})
-            for (auto* n = list->head; n; n = n->next)
-                if (solverTakesPart(n->elt)) n->elt->applyImpulsePos();
+            solverWalk(*list, [](KI_ColArbiter* a) { a->applyImpulsePos(); });
     }
 }
 

@@ -1,6 +1,7 @@
 // The world step and the phases whose code belongs to the world record: validation of awake
 // bodies, the constraint and arbiter pre-step walk, the contact sort, velocity and position
 // integration with swept boxes, moved-shape invalidation and the static-sleep pass.
+#include <algorithm>
 #include <cmath>
 
 #include "kite/Config.h"
@@ -195,7 +196,7 @@ void KI_Space::step(double deltaTime, int32_t velocityIterations, int32_t positi
     // The ongoing pass and the delivery of queued events run here, once listeners queue them.
 }
 
-void KI_Space::__validateBody(KI_Body* b, bool isLive) {
+void KI_Space::validateBody_(KI_Body* b, bool isLive) {
     b->sweepRadius = 0;
     for (auto* n = b->shapes.head; n; n = n->next) {
         KI_Shape* s = n->elt;
@@ -231,8 +232,8 @@ void KI_Space::__validateBody(KI_Body* b, bool isLive) {
 
 void KI_Space::validation() {
     if (cbsets->cbsets->parent) cbsets->forEach([](callbacks::KI_CbSet* s) { s->validate(); });
-    for (auto* n = live.head; n; n = n->next) __validateBody(n->elt, true);
-    for (auto* n = kinematics.head; n; n = n->next) __validateBody(n->elt, false);
+    for (auto* n = live.head; n; n = n->next) validateBody_(n->elt, true);
+    for (auto* n = kinematics.head; n; n = n->next) validateBody_(n->elt, false);
     for (auto* n = live_constraints.head; n; n = n->next) {
         constraint::KI_Constraint* c = n->elt;
         if (!c->active) continue;
@@ -241,7 +242,7 @@ void KI_Space::validation() {
     }
 }
 
-void KI_Space::__breakConstraint(constraint::KI_Constraint* c) {
+void KI_Space::breakConstraint_(constraint::KI_Constraint* c) {
     c->broken();
     constraintCbBreak(c);
     if (c->removeOnBreak) {
@@ -269,7 +270,7 @@ void KI_Space::prestep(double dt) {
             continue;
         }
         n = live_constraints.erase(pre);
-        __breakConstraint(c);
+        breakConstraint_(c);
     }
     stepPrestepList(this, c_arbiters_true, dt);
     stepPrestepList(this, c_arbiters_false, dt);
@@ -283,57 +284,41 @@ void KI_Space::sortContacts() {
     using Node = util::ZNPNode_T<KI_ColArbiter>;
     Node* list = c_arbiters_false.head;
     if (!list || !list->next) return;
-    int32_t insize = 1;
-    while (true) {
-        Node* p = list;
-        list = nullptr;
-        Node* tail = nullptr;
-        int32_t nmerges = 0;
-        while (p) {
-            ++nmerges;
-            Node* q = p;
-            int32_t psize = 0;
-            for (int32_t i = 0; i < insize && q; ++i) {
-                ++psize;
-                q = q->next;
-            }
-            int32_t qsize = insize;
-            while (psize > 0 || (qsize > 0 && q)) {
-                Node* e;
-                if (psize == 0) {
-                    e = q;
-                    q = q->next;
-                    --qsize;
-                } else if (qsize == 0 || !q) {
-                    e = p;
-                    p = p->next;
-                    --psize;
-                } else {
-                    const KI_ColArbiter* L = p->elt;
-                    const KI_ColArbiter* R = q->elt;
-                    if (L->active && R->active && R->oc1->dist <= L->oc1->dist) {
-                        e = q;
-                        q = q->next;
-                        --qsize;
-                    } else {
-                        e = p;
-                        p = p->next;
-                        --psize;
-                    }
-                }
-                if (tail)
-                    tail->next = e;
-                else
-                    list = e;
-                tail = e;
-            }
-            p = q;
-        }
-        tail->next = nullptr;
-        if (nmerges <= 1) break;
-        insize *= 2;
+    // A bottom-up merge of runs of 1, 2, 4... from the front, exactly as a merge of the list's nodes
+    // would run it, so the order comes out the same for every input, inactive arbiters included.
+    sortFrom_.clear();
+    for (Node* n = list; n; n = n->next) {
+        const KI_ColArbiter* a = n->elt;
+        sortFrom_.push_back({a->active ? a->oc1->dist : 0.0, a->active, n});
     }
-    c_arbiters_false.head = list;
+    const size_t count = sortFrom_.size();
+    sortTo_.resize(count);
+    for (size_t insize = 1;; insize *= 2) {
+        size_t nmerges = 0;
+        size_t out = 0;
+        for (size_t p = 0; p < count; p += 2 * insize) {
+            ++nmerges;
+            size_t i = p;
+            const size_t iend = std::min(p + insize, count);
+            size_t j = iend;
+            const size_t jend = std::min(iend + insize, count);
+            while (i < iend && j < jend) {
+                const SortEntry_& L = sortFrom_[i];
+                const SortEntry_& R = sortFrom_[j];
+                if (L.active && R.active && R.dist <= L.dist)
+                    sortTo_[out++] = sortFrom_[j++];
+                else
+                    sortTo_[out++] = sortFrom_[i++];
+            }
+            while (i < iend) sortTo_[out++] = sortFrom_[i++];
+            while (j < jend) sortTo_[out++] = sortFrom_[j++];
+        }
+        sortFrom_.swap(sortTo_);
+        if (nmerges <= 1) break;
+    }
+    for (size_t k = 0; k + 1 < count; ++k) sortFrom_[k].node->next = sortFrom_[k + 1].node;
+    sortFrom_[count - 1].node->next = nullptr;
+    c_arbiters_false.head = sortFrom_[0].node;
     c_arbiters_false.modified = true;
     c_arbiters_false.pushmod = true;
 }

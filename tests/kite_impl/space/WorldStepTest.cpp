@@ -11,6 +11,7 @@
 #include "kite_impl/constraint/KI_Constraint.h"
 #include "kite_impl/dynamics/KI_ColArbiter.h"
 #include "kite_impl/dynamics/KI_FluidArbiter.h"
+#include "kite_impl/dynamics/KI_InteractionFilter.h"
 #include "kite_impl/phys/KI_Material.h"
 #include "runtime/Exception.h"
 
@@ -53,6 +54,39 @@ TEST(WorldStepTest, TwentyRowPyramidHolds) {
     const KI_Body* t = StepWorld::in(top);
     EXPECT_NEAR(t->posy, 680 - (rows - 1) * 20.5, 15.0);
     for (auto& [b, x] : all) EXPECT_NEAR(StepWorld::in(b)->posx, x, 5.0);
+}
+
+// A box resting on another, its centre shifted sideways by s: once warm starting has settled, each
+// step's accumulated impulses are the static loads, split between the two contacts of each pair by
+// the lever rule (to within the slight tilt the pair settles at), with no net friction.
+TEST(WorldStepTest, RestingContactsCarryTheStaticLoadsSplitByLeverArms) {
+    const double w1 = 0.4 * 600 / 60;  // one step of gravity on a 20 by 20 box of density 1
+    for (const double s : {0.0, 5.0}) {
+        SCOPED_TRACE(s);
+        StepWorld w;
+        w.ground(0, 700, 400, 10, material(0, 0.6, 0.6));
+        auto* lower = w.box(0, 680, 10, 10, material(0, 0.6, 0.6));
+        w.box(s, 660, 10, 10, material(0, 0.6, 0.6));
+        w.step(50);  // settled, not yet asleep
+        ASSERT_FALSE(StepWorld::in(lower)->component->sleeping);
+        ASSERT_EQ(w->c_arbiters_false.length, 1);
+        ASSERT_EQ(w->c_arbiters_true.length, 1);
+        struct Expect {
+            const kite_impl::dynamics::KI_ColArbiter* arb;
+            double left, right;
+        };
+        const Expect rows[] = {
+            {w->c_arbiters_false.head->elt, (10 - s) * w1 / (20 - s), 10 * w1 / (20 - s)},
+            {w->c_arbiters_true.head->elt, w1 - w1 * s / 20, w1 + w1 * s / 20},
+        };
+        for (const Expect& e : rows) {
+            ASSERT_TRUE(e.arb->active && e.arb->hc2);
+            const bool firstLeft = e.arb->oc1->px < e.arb->oc2->px;
+            EXPECT_NEAR((firstLeft ? e.arb->c1 : e.arb->c2)->jnAcc, e.left, 0.01);
+            EXPECT_NEAR((firstLeft ? e.arb->c2 : e.arb->c1)->jnAcc, e.right, 0.01);
+            EXPECT_NEAR(e.arb->c1->jtAcc + e.arb->c2->jtAcc, 0, 1e-3);
+        }
+    }
 }
 
 // A ball meeting the ground at a given speed, without gravity so the rebound shows alone.
@@ -184,9 +218,18 @@ struct ThrowingConstraint : kite_impl::constraint::KI_Constraint {
     bool preStep(double) override {
         ++calls;
         if (world) {
-            // Membership changes from inside the step are refused.
+            // Membership, shapes, type and filters cannot change from inside the step, nor can
+            // the step be started again.
             auto b = body(nullptr, 0, 0);
             EXPECT_THROW((void)world->wrap_bodies->push(b.get()), runtime::Exception);
+            KI_Body* member = world->live.head->elt;
+            EXPECT_THROW((void)member->wrap_shapes->push(circle(2).get()), runtime::Exception);
+            EXPECT_THROW(world->transmitType(member, KI_Body::STATIC), runtime::Exception);
+            EXPECT_EQ(member->type, KI_Body::DYNAMIC);
+            auto* filter = kite_impl::dynamics::KI_InteractionFilter::take();
+            EXPECT_THROW(member->shapes.head->elt->setFilter(filter), runtime::Exception);
+            kite_impl::dynamics::KI_InteractionFilter::hold(filter);
+            kite_impl::dynamics::KI_InteractionFilter::drop(filter);
             EXPECT_THROW(world->step(1.0 / 60, 1, 1), runtime::Exception);
         }
         throw runtime::Exception("joint failed");
