@@ -36,15 +36,6 @@ std::optional<std::u16string> toUtf16(const Value& v) {
     return runtime::utf::toUtf16(v.toString());
 }
 
-// Only web and mail addresses leave the program from a link; the opener runs no shell.
-void openWebOrMailAddress(const std::string& url) {
-    const size_t colon = url.find(':');
-    if (colon == std::string::npos) return;
-    std::string scheme = url.substr(0, colon);
-    for (char& ch : scheme) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-    if (scheme != "http" && scheme != "https" && scheme != "mailto") return;
-    wren::system::System::openURL(url, std::string("_blank"));
-}
 
 }  // namespace text_field_detail
 }  // namespace
@@ -171,6 +162,14 @@ wren::ui::Window* TextField::__stageWindow() const {
     return nullptr;
 }
 
+bool TextField::__isOpenableURL(const std::string& url) {
+    const size_t colon = url.find(':');
+    if (colon == std::string::npos) return false;
+    std::string scheme = url.substr(0, colon);
+    for (char& ch : scheme) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    return scheme == "http" || scheme == "https" || scheme == "mailto";
+}
+
 bool TextField::__isFocused() const { return stage && stage->get_focus() == this; }
 
 // ---- properties
@@ -285,8 +284,8 @@ bool TextField::__dispatch(events::Event& event) {
                 dispatchEvent(*link);
             } else if (__openURL) {
                 __openURL(url);
-            } else {
-                tfd::openWebOrMailAddress(url);
+            } else if (__isOpenableURL(url)) {
+                wren::system::System::openURL(url, std::string("_blank"));
             }
         }
     }

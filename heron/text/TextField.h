@@ -157,6 +157,8 @@ class TextField : public display::InteractiveObject {
     // Opens the url of a clicked link; replaced by tests. The default opens only http, https and
     // mailto addresses, through the application layer's desktop opener.
     static inline void (*__openURL)(const std::string& url) = nullptr;
+    // Only web and mail addresses leave the program from a link: no local files or programs.
+    [[nodiscard]] static bool __isOpenableURL(const std::string& url);
 
     bool condenseWhite = false;
     bool __wordSelection = false;
