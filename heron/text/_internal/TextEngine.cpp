@@ -71,11 +71,11 @@ std::string removeAll(std::string s, const std::string& part) {
     return s;
 }
 
-void appendLine(TextEngine& e, double ascent, double descent, const std::optional<double>& leading, double height,
-                double width) {
+// `leading` is 0 for a line whose leading was never set.
+void appendLine(TextEngine& e, double ascent, double descent, double leading, double height, double width) {
     e.lineAscents.push_back(ascent);
     e.lineDescents.push_back(descent);
-    e.lineLeadings.push_back(leading.value_or(0));
+    e.lineLeadings.push_back(leading);
     e.lineHeights.push_back(height);
     e.lineWidths.push_back(width);
 }
@@ -157,19 +157,21 @@ void TextEngine::getLineMeasurements() {
     maxScrollH = 0;
     numLines = 1;
     double ascent = 0, descent = 0, lineHeight = 0, lineWidth = 0;
-    std::optional<double> leading;
+    double leading = 0;
+    bool hasLeading = false;
     for (size_t i = 0; i < layoutGroups.size(); ++i) {
         if (__skipsGroup(i)) continue;
         const TextLayoutGroup& g = *layoutGroups[i];
         while (g.lineIndex > numLines - 1) {
             ted::appendLine(*this, ascent, descent, leading, lineHeight, lineWidth);
-            ascent = descent = lineHeight = lineWidth = 0;
-            leading.reset();
+            ascent = descent = lineHeight = lineWidth = leading = 0;
+            hasLeading = false;
             ++numLines;
         }
         ascent = std::max(ascent, g.ascent);
         descent = std::max(descent, g.descent);
-        leading = leading ? std::trunc(std::max(*leading, static_cast<double>(g.leading))) : static_cast<double>(g.leading);
+        leading = hasLeading ? std::trunc(std::max(leading, static_cast<double>(g.leading))) : static_cast<double>(g.leading);
+        hasLeading = true;
         lineHeight = std::max(lineHeight, g.height);
         lineWidth = g.offsetX - 2 + g.width;
         textWidth = std::max(textWidth, lineWidth);
@@ -181,10 +183,11 @@ void TextEngine::getLineMeasurements() {
         const Ref<Font> font = getFontInstance(format);
         __formatMetrics(format, font.get(), ascent, descent);
         leading = static_cast<double>(format.leading.value_or(0));
+        hasLeading = true;
         textHeight = std::ceil(ascent + descent);
     }
     ted::appendLine(*this, ascent, descent, leading, lineHeight, lineWidth);
-    if (numLines == 1 && leading && *leading > 0) textHeight += *leading;
+    if (numLines == 1 && hasLeading && leading > 0) textHeight += leading;
     if (autoSize && *autoSize != 2 && (*autoSize == 0 || *autoSize == 1 || *autoSize == 3)) {
         if (!wordWrap) width = textWidth + 4;
         bottomScrollV = numLines;
