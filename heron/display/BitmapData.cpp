@@ -4,7 +4,12 @@
 #include <limits>
 #include <utility>
 
+#include "heron/Lib.h"
 #include "heron/display/DisplayObject.h"
+#include "heron/display/MovieClip.h"
+#include "heron/display/OpenGLRenderer.h"
+#include "heron/display/Stage.h"
+#include "heron/display3D/Context3D.h"
 #include "heron/errors/ArgumentError.h"
 #include "heron/utils/ByteArray.h"
 #include "wren/_internal/graphics/ByteViews.h"
@@ -196,9 +201,35 @@ void BitmapData::copyPixels(const BitmapData* sourceBitmapData, const Rectangle&
 
 void BitmapData::fillRect(const Rectangle* area, uint32_t color) { __fillRect(area, color, true); }
 
-void BitmapData::__fillRect(const Rectangle* area, uint32_t color, bool) {
+void BitmapData::__fillRect(const Rectangle* area, uint32_t color, bool allowFramebuffer) {
     if (!area) return;
     if (transparent && (color >> 24) == 0) color = 0;
+    if (allowFramebuffer && __texture) {
+        auto* texture = static_cast<display3D::textures::TextureBase*>(__texture.get());
+        Stage* stage = Lib::get_current() ? Lib::get_current()->stage : nullptr;
+        auto* renderer = stage ? dynamic_cast<OpenGLRenderer*>(stage->__renderer.get()) : nullptr;
+        if (texture->__glFramebuffer && renderer && renderer->__type == "opengl") {
+            // The texture holds the pixels now: clear it there, leaving the image alone.
+            auto& context = *renderer->__context3D;
+            auto& state = *context.__state;
+            const runtime::Ref<display3D::textures::TextureBase> target = state.renderToTexture;
+            const bool depthStencil = state.renderToTextureDepthStencil;
+            const int32_t antiAlias = state.renderToTextureAntiAlias;
+            const int32_t surface = state.renderToTextureSurfaceSelector;
+            context.setRenderToTexture(texture);
+            const bool partial = !rect || !area->equals(rect.get());
+            if (partial) context.setScissorRectangle(area);
+            context.clear(((color >> 16) & 0xFF) / 255.0, ((color >> 8) & 0xFF) / 255.0, (color & 0xFF) / 255.0,
+                          transparent ? (color >> 24) / 255.0 : 1.0, 0, 0, 1);
+            if (partial) context.setScissorRectangle(nullptr);
+            if (target) {
+                context.setRenderToTexture(target.get(), depthStencil, antiAlias, surface);
+            } else {
+                context.setRenderToBackBuffer();
+            }
+            return;
+        }
+    }
     if (!readable) return;
     image->fillRect(area->__toWrenRectangle(), static_cast<int32_t>(color), PixelFormat::ARGB32);
 }

@@ -22,9 +22,20 @@
 #include "wren/math/Vector2.h"
 #include "wren/utils/ArrayBufferView.h"
 
+namespace heron::display3D {
+class Context3D;
+class IndexBuffer3D;
+class VertexBuffer3D;
+namespace textures {
+class TextureBase;
+}
+}  // namespace heron::display3D
+
 namespace heron::display {
 
+class CairoRenderer;
 class DisplayObject;
+class OpenGLRenderer;
 
 class BitmapData : public runtime::Object, public IBitmapDrawable {
     RUNTIME_CLASS(BitmapData);
@@ -63,6 +74,23 @@ class BitmapData : public runtime::Object, public IBitmapDrawable {
     void unlock(const geom::Rectangle* changeRect = nullptr) { (void)changeRect; }
     // Each byte of the stream becomes the alpha byte of the next pixel, in row order.
     void __applyAlpha(utils::ByteArray& alpha);
+
+    // ---- drawing into the pixels (software path for readable data, else the GPU path when the
+    // stage has a 3D context)
+    void draw(IBitmapDrawable* source, const geom::Matrix* matrix = nullptr,
+              const geom::ColorTransform* colorTransform = nullptr, std::optional<int32_t> blendMode = std::nullopt,
+              const geom::Rectangle* clipRect = nullptr, bool smoothing = false);
+    void __drawCairo(IBitmapDrawable* source, CairoRenderer& renderer);
+    void __drawGL(IBitmapDrawable* source, OpenGLRenderer& renderer);
+
+    // ---- GPU resources, kept per render context and image version
+    [[nodiscard]] display3D::textures::TextureBase* getTexture(display3D::Context3D* context);
+    [[nodiscard]] display3D::VertexBuffer3D* getVertexBuffer(display3D::Context3D* context,
+                                                             const geom::Rectangle* scale9Grid = nullptr,
+                                                             DisplayObject* targetObject = nullptr);
+    [[nodiscard]] display3D::IndexBuffer3D* getIndexBuffer(display3D::Context3D* context,
+                                                           const geom::Rectangle* scale9Grid = nullptr);
+    void __setUVRect(display3D::Context3D* context, double x, double y, double width, double height);
 
     // The software renderer's surface over the image's own pixels; null when not readable.
     [[nodiscard]] wren::graphics::cairo::CairoImageSurface* getSurface();

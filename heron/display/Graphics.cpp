@@ -29,7 +29,8 @@ void Graphics::beginShaderFill(const runtime::Ref<runtime::Object>& shader, cons
     if (!shader) return;
     runtime::Ref<_internal::ShaderBuffer> buffer = __shaderBufferPool->get();
     __usedShaderBuffers.push_back(buffer);
-    buffer->update(shader);
+    // Only graphics shaders are captured; any other shader fills with no shader.
+    buffer->update(runtime::Ref<GraphicsShader>(dynamic_cast<GraphicsShader*>(shader.get())));
     __commands->beginShaderFill(buffer);
 }
 

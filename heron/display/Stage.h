@@ -16,8 +16,13 @@
 #include "runtime/ClassInfo.h"
 #include "runtime/Ref.h"
 
+namespace heron::display3D {
+class Context3D;
+}
+
 namespace heron::display {
 
+class DisplayObjectRenderer;
 class Sprite;
 
 class Stage : public DisplayObjectContainer, public events::EventDispatcher::ErrorStage {
@@ -50,6 +55,9 @@ class Stage : public DisplayObjectContainer, public events::EventDispatcher::Err
     // Moves focus, then sends "focusOut" along the old focus's chain and "focusIn" along the new.
     InteractiveObject* set_focus(InteractiveObject* value);
 
+    // The hardware 3D context and the renderer drawing the stage (null until a window gives them).
+    runtime::Ref<display3D::Context3D> context3D;
+    runtime::Ref<DisplayObjectRenderer> __renderer;
     double __mouseX = 0;
     double __mouseY = 0;
     runtime::Ref<Sprite> __dragObject;

@@ -1,11 +1,27 @@
-// A snapshot of a graphics shader carried by a shader fill, so that the recorded fill keeps what
-// the shader held when it was recorded. Recordings take these from their pool and give them back
-// when cleared.
+// A snapshot of a graphics shader carried by a shader fill: its texture inputs with their sampling
+// settings and every parameter value, packed into one flat array of 32-bit floats, so the recorded
+// fill draws with what the shader held when it was recorded. When the fill is drawn, the hardware
+// renderer adds per-draw overrides by parameter name (matrix, alpha, colour transform, texture
+// size). Recordings take these from their pool and give them back when cleared; arrays are
+// overwritten in place and the float store only grows.
 #pragma once
 
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "heron/display/GraphicsShader.h"
 #include "runtime/ClassInfo.h"
 #include "runtime/Object.h"
 #include "runtime/Ref.h"
+#include "runtime/Value.h"
+#include "wren/graphics/opengl/GLObject.h"
+#include "wren/utils/ArrayBufferView.h"
+
+namespace heron::display {
+class BitmapData;
+}
 
 namespace heron::display::_internal {
 
@@ -14,11 +30,44 @@ class ShaderBuffer : public runtime::Object {
 
     ShaderBuffer() = default;
 
-    // Takes the shader (a graphics shader, or null) for the fill being recorded.
-    void update(runtime::Ref<runtime::Object> shader);
+    // Packs the shader (null empties the buffer); overrides added before are dropped.
+    void update(const runtime::Ref<GraphicsShader>& shader);
+    void addBoolOverride(const std::string& name, std::vector<bool> values);
+    void addFloatOverride(const std::string& name, std::vector<double> values);
+    void clearOverride();
 
-    // A heron::display::GraphicsShader, or null.
-    runtime::Ref<runtime::Object> shader;
+    int32_t inputCount = 0;
+    std::vector<runtime::Ref<ShaderInput_heron_display_BitmapData>> inputRefs;
+    std::vector<std::optional<int32_t>> inputFilter;
+    std::vector<std::optional<int32_t>> inputMipFilter;
+    std::vector<runtime::Ref<BitmapData>> inputs;
+    std::vector<std::optional<int32_t>> inputWrap;
+    int32_t overrideBoolCount = 0;
+    std::vector<std::string> overrideBoolNames;
+    std::vector<std::vector<bool>> overrideBoolValues;
+    int32_t overrideFloatCount = 0;
+    std::vector<std::string> overrideFloatNames;
+    std::vector<std::vector<double>> overrideFloatValues;
+    int32_t overrideIntCount = 0;
+    std::vector<std::string> overrideIntNames;
+    // Each read as an integer array by the consumer.
+    std::vector<runtime::Value> overrideIntValues;
+    int32_t paramBoolCount = 0;
+    int32_t paramCount = 0;
+    runtime::Ref<wren::utils::ArrayBufferView> paramData;
+    // Made and kept by the consumer; never created or released here.
+    runtime::Ref<wren::graphics::opengl::GLObject> paramDataBuffer;
+    int32_t paramDataLength = 0;
+    int32_t paramFloatCount = 0;
+    int32_t paramIntCount = 0;
+    std::vector<int32_t> paramLengths;
+    std::vector<int32_t> paramPositions;
+    std::vector<runtime::Ref<ShaderParameter_Bool>> paramRefs_Bool;
+    std::vector<runtime::Ref<ShaderParameter_Float>> paramRefs_Float;
+    std::vector<runtime::Ref<ShaderParameter_Int>> paramRefs_Int;
+    // 0 boolean, 1 float, 2 integer, per slot.
+    std::vector<int32_t> paramTypes;
+    runtime::Ref<GraphicsShader> shader;
 };
 
 }  // namespace heron::display::_internal

@@ -1,4 +1,5 @@
 #include "heron/display/Graphics.h"
+#include "heron/display/GraphicsShader.h"
 
 #include <gtest/gtest.h>
 
@@ -247,7 +248,7 @@ TEST_F(GraphicsTest, TrianglesGenerateIndicesOrRefuseAnOpenTriangle) {
 }
 
 TEST_F(GraphicsTest, ShaderFillsTakeBuffersFromThePoolUntilClear) {
-    auto shader = runtime::make<runtime::Object>();
+    auto shader = runtime::make<heron::display::GraphicsShader>();
     graphics->beginShaderFill(nullptr);
     EXPECT_EQ(graphics->__commands->get_length(), 0);
     graphics->beginShaderFill(shader);
@@ -260,4 +261,7 @@ TEST_F(GraphicsTest, ShaderFillsTakeBuffersFromThePoolUntilClear) {
     EXPECT_TRUE(graphics->__usedShaderBuffers.empty());
     graphics->beginShaderFill(shader);
     EXPECT_EQ(graphics->__usedShaderBuffers[0].get(), first.get());
+    // Any other shader is recorded as a fill without one.
+    graphics->beginShaderFill(runtime::make<runtime::Object>());
+    EXPECT_EQ(graphics->__usedShaderBuffers[1]->shader, nullptr);
 }

@@ -1,0 +1,49 @@
+// The software renderer: draws a display list through a vector-graphics context, into a window's
+// surface or into bitmap data. Masks and scroll rectangles become clip paths, blend modes become
+// the context's operators, and colour transforms are applied to a copy of the pixels drawn.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "heron/display/DisplayObjectRenderer.h"
+#include "runtime/Ref.h"
+#include "wren/graphics/cairo/Cairo.h"
+
+namespace heron::display {
+
+class CairoRenderer : public DisplayObjectRenderer {
+public:
+    explicit CairoRenderer(runtime::Ref<wren::graphics::cairo::Cairo> cairo);
+
+    // Sets the transform (followed by the world transform when drawing into the renderer's own
+    // context) as the context's matrix, its translation rounded when the renderer rounds pixels.
+    void applyMatrix(const geom::Matrix& transform, wren::graphics::cairo::Cairo* target = nullptr);
+    void __setBlendMode(std::optional<int32_t> blendMode) override;
+    static void __setBlendModeCairo(wren::graphics::cairo::Cairo& cairo, std::optional<int32_t> blendMode);
+
+    void __pushMask(DisplayObject& mask);
+    void __popMask();
+    void __pushMaskObject(DisplayObject& object, bool handleScrollRect = true) override;
+    void __popMaskObject(DisplayObject& object, bool handleScrollRect = true) override;
+    void __pushMaskRect(const geom::Rectangle& rect, const geom::Matrix& transform) override;
+    void __popMaskRect() override;
+
+    // Replays a vector recording into the context under the given matrix: filled and stroked, or,
+    // with `pathOnly`, only appending its shapes to the current path (for clipping).
+    static void __renderGraphicsCommands(Graphics& graphics, wren::graphics::cairo::Cairo& cairo, double a, double b,
+                                         double c, double d, double tx, double ty, bool pathOnly = false);
+
+    runtime::Ref<wren::graphics::cairo::Cairo> cairo;
+
+protected:
+    void __drawBitmapData(BitmapData& bitmapData, const geom::Matrix& transform, double alpha,
+                          const geom::ColorTransform& colorTransform, std::optional<int32_t> blendMode, bool smoothing,
+                          int32_t pixelSnapping, const geom::Rectangle* sourceRect = nullptr) override;
+
+private:
+    void appendMaskPath(DisplayObject& mask);
+    runtime::Ref<geom::Matrix> __tempMatrix = runtime::make<geom::Matrix>();
+};
+
+}  // namespace heron::display

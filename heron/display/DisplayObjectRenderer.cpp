@@ -1,0 +1,197 @@
+#include "heron/display/DisplayObjectRenderer.h"
+
+#include <cmath>
+
+#include "heron/display/Bitmap.h"
+#include "heron/display/BitmapData.h"
+#include "heron/display/CairoRenderer.h"
+#include "heron/display/DisplayObject.h"
+#include "heron/display/Graphics.h"
+#include "heron/display/SimpleButton.h"
+#include "heron/display/Tile.h"
+#include "heron/display/TileContainer.h"
+#include "heron/display/Tilemap.h"
+#include "heron/display/Tileset.h"
+#include "heron/events/RenderEvent.h"
+#include "wren/graphics/cairo/Cairo.h"
+
+namespace heron::display {
+
+using geom::ColorTransform;
+using geom::Matrix;
+using geom::Rectangle;
+
+DisplayObjectRenderer::DisplayObjectRenderer() = default;
+DisplayObjectRenderer::~DisplayObjectRenderer() = default;
+
+void DisplayObjectRenderer::__render(IBitmapDrawable* object) { __renderDrawable(object); }
+
+const ColorTransform& DisplayObjectRenderer::__colorTransformOf(const ColorTransform& objectColorTransform) {
+    __tempColorTransform->__copyFrom(objectColorTransform);
+    __tempColorTransform->__combine(*__worldColorTransform);
+    return *__tempColorTransform;
+}
+
+void DisplayObjectRenderer::__renderEvent(DisplayObject& object) {
+    if (!object.__customRenderEvent || !object.__renderable) return;
+    auto& event = *object.__customRenderEvent;
+    event.allowSmoothing = __allowSmoothing;
+    if (!event.objectMatrix) event.objectMatrix = runtime::make<Matrix>();
+    event.objectMatrix->copyFrom(*object.__renderTransform);
+    if (!event.objectColorTransform) event.objectColorTransform = runtime::make<ColorTransform>();
+    event.objectColorTransform->__copyFrom(*object.__worldColorTransform);
+    event.renderer = this;
+    if (__type == "cairo") {
+        event.type = "renderCairo";
+    } else if (__type == "canvas") {
+        event.type = "renderCanvas";
+    } else if (__type == "dom") {
+        event.type = (object.stage && object.__worldVisible) ? "renderDOM" : "clearDOM";
+    } else {
+        event.type = "renderOpenGL";
+    }
+    __setBlendMode(object.__worldBlendMode);
+    __pushMaskObject(object);
+    runtime::Ref<events::RenderEvent> held(&event);
+    object.dispatchEvent(event);
+    __popMaskObject(object);
+}
+
+bool DisplayObjectRenderer::__updateGraphicsBitmap(Graphics& graphics) {
+    graphics.__update(__worldTransform.get(), __pixelRatio);
+    if (!graphics.__visible || !graphics.__bounds || graphics.__width <= 0 || graphics.__height <= 0) return false;
+    auto* bitmap = dynamic_cast<BitmapData*>(graphics.__bitmap.get());
+    const bool resized = !bitmap || bitmap->width != graphics.__width || bitmap->height != graphics.__height;
+    if (!graphics.__dirty && !resized) return true;
+    if (resized) {
+        graphics.__bitmap = runtime::make<BitmapData>(graphics.__width, graphics.__height, true, 0u);
+        bitmap = static_cast<BitmapData*>(graphics.__bitmap.get());
+    } else {
+        bitmap->fillRect(bitmap->rect.get(), 0);
+    }
+    // Local (x, y) lands on bitmap pixel renderScale × (x − bounds origin) + sub-pixel remainder.
+    const Matrix& scale = *graphics.__renderTransform;
+    const Rectangle& bounds = *graphics.__bounds;
+    auto cairo = runtime::make<wren::graphics::cairo::Cairo>(*bitmap->getSurface());
+    CairoRenderer::__renderGraphicsCommands(graphics, *cairo, scale.a, 0, 0, scale.d,
+                                            scale.tx - bounds.x * scale.a, scale.ty - bounds.y * scale.d);
+    wren::graphics::cairo::CairoSurface::flush(*bitmap->getSurface());
+    bitmap->image->dirty = true;
+    bitmap->image->version = static_cast<int32_t>(static_cast<uint32_t>(bitmap->image->version) + 1u);
+    graphics.__dirty = false;
+    graphics.__softwareDirty = false;
+    graphics.__hardwareDirty = false;
+    return true;
+}
+
+void DisplayObjectRenderer::__renderGraphics(DisplayObject& object, Graphics& graphics) {
+    if (!__updateGraphicsBitmap(graphics)) return;
+    auto* bitmap = static_cast<BitmapData*>(graphics.__bitmap.get());
+    __drawBitmapData(*bitmap, *graphics.__worldTransform, object.__worldAlpha, *object.__worldColorTransform,
+                     object.__worldBlendMode, true, 2);
+}
+
+void DisplayObjectRenderer::__renderTilemap(Tilemap& tilemap) {
+    if (!tilemap.__group) return;
+    auto transform = runtime::make<Matrix>();
+    auto rect = runtime::make<Rectangle>();
+    auto colorTransform = runtime::make<ColorTransform>();
+    const std::function<void(TileContainer&, double)> walk = [&](TileContainer& group, double groupAlpha) {
+        for (const auto& tile : group.__tiles) {
+            if (!tile || !tile->__visible) continue;
+            const double alpha = groupAlpha * (tilemap.tileAlphaEnabled ? tile->__alpha : 1.0);
+            if (alpha <= 0) continue;
+            if (auto* container = dynamic_cast<TileContainer*>(tile.get())) {
+                walk(*container, alpha);
+                continue;
+            }
+            Tileset* tileset = tile->__findTileset();
+            if (!tileset) tileset = tilemap.__tileset.get();
+            if (!tileset || !tileset->__bitmapData) continue;
+            tile->__findTileRect(*rect);
+            if (rect->width <= 0 || rect->height <= 0) continue;
+            transform->setTo(1, 0, 0, 1, -tile->__originX, -tile->__originY);
+            transform->concat(*tile->__getWorldTransform());
+            transform->concat(*tilemap.__renderTransform);
+            colorTransform->__copyFrom(*tilemap.__worldColorTransform);
+            if (tilemap.tileColorTransformEnabled && tile->__colorTransform)
+                colorTransform->__combine(*tile->__colorTransform);
+            const auto blend = (tilemap.tileBlendModeEnabled && tile->__blendMode) ? tile->__blendMode
+                                                                                    : tilemap.__worldBlendMode;
+            __drawBitmapData(*tileset->__bitmapData, *transform, tilemap.__worldAlpha * alpha, *colorTransform, blend,
+                             tilemap.smoothing, 2, rect.get());
+        }
+    };
+    walk(*tilemap.__group, 1.0);
+}
+
+void DisplayObjectRenderer::__renderDrawable(IBitmapDrawable* drawable) {
+    if (!drawable) return;
+    switch (drawable->__drawableType) {
+        case DrawableType::BITMAP_DATA: {
+            auto& bitmapData = static_cast<BitmapData&>(*drawable);
+            if (!bitmapData.__isValid) return;
+            const Matrix identity;
+            __drawBitmapData(bitmapData, bitmapData.__renderTransform ? *bitmapData.__renderTransform : identity, 1,
+                             ColorTransform(), std::nullopt, __allowSmoothing, 2);
+            return;
+        }
+        case DrawableType::BITMAP: {
+            auto& bitmap = static_cast<Bitmap&>(*drawable);
+            if (!bitmap.__renderable || bitmap.__worldAlpha <= 0) return;
+            if (bitmap.__bitmapData && bitmap.__bitmapData->__isValid) {
+                __pushMaskObject(bitmap);
+                __drawBitmapData(*bitmap.__bitmapData, *bitmap.__renderTransform, bitmap.__worldAlpha,
+                                 *bitmap.__worldColorTransform, bitmap.__worldBlendMode, bitmap.smoothing,
+                                 bitmap.pixelSnapping);
+                __popMaskObject(bitmap);
+                if (bitmap.__bitmapData->image) bitmap.__imageVersion = bitmap.__bitmapData->image->version;
+            }
+            __renderEvent(bitmap);
+            return;
+        }
+        case DrawableType::SHAPE:
+        case DrawableType::SPRITE:
+        case DrawableType::STAGE: {
+            auto& object = static_cast<DisplayObject&>(*drawable);
+            const bool stage = drawable->__drawableType == DrawableType::STAGE;
+            if (!stage && (!object.__renderable || object.__worldAlpha <= 0)) return;
+            if (object.__mask && (object.__mask->get_width() <= 0 || object.__mask->get_height() <= 0)) return;
+            __pushMaskObject(object);
+            if (object.__graphics) __renderGraphics(object, *object.__graphics);
+            if (object.__children) {
+                // Held: a render listener may change the child list.
+                auto children = *object.__children;
+                for (const auto& child : children) __renderDrawable(child.get());
+            }
+            __popMaskObject(object);
+            __renderEvent(object);
+            object.__renderDirty = false;
+            return;
+        }
+        case DrawableType::SIMPLE_BUTTON: {
+            auto& button = static_cast<SimpleButton&>(*drawable);
+            if (!button.__renderable || button.__worldAlpha <= 0 || !button.__currentState) return;
+            __pushMaskObject(button);
+            __renderDrawable(button.__currentState.get());
+            __popMaskObject(button);
+            __renderEvent(button);
+            return;
+        }
+        case DrawableType::TILEMAP: {
+            auto& tilemap = static_cast<Tilemap&>(*drawable);
+            if (!tilemap.__renderable || tilemap.__worldAlpha <= 0) return;
+            __pushMaskObject(tilemap);
+            __renderTilemap(tilemap);
+            __popMaskObject(tilemap);
+            __renderEvent(tilemap);
+            return;
+        }
+        default:
+            // Display objects that draw nothing themselves; text and video have no renderer here.
+            if (auto* object = dynamic_cast<DisplayObject*>(drawable)) __renderEvent(*object);
+            return;
+    }
+}
+
+}  // namespace heron::display

@@ -1,0 +1,84 @@
+// Base of the display renderers. It walks a drawable and its children in display order and asks
+// the concrete renderer to draw each bitmap, each vector recording (rasterised once per change
+// into the recording's own bitmap data) and each tile, under the object's mask, scroll rectangle,
+// blend mode, alpha and colour transform. Render events go out from here for objects that listen.
+// The stage sets the world transform, pixel ratio and smoothing before a frame; `BitmapData::draw`
+// sets the world values that cancel the source's own placement.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "heron/display/IBitmapDrawable.h"
+#include "heron/geom/ColorTransform.h"
+#include "heron/geom/Matrix.h"
+#include "heron/geom/Rectangle.h"
+#include "runtime/Object.h"
+#include "runtime/Ref.h"
+
+namespace heron::display {
+
+class Bitmap;
+class BitmapData;
+class DisplayObject;
+class Graphics;
+class Stage;
+class Tilemap;
+
+class DisplayObjectRenderer : public runtime::Object {
+public:
+    DisplayObjectRenderer();
+    ~DisplayObjectRenderer() override;
+
+    virtual void __clear() {}
+    // Renders the drawable with its children into the renderer's target.
+    virtual void __render(IBitmapDrawable* object);
+    virtual void __resize(int32_t width, int32_t height) {
+        (void)width;
+        (void)height;
+    }
+
+    [[nodiscard]] double __getAlpha(double value) const { return value * __worldAlpha; }
+    // Fills and dispatches the object's render event when it is renderable and listens for it.
+    void __renderEvent(DisplayObject& object);
+    // Rasterises a vector recording into its own bitmap data when it changed; false when there is
+    // nothing to show.
+    bool __updateGraphicsBitmap(Graphics& graphics);
+
+    virtual void __pushMaskObject(DisplayObject& object, bool handleScrollRect = true) = 0;
+    virtual void __popMaskObject(DisplayObject& object, bool handleScrollRect = true) = 0;
+    virtual void __pushMaskRect(const geom::Rectangle& rect, const geom::Matrix& transform) = 0;
+    virtual void __popMaskRect() = 0;
+    virtual void __setBlendMode(std::optional<int32_t> blendMode) = 0;
+
+    bool __allowSmoothing = true;
+    std::optional<int32_t> __blendMode;
+    bool __cleared = false;
+    std::optional<int32_t> __overrideBlendMode;
+    double __pixelRatio = 1;
+    bool __roundPixels = false;
+    Stage* __stage = nullptr;
+    std::string __type;
+    double __worldAlpha = 1;
+    runtime::Ref<geom::ColorTransform> __worldColorTransform = runtime::make<geom::ColorTransform>();
+    runtime::Ref<geom::Matrix> __worldTransform = runtime::make<geom::Matrix>();
+
+protected:
+    void __renderDrawable(IBitmapDrawable* object);
+    // What each renderer draws: a bitmap's pixels under `transform` (the object's render transform;
+    // the renderer's world transform is still to be applied).
+    virtual void __drawBitmapData(BitmapData& bitmapData, const geom::Matrix& transform, double alpha,
+                                  const geom::ColorTransform& colorTransform, std::optional<int32_t> blendMode,
+                                  bool smoothing, int32_t pixelSnapping,
+                                  const geom::Rectangle* sourceRect = nullptr) = 0;
+    void __renderGraphics(DisplayObject& object, Graphics& graphics);
+    void __renderTilemap(Tilemap& tilemap);
+    // The object's world colour transform combined with the renderer's.
+    const geom::ColorTransform& __colorTransformOf(const geom::ColorTransform& objectColorTransform);
+
+private:
+    runtime::Ref<geom::ColorTransform> __tempColorTransform = runtime::make<geom::ColorTransform>();
+};
+
+}  // namespace heron::display

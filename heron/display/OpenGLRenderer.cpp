@@ -1,0 +1,427 @@
+#include "heron/display/OpenGLRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "heron/display/Bitmap.h"
+#include "heron/display/DisplayObject.h"
+#include "heron/display/Graphics.h"
+#include "heron/display/SimpleButton.h"
+#include "heron/display/Stage.h"
+
+namespace heron::display {
+
+using display3D::Context3D;
+using geom::ColorTransform;
+using geom::Matrix;
+using geom::Rectangle;
+
+OpenGLRenderer::OpenGLRenderer(runtime::Ref<Context3D> context3D, runtime::Ref<BitmapData> defaultRenderTarget)
+    : __context3D(std::move(context3D)), __defaultRenderTarget(std::move(defaultRenderTarget)) {
+    __type = "opengl";
+    auto& gl = *__context3D->gl;
+    if (!Graphics::maxTextureWidth) {
+        const int32_t size = gl.getInteger(gl.MAX_TEXTURE_SIZE);
+        Graphics::maxTextureWidth = size;
+        Graphics::maxTextureHeight = size;
+    }
+    __defaultDisplayShader = runtime::make<DisplayObjectShader>();
+    __defaultGraphicsShader = runtime::make<GraphicsShader>();
+    __maskShader = runtime::make<_internal::Context3DMaskShader>();
+    __softwareRenderer = runtime::make<CairoRenderer>(nullptr);
+    if (!__defaultRenderTarget) __context3D->__stageRenderer = this;
+    __resize(__context3D->__backBufferWidth, __context3D->__backBufferHeight);
+}
+
+OpenGLRenderer::~OpenGLRenderer() = default;
+
+void OpenGLRenderer::__clear() {
+    if (!__context3D) return;
+    // The stage's own colour comes with the stage's frame cycle; without one the target is cleared
+    // to transparent black.
+    __context3D->__clearWhole(0, 0, 0, 0, 0, 0, 1);
+    __cleared = true;
+}
+
+void OpenGLRenderer::__resize(int32_t width, int32_t height) {
+    __width = width;
+    __height = height;
+}
+
+void OpenGLRenderer::__render(IBitmapDrawable* object) {
+    __context3D->setColorMask(true, true, true, true);
+    __context3D->setCulling(3);
+    __blendMode = std::nullopt;
+    __setBlendMode(BLEND_MODE_NORMAL);
+    __renderDrawable(object);
+    // Nothing of this frame's clipping may reach the next user of the context.
+    __maskRects.clear();
+    __context3D->setScissorRectangle(nullptr);
+    __stencilReference = 0;
+    stencilPass(0, 0xFF, __context3D->gl->KEEP);
+    __context3D->__state->stencilCompareMode = __context3D->gl->ALWAYS;
+}
+
+const OpenGLRenderer::Matrix4& OpenGLRenderer::__getMatrix(const Matrix& transform,
+                                                           std::optional<int32_t> pixelSnapping) {
+    Matrix& m = *__tempMatrix;
+    m.copyFrom(transform);
+    m.concat(*__worldTransform);
+    const int32_t snapping = pixelSnapping.value_or(2);
+    const bool snap = snapping == 0 || (snapping == 1 && m.b == 0 && m.c == 0 && m.a > 0.999 && m.a < 1.001 &&
+                                        m.d > 0.999 && m.d < 1.001);
+    if (snap) {
+        m.tx = std::floor(m.tx + 0.5);
+        m.ty = std::floor(m.ty + 0.5);
+    }
+    const bool toTexture = __context3D->__state->renderToTexture != nullptr;
+    const double w = __width > 0 ? __width : 1;
+    const double h = __height > 0 ? __height : 1;
+    const double sx = 2 / w;
+    // Screen y runs down; the back buffer's clip y runs up, a texture's rows run with the image.
+    const double sy = toTexture ? 2 / h : -2 / h;
+    const double oy = toTexture ? -1 : 1;
+    __matrix = {m.a * sx, m.b * sy, 0, 0, m.c * sx, m.d * sy, 0, 0, 0, 0, -1, 0, m.tx * sx - 1, m.ty * sy + oy, 0, 1};
+    return __matrix;
+}
+
+// ---- blend modes
+
+void OpenGLRenderer::__setBlendMode(std::optional<int32_t> blendMode) {
+    if (__overrideBlendMode) blendMode = __overrideBlendMode;
+    if (__blendMode && blendMode == __blendMode) return;
+    __blendMode = blendMode;
+    auto& gl = *__context3D->gl;
+    auto& c = *__context3D;
+    const int32_t add = gl.FUNC_ADD;
+    // Colours are premultiplied; these are the conventional factors for each mode.
+    switch (blendMode.value_or(BLEND_MODE_NORMAL)) {
+        case 0: c.__setGLBlend(add, gl.ONE, gl.ONE, gl.ONE, gl.ONE); break;                               // add
+        case 1: c.__setGLBlend(add, gl.ZERO, gl.SRC_ALPHA, gl.ZERO, gl.SRC_ALPHA); break;                 // alpha
+        case 2: c.__setGLBlend(Context3D::GL_MIN, gl.ONE, gl.ONE, gl.ONE, gl.ONE); break;                 // darken
+        case 3:                                                                                          // difference
+        case 14: c.__setGLBlend(gl.FUNC_REVERSE_SUBTRACT, gl.ONE, gl.ONE, gl.ZERO, gl.ONE); break;      // subtract
+        case 4: c.__setGLBlend(add, gl.ZERO, gl.ONE_MINUS_SRC_ALPHA, gl.ZERO, gl.ONE_MINUS_SRC_ALPHA); break;  // erase
+        case 6: c.__setGLBlend(add, gl.ONE_MINUS_DST_COLOR, gl.ONE_MINUS_SRC_COLOR, gl.ZERO, gl.ONE); break;  // invert
+        case 8: c.__setGLBlend(Context3D::GL_MAX, gl.ONE, gl.ONE, gl.ONE, gl.ONE); break;                // lighten
+        case 9: c.__setGLBlend(add, gl.DST_COLOR, gl.ONE_MINUS_SRC_ALPHA, gl.ONE, gl.ONE_MINUS_SRC_ALPHA); break;  // multiply
+        case 12: c.__setGLBlend(add, gl.ONE, gl.ONE_MINUS_SRC_COLOR, gl.ONE, gl.ONE_MINUS_SRC_ALPHA); break;  // screen
+        default:  // normal, layer, shader, and hard light / overlay, which GL blending cannot express
+            c.__setGLBlend(add, gl.ONE, gl.ONE_MINUS_SRC_ALPHA, gl.ONE, gl.ONE_MINUS_SRC_ALPHA);
+            break;
+    }
+}
+
+// ---- shaders
+
+Shader* OpenGLRenderer::__initDisplayShader(Shader* shader) {
+    if (!shader) shader = __defaultDisplayShader.get();
+    if (shader->__context != __context3D.get()) {
+        shader->__context = __context3D.get();
+        shader->program = nullptr;
+        shader->__glSourceDirty = true;
+    }
+    shader->__init();
+    return shader;
+}
+
+Shader* OpenGLRenderer::__initGraphicsShader(Shader* shader) {
+    return __initDisplayShader(shader ? shader : __defaultGraphicsShader.get());
+}
+
+Shader* OpenGLRenderer::__initShaderBuffer(_internal::ShaderBuffer& shaderBuffer) {
+    return __initGraphicsShader(shaderBuffer.shader.get());
+}
+
+void OpenGLRenderer::setShader(Shader* shader) {
+    __currentShaderBuffer = nullptr;
+    if (shader) shader = __initDisplayShader(shader);
+    __currentShader = shader;
+    __context3D->setProgram(shader ? shader->program.get() : nullptr);
+}
+
+void OpenGLRenderer::__setShaderBuffer(_internal::ShaderBuffer* shaderBuffer) {
+    setShader(shaderBuffer ? __initShaderBuffer(*shaderBuffer) : nullptr);
+    __currentShaderBuffer = shaderBuffer;
+}
+
+void OpenGLRenderer::__updateShaderBuffer(int32_t bufferOffset) {
+    if (__currentShader && __currentShaderBuffer)
+        __currentShader->__updateFromBuffer(*__currentShaderBuffer, bufferOffset);
+}
+
+void OpenGLRenderer::updateShader() {
+    if (!__currentShader) return;
+    if (__currentShader->__position) __currentShader->__position->__useArray = true;
+    if (__currentShader->__textureCoord) __currentShader->__textureCoord->__useArray = true;
+    __context3D->setProgram(__currentShader->program.get());
+    if (__currentShaderBuffer) {
+        __updateShaderBuffer(0);
+    } else {
+        __currentShader->__update();
+    }
+}
+
+void OpenGLRenderer::useAlphaArray() {
+    if (__currentShader && __currentShader->__alpha) __currentShader->__alpha->__useArray = true;
+}
+
+void OpenGLRenderer::useColorTransformArray() {
+    if (!__currentShader) return;
+    if (__currentShader->__colorMultiplier) __currentShader->__colorMultiplier->__useArray = true;
+    if (__currentShader->__colorOffset) __currentShader->__colorOffset->__useArray = true;
+}
+
+void OpenGLRenderer::applyAlpha(double alpha) {
+    const double value = __getAlpha(alpha);
+    if (__currentShaderBuffer) {
+        __currentShaderBuffer->addFloatOverride("heron_Alpha", {value});
+    } else if (__currentShader && __currentShader->__alpha) {
+        __currentShader->__alpha->value = std::vector<double>{value};
+    }
+}
+
+void OpenGLRenderer::applyBitmapData(BitmapData* bitmapData, bool smooth, bool repeat) {
+    if (!__currentShader) return;
+    const std::vector<double> size = bitmapData ? std::vector<double>{static_cast<double>(bitmapData->width),
+                                                                      static_cast<double>(bitmapData->height)}
+                                                : std::vector<double>{0, 0};
+    if (__currentShaderBuffer) {
+        if (bitmapData) __currentShaderBuffer->addFloatOverride("heron_TextureSize", size);
+        return;
+    }
+    auto input = __currentShader->__bitmap ? __currentShader->__bitmap : __currentShader->__texture;
+    if (input) {
+        input->input = bitmapData;
+        input->filter = (smooth && __allowSmoothing) ? 4 : 5;
+        input->mipFilter = 2;
+        input->wrap = repeat ? 2 : 0;
+    }
+    if (__currentShader->__textureSize) __currentShader->__textureSize->value = size;
+}
+
+void OpenGLRenderer::applyColorTransform(const ColorTransform* colorTransform) {
+    const bool enabled = colorTransform && !colorTransform->__isDefault(true);
+    std::vector<double> multipliers{1, 1, 1, 1};
+    std::vector<double> offsets{0, 0, 0, 0};
+    if (enabled) {
+        multipliers = {colorTransform->redMultiplier, colorTransform->greenMultiplier, colorTransform->blueMultiplier,
+                       colorTransform->alphaMultiplier};
+        offsets = {colorTransform->redOffset, colorTransform->greenOffset, colorTransform->blueOffset,
+                   colorTransform->alphaOffset};
+    }
+    if (__currentShaderBuffer) {
+        __currentShaderBuffer->addFloatOverride("heron_ColorMultiplier", std::move(multipliers));
+        __currentShaderBuffer->addFloatOverride("heron_ColorOffset", std::move(offsets));
+    } else if (__currentShader) {
+        if (__currentShader->__colorMultiplier) __currentShader->__colorMultiplier->value = std::move(multipliers);
+        if (__currentShader->__colorOffset) __currentShader->__colorOffset->value = std::move(offsets);
+    }
+    applyHasColorTransform(enabled);
+}
+
+void OpenGLRenderer::applyHasColorTransform(bool enabled) {
+    if (__currentShaderBuffer) {
+        __currentShaderBuffer->addBoolOverride("heron_HasColorTransform", {enabled});
+    } else if (__currentShader && __currentShader->__hasColorTransform) {
+        __currentShader->__hasColorTransform->value = std::vector<bool>{enabled};
+    }
+}
+
+void OpenGLRenderer::applyMatrix(const Matrix4& matrix) {
+    if (__currentShaderBuffer) {
+        __currentShaderBuffer->addFloatOverride("heron_Matrix", std::vector<double>(matrix.begin(), matrix.end()));
+    } else if (__currentShader && __currentShader->__matrix) {
+        auto& value = __currentShader->__matrix->value;
+        if (!value) value.emplace();
+        value->assign(matrix.begin(), matrix.end());
+    }
+}
+
+void OpenGLRenderer::__clearShader() {
+    if (!__currentShader) return;
+    if (__currentShaderBuffer) {
+        __currentShaderBuffer->clearOverride();
+    } else {
+        if (__currentShader->__bitmap) __currentShader->__bitmap->input = nullptr;
+        if (__currentShader->__texture) __currentShader->__texture->input = nullptr;
+    }
+    __currentShader->__disable();
+    __currentShader->__clearUseArray();
+}
+
+// ---- drawing
+
+void OpenGLRenderer::drawQuad(BitmapData& bitmapData, const Rectangle* sourceRect) {
+    auto& context = *__context3D;
+    if (!bitmapData.getTexture(&context)) return;
+    if (sourceRect) {
+        bitmapData.__setUVRect(&context, sourceRect->x, sourceRect->y, sourceRect->width, sourceRect->height);
+    } else {
+        bitmapData.__setUVRect(&context, 0, 0, bitmapData.width, bitmapData.height);
+    }
+    updateShader();
+    auto* vertexBuffer = bitmapData.getVertexBuffer(&context);
+    if (__currentShader->__position) context.setVertexBufferAt(__currentShader->__position->index, vertexBuffer, 0, 3);
+    if (__currentShader->__textureCoord)
+        context.setVertexBufferAt(__currentShader->__textureCoord->index, vertexBuffer, 3, 2);
+    context.drawTriangles(*bitmapData.getIndexBuffer(&context));
+    __clearShader();
+}
+
+void OpenGLRenderer::__drawBitmapData(BitmapData& bitmapData, const Matrix& transform, double alpha,
+                                      const ColorTransform& colorTransform, std::optional<int32_t> blendMode,
+                                      bool smoothing, int32_t pixelSnapping, const Rectangle* sourceRect) {
+    if (__getAlpha(alpha) <= 0 || !bitmapData.__isValid) return;
+    __setBlendMode(blendMode);
+    setShader(__defaultDisplayShader.get());
+    applyBitmapData(&bitmapData, smoothing);
+    applyMatrix(__getMatrix(transform, pixelSnapping));
+    applyAlpha(alpha);
+    applyColorTransform(&__colorTransformOf(colorTransform));
+    drawQuad(bitmapData, sourceRect);
+}
+
+// ---- masks
+
+void OpenGLRenderer::stencilPass(int32_t reference, int32_t writeMask, int32_t pass) {
+    auto& gl = *__context3D->gl;
+    __context3D->__setGLStencil(gl.EQUAL, reference, 0xFF, writeMask, gl.KEEP, gl.KEEP, pass);
+}
+
+void OpenGLRenderer::drawMaskQuad(BitmapData& bitmapData, const Matrix& transform, bool smooth) {
+    setShader(__maskShader.get());
+    applyBitmapData(&bitmapData, smooth);
+    applyMatrix(__getMatrix(transform, 2));
+    drawQuad(bitmapData, nullptr);
+}
+
+void OpenGLRenderer::__renderDrawableMask(IBitmapDrawable* drawable) {
+    if (!drawable) return;
+    switch (drawable->__drawableType) {
+        case DrawableType::BITMAP_DATA: {
+            auto& bitmapData = static_cast<BitmapData&>(*drawable);
+            if (bitmapData.__isValid) drawMaskQuad(bitmapData, Matrix(), __upscaled);
+            return;
+        }
+        case DrawableType::BITMAP: {
+            auto& bitmap = static_cast<Bitmap&>(*drawable);
+            if (!bitmap.__bitmapData) return;
+            // The whole rectangle masks: a 1 × 1 opaque texel stretched over it.
+            __maskMatrix->setTo(bitmap.__bitmapData->width, 0, 0, bitmap.__bitmapData->height, 0, 0);
+            __maskMatrix->concat(*bitmap.__renderTransform);
+            drawMaskQuad(*_internal::Context3DMaskShader::opaqueBitmapData(), *__maskMatrix, true);
+            return;
+        }
+        case DrawableType::SHAPE:
+        case DrawableType::SPRITE:
+        case DrawableType::STAGE: {
+            auto& object = static_cast<DisplayObject&>(*drawable);
+            if (object.__graphics && __updateGraphicsBitmap(*object.__graphics)) {
+                auto* bitmap = static_cast<BitmapData*>(object.__graphics->__bitmap.get());
+                drawMaskQuad(*bitmap, *object.__graphics->__worldTransform, true);
+            }
+            if (object.__children)
+                for (const auto& child : *object.__children) __renderDrawableMask(child.get());
+            return;
+        }
+        case DrawableType::SIMPLE_BUTTON:
+            __renderDrawableMask(static_cast<SimpleButton&>(*drawable).__currentState.get());
+            return;
+        default:
+            return;
+    }
+}
+
+void OpenGLRenderer::__pushMask(DisplayObject& mask) {
+    auto& gl = *__context3D->gl;
+    // The first mask of a stack starts from a clean stencil over the whole target.
+    if (__stencilReference == 0) __context3D->__clearWhole(0, 0, 0, 0, 0, 0, 4);
+    __context3D->setColorMask(false, false, false, false);
+    stencilPass(__stencilReference, 0xFF, gl.INCR);
+    __renderDrawableMask(&mask);
+    ++__stencilReference;
+    stencilPass(__stencilReference, 0, gl.KEEP);
+    __context3D->setColorMask(true, true, true, true);
+}
+
+void OpenGLRenderer::__popMask(DisplayObject& mask) {
+    if (__stencilReference <= 0) return;
+    auto& gl = *__context3D->gl;
+    if (__stencilReference == 1) {
+        __context3D->__setGLStencil(gl.ALWAYS, 0, 0xFF, 0xFF, gl.KEEP, gl.KEEP, gl.KEEP);
+        __stencilReference = 0;
+        return;
+    }
+    __context3D->setColorMask(false, false, false, false);
+    stencilPass(__stencilReference, 0xFF, gl.DECR);
+    __renderDrawableMask(&mask);
+    --__stencilReference;
+    stencilPass(__stencilReference, 0, gl.KEEP);
+    __context3D->setColorMask(true, true, true, true);
+}
+
+void OpenGLRenderer::maskScrollRect(const Rectangle& rect, const Matrix& transform, bool push) {
+    __maskMatrix->setTo(rect.width, 0, 0, rect.height, rect.x, rect.y);
+    __maskMatrix->concat(transform);
+    auto& gl = *__context3D->gl;
+    if (push && __stencilReference == 0) __context3D->__clearWhole(0, 0, 0, 0, 0, 0, 4);
+    if (!push && __stencilReference == 1) {
+        __context3D->__setGLStencil(gl.ALWAYS, 0, 0xFF, 0xFF, gl.KEEP, gl.KEEP, gl.KEEP);
+        __stencilReference = 0;
+        return;
+    }
+    __context3D->setColorMask(false, false, false, false);
+    stencilPass(__stencilReference, 0xFF, push ? gl.INCR : gl.DECR);
+    drawMaskQuad(*_internal::Context3DMaskShader::opaqueBitmapData(), *__maskMatrix, true);
+    __stencilReference += push ? 1 : -1;
+    stencilPass(__stencilReference, 0, gl.KEEP);
+    __context3D->setColorMask(true, true, true, true);
+}
+
+void OpenGLRenderer::__pushMaskObject(DisplayObject& object, bool handleScrollRect) {
+    if (handleScrollRect && object.__scrollRect) {
+        if (isAxisAligned(*object.__renderTransform)) {
+            __pushMaskRect(*object.__scrollRect, *object.__renderTransform);
+        } else {
+            maskScrollRect(*object.__scrollRect, *object.__renderTransform, true);
+        }
+    }
+    if (object.__mask) __pushMask(*object.__mask);
+}
+
+void OpenGLRenderer::__popMaskObject(DisplayObject& object, bool handleScrollRect) {
+    if (object.__mask) __popMask(*object.__mask);
+    if (handleScrollRect && object.__scrollRect) {
+        if (isAxisAligned(*object.__renderTransform)) {
+            __popMaskRect();
+        } else {
+            maskScrollRect(*object.__scrollRect, *object.__renderTransform, false);
+        }
+    }
+}
+
+void OpenGLRenderer::__pushMaskRect(const Rectangle& rect, const Matrix& transform) {
+    Matrix& m = *__tempMatrix;
+    m.copyFrom(transform);
+    m.concat(*__worldTransform);
+    auto bounds = runtime::make<Rectangle>();
+    rect.__transform(*bounds, m);
+    if (!__maskRects.empty()) {
+        const Rectangle& outer = *__maskRects.back();
+        const double left = std::max(bounds->x, outer.x);
+        const double top = std::max(bounds->y, outer.y);
+        const double right = std::min(bounds->x + bounds->width, outer.x + outer.width);
+        const double bottom = std::min(bounds->y + bounds->height, outer.y + outer.height);
+        bounds->setTo(left, top, std::max(0.0, right - left), std::max(0.0, bottom - top));
+    }
+    __maskRects.push_back(bounds);
+    __context3D->setScissorRectangle(bounds.get());
+}
+
+void OpenGLRenderer::__popMaskRect() {
+    if (!__maskRects.empty()) __maskRects.pop_back();
+    __context3D->setScissorRectangle(__maskRects.empty() ? nullptr : __maskRects.back().get());
+}
+
+}  // namespace heron::display

@@ -1,0 +1,302 @@
+#include "heron/display/Shader.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <memory>
+
+#include "heron/display/BitmapData.h"
+#include "heron/display/_internal/ShaderBuffer.h"
+#include "heron/display3D/Context3D.h"
+#include "wren/utils/DataPointer.h"
+
+namespace heron::display {
+
+namespace {
+
+// Components of one element of a GLSL type; 0 for samplers.
+int32_t shaderComponentsOf(const std::string& type) {
+    if (type == "mat4") return 16;
+    if (type == "mat3") return 9;
+    if (type == "mat2") return 4;
+    if (type.size() == 4 && type.compare(1, 3, "vec") == 0) return type[3] - '0';  // bvecN, ivecN
+    if (type.size() == 4 && type.compare(0, 3, "vec") == 0) return type[3] - '0';
+    return 1;
+}
+
+struct ShaderDeclaration {
+    std::string storage;
+    std::string type;
+    std::string name;
+    int32_t arrayLength = 1;
+};
+
+// "attribute" and "uniform" declarations of a GLSL source, in order: storage, an optional
+// precision, type, name and an optional array size, ended by ";".
+std::vector<ShaderDeclaration> shaderDeclarationsOf(const std::string& source) {
+    std::vector<std::string> tokens;
+    for (size_t i = 0; i < source.size();) {
+        const char ch = source[i];
+        if (std::isalnum(static_cast<unsigned char>(ch)) || ch == '_') {
+            size_t j = i;
+            while (j < source.size() && (std::isalnum(static_cast<unsigned char>(source[j])) || source[j] == '_')) ++j;
+            tokens.push_back(source.substr(i, j - i));
+            i = j;
+        } else if (ch == '/' && i + 1 < source.size() && source[i + 1] == '/') {
+            while (i < source.size() && source[i] != '\n') ++i;
+        } else if (ch == '/' && i + 1 < source.size() && source[i + 1] == '*') {
+            const size_t close = source.find("*/", i + 2);
+            i = close == std::string::npos ? source.size() : close + 2;
+        } else {
+            if (ch == ';' || ch == '[' || ch == ']' || ch == '{' || ch == '}' || ch == '(' || ch == ',')
+                tokens.emplace_back(1, ch);
+            ++i;
+        }
+    }
+    std::vector<ShaderDeclaration> found;
+    for (size_t i = 0; i < tokens.size(); ++i) {
+        if (tokens[i] != "attribute" && tokens[i] != "uniform") continue;
+        size_t k = i + 1;
+        if (k < tokens.size() && (tokens[k] == "lowp" || tokens[k] == "mediump" || tokens[k] == "highp")) ++k;
+        if (k + 1 >= tokens.size()) break;
+        ShaderDeclaration d{tokens[i], tokens[k], tokens[k + 1], 1};
+        size_t end = k + 2;
+        if (end + 2 < tokens.size() && tokens[end] == "[" && tokens[end + 2] == "]") {
+            d.arrayLength = std::max(1, std::atoi(tokens[end + 1].c_str()));
+            end += 3;
+        }
+        if (end < tokens.size() && tokens[end] == ";") found.push_back(std::move(d));
+        i = end;
+    }
+    return found;
+}
+
+}  // namespace
+
+Shader::Shader(runtime::Value code) : byteCode(std::move(code)) {}
+
+Shader::~Shader() = default;
+
+std::string Shader::__precisionHeader(bool full) {
+    if (!full) return "#ifdef GL_ES\nprecision lowp float;\n#endif\n";
+    return "#ifdef GL_ES\n#ifdef GL_FRAGMENT_PRECISION_HIGH\nprecision highp float;\n#else\nprecision mediump float;\n"
+           "#endif\n#endif\n";
+}
+
+void Shader::set_glVertexSource(std::optional<std::string> value) {
+    if (value != __glVertexSource) __glSourceDirty = __paramsStale = true;
+    __glVertexSource = std::move(value);
+}
+
+void Shader::set_glFragmentSource(std::optional<std::string> value) {
+    if (value != __glFragmentSource) __glSourceDirty = __paramsStale = true;
+    __glFragmentSource = std::move(value);
+}
+
+void Shader::__setGeneratedField(const std::string&, const runtime::Ref<runtime::Object>&) {}
+
+void Shader::__init() {
+    if (__glVertexSource && __glFragmentSource && (!program || __glSourceDirty)) __initGL();
+}
+
+void Shader::__processGLData(const std::string& source, const std::string& storageType) {
+    for (const auto& d : shaderDeclarationsOf(source)) {
+        if (d.storage != storageType) continue;
+        const std::string& type = d.type;
+        const std::string& name = d.name;
+        if (name.rfind("gl_", 0) == 0 || data.count(name)) continue;
+        const bool uniform = storageType == "uniform";
+        const int32_t arrayLength = d.arrayLength;
+        runtime::Ref<runtime::Object> made;
+        if (type.rfind("sampler", 0) == 0) {
+            auto input = runtime::make<ShaderInput_heron_display_BitmapData>();
+            input->name = name;
+            __inputBitmapData.push_back(input);
+            if (name == "heron_Texture") __texture = input;
+            if (name == "bitmap") __bitmap = input;
+            made = input;
+        } else {
+            const char first = type[0];
+            auto fill = [&](auto& parameter) {
+                parameter->name = name;
+                parameter->type = type;
+                parameter->__isUniform = uniform;
+                parameter->__length = shaderComponentsOf(type);
+                parameter->__arrayLength = arrayLength;
+            };
+            if (type == "bool" || first == 'b') {
+                auto p = runtime::make<ShaderParameter_Bool>();
+                fill(p);
+                __paramBool.push_back(p);
+                if (name == "heron_HasColorTransform") __hasColorTransform = p;
+                made = p;
+            } else if (type == "int" || first == 'i') {
+                auto p = runtime::make<ShaderParameter_Int>();
+                fill(p);
+                __paramInt.push_back(p);
+                made = p;
+            } else {
+                auto p = runtime::make<ShaderParameter_Float>();
+                fill(p);
+                __paramFloat.push_back(p);
+                if (name == "heron_Position") __position = p;
+                if (name == "heron_TextureCoord") __textureCoord = p;
+                if (name == "heron_Alpha") __alpha = p;
+                if (name == "heron_ColorMultiplier") __colorMultiplier = p;
+                if (name == "heron_ColorOffset") __colorOffset = p;
+                if (name == "heron_Matrix") __matrix = p;
+                if (name == "heron_TextureSize") __textureSize = p;
+                made = p;
+            }
+        }
+        data[name] = made;
+        if (__isGenerated) __setGeneratedField(name, made);
+    }
+}
+
+void Shader::__initGL() {
+    if (__paramsStale || !__paramsBuilt) {
+        data.clear();
+        __inputBitmapData.clear();
+        __paramBool.clear();
+        __paramFloat.clear();
+        __paramInt.clear();
+        __alpha = __colorMultiplier = __colorOffset = __matrix = __position = __textureCoord = __textureSize = nullptr;
+        __hasColorTransform = nullptr;
+        __bitmap = __texture = nullptr;
+        // Attributes before uniforms, vertex stage before fragment stage: declaration order.
+        const std::string vertex = __glVertexSource.value_or("");
+        const std::string fragment = __glFragmentSource.value_or("");
+        __processGLData(vertex, "attribute");
+        __processGLData(vertex, "uniform");
+        __processGLData(fragment, "uniform");
+        __paramsBuilt = true;
+        __paramsStale = false;
+        program = nullptr;
+    }
+    if (__context && __glVertexSource && __glFragmentSource && (!program || __glSourceDirty)) {
+        const std::string header = __precisionHeader(precisionHint == PRECISION_FULL);
+        program = __context->__programFor(header + *__glVertexSource, header + *__glFragmentSource);
+        __glSourceDirty = false;
+        __linkParameters();
+    }
+}
+
+void Shader::__linkParameters() {
+    for (auto& p : __paramBool) p->__init(*__context, *program);
+    for (auto& p : __paramFloat) p->__init(*__context, *program);
+    for (auto& p : __paramInt) p->__init(*__context, *program);
+    for (auto& input : __inputBitmapData) input->__init(*__context, *program);
+}
+
+void Shader::__update() {
+    if (!program || !__context) return;
+    __context->setProgram(program.get());
+    __context->__flushGLProgram();
+    int32_t unit = 0;
+    for (auto& input : __inputBitmapData) input->__update(*__context, unit++);
+    for (auto& p : __paramBool) p->__update(*__context);
+    for (auto& p : __paramFloat) p->__update(*__context);
+    for (auto& p : __paramInt) p->__update(*__context);
+}
+
+void Shader::__disable() {
+    if (!__context) return;
+    for (auto& p : __paramFloat) p->__disable(*__context);
+}
+
+void Shader::__clearUseArray() {
+    for (auto& p : __paramBool) p->__useArray = false;
+    for (auto& p : __paramFloat) p->__useArray = false;
+    for (auto& p : __paramInt) p->__useArray = false;
+}
+
+void Shader::__updateFromBuffer(_internal::ShaderBuffer& buffer, int32_t bufferOffset) {
+    if (!program || !__context) return;
+    __context->setProgram(program.get());
+    __context->__flushGLProgram();
+    auto& gl = *__context->gl;
+    int32_t unit = 0;
+    for (int32_t i = 0; i < buffer.inputCount; ++i) {
+        const auto k = static_cast<size_t>(i);
+        if (!buffer.inputs[k]) continue;
+        buffer.inputRefs[k]->__updateWith(*__context, unit++, buffer.inputs[k].get(), buffer.inputFilter[k],
+                                          buffer.inputMipFilter[k], buffer.inputWrap[k]);
+    }
+    if (buffer.paramDataLength > 0) {
+        if (!buffer.paramDataBuffer) buffer.paramDataBuffer = gl.createBuffer();
+        gl.bindBuffer(gl.ARRAY_BUFFER, buffer.paramDataBuffer);
+        gl.bufferData(gl.ARRAY_BUFFER, buffer.paramData->byteLength,
+                      wren::utils::DataPointer::fromArrayBufferView(buffer.paramData), gl.DYNAMIC_DRAW);
+    } else {
+        gl.bindBuffer(gl.ARRAY_BUFFER, nullptr);
+    }
+    const float* packed = buffer.paramData ? reinterpret_cast<const float*>(buffer.paramData->bytes()) : nullptr;
+    int32_t boolIndex = 0;
+    int32_t floatIndex = 0;
+    int32_t intIndex = 0;
+    std::vector<bool> boolScratch;
+    std::vector<double> floatScratch;
+    std::vector<int32_t> intScratch;
+    for (int32_t slot = 0; slot < buffer.paramCount; ++slot) {
+        const auto k = static_cast<size_t>(slot);
+        const int32_t position = buffer.paramPositions[k];
+        const int32_t length = buffer.paramLengths[k];
+        switch (buffer.paramTypes[k]) {
+            case 0: {
+                auto& p = buffer.paramRefs_Bool[static_cast<size_t>(boolIndex++)];
+                int32_t found = -1;
+                for (int32_t o = 0; o < buffer.overrideBoolCount && found < 0; ++o)
+                    if (buffer.overrideBoolNames[static_cast<size_t>(o)] == p->name) found = o;
+                if (found >= 0) {
+                    const auto& v = buffer.overrideBoolValues[static_cast<size_t>(found)];
+                    std::unique_ptr<bool[]> copy(new bool[v.size() + 1]);
+                    for (size_t j = 0; j < v.size(); ++j) copy[j] = v[j];
+                    p->__updateWith(*__context, copy.get(), static_cast<int32_t>(v.size()));
+                } else {
+                    std::unique_ptr<bool[]> copy(new bool[static_cast<size_t>(length) + 1]);
+                    for (int32_t j = 0; j < length; ++j) copy[static_cast<size_t>(j)] = packed[position + j] != 0;
+                    p->__updateWith(*__context, copy.get(), length);
+                }
+                break;
+            }
+            case 1: {
+                auto& p = buffer.paramRefs_Float[static_cast<size_t>(floatIndex++)];
+                int32_t found = -1;
+                for (int32_t o = 0; o < buffer.overrideFloatCount && found < 0; ++o)
+                    if (buffer.overrideFloatNames[static_cast<size_t>(o)] == p->name) found = o;
+                if (found >= 0) {
+                    const auto& v = buffer.overrideFloatValues[static_cast<size_t>(found)];
+                    p->__updateWith(*__context, v.data(), static_cast<int32_t>(v.size()));
+                } else if (!p->__isUniform && p->__useArray && p->index >= 0) {
+                    // Per-vertex values come from the packed buffer, one element per vertex.
+                    gl.enableVertexAttribArray(p->index);
+                    gl.vertexAttribPointer(p->index, p->__length, gl.FLOAT, false, 0,
+                                           wren::utils::DataPointer::fromInt((position + bufferOffset) * 4));
+                } else {
+                    floatScratch.assign(packed + position, packed + position + length);
+                    p->__updateWith(*__context, floatScratch.data(), length);
+                }
+                break;
+            }
+            default: {
+                auto& p = buffer.paramRefs_Int[static_cast<size_t>(intIndex++)];
+                int32_t found = -1;
+                for (int32_t o = 0; o < buffer.overrideIntCount && found < 0; ++o)
+                    if (buffer.overrideIntNames[static_cast<size_t>(o)] == p->name) found = o;
+                intScratch.clear();
+                if (found >= 0) {
+                    const auto& v = buffer.overrideIntValues[static_cast<size_t>(found)];
+                    if (v.isArray())
+                        for (const auto& e : v.asArray()->items) intScratch.push_back(e.toInt32());
+                } else {
+                    for (int32_t j = 0; j < length; ++j) intScratch.push_back(static_cast<int32_t>(packed[position + j]));
+                }
+                p->__updateWith(*__context, intScratch.data(), static_cast<int32_t>(intScratch.size()));
+                break;
+            }
+        }
+    }
+}
+
+}  // namespace heron::display

@@ -1,0 +1,98 @@
+// A GPU program of the display layer described by two GLSL sources. Its attribute and uniform
+// declarations become parameter and input objects; the program is compiled once per 3D context
+// (shaders with equal sources share one) with the GL ES precision header in front. The hardware
+// renderer fills the parameters per draw and binds them through `__update`, or from a shader
+// buffer through `__updateFromBuffer` for recorded shader fills.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "heron/display/ShaderInput_heron_display_BitmapData.h"
+#include "heron/display/ShaderParameter.h"
+#include "runtime/Object.h"
+#include "runtime/Ref.h"
+#include "runtime/Value.h"
+
+namespace heron::display3D {
+class Context3D;
+class Program3D;
+}  // namespace heron::display3D
+
+namespace heron::display::_internal {
+class ShaderBuffer;
+}
+
+namespace heron::display {
+
+class Shader : public runtime::Object {
+public:
+    // Precision hints: 0 full, 1 fast.
+    static constexpr int32_t PRECISION_FULL = 0;
+    static constexpr int32_t PRECISION_FAST = 1;
+
+    explicit Shader(runtime::Value byteCode = runtime::Value());
+    ~Shader() override;
+
+    // Creates the data object and, once a context is known, compiles and builds the parameters.
+    void __init();
+    void __initGL();
+    // Makes the program current on the context and sends every parameter and input.
+    void __update();
+    void __updateFromBuffer(_internal::ShaderBuffer& shaderBuffer, int32_t bufferOffset);
+    // Turns per-vertex attributes off again after a draw.
+    void __disable();
+    // Forgets per-draw values so the shader keeps no drawn object alive.
+    void __clearUseArray();
+
+    // Generated shaders bind parameters to fields of the same name.
+    virtual void __setGeneratedField(const std::string& name, const runtime::Ref<runtime::Object>& object);
+
+    [[nodiscard]] std::optional<std::string> get_glVertexSource() const { return __glVertexSource; }
+    [[nodiscard]] std::optional<std::string> get_glFragmentSource() const { return __glFragmentSource; }
+    void set_glVertexSource(std::optional<std::string> value);
+    void set_glFragmentSource(std::optional<std::string> value);
+
+    runtime::Value byteCode;
+    // The parameters and inputs by name.
+    std::map<std::string, runtime::Ref<runtime::Object>> data;
+    int32_t precisionHint = PRECISION_FULL;
+    runtime::Ref<display3D::Program3D> program;
+
+    runtime::Ref<ShaderParameter_Float> __alpha;
+    runtime::Ref<ShaderInput_heron_display_BitmapData> __bitmap;
+    runtime::Ref<ShaderParameter_Float> __colorMultiplier;
+    runtime::Ref<ShaderParameter_Float> __colorOffset;
+    display3D::Context3D* __context = nullptr;
+    std::optional<std::string> __glFragmentSource;
+    bool __glSourceDirty = true;
+    std::optional<std::string> __glVertexSource;
+    runtime::Ref<ShaderParameter_Bool> __hasColorTransform;
+    std::vector<runtime::Ref<ShaderInput_heron_display_BitmapData>> __inputBitmapData;
+    bool __isGenerated = false;
+    runtime::Ref<ShaderParameter_Float> __matrix;
+    int32_t __numPasses = 1;
+    std::vector<runtime::Ref<ShaderParameter_Bool>> __paramBool;
+    std::vector<runtime::Ref<ShaderParameter_Float>> __paramFloat;
+    std::vector<runtime::Ref<ShaderParameter_Int>> __paramInt;
+    bool __paramsBuilt = false;
+    // The sources changed since the parameters were built from them.
+    bool __paramsStale = false;
+    runtime::Ref<ShaderParameter_Float> __position;
+    runtime::Ref<ShaderInput_heron_display_BitmapData> __texture;
+    runtime::Ref<ShaderParameter_Float> __textureCoord;
+    runtime::Ref<ShaderParameter_Float> __textureSize;
+
+    // The header both stages get on GL ES; `full` picks high precision where the fragment stage
+    // has it.
+    [[nodiscard]] static std::string __precisionHeader(bool full);
+
+private:
+    void __processGLData(const std::string& source, const std::string& storageType);
+    void __linkParameters();
+};
+
+}  // namespace heron::display

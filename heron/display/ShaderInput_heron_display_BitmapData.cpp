@@ -1,0 +1,32 @@
+#include "heron/display/ShaderInput_heron_display_BitmapData.h"
+
+#include "heron/display/BitmapData.h"
+#include "heron/display3D/Context3D.h"
+
+namespace heron::display {
+
+void ShaderInput_heron_display_BitmapData::__init(display3D::Context3D&, const display3D::Program3D& program) {
+    index = program.__getUniformLocation(name);
+    __boundUnit = -1;
+}
+
+void ShaderInput_heron_display_BitmapData::__updateWith(display3D::Context3D& context, int32_t unit, BitmapData* bitmap,
+                                                        std::optional<int32_t> filter_,
+                                                        std::optional<int32_t> mipFilter_,
+                                                        std::optional<int32_t> wrap_) {
+    BitmapData* source = bitmap ? bitmap : input.get();
+    if (!source) {
+        context.setTextureAt(unit, nullptr);
+        return;
+    }
+    auto texture = source->getTexture(&context);
+    context.setTextureAt(unit, texture);
+    context.setSamplerStateAt(unit, wrap_.value_or(0), filter_.value_or(5), mipFilter_.value_or(2));
+    // The sampler's unit is program state: send it once per link.
+    if (index >= 0 && __boundUnit != unit) {
+        context.gl->uniform1i(index, unit);
+        __boundUnit = unit;
+    }
+}
+
+}  // namespace heron::display

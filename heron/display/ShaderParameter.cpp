@@ -1,0 +1,100 @@
+#include "heron/display/ShaderParameter.h"
+
+#include <algorithm>
+#include <cstring>
+#include <type_traits>
+
+#include "heron/display3D/Context3D.h"
+#include "wren/utils/DataPointer.h"
+
+namespace heron::display {
+
+template <class T>
+void ShaderParameterOf<T>::__init(display3D::Context3D&, const display3D::Program3D& program) {
+    index = __isUniform ? program.__getUniformLocation(name) : program.__getAttributeLocation(name);
+}
+
+template <class T>
+void ShaderParameterOf<T>::__update(display3D::Context3D& context) {
+    if (value) {
+        if constexpr (std::is_same_v<T, bool>) {
+            // Packed bits have no array to point at.
+            bool bits[16] = {};
+            const size_t n = std::min<size_t>(value->size(), 16);
+            for (size_t i = 0; i < n; ++i) bits[i] = (*value)[i];
+            __updateWith(context, bits, static_cast<int32_t>(n));
+        } else {
+            __updateWith(context, value->data(), static_cast<int32_t>(value->size()));
+        }
+    } else {
+        __updateWith(context, nullptr, 0);
+    }
+}
+
+template <class T>
+void ShaderParameterOf<T>::__updateWith(display3D::Context3D& context, const T* values, int32_t count) {
+    if (index < 0) return;
+    auto& gl = *context.gl;
+    const auto at = [values, count](int32_t i) -> double {
+        if (i >= count || !values) return 0;
+        if constexpr (std::is_same_v<T, bool>) return values[i] ? 1 : 0;
+        return static_cast<double>(values[i]);
+    };
+    if (!__isUniform) {
+        if (__useArray) {
+            gl.enableVertexAttribArray(index);
+            return;
+        }
+        gl.disableVertexAttribArray(index);
+        switch (__length) {
+            case 1: gl.vertexAttrib1f(index, at(0)); break;
+            case 2: gl.vertexAttrib2f(index, at(0), at(1)); break;
+            case 3: gl.vertexAttrib3f(index, at(0), at(1), at(2)); break;
+            default: gl.vertexAttrib4f(index, at(0), at(1), at(2), at(3)); break;
+        }
+        return;
+    }
+    const bool matrix = type.rfind("mat", 0) == 0;
+    if (matrix || __arrayLength > 1) {
+        const int32_t total = __length * __arrayLength;
+        if (!__uniformMatrix || __uniformMatrix->length < total) {
+            __uniformMatrix = wren::utils::ArrayBufferView::_new(total, wren::utils::ArrayBufferView::Float32);
+        }
+        auto* out = reinterpret_cast<float*>(__uniformMatrix->bytes());
+        for (int32_t i = 0; i < total; ++i) out[i] = static_cast<float>(at(i));
+        const auto data = wren::utils::DataPointer::fromArrayBufferView(__uniformMatrix);
+        if (matrix) {
+            if (__length == 16) gl.uniformMatrix4fv(index, __arrayLength, false, data);
+            if (__length == 9) gl.uniformMatrix3fv(index, __arrayLength, false, data);
+            if (__length == 4) gl.uniformMatrix2fv(index, __arrayLength, false, data);
+            return;
+        }
+    }
+    if constexpr (std::is_same_v<T, double>) {
+        switch (__length) {
+            case 1: gl.uniform1f(index, at(0)); break;
+            case 2: gl.uniform2f(index, at(0), at(1)); break;
+            case 3: gl.uniform3f(index, at(0), at(1), at(2)); break;
+            default: gl.uniform4f(index, at(0), at(1), at(2), at(3)); break;
+        }
+    } else {
+        const auto i = [&at](int32_t k) { return static_cast<int32_t>(at(k)); };
+        switch (__length) {
+            case 1: gl.uniform1i(index, i(0)); break;
+            case 2: gl.uniform2i(index, i(0), i(1)); break;
+            case 3: gl.uniform3i(index, i(0), i(1), i(2)); break;
+            default: gl.uniform4i(index, i(0), i(1), i(2), i(3)); break;
+        }
+    }
+}
+
+template <class T>
+void ShaderParameterOf<T>::__disable(display3D::Context3D& context) {
+    if (!__isUniform && index >= 0 && __useArray) context.gl->disableVertexAttribArray(index);
+}
+
+template class ShaderParameterOf<bool>;
+template class ShaderParameterOf<double>;
+template class ShaderParameterOf<int32_t>;
+
+}  // namespace heron::display

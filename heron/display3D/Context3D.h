@@ -1,0 +1,147 @@
+// The hardware 3D context over a window's GL render context: buffers, textures and programs are
+// made through it, and its setters record state that `__flushGL` sends at the next clear or draw,
+// only where it differs from what GL already holds. The hardware renderer draws every frame
+// through it; bitmap data keeps its textures and quads per context.
+//
+// Conventions this context fixes: the back buffer and textures are both addressed with y down in
+// the renderer's projection. GL's back buffer has its origin at the bottom left, so the projection
+// for it flips y; a texture's row 0 is the image's top row (uploads put memory row 0 there), so
+// the projection for a texture target does not flip, and scissor rectangles are flipped the same
+// way. Pixels are premultiplied: normal blending is ONE, ONE_MINUS_SRC_ALPHA.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <unordered_map>
+
+#include "heron/display3D/IndexBuffer3D.h"
+#include "heron/display3D/Program3D.h"
+#include "heron/display3D/VertexBuffer3D.h"
+#include "heron/display3D/_internal/Context3DState.h"
+#include "heron/display3D/textures/RectangleTexture.h"
+#include "heron/geom/Rectangle.h"
+#include "runtime/Object.h"
+#include "runtime/Ref.h"
+#include "runtime/Weak.h"
+#include "wren/_internal/backend/native/NativeOpenGLRenderContext.h"
+#include "wren/graphics/RenderContext.h"
+
+namespace heron::display {
+class DisplayObjectRenderer;
+class Stage;
+class Stage3D;
+}  // namespace heron::display
+
+namespace heron::display3D {
+
+class Context3D : public runtime::Object {
+public:
+    using GL = wren::_internal::backend::native::NativeOpenGLRenderContext;
+
+    // Enumerants outside the ES 2 table the GL object carries.
+    static constexpr int32_t GL_BGRA = 0x80E1;
+    static constexpr int32_t GL_MIN = 0x8007;
+    static constexpr int32_t GL_MAX = 0x8008;
+    static constexpr int32_t GL_TEXTURE_MAX_ANISOTROPY = 0x84FE;
+    static constexpr int32_t GL_MAX_TEXTURE_MAX_ANISOTROPY = 0x84FF;
+    static constexpr int32_t kQuadIndexBufferElements = 16383;
+
+    // The window's render context is the stage's in a running program; it is passed here because
+    // the stage reaches its window through the application.
+    Context3D(display::Stage* stage, runtime::Ref<wren::graphics::RenderContext> context,
+              runtime::Ref<_internal::Context3DState> contextState = nullptr, display::Stage3D* stage3D = nullptr);
+    ~Context3D() override;
+
+    // Explicit clears honour the recorded render target and scissor; mask bits 1 colour,
+    // 2 depth, 4 stencil; colour channels 0 to 1.
+    void clear(double red = 0, double green = 0, double blue = 0, double alpha = 1, double depth = 1,
+               int32_t stencil = 0, int32_t mask = 0xFFFFFFFF);
+    void configureBackBuffer(int32_t width, int32_t height, int32_t antiAlias, bool enableDepthAndStencil = true,
+                             bool wantsBestResolution = false, bool wantsBestResolutionOnBrowserZoom = false);
+    [[nodiscard]] runtime::Ref<IndexBuffer3D> createIndexBuffer(int32_t numIndices,
+                                                                std::optional<int32_t> bufferUsage = std::nullopt);
+    [[nodiscard]] runtime::Ref<Program3D> createProgram(int32_t format = 1);
+    [[nodiscard]] runtime::Ref<textures::RectangleTexture> createRectangleTexture(int32_t width, int32_t height,
+                                                                                  int32_t format,
+                                                                                  bool optimizeForRenderToTexture);
+    [[nodiscard]] runtime::Ref<VertexBuffer3D> createVertexBuffer(int32_t numVertices, int32_t data32PerVertex,
+                                                                  std::optional<int32_t> bufferUsage = std::nullopt);
+    // -1 triangles draws every index of the buffer.
+    void drawTriangles(IndexBuffer3D& indexBuffer, int32_t firstIndex = 0, int32_t numTriangles = -1);
+    void present();
+    void setColorMask(bool red, bool green, bool blue, bool alpha);
+    void setCulling(int32_t triangleFaceToCull);
+    void setProgram(Program3D* program);
+    void setRenderToBackBuffer();
+    void setRenderToTexture(textures::TextureBase* texture, bool enableDepthAndStencil = false, int32_t antiAlias = 0,
+                            int32_t surfaceSelector = 0);
+    void setSamplerStateAt(int32_t sampler, std::optional<int32_t> wrap, std::optional<int32_t> filter,
+                           std::optional<int32_t> mipfilter);
+    void setScissorRectangle(const geom::Rectangle* rectangle);
+    void setTextureAt(int32_t sampler, textures::TextureBase* texture);
+    // Format 0 four normalised bytes, 1 to 4 that many floats; a null buffer disables the attribute.
+    void setVertexBufferAt(int32_t index, VertexBuffer3D* buffer, int32_t bufferOffset = 0, int32_t format = 4);
+
+    // ---- GL-level state the renderers set directly (GL enumerants)
+    void __setGLBlend(int32_t equation, int32_t sourceRGB, int32_t destinationRGB, int32_t sourceAlpha,
+                      int32_t destinationAlpha);
+    void __setGLStencil(int32_t compareMode, int32_t reference, int32_t readMask, int32_t writeMask,
+                        int32_t fail, int32_t depthFail, int32_t pass);
+
+    void __flushGL();
+    void __flushGLTextures();
+    // Makes the pending program current now: shaders upload uniforms into the current program.
+    void __flushGLProgram();
+    void __renderStage3D(display::Stage3D& stage3D);
+    // Clears the whole current target, scissor or not: the once-per-frame clear.
+    void __clearWhole(double red, double green, double blue, double alpha, double depth, int32_t stencil,
+                      int32_t mask);
+    // A texture going away: nothing may still think it is bound.
+    void __forgetTexture(textures::TextureBase* texture);
+    // GPU maximum anisotropy, 0 when unsupported; read once.
+    [[nodiscard]] int32_t __maxAnisotropy();
+    // The program linked for these sources on this context, shared by every shader asking.
+    [[nodiscard]] runtime::Ref<Program3D> __programFor(const std::string& vertexSource,
+                                                       const std::string& fragmentSource);
+    [[nodiscard]] int32_t get_backBufferWidth() const { return __backBufferWidth; }
+    [[nodiscard]] int32_t get_backBufferHeight() const { return __backBufferHeight; }
+
+    GL* gl = nullptr;
+    int32_t __backBufferAntiAlias = 0;
+    int32_t __backBufferHeight = 0;
+    int32_t __backBufferWidth = 0;
+    bool __cleared = false;
+    runtime::Ref<wren::graphics::RenderContext> __context;
+    bool __present = false;
+    runtime::Ref<IndexBuffer3D> __quadIndexBuffer;
+    int32_t __quadIndexBufferElements = kQuadIndexBufferElements;
+    display::Stage* __stage = nullptr;
+    display::Stage3D* __stage3D = nullptr;
+    // The renderer that draws the stage through this context: drawTriangles clears through it.
+    runtime::Weak<display::DisplayObjectRenderer> __stageRenderer;
+    runtime::Ref<_internal::Context3DState> __state;
+
+private:
+    void flushFramebuffer();
+    void flushScissor();
+    void sendClear(double red, double green, double blue, double alpha, double depth, int32_t stencil, int32_t mask);
+
+    // What GL holds now, as far as this context sent it.
+    _internal::Context3DState __sent;
+    bool __sentKnown = false;
+    bool __sentProgramKnown = false;
+    const textures::TextureBase* __sentTarget = reinterpret_cast<const textures::TextureBase*>(-1);
+    bool __sentTargetDepthStencil = false;
+    int32_t __sentViewport[4] = {-1, -1, -1, -1};
+    int32_t __sentScissor[4] = {-1, -1, -1, -1};
+    int32_t __sentScissorEnabled = -1;
+    int32_t __sentStencilEnabled = -1;
+    int32_t __sentCullEnabled = -1;
+    int32_t __sentDepthEnabled = -1;
+    bool __blendEnabled = false;
+    int32_t __maxAnisotropyValue = -1;
+    std::unordered_map<std::string, runtime::Ref<Program3D>> __programs;
+};
+
+}  // namespace heron::display3D

@@ -1,0 +1,32 @@
+// A GPU element buffer of unsigned 16-bit indices, made by the 3D context and drawn by
+// `Context3D::drawTriangles`.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "runtime/Object.h"
+#include "runtime/Ref.h"
+#include "wren/graphics/opengl/GLObject.h"
+#include "wren/utils/ArrayBufferView.h"
+
+namespace heron::display3D {
+
+class Context3D;
+
+class IndexBuffer3D : public runtime::Object {
+public:
+    IndexBuffer3D(Context3D* context, int32_t numIndices, int32_t bufferUsage);
+    ~IndexBuffer3D() override;
+
+    void dispose();
+    void uploadFromTypedArray(const runtime::Ref<wren::utils::ArrayBufferView>& data,
+                              std::optional<int32_t> byteLength = std::nullopt);
+
+    Context3D* __context = nullptr;
+    runtime::Ref<wren::graphics::opengl::GLObject> __id;
+    int32_t __numIndices = 0;
+    int32_t __usage = 0;
+};
+
+}  // namespace heron::display3D

@@ -1,0 +1,53 @@
+// A linked GPU program of the 3D context. The display layer builds its programs from GLSL
+// sources; the uniforms and attributes are then set by the shaders that own the program.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "heron/display/_internal/SamplerState.h"
+#include "runtime/Object.h"
+#include "runtime/Ref.h"
+#include "wren/graphics/opengl/GLObject.h"
+
+namespace heron::display3D {
+
+class Context3D;
+
+class Program3D : public runtime::Object {
+public:
+    using Handle = runtime::Ref<wren::graphics::opengl::GLObject>;
+
+    // Format 0 shader bytecode, 1 GLSL.
+    Program3D(Context3D* context, int32_t format);
+    ~Program3D() override;
+
+    void dispose();
+    // Compiles both stages and links them; throws with the driver's log when either fails.
+    void uploadSources(const std::string& vertexSource, const std::string& fragmentSource);
+
+    // Uploads pending constants. GLSL programs take their uniforms from the owning shader at
+    // bind time, so only constants recorded through `__setConstant` are pending here.
+    void __flush();
+    [[nodiscard]] int32_t __getUniformLocation(const std::string& name) const;
+    [[nodiscard]] int32_t __getAttributeLocation(const std::string& name) const;
+    // Records a float4 uniform value to send at the next flush.
+    void __setConstant(int32_t location, double x, double y, double z, double w);
+    void __use();
+
+    Context3D* __context = nullptr;
+    int32_t __format = 1;
+    Handle __glProgram;
+    // Sampler states the program declares, by slot (null where it declares none).
+    std::vector<runtime::Ref<display::_internal::SamplerState>> __samplerStates;
+
+private:
+    struct PendingConstant {
+        int32_t location;
+        float values[4];
+    };
+    std::vector<PendingConstant> __pendingConstants;
+};
+
+}  // namespace heron::display3D

@@ -1,0 +1,230 @@
+// The two renderers drawing the same display list: the hardware renderer on a real GL ES context
+// read back from the back buffer, the software renderer into bitmap data.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <optional>
+
+#include "../../support/GLContextFixture.h"
+#include "heron/display/Bitmap.h"
+#include "heron/display/BitmapData.h"
+#include "heron/display/CairoRenderer.h"
+#include "heron/display/Graphics.h"
+#include "heron/display/OpenGLRenderer.h"
+#include "heron/display/Shape.h"
+#include "heron/display/Sprite.h"
+#include "heron/display/Stage.h"
+#include "heron/geom/ColorTransform.h"
+#include "heron/geom/Rectangle.h"
+#include "heron/geom/Transform.h"
+#include "wren/graphics/cairo/Cairo.h"
+
+using heron::display::Bitmap;
+using heron::display::BitmapData;
+using heron::display::CairoRenderer;
+using heron::display::OpenGLRenderer;
+using heron::display::Shape;
+using heron::display::Sprite;
+using heron::display::Stage;
+using heron::geom::ColorTransform;
+using heron::geom::Rectangle;
+using runtime::make;
+using Pixel = std::array<int32_t, 4>;
+
+namespace {
+
+runtime::Ref<Bitmap> solidBitmap(int32_t w, int32_t h, uint32_t argb, double x, double y) {
+    auto bitmap = make<Bitmap>(make<BitmapData>(w, h, true, argb));
+    bitmap->set_x(x);
+    bitmap->set_y(y);
+    return bitmap;
+}
+
+runtime::Ref<Shape> rectShape(double x, double y, double w, double h, int32_t rgb) {
+    auto shape = make<Shape>();
+    shape->get_graphics().beginFill(rgb);
+    shape->get_graphics().drawRect(x, y, w, h);
+    return shape;
+}
+
+}  // namespace
+
+class Renderers : public testsupport::GLContextFixture {
+protected:
+    void SetUp() override {
+        GLContextFixture::SetUp();
+        stage = make<Stage>();
+    }
+    void TearDown() override {
+        stage = nullptr;
+        GLContextFixture::TearDown();
+    }
+
+    // A bitmap, a masked sprite, a scroll-rect child, a rotated child and a colour-transformed child.
+    void buildScene() {
+        stage->addChild(solidBitmap(12, 12, 0xFFFF0000, 2, 2).get());
+
+        auto masked = make<Sprite>();
+        masked->get_graphics().beginFill(0x0000FF);
+        masked->get_graphics().drawRect(0, 0, 20, 20);
+        masked->set_x(20);
+        masked->set_y(2);
+        auto mask = rectShape(25, 7, 8, 8, 0xFFFFFF);
+        stage->addChild(masked.get());
+        stage->addChild(mask.get());
+        masked->set_mask(mask.get());
+
+        auto scrolled = make<Sprite>();
+        scrolled->addChild(rectShape(0, 0, 30, 30, 0x00FF00).get());
+        scrolled->addChild(rectShape(10, 10, 5, 5, 0xFF00FF).get());
+        scrolled->set_x(44);
+        scrolled->set_y(2);
+        Rectangle window(8, 8, 12, 12);
+        scrolled->set_scrollRect(&window);
+        stage->addChild(scrolled.get());
+
+        auto rotated = solidBitmap(16, 16, 0xFFFFFF00, 16, 30);
+        rotated->set_rotation(45);
+        stage->addChild(rotated.get());
+
+        auto tinted = solidBitmap(14, 14, 0xFFFFFFFF, 40, 40);
+        ColorTransform tint(0.5, 0, 1, 1, 0, 64, 0, 0);
+        tinted->get_transform()->set_colorTransform(&tint);
+        stage->addChild(tinted.get());
+        stage->__update(false, true);
+    }
+
+    std::array<Pixel, kSize * kSize> renderGL() {
+        auto renderer = make<OpenGLRenderer>(context);
+        renderer->__resize(kSize, kSize);
+        context->present();
+        renderer->__render(stage.get());
+        std::array<Pixel, kSize * kSize> out{};
+        for (int32_t y = 0; y < kSize; ++y)
+            for (int32_t x = 0; x < kSize; ++x) out[static_cast<size_t>(y * kSize + x)] = pixel(x, y);
+        return out;
+    }
+
+    // Premultiplied RGBA, as the back buffer holds it.
+    std::array<Pixel, kSize * kSize> renderCairo() {
+        auto target = make<BitmapData>(kSize, kSize, true, 0u);
+        auto renderer = make<CairoRenderer>(make<wren::graphics::cairo::Cairo>(*target->getSurface()));
+        renderer->__render(stage.get());
+        wren::graphics::cairo::CairoSurface::flush(*target->getSurface());
+        std::array<Pixel, kSize * kSize> out{};
+        for (int32_t y = 0; y < kSize; ++y)
+            for (int32_t x = 0; x < kSize; ++x) {
+                const uint32_t c = target->getPixel32(x, y);
+                const int32_t a = static_cast<int32_t>(c >> 24);
+                auto pre = [a](uint32_t v) { return static_cast<int32_t>(std::lround((v & 0xFF) * a / 255.0)); };
+                out[static_cast<size_t>(y * kSize + x)] = {pre(c >> 16), pre(c >> 8), pre(c), a};
+            }
+        return out;
+    }
+
+    runtime::Ref<Stage> stage;
+};
+
+// The window's back buffer has no alpha channel, so colour channels are compared: the software
+// picture is premultiplied over transparent black, which is the GL picture over its black clear.
+// Tolerance: interiors match within 3 levels per channel; only the antialiased edge of the
+// rotated bitmap (cairo smooths its edge, the GPU samples it) may differ more, and such pixels
+// stay under 2% of the picture.
+TEST_F(Renderers, TheHardwareRendererMatchesTheSoftwareRenderer) {
+    buildScene();
+    const auto gl = renderGL();
+    const auto sw = renderCairo();
+    int32_t far = 0;
+    for (size_t i = 0; i < gl.size(); ++i) {
+        int32_t worst = 0;
+        for (int c = 0; c < 3; ++c) worst = std::max(worst, std::abs(gl[i][c] - sw[i][c]));
+        if (worst > 3) ++far;
+    }
+    EXPECT_LT(far, kSize * kSize * 2 / 100) << far << " pixels differ";
+
+    const struct {
+        int32_t x, y;
+        Pixel expected;
+        const char* what;
+    } probes[] = {
+        {6, 6, {255, 0, 0, 255}, "bitmap"},
+        {29, 11, {0, 0, 255, 255}, "inside the mask"},
+        {22, 4, {0, 0, 0, 0}, "masked out"},
+        {45, 3, {0, 255, 0, 255}, "scroll window"},
+        {50, 8, {255, 0, 255, 255}, "scrolled content"},
+        {60, 4, {0, 0, 0, 0}, "outside the scroll window"},
+        {16, 40, {255, 255, 0, 255}, "rotated"},
+        {47, 47, {128, 64, 255, 255}, "colour transform"},
+    };
+    for (const auto& p : probes) {
+        SCOPED_TRACE(p.what);
+        const auto& g = gl[static_cast<size_t>(p.y * kSize + p.x)];
+        const auto& s = sw[static_cast<size_t>(p.y * kSize + p.x)];
+        for (int c = 0; c < 3; ++c) {
+            EXPECT_NEAR(g[c], p.expected[c], 1) << "gl channel " << c;
+            EXPECT_NEAR(s[c], p.expected[c], 1) << "cairo channel " << c;
+        }
+        EXPECT_EQ(s[3], p.expected[3]);
+    }
+}
+
+TEST_F(Renderers, AnUnchangedFrameUploadsNoTextureAndLinksNoProgram) {
+    buildScene();
+    auto renderer = make<OpenGLRenderer>(context);
+    renderer->__resize(kSize, kSize);
+    renderer->__render(stage.get());
+    EXPECT_GT(uploads, 0);
+    EXPECT_GT(links, 0);
+    uploads = links = 0;
+    for (int frame = 0; frame < 2; ++frame) {
+        context->present();
+        stage->__update(false, true);
+        renderer->__render(stage.get());
+    }
+    EXPECT_EQ(uploads, 0);
+    EXPECT_EQ(links, 0);
+    // A change to one recording uploads exactly that recording again.
+    auto changed = rectShape(0, 0, 4, 4, 0x123456);
+    stage->addChild(changed.get());
+    stage->__update(false, true);
+    context->present();
+    renderer->__render(stage.get());
+    EXPECT_EQ(uploads, 1);
+}
+
+// Dark grey (64) under an opaque (200, 64, 32) bitmap in each blend mode.
+TEST_F(Renderers, EveryMappedBlendModeShowsInPixels) {
+    struct Case {
+        int32_t mode;
+        const char* name;
+        Pixel cairo;
+        std::optional<Pixel> gl;  // null where GL blending cannot express the mode
+    };
+    const Case cases[] = {
+        {0, "add", {255, 128, 96, 255}, Pixel{255, 128, 96, 255}},
+        {2, "darken", {64, 64, 32, 255}, Pixel{64, 64, 32, 255}},
+        {3, "difference", {136, 0, 32, 255}, Pixel{0, 0, 32, 255}},  // GL: destination minus source
+        {5, "hardlight", {173, 32, 16, 255}, std::nullopt},
+        {8, "lighten", {200, 64, 64, 255}, Pixel{200, 64, 64, 255}},
+        {9, "multiply", {50, 16, 8, 255}, Pixel{50, 16, 8, 255}},
+        {11, "overlay", {100, 32, 16, 255}, std::nullopt},
+        {12, "screen", {214, 112, 88, 255}, Pixel{214, 112, 88, 255}},
+        {10, "normal", {200, 64, 32, 255}, Pixel{200, 64, 32, 255}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        stage = make<Stage>();
+        stage->addChild(solidBitmap(kSize, kSize, 0xFF404040, 0, 0).get());
+        auto top = solidBitmap(8, 8, 0xFFC84020, 4, 4);
+        top->__blendMode = c.mode;
+        stage->addChild(top.get());
+        stage->__update(false, true);
+        const auto sw = renderCairo()[static_cast<size_t>(6 * kSize + 6)];
+        for (int k = 0; k < 4; ++k) EXPECT_NEAR(sw[k], c.cairo[k], 2) << "cairo channel " << k;
+        if (!c.gl) continue;
+        const auto gl = renderGL()[static_cast<size_t>(6 * kSize + 6)];
+        for (int k = 0; k < 4; ++k) EXPECT_NEAR(gl[k], (*c.gl)[k], 2) << "gl channel " << k;
+    }
+}

@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "../../support/GLContextFixture.h"
+#include "heron/display/_internal/SamplerState.h"
+#include "heron/display3D/Context3D.h"
+#include "heron/geom/Rectangle.h"
+#include "runtime/Exception.h"
+
+using heron::display::_internal::SamplerState;
+using heron::geom::Rectangle;
+using runtime::make;
+
+namespace {
+
+int32_t blendCalls = 0;
+decltype(testsupport::GLContextFixture::CFFI::wren_gl_blend_func_separate) savedBlend = nullptr;
+void countBlend(int32_t a, int32_t b, int32_t c, int32_t d) {
+    ++blendCalls;
+    savedBlend(a, b, c, d);
+}
+
+}  // namespace
+
+using Context3DTest = testsupport::GLContextFixture;
+
+TEST_F(Context3DTest, ExplicitClearHonoursTheScissorAndTheFrameClearCoversTheWholeTarget) {
+    context->clear(1, 0, 0, 1);
+    Rectangle corner(0, 0, 16, 16);
+    context->setScissorRectangle(&corner);
+    context->clear(0, 0, 1, 1);
+    EXPECT_EQ(pixel(5, 5), (std::array<int32_t, 4>{0, 0, 255, 255}));
+    EXPECT_EQ(pixel(40, 40), (std::array<int32_t, 4>{255, 0, 0, 255}));
+
+    // A new frame: the first draw clears everything to black, scissor or not (the window's back
+    // buffer keeps no alpha).
+    context->present();
+    EXPECT_FALSE(context->__cleared);
+    context->drawTriangles(*context->__quadIndexBuffer, 0, 0);
+    EXPECT_TRUE(context->__cleared);
+    EXPECT_EQ(pixel(5, 5), (std::array<int32_t, 4>{0, 0, 0, 255}));
+    EXPECT_EQ(pixel(40, 40), (std::array<int32_t, 4>{0, 0, 0, 255}));
+    context->setScissorRectangle(nullptr);
+}
+
+TEST_F(Context3DTest, ScissorRowsCountFromTheTopOnTheBackBuffer) {
+    context->clear(0, 0, 0, 1);
+    Rectangle top(0, 0, kSize, 8);
+    context->setScissorRectangle(&top);
+    context->clear(0, 1, 0, 1);
+    context->setScissorRectangle(nullptr);
+    EXPECT_EQ(pixel(10, 2)[1], 255);
+    EXPECT_EQ(pixel(10, kSize - 2)[1], 0);
+}
+
+TEST_F(Context3DTest, FlushSendsOnlyChangedState) {
+    savedBlend = CFFI::wren_gl_blend_func_separate;
+    CFFI::wren_gl_blend_func_separate = &countBlend;
+    blendCalls = 0;
+    auto& gl = *context->gl;
+    context->__setGLBlend(gl.FUNC_ADD, gl.ONE, gl.ONE_MINUS_SRC_ALPHA, gl.ONE, gl.ONE_MINUS_SRC_ALPHA);
+    context->__flushGL();
+    const int32_t first = blendCalls;
+    context->__flushGL();
+    context->setCulling(3);
+    context->__flushGL();
+    EXPECT_EQ(blendCalls, first);
+    context->__setGLBlend(gl.FUNC_ADD, gl.ONE, gl.ONE, gl.ONE, gl.ONE);
+    context->__flushGL();
+    EXPECT_EQ(blendCalls, first + 1);
+    CFFI::wren_gl_blend_func_separate = savedBlend;
+}
+
+TEST_F(Context3DTest, SamplerStatesApplyOnceAndRejectBadCodes) {
+    auto texture = context->createRectangleTexture(4, 4, 1, false);
+    SamplerState linearRepeat(2, 4, 2);
+    EXPECT_TRUE(texture->__setSamplerState(linearRepeat));
+    EXPECT_FALSE(texture->__setSamplerState(SamplerState(2, 4, 2)));
+    EXPECT_TRUE(texture->__setSamplerState(SamplerState(1, 4, 2)));
+
+    struct Case {
+        SamplerState state;
+        const char* message;
+    };
+    const Case cases[] = {{SamplerState(4, 5, 2), "wrap bad enum"}, {SamplerState(0, 5, 3), "mipfiter bad enum"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        try {
+            (void)texture->__setSamplerState(c.state);
+            ADD_FAILURE() << "no error";
+        } catch (const runtime::Exception& e) {
+            EXPECT_EQ(std::string(e.what()), c.message);
+        }
+    }
+}
+
+TEST_F(Context3DTest, ProgramsWithEqualSourcesAreLinkedOncePerContext) {
+    const std::string vertex = "attribute vec4 p;\nvoid main(void) { gl_Position = p * 0.5; }\n";
+    const std::string fragment = "precision mediump float;\nvoid main(void) { gl_FragColor = vec4(0.25); }\n";
+    auto first = context->__programFor(vertex, fragment);
+    auto second = context->__programFor(vertex, fragment);
+    EXPECT_EQ(first.get(), second.get());
+    EXPECT_EQ(links, 1);
+    EXPECT_EQ(context->__quadIndexBuffer->__numIndices, 98298);
+    EXPECT_EQ(context->__quadIndexBufferElements, 16383);
+}
