@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "heron/display/BitmapData.h"
 #include "heron/display/Graphics.h"
 #include "heron/display/Stage.h"
 #include "heron/events/TextEvent.h"

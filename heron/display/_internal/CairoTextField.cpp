@@ -50,11 +50,9 @@ void showGlyphRange(Cairo& cairo, const std::vector<runtime::Value>& glyphs, siz
     cairo.showGlyphs(part);
 }
 
-void defaultApplyMatrix(const CairoTextFieldRenderer& renderer, const geom::Matrix& m, Cairo& cairo) {
-    geom::Matrix full;
-    full.copyFrom(m);
-    if (renderer.__worldTransform) full.concat(*renderer.__worldTransform);
-    cairo.set_matrix(wren::math::Matrix3(full.a, full.b, full.c, full.d, full.tx, full.ty));
+// The field draws into its own bitmap, so the renderer's world transform does not apply.
+void defaultApplyMatrix(const geom::Matrix& m, Cairo& cairo) {
+    cairo.set_matrix(wren::math::Matrix3(m.a, m.b, m.c, m.d, m.tx, m.ty));
 }
 
 }  // namespace cairo_text_field_detail
@@ -168,7 +166,7 @@ void CairoTextField::render(TextField& textField, CairoTextFieldRenderer& render
         if (renderer.applyMatrix) {
             renderer.applyMatrix(*matrix, cairo);
         } else {
-            ctfd::defaultApplyMatrix(renderer, *matrix, cairo);
+            ctfd::defaultApplyMatrix(*matrix, cairo);
         }
         geom::Matrix::__pool->release(matrix);
     }

@@ -18,9 +18,9 @@ namespace heron::display::_internal {
 // What the rasteriser needs of the software renderer that calls it.
 struct CairoTextFieldRenderer {
     double __pixelRatio = 1;
-    // The renderer's own transform, applied after an object's; null for none.
+    // The renderer's own transform, which sizes the field's surface; null for none.
     const geom::Matrix* __worldTransform = nullptr;
-    // Puts a matrix on the context; by default the matrix followed by the world transform.
+    // Puts a matrix on the field's context; by default the matrix as it is.
     std::function<void(const geom::Matrix& matrix, wren::graphics::cairo::Cairo& context)> applyMatrix;
 };
 

@@ -1,5 +1,6 @@
 #include "heron/display/_internal/Context3DTextField.h"
 
+#include "heron/display/BitmapData.h"
 #include "heron/display/Graphics.h"
 #include "heron/text/TextField.h"
 
