@@ -465,3 +465,46 @@ TEST_F(TextFieldTest, MouseWheelScrollsWithinItsLines) {
     EXPECT_EQ(f->get_scrollV(), 2);
     EXPECT_EQ(scrolls, 1);
 }
+
+TEST_F(TextInputTest, CaretBlinksWhileConnected) {
+    stage->set_focus(input.get());
+    ASSERT_TRUE(input->__cursorTimer);
+    EXPECT_TRUE(input->__showCursor) << "a new caret shows at once";
+    input->__cursorTimer->run();  // the 600-millisecond blink fires
+    EXPECT_FALSE(input->__showCursor);
+    ASSERT_TRUE(input->__cursorTimer) << "re-armed for the next phase";
+    EXPECT_TRUE(input->__cursorTimer->running);
+    input->__cursorTimer->run();
+    EXPECT_TRUE(input->__showCursor);
+    stage->set_focus(nullptr);
+    EXPECT_FALSE(input->__cursorTimer);
+    EXPECT_FALSE(input->__showCursor);
+}
+
+TEST_F(TextFieldTest, DraggingPastTheEdgeScrollsAndExtendsTheSelection) {
+    auto stage = runtime::make<heron::display::Stage>();
+    auto f = field();
+    f->set_text(std::u16string(u"abcdefghijklmnopqrst"));  // 200 pixels in a 100-pixel field
+    stage->addChild(f.get());
+    stage->__mouseX = 12;
+    stage->__mouseY = 5;
+    heron::events::MouseEvent press("mouseDown", true, false, 12, 5);
+    press.clickCount = 1;
+    f->this_onMouseDown(press);
+    EXPECT_EQ(f->get_caretIndex(), 1);
+    EXPECT_TRUE(stage->hasEventListener("mouseUp"));
+
+    stage->__mouseX = 130;  // 30 pixels right of the field: 3 pixels a frame
+    heron::events::Event frame("enterFrame");
+    f->this_onEnterFrame(frame);
+    EXPECT_EQ(f->get_scrollH(), 3);
+    EXPECT_GT(f->get_caretIndex(), 10) << "the selection follows the pointer";
+    EXPECT_EQ(f->__selectionIndex, 1);
+
+    heron::events::MouseEvent release("mouseUp", true, false);
+    release.currentTarget = stage.get();
+    f->stage_onMouseUp(release);
+    EXPECT_FALSE(stage->hasEventListener("mouseUp"));
+    EXPECT_FALSE(stage->hasEventListener("enterFrame"));
+    stage->removeChild(f.get());
+}
