@@ -377,6 +377,15 @@ TEST_F(TextInputTest, ClipboardKeys) {
     key(0x78, kCtrl);
     EXPECT_EQ(wren::system::Clipboard::_text, std::optional<std::string>("kept"));
     EXPECT_EQ(input->get_text(), u"copy mecopy me") << "a password field neither copies nor cuts";
+
+    // A selectable dynamic field copies on the display list's Ctrl+C.
+    auto shown = field();
+    shown->set_text(std::u16string(u"read only"));
+    shown->setSelection(0, 4);
+    heron::events::KeyboardEvent copy("keyDown", true, false, 0, 67);
+    copy.ctrlKey = true;
+    shown->this_onKeyDown(copy);
+    EXPECT_EQ(wren::system::Clipboard::_text, std::optional<std::string>("read"));
 }
 
 TEST_F(TextInputTest, TypeChangesAndLeavingTheStageDisconnect) {
