@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "heron/display/BitmapData.h"
 #include "heron/display/GraphicsShader.h"
 #include "runtime/ClassInfo.h"
 #include "runtime/Object.h"
