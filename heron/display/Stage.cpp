@@ -1,20 +1,30 @@
 #include "heron/display/Stage.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 
 #include "heron/Lib.h"
 #include "heron/display/LoaderInfo.h"
 #include "heron/display/MovieClip.h"
-#include "heron/display/DisplayObjectRenderer.h"
 #include "heron/display/Sprite.h"
-#include "heron/display3D/Context3D.h"
+#include "heron/display/_internal/RendererFactory.h"
 #include "heron/errors/Error.h"
 #include "heron/events/FocusEvent.h"
+#include "heron/events/FullScreenEvent.h"
+#include "heron/events/MouseEvent.h"
 #include "heron/events/UncaughtErrorEvent.h"
 #include "runtime/CallStack.h"
 #include "runtime/Exception.h"
+#include "runtime/Function.h"
+#include "wren/_internal/backend/native/NativeWindow.h"
+#include "wren/app/Application.h"
+#include "wren/graphics/RenderContext.h"
+#include "wren/ui/Gamepad.h"
+#include "wren/ui/Touch.h"
+#include "wren/ui/Window.h"
+#include "wren/utils/Log.h"
 
 namespace heron::display {
 
@@ -51,11 +61,60 @@ runtime::Value thrownValue(std::exception_ptr error, std::string& text) {
     }
 }
 
+// floor(v + 0.5), stored as a 32-bit integer the way every float is (NaN and infinities never
+// reach a plain cast).
+int32_t nearest(double v) { return runtime::toInt32(std::floor(v + 0.5)); }
+int32_t truncated(double v) { return runtime::toInt32(std::trunc(v)); }
+
+bool isGLType(const std::string& type) { return type == "opengl" || type == "opengles" || type == "webgl"; }
+
+// A window listener holding the stage weakly and the window (which owns the listener) plainly.
+template <class... A, class M>
+void listenTo(wren::app::Event<A...>& event, Stage* stage, wren::ui::Window* window, M method, int32_t priority = 0) {
+    runtime::Weak<Stage> weak(stage);
+    event.add(
+        [weak, window, method](A... args) {
+            if (Stage* s = weak.get()) {
+                runtime::Ref<Stage> hold(s);
+                (s->*method)(window, args...);
+            }
+        },
+        false, priority);
+}
+
+// A listener without the window argument, for the render-context events.
+template <class... A, class M>
+void listenBound(wren::app::Event<A...>& event, Stage* stage, M method) {
+    runtime::Weak<Stage> weak(stage);
+    event.add([weak, method](A... args) {
+        if (Stage* s = weak.get()) {
+            runtime::Ref<Stage> hold(s);
+            (s->*method)(args...);
+        }
+    });
+}
+
+using CreateWindowListener = wren::app::_Event_wren_ui_Window_Void::Listener;
+using UpdateListener = wren::app::_Event_Int_Void::Listener;
+using GamepadListener = wren::app::_Event_wren_ui_Gamepad_Void::Listener;
+using TouchListener = wren::app::_Event_wren_ui_Touch_Void::Listener;
+
 }  // namespace stage_detail
 }  // namespace
 
-Stage::Stage() {
+Stage::Stage(wren::ui::Window* window, std::optional<int32_t> color) {
     __drawableType = DrawableType::STAGE;
+    set_name(std::nullopt);
+    __renderDirty = true;
+    if (const auto* factory = _internal::RendererFactory::get(); factory && factory->createStage3D) {
+        for (int i = 0; i < 4; ++i) {
+            runtime::Ref<runtime::Object> layer = factory->createStage3D(*this);
+            auto* side = dynamic_cast<_internal::StageLayerSide*>(layer.get());
+            if (!side) continue;
+            stage3Ds.push_back(std::move(layer));
+            __stage3DSides.push_back(side);
+        }
+    }
     stage = this;
     MovieClip* root = Lib::get_current();
     if (!root->__loaderInfo) {
@@ -63,9 +122,23 @@ Stage::Stage() {
         root->__loaderInfo->content = root;
     }
     __uncaughtErrorEvents = root->__loaderInfo->uncaughtErrorEvents;
+    if (window) application = window->application;
+    this->window = window;
+    set_color(color);
+    if (window) {
+        __contentsScaleFactor = window->__scale;
+        __wasFullscreen = window->__fullscreen;
+    }
+    __resize();
+    if (!root->stage) addChild(root);
 }
 
 Stage::~Stage() {
+    // The application keeps its modules as plain pointers: the stage takes itself off first.
+    if (wren::app::Application* app = application.get()) app->removeModule(this);
+    // The class-wide device and touch lists outlive every stage.
+    __unregisterWrenModule(nullptr);
+    __dropRenderer();
     // While the stage is still whole: children that outlive it leave it first.
     for (const auto& child : *__children) {
         if (child->stage == this) child->__setStageReference(nullptr);
@@ -73,15 +146,534 @@ Stage::~Stage() {
     stage = nullptr;
 }
 
+// ---- display-object overrides
+
 bool Stage::__getInteractive(std::vector<DisplayObject*>* stack) {
     if (stack) stack->push_back(this);
     return true;
 }
 
-void Stage::__stopDrag(Sprite*) {
-    __dragBounds = nullptr;
-    __dragObject = nullptr;
+geom::Point& Stage::__globalToLocal(const geom::Point& global, geom::Point& local) {
+    if (&global != &local) local.setTo(global.x, global.y);
+    return local;
 }
+
+void Stage::__update(bool transformOnly, bool updateChildren) {
+    if (transformOnly) {
+        if (__transformDirty) {
+            DisplayObjectContainer::__update(true, updateChildren);
+            if (updateChildren) __transformDirty = false;
+        }
+    } else if (__transformDirty || __renderDirty) {
+        DisplayObjectContainer::__update(false, updateChildren);
+    } else if (__wasDirty) {
+        DisplayObjectContainer::__update(false, updateChildren);
+        if (updateChildren) __wasDirty = false;
+    }
+}
+
+double Stage::set_x(double) { return 0; }
+double Stage::set_y(double) { return 0; }
+double Stage::set_scaleX(double) { return 0; }
+double Stage::set_scaleY(double) { return 0; }
+double Stage::set_rotation(double) { return 0; }
+double Stage::set_width(double) { return get_width(); }
+double Stage::set_height(double) { return get_height(); }
+runtime::Ref<geom::Transform> Stage::set_transform(const runtime::Ref<geom::Transform>&) { return get_transform(); }
+
+// ---- module and frame cycle
+
+void Stage::__registerWrenModule(wren::app::Application* app) {
+    using namespace stage_detail;
+    app->onCreateWindow->add(CreateWindowListener::bind(this, &Stage::__onWrenCreateWindow));
+    app->onUpdate->add(UpdateListener::bind(this, &Stage::__onWrenUpdate));
+    app->onExit->add(UpdateListener::bind(this, &Stage::__onWrenModuleExit), false, 0);
+    // A copy: a connection handler may change the device list.
+    const auto devices = wren::ui::Gamepad::devices;
+    for (const auto& [id, gamepad] : devices) __onWrenGamepadConnect(gamepad);
+    wren::ui::Gamepad::onConnect->add(GamepadListener::bind(this, &Stage::__onWrenGamepadConnect));
+    wren::ui::Touch::onStart->add(TouchListener::bind(this, &Stage::__onWrenTouchStart));
+    wren::ui::Touch::onMove->add(TouchListener::bind(this, &Stage::__onWrenTouchMove));
+    wren::ui::Touch::onEnd->add(TouchListener::bind(this, &Stage::__onWrenTouchEnd));
+    wren::ui::Touch::onCancel->add(TouchListener::bind(this, &Stage::__onWrenTouchCancel));
+}
+
+// With a null application only the class-wide lists are left (the stage's own teardown).
+void Stage::__unregisterWrenModule(wren::app::Application* app) {
+    using namespace stage_detail;
+    if (app) {
+        app->onCreateWindow->remove(CreateWindowListener::bind(this, &Stage::__onWrenCreateWindow));
+        app->onUpdate->remove(UpdateListener::bind(this, &Stage::__onWrenUpdate));
+        app->onExit->remove(UpdateListener::bind(this, &Stage::__onWrenModuleExit));
+    }
+    wren::ui::Gamepad::onConnect->remove(GamepadListener::bind(this, &Stage::__onWrenGamepadConnect));
+    wren::ui::Touch::onStart->remove(TouchListener::bind(this, &Stage::__onWrenTouchStart));
+    wren::ui::Touch::onMove->remove(TouchListener::bind(this, &Stage::__onWrenTouchMove));
+    wren::ui::Touch::onEnd->remove(TouchListener::bind(this, &Stage::__onWrenTouchEnd));
+    wren::ui::Touch::onCancel->remove(TouchListener::bind(this, &Stage::__onWrenTouchCancel));
+}
+
+void Stage::__onWrenUpdate(int32_t deltaTime) {
+    __deltaTime = deltaTime;
+    __dispatchPendingMouseEvent();
+}
+
+void Stage::__dispatchPendingMouseEvent() {
+    if (!__pendingMouseEvent) return;
+    __onMouse("mouseMove", __pendingMouseX, __pendingMouseY, 0);
+    __pendingMouseEvent = false;
+}
+
+events::Event& Stage::__frameEvent(size_t slot, const char* type) {
+    runtime::Ref<events::Event>& kept = __frameEvents[slot];
+    // An event that a listener kept is that listener's: the next frame gets a new one. One that
+    // nobody kept is indistinguishable from a new one once its fields are reset.
+    if (!kept || kept->refCount() != 1) {
+        kept = runtime::make<events::Event>(type);
+        return *kept;
+    }
+    events::Event& e = *kept;
+    e.bubbles = false;
+    e.cancelable = false;
+    e.currentTarget = nullptr;
+    e.eventPhase = 2;
+    e.target = nullptr;
+    e.__isCanceled = false;
+    e.__isCanceledNow = false;
+    e.__preventDefault = false;
+    return e;
+}
+
+void Stage::__onWrenRender(const runtime::Ref<wren::graphics::RenderContext>& context) {
+    if (__rendering) return;
+    __rendering = true;
+    runtime::Ref<Stage> hold(this);
+    // An error that leaves the frame must not leave the stage believing it is still rendering,
+    // or every later frame would be ignored.
+    struct Done {
+        Stage& stage;
+        ~Done() {
+            stage.__rendering = false;
+            stage.__reportedError = nullptr;
+        }
+    } done{*this};
+    __broadcastEvent(__frameEvent(0, "enterFrame"));
+    __broadcastEvent(__frameEvent(1, "frameConstructed"));
+    __broadcastEvent(__frameEvent(2, "exitFrame"));
+    __renderable = true;
+    __enterFrame(__deltaTime);
+    __deltaTime = 0;
+    if (__render(context.get())) {
+        if (wren::ui::Window* w = window.get()) w->onRender->cancel();
+    }
+}
+
+void Stage::__onWrenModuleExit(int32_t) {
+    if (!window) return;
+    auto event = runtime::make<events::Event>("deactivate");
+    __broadcastEvent(*event);
+}
+
+void Stage::__broadcastEvent(events::Event& event) {
+    auto& registry = DisplayObject::__broadcastEvents();
+    auto found = registry.find(event.type);
+    if (found == registry.end()) return;
+    found->second.forEach([&](DisplayObject* object) {
+        if (object->stage && object->stage != this) return;
+        if (!__guarded()) {
+            object->__dispatch(event);
+            return;
+        }
+        try {
+            object->__dispatch(event);
+        } catch (...) {
+            std::exception_ptr error = std::current_exception();
+            // The dispatcher's own guard has reported this one already: it only passes through.
+            if (__reportedError && error == __reportedError) throw;
+            __handleError(error);
+        }
+    });
+}
+
+bool Stage::__render(wren::graphics::RenderContext* context) {
+    bool cancel = false;
+    bool shouldRender = __renderer && (__renderDirty || __forceRender);
+    if (__invalidated && shouldRender) {
+        __invalidated = false;
+        auto event = runtime::make<events::Event>("render");
+        __broadcastEvent(*event);
+    }
+    __update(false, true);
+    if (!__renderer) return false;
+    // Held: a listener of the drawing may lose the context.
+    runtime::Ref<runtime::Object> renderer = __renderer;
+    runtime::Ref<runtime::Object> context3DHeld = context3D;
+    _internal::StageRendererSide& side = *__rendererSide;
+    _internal::StageContext3DSide* context3DSide = context3D ? __context3DSide : nullptr;
+    if (context3DSide) {
+        for (_internal::StageLayerSide* layer : __stage3DSides) context3DSide->__renderStage3D(*layer);
+        if (context3DSide->__present) shouldRender = true;
+    }
+    if (shouldRender) {
+        if (side.__type == "cairo") side.__setCairo(context ? context->cairo : nullptr);
+        if (!context3DSide) side.__clear();
+        side.__render(this);
+    } else if (!context3DSide) {
+        cancel = true;
+    }
+    if (context3DSide) {
+        if (!context3DSide->__present) {
+            cancel = true;
+        } else {
+            if (!side.__cleared) side.__clear();
+            context3DSide->__present = false;
+            context3DSide->__cleared = false;
+        }
+    }
+    side.__cleared = false;
+    return cancel;
+}
+
+void Stage::__renderAfterEvent() {
+    wren::ui::Window* w = window.get();
+    if (!w || !w->__backend) return;
+    runtime::Ref<wren::ui::Window> hold(w);
+    w->__backend->render();
+    if (!__render(w->context.get())) w->__backend->contextFlip();
+}
+
+void Stage::__renderCheck(bool updateAfterEvent) {
+    if (updateAfterEvent) __renderAfterEvent();
+}
+
+// ---- window handling
+
+wren::ui::Window* Stage::__ownWindow(const wren::ui::Window* from) const {
+    wren::ui::Window* own = window.get();
+    return own && own == from ? own : nullptr;
+}
+
+void Stage::__onWrenCreateWindow(const runtime::Ref<wren::ui::Window>& created) {
+    if (!created || created.get() != window.get()) return;
+    __subscribeWindow(*created);
+    __onWrenWindowCreate(created.get());
+}
+
+void Stage::__subscribeWindow(wren::ui::Window& w) {
+    using stage_detail::listenBound;
+    using stage_detail::listenTo;
+    listenTo(*w.onActivate, this, &w, &Stage::__onWrenWindowActivate);
+    // After every ordinary close listener, and not at all when one of them cancels the close.
+    listenTo(*w.onClose, this, &w, &Stage::__onWrenWindowClose, -9000);
+    listenTo(*w.onDeactivate, this, &w, &Stage::__onWrenWindowDeactivate);
+    listenTo(*w.onDropFile, this, &w, &Stage::__onWrenWindowDropFile);
+    listenTo(*w.onEnter, this, &w, &Stage::__onWrenWindowEnter);
+    listenTo(*w.onExpose, this, &w, &Stage::__onWrenWindowExpose);
+    listenTo(*w.onFocusIn, this, &w, &Stage::__onWrenWindowFocusIn);
+    listenTo(*w.onFocusOut, this, &w, &Stage::__onWrenWindowFocusOut);
+    listenTo(*w.onFullscreen, this, &w, &Stage::__onWrenWindowFullscreen);
+    listenTo(*w.onKeyDown, this, &w, &Stage::__onWrenKeyDown);
+    listenTo(*w.onKeyUp, this, &w, &Stage::__onWrenKeyUp);
+    listenTo(*w.onLeave, this, &w, &Stage::__onWrenWindowLeave);
+    listenTo(*w.onMinimize, this, &w, &Stage::__onWrenWindowMinimize);
+    listenTo(*w.onMouseDown, this, &w, &Stage::__onWrenMouseDown);
+    listenTo(*w.onMouseMove, this, &w, &Stage::__onWrenMouseMove);
+    listenTo(*w.onMouseMoveRelative, this, &w, &Stage::__onWrenMouseMoveRelative);
+    listenTo(*w.onMouseUp, this, &w, &Stage::__onWrenMouseUp);
+    listenTo(*w.onMouseWheel, this, &w, &Stage::__onWrenMouseWheel);
+    listenTo(*w.onMove, this, &w, &Stage::__onWrenWindowMove);
+    listenBound(*w.onRender, this, &Stage::__onWrenRender);
+    listenBound(*w.onRenderContextLost, this, &Stage::__onWrenRenderContextLost);
+    listenBound(*w.onRenderContextRestored, this, &Stage::__onWrenRenderContextRestored);
+    listenTo(*w.onResize, this, &w, &Stage::__onWrenWindowResize);
+    listenTo(*w.onRestore, this, &w, &Stage::__onWrenWindowRestore);
+    listenTo(*w.onTextEdit, this, &w, &Stage::__onWrenTextEdit);
+    listenTo(*w.onTextInput, this, &w, &Stage::__onWrenTextInput);
+}
+
+void Stage::__onWrenWindowCreate(wren::ui::Window* created) {
+    wren::ui::Window* w = __ownWindow(created);
+    if (w && w->context) __createRenderer();
+}
+
+void Stage::__dropRenderer() {
+    if (__rendererSide) __rendererSide->__stage = nullptr;
+    __renderer = nullptr;
+    __rendererSide = nullptr;
+    context3D = nullptr;
+    __context3DSide = nullptr;
+}
+
+void Stage::__createRenderer() {
+    wren::ui::Window* w = window.get();
+    if (!w) return;
+    const int32_t ww = stage_detail::truncated(w->__width * w->__scale);
+    const int32_t wh = stage_detail::truncated(w->__height * w->__scale);
+    const std::string type = w->context ? w->context->type : std::string();
+    const auto* factory = _internal::RendererFactory::get();
+    const bool wanted = type == "cairo" || stage_detail::isGLType(type);
+    if (wanted && !factory && !__noRendererLogged) {
+        __noRendererLogged = true;
+        wren::utils::Log::debug(runtime::Value("No renderer is installed: the stage updates but draws nothing"),
+                                wren::utils::PosInfos("heron.display.Stage", "__createRenderer"));
+    }
+    if (factory && type == "cairo" && factory->createCairoRenderer) {
+        runtime::Ref<runtime::Object> made = factory->createCairoRenderer(w->context->cairo);
+        if (auto* side = dynamic_cast<_internal::StageRendererSide*>(made.get())) {
+            __dropRenderer();
+            __renderer = std::move(made);
+            __rendererSide = side;
+        }
+    } else if (factory && stage_detail::isGLType(type) && factory->createContext3D && factory->createOpenGLRenderer) {
+        runtime::Ref<runtime::Object> context = factory->createContext3D(*this);
+        auto* contextSide = dynamic_cast<_internal::StageContext3DSide*>(context.get());
+        if (contextSide) {
+            __dropRenderer();
+            context3D = context;
+            __context3DSide = contextSide;
+            contextSide->configureBackBuffer(stageWidth, stageHeight, 0, true, true, true);
+            contextSide->present();
+            runtime::Ref<runtime::Object> made = factory->createOpenGLRenderer(*context);
+            if (auto* side = dynamic_cast<_internal::StageRendererSide*>(made.get())) {
+                __renderer = std::move(made);
+                __rendererSide = side;
+            }
+        }
+    }
+    if (!__rendererSide) return;
+    __rendererSide->__allowSmoothing = !__quality || *__quality != 2;
+    __rendererSide->__pixelRatio = w->__scale;
+    __rendererSide->__worldTransform = __displayMatrix;
+    __rendererSide->__stage = this;
+    __rendererSide->__resize(ww, wh);
+}
+
+void Stage::__resize() {
+    using stage_detail::nearest;
+    using stage_detail::truncated;
+    const int32_t cacheWidth = stageWidth;
+    const int32_t cacheHeight = stageHeight;
+    wren::ui::Window* w = window.get();
+    const double scale = w ? w->__scale : 1;
+    const int32_t ww = w ? truncated(w->__width * scale) : 0;
+    const int32_t wh = w ? truncated(w->__height * scale) : 0;
+    geom::Matrix& matrix = *__displayMatrix;
+    matrix.identity();
+
+    // A source region that truncates to nothing would divide by zero: it is ignored.
+    const geom::Rectangle* source = __fullScreenSourceRect.get();
+    const bool useSource = source && w && w->__fullscreen && truncated(source->width) != 0 &&
+                           truncated(source->height) != 0;
+    if (useSource) {
+        const geom::Rectangle r = *source;
+        stageWidth = truncated(r.width);
+        stageHeight = truncated(r.height);
+        matrix.translate(-r.x, -r.y);
+        matrix.scale(static_cast<double>(ww) / stageWidth, static_cast<double>(wh) / stageHeight);
+        __displayRect->setTo(r.x, r.y, r.width, r.height);
+    } else if (__logicalWidth == 0 || __logicalHeight == 0 || (__scaleMode && *__scaleMode == 2) || ww == 0 ||
+               wh == 0) {
+        stageWidth = nearest(ww / scale);
+        stageHeight = nearest(wh / scale);
+        matrix.scale(scale, scale);
+        __displayRect->setTo(0, 0, stageWidth, stageHeight);
+    } else {
+        stageWidth = __logicalWidth;
+        stageHeight = __logicalHeight;
+        const double sx = static_cast<double>(ww) / stageWidth;
+        const double sy = static_cast<double>(wh) / stageHeight;
+        if (__scaleMode && *__scaleMode == 0) {
+            matrix.scale(sx, sy);
+            __displayRect->setTo(0, 0, stageWidth, stageHeight);
+        } else {
+            const double s = __scaleMode && *__scaleMode == 1 ? std::max(sx, sy) : std::min(sx, sy);
+            const int32_t vw = stageWidth - nearest((stageWidth * s - ww) / s);
+            const int32_t vh = stageHeight - nearest((stageHeight * s - wh) / s);
+            const int32_t vx = nearest((stageWidth - vw) * 0.5);
+            const int32_t vy = nearest((stageHeight - vh) * 0.5);
+            matrix.translate(-vx, -vy);
+            matrix.scale(s, s);
+            __displayRect->setTo(vx, vy, vw, vh);
+        }
+    }
+
+    if (context3D && __context3DSide) __context3DSide->configureBackBuffer(stageWidth, stageHeight, 0, true, true, true);
+    for (_internal::StageLayerSide* layer : __stage3DSides) layer->__resize(ww, wh);
+    if (__rendererSide) __rendererSide->__resize(ww, wh);
+    __renderDirty = true;
+    if (stageWidth != cacheWidth || stageHeight != cacheHeight) {
+        __setTransformDirty();
+        auto event = runtime::make<events::Event>("resize");
+        __dispatchEvent(*event);
+    }
+}
+
+void Stage::__setLogicalSize(int32_t width, int32_t height) {
+    __logicalWidth = width;
+    __logicalHeight = height;
+    __resize();
+}
+
+void Stage::__onWrenWindowActivate(wren::ui::Window*) {}
+void Stage::__onWrenWindowDeactivate(wren::ui::Window*) {}
+void Stage::__onWrenWindowDropFile(wren::ui::Window*, const std::string&) {}
+void Stage::__onWrenWindowEnter(wren::ui::Window*) {}
+void Stage::__onWrenWindowMinimize(wren::ui::Window*) {}
+void Stage::__onWrenWindowMove(wren::ui::Window*, double, double) {}
+void Stage::__onWrenMouseMoveRelative(wren::ui::Window*, double, double) {}
+void Stage::__onWrenTextEdit(wren::ui::Window*, const std::string&, int32_t, int32_t) {}
+
+void Stage::__onWrenWindowClose(wren::ui::Window* closed) {
+    if (closed && closed == window.get()) window = nullptr;
+    __primaryTouch = nullptr;
+    auto event = runtime::make<events::Event>("deactivate");
+    __broadcastEvent(*event);
+}
+
+void Stage::__onWrenWindowFocusIn(wren::ui::Window* from) {
+    if (!__ownWindow(from)) return;
+    auto event = runtime::make<events::Event>("activate");
+    __broadcastEvent(*event);
+}
+
+void Stage::__onWrenWindowFocusOut(wren::ui::Window* from) {
+    if (!__ownWindow(from)) return;
+    __primaryTouch = nullptr;
+    auto event = runtime::make<events::Event>("deactivate");
+    __broadcastEvent(*event);
+    runtime::Ref<InteractiveObject> focus = __focus.lock();
+    set_focus(nullptr);
+    __cacheFocus = focus;
+    events::MouseEvent::__altKey = false;
+    events::MouseEvent::__commandKey = false;
+    events::MouseEvent::__ctrlKey = false;
+    events::MouseEvent::__shiftKey = false;
+}
+
+void Stage::__onWrenWindowFullscreen(wren::ui::Window* from) {
+    if (!__ownWindow(from)) return;
+    __resize();
+    if (__wasFullscreen) return;
+    __wasFullscreen = true;
+    if (__displayState && *__displayState == 2) __displayState = 1;
+    auto event = runtime::make<events::FullScreenEvent>("fullScreen", false, false, true, true);
+    __dispatchEvent(*event);
+}
+
+void Stage::__leaveFullScreen(wren::ui::Window& w) {
+    if (!__wasFullscreen || w.__fullscreen) return;
+    __wasFullscreen = false;
+    __displayState = 2;
+    auto event = runtime::make<events::FullScreenEvent>("fullScreen", false, false, false, true);
+    __dispatchEvent(*event);
+}
+
+void Stage::__onWrenWindowResize(wren::ui::Window* from, int32_t, int32_t) {
+    wren::ui::Window* w = __ownWindow(from);
+    if (!w) return;
+    runtime::Ref<wren::ui::Window> hold(w);
+    __resize();
+    __leaveFullScreen(*w);
+}
+
+void Stage::__onWrenWindowRestore(wren::ui::Window* from) {
+    if (wren::ui::Window* w = __ownWindow(from)) __leaveFullScreen(*w);
+}
+
+void Stage::__onWrenWindowLeave(wren::ui::Window* from) {
+    if (!__ownWindow(from) || events::MouseEvent::__buttonDown) return;
+    __dispatchPendingMouseEvent();
+    auto event = runtime::make<events::Event>("mouseLeave");
+    __dispatchEvent(*event);
+}
+
+void Stage::__onWrenWindowExpose(wren::ui::Window* from) {
+    if (__ownWindow(from)) __renderDirty = true;
+}
+
+void Stage::__onWrenRenderContextLost() {
+    __dropRenderer();
+    for (_internal::StageLayerSide* layer : __stage3DSides) layer->__lostContext();
+}
+
+void Stage::__onWrenRenderContextRestored(const runtime::Ref<wren::graphics::RenderContext>&) {
+    __createRenderer();
+    for (_internal::StageLayerSide* layer : __stage3DSides) layer->__restoreContext();
+}
+
+// ---- properties
+
+std::optional<int32_t> Stage::set_color(std::optional<int32_t> given) {
+    __transparent = !given;
+    const int32_t value = given.value_or(0);
+    if (value == __color) return value;
+    const int32_t r = (value >> 16) & 0xFF;
+    const int32_t g = (value >> 8) & 0xFF;
+    const int32_t b = value & 0xFF;
+    __colorSplit[0] = r / 255.0;
+    __colorSplit[1] = g / 255.0;
+    __colorSplit[2] = b / 255.0;
+    char text[8];
+    std::snprintf(text, sizeof text, "#%06X", static_cast<unsigned>(value) & 0xFFFFFFu);
+    __colorString = text;
+    __renderDirty = true;
+    __color = static_cast<int32_t>(static_cast<uint32_t>(value) | 0xFF000000u);
+    return value;
+}
+
+std::optional<int32_t> Stage::set_displayState(std::optional<int32_t> value) {
+    if (wren::ui::Window* w = window.get()) {
+        const bool wantFullScreen = !value || *value != 2;
+        if (w->__fullscreen != wantFullScreen) w->set_fullscreen(wantFullScreen);
+    }
+    __displayState = value;
+    return value;
+}
+
+double Stage::get_frameRate() const {
+    const wren::ui::Window* w = window.get();
+    return w && w->__backend ? w->__backend->getFrameRate() : 0;
+}
+
+double Stage::set_frameRate(double value) {
+    wren::ui::Window* w = window.get();
+    return w && w->__backend ? w->__backend->setFrameRate(value) : value;
+}
+
+runtime::Ref<geom::Rectangle> Stage::get_fullScreenSourceRect() const {
+    return __fullScreenSourceRect ? __fullScreenSourceRect->clone() : nullptr;
+}
+
+std::optional<int32_t> Stage::set_scaleMode(std::optional<int32_t> value) {
+    if (value != __scaleMode) {
+        __scaleMode = value;
+        __resize();
+    }
+    return value;
+}
+
+InteractiveObject* Stage::set_focus(InteractiveObject* value) {
+    if (value == __focus.get()) {
+        if (value) return value;
+        if (!__cacheFocus) return nullptr;
+    }
+    runtime::Ref<InteractiveObject> old = __focus.lock();
+    runtime::Ref<InteractiveObject> keep(value);
+    __focus = keep;
+    __cacheFocus = keep;
+    auto send = [this](const char* type, InteractiveObject& on, InteractiveObject* related) {
+        auto event = runtime::make<events::FocusEvent>(type, true, false, related, false, 0);
+        std::vector<DisplayObject*> chain;
+        on.__getInteractive(&chain);
+        std::reverse(chain.begin(), chain.end());
+        __dispatchStack(*event, chain);
+    };
+    if (old) send("focusOut", *old, value);
+    if (value) send("focusIn", *value, old.get());
+    return value;
+}
+
+// ---- event flow
 
 void Stage::__dispatchStack(events::Event& event, std::vector<DisplayObject*>& stack) {
     if (!__guarded()) {
@@ -125,6 +717,7 @@ void Stage::__handleError(std::exception_ptr error) {
     const std::string stackText = runtime::callStackText();
     std::fprintf(stdout, "%s\n%s\n", stackText.c_str(), text.c_str());
     std::fflush(stdout);
+    __reportedError = error;
     std::rethrow_exception(error);
 }
 
@@ -152,38 +745,127 @@ void Stage::__dispatchPath(events::Event& event, std::vector<DisplayObject*>& st
     }
 }
 
-InteractiveObject* Stage::set_focus(InteractiveObject* value) {
-    if (value == __focus.get()) {
-        if (value) return value;
-        if (!__cacheFocus) return nullptr;
-    }
-    runtime::Ref<InteractiveObject> old = __focus;
-    runtime::Ref<InteractiveObject> keep(value);
-    __focus = keep;
-    __cacheFocus = keep;
-    auto send = [this](const char* type, InteractiveObject& on, InteractiveObject* related) {
-        auto event = runtime::make<events::FocusEvent>(type, true, false, related, false, 0);
-        std::vector<DisplayObject*> chain;
-        on.__getInteractive(&chain);
-        std::reverse(chain.begin(), chain.end());
-        __dispatchStack(*event, chain);
-    };
-    if (old) send("focusOut", *old, value);
-    if (value) send("focusIn", *value, old.get());
-    return value;
-}
-
 }  // namespace heron::display
 
 RUNTIME_REGISTER_CLASS(heron::display::Stage, "heron.display.Stage", heron::display::DisplayObjectContainer) {
-    using heron::display::InteractiveObject;
-    using heron::display::Sprite;
     using heron::display::Stage;
+    using runtime::Args;
     using runtime::Value;
-    c.field("__mouseX", &Stage::__mouseX).field("__mouseY", &Stage::__mouseY);
-    c.field("__dragObject", &Stage::__dragObject).field("__dragBounds", &Stage::__dragBounds);
-    c.field("__focus", &Stage::__focus).field("__cacheFocus", &Stage::__cacheFocus);
+    c.constructor([](Args a) {
+        auto* window = runtime::arg<wren::ui::Window*>(a, 0);
+        std::optional<int32_t> color;
+        if (a.size() > 1 && !a[1].isNull()) color = a[1].toInt32();
+        return runtime::make<Stage>(window, color);
+    });
+    c.field("align", &Stage::align)
+        .field("allowsFullScreen", &Stage::allowsFullScreen)
+        .field("allowsFullScreenInteractive", &Stage::allowsFullScreenInteractive)
+        .field("application", &Stage::application)
+        .field("context3D", &Stage::context3D)
+        .field("showDefaultContextMenu", &Stage::showDefaultContextMenu)
+        .field("softKeyboardRect", &Stage::softKeyboardRect)
+        .field("stage3Ds", &Stage::stage3Ds)
+        .field("stageFocusRect", &Stage::stageFocusRect)
+        .field("stageHeight", &Stage::stageHeight)
+        .field("stageWidth", &Stage::stageWidth)
+        .field("window", &Stage::window)
+        .field("nativeWindow", &Stage::nativeWindow)
+        .field("__cacheFocus", &Stage::__cacheFocus)
+        .field("__clearBeforeRender", &Stage::__clearBeforeRender)
+        .field("__color", &Stage::__color)
+        .field("__colorSplit", &Stage::__colorSplit)
+        .field("__colorString", &Stage::__colorString)
+        .field("__contentsScaleFactor", &Stage::__contentsScaleFactor)
+        .field("__currentTabOrderIndex", &Stage::__currentTabOrderIndex)
+        .field("__deltaTime", &Stage::__deltaTime)
+        .field("__displayMatrix", &Stage::__displayMatrix)
+        .field("__displayRect", &Stage::__displayRect)
+        .field("__displayState", &Stage::__displayState)
+        .field("__dragBounds", &Stage::__dragBounds)
+        .field("__dragObject", &Stage::__dragObject)
+        .field("__dragOffsetX", &Stage::__dragOffsetX)
+        .field("__dragOffsetY", &Stage::__dragOffsetY)
+        .field("__focus", &Stage::__focus)
+        .field("__forceRender", &Stage::__forceRender)
+        .field("__fullScreenSourceRect", &Stage::__fullScreenSourceRect)
+        .field("__invalidated", &Stage::__invalidated)
+        .field("__lastClickTime", &Stage::__lastClickTime)
+        .field("__lastClickTarget", &Stage::__lastClickTarget)
+        .field("__logicalWidth", &Stage::__logicalWidth)
+        .field("__logicalHeight", &Stage::__logicalHeight)
+        .field("__macKeyboard", &Stage::__macKeyboard)
+        .field("__mouseDownLeft", &Stage::__mouseDownLeft)
+        .field("__mouseDownMiddle", &Stage::__mouseDownMiddle)
+        .field("__mouseDownRight", &Stage::__mouseDownRight)
+        .field("__mouseOutStack", &Stage::__mouseOutStack)
+        .field("__mouseOverTarget", &Stage::__mouseOverTarget)
+        .field("__mouseX", &Stage::__mouseX)
+        .field("__mouseY", &Stage::__mouseY)
+        .field("__pendingMouseEvent", &Stage::__pendingMouseEvent)
+        .field("__pendingMouseX", &Stage::__pendingMouseX)
+        .field("__pendingMouseY", &Stage::__pendingMouseY)
+        .field("__quality", &Stage::__quality)
+        .field("__renderer", &Stage::__renderer)
+        .field("__rendering", &Stage::__rendering)
+        .field("__rollOutStack", &Stage::__rollOutStack)
+        .field("__scaleMode", &Stage::__scaleMode)
+        .field("__stack", &Stage::__stack)
+        .field("__touchData", &Stage::__touchData)
+        .field("__transparent", &Stage::__transparent)
+        .field("__uncaughtErrorEvents", &Stage::__uncaughtErrorEvents)
+        .field("__wasDirty", &Stage::__wasDirty)
+        .field("__wasFullscreen", &Stage::__wasFullscreen)
+        .field("__primaryTouch", &Stage::__primaryTouch);
     c.property("focus", &Stage::get_focus, &Stage::set_focus);
-    c.field("__uncaughtErrorEvents", &Stage::__uncaughtErrorEvents);
+    c.property("frameRate", &Stage::get_frameRate, &Stage::set_frameRate);
+    c.property("scaleMode", &Stage::get_scaleMode, &Stage::set_scaleMode);
+    c.property("displayState", &Stage::get_displayState, &Stage::set_displayState);
+    c.field("quality", [](Stage& s) { return runtime::toValue(s.get_quality()); });
+    c.field("fullScreenSourceRect", [](Stage& s) { return runtime::toValue(s.get_fullScreenSourceRect()); });
+    c.method("set_color", &Stage::set_color);
     c.method("__stopDrag", &Stage::__stopDrag);
+    c.method("__resize", &Stage::__resize).method("__setLogicalSize", &Stage::__setLogicalSize);
+    c.method("__createRenderer", &Stage::__createRenderer);
+    c.method("__onWrenUpdate", &Stage::__onWrenUpdate).method("__onWrenRender", &Stage::__onWrenRender);
+    c.method("__onWrenModuleExit", &Stage::__onWrenModuleExit);
+    c.method("__renderAfterEvent", &Stage::__renderAfterEvent);
+    c.method("__dispatchPendingMouseEvent", &Stage::__dispatchPendingMouseEvent);
+    c.method("__onWrenRenderContextLost", &Stage::__onWrenRenderContextLost);
+    c.method("__onWrenRenderContextRestored", &Stage::__onWrenRenderContextRestored);
+    c.method("__onMouse", &Stage::__onMouse).method("__onMouseWheel", &Stage::__onMouseWheel);
+    c.method("__onKey", &Stage::__onKey);
+    c.method("__onWrenTouchStart", &Stage::__onWrenTouchStart).method("__onWrenTouchMove", &Stage::__onWrenTouchMove);
+    c.method("__onWrenTouchEnd", &Stage::__onWrenTouchEnd).method("__onWrenTouchCancel", &Stage::__onWrenTouchCancel);
+    c.method("__onWrenGamepadConnect", &Stage::__onWrenGamepadConnect)
+        .method("__onWrenGamepadAxisMove", &Stage::__onWrenGamepadAxisMove)
+        .method("__onWrenGamepadButtonDown", &Stage::__onWrenGamepadButtonDown)
+        .method("__onWrenGamepadButtonUp", &Stage::__onWrenGamepadButtonUp)
+        .method("__onWrenGamepadDisconnect", &Stage::__onWrenGamepadDisconnect);
+    c.method("__registerWrenModule", &Stage::__registerWrenModule)
+        .method("__unregisterWrenModule", &Stage::__unregisterWrenModule);
+    c.method("__onWrenCreateWindow", &Stage::__onWrenCreateWindow)
+        .method("__onWrenWindowCreate", &Stage::__onWrenWindowCreate)
+        .method("__onWrenWindowActivate", &Stage::__onWrenWindowActivate)
+        .method("__onWrenWindowClose", &Stage::__onWrenWindowClose)
+        .method("__onWrenWindowDeactivate", &Stage::__onWrenWindowDeactivate)
+        .method("__onWrenWindowDropFile", &Stage::__onWrenWindowDropFile)
+        .method("__onWrenWindowEnter", &Stage::__onWrenWindowEnter)
+        .method("__onWrenWindowExpose", &Stage::__onWrenWindowExpose)
+        .method("__onWrenWindowFocusIn", &Stage::__onWrenWindowFocusIn)
+        .method("__onWrenWindowFocusOut", &Stage::__onWrenWindowFocusOut)
+        .method("__onWrenWindowFullscreen", &Stage::__onWrenWindowFullscreen)
+        .method("__onWrenWindowLeave", &Stage::__onWrenWindowLeave)
+        .method("__onWrenWindowMinimize", &Stage::__onWrenWindowMinimize)
+        .method("__onWrenWindowMove", &Stage::__onWrenWindowMove)
+        .method("__onWrenWindowResize", &Stage::__onWrenWindowResize)
+        .method("__onWrenWindowRestore", &Stage::__onWrenWindowRestore)
+        .method("__onWrenMouseMoveRelative", &Stage::__onWrenMouseMoveRelative)
+        .method("__onWrenTextEdit", &Stage::__onWrenTextEdit)
+        .method("__onWrenTextInput", &Stage::__onWrenTextInput)
+        .method("__onWrenKeyDown", &Stage::__onWrenKeyDown)
+        .method("__onWrenKeyUp", &Stage::__onWrenKeyUp)
+        .method("__onWrenMouseDown", &Stage::__onWrenMouseDown)
+        .method("__onWrenMouseUp", &Stage::__onWrenMouseUp)
+        .method("__onWrenMouseMove", &Stage::__onWrenMouseMove)
+        .method("__onWrenMouseWheel", &Stage::__onWrenMouseWheel);
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "heron/_Vector/FloatVector.h"
+#include "heron/display/BitmapData.h"
 #include "heron/display/TileData.h"
 #include "heron/geom/Rectangle.h"
 #include "runtime/ClassInfo.h"
@@ -14,8 +15,6 @@
 #include "runtime/Ref.h"
 
 namespace heron::display {
-
-class BitmapData;
 
 class Tileset : public runtime::Object {
     RUNTIME_CLASS(Tileset);

@@ -38,10 +38,11 @@ int32_t SampleDataEvent::getBufferSize() const {
 }
 
 void SampleDataEvent::getSamples(utils::ByteArray& output) {
-    const int32_t length = data->get_length();
+    // Whole frames only: a trailing partial frame is dropped rather than read past the end.
+    const int32_t end = data->get_length() - data->get_length() % 8;
     data->position = 0;
     output.position = 0;
-    while (data->position < length) {
+    while (data->position < end) {
         leftChannel = sampledata_detail::toSample(data->readFloat());
         output.writeShort(leftChannel);
         rightChannel = sampledata_detail::toSample(data->readFloat());

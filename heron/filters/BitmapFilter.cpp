@@ -1,8 +1,24 @@
 #include "heron/filters/BitmapFilter.h"
 
+#include "heron/display/BitmapData.h"
+#include "heron/geom/Point.h"
+#include "heron/geom/Rectangle.h"
+
 namespace heron::filters {
 
 runtime::Ref<BitmapFilter> BitmapFilter::clone() const { return runtime::make<BitmapFilter>(); }
+
+runtime::Ref<display::BitmapData> BitmapFilter::__applyFilter(const runtime::Ref<display::BitmapData>&,
+                                                              const runtime::Ref<display::BitmapData>& sourceBitmapData,
+                                                              const runtime::Ref<geom::Rectangle>&,
+                                                              const runtime::Ref<geom::Point>&) {
+    return sourceBitmapData;
+}
+
+runtime::Ref<runtime::Object> BitmapFilter::__initShader(const runtime::Ref<runtime::Object>&, int32_t,
+                                                         const runtime::Ref<display::BitmapData>&) {
+    return nullptr;
+}
 
 }  // namespace heron::filters
 
@@ -10,8 +26,15 @@ RUNTIME_REGISTER_CLASS(heron::filters::BitmapFilter, "heron.filters.BitmapFilter
     using heron::filters::BitmapFilter;
     c.field("__bottomExtension", &BitmapFilter::__bottomExtension)
         .field("__leftExtension", &BitmapFilter::__leftExtension)
+        .field("__needSecondBitmapData", &BitmapFilter::__needSecondBitmapData)
+        .field("__numShaderPasses", &BitmapFilter::__numShaderPasses)
+        .field("__preserveObject", &BitmapFilter::__preserveObject)
+        .field("__renderDirty", &BitmapFilter::__renderDirty)
         .field("__rightExtension", &BitmapFilter::__rightExtension)
-        .field("__topExtension", &BitmapFilter::__topExtension)
-        .field("__renderDirty", &BitmapFilter::__renderDirty);
-    c.method("clone", &BitmapFilter::clone);
+        .field("__shaderBlendMode", &BitmapFilter::__shaderBlendMode)
+        .field("__smooth", &BitmapFilter::__smooth)
+        .field("__topExtension", &BitmapFilter::__topExtension);
+    c.method("clone", &BitmapFilter::clone)
+        .method("__applyFilter", &BitmapFilter::__applyFilter)
+        .method("__initShader", &BitmapFilter::__initShader);
 }

@@ -50,7 +50,9 @@ TEST_F(DisplayObjectModel, InitStageAdoptsExactlyTheNextObject) {
     EXPECT_EQ(DisplayObject::__initStage, nullptr);
     EXPECT_EQ(adopted->stage, stage.get());
     EXPECT_EQ(adopted->parent, stage.get());
-    EXPECT_EQ(stage->get_numChildren(), 1);
+    // After the root clip, which a new stage adopts first.
+    EXPECT_EQ(stage->get_numChildren(), 2);
+    EXPECT_EQ(stage->getChildAt(1), adopted.get());
     EXPECT_EQ(next->parent, nullptr);
 }
 

@@ -22,13 +22,16 @@ using runtime::Ref;
 namespace {
 
 struct StageFlow : testsupport::DisplayListFixture {
-    Ref<Stage> stage = make<Stage>();
+    Ref<Stage> stage;
     Ref<Sprite> parent = make<Sprite>();
     Ref<Sprite> child = make<Sprite>();
     std::vector<DisplayObject*> path;
 
     void SetUp() override {
         DisplayListFixture::SetUp();
+        // A root clip of the test's own, so the listeners left on it go with it.
+        heron::Lib::__current = nullptr;
+        stage = make<Stage>();
         // The root clip on the stage routes every listener's errors to it.
         stage->addChild(heron::Lib::get_current());
         heron::Lib::get_current()->addChild(parent.get());

@@ -3,7 +3,6 @@
 #include <cstring>
 #include <vector>
 
-#include "heron/errors/EOFError.h"
 #include "heron/errors/Error.h"
 #include "heron/events/SampleDataEvent.h"
 
@@ -67,15 +66,16 @@ TEST(SampleData, ConvertsFramesToClampedShorts) {
     EXPECT_EQ(event.data->get_length(), 24);
 }
 
-TEST(SampleData, RaggedBufferRaisesEndOfFileAfterWritingWhatItCould) {
+TEST(SampleData, PartialFrameIsDroppedNotReadPastTheEnd) {
     SampleDataEvent event("sampleData");
     event.data->writeFloat(0.5f);
     event.data->writeFloat(0.5f);
     event.data->writeFloat(0.25f);
     ByteArray output;
-    EXPECT_THROW(event.getSamples(output), heron::errors::EOFError);
-    EXPECT_EQ(output.get_length(), 6);
-    EXPECT_EQ(shortAt(output, 2), 8192);
+    EXPECT_NO_THROW(event.getSamples(output));
+    EXPECT_EQ(output.get_length(), 4) << "one whole frame";
+    EXPECT_EQ(shortAt(output, 0), 16384);
+    EXPECT_EQ(event.data->position, 0);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "heron/_Vector/FloatVector.h"
+#include "heron/_Vector/IntVector.h"
 #include "runtime/Enum.h"
 
 using heron::display::_internal::DrawCommandBuffer;

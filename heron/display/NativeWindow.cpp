@@ -1,0 +1,199 @@
+#include "heron/display/NativeWindow.h"
+
+#include <algorithm>
+
+#include "heron/desktop/NativeApplication.h"
+#include "heron/display/Stage.h"
+#include "heron/errors/Error.h"
+#include "heron/events/NativeWindowBoundsEvent.h"
+#include "heron/events/NativeWindowDisplayStateEvent.h"
+#include "heron/geom/Rectangle.h"
+#include "runtime/Weak.h"
+#include "wren/ui/Window.h"
+
+namespace heron::display {
+
+std::string NativeWindow::ERROR_CLOSED = "Cannot perform operation on closed window.";
+
+namespace {
+namespace native_window_detail {
+
+// A listener on the followed window: the window owns it, so it holds this object only weakly.
+template <class... A, class M>
+typename wren::app::Event<A...>::Listener relay(NativeWindow* self, M method) {
+    runtime::Weak<NativeWindow> weak(self);
+    return [weak, method](A... args) {
+        if (NativeWindow* w = weak.get()) {
+            runtime::Ref<NativeWindow> hold(w);
+            (w->*method)(args...);
+        }
+    };
+}
+
+}  // namespace native_window_detail
+}  // namespace
+
+NativeWindow::NativeWindow(const runtime::Ref<NativeWindowInitOptions>& initOptions) {
+    using native_window_detail::relay;
+    __initOptions = initOptions;
+    desktop::NativeApplication* application = desktop::NativeApplication::get_nativeApplication();
+    if (initOptions && initOptions->__window) {
+        __window = initOptions->__window;
+        application->__activeWindow = this;
+    }
+    if (!__window) {
+        application->__openedWindows.emplace_back(this);
+        return;
+    }
+    wren::ui::Window& w = *__window;
+    __previousX = w.__x;
+    __previousY = w.__y;
+    __previousWidth = w.__width;
+    __previousHeight = w.__height;
+    __previousDisplayState = runtime::Value(0);
+    if (auto* stage = dynamic_cast<Stage*>(w.stage.get())) stage->nativeWindow = this;
+    application->__openedWindows.emplace_back(this);
+
+    __focusInListener = relay<>(this, &NativeWindow::window_onFocusIn);
+    __focusOutListener = relay<>(this, &NativeWindow::window_onFocusOut);
+    __resizeListener = relay<int32_t, int32_t>(this, &NativeWindow::window_onResize);
+    w.onActivate->add(relay<>(this, &NativeWindow::window_onActivate));
+    w.onDeactivate->add(relay<>(this, &NativeWindow::window_onDeactivate));
+    w.onFocusIn->add(__focusInListener);
+    w.onFocusOut->add(__focusOutListener);
+    w.onMove->add(relay<double, double>(this, &NativeWindow::window_onMove));
+    w.onResize->add(__resizeListener);
+    w.onMinimize->add(relay<>(this, &NativeWindow::window_onMinimize));
+    w.onMaximize->add(relay<>(this, &NativeWindow::window_onMaximize));
+    w.onRestore->add(relay<>(this, &NativeWindow::window_onRestore));
+    w.onClose->add(relay<>(this, &NativeWindow::window_onClose));
+}
+
+NativeWindow::~NativeWindow() = default;
+
+void NativeWindow::close() {
+    if (__closed) throw errors::Error(ERROR_CLOSED, 3200);
+    if (__window) {
+        runtime::Ref<wren::ui::Window> window = __window;
+        window->close();
+    }
+}
+
+void NativeWindow::window_onActivate() { __activate(); }
+void NativeWindow::window_onFocusIn() { __activate(); }
+void NativeWindow::window_onDeactivate() { __deactivate(); }
+void NativeWindow::window_onFocusOut() { __deactivate(); }
+
+void NativeWindow::__activate() {
+    if (__active) return;
+    __active = true;
+    desktop::NativeApplication* application = desktop::NativeApplication::get_nativeApplication();
+    runtime::Ref<desktop::NativeApplication> holdApplication(application);
+    application->__activeWindow = this;
+    auto own = runtime::make<events::Event>("activate");
+    dispatchEvent(*own);
+    auto shared = runtime::make<events::Event>("activate");
+    application->dispatchEvent(*shared);
+}
+
+void NativeWindow::__deactivate() {
+    if (!__active) return;
+    __active = false;
+    desktop::NativeApplication* application = desktop::NativeApplication::get_nativeApplication();
+    runtime::Ref<desktop::NativeApplication> holdApplication(application);
+    if (application->__activeWindow.get() == this) {
+        application->__activeWindow = nullptr;
+        auto shared = runtime::make<events::Event>("deactivate");
+        application->dispatchEvent(*shared);
+    }
+    auto own = runtime::make<events::Event>("deactivate");
+    dispatchEvent(*own);
+}
+
+void NativeWindow::window_onMove(double, double) {
+    const wren::ui::Window& w = *__window;
+    auto before = runtime::make<geom::Rectangle>(__previousX, __previousY, w.__width, w.__height);
+    auto after = runtime::make<geom::Rectangle>(w.__x, w.__y, w.__width, w.__height);
+    __previousX = w.__x;
+    __previousY = w.__y;
+    auto event = runtime::make<events::NativeWindowBoundsEvent>("move", false, false, before, after);
+    dispatchEvent(*event);
+}
+
+void NativeWindow::window_onResize(int32_t, int32_t) {
+    const wren::ui::Window& w = *__window;
+    auto before = runtime::make<geom::Rectangle>(w.__x, w.__y, __previousWidth, __previousHeight);
+    auto after = runtime::make<geom::Rectangle>(w.__x, w.__y, w.__width, w.__height);
+    __previousWidth = w.__width;
+    __previousHeight = w.__height;
+    auto event = runtime::make<events::NativeWindowBoundsEvent>("resize", false, false, before, after);
+    dispatchEvent(*event);
+}
+
+void NativeWindow::window_onMaximize() { __displayStateChange(1); }
+void NativeWindow::window_onMinimize() { __displayStateChange(2); }
+void NativeWindow::window_onRestore() { __displayStateChange(0); }
+
+void NativeWindow::__displayStateChange(int32_t code) {
+    const runtime::Value before = __previousDisplayState;
+    __previousDisplayState = runtime::Value(code);
+    std::optional<int32_t> beforeCode;
+    if (!before.isNull()) beforeCode = before.toInt32();
+    auto event = runtime::make<events::NativeWindowDisplayStateEvent>("displayStateChange", false, false, beforeCode, code);
+    dispatchEvent(*event);
+}
+
+void NativeWindow::window_onClose() {
+    runtime::Ref<NativeWindow> hold(this);
+    while (__ownedWindows->get_length() > 0) {
+        runtime::Value last = __ownedWindows->pop();
+        if (auto* owned = dynamic_cast<NativeWindow*>(last.asObject().get())) owned->close();
+    }
+    __closed = true;
+    if (__window) {
+        __window->onFocusIn->remove(__focusInListener);
+        __window->onFocusOut->remove(__focusOutListener);
+        __window->onResize->remove(__resizeListener);
+    }
+    if (__initOptions && __initOptions->owner) {
+        const runtime::Value self(runtime::Ref<NativeWindow>(this));
+        const int32_t at = __initOptions->owner->__ownedWindows->indexOf(self);
+        if (at >= 0) __initOptions->owner->__ownedWindows->removeAt(at);
+    }
+    auto& opened = desktop::NativeApplication::get_nativeApplication()->__openedWindows;
+    if (auto found = std::find(opened.begin(), opened.end(), this); found != opened.end()) opened.erase(found);
+    auto event = runtime::make<events::Event>("close");
+    dispatchEvent(*event);
+}
+
+}  // namespace heron::display
+
+RUNTIME_REGISTER_CLASS(heron::display::NativeWindow, "heron.display.NativeWindow", heron::events::EventDispatcher) {
+    using heron::display::NativeWindow;
+    using heron::display::NativeWindowInitOptions;
+    c.field("__initOptions", &NativeWindow::__initOptions)
+        .field("__window", &NativeWindow::__window)
+        .field("__closed", &NativeWindow::__closed)
+        .field("__previousX", &NativeWindow::__previousX)
+        .field("__previousY", &NativeWindow::__previousY)
+        .field("__previousWidth", &NativeWindow::__previousWidth)
+        .field("__previousHeight", &NativeWindow::__previousHeight)
+        .field("__previousDisplayState", &NativeWindow::__previousDisplayState)
+        .field("__active", &NativeWindow::__active)
+        .field("__ownedWindows", &NativeWindow::__ownedWindows);
+    c.staticField("ERROR_CLOSED", &NativeWindow::ERROR_CLOSED);
+    c.method("close", &NativeWindow::close);
+    c.method("window_onActivate", &NativeWindow::window_onActivate)
+        .method("window_onDeactivate", &NativeWindow::window_onDeactivate)
+        .method("window_onFocusIn", &NativeWindow::window_onFocusIn)
+        .method("window_onFocusOut", &NativeWindow::window_onFocusOut)
+        .method("window_onMove", &NativeWindow::window_onMove)
+        .method("window_onResize", &NativeWindow::window_onResize)
+        .method("window_onMinimize", &NativeWindow::window_onMinimize)
+        .method("window_onMaximize", &NativeWindow::window_onMaximize)
+        .method("window_onRestore", &NativeWindow::window_onRestore)
+        .method("window_onClose", &NativeWindow::window_onClose);
+    c.constructor([](runtime::Args a) {
+        return runtime::make<NativeWindow>(runtime::arg<runtime::Ref<NativeWindowInitOptions>>(a, 0));
+    });
+}

@@ -1,0 +1,21 @@
+// A sound's metadata record; sounds hand out empty ones.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "runtime/ClassInfo.h"
+#include "runtime/Object.h"
+
+namespace heron::media {
+
+class ID3Info : public runtime::Object {
+    RUNTIME_CLASS(ID3Info);
+
+    ID3Info() = default;
+
+    std::optional<std::string> artist;
+    std::optional<std::string> songName;
+};
+
+}  // namespace heron::media

@@ -1,0 +1,3 @@
+#include "heron/media/SoundLoaderContext.h"
+
+RUNTIME_REGISTER_CLASS(heron::media::SoundLoaderContext, "heron.media.SoundLoaderContext", runtime::Object) {}

@@ -1,0 +1,15 @@
+// The loader options a sound accepts and ignores.
+#pragma once
+
+#include "runtime/ClassInfo.h"
+#include "runtime/Object.h"
+
+namespace heron::media {
+
+class SoundLoaderContext : public runtime::Object {
+    RUNTIME_CLASS(SoundLoaderContext);
+
+    SoundLoaderContext() = default;
+};
+
+}  // namespace heron::media

@@ -1,0 +1,15 @@
+// The connection a net stream belongs to; it holds nothing, as no stream plays here.
+#pragma once
+
+#include "heron/events/EventDispatcher.h"
+#include "runtime/ClassInfo.h"
+
+namespace heron::net {
+
+class NetConnection : public events::EventDispatcher {
+    RUNTIME_CLASS(NetConnection);
+
+    NetConnection() = default;
+};
+
+}  // namespace heron::net

@@ -1,0 +1,9 @@
+#include "heron/net/URLRequestDefaults.h"
+
+RUNTIME_REGISTER_CLASS(heron::net::URLRequestDefaults, "heron.net.URLRequestDefaults", runtime::Object) {
+    using heron::net::URLRequestDefaults;
+    c.staticField("followRedirects", &URLRequestDefaults::followRedirects)
+        .staticField("idleTimeout", &URLRequestDefaults::idleTimeout)
+        .staticField("manageCookies", &URLRequestDefaults::manageCookies)
+        .staticField("userAgent", &URLRequestDefaults::userAgent);
+}

@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "StageFixture.h"
+#include "heron/desktop/NativeApplication.h"
+#include "heron/display/NativeWindow.h"
+#include "heron/errors/Error.h"
+#include "heron/events/NativeWindowBoundsEvent.h"
+#include "heron/events/NativeWindowDisplayStateEvent.h"
+
+using heron::desktop::NativeApplication;
+using heron::display::NativeWindow;
+using heron::display::NativeWindowInitOptions;
+using heron::events::Event;
+using runtime::make;
+using runtime::Ref;
+
+namespace {
+
+struct NativeWindows : testsupport::StageFixture {
+    void SetUp() override {
+        StageFixture::SetUp();
+        NativeApplication::__nativeApplication = nullptr;
+    }
+    void TearDown() override {
+        NativeApplication::__nativeApplication = nullptr;
+        StageFixture::TearDown();
+    }
+    Ref<NativeWindow> follow(const Ref<wren::ui::Window>& on, const Ref<NativeWindow>& owner = nullptr) {
+        auto options = make<NativeWindowInitOptions>();
+        options->__window = on;
+        options->owner = owner;
+        auto made = make<NativeWindow>(options);
+        if (owner) owner->__ownedWindows->push(runtime::Value(made));
+        return made;
+    }
+    std::string rect(const heron::geom::Rectangle& r) {
+        return std::to_string(int(r.x)) + "," + std::to_string(int(r.y)) + "," + std::to_string(int(r.width)) + "," +
+               std::to_string(int(r.height));
+    }
+};
+
+TEST_F(NativeWindows, ActivationIsSentOnceToTheWindowAndTheApplication) {
+    auto native = follow(window);
+    auto* application = NativeApplication::get_nativeApplication();
+    EXPECT_EQ(stage->nativeWindow.get(), native.get());
+    EXPECT_EQ(application->__activeWindow, native);
+    EXPECT_EQ(application->__openedWindows.size(), 1u);
+    for (const char* type : {"activate", "deactivate"}) {
+        native->addEventListener(type, record("window"));
+        application->addEventListener(type, record("application"));
+    }
+    window->onActivate->dispatch();
+    window->onFocusIn->dispatch();
+    window->onFocusOut->dispatch();
+    window->onDeactivate->dispatch();
+    EXPECT_EQ(log, (std::vector<std::string>{"window:activate:2", "application:activate:2", "application:deactivate:2",
+                                             "window:deactivate:2"}));
+
+    // Deactivated while another window is the active one: only the window hears of it.
+    log.clear();
+    window->onActivate->dispatch();
+    application->__activeWindow = nullptr;
+    window->onDeactivate->dispatch();
+    EXPECT_EQ(log, (std::vector<std::string>{"window:activate:2", "application:activate:2", "window:deactivate:2"}));
+}
+
+TEST_F(NativeWindows, BoundsAndDisplayStateEvents) {
+    window->__x = 10;
+    window->__y = 20;
+    window->__width = 400;
+    window->__height = 228;
+    auto native = follow(window);
+    std::vector<std::string> seen;
+    for (const char* type : {"move", "resize"}) {
+        native->addEventListener(type, [&](Event& e) {
+            const auto& b = static_cast<heron::events::NativeWindowBoundsEvent&>(e);
+            seen.push_back(e.type + " " + rect(*b.beforeBounds) + " -> " + rect(*b.afterBounds));
+        });
+    }
+    native->addEventListener("displayStateChange", [&](Event& e) {
+        const auto& d = static_cast<heron::events::NativeWindowDisplayStateEvent&>(e);
+        seen.push_back("state " + std::to_string(d.beforeDisplayState.value_or(-1)) + " -> " +
+                       std::to_string(d.afterDisplayState.value_or(-1)));
+    });
+    window->__x = 30;
+    window->__y = 40;
+    window->onMove->dispatch(30, 40);
+    window->__width = 500;
+    window->onResize->dispatch(500, 228);
+    window->onMaximize->dispatch();
+    window->onRestore->dispatch();
+    EXPECT_EQ(seen, (std::vector<std::string>{"move 10,20,400,228 -> 30,40,400,228", "resize 30,40,400,228 -> 30,40,500,228",
+                                              "state 0 -> 1", "state 1 -> 0"}));
+}
+
+TEST_F(NativeWindows, ClosingClosesOwnedWindowsLastFirstAndAClosedWindowRefusesToClose) {
+    auto owner = follow(window);
+    auto firstWindow = openWindow(40, 40), secondWindow = openWindow(40, 40);
+    auto first = follow(firstWindow, owner), second = follow(secondWindow, owner);
+    std::vector<std::string> order;
+    for (auto* w : {firstWindow.get(), secondWindow.get(), window.get()}) {
+        w->onClose->add([&, w] {
+            order.push_back(w == window.get() ? "owner" : w == firstWindow.get() ? "first" : "second");
+            w->onClose->cancel();  // the native window stays open; its close is reported below
+        }, false, 10);
+    }
+    owner->addEventListener("close", [&](Event&) { order.push_back("owner close"); });
+    // An owned window that reports its closing leaves its owner's list.
+    second->window_onClose();
+    EXPECT_EQ(owner->__ownedWindows->get_length(), 1);
+    auto third = follow(openWindow(40, 40), owner);
+    third->__window->onClose->add([&order] { order.push_back("third"); }, false, 10);
+    order.clear();
+    owner->window_onClose();
+    EXPECT_EQ(order, (std::vector<std::string>{"third", "first", "owner close"}));
+    EXPECT_TRUE(owner->__closed);
+    // Only the first stays open: its close was cancelled; the third really closed.
+    EXPECT_EQ(NativeApplication::get_nativeApplication()->__openedWindows.size(), 1u);
+
+    try {
+        owner->close();
+        FAIL() << "a closed window closed again";
+    } catch (const heron::errors::Error& e) {
+        EXPECT_EQ(e.errorID, 3200);
+        EXPECT_EQ(e.toString(), "Cannot perform operation on closed window.");
+    }
+}
+
+}  // namespace
