@@ -79,7 +79,7 @@ void BitmapData::draw(IBitmapDrawable* source, const Matrix* matrix, const Color
     inverseColor->__invert();
 
     Stage* stage = Lib::get_current() ? Lib::get_current()->stage : nullptr;
-    Context3D* context3D = stage ? stage->context3D.get() : nullptr;
+    Context3D* context3D = stage ? dynamic_cast<Context3D*>(stage->context3D.get()) : nullptr;
     if (!readable && context3D) {
         if (!__textureContext && wren::app::Application::current) {
             const auto& windows = wren::app::Application::current->__windows;
@@ -88,7 +88,8 @@ void BitmapData::draw(IBitmapDrawable* source, const Matrix* matrix, const Color
         if (colorTransform) inverseColor->__combine(*colorTransform);
         auto renderer = runtime::make<OpenGLRenderer>(runtime::Ref<Context3D>(context3D), runtime::Ref<BitmapData>(this));
         renderer->__allowSmoothing = smoothing;
-        renderer->__pixelRatio = stage->__renderer ? stage->__renderer->__pixelRatio : 1;
+        auto* stageRenderer = dynamic_cast<DisplayObjectRenderer*>(stage->__renderer.get());
+        renderer->__pixelRatio = stageRenderer ? stageRenderer->__pixelRatio : 1;
         renderer->__overrideBlendMode = blendMode;
         renderer->__worldTransform = transform;
         // A source whose world alpha is 0 draws nothing; dividing by it would give infinity.
