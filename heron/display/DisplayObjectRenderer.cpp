@@ -1,5 +1,8 @@
 #include "heron/display/DisplayObjectRenderer.h"
 
+#include "heron/display/_internal/CairoTextField.h"
+#include "heron/text/TextField.h"
+
 #include <cmath>
 
 #include "heron/display/Bitmap.h"
@@ -89,6 +92,22 @@ void DisplayObjectRenderer::__renderGraphics(DisplayObject& object, Graphics& gr
     auto* bitmap = static_cast<BitmapData*>(graphics.__bitmap.get());
     __drawBitmapData(*bitmap, *graphics.__worldTransform, object.__worldAlpha, *object.__worldColorTransform,
                      object.__worldBlendMode, true, 2);
+}
+
+void DisplayObjectRenderer::__renderTextField(text::TextField& field) {
+    // Text is always rasterised in software into the field's own bitmap, redrawn only when the
+    // field changed; both renderers then draw that bitmap (the hardware one uploads it only when
+    // its version moved).
+    _internal::CairoTextFieldRenderer software;
+    software.__pixelRatio = __pixelRatio;
+    software.__worldTransform = __worldTransform.get();
+    _internal::CairoTextField::render(field, software, field.__worldTransform.get());
+    Graphics& graphics = *field.__graphics;
+    graphics.__hardwareDirty = false;
+    auto* bitmap = dynamic_cast<BitmapData*>(graphics.__bitmap.get());
+    if (!bitmap || !graphics.__visible) return;
+    __drawBitmapData(*bitmap, *graphics.__worldTransform, field.__worldAlpha, *field.__worldColorTransform,
+                     field.__worldBlendMode, true, 2);
 }
 
 void DisplayObjectRenderer::__renderTilemap(Tilemap& tilemap) {
@@ -187,8 +206,18 @@ void DisplayObjectRenderer::__renderDrawable(IBitmapDrawable* drawable) {
             __renderEvent(tilemap);
             return;
         }
+        case DrawableType::TEXT_FIELD: {
+            auto& field = static_cast<text::TextField&>(*drawable);
+            if (!field.__renderable || field.__worldAlpha <= 0) return;
+            __pushMaskObject(field);
+            __renderTextField(field);
+            __popMaskObject(field);
+            __renderEvent(field);
+            field.__renderDirty = false;
+            return;
+        }
         default:
-            // Display objects that draw nothing themselves; text and video have no renderer here.
+            // Display objects that draw nothing themselves; video has no renderer here.
             if (auto* object = dynamic_cast<DisplayObject*>(drawable)) __renderEvent(*object);
             return;
     }

@@ -27,6 +27,14 @@ class Graphics;
 class Stage;
 class Tilemap;
 
+}  // namespace heron::display
+
+namespace heron::text {
+class TextField;
+}
+
+namespace heron::display {
+
 class DisplayObjectRenderer : public runtime::Object, public _internal::StageRendererSide {
 public:
     DisplayObjectRenderer();
@@ -71,6 +79,7 @@ protected:
                                   const geom::Rectangle* sourceRect = nullptr) = 0;
     void __renderGraphics(DisplayObject& object, Graphics& graphics);
     void __renderTilemap(Tilemap& tilemap);
+    void __renderTextField(text::TextField& field);
     // The object's world colour transform combined with the renderer's.
     const geom::ColorTransform& __colorTransformOf(const geom::ColorTransform& objectColorTransform);
 

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <vector>
+#include "heron/display/BitmapData.h"
 #include "heron/display/GraphicsShader.h"
 #include "runtime/ClassDecl.h"
 #include "runtime/Object.h"

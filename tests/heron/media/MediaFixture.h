@@ -18,6 +18,8 @@
 #include "heron/media/Sound.h"
 #include "heron/media/SoundChannel.h"
 #include "heron/media/SoundMixer.h"
+#include "heron/media/SoundTransform.h"
+#include "heron/net/URLRequest.h"
 #include "runtime/Ref.h"
 #include "wren/_internal/backend/native/NativeApplication.h"
 #include "wren/_internal/backend/native/NativeCFFI.h"

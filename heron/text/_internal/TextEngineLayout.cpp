@@ -1,0 +1,490 @@
+// Line building: one pass over the text that cuts it at hard breaks, format range boundaries and,
+// with word wrap, at wrap points, into layout groups placed on numbered lines.
+#include <algorithm>
+#include <cmath>
+
+#include "heron/text/TextFormatAlign.h"
+#include "heron/text/_internal/TextEngine.h"
+#include "wren/utils/Log.h"
+
+namespace heron::text::_internal {
+
+using runtime::Ref;
+
+namespace {
+namespace layout_pass_detail {
+
+constexpr const char* kLayoutFault =
+    "You found a bug in Heron's text code! Please save a copy of your project and create an issue on GitHub so we can "
+    "fix this.";
+
+GlyphPositionsRef join(const GlyphPositionsRef& a, const GlyphPositionsRef& b) {
+    auto joined = std::make_shared<GlyphPositions>();
+    if (a) joined->insert(joined->end(), a->begin(), a->end());
+    if (b) joined->insert(joined->end(), b->begin(), b->end());
+    return joined;
+}
+
+double lastAdvance(const GlyphPositionsRef& p) { return p && !p->empty() ? p->back().advance.x : 0; }
+
+// The state of one run of getLayoutGroups and the steps it is built from.
+class LayoutPass {
+public:
+    explicit LayoutPass(TextEngine& engine)
+        : e(engine), text(engine.text), length(static_cast<int32_t>(engine.text.size())) {}
+
+    void run();
+
+private:
+    [[nodiscard]] bool isEmpty(const TextLayoutGroup* g) const { return g->startIndex == g->endIndex; }
+    [[nodiscard]] double lineStartX() const {
+        return static_cast<double>(2 + paraLeftMargin + paraBlockIndent + (paraFirstLine ? paraIndent : 0));
+    }
+    [[nodiscard]] double wrapLimit() const { return e.width - 2 - paraRightMargin - lineStartX(); }
+    [[nodiscard]] int32_t findSpace(int32_t from) const {
+        const size_t at = text.find(u' ', static_cast<size_t>(std::max(from, 0)));
+        return at == std::u16string::npos ? -1 : static_cast<int32_t>(at);
+    }
+    [[nodiscard]] int32_t breakAt(int32_t index) const {
+        return index < static_cast<int32_t>(e.lineBreaks.size()) ? e.lineBreaks[static_cast<size_t>(index)] : -1;
+    }
+    void advanceBreak() {
+        prevBreak = nextBreak;
+        ++breakNo;
+        nextBreak = breakAt(breakNo);
+    }
+
+    GlyphPositionsRef shapeRun(int32_t start, int32_t end);
+    bool enterNextRange();
+    void applyParagraphFormat();
+    void applyLineFormat();
+    void takeGroup(int32_t start, int32_t end);
+    void fillGroup(const GlyphPositionsRef& positions, double width);
+    void measureSpan(int32_t start, int32_t end);
+    void placeSpan(int32_t end);
+    void closeLine();
+    void reportLayoutFault();
+    void wordLoop();
+    [[nodiscard]] bool shouldWrap(int32_t wordEnd) const;
+    void wrapWord(int32_t wordEnd);
+    void placeWithWrap(int32_t end);
+    void splitOverlongRun(int32_t end);
+
+    TextEngine& e;
+    const std::u16string& text;
+    const int32_t length;
+
+    Ref<TextFormat> curFormat;
+    int32_t curRangeNo = -1;
+    TextFormatRange* curRange = nullptr;
+    Ref<Font> curFont;
+    double runAscent = 0;
+    double runDescent = 0;
+    int32_t runLeading = 0;
+    int32_t runHeight = 0;
+    double lineMaxAscent = 0;
+    int32_t lineMaxHeight = 0;
+    int32_t paraAlign = TextFormatAlign::LEFT;
+    int32_t paraBlockIndent = 0;
+    int32_t paraIndent = 0;
+    int32_t paraLeftMargin = 0;
+    int32_t paraRightMargin = 0;
+    bool paraFirstLine = true;
+    Ref<TextLayoutGroup> openGroup;
+    GlyphPositionsRef spanPositions;
+    double spanWidth = 0;
+    int32_t cursor = 0;
+    double penX = 0;
+    double lineY = 0;
+    int32_t lineNo = 0;
+    int32_t nextSpace = -1;
+    int32_t prevSpace = -2;
+    int32_t nextBreak = -1;
+    int32_t breakNo = 0;
+    int32_t prevBreak = -1;
+};
+
+GlyphPositionsRef LayoutPass::shapeRun(int32_t start, int32_t end) {
+    const TextFormat& rangeFormat = *curRange->format;
+    if (!e.__textLayout) e.__textLayout = runtime::make<TextLayout>();
+    TextLayout& layout = *e.__textLayout;
+    layout.set_text(std::nullopt);
+    layout.set_font(curFont);
+    if (rangeFormat.size) layout.set_size(*rangeFormat.size);
+    layout.letterSpacing = rangeFormat.letterSpacing.value_or(0);
+    layout.autoHint = e.antiAliasType == 0 ? e.sharpness < 400 : true;
+    const auto from = static_cast<size_t>(std::clamp(start, 0, length));
+    const auto to = static_cast<size_t>(std::clamp(end, 0, length));
+    layout.set_text(text.substr(from, to > from ? to - from : 0));
+    if (curFormat->align == TextFormatAlign::JUSTIFY) return layout.get_positions();
+    if (!curRange->format->__cacheKey) curRange->format->__toCacheKey();
+    return e.__shapeCache->cache(*curRange, layout);
+}
+
+bool LayoutPass::enterNextRange() {
+    if (curRangeNo >= static_cast<int32_t>(e.textFormatRanges.size()) - 1) return false;
+    ++curRangeNo;
+    curRange = e.textFormatRanges[static_cast<size_t>(curRangeNo)].get();
+    curFormat->__merge(*curRange->format);
+    curFont = TextEngine::getFontInstance(*curFormat);
+    return true;
+}
+
+void LayoutPass::applyParagraphFormat() {
+    paraFirstLine = true;
+    paraAlign = curFormat->align.value_or(TextFormatAlign::LEFT);
+    paraBlockIndent = curFormat->blockIndent.value_or(0);
+    paraIndent = curFormat->indent.value_or(0);
+    paraLeftMargin = curFormat->leftMargin.value_or(0);
+    paraRightMargin = curFormat->rightMargin.value_or(0);
+}
+
+void LayoutPass::applyLineFormat() {
+    TextEngine::__formatMetrics(*curFormat, curFont.get(), runAscent, runDescent);
+    runLeading = curFormat->leading.value_or(0);
+    runHeight = static_cast<int32_t>(std::ceil(runAscent + runDescent + runLeading));
+    lineMaxHeight = std::max(lineMaxHeight, runHeight);
+    lineMaxAscent = std::max(lineMaxAscent, runAscent);
+}
+
+void LayoutPass::takeGroup(int32_t start, int32_t end) {
+    if (!openGroup || !isEmpty(openGroup.get())) {
+        openGroup = runtime::make<TextLayoutGroup>(curRange->format, start, end);
+        e.layoutGroups.push_back(openGroup);
+    } else {
+        openGroup->format = curRange->format;
+        openGroup->startIndex = start;
+        openGroup->endIndex = end;
+    }
+}
+
+void LayoutPass::fillGroup(const GlyphPositionsRef& positions, double width) {
+    TextLayoutGroup& g = *openGroup;
+    g.positions = positions;
+    g.offsetX = penX + lineStartX();
+    g.ascent = runAscent;
+    g.descent = runDescent;
+    g.leading = runLeading;
+    g.lineIndex = lineNo;
+    g.offsetY = lineY + 2;
+    g.width = width;
+    g.height = runHeight;
+}
+
+void LayoutPass::measureSpan(int32_t start, int32_t end) {
+    if (start >= end) {
+        spanPositions = emptyGlyphPositions();
+        spanWidth = 0;
+        return;
+    }
+    if (end <= curRange->end) {
+        spanPositions = shapeRun(start, end);
+        spanWidth = sumAdvances(*spanPositions);
+        return;
+    }
+    int32_t pieceStart = start;
+    int32_t pieceEnd = curRange->end;
+    int32_t steps = 0;
+    spanPositions = emptyGlyphPositions();
+    spanWidth = 0;
+    while (true) {
+        if (pieceStart != pieceEnd) spanPositions = join(spanPositions, shapeRun(pieceStart, pieceEnd));
+        if (pieceEnd == end) {
+            spanWidth = sumAdvances(*spanPositions);
+            break;
+        }
+        if (!enterNextRange()) {
+            reportLayoutFault();
+            break;
+        }
+        pieceStart = pieceEnd;
+        pieceEnd = std::min(end, curRange->end);
+        ++steps;
+    }
+    // Back to the range that was current at the start (its format merges in once more).
+    curRangeNo -= steps + 1;
+    enterNextRange();
+}
+
+void LayoutPass::placeSpan(int32_t end) {
+    if (end <= curRange->end) {
+        const GlyphPositionsRef p = shapeRun(cursor, end);
+        const double w = sumAdvances(*p);
+        takeGroup(cursor, end);
+        fillGroup(p, w);
+        penX += w;
+        if (end == curRange->end) {
+            openGroup = nullptr;
+            enterNextRange();
+            applyLineFormat();
+        }
+    } else {
+        while (true) {
+            const int32_t pieceEnd = std::min(end, curRange->end);
+            if (cursor != pieceEnd) {
+                const GlyphPositionsRef p = shapeRun(cursor, pieceEnd);
+                const double w = sumAdvances(*p);
+                takeGroup(cursor, pieceEnd);
+                fillGroup(p, w);
+                penX += w;
+                cursor = pieceEnd;
+            }
+            if (pieceEnd == curRange->end) openGroup = nullptr;
+            if (pieceEnd == end) break;
+            if (!enterNextRange()) {
+                reportLayoutFault();
+                break;
+            }
+            applyLineFormat();
+        }
+    }
+    cursor = end;
+}
+
+void LayoutPass::closeLine() {
+    applyLineFormat();
+    for (auto it = e.layoutGroups.rbegin(); it != e.layoutGroups.rend(); ++it) {
+        TextLayoutGroup& g = **it;
+        if (g.lineIndex < lineNo) break;
+        if (g.lineIndex == lineNo) {
+            g.ascent = lineMaxAscent;
+            g.height = lineMaxHeight;
+        }
+    }
+    lineY += lineMaxHeight;
+    lineMaxAscent = 0;
+    lineMaxHeight = 0;
+    ++lineNo;
+    penX = 0;
+    paraFirstLine = false;
+}
+
+void LayoutPass::reportLayoutFault() {
+    wren::utils::Log::warn(kLayoutFault, wren::utils::PosInfos("heron.text._internal.TextEngine", "getLayoutGroups"));
+}
+
+bool LayoutPass::shouldWrap(int32_t wordEnd) const {
+    if (!e.wordWrap) return false;
+    if (penX + spanWidth <= wrapLimit()) return false;
+    return !(!spanPositions->empty() && wordEnd == nextSpace + 1 &&
+             penX + spanWidth - spanPositions->back().advance.x <= wrapLimit());
+}
+
+void LayoutPass::wrapWord(int32_t wordEnd) {
+    if (paraAlign != TextFormatAlign::JUSTIFY && (openGroup || !e.layoutGroups.empty())) {
+        TextLayoutGroup& prev = openGroup ? *openGroup : *e.layoutGroups.back();
+        // Only the space that ends the previous line leaves it; a group that ends in a letter (the
+        // word follows a hard break or no space yet) keeps its last character.
+        const int32_t last = prev.endIndex - 1;
+        if (prev.endIndex > prev.startIndex && last < length && text[static_cast<size_t>(last)] == u' ') {
+            prev.width -= lastAdvance(prev.positions);
+            prev.endIndex -= 1;
+        }
+    }
+    int32_t moved = 0;
+    for (auto i = static_cast<int32_t>(e.layoutGroups.size()) - 1; i >= 0; --i) {
+        openGroup = e.layoutGroups[static_cast<size_t>(i)];
+        // Only groups of the current line can belong to the word being wrapped.
+        if (i > 0 && openGroup->startIndex > prevSpace && openGroup->lineIndex == lineNo) {
+            ++moved;
+        } else {
+            break;
+        }
+    }
+    if (cursor == prevSpace + 1) closeLine();
+    penX = 0;
+    if (moved > 0) {
+        const size_t first = e.layoutGroups.size() - static_cast<size_t>(moved);
+        const double shift = e.layoutGroups[first]->offsetX;
+        for (size_t i = first; i < e.layoutGroups.size(); ++i) {
+            TextLayoutGroup& g = *e.layoutGroups[i];
+            g.offsetX -= shift;
+            g.offsetY = lineY + 2;
+            g.lineIndex = lineNo;
+            penX += g.width;
+        }
+        openGroup = e.layoutGroups.back();
+    }
+    placeWithWrap(wordEnd);
+}
+
+void LayoutPass::placeWithWrap(int32_t end) {
+    if (e.width >= 4 && e.wordWrap) splitOverlongRun(end);
+    placeSpan(end);
+}
+
+void LayoutPass::splitOverlongRun(int32_t end) {
+    GlyphPositionsRef remaining = spanPositions;
+    double runWidth = sumAdvances(*remaining);
+    for (auto k = static_cast<int32_t>(remaining->size()) - 1; k >= 0; --k) {
+        const int32_t at = cursor + k;
+        if (at >= length) break;
+        const char16_t c = text[static_cast<size_t>(at)];
+        if (c != u' ' && c != u'\t') break;
+        runWidth -= (*remaining)[static_cast<size_t>(k)].advance.x;
+    }
+    while (!remaining->empty() && penX + runWidth > wrapLimit()) {
+        int32_t i = 0;
+        int32_t zeros = 0;
+        double fit = 0;
+        const auto count = static_cast<int32_t>(remaining->size());
+        while (penX + fit < wrapLimit() && i < count) {
+            const double advance = (*remaining)[static_cast<size_t>(i)].advance.x;
+            ++i;
+            if (advance == 0) {
+                ++zeros;
+            } else {
+                fit += advance;
+            }
+        }
+        if (i == zeros) {
+            i = zeros + 1;
+        } else {
+            while (i > 1 && penX + fit > wrapLimit()) {
+                --i;
+                if (i - zeros > 0) {
+                    measureSpan(cursor, cursor + i - zeros);
+                    fit = spanWidth;
+                } else {
+                    i = 1;
+                    zeros = 0;
+                    measureSpan(cursor, cursor + 1);
+                    fit = 0;
+                }
+            }
+        }
+        const int32_t cut = std::min(cursor + i - zeros, end);
+        placeSpan(cut);
+        closeLine();
+        measureSpan(cut, end);
+        remaining = spanPositions;
+        runWidth = spanWidth;
+    }
+}
+
+void LayoutPass::wordLoop() {
+    if (openGroup && !isEmpty(openGroup.get())) openGroup = nullptr;
+    while (cursor < length) {
+        int32_t wordEnd = nextSpace == -1 ? nextBreak
+                                          : (nextBreak > -1 && nextBreak < nextSpace + 1 ? nextBreak : nextSpace + 1);
+        if (wordEnd == -1) wordEnd = length;
+        measureSpan(cursor, wordEnd);
+        if (paraAlign == TextFormatAlign::JUSTIFY) {
+            if (!spanPositions->empty() && cursor == prevSpace) {
+                ++cursor;
+                const double first = spanPositions->front().advance.x;
+                spanPositions = std::make_shared<const GlyphPositions>(spanPositions->begin() + 1, spanPositions->end());
+                spanWidth -= first;
+                penX += first;
+            }
+            if (!spanPositions->empty() && wordEnd == nextSpace + 1) {
+                --wordEnd;
+                const double last = spanPositions->back().advance.x;
+                spanPositions = std::make_shared<const GlyphPositions>(spanPositions->begin(), spanPositions->end() - 1);
+                spanWidth -= last;
+            }
+        }
+        if (shouldWrap(wordEnd)) {
+            wrapWord(wordEnd);
+        } else if (openGroup && cursor == nextSpace && prevSpace != nextSpace - 1) {
+            if (paraAlign != TextFormatAlign::JUSTIFY) {
+                openGroup->endIndex = nextSpace;
+                openGroup->positions = join(openGroup->positions, spanPositions);
+                openGroup->width += spanWidth;
+            }
+            penX += spanWidth;
+            cursor = wordEnd;
+        } else if (!openGroup || paraAlign == TextFormatAlign::JUSTIFY) {
+            placeWithWrap(wordEnd);
+            if (cursor == length) closeLine();
+        } else {
+            const int32_t pieceEnd = std::min(wordEnd, curRange->end);
+            if (pieceEnd < wordEnd) {
+                spanPositions = shapeRun(cursor, pieceEnd);
+                spanWidth = sumAdvances(*spanPositions);
+            }
+            openGroup->endIndex = pieceEnd;
+            openGroup->positions = join(openGroup->positions, spanPositions);
+            openGroup->width += spanWidth;
+            penX += spanWidth;
+            if (pieceEnd == curRange->end) {
+                openGroup = nullptr;
+                enterNextRange();
+                applyLineFormat();
+                cursor = pieceEnd;
+                if (pieceEnd != wordEnd) placeSpan(wordEnd);
+            }
+            if (nextBreak == wordEnd) ++wordEnd;
+            cursor = wordEnd;
+            if (wordEnd == length) {
+                closeLine();
+                if (nextBreak != -1) advanceBreak();
+            }
+        }
+        const int32_t found = findSpace(cursor);
+        prevSpace = nextSpace;
+        nextSpace = found;
+        if ((nextBreak > -1 && cursor >= nextBreak && (nextSpace > nextBreak || nextSpace == -1)) || cursor > length) break;
+    }
+}
+
+void LayoutPass::run() {
+    e.layoutGroups.clear();
+    if (text.empty() || e.textFormatRanges.empty()) return;
+    curFormat = TextField::__defaultTextFormatInstance()->clone();
+    nextSpace = findSpace(0);
+    nextBreak = breakAt(0);
+    enterNextRange();
+    applyParagraphFormat();
+    applyLineFormat();
+    const int32_t limit = length + 1;
+    while (cursor < limit) {
+        if (nextBreak > -1 && (nextSpace == -1 || nextBreak < nextSpace)) {
+            if (cursor <= nextBreak) {
+                measureSpan(cursor, nextBreak);
+                placeWithWrap(nextBreak);
+                openGroup = nullptr;
+            } else if (openGroup && !isEmpty(openGroup.get())) {
+                if (openGroup->endIndex == nextSpace) openGroup->width -= lastAdvance(openGroup->positions);
+                openGroup = nullptr;
+            }
+            closeLine();
+            if (curRange->end == nextBreak) {
+                enterNextRange();
+                applyLineFormat();
+            }
+            cursor = nextBreak + 1;
+            advanceBreak();
+            applyParagraphFormat();
+        } else if (nextSpace <= -1) {
+            if (cursor < length) {
+                measureSpan(cursor, length);
+                placeWithWrap(length);
+                closeLine();
+            }
+            ++cursor;
+        } else {
+            wordLoop();
+        }
+    }
+    if (prevBreak > -1 && prevBreak == cursor - 2) {
+        takeGroup(cursor - 1, cursor - 1);
+        TextLayoutGroup& g = *openGroup;
+        g.positions = emptyGlyphPositions();
+        g.ascent = runAscent;
+        g.descent = runDescent;
+        g.leading = runLeading;
+        g.lineIndex = lineNo;
+        g.offsetX = lineStartX();
+        g.offsetY = lineY + 2;
+        g.width = 0;
+        g.height = runHeight;
+    }
+}
+
+}  // namespace layout_pass_detail
+}  // namespace
+
+void TextEngine::getLayoutGroups() { layout_pass_detail::LayoutPass(*this).run(); }
+
+}  // namespace heron::text::_internal

@@ -1,0 +1,191 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "heron/text/TextField.h"
+#include "heron/text/TextFormatAlign.h"
+#include "runtime/Utf.h"
+#include "TextFixture.h"
+
+using heron::text::TextField;
+using heron::text::TextFormat;
+using namespace heron::text::TextFormatAlign;
+
+namespace {
+
+struct Group {
+    int32_t start, end, line;
+    double offsetX, offsetY, width;
+    bool operator==(const Group&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const Group& g) {
+    return os << "(" << g.start << "-" << g.end << " line " << g.line << " at " << g.offsetX << "," << g.offsetY
+              << " w " << g.width << ")";
+}
+
+std::vector<Group> groupsOf(TextField& f) {
+    f.__updateLayout();
+    std::vector<Group> out;
+    for (const auto& g : f.__textEngine->layoutGroups) {
+        out.push_back({g->startIndex, g->endIndex, g->lineIndex, g->offsetX, g->offsetY, g->width});
+    }
+    return out;
+}
+
+}  // namespace
+
+struct TextLayoutTest : testsupport::TextFixture {};
+
+// Characters are 10 wide, spaces 5, "@" 60; every line is 20 high.
+TEST_F(TextLayoutTest, LineBreaksWrapPointsAndOverlongWords) {
+    struct Case {
+        const char16_t* text;
+        double width;
+        bool wordWrap;
+        std::optional<int32_t> align;
+        std::vector<Group> groups;
+    };
+    const Case cases[] = {
+        {u"abc", 100, false, {}, {{0, 3, 0, 2, 2, 30}}},
+        {u"a b", 100, false, {}, {{0, 3, 0, 2, 2, 25}}},
+        {u"ab\n", 100, false, {}, {{0, 2, 0, 2, 2, 20}, {3, 3, 1, 2, 22, 0}}},
+        {u"a\n\nb", 100, false, {}, {{0, 1, 0, 2, 2, 10}, {2, 2, 1, 2, 22, 0}, {3, 4, 2, 2, 42, 10}}},
+        {u"a\r\nb", 100, false, {}, {{0, 1, 0, 2, 2, 10}, {2, 2, 1, 2, 22, 0}, {3, 4, 2, 2, 42, 10}}},
+        {u"x y\n", 100, false, {}, {{0, 3, 0, 2, 2, 25}, {4, 4, 1, 2, 22, 0}}},
+        {u"abcdefghijkl", 50, false, {}, {{0, 12, 0, 2, 2, 120}}},
+        {u"abcdefghij", 50, true, {}, {{0, 4, 0, 2, 2, 40}, {4, 8, 1, 2, 22, 40}, {8, 10, 2, 2, 42, 20}}},
+        {u"aaa bbbb", 50, true, {}, {{0, 3, 0, 2, 2, 30}, {4, 8, 1, 2, 22, 40}}},
+        {u"abc", 4, true, {}, {{0, 1, 0, 2, 2, 10}, {1, 2, 1, 2, 22, 10}, {2, 3, 2, 2, 42, 10}, {3, 3, 3, 2, 62, 0}}},
+        {u"abcdefghij", 3, true, {}, {{0, 10, 0, 2, 2, 100}}},
+        {u"@@", 50, true, {}, {{0, 1, 0, 2, 2, 60}, {1, 2, 1, 2, 22, 60}, {2, 2, 2, 2, 42, 0}}},
+        // Trailing blanks do not count when a run is split: the word, tab and space stay whole.
+        {u"abcd\t ", 50, true, {}, {{0, 6, 0, 2, 2, 55}}},
+        {u"a b", 100, false, JUSTIFY, {{0, 1, 0, 2, 2, 10}, {2, 3, 0, 17, 2, 10}}},
+        {u"ab a", 100, false, CENTER, {{0, 4, 0, 33, 2, 35}}},
+        {u"ab a", 100, false, RIGHT, {{0, 4, 0, 63, 2, 35}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(runtime::utf::toUtf8(c.text));
+        auto f = field(c.width, [&](TextFormat& format) { format.align = c.align ? c.align : LEFT; });
+        f->set_wordWrap(c.wordWrap);
+        f->set_text(std::u16string(c.text));
+        EXPECT_EQ(groupsOf(*f), c.groups);
+    }
+}
+
+TEST_F(TextLayoutTest, JustifiedParagraphSpreadsAllButItsLastLine) {
+    auto f = field(70, [](TextFormat& format) { format.align = JUSTIFY; });
+    f->set_wordWrap(true);
+    f->set_text(std::u16string(u"aa bb cc dd ee ff"));
+    ASSERT_GE(f->get_numLines(), 2);
+    const auto& e = *f->__textEngine;
+    const int32_t last = e.numLines - 1;
+    for (int32_t line = 0; line < e.numLines; ++line) {
+        SCOPED_TRACE(line);
+        const auto& groups = e.layoutGroups;
+        double right = 0;
+        for (const auto& g : groups) {
+            if (g->lineIndex == line) right = g->offsetX + g->width;
+        }
+        if (line < last) {
+            EXPECT_DOUBLE_EQ(right, 68) << "spread to the available width";
+        } else {
+            EXPECT_LT(right, 68);
+        }
+    }
+}
+
+TEST_F(TextLayoutTest, MeasurementScrollingAndBounds) {
+    auto f = field();
+    f->set_text(std::u16string(u"a\r\nb"));
+    f->__updateLayout();
+    EXPECT_EQ(f->__textEngine->lineBreaks, (std::vector<int32_t>{1, 2}));
+
+    // 150 pixels of text in a 100-pixel field scrolls 54 at most.
+    f->set_text(std::u16string(u"abcdefghijklmno"));
+    EXPECT_EQ(f->get_textWidth(), 150);
+    EXPECT_EQ(f->get_maxScrollH(), 54);
+    EXPECT_EQ(f->set_scrollH(80), 54);
+    EXPECT_EQ(f->set_scrollH(-5), 0);
+
+    // Three 20-pixel lines in a 50-pixel field.
+    f->set_height(50);
+    f->set_text(std::u16string(u"a\nb\nc"));
+    EXPECT_EQ(f->get_numLines(), 3);
+    EXPECT_EQ(f->get_maxScrollV(), 2);
+    EXPECT_EQ(f->get_bottomScrollV(), 2);
+    EXPECT_EQ(f->set_scrollV(0), 1);
+    EXPECT_EQ(f->set_scrollV(1000), 2);
+
+    // Leading counts in the height of a single line only.
+    auto led = field(100, [](TextFormat& format) { format.leading = 3; });
+    led->set_text(std::u16string(u"abc"));
+    EXPECT_EQ(led->get_textHeight(), 23);
+    led->set_text(std::u16string(u"abc\ndef"));
+    EXPECT_EQ(led->get_textHeight(), 43);
+
+    // An empty input field measures one line of its default format.
+    auto input = field();
+    input->set_type(1);
+    EXPECT_EQ(input->get_textHeight(), 20);
+    EXPECT_EQ(input->get_numLines(), 1);
+
+    // Auto-size keeps the text's size (width only without word wrap); a border adds a pixel.
+    auto sized = field();
+    sized->set_autoSize(1);
+    sized->set_text(std::u16string(u"abc"));
+    EXPECT_EQ(sized->get_width(), 34);
+    EXPECT_EQ(sized->get_height(), 24);
+    sized->__textEngine->border = true;
+    sized->__markLayout();
+    sized->__updateLayout();
+    EXPECT_EQ(sized->__textEngine->bounds->width, 35);
+}
+
+TEST_F(TextLayoutTest, AutoSizeKeepsTheAnchoredEdge) {
+    struct Case {
+        int32_t autoSize;
+        double x;
+    };
+    for (const Case c : {Case{1, 10}, Case{0, 10 + (100 - 34) * 0.5}, Case{3, 10 + 100 - 34}, Case{2, 10}}) {
+        SCOPED_TRACE(c.autoSize);
+        auto f = field();
+        f->set_x(10);
+        f->set_autoSize(c.autoSize);
+        f->set_text(std::u16string(u"abc"));
+        f->__updateLayout();
+        EXPECT_DOUBLE_EQ(f->get_x(), c.x);
+    }
+}
+
+TEST_F(TextLayoutTest, RangesEndingBeforeTheTextAreReportedAndLayoutFinishes) {
+    wren::utils::Log::level = 0;  // the warning itself is not under test here
+    auto f = field();
+    f->set_text(std::u16string(u"abcdefghijklmno"));
+    f->__textEngine->textFormatRanges[0]->end = 10;
+    f->__markLayout();
+    EXPECT_EQ(f->get_numLines(), 1);
+    EXPECT_FALSE(f->__textEngine->layoutGroups.empty());
+}
+
+TEST_F(TextLayoutTest, SpansAcrossRangesTakeEachRangesMetrics) {
+    auto f = field();
+    f->set_text(std::u16string(u"abc defghijk lmnopqrst"));
+    auto big = runtime::make<TextFormat>();
+    big->size = 40;
+    f->setTextFormat(big, 5, 20);
+    f->__updateLayout();
+    const auto& groups = f->__textEngine->layoutGroups;
+    ASSERT_GE(groups.size(), 2u);
+    bool sawBig = false;
+    for (const auto& g : groups) {
+        if (g->startIndex >= 5 && g->endIndex <= 20) {
+            sawBig = true;
+            EXPECT_EQ(g->height, 40) << "the line takes the largest height";
+        }
+    }
+    EXPECT_TRUE(sawBig);
+    EXPECT_EQ(f->__textEngine->lineHeights.at(0), 40);
+}
