@@ -468,7 +468,7 @@ def header(name, tokens, values):
     out = [BANNER]
     out.append(f"// GL_{name}: the extension's tokens as fields, as the GL render context's getExtension hands\n")
     out.append("// them out; callers read them by name.\n")
-    out.append("#pragma once\n\n#include <cstdint>\n\n#include \"runtime/ClassInfo.h\"\n\n")
+    out.append("#pragma once\n\n#include <cstdint>\n\n#include \"runtime/ClassDecl.h\"\n\n")
     out.append("namespace wren::graphics::opengl::ext {\n\n")
     out.append(f"class {name} : public runtime::Object {{\n    RUNTIME_CLASS({name});\n")
     if tokens:

@@ -54,8 +54,8 @@ double systemGetTimer() {
 }
 
 // The argument handed to the desktop opener: a local path (one that starts with a dash is made
-// relative so that it cannot read as an option), or an http, https or file address; nothing for
-// any other kind of address.
+// relative so that it cannot read as an option), or an http, https, mailto or file address;
+// nothing for any other kind of address.
 std::optional<std::string> openerArgument(const std::string& target) {
     if (target.empty()) return std::nullopt;
     size_t i = 0;
@@ -67,7 +67,7 @@ std::optional<std::string> openerArgument(const std::string& target) {
     if (i > 0 && i < target.size() && target[i] == ':') {
         std::string scheme = target.substr(0, i);
         for (char& ch : scheme) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-        if (scheme == "http" || scheme == "https" || scheme == "file") return target;
+        if (scheme == "http" || scheme == "https" || scheme == "mailto" || scheme == "file") return target;
         return std::nullopt;
     }
     if (target[0] == '-') return "./" + target;

@@ -1,5 +1,6 @@
 #include "wren/system/System.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -207,7 +208,18 @@ void System::openFile(const std::optional<std::string>& path) {
 }
 
 void System::openURL(const std::optional<std::string>& url, const std::optional<std::string>&) {
-    if (url) openFile(url);
+    if (!url) return;
+    // A web or mail address only: an address read from a page or a save must not open a local
+    // file or program through the desktop's opener.
+    const size_t colon = url->find(':');
+    std::string scheme = colon == std::string::npos ? std::string() : url->substr(0, colon);
+    for (char& ch : scheme) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    if (scheme != "http" && scheme != "https" && scheme != "mailto") {
+        utils::Log::warn("Not opening " + *url + ": only http, https and mailto addresses are opened",
+                         utils::PosInfos("wren.system.System", "openURL"));
+        return;
+    }
+    openFile(url);
 }
 
 void System::__registerEntryPoint(const std::string& projectName,

@@ -38,7 +38,7 @@ TEST(OpenFile, SpawnsTheOpenerWithOneArgumentAndOnlyForFilesAndWebAddresses) {
         {"-n.txt", "1|./-n.txt"},
         {"javascript:alert(1)", nullptr},
         {"ftp://example.org/", nullptr},
-        {"mailto:someone@example.org", nullptr},
+        {"mailto:someone@example.org", "1|mailto:someone@example.org"},
         {"", nullptr},
     };
     auto open = nativeEntry<"sv">("wren_system_open_file");

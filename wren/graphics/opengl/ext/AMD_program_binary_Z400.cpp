@@ -2,7 +2,6 @@
 #include "wren/graphics/opengl/ext/AMD_program_binary_Z400.h"
 
 #include "wren/graphics/opengl/ext/ExtensionToken.h"
-#include "runtime/ClassInfo.h"
 
 namespace wren::graphics::opengl::ext {
 

@@ -2,7 +2,6 @@
 #include "wren/graphics/opengl/ext/ANGLE_pack_reverse_row_order.h"
 
 #include "wren/graphics/opengl/ext/ExtensionToken.h"
-#include "runtime/ClassInfo.h"
 
 namespace wren::graphics::opengl::ext {
 

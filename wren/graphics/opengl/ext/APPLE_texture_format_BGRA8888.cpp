@@ -2,7 +2,6 @@
 #include "wren/graphics/opengl/ext/APPLE_texture_format_BGRA8888.h"
 
 #include "wren/graphics/opengl/ext/ExtensionToken.h"
-#include "runtime/ClassInfo.h"
 
 namespace wren::graphics::opengl::ext {
 

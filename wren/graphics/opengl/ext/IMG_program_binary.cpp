@@ -2,7 +2,6 @@
 #include "wren/graphics/opengl/ext/IMG_program_binary.h"
 
 #include "wren/graphics/opengl/ext/ExtensionToken.h"
-#include "runtime/ClassInfo.h"
 
 namespace wren::graphics::opengl::ext {
 

@@ -2,7 +2,6 @@
 #include "wren/graphics/opengl/ext/KHR_texture_compression_astc_ldr.h"
 
 #include "wren/graphics/opengl/ext/ExtensionToken.h"
-#include "runtime/ClassInfo.h"
 
 namespace wren::graphics::opengl::ext {
 

@@ -2,7 +2,6 @@
 #include "wren/graphics/opengl/ext/NV_read_stencil.h"
 
 #include "wren/graphics/opengl/ext/ExtensionToken.h"
-#include "runtime/ClassInfo.h"
 
 namespace wren::graphics::opengl::ext {
 

@@ -6,7 +6,6 @@
 #include <cstdint>
 
 #include "runtime/ClassDecl.h"
-#include "runtime/Value.h"
 
 namespace wren::graphics::opengl::ext {
 

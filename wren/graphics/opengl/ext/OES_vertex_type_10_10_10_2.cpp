@@ -2,7 +2,6 @@
 #include "wren/graphics/opengl/ext/OES_vertex_type_10_10_10_2.h"
 
 #include "wren/graphics/opengl/ext/ExtensionToken.h"
-#include "runtime/ClassInfo.h"
 
 namespace wren::graphics::opengl::ext {
 

@@ -2,7 +2,6 @@
 #include "wren/graphics/opengl/ext/QCOM_binning_control.h"
 
 #include "wren/graphics/opengl/ext/ExtensionToken.h"
-#include "runtime/ClassInfo.h"
 
 namespace wren::graphics::opengl::ext {
 
