@@ -26,6 +26,11 @@ function(quobbler_layer name)
     target_precompile_headers(${name} PRIVATE ${QUOBBLER_STD_PCH})
     if(QUOBBLER_WERROR)
       target_compile_options(${name} PRIVATE -Werror)
+      # GCC's may-be-uninitialised analysis changes with the sanitizer and optimisation flags and
+      # reports std::optional reads that are guarded; it stays a warning.
+      if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+        target_compile_options(${name} PRIVATE -Wno-error=maybe-uninitialized)
+      endif()
     endif()
     if(QUOBBLER_UNITY)
       set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 12)

@@ -9,12 +9,14 @@
 #include "heron/display/BitmapData.h"
 #include "heron/events/Event.h"
 #include "heron/media/Sound.h"
+#include "heron/text/Font.h"
 #include "heron/utils/AssetCache.h"
 #include "heron/utils/AssetLibrary.h"
 #include "heron/utils/Assets.h"
 #include "wren/app/Event.h"
 #include "wren/graphics/Image.h"
 #include "wren/media/AudioBuffer.h"
+#include "wren/text/Font.h"
 #include "wren/utils/AssetCache.h"
 #include "wren/utils/AssetLibrary.h"
 #include "wren/utils/Assets.h"
@@ -28,13 +30,16 @@ namespace heron_assets_test {
 // Answers an image for "img", a sound for "snd" and "music", and records what it was asked.
 class FakeLibrary : public wren::utils::AssetLibrary {
 public:
-    bool exists(const std::string& id, const Text&) override { return id == "img" || id == "snd" || id == "music"; }
+    bool exists(const std::string& id, const Text&) override {
+        return id == "img" || id == "snd" || id == "music" || id == "font";
+    }
     bool isLocal(const std::string& id, const Text&) override {
         asked.push_back(id);
         return true;
     }
     runtime::Value getAsset(const std::string& id, const Text&) override {
         if (id == "img") return runtime::Value(runtime::make<wren::graphics::Image>(nullptr, 0, 0, 2, 2));
+        if (id == "font") return runtime::Value(wren::text::Font::fromFile("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
         auto buffer = runtime::make<wren::media::AudioBuffer>();
         buffer->sampleRate = 44100;
         return runtime::Value(buffer);
@@ -123,6 +128,15 @@ TEST_F(DisplayAssetsTest, SoundsAndMusicShareOneMapAndCountAsLocal) {
     library->asked.clear();
     EXPECT_TRUE(Assets::isLocal("music", std::string("MUSIC")));
     EXPECT_TRUE(library->asked.empty()) << "a cache hit does not ask the library";
+}
+
+TEST_F(DisplayAssetsTest, FontsComeAsTheDisplayLayersFontClassAndAreShared) {
+    auto font = Assets::getFont("font");
+    ASSERT_TRUE(font);
+    EXPECT_NE(dynamic_cast<heron::text::Font*>(font.get()), nullptr);
+    EXPECT_EQ(font->name, "DejaVu Sans");
+    EXPECT_EQ(Assets::getFont("font"), font);
+    EXPECT_NE(Assets::getFont("font", false), font);
 }
 
 TEST_F(DisplayAssetsTest, IsLocalAsksTheLibraryNamedByTheIdentifier) {
