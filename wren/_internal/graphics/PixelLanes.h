@@ -46,12 +46,15 @@ PIXEL_LANE I toInts(F v) {
 
 // Whether each lane's alpha is in a set of alphas held as 256 bits in eight words (given twice).
 PIXEL_LANE I alphaIn(I a, const uint32_t (&set)[16]) {
+#if !defined(__clang__)  // clang has no permute with lane indices known only at run time
     if constexpr (kLanes >= 8) {
         U words;
         std::memcpy(&words, set, sizeof words);
         const U word = __builtin_shuffle(words, U(a >> 5));
         return I((word >> U(a & 31)) & 1) != 0;
-    } else {
+    } else
+#endif
+    {
         // Without per-lane shifts and permutes, a read per lane is cheaper.
         I in;
         for (int32_t k = 0; k < kLanes; ++k) in[k] = -static_cast<int32_t>((set[a[k] >> 5] >> (a[k] & 31)) & 1);

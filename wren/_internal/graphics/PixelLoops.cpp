@@ -270,8 +270,12 @@ void row(uint8_t* d, const uint8_t* s, const uint8_t* m, int32_t width, const St
 }
 }  // namespace lanes_sse2
 
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
+#else
 #pragma GCC push_options
 #pragma GCC target("avx2")
+#endif
 namespace lanes_avx2 {
 constexpr int32_t kLanes = 8;
 #include "wren/_internal/graphics/PixelLanes.h"
@@ -280,10 +284,18 @@ void row(uint8_t* d, const uint8_t* s, const uint8_t* m, int32_t width, const St
     stepRow<Op, SP, DP>(d, s, m, width, at);
 }
 }  // namespace lanes_avx2
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
 #pragma GCC pop_options
+#endif
 
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx512f,avx512bw,avx512dq,avx512vl"))), apply_to = function)
+#else
 #pragma GCC push_options
 #pragma GCC target("avx512f,avx512bw,avx512dq,avx512vl")
+#endif
 namespace lanes_avx512 {
 constexpr int32_t kLanes = 16;
 #include "wren/_internal/graphics/PixelLanes.h"
@@ -292,7 +304,11 @@ void row(uint8_t* d, const uint8_t* s, const uint8_t* m, int32_t width, const St
     stepRow<Op, SP, DP>(d, s, m, width, at);
 }
 }  // namespace lanes_avx512
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
 #pragma GCC pop_options
+#endif
 
 // Asked once: the widest vectors the processor has. This may run before the runtime library's own
 // start-up has read the processor's features.
