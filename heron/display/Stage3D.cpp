@@ -1,6 +1,7 @@
 #include "heron/display/Stage3D.h"
 
 #include "heron/_Vector/FloatVector.h"
+#include "heron/display/Stage.h"
 #include "heron/display3D/Context3D.h"
 
 namespace heron::display {
@@ -31,7 +32,7 @@ void Stage3D::__lostContext() {
 
 void Stage3D::__restoreContext() {
     if (!__renderContext || !__renderContext->gl) return;
-    context3D = runtime::make<display3D::Context3D>(__stage, __renderContext, nullptr, this);
+    context3D = runtime::make<display3D::Context3D>(__stage.get(), __renderContext, nullptr, this);
 }
 
 }  // namespace heron::display

@@ -9,6 +9,7 @@
 #include "heron/geom/Matrix3D.h"
 #include "runtime/Object.h"
 #include "runtime/Ref.h"
+#include "runtime/Weak.h"
 #include "wren/graphics/RenderContext.h"
 
 namespace heron::display3D {
@@ -38,8 +39,8 @@ public:
     // The render context the layer's own context was made on, kept to make it again after a loss.
     runtime::Ref<wren::graphics::RenderContext> __renderContext;
     runtime::Ref<geom::Matrix3D> __renderTransform = runtime::make<geom::Matrix3D>();
-    // Back-link: the stage owns its layers.
-    Stage* __stage = nullptr;
+    // Weak: the stage owns its layers, but a caller may keep a layer after the stage is gone.
+    runtime::Weak<Stage> __stage;
     int32_t __width = 0;
 };
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "heron/display/DisplayObjectRenderer.h"
+#include "heron/display/Stage.h"
 #include "heron/display/Stage3D.h"
 #include "runtime/Exception.h"
 #include "wren/utils/ArrayBufferView.h"

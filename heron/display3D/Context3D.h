@@ -116,8 +116,9 @@ public:
     runtime::Ref<wren::graphics::RenderContext> __context;
     runtime::Ref<IndexBuffer3D> __quadIndexBuffer;
     int32_t __quadIndexBufferElements = kQuadIndexBufferElements;
-    display::Stage* __stage = nullptr;
-    display::Stage3D* __stage3D = nullptr;
+    // Weak: a caller may keep the context after its stage or layer is gone.
+    runtime::Weak<display::Stage> __stage;
+    runtime::Weak<display::Stage3D> __stage3D;
     // The renderer that draws the stage through this context: drawTriangles clears through it.
     runtime::Weak<display::DisplayObjectRenderer> __stageRenderer;
     runtime::Ref<_internal::Context3DState> __state;

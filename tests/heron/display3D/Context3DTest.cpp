@@ -4,6 +4,8 @@
 
 #include "../../support/GLContextFixture.h"
 #include "heron/display/_internal/SamplerState.h"
+#include "heron/display/Stage.h"
+#include "heron/display/Stage3D.h"
 #include "heron/display3D/Context3D.h"
 #include "heron/geom/Rectangle.h"
 #include "runtime/Exception.h"
@@ -104,4 +106,18 @@ TEST_F(Context3DTest, ProgramsWithEqualSourcesAreLinkedOncePerContext) {
     EXPECT_EQ(links, 1);
     EXPECT_EQ(context->__quadIndexBuffer->__numIndices, 98298);
     EXPECT_EQ(context->__quadIndexBufferElements, 16383);
+}
+
+// A layer and its context kept by a caller outlive the stage: their links to it read null.
+TEST_F(Context3DTest, ALayerKeptAfterItsStageIsGoneNoLongerReachesIt) {
+    auto stage = make<heron::display::Stage>();
+    auto layer = make<heron::display::Stage3D>(stage.get());
+    auto context = make<heron::display3D::Context3D>(stage.get(), window->context, nullptr, layer.get());
+    EXPECT_EQ(layer->__stage.get(), stage.get());
+    EXPECT_EQ(context->__stage3D.get(), layer.get());
+    stage = nullptr;
+    EXPECT_EQ(layer->__stage.get(), nullptr);
+    EXPECT_EQ(context->__stage.get(), nullptr);
+    layer = nullptr;
+    EXPECT_EQ(context->__stage3D.get(), nullptr);
 }
