@@ -193,7 +193,8 @@ void KI_Space::step(double deltaTime, int32_t velocityIterations, int32_t positi
         doForests(dt);
         sleepArbiters();
     }
-    // The ongoing pass and the delivery of queued events run here, once listeners queue them.
+    ongoingPass();
+    drainCallbacks();
 }
 
 void KI_Space::validateBody_(KI_Body* b, bool isLive) {
