@@ -406,3 +406,118 @@ TEST(Listeners, ThrowingHandlersLeaveTheSpaceUsable) {
     EXPECT_GT(asked, 5);
     EXPECT_NEAR(py(ball.get()), 470, 1);
 }
+
+TEST(Listeners, ListenersJoiningMidContactHearTheInteractionUnderWay) {
+    Scene s;
+    auto groundT = make<CbType>();
+    auto ballT = make<CbType>();
+    s.box(0, 500, 400, 20, true, groundT.get());
+    auto ball = s.ball(0, 470.5, 10, ballT.get());
+    s.step(3);
+    ASSERT_FALSE(sleeping(ball.get()));
+
+    std::vector<Heard> log;
+    auto any = InteractionType::get_ANY().get();
+    auto ongoing = logInteraction(s, log, CbEvent::get_ONGOING().get(), any, ballT.get(), groundT.get(), "a:");
+    auto twin = logInteraction(s, log, CbEvent::get_ONGOING().get(), any, ballT.get(), groundT.get(), "b:");
+    s.listen(ongoing.get());
+    s.step();
+    EXPECT_EQ(log, (std::vector<Heard>{{4, "a:ONGOING"}})) << "the contact that began unheard is picked up";
+
+    // A second listener of the same pair changes nothing for the first; removing one of the two
+    // leaves the other hearing, removing the last leaves nobody.
+    s.listen(twin.get());
+    log.clear();
+    s.step();
+    EXPECT_EQ(log.size(), 2u);
+    s.space->get_listeners()->remove(ongoing.get());
+    log.clear();
+    s.step();
+    EXPECT_EQ(log, (std::vector<Heard>{{6, "b:ONGOING"}}));
+    s.space->get_listeners()->remove(twin.get());
+    log.clear();
+    s.step();
+    EXPECT_TRUE(log.empty());
+
+    // An END listener that joins mid-contact hears the contact end.
+    s.listen(logInteraction(s, log, CbEvent::get_END().get(), any, ballT.get(), groundT.get()).get());
+    s.step();
+    ball->applyImpulse(Vec2::get(0, -2000, true).get());
+    s.step(3);
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0].what, "END");
+}
+
+TEST(Listeners, EditingOptionsOfAListenerInASpaceTakesEffect) {
+    Scene s;
+    auto groundT = make<CbType>();
+    auto ballT = make<CbType>();
+    s.box(0, 500, 400, 20, true, groundT.get());
+    std::vector<Heard> log;
+    auto side = make<kite::callbacks::OptionType>();
+    auto listener = make<InteractionListener>(
+        CbEvent::get_BEGIN().get(), InteractionType::get_COLLISION().get(), side.get(), groundT.get(),
+        [&](InteractionCallback*) { log.push_back({s.stepNo, "BEGIN"}); });
+    s.listen(listener.get());
+    s.ball(-100, 470.5, 10, ballT.get());
+    s.step(2);
+    EXPECT_TRUE(log.empty()) << "empty options hear nothing";
+
+    side->including(ballT.get());
+    s.ball(0, 470.5, 10, ballT.get());
+    s.step(2);
+    ASSERT_EQ(log.size(), 1u) << "only the ball that touched after the edit begins";
+
+    side->excluding(ballT.get());
+    s.ball(100, 470.5, 10, ballT.get());
+    s.step(2);
+    EXPECT_EQ(log.size(), 1u);
+}
+
+TEST(Listeners, CallbackObjectsPrintTheirEventAndAreReusedWithTheirRecord) {
+    Scene s;
+    auto groundT = make<CbType>();
+    auto ballT = make<CbType>();
+    auto ground = s.box(0, 500, 400, 20, true, groundT.get());
+    auto ball = s.ball(0, 470.5, 10, ballT.get());
+    std::vector<std::string> texts;
+    std::vector<const void*> objects;
+    auto bodyL = make<BodyListener>(CbEvent::get_SLEEP().get(), ballT.get(), [&](BodyCallback* cb) {
+        texts.push_back(cb->toString());
+        objects.push_back(cb);
+    });
+    auto wakeL = make<BodyListener>(CbEvent::get_WAKE().get(), ballT.get(), [&](BodyCallback* cb) {
+        texts.push_back(cb->toString());
+        objects.push_back(cb);
+    });
+    auto ongoingL = make<InteractionListener>(CbEvent::get_ONGOING().get(), InteractionType::get_ANY().get(),
+                                              ballT.get(), groundT.get(), [&](InteractionCallback* cb) {
+                                                  if (texts.empty()) texts.push_back(cb->toString());
+                                              });
+    std::string preText;
+    auto preL = make<PreListener>(InteractionType::get_ANY().get(), ballT.get(), groundT.get(),
+                                  [&](PreCallback* cb) -> Ref<PreFlag> {
+                                      preText = cb->toString();
+                                      return nullptr;
+                                  });
+    for (kite::callbacks::Listener* l :
+         std::initializer_list<kite::callbacks::Listener*>{bodyL.get(), wakeL.get(), ongoingL.get(), preL.get()})
+        s.listen(l);
+    s.step(2);
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0].rfind("Cb:ONGOING:" + ball->toString() + "/" + ground->toString() + " : ", 0), 0u) << texts[0];
+    EXPECT_EQ(texts[0].substr(texts[0].size() - ongoingL->toString().size()), ongoingL->toString());
+    EXPECT_EQ(preText.rfind("Cb:PRE::" + ball->toString() + "/" + ground->toString() + " : ", 0), 0u) << preText;
+    EXPECT_NE(preText.find(" : listnener: " + preL->toString()), std::string::npos);
+
+    texts.clear();
+    s.space->get_listeners()->remove(ongoingL.get());
+    s.space->get_listeners()->remove(preL.get());
+    while (!sleeping(ball.get()) && s.stepNo < 600) s.step();
+    ball->applyImpulse(Vec2::get(0, -10, true).get());
+    s.step();
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[0], "Cb:SLEEP:" + ball->toString() + " : listener: " + bodyL->toString());
+    EXPECT_EQ(texts[1], "Cb:WAKE:" + ball->toString() + " : listener: " + wakeL->toString());
+    EXPECT_EQ(objects[0], objects[1]) << "one pooled record, one callback object";
+}
