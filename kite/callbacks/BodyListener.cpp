@@ -4,6 +4,18 @@
 #include "kite/callbacks/CbEvent.h"
 #include "kite/callbacks/OptionType.h"
 #include "kite_impl/callbacks/KI_Listener.h"
+#include "runtime/ClassInfo.h"
+
+// Made by name with the constructor's arguments in order.
+RUNTIME_REGISTER_CLASS(kite::callbacks::BodyListener, "kite.callbacks.BodyListener", runtime::Object) {
+    using namespace kite::callbacks;
+    using L = BodyListener;
+    c.constructor([](runtime::Args a) {
+        return runtime::make<L>(runtime::arg<CbEvent*>(a, 0), runtime::arg<runtime::Value>(a, 1),
+                                runtime::arg<runtime::Function<void(BodyCallback*)>>(a, 2),
+                                runtime::argOr<int32_t>(a, 3, 0));
+    });
+}
 
 namespace kite::callbacks {
 

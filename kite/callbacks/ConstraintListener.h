@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "kite/callbacks/Listener.h"
+#include "runtime/ClassDecl.h"
 #include "runtime/Function.h"
 #include "runtime/Ref.h"
 #include "runtime/Value.h"
@@ -21,7 +22,8 @@ class CbEvent;
 class OptionType;
 
 class ConstraintListener : public Listener {
-public:
+    RUNTIME_CLASS(ConstraintListener);
+
     // options: an OptionType (used as it is), null (hears nothing) or anything an option type
     // includes (a CbType, a CbTypeList, an array of CbTypes).
     ConstraintListener(CbEvent* event, const runtime::Value& options, runtime::Function<void(ConstraintCallback*)> handler,

@@ -5,6 +5,19 @@
 #include "kite/callbacks/InteractionType.h"
 #include "kite/callbacks/OptionType.h"
 #include "kite_impl/callbacks/KI_Listener.h"
+#include "runtime/ClassInfo.h"
+
+// Made by name with the constructor's arguments in order.
+RUNTIME_REGISTER_CLASS(kite::callbacks::InteractionListener, "kite.callbacks.InteractionListener", runtime::Object) {
+    using namespace kite::callbacks;
+    using L = InteractionListener;
+    c.constructor([](runtime::Args a) {
+        return runtime::make<L>(runtime::arg<CbEvent*>(a, 0), runtime::arg<InteractionType*>(a, 1),
+                                runtime::arg<runtime::Value>(a, 2), runtime::arg<runtime::Value>(a, 3),
+                                runtime::arg<runtime::Function<void(InteractionCallback*)>>(a, 4),
+                                runtime::argOr<int32_t>(a, 5, 0));
+    });
+}
 
 namespace kite::callbacks {
 

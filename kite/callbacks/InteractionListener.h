@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "kite/callbacks/Listener.h"
+#include "runtime/ClassDecl.h"
 #include "runtime/Function.h"
 #include "runtime/Ref.h"
 #include "runtime/Value.h"
@@ -23,7 +24,8 @@ class InteractionType;
 class OptionType;
 
 class InteractionListener : public Listener {
-public:
+    RUNTIME_CLASS(InteractionListener);
+
     // A null interaction type watches nothing; the options as for the other listeners.
     InteractionListener(CbEvent* event, InteractionType* interactionType, const runtime::Value& options1,
                         const runtime::Value& options2, runtime::Function<void(InteractionCallback*)> handler,

@@ -5,6 +5,19 @@
 #include "kite/callbacks/PreCallback.h"
 #include "kite/callbacks/PreFlag.h"
 #include "kite_impl/callbacks/KI_Listener.h"
+#include "runtime/ClassInfo.h"
+
+// Made by name with the constructor's arguments in order.
+RUNTIME_REGISTER_CLASS(kite::callbacks::PreListener, "kite.callbacks.PreListener", runtime::Object) {
+    using namespace kite::callbacks;
+    using L = PreListener;
+    c.constructor([](runtime::Args a) {
+        return runtime::make<L>(runtime::arg<InteractionType*>(a, 0), runtime::arg<runtime::Value>(a, 1),
+                                runtime::arg<runtime::Value>(a, 2),
+                                runtime::arg<runtime::Function<runtime::Ref<PreFlag>(PreCallback*)>>(a, 3),
+                                runtime::argOr<int32_t>(a, 4, 0), runtime::argOr<bool>(a, 5, false));
+    });
+}
 
 namespace kite::callbacks {
 

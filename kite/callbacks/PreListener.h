@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "kite/callbacks/Listener.h"
+#include "runtime/ClassDecl.h"
 #include "runtime/Function.h"
 #include "runtime/Ref.h"
 #include "runtime/Value.h"
@@ -24,7 +25,8 @@ class PreCallback;
 class PreFlag;
 
 class PreListener : public Listener {
-public:
+    RUNTIME_CLASS(PreListener);
+
     PreListener(InteractionType* interactionType, const runtime::Value& options1, const runtime::Value& options2,
                 runtime::Function<runtime::Ref<PreFlag>(PreCallback*)> handler, int32_t precedence = 0,
                 bool pure = false);

@@ -9,6 +9,8 @@
 #include "kite/callbacks/BodyListener.h"
 #include "kite/callbacks/CbEvent.h"
 #include "kite/callbacks/CbType.h"
+#include "kite/callbacks/ConstraintCallback.h"
+#include "kite/callbacks/ConstraintListener.h"
 #include "kite/callbacks/InteractionCallback.h"
 #include "kite/callbacks/InteractionListener.h"
 #include "kite/callbacks/InteractionType.h"
@@ -17,6 +19,8 @@
 #include "kite/callbacks/PreCallback.h"
 #include "kite/callbacks/PreFlag.h"
 #include "kite/callbacks/PreListener.h"
+#include "kite/constraint/Constraint.h"
+#include "kite/constraint/ConstraintList.h"
 #include "kite/dynamics/Arbiter.h"
 #include "kite/dynamics/ArbiterList.h"
 #include "kite/geom/Vec2.h"
@@ -30,10 +34,14 @@
 #include "kite/shape/ShapeList.h"
 #include "kite/space/Space.h"
 #include "kite_impl/callbacks/KI_Callback.h"
+#include "kite_impl/callbacks/KI_CbType.h"
 #include "kite_impl/callbacks/KI_Listener.h"
+#include "kite_impl/constraint/KI_Constraint.h"
 #include "kite_impl/phys/KI_Body.h"
 #include "kite_impl/shape/KI_Shape.h"
 #include "kite_impl/space/KI_Component.h"
+#include "kite_impl/space/KI_Space.h"
+#include "runtime/ClassInfo.h"
 #include "runtime/Exception.h"
 
 using kite::callbacks::BodyCallback;
@@ -520,4 +528,73 @@ TEST(Listeners, CallbackObjectsPrintTheirEventAndAreReusedWithTheirRecord) {
     EXPECT_EQ(texts[0], "Cb:SLEEP:" + ball->toString() + " : listener: " + bodyL->toString());
     EXPECT_EQ(texts[1], "Cb:WAKE:" + ball->toString() + " : listener: " + wakeL->toString());
     EXPECT_EQ(objects[0], objects[1]) << "one pooled record, one callback object";
+}
+
+TEST(Listeners, ListenersAreMadeByNameWithTheirConstructorArguments) {
+    Scene s;
+    auto groundT = make<CbType>();
+    auto ballT = make<CbType>();
+    s.box(0, 500, 400, 20, true, groundT.get());
+    int begun = 0;
+    const runtime::Value handler = runtime::DynamicFunction([&begun](runtime::Args a) {
+        begun += a.size() == 1 && a[0].as<InteractionCallback>() ? 1 : 100;
+        return runtime::Value();
+    });
+    const runtime::ClassInfo* info = runtime::ClassInfo::forName("kite.callbacks.InteractionListener");
+    ASSERT_NE(info, nullptr);
+    const runtime::Value args[] = {CbEvent::get_BEGIN(), InteractionType::get_FLUID(), ballT, groundT, handler, 3};
+    auto listener = runtime::Value(info->create(args)).as<InteractionListener>();
+    ASSERT_TRUE(listener);
+    EXPECT_EQ(listener->ki_inner->precedence, 3);
+    EXPECT_EQ(listener->ki_inner_zn->itype, 4);
+    info = runtime::ClassInfo::forName("kite.callbacks.PreListener");
+    ASSERT_NE(info, nullptr);
+    const runtime::Value preArgs[] = {InteractionType::get_ANY(), ballT, groundT, runtime::Value()};
+    auto pre = runtime::Value(info->create(preArgs)).as<PreListener>();
+    ASSERT_TRUE(pre);
+    EXPECT_EQ(pre->ki_inner->precedence, 0);
+    EXPECT_FALSE(pre->ki_inner_zn->pure);
+    EXPECT_EQ(pre->toString().rfind("PreListener{ALL::", 0), 0u) << "listeners print ALL for any";
+
+    // Made for fluids, it hears no collision; remade for collisions by name, it does.
+    s.listen(listener.get());
+    s.ball(0, 470.5, 10, ballT.get());
+    s.step(2);
+    EXPECT_EQ(begun, 0);
+    const runtime::Value colArgs[] = {CbEvent::get_BEGIN(), InteractionType::get_COLLISION(), ballT, groundT, handler};
+    auto collisions = runtime::ClassInfo::forName("kite.callbacks.InteractionListener")->create(colArgs);
+    s.listen(runtime::Value(collisions).as<InteractionListener>().get());
+    s.ball(100, 470.5, 10, ballT.get());
+    s.step(2);
+    EXPECT_EQ(begun, 1);
+}
+
+// A joint that breaks in the pre-step of the step it is told to.
+struct BreakingConstraint : kite_impl::constraint::KI_Constraint {
+    int breakAt = 0;
+    int steps = 0;
+    bool preStep(double) override { return ++steps == breakAt; }
+};
+
+TEST(Listeners, ABrokenConstraintIsReportedAtTheEndOfItsStep) {
+    Scene s;
+    auto jointT = make<CbType>();
+    auto record = std::make_unique<BreakingConstraint>();
+    BreakingConstraint* joint = record.get();
+    joint->breakAt = 1;  // a joint tying no body sleeps after its first step
+    auto k = make<kite::constraint::Constraint>(std::move(record));
+    k->ki_inner->insert_cbtype(jointT->ki_inner);
+    std::vector<Heard> log;
+    std::vector<bool> inSpaceWhenHeard;
+    for (auto* ev : {CbEvent::get_BREAK().get(), CbEvent::get_WAKE().get()})
+        s.listen(make<kite::callbacks::ConstraintListener>(ev, jointT.get(), [&](kite::callbacks::ConstraintCallback* cb) {
+                     log.push_back({s.stepNo, eventName(cb->ki_inner->event)});
+                     inSpaceWhenHeard.push_back(cb->ki_inner->constraint->space != nullptr);
+                 }).get());
+    ASSERT_TRUE(s.space->ki_inner->wrap_constraints->add(k.get()));
+    k = nullptr;  // the space holds it, and the queued BREAK holds it after its removal
+    s.step(5);
+    EXPECT_EQ(log, (std::vector<Heard>{{1, "BREAK"}}));
+    EXPECT_EQ(inSpaceWhenHeard, std::vector<bool>{false});
+    EXPECT_EQ(s.space->ki_inner->constraints.length, 0);
 }
