@@ -55,8 +55,15 @@ void kindListenerLeaves(L* self, util::ZNPList_T<L> KI_CbType::* list, void (KI_
     self->options->handler = nullptr;
 }
 
+// Re-registering moves interaction sets and scratch chains the step is walking: a handler running
+// inside the step (a pre-listener's) may not edit the filters of a listener in that space.
+void refuseMidstepEdit(space::KI_Space* sp) {
+    if (sp) sp->immutable_midstep("Listener options");
+}
+
 template <class L>
 void kindTypeChange(L* self, KI_CbType* cb, bool included, bool added) {
+    refuseMidstepEdit(self->space);
     self->removedFromSpace();
     auto& chosen = included ? self->options->includes : self->options->excludes;
     if (added)
@@ -163,6 +170,7 @@ void KI_InteractionListener::removedFromSpace() {
 }
 
 void KI_InteractionListener::cbtype_change(KI_OptionType* options, KI_CbType* t, bool included, bool added) {
+    refuseMidstepEdit(space);
     removedFromSpace();
     auto& chosen = included ? options->includes : options->excludes;
     if (added)

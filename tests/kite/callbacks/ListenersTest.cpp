@@ -36,6 +36,7 @@
 #include "kite_impl/callbacks/KI_Callback.h"
 #include "kite_impl/callbacks/KI_CbType.h"
 #include "kite_impl/callbacks/KI_Listener.h"
+#include "kite_impl/callbacks/KI_OptionType.h"
 #include "kite_impl/constraint/KI_Constraint.h"
 #include "kite_impl/phys/KI_Body.h"
 #include "kite_impl/shape/KI_Shape.h"
@@ -413,6 +414,73 @@ TEST(Listeners, ThrowingHandlersLeaveTheSpaceUsable) {
     s.step(10);
     EXPECT_GT(asked, 5);
     EXPECT_NEAR(py(ball.get()), 470, 1);
+
+    // Inside the step a handler may not edit the filters of a listener in the space: that would
+    // move the interaction sets the narrow phase is walking.
+    auto side = make<kite::callbacks::OptionType>(ballT.get());
+    bool refused = false;
+    s.listen(make<PreListener>(any, side.get(), groundT.get(), [&](PreCallback*) -> Ref<PreFlag> {
+                 try {
+                     side->including(make<CbType>().get());
+                 } catch (const runtime::Exception&) {
+                     refused = true;
+                 }
+                 return nullptr;
+             }).get());
+    s.step(2);
+    EXPECT_TRUE(refused);
+    EXPECT_EQ(side->ki_inner->includes.length, 1);
+}
+
+TEST(Listeners, AHandlerMayClearTheSpace) {
+    Scene s;
+    auto groundT = make<CbType>();
+    auto ballT = make<CbType>();
+    s.box(0, 500, 400, 20, true, groundT.get());
+    s.ball(0, 470.5, 10, ballT.get());
+    std::vector<int> arbitersSeen;
+    auto any = InteractionType::get_ANY().get();
+    for (int p : {0, 1})
+        s.listen(make<InteractionListener>(
+                     CbEvent::get_BEGIN().get(), any, ballT.get(), groundT.get(),
+                     [&, p](InteractionCallback* cb) {
+                         arbitersSeen.push_back(cb->ki_inner->wrap_arbiters->get_length());
+                         if (p == 0) s.space->clear();
+                     },
+                     p)
+                     .get());
+    s.step(2);
+    // The second BEGIN was queued before the clear and is still delivered, seeing no arbiter.
+    EXPECT_EQ(arbitersSeen, (std::vector<int>{1, 0}));
+    EXPECT_EQ(s.space->get_listeners()->get_length(), 0);
+    EXPECT_EQ(s.space->get_bodies()->get_length(), 0);
+    s.step();
+}
+
+TEST(Listeners, PreListenersWakeWhatTheyHearAndSleepingPairsGoQuiet) {
+    Scene s;
+    auto groundT = make<CbType>();
+    auto ballT = make<CbType>();
+    s.box(0, 500, 400, 20, true, groundT.get());
+    auto ball = s.ball(0, 470.5, 10, ballT.get());
+    std::vector<Heard> log;
+    s.listen(logInteraction(s, log, CbEvent::get_ONGOING().get(), InteractionType::get_ANY().get(), ballT.get(),
+                            groundT.get())
+                 .get());
+    while (!sleeping(ball.get()) && s.stepNo < 600) s.step();
+    ASSERT_TRUE(sleeping(ball.get()));
+    const int asleepAt = s.stepNo;
+    s.step(5);
+    EXPECT_EQ(log.back().step, asleepAt - 1) << "no ONGOING once the pair's arbiters sleep";
+
+    s.listen(logInteraction(s, log, CbEvent::get_BEGIN().get(), InteractionType::get_ANY().get(), ballT.get(),
+                            groundT.get())
+                 .get());
+    EXPECT_TRUE(sleeping(ball.get())) << "an interaction listener wakes nobody";
+    s.listen(make<PreListener>(InteractionType::get_ANY().get(), ballT.get(), nullptr,
+                               [](PreCallback*) -> Ref<PreFlag> { return nullptr; })
+                 .get());
+    EXPECT_FALSE(sleeping(ball.get())) << "a pre-listener wakes what carries its types";
 }
 
 TEST(Listeners, ListenersJoiningMidContactHearTheInteractionUnderWay) {
