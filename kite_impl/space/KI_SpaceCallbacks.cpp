@@ -192,6 +192,12 @@ void KI_Space::ongoingPass() {
                 allSleeping = false;
                 break;
             }
+        // An interactor that gave up its types has had its sets emptied; none is left to report.
+        if (!cs->int1->cbSet || !cs->int2->cbSet) {
+            pre = n;
+            n = n->next;
+            continue;
+        }
         callbacks::KI_CbSetPair* pr = cbValidPair(cs->int1->cbSet, cs->int2->cbSet);
         for (auto* l = pr->listeners.head; l; l = l->next) {
             KI_InteractionListener* x = l->elt;
