@@ -1,8 +1,10 @@
 // Public base of the joints: a handle that owns its internal joint record. A new joint carries
-// the built-in callback type ANY_CONSTRAINT.
+// the built-in callback type ANY_CONSTRAINT. The solver settings (stiff, frequency, damping,
+// maxForce, maxError, the break switches, ignore, active) are fields of the record, `ki_inner`.
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "runtime/Object.h"
 
@@ -17,6 +19,8 @@ public:
     // record: the joint's own record (a subclass of the base record), or a plain one.
     explicit Constraint(std::unique_ptr<kite_impl::constraint::KI_Constraint> record = nullptr);
     ~Constraint() override;
+
+    [[nodiscard]] virtual std::string toString() const { return "{Constraint}"; }
 
     kite_impl::constraint::KI_Constraint* ki_inner = nullptr;
 
