@@ -5,11 +5,16 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "runtime/Object.h"
+#include "runtime/Ref.h"
 
 namespace kite_impl::constraint {
 struct KI_Constraint;
+}
+namespace kite::phys {
+class Body;
 }
 
 namespace kite::constraint {
@@ -24,7 +29,13 @@ public:
 
     kite_impl::constraint::KI_Constraint* ki_inner = nullptr;
 
+protected:
+    // The record points at its bodies; the joint keeps them alive so it never reads a freed one.
+    void holdBody_(kite::phys::Body* b);
+    void dropBody_(kite::phys::Body* b);
+
 private:
+    std::vector<runtime::Ref<kite::phys::Body>> heldBodies_;
     std::unique_ptr<kite_impl::constraint::KI_Constraint> __record;
 };
 

@@ -20,9 +20,13 @@ PulleyJoint::PulleyJoint(kite::phys::Body* body1, kite::phys::Body* body2, kite:
     requireVector("PulleyJoint", "anchor3", anchor3);
     requireVector("PulleyJoint", "anchor4", anchor4);
     r->setBody_(1, innerBody(body1));
+    holdBody_(body1);
     r->setBody_(2, innerBody(body2));
+    holdBody_(body2);
     r->setBody_(3, innerBody(body3));
+    holdBody_(body3);
     r->setBody_(4, innerBody(body4));
+    holdBody_(body4);
     r->setup_a1();
     KI_PulleyJoint::assignView_(r->wrap_a1.get(), anchor1);
     r->setup_a2();

@@ -15,6 +15,10 @@ UserConstraint::UserConstraint(int32_t dimensions, bool velocityOnly)
 
 kite::phys::Body* UserConstraint::registerBody(kite::phys::Body* oldBody, kite::phys::Body* newBody) {
     ki_inner_zn->registerBody_(innerBody(oldBody), innerBody(newBody));
+    if (oldBody != newBody) {
+        holdBody_(newBody);
+        dropBody_(oldBody);
+    }
     return newBody;
 }
 

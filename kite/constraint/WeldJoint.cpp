@@ -15,7 +15,9 @@ WeldJoint::WeldJoint(kite::phys::Body* body1, kite::phys::Body* body2, kite::geo
     requireVector("WeldJoint", "anchor1", anchor1);
     requireVector("WeldJoint", "anchor2", anchor2);
     ki_inner_zn->b1 = innerBody(body1);
+    holdBody_(body1);
     ki_inner_zn->b2 = innerBody(body2);
+    holdBody_(body2);
     ki_inner_zn->setup_a1();
     KI_WeldJoint::assignView_(ki_inner_zn->wrap_a1.get(), anchor1);
     ki_inner_zn->setup_a2();
