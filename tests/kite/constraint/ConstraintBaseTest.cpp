@@ -2,11 +2,13 @@
 // joints and vectors that the solver could not use, and the warm-start rescaling by the step ratio.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
 #include "JointWorld.h"
 #include "kite/callbacks/CbType.h"
+#include "kite/constraint/DistanceJoint.h"
 #include "kite/constraint/LineJoint.h"
 #include "kite/constraint/MotorJoint.h"
 #include "kite/constraint/PivotJoint.h"
@@ -14,6 +16,7 @@
 #include "kite/phys/Compound.h"
 #include "kite/phys/CompoundList.h"
 #include "kite_impl/phys/KI_Compound.h"
+#include "kite_impl/constraint/KI_DistanceJoint.h"
 #include "kite_impl/constraint/KI_LineJoint.h"
 #include "kite_impl/callbacks/KI_CbType.h"
 #include "kite_impl/constraint/KI_MotorJoint.h"
@@ -128,6 +131,34 @@ TEST(ConstraintBaseTest, PreStepRescalesTheAccumulatedImpulseByTheStepRatio) {
     r->jAcc = 1;
     (void)r->preStep(1.0 / 60);
     EXPECT_DOUBLE_EQ(r->jAcc, 1);  // first step again: ratio 1
+}
+
+}  // namespace
+}  // namespace kitetest
+
+namespace kitetest {
+namespace {
+
+// A soft joint's velocity bias is -C * omega / (2 * damping + omega * dt), limited to maxError.
+TEST(ConstraintBaseTest, SoftBiasFollowsFrequencyAndDampingWithinMaxError) {
+    const double pi = 3.141592653589793;
+    const double omega = 2 * pi * 10;
+    const double unclamped = -30 * omega / (2 + omega / 60);
+    for (const double maxError : {std::numeric_limits<double>::infinity(), 40.0, 1.0}) {
+        SCOPED_TRACE(maxError);
+        JointWorld w(0);
+        auto* a = w.ball(0, 0, 5);
+        auto* b = w.ball(80, 0, 5);
+        w.step();
+        auto j = runtime::make<kite::constraint::DistanceJoint>(a, b, v2(0, 0).get(), v2(0, 0).get(), 50, 50);
+        auto* r = j->ki_inner_zn;
+        r->stiff = false;
+        r->maxError = maxError;
+        ASSERT_FALSE(r->preStep(1.0 / 60));
+        const double gammaRaw = 1 / (omega / 60 * (2 + omega / 60));
+        EXPECT_NEAR(r->gamma, gammaRaw / (gammaRaw + 1), 1e-12);
+        EXPECT_NEAR(r->bias, std::max(unclamped, -maxError), 1e-9);
+    }
 }
 
 }  // namespace
