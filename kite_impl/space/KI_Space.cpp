@@ -155,6 +155,7 @@ bool KI_Space::constraints_adder(kite::constraint::Constraint* k) {
     immutable_midstep("Space::constraints");
     KI_Constraint* z = k->ki_inner;
     if (z->space == this && !z->compound) return false;
+    checkConstraintEnters(z);
     runtime::Ref<kite::constraint::Constraint> keep(k);
     if (z->compound)
         z->compound->wrap_constraints->remove(k);
@@ -165,7 +166,7 @@ bool KI_Space::constraints_adder(kite::constraint::Constraint* k) {
 }
 
 void KI_Space::constraints_subber(kite::constraint::Constraint* k) {
-    immutable_midstep("Space::constraints");
+    if (k->ki_inner != breaking_) immutable_midstep("Space::constraints");
     remConstraint(k->ki_inner);
 }
 
@@ -203,8 +204,13 @@ void KI_Space::checkBodyEnters(KI_Body* b) {
     for (auto* n = b->shapes.head; n; n = n->next) checkEnters(n->elt);
 }
 
+void KI_Space::checkConstraintEnters(KI_Constraint* k) {
+    if (!k->bodiesPresent_()) throw runtime::Exception("A joint with a missing body cannot enter a space");
+}
+
 void KI_Space::checkCompoundEnters(KI_Compound* c) {
     for (auto* n = c->bodies.head; n; n = n->next) checkBodyEnters(n->elt);
+    for (auto* n = c->constraints.head; n; n = n->next) checkConstraintEnters(n->elt);
     for (auto* n = c->compounds.head; n; n = n->next) checkCompoundEnters(n->elt);
 }
 

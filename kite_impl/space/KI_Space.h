@@ -235,6 +235,8 @@ struct KI_Space {
     void checkEnters(shape::KI_Shape* s);
     void checkBodyEnters(phys::KI_Body* b);
     void checkCompoundEnters(phys::KI_Compound* c);
+    // A joint that lacks one of its bodies would read it in the solver: it is refused likewise.
+    void checkConstraintEnters(constraint::KI_Constraint* k);
 
 private:
     void build_(kite::space::Broadphase* broadphase);
@@ -251,6 +253,9 @@ private:
     // Work list of freshListenerType and nullListenerType.
     util::ZNPList_T<phys::KI_Interactor> listenerWork_;
     std::unique_ptr<callbacks::KI_Callback> precbRecord_;
+    // The joint whose break is being carried out: it alone may leave the space mid-step, from its
+    // own break hook.
+    constraint::KI_Constraint* breaking_ = nullptr;
 
     // The contact sort merges copies of each arbiter's sort key side by side instead of chasing
     // node, arbiter and contact pointers at every comparison; the buffers keep their capacity.

@@ -243,8 +243,22 @@ void KI_Space::validation() {
     }
 }
 
+// The list removal may drop the last reference to the joint, so it is held to the end here. Its
+// own break hook may take it out of the space first; the rest of the removal is then done.
 void KI_Space::breakConstraint_(constraint::KI_Constraint* c) {
-    c->broken();
+    runtime::Ref<kite::constraint::Constraint> keep(c->outer);
+    breaking_ = c;
+    try {
+        c->broken();
+    } catch (...) {
+        breaking_ = nullptr;
+        throw;
+    }
+    breaking_ = nullptr;
+    if (c->space != this) {
+        c->clearcache();
+        return;
+    }
     constraintCbBreak(c);
     if (c->removeOnBreak) {
         c->component->sleeping = true;
