@@ -3,7 +3,8 @@
 // terrain of 2,064 static quads with 8 rotation-locked actors. Pixels, y down, gravity 600,
 // steps of 1/60 s with 10 velocity and 10 position iterations, 600 steps per run. Box2D runs at
 // 30 pixels per metre. After the runs the program prints each pair of times and their ratio
-// (this engine over Box2D; the goal is at most 0.8).
+// (this engine over Box2D; the goal is at most 0.8). Times are the running thread's CPU time: the
+// shared machines are loaded, and wall time there counts other programs' turns.
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
@@ -248,16 +249,19 @@ const std::vector<SceneDef>& scenes() {
     return defs;
 }
 
-// Keeps each run's time per iteration so the ratios can be printed after the table.
+// Keeps each run's time per iteration so the ratios can be printed after the table; with
+// --benchmark_repetitions the fastest repetition counts (the least disturbed by other programs).
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     std::map<std::string, double> ms;
     void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration && !r.error_occurred)
-                ms[r.run_name.function_name] = r.GetAdjustedRealTime() *
-                                         benchmark::GetTimeUnitMultiplier(benchmark::kMillisecond) /
-                                         benchmark::GetTimeUnitMultiplier(r.time_unit);
+        for (const Run& r : runs) {
+            if (r.run_type != Run::RT_Iteration || r.error_occurred) continue;
+            const double t = r.GetAdjustedCPUTime() * benchmark::GetTimeUnitMultiplier(benchmark::kMillisecond) /
+                             benchmark::GetTimeUnitMultiplier(r.time_unit);
+            auto [it, fresh] = ms.emplace(r.run_name.function_name, t);
+            if (!fresh && t < it->second) it->second = t;
+        }
         ConsoleReporter::ReportRuns(runs);
     }
 };
@@ -269,13 +273,11 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark(("World/" + d.name + "/kite").c_str(),
                                      [f = d.kite](benchmark::State& st) { runScene<KiteScene>(st, f); })
             ->Unit(benchmark::kMillisecond)
-            ->Iterations(4)
-            ->UseRealTime();
+            ->Iterations(4);
         benchmark::RegisterBenchmark(("World/" + d.name + "/box2d").c_str(),
                                      [f = d.box2d](benchmark::State& st) { runScene<Box2DScene>(st, f); })
             ->Unit(benchmark::kMillisecond)
-            ->Iterations(4)
-            ->UseRealTime();
+            ->Iterations(4);
     }
     benchmark::Initialize(&argc, argv);
     // Hashed first, in a fixed order: ids and pools carry over from one world to the next, so a
