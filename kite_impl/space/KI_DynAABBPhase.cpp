@@ -119,8 +119,21 @@ void KI_DynAABBPhase::findPairs(KI_PairHandler handOn) {
         __search(n, dtree);
         __search(n, stree);
     }
+    // The live pairs are pooled records far apart: while one is examined, the record two places on
+    // and the tree leaves of the next one are asked for, so the chase of pair, leaf, box and body
+    // does not wait on memory at every step.
+    if (pairs) {
+        __builtin_prefetch(pairs->n1);
+        __builtin_prefetch(pairs->n2);
+        __builtin_prefetch(pairs->next);
+    }
     for (KI_AABBPair* p = pairs; p;) {
         KI_AABBPair* next = p->next;
+        if (next) {
+            __builtin_prefetch(next->next);
+            __builtin_prefetch(next->n1);
+            __builtin_prefetch(next->n2);
+        }
         KI_Shape* s1 = p->n1->shape;
         KI_Shape* s2 = p->n2->shape;
         KI_Body* b1 = s1->body;
