@@ -48,29 +48,6 @@ inline void solverWalk(util::ZNPList_T<KI_ColArbiter>& list, F&& visit) {
     }
 }
 
-// The same walk over a gathered array: the arbiter addresses are known ahead, so both the records
-// a few places on and the bodies and contacts of the next one are asked for early.
-template <typename F>
-inline void solverRun(KI_ColArbiter* const* arbs, size_t count, F&& visit) {
-    constexpr size_t kAhead = 4;
-    for (size_t i = 0; i < count && i < kAhead; ++i)
-        for (int k = 0; k < 6; ++k) __builtin_prefetch(reinterpret_cast<const char*>(arbs[i]) + 64 * k);
-    for (size_t i = 0; i < count; ++i) {
-        if (i + kAhead < count) {
-            const auto* far = reinterpret_cast<const char*>(arbs[i + kAhead]);
-            for (int k = 0; k < 6; ++k) __builtin_prefetch(far + 64 * k);
-        }
-        if (i + 1 < count) {
-            const KI_ColArbiter* near = arbs[i + 1];
-            __builtin_prefetch(near->b1);
-            __builtin_prefetch(near->b2);
-            __builtin_prefetch(near->c1);
-            __builtin_prefetch(near->c2);
-        }
-        visit(arbs[i]);
-    }
-}
-
 void solverFluidDrag(KI_FluidArbiter* fa) {
     KI_Body* a = fa->b1;
     KI_Body* b = fa->b2;
@@ -141,7 +118,7 @@ void KI_Space::iterateVel(int32_t times) {
         // A breaking joint may wake bodies and relist their arbiters: with joints the lists are
         // read again at every iteration, as a walk of the lists would see them.
         if (i == 0 || live_constraints.head) gatherSolving_();
-        solverRun(solving_.data(), solving_.size(), [](KI_ColArbiter* a) { a->applyImpulseVel(); });
+        KI_ColArbiter::applyImpulsesVel(solving_.data(), solving_.size());
     }
 }
 
@@ -159,7 +136,7 @@ void KI_Space::iteratePos(int32_t times) {
             }
         }
         if (i == 0 || live_constraints.head) gatherSolving_();
-        solverRun(solving_.data(), solving_.size(), [](KI_ColArbiter* a) { a->applyImpulsePos(); });
+        KI_ColArbiter::applyImpulsesPos(solving_.data(), solving_.size());
     }
 }
 
