@@ -75,6 +75,8 @@ void solverFluidDrag(KI_FluidArbiter* fa) {
 
 void KI_Space::gatherSolving_() {
     solving_.clear();
+    // Sized for both lists at once: one growth instead of a doubling series in a fresh world.
+    solving_.reserve(static_cast<size_t>(c_arbiters_false.length) + static_cast<size_t>(c_arbiters_true.length));
     for (auto* list : {&c_arbiters_false, &c_arbiters_true})
         for (auto* n = list->head; n; n = n->next)
             if (solverTakesPart(n->elt)) solving_.push_back(n->elt);
