@@ -119,20 +119,27 @@ void KI_DynAABBPhase::findPairs(KI_PairHandler handOn) {
         __search(n, dtree);
         __search(n, stree);
     }
-    // The live pairs are pooled records far apart: while one is examined, the record two places on
-    // and the tree leaves of the next one are asked for, so the chase of pair, leaf, box and body
-    // does not wait on memory at every step.
-    if (pairs) {
-        __builtin_prefetch(pairs->n1);
-        __builtin_prefetch(pairs->n2);
-        __builtin_prefetch(pairs->next);
+    // The live pairs are pooled records far apart. The chase of pair, leaves, boxes and shapes runs
+    // as a pipeline a few pairs ahead of the one examined: the record three places on, the leaves
+    // of the one two places on and the boxes and shapes of the next are asked for, each from what
+    // the step before has already brought in.
+    if (KI_AABBPair* q1 = pairs) {
+        __builtin_prefetch(q1->n1);
+        __builtin_prefetch(q1->n2);
+        if (KI_AABBPair* q2 = q1->next) __builtin_prefetch(q2);
     }
     for (KI_AABBPair* p = pairs; p;) {
         KI_AABBPair* next = p->next;
-        if (next) {
-            __builtin_prefetch(next->next);
-            __builtin_prefetch(next->n1);
-            __builtin_prefetch(next->n2);
+        if (KI_AABBPair* q1 = next) {
+            if (KI_AABBPair* q2 = q1->next) {
+                __builtin_prefetch(q2->next);
+                __builtin_prefetch(q2->n1);
+                __builtin_prefetch(q2->n2);
+            }
+            __builtin_prefetch(q1->n1->aabb);
+            __builtin_prefetch(q1->n2->aabb);
+            __builtin_prefetch(q1->n1->shape);
+            __builtin_prefetch(q1->n2->shape);
         }
         KI_Shape* s1 = p->n1->shape;
         KI_Shape* s2 = p->n2->shape;
