@@ -78,8 +78,13 @@ void KI_Space::gatherSolving_() {
     // Sized for both lists at once: one growth instead of a doubling series in a fresh world.
     solving_.reserve(static_cast<size_t>(c_arbiters_false.length) + static_cast<size_t>(c_arbiters_true.length));
     for (auto* list : {&c_arbiters_false, &c_arbiters_true})
-        for (auto* n = list->head; n; n = n->next)
+        for (auto* n = list->head; n; n = n->next) {
+            if (auto* next = n->next) {
+                __builtin_prefetch(next->next);
+                __builtin_prefetch(next->elt);
+            }
             if (solverTakesPart(n->elt)) solving_.push_back(n->elt);
+        }
 }
 
 void KI_Space::warmStart() {
