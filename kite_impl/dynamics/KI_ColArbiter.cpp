@@ -605,7 +605,7 @@ void KI_ColArbiter::applyImpulsePos() {
 namespace {
 
 // The arbiter addresses are known ahead, so both the records a few places on and the bodies and
-// contacts of the next one are asked for early; the solve itself inlines here.
+// contacts of the next one are asked for early.
 template <typename F>
 inline void colSolveAll(KI_ColArbiter* const* arbs, size_t count, F&& visit) {
     constexpr size_t kAhead = 4;
