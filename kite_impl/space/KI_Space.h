@@ -266,6 +266,10 @@ private:
     };
     std::vector<SortEntry_> sortFrom_;
     std::vector<SortEntry_> sortTo_;
+    // The arbiters an iteration pass solves, in list order, gathered once per pass instead of
+    // chasing the list nodes at every iteration; the buffer keeps its capacity.
+    std::vector<dynamics::KI_ColArbiter*> solving_;
+    void gatherSolving_();
 };
 
 }  // namespace kite_impl::space

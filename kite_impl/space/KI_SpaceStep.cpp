@@ -127,6 +127,14 @@ template <class T>
 void stepPrestepList(KI_Space* space, util::ZNPList_T<T>& list, double dt) {
     util::ZNPNode_T<T>* pre = nullptr;
     for (util::ZNPNode_T<T>* n = list.head; n;) {
+        // The next arbiter's record and its bodies are asked for while this one is prepared.
+        if (util::ZNPNode_T<T>* next = n->next) {
+            __builtin_prefetch(next->next);
+            const T* a = next->elt;
+            __builtin_prefetch(a);
+            __builtin_prefetch(reinterpret_cast<const char*>(a) + 64);
+            __builtin_prefetch(reinterpret_cast<const char*>(a) + 128);
+        }
         if (space->presteparb(n->elt, dt, false)) {
             n = list.erase(pre);
         } else {
