@@ -263,6 +263,8 @@ using Lanes16 = int32_t __attribute__((vector_size(64)));
 // built without it would have their wide vectors taken apart before being inlined).
 namespace lanes_sse2 {
 constexpr int32_t kLanes = 4;
+using FloatVector = __m128;
+[[gnu::always_inline]] inline __m128 floorVector(__m128 v) { return _mm_cvtepi32_ps(_mm_cvttps_epi32(v)); }
 #include "wren/_internal/graphics/PixelLanes.h"
 template <int32_t Op, bool SP, bool DP>
 void row(uint8_t* d, const uint8_t* s, const uint8_t* m, int32_t width, const Step& at) {
@@ -278,6 +280,8 @@ void row(uint8_t* d, const uint8_t* s, const uint8_t* m, int32_t width, const St
 #endif
 namespace lanes_avx2 {
 constexpr int32_t kLanes = 8;
+using FloatVector = __m256;
+[[gnu::always_inline]] inline __m256 floorVector(__m256 v) { return _mm256_floor_ps(v); }
 #include "wren/_internal/graphics/PixelLanes.h"
 template <int32_t Op, bool SP, bool DP>
 void row(uint8_t* d, const uint8_t* s, const uint8_t* m, int32_t width, const Step& at) {
@@ -298,6 +302,11 @@ void row(uint8_t* d, const uint8_t* s, const uint8_t* m, int32_t width, const St
 #endif
 namespace lanes_avx512 {
 constexpr int32_t kLanes = 16;
+using FloatVector = __m512;
+[[gnu::always_inline]] inline __m512 floorVector(__m512 v) {
+    // The masked form: the plain one leaves GCC warning about its unset pass-through operand.
+    return _mm512_mask_roundscale_ps(v, 0xFFFF, v, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
+}
 #include "wren/_internal/graphics/PixelLanes.h"
 template <int32_t Op, bool SP, bool DP>
 void row(uint8_t* d, const uint8_t* s, const uint8_t* m, int32_t width, const Step& at) {
