@@ -146,17 +146,9 @@ PIXEL_LANE F floorLanes(F v) {
     return (F)floorVector((FloatVector)v);
 }
 
-// The marked lanes of the pixels at `pixels` unpremultiplied again through the table.
-[[gnu::cold, gnu::noinline]] inline void lookUpFloats(uint32_t lanes, const uint8_t* pixels, Shifts at,
-                                                      const UnpremultiplyTable& table, Floats& p) {
-    for (; lanes != 0; lanes &= lanes - 1) {
-        const int32_t k = __builtin_ctz(lanes);
-        const uint32_t w = loadWord(pixels + 4 * k);
-        const uint8_t* row = table.bytes[(w >> at.a) & 0xFF];
-        p.r[k] = row[(w >> at.r) & 0xFF];
-        p.g[k] = row[(w >> at.g) & 0xFF];
-        p.b[k] = row[(w >> at.b) & 0xFF];
-    }
+// The table's bytes at `index` for the marked lanes, 0 for the others.
+PIXEL_LANE I tableLanes(I index, I marked, const uint8_t* bytes) {
+    return (I)gatherBytes((IntVector)index, (IntVector)marked, bytes) & 0xFF;
 }
 
 // The packed colour's unpremultiply as unpremultiplyLanes computes it, in floats and with the
@@ -167,7 +159,7 @@ PIXEL_LANE F floorLanes(F v) {
 // above its floor and any other at least 3r / 2: at the alphas where the doubles round some halves
 // each way, such lanes are taken from the table. Alpha 0 keeps the colour, and dividing by 510 as
 // for alpha 255 does that.
-PIXEL_LANE Floats straightenFloats(const Quad& p, const uint8_t* pixels, Shifts at, const Step& step) {
+PIXEL_LANE Floats straightenFloats(const Quad& p, const Step& step) {
     const F a = toFloats(p.a);
     const F divisor = p.a == 0 ? F{} + 510.0f : a + a;
     const F r = 1.0f / divisor;
@@ -183,9 +175,11 @@ PIXEL_LANE Floats straightenFloats(const Quad& p, const uint8_t* pixels, Shifts 
     Floats out{channel(p.r), channel(p.g), channel(p.b), a};
     const I marked = exact & alphaIn(p.a, step.halvesMixed);
     if (anyLane(marked)) [[unlikely]] {
-        Floats fixed = out;
-        lookUpFloats(laneBits(marked), pixels, at, *step.table, fixed);
-        out = fixed;
+        const uint8_t* bytes = &step.table->bytes[0][0];
+        const I row = p.a << 8;
+        out.r = marked ? toFloats(tableLanes(row + p.r, marked, bytes)) : out.r;
+        out.g = marked ? toFloats(tableLanes(row + p.g, marked, bytes)) : out.g;
+        out.b = marked ? toFloats(tableLanes(row + p.b, marked, bytes)) : out.b;
     }
     return out;
 }
@@ -250,7 +244,7 @@ PIXEL_LANE void blendStep(uint8_t* dp, const uint8_t* sp, const uint8_t*, const 
     const Quad d = split(dw, at.dest);
     if (!anyLane(s.a != 0)) {
         if constexpr (DP) {
-            const Floats kept = straightenFloats(d, dp, at.dest, at);
+            const Floats kept = straightenFloats(d, at);
             Quad out{toInts(kept.r), toInts(kept.g), toInts(kept.b), d.a};
             premultiplyLanes(out);
             storeJoined(dp, out, at.dest);
@@ -261,12 +255,12 @@ PIXEL_LANE void blendStep(uint8_t* dp, const uint8_t* sp, const uint8_t*, const 
     }
     Floats sf, df;
     if constexpr (SP) {
-        sf = straightenFloats(s, sp, at.source, at);
+        sf = straightenFloats(s, at);
     } else {
         sf = floatsOf(s);
     }
     if constexpr (DP) {
-        df = straightenFloats(d, dp, at.dest, at);
+        df = straightenFloats(d, at);
     } else {
         df = floatsOf(d);
     }

@@ -265,6 +265,15 @@ namespace lanes_sse2 {
 constexpr int32_t kLanes = 4;
 using FloatVector = __m128;
 [[gnu::always_inline]] inline __m128 floorVector(__m128 v) { return _mm_cvtepi32_ps(_mm_cvttps_epi32(v)); }
+using IntVector = __m128i;
+// The four bytes at `base` + index for every lane with its mask set; no gathers before AVX2.
+[[gnu::always_inline]] inline __m128i gatherBytes(__m128i index, __m128i lanes, const uint8_t* base) {
+    alignas(16) int32_t at[4], on[4], out[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(at), index);
+    _mm_store_si128(reinterpret_cast<__m128i*>(on), lanes);
+    for (int32_t k = 0; k < 4; ++k) out[k] = on[k] != 0 ? static_cast<int32_t>(loadWord(base + at[k])) : 0;
+    return _mm_load_si128(reinterpret_cast<const __m128i*>(out));
+}
 #include "wren/_internal/graphics/PixelLanes.h"
 template <int32_t Op, bool SP, bool DP>
 void row(uint8_t* d, const uint8_t* s, const uint8_t* m, int32_t width, const Step& at) {
@@ -282,6 +291,10 @@ namespace lanes_avx2 {
 constexpr int32_t kLanes = 8;
 using FloatVector = __m256;
 [[gnu::always_inline]] inline __m256 floorVector(__m256 v) { return _mm256_floor_ps(v); }
+using IntVector = __m256i;
+[[gnu::always_inline]] inline __m256i gatherBytes(__m256i index, __m256i lanes, const uint8_t* base) {
+    return _mm256_mask_i32gather_epi32(_mm256_setzero_si256(), reinterpret_cast<const int*>(base), index, lanes, 1);
+}
 #include "wren/_internal/graphics/PixelLanes.h"
 template <int32_t Op, bool SP, bool DP>
 void row(uint8_t* d, const uint8_t* s, const uint8_t* m, int32_t width, const Step& at) {
@@ -306,6 +319,10 @@ using FloatVector = __m512;
 [[gnu::always_inline]] inline __m512 floorVector(__m512 v) {
     // The masked form: the plain one leaves GCC warning about its unset pass-through operand.
     return _mm512_mask_roundscale_ps(v, 0xFFFF, v, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
+}
+using IntVector = __m512i;
+[[gnu::always_inline]] inline __m512i gatherBytes(__m512i index, __m512i lanes, const uint8_t* base) {
+    return _mm512_mask_i32gather_epi32(_mm512_setzero_si512(), _mm512_movepi32_mask(lanes), index, base, 1);
 }
 #include "wren/_internal/graphics/PixelLanes.h"
 template <int32_t Op, bool SP, bool DP>
