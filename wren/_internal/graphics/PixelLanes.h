@@ -141,6 +141,11 @@ PIXEL_LANE Floats floatsOf(const Quad& p) {
     return {toFloats(p.r), toFloats(p.g), toFloats(p.b), toFloats(p.a)};
 }
 
+// a × b + c in one step where the processor can.
+PIXEL_LANE F mulAdd(F a, F b, F c) {
+    return (F)mulAddVector((FloatVector)a, (FloatVector)b, (FloatVector)c);
+}
+
 // Every value floored here is at least 0.
 PIXEL_LANE F floorLanes(F v) {
     return (F)floorVector((FloatVector)v);
@@ -165,15 +170,18 @@ PIXEL_LANE Floats straightenFloats(const Quad& p, const Step& step) {
     const F r = 1.0f / divisor;
     const F scale = 510.0f * r;
     const F offset = (a + (alphaIn(p.a, step.halvesDown) ? F{} - 0.5f : F{} + 0.5f)) * r;
-    I exact{};
+    const I mixed = alphaIn(p.a, step.halvesMixed);
+    // The lanes where no quotient is exact: tests that narrow a mask chain, where widening one
+    // would take a merge per test.
+    I inexact = mixed;
     auto channel = [&](I c) __attribute__((always_inline)) {
-        const F t = toFloats(c) * scale + offset;
+        const F t = mulAdd(toFloats(c), scale, offset);
         const F q = floorLanes(t);
-        exact |= t - q < r;
+        inexact &= t - q >= r;
         return q < 255.0f ? q : F{} + 255.0f;
     };
     Floats out{channel(p.r), channel(p.g), channel(p.b), a};
-    const I marked = exact & alphaIn(p.a, step.halvesMixed);
+    const I marked = mixed & ~inexact;
     if (anyLane(marked)) [[unlikely]] {
         const uint8_t* bytes = &step.table->bytes[0][0];
         const I row = p.a << 8;
@@ -199,29 +207,41 @@ PIXEL_LANE I overFloats(const Floats& s, const Floats& d, Floats& out) {
     const F divisor = den > 0.0f ? den : F{} + 1.0f;
     const F reciprocal = 1.0f / divisor;
     const F half = 0.5f * divisor;
-    I marked{};
+    I rounded = I{} - 1;
     auto channel = [&](F dc, F sc) __attribute__((always_inline)) {
-        const F num = dc * wd + sc * ws;
-        const F q = floorLanes(num * reciprocal + 0.5f);
-        const F rem = num - q * divisor;
-        marked |= (rem >= half) | (rem <= -half);
+        const F num = mulAdd(dc, wd, sc * ws);
+        const F q = floorLanes(mulAdd(num, reciprocal, F{} + 0.5f));
+        const F rem = mulAdd(-q, divisor, num);
+        rounded &= (rem < half) & (rem > -half);
         return q;
     };
     out.r = channel(d.r, s.r);
     out.g = channel(d.g, s.g);
     out.b = channel(d.b, s.b);
-    out.a = floorLanes((2.0f * den + 255.0f) * (1.0f / 510.0f));
-    return marked;
+    // den / 255 is never within 1/510 of a half, far above the float error.
+    out.a = floorLanes(mulAdd(den, F{} + 1.0f / 255.0f, F{} + 0.5f));
+    return ~rounded;
 }
 
-// The marked lanes of overFloats again in doubles.
-[[gnu::cold, gnu::noinline]] inline void redoFloatsInDoubles(uint32_t lanes, const Floats& s, const Floats& d,
-                                                             Floats& out) {
+// The marked lanes of overFloats again in doubles, their straight colours read again from the
+// pixels (so that the blend keeps nothing for this rare case).
+template <bool SP, bool DP>
+[[gnu::cold, gnu::noinline]] void redoFloatsInDoubles(uint32_t lanes, const uint8_t* sp, const uint8_t* dp,
+                                                      const Step& at, Floats& out) {
+    auto straight = [&](const uint8_t* p, Shifts shifts, bool premultiplied) {
+        const uint32_t w = loadWord(p);
+        Straight c{(w >> shifts.r) & 0xFF, (w >> shifts.g) & 0xFF, (w >> shifts.b) & 0xFF, (w >> shifts.a) & 0xFF};
+        if (premultiplied) {
+            const uint8_t* row = at.table->bytes[c.a];
+            c = {row[c.r], row[c.g], row[c.b], c.a};
+        }
+        return c;
+    };
     for (; lanes != 0; lanes &= lanes - 1) {
         const int32_t k = __builtin_ctz(lanes);
-        const Straight sp{uint32_t(s.r[k]), uint32_t(s.g[k]), uint32_t(s.b[k]), uint32_t(s.a[k])};
-        const Straight dp{uint32_t(d.r[k]), uint32_t(d.g[k]), uint32_t(d.b[k]), uint32_t(d.a[k])};
-        const RGBA exact = overInDoubles(sp, dp, static_cast<double>(sp.a) / 255.0);
+        const Straight s = straight(sp + 4 * k, at.source, SP);
+        const Straight d = straight(dp + 4 * k, at.dest, DP);
+        const RGBA exact = overInDoubles(s, d, static_cast<double>(s.a) / 255.0);
         out.r[k] = static_cast<float>(exact.r());
         out.g[k] = static_cast<float>(exact.g());
         out.b[k] = static_cast<float>(exact.b());
@@ -268,7 +288,7 @@ PIXEL_LANE void blendStep(uint8_t* dp, const uint8_t* sp, const uint8_t*, const 
     const I marked = overFloats(sf, df, blended);
     if (anyLane(marked)) [[unlikely]] {
         Floats redone = blended;
-        redoFloatsInDoubles(laneBits(marked), sf, df, redone);
+        redoFloatsInDoubles<SP, DP>(laneBits(marked), sp, dp, at, redone);
         blended = redone;
     }
     Quad out{toInts(blended.r), toInts(blended.g), toInts(blended.b), toInts(blended.a)};
