@@ -267,7 +267,9 @@ using FloatVector = __m128;
 [[gnu::always_inline]] inline __m128 floorVector(__m128 v) { return _mm_cvtepi32_ps(_mm_cvttps_epi32(v)); }
 using IntVector = __m128i;
 // a × b + c; rounded twice here, which every use allows.
-[[gnu::always_inline]] inline __m128 mulAddVector(__m128 a, __m128 b, __m128 c) { return _mm_add_ps(_mm_mul_ps(a, b), c); }
+[[gnu::always_inline]] inline __m128 mulAddVector(__m128 a, __m128 b, __m128 c) {
+    return _mm_add_ps(_mm_mul_ps(a, b), c);
+}
 // The four bytes at `base` + index for every lane with its mask set; no gathers before AVX2.
 [[gnu::always_inline]] inline __m128i gatherBytes(__m128i index, __m128i lanes, const uint8_t* base) {
     alignas(16) int32_t at[4], on[4], out[4];
