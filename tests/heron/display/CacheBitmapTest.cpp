@@ -308,4 +308,9 @@ TEST_F(CacheBitmap, HardwareFilterPassesRunInOrder) {
     log.clear();
     frame(Path::Hardware);
     EXPECT_TRUE(log.empty());
+
+    const Ref<BitmapData> data(dynamic_cast<BitmapData*>(sprite->__cacheBitmapData.get()));
+    sprite->__cleanup();
+    EXPECT_FALSE(sprite->__cacheBitmap);
+    EXPECT_FALSE(data->__isValid) << "clean-up disposes the cached pixels";
 }
