@@ -54,6 +54,9 @@ public:
     // Rasterises a vector recording into its own bitmap data when it changed; false when there is
     // nothing to show.
     bool __updateGraphicsBitmap(Graphics& graphics);
+    // Brings the object's cache bitmap (cache-as-bitmap and filters) up to date: creates, redraws
+    // or drops `__cacheBitmap`. True when it changed.
+    bool __updateCacheBitmap(DisplayObject& object, bool force);
 
     virtual void __pushMaskObject(DisplayObject& object, bool handleScrollRect = true) = 0;
     virtual void __popMaskObject(DisplayObject& object, bool handleScrollRect = true) = 0;
@@ -84,6 +87,14 @@ protected:
     const geom::ColorTransform& __colorTransformOf(const geom::ColorTransform& objectColorTransform);
 
 private:
+    // Draws the object's cache bitmap in its place; false when the object is to be drawn live.
+    bool drawFromCache_(DisplayObject& object);
+    void dropCacheBitmap_(DisplayObject& object);
+    // Rasterise the object into its cache bitmap data, `left`/`top` being where the data's
+    // origin lands in render space, then run its filters.
+    void renderCacheSoftware_(DisplayObject& object, double left, double top, int32_t width, int32_t height);
+    void renderCacheHardware_(DisplayObject& object, double left, double top, int32_t width, int32_t height);
+
     runtime::Ref<geom::ColorTransform> __tempColorTransform = runtime::make<geom::ColorTransform>();
 };
 

@@ -391,11 +391,12 @@ void OpenGLRenderer::__pushMaskObject(DisplayObject& object, bool handleScrollRe
             maskScrollRect(*object.__scrollRect, *object.__renderTransform, true);
         }
     }
-    if (object.__mask) __pushMask(*object.__mask);
+    // An object drawn into its own cache leaves its mask to the cache bitmap.
+    if (!object.__isCacheBitmapRender && object.__mask) __pushMask(*object.__mask);
 }
 
 void OpenGLRenderer::__popMaskObject(DisplayObject& object, bool handleScrollRect) {
-    if (object.__mask) __popMask(*object.__mask);
+    if (!object.__isCacheBitmapRender && object.__mask) __popMask(*object.__mask);
     if (handleScrollRect && object.__scrollRect) {
         if (isAxisAligned(*object.__renderTransform)) {
             __popMaskRect();

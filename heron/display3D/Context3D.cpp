@@ -76,7 +76,8 @@ void Context3D::clear(double red, double green, double blue, double alpha, doubl
     flushFramebuffer();
     flushScissor();
     sendClear(red, green, blue, alpha, depth, stencil, mask);
-    if (!__state->renderToTexture) __cleared = true;
+    // Only a colour clear stands for the frame's clear; a mask's stencil clear does not.
+    if (!__state->renderToTexture && (mask & 1)) __cleared = true;
 }
 
 void Context3D::__clearWhole(double red, double green, double blue, double alpha, double depth, int32_t stencil,
@@ -87,7 +88,8 @@ void Context3D::__clearWhole(double red, double green, double blue, double alpha
         __sentScissorEnabled = 0;
     }
     sendClear(red, green, blue, alpha, depth, stencil, mask);
-    if (!__state->renderToTexture) __cleared = true;
+    // Only a colour clear stands for the frame's clear; a mask's stencil clear does not.
+    if (!__state->renderToTexture && (mask & 1)) __cleared = true;
 }
 
 void Context3D::configureBackBuffer(int32_t width, int32_t height, int32_t antiAlias, bool enableDepthAndStencil,
@@ -423,6 +425,10 @@ void Context3D::__forgetTexture(textures::TextureBase* texture) {
     }
     for (auto& t : __sent.textures)
         if (t.get() == texture) t = nullptr;
+}
+
+void Context3D::forgetBoundTextures_() {
+    for (auto& t : __sent.textures) t = nullptr;
 }
 
 int32_t Context3D::__maxAnisotropy() {

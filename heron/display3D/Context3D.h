@@ -100,6 +100,9 @@ public:
                       int32_t mask);
     // A texture going away: nothing may still think it is bound.
     void __forgetTexture(textures::TextureBase* texture);
+    // A texture bound outside the texture flush (made or uploaded) took the place of whatever the
+    // active unit held: the next flush binds every unit again.
+    void forgetBoundTextures_();
     // GPU maximum anisotropy, 0 when unsupported; read once.
     [[nodiscard]] int32_t __maxAnisotropy();
     // The program linked for these sources on this context, shared by every shader asking.
