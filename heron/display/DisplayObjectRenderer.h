@@ -54,6 +54,12 @@ public:
     // Rasterises a vector recording into its own bitmap data when it changed; false when there is
     // nothing to show.
     bool __updateGraphicsBitmap(Graphics& graphics);
+    // Brings the object's cache bitmap (cache-as-bitmap, filters) up to date; none kept here yet.
+    virtual bool __updateCacheBitmap(DisplayObject& object, bool force) {
+        (void)object;
+        (void)force;
+        return false;
+    }
 
     virtual void __pushMaskObject(DisplayObject& object, bool handleScrollRect = true) = 0;
     virtual void __popMaskObject(DisplayObject& object, bool handleScrollRect = true) = 0;

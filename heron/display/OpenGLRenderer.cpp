@@ -8,6 +8,13 @@
 #include "heron/display/Graphics.h"
 #include "heron/display/SimpleButton.h"
 #include "heron/display/Stage.h"
+#include "heron/display/Tilemap.h"
+#include "heron/display/_internal/Context3DBitmap.h"
+#include "heron/display/_internal/Context3DBitmapData.h"
+#include "heron/display/_internal/Context3DDisplayObject.h"
+#include "heron/display/_internal/Context3DDisplayObjectContainer.h"
+#include "heron/display/_internal/Context3DSimpleButton.h"
+#include "heron/display/_internal/Context3DTilemap.h"
 
 namespace heron::display {
 
@@ -57,7 +64,7 @@ void OpenGLRenderer::__render(IBitmapDrawable* object) {
     __context3D->setCulling(3);
     __blendMode = std::nullopt;
     __setBlendMode(BLEND_MODE_NORMAL);
-    __renderDrawable(object);
+    OpenGLRenderer::__renderDrawable(object);
     // Nothing of this frame's clipping may reach the next user of the context.
     __maskRects.clear();
     __context3D->setScissorRectangle(nullptr);
@@ -300,37 +307,57 @@ void OpenGLRenderer::drawMaskQuad(BitmapData& bitmapData, const Matrix& transfor
     drawQuad(bitmapData, nullptr);
 }
 
+void OpenGLRenderer::__renderDrawable(IBitmapDrawable* drawable) {
+    if (!drawable) return;
+    switch (drawable->__drawableType) {
+        case DrawableType::BITMAP_DATA:
+            _internal::Context3DBitmapData::renderDrawable(static_cast<BitmapData&>(*drawable), *this);
+            return;
+        case DrawableType::BITMAP:
+            _internal::Context3DBitmap::renderDrawable(static_cast<Bitmap&>(*drawable), *this);
+            return;
+        case DrawableType::SHAPE:
+            _internal::Context3DDisplayObject::renderDrawable(static_cast<DisplayObject&>(*drawable), *this);
+            return;
+        case DrawableType::SPRITE:
+        case DrawableType::STAGE:
+            _internal::Context3DDisplayObjectContainer::renderDrawable(static_cast<DisplayObject&>(*drawable), *this);
+            return;
+        case DrawableType::SIMPLE_BUTTON:
+            _internal::Context3DSimpleButton::renderDrawable(static_cast<SimpleButton&>(*drawable), *this);
+            return;
+        case DrawableType::TILEMAP:
+            _internal::Context3DTilemap::renderDrawable(static_cast<Tilemap&>(*drawable), *this);
+            return;
+        default:
+            // Text fields (rasterised in software, then one quad) and objects without drawing.
+            DisplayObjectRenderer::__renderDrawable(drawable);
+            return;
+    }
+}
+
 void OpenGLRenderer::__renderDrawableMask(IBitmapDrawable* drawable) {
     if (!drawable) return;
     switch (drawable->__drawableType) {
-        case DrawableType::BITMAP_DATA: {
-            auto& bitmapData = static_cast<BitmapData&>(*drawable);
-            if (bitmapData.__isValid) drawMaskQuad(bitmapData, Matrix(), __upscaled);
+        case DrawableType::BITMAP_DATA:
+            _internal::Context3DBitmapData::renderDrawableMask(static_cast<BitmapData&>(*drawable), *this);
             return;
-        }
-        case DrawableType::BITMAP: {
-            auto& bitmap = static_cast<Bitmap&>(*drawable);
-            if (!bitmap.__bitmapData) return;
-            // The whole rectangle masks: a 1 × 1 opaque texel stretched over it.
-            __maskMatrix->setTo(bitmap.__bitmapData->width, 0, 0, bitmap.__bitmapData->height, 0, 0);
-            __maskMatrix->concat(*bitmap.__renderTransform);
-            drawMaskQuad(*_internal::Context3DMaskShader::opaqueBitmapData(), *__maskMatrix, true);
+        case DrawableType::BITMAP:
+            _internal::Context3DBitmap::renderDrawableMask(static_cast<Bitmap&>(*drawable), *this);
             return;
-        }
         case DrawableType::SHAPE:
-        case DrawableType::SPRITE:
-        case DrawableType::STAGE: {
-            auto& object = static_cast<DisplayObject&>(*drawable);
-            if (object.__graphics && __updateGraphicsBitmap(*object.__graphics)) {
-                auto* bitmap = static_cast<BitmapData*>(object.__graphics->__bitmap.get());
-                drawMaskQuad(*bitmap, *object.__graphics->__worldTransform, true);
-            }
-            if (object.__children)
-                for (const auto& child : *object.__children) __renderDrawableMask(child.get());
+            _internal::Context3DDisplayObject::renderDrawableMask(static_cast<DisplayObject&>(*drawable), *this);
             return;
-        }
+        case DrawableType::SPRITE:
+        case DrawableType::STAGE:
+            _internal::Context3DDisplayObjectContainer::renderDrawableMask(static_cast<DisplayObject&>(*drawable),
+                                                                           *this);
+            return;
         case DrawableType::SIMPLE_BUTTON:
-            __renderDrawableMask(static_cast<SimpleButton&>(*drawable).__currentState.get());
+            _internal::Context3DSimpleButton::renderDrawableMask(static_cast<SimpleButton&>(*drawable), *this);
+            return;
+        case DrawableType::TILEMAP:
+            _internal::Context3DTilemap::renderDrawableMask(static_cast<Tilemap&>(*drawable), *this);
             return;
         default:
             return;
@@ -339,8 +366,12 @@ void OpenGLRenderer::__renderDrawableMask(IBitmapDrawable* drawable) {
 
 void OpenGLRenderer::__pushMask(DisplayObject& mask) {
     auto& gl = *__context3D->gl;
-    // The first mask of a stack starts from a clean stencil over the whole target.
-    if (__stencilReference == 0) __context3D->__clearWhole(0, 0, 0, 0, 0, 0, 4);
+    // The first mask of a stack starts from a clean stencil over the whole target; the frame's own
+    // clear comes first, or this stencil-only clear would stand in for it.
+    if (__stencilReference == 0) {
+        __context3D->prepareDraw_();
+        __context3D->__clearWhole(0, 0, 0, 0, 0, 0, 4);
+    }
     __context3D->setColorMask(false, false, false, false);
     stencilPass(__stencilReference, 0xFF, gl.INCR);
     __renderDrawableMask(&mask);
@@ -369,7 +400,10 @@ void OpenGLRenderer::maskScrollRect(const Rectangle& rect, const Matrix& transfo
     __maskMatrix->setTo(rect.width, 0, 0, rect.height, rect.x, rect.y);
     __maskMatrix->concat(transform);
     auto& gl = *__context3D->gl;
-    if (push && __stencilReference == 0) __context3D->__clearWhole(0, 0, 0, 0, 0, 0, 4);
+    if (push && __stencilReference == 0) {
+        __context3D->prepareDraw_();
+        __context3D->__clearWhole(0, 0, 0, 0, 0, 0, 4);
+    }
     if (!push && __stencilReference == 1) {
         __context3D->__setGLStencil(gl.ALWAYS, 0, 0xFF, 0xFF, gl.KEEP, gl.KEEP, gl.KEEP);
         __stencilReference = 0;

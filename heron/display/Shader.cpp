@@ -268,11 +268,14 @@ void Shader::__updateFromBuffer(_internal::ShaderBuffer& buffer, int32_t bufferO
                 if (found >= 0) {
                     const auto& v = buffer.overrideFloatValues[static_cast<size_t>(found)];
                     p->__updateWith(*__context, v.data(), static_cast<int32_t>(v.size()));
-                } else if (!p->__isUniform && p->__useArray && p->index >= 0) {
-                    // Per-vertex values come from the packed buffer, one element per vertex.
+                } else if (!p->__isUniform && p->index >= 0 && (p->__useArray || length > p->__length)) {
+                    // Marked, so that the draw's clean-up turns the array off again.
+                    p->__useArray = true;
+                    // Per-vertex values come from the packed buffer, one element of __length floats
+                    // per vertex; the offset counts vertices.
                     gl.enableVertexAttribArray(p->index);
-                    gl.vertexAttribPointer(p->index, p->__length, gl.FLOAT, false, 0,
-                                           wren::utils::DataPointer::fromInt((position + bufferOffset) * 4));
+                    gl.vertexAttribPointer(p->index, p->__length, gl.FLOAT, false, p->__length * 4,
+                                           wren::utils::DataPointer::fromInt((position + bufferOffset * p->__length) * 4));
                 } else {
                     floatScratch.assign(packed + position, packed + position + length);
                     p->__updateWith(*__context, floatScratch.data(), length);
