@@ -183,22 +183,32 @@ void OpenGLRenderer::useColorTransformArray() {
     if (__currentShader->__colorOffset) __currentShader->__colorOffset->__useArray = true;
 }
 
+namespace {
+
+// Sets a parameter's values in place, keeping its storage from draw to draw.
+template <class T>
+void rendererAssign(std::optional<std::vector<T>>& value, const T* values, size_t count) {
+    if (!value) value.emplace();
+    value->assign(values, values + count);
+}
+
+}  // namespace
+
 void OpenGLRenderer::applyAlpha(double alpha) {
     const double value = __getAlpha(alpha);
     if (__currentShaderBuffer) {
-        __currentShaderBuffer->addFloatOverride("heron_Alpha", {value});
+        __currentShaderBuffer->addFloatOverride("heron_Alpha", &value, 1);
     } else if (__currentShader && __currentShader->__alpha) {
-        __currentShader->__alpha->value = std::vector<double>{value};
+        rendererAssign(__currentShader->__alpha->value, &value, 1);
     }
 }
 
 void OpenGLRenderer::applyBitmapData(BitmapData* bitmapData, bool smooth, bool repeat) {
     if (!__currentShader) return;
-    const std::vector<double> size = bitmapData ? std::vector<double>{static_cast<double>(bitmapData->width),
-                                                                      static_cast<double>(bitmapData->height)}
-                                                : std::vector<double>{0, 0};
+    const double size[2] = {bitmapData ? static_cast<double>(bitmapData->width) : 0,
+                            bitmapData ? static_cast<double>(bitmapData->height) : 0};
     if (__currentShaderBuffer) {
-        if (bitmapData) __currentShaderBuffer->addFloatOverride("heron_TextureSize", size);
+        if (bitmapData) __currentShaderBuffer->addFloatOverride("heron_TextureSize", size, 2);
         return;
     }
     auto input = __currentShader->__bitmap ? __currentShader->__bitmap : __currentShader->__texture;
@@ -208,44 +218,48 @@ void OpenGLRenderer::applyBitmapData(BitmapData* bitmapData, bool smooth, bool r
         input->mipFilter = 2;
         input->wrap = repeat ? 2 : 0;
     }
-    if (__currentShader->__textureSize) __currentShader->__textureSize->value = size;
+    if (__currentShader->__textureSize) rendererAssign(__currentShader->__textureSize->value, size, 2);
 }
 
 void OpenGLRenderer::applyColorTransform(const ColorTransform* colorTransform) {
     const bool enabled = colorTransform && !colorTransform->__isDefault(true);
-    std::vector<double> multipliers{1, 1, 1, 1};
-    std::vector<double> offsets{0, 0, 0, 0};
+    double multipliers[4] = {1, 1, 1, 1};
+    double offsets[4] = {0, 0, 0, 0};
     if (enabled) {
-        multipliers = {colorTransform->redMultiplier, colorTransform->greenMultiplier, colorTransform->blueMultiplier,
-                       colorTransform->alphaMultiplier};
-        offsets = {colorTransform->redOffset, colorTransform->greenOffset, colorTransform->blueOffset,
-                   colorTransform->alphaOffset};
+        const ColorTransform& c = *colorTransform;
+        multipliers[0] = c.redMultiplier;
+        multipliers[1] = c.greenMultiplier;
+        multipliers[2] = c.blueMultiplier;
+        multipliers[3] = c.alphaMultiplier;
+        offsets[0] = c.redOffset;
+        offsets[1] = c.greenOffset;
+        offsets[2] = c.blueOffset;
+        offsets[3] = c.alphaOffset;
     }
     if (__currentShaderBuffer) {
-        __currentShaderBuffer->addFloatOverride("heron_ColorMultiplier", std::move(multipliers));
-        __currentShaderBuffer->addFloatOverride("heron_ColorOffset", std::move(offsets));
+        __currentShaderBuffer->addFloatOverride("heron_ColorMultiplier", multipliers, 4);
+        __currentShaderBuffer->addFloatOverride("heron_ColorOffset", offsets, 4);
     } else if (__currentShader) {
-        if (__currentShader->__colorMultiplier) __currentShader->__colorMultiplier->value = std::move(multipliers);
-        if (__currentShader->__colorOffset) __currentShader->__colorOffset->value = std::move(offsets);
+        if (__currentShader->__colorMultiplier) rendererAssign(__currentShader->__colorMultiplier->value, multipliers, 4);
+        if (__currentShader->__colorOffset) rendererAssign(__currentShader->__colorOffset->value, offsets, 4);
     }
     applyHasColorTransform(enabled);
 }
 
 void OpenGLRenderer::applyHasColorTransform(bool enabled) {
     if (__currentShaderBuffer) {
-        __currentShaderBuffer->addBoolOverride("heron_HasColorTransform", {enabled});
+        __currentShaderBuffer->addBoolOverride("heron_HasColorTransform", enabled);
     } else if (__currentShader && __currentShader->__hasColorTransform) {
-        __currentShader->__hasColorTransform->value = std::vector<bool>{enabled};
+        const bool value = enabled;
+        rendererAssign(__currentShader->__hasColorTransform->value, &value, 1);
     }
 }
 
 void OpenGLRenderer::applyMatrix(const Matrix4& matrix) {
     if (__currentShaderBuffer) {
-        __currentShaderBuffer->addFloatOverride("heron_Matrix", std::vector<double>(matrix.begin(), matrix.end()));
+        __currentShaderBuffer->addFloatOverride("heron_Matrix", matrix.data(), matrix.size());
     } else if (__currentShader && __currentShader->__matrix) {
-        auto& value = __currentShader->__matrix->value;
-        if (!value) value.emplace();
-        value->assign(matrix.begin(), matrix.end());
+        rendererAssign(__currentShader->__matrix->value, matrix.data(), matrix.size());
     }
 }
 
