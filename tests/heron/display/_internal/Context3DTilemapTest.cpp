@@ -107,7 +107,9 @@ TEST_F(Context3DTilemapTest, VerticesCarryAlphaAndColourOnlyWhenEnabled) {
         EXPECT_EQ(static_cast<Context3DBuffer*>(map->__buffer.get())->dataPerVertex, l.floats);
         const float* v = vertices() + l.floats;  // the top-right vertex
         EXPECT_EQ((std::vector<float>(v, v + 4)), (std::vector<float>{10, 3, 1, 0}));
-        if (l.alpha) EXPECT_EQ(v[4], 0.5f);
+        if (l.alpha) {
+            EXPECT_EQ(v[4], 0.5f);
+        }
         if (l.color) {
             const float* c = v + 4 + (l.alpha ? 1 : 0);
             EXPECT_EQ((std::vector<float>(c, c + 8)), (std::vector<float>{1, 1, 1, 1, 0, 0, 0, 0}));
