@@ -119,7 +119,7 @@ runtime::Ref<VertexBuffer3D> Context3D::createVertexBuffer(int32_t numVertices, 
     return runtime::make<VertexBuffer3D>(this, numVertices, data32PerVertex, bufferUsage.value_or(1));
 }
 
-void Context3D::drawTriangles(IndexBuffer3D& indexBuffer, int32_t firstIndex, int32_t numTriangles) {
+void Context3D::prepareDraw_() {
     if (!__state->renderToTexture && !__cleared) {
         if (auto renderer = __stageRenderer.lock(); renderer && __stage) {
             renderer->__clear();
@@ -129,6 +129,16 @@ void Context3D::drawTriangles(IndexBuffer3D& indexBuffer, int32_t firstIndex, in
     }
     __flushGL();
     if (__state->program) __state->program->__flush();
+}
+
+void Context3D::__drawTriangles(int32_t firstIndex, int32_t count) {
+    prepareDraw_();
+    if (count <= 0) return;
+    gl->drawArrays(gl->TRIANGLES, firstIndex, count);
+}
+
+void Context3D::drawTriangles(IndexBuffer3D& indexBuffer, int32_t firstIndex, int32_t numTriangles) {
+    prepareDraw_();
     const int32_t count = numTriangles == -1 ? indexBuffer.__numIndices : numTriangles * 3;
     if (count <= 0) return;
     gl->bindBuffer(gl->ELEMENT_ARRAY_BUFFER, indexBuffer.__id);

@@ -70,6 +70,10 @@ public:
                                                                   std::optional<int32_t> bufferUsage = std::nullopt);
     // -1 triangles draws every index of the buffer.
     void drawTriangles(IndexBuffer3D& indexBuffer, int32_t firstIndex = 0, int32_t numTriangles = -1);
+    // `count` vertices as triangles from the bound attributes, without an index buffer.
+    void __drawTriangles(int32_t firstIndex, int32_t count);
+    // The frame's first draw clears the target; pending state goes to GL.
+    void prepareDraw_();
     void present() override;
     void setColorMask(bool red, bool green, bool blue, bool alpha);
     void setCulling(int32_t triangleFaceToCull);
