@@ -97,7 +97,6 @@ int run(const std::string& mode) {
         [&](const runtime::Ref<wren::graphics::RenderContext>&) {
             ++renders;
             shown = centrePixel(*window);
-            if (mode == "screenshot" && renders == 10 && ready) std::ofstream(ready).put('1');
         },
         false, -1);
 
@@ -114,8 +113,12 @@ int run(const std::string& mode) {
             }
             return;
         }
-        const bool due = mode == "screenshot" ? renders > 10 && done && std::filesystem::exists(done) : renders >= 3;
-        if (!due) return;
+        // The stage presents only frames with changes: after the first one, the window keeps it.
+        if (renders < 1 || updates < 10) return;
+        if (mode == "screenshot") {
+            if (updates == 10 && ready) std::ofstream(ready).put('1');
+            if (!done || !std::filesystem::exists(done)) return;
+        }
         if (handovers != 1 || progressReports < 1) fail(3, "the preloader did not hand over exactly once");
         if (shown != kBackground && window->context->gl) fail(4, "the window does not show the stage background");
         closed = true;

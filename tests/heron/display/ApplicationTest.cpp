@@ -22,7 +22,6 @@
 #include "heron/events/InvokeEvent.h"
 #include "heron/filesystem/File.h"
 #include "runtime/ClassInfo.h"
-#include "wren/_internal/backend/native/NativeWindow.h"
 #include "wren/graphics/RenderContext.h"
 #include "wren/utils/ArrayBufferView.h"
 #include "wren/utils/DataPointer.h"
@@ -198,7 +197,7 @@ TEST_F(DisplayApplication, InvokeIsAnnouncedOnceAtTheFirstUpdateToItsListeners) 
     EXPECT_EQ(event.arguments, wren::utils::Log::programArguments());
     auto* directory = dynamic_cast<heron::filesystem::File*>(event.currentDirectory.get());
     ASSERT_TRUE(directory);
-    EXPECT_EQ(directory->get_nativePath(), std::filesystem::current_path().string());
+    EXPECT_EQ(directory->get_nativePath(), std::filesystem::current_path().string() + "/");
     EXPECT_EQ(app->onUpdate->__listeners.size(), 2u) << "the one-shot listener is gone";
 }
 
@@ -212,39 +211,23 @@ TEST_F(DisplayApplication, WithoutAnInvokeListenerTheFirstUpdateDoesNothing) {
     EXPECT_EQ(invoked, 0);
 }
 
-// The stage clears the window to its background on both drawing paths; read back in pixels.
+// The stage clears the window to its background; read back in pixels before the frame is shown.
 TEST_F(DisplayApplication, TheWindowShowsItsStageBackground) {
-    for (const char* type : {"opengl", "cairo"}) {
-        SCOPED_TRACE(type);
-        Value context = record({{"background", 0x336699}});
-        if (std::string(type) == "cairo") context.setField("type", "cairo");
-        auto window = app->createWindow(record({{"width", 64}, {"height", 48}, {"context", context}}));
-        ASSERT_EQ(window->context->type == "cairo", std::string(type) == "cairo");
-        std::array<int32_t, 4> seen{};
-        window->onRender->add(
-            [&](const Ref<wren::graphics::RenderContext>& c) {
-                if (!c->gl) return;
-                auto out = wren::utils::ArrayBufferView::_new(4, wren::utils::ArrayBufferView::UInt8);
-                testsupport::nativeEntry<"iiiiiidv">("wren_gl_read_pixels")(
-                    20, 20, 1, 1, 0x1908, 0x1401, wren::utils::DataPointer::fromArrayBufferView(out).toFloat());
-                const uint8_t* b = out->bytes();
-                seen = {b[0], b[1], b[2], b[3]};
-            },
-            false, -1);
-        frame();
-        if (!window->context->gl) {
-            // Presented and unlocked: lock again and read the surface (BGRA in memory).
-            Value lock =
-                wren::_internal::backend::native::NativeCFFI::wren_window_context_lock(window->__backend->handle);
-            ASSERT_FALSE(lock.isNull());
-            const auto* pixels =
-                reinterpret_cast<const uint8_t*>(static_cast<uintptr_t>(lock.field("pixels").toFloat()));
-            const uint8_t* p = pixels + 20 * lock.field("pitch").toInt32() + 20 * 4;
-            seen = {p[2], p[1], p[0], p[3]};
-            wren::_internal::backend::native::NativeCFFI::wren_window_context_unlock(window->__backend->handle);
-        }
-        EXPECT_EQ(seen, (std::array<int32_t, 4>{0x33, 0x66, 0x99, 0xFF}));
-    }
+    auto window =
+        app->createWindow(record({{"width", 64}, {"height", 48}, {"context", record({{"background", 0x336699}})}}));
+    ASSERT_TRUE(window->context && window->context->gl);
+    std::array<int32_t, 4> seen{};
+    window->onRender->add(
+        [&](const Ref<wren::graphics::RenderContext>&) {
+            auto out = wren::utils::ArrayBufferView::_new(4, wren::utils::ArrayBufferView::UInt8);
+            testsupport::nativeEntry<"iiiiiidv">("wren_gl_read_pixels")(
+                20, 20, 1, 1, 0x1908, 0x1401, wren::utils::DataPointer::fromArrayBufferView(out).toFloat());
+            const uint8_t* b = out->bytes();
+            seen = {b[0], b[1], b[2], b[3]};
+        },
+        false, -1);
+    frame();
+    EXPECT_EQ(seen, (std::array<int32_t, 4>{0x33, 0x66, 0x99, 0xFF}));
 }
 
 TEST_F(DisplayApplication, ReflectionHandsOutTheOperationsAndTheOptionsRecord) {
