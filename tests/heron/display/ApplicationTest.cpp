@@ -275,6 +275,10 @@ TEST_F(DisplayApplication, ADesktopWindowWithoutAWindowOpensOne) {
     EXPECT_EQ(stageOf(made->__window)->nativeWindow.get(), made.get());
     EXPECT_EQ(owner->__ownedWindows->get_length(), 1);
     EXPECT_EQ(opened.size(), 2u);
+    // Closed, it leaves its owner and the application's windows.
+    made->close();
+    EXPECT_EQ(owner->__ownedWindows->get_length(), 0);
+    EXPECT_EQ(app->__windows.size(), 1u);
 }
 
 // ---- the program as a person runs it: a child process that opens a window and is closed
