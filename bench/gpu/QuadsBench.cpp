@@ -17,6 +17,7 @@
 #include "AllocCounter.h"
 #include "heron/_Vector/FloatVector.h"
 #include "heron/display/BitmapData.h"
+#include "heron/geom/Rectangle.h"
 #include "heron/display/Graphics.h"
 #include "heron/display/GraphicsShader.h"
 #include "heron/display/OpenGLRenderer.h"
@@ -146,8 +147,12 @@ void BM_QuadsDisplayLayer(benchmark::State& state) {
         auto renderer = runtime::make<heron::display::OpenGLRenderer>(context);
         renderer->__resize(kWidth, kHeight);
         auto sheet = runtime::make<heron::display::BitmapData>(32, 32, true, 0u);
-        for (int i = 0; i < 32 * 32; ++i)
-            sheet->setPixel32(i % 32, i / 32, ((i / 32 + i % 32) & 4) ? 0xC0FF8040u : 0x400080FFu);
+        // A checker of two half-transparent colours, 4-pixel cells.
+        for (int y = 0; y < 32; y += 4)
+            for (int x = 0; x < 32; x += 4) {
+                heron::geom::Rectangle cell(x, y, 4, 4);
+                sheet->fillRect(&cell, ((x + y) & 4) ? 0xC0FF8040u : 0x400080FFu);
+            }
         auto shader = runtime::make<heron::display::GraphicsShader>();
         shader->__bitmap->input = sheet;
         auto shape = runtime::make<heron::display::Shape>();
