@@ -51,6 +51,13 @@ public:
     [[nodiscard]] double __getAlpha(double value) const { return value * __worldAlpha; }
     // Fills and dispatches the object's render event when it is renderable and listens for it.
     void __renderEvent(DisplayObject& object);
+    // Brings the object's cache bitmap (cache-as-bitmap and filters) up to date; the per-object
+    // routines call it before drawing and ignore the answer. Renderers that cache override it.
+    virtual bool __updateCacheBitmap(DisplayObject& object, bool force) {
+        (void)object;
+        (void)force;
+        return false;
+    }
     // Rasterises a vector recording into its own bitmap data when it changed; false when there is
     // nothing to show.
     bool __updateGraphicsBitmap(Graphics& graphics);
@@ -77,13 +84,14 @@ protected:
                                   const geom::ColorTransform& colorTransform, std::optional<int32_t> blendMode,
                                   bool smoothing, int32_t pixelSnapping,
                                   const geom::Rectangle* sourceRect = nullptr) = 0;
-    void __renderGraphics(DisplayObject& object, Graphics& graphics);
-    void __renderTilemap(Tilemap& tilemap);
+    virtual void __renderGraphics(DisplayObject& object, Graphics& graphics);
+    virtual void __renderTilemap(Tilemap& tilemap);
     void __renderTextField(text::TextField& field);
     // The object's world colour transform combined with the renderer's.
     const geom::ColorTransform& __colorTransformOf(const geom::ColorTransform& objectColorTransform);
 
 private:
+    runtime::Ref<DisplayObjectRenderer> graphicsRasteriser_;
     runtime::Ref<geom::ColorTransform> __tempColorTransform = runtime::make<geom::ColorTransform>();
 };
 
