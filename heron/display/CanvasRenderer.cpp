@@ -22,15 +22,15 @@ namespace heron::display {
 using geom::Matrix;
 using geom::Rectangle;
 
-CanvasRenderer::CanvasRenderer(runtime::Value canvasContext) : context(std::move(canvasContext)) {
-    __type = "canvas";
-}
+CanvasRenderer::CanvasRenderer(runtime::Value canvasContext) : context(std::move(canvasContext)) { __type = "canvas"; }
 
 void CanvasRenderer::__renderDrawable(IBitmapDrawable* object) {
     if (!object) return;
     using namespace _internal;
     switch (object->__drawableType) {
-        case DrawableType::BITMAP_DATA: CanvasBitmapData::renderDrawable(static_cast<BitmapData&>(*object), *this); break;
+        case DrawableType::BITMAP_DATA:
+            CanvasBitmapData::renderDrawable(static_cast<BitmapData&>(*object), *this);
+            break;
         case DrawableType::BITMAP: CanvasBitmap::renderDrawable(static_cast<Bitmap&>(*object), *this); break;
         case DrawableType::SHAPE:
             CanvasDisplayObject::renderDrawable(static_cast<DisplayObject&>(*object), *this);
@@ -72,9 +72,7 @@ void CanvasRenderer::__renderDrawableMask(IBitmapDrawable* object) {
         case DrawableType::TEXT_FIELD:
             CanvasTextField::renderDrawableMask(static_cast<text::TextField&>(*object), *this);
             break;
-        case DrawableType::VIDEO:
-            CanvasVideo::renderDrawableMask(static_cast<DisplayObject&>(*object), *this);
-            break;
+        case DrawableType::VIDEO: CanvasVideo::renderDrawableMask(static_cast<DisplayObject&>(*object), *this); break;
         case DrawableType::TILEMAP: CanvasTilemap::renderDrawableMask(static_cast<Tilemap&>(*object), *this); break;
         default: break;
     }
@@ -104,8 +102,9 @@ void CanvasRenderer::__pushMaskRect(const Rectangle& rect, const Matrix& transfo
     if (__worldTransform) matrix->concat(*__worldTransform);
     auto clip = runtime::make<Rectangle>();
     rect.__transform(*clip, *matrix);
-    if (!__clipRects.empty()) clip->__contract(__clipRects.back()->x, __clipRects.back()->y,
-                                                __clipRects.back()->width, __clipRects.back()->height);
+    if (!__clipRects.empty())
+        clip->__contract(__clipRects.back()->x, __clipRects.back()->y, __clipRects.back()->width,
+                         __clipRects.back()->height);
     __clipRects.push_back(clip);
 }
 
@@ -122,7 +121,8 @@ void CanvasRenderer::__setBlendMode(std::optional<int32_t> blendMode) {
 
 RUNTIME_REGISTER_CLASS(heron::display::CanvasRenderer, "heron.display.CanvasRenderer", runtime::Object) {
     using heron::display::CanvasRenderer;
-    c.constructor([](runtime::Args a) { return runtime::make<CanvasRenderer>(a.size() > 0 ? a[0] : runtime::Value()); });
+    c.constructor(
+        [](runtime::Args a) { return runtime::make<CanvasRenderer>(a.size() > 0 ? a[0] : runtime::Value()); });
     c.field("context", &CanvasRenderer::context);
     c.method("__renderDrawable", [](CanvasRenderer& r, runtime::Args a) {
         if (a.size() > 0) r.__renderDrawable(a[0].as<heron::display::DisplayObject>().get());

@@ -41,8 +41,8 @@ public:
     std::vector<runtime::Ref<geom::Rectangle>> __clipRects;
 
 protected:
-    void __drawBitmapData(BitmapData&, const geom::Matrix&, double, const geom::ColorTransform&,
-                          std::optional<int32_t>, bool, int32_t, const geom::Rectangle* = nullptr) override {}
+    void __drawBitmapData(BitmapData&, const geom::Matrix&, double, const geom::ColorTransform&, std::optional<int32_t>,
+                          bool, int32_t, const geom::Rectangle* = nullptr) override {}
 };
 
 }  // namespace heron::display

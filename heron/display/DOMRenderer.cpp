@@ -80,8 +80,9 @@ void DOMRenderer::__pushMaskRect(const Rectangle& rect, const Matrix& transform)
     if (__worldTransform) matrix->concat(*__worldTransform);
     auto clip = runtime::make<Rectangle>();
     rect.__transform(*clip, *matrix);
-    if (!__clipRects.empty()) clip->__contract(__clipRects.back()->x, __clipRects.back()->y,
-                                                __clipRects.back()->width, __clipRects.back()->height);
+    if (!__clipRects.empty())
+        clip->__contract(__clipRects.back()->x, __clipRects.back()->y, __clipRects.back()->width,
+                         __clipRects.back()->height);
     __clipRects.push_back(clip);
 }
 

@@ -85,9 +85,7 @@ public:
                 break;
             case DrawCommandType::BEGIN_SHADER_FILL:
             case DrawCommandType::OVERRIDE_BLEND_MODE:
-            case DrawCommandType::OVERRIDE_MATRIX:
-                readO(args, 1);
-                break;
+            case DrawCommandType::OVERRIDE_MATRIX: readO(args, 1); break;
             case DrawCommandType::CUBIC_CURVE_TO: readF(args, 6); break;
             case DrawCommandType::CURVE_TO:
             case DrawCommandType::DRAW_ELLIPSE:
@@ -125,8 +123,12 @@ private:
     bool readOneB() { return bi_ < buffer_.b().size() ? buffer_.b()[bi_++] : (++bi_, false); }
     Value readOne() { return oi_ < buffer_.o().size() ? buffer_.o()[oi_++] : (++oi_, Value()); }
     int32_t readI() { return ii_ < buffer_.i().size() ? buffer_.i()[ii_++] : (++ii_, 0); }
-    DrawCommandBuffer::IntList readII() { return iii_ < buffer_.ii().size() ? buffer_.ii()[iii_++] : (++iii_, nullptr); }
-    DrawCommandBuffer::FloatList readFF() { return ffi_ < buffer_.ff().size() ? buffer_.ff()[ffi_++] : (++ffi_, nullptr); }
+    DrawCommandBuffer::IntList readII() {
+        return iii_ < buffer_.ii().size() ? buffer_.ii()[iii_++] : (++iii_, nullptr);
+    }
+    DrawCommandBuffer::FloatList readFF() {
+        return ffi_ < buffer_.ff().size() ? buffer_.ff()[ffi_++] : (++ffi_, nullptr);
+    }
     void readF(CommandArgs& a, int n) {
         for (int k = 0; k < n; ++k) a.f[k] = readOneF();
     }
@@ -201,9 +203,15 @@ Pattern bitmapOrBlack(BitmapData* bitmap, const Ref<Matrix>& matrix, bool repeat
 double listAt(const DrawCommandBuffer::FloatList& list, size_t k) {
     return list && k < list->size() ? (*list)[k] : 0.0;
 }
-int32_t listAt(const DrawCommandBuffer::IntList& list, size_t k) {
-    return list && k < list->size() ? (*list)[k] : 0;
-}
+int32_t listAt(const DrawCommandBuffer::IntList& list, size_t k) { return list && k < list->size() ? (*list)[k] : 0; }
+
+// The display layer's exact shape test is this rasteriser's; it is installed as the layer loads.
+[[maybe_unused]] const bool shapeHitTestInstalled_ = [] {
+    Graphics::__hitTestShape = [](Graphics& graphics, double x, double y) {
+        return CairoGraphics::hitTest(graphics, x, y);
+    };
+    return true;
+}();
 
 }  // namespace
 
@@ -248,8 +256,8 @@ Pattern CairoGraphics::createGradientPattern(const Value& type, const DrawComman
         pattern = Pattern::createRadial(cx, cy, 0, cx, cy, radius);
     } else {
         // Linear, and the fallback for types the drawing calls never record.
-        pattern = Pattern::createLinear(mapX(-819.2, 0) + bx, mapY(-819.2, 0) + by, mapX(819.2, 0) + bx,
-                                        mapY(819.2, 0) + by);
+        pattern =
+            Pattern::createLinear(mapX(-819.2, 0) + bx, mapY(-819.2, 0) + by, mapX(819.2, 0) + bx, mapY(819.2, 0) + by);
     }
     const size_t count = colors ? colors->size() : 0;
     for (size_t k = 0; k < count; ++k) {
@@ -358,8 +366,8 @@ BatchEnd playQuads(const CommandArgs& a, double penX, double penY, double offset
     const auto rects = a.o[0].as<FloatVector>();
     const auto indices = a.o[1].as<IntVector>();
     const auto transforms = a.o[2].as<FloatVector>();
-    const int32_t count = indices ? indices->get_length()
-                                  : static_cast<int32_t>(std::floor((rects ? rects->get_length() : 0) * 0.25));
+    const int32_t count =
+        indices ? indices->get_length() : static_cast<int32_t>(std::floor((rects ? rects->get_length() : 0) * 0.25));
     if (count == 0) return BatchEnd::EndPass;
     int stride = 0;
     if (transforms) {
@@ -385,7 +393,9 @@ BatchEnd playQuads(const CommandArgs& a, double penX, double penY, double offset
         rect->setTo(rf(r), rf(r + 1), rf(r + 2), rf(r + 3));
         if (rect->width <= 0 || rect->height <= 0) continue;
         switch (stride) {
-            case 6: matrix->setTo(tf(6 * q), tf(6 * q + 1), tf(6 * q + 2), tf(6 * q + 3), tf(6 * q + 4), tf(6 * q + 5)); break;
+            case 6:
+                matrix->setTo(tf(6 * q), tf(6 * q + 1), tf(6 * q + 2), tf(6 * q + 3), tf(6 * q + 4), tf(6 * q + 5));
+                break;
             case 4: matrix->setTo(tf(4 * q), tf(4 * q + 1), tf(4 * q + 2), tf(4 * q + 3), rect->x, rect->y); break;
             case 2: matrix->setTo(1, 0, 0, 1, tf(2 * q), tf(2 * q + 1)); break;
             default: matrix->setTo(1, 0, 0, 1, rect->x, rect->y); break;
@@ -499,13 +509,17 @@ BatchEnd playTriangles(const CommandArgs& a, double offsetX, double offsetY) {
             Y[k] = y[k] * m.get_d();
         }
         // The affine map that takes the texture corners onto the drawn corners.
-        CairoGraphics::tempMatrix3 = Matrix3(
-            -(v[0] * (X[2] - X[1]) - v[1] * X[2] + v[2] * X[1] + (v[1] - v[2]) * X[0]) / d,
-            (v[1] * Y[2] + v[0] * (Y[1] - Y[2]) - v[2] * Y[1] + (v[2] - v[1]) * Y[0]) / d,
-            (u[0] * (X[2] - X[1]) - u[1] * X[2] + u[2] * X[1] + (u[1] - u[2]) * X[0]) / d,
-            -(u[1] * Y[2] + u[0] * (Y[1] - Y[2]) - u[2] * Y[1] + (u[2] - u[1]) * Y[0]) / d,
-            (u[0] * (v[2] * X[1] - v[1] * X[2]) + v[0] * (u[1] * X[2] - u[2] * X[1]) + (u[2] * v[1] - u[1] * v[2]) * X[0]) / d,
-            (u[0] * (v[2] * Y[1] - v[1] * Y[2]) + v[0] * (u[1] * Y[2] - u[2] * Y[1]) + (u[2] * v[1] - u[1] * v[2]) * Y[0]) / d);
+        CairoGraphics::tempMatrix3 =
+            Matrix3(-(v[0] * (X[2] - X[1]) - v[1] * X[2] + v[2] * X[1] + (v[1] - v[2]) * X[0]) / d,
+                    (v[1] * Y[2] + v[0] * (Y[1] - Y[2]) - v[2] * Y[1] + (v[2] - v[1]) * Y[0]) / d,
+                    (u[0] * (X[2] - X[1]) - u[1] * X[2] + u[2] * X[1] + (u[1] - u[2]) * X[0]) / d,
+                    -(u[1] * Y[2] + u[0] * (Y[1] - Y[2]) - u[2] * Y[1] + (u[2] - u[1]) * Y[0]) / d,
+                    (u[0] * (v[2] * X[1] - v[1] * X[2]) + v[0] * (u[1] * X[2] - u[2] * X[1]) +
+                     (u[2] * v[1] - u[1] * v[2]) * X[0]) /
+                        d,
+                    (u[0] * (v[2] * Y[1] - v[1] * Y[2]) + v[0] * (u[1] * Y[2] - u[2] * Y[1]) +
+                     (u[2] * v[1] - u[1] * v[2]) * Y[0]) /
+                        d);
         cairo.set_matrix(CairoGraphics::tempMatrix3);
         cairo.set_source(pattern);
         if (!CairoGraphics::hitTesting) cairo.fill();
@@ -738,9 +752,9 @@ bool CairoGraphics::hitTest(Graphics& target, double x, double y) {
     x -= bounds->x;
     y -= bounds->y;
     if (!target.__cairo) {
-        auto bitmap = runtime::make<BitmapData>(static_cast<int32_t>(std::floor(std::max(bounds->width, 1.0))),
-                                                static_cast<int32_t>(std::floor(std::max(bounds->height, 1.0))), true,
-                                                0u);
+        auto bitmap =
+            runtime::make<BitmapData>(static_cast<int32_t>(std::floor(std::max(bounds->width, 1.0))),
+                                      static_cast<int32_t>(std::floor(std::max(bounds->height, 1.0))), true, 0u);
         target.__cairo = runtime::make<Cairo>(*bitmap->getSurface());
     }
     cairo = target.__cairo;
@@ -1016,26 +1030,36 @@ RUNTIME_REGISTER_CLASS(heron::display::_internal::CairoGraphics, "heron.display.
     c.staticField("hasStroke", &CairoGraphics::hasStroke);
     c.staticField("hitTesting", &CairoGraphics::hitTesting);
     c.staticField("worldAlpha", &CairoGraphics::worldAlpha);
-    c.staticField("bitmapFill", [] { return Value(CairoGraphics::bitmapFill); },
-                  [](const Value& v) { CairoGraphics::bitmapFill = v.as<heron::display::BitmapData>(); });
-    c.staticField("bounds", [] { return Value(CairoGraphics::bounds); },
-                  [](const Value& v) { CairoGraphics::bounds = v.as<heron::geom::Rectangle>(); });
-    c.staticField("cairo", [] { return Value(CairoGraphics::cairo); },
-                  [](const Value& v) { CairoGraphics::cairo = v.as<wren::graphics::cairo::Cairo>(); });
-    c.staticField("fillCommands", [] { return Value(CairoGraphics::fillCommands); },
-                  [](const Value& v) { CairoGraphics::fillCommands = v.as<heron::display::_internal::DrawCommandBuffer>(); });
-    c.staticField("strokeCommands", [] { return Value(CairoGraphics::strokeCommands); },
-                  [](const Value& v) { CairoGraphics::strokeCommands = v.as<heron::display::_internal::DrawCommandBuffer>(); });
-    c.staticField("fillPattern", [] { return CairoGraphics::fillPattern.handle; },
-                  [](const Value& v) { CairoGraphics::fillPattern = CairoGraphics::Pattern(v); });
-    c.staticField("strokePattern", [] { return CairoGraphics::strokePattern.handle; },
-                  [](const Value& v) { CairoGraphics::strokePattern = CairoGraphics::Pattern(v); });
-    c.staticField("fillPatternMatrix", [] { return Value(CairoGraphics::fillPatternMatrix); },
-                  [](const Value& v) { CairoGraphics::fillPatternMatrix = v.as<heron::geom::Matrix>(); });
-    c.staticField("pendingMatrix", [] { return Value(CairoGraphics::pendingMatrix); },
-                  [](const Value& v) { CairoGraphics::pendingMatrix = v.as<heron::geom::Matrix>(); });
-    c.staticField("inversePendingMatrix", [] { return Value(CairoGraphics::inversePendingMatrix); },
-                  [](const Value& v) { CairoGraphics::inversePendingMatrix = v.as<heron::geom::Matrix>(); });
+    c.staticField(
+        "bitmapFill", [] { return Value(CairoGraphics::bitmapFill); },
+        [](const Value& v) { CairoGraphics::bitmapFill = v.as<heron::display::BitmapData>(); });
+    c.staticField(
+        "bounds", [] { return Value(CairoGraphics::bounds); },
+        [](const Value& v) { CairoGraphics::bounds = v.as<heron::geom::Rectangle>(); });
+    c.staticField(
+        "cairo", [] { return Value(CairoGraphics::cairo); },
+        [](const Value& v) { CairoGraphics::cairo = v.as<wren::graphics::cairo::Cairo>(); });
+    c.staticField(
+        "fillCommands", [] { return Value(CairoGraphics::fillCommands); },
+        [](const Value& v) { CairoGraphics::fillCommands = v.as<heron::display::_internal::DrawCommandBuffer>(); });
+    c.staticField(
+        "strokeCommands", [] { return Value(CairoGraphics::strokeCommands); },
+        [](const Value& v) { CairoGraphics::strokeCommands = v.as<heron::display::_internal::DrawCommandBuffer>(); });
+    c.staticField(
+        "fillPattern", [] { return CairoGraphics::fillPattern.handle; },
+        [](const Value& v) { CairoGraphics::fillPattern = CairoGraphics::Pattern(v); });
+    c.staticField(
+        "strokePattern", [] { return CairoGraphics::strokePattern.handle; },
+        [](const Value& v) { CairoGraphics::strokePattern = CairoGraphics::Pattern(v); });
+    c.staticField(
+        "fillPatternMatrix", [] { return Value(CairoGraphics::fillPatternMatrix); },
+        [](const Value& v) { CairoGraphics::fillPatternMatrix = v.as<heron::geom::Matrix>(); });
+    c.staticField(
+        "pendingMatrix", [] { return Value(CairoGraphics::pendingMatrix); },
+        [](const Value& v) { CairoGraphics::pendingMatrix = v.as<heron::geom::Matrix>(); });
+    c.staticField(
+        "inversePendingMatrix", [] { return Value(CairoGraphics::inversePendingMatrix); },
+        [](const Value& v) { CairoGraphics::inversePendingMatrix = v.as<heron::geom::Matrix>(); });
     c.staticField("graphics", [] { return Value(runtime::Ref<heron::display::Graphics>(CairoGraphics::graphics)); });
     c.staticField("tempMatrix3", [] { return Value(CairoGraphics::tempMatrix3.toCairoMatrix3()); });
     c.staticMethod("closePath", [](runtime::Args a) {
@@ -1063,8 +1087,8 @@ RUNTIME_REGISTER_CLASS(heron::display::_internal::CairoGraphics, "heron.display.
         return Value(CairoGraphics::hitTest(*g, runtime::argOr(a, 1, 0.0), runtime::argOr(a, 2, 0.0)));
     });
     c.staticMethod("quadraticCurveTo", [](runtime::Args a) {
-        CairoGraphics::quadraticCurveTo(runtime::argOr(a, 0, 0.0), runtime::argOr(a, 1, 0.0),
-                                        runtime::argOr(a, 2, 0.0), runtime::argOr(a, 3, 0.0));
+        CairoGraphics::quadraticCurveTo(runtime::argOr(a, 0, 0.0), runtime::argOr(a, 1, 0.0), runtime::argOr(a, 2, 0.0),
+                                        runtime::argOr(a, 3, 0.0));
         return Value();
     });
     c.staticMethod("playCommands", [](runtime::Args a) {
@@ -1114,8 +1138,8 @@ RUNTIME_REGISTER_CLASS(heron::display::_internal::CairoGraphics, "heron.display.
                 for (const auto& item : arr->items) out->push_back(item.toFloat());
             return out;
         };
-        return CairoGraphics::createGradientPattern(at(0), ints(at(1)), floats(at(2)), ints(at(3)), at(4), at(5),
-                                                    at(6), runtime::argOr(a, 7, 0.0))
+        return CairoGraphics::createGradientPattern(at(0), ints(at(1)), floats(at(2)), ints(at(3)), at(4), at(5), at(6),
+                                                    runtime::argOr(a, 7, 0.0))
             .handle;
     });
 }

@@ -84,7 +84,8 @@ void drawNineSlices(DisplayObject& object, CairoRenderer& renderer, Graphics& gr
         draw(left, 0, centreWidth, top, renderedLeft, 0, renderedCentreWidth, renderedTop);
         draw(left + centreWidth, 0, right, top, renderedLeft + renderedCentreWidth, 0, renderedRight, renderedTop);
         draw(0, top, left, centreHeight, 0, renderedTop, renderedLeft, renderedCentreHeight);
-        draw(left, top, centreWidth, centreHeight, renderedLeft, renderedTop, renderedCentreWidth, renderedCentreHeight);
+        draw(left, top, centreWidth, centreHeight, renderedLeft, renderedTop, renderedCentreWidth,
+             renderedCentreHeight);
         draw(left + centreWidth, top, right, centreHeight, renderedLeft + renderedCentreWidth, renderedTop,
              renderedRight, renderedCentreHeight);
         draw(0, top + centreHeight, left, bottom, 0, renderedTop + renderedCentreHeight, renderedLeft, renderedBottom);

@@ -35,8 +35,8 @@ void CairoTilemap::render(Tilemap& tilemap, CairoRenderer& renderer) {
     wren::math::Matrix3 scratch(1.0, 0.0, 0.0, 1.0, 0.0, 0.0);
     renderTileContainer(*tilemap.__group, renderer, *tilemap.__renderTransform, tilemap.__tileset.get(),
                         renderer.__allowSmoothing && tilemap.smoothing, tilemap.tileAlphaEnabled, alpha,
-                        tilemap.tileBlendModeEnabled, tilemap.__worldBlendMode, nullptr, CairoSurface(),
-                        CairoPattern(), *rect, scratch);
+                        tilemap.tileBlendModeEnabled, tilemap.__worldBlendMode, nullptr, CairoSurface(), CairoPattern(),
+                        *rect, scratch);
     renderer.__popMaskRect();
     renderer.__popMaskObject(tilemap);
     Rectangle::__pool->release(rect);

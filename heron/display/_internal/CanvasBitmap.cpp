@@ -4,8 +4,8 @@
 #include "heron/display/BitmapData.h"
 #include "heron/display/CanvasRenderer.h"
 #include "heron/display/_internal/RoutineArgs.h"
-#include "wren/graphics/Image.h"
 #include "runtime/ClassInfo.h"
+#include "wren/graphics/Image.h"
 
 namespace heron::display::_internal {
 
@@ -27,9 +27,11 @@ void CanvasBitmap::renderDrawableMask(Bitmap& object, CanvasRenderer& renderer) 
 
 }  // namespace heron::display::_internal
 
-RUNTIME_REGISTER_CLASS(heron::display::_internal::CanvasBitmap, "heron.display._internal.CanvasBitmap", runtime::Object) {
+RUNTIME_REGISTER_CLASS(heron::display::_internal::CanvasBitmap, "heron.display._internal.CanvasBitmap",
+                       runtime::Object) {
     using namespace heron::display;
     using namespace heron::display::_internal;
     c.staticMethod("renderDrawable", [](runtime::Args a) { return callRoutine(a, &CanvasBitmap::renderDrawable); });
-    c.staticMethod("renderDrawableMask", [](runtime::Args a) { return callRoutine(a, &CanvasBitmap::renderDrawableMask); });
+    c.staticMethod("renderDrawableMask",
+                   [](runtime::Args a) { return callRoutine(a, &CanvasBitmap::renderDrawableMask); });
 }

@@ -13,9 +13,11 @@ void CanvasBitmapData::renderDrawableMask(BitmapData&, CanvasRenderer&) {}
 
 }  // namespace heron::display::_internal
 
-RUNTIME_REGISTER_CLASS(heron::display::_internal::CanvasBitmapData, "heron.display._internal.CanvasBitmapData", runtime::Object) {
+RUNTIME_REGISTER_CLASS(heron::display::_internal::CanvasBitmapData, "heron.display._internal.CanvasBitmapData",
+                       runtime::Object) {
     using namespace heron::display;
     using namespace heron::display::_internal;
     c.staticMethod("renderDrawable", [](runtime::Args a) { return callRoutine(a, &CanvasBitmapData::renderDrawable); });
-    c.staticMethod("renderDrawableMask", [](runtime::Args a) { return callRoutine(a, &CanvasBitmapData::renderDrawableMask); });
+    c.staticMethod("renderDrawableMask",
+                   [](runtime::Args a) { return callRoutine(a, &CanvasBitmapData::renderDrawableMask); });
 }

@@ -22,9 +22,12 @@ void CanvasDisplayObject::renderDrawableMask(DisplayObject& object, CanvasRender
 
 }  // namespace heron::display::_internal
 
-RUNTIME_REGISTER_CLASS(heron::display::_internal::CanvasDisplayObject, "heron.display._internal.CanvasDisplayObject", runtime::Object) {
+RUNTIME_REGISTER_CLASS(heron::display::_internal::CanvasDisplayObject, "heron.display._internal.CanvasDisplayObject",
+                       runtime::Object) {
     using namespace heron::display;
     using namespace heron::display::_internal;
-    c.staticMethod("renderDrawable", [](runtime::Args a) { return callRoutine(a, &CanvasDisplayObject::renderDrawable); });
-    c.staticMethod("renderDrawableMask", [](runtime::Args a) { return callRoutine(a, &CanvasDisplayObject::renderDrawableMask); });
+    c.staticMethod("renderDrawable",
+                   [](runtime::Args a) { return callRoutine(a, &CanvasDisplayObject::renderDrawable); });
+    c.staticMethod("renderDrawableMask",
+                   [](runtime::Args a) { return callRoutine(a, &CanvasDisplayObject::renderDrawableMask); });
 }

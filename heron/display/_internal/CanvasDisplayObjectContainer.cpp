@@ -52,9 +52,12 @@ void CanvasDisplayObjectContainer::renderDrawableMask(DisplayObjectContainer& ob
 
 }  // namespace heron::display::_internal
 
-RUNTIME_REGISTER_CLASS(heron::display::_internal::CanvasDisplayObjectContainer, "heron.display._internal.CanvasDisplayObjectContainer", runtime::Object) {
+RUNTIME_REGISTER_CLASS(heron::display::_internal::CanvasDisplayObjectContainer,
+                       "heron.display._internal.CanvasDisplayObjectContainer", runtime::Object) {
     using namespace heron::display;
     using namespace heron::display::_internal;
-    c.staticMethod("renderDrawable", [](runtime::Args a) { return callRoutine(a, &CanvasDisplayObjectContainer::renderDrawable); });
-    c.staticMethod("renderDrawableMask", [](runtime::Args a) { return callRoutine(a, &CanvasDisplayObjectContainer::renderDrawableMask); });
+    c.staticMethod("renderDrawable",
+                   [](runtime::Args a) { return callRoutine(a, &CanvasDisplayObjectContainer::renderDrawable); });
+    c.staticMethod("renderDrawableMask",
+                   [](runtime::Args a) { return callRoutine(a, &CanvasDisplayObjectContainer::renderDrawableMask); });
 }

@@ -11,7 +11,8 @@ void CanvasGraphics::renderMask(Graphics&, CanvasRenderer&) {}
 
 }  // namespace heron::display::_internal
 
-RUNTIME_REGISTER_CLASS(heron::display::_internal::CanvasGraphics, "heron.display._internal.CanvasGraphics", runtime::Object) {
+RUNTIME_REGISTER_CLASS(heron::display::_internal::CanvasGraphics, "heron.display._internal.CanvasGraphics",
+                       runtime::Object) {
     using namespace heron::display;
     using namespace heron::display::_internal;
     c.staticMethod("renderMask", [](runtime::Args a) { return callRoutine(a, &CanvasGraphics::renderMask); });

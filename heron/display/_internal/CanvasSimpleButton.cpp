@@ -21,9 +21,12 @@ void CanvasSimpleButton::renderDrawableMask(SimpleButton& object, CanvasRenderer
 
 }  // namespace heron::display::_internal
 
-RUNTIME_REGISTER_CLASS(heron::display::_internal::CanvasSimpleButton, "heron.display._internal.CanvasSimpleButton", runtime::Object) {
+RUNTIME_REGISTER_CLASS(heron::display::_internal::CanvasSimpleButton, "heron.display._internal.CanvasSimpleButton",
+                       runtime::Object) {
     using namespace heron::display;
     using namespace heron::display::_internal;
-    c.staticMethod("renderDrawable", [](runtime::Args a) { return callRoutine(a, &CanvasSimpleButton::renderDrawable); });
-    c.staticMethod("renderDrawableMask", [](runtime::Args a) { return callRoutine(a, &CanvasSimpleButton::renderDrawableMask); });
+    c.staticMethod("renderDrawable",
+                   [](runtime::Args a) { return callRoutine(a, &CanvasSimpleButton::renderDrawable); });
+    c.staticMethod("renderDrawableMask",
+                   [](runtime::Args a) { return callRoutine(a, &CanvasSimpleButton::renderDrawableMask); });
 }

@@ -17,9 +17,11 @@ void CanvasTextField::renderDrawableMask(text::TextField& object, CanvasRenderer
 
 }  // namespace heron::display::_internal
 
-RUNTIME_REGISTER_CLASS(heron::display::_internal::CanvasTextField, "heron.display._internal.CanvasTextField", runtime::Object) {
+RUNTIME_REGISTER_CLASS(heron::display::_internal::CanvasTextField, "heron.display._internal.CanvasTextField",
+                       runtime::Object) {
     using namespace heron::display;
     using namespace heron::display::_internal;
     c.staticMethod("renderDrawable", [](runtime::Args a) { return callRoutine(a, &CanvasTextField::renderDrawable); });
-    c.staticMethod("renderDrawableMask", [](runtime::Args a) { return callRoutine(a, &CanvasTextField::renderDrawableMask); });
+    c.staticMethod("renderDrawableMask",
+                   [](runtime::Args a) { return callRoutine(a, &CanvasTextField::renderDrawableMask); });
 }

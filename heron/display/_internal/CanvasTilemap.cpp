@@ -16,9 +16,11 @@ void CanvasTilemap::renderDrawableMask(Tilemap&, CanvasRenderer&) {}
 
 }  // namespace heron::display::_internal
 
-RUNTIME_REGISTER_CLASS(heron::display::_internal::CanvasTilemap, "heron.display._internal.CanvasTilemap", runtime::Object) {
+RUNTIME_REGISTER_CLASS(heron::display::_internal::CanvasTilemap, "heron.display._internal.CanvasTilemap",
+                       runtime::Object) {
     using namespace heron::display;
     using namespace heron::display::_internal;
     c.staticMethod("renderDrawable", [](runtime::Args a) { return callRoutine(a, &CanvasTilemap::renderDrawable); });
-    c.staticMethod("renderDrawableMask", [](runtime::Args a) { return callRoutine(a, &CanvasTilemap::renderDrawableMask); });
+    c.staticMethod("renderDrawableMask",
+                   [](runtime::Args a) { return callRoutine(a, &CanvasTilemap::renderDrawableMask); });
 }

@@ -9,9 +9,7 @@ namespace heron::display::_internal {
 
 void CanvasVideo::render(DisplayObject&, CanvasRenderer&) {}
 
-void CanvasVideo::renderDrawable(DisplayObject& object, CanvasRenderer& renderer) {
-    renderer.__renderEvent(object);
-}
+void CanvasVideo::renderDrawable(DisplayObject& object, CanvasRenderer& renderer) { renderer.__renderEvent(object); }
 
 void CanvasVideo::renderDrawableMask(DisplayObject&, CanvasRenderer&) {}
 
@@ -22,5 +20,6 @@ RUNTIME_REGISTER_CLASS(heron::display::_internal::CanvasVideo, "heron.display._i
     using namespace heron::display::_internal;
     c.staticMethod("render", [](runtime::Args a) { return callRoutine(a, &CanvasVideo::render); });
     c.staticMethod("renderDrawable", [](runtime::Args a) { return callRoutine(a, &CanvasVideo::renderDrawable); });
-    c.staticMethod("renderDrawableMask", [](runtime::Args a) { return callRoutine(a, &CanvasVideo::renderDrawableMask); });
+    c.staticMethod("renderDrawableMask",
+                   [](runtime::Args a) { return callRoutine(a, &CanvasVideo::renderDrawableMask); });
 }

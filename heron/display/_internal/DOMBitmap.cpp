@@ -9,9 +9,7 @@ namespace heron::display::_internal {
 
 void DOMBitmap::clear(Bitmap&, DOMRenderer&) {}
 
-void DOMBitmap::renderDrawable(Bitmap& object, DOMRenderer& renderer) {
-    renderer.cacheAndEvent_(object);
-}
+void DOMBitmap::renderDrawable(Bitmap& object, DOMRenderer& renderer) { renderer.cacheAndEvent_(object); }
 
 void DOMBitmap::renderDrawableClear(Bitmap&, DOMRenderer&) {}
 
@@ -22,5 +20,6 @@ RUNTIME_REGISTER_CLASS(heron::display::_internal::DOMBitmap, "heron.display._int
     using namespace heron::display::_internal;
     c.staticMethod("clear", [](runtime::Args a) { return callRoutine(a, &DOMBitmap::clear); });
     c.staticMethod("renderDrawable", [](runtime::Args a) { return callRoutine(a, &DOMBitmap::renderDrawable); });
-    c.staticMethod("renderDrawableClear", [](runtime::Args a) { return callRoutine(a, &DOMBitmap::renderDrawableClear); });
+    c.staticMethod("renderDrawableClear",
+                   [](runtime::Args a) { return callRoutine(a, &DOMBitmap::renderDrawableClear); });
 }

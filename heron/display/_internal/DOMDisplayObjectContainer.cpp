@@ -57,9 +57,12 @@ void DOMDisplayObjectContainer::renderDrawableClear(DisplayObjectContainer& obje
 
 }  // namespace heron::display::_internal
 
-RUNTIME_REGISTER_CLASS(heron::display::_internal::DOMDisplayObjectContainer, "heron.display._internal.DOMDisplayObjectContainer", runtime::Object) {
+RUNTIME_REGISTER_CLASS(heron::display::_internal::DOMDisplayObjectContainer,
+                       "heron.display._internal.DOMDisplayObjectContainer", runtime::Object) {
     using namespace heron::display;
     using namespace heron::display::_internal;
-    c.staticMethod("renderDrawable", [](runtime::Args a) { return callRoutine(a, &DOMDisplayObjectContainer::renderDrawable); });
-    c.staticMethod("renderDrawableClear", [](runtime::Args a) { return callRoutine(a, &DOMDisplayObjectContainer::renderDrawableClear); });
+    c.staticMethod("renderDrawable",
+                   [](runtime::Args a) { return callRoutine(a, &DOMDisplayObjectContainer::renderDrawable); });
+    c.staticMethod("renderDrawableClear",
+                   [](runtime::Args a) { return callRoutine(a, &DOMDisplayObjectContainer::renderDrawableClear); });
 }

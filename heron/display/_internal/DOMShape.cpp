@@ -1,14 +1,13 @@
 #include "heron/display/_internal/DOMShape.h"
 
 #include "heron/display/DOMRenderer.h"
-#include "heron/display/_internal/RoutineArgs.h"
 #include "heron/display/Shape.h"
+#include "heron/display/_internal/RoutineArgs.h"
 #include "runtime/ClassInfo.h"
 
 namespace heron::display::_internal {
 
 void DOMShape::clear(Shape&, DOMRenderer&) {}
-
 
 }  // namespace heron::display::_internal
 
@@ -17,4 +16,3 @@ RUNTIME_REGISTER_CLASS(heron::display::_internal::DOMShape, "heron.display._inte
     using namespace heron::display::_internal;
     c.staticMethod("clear", [](runtime::Args a) { return callRoutine(a, &DOMShape::clear); });
 }
-

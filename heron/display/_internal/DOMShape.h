@@ -5,7 +5,8 @@
 #include "runtime/Object.h"
 
 namespace heron::display {
-class Shape;class DOMRenderer;
+class Shape;
+class DOMRenderer;
 }  // namespace heron::display
 
 namespace heron::display::_internal {

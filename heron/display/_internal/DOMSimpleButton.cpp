@@ -28,9 +28,11 @@ void DOMSimpleButton::renderDrawableClear(SimpleButton&, DOMRenderer&) {}
 
 }  // namespace heron::display::_internal
 
-RUNTIME_REGISTER_CLASS(heron::display::_internal::DOMSimpleButton, "heron.display._internal.DOMSimpleButton", runtime::Object) {
+RUNTIME_REGISTER_CLASS(heron::display::_internal::DOMSimpleButton, "heron.display._internal.DOMSimpleButton",
+                       runtime::Object) {
     using namespace heron::display;
     using namespace heron::display::_internal;
     c.staticMethod("renderDrawable", [](runtime::Args a) { return callRoutine(a, &DOMSimpleButton::renderDrawable); });
-    c.staticMethod("renderDrawableClear", [](runtime::Args a) { return callRoutine(a, &DOMSimpleButton::renderDrawableClear); });
+    c.staticMethod("renderDrawableClear",
+                   [](runtime::Args a) { return callRoutine(a, &DOMSimpleButton::renderDrawableClear); });
 }

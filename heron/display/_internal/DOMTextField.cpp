@@ -15,10 +15,12 @@ void DOMTextField::renderDrawableClear(text::TextField&, DOMRenderer&) {}
 
 }  // namespace heron::display::_internal
 
-RUNTIME_REGISTER_CLASS(heron::display::_internal::DOMTextField, "heron.display._internal.DOMTextField", runtime::Object) {
+RUNTIME_REGISTER_CLASS(heron::display::_internal::DOMTextField, "heron.display._internal.DOMTextField",
+                       runtime::Object) {
     using namespace heron::display;
     using namespace heron::display::_internal;
     c.staticMethod("clear", [](runtime::Args a) { return callRoutine(a, &DOMTextField::clear); });
     c.staticMethod("renderDrawable", [](runtime::Args a) { return callRoutine(a, &DOMTextField::renderDrawable); });
-    c.staticMethod("renderDrawableClear", [](runtime::Args a) { return callRoutine(a, &DOMTextField::renderDrawableClear); });
+    c.staticMethod("renderDrawableClear",
+                   [](runtime::Args a) { return callRoutine(a, &DOMTextField::renderDrawableClear); });
 }

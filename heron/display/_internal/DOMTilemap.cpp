@@ -9,9 +9,7 @@ namespace heron::display::_internal {
 
 void DOMTilemap::clear(Tilemap&, DOMRenderer&) {}
 
-void DOMTilemap::renderDrawable(Tilemap& object, DOMRenderer& renderer) {
-    renderer.cacheAndEvent_(object);
-}
+void DOMTilemap::renderDrawable(Tilemap& object, DOMRenderer& renderer) { renderer.cacheAndEvent_(object); }
 
 void DOMTilemap::renderDrawableClear(Tilemap&, DOMRenderer&) {}
 
@@ -22,5 +20,6 @@ RUNTIME_REGISTER_CLASS(heron::display::_internal::DOMTilemap, "heron.display._in
     using namespace heron::display::_internal;
     c.staticMethod("clear", [](runtime::Args a) { return callRoutine(a, &DOMTilemap::clear); });
     c.staticMethod("renderDrawable", [](runtime::Args a) { return callRoutine(a, &DOMTilemap::renderDrawable); });
-    c.staticMethod("renderDrawableClear", [](runtime::Args a) { return callRoutine(a, &DOMTilemap::renderDrawableClear); });
+    c.staticMethod("renderDrawableClear",
+                   [](runtime::Args a) { return callRoutine(a, &DOMTilemap::renderDrawableClear); });
 }

@@ -9,9 +9,7 @@ namespace heron::display::_internal {
 
 void DOMVideo::render(DisplayObject&, DOMRenderer&) {}
 
-void DOMVideo::renderDrawable(DisplayObject& object, DOMRenderer& renderer) {
-    renderer.__renderEvent(object);
-}
+void DOMVideo::renderDrawable(DisplayObject& object, DOMRenderer& renderer) { renderer.__renderEvent(object); }
 
 void DOMVideo::renderDrawableClear(DisplayObject&, DOMRenderer&) {}
 
@@ -22,5 +20,6 @@ RUNTIME_REGISTER_CLASS(heron::display::_internal::DOMVideo, "heron.display._inte
     using namespace heron::display::_internal;
     c.staticMethod("render", [](runtime::Args a) { return callRoutine(a, &DOMVideo::render); });
     c.staticMethod("renderDrawable", [](runtime::Args a) { return callRoutine(a, &DOMVideo::renderDrawable); });
-    c.staticMethod("renderDrawableClear", [](runtime::Args a) { return callRoutine(a, &DOMVideo::renderDrawableClear); });
+    c.staticMethod("renderDrawableClear",
+                   [](runtime::Args a) { return callRoutine(a, &DOMVideo::renderDrawableClear); });
 }

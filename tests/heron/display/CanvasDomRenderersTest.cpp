@@ -15,8 +15,8 @@
 #include "runtime/ClassInfo.h"
 
 using heron::display::CanvasRenderer;
-using heron::display::DOMRenderer;
 using heron::display::DisplayObject;
+using heron::display::DOMRenderer;
 using heron::display::Shape;
 using heron::display::Sprite;
 using runtime::make;
@@ -29,7 +29,8 @@ protected:
     // Listens for every render event kind and records "<name>:<type>".
     void listen(DisplayObject& object, const std::string& name) {
         for (const char* type : {"renderCanvas", "renderDOM", "clearDOM"})
-            object.addEventListener(type, [this, name](heron::events::Event& e) { events.push_back(name + ":" + e.type); });
+            object.addEventListener(type,
+                                    [this, name](heron::events::Event& e) { events.push_back(name + ":" + e.type); });
     }
     static Ref<Sprite> renderable(Ref<Sprite> s) {
         s->__renderable = true;

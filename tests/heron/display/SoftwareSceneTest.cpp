@@ -40,8 +40,8 @@ TEST(SoftwareScene, FrameMatchesTheGoldenImage) {
     auto stage = make<heron::display::Stage>();
     testsupport::SoftwareScene::build(*stage);
     stage->__update(false, true);
-    auto target = make<BitmapData>(testsupport::SoftwareScene::kWidth, testsupport::SoftwareScene::kHeight, false,
-                                   0xFFFFFFFF);
+    auto target =
+        make<BitmapData>(testsupport::SoftwareScene::kWidth, testsupport::SoftwareScene::kHeight, false, 0xFFFFFFFF);
     auto renderer = make<CairoRenderer>(make<wren::graphics::cairo::Cairo>(*target->getSurface()));
     renderer->__render(stage.get());
     wren::graphics::cairo::CairoSurface::flush(*target->getSurface());

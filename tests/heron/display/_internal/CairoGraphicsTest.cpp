@@ -269,8 +269,7 @@ TEST_F(CairoGraphicsTest, QuadsClipEachRectangleAndACountOfZeroEndsThePass) {
 TEST_F(CairoGraphicsTest, ColourTrianglesCullAndUVDataStopsThePass) {
     g.beginFill(0x00FF00);
     // Two triangles, one of each winding; culling 2 drops the one with s >= 0.
-    g.drawTriangles(floats({0, 0, 20, 0, 0, 20, 30, 0, 30, 20, 50, 0}), ints({0, 1, 2, 3, 4, 5}),
-                    nullptr, 2);
+    g.drawTriangles(floats({0, 0, 20, 0, 0, 20, 30, 0, 30, 20, 50, 0}), ints({0, 1, 2, 3, 4, 5}), nullptr, 2);
     g.endFill();
     paint();
     EXPECT_EQ(at(4, 4) >> 24, 0u);
@@ -293,8 +292,7 @@ TEST_F(CairoGraphicsTest, ColourTrianglesCullAndUVDataStopsThePass) {
 TEST_F(CairoGraphicsTest, BitmapTrianglesMapTheirUVsOntoTheBitmap) {
     g.__commands->beginBitmapFill(runtime::Value(testsupport::SoftwareScene::sheet()), runtime::Value(), false, false);
     // A 64 x 16 rectangle showing the whole 32 x 8 sheet: each square becomes 16 x 16.
-    g.drawTriangles(floats({0, 0, 64, 0, 0, 16, 64, 16}), ints({0, 1, 2, 1, 3, 2}),
-                    floats({0, 0, 1, 0, 0, 1, 1, 1}));
+    g.drawTriangles(floats({0, 0, 64, 0, 0, 16, 64, 16}), ints({0, 1, 2, 1, 3, 2}), floats({0, 0, 1, 0, 0, 1, 1, 1}));
     g.endFill();
     paint();
     EXPECT_EQ(at(8, 8), 0xFFE04040u);
@@ -391,6 +389,7 @@ TEST(CairoGraphicsReflection, StaticsAreReachableByName) {
         SCOPED_TRACE(name);
         EXPECT_TRUE(info->findStatic(name));
     }
-    const auto record = info->getStatic("normalizeUVT").call(std::vector<runtime::Value>{runtime::Value(floats({2, 3, 4})), runtime::Value(true)});
+    const auto record = info->getStatic("normalizeUVT")
+                            .call(std::vector<runtime::Value>{runtime::Value(floats({2, 3, 4})), runtime::Value(true)});
     EXPECT_EQ(record.field("max").toFloat(), 3);
 }
