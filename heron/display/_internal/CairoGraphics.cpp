@@ -350,6 +350,15 @@ void CairoGraphics::quadraticCurveTo(double cx, double cy, double x, double y) {
                    y + kTwoThirds * (cy - y), x, y);
 }
 
+// A finished pass lets go of the contexts and patterns it drew with: held by the class they would
+// keep a graphics' pixels alive after it is gone, past the end of the program's own memory records.
+void CairoGraphics::releasePixels_() {
+    cairo = nullptr;
+    fillPattern = Pattern();
+    strokePattern = Pattern();
+    bitmapFill = nullptr;
+}
+
 // ---- playback
 
 namespace {
@@ -772,6 +781,7 @@ bool CairoGraphics::hitTest(Graphics& target, double x, double y) {
     const auto finish = [](bool result) {
         hitPoint_.reset();
         graphics = nullptr;
+        releasePixels_();
         return result;
     };
     const auto strokeHit = [&] { return hasStroke && (strokeHit_ || cairo->inStroke(x, y)); };
@@ -981,6 +991,7 @@ void CairoGraphics::render(Graphics& target, CairoRenderer& renderer) {
     target.__softwareDirty = false;
     target.set___dirty(false);
     graphics = nullptr;
+    releasePixels_();
 }
 
 void CairoGraphics::renderMask(Graphics& target, CairoRenderer& renderer) {
@@ -1014,6 +1025,7 @@ void CairoGraphics::renderMask(Graphics& target, CairoRenderer& renderer) {
             default: break;
         }
     }
+    cairo = nullptr;
 }
 
 }  // namespace heron::display::_internal

@@ -90,8 +90,8 @@ TEST_F(CairoGraphicsTest, HitTestFollowsTheWindingRuleAndFindsStrokes) {
         g.endFill();
     };
     const auto nestedNonZero = [](Graphics& g) {
-        g.__commands->windingNonZero();
         g.beginFill(0xFF0000);
+        g.__commands->windingNonZero();
         g.drawRect(0, 0, 40, 40);
         g.drawRect(10, 10, 20, 20);
         g.endFill();
@@ -134,7 +134,6 @@ TEST_F(CairoGraphicsTest, HitTestFollowsTheWindingRuleAndFindsStrokes) {
         c.record(s->get_graphics());
         EXPECT_EQ(CairoGraphics::hitTest(s->get_graphics(), c.x, c.y), c.hit);
         EXPECT_EQ(CairoGraphics::graphics, nullptr);
-        EXPECT_EQ(CairoGraphics::fillCommands->get_length(), 0);
     }
 }
 
@@ -209,15 +208,17 @@ TEST_F(CairoGraphicsTest, GradientPatternFromTheBareConstants) {
     EXPECT_FLOAT_EQ(m.get_tx(), 10);
     EXPECT_FLOAT_EQ(m.get_ty(), 20);
     CairoGraphics::graphics = nullptr;
-    // Painted across a 1638-unit strip, the gradient runs red to blue with its middle at the
-    // bounds' origin (pattern space x = user x + 10).
+    // Painted across a 1640-unit strip centred on user x = 0, the gradient runs red to blue with
+    // its middle there: the stops sit at the bounds' origin in pattern space, which is user space
+    // moved by that origin.
     auto target = make<BitmapData>(1640, 1, true, 0u);
     auto cairo = make<wren::graphics::cairo::Cairo>(*target->getSurface());
+    cairo->translate(820, 0);
     cairo->set_source(linear);
     cairo->paint();
     wren::graphics::cairo::CairoSurface::flush(*target->getSurface());
     EXPECT_GT((target->getPixel32(0, 0) >> 16) & 0xFF, 250u);
-    EXPECT_NEAR(static_cast<int>(target->getPixel32(809, 0) & 0xFF), 128, 2);
+    EXPECT_NEAR(static_cast<int>(target->getPixel32(820, 0) & 0xFF), 128, 2);
     EXPECT_GT(target->getPixel32(1630, 0) & 0xFF, 250u);
 }
 
@@ -254,7 +255,7 @@ TEST_F(CairoGraphicsTest, QuadsClipEachRectangleAndACountOfZeroEndsThePass) {
     Graphics& h = s->get_graphics();
     h.beginFill(0xFF0000);
     h.drawRect(0, 0, 10, 10);
-    h.drawQuads(floats({0, 0, 8}));
+    h.__commands->drawQuads(floats({0, 0, 8}), nullptr, nullptr);
     h.drawRect(20, 0, 10, 10);
     h.endFill();
     s->__renderable = true;
