@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <exception>
 
+#include "heron/display/Application.h"
 #include "heron/display/MovieClip.h"
 #include "heron/events/EventDispatcher.h"
 #include "heron/events/UncaughtErrorEvents.h"
@@ -53,7 +54,7 @@ display::MovieClip* Lib::get_current() {
     return current.get();
 }
 
-wren::app::Application* Lib::get_application() { return utils::_internal::Lib::application.lock().get(); }
+display::Application* Lib::get_application() { return utils::_internal::Lib::application.lock().get(); }
 
 int32_t Lib::getTimer() { return __timer ? __timer() : wren::system::System::getTimer(); }
 

@@ -31,7 +31,7 @@ class Lib : public runtime::Object {
 
     // Made on first read and kept for the life of the program.
     [[nodiscard]] static display::MovieClip* get_current();
-    [[nodiscard]] static wren::app::Application* get_application();
+    [[nodiscard]] static display::Application* get_application();
     // Milliseconds since start, from the application layer's clock unless `__timer` is set.
     [[nodiscard]] static int32_t getTimer();
     // Opens the request's address (with its variables as the query) in the desktop's browser.

@@ -3,11 +3,14 @@
 // terrain of 2,064 static quads with 8 rotation-locked actors. Pixels, y down, gravity 600,
 // steps of 1/60 s with 10 velocity and 10 position iterations, 600 steps per run. Box2D runs at
 // 30 pixels per metre. After the runs the program prints each pair of times and their ratio
-// (this engine over Box2D; the goal is at most 0.8).
+// (this engine over Box2D; the goal is at most 0.8). Times are the running thread's CPU time: the
+// shared machines are loaded, and wall time there counts other programs' turns.
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <memory>
@@ -174,6 +177,31 @@ void box2dTerrain(Box2DScene& s) {
     }
 }
 
+// --- results ------------------------------------------------------------------------------
+
+// The speed work must not change a single result: after 600 steps each scene's bodies (in the
+// space's order) are hashed bit for bit over pose and velocities and compared with the hash the
+// step gave before that work. The program fails when a hash differs.
+uint64_t kitePoseHash(const std::function<void(KiteScene&)>& build) {
+    KiteScene scene;
+    build(scene);
+    for (int i = 0; i < kSteps; ++i) scene.step();
+    uint64_t h = 1469598103934665603ull;
+    auto mix = [&h](double d) {
+        uint64_t bits = 0;
+        std::memcpy(&bits, &d, sizeof bits);
+        for (int i = 0; i < 8; ++i) {
+            h ^= (bits >> (8 * i)) & 0xff;
+            h *= 1099511628211ull;
+        }
+    };
+    for (auto* n = scene.space->bodies.head; n; n = n->next) {
+        const kite_impl::phys::KI_Body* b = n->elt;
+        for (double d : {b->posx, b->posy, b->rot, b->velx, b->vely, b->angvel}) mix(d);
+    }
+    return h;
+}
+
 // --- runs ------------------------------------------------------------------------------------
 
 // One run: a fresh scene (not timed), then 600 steps. The steps' allocations are counted in the
@@ -206,28 +234,34 @@ struct SceneDef {
     std::string name;
     std::function<void(KiteScene&)> kite;
     std::function<void(Box2DScene&)> box2d;
+    uint64_t poseHash;  // what the step gave before the speed work
 };
 
 const std::vector<SceneDef>& scenes() {
     static const std::vector<SceneDef> defs = {
-        {"pyramid20", [](KiteScene& s) { kitePyramid(s, 20); }, [](Box2DScene& s) { box2dPyramid(s, 20); }},
-        {"pyramid40", [](KiteScene& s) { kitePyramid(s, 40); }, [](Box2DScene& s) { box2dPyramid(s, 40); }},
-        {"pour", kitePour, box2dPour},
-        {"terrain", kiteTerrain, box2dTerrain},
+        {"pyramid20", [](KiteScene& s) { kitePyramid(s, 20); }, [](Box2DScene& s) { box2dPyramid(s, 20); },
+         0x53551660360714c9ull},
+        {"pyramid40", [](KiteScene& s) { kitePyramid(s, 40); }, [](Box2DScene& s) { box2dPyramid(s, 40); },
+         0x747500127ab6fe97ull},
+        {"pour", kitePour, box2dPour, 0x41e042b7cc0d3971ull},
+        {"terrain", kiteTerrain, box2dTerrain, 0xaeb39ce6d36fccffull},
     };
     return defs;
 }
 
-// Keeps each run's time per iteration so the ratios can be printed after the table.
+// Keeps each run's time per iteration so the ratios can be printed after the table; with
+// --benchmark_repetitions the fastest repetition counts (the least disturbed by other programs).
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     std::map<std::string, double> ms;
     void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration && !r.error_occurred)
-                ms[r.run_name.function_name] = r.GetAdjustedRealTime() *
-                                         benchmark::GetTimeUnitMultiplier(benchmark::kMillisecond) /
-                                         benchmark::GetTimeUnitMultiplier(r.time_unit);
+        for (const Run& r : runs) {
+            if (r.run_type != Run::RT_Iteration || r.error_occurred) continue;
+            const double t = r.GetAdjustedCPUTime() * benchmark::GetTimeUnitMultiplier(benchmark::kMillisecond) /
+                             benchmark::GetTimeUnitMultiplier(r.time_unit);
+            auto [it, fresh] = ms.emplace(r.run_name.function_name, t);
+            if (!fresh && t < it->second) it->second = t;
+        }
         ConsoleReporter::ReportRuns(runs);
     }
 };
@@ -239,15 +273,23 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark(("World/" + d.name + "/kite").c_str(),
                                      [f = d.kite](benchmark::State& st) { runScene<KiteScene>(st, f); })
             ->Unit(benchmark::kMillisecond)
-            ->Iterations(4)
-            ->UseRealTime();
+            ->Iterations(4);
         benchmark::RegisterBenchmark(("World/" + d.name + "/box2d").c_str(),
                                      [f = d.box2d](benchmark::State& st) { runScene<Box2DScene>(st, f); })
             ->Unit(benchmark::kMillisecond)
-            ->Iterations(4)
-            ->UseRealTime();
+            ->Iterations(4);
     }
     benchmark::Initialize(&argc, argv);
+    // Hashed first, in a fixed order: ids and pools carry over from one world to the next, so a
+    // scene's results depend on what ran before it in the process.
+    int changed = 0;
+    std::printf("\n%-10s %18s %s\n", "scene", "pose hash", "results");
+    for (const SceneDef& d : scenes()) {
+        const uint64_t h = kitePoseHash(d.kite);
+        changed += h != d.poseHash;
+        std::printf("%-10s 0x%016llx %s\n", d.name.c_str(), static_cast<unsigned long long>(h),
+                    h == d.poseHash ? "identical" : "CHANGED");
+    }
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\n%-10s %14s %14s %8s\n", "scene", "kite ms/600", "box2d ms/600", "ratio");
@@ -258,5 +300,5 @@ int main(int argc, char** argv) {
         std::printf("%-10s %14.1f %14.1f %8.2f\n", d.name.c_str(), k->second, b->second, k->second / b->second);
     }
     benchmark::Shutdown();
-    return 0;
+    return changed ? 1 : 0;
 }

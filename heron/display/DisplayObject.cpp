@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "heron/Lib.h"
+#include "heron/display/BitmapData.h"
 #include "heron/display/DisplayObjectContainer.h"
 #include "heron/display/Graphics.h"
 #include "heron/display/LoaderInfo.h"
@@ -166,7 +167,7 @@ void DisplayObject::__cleanup() {
         __cacheBitmap->__cleanup();
         __cacheBitmap = nullptr;
     }
-    // The renderers that create cached bitmap data release its pixels with it.
+    if (auto* data = dynamic_cast<BitmapData*>(__cacheBitmapData.get())) data->dispose();
     __cacheBitmapData = nullptr;
 }
 

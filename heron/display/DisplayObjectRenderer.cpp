@@ -152,6 +152,10 @@ void DisplayObjectRenderer::__renderDrawable(IBitmapDrawable* drawable) {
         case DrawableType::BITMAP: {
             auto& bitmap = static_cast<Bitmap&>(*drawable);
             if (!bitmap.__renderable || bitmap.__worldAlpha <= 0) return;
+            if (drawFromCache_(bitmap)) {
+                __renderEvent(bitmap);
+                return;
+            }
             if (bitmap.__bitmapData && bitmap.__bitmapData->__isValid) {
                 __pushMaskObject(bitmap);
                 __drawBitmapData(*bitmap.__bitmapData, *bitmap.__renderTransform, bitmap.__worldAlpha,
@@ -170,12 +174,22 @@ void DisplayObjectRenderer::__renderDrawable(IBitmapDrawable* drawable) {
             const bool stage = drawable->__drawableType == DrawableType::STAGE;
             if (!stage && (!object.__renderable || object.__worldAlpha <= 0)) return;
             if (object.__mask && (object.__mask->get_width() <= 0 || object.__mask->get_height() <= 0)) return;
+            // The stage is the frame itself; everything else may stand in through its cache.
+            if (!stage && drawFromCache_(object)) {
+                __renderEvent(object);
+                return;
+            }
             __pushMaskObject(object);
             if (object.__graphics) __renderGraphics(object, *object.__graphics);
             if (object.__children) {
                 // Held: a render listener may change the child list.
                 auto children = *object.__children;
-                for (const auto& child : children) __renderDrawable(child.get());
+                for (const auto& child : children) {
+                    if (!child) continue;
+                    __renderDrawable(child.get());
+                    // Drawn: a later change below it must mark its ancestors again.
+                    child->__renderDirty = false;
+                }
             }
             __popMaskObject(object);
             __renderEvent(object);
@@ -194,6 +208,10 @@ void DisplayObjectRenderer::__renderDrawable(IBitmapDrawable* drawable) {
         case DrawableType::TILEMAP: {
             auto& tilemap = static_cast<Tilemap&>(*drawable);
             if (!tilemap.__renderable || tilemap.__worldAlpha <= 0) return;
+            if (drawFromCache_(tilemap)) {
+                __renderEvent(tilemap);
+                return;
+            }
             __pushMaskObject(tilemap);
             __renderTilemap(tilemap);
             __popMaskObject(tilemap);
@@ -203,6 +221,10 @@ void DisplayObjectRenderer::__renderDrawable(IBitmapDrawable* drawable) {
         case DrawableType::TEXT_FIELD: {
             auto& field = static_cast<text::TextField&>(*drawable);
             if (!field.__renderable || field.__worldAlpha <= 0) return;
+            if (drawFromCache_(field)) {
+                __renderEvent(field);
+                return;
+            }
             __pushMaskObject(field);
             __renderTextField(field);
             __popMaskObject(field);

@@ -51,16 +51,12 @@ public:
     [[nodiscard]] double __getAlpha(double value) const { return value * __worldAlpha; }
     // Fills and dispatches the object's render event when it is renderable and listens for it.
     void __renderEvent(DisplayObject& object);
-    // Brings the object's cache bitmap (cache-as-bitmap and filters) up to date; the per-object
-    // routines call it before drawing and ignore the answer. Renderers that cache override it.
-    virtual bool __updateCacheBitmap(DisplayObject& object, bool force) {
-        (void)object;
-        (void)force;
-        return false;
-    }
     // Rasterises a vector recording into its own bitmap data when it changed; false when there is
     // nothing to show.
     bool __updateGraphicsBitmap(Graphics& graphics);
+    // Brings the object's cache bitmap (cache-as-bitmap and filters) up to date: creates, redraws
+    // or drops `__cacheBitmap`. True when it changed.
+    bool __updateCacheBitmap(DisplayObject& object, bool force);
 
     virtual void __pushMaskObject(DisplayObject& object, bool handleScrollRect = true) = 0;
     virtual void __popMaskObject(DisplayObject& object, bool handleScrollRect = true) = 0;
@@ -92,6 +88,14 @@ protected:
 
 private:
     runtime::Ref<DisplayObjectRenderer> graphicsRasteriser_;
+    // Draws the object's cache bitmap in its place; false when the object is to be drawn live.
+    bool drawFromCache_(DisplayObject& object);
+    void dropCacheBitmap_(DisplayObject& object);
+    // Rasterise the object into its cache bitmap data, `left`/`top` being where the data's
+    // origin lands in render space, then run its filters.
+    void renderCacheSoftware_(DisplayObject& object, double left, double top, int32_t width, int32_t height);
+    void renderCacheHardware_(DisplayObject& object, double left, double top, int32_t width, int32_t height);
+
     runtime::Ref<geom::ColorTransform> __tempColorTransform = runtime::make<geom::ColorTransform>();
 };
 

@@ -2,12 +2,16 @@
 
 #include <algorithm>
 
+#include "heron/Lib.h"
 #include "heron/desktop/NativeApplication.h"
+#include "heron/display/Application.h"
+#include "heron/display/MovieClip.h"
 #include "heron/display/Stage.h"
 #include "heron/errors/Error.h"
 #include "heron/events/NativeWindowBoundsEvent.h"
 #include "heron/events/NativeWindowDisplayStateEvent.h"
 #include "heron/geom/Rectangle.h"
+#include "runtime/Exception.h"
 #include "runtime/Weak.h"
 #include "wren/ui/Window.h"
 
@@ -30,6 +34,31 @@ typename wren::app::Event<A...>::Listener relay(NativeWindow* self, M method) {
     };
 }
 
+// A new hidden 400 x 228 window of the display layer's application, shaped by the options.
+runtime::Ref<wren::ui::Window> openWindow(const NativeWindowInitOptions* options) {
+    Application* application = Lib::get_application();
+    if (!application) throw runtime::Exception("Null Object Reference");
+    runtime::Value attributes = runtime::Value::object();
+    attributes.setField("resizable", options ? options->resizable : true);
+    const wren::ui::Window* main = application->__window;
+    const runtime::Value mainAttributes = main ? main->__attributes : runtime::Value();
+    attributes.setField("allowHighDPI", mainAttributes.hasField("allowHighDPI")
+                                            ? runtime::Value(mainAttributes.field("allowHighDPI").toBool())
+                                            : runtime::Value(false));
+    attributes.setField("width", 400);
+    attributes.setField("fullscreen", false);
+    attributes.setField("maximized", false);
+    attributes.setField("height", 228);
+    attributes.setField("title", "");
+    attributes.setField("alwaysOnTop", false);
+    const runtime::Value chrome = options ? options->systemChrome : runtime::Value(2);
+    attributes.setField("borderless", chrome.isNumber() && chrome.toFloat() == 1);
+    attributes.setField("minimized", false);
+    if (const Stage* stage = Lib::get_current()->stage) attributes.setField("frameRate", stage->get_frameRate());
+    attributes.setField("hidden", true);
+    return application->createWindow(attributes);
+}
+
 }  // namespace native_window_detail
 }  // namespace
 
@@ -40,10 +69,11 @@ NativeWindow::NativeWindow(const runtime::Ref<NativeWindowInitOptions>& initOpti
     if (initOptions && initOptions->__window) {
         __window = initOptions->__window;
         application->__activeWindow = this;
-    }
-    if (!__window) {
-        application->__openedWindows.emplace_back(this);
-        return;
+    } else {
+        __window = native_window_detail::openWindow(initOptions.get());
+        if (initOptions && initOptions->owner) {
+            initOptions->owner->__ownedWindows->push(runtime::Value(runtime::Ref<NativeWindow>(this)));
+        }
     }
     wren::ui::Window& w = *__window;
     __previousX = w.__x;

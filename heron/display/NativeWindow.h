@@ -24,9 +24,9 @@ namespace heron::display {
 class NativeWindow : public events::EventDispatcher {
     RUNTIME_CLASS(NativeWindow);
 
-    // Follows the options' window. Options without a window would open one through the display
-    // layer's application; that application is not part of the display layer yet, so such
-    // options follow no window.
+    // Follows the options' window. Options without a window open a hidden one through the display
+    // layer's application (and join their owner's windows); without that application there is
+    // nothing to open it with, which throws.
     explicit NativeWindow(const runtime::Ref<NativeWindowInitOptions>& initOptions);
     ~NativeWindow() override;
 

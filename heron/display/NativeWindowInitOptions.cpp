@@ -16,6 +16,7 @@ RUNTIME_REGISTER_CLASS(heron::display::NativeWindowInitOptions, "heron.display.N
     c.field("owner", &NativeWindowInitOptions::owner)
         .field("resizable", &NativeWindowInitOptions::resizable)
         .field("systemChrome", &NativeWindowInitOptions::systemChrome)
-        .field("__window", &NativeWindowInitOptions::__window);
+        .field("__window", &NativeWindowInitOptions::__window)
+        .absentFieldsReadNull();
     c.constructor([](runtime::Args) { return runtime::make<NativeWindowInitOptions>(); });
 }

@@ -8,6 +8,13 @@
 #include "heron/display/Graphics.h"
 #include "heron/display/SimpleButton.h"
 #include "heron/display/Stage.h"
+#include "heron/display/Tilemap.h"
+#include "heron/display/_internal/Context3DBitmap.h"
+#include "heron/display/_internal/Context3DBitmapData.h"
+#include "heron/display/_internal/Context3DDisplayObject.h"
+#include "heron/display/_internal/Context3DDisplayObjectContainer.h"
+#include "heron/display/_internal/Context3DSimpleButton.h"
+#include "heron/display/_internal/Context3DTilemap.h"
 
 namespace heron::display {
 
@@ -57,7 +64,7 @@ void OpenGLRenderer::__render(IBitmapDrawable* object) {
     __context3D->setCulling(3);
     __blendMode = std::nullopt;
     __setBlendMode(BLEND_MODE_NORMAL);
-    __renderDrawable(object);
+    OpenGLRenderer::__renderDrawable(object);
     // Nothing of this frame's clipping may reach the next user of the context.
     __maskRects.clear();
     __context3D->setScissorRectangle(nullptr);
@@ -176,22 +183,32 @@ void OpenGLRenderer::useColorTransformArray() {
     if (__currentShader->__colorOffset) __currentShader->__colorOffset->__useArray = true;
 }
 
+namespace {
+
+// Sets a parameter's values in place, keeping its storage from draw to draw.
+template <class T>
+void rendererAssign(std::optional<std::vector<T>>& value, const T* values, size_t count) {
+    if (!value) value.emplace();
+    value->assign(values, values + count);
+}
+
+}  // namespace
+
 void OpenGLRenderer::applyAlpha(double alpha) {
     const double value = __getAlpha(alpha);
     if (__currentShaderBuffer) {
-        __currentShaderBuffer->addFloatOverride("heron_Alpha", {value});
+        __currentShaderBuffer->addFloatOverride("heron_Alpha", &value, 1);
     } else if (__currentShader && __currentShader->__alpha) {
-        __currentShader->__alpha->value = std::vector<double>{value};
+        rendererAssign(__currentShader->__alpha->value, &value, 1);
     }
 }
 
 void OpenGLRenderer::applyBitmapData(BitmapData* bitmapData, bool smooth, bool repeat) {
     if (!__currentShader) return;
-    const std::vector<double> size = bitmapData ? std::vector<double>{static_cast<double>(bitmapData->width),
-                                                                      static_cast<double>(bitmapData->height)}
-                                                : std::vector<double>{0, 0};
+    const double size[2] = {bitmapData ? static_cast<double>(bitmapData->width) : 0,
+                            bitmapData ? static_cast<double>(bitmapData->height) : 0};
     if (__currentShaderBuffer) {
-        if (bitmapData) __currentShaderBuffer->addFloatOverride("heron_TextureSize", size);
+        if (bitmapData) __currentShaderBuffer->addFloatOverride("heron_TextureSize", size, 2);
         return;
     }
     auto input = __currentShader->__bitmap ? __currentShader->__bitmap : __currentShader->__texture;
@@ -201,44 +218,48 @@ void OpenGLRenderer::applyBitmapData(BitmapData* bitmapData, bool smooth, bool r
         input->mipFilter = 2;
         input->wrap = repeat ? 2 : 0;
     }
-    if (__currentShader->__textureSize) __currentShader->__textureSize->value = size;
+    if (__currentShader->__textureSize) rendererAssign(__currentShader->__textureSize->value, size, 2);
 }
 
 void OpenGLRenderer::applyColorTransform(const ColorTransform* colorTransform) {
     const bool enabled = colorTransform && !colorTransform->__isDefault(true);
-    std::vector<double> multipliers{1, 1, 1, 1};
-    std::vector<double> offsets{0, 0, 0, 0};
+    double multipliers[4] = {1, 1, 1, 1};
+    double offsets[4] = {0, 0, 0, 0};
     if (enabled) {
-        multipliers = {colorTransform->redMultiplier, colorTransform->greenMultiplier, colorTransform->blueMultiplier,
-                       colorTransform->alphaMultiplier};
-        offsets = {colorTransform->redOffset, colorTransform->greenOffset, colorTransform->blueOffset,
-                   colorTransform->alphaOffset};
+        const ColorTransform& c = *colorTransform;
+        multipliers[0] = c.redMultiplier;
+        multipliers[1] = c.greenMultiplier;
+        multipliers[2] = c.blueMultiplier;
+        multipliers[3] = c.alphaMultiplier;
+        offsets[0] = c.redOffset;
+        offsets[1] = c.greenOffset;
+        offsets[2] = c.blueOffset;
+        offsets[3] = c.alphaOffset;
     }
     if (__currentShaderBuffer) {
-        __currentShaderBuffer->addFloatOverride("heron_ColorMultiplier", std::move(multipliers));
-        __currentShaderBuffer->addFloatOverride("heron_ColorOffset", std::move(offsets));
+        __currentShaderBuffer->addFloatOverride("heron_ColorMultiplier", multipliers, 4);
+        __currentShaderBuffer->addFloatOverride("heron_ColorOffset", offsets, 4);
     } else if (__currentShader) {
-        if (__currentShader->__colorMultiplier) __currentShader->__colorMultiplier->value = std::move(multipliers);
-        if (__currentShader->__colorOffset) __currentShader->__colorOffset->value = std::move(offsets);
+        if (__currentShader->__colorMultiplier) rendererAssign(__currentShader->__colorMultiplier->value, multipliers, 4);
+        if (__currentShader->__colorOffset) rendererAssign(__currentShader->__colorOffset->value, offsets, 4);
     }
     applyHasColorTransform(enabled);
 }
 
 void OpenGLRenderer::applyHasColorTransform(bool enabled) {
     if (__currentShaderBuffer) {
-        __currentShaderBuffer->addBoolOverride("heron_HasColorTransform", {enabled});
+        __currentShaderBuffer->addBoolOverride("heron_HasColorTransform", enabled);
     } else if (__currentShader && __currentShader->__hasColorTransform) {
-        __currentShader->__hasColorTransform->value = std::vector<bool>{enabled};
+        const bool value = enabled;
+        rendererAssign(__currentShader->__hasColorTransform->value, &value, 1);
     }
 }
 
 void OpenGLRenderer::applyMatrix(const Matrix4& matrix) {
     if (__currentShaderBuffer) {
-        __currentShaderBuffer->addFloatOverride("heron_Matrix", std::vector<double>(matrix.begin(), matrix.end()));
+        __currentShaderBuffer->addFloatOverride("heron_Matrix", matrix.data(), matrix.size());
     } else if (__currentShader && __currentShader->__matrix) {
-        auto& value = __currentShader->__matrix->value;
-        if (!value) value.emplace();
-        value->assign(matrix.begin(), matrix.end());
+        rendererAssign(__currentShader->__matrix->value, matrix.data(), matrix.size());
     }
 }
 
@@ -300,37 +321,57 @@ void OpenGLRenderer::drawMaskQuad(BitmapData& bitmapData, const Matrix& transfor
     drawQuad(bitmapData, nullptr);
 }
 
+void OpenGLRenderer::__renderDrawable(IBitmapDrawable* drawable) {
+    if (!drawable) return;
+    switch (drawable->__drawableType) {
+        case DrawableType::BITMAP_DATA:
+            _internal::Context3DBitmapData::renderDrawable(static_cast<BitmapData&>(*drawable), *this);
+            return;
+        case DrawableType::BITMAP:
+            _internal::Context3DBitmap::renderDrawable(static_cast<Bitmap&>(*drawable), *this);
+            return;
+        case DrawableType::SHAPE:
+            _internal::Context3DDisplayObject::renderDrawable(static_cast<DisplayObject&>(*drawable), *this);
+            return;
+        case DrawableType::SPRITE:
+        case DrawableType::STAGE:
+            _internal::Context3DDisplayObjectContainer::renderDrawable(static_cast<DisplayObject&>(*drawable), *this);
+            return;
+        case DrawableType::SIMPLE_BUTTON:
+            _internal::Context3DSimpleButton::renderDrawable(static_cast<SimpleButton&>(*drawable), *this);
+            return;
+        case DrawableType::TILEMAP:
+            _internal::Context3DTilemap::renderDrawable(static_cast<Tilemap&>(*drawable), *this);
+            return;
+        default:
+            // Text fields (rasterised in software, then one quad) and objects without drawing.
+            DisplayObjectRenderer::__renderDrawable(drawable);
+            return;
+    }
+}
+
 void OpenGLRenderer::__renderDrawableMask(IBitmapDrawable* drawable) {
     if (!drawable) return;
     switch (drawable->__drawableType) {
-        case DrawableType::BITMAP_DATA: {
-            auto& bitmapData = static_cast<BitmapData&>(*drawable);
-            if (bitmapData.__isValid) drawMaskQuad(bitmapData, Matrix(), __upscaled);
+        case DrawableType::BITMAP_DATA:
+            _internal::Context3DBitmapData::renderDrawableMask(static_cast<BitmapData&>(*drawable), *this);
             return;
-        }
-        case DrawableType::BITMAP: {
-            auto& bitmap = static_cast<Bitmap&>(*drawable);
-            if (!bitmap.__bitmapData) return;
-            // The whole rectangle masks: a 1 × 1 opaque texel stretched over it.
-            __maskMatrix->setTo(bitmap.__bitmapData->width, 0, 0, bitmap.__bitmapData->height, 0, 0);
-            __maskMatrix->concat(*bitmap.__renderTransform);
-            drawMaskQuad(*_internal::Context3DMaskShader::opaqueBitmapData(), *__maskMatrix, true);
+        case DrawableType::BITMAP:
+            _internal::Context3DBitmap::renderDrawableMask(static_cast<Bitmap&>(*drawable), *this);
             return;
-        }
         case DrawableType::SHAPE:
-        case DrawableType::SPRITE:
-        case DrawableType::STAGE: {
-            auto& object = static_cast<DisplayObject&>(*drawable);
-            if (object.__graphics && __updateGraphicsBitmap(*object.__graphics)) {
-                auto* bitmap = static_cast<BitmapData*>(object.__graphics->__bitmap.get());
-                drawMaskQuad(*bitmap, *object.__graphics->__worldTransform, true);
-            }
-            if (object.__children)
-                for (const auto& child : *object.__children) __renderDrawableMask(child.get());
+            _internal::Context3DDisplayObject::renderDrawableMask(static_cast<DisplayObject&>(*drawable), *this);
             return;
-        }
+        case DrawableType::SPRITE:
+        case DrawableType::STAGE:
+            _internal::Context3DDisplayObjectContainer::renderDrawableMask(static_cast<DisplayObject&>(*drawable),
+                                                                           *this);
+            return;
         case DrawableType::SIMPLE_BUTTON:
-            __renderDrawableMask(static_cast<SimpleButton&>(*drawable).__currentState.get());
+            _internal::Context3DSimpleButton::renderDrawableMask(static_cast<SimpleButton&>(*drawable), *this);
+            return;
+        case DrawableType::TILEMAP:
+            _internal::Context3DTilemap::renderDrawableMask(static_cast<Tilemap&>(*drawable), *this);
             return;
         default:
             return;
@@ -339,8 +380,12 @@ void OpenGLRenderer::__renderDrawableMask(IBitmapDrawable* drawable) {
 
 void OpenGLRenderer::__pushMask(DisplayObject& mask) {
     auto& gl = *__context3D->gl;
-    // The first mask of a stack starts from a clean stencil over the whole target.
-    if (__stencilReference == 0) __context3D->__clearWhole(0, 0, 0, 0, 0, 0, 4);
+    // The first mask of a stack starts from a clean stencil over the whole target; the frame's own
+    // clear comes first, or this stencil-only clear would stand in for it.
+    if (__stencilReference == 0) {
+        __context3D->prepareDraw_();
+        __context3D->__clearWhole(0, 0, 0, 0, 0, 0, 4);
+    }
     __context3D->setColorMask(false, false, false, false);
     stencilPass(__stencilReference, 0xFF, gl.INCR);
     __renderDrawableMask(&mask);
@@ -369,7 +414,10 @@ void OpenGLRenderer::maskScrollRect(const Rectangle& rect, const Matrix& transfo
     __maskMatrix->setTo(rect.width, 0, 0, rect.height, rect.x, rect.y);
     __maskMatrix->concat(transform);
     auto& gl = *__context3D->gl;
-    if (push && __stencilReference == 0) __context3D->__clearWhole(0, 0, 0, 0, 0, 0, 4);
+    if (push && __stencilReference == 0) {
+        __context3D->prepareDraw_();
+        __context3D->__clearWhole(0, 0, 0, 0, 0, 0, 4);
+    }
     if (!push && __stencilReference == 1) {
         __context3D->__setGLStencil(gl.ALWAYS, 0, 0xFF, 0xFF, gl.KEEP, gl.KEEP, gl.KEEP);
         __stencilReference = 0;
@@ -391,11 +439,12 @@ void OpenGLRenderer::__pushMaskObject(DisplayObject& object, bool handleScrollRe
             maskScrollRect(*object.__scrollRect, *object.__renderTransform, true);
         }
     }
-    if (object.__mask) __pushMask(*object.__mask);
+    // An object drawn into its own cache leaves its mask to the cache bitmap.
+    if (!object.__isCacheBitmapRender && object.__mask) __pushMask(*object.__mask);
 }
 
 void OpenGLRenderer::__popMaskObject(DisplayObject& object, bool handleScrollRect) {
-    if (object.__mask) __popMask(*object.__mask);
+    if (!object.__isCacheBitmapRender && object.__mask) __popMask(*object.__mask);
     if (handleScrollRect && object.__scrollRect) {
         if (isAxisAligned(*object.__renderTransform)) {
             __popMaskRect();

@@ -50,6 +50,8 @@ public:
     void __pushMaskRect(const geom::Rectangle& rect, const geom::Matrix& transform) override;
     void __popMaskRect() override;
     void __setBlendMode(std::optional<int32_t> blendMode) override;
+    // Dispatch on the drawable type to the GPU routine that draws it, or draws it into the mask.
+    void __renderDrawable(IBitmapDrawable* object);
     void __renderDrawableMask(IBitmapDrawable* object);
 
     // ---- shaders

@@ -235,9 +235,18 @@ void Shader::__updateFromBuffer(_internal::ShaderBuffer& buffer, int32_t bufferO
     int32_t boolIndex = 0;
     int32_t floatIndex = 0;
     int32_t intIndex = 0;
-    std::vector<bool> boolScratch;
-    std::vector<double> floatScratch;
-    std::vector<int32_t> intScratch;
+    // Kept between draws (one thread draws): binding from a buffer allocates nothing once warm.
+    static std::vector<double> floatScratch;
+    static std::vector<int32_t> intScratch;
+    static std::unique_ptr<bool[]> boolScratch;
+    static size_t boolCapacity = 0;
+    const auto bools = [](size_t count) {
+        if (count > boolCapacity) {
+            boolScratch.reset(new bool[count]);
+            boolCapacity = count;
+        }
+        return boolScratch.get();
+    };
     for (int32_t slot = 0; slot < buffer.paramCount; ++slot) {
         const auto k = static_cast<size_t>(slot);
         const int32_t position = buffer.paramPositions[k];
@@ -250,13 +259,13 @@ void Shader::__updateFromBuffer(_internal::ShaderBuffer& buffer, int32_t bufferO
                     if (buffer.overrideBoolNames[static_cast<size_t>(o)] == p->name) found = o;
                 if (found >= 0) {
                     const auto& v = buffer.overrideBoolValues[static_cast<size_t>(found)];
-                    std::unique_ptr<bool[]> copy(new bool[v.size() + 1]);
+                    bool* copy = bools(v.size() + 1);
                     for (size_t j = 0; j < v.size(); ++j) copy[j] = v[j];
-                    p->__updateWith(*__context, copy.get(), static_cast<int32_t>(v.size()));
+                    p->__updateWith(*__context, copy, static_cast<int32_t>(v.size()));
                 } else {
-                    std::unique_ptr<bool[]> copy(new bool[static_cast<size_t>(length) + 1]);
+                    bool* copy = bools(static_cast<size_t>(length) + 1);
                     for (int32_t j = 0; j < length; ++j) copy[static_cast<size_t>(j)] = packed[position + j] != 0;
-                    p->__updateWith(*__context, copy.get(), length);
+                    p->__updateWith(*__context, copy, length);
                 }
                 break;
             }
@@ -268,11 +277,14 @@ void Shader::__updateFromBuffer(_internal::ShaderBuffer& buffer, int32_t bufferO
                 if (found >= 0) {
                     const auto& v = buffer.overrideFloatValues[static_cast<size_t>(found)];
                     p->__updateWith(*__context, v.data(), static_cast<int32_t>(v.size()));
-                } else if (!p->__isUniform && p->__useArray && p->index >= 0) {
-                    // Per-vertex values come from the packed buffer, one element per vertex.
+                } else if (!p->__isUniform && p->index >= 0 && (p->__useArray || length > p->__length)) {
+                    // Marked, so that the draw's clean-up turns the array off again.
+                    p->__useArray = true;
+                    // Per-vertex values come from the packed buffer, one element of __length floats
+                    // per vertex; the offset counts vertices.
                     gl.enableVertexAttribArray(p->index);
-                    gl.vertexAttribPointer(p->index, p->__length, gl.FLOAT, false, 0,
-                                           wren::utils::DataPointer::fromInt((position + bufferOffset) * 4));
+                    gl.vertexAttribPointer(p->index, p->__length, gl.FLOAT, false, p->__length * 4,
+                                           wren::utils::DataPointer::fromInt((position + bufferOffset * p->__length) * 4));
                 } else {
                     floatScratch.assign(packed + position, packed + position + length);
                     p->__updateWith(*__context, floatScratch.data(), length);

@@ -76,7 +76,8 @@ void Context3D::clear(double red, double green, double blue, double alpha, doubl
     flushFramebuffer();
     flushScissor();
     sendClear(red, green, blue, alpha, depth, stencil, mask);
-    if (!__state->renderToTexture) __cleared = true;
+    // Only a colour clear stands for the frame's clear; a mask's stencil clear does not.
+    if (!__state->renderToTexture && (mask & 1)) __cleared = true;
 }
 
 void Context3D::__clearWhole(double red, double green, double blue, double alpha, double depth, int32_t stencil,
@@ -87,7 +88,8 @@ void Context3D::__clearWhole(double red, double green, double blue, double alpha
         __sentScissorEnabled = 0;
     }
     sendClear(red, green, blue, alpha, depth, stencil, mask);
-    if (!__state->renderToTexture) __cleared = true;
+    // Only a colour clear stands for the frame's clear; a mask's stencil clear does not.
+    if (!__state->renderToTexture && (mask & 1)) __cleared = true;
 }
 
 void Context3D::configureBackBuffer(int32_t width, int32_t height, int32_t antiAlias, bool enableDepthAndStencil,
@@ -117,7 +119,7 @@ runtime::Ref<VertexBuffer3D> Context3D::createVertexBuffer(int32_t numVertices, 
     return runtime::make<VertexBuffer3D>(this, numVertices, data32PerVertex, bufferUsage.value_or(1));
 }
 
-void Context3D::drawTriangles(IndexBuffer3D& indexBuffer, int32_t firstIndex, int32_t numTriangles) {
+void Context3D::prepareDraw_() {
     if (!__state->renderToTexture && !__cleared) {
         if (auto renderer = __stageRenderer.lock(); renderer && __stage) {
             renderer->__clear();
@@ -127,6 +129,16 @@ void Context3D::drawTriangles(IndexBuffer3D& indexBuffer, int32_t firstIndex, in
     }
     __flushGL();
     if (__state->program) __state->program->__flush();
+}
+
+void Context3D::__drawTriangles(int32_t firstIndex, int32_t count) {
+    prepareDraw_();
+    if (count <= 0) return;
+    gl->drawArrays(gl->TRIANGLES, firstIndex, count);
+}
+
+void Context3D::drawTriangles(IndexBuffer3D& indexBuffer, int32_t firstIndex, int32_t numTriangles) {
+    prepareDraw_();
     const int32_t count = numTriangles == -1 ? indexBuffer.__numIndices : numTriangles * 3;
     if (count <= 0) return;
     gl->bindBuffer(gl->ELEMENT_ARRAY_BUFFER, indexBuffer.__id);
@@ -423,6 +435,10 @@ void Context3D::__forgetTexture(textures::TextureBase* texture) {
     }
     for (auto& t : __sent.textures)
         if (t.get() == texture) t = nullptr;
+}
+
+void Context3D::forgetBoundTextures_() {
+    for (auto& t : __sent.textures) t = nullptr;
 }
 
 int32_t Context3D::__maxAnisotropy() {

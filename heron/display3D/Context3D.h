@@ -70,6 +70,10 @@ public:
                                                                   std::optional<int32_t> bufferUsage = std::nullopt);
     // -1 triangles draws every index of the buffer.
     void drawTriangles(IndexBuffer3D& indexBuffer, int32_t firstIndex = 0, int32_t numTriangles = -1);
+    // `count` vertices as triangles from the bound attributes, without an index buffer.
+    void __drawTriangles(int32_t firstIndex, int32_t count);
+    // The frame's first draw clears the target; pending state goes to GL.
+    void prepareDraw_();
     void present() override;
     void setColorMask(bool red, bool green, bool blue, bool alpha);
     void setCulling(int32_t triangleFaceToCull);
@@ -100,6 +104,9 @@ public:
                       int32_t mask);
     // A texture going away: nothing may still think it is bound.
     void __forgetTexture(textures::TextureBase* texture);
+    // A texture bound outside the texture flush (made or uploaded) took the place of whatever the
+    // active unit held: the next flush binds every unit again.
+    void forgetBoundTextures_();
     // GPU maximum anisotropy, 0 when unsupported; read once.
     [[nodiscard]] int32_t __maxAnisotropy();
     // The program linked for these sources on this context, shared by every shader asking.

@@ -1,6 +1,7 @@
 #include "kite/constraint/Constraint.h"
 
 #include "kite/callbacks/CbType.h"
+#include "kite/phys/Body.h"
 #include "kite_impl/constraint/KI_Constraint.h"
 
 namespace kite::constraint {
@@ -13,5 +14,17 @@ Constraint::Constraint(std::unique_ptr<kite_impl::constraint::KI_Constraint> rec
 }
 
 Constraint::~Constraint() = default;
+
+void Constraint::holdBody_(kite::phys::Body* b) {
+    if (b) heldBodies_.emplace_back(b);
+}
+
+void Constraint::dropBody_(kite::phys::Body* b) {
+    for (auto it = heldBodies_.begin(); it != heldBodies_.end(); ++it)
+        if (it->get() == b) {
+            heldBodies_.erase(it);
+            return;
+        }
+}
 
 }  // namespace kite::constraint

@@ -208,7 +208,12 @@ std::string GeomPoly::toString() {
     if (KI_GeomVert* v = head) {
         do {
             if (v != head) s += ",";
-            s += "{" + runtime::formatFloat(v->x) + "," + runtime::formatFloat(v->y) + "}";
+            // Appended piece by piece: GCC 12's -O3 string-overflow check misreads the "{" + ... chain.
+            s += '{';
+            s += runtime::formatFloat(v->x);
+            s += ',';
+            s += runtime::formatFloat(v->y);
+            s += '}';
             v = v->next;
         } while (v != head);
     }

@@ -1,5 +1,7 @@
 #include "kite/space/Space.h"
 
+#include "kite/callbacks/ListenerList.h"
+#include "kite/constraint/ConstraintList.h"
 #include "kite/dynamics/InteractionFilter.h"
 #include "kite/geom/Ray.h"
 #include "kite/geom/RayResult.h"
@@ -44,6 +46,9 @@ void Space::step(double deltaTime, std::optional<int32_t> velocityIterations,
 void Space::clear() { ki_inner->clear(); }
 
 runtime::Ref<kite::phys::BodyList> Space::get_bodies() const { return ki_inner->wrap_bodies; }
+
+runtime::Ref<kite::callbacks::ListenerList> Space::get_listeners() const { return ki_inner->wrap_listeners; }
+runtime::Ref<kite::constraint::ConstraintList> Space::get_constraints() const { return ki_inner->wrap_constraints; }
 
 runtime::Ref<kite::geom::RayResult> Space::rayCast(kite::geom::Ray* ray, bool inner,
                                                    kite::dynamics::InteractionFilter* filter) {

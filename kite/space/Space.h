@@ -24,6 +24,12 @@ class BodyList;
 namespace kite::dynamics {
 class InteractionFilter;
 }
+namespace kite::callbacks {
+class ListenerList;
+}
+namespace kite::constraint {
+class ConstraintList;
+}
 
 namespace kite::space {
 
@@ -40,6 +46,11 @@ public:
     [[nodiscard]] runtime::Ref<kite::geom::Vec2> get_gravity();
     // Adding a body puts it into this world (out of any other first); removing takes it out.
     [[nodiscard]] runtime::Ref<kite::phys::BodyList> get_bodies() const;
+    // Adding a listener puts it into this world (out of any other first); removing takes it out.
+    [[nodiscard]] runtime::Ref<kite::callbacks::ListenerList> get_listeners() const;
+    // The joints in this world; adding one puts it in (its bodies must all be set), removing
+    // takes it out.
+    [[nodiscard]] runtime::Ref<kite::constraint::ConstraintList> get_constraints() const;
 
     // One world step of deltaTime seconds; a count of null (absent) is 10.
     void step(double deltaTime, std::optional<int32_t> velocityIterations = std::nullopt,

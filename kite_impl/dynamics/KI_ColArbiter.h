@@ -5,6 +5,7 @@
 // below (pre-step, warm start, velocity and position iterations). Arbiters and contacts are pooled.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "kite_impl/dynamics/KI_Arbiter.h"
@@ -169,6 +170,9 @@ struct KI_ColArbiter : KI_Arbiter {
     void warmStart();
     void applyImpulseVel();
     void applyImpulsePos();
+    // One iteration over the arbiters of a pass, in array order.
+    static void applyImpulsesVel(KI_ColArbiter* const* arbs, size_t count);
+    static void applyImpulsesPos(KI_ColArbiter* const* arbs, size_t count);
     // Every contact back to its pool (retirement).
     void releaseContacts();
 

@@ -85,6 +85,7 @@ void KI_Compound::bodies_subber(kite::phys::Body* b) {
 bool KI_Compound::constraints_adder(kite::constraint::Constraint* k) {
     constraint::KI_Constraint* z = k->ki_inner;
     if (z->compound == this) return false;
+    if (space) space->checkConstraintEnters(z);
     runtime::Ref<kite::constraint::Constraint> keep(k);
     if (z->compound)
         z->compound->wrap_constraints->remove(k);

@@ -119,8 +119,28 @@ void KI_DynAABBPhase::findPairs(KI_PairHandler handOn) {
         __search(n, dtree);
         __search(n, stree);
     }
+    // The live pairs are pooled records far apart. The chase of pair, leaves, boxes and shapes runs
+    // as a pipeline a few pairs ahead of the one examined: the record three places on, the leaves
+    // of the one two places on and the boxes and shapes of the next are asked for, each from what
+    // the step before has already brought in.
+    if (KI_AABBPair* q1 = pairs) {
+        __builtin_prefetch(q1->n1);
+        __builtin_prefetch(q1->n2);
+        if (KI_AABBPair* q2 = q1->next) __builtin_prefetch(q2);
+    }
     for (KI_AABBPair* p = pairs; p;) {
         KI_AABBPair* next = p->next;
+        if (KI_AABBPair* q1 = next) {
+            if (KI_AABBPair* q2 = q1->next) {
+                __builtin_prefetch(q2->next);
+                __builtin_prefetch(q2->n1);
+                __builtin_prefetch(q2->n2);
+            }
+            __builtin_prefetch(q1->n1->aabb);
+            __builtin_prefetch(q1->n2->aabb);
+            __builtin_prefetch(q1->n1->shape);
+            __builtin_prefetch(q1->n2->shape);
+        }
         KI_Shape* s1 = p->n1->shape;
         KI_Shape* s2 = p->n2->shape;
         KI_Body* b1 = s1->body;

@@ -2,6 +2,7 @@
 
 #include "kite/callbacks/Listener.h"
 #include "kite/callbacks/ListenerList.h"
+#include "kite/callbacks/PreCallback.h"
 #include "kite/constraint/Constraint.h"
 #include "kite/constraint/ConstraintList.h"
 #include "kite/geom/Vec2.h"
@@ -10,6 +11,7 @@
 #include "kite/phys/Compound.h"
 #include "kite/phys/CompoundList.h"
 #include "kite/space/Broadphase.h"
+#include "kite_impl/callbacks/KI_Callback.h"
 #include "kite_impl/callbacks/KI_Listener.h"
 #include "kite_impl/constraint/KI_Constraint.h"
 #include "kite_impl/geom/KI_Vec2.h"
@@ -75,6 +77,11 @@ void KI_Space::build_(kite::space::Broadphase* broadphase) {
         util::KI_Hook<void(kite::constraint::Constraint*)>::of<&KI_Space::constraints_subber>(this);
     wrap_livecon = util::KI_ConstraintList::get(&live_constraints, true);
     wrap_live = util::KI_BodyList::get(&live, true);
+    callbacks = std::make_unique<callbacks::KI_Callback>();
+    precbRecord_ = std::make_unique<callbacks::KI_Callback>();
+    precb = runtime::make<kite::callbacks::PreCallback>();
+    precb->ki_inner = precbRecord_.get();
+    listeners.ownElements();
     wrap_listeners = util::KI_ListenerList::get(&listeners);
     wrap_listeners->ki_inner->adder =
         util::KI_Hook<bool(kite::callbacks::Listener*)>::of<&KI_Space::listeners_adder>(this);
@@ -86,6 +93,9 @@ void KI_Space::build_(kite::space::Broadphase* broadphase) {
 // contacts and islands go back to their pools.
 KI_Space::~KI_Space() {
     clear();
+    // Events a throwing handler left queued let go of what they hold.
+    while (!callbacks->empty()) callbacks->pop()->release();
+    precb->ki_inner = nullptr;
     __static->ki_inner->space = nullptr;
     for (auto* r : {wrap_bodies->ki_inner, wrap_live->ki_inner}) r->detach();
     wrap_compounds->ki_inner->detach();
@@ -145,6 +155,7 @@ bool KI_Space::constraints_adder(kite::constraint::Constraint* k) {
     immutable_midstep("Space::constraints");
     KI_Constraint* z = k->ki_inner;
     if (z->space == this && !z->compound) return false;
+    checkConstraintEnters(z);
     runtime::Ref<kite::constraint::Constraint> keep(k);
     if (z->compound)
         z->compound->wrap_constraints->remove(k);
@@ -155,7 +166,7 @@ bool KI_Space::constraints_adder(kite::constraint::Constraint* k) {
 }
 
 void KI_Space::constraints_subber(kite::constraint::Constraint* k) {
-    immutable_midstep("Space::constraints");
+    if (k->ki_inner != breaking_) immutable_midstep("Space::constraints");
     remConstraint(k->ki_inner);
 }
 
@@ -163,6 +174,7 @@ bool KI_Space::listeners_adder(kite::callbacks::Listener* l) {
     immutable_midstep("Space::listeners");
     callbacks::KI_Listener* z = l->ki_inner;
     if (z->space == this) return false;
+    runtime::Ref<kite::callbacks::Listener> keep(l);
     if (z->space) (void)z->space->wrap_listeners->remove(l);
     addListener(z);
     return true;
@@ -192,8 +204,13 @@ void KI_Space::checkBodyEnters(KI_Body* b) {
     for (auto* n = b->shapes.head; n; n = n->next) checkEnters(n->elt);
 }
 
+void KI_Space::checkConstraintEnters(KI_Constraint* k) {
+    if (!k->bodiesPresent_()) throw runtime::Exception("A joint with a missing body cannot enter a space");
+}
+
 void KI_Space::checkCompoundEnters(KI_Compound* c) {
     for (auto* n = c->bodies.head; n; n = n->next) checkBodyEnters(n->elt);
+    for (auto* n = c->constraints.head; n; n = n->next) checkConstraintEnters(n->elt);
     for (auto* n = c->compounds.head; n; n = n->next) checkCompoundEnters(n->elt);
 }
 

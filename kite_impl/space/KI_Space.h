@@ -63,8 +63,11 @@ class Space;
 namespace kite::callbacks {
 class Listener;
 class ListenerList;
+class PreCallback;
 }  // namespace kite::callbacks
 namespace kite_impl::callbacks {
+struct KI_Callback;
+struct KI_CbSet;
 struct KI_Listener;
 struct KI_InteractionListener;
 }  // namespace kite_impl::callbacks
@@ -116,10 +119,14 @@ struct KI_Space {
     runtime::Ref<kite::constraint::ConstraintList> wrap_livecon;
     runtime::Ref<kite::phys::BodyList> wrap_live;
     runtime::Ref<kite::phys::Body> __static;
-    // Listeners enter and leave through their own steps, which never link them here: the view
-    // reads an empty list, and removing through it finds nothing.
+    // Every listener in the space, kept alive while it is here; adding through the view links it,
+    // so removing through the view and clear() take it out again.
     util::ZNPList_T<callbacks::KI_Listener> listeners;
     runtime::Ref<kite::callbacks::ListenerList> wrap_listeners;
+    // Head of the queue of events waiting for the end of the step.
+    std::unique_ptr<callbacks::KI_Callback> callbacks;
+    // The one object every pre-listener handler receives, over a record of its own.
+    runtime::Ref<kite::callbacks::PreCallback> precb;
     std::unique_ptr<KI_Broadphase> bphase;
 
     // The sweep-and-prune phase for SWEEP_AND_PRUNE, else the tree phase.
@@ -155,7 +162,16 @@ struct KI_Space {
     void constraintCbWake(constraint::KI_Constraint* k);
     void constraintCbSleep(constraint::KI_Constraint* k);
     void constraintCbBreak(constraint::KI_Constraint* k);
+    // A pooled record appended to the queue for the listener; the caller sets event and subjects.
+    callbacks::KI_Callback* push_callback(callbacks::KI_Listener* l);
+    // An interaction event of a pair, its interactors in the order the listener's options accept.
     void push_callback(callbacks::KI_InteractionListener* l, int32_t event, KI_CallbackSet* cs);
+    // Pairs of callback sets that gained their first, or lost their last, interaction listener.
+    void freshListenerType(callbacks::KI_CbSet* cb1, callbacks::KI_CbSet* cb2);
+    void nullListenerType(callbacks::KI_CbSet* cb1, callbacks::KI_CbSet* cb2);
+    // The end of a step, no longer mid-step: ONGOING events, then every queued event delivered.
+    void ongoingPass();
+    void drainCallbacks();
     void add_callbackset(KI_CallbackSet* cs);
     void remove_callbackset(KI_CallbackSet* cs);
 
@@ -219,16 +235,27 @@ struct KI_Space {
     void checkEnters(shape::KI_Shape* s);
     void checkBodyEnters(phys::KI_Body* b);
     void checkCompoundEnters(phys::KI_Compound* c);
+    // A joint that lacks one of its bodies would read it in the solver: it is refused likewise.
+    void checkConstraintEnters(constraint::KI_Constraint* k);
 
 private:
     void build_(kite::space::Broadphase* broadphase);
     void validateBody_(phys::KI_Body* b, bool isLive);
     void interactionEvents_(dynamics::KI_Arbiter* arb, bool beginPath);
+    void askPreListeners_(dynamics::KI_Arbiter* arb, KI_CallbackSet* cs, phys::KI_Interactor* i1);
     void retire_(dynamics::KI_Arbiter* arb);
     void fluidPreStep_(dynamics::KI_FluidArbiter* fa, double dt);
     void relist_(dynamics::KI_Arbiter* arb);
     void breakConstraint_(constraint::KI_Constraint* c);
     void dissolveIsland_(KI_Component* c);
+    void listenerTypeWalk_(callbacks::KI_CbSet* cb1, callbacks::KI_CbSet* cb2, bool fresh);
+
+    // Work list of freshListenerType and nullListenerType.
+    util::ZNPList_T<phys::KI_Interactor> listenerWork_;
+    std::unique_ptr<callbacks::KI_Callback> precbRecord_;
+    // The joint whose break is being carried out: it alone may leave the space mid-step, from its
+    // own break hook.
+    constraint::KI_Constraint* breaking_ = nullptr;
 
     // The contact sort merges copies of each arbiter's sort key side by side instead of chasing
     // node, arbiter and contact pointers at every comparison; the buffers keep their capacity.
@@ -239,6 +266,10 @@ private:
     };
     std::vector<SortEntry_> sortFrom_;
     std::vector<SortEntry_> sortTo_;
+    // The arbiters an iteration pass solves, in list order, gathered once per pass instead of
+    // chasing the list nodes at every iteration; the buffer keeps its capacity.
+    std::vector<dynamics::KI_ColArbiter*> solving_;
+    void gatherSolving_();
 };
 
 }  // namespace kite_impl::space

@@ -120,6 +120,7 @@ void KI_Space::clear() {
         callbacks::KI_Listener* l = listeners.pop_unsafe();
         l->removedFromSpace();
         l->space = nullptr;
+        l->ki_release();
     }
     while (callbackset_list.head) {
         KI_CallbackSet* cs = callbackset_list.pop_unsafe();

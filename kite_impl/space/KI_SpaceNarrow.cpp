@@ -4,7 +4,11 @@
 #include <cmath>
 
 #include "kite/Config.h"
+#include "kite/callbacks/PreCallback.h"
+#include "kite/callbacks/PreFlag.h"
+#include "kite_impl/callbacks/KI_Callback.h"
 #include "kite_impl/callbacks/KI_CbSet.h"
+#include "kite_impl/callbacks/KI_OptionType.h"
 #include "kite_impl/callbacks/KI_CbSetPair.h"
 #include "kite_impl/callbacks/KI_Listener.h"
 #include "kite_impl/constraint/KI_Constraint.h"
@@ -288,6 +292,48 @@ void KI_Space::MRCA_chains(KI_Shape* s1, KI_Shape* s2) {
     }
 }
 
+// Handlers see the arbiter active and the pair in their own options' order; the last answer that
+// is not null decides. The arbiter and the shared pre-callback are put back however a handler leaves.
+void KI_Space::askPreListeners_(KI_Arbiter* arb, KI_CallbackSet* cs, phys::KI_Interactor* i1) {
+    struct Restore {
+        KI_Arbiter* arb;
+        bool wasActive;
+        callbacks::KI_Callback* r;
+        ~Restore() {
+            arb->active = wasActive;
+            r->listener = nullptr;
+            r->int1 = r->int2 = nullptr;
+            r->set = nullptr;
+            r->pre_arbiter = nullptr;
+        }
+    } restore{arb, arb->active, precb->ki_inner};
+    arb->active = true;
+    callbacks::KI_Callback* r = restore.r;
+    r->pre_arbiter = arb;
+    r->set = cs;
+    kite::callbacks::PreFlag* accept = kite::callbacks::PreFlag::get_ACCEPT().get();
+    kite::callbacks::PreFlag* acceptOnce = kite::callbacks::PreFlag::get_ACCEPT_ONCE().get();
+    kite::callbacks::PreFlag* ignore = kite::callbacks::PreFlag::get_IGNORE().get();
+    for (auto* l = prelisteners.head; l; l = l->next) {
+        callbacks::KI_InteractionListener* x = l->elt;
+        r->listener = x;
+        const bool inOrder = x->options1->accepts(cs->int1->cbTypes) && x->options2->accepts(cs->int2->cbTypes);
+        r->int1 = inOrder ? cs->int1 : cs->int2;
+        r->int2 = inOrder ? cs->int2 : cs->int1;
+        r->pre_swapped = i1 != r->int1;
+        const runtime::Ref<kite::callbacks::PreFlag> flag = x->handlerp(precb.get());
+        if (!flag) continue;
+        if (flag.get() == accept)
+            arb->immState = 5;
+        else if (flag.get() == acceptOnce)
+            arb->immState = 1;
+        else if (flag.get() == ignore)
+            arb->immState = 6;
+        else
+            arb->immState = 2;
+    }
+}
+
 bool KI_Space::evalPreListeners(KI_Arbiter* arb, int32_t kind, bool continuous_pass) {
     arb->immState = 1;
     bool impure = false;
@@ -330,11 +376,7 @@ bool KI_Space::evalPreListeners(KI_Arbiter* arb, int32_t kind, bool continuous_p
                     cs->stampOf(kind) = stamp;
             }
             if (arb->colarb) (void)arb->colarb->pruneContacts();
-            const bool wasActive = arb->active;
-            arb->active = true;
-            // Handlers of pre-interaction listeners are called here, in order, each answer
-            // setting immState; no listener kind can register one yet.
-            arb->active = wasActive;
+            askPreListeners_(arb, cs, i1);
             for (auto* l = prelisteners.head; l; l = l->next) {
                 if (l->elt->itype == 7)
                     cs->COLLISIONstate = cs->SENSORstate = cs->FLUIDstate = arb->immState;
@@ -614,14 +656,6 @@ void KI_Space::fluidPreStep_(KI_FluidArbiter* fa, double dt) {
     fa->dampy *= ratio;
     fa->adamp *= ratio;
 }
-
-// Where queued events reach the listeners; the event queue arrives with the listener kinds.
-void KI_Space::push_callback(callbacks::KI_InteractionListener*, int32_t, KI_CallbackSet*) {}
-void KI_Space::bodyCbWake(KI_Body*) {}
-void KI_Space::bodyCbSleep(KI_Body*) {}
-void KI_Space::constraintCbWake(constraint::KI_Constraint*) {}
-void KI_Space::constraintCbSleep(constraint::KI_Constraint*) {}
-void KI_Space::constraintCbBreak(constraint::KI_Constraint*) {}
 
 void KI_Space::add_callbackset(KI_CallbackSet* cs) {
     cs->int1->cbsets.add(cs);

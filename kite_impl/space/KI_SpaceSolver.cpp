@@ -73,6 +73,20 @@ void solverFluidDrag(KI_FluidArbiter* fa) {
 
 }  // namespace
 
+void KI_Space::gatherSolving_() {
+    solving_.clear();
+    // Sized for both lists at once: one growth instead of a doubling series in a fresh world.
+    solving_.reserve(static_cast<size_t>(c_arbiters_false.length) + static_cast<size_t>(c_arbiters_true.length));
+    for (auto* list : {&c_arbiters_false, &c_arbiters_true})
+        for (auto* n = list->head; n; n = n->next) {
+            if (auto* next = n->next) {
+                __builtin_prefetch(next->next);
+                __builtin_prefetch(next->elt);
+            }
+            if (solverTakesPart(n->elt)) solving_.push_back(n->elt);
+        }
+}
+
 void KI_Space::warmStart() {
     for (auto* n = f_arbiters.head; n; n = n->next) {
         KI_FluidArbiter* fa = n->elt;
@@ -108,8 +122,10 @@ void KI_Space::iterateVel(int32_t times) {
                 n = n->next;
             }
         }
-        for (auto* list : {&c_arbiters_false, &c_arbiters_true})
-            solverWalk(*list, [](KI_ColArbiter* a) { a->applyImpulseVel(); });
+        // A breaking joint may wake bodies and relist their arbiters: with joints the lists are
+        // read again at every iteration, as a walk of the lists would see them.
+        if (i == 0 || live_constraints.head) gatherSolving_();
+        KI_ColArbiter::applyImpulsesVel(solving_.data(), solving_.size());
     }
 }
 
@@ -126,8 +142,8 @@ void KI_Space::iteratePos(int32_t times) {
                 n = n->next;
             }
         }
-        for (auto* list : {&c_arbiters_false, &c_arbiters_true})
-            solverWalk(*list, [](KI_ColArbiter* a) { a->applyImpulsePos(); });
+        if (i == 0 || live_constraints.head) gatherSolving_();
+        KI_ColArbiter::applyImpulsesPos(solving_.data(), solving_.size());
     }
 }
 

@@ -127,6 +127,14 @@ template <class T>
 void stepPrestepList(KI_Space* space, util::ZNPList_T<T>& list, double dt) {
     util::ZNPNode_T<T>* pre = nullptr;
     for (util::ZNPNode_T<T>* n = list.head; n;) {
+        // The next arbiter's record and its bodies are asked for while this one is prepared.
+        if (util::ZNPNode_T<T>* next = n->next) {
+            __builtin_prefetch(next->next);
+            const T* a = next->elt;
+            __builtin_prefetch(a);
+            __builtin_prefetch(reinterpret_cast<const char*>(a) + 64);
+            __builtin_prefetch(reinterpret_cast<const char*>(a) + 128);
+        }
         if (space->presteparb(n->elt, dt, false)) {
             n = list.erase(pre);
         } else {
@@ -193,7 +201,8 @@ void KI_Space::step(double deltaTime, int32_t velocityIterations, int32_t positi
         doForests(dt);
         sleepArbiters();
     }
-    // The ongoing pass and the delivery of queued events run here, once listeners queue them.
+    ongoingPass();
+    drainCallbacks();
 }
 
 void KI_Space::validateBody_(KI_Body* b, bool isLive) {
@@ -242,8 +251,22 @@ void KI_Space::validation() {
     }
 }
 
+// The list removal may drop the last reference to the joint, so it is held to the end here. Its
+// own break hook may take it out of the space first; the rest of the removal is then done.
 void KI_Space::breakConstraint_(constraint::KI_Constraint* c) {
-    c->broken();
+    runtime::Ref<kite::constraint::Constraint> keep(c->outer);
+    breaking_ = c;
+    try {
+        c->broken();
+    } catch (...) {
+        breaking_ = nullptr;
+        throw;
+    }
+    breaking_ = nullptr;
+    if (c->space != this) {
+        c->clearcache();
+        return;
+    }
     constraintCbBreak(c);
     if (c->removeOnBreak) {
         c->component->sleeping = true;

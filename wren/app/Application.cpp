@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "wren/_internal/backend/native/NativeApplication.h"
+#include "wren/graphics/RenderContext.h"
 #include "wren/system/System.h"
 #include "wren/ui/Gamepad.h"
 #include "wren/ui/Joystick.h"
@@ -28,6 +29,31 @@ RUNTIME_REGISTER_CLASS(Application, "wren.app.Application", Module) {
         .field("__window", &Application::__window)
         .field("__windows", &Application::__windows)
         .method("exec", &Application::exec)
+        .method("onKeyDown", &Application::onKeyDown)
+        .method("onKeyUp", &Application::onKeyUp)
+        .method("onMouseDown", &Application::onMouseDown)
+        .method("onMouseMove", &Application::onMouseMove)
+        .method("onMouseMoveRelative", &Application::onMouseMoveRelative)
+        .method("onMouseUp", &Application::onMouseUp)
+        .method("onMouseWheel", &Application::onMouseWheel)
+        .method("onRenderContextLost", &Application::onRenderContextLost)
+        .method("onRenderContextRestored", &Application::onRenderContextRestored)
+        .method("onTextEdit", &Application::onTextEdit)
+        .method("onTextInput", &Application::onTextInput)
+        .method("onWindowActivate", &Application::onWindowActivate)
+        .method("onWindowDeactivate", &Application::onWindowDeactivate)
+        .method("onWindowDropFile", &Application::onWindowDropFile)
+        .method("onWindowEnter", &Application::onWindowEnter)
+        .method("onWindowExpose", &Application::onWindowExpose)
+        .method("onWindowFocusIn", &Application::onWindowFocusIn)
+        .method("onWindowFocusOut", &Application::onWindowFocusOut)
+        .method("onWindowFullscreen", &Application::onWindowFullscreen)
+        .method("onWindowLeave", &Application::onWindowLeave)
+        .method("onWindowMinimize", &Application::onWindowMinimize)
+        .method("onWindowMove", &Application::onWindowMove)
+        .method("onWindowResize", &Application::onWindowResize)
+        .method("onWindowRestore", &Application::onWindowRestore)
+        .method("render", &Application::render)
         .staticField("current", [] { return runtime::Value(Application::current); });
 }
 

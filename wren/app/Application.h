@@ -20,6 +20,9 @@
 namespace wren::_internal::backend::native {
 class NativeApplication;
 }
+namespace wren::graphics {
+class RenderContext;
+}
 namespace wren::utils {
 class Preloader;
 }
@@ -73,6 +76,34 @@ class Application : public Module {
     virtual void onTouchEnd(const runtime::Ref<ui::Touch>& touch) {}
     virtual void onTouchCancel(const runtime::Ref<ui::Touch>& touch) {}
     virtual void onWindowClose() {}
+
+    // Hooks for the main window's events; the display layer's createWindow subscribes them. They
+    // do nothing and nothing overrides them.
+    void onKeyDown(int32_t keyCode, int32_t modifier) {}
+    void onKeyUp(int32_t keyCode, int32_t modifier) {}
+    void onMouseDown(double x, double y, int32_t button) {}
+    void onMouseMove(double x, double y) {}
+    void onMouseMoveRelative(double x, double y) {}
+    void onMouseUp(double x, double y, int32_t button) {}
+    void onMouseWheel(double deltaX, double deltaY, ui::MouseWheelMode deltaMode) {}
+    void onRenderContextLost() {}
+    void onRenderContextRestored(const runtime::Ref<graphics::RenderContext>& context) {}
+    void onTextEdit(const std::string& text, int32_t start, int32_t length) {}
+    void onTextInput(const std::string& text) {}
+    void onWindowActivate() {}
+    void onWindowDeactivate() {}
+    void onWindowDropFile(const std::string& file) {}
+    void onWindowEnter() {}
+    void onWindowExpose() {}
+    void onWindowFocusIn() {}
+    void onWindowFocusOut() {}
+    void onWindowFullscreen() {}
+    void onWindowLeave() {}
+    void onWindowMinimize() {}
+    void onWindowMove(double x, double y) {}
+    void onWindowResize(int32_t width, int32_t height) {}
+    void onWindowRestore() {}
+    void render(const runtime::Ref<graphics::RenderContext>& context) {}
 
     std::map<std::string, std::string> meta;
     std::vector<IModule*> modules;

@@ -104,17 +104,34 @@ void ShaderBuffer::update(const runtime::Ref<GraphicsShader>& value) {
     shader = value;
 }
 
-void ShaderBuffer::addBoolOverride(const std::string& name, std::vector<bool> values) {
+void ShaderBuffer::addBoolOverride(std::string_view name, const std::vector<bool>& values) {
     const auto k = static_cast<size_t>(overrideBoolCount);
-    storeAt(overrideBoolNames, k, name);
-    storeAt(overrideBoolValues, k, std::move(values));
+    if (k >= overrideBoolNames.size()) overrideBoolNames.resize(k + 1);
+    if (k >= overrideBoolValues.size()) overrideBoolValues.resize(k + 1);
+    overrideBoolNames[k].assign(name);
+    overrideBoolValues[k].assign(values.begin(), values.end());
     ++overrideBoolCount;
 }
 
-void ShaderBuffer::addFloatOverride(const std::string& name, std::vector<double> values) {
+void ShaderBuffer::addBoolOverride(std::string_view name, bool value) {
+    const auto k = static_cast<size_t>(overrideBoolCount);
+    if (k >= overrideBoolNames.size()) overrideBoolNames.resize(k + 1);
+    if (k >= overrideBoolValues.size()) overrideBoolValues.resize(k + 1);
+    overrideBoolNames[k].assign(name);
+    overrideBoolValues[k].assign(1, value);
+    ++overrideBoolCount;
+}
+
+void ShaderBuffer::addFloatOverride(std::string_view name, const std::vector<double>& values) {
+    addFloatOverride(name, values.data(), values.size());
+}
+
+void ShaderBuffer::addFloatOverride(std::string_view name, const double* values, size_t count) {
     const auto k = static_cast<size_t>(overrideFloatCount);
-    storeAt(overrideFloatNames, k, name);
-    storeAt(overrideFloatValues, k, std::move(values));
+    if (k >= overrideFloatNames.size()) overrideFloatNames.resize(k + 1);
+    if (k >= overrideFloatValues.size()) overrideFloatValues.resize(k + 1);
+    overrideFloatNames[k].assign(name);
+    overrideFloatValues[k].assign(values, values + count);
     ++overrideFloatCount;
 }
 

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 #include "heron/display/BitmapData.h"
 #include "heron/display/GraphicsShader.h"
@@ -33,8 +34,11 @@ class ShaderBuffer : public runtime::Object {
 
     // Packs the shader (null empties the buffer); overrides added before are dropped.
     void update(const runtime::Ref<GraphicsShader>& shader);
-    void addBoolOverride(const std::string& name, std::vector<bool> values);
-    void addFloatOverride(const std::string& name, std::vector<double> values);
+    void addBoolOverride(std::string_view name, const std::vector<bool>& values);
+    void addFloatOverride(std::string_view name, const std::vector<double>& values);
+    // The same from plain values, written over a spent entry's storage: a draw allocates nothing.
+    void addBoolOverride(std::string_view name, bool value);
+    void addFloatOverride(std::string_view name, const double* values, size_t count);
     void clearOverride();
 
     int32_t inputCount = 0;

@@ -15,6 +15,7 @@ RectangleTexture::RectangleTexture(Context3D* context, int32_t width, int32_t he
     gl.bindTexture(__textureTarget, __textureID);
     gl.texImage2D(__textureTarget, 0, __internalFormat, width, height, 0, __format, gl.UNSIGNED_BYTE, {});
     gl.bindTexture(__textureTarget, nullptr);
+    context->forgetBoundTextures_();
 }
 
 bool RectangleTexture::__setSamplerState(const display::_internal::SamplerState& state) {

@@ -95,6 +95,7 @@ void TextureBase::__uploadFromImage(const runtime::Ref<wren::graphics::Image>& i
     auto& gl = *__context->gl;
     const auto& buffer = *image->buffer;
     gl.bindTexture(__textureTarget, __textureID);
+    __context->forgetBoundTextures_();
     gl.texImage2D(__textureTarget, 0, __internalFormat, buffer.width, buffer.height, 0, __format, gl.UNSIGNED_BYTE,
                   wren::utils::DataPointer::fromArrayBufferView(buffer.data));
     const bool resized = buffer.width != __width || buffer.height != __height;

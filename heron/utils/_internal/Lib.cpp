@@ -1,11 +1,11 @@
 #include "heron/utils/_internal/Lib.h"
 
 #include "heron/display/MovieClip.h"
-#include "wren/app/Application.h"
+#include "heron/display/Application.h"
 
 namespace heron::utils::_internal {
 
-runtime::Weak<wren::app::Application> Lib::application;
+runtime::Weak<display::Application> Lib::application;
 runtime::Ref<display::MovieClip> Lib::current;
 
 }  // namespace heron::utils::_internal

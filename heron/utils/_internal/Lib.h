@@ -7,10 +7,8 @@
 #include "runtime/Ref.h"
 #include "runtime/Weak.h"
 
-namespace wren::app {
-class Application;
-}
 namespace heron::display {
+class Application;
 class MovieClip;
 }
 
@@ -22,7 +20,7 @@ class Lib : public runtime::Object {
     Lib() = default;
 
     // Set by the first display-layer application made. Weak: the application owns itself.
-    static runtime::Weak<wren::app::Application> application;
+    static runtime::Weak<display::Application> application;
     // The root movie clip, made by the application or by the first read of heron::Lib::current.
     static runtime::Ref<display::MovieClip> current;
 };

@@ -188,8 +188,10 @@ TEST_F(Renderers, AnUnchangedFrameUploadsNoTextureAndLinksNoProgram) {
     }
     EXPECT_EQ(uploads, 0);
     EXPECT_EQ(links, 0);
-    // A change to one recording uploads exactly that recording again.
-    auto changed = rectShape(0, 0, 4, 4, 0x123456);
+    // A change to one recording the GPU cannot draw uploads exactly that recording's raster again.
+    auto changed = make<Shape>();
+    changed->get_graphics().lineStyle(2.0, 0x123456);
+    changed->get_graphics().lineTo(4, 4);
     stage->addChild(changed.get());
     stage->__update(false, true);
     context->present();

@@ -39,6 +39,9 @@ TEST_F(Context3DTest, ExplicitClearHonoursTheScissorAndTheFrameClearCoversTheWho
     // buffer keeps no alpha).
     context->present();
     EXPECT_FALSE(context->__cleared);
+    // A mask's stencil-only clear, as a frame that starts with a mask makes, is not that clear.
+    context->__clearWhole(0, 0, 0, 0, 1, 0, 4);
+    EXPECT_FALSE(context->__cleared);
     context->drawTriangles(*context->__quadIndexBuffer, 0, 0);
     EXPECT_TRUE(context->__cleared);
     EXPECT_EQ(pixel(5, 5), (std::array<int32_t, 4>{0, 0, 0, 255}));

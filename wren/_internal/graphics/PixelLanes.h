@@ -116,40 +116,6 @@ PIXEL_LANE void premultiplyLanes(Quad& p) {
     p.b = (p.b * factor) >> 16;
 }
 
-// Source-over of straight colours with alphas sa and da, without doubles: with the weights
-// wd = da × (255 − sa) and ws = 255 × sa, the doubles' quotient (dc × da/255 × k + sc × sa/255) / ba
-// is exactly num / den with num = dc × wd + sc × ws and den = wd + ws, and rounding it half up
-// gives the q with −den ≤ 2 × (num − q × den) < den. Every such integer stays below 2^24, so floats
-// hold them exactly: a float estimate of q is off by at most one, and the exact remainder tells when.
-// Where the quotient lies exactly half way, the doubles' own rounding errors may round it down; such
-// lanes, and the rare ones whose estimate is one off, are returned marked for the caller to redo in
-// doubles.
-PIXEL_LANE I overLanes(const Quad& s, const Quad& d, Quad& out) {
-    const F sa = toFloats(s.a);
-    const F da = toFloats(d.a);
-    const F wd = da * (255.0f - sa);
-    const F ws = 255.0f * sa;
-    const F den = wd + ws;
-    // Both alphas 0: every quotient below is 0 and the result is transparent black.
-    const F divisor = den > 0.0f ? den : F{} + 1.0f;
-    const F reciprocal = 1.0f / divisor;
-    const F half = 0.5f * divisor;
-    I marked{};
-    auto channel = [&](I dc, I sc) __attribute__((always_inline)) {
-        const F num = toFloats(dc) * wd + toFloats(sc) * ws;
-        const I q = toInts(num * reciprocal + 0.5f);
-        const F rem = num - toFloats(q) * divisor;
-        marked |= (rem >= half) | (rem <= -half);
-        return q;
-    };
-    out.r = channel(d.r, s.r);
-    out.g = channel(d.g, s.g);
-    out.b = channel(d.b, s.b);
-    // round(den / 255): never half way, since 255 is odd; the float error stays far below 1/510.
-    out.a = toInts((2.0f * den + 255.0f) * (1.0f / 510.0f));
-    return marked;
-}
-
 // The marked lanes again in doubles; `sa` gives each lane's source alpha as the doubles see it.
 template <class SourceAlpha>
 PIXEL_LANE void redoInDoubles(const Quad& s, const Quad& d, Quad& out, I marked, SourceAlpha sa) {
@@ -165,32 +131,167 @@ PIXEL_LANE void redoInDoubles(const Quad& s, const Quad& d, Quad& out, I marked,
     }
 }
 
+// Straight colours as floats, which the unmasked blend works in from unpremultiplying its inputs
+// to rounding its result: every value it holds is an integer below 2^24, hence exact.
+struct Floats {
+    F r, g, b, a;
+};
+
+PIXEL_LANE Floats floatsOf(const Quad& p) {
+    return {toFloats(p.r), toFloats(p.g), toFloats(p.b), toFloats(p.a)};
+}
+
+// a × b + c in one step where the processor can.
+PIXEL_LANE F mulAdd(F a, F b, F c) {
+    return (F)mulAddVector((FloatVector)a, (FloatVector)b, (FloatVector)c);
+}
+
+// Every value floored here is at least 0.
+PIXEL_LANE F floorLanes(F v) {
+    return (F)floorVector((FloatVector)v);
+}
+
+// The table's bytes at `index` for the marked lanes, 0 for the others.
+PIXEL_LANE I tableLanes(I index, I marked, const uint8_t* bytes) {
+    return (I)gatherBytes((IntVector)index, (IntVector)marked, bytes) & 0xFF;
+}
+
+// The packed colour's unpremultiply as unpremultiplyLanes computes it, in floats and with the
+// division taken once per pixel: with r = 1 / 2a, t = (x ± ½) × r for x = 510c + a stays at least
+// r / 2 away from every integer, far more than the float error (below 1e-4 while t is below 256;
+// larger quotients saturate), so its floor is x / 2a rounded down, or, with −½ at the alphas where
+// the doubles round every exact half down, (x − 1) / 2a. An exact quotient leaves t just r / 2
+// above its floor and any other at least 3r / 2: at the alphas where the doubles round some halves
+// each way, such lanes are taken from the table. Alpha 0 keeps the colour, and dividing by 510 as
+// for alpha 255 does that.
+PIXEL_LANE Floats straightenFloats(const Quad& p, const Step& step) {
+    const F a = toFloats(p.a);
+    const F divisor = p.a == 0 ? F{} + 510.0f : a + a;
+    const F r = 1.0f / divisor;
+    const F scale = 510.0f * r;
+    const F offset = (a + (alphaIn(p.a, step.halvesDown) ? F{} - 0.5f : F{} + 0.5f)) * r;
+    const I mixed = alphaIn(p.a, step.halvesMixed);
+    // The lanes where no quotient is exact: tests that narrow a mask chain, where widening one
+    // would take a merge per test.
+    I inexact = mixed;
+    auto channel = [&](I c) __attribute__((always_inline)) {
+        const F t = mulAdd(toFloats(c), scale, offset);
+        const F q = floorLanes(t);
+        inexact &= t - q >= r;
+        return q < 255.0f ? q : F{} + 255.0f;
+    };
+    Floats out{channel(p.r), channel(p.g), channel(p.b), a};
+    const I marked = mixed & ~inexact;
+    if (anyLane(marked)) [[unlikely]] {
+        const uint8_t* bytes = &step.table->bytes[0][0];
+        const I row = p.a << 8;
+        out.r = marked ? toFloats(tableLanes(row + p.r, marked, bytes)) : out.r;
+        out.g = marked ? toFloats(tableLanes(row + p.g, marked, bytes)) : out.g;
+        out.b = marked ? toFloats(tableLanes(row + p.b, marked, bytes)) : out.b;
+    }
+    return out;
+}
+
+// Source-over of straight colours with alphas sa and da, without doubles: with the weights
+// wd = da × (255 − sa) and ws = 255 × sa, the doubles' quotient (dc × da/255 × k + sc × sa/255) / ba
+// is exactly num / den with num = dc × wd + sc × ws and den = wd + ws, and rounding it half up
+// gives the q with −den ≤ 2 × (num − q × den) < den. Every such integer stays below 2^24, so floats
+// hold them exactly: a float estimate of q is off by at most one, and the exact remainder tells when.
+// Where the quotient lies exactly half way, the doubles' own rounding errors may round it down; such
+// lanes, and the rare ones whose estimate is one off, are returned marked for the caller to redo in
+// doubles.
+PIXEL_LANE I overFloats(const Floats& s, const Floats& d, Floats& out) {
+    const F wd = d.a * (255.0f - s.a);
+    const F ws = 255.0f * s.a;
+    const F den = wd + ws;
+    const F divisor = den > 0.0f ? den : F{} + 1.0f;
+    const F reciprocal = 1.0f / divisor;
+    const F half = 0.5f * divisor;
+    I rounded = I{} - 1;
+    auto channel = [&](F dc, F sc) __attribute__((always_inline)) {
+        const F num = mulAdd(dc, wd, sc * ws);
+        const F q = floorLanes(mulAdd(num, reciprocal, F{} + 0.5f));
+        const F rem = mulAdd(-q, divisor, num);
+        rounded &= (rem < half) & (rem > -half);
+        return q;
+    };
+    out.r = channel(d.r, s.r);
+    out.g = channel(d.g, s.g);
+    out.b = channel(d.b, s.b);
+    // den / 255 is never within 1/510 of a half, far above the float error.
+    out.a = floorLanes(mulAdd(den, F{} + 1.0f / 255.0f, F{} + 0.5f));
+    return ~rounded;
+}
+
+// The marked lanes of overFloats again in doubles, their straight colours read again from the
+// pixels (so that the blend keeps nothing for this rare case).
+template <bool SP, bool DP>
+[[gnu::cold, gnu::noinline]] void redoFloatsInDoubles(uint32_t lanes, const uint8_t* sp, const uint8_t* dp,
+                                                      const Step& at, Floats& out) {
+    auto straight = [&](const uint8_t* p, Shifts shifts, bool premultiplied) {
+        const uint32_t w = loadWord(p);
+        Straight c{(w >> shifts.r) & 0xFF, (w >> shifts.g) & 0xFF, (w >> shifts.b) & 0xFF, (w >> shifts.a) & 0xFF};
+        if (premultiplied) {
+            const uint8_t* row = at.table->bytes[c.a];
+            c = {row[c.r], row[c.g], row[c.b], c.a};
+        }
+        return c;
+    };
+    for (; lanes != 0; lanes &= lanes - 1) {
+        const int32_t k = __builtin_ctz(lanes);
+        const Straight s = straight(sp + 4 * k, at.source, SP);
+        const Straight d = straight(dp + 4 * k, at.dest, DP);
+        const RGBA exact = overInDoubles(s, d, static_cast<double>(s.a) / 255.0);
+        out.r[k] = static_cast<float>(exact.r());
+        out.g[k] = static_cast<float>(exact.g());
+        out.b[k] = static_cast<float>(exact.b());
+        out.a[k] = static_cast<float>(exact.a());
+    }
+}
+
 template <bool SP, bool DP>
 PIXEL_LANE void blendStep(uint8_t* dp, const uint8_t* sp, const uint8_t*, const Step& at) {
     const auto sw = loadWords(sp);
     const auto dw = loadWords(dp);
-    Quad s = split(sw, at.source);
+    const Quad s = split(sw, at.source);
     // Opaque and empty sources are most pixels of a sprite: the blend is then a conversion of the
-    // source, or (straight) the destination with nothing under alpha 0 kept.
+    // source, or the destination with nothing under alpha 0 kept (premultiplied, it goes through
+    // unpremultiplying and back, as every blended pixel does).
     if (!anyLane(s.a != 255)) {
         storeJoined(dp, s, at.dest);
         return;
     }
-    const I da = split(dw, at.dest).a;
-    if constexpr (!DP) {
-        if (!anyLane(s.a != 0)) {
-            storeWords(dp, da == 0 ? U{} : dw);
-            return;
+    const Quad d = split(dw, at.dest);
+    if (!anyLane(s.a != 0)) {
+        if constexpr (DP) {
+            const Floats kept = straightenFloats(d, at);
+            Quad out{toInts(kept.r), toInts(kept.g), toInts(kept.b), d.a};
+            premultiplyLanes(out);
+            storeJoined(dp, out, at.dest);
+        } else {
+            storeWords(dp, d.a == 0 ? U{} : dw);
         }
+        return;
     }
-    Quad d = split(dw, at.dest);
-    if constexpr (SP) straighten(s, sp, at.source, at);
-    if constexpr (DP) straighten(d, dp, at.dest, at);
-    Quad out;
-    const I marked = overLanes(s, d, out);
+    Floats sf, df;
+    if constexpr (SP) {
+        sf = straightenFloats(s, at);
+    } else {
+        sf = floatsOf(s);
+    }
+    if constexpr (DP) {
+        df = straightenFloats(d, at);
+    } else {
+        df = floatsOf(d);
+    }
+    Floats blended;
+    const I marked = overFloats(sf, df, blended);
     if (anyLane(marked)) [[unlikely]] {
-        redoInDoubles(s, d, out, marked, [&](int32_t k) { return static_cast<double>(s.a[k]) / 255.0; });
+        Floats redone = blended;
+        redoFloatsInDoubles<SP, DP>(laneBits(marked), sp, dp, at, redone);
+        blended = redone;
     }
+    Quad out{toInts(blended.r), toInts(blended.g), toInts(blended.b), toInts(blended.a)};
     if constexpr (DP) premultiplyLanes(out);
     storeJoined(dp, out, at.dest);
 }

@@ -263,6 +263,21 @@ using Lanes16 = int32_t __attribute__((vector_size(64)));
 // built without it would have their wide vectors taken apart before being inlined).
 namespace lanes_sse2 {
 constexpr int32_t kLanes = 4;
+using FloatVector = __m128;
+[[gnu::always_inline]] inline __m128 floorVector(__m128 v) { return _mm_cvtepi32_ps(_mm_cvttps_epi32(v)); }
+using IntVector = __m128i;
+// a × b + c; rounded twice here, which every use allows.
+[[gnu::always_inline]] inline __m128 mulAddVector(__m128 a, __m128 b, __m128 c) {
+    return _mm_add_ps(_mm_mul_ps(a, b), c);
+}
+// The four bytes at `base` + index for every lane with its mask set; no gathers before AVX2.
+[[gnu::always_inline]] inline __m128i gatherBytes(__m128i index, __m128i lanes, const uint8_t* base) {
+    alignas(16) int32_t at[4], on[4], out[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(at), index);
+    _mm_store_si128(reinterpret_cast<__m128i*>(on), lanes);
+    for (int32_t k = 0; k < 4; ++k) out[k] = on[k] != 0 ? static_cast<int32_t>(loadWord(base + at[k])) : 0;
+    return _mm_load_si128(reinterpret_cast<const __m128i*>(out));
+}
 #include "wren/_internal/graphics/PixelLanes.h"
 template <int32_t Op, bool SP, bool DP>
 void row(uint8_t* d, const uint8_t* s, const uint8_t* m, int32_t width, const Step& at) {
@@ -271,13 +286,20 @@ void row(uint8_t* d, const uint8_t* s, const uint8_t* m, int32_t width, const St
 }  // namespace lanes_sse2
 
 #if defined(__clang__)
-#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
+#pragma clang attribute push(__attribute__((target("avx2,fma"))), apply_to = function)
 #else
 #pragma GCC push_options
-#pragma GCC target("avx2")
+#pragma GCC target("avx2,fma")
 #endif
 namespace lanes_avx2 {
 constexpr int32_t kLanes = 8;
+using FloatVector = __m256;
+[[gnu::always_inline]] inline __m256 floorVector(__m256 v) { return _mm256_floor_ps(v); }
+using IntVector = __m256i;
+[[gnu::always_inline]] inline __m256 mulAddVector(__m256 a, __m256 b, __m256 c) { return _mm256_fmadd_ps(a, b, c); }
+[[gnu::always_inline]] inline __m256i gatherBytes(__m256i index, __m256i lanes, const uint8_t* base) {
+    return _mm256_mask_i32gather_epi32(_mm256_setzero_si256(), reinterpret_cast<const int*>(base), index, lanes, 1);
+}
 #include "wren/_internal/graphics/PixelLanes.h"
 template <int32_t Op, bool SP, bool DP>
 void row(uint8_t* d, const uint8_t* s, const uint8_t* m, int32_t width, const Step& at) {
@@ -298,6 +320,16 @@ void row(uint8_t* d, const uint8_t* s, const uint8_t* m, int32_t width, const St
 #endif
 namespace lanes_avx512 {
 constexpr int32_t kLanes = 16;
+using FloatVector = __m512;
+[[gnu::always_inline]] inline __m512 floorVector(__m512 v) {
+    // The masked form: the plain one leaves GCC warning about its unset pass-through operand.
+    return _mm512_mask_roundscale_ps(v, 0xFFFF, v, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
+}
+using IntVector = __m512i;
+[[gnu::always_inline]] inline __m512 mulAddVector(__m512 a, __m512 b, __m512 c) { return _mm512_fmadd_ps(a, b, c); }
+[[gnu::always_inline]] inline __m512i gatherBytes(__m512i index, __m512i lanes, const uint8_t* base) {
+    return _mm512_mask_i32gather_epi32(_mm512_setzero_si512(), _mm512_movepi32_mask(lanes), index, base, 1);
+}
 #include "wren/_internal/graphics/PixelLanes.h"
 template <int32_t Op, bool SP, bool DP>
 void row(uint8_t* d, const uint8_t* s, const uint8_t* m, int32_t width, const Step& at) {
@@ -318,7 +350,7 @@ const Variant kWidest = [] {
         __builtin_cpu_supports("avx512dq") && __builtin_cpu_supports("avx512vl")) {
         return Variant::Avx512;
     }
-    return __builtin_cpu_supports("avx2") ? Variant::Avx2 : Variant::Generic;
+    return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma") ? Variant::Avx2 : Variant::Generic;
 }();
 std::atomic<Variant> gVariant{kWidest};
 

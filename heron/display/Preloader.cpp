@@ -1,0 +1,108 @@
+#include "heron/display/Preloader.h"
+
+#include "heron/Lib.h"
+#include "heron/display/LoaderInfo.h"
+#include "heron/display/MovieClip.h"
+#include "heron/display/Sprite.h"
+#include "heron/display/Stage.h"
+#include "heron/events/Event.h"
+#include "heron/events/ProgressEvent.h"
+#include "runtime/ClassInfo.h"
+#include "runtime/Exception.h"
+#include "runtime/Weak.h"
+
+namespace heron::display {
+
+namespace {
+namespace preloader_detail {
+
+// The main load information, reached as the root clip's: it is there while the root clip is on
+// a stage, which start-up guarantees before any preloading is reported.
+LoaderInfo& mainLoaderInfo() {
+    LoaderInfo* info = Lib::get_current()->get_loaderInfo();
+    if (!info) throw runtime::Exception("Null Object Reference");
+    return *info;
+}
+
+}  // namespace preloader_detail
+}  // namespace
+
+Preloader::Preloader(const runtime::Ref<Sprite>& display)
+    : onComplete(runtime::make<wren::app::_Event_Void_Void>()), display(display) {
+    if (!display) return;
+    runtime::Weak<Preloader> weak(this);
+    unloadListener_ = [weak](events::Event& event) {
+        if (Preloader* self = weak.get()) {
+            runtime::Ref<Preloader> hold(self);
+            self->display_onUnload(event);
+        }
+    };
+    display->addEventListener("unload", unloadListener_);
+    Lib::get_current()->addChild(display.get());
+}
+
+Preloader::~Preloader() {
+    if (display) display->removeEventListener("unload", unloadListener_);
+}
+
+void Preloader::update(int32_t loaded, int32_t total) {
+    preloader_detail::mainLoaderInfo().__update(loaded, total);
+    if (!display) return;
+    runtime::Ref<Sprite> shown = display;
+    auto event = runtime::make<events::ProgressEvent>("progress", true, true, loaded, total);
+    shown->dispatchEvent(*event);
+}
+
+void Preloader::start() {
+    ready = true;
+    preloader_detail::mainLoaderInfo().__complete();
+    if (display) {
+        runtime::Ref<Sprite> shown = display;
+        auto complete = runtime::make<events::Event>("complete", true, true);
+        shown->dispatchEvent(*complete);
+        if (!complete->isDefaultPrevented()) {
+            auto unload = runtime::make<events::Event>("unload");
+            shown->dispatchEvent(*unload);
+        }
+    } else if (!complete) {
+        complete = true;
+        onComplete->dispatch();
+    }
+}
+
+void Preloader::display_onUnload(events::Event&) {
+    if (display) {
+        runtime::Ref<Sprite> shown = display;
+        shown->removeEventListener("unload", unloadListener_);
+        MovieClip* root = Lib::get_current();
+        if (shown->parent == root) root->removeChild(shown.get());
+        if (Stage* stage = root->stage) stage->set_focus(nullptr);
+        display = nullptr;
+    }
+    if (ready && !complete) {
+        complete = true;
+        onComplete->dispatch();
+    }
+}
+
+}  // namespace heron::display
+
+RUNTIME_REGISTER_CLASS(heron::display::Preloader, "heron.display.Preloader", runtime::Object) {
+    using heron::display::Preloader;
+    using heron::display::Sprite;
+    c.field("onComplete", &Preloader::onComplete)
+        .field("complete", &Preloader::complete)
+        .field("display", &Preloader::display)
+        .field("ready", &Preloader::ready)
+        .method("start", &Preloader::start)
+        .method("update", &Preloader::update)
+        .method("display_onUnload",
+                [](Preloader& p, runtime::Args a) {
+                    auto event = runtime::arg<runtime::Ref<heron::events::Event>>(a, 0);
+                    if (!event) event = runtime::make<heron::events::Event>("unload");
+                    p.display_onUnload(*event);
+                    return runtime::Value();
+                })
+        .absentFieldsReadNull();
+    c.constructor([](runtime::Args a) { return runtime::make<Preloader>(runtime::arg<runtime::Ref<Sprite>>(a, 0)); });
+}

@@ -1,0 +1,71 @@
+#include "heron/display/Window.h"
+
+#include <optional>
+
+#include "heron/display/Application.h"
+#include "heron/display/LoaderInfo.h"
+#include "heron/display/Stage.h"
+#include "runtime/ClassInfo.h"
+
+namespace heron::display {
+
+namespace {
+namespace display_window_detail {
+
+// A missing entry reads as null.
+runtime::Value entry(const runtime::Value& record, const char* name) {
+    return record.hasField(name) ? record.field(name) : runtime::Value();
+}
+
+}  // namespace display_window_detail
+}  // namespace
+
+Window::Window(Application* application, const runtime::Value& attributes) : wren::ui::Window(application, attributes) {
+    using display_window_detail::entry;
+    // The base class keeps the attributes (an empty record for null); the window backend has
+    // already filled the context record's defaults in.
+    const runtime::Value& given = __attributes;
+    const runtime::Value context = entry(given, "context");
+    runtime::Value background(0xFFFFFF);
+    if (context.isObject() && context.hasField("background")) background = context.field("background");
+    std::optional<int32_t> color;
+    if (!background.isNull()) color = background.toInt32();
+    auto made = runtime::make<Stage>(this, color);
+    stage = made;
+
+    if (given.hasField("parameters")) {
+        // Start-up parameters are a convenience: without load information they are dropped.
+        try {
+            if (LoaderInfo* info = made->get_loaderInfo()) info->parameters = given.field("parameters");
+        } catch (...) {}
+    }
+    made->__setLogicalSize(entry(given, "width").toInt32(), entry(given, "height").toInt32());
+    if (given.hasField("resizable")) {
+        const runtime::Value resizable = given.field("resizable");
+        if (resizable.isNull() || (resizable.isBool() && !resizable.toBool())) made->set_scaleMode(3);
+    }
+    application->addModule(made.get());
+}
+
+Window::~Window() = default;
+
+void Window::close() {
+    wren::ui::Window::close();
+    if (onClose->canceled || !stage) return;
+    // Held: dropping the window's reference may end the stage while it unsubscribes.
+    runtime::Ref<runtime::Object> held = stage;
+    if (application) application->removeModule(dynamic_cast<Stage*>(held.get()));
+    stage = nullptr;
+}
+
+}  // namespace heron::display
+
+RUNTIME_REGISTER_CLASS(heron::display::Window, "heron.display.Window", wren::ui::Window) {
+    using heron::display::Window;
+    c.method("close", &Window::close);
+    c.constructor([](runtime::Args a) {
+        auto* application = runtime::arg<heron::display::Application*>(a, 0);
+        if (!application) throw runtime::Exception("Null Object Reference");
+        return runtime::make<Window>(application, a.size() > 1 ? a[1] : runtime::Value());
+    });
+}

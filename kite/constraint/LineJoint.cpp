@@ -1,0 +1,38 @@
+#include "kite/constraint/LineJoint.h"
+
+#include <cmath>
+
+#include "kite/constraint/JointArgs.h"
+#include "kite/geom/Vec2.h"
+#include "kite_impl/constraint/KI_LineJoint.h"
+
+namespace kite::constraint {
+
+using kite_impl::constraint::KI_LineJoint;
+
+LineJoint::LineJoint(kite::phys::Body* body1, kite::phys::Body* body2, kite::geom::Vec2* anchor1,
+                     kite::geom::Vec2* anchor2, kite::geom::Vec2* direction, double jointMin, double jointMax)
+    : Constraint(std::make_unique<KI_LineJoint>()) {
+    ki_inner_zn = static_cast<KI_LineJoint*>(ki_inner);
+    ki_inner_zn->outer_zn = this;
+    requireVector("LineJoint", "anchor1", anchor1);
+    requireVector("LineJoint", "anchor2", anchor2);
+    requireVector("LineJoint", "direction", direction);
+    // Normalising such a direction would give infinities or NaN that spread to the bodies.
+    const double dl = direction->get_x() * direction->get_x() + direction->get_y() * direction->get_y();
+    if (!(dl > 0) || !std::isfinite(dl)) throw runtime::Exception("LineJoint: direction must have a finite, non-zero length");
+    ki_inner_zn->b1 = innerBody(body1);
+    holdBody_(body1);
+    ki_inner_zn->b2 = innerBody(body2);
+    holdBody_(body2);
+    ki_inner_zn->setup_a1();
+    KI_LineJoint::assignView_(ki_inner_zn->wrap_a1.get(), anchor1);
+    ki_inner_zn->setup_a2();
+    KI_LineJoint::assignView_(ki_inner_zn->wrap_a2.get(), anchor2);
+    ki_inner_zn->setup_n();
+    KI_LineJoint::assignView_(ki_inner_zn->wrap_n.get(), direction);
+    setWaking(ki_inner_zn, ki_inner_zn->jointMin, jointMin);
+    setWaking(ki_inner_zn, ki_inner_zn->jointMax, jointMax);
+}
+
+}  // namespace kite::constraint

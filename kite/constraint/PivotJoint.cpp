@@ -1,0 +1,27 @@
+#include "kite/constraint/PivotJoint.h"
+
+#include "kite/constraint/JointArgs.h"
+#include "kite_impl/constraint/KI_PivotJoint.h"
+
+namespace kite::constraint {
+
+using kite_impl::constraint::KI_PivotJoint;
+
+PivotJoint::PivotJoint(kite::phys::Body* body1, kite::phys::Body* body2, kite::geom::Vec2* anchor1,
+                       kite::geom::Vec2* anchor2)
+    : Constraint(std::make_unique<KI_PivotJoint>()) {
+    ki_inner_zn = static_cast<KI_PivotJoint*>(ki_inner);
+    ki_inner_zn->outer_zn = this;
+    requireVector("PivotJoint", "anchor1", anchor1);
+    requireVector("PivotJoint", "anchor2", anchor2);
+    ki_inner_zn->b1 = innerBody(body1);
+    holdBody_(body1);
+    ki_inner_zn->b2 = innerBody(body2);
+    holdBody_(body2);
+    ki_inner_zn->setup_a1();
+    KI_PivotJoint::assignView_(ki_inner_zn->wrap_a1.get(), anchor1);
+    ki_inner_zn->setup_a2();
+    KI_PivotJoint::assignView_(ki_inner_zn->wrap_a2.get(), anchor2);
+}
+
+}  // namespace kite::constraint

@@ -1,0 +1,28 @@
+#include "kite/constraint/WeldJoint.h"
+
+#include "kite/constraint/JointArgs.h"
+#include "kite_impl/constraint/KI_WeldJoint.h"
+
+namespace kite::constraint {
+
+using kite_impl::constraint::KI_WeldJoint;
+
+WeldJoint::WeldJoint(kite::phys::Body* body1, kite::phys::Body* body2, kite::geom::Vec2* anchor1,
+                     kite::geom::Vec2* anchor2, double phase)
+    : Constraint(std::make_unique<KI_WeldJoint>()) {
+    ki_inner_zn = static_cast<KI_WeldJoint*>(ki_inner);
+    ki_inner_zn->outer_zn = this;
+    requireVector("WeldJoint", "anchor1", anchor1);
+    requireVector("WeldJoint", "anchor2", anchor2);
+    ki_inner_zn->b1 = innerBody(body1);
+    holdBody_(body1);
+    ki_inner_zn->b2 = innerBody(body2);
+    holdBody_(body2);
+    ki_inner_zn->setup_a1();
+    KI_WeldJoint::assignView_(ki_inner_zn->wrap_a1.get(), anchor1);
+    ki_inner_zn->setup_a2();
+    KI_WeldJoint::assignView_(ki_inner_zn->wrap_a2.get(), anchor2);
+    setWaking(ki_inner_zn, ki_inner_zn->phase, phase);
+}
+
+}  // namespace kite::constraint

@@ -1,0 +1,104 @@
+// The GPU entries for display objects, bitmaps and containers: opaque backgrounds, cache
+// bitmaps and masks, read back in pixels.
+#include "heron/display/_internal/Context3DDisplayObject.h"
+
+#include <gtest/gtest.h>
+
+#include "../../../support/GLDrawFixture.h"
+#include "heron/_Vector/FloatVector.h"
+#include "heron/display/Bitmap.h"
+#include "heron/display/Graphics.h"
+#include "heron/display/Shape.h"
+#include "heron/display/Sprite.h"
+
+using heron::display::Bitmap;
+using heron::display::BitmapData;
+using heron::display::Shape;
+using heron::display::Sprite;
+using runtime::make;
+using runtime::Ref;
+using Pixel = std::array<int32_t, 4>;
+
+namespace {
+
+// The back buffer keeps no alpha: untouched pixels read opaque black.
+constexpr Pixel kNothing{0, 0, 0, 255};
+constexpr Pixel kRed{255, 0, 0, 255};
+constexpr Pixel kGreen{0, 255, 0, 255};
+
+Ref<Bitmap> solid(int32_t w, int32_t h, uint32_t argb, double x = 0, double y = 0) {
+    auto bitmap = make<Bitmap>(make<BitmapData>(w, h, true, argb));
+    bitmap->set_x(x);
+    bitmap->set_y(y);
+    return bitmap;
+}
+
+}  // namespace
+
+class Context3DDisplayObjectTest : public testsupport::GLDrawFixture {};
+
+TEST_F(Context3DDisplayObjectTest, AnOpaqueBackgroundFillsOnlyTheObjectsBounds) {
+    auto root = make<Sprite>();
+    auto shape = make<Shape>();
+    shape->get_graphics().beginFill(0x00FF00, 0);
+    shape->get_graphics().drawRect(0, 0, 10, 10);
+    shape->opaqueBackground = static_cast<int32_t>(0x7FFF0000u);  // the top byte is ignored
+    shape->set_x(5);
+    shape->set_y(5);
+    root->addChild(shape.get());
+    draw(*root);
+    EXPECT_EQ(pixel(6, 6), kRed);
+    EXPECT_EQ(pixel(14, 14), kRed);
+    EXPECT_EQ(pixel(16, 16), kNothing);
+    EXPECT_EQ(pixel(3, 3), kNothing);
+}
+
+TEST_F(Context3DDisplayObjectTest, ACachedObjectDrawsOnlyItsCacheBitmap) {
+    auto root = make<Sprite>();
+    auto cached = make<Sprite>();
+    cached->addChild(solid(8, 8, 0xFFFF0000).get());
+    root->addChild(cached.get());
+    root->__update(false, true);
+    cached->__cacheBitmap = solid(4, 4, 0xFF00FF00);
+    cached->__cacheBitmap->__update(false, true);
+    draw(*root);
+    EXPECT_EQ(pixel(1, 1), kGreen);
+    EXPECT_EQ(pixel(6, 6), kNothing) << "the children are inside the cache bitmap";
+}
+
+TEST_F(Context3DDisplayObjectTest, AnInvisibleBitmapIssuesNoDraw) {
+    auto bitmap = solid(4, 4, 0xFFFF0000);
+    bitmap->set_alpha(0);
+    draw(*bitmap);
+    EXPECT_TRUE(drawCounts.empty());
+}
+
+// A GPU-drawn shape masks with its texels (transparent ones do not mark); a bitmap masks with its
+// whole rectangle, whatever its pixels.
+TEST_F(Context3DDisplayObjectTest, MasksClipInPixels) {
+    auto half = make<BitmapData>(16, 16, true, 0u);
+    auto left = make<heron::geom::Rectangle>(0, 0, 8, 16);
+    half->fillRect(left.get(), 0xFFFFFFFF);
+    auto maskShape = make<Shape>();
+    auto rects = make<heron::_Vector::FloatVector>();
+    rects->__array = {0, 0, 16, 16};
+    maskShape->get_graphics().__commands->beginBitmapFill(half.get(), runtime::Value(), false, false);
+    maskShape->get_graphics().drawQuads(rects);
+
+    auto root = make<Sprite>();
+    auto content = solid(32, 32, 0xFFFF0000);
+    root->addChild(content.get());
+    root->addChild(maskShape.get());
+    content->set_mask(maskShape.get());
+    draw(*root);
+    EXPECT_EQ(pixel(4, 4), kRed);
+    EXPECT_EQ(pixel(12, 4), kNothing) << "a transparent texel of the mask";
+    EXPECT_EQ(pixel(20, 20), kNothing) << "outside the mask";
+
+    auto clearMask = solid(10, 10, 0x00000000);
+    root->addChild(clearMask.get());
+    content->set_mask(clearMask.get());
+    draw(*root);
+    EXPECT_EQ(pixel(9, 9), kRed);
+    EXPECT_EQ(pixel(12, 12), kNothing);
+}

@@ -1,0 +1,266 @@
+// The GPU path for vector graphics: which recordings it takes, the vertices it builds, and what it
+// draws, counted through the GL draw entries and read back in pixels.
+#include "heron/display/_internal/Context3DGraphics.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "../../../support/GLDrawFixture.h"
+#include "heron/_Vector/FloatVector.h"
+#include "heron/_Vector/IntVector.h"
+#include "heron/display/Graphics.h"
+#include "heron/display/GraphicsShader.h"
+#include "heron/display/Shape.h"
+#include "heron/display/Sprite.h"
+#include "heron/display/_internal/Context3DBuffer.h"
+#include "heron/geom/ColorTransform.h"
+#include "heron/geom/Transform.h"
+
+using heron::_Vector::FloatVector;
+using heron::_Vector::IntVector;
+using heron::display::BitmapData;
+using heron::display::Graphics;
+using heron::display::GraphicsShader;
+using heron::display::Shape;
+using heron::display::_internal::Context3DBuffer;
+using heron::display::_internal::Context3DGraphics;
+using runtime::make;
+using runtime::Ref;
+
+namespace {
+
+Ref<FloatVector> floats(std::vector<double> values) {
+    auto v = make<FloatVector>();
+    v->__array = std::move(values);
+    return v;
+}
+
+Ref<IntVector> ints(std::vector<int32_t> values) {
+    auto v = make<IntVector>();
+    v->__array = std::move(values);
+    return v;
+}
+
+std::vector<float> storeFloats(const Graphics& graphics, int32_t from, int32_t count) {
+    auto* store = static_cast<Context3DBuffer*>(graphics.__quadBuffer.get());
+    return {store->floats() + from, store->floats() + from + count};
+}
+
+}  // namespace
+
+class Context3DGraphicsTest : public testsupport::GLDrawFixture {
+protected:
+    Ref<Shape> shape = make<Shape>();
+    Graphics& g = shape->get_graphics();
+    Ref<BitmapData> sheet = make<BitmapData>(64, 64, true, 0xFFFF0000);
+};
+
+TEST_F(Context3DGraphicsTest, OnlyTexturedQuadsTrianglesAndSolidRectanglesStayOnTheGpu) {
+    using Build = std::function<void(Graphics&, BitmapData&)>;
+    const struct {
+        const char* name;
+        Build build;
+        bool compatible;
+    } cases[] = {
+        {"nothing", [](Graphics&, BitmapData&) {}, true},
+        {"fill, rect", [](Graphics& g, BitmapData&) { g.beginFill(0xFF0000); g.drawRect(0, 0, 4, 4); }, true},
+        {"rect without fill", [](Graphics& g, BitmapData&) { g.drawRect(0, 0, 4, 4); }, false},
+        {"rect after end fill",
+         [](Graphics& g, BitmapData&) { g.beginFill(0); g.endFill(); g.drawRect(0, 0, 4, 4); }, false},
+        {"bitmap fill, quads",
+         [](Graphics& g, BitmapData& b) {
+             g.__commands->beginBitmapFill(&b, runtime::Value(), false, false);
+             g.drawQuads(floats({0, 0, 4, 4}));
+         },
+         true},
+        {"bitmap fill, rect",
+         [](Graphics& g, BitmapData& b) {
+             g.__commands->beginBitmapFill(&b, runtime::Value(), false, false);
+             g.drawRect(0, 0, 4, 4);
+         },
+         false},
+        {"colour fill, quads", [](Graphics& g, BitmapData&) { g.beginFill(0); g.drawQuads(floats({0, 0, 4, 4})); }, false},
+        {"shader fill, move, blend, quads",
+         [](Graphics& g, BitmapData&) {
+             g.beginShaderFill(make<GraphicsShader>());
+             g.moveTo(1, 1);
+             g.overrideBlendMode(0);
+             g.drawQuads(floats({0, 0, 4, 4}));
+         },
+         true},
+        {"line", [](Graphics& g, BitmapData&) { g.lineStyle(1.0); g.lineTo(3, 3); }, false},
+        {"circle", [](Graphics& g, BitmapData&) { g.beginFill(0); g.drawCircle(3, 3, 3); }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto owner = make<Shape>();
+        c.build(owner->get_graphics(), *sheet);
+        EXPECT_EQ(Context3DGraphics::isCompatible(owner->get_graphics()), c.compatible);
+    }
+    shape->__worldScale9Grid = make<heron::geom::Rectangle>(1, 1, 2, 2);
+    EXPECT_FALSE(Context3DGraphics::isCompatible(g)) << "a scale-9 grid goes to the software path, even empty";
+}
+
+TEST_F(Context3DGraphicsTest, QuadsBecomeSixteenFloatsInCommandOrder) {
+    g.__commands->beginBitmapFill(sheet.get(), runtime::Value(), false, false);
+    g.drawQuads(floats({32, 16, 8, 4}));
+    g.drawQuads(floats({32, 16, 8, 4, 0, 0, 2, 2}), nullptr, floats({2, 0, 0, 2, 100, 50, 1, 0, 0, 1, 5, 5}));
+    // Translation only after a scaling command: the scale must not carry over.
+    g.drawQuads(floats({0, 0, 2, 2}), nullptr, floats({7, 9}));
+    Context3DGraphics::buildBuffer(g, *renderer);
+
+    EXPECT_EQ(storeFloats(g, 0, 16),
+              (std::vector<float>{32, 16, 0.5, 0.25, 40, 16, 0.625, 0.25, 32, 20, 0.5, 0.3125, 40, 20, 0.625, 0.3125}));
+    const auto second = storeFloats(g, 16, 16);
+    EXPECT_EQ((std::vector<float>{second[0], second[1], second[12], second[13]}),
+              (std::vector<float>{100, 50, 116, 58}));
+    EXPECT_EQ(storeFloats(g, 48, 16), (std::vector<float>{7, 9, 0, 0, 9, 9, 2 / 64.f, 0, 7, 11, 0, 2 / 64.f, 9, 11,
+                                                         2 / 64.f, 2 / 64.f}));
+    EXPECT_EQ(static_cast<Context3DBuffer*>(g.__quadBuffer.get())->elementCount, 4);
+}
+
+TEST_F(Context3DGraphicsTest, ASkippedQuadKeepsItsSlotAsAZeroAreaQuad) {
+    auto rects = floats({0, 0, 4, 4, 8, 8, 4, 4});
+    g.__commands->beginBitmapFill(sheet.get(), runtime::Value(), false, false);
+    g.drawQuads(rects, ints({0, 1}));
+    Context3DGraphics::buildBuffer(g, *renderer);
+    ASSERT_NE(storeFloats(g, 16, 16), std::vector<float>(16, 0));
+
+    rects->__array[6] = 0;  // the second quad loses its width: whatever the slot held must go
+    Context3DGraphics::buildBuffer(g, *renderer);
+    EXPECT_EQ(storeFloats(g, 16, 16), std::vector<float>(16, 0));
+    g.drawQuads(rects, ints({-1, 0}));
+    Context3DGraphics::buildBuffer(g, *renderer);
+    EXPECT_EQ(storeFloats(g, 32, 16), std::vector<float>(16, 0)) << "a negative index is skipped the same way";
+}
+
+TEST_F(Context3DGraphicsTest, TrianglesAreExpandedPerIndexAndTheGpuBufferOnlyGrows) {
+    auto uv = floats({0, 0, 1, 0, 0, 1});
+    g.__commands->beginBitmapFill(sheet.get(), runtime::Value(), false, false);
+    g.drawTriangles(floats({0, 0, 10, 0, 0, 10}), ints({0, 1, 2, 2, 1, 0}), uv);
+    Context3DGraphics::buildBuffer(g, *renderer);
+    EXPECT_EQ(g.__vertexBufferCount, 24);
+    auto* data = static_cast<wren::utils::ArrayBufferView*>(g.__vertexBufferData.get());
+    const float* plain = reinterpret_cast<const float*>(data->bytes());
+    EXPECT_EQ((std::vector<float>(plain + 20, plain + 24)), (std::vector<float>{0, 0, 0, 0}));
+    const auto* firstBuffer = g.__vertexBuffer.get();
+    Context3DGraphics::buildBuffer(g, *renderer);
+    EXPECT_EQ(g.__vertexBuffer.get(), firstBuffer) << "the same size reuses the GPU buffer";
+
+    g.drawTriangles(floats({0, 0, 10, 0, 0, 10}), nullptr, floats({0, 0, 2, 1, 0, 4, 0, 1, 2}));
+    Context3DGraphics::buildBuffer(g, *renderer);
+    EXPECT_EQ(g.__vertexBufferCountUVT, 18);
+    auto* uvtData = static_cast<wren::utils::ArrayBufferView*>(g.__vertexBufferDataUVT.get());
+    const float* uvt = reinterpret_cast<const float*>(uvtData->bytes());
+    EXPECT_EQ((std::vector<float>(uvt + 6, uvt + 12)), (std::vector<float>{2.5f, 0, 0, 0.25f, 1, 0}));
+
+    Context3DGraphics::resizeVertexBuffer(g, false, 4);
+    EXPECT_EQ(data->length, 24) << "float stores never shrink";
+}
+
+TEST_F(Context3DGraphicsTest, TwentyThousandQuadsOfOneBitmapAreTwoDrawCalls) {
+    std::vector<double> rects;
+    for (int32_t i = 0; i < 20000; ++i) rects.insert(rects.end(), {0, 0, 1, 1});
+    g.__commands->beginBitmapFill(sheet.get(), runtime::Value(), false, false);
+    g.drawQuads(floats(rects));
+    draw(*shape);
+    EXPECT_EQ(drawCounts, (std::vector<int32_t>{16383 * 6, 3617 * 6}));
+    EXPECT_EQ(pixel(0, 0), (std::array<int32_t, 4>{255, 0, 0, 255}));
+
+    draw(*shape);
+    EXPECT_EQ(drawCounts.size(), 2u) << "an unchanged graphics is redrawn from its stored vertices";
+}
+
+// Per-vertex values of a shader fill travel by vertex offset, also across draw-call chunks.
+TEST_F(Context3DGraphicsTest, PerVertexAlphaAndColourOfAShaderFillShowInPixels) {
+    const std::string vertex =
+        "attribute float alpha;\n"
+        "attribute vec4 colorMultiplier;\n"
+        "attribute vec4 heron_Position;\n"
+        "attribute vec2 heron_TextureCoord;\n"
+        "varying float vAlpha;\n"
+        "varying vec4 vColor;\n"
+        "varying vec2 vUV;\n"
+        "uniform mat4 heron_Matrix;\n"
+        "void main(void) {\n"
+        "\tvAlpha = alpha;\n\tvColor = colorMultiplier;\n\tvUV = heron_TextureCoord;\n"
+        "\tgl_Position = heron_Matrix * heron_Position;\n"
+        "}\n";
+    const std::string fragment =
+        "varying float vAlpha;\n"
+        "varying vec4 vColor;\n"
+        "varying vec2 vUV;\n"
+        "uniform sampler2D bitmap;\n"
+        "void main(void) {\n"
+        "\tgl_FragColor = texture2D(bitmap, vUV) * vColor * vAlpha;\n"
+        "}\n";
+    auto white = make<BitmapData>(4, 4, true, 0xFFFFFFFF);
+    auto shader = make<GraphicsShader>(vertex, fragment);
+    shader->__bitmap->input = white;
+    for (auto& p : shader->__paramFloat) {
+        if (p->name == "alpha") p->value = std::vector<double>{1, 1, 1, 1, 0.5, 0.5, 0.5, 0.5};
+        if (p->name == "colorMultiplier")
+            p->value = std::vector<double>{1, 0, 0, 1, 1, 0, 0, 1, 1, 0, 0, 1, 1, 0, 0, 1,
+                                           0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1};
+    }
+    g.beginShaderFill(shader);
+    g.drawQuads(floats({0, 0, 4, 4, 0, 0, 4, 4}), nullptr, floats({0, 0, 8, 0}));
+    for (const int32_t chunk : {16383, 1}) {
+        SCOPED_TRACE(chunk);
+        context->__quadIndexBufferElements = chunk;
+        g.__hardwareDirty = true;
+        draw(*shape);
+        EXPECT_EQ(drawCounts.size(), chunk == 1 ? 2u : 1u);
+        EXPECT_EQ(pixel(1, 1), (std::array<int32_t, 4>{255, 0, 0, 255}));
+        const auto faded = pixel(9, 1);
+        EXPECT_EQ(faded[0], 0);
+        EXPECT_NEAR(faded[1], 128, 1) << "green at half alpha over black";
+    }
+    context->__quadIndexBufferElements = heron::display3D::Context3D::kQuadIndexBufferElements;
+}
+
+TEST_F(Context3DGraphicsTest, SolidRectanglesAreTintedQuadsUnderTheOwnersAlpha) {
+    g.beginFill(0xFF8000, 0.5);
+    g.drawRect(0, 0, 4, 4);
+    g.drawRect(8, 0, 4, 4);
+    heron::geom::ColorTransform half(1, 1, 1, 0.5);
+    shape->get_transform()->set_colorTransform(&half);
+    draw(*shape);
+    EXPECT_EQ(drawCounts.size(), 2u);
+    const auto left = pixel(1, 1);
+    EXPECT_EQ(left, pixel(9, 1)) << "the second rectangle is tinted like the first";
+    EXPECT_NEAR(left[0], 64, 2);
+    EXPECT_NEAR(left[1], 32, 2);
+}
+
+TEST_F(Context3DGraphicsTest, TriangleCullingEndsWithItsDraw) {
+    auto vertices = floats({0, 0, 0, 10, 10, 0});  // clockwise on screen
+    g.__commands->beginBitmapFill(sheet.get(), runtime::Value(), false, false);
+    g.drawTriangles(vertices, nullptr, floats({0, 0, 0, 1, 1, 0}), 2);
+    g.drawQuads(floats({0, 0, 4, 4}), nullptr, floats({20, 20}));
+    draw(*shape);
+    EXPECT_EQ(drawCounts.size(), 2u);
+    EXPECT_EQ(context->__state->culling, 3);
+    EXPECT_EQ(pixel(21, 21)[3], 255) << "the quad after the triangles is not culled";
+}
+
+TEST_F(Context3DGraphicsTest, IncompatibleGraphicsAreRasterisedAndDrawnAsOneBitmap) {
+    g.lineStyle(4.0, 0x00FF00);
+    g.moveTo(2, 10);
+    g.lineTo(30, 10);
+    draw(*shape);
+    EXPECT_NE(g.__bitmap, nullptr);
+    EXPECT_EQ(drawCounts.size(), 1u);
+    EXPECT_EQ(pixel(16, 10), (std::array<int32_t, 4>{0, 255, 0, 255}));
+
+    auto empty = make<Shape>();
+    empty->get_graphics().beginFill(0);
+    empty->get_graphics().drawRect(0, 0, 0.5, 0.5);
+    draw(*empty);
+    EXPECT_TRUE(drawCounts.empty()) << "below one pixel nothing is drawn";
+    EXPECT_FALSE(empty->get_graphics().__dirty);
+    EXPECT_FALSE(empty->get_graphics().__hardwareDirty);
+}

@@ -1,0 +1,139 @@
+// A display application as start-up builds one, run as a child process by the tests that check
+// how the program ends. It opens one window with a coloured stage, shows the display layer's own
+// preloader screen while the (empty) asset preloading runs, and then, by its one argument:
+//   close       closes its window from the native loop: the process must end with exit code 0;
+//   keep        prevents "exiting" and closes its window: it must go on updating without windows,
+//               and then ends itself with exit code 7;
+//   screenshot  shows its window until scripts/window-screenshot.sh has taken the screen, then
+//               closes it.
+// Any check that fails ends it at once with another code (see `fail`).
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "heron/desktop/NativeApplication.h"
+#include "heron/display/Application.h"
+#include "heron/display/Preloader.h"
+#include "heron/display/Sprite.h"
+#include "heron/events/Event.h"
+#include "native/events/EventManagers.h"
+#include "runtime/ClassInfo.h"
+#include "runtime/Exception.h"
+#include "runtime/NativeEntry.h"
+#include "wren/_internal/backend/native/NativeCFFI.h"
+#include "wren/app/Application.h"
+#include "wren/graphics/RenderContext.h"
+#include "wren/system/System.h"
+#include "wren/ui/Window.h"
+#include "wren/utils/ArrayBufferView.h"
+#include "wren/utils/DataPointer.h"
+#include "wren/utils/Preloader.h"
+
+namespace {
+
+constexpr int32_t kBackground = 0x336699;
+
+[[noreturn]] void fail(int code, const char* why) {
+    std::fprintf(stderr, "display application: %s\n", why);
+    std::fflush(nullptr);
+    std::_Exit(code);
+}
+
+// The centre pixel of the frame just drawn, as 0xRRGGBB.
+int32_t centrePixel(const wren::ui::Window& window) {
+    auto* read = runtime::native::findEntry("wren_gl_read_pixels");
+    if (!read || !window.context || !window.context->gl) return -1;
+    auto out = wren::utils::ArrayBufferView::_new(4, wren::utils::ArrayBufferView::UInt8);
+    reinterpret_cast<runtime::native::FunctionType<"iiiiiidv">>(read->function)(
+        window.__width / 2, window.__height / 2, 1, 1, 0x1908, 0x1401,
+        wren::utils::DataPointer::fromArrayBufferView(out).toFloat());
+    const uint8_t* b = out->bytes();
+    return (b[0] << 16) | (b[1] << 8) | b[2];
+}
+
+int run(const std::string& mode) {
+    auto app = runtime::make<heron::display::Application>();
+    runtime::Value context = runtime::Value::object();
+    context.setField("background", kBackground);
+    runtime::Value attributes = runtime::Value::object();
+    attributes.setField("width", 320);
+    attributes.setField("height", 240);
+    attributes.setField("title", "Display application");
+    attributes.setField("context", context);
+    runtime::Ref<wren::ui::Window> window = app->createWindow(attributes);
+    if (!window->context) fail(2, "the window has no render context");
+
+    // The start-up wiring: the asset preloader drives the display layer's preloader, which hands
+    // over to the program proper.
+    auto display =
+        runtime::cast<heron::display::Sprite>(runtime::ClassInfo::forName("heron.display.DefaultPreloader")->create());
+    auto preloader = runtime::make<heron::display::Preloader>(display);
+    int progressReports = 0;
+    int handovers = 0;
+    app->__preloader->onProgress->add([&](int32_t loaded, int32_t total) {
+        ++progressReports;
+        preloader->update(loaded, total);
+    });
+    app->__preloader->onComplete->add([&] { preloader->start(); });
+    preloader->onComplete->add([&] { ++handovers; });
+    app->__preloader->load();
+
+    int exiting = 0;
+    auto* desktop = heron::desktop::NativeApplication::get_nativeApplication();
+    if (mode == "keep") {
+        desktop->addEventListener("exiting", [&](heron::events::Event& e) {
+            ++exiting;
+            e.preventDefault();
+        });
+    }
+
+    const char* ready = std::getenv("QUOBBLER_READY_FILE");
+    const char* done = std::getenv("QUOBBLER_DONE_FILE");
+    int renders = 0;
+    int32_t shown = -1;
+    window->onRender->add(
+        [&](const runtime::Ref<wren::graphics::RenderContext>&) {
+            ++renders;
+            shown = centrePixel(*window);
+        },
+        false, -1);
+
+    int updates = 0;
+    int updatesAfterClose = 0;
+    bool closed = false;
+    const int32_t windowID = window->id;
+    app->onUpdate->add([&](int32_t) {
+        ++updates;
+        if (closed) {
+            if (++updatesAfterClose == 5) {
+                if (exiting != 1 || !app->__windows.empty()) fail(6, "not one prevented exiting");
+                wren::system::System::exit(7);
+            }
+            return;
+        }
+        // The stage presents only frames with changes: after the first one, the window keeps it.
+        if (renders < 1 || updates < 10) return;
+        if (mode == "screenshot") {
+            if (updates == 10 && ready) std::ofstream(ready).put('1');
+            if (!done || !std::filesystem::exists(done)) return;
+        }
+        if (handovers != 1 || progressReports < 1) fail(3, "the preloader did not hand over exactly once");
+        if (shown != kBackground && window->context->gl) fail(4, "the window does not show the stage background");
+        closed = true;
+        // Closed as a person closes it: a close event from the native layer.
+        native::events::deliver(native::events::EventKind::Window, {{"type", 1}, {"windowID", windowID}});
+        if (mode != "keep") fail(5, "closing the last window did not end the program");
+    });
+    app->exec();
+    fail(8, "the native loop ended by itself");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::string mode = argc > 1 ? argv[1] : "close";
+    if (mode != "close" && mode != "keep" && mode != "screenshot") fail(9, "unknown mode");
+    return runtime::runMain([&] { return run(mode); });
+}
