@@ -1,5 +1,6 @@
 #include "runtime/Value.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -87,9 +88,10 @@ int32_t toInt32(double v) noexcept {
 std::string formatFloat(double v) {
     if (std::isnan(v)) return "NaN";
     if (std::isinf(v)) return v > 0 ? "Infinity" : "-Infinity";
+    // to_chars formats as "%.15g" does in the C locale, whatever locale a library has set.
     char buf[40];
-    std::snprintf(buf, sizeof buf, "%.15g", v);
-    return buf;
+    const auto end = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 15).ptr;
+    return std::string(buf, end);
 }
 
 int32_t Value::toInt32() const noexcept {

@@ -53,6 +53,15 @@ bool cacheSubtreeChanged(const DisplayObject& object) {
     return false;
 }
 
+// The cache now shows the subtree as it is: what changes next must mark it again. The walk that drew
+// it clears these flags only when its renderer belongs to a stage.
+void cacheSubtreeDrawn(DisplayObject& object) {
+    object.__renderDirty = false;
+    if (object.__children)
+        for (const auto& child : *object.__children)
+            if (child) cacheSubtreeDrawn(*child);
+}
+
 // A work bitmap of at least width × height, cleared: the kept one when it is still usable and
 // large enough, else a new transparent one. Hardware work bitmaps live in their texture only.
 Ref<BitmapData> cacheWorkBitmap(Ref<runtime::Object>& slot, int32_t width, int32_t height, bool hardware) {
@@ -262,7 +271,7 @@ bool DisplayObjectRenderer::__updateCacheBitmap(DisplayObject& object, bool forc
         } else {
             renderCacheSoftware_(object, left, top, width, height);
         }
-        object.__renderDirty = false;
+        cacheSubtreeDrawn(object);
     }
 
     auto& bitmap = static_cast<Bitmap&>(*object.__cacheBitmap);

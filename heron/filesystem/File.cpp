@@ -7,26 +7,13 @@
 #include "runtime/ClassInfo.h"
 #include "runtime/FileSystem.h"
 #include "runtime/Regex.h"
+#include "runtime/StringTools.h"
 #include "wren/system/System.h"
 
 namespace heron::filesystem {
 
 namespace {
 namespace file_detail {
-
-void replaceAll(std::string& text, const std::string& from, const std::string& to) {
-    if (from.empty()) return;
-    std::string out;
-    size_t start = 0;
-    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, start)) {
-        out.append(text, start, at - start);
-        out.append(to);
-        start = at + from.size();
-    }
-    if (start == 0) return;
-    out.append(text, start, std::string::npos);
-    text = std::move(out);
-}
 
 size_t lastSeparator(const std::string& path) { return path.find_last_of("/\\"); }
 
@@ -72,9 +59,9 @@ const std::optional<std::string>& File::set_nativePath(std::optional<std::string
     }
     std::string path = *given;
     if (path.starts_with("app:")) {
-        file_detail::replaceAll(path, "app:", file_detail::directoryPath(wren::system::System::get_applicationDirectory()));
+        runtime::replaceAll(path, "app:", file_detail::directoryPath(wren::system::System::get_applicationDirectory()));
     } else if (path.starts_with("app-storage:")) {
-        file_detail::replaceAll(path, "app-storage:",
+        runtime::replaceAll(path, "app-storage:",
                                 file_detail::directoryPath(wren::system::System::get_applicationStorageDirectory()));
     }
     if (path.find('%') != std::string::npos) path = __replaceWindowsEnvVars(path);
@@ -118,7 +105,7 @@ std::string File::__replaceWindowsEnvVars(const std::string& path) {
     const auto value = runtime::fs::getEnv(matched.substr(1, matched.size() - 2));
     if (!value) return path;
     std::string out = path;
-    file_detail::replaceAll(out, matched, *value);
+    runtime::replaceAll(out, matched, *value);
     return out;
 }
 

@@ -12,6 +12,7 @@
 #include "heron/media/SoundMixer.h"
 #include "heron/media/SoundTransform.h"
 #include "heron/net/URLRequest.h"
+#include "runtime/ClassInfo.h"
 #include "runtime/Exception.h"
 #include "wren/app/Future.h"
 #include "wren/math/Vector4.h"

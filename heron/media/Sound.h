@@ -11,7 +11,7 @@
 #include "heron/events/EventDispatcher.h"
 #include "heron/media/ID3Info.h"
 #include "heron/media/SoundLoaderContext.h"
-#include "runtime/ClassInfo.h"
+#include "runtime/ClassDecl.h"
 #include "runtime/Ref.h"
 
 namespace wren::media {

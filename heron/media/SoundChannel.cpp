@@ -9,6 +9,7 @@
 #include "heron/media/Sound.h"
 #include "heron/media/SoundMixer.h"
 #include "heron/media/SoundTransform.h"
+#include "runtime/ClassInfo.h"
 #include "wren/app/Application.h"
 #include "wren/math/Vector4.h"
 #include "wren/media/AudioSource.h"

@@ -9,7 +9,7 @@
 
 #include "heron/events/EventDispatcher.h"
 #include "heron/utils/ByteArray.h"
-#include "runtime/ClassInfo.h"
+#include "runtime/ClassDecl.h"
 #include "runtime/Ref.h"
 #include "runtime/Value.h"
 #include "wren/utils/Int16Array.h"

@@ -1,7 +1,7 @@
 // The loader options a sound accepts and ignores.
 #pragma once
 
-#include "runtime/ClassInfo.h"
+#include "runtime/ClassDecl.h"
 #include "runtime/Object.h"
 
 namespace heron::media {

@@ -4,6 +4,7 @@
 
 #include "heron/media/SoundChannel.h"
 #include "heron/media/SoundTransform.h"
+#include "runtime/ClassInfo.h"
 
 namespace heron::media {
 

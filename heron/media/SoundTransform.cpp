@@ -1,5 +1,7 @@
 #include "heron/media/SoundTransform.h"
 
+#include "runtime/ClassInfo.h"
+
 namespace heron::media {
 
 runtime::Ref<SoundTransform> SoundTransform::clone() const { return runtime::make<SoundTransform>(volume, pan); }

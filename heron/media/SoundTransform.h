@@ -2,7 +2,7 @@
 // volume and pan; the mix factors are carried for callers that set and read them back.
 #pragma once
 
-#include "runtime/ClassInfo.h"
+#include "runtime/ClassDecl.h"
 #include "runtime/Object.h"
 #include "runtime/Ref.h"
 

@@ -3,6 +3,7 @@
 #include "heron/geom/Matrix.h"
 #include "heron/geom/Point.h"
 #include "heron/geom/Rectangle.h"
+#include "runtime/ClassInfo.h"
 
 namespace heron::media {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "heron/display/DisplayObject.h"
-#include "runtime/ClassInfo.h"
+#include "runtime/ClassDecl.h"
 
 namespace heron::media {
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "heron/events/EventDispatcher.h"
-#include "runtime/ClassInfo.h"
+#include "runtime/ClassDecl.h"
 
 namespace heron::net {
 

@@ -2,6 +2,7 @@
 
 #include "heron/media/SoundTransform.h"
 #include "heron/net/NetConnection.h"
+#include "runtime/ClassInfo.h"
 
 namespace heron::net {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "heron/events/EventDispatcher.h"
-#include "runtime/ClassInfo.h"
+#include "runtime/ClassDecl.h"
 #include "runtime/Ref.h"
 
 namespace heron::media {

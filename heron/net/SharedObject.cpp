@@ -8,6 +8,7 @@
 #include "heron/errors/ErrorMessages.h"
 #include "runtime/ClassInfo.h"
 #include "runtime/FileSystem.h"
+#include "runtime/StringTools.h"
 #include "wren/system/System.h"
 #include "wren/utils/Serializer.h"
 
@@ -15,19 +16,6 @@ namespace heron::net {
 
 namespace {
 namespace sharedobject_detail {
-
-void replaceAll(std::string& text, std::string_view from, std::string_view to) {
-    std::string out;
-    size_t start = 0;
-    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, start)) {
-        out.append(text, start, at - start);
-        out.append(to);
-        start = at + from.size();
-    }
-    if (start == 0) return;
-    out.append(text, start, std::string::npos);
-    text = std::move(out);
-}
 
 std::vector<std::string> split(const std::string& text, char separator) {
     std::vector<std::string> pieces;
@@ -43,7 +31,7 @@ std::vector<std::string> split(const std::string& text, char separator) {
 // A save path is made only of the caller's own steps: none may climb out of the storage folder.
 void checkSteps(const std::string& part) {
     std::string steps = part;
-    replaceAll(steps, "\\", "/");
+    runtime::replaceAll(steps, "\\", "/");
     for (const std::string& step : split(steps, '/')) {
         if (step == ".." || step.find('\0') != std::string::npos) {
             const auto& known = errors::messages::invalidParameter;
@@ -75,8 +63,8 @@ std::string SharedObject::__getPath(const std::optional<std::string>& localPath,
     // Without a storage folder the path would start at the file-system root.
     if (storage.empty()) throw runtime::Exception("No storage folder for saved data");
     const std::string folder = storage + "/" + local + "/";
-    replaceAll(file, "//", "/");
-    replaceAll(file, "//", "/");
+    runtime::replaceAll(file, "//", "/");
+    runtime::replaceAll(file, "//", "/");
     if (!file.empty() && file.front() == '/') file.erase(0, 1);
     if (!file.empty() && file.back() == '/') file.pop_back();
     if (file.find('/') != std::string::npos) {
@@ -90,7 +78,7 @@ std::string SharedObject::__getPath(const std::optional<std::string>& localPath,
 
 void SharedObject::__mkdir(const std::string& directory) {
     std::string path = directory;
-    sharedobject_detail::replaceAll(path, "\\", "/");
+    runtime::replaceAll(path, "\\", "/");
     std::string running = !path.empty() && path.front() == '/' ? "/" : "";
     const std::vector<std::string> pieces = sharedobject_detail::split(path, '/');
     // Folders are made from explicit steps only: no drive change, no climbing.
@@ -114,7 +102,7 @@ const runtime::ClassInfo* SharedObject::__resolveClass(const std::optional<std::
                                                                         "heron._legacy."};
     std::string resolved = *name;
     for (std::string_view prefix : kLegacyPrefixes) {
-        if (resolved.starts_with(prefix)) sharedobject_detail::replaceAll(resolved, prefix, "heron.");
+        if (resolved.starts_with(prefix)) runtime::replaceAll(resolved, prefix, "heron.");
     }
     return runtime::ClassInfo::forName(resolved);
 }

@@ -14,6 +14,7 @@
 #include "heron/net/URLRequestHeader.h"
 #include "heron/net/URLVariables.h"
 #include "heron/utils/ByteArray.h"
+#include "runtime/ClassInfo.h"
 #include "wren/app/Future.h"
 #include "wren/net/HTTPRequestHeader.h"
 #include "wren/net/_HTTPRequest_String.h"

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "heron/events/EventDispatcher.h"
-#include "runtime/ClassInfo.h"
+#include "runtime/ClassDecl.h"
 #include "runtime/Ref.h"
 #include "runtime/Value.h"
 

@@ -2,6 +2,7 @@
 
 #include "heron/net/URLRequestDefaults.h"
 #include "heron/net/URLRequestHeader.h"
+#include "runtime/ClassInfo.h"
 
 namespace heron::net {
 

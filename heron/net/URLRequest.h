@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/ClassInfo.h"
+#include "runtime/ClassDecl.h"
 #include "runtime/Object.h"
 #include "runtime/Ref.h"
 #include "runtime/Value.h"

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "runtime/ClassInfo.h"
+#include "runtime/ClassDecl.h"
 #include "runtime/Object.h"
 
 namespace heron::net {

@@ -1,5 +1,7 @@
 #include "heron/net/URLRequestHeader.h"
 
+#include "runtime/ClassInfo.h"
+
 RUNTIME_REGISTER_CLASS(heron::net::URLRequestHeader, "heron.net.URLRequestHeader", runtime::Object) {
     using heron::net::URLRequestHeader;
     c.field("name", &URLRequestHeader::name).field("value", &URLRequestHeader::value);

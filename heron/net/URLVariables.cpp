@@ -1,5 +1,7 @@
 #include "heron/net/URLVariables.h"
 
+#include "runtime/ClassInfo.h"
+
 #include <vector>
 
 namespace heron::net {

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "runtime/ClassInfo.h"
+#include "runtime/ClassDecl.h"
 #include "runtime/Object.h"
 #include "runtime/Ref.h"
 #include "runtime/Value.h"

@@ -1,5 +1,6 @@
 #include "heron/text/Font.h"
 
+#include "runtime/ClassInfo.h"
 #include "runtime/Exception.h"
 #include "wren/utils/Assets.h"
 
@@ -48,18 +49,9 @@ void Font::registerFont(const Ref<Font>& font) {
     __fontByName[font->name] = font;
 }
 
-Ref<Font> Font::fromBytes(const Ref<wren::utils::Bytes>& bytes) {
-    auto font = runtime::make<Font>();
-    font->__fromBytes(bytes);
-    return font->src.isNull() ? nullptr : font;
-}
+Ref<Font> Font::fromBytes(const Ref<wren::utils::Bytes>& bytes) { return loadedFromBytes<Font>(bytes); }
 
-Ref<Font> Font::fromFile(const std::optional<std::string>& path) {
-    if (!path) return nullptr;
-    auto font = runtime::make<Font>();
-    font->__fromFile(*path);
-    return font->src.isNull() ? nullptr : font;
-}
+Ref<Font> Font::fromFile(const std::optional<std::string>& path) { return loadedFromFile<Font>(path); }
 
 Ref<wren::app::Future> Font::loadFromFile(const std::optional<std::string>& path) {
     return wren::text::Font::loadFromFile(path)->then([](const Value& loaded) {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/ClassInfo.h"
+#include "runtime/ClassDecl.h"
 #include "runtime/Ref.h"
 #include "runtime/Value.h"
 #include "wren/app/Future.h"

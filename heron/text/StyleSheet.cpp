@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "heron/text/TextFormatAlign.h"
+#include "runtime/ClassInfo.h"
 #include "runtime/Regex.h"
 
 namespace heron::text {

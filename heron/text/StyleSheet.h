@@ -10,7 +10,7 @@
 
 #include "heron/events/EventDispatcher.h"
 #include "heron/text/TextFormat.h"
-#include "runtime/ClassInfo.h"
+#include "runtime/ClassDecl.h"
 #include "runtime/Value.h"
 
 namespace heron::text {

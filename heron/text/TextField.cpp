@@ -7,6 +7,7 @@
 #include "heron/display/Stage.h"
 #include "heron/events/TextEvent.h"
 #include "heron/geom/Matrix.h"
+#include "runtime/ClassInfo.h"
 #include "runtime/Utf.h"
 #include "wren/app/Application.h"
 #include "wren/system/System.h"

@@ -21,7 +21,7 @@
 #include "heron/text/TextFormat.h"
 #include "heron/text/TextLineMetrics.h"
 #include "heron/text/_internal/TextEngine.h"
-#include "runtime/ClassInfo.h"
+#include "runtime/ClassDecl.h"
 #include "runtime/Ref.h"
 #include "runtime/Weak.h"
 #include "wren/system/Timer.h"

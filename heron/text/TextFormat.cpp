@@ -1,5 +1,7 @@
 #include "heron/text/TextFormat.h"
 
+#include "runtime/ClassInfo.h"
+
 #include <array>
 
 namespace heron::text {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/ClassInfo.h"
+#include "runtime/ClassDecl.h"
 #include "runtime/Ref.h"
 
 namespace heron::text {

@@ -1,5 +1,7 @@
 #include "heron/text/TextLineMetrics.h"
 
+#include "runtime/ClassInfo.h"
+
 RUNTIME_REGISTER_CLASS(heron::text::TextLineMetrics, "heron.text.TextLineMetrics", runtime::Object) {
     using heron::text::TextLineMetrics;
     c.field("ascent", &TextLineMetrics::ascent)

@@ -1,7 +1,7 @@
 // The measurements of one laid-out line, as a text field hands them out.
 #pragma once
 
-#include "runtime/ClassInfo.h"
+#include "runtime/ClassDecl.h"
 
 namespace heron::text {
 

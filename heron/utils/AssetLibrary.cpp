@@ -1,5 +1,6 @@
 #include "heron/utils/AssetLibrary.h"
 
+#include "runtime/ClassInfo.h"
 #include "wren/app/Future.h"
 #include "wren/graphics/Image.h"
 #include "wren/media/AudioBuffer.h"

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "runtime/ClassInfo.h"
+#include "runtime/ClassDecl.h"
 #include "runtime/Ref.h"
 #include "wren/utils/AssetBundle.h"
 #include "wren/utils/AssetLibrary.h"

@@ -5,6 +5,7 @@
 #include "heron/media/Sound.h"
 #include "heron/utils/AssetCache.h"
 #include "heron/utils/ByteArray.h"
+#include "runtime/ClassInfo.h"
 #include "runtime/Exception.h"
 #include "wren/app/Event.h"
 #include "wren/media/AudioBuffer.h"

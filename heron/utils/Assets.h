@@ -9,7 +9,7 @@
 #include <string>
 
 #include "heron/events/EventDispatcher.h"
-#include "runtime/ClassInfo.h"
+#include "runtime/ClassDecl.h"
 #include "runtime/Object.h"
 #include "runtime/Ref.h"
 

@@ -2,6 +2,7 @@
 
 #include "heron/display/BitmapData.h"
 #include "heron/media/Sound.h"
+#include "runtime/ClassInfo.h"
 #include "wren/text/Font.h"
 
 RUNTIME_REGISTER_CLASS(heron::utils::IAssetCache, "heron.utils.IAssetCache", runtime::Object) {

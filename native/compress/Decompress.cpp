@@ -4,6 +4,7 @@
 #include <lzma.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -22,6 +23,13 @@ using runtime::native::ByteBlock;
 // Byte buffers count their length in a 32-bit signed integer: nothing longer fits.
 constexpr size_t kMaxOutput = static_cast<size_t>(std::numeric_limits<int32_t>::max());
 constexpr size_t kChunk = 64 * 1024;
+
+// How far the output grows next: a guess from the input for the first step, so that a small
+// stream does not clear a whole chunk, then doubling up to a chunk at a time.
+size_t nextGrowth(size_t produced, size_t inputLength) {
+    if (produced == 0) return std::clamp<size_t>(inputLength * 4, 256, kChunk);
+    return std::min(produced, kChunk);
+}
 // What liblzma may allocate for one stream: xz's strongest preset needs 65 MB to decompress, and
 // a header asking for a larger dictionary is refused instead of obeyed.
 constexpr uint64_t kLzmaMemoryLimit = 128u << 20;
@@ -46,7 +54,7 @@ std::optional<std::vector<uint8_t>> inflateAll(const uint8_t* data, size_t lengt
             break;
         }
         size_t used = out.size();
-        out.resize(std::min(used + kChunk, kMaxOutput));
+        out.resize(std::min(used + nextGrowth(used, length), kMaxOutput));
         zs.next_out = out.data() + used;
         zs.avail_out = static_cast<uInt>(out.size() - used);
         rc = inflate(&zs, Z_NO_FLUSH);
@@ -93,7 +101,7 @@ std::optional<std::vector<uint8_t>> unlzma(const uint8_t* data, size_t length) {
             break;
         }
         size_t used = out.size();
-        out.resize(std::min(used + kChunk, kMaxOutput));
+        out.resize(std::min(used + nextGrowth(used, length), kMaxOutput));
         ls.next_out = out.data() + used;
         ls.avail_out = out.size() - used;
         rc = lzma_code(&ls, ls.avail_in == 0 ? LZMA_FINISH : LZMA_RUN);

@@ -209,9 +209,17 @@ void ThreadPool::__handleReports() {
         if (__mode) job->duration = __processorTime() - job->startTime;
         const std::string& event = record->event;
         if (event == "COMPLETE" || event == "ERROR") {
+            // The job is over whatever its listeners do: one that throws must not leave the job
+            // active and its thread taken, or the pool would stall.
+            struct FinishJob {
+                ThreadPool* pool;
+                const runtime::Ref<JobData>& job;
+                ~FinishJob() {
+                    pool->__activeJobs->remove(job);
+                    if (pool->__mode) pool->__finishThread(job->id);
+                }
+            } finish{this, job};
             (event == "COMPLETE" ? onComplete : onError)->dispatch(record->message);
-            __activeJobs->remove(job);
-            if (__mode) __finishThread(job->id);
         } else if (event == "PROGRESS") {
             onProgress->dispatch(record->message);
         } else if (event == "WORK") {

@@ -119,19 +119,9 @@ void Font::__copyFrom(const Ref<Font>& other) {
 
 void Font::__setSize(int32_t size, std::optional<int32_t> dpi) { N::wren_font_set_size(src, size, dpi.value_or(72)); }
 
-Ref<Font> Font::fromBytes(const Ref<utils::Bytes>& bytes) {
-    if (!bytes) return nullptr;
-    auto font = runtime::make<Font>();
-    font->__fromBytes(bytes);
-    return font->src.isNull() ? nullptr : font;
-}
+Ref<Font> Font::fromBytes(const Ref<utils::Bytes>& bytes) { return loadedFromBytes<Font>(bytes); }
 
-Ref<Font> Font::fromFile(const std::optional<std::string>& path) {
-    if (!path) return nullptr;
-    auto font = runtime::make<Font>();
-    font->__fromFile(*path);
-    return font->src.isNull() ? nullptr : font;
-}
+Ref<Font> Font::fromFile(const std::optional<std::string>& path) { return loadedFromFile<Font>(path); }
 
 Ref<app::Future> Font::loadFromFile(const std::optional<std::string>& path) {
     return utils::Bytes::loadFromFile(path)->then([](const Value& bytes) {

@@ -55,6 +55,23 @@ class Font : public runtime::Object {
 protected:
     // The constructor body.
     void __construct(const std::optional<std::string>& name);
+
+    // A font of the caller's own class, loaded from bytes or from a file: null for null input or
+    // when no face loads.
+    template <class T>
+    static runtime::Ref<T> loadedFromBytes(const runtime::Ref<utils::Bytes>& bytes) {
+        if (!bytes) return nullptr;
+        auto font = runtime::make<T>();
+        font->__fromBytes(bytes);
+        return font->src.isNull() ? nullptr : font;
+    }
+    template <class T>
+    static runtime::Ref<T> loadedFromFile(const std::optional<std::string>& path) {
+        if (!path) return nullptr;
+        auto font = runtime::make<T>();
+        font->__fromFile(*path);
+        return font->src.isNull() ? nullptr : font;
+    }
 };
 
 }  // namespace wren::text

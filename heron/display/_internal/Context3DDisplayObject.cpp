@@ -16,7 +16,10 @@ void Context3DDisplayObject::renderDrawableFrame(DisplayObject& object, OpenGLRe
     (void)renderer.__updateCacheBitmap(object, false);
     auto* cacheBitmap = dynamic_cast<Bitmap*>(object.__cacheBitmap.get());
     if (cacheBitmap && !object.__isCacheBitmapRender) {
+        // The scroll rectangle is inside the cache's pixels; the mask is not, so it can move on its own.
+        renderer.__pushMaskObject(object, false);
         Context3DBitmap::render(*cacheBitmap, renderer);
+        renderer.__popMaskObject(object, false);
     } else {
         liveDrawing(object, renderer);
     }

@@ -1,5 +1,7 @@
 #include "heron/text/_internal/CacheMeasurement.h"
 
+#include "runtime/ClassInfo.h"
+
 #include <algorithm>
 
 namespace heron::text::_internal {

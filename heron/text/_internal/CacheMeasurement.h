@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "heron/text/_internal/GlyphPosition.h"
-#include "runtime/ClassInfo.h"
+#include "runtime/ClassDecl.h"
 
 namespace heron::text::_internal {
 

@@ -1,6 +1,7 @@
 #include "heron/text/_internal/HTMLParser.h"
 
 #include "heron/text/TextFormatAlign.h"
+#include "runtime/StringTools.h"
 #include "runtime/Utf.h"
 
 namespace heron::text::_internal {
@@ -37,11 +38,6 @@ struct Patterns {
 Patterns& patterns() {
     static Patterns* p = new Patterns();  // lives to the end of the program, like a class static
     return *p;
-}
-
-std::u16string replaceAll(std::u16string s, std::u16string_view from, std::u16string_view to) {
-    for (size_t at = s.find(from); at != std::u16string::npos; at = s.find(from, at + to.size())) s.replace(at, from.size(), to);
-    return s;
 }
 
 // The system's substring: negative bounds count as 0, bounds past the end as the length, and
@@ -107,12 +103,12 @@ std::optional<std::u16string> HTMLParser::__getAttributeMatch(Regex16& regex) {
 }
 
 std::u16string HTMLParser::__htmlUnescape(std::u16string value) {
-    value = hpd::replaceAll(std::move(value), u"&apos;", u"'");
-    value = hpd::replaceAll(std::move(value), u"&gt;", u">");
-    value = hpd::replaceAll(std::move(value), u"&lt;", u"<");
-    value = hpd::replaceAll(std::move(value), u"&quot;", u"\"");
-    value = hpd::replaceAll(std::move(value), u"&#039;", u"'");
-    value = hpd::replaceAll(std::move(value), u"&amp;", u"&");
+    runtime::replaceAll(value, u"&apos;", u"'");
+    runtime::replaceAll(value, u"&gt;", u">");
+    runtime::replaceAll(value, u"&lt;", u"<");
+    runtime::replaceAll(value, u"&quot;", u"\"");
+    runtime::replaceAll(value, u"&#039;", u"'");
+    runtime::replaceAll(value, u"&amp;", u"&");
     return value;
 }
 

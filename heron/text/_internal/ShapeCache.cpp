@@ -1,5 +1,7 @@
 #include "heron/text/_internal/ShapeCache.h"
 
+#include "runtime/ClassInfo.h"
+
 #include <limits>
 
 namespace heron::text::_internal {

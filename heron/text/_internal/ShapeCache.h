@@ -11,7 +11,7 @@
 #include "heron/text/_internal/GlyphPosition.h"
 #include "heron/text/_internal/TextFormatRange.h"
 #include "heron/text/_internal/TextLayout.h"
-#include "runtime/ClassInfo.h"
+#include "runtime/ClassDecl.h"
 #include "runtime/Ref.h"
 
 namespace heron::text::_internal {

@@ -6,6 +6,7 @@
 
 #include "heron/text/TextField.h"
 #include "heron/text/TextFormatAlign.h"
+#include "runtime/ClassInfo.h"
 #include "wren/system/System.h"
 
 namespace heron::text::_internal {

@@ -18,7 +18,7 @@
 #include "heron/text/_internal/TextFormatRange.h"
 #include "heron/text/_internal/TextLayout.h"
 #include "heron/text/_internal/TextLayoutGroup.h"
-#include "runtime/ClassInfo.h"
+#include "runtime/ClassDecl.h"
 #include "runtime/Ref.h"
 #include "runtime/Regex.h"
 #include "runtime/Value.h"

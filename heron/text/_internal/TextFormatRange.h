@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "heron/text/TextFormat.h"
-#include "runtime/ClassInfo.h"
+#include "runtime/ClassDecl.h"
 #include "runtime/Ref.h"
 
 namespace heron::text::_internal {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "runtime/ClassInfo.h"
 #include "wren/_internal/backend/native/NativeCFFI.h"
 #include "wren/text/harfbuzz/HB.h"
 #include "wren/text/harfbuzz/_HBBuffer/HBBuffer_Impl_.h"

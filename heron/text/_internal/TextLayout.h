@@ -10,7 +10,7 @@
 #include <string>
 
 #include "heron/text/_internal/GlyphPosition.h"
-#include "runtime/ClassInfo.h"
+#include "runtime/ClassDecl.h"
 #include "runtime/Ref.h"
 #include "runtime/Value.h"
 #include "wren/text/Font.h"

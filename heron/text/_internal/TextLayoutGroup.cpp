@@ -1,6 +1,7 @@
 #include "heron/text/_internal/TextLayoutGroup.h"
 
 #include "heron/text/_internal/TextFormatRange.h"
+#include "runtime/ClassInfo.h"
 
 RUNTIME_REGISTER_CLASS(heron::text::_internal::TextLayoutGroup, "heron.text._internal.TextLayoutGroup", runtime::Object) {
     using heron::text::TextFormat;

@@ -7,7 +7,7 @@
 
 #include "heron/text/TextFormat.h"
 #include "heron/text/_internal/GlyphPosition.h"
-#include "runtime/ClassInfo.h"
+#include "runtime/ClassDecl.h"
 #include "runtime/Ref.h"
 
 namespace heron::text::_internal {

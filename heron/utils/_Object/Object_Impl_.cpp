@@ -1,6 +1,7 @@
 #include "heron/utils/_Object/Object_Impl_.h"
 
 #include "heron/display/DisplayObjectContainer.h"
+#include "runtime/ClassInfo.h"
 
 namespace heron::utils::_Object {
 

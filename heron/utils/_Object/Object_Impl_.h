@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "runtime/ClassInfo.h"
+#include "runtime/ClassDecl.h"
 #include "runtime/Object.h"
 #include "runtime/Value.h"
 

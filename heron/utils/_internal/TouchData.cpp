@@ -1,6 +1,7 @@
 #include "heron/utils/_internal/TouchData.h"
 
 #include "heron/display/DisplayObject.h"
+#include "runtime/ClassInfo.h"
 
 namespace heron::utils::_internal {
 

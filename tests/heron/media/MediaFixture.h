@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "EntrySlots.h"
 #include "SoundFixtures.h"
 #include "WrenBytes.h"
 #include "heron/Lib.h"
@@ -44,7 +45,7 @@ protected:
     void TearDown() override {
         for (auto& channel : std::vector(heron::media::SoundMixer::__soundChannels)) channel->stop();
         heron::media::SoundMixer::__soundChannels = std::move(savedChannels);
-        for (auto& [name, fn] : savedSlots) NativeCFFI::__setSlot(name, fn);
+        slots.restore();
         heron::Lib::__timers.clear();
         app = nullptr;
         wren::media::AudioManager::shutdown();
@@ -52,10 +53,7 @@ protected:
 
     template <class F>
     void replaceSlot(const char* name, F fn, F* real = nullptr) {
-        auto held = NativeCFFI::__getSlot(name);
-        if (!savedSlots.count(name)) savedSlots[name] = held;
-        if (real) *real = reinterpret_cast<F>(held);
-        NativeCFFI::__setSlot(name, reinterpret_cast<runtime::native::AnyFunction>(fn));
+        slots.replace(name, fn, real);
     }
 
     // One application update: due timers (all of them, whatever the clock says), then onUpdate.
@@ -85,7 +83,7 @@ protected:
 
     runtime::Ref<wren::app::Application> app;
     std::vector<runtime::Ref<heron::media::SoundChannel>> savedChannels;
-    std::map<std::string, runtime::native::AnyFunction> savedSlots;
+    testsupport::EntrySlots slots;
 };
 
 // A listener that answers every request with `frames` frames of a 440 Hz tone at 44,100 Hz,

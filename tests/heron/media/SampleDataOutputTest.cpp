@@ -1,20 +1,14 @@
 // A sound played from "sampleData" listeners reaches OpenAL's output: the wave-file driver writes
 // the mix to a file that the test measures. OpenAL reads its configuration once per process, so
 // the sound plays in a child process.
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 
+#include "WaveOutputChild.h"
 #include "MediaFixture.h"
 #include "heron/events/Event.h"
 #include "native/audio/AudioDecoder.h"
 
-extern char** environ;
 
 namespace sample_output_test {
 
@@ -44,42 +38,11 @@ void playInChild() {
 }
 
 std::vector<int16_t> playAndRecord(int32_t& rate) {
-    const auto dir = std::filesystem::temp_directory_path() / ("quobbler_sampledata_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    const auto conf = dir / "alsoft.conf";
-    const auto out = dir / "out.wav";
-    std::ofstream(conf) << "[general]\ndrivers = wave\nsample-type = int16\nchannels = stereo\nfrequency = 44100\n"
-                        << "[wave]\nfile = " << out.string() << "\n";
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e) {
-        std::string kv(*e);
-        if (kv.rfind("ALSOFT_", 0) != 0) env.push_back(kv);
-    }
-    env.push_back("ALSOFT_CONF=" + conf.string());
-    env.push_back("ALSOFT_DRIVERS=wave");
-    env.push_back("QUOBBLER_SAMPLEDATA_CHILD=1");
-    std::vector<char*> envp;
-    for (auto& kv : env) envp.push_back(kv.data());
-    envp.push_back(nullptr);
-    std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-    std::string filter = "--gtest_filter=SampleDataOutput.Child";
-    char* argv[] = {self.data(), filter.data(), nullptr};
-    pid_t child = 0;
-    EXPECT_EQ(posix_spawn(&child, self.c_str(), nullptr, nullptr, argv, envp.data()), 0);
-    int status = 0;
-    EXPECT_EQ(waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
-    std::ifstream in(out, std::ios::binary);
-    std::vector<uint8_t> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::filesystem::remove_all(dir);
-    std::vector<int16_t> left;
-    const auto decoded = native::audio::decodeWave(file);
-    EXPECT_TRUE(decoded.ok()) << decoded.error;
-    if (!decoded.ok()) return left;
-    rate = decoded.sampleRate;
-    const auto* samples = reinterpret_cast<const int16_t*>(decoded.data.data());
-    for (size_t i = 0; i + 1 < decoded.data.size() / 2; i += static_cast<size_t>(decoded.channels)) left.push_back(samples[i]);
-    return left;
+    const auto output = testsupport::recordChildOutput("QUOBBLER_SAMPLEDATA_CHILD", "1", "SampleDataOutput.Child");
+    EXPECT_TRUE(output.childSucceeded) << "child status " << output.status;
+    EXPECT_TRUE(output.decoded.ok()) << output.decoded.error;
+    rate = output.decoded.sampleRate;
+    return output.firstChannel();
 }
 
 }  // namespace sample_output_test

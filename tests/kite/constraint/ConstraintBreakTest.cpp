@@ -8,8 +8,15 @@
 
 #include "JointWorld.h"
 #include "RodUser.h"
+#include "kite/callbacks/CbEvent.h"
+#include "kite/callbacks/CbType.h"
+#include "kite/callbacks/ConstraintCallback.h"
+#include "kite/callbacks/ConstraintListener.h"
+#include "kite/callbacks/ListenerList.h"
 #include "kite/constraint/DistanceJoint.h"
 #include "kite/constraint/PivotJoint.h"
+#include "kite_impl/callbacks/KI_Callback.h"
+#include "kite_impl/constraint/KI_Constraint.h"
 #include "kite_impl/space/KI_Component.h"
 #include "runtime/Exception.h"
 
@@ -46,6 +53,34 @@ TEST(ConstraintBreakTest, BreakUnderForceRemovesTheJoint) {
         w.step(30);
         EXPECT_GT(StepWorld::in(ball)->posy, 60);
     }
+}
+
+// The same break heard through a listener: one BREAK, delivered once the joint has left the world,
+// while the queued callback alone keeps the joint alive.
+TEST(ConstraintBreakTest, BreakUnderForceIsReportedOnceToItsListener) {
+    JointWorld w;
+    auto* top = w.pin(0, 0);
+    auto* ball = w.ball(0, 50, 10);
+    auto jointType = runtime::make<kite::callbacks::CbType>();
+    Ref<Constraint> j = runtime::make<kite::constraint::PivotJoint>(top, ball, v2(0, 0).get(), v2(0, -50).get());
+    j->ki_inner->breakUnderForce = true;
+    j->ki_inner->maxForce = 10;
+    j->ki_inner->insert_cbtype(jointType->ki_inner);
+    int heard = 0;
+    bool inWorldWhenHeard = true;
+    auto listener = runtime::make<kite::callbacks::ConstraintListener>(
+        kite::callbacks::CbEvent::get_BREAK().get(), runtime::Value(jointType),
+        [&](kite::callbacks::ConstraintCallback* cb) {
+            ++heard;
+            inWorldWhenHeard = cb->ki_inner->constraint->space != nullptr;
+        });
+    ASSERT_TRUE(w->wrap_listeners->add(listener.get()));
+    w.join(j);
+    j = nullptr;
+    w.step(5);
+    EXPECT_EQ(heard, 1);
+    EXPECT_FALSE(inWorldWhenHeard);
+    EXPECT_EQ(w->wrap_constraints->get_length(), 0);
 }
 
 // The user constraint's break hook runs once; with removeOnBreak off the joint stays listed,

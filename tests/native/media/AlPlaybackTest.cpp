@@ -1,21 +1,15 @@
 #include <AL/al.h>
 #include <AL/alc.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <thread>
 
+#include "WaveOutputChild.h"
 #include "MediaTestSupport.h"
 #include "native/al/AlHandles.h"
 #include "native/audio/AudioDecoder.h"
 
-extern char** environ;
 
 using namespace media_test;
 using runtime::Value;
@@ -199,36 +193,9 @@ TEST(AlWaveOutput, ChildPlaysTone) {
 
 TEST(AlWaveOutput, PlayedToneReachesTheWaveFile) {
     if (std::getenv("QUOBBLER_WAVE_CHILD")) GTEST_SKIP();
-    const auto dir = std::filesystem::temp_directory_path() / ("quobbler_wave_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    const auto conf = dir / "alsoft.conf";
-    const auto out = dir / "out.wav";
-    std::ofstream(conf) << "[general]\ndrivers = wave\nsample-type = int16\nchannels = stereo\nfrequency = 44100\n"
-                        << "[wave]\nfile = " << out.string() << "\n";
-
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e) {
-        std::string kv(*e);
-        if (kv.rfind("ALSOFT_", 0) != 0) env.push_back(kv);
-    }
-    env.push_back("ALSOFT_CONF=" + conf.string());
-    env.push_back("ALSOFT_DRIVERS=wave");
-    env.push_back("QUOBBLER_WAVE_CHILD=1");
-    std::vector<char*> envp;
-    for (auto& kv : env) envp.push_back(kv.data());
-    envp.push_back(nullptr);
-    std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-    std::string filter = "--gtest_filter=AlWaveOutput.ChildPlaysTone";
-    char* argv[] = {self.data(), filter.data(), nullptr};
-    pid_t child = 0;
-    ASSERT_EQ(posix_spawn(&child, self.c_str(), nullptr, nullptr, argv, envp.data()), 0);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
-
-    std::ifstream in(out, std::ios::binary);
-    std::vector<uint8_t> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const auto decoded = native::audio::decodeWave(file);
+    const auto output = testsupport::recordChildOutput("QUOBBLER_WAVE_CHILD", "1", "AlWaveOutput.ChildPlaysTone");
+    ASSERT_TRUE(output.childSucceeded) << "child status " << output.status;
+    const auto& decoded = output.decoded;
     ASSERT_TRUE(decoded.ok()) << decoded.error;
     ASSERT_EQ(decoded.bitsPerSample, 16);
     std::span<const int16_t> samples(reinterpret_cast<const int16_t*>(decoded.data.data()), decoded.data.size() / 2);
@@ -239,5 +206,4 @@ TEST(AlWaveOutput, PlayedToneReachesTheWaveFile) {
     const double tone = tonePower(samples, decoded.channels, decoded.sampleRate, kToneHz);
     const double other = tonePower(samples, decoded.channels, decoded.sampleRate, 1000.0);
     EXPECT_GT(tone, 50 * other);
-    std::filesystem::remove_all(dir);
 }

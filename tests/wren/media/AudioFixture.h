@@ -11,6 +11,8 @@
 #include <thread>
 #include <vector>
 
+#include "Eventually.h"
+#include "EntrySlots.h"
 #include "runtime/Ref.h"
 #include "runtime/Value.h"
 #include "wren/_internal/backend/native/NativeApplication.h"
@@ -38,7 +40,7 @@ protected:
         app = runtime::make<wren::app::Application>();
     }
     void TearDown() override {
-        for (auto& [name, fn] : savedSlots) NativeCFFI::__setSlot(name, fn);
+        slots.restore();
         app = nullptr;
         wren::media::AudioManager::shutdown();
     }
@@ -46,10 +48,7 @@ protected:
     // Puts `fn` in the slot `name` for this test; `real` receives what the slot held.
     template <class F>
     void replaceSlot(const char* name, F fn, F* real = nullptr) {
-        auto held = NativeCFFI::__getSlot(name);
-        if (!savedSlots.count(name)) savedSlots[name] = held;
-        if (real) *real = reinterpret_cast<F>(held);
-        NativeCFFI::__setSlot(name, reinterpret_cast<runtime::native::AnyFunction>(fn));
+        slots.replace(name, fn, real);
     }
 
     // One update's timer pass with every running timer due, whatever the clock says.
@@ -69,17 +68,9 @@ protected:
     }
 
     runtime::Ref<wren::app::Application> app;
-    std::map<std::string, runtime::native::AnyFunction> savedSlots;
+    testsupport::EntrySlots slots;
 };
 
-// Polls `done` for up to ten seconds of wall time.
-template <class F>
-bool eventually(F done) {
-    for (int i = 0; i < 1000; ++i) {
-        if (done()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return done();
-}
+using testsupport::eventually;
 
 }  // namespace audio_test

@@ -1,22 +1,16 @@
 // Sounds played through audio sources reach OpenAL's output: the wave-file driver writes the mix
 // to a file that the test measures. OpenAL reads its configuration once per process, so each
 // sound plays in a child process of its own.
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 
+#include "WaveOutputChild.h"
 #include "AudioFixture.h"
 #include "SoundFixtures.h"
 #include "native/audio/AudioDecoder.h"
 #include "native/vorbis/VorbisStream.h"
 #include "wren/media/AudioSource.h"
 
-extern char** environ;
 
 using audio_test::bytesOf;
 using runtime::Value;
@@ -63,41 +57,12 @@ struct Output {
 };
 
 Output playAndRecord(const std::string& kind) {
-    const auto dir = std::filesystem::temp_directory_path() / ("quobbler_out_" + kind + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    const auto conf = dir / "alsoft.conf";
-    const auto out = dir / "out.wav";
-    std::ofstream(conf) << "[general]\ndrivers = wave\nsample-type = int16\nchannels = stereo\nfrequency = 44100\n"
-                        << "[wave]\nfile = " << out.string() << "\n";
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e) {
-        std::string kv(*e);
-        if (kv.rfind("ALSOFT_", 0) != 0) env.push_back(kv);
-    }
-    env.push_back("ALSOFT_CONF=" + conf.string());
-    env.push_back("ALSOFT_DRIVERS=wave");
-    env.push_back("QUOBBLER_AUDIO_CHILD=" + kind);
-    std::vector<char*> envp;
-    for (auto& kv : env) envp.push_back(kv.data());
-    envp.push_back(nullptr);
-    std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-    std::string filter = "--gtest_filter=AudioOutput.Child";
-    char* argv[] = {self.data(), filter.data(), nullptr};
-    pid_t child = 0;
+    const auto output = testsupport::recordChildOutput("QUOBBLER_AUDIO_CHILD", kind, "AudioOutput.Child");
+    EXPECT_TRUE(output.childSucceeded) << "child status " << output.status;
+    EXPECT_TRUE(output.decoded.ok()) << output.decoded.error;
     Output result;
-    EXPECT_EQ(posix_spawn(&child, self.c_str(), nullptr, nullptr, argv, envp.data()), 0);
-    int status = 0;
-    EXPECT_EQ(waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
-    std::ifstream in(out, std::ios::binary);
-    std::vector<uint8_t> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::filesystem::remove_all(dir);
-    const auto decoded = native::audio::decodeWave(file);
-    EXPECT_TRUE(decoded.ok()) << decoded.error;
-    if (!decoded.ok()) return result;
-    result.rate = decoded.sampleRate;
-    const auto* samples = reinterpret_cast<const int16_t*>(decoded.data.data());
-    for (size_t i = 0; i + 1 < decoded.data.size() / 2; i += static_cast<size_t>(decoded.channels)) result.left.push_back(samples[i]);
+    result.rate = output.decoded.sampleRate;
+    result.left = output.firstChannel();
     return result;
 }
 

@@ -178,6 +178,28 @@ TEST(ThreadPool, OneOutcomePerJob) {
     }
 }
 
+TEST(ThreadPool, AThrowingListenerDoesNotStallThePool) {
+    for (bool threaded : {false, true}) {
+        SCOPED_TRACE(threaded ? "threaded" : "main thread");
+        auto pool = runtime::make<ThreadPool>(0, 1, threaded);
+        thread_pool_test::Reports reports(*pool);
+        bool thrown = false;
+        pool->onComplete->add([&](const Value&) {
+            if (!thrown) {
+                thrown = true;
+                throw runtime::Exception("listener failed");
+            }
+        });
+        pool->run(&thread_pool_test::completeWithState, "first");
+        EXPECT_THROW(thread_pool_test::pumpUntil(*pool, [&] { return thrown; }), runtime::Exception);
+        // The first job is over and its thread is free again, so the next job runs.
+        EXPECT_FALSE(pool->__activeJobs->hasNext());
+        pool->run(&thread_pool_test::completeWithState, "second");
+        thread_pool_test::pumpUntil(*pool, [&] { return reports.seen.size() == 2; });
+        EXPECT_EQ(reports.seen, (std::vector<std::string>{"C:first", "C:second"}));
+    }
+}
+
 TEST(ThreadPool, MainThreadTurnsAlternate) {
     auto pool = runtime::make<ThreadPool>(0, 2, false);
     std::vector<std::string> turns;

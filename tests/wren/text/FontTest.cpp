@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "EntrySlots.h"
 #include "wren/_internal/backend/native/NativeCFFI.h"
 #include "wren/app/Application.h"
 #include "wren/text/Font.h"
@@ -55,15 +56,12 @@ struct Seen {
 class FontTest : public ::testing::Test {
 protected:
     void SetUp() override { NativeCFFI::__init(); }
-    void TearDown() override {
-        for (auto& [name, fn] : saved) NativeCFFI::__setSlot(name, fn);
-    }
+    void TearDown() override { slots.restore(); }
     template <class F>
     void replaceSlot(const char* name, F fn) {
-        if (!saved.count(name)) saved[name] = NativeCFFI::__getSlot(name);
-        NativeCFFI::__setSlot(name, reinterpret_cast<runtime::native::AnyFunction>(fn));
+        slots.replace(name, fn);
     }
-    std::map<std::string, runtime::native::AnyFunction> saved;
+    testsupport::EntrySlots slots;
 };
 
 // A subclass that copied its face before the constructor body ran.

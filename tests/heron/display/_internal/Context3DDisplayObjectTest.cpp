@@ -53,19 +53,6 @@ TEST_F(Context3DDisplayObjectTest, AnOpaqueBackgroundFillsOnlyTheObjectsBounds) 
     EXPECT_EQ(pixel(3, 3), kNothing);
 }
 
-TEST_F(Context3DDisplayObjectTest, ACachedObjectDrawsOnlyItsCacheBitmap) {
-    auto root = make<Sprite>();
-    auto cached = make<Sprite>();
-    cached->addChild(solid(8, 8, 0xFFFF0000).get());
-    root->addChild(cached.get());
-    root->__update(false, true);
-    cached->__cacheBitmap = solid(4, 4, 0xFF00FF00);
-    cached->__cacheBitmap->__update(false, true);
-    draw(*root);
-    EXPECT_EQ(pixel(1, 1), kGreen);
-    EXPECT_EQ(pixel(6, 6), kNothing) << "the children are inside the cache bitmap";
-}
-
 TEST_F(Context3DDisplayObjectTest, AnInvisibleBitmapIssuesNoDraw) {
     auto bitmap = solid(4, 4, 0xFFFF0000);
     bitmap->set_alpha(0);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "heron/_Vector/FloatVector.h"
+#include "heron/_Vector/IntVector.h"
+#include "heron/_Vector/ObjectVector.h"
 #include "heron/display/_internal/ShaderBuffer.h"
 
 using heron::_Vector::FloatVector;
