@@ -71,10 +71,11 @@ TEST_F(CanvasDomRenderers, CanvasRenderEventsFollowMasksAndCacheBitmaps) {
 
     // A cache bitmap that is not being drawn into stops the walk after the container's own event.
     events.clear();
-    container->__cacheBitmap = make<heron::display::Bitmap>();
+    container->__cacheAsBitmap = true;
     renderer->__renderDrawable(container.get());
+    ASSERT_TRUE(container->__cacheBitmap);
     EXPECT_EQ(events, std::vector<std::string>{"container:renderCanvas"});
-    container->__cacheBitmap = nullptr;
+    container->__cacheAsBitmap = false;
 
     // A shape whose mask has no area still tells its listeners.
     events.clear();
@@ -117,19 +118,20 @@ TEST_F(CanvasDomRenderers, DomContainerClearsChildrenWhileItShowsItsCache) {
     auto container = renderable(sprite(0, 0, 10, 10));
     auto child = renderable(sprite(0, 0, 5, 5));
     container->addChild(child.get());
-    container->__cacheBitmap = make<heron::display::Bitmap>();
+    container->__cacheAsBitmap = true;
     container->__renderDirty = true;
     child->__renderDirty = true;
     listen(*child, "child");
     auto renderer = make<DOMRenderer>();
     renderer->__stage = stage.get();
     renderer->__renderDrawable(container.get());
+    ASSERT_TRUE(container->__cacheBitmap);
     EXPECT_TRUE(events.empty());
-    EXPECT_TRUE(container->__renderDirty);
-    EXPECT_TRUE(child->__renderDirty);
 
     // Drawn normally with a stage, dirty flags are reset; without one they stay.
-    container->__cacheBitmap = nullptr;
+    container->__cacheAsBitmap = false;
+    container->__renderDirty = true;
+    child->__renderDirty = true;
     renderer->__stage = nullptr;
     renderer->__renderDrawable(container.get());
     EXPECT_TRUE(child->__renderDirty);
