@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "heron/display/DisplayObjectRenderer.h"
 #include "runtime/Ref.h"
@@ -31,11 +33,6 @@ public:
     void __pushMaskRect(const geom::Rectangle& rect, const geom::Matrix& transform) override;
     void __popMaskRect() override;
 
-    // Replays a vector recording into the context under the given matrix: filled and stroked, or,
-    // with `pathOnly`, only appending its shapes to the current path (for clipping).
-    static void __renderGraphicsCommands(Graphics& graphics, wren::graphics::cairo::Cairo& cairo, double a, double b,
-                                         double c, double d, double tx, double ty, bool pathOnly = false);
-
     runtime::Ref<wren::graphics::cairo::Cairo> cairo;
 
 protected:
@@ -43,9 +40,14 @@ protected:
                           const geom::ColorTransform& colorTransform, std::optional<int32_t> blendMode, bool smoothing,
                           int32_t pixelSnapping, const geom::Rectangle* sourceRect = nullptr) override;
 
+    void __renderGraphics(DisplayObject& object, Graphics& graphics) override;
+    void __renderTilemap(Tilemap& tilemap) override;
+
 private:
     void appendMaskPath(DisplayObject& mask);
     runtime::Ref<geom::Matrix> __tempMatrix = runtime::make<geom::Matrix>();
+    // Objects whose mask and scroll rectangle are in force, with the repeated pushes of each.
+    std::vector<std::pair<const DisplayObject*, int32_t>> maskObjects_;
 };
 
 }  // namespace heron::display

@@ -1,5 +1,6 @@
 #include "heron/display/DisplayObjectRenderer.h"
 
+#include "heron/display/_internal/CairoGraphics.h"
 #include "heron/display/_internal/CairoTextField.h"
 #include "heron/text/TextField.h"
 
@@ -61,30 +62,23 @@ void DisplayObjectRenderer::__renderEvent(DisplayObject& object) {
 }
 
 bool DisplayObjectRenderer::__updateGraphicsBitmap(Graphics& graphics) {
-    graphics.__update(__worldTransform.get(), __pixelRatio);
-    if (!graphics.__visible || !graphics.__bounds || graphics.__width <= 0 || graphics.__height <= 0) return false;
-    auto* bitmap = dynamic_cast<BitmapData*>(graphics.__bitmap.get());
-    const bool resized = !bitmap || bitmap->width != graphics.__width || bitmap->height != graphics.__height;
-    if (!graphics.__dirty && !resized) return true;
-    if (resized) {
-        graphics.__bitmap = runtime::make<BitmapData>(graphics.__width, graphics.__height, true, 0u);
-        bitmap = static_cast<BitmapData*>(graphics.__bitmap.get());
-    } else {
-        bitmap->fillRect(bitmap->rect.get(), 0);
+    // The software rasteriser draws the recording into its own cache bitmap; a hardware renderer
+    // lends it its smoothing, pixel ratio and world transform through a context-less software
+    // renderer.
+    auto* software = dynamic_cast<CairoRenderer*>(this);
+    if (!software) {
+        if (!graphicsRasteriser_) graphicsRasteriser_ = runtime::make<CairoRenderer>(nullptr);
+        software = static_cast<CairoRenderer*>(graphicsRasteriser_.get());
+        software->__allowSmoothing = __allowSmoothing;
+        software->__pixelRatio = __pixelRatio;
+        software->__roundPixels = __roundPixels;
+        software->__worldAlpha = __worldAlpha;
+        software->__worldTransform = __worldTransform;
     }
-    // Local (x, y) lands on bitmap pixel renderScale × (x − bounds origin) + sub-pixel remainder.
-    const Matrix& scale = *graphics.__renderTransform;
-    const Rectangle& bounds = *graphics.__bounds;
-    auto cairo = runtime::make<wren::graphics::cairo::Cairo>(*bitmap->getSurface());
-    CairoRenderer::__renderGraphicsCommands(graphics, *cairo, scale.a, 0, 0, scale.d,
-                                            scale.tx - bounds.x * scale.a, scale.ty - bounds.y * scale.d);
-    wren::graphics::cairo::CairoSurface::flush(*bitmap->getSurface());
-    bitmap->image->dirty = true;
-    bitmap->image->version = static_cast<int32_t>(static_cast<uint32_t>(bitmap->image->version) + 1u);
-    graphics.__dirty = false;
-    graphics.__softwareDirty = false;
+    _internal::CairoGraphics::render(graphics, *software);
     graphics.__hardwareDirty = false;
-    return true;
+    auto* bitmap = dynamic_cast<BitmapData*>(graphics.__bitmap.get());
+    return bitmap && graphics.__visible && graphics.__width >= 1 && graphics.__height >= 1;
 }
 
 void DisplayObjectRenderer::__renderGraphics(DisplayObject& object, Graphics& graphics) {

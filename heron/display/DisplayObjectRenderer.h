@@ -80,13 +80,14 @@ protected:
                                   const geom::ColorTransform& colorTransform, std::optional<int32_t> blendMode,
                                   bool smoothing, int32_t pixelSnapping,
                                   const geom::Rectangle* sourceRect = nullptr) = 0;
-    void __renderGraphics(DisplayObject& object, Graphics& graphics);
-    void __renderTilemap(Tilemap& tilemap);
+    virtual void __renderGraphics(DisplayObject& object, Graphics& graphics);
+    virtual void __renderTilemap(Tilemap& tilemap);
     void __renderTextField(text::TextField& field);
     // The object's world colour transform combined with the renderer's.
     const geom::ColorTransform& __colorTransformOf(const geom::ColorTransform& objectColorTransform);
 
 private:
+    runtime::Ref<DisplayObjectRenderer> graphicsRasteriser_;
     // Draws the object's cache bitmap in its place; false when the object is to be drawn live.
     bool drawFromCache_(DisplayObject& object);
     void dropCacheBitmap_(DisplayObject& object);

@@ -33,9 +33,12 @@ struct DisplayListFixture : ::testing::Test {
     }
 
     // A recording whose local bounds are exactly (x, y, width, height).
+    // Its commands fill that rectangle, so an exact shape test hits where the bounds do.
     static void giveBounds(heron::display::Graphics& graphics, double x, double y, double width, double height) {
         graphics.__inflateBounds(x, y);
         graphics.__inflateBounds(x + width, y + height);
+        graphics.__commands->beginFill(0, 1);
+        graphics.__commands->drawRect(x, y, width, height);
     }
     static runtime::Ref<heron::display::Shape> shape(double x, double y, double width, double height) {
         auto s = runtime::make<heron::display::Shape>();

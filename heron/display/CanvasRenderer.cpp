@@ -1,0 +1,135 @@
+#include "heron/display/CanvasRenderer.h"
+
+#include "heron/display/Bitmap.h"
+#include "heron/display/BitmapData.h"
+#include "heron/display/DisplayObject.h"
+#include "heron/display/DisplayObjectContainer.h"
+#include "heron/display/SimpleButton.h"
+#include "heron/display/Tilemap.h"
+#include "heron/display/_internal/CanvasBitmap.h"
+#include "heron/display/_internal/CanvasBitmapData.h"
+#include "heron/display/_internal/CanvasDisplayObject.h"
+#include "heron/display/_internal/CanvasDisplayObjectContainer.h"
+#include "heron/display/_internal/CanvasSimpleButton.h"
+#include "heron/display/_internal/CanvasTextField.h"
+#include "heron/display/_internal/CanvasTilemap.h"
+#include "heron/display/_internal/CanvasVideo.h"
+#include "heron/text/TextField.h"
+#include "runtime/ClassInfo.h"
+
+namespace heron::display {
+
+using geom::Matrix;
+using geom::Rectangle;
+
+CanvasRenderer::CanvasRenderer(runtime::Value canvasContext) : context(std::move(canvasContext)) { __type = "canvas"; }
+
+void CanvasRenderer::__renderDrawable(IBitmapDrawable* object) {
+    if (!object) return;
+    using namespace _internal;
+    switch (object->__drawableType) {
+        case DrawableType::BITMAP_DATA:
+            CanvasBitmapData::renderDrawable(static_cast<BitmapData&>(*object), *this);
+            break;
+        case DrawableType::BITMAP: CanvasBitmap::renderDrawable(static_cast<Bitmap&>(*object), *this); break;
+        case DrawableType::SHAPE:
+            CanvasDisplayObject::renderDrawable(static_cast<DisplayObject&>(*object), *this);
+            break;
+        case DrawableType::SPRITE:
+        case DrawableType::STAGE:
+            CanvasDisplayObjectContainer::renderDrawable(static_cast<DisplayObjectContainer&>(*object), *this);
+            break;
+        case DrawableType::SIMPLE_BUTTON:
+            CanvasSimpleButton::renderDrawable(static_cast<SimpleButton&>(*object), *this);
+            break;
+        case DrawableType::TEXT_FIELD:
+            CanvasTextField::renderDrawable(static_cast<text::TextField&>(*object), *this);
+            break;
+        case DrawableType::VIDEO: CanvasVideo::renderDrawable(static_cast<DisplayObject&>(*object), *this); break;
+        case DrawableType::TILEMAP: CanvasTilemap::renderDrawable(static_cast<Tilemap&>(*object), *this); break;
+        default: break;
+    }
+}
+
+void CanvasRenderer::__renderDrawableMask(IBitmapDrawable* object) {
+    if (!object) return;
+    using namespace _internal;
+    switch (object->__drawableType) {
+        case DrawableType::BITMAP_DATA:
+            CanvasBitmapData::renderDrawableMask(static_cast<BitmapData&>(*object), *this);
+            break;
+        case DrawableType::BITMAP: CanvasBitmap::renderDrawableMask(static_cast<Bitmap&>(*object), *this); break;
+        case DrawableType::SHAPE:
+            CanvasDisplayObject::renderDrawableMask(static_cast<DisplayObject&>(*object), *this);
+            break;
+        case DrawableType::SPRITE:
+        case DrawableType::STAGE:
+            CanvasDisplayObjectContainer::renderDrawableMask(static_cast<DisplayObjectContainer&>(*object), *this);
+            break;
+        case DrawableType::SIMPLE_BUTTON:
+            CanvasSimpleButton::renderDrawableMask(static_cast<SimpleButton&>(*object), *this);
+            break;
+        case DrawableType::TEXT_FIELD:
+            CanvasTextField::renderDrawableMask(static_cast<text::TextField&>(*object), *this);
+            break;
+        case DrawableType::VIDEO: CanvasVideo::renderDrawableMask(static_cast<DisplayObject&>(*object), *this); break;
+        case DrawableType::TILEMAP: CanvasTilemap::renderDrawableMask(static_cast<Tilemap&>(*object), *this); break;
+        default: break;
+    }
+}
+
+void CanvasRenderer::__pushMaskObject(DisplayObject& object, bool handleScrollRect) {
+    if (handleScrollRect && object.__scrollRect) __pushMaskRect(*object.__scrollRect, *object.__renderTransform);
+    if (!object.__isCacheBitmapRender && object.__mask) __pushMask(*object.__mask);
+}
+
+void CanvasRenderer::__popMaskObject(DisplayObject& object, bool handleScrollRect) {
+    if (!object.__isCacheBitmapRender && object.__mask) __popMask();
+    if (handleScrollRect && object.__scrollRect) __popMaskRect();
+}
+
+void CanvasRenderer::__pushMask(DisplayObject& mask) {
+    __maskObjects.emplace_back(&mask);
+    __renderDrawableMask(&mask);
+}
+
+void CanvasRenderer::__popMask() {
+    if (!__maskObjects.empty()) __maskObjects.pop_back();
+}
+
+void CanvasRenderer::__pushMaskRect(const Rectangle& rect, const Matrix& transform) {
+    auto matrix = transform.clone();
+    if (__worldTransform) matrix->concat(*__worldTransform);
+    auto clip = runtime::make<Rectangle>();
+    rect.__transform(*clip, *matrix);
+    if (!__clipRects.empty())
+        clip->__contract(__clipRects.back()->x, __clipRects.back()->y, __clipRects.back()->width,
+                         __clipRects.back()->height);
+    __clipRects.push_back(clip);
+}
+
+void CanvasRenderer::__popMaskRect() {
+    if (!__clipRects.empty()) __clipRects.pop_back();
+}
+
+void CanvasRenderer::__setBlendMode(std::optional<int32_t> blendMode) {
+    if (__overrideBlendMode) blendMode = __overrideBlendMode;
+    __blendMode = blendMode;
+}
+
+}  // namespace heron::display
+
+RUNTIME_REGISTER_CLASS(heron::display::CanvasRenderer, "heron.display.CanvasRenderer", runtime::Object) {
+    using heron::display::CanvasRenderer;
+    c.constructor(
+        [](runtime::Args a) { return runtime::make<CanvasRenderer>(a.size() > 0 ? a[0] : runtime::Value()); });
+    c.field("context", &CanvasRenderer::context);
+    c.method("__renderDrawable", [](CanvasRenderer& r, runtime::Args a) {
+        if (a.size() > 0) r.__renderDrawable(a[0].as<heron::display::DisplayObject>().get());
+        return runtime::Value();
+    });
+    c.method("__renderDrawableMask", [](CanvasRenderer& r, runtime::Args a) {
+        if (a.size() > 0) r.__renderDrawableMask(a[0].as<heron::display::DisplayObject>().get());
+        return runtime::Value();
+    });
+}

@@ -1,0 +1,111 @@
+#include "heron/display/DOMRenderer.h"
+
+#include "heron/display/Bitmap.h"
+#include "heron/display/DisplayObject.h"
+#include "heron/display/DisplayObjectContainer.h"
+#include "heron/display/SimpleButton.h"
+#include "heron/display/Tilemap.h"
+#include "heron/display/_internal/DOMBitmap.h"
+#include "heron/display/_internal/DOMDisplayObject.h"
+#include "heron/display/_internal/DOMDisplayObjectContainer.h"
+#include "heron/display/_internal/DOMSimpleButton.h"
+#include "heron/display/_internal/DOMTilemap.h"
+#include "heron/display/_internal/DOMVideo.h"
+#include "runtime/ClassInfo.h"
+
+namespace heron::display {
+
+using geom::Matrix;
+using geom::Rectangle;
+
+DOMRenderer::DOMRenderer() { __type = "dom"; }
+
+void DOMRenderer::__renderDrawable(IBitmapDrawable* object) {
+    if (!object) return;
+    using namespace _internal;
+    switch (object->__drawableType) {
+        case DrawableType::BITMAP: DOMBitmap::renderDrawable(static_cast<Bitmap&>(*object), *this); break;
+        case DrawableType::SHAPE: DOMDisplayObject::renderDrawable(static_cast<DisplayObject&>(*object), *this); break;
+        case DrawableType::SPRITE:
+        case DrawableType::STAGE:
+            DOMDisplayObjectContainer::renderDrawable(static_cast<DisplayObjectContainer&>(*object), *this);
+            break;
+        case DrawableType::SIMPLE_BUTTON:
+            DOMSimpleButton::renderDrawable(static_cast<SimpleButton&>(*object), *this);
+            break;
+        case DrawableType::VIDEO: DOMVideo::renderDrawable(static_cast<DisplayObject&>(*object), *this); break;
+        case DrawableType::TILEMAP: DOMTilemap::renderDrawable(static_cast<Tilemap&>(*object), *this); break;
+        default: break;  // text fields have no page element here
+    }
+}
+
+void DOMRenderer::__renderDrawableClear(IBitmapDrawable* object) {
+    if (!object) return;
+    switch (object->__drawableType) {
+        case DrawableType::SPRITE:
+        case DrawableType::STAGE:
+            _internal::DOMDisplayObjectContainer::renderDrawableClear(static_cast<DisplayObjectContainer&>(*object),
+                                                                      *this);
+            break;
+        default: break;  // the other kinds have nothing to clear here
+    }
+}
+
+void DOMRenderer::cacheAndEvent_(DisplayObject& object) {
+    __updateCacheBitmap(object, false);
+    if (object.__cacheBitmap && !object.__isCacheBitmapRender) {
+        __renderDrawableClear(&object);
+        object.__cacheBitmap->stage = object.stage;
+    }
+    __renderEvent(object);
+}
+
+void DOMRenderer::__pushMaskObject(DisplayObject& object, bool handleScrollRect) {
+    if (handleScrollRect && object.__scrollRect) __pushMaskRect(*object.__scrollRect, *object.__renderTransform);
+    if (!object.__isCacheBitmapRender && object.__mask) {
+        // The mask clips by its bounds, already in render space.
+        auto bounds = runtime::make<Rectangle>();
+        object.__mask->__getBounds(*bounds, *object.__mask->__renderTransform);
+        __pushMaskRect(*bounds, Matrix());
+    }
+}
+
+void DOMRenderer::__popMaskObject(DisplayObject& object, bool handleScrollRect) {
+    if (!object.__isCacheBitmapRender && object.__mask) __popMaskRect();
+    if (handleScrollRect && object.__scrollRect) __popMaskRect();
+}
+
+void DOMRenderer::__pushMaskRect(const Rectangle& rect, const Matrix& transform) {
+    auto matrix = transform.clone();
+    if (__worldTransform) matrix->concat(*__worldTransform);
+    auto clip = runtime::make<Rectangle>();
+    rect.__transform(*clip, *matrix);
+    if (!__clipRects.empty())
+        clip->__contract(__clipRects.back()->x, __clipRects.back()->y, __clipRects.back()->width,
+                         __clipRects.back()->height);
+    __clipRects.push_back(clip);
+}
+
+void DOMRenderer::__popMaskRect() {
+    if (!__clipRects.empty()) __clipRects.pop_back();
+}
+
+void DOMRenderer::__setBlendMode(std::optional<int32_t> blendMode) {
+    if (__overrideBlendMode) blendMode = __overrideBlendMode;
+    __blendMode = blendMode;
+}
+
+}  // namespace heron::display
+
+RUNTIME_REGISTER_CLASS(heron::display::DOMRenderer, "heron.display.DOMRenderer", runtime::Object) {
+    using heron::display::DOMRenderer;
+    c.constructor([](runtime::Args) { return runtime::make<DOMRenderer>(); });
+    c.method("__renderDrawable", [](DOMRenderer& r, runtime::Args a) {
+        if (a.size() > 0) r.__renderDrawable(a[0].as<heron::display::DisplayObject>().get());
+        return runtime::Value();
+    });
+    c.method("__renderDrawableClear", [](DOMRenderer& r, runtime::Args a) {
+        if (a.size() > 0) r.__renderDrawableClear(a[0].as<heron::display::DisplayObject>().get());
+        return runtime::Value();
+    });
+}

@@ -1,0 +1,45 @@
+#include "heron/display/_internal/CairoDisplayObject.h"
+
+#include "heron/display/CairoRenderer.h"
+#include "heron/display/DisplayObject.h"
+#include "heron/display/_internal/CairoShape.h"
+#include "runtime/ClassInfo.h"
+
+namespace heron::display::_internal {
+
+void CairoDisplayObject::render(DisplayObject& object, CairoRenderer& renderer) {
+    if (!object.opaqueBackground && !object.__graphics) return;
+    if (!object.__renderable) return;
+    const double alpha = renderer.__getAlpha(object.__worldAlpha);
+    if (alpha <= 0) return;
+    if (object.opaqueBackground && !object.__isCacheBitmapRender && renderer.cairo) {
+        const double width = object.get_width();
+        const double height = object.get_height();
+        if (width > 0 && height > 0) {
+            auto& cairo = *renderer.cairo;
+            renderer.__setBlendMode(object.__worldBlendMode);
+            renderer.__pushMaskObject(object);
+            renderer.applyMatrix(*object.__renderTransform, &cairo);
+            // The background is opaque whatever the object's alpha.
+            const int32_t color = *object.opaqueBackground;
+            cairo.setSourceRGB(((color >> 16) & 0xFF) / 255.0, ((color >> 8) & 0xFF) / 255.0, (color & 0xFF) / 255.0);
+            cairo.rectangle(0, 0, width, height);
+            cairo.fill();
+            renderer.__popMaskObject(object);
+        }
+    }
+    if (object.__graphics) CairoShape::render(object, renderer);
+}
+
+}  // namespace heron::display::_internal
+
+RUNTIME_REGISTER_CLASS(heron::display::_internal::CairoDisplayObject, "heron.display._internal.CairoDisplayObject",
+                       runtime::Object) {
+    using heron::display::_internal::CairoDisplayObject;
+    c.staticMethod("render", [](runtime::Args a) {
+        auto object = a.size() > 0 ? a[0].as<heron::display::DisplayObject>() : nullptr;
+        auto renderer = a.size() > 1 ? a[1].as<heron::display::CairoRenderer>() : nullptr;
+        if (object && renderer) CairoDisplayObject::render(*object, *renderer);
+        return runtime::Value();
+    });
+}
