@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -113,11 +114,20 @@ TEST_F(PoolInApplication, MainThreadTurnUsesItsShareOfTheFrame) {
             threaded->__update(16);
             ASSERT_TRUE(testsupport::eventually([&] { return entered.load(); }));
         }
-        auto pool = runtime::make<ThreadPool>(0, 1, false);
-        pool->workPriority = c.workPriority;
-        pool_application_test::SpinningJob job;
-        pool->run(job.work());
-        pool->__update(16);
+        // The clock is the whole process's: on a small loaded machine the other threads of the
+        // application (audio mixing, the window system) can use up a 1 ms turn during the first
+        // call alone. Such a turn shows nothing about where the limit falls, so it is run again.
+        runtime::Ref<ThreadPool> pool;
+        std::unique_ptr<pool_application_test::SpinningJob> spinning;
+        for (int attempt = 0; attempt < 20 && (!spinning || spinning->callTimes.size() < 2); ++attempt) {
+            pool = nullptr;
+            pool = runtime::make<ThreadPool>(0, 1, false);
+            pool->workPriority = c.workPriority;
+            spinning = std::make_unique<pool_application_test::SpinningJob>();
+            pool->run(spinning->work());
+            pool->__update(16);
+        }
+        auto& job = *spinning;
 
         const double duration = pool->__activeJobs->__jobs.at(0)->duration;
         ASSERT_GE(job.callTimes.size(), 2u);

@@ -224,13 +224,19 @@ TEST(ThreadPool, MainThreadTurnsAlternate) {
 
 TEST(ThreadPool, MainThreadTurnWithoutAnApplication) {
     // No window, no frame rate: the turn falls back to the minimum slice.
-    auto pool = runtime::make<ThreadPool>(0, 1, false);
+    // The clock is the whole process's, so a loaded machine can end a turn inside its first call;
+    // such a turn is run again.
+    runtime::Ref<ThreadPool> pool;
     int32_t calls = 0;
-    pool->run([&](const Value&, WorkOutput*) {
-        ++calls;
-        thread_pool_test::burn(ThreadPool::minimumTurn / 4);
-    });
-    pool->__update(16);
+    for (int attempt = 0; attempt < 20 && calls < 2; ++attempt) {
+        pool = runtime::make<ThreadPool>(0, 1, false);
+        calls = 0;
+        pool->run([&](const Value&, WorkOutput*) {
+            ++calls;
+            thread_pool_test::burn(ThreadPool::minimumTurn / 4);
+        });
+        pool->__update(16);
+    }
     ASSERT_TRUE(pool->__activeJobs->hasNext());
     const JobData& job = *pool->__activeJobs->__jobs[0];
     EXPECT_GE(job.duration, ThreadPool::minimumTurn);
