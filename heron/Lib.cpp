@@ -56,9 +56,9 @@ display::MovieClip* Lib::get_current() {
 
 display::Application* Lib::get_application() { return utils::_internal::Lib::application.lock().get(); }
 
-int32_t Lib::getTimer() { return __timer ? __timer() : wren::system::System::getTimer(); }
+int32_t Lib::getTimer() { return timer_ ? timer_() : wren::system::System::getTimer(); }
 
-std::optional<std::string> Lib::__navigationURL(const net::URLRequest& request) {
+std::optional<std::string> Lib::navigationURL_(const net::URLRequest& request) {
     std::optional<std::string> url = request.url;
     const runtime::DynamicObject* variables = request.data.asAnonymous();
     if (!variables) return url;
@@ -74,7 +74,7 @@ std::optional<std::string> Lib::__navigationURL(const net::URLRequest& request) 
 void Lib::navigateToURL(const runtime::Ref<net::URLRequest>& request, const std::optional<std::string>& window) {
     if (!request) throw runtime::Exception("Null Object Reference");
     const std::string target = window.value_or("_blank");
-    const std::optional<std::string> url = __navigationURL(*request);
+    const std::optional<std::string> url = navigationURL_(*request);
     if (!url || !lib_detail::isBrowserAddress(*url)) return;
     wren::system::System::openURL(url, target);
 }
@@ -92,8 +92,8 @@ uint32_t Lib::setTimeout(runtime::DynamicFunction closure, int32_t delay, const 
         // Held for the call: the entry below is the timer's last owner besides the running list.
         runtime::Ref<wren::system::Timer> held(self);
         __timers.erase(id);
-        auto* errorStage = events::EventDispatcher::__errorStage ? events::EventDispatcher::__errorStage() : nullptr;
-        auto* uncaught = errorStage ? errorStage->__getUncaughtErrorEvents() : nullptr;
+        auto* errorStage = events::EventDispatcher::errorStage_ ? events::EventDispatcher::errorStage_() : nullptr;
+        auto* uncaught = errorStage ? errorStage->getUncaughtErrorEvents_() : nullptr;
         if (uncaught && uncaught->__enabled) {
             try {
                 closure(args);

@@ -32,7 +32,7 @@ class Lib : public runtime::Object {
     // Made on first read and kept for the life of the program.
     [[nodiscard]] static display::MovieClip* get_current();
     [[nodiscard]] static display::Application* get_application();
-    // Milliseconds since start, from the application layer's clock unless `__timer` is set.
+    // Milliseconds since start, from the application layer's clock unless `timer_` is set.
     [[nodiscard]] static int32_t getTimer();
     // Opens the request's address (with its variables as the query) in the desktop's browser.
     // Only http, https and mailto addresses are handed on: anything else could make the
@@ -45,12 +45,12 @@ class Lib : public runtime::Object {
                                const std::optional<std::vector<runtime::Value>>& args = std::nullopt);
 
     // The address navigateToURL opens: the URL with a plain-object `data` encoded as its query.
-    [[nodiscard]] static std::optional<std::string> __navigationURL(const net::URLRequest& request);
+    [[nodiscard]] static std::optional<std::string> navigationURL_(const net::URLRequest& request);
 
     // The root movie clip under its older name; the same variable.
-    static inline runtime::Ref<display::MovieClip>& __current = utils::_internal::Lib::current;
+    static inline runtime::Ref<display::MovieClip>& current_ = utils::_internal::Lib::current;
     // A clock that replaces the application layer's (tests drive time with it); null by default.
-    static inline int32_t (*__timer)() = nullptr;
+    static inline int32_t (*timer_)() = nullptr;
 
     static inline uint32_t __lastTimerID = 0;
     static std::map<uint32_t, runtime::Ref<wren::system::Timer>> __timers;

@@ -43,7 +43,7 @@ void BM_TextLayout1000WrappedCharacters(benchmark::State& state) {
     field->__updateLayout();
     bench::AllocScope allocs;
     for (auto _ : state) {
-        field->__markLayout();
+        field->markLayout_();
         field->__updateLayout();
         benchmark::DoNotOptimize(field->__textEngine->numLines);
     }

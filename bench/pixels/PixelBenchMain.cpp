@@ -51,7 +51,7 @@ public:
             const std::string name = run.run_name.function_name;
             const auto slash = name.find('/');
             if (slash == std::string::npos) continue;
-            Figure& f = __figures[name.substr(0, slash)][name.substr(slash + 1)];
+            Figure& f = figures_[name.substr(0, slash)][name.substr(slash + 1)];
             f.milliseconds = run.GetAdjustedRealTime();
             const auto allocs = run.counters.find("allocs/call");
             f.allocations = allocs == run.counters.end() ? -1 : allocs->second.value;
@@ -61,7 +61,7 @@ public:
     void Finalize() override {
         ConsoleReporter::Finalize();
         std::printf("\n%-26s %-26s %10s %9s %12s\n", "operation", "who", "ms", "allocs", "project ÷");
-        for (const auto& [operation, figures] : __figures) {
+        for (const auto& [operation, figures] : figures_) {
             const auto project = figures.find("project");
             for (const auto& [who, f] : figures) {
                 std::printf("%-26s %-26s %10.3f %9.1f", operation.c_str(), who.c_str(), f.milliseconds, f.allocations);
@@ -78,7 +78,7 @@ private:
         double milliseconds = 0;
         double allocations = -1;
     };
-    std::map<std::string, std::map<std::string, Figure>> __figures;
+    std::map<std::string, std::map<std::string, Figure>> figures_;
 };
 
 }  // namespace

@@ -11,11 +11,11 @@ namespace bench {
 // Allocations made while this scope lived.
 class AllocScope {
 public:
-    AllocScope() noexcept : __start(allocationCount()) {}
-    [[nodiscard]] uint64_t count() const noexcept { return allocationCount() - __start; }
+    AllocScope() noexcept : start_(allocationCount()) {}
+    [[nodiscard]] uint64_t count() const noexcept { return allocationCount() - start_; }
 
 private:
-    uint64_t __start;
+    uint64_t start_;
 };
 
 }  // namespace bench

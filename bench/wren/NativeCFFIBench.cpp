@@ -16,7 +16,7 @@ using wren::_internal::backend::native::NativeCFFI;
 // A call through a bound slot: one indirect call.
 void BM_SlotCall(benchmark::State& state) {
     const auto* entry = runtime::native::findEntry("wren_system_get_timer");
-    NativeCFFI::__setSlot("wren_system_get_timer", entry->function);
+    NativeCFFI::setSlot_("wren_system_get_timer", entry->function);
     bench::AllocScope allocs;
     for (auto _ : state) benchmark::DoNotOptimize(NativeCFFI::wren_system_get_timer());
     state.counters["allocs"] = benchmark::Counter(static_cast<double>(allocs.count()), benchmark::Counter::kAvgIterations);

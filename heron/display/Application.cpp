@@ -39,7 +39,7 @@ runtime::Ref<wren::ui::Window> Application::createWindow(const runtime::Value& a
     const bool first = __window == nullptr;
     // Lists the window and puts the application's close handling on it at -10000, after every
     // ordinary close listener; a listener that cancels the close keeps it from running.
-    __addWindow(window);
+    addWindow_(window);
     if (first) {
         wren::ui::Window& w = *window;
         using wren::app::Application;

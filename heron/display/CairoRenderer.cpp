@@ -34,7 +34,7 @@ constexpr int32_t kCairoExtendRepeat = 1;
 CairoRenderer::CairoRenderer(runtime::Ref<Cairo> context) : cairo(std::move(context)) { __type = "cairo"; }
 
 void CairoRenderer::applyMatrix(const Matrix& transform, Cairo* target) {
-    Matrix& m = *__tempMatrix;
+    Matrix& m = *tempMatrix_;
     m.copyFrom(transform);
     if (!target || target == cairo.get()) {
         if (__worldTransform) m.concat(*__worldTransform);
@@ -98,11 +98,11 @@ void CairoRenderer::__popMaskObject(DisplayObject& object, bool handleScrollRect
     if (handleScrollRect && object.__scrollRect) __popMaskRect();
 }
 
-void CairoRenderer::__renderGraphics(DisplayObject& object, Graphics&) {
+void CairoRenderer::renderGraphics_(DisplayObject& object, Graphics&) {
     if (cairo) _internal::CairoDisplayObject::render(object, *this);
 }
 
-void CairoRenderer::__renderTilemap(Tilemap& tilemap) {
+void CairoRenderer::renderTilemap_(Tilemap& tilemap) {
     if (cairo) _internal::CairoTilemap::render(tilemap, *this);
 }
 
@@ -139,7 +139,7 @@ void CairoRenderer::__pushMaskRect(const Rectangle& rect, const Matrix& transfor
 
 void CairoRenderer::__popMaskRect() { cairo->restore(); }
 
-void CairoRenderer::__drawBitmapData(BitmapData& bitmapData, const Matrix& transform, double alpha,
+void CairoRenderer::drawBitmapData_(BitmapData& bitmapData, const Matrix& transform, double alpha,
                                      const geom::ColorTransform& objectColorTransform,
                                      std::optional<int32_t> blendMode, bool smoothing, int32_t,
                                      const Rectangle* sourceRect) {
@@ -147,7 +147,7 @@ void CairoRenderer::__drawBitmapData(BitmapData& bitmapData, const Matrix& trans
     if (worldAlpha <= 0 || !bitmapData.readable) return;
     BitmapData* source = &bitmapData;
     runtime::Ref<BitmapData> transformed;
-    const auto& colorTransform = __colorTransformOf(objectColorTransform);
+    const auto& colorTransform = colorTransformOf_(objectColorTransform);
     // The alpha multiplier travels with the alpha; a copy carries the colour change.
     if (!colorTransform.__isDefault(true)) {
         transformed = bitmapData.clone();

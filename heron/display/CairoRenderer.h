@@ -24,7 +24,7 @@ public:
     void __setBlendMode(std::optional<int32_t> blendMode) override;
     static void __setBlendModeCairo(wren::graphics::cairo::Cairo& cairo, std::optional<int32_t> blendMode);
     // The stage hands over the window's context before each software frame.
-    void __setCairo(const runtime::Ref<wren::graphics::cairo::Cairo>& value) override { cairo = value; }
+    void setCairo_(const runtime::Ref<wren::graphics::cairo::Cairo>& value) override { cairo = value; }
 
     void __pushMask(DisplayObject& mask);
     void __popMask();
@@ -36,16 +36,16 @@ public:
     runtime::Ref<wren::graphics::cairo::Cairo> cairo;
 
 protected:
-    void __drawBitmapData(BitmapData& bitmapData, const geom::Matrix& transform, double alpha,
+    void drawBitmapData_(BitmapData& bitmapData, const geom::Matrix& transform, double alpha,
                           const geom::ColorTransform& colorTransform, std::optional<int32_t> blendMode, bool smoothing,
                           int32_t pixelSnapping, const geom::Rectangle* sourceRect = nullptr) override;
 
-    void __renderGraphics(DisplayObject& object, Graphics& graphics) override;
-    void __renderTilemap(Tilemap& tilemap) override;
+    void renderGraphics_(DisplayObject& object, Graphics& graphics) override;
+    void renderTilemap_(Tilemap& tilemap) override;
 
 private:
     void appendMaskPath(DisplayObject& mask);
-    runtime::Ref<geom::Matrix> __tempMatrix = runtime::make<geom::Matrix>();
+    runtime::Ref<geom::Matrix> tempMatrix_ = runtime::make<geom::Matrix>();
     // Objects whose mask and scroll rectangle are in force, with the repeated pushes of each.
     std::vector<std::pair<const DisplayObject*, int32_t>> maskObjects_;
 };

@@ -89,12 +89,12 @@ void CanvasRenderer::__popMaskObject(DisplayObject& object, bool handleScrollRec
 }
 
 void CanvasRenderer::__pushMask(DisplayObject& mask) {
-    __maskObjects.emplace_back(&mask);
+    maskObjects_.emplace_back(&mask);
     __renderDrawableMask(&mask);
 }
 
 void CanvasRenderer::__popMask() {
-    if (!__maskObjects.empty()) __maskObjects.pop_back();
+    if (!maskObjects_.empty()) maskObjects_.pop_back();
 }
 
 void CanvasRenderer::__pushMaskRect(const Rectangle& rect, const Matrix& transform) {
@@ -102,14 +102,14 @@ void CanvasRenderer::__pushMaskRect(const Rectangle& rect, const Matrix& transfo
     if (__worldTransform) matrix->concat(*__worldTransform);
     auto clip = runtime::make<Rectangle>();
     rect.__transform(*clip, *matrix);
-    if (!__clipRects.empty())
-        clip->__contract(__clipRects.back()->x, __clipRects.back()->y, __clipRects.back()->width,
-                         __clipRects.back()->height);
-    __clipRects.push_back(clip);
+    if (!clipRects_.empty())
+        clip->__contract(clipRects_.back()->x, clipRects_.back()->y, clipRects_.back()->width,
+                         clipRects_.back()->height);
+    clipRects_.push_back(clip);
 }
 
 void CanvasRenderer::__popMaskRect() {
-    if (!__clipRects.empty()) __clipRects.pop_back();
+    if (!clipRects_.empty()) clipRects_.pop_back();
 }
 
 void CanvasRenderer::__setBlendMode(std::optional<int32_t> blendMode) {

@@ -36,12 +36,12 @@ public:
 
     runtime::Value context;
     // The masks in force, innermost last.
-    std::vector<runtime::Ref<DisplayObject>> __maskObjects;
+    std::vector<runtime::Ref<DisplayObject>> maskObjects_;
     // The clip rectangles in force, in the target's space, each within the one before it.
-    std::vector<runtime::Ref<geom::Rectangle>> __clipRects;
+    std::vector<runtime::Ref<geom::Rectangle>> clipRects_;
 
 protected:
-    void __drawBitmapData(BitmapData&, const geom::Matrix&, double, const geom::ColorTransform&, std::optional<int32_t>,
+    void drawBitmapData_(BitmapData&, const geom::Matrix&, double, const geom::ColorTransform&, std::optional<int32_t>,
                           bool, int32_t, const geom::Rectangle* = nullptr) override {}
 };
 

@@ -80,14 +80,14 @@ void DOMRenderer::__pushMaskRect(const Rectangle& rect, const Matrix& transform)
     if (__worldTransform) matrix->concat(*__worldTransform);
     auto clip = runtime::make<Rectangle>();
     rect.__transform(*clip, *matrix);
-    if (!__clipRects.empty())
-        clip->__contract(__clipRects.back()->x, __clipRects.back()->y, __clipRects.back()->width,
-                         __clipRects.back()->height);
-    __clipRects.push_back(clip);
+    if (!clipRects_.empty())
+        clip->__contract(clipRects_.back()->x, clipRects_.back()->y, clipRects_.back()->width,
+                         clipRects_.back()->height);
+    clipRects_.push_back(clip);
 }
 
 void DOMRenderer::__popMaskRect() {
-    if (!__clipRects.empty()) __clipRects.pop_back();
+    if (!clipRects_.empty()) clipRects_.pop_back();
 }
 
 void DOMRenderer::__setBlendMode(std::optional<int32_t> blendMode) {

@@ -37,10 +37,10 @@ public:
     void cacheAndEvent_(DisplayObject& object);
 
     // The clip rectangles in force, in the target's space, each within the one before it.
-    std::vector<runtime::Ref<geom::Rectangle>> __clipRects;
+    std::vector<runtime::Ref<geom::Rectangle>> clipRects_;
 
 protected:
-    void __drawBitmapData(BitmapData&, const geom::Matrix&, double, const geom::ColorTransform&, std::optional<int32_t>,
+    void drawBitmapData_(BitmapData&, const geom::Matrix&, double, const geom::ColorTransform&, std::optional<int32_t>,
                           bool, int32_t, const geom::Rectangle* = nullptr) override {}
 };
 

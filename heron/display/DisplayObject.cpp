@@ -66,62 +66,62 @@ namespace dobj = display_object_detail;
 
 // ---- broadcast registry ------------------------------------------------------------------------
 
-namespace _DisplayObject {
+namespace DisplayObject_ {
 
 bool BroadcastList::add(DisplayObject* object) {
-    if (!__index.emplace(object, __items.size()).second) return false;
-    __items.push_back(object);
+    if (!__index.emplace(object, items_.size()).second) return false;
+    items_.push_back(object);
     return true;
 }
 
 bool BroadcastList::remove(const DisplayObject* object) {
     auto found = __index.find(object);
     if (found == __index.end()) return false;
-    __items[found->second] = nullptr;
+    items_[found->second] = nullptr;
     __index.erase(found);
-    if (__walks == 0) compact();
+    if (walks_ == 0) compact();
     return true;
 }
 
 std::vector<DisplayObject*> BroadcastList::items() const {
     std::vector<DisplayObject*> out;
     out.reserve(__index.size());
-    for (DisplayObject* object : __items) {
+    for (DisplayObject* object : items_) {
         if (object) out.push_back(object);
     }
     return out;
 }
 
 void BroadcastList::compact() {
-    if (__items.size() == __index.size()) return;
+    if (items_.size() == __index.size()) return;
     // Closing the gaps only when they are many keeps a removal constant time on average.
-    if (__items.size() < 16 || __index.size() * 2 > __items.size()) {
-        if (__items.back() != nullptr) return;
-        while (!__items.empty() && __items.back() == nullptr) __items.pop_back();
+    if (items_.size() < 16 || __index.size() * 2 > items_.size()) {
+        if (items_.back() != nullptr) return;
+        while (!items_.empty() && items_.back() == nullptr) items_.pop_back();
         return;
     }
     size_t to = 0;
-    for (DisplayObject* object : __items) {
+    for (DisplayObject* object : items_) {
         if (!object) continue;
         __index[object] = to;
-        __items[to++] = object;
+        items_[to++] = object;
     }
-    __items.resize(to);
+    items_.resize(to);
 }
 
-}  // namespace _DisplayObject
+}  // namespace DisplayObject_
 
-_DisplayObject::BroadcastEvents& DisplayObject::__broadcastEvents() {
+DisplayObject_::BroadcastEvents& DisplayObject::__broadcastEvents() {
     // Never destroyed: objects that die during static destruction still leave it.
-    static auto* events = new _DisplayObject::BroadcastEvents();
+    static auto* events = new DisplayObject_::BroadcastEvents();
     return *events;
 }
 
 Ref<Stage> DisplayObject::__initStage;
 
-bool DisplayObject::__isBroadcastType(const std::string& type) { return dobj::broadcastIndex(type) >= 0; }
+bool DisplayObject::isBroadcastType_(const std::string& type) { return dobj::broadcastIndex(type) >= 0; }
 
-bool DisplayObject::__isRenderEventType(const std::string& type) {
+bool DisplayObject::isRenderEventType_(const std::string& type) {
     for (const char* t : dobj::renderEventTypes) {
         if (type == t) return true;
     }
@@ -143,10 +143,10 @@ DisplayObject::DisplayObject() : events::EventDispatcher(nullptr) {
 }
 
 DisplayObject::~DisplayObject() {
-    if (__broadcastMask) {
+    if (broadcastMask_) {
         auto& events = __broadcastEvents();
         for (int i = 0; i < 6; ++i) {
-            if (!(__broadcastMask & (1u << i))) continue;
+            if (!(broadcastMask_ & (1u << i))) continue;
             auto found = events.find(dobj::broadcastTypes[i]);
             if (found != events.end()) found->second.remove(this);
         }
@@ -173,7 +173,7 @@ void DisplayObject::__cleanup() {
 
 void DisplayObject::__setStageReference(Stage* value) { stage = value; }
 
-DisplayObject* DisplayObject::__getRenderParent() const {
+DisplayObject* DisplayObject::getRenderParent_() const {
     return __renderParent ? __renderParent : static_cast<DisplayObject*>(parent);
 }
 
@@ -250,7 +250,7 @@ void DisplayObject::__setTransformDirty() {
     if (__transformDirty) return;
     __transformDirty = true;
     __setWorldTransformInvalid();
-    DisplayObject* rp = __getRenderParent();
+    DisplayObject* rp = getRenderParent_();
     if (rp && !rp->__renderDirty) {
         rp->__renderDirty = true;
         rp->__setParentRenderDirty();
@@ -260,10 +260,10 @@ void DisplayObject::__setTransformDirty() {
 void DisplayObject::__setWorldTransformInvalid() { __worldTransformInvalid = true; }
 
 void DisplayObject::__setParentRenderDirty() {
-    DisplayObject* current = __getRenderParent();
+    DisplayObject* current = getRenderParent_();
     while (current && !current->__renderDirty) {
         current->__renderDirty = true;
-        current = current->__getRenderParent();
+        current = current->getRenderParent_();
     }
 }
 
@@ -274,7 +274,7 @@ void DisplayObject::__setRenderDirty() {
 }
 
 void DisplayObject::__update(bool transformOnly, bool updateChildren) {
-    DisplayObject* rp = __getRenderParent();
+    DisplayObject* rp = getRenderParent_();
     if (__isMask && !rp) rp = __maskTarget;
     __renderable = __visible && __scaleX != 0 && __scaleY != 0 && !__isMask && (!rp || !rp->__isMask);
     __updateTransforms(nullptr);
@@ -316,7 +316,7 @@ void DisplayObject::__updateTransforms(const Matrix* overrideTransform) {
     const Matrix& local = overrideTransform ? *overrideTransform : *__transform;
     if (!__worldTransform) __worldTransform = runtime::make<Matrix>();
     if (!__renderTransform) __renderTransform = runtime::make<Matrix>();
-    DisplayObject* rp = __getRenderParent();
+    DisplayObject* rp = getRenderParent_();
     Matrix& world = *__worldTransform;
     Matrix& render = *__renderTransform;
 
@@ -523,8 +523,8 @@ void DisplayObject::addEventListener(const std::string& type, const events::Even
     const int index = dobj::broadcastIndex(type);
     if (index >= 0) {
         __broadcastEvents()[type].add(this);
-        __broadcastMask = static_cast<uint8_t>(__broadcastMask | (1u << index));
-    } else if (!__customRenderEvent && __isRenderEventType(type)) {
+        broadcastMask_ = static_cast<uint8_t>(broadcastMask_ | (1u << index));
+    } else if (!__customRenderEvent && isRenderEventType_(type)) {
         auto event = runtime::make<events::RenderEvent>(std::string());
         event->objectColorTransform = runtime::make<ColorTransform>();
         event->objectMatrix = runtime::make<Matrix>();
@@ -544,8 +544,8 @@ void DisplayObject::removeEventListener(const std::string& type, const events::E
         auto found = events.find(type);
         if (found == events.end()) return;
         found->second.remove(this);
-        __broadcastMask = static_cast<uint8_t>(__broadcastMask & ~(1u << index));
-    } else if (__isRenderEventType(type)) {
+        broadcastMask_ = static_cast<uint8_t>(broadcastMask_ & ~(1u << index));
+    } else if (isRenderEventType_(type)) {
         for (const char* t : dobj::renderEventTypes) {
             if (hasEventListener(t)) return;
         }

@@ -36,7 +36,7 @@ class Graphics;
 class LoaderInfo;
 class Stage;
 
-namespace _DisplayObject {
+namespace DisplayObject_ {
 
 // The objects registered for one broadcast type, in registration order. A set: adding and
 // removing are constant time. A walk (`forEach`) visits every object listed when it began or
@@ -54,17 +54,17 @@ public:
 
     template <class F>
     void forEach(F&& f) {
-        ++__walks;
+        ++walks_;
         struct Done {
             BroadcastList& list;
             ~Done() {
-                if (--list.__walks == 0) list.compact();
+                if (--list.walks_ == 0) list.compact();
             }
         } done{*this};
-        for (size_t i = 0; i < __items.size(); ++i) {
-            if (!__items[i]) continue;
+        for (size_t i = 0; i < items_.size(); ++i) {
+            if (!items_[i]) continue;
             // Held: the callback may drop the object's last owner.
-            runtime::Ref<DisplayObject> object(__items[i]);
+            runtime::Ref<DisplayObject> object(items_[i]);
             f(object.get());
         }
     }
@@ -72,14 +72,14 @@ public:
 private:
     void compact();
 
-    std::vector<DisplayObject*> __items;  // null where an object was removed during a walk
+    std::vector<DisplayObject*> items_;  // null where an object was removed during a walk
     std::unordered_map<const DisplayObject*, size_t> __index;
-    int32_t __walks = 0;
+    int32_t walks_ = 0;
 };
 
 using BroadcastEvents = std::unordered_map<std::string, BroadcastList>;
 
-}  // namespace _DisplayObject
+}  // namespace DisplayObject_
 
 class DisplayObject : public events::EventDispatcher, public geom::TransformOwner, public IBitmapDrawable {
     RUNTIME_CLASS(DisplayObject);
@@ -140,7 +140,7 @@ class DisplayObject : public events::EventDispatcher, public geom::TransformOwne
     void __setParentRenderDirty() override;
     void __setRenderDirty();
     // `__renderParent` when set, else `parent`.
-    [[nodiscard]] DisplayObject* __getRenderParent() const;
+    [[nodiscard]] DisplayObject* getRenderParent_() const;
 
     [[nodiscard]] double get_alpha() const { return __alpha; }
     double set_alpha(double value) override;
@@ -216,19 +216,19 @@ class DisplayObject : public events::EventDispatcher, public geom::TransformOwne
     // ---- statics
     // The objects listening for each broadcast type ("enterFrame" and the like), which the stage
     // calls every frame. Objects leave it when their last listener goes, or when they die.
-    static _DisplayObject::BroadcastEvents& __broadcastEvents();
+    static DisplayObject_::BroadcastEvents& __broadcastEvents();
     // The stage that adopts the next display object constructed.
     static runtime::Ref<Stage> __initStage;
     static inline int32_t __instanceCount = 0;
     // Scratch vectors for ancestor chains.
     static runtime::Ref<wren::utils::ObjectPool<_Vector::ObjectVector>> __tempStack;
 
-    static bool __isBroadcastType(const std::string& type);
-    static bool __isRenderEventType(const std::string& type);
+    static bool isBroadcastType_(const std::string& type);
+    static bool isRenderEventType_(const std::string& type);
 
 private:
     // Bit i set: listed under the i-th broadcast type.
-    uint8_t __broadcastMask = 0;
+    uint8_t broadcastMask_ = 0;
 };
 
 inline runtime::Ref<wren::utils::ObjectPool<_Vector::ObjectVector>> DisplayObject::__tempStack =

@@ -50,7 +50,7 @@ DisplayObjectContainer::~DisplayObjectContainer() {
     }
 }
 
-size_t DisplayObjectContainer::__nextIndex(size_t i, const DisplayObject* current, const DisplayObject* next) const {
+size_t DisplayObjectContainer::nextIndex_(size_t i, const DisplayObject* current, const DisplayObject* next) const {
     const auto& children = *__children;
     if (i < children.size() && children[i].get() == current) return i + 1;
     if (!next) return i + 1;
@@ -197,7 +197,7 @@ void DisplayObjectContainer::__cleanup() {
 }
 
 void DisplayObjectContainer::__dispatchChildren(events::Event& event) {
-    __forEachChild([&event](DisplayObject* child) {
+    forEachChild_([&event](DisplayObject* child) {
         event.target = child;
         if (!child->__dispatchWithCapture(event)) return false;
         child->__dispatchChildren(event);
@@ -206,7 +206,7 @@ void DisplayObjectContainer::__dispatchChildren(events::Event& event) {
 }
 
 void DisplayObjectContainer::__enterFrame(int32_t deltaTime) {
-    __forEachChild([deltaTime](DisplayObject* child) {
+    forEachChild_([deltaTime](DisplayObject* child) {
         child->__enterFrame(deltaTime);
         return true;
     });

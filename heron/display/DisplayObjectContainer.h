@@ -52,7 +52,7 @@ class DisplayObjectContainer : public InteractiveObject {
     // Calls f on each child in index order. Children that f removes or moves neither make the
     // walk skip a sibling nor visit one twice; children appended meanwhile are visited.
     template <class F>
-    void __forEachChild(F&& f);
+    void forEachChild_(F&& f);
 
     bool mouseChildren = true;
     // Removed children, kept until the renderer or `__cleanup` releases their render resources.
@@ -61,17 +61,17 @@ class DisplayObjectContainer : public InteractiveObject {
 
 private:
     // Where the walk goes on once `current` (at `index` when its step began) has been handled.
-    [[nodiscard]] size_t __nextIndex(size_t index, const DisplayObject* current, const DisplayObject* next) const;
+    [[nodiscard]] size_t nextIndex_(size_t index, const DisplayObject* current, const DisplayObject* next) const;
 };
 
 template <class F>
-void DisplayObjectContainer::__forEachChild(F&& f) {
+void DisplayObjectContainer::forEachChild_(F&& f) {
     size_t i = 0;
     while (i < __children->size()) {
         runtime::Ref<DisplayObject> current = (*__children)[i];
         runtime::Ref<DisplayObject> next = i + 1 < __children->size() ? (*__children)[i + 1] : nullptr;
         if (!f(current.get())) return;
-        i = __nextIndex(i, current.get(), next.get());
+        i = nextIndex_(i, current.get(), next.get());
     }
 }
 

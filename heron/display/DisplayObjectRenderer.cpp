@@ -30,10 +30,10 @@ DisplayObjectRenderer::~DisplayObjectRenderer() = default;
 
 void DisplayObjectRenderer::__render(IBitmapDrawable* object) { __renderDrawable(object); }
 
-const ColorTransform& DisplayObjectRenderer::__colorTransformOf(const ColorTransform& objectColorTransform) {
-    __tempColorTransform->__copyFrom(objectColorTransform);
-    __tempColorTransform->__combine(*__worldColorTransform);
-    return *__tempColorTransform;
+const ColorTransform& DisplayObjectRenderer::colorTransformOf_(const ColorTransform& objectColorTransform) {
+    tempColorTransform_->__copyFrom(objectColorTransform);
+    tempColorTransform_->__combine(*__worldColorTransform);
+    return *tempColorTransform_;
 }
 
 void DisplayObjectRenderer::__renderEvent(DisplayObject& object) {
@@ -61,7 +61,7 @@ void DisplayObjectRenderer::__renderEvent(DisplayObject& object) {
     __popMaskObject(object);
 }
 
-bool DisplayObjectRenderer::__updateGraphicsBitmap(Graphics& graphics) {
+bool DisplayObjectRenderer::updateGraphicsBitmap_(Graphics& graphics) {
     // The software rasteriser draws the recording into its own cache bitmap; a hardware renderer
     // lends it its smoothing, pixel ratio and world transform through a context-less software
     // renderer.
@@ -81,14 +81,14 @@ bool DisplayObjectRenderer::__updateGraphicsBitmap(Graphics& graphics) {
     return bitmap && graphics.__visible && graphics.__width >= 1 && graphics.__height >= 1;
 }
 
-void DisplayObjectRenderer::__renderGraphics(DisplayObject& object, Graphics& graphics) {
-    if (!__updateGraphicsBitmap(graphics)) return;
+void DisplayObjectRenderer::renderGraphics_(DisplayObject& object, Graphics& graphics) {
+    if (!updateGraphicsBitmap_(graphics)) return;
     auto* bitmap = static_cast<BitmapData*>(graphics.__bitmap.get());
-    __drawBitmapData(*bitmap, *graphics.__worldTransform, object.__worldAlpha, *object.__worldColorTransform,
+    drawBitmapData_(*bitmap, *graphics.__worldTransform, object.__worldAlpha, *object.__worldColorTransform,
                      object.__worldBlendMode, true, 2);
 }
 
-void DisplayObjectRenderer::__renderTextField(text::TextField& field) {
+void DisplayObjectRenderer::renderTextField_(text::TextField& field) {
     // Text is always rasterised in software into the field's own bitmap, redrawn only when the
     // field changed; both renderers then draw that bitmap (the hardware one uploads it only when
     // its version moved).
@@ -100,11 +100,11 @@ void DisplayObjectRenderer::__renderTextField(text::TextField& field) {
     graphics.__hardwareDirty = false;
     auto* bitmap = dynamic_cast<BitmapData*>(graphics.__bitmap.get());
     if (!bitmap || !graphics.__visible) return;
-    __drawBitmapData(*bitmap, *graphics.__worldTransform, field.__worldAlpha, *field.__worldColorTransform,
+    drawBitmapData_(*bitmap, *graphics.__worldTransform, field.__worldAlpha, *field.__worldColorTransform,
                      field.__worldBlendMode, true, 2);
 }
 
-void DisplayObjectRenderer::__renderTilemap(Tilemap& tilemap) {
+void DisplayObjectRenderer::renderTilemap_(Tilemap& tilemap) {
     if (!tilemap.__group) return;
     auto transform = runtime::make<Matrix>();
     auto rect = runtime::make<Rectangle>();
@@ -131,7 +131,7 @@ void DisplayObjectRenderer::__renderTilemap(Tilemap& tilemap) {
                 colorTransform->__combine(*tile->__colorTransform);
             const auto blend = (tilemap.tileBlendModeEnabled && tile->__blendMode) ? tile->__blendMode
                                                                                     : tilemap.__worldBlendMode;
-            __drawBitmapData(*tileset->__bitmapData, *transform, tilemap.__worldAlpha * alpha, *colorTransform, blend,
+            drawBitmapData_(*tileset->__bitmapData, *transform, tilemap.__worldAlpha * alpha, *colorTransform, blend,
                              tilemap.smoothing, 2, rect.get());
         }
     };
@@ -145,7 +145,7 @@ void DisplayObjectRenderer::__renderDrawable(IBitmapDrawable* drawable) {
             auto& bitmapData = static_cast<BitmapData&>(*drawable);
             if (!bitmapData.__isValid) return;
             const Matrix identity;
-            __drawBitmapData(bitmapData, bitmapData.__renderTransform ? *bitmapData.__renderTransform : identity, 1,
+            drawBitmapData_(bitmapData, bitmapData.__renderTransform ? *bitmapData.__renderTransform : identity, 1,
                              ColorTransform(), std::nullopt, __allowSmoothing, 2);
             return;
         }
@@ -158,7 +158,7 @@ void DisplayObjectRenderer::__renderDrawable(IBitmapDrawable* drawable) {
             }
             if (bitmap.__bitmapData && bitmap.__bitmapData->__isValid) {
                 __pushMaskObject(bitmap);
-                __drawBitmapData(*bitmap.__bitmapData, *bitmap.__renderTransform, bitmap.__worldAlpha,
+                drawBitmapData_(*bitmap.__bitmapData, *bitmap.__renderTransform, bitmap.__worldAlpha,
                                  *bitmap.__worldColorTransform, bitmap.__worldBlendMode, bitmap.smoothing,
                                  bitmap.pixelSnapping);
                 __popMaskObject(bitmap);
@@ -180,7 +180,7 @@ void DisplayObjectRenderer::__renderDrawable(IBitmapDrawable* drawable) {
                 return;
             }
             __pushMaskObject(object);
-            if (object.__graphics) __renderGraphics(object, *object.__graphics);
+            if (object.__graphics) renderGraphics_(object, *object.__graphics);
             if (object.__children) {
                 // Held: a render listener may change the child list.
                 auto children = *object.__children;
@@ -213,7 +213,7 @@ void DisplayObjectRenderer::__renderDrawable(IBitmapDrawable* drawable) {
                 return;
             }
             __pushMaskObject(tilemap);
-            __renderTilemap(tilemap);
+            renderTilemap_(tilemap);
             __popMaskObject(tilemap);
             __renderEvent(tilemap);
             return;
@@ -226,7 +226,7 @@ void DisplayObjectRenderer::__renderDrawable(IBitmapDrawable* drawable) {
                 return;
             }
             __pushMaskObject(field);
-            __renderTextField(field);
+            renderTextField_(field);
             __popMaskObject(field);
             __renderEvent(field);
             field.__renderDirty = false;

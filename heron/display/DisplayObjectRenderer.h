@@ -53,7 +53,7 @@ public:
     void __renderEvent(DisplayObject& object);
     // Rasterises a vector recording into its own bitmap data when it changed; false when there is
     // nothing to show.
-    bool __updateGraphicsBitmap(Graphics& graphics);
+    bool updateGraphicsBitmap_(Graphics& graphics);
     // Brings the object's cache bitmap (cache-as-bitmap and filters) up to date: creates, redraws
     // or drops `__cacheBitmap`. True when it changed.
     bool __updateCacheBitmap(DisplayObject& object, bool force);
@@ -76,15 +76,15 @@ protected:
     void __renderDrawable(IBitmapDrawable* object);
     // What each renderer draws: a bitmap's pixels under `transform` (the object's render transform;
     // the renderer's world transform is still to be applied).
-    virtual void __drawBitmapData(BitmapData& bitmapData, const geom::Matrix& transform, double alpha,
+    virtual void drawBitmapData_(BitmapData& bitmapData, const geom::Matrix& transform, double alpha,
                                   const geom::ColorTransform& colorTransform, std::optional<int32_t> blendMode,
                                   bool smoothing, int32_t pixelSnapping,
                                   const geom::Rectangle* sourceRect = nullptr) = 0;
-    virtual void __renderGraphics(DisplayObject& object, Graphics& graphics);
-    virtual void __renderTilemap(Tilemap& tilemap);
-    void __renderTextField(text::TextField& field);
+    virtual void renderGraphics_(DisplayObject& object, Graphics& graphics);
+    virtual void renderTilemap_(Tilemap& tilemap);
+    void renderTextField_(text::TextField& field);
     // The object's world colour transform combined with the renderer's.
-    const geom::ColorTransform& __colorTransformOf(const geom::ColorTransform& objectColorTransform);
+    const geom::ColorTransform& colorTransformOf_(const geom::ColorTransform& objectColorTransform);
 
 private:
     runtime::Ref<DisplayObjectRenderer> graphicsRasteriser_;
@@ -96,7 +96,7 @@ private:
     void renderCacheSoftware_(DisplayObject& object, double left, double top, int32_t width, int32_t height);
     void renderCacheHardware_(DisplayObject& object, double left, double top, int32_t width, int32_t height);
 
-    runtime::Ref<geom::ColorTransform> __tempColorTransform = runtime::make<geom::ColorTransform>();
+    runtime::Ref<geom::ColorTransform> tempColorTransform_ = runtime::make<geom::ColorTransform>();
 };
 
 }  // namespace heron::display

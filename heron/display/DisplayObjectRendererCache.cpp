@@ -98,11 +98,11 @@ public:
             context_.setRenderToBackBuffer();
         }
         context_.setScissorRectangle(saved_.scissorEnabled ? &savedScissor_ : nullptr);
-        context_.__setGLStencil(saved_.stencilCompareMode, saved_.stencilReferenceValue, saved_.stencilReadMask,
+        context_.setGLStencil_(saved_.stencilCompareMode, saved_.stencilReferenceValue, saved_.stencilReadMask,
                                 saved_.stencilWriteMask, saved_.stencilFail, saved_.stencilDepthFail,
                                 saved_.stencilPass);
         context_.setColorMask(saved_.colorMaskRed, saved_.colorMaskGreen, saved_.colorMaskBlue, saved_.colorMaskAlpha);
-        context_.__setGLBlend(saved_.blendEquation, saved_.blendSourceRGBFactor, saved_.blendDestinationRGBFactor,
+        context_.setGLBlend_(saved_.blendEquation, saved_.blendSourceRGBFactor, saved_.blendDestinationRGBFactor,
                               saved_.blendSourceAlphaFactor, saved_.blendDestinationAlphaFactor);
         (void)state;
     }
@@ -173,7 +173,7 @@ void drawCachePass(OpenGLRenderer& renderer, BitmapData& target, BitmapData& sou
     auto& context = *renderer.__context3D;
     context.setRenderToTexture(target.getTexture(&context), true);
     // The target holds an earlier step's pixels.
-    context.__clearWhole(0, 0, 0, 0, 1, 0, 1);
+    context.clearWhole_(0, 0, 0, 0, 1, 0, 1);
     renderer.__resize(target.width, target.height);
     renderer.setShader(shader);
     Shader* current = renderer.__initDisplayShader(shader);
@@ -370,7 +370,7 @@ void DisplayObjectRenderer::renderCacheHardware_(DisplayObject& object, double l
         object.__cacheBitmapRenderer = runtime::make<OpenGLRenderer>(self.__context3D, Ref<BitmapData>(data));
         renderer = static_cast<OpenGLRenderer*>(object.__cacheBitmapRenderer.get());
     }
-    renderer->__defaultRenderTarget = Ref<BitmapData>(data);
+    renderer->defaultRenderTarget_ = Ref<BitmapData>(data);
     renderer->__allowSmoothing = __allowSmoothing;
     renderer->__pixelRatio = __pixelRatio;
     renderer->__roundPixels = __roundPixels;
@@ -385,7 +385,7 @@ void DisplayObjectRenderer::renderCacheHardware_(DisplayObject& object, double l
         CacheContextStateKeeper keeper(context);
         context.setRenderToTexture(data->getTexture(&context), true);
         const uint32_t fill = cacheFillColor(object.opaqueBackground);
-        context.__clearWhole(((fill >> 16) & 0xFF) / 255.0, ((fill >> 8) & 0xFF) / 255.0, (fill & 0xFF) / 255.0,
+        context.clearWhole_(((fill >> 16) & 0xFF) / 255.0, ((fill >> 8) & 0xFF) / 255.0, (fill & 0xFF) / 255.0,
                              (fill >> 24) / 255.0, 1, 0, 1 | 2 | 4);
         {
             CacheRenderScope scope(object);
@@ -440,7 +440,7 @@ bool DisplayObjectRenderer::drawFromCache_(DisplayObject& object) {
     if (!bitmap.__bitmapData) return false;
     // The scroll rectangle is inside the pixels; the mask is not, so it can move on its own.
     __pushMaskObject(object, false);
-    __drawBitmapData(*bitmap.__bitmapData, *bitmap.__renderTransform, bitmap.__worldAlpha,
+    drawBitmapData_(*bitmap.__bitmapData, *bitmap.__renderTransform, bitmap.__worldAlpha,
                      *bitmap.__worldColorTransform, bitmap.__worldBlendMode, bitmap.smoothing, bitmap.pixelSnapping);
     __popMaskObject(object, false);
     return true;

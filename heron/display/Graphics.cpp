@@ -209,7 +209,7 @@ void Graphics::clear() {
     if (__bounds) {
         set___dirty(true);
         __transformDirty = true;
-        __spareBounds = std::move(__bounds);
+        spareBounds_ = std::move(__bounds);
     }
     __visible = false;
     __positionX = 0;
@@ -310,7 +310,7 @@ bool Graphics::__hitTest(double x, double y, bool shapeFlag, const Matrix& m) {
     }
     const Rectangle& b = *__bounds;
     if (!(lx > b.x && ly > b.y && lx < b.x + b.width && ly < b.y + b.height)) return false;
-    if (shapeFlag && __hitTestShape) return __hitTestShape(*this, lx, ly);
+    if (shapeFlag && hitTestShape_) return hitTestShape_(*this, lx, ly);
     return true;
 }
 
@@ -318,8 +318,8 @@ void Graphics::__inflateBounds(double x, double y) {
     if (!__bounds) {
         // The rectangle a clear let go of serves again when nobody else kept it, so a recording
         // redrawn every frame does not allocate its bounds anew.
-        if (__spareBounds && __spareBounds->refCount() == 1) {
-            __bounds = std::move(__spareBounds);
+        if (spareBounds_ && spareBounds_->refCount() == 1) {
+            __bounds = std::move(spareBounds_);
             __bounds->setTo(x, y, 0, 0);
         } else {
             __bounds = runtime::make<Rectangle>(x, y, 0, 0);

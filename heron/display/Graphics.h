@@ -69,7 +69,7 @@ class Graphics : public runtime::Object {
 
     // The exact point-in-shape test of the software renderer, for a point already in local
     // coordinates. Until that renderer installs it, a shape test answers from the bounds.
-    static inline bool (*__hitTestShape)(Graphics& graphics, double localX, double localY) = nullptr;
+    static inline bool (*hitTestShape_)(Graphics& graphics, double localX, double localY) = nullptr;
 
     runtime::Ref<geom::Rectangle> __bounds;
     runtime::Ref<_internal::DrawCommandBuffer> __commands = runtime::make<_internal::DrawCommandBuffer>();
@@ -110,7 +110,7 @@ class Graphics : public runtime::Object {
     double __bitmapScale = 1;
 
 private:
-    runtime::Ref<geom::Rectangle> __spareBounds;
+    runtime::Ref<geom::Rectangle> spareBounds_;
 
 public:
     // Cap the backing surface; the hardware renderer sets both to the GPU's texture limit.

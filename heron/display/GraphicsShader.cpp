@@ -60,7 +60,7 @@ GraphicsShader::GraphicsShader(std::string vertexSource, std::string fragmentSou
     __initGL();
 }
 
-void GraphicsShader::__setGeneratedField(const std::string& name, const runtime::Ref<runtime::Object>& object) {
+void GraphicsShader::setGeneratedField_(const std::string& name, const runtime::Ref<runtime::Object>& object) {
     auto* input = dynamic_cast<ShaderInput_heron_display_BitmapData*>(object.get());
     auto* f = dynamic_cast<ShaderParameter_Float*>(object.get());
     if (name == "bitmap" && input) bitmap = input;

@@ -16,7 +16,7 @@ public:
     explicit GraphicsShader(runtime::Value byteCode = runtime::Value());
     GraphicsShader(std::string vertexSource, std::string fragmentSource);
 
-    void __setGeneratedField(const std::string& name, const runtime::Ref<runtime::Object>& object) override;
+    void setGeneratedField_(const std::string& name, const runtime::Ref<runtime::Object>& object) override;
 
     runtime::Ref<ShaderInput_heron_display_BitmapData> bitmap;
     runtime::Ref<ShaderParameter_Float> heron_Alpha;

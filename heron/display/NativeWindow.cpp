@@ -84,15 +84,15 @@ NativeWindow::NativeWindow(const runtime::Ref<NativeWindowInitOptions>& initOpti
     if (auto* stage = dynamic_cast<Stage*>(w.stage.get())) stage->nativeWindow = this;
     application->__openedWindows.emplace_back(this);
 
-    __focusInListener = relay<>(this, &NativeWindow::window_onFocusIn);
-    __focusOutListener = relay<>(this, &NativeWindow::window_onFocusOut);
-    __resizeListener = relay<int32_t, int32_t>(this, &NativeWindow::window_onResize);
+    focusInListener_ = relay<>(this, &NativeWindow::window_onFocusIn);
+    focusOutListener_ = relay<>(this, &NativeWindow::window_onFocusOut);
+    resizeListener_ = relay<int32_t, int32_t>(this, &NativeWindow::window_onResize);
     w.onActivate->add(relay<>(this, &NativeWindow::window_onActivate));
     w.onDeactivate->add(relay<>(this, &NativeWindow::window_onDeactivate));
-    w.onFocusIn->add(__focusInListener);
-    w.onFocusOut->add(__focusOutListener);
+    w.onFocusIn->add(focusInListener_);
+    w.onFocusOut->add(focusOutListener_);
     w.onMove->add(relay<double, double>(this, &NativeWindow::window_onMove));
-    w.onResize->add(__resizeListener);
+    w.onResize->add(resizeListener_);
     w.onMinimize->add(relay<>(this, &NativeWindow::window_onMinimize));
     w.onMaximize->add(relay<>(this, &NativeWindow::window_onMaximize));
     w.onRestore->add(relay<>(this, &NativeWindow::window_onRestore));
@@ -109,12 +109,12 @@ void NativeWindow::close() {
     }
 }
 
-void NativeWindow::window_onActivate() { __activate(); }
-void NativeWindow::window_onFocusIn() { __activate(); }
-void NativeWindow::window_onDeactivate() { __deactivate(); }
-void NativeWindow::window_onFocusOut() { __deactivate(); }
+void NativeWindow::window_onActivate() { activate_(); }
+void NativeWindow::window_onFocusIn() { activate_(); }
+void NativeWindow::window_onDeactivate() { deactivate_(); }
+void NativeWindow::window_onFocusOut() { deactivate_(); }
 
-void NativeWindow::__activate() {
+void NativeWindow::activate_() {
     if (__active) return;
     __active = true;
     desktop::NativeApplication* application = desktop::NativeApplication::get_nativeApplication();
@@ -126,7 +126,7 @@ void NativeWindow::__activate() {
     application->dispatchEvent(*shared);
 }
 
-void NativeWindow::__deactivate() {
+void NativeWindow::deactivate_() {
     if (!__active) return;
     __active = false;
     desktop::NativeApplication* application = desktop::NativeApplication::get_nativeApplication();
@@ -160,11 +160,11 @@ void NativeWindow::window_onResize(int32_t, int32_t) {
     dispatchEvent(*event);
 }
 
-void NativeWindow::window_onMaximize() { __displayStateChange(1); }
-void NativeWindow::window_onMinimize() { __displayStateChange(2); }
-void NativeWindow::window_onRestore() { __displayStateChange(0); }
+void NativeWindow::window_onMaximize() { displayStateChange_(1); }
+void NativeWindow::window_onMinimize() { displayStateChange_(2); }
+void NativeWindow::window_onRestore() { displayStateChange_(0); }
 
-void NativeWindow::__displayStateChange(int32_t code) {
+void NativeWindow::displayStateChange_(int32_t code) {
     const runtime::Value before = __previousDisplayState;
     __previousDisplayState = runtime::Value(code);
     std::optional<int32_t> beforeCode;
@@ -181,9 +181,9 @@ void NativeWindow::window_onClose() {
     }
     __closed = true;
     if (__window) {
-        __window->onFocusIn->remove(__focusInListener);
-        __window->onFocusOut->remove(__focusOutListener);
-        __window->onResize->remove(__resizeListener);
+        __window->onFocusIn->remove(focusInListener_);
+        __window->onFocusOut->remove(focusOutListener_);
+        __window->onResize->remove(resizeListener_);
     }
     if (__initOptions && __initOptions->owner) {
         const runtime::Value self(runtime::Ref<NativeWindow>(this));

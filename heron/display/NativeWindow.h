@@ -60,14 +60,14 @@ class NativeWindow : public events::EventDispatcher {
     static std::string ERROR_CLOSED;
 
 private:
-    void __activate();
-    void __deactivate();
-    void __displayStateChange(int32_t code);
+    void activate_();
+    void deactivate_();
+    void displayStateChange_(int32_t code);
 
     // Kept so that closing can take exactly these three off the window.
-    wren::app::_Event_Void_Void::Listener __focusInListener;
-    wren::app::_Event_Void_Void::Listener __focusOutListener;
-    wren::app::_Event_Int_Int_Void::Listener __resizeListener;
+    wren::app::_Event_Void_Void::Listener focusInListener_;
+    wren::app::_Event_Void_Void::Listener focusOutListener_;
+    wren::app::_Event_Int_Int_Void::Listener resizeListener_;
 };
 
 }  // namespace heron::display

@@ -24,7 +24,7 @@ using geom::Matrix;
 using geom::Rectangle;
 
 OpenGLRenderer::OpenGLRenderer(runtime::Ref<Context3D> context3D, runtime::Ref<BitmapData> defaultRenderTarget)
-    : __context3D(std::move(context3D)), __defaultRenderTarget(std::move(defaultRenderTarget)) {
+    : __context3D(std::move(context3D)), defaultRenderTarget_(std::move(defaultRenderTarget)) {
     __type = "opengl";
     auto& gl = *__context3D->gl;
     if (!Graphics::maxTextureWidth) {
@@ -33,11 +33,11 @@ OpenGLRenderer::OpenGLRenderer(runtime::Ref<Context3D> context3D, runtime::Ref<B
         Graphics::maxTextureHeight = size;
     }
     __defaultDisplayShader = runtime::make<DisplayObjectShader>();
-    __defaultGraphicsShader = runtime::make<GraphicsShader>();
+    defaultGraphicsShader_ = runtime::make<GraphicsShader>();
     __maskShader = runtime::make<_internal::Context3DMaskShader>();
     __softwareRenderer = runtime::make<CairoRenderer>(nullptr);
-    if (!__defaultRenderTarget) __context3D->__stageRenderer = this;
-    __resize(__context3D->__backBufferWidth, __context3D->__backBufferHeight);
+    if (!defaultRenderTarget_) __context3D->stageRenderer_ = this;
+    __resize(__context3D->backBufferWidth_, __context3D->backBufferHeight_);
 }
 
 OpenGLRenderer::~OpenGLRenderer() = default;
@@ -47,9 +47,9 @@ void OpenGLRenderer::__clear() {
     if (__stage && !__stage->__transparent && __stage->__colorSplit.size() >= 3) {
         const auto& c = __stage->__colorSplit;
         // Fractions 0 to 1; GL clamps the stage's initial [255, 255, 255] to white.
-        __context3D->__clearWhole(c[0], c[1], c[2], 1, 0, 0, 1);
+        __context3D->clearWhole_(c[0], c[1], c[2], 1, 0, 0, 1);
     } else {
-        __context3D->__clearWhole(0, 0, 0, 0, 0, 0, 1);
+        __context3D->clearWhole_(0, 0, 0, 0, 0, 0, 1);
     }
     __cleared = true;
 }
@@ -66,16 +66,16 @@ void OpenGLRenderer::__render(IBitmapDrawable* object) {
     __setBlendMode(BLEND_MODE_NORMAL);
     OpenGLRenderer::__renderDrawable(object);
     // Nothing of this frame's clipping may reach the next user of the context.
-    __maskRects.clear();
+    maskRects_.clear();
     __context3D->setScissorRectangle(nullptr);
-    __stencilReference = 0;
+    stencilReference_ = 0;
     stencilPass(0, 0xFF, __context3D->gl->KEEP);
     __context3D->__state->stencilCompareMode = __context3D->gl->ALWAYS;
 }
 
 const OpenGLRenderer::Matrix4& OpenGLRenderer::__getMatrix(const Matrix& transform,
                                                            std::optional<int32_t> pixelSnapping) {
-    Matrix& m = *__tempMatrix;
+    Matrix& m = *tempMatrix_;
     m.copyFrom(transform);
     m.concat(*__worldTransform);
     const int32_t snapping = pixelSnapping.value_or(2);
@@ -107,18 +107,18 @@ void OpenGLRenderer::__setBlendMode(std::optional<int32_t> blendMode) {
     const int32_t add = gl.FUNC_ADD;
     // Colours are premultiplied; these are the conventional factors for each mode.
     switch (blendMode.value_or(BLEND_MODE_NORMAL)) {
-        case 0: c.__setGLBlend(add, gl.ONE, gl.ONE, gl.ONE, gl.ONE); break;                               // add
-        case 1: c.__setGLBlend(add, gl.ZERO, gl.SRC_ALPHA, gl.ZERO, gl.SRC_ALPHA); break;                 // alpha
-        case 2: c.__setGLBlend(Context3D::GL_MIN, gl.ONE, gl.ONE, gl.ONE, gl.ONE); break;                 // darken
+        case 0: c.setGLBlend_(add, gl.ONE, gl.ONE, gl.ONE, gl.ONE); break;                               // add
+        case 1: c.setGLBlend_(add, gl.ZERO, gl.SRC_ALPHA, gl.ZERO, gl.SRC_ALPHA); break;                 // alpha
+        case 2: c.setGLBlend_(Context3D::GL_MIN, gl.ONE, gl.ONE, gl.ONE, gl.ONE); break;                 // darken
         case 3:                                                                                          // difference
-        case 14: c.__setGLBlend(gl.FUNC_REVERSE_SUBTRACT, gl.ONE, gl.ONE, gl.ZERO, gl.ONE); break;      // subtract
-        case 4: c.__setGLBlend(add, gl.ZERO, gl.ONE_MINUS_SRC_ALPHA, gl.ZERO, gl.ONE_MINUS_SRC_ALPHA); break;  // erase
-        case 6: c.__setGLBlend(add, gl.ONE_MINUS_DST_COLOR, gl.ONE_MINUS_SRC_COLOR, gl.ZERO, gl.ONE); break;  // invert
-        case 8: c.__setGLBlend(Context3D::GL_MAX, gl.ONE, gl.ONE, gl.ONE, gl.ONE); break;                // lighten
-        case 9: c.__setGLBlend(add, gl.DST_COLOR, gl.ONE_MINUS_SRC_ALPHA, gl.ONE, gl.ONE_MINUS_SRC_ALPHA); break;  // multiply
-        case 12: c.__setGLBlend(add, gl.ONE, gl.ONE_MINUS_SRC_COLOR, gl.ONE, gl.ONE_MINUS_SRC_ALPHA); break;  // screen
+        case 14: c.setGLBlend_(gl.FUNC_REVERSE_SUBTRACT, gl.ONE, gl.ONE, gl.ZERO, gl.ONE); break;      // subtract
+        case 4: c.setGLBlend_(add, gl.ZERO, gl.ONE_MINUS_SRC_ALPHA, gl.ZERO, gl.ONE_MINUS_SRC_ALPHA); break;  // erase
+        case 6: c.setGLBlend_(add, gl.ONE_MINUS_DST_COLOR, gl.ONE_MINUS_SRC_COLOR, gl.ZERO, gl.ONE); break;  // invert
+        case 8: c.setGLBlend_(Context3D::GL_MAX, gl.ONE, gl.ONE, gl.ONE, gl.ONE); break;                // lighten
+        case 9: c.setGLBlend_(add, gl.DST_COLOR, gl.ONE_MINUS_SRC_ALPHA, gl.ONE, gl.ONE_MINUS_SRC_ALPHA); break;  // multiply
+        case 12: c.setGLBlend_(add, gl.ONE, gl.ONE_MINUS_SRC_COLOR, gl.ONE, gl.ONE_MINUS_SRC_ALPHA); break;  // screen
         default:  // normal, layer, shader, and hard light / overlay, which GL blending cannot express
-            c.__setGLBlend(add, gl.ONE, gl.ONE_MINUS_SRC_ALPHA, gl.ONE, gl.ONE_MINUS_SRC_ALPHA);
+            c.setGLBlend_(add, gl.ONE, gl.ONE_MINUS_SRC_ALPHA, gl.ONE, gl.ONE_MINUS_SRC_ALPHA);
             break;
     }
 }
@@ -130,14 +130,14 @@ Shader* OpenGLRenderer::__initDisplayShader(Shader* shader) {
     if (shader->__context != __context3D.get()) {
         shader->__context = __context3D.get();
         shader->program = nullptr;
-        shader->__glSourceDirty = true;
+        shader->glSourceDirty_ = true;
     }
     shader->__init();
     return shader;
 }
 
 Shader* OpenGLRenderer::__initGraphicsShader(Shader* shader) {
-    return __initDisplayShader(shader ? shader : __defaultGraphicsShader.get());
+    return __initDisplayShader(shader ? shader : defaultGraphicsShader_.get());
 }
 
 Shader* OpenGLRenderer::__initShaderBuffer(_internal::ShaderBuffer& shaderBuffer) {
@@ -145,42 +145,42 @@ Shader* OpenGLRenderer::__initShaderBuffer(_internal::ShaderBuffer& shaderBuffer
 }
 
 void OpenGLRenderer::setShader(Shader* shader) {
-    __currentShaderBuffer = nullptr;
+    currentShaderBuffer_ = nullptr;
     if (shader) shader = __initDisplayShader(shader);
-    __currentShader = shader;
+    currentShader_ = shader;
     __context3D->setProgram(shader ? shader->program.get() : nullptr);
 }
 
 void OpenGLRenderer::__setShaderBuffer(_internal::ShaderBuffer* shaderBuffer) {
     setShader(shaderBuffer ? __initShaderBuffer(*shaderBuffer) : nullptr);
-    __currentShaderBuffer = shaderBuffer;
+    currentShaderBuffer_ = shaderBuffer;
 }
 
 void OpenGLRenderer::__updateShaderBuffer(int32_t bufferOffset) {
-    if (__currentShader && __currentShaderBuffer)
-        __currentShader->__updateFromBuffer(*__currentShaderBuffer, bufferOffset);
+    if (currentShader_ && currentShaderBuffer_)
+        currentShader_->__updateFromBuffer(*currentShaderBuffer_, bufferOffset);
 }
 
 void OpenGLRenderer::updateShader() {
-    if (!__currentShader) return;
-    if (__currentShader->__position) __currentShader->__position->__useArray = true;
-    if (__currentShader->__textureCoord) __currentShader->__textureCoord->__useArray = true;
-    __context3D->setProgram(__currentShader->program.get());
-    if (__currentShaderBuffer) {
+    if (!currentShader_) return;
+    if (currentShader_->__position) currentShader_->__position->useArray_ = true;
+    if (currentShader_->__textureCoord) currentShader_->__textureCoord->useArray_ = true;
+    __context3D->setProgram(currentShader_->program.get());
+    if (currentShaderBuffer_) {
         __updateShaderBuffer(0);
     } else {
-        __currentShader->__update();
+        currentShader_->__update();
     }
 }
 
 void OpenGLRenderer::useAlphaArray() {
-    if (__currentShader && __currentShader->__alpha) __currentShader->__alpha->__useArray = true;
+    if (currentShader_ && currentShader_->__alpha) currentShader_->__alpha->useArray_ = true;
 }
 
 void OpenGLRenderer::useColorTransformArray() {
-    if (!__currentShader) return;
-    if (__currentShader->__colorMultiplier) __currentShader->__colorMultiplier->__useArray = true;
-    if (__currentShader->__colorOffset) __currentShader->__colorOffset->__useArray = true;
+    if (!currentShader_) return;
+    if (currentShader_->__colorMultiplier) currentShader_->__colorMultiplier->useArray_ = true;
+    if (currentShader_->__colorOffset) currentShader_->__colorOffset->useArray_ = true;
 }
 
 namespace {
@@ -196,29 +196,29 @@ void rendererAssign(std::optional<std::vector<T>>& value, const T* values, size_
 
 void OpenGLRenderer::applyAlpha(double alpha) {
     const double value = __getAlpha(alpha);
-    if (__currentShaderBuffer) {
-        __currentShaderBuffer->addFloatOverride("heron_Alpha", &value, 1);
-    } else if (__currentShader && __currentShader->__alpha) {
-        rendererAssign(__currentShader->__alpha->value, &value, 1);
+    if (currentShaderBuffer_) {
+        currentShaderBuffer_->addFloatOverride("heron_Alpha", &value, 1);
+    } else if (currentShader_ && currentShader_->__alpha) {
+        rendererAssign(currentShader_->__alpha->value, &value, 1);
     }
 }
 
 void OpenGLRenderer::applyBitmapData(BitmapData* bitmapData, bool smooth, bool repeat) {
-    if (!__currentShader) return;
+    if (!currentShader_) return;
     const double size[2] = {bitmapData ? static_cast<double>(bitmapData->width) : 0,
                             bitmapData ? static_cast<double>(bitmapData->height) : 0};
-    if (__currentShaderBuffer) {
-        if (bitmapData) __currentShaderBuffer->addFloatOverride("heron_TextureSize", size, 2);
+    if (currentShaderBuffer_) {
+        if (bitmapData) currentShaderBuffer_->addFloatOverride("heron_TextureSize", size, 2);
         return;
     }
-    auto input = __currentShader->__bitmap ? __currentShader->__bitmap : __currentShader->__texture;
+    auto input = currentShader_->__bitmap ? currentShader_->__bitmap : currentShader_->__texture;
     if (input) {
         input->input = bitmapData;
         input->filter = (smooth && __allowSmoothing) ? 4 : 5;
         input->mipFilter = 2;
         input->wrap = repeat ? 2 : 0;
     }
-    if (__currentShader->__textureSize) rendererAssign(__currentShader->__textureSize->value, size, 2);
+    if (currentShader_->textureSize_) rendererAssign(currentShader_->textureSize_->value, size, 2);
 }
 
 void OpenGLRenderer::applyColorTransform(const ColorTransform* colorTransform) {
@@ -236,43 +236,43 @@ void OpenGLRenderer::applyColorTransform(const ColorTransform* colorTransform) {
         offsets[2] = c.blueOffset;
         offsets[3] = c.alphaOffset;
     }
-    if (__currentShaderBuffer) {
-        __currentShaderBuffer->addFloatOverride("heron_ColorMultiplier", multipliers, 4);
-        __currentShaderBuffer->addFloatOverride("heron_ColorOffset", offsets, 4);
-    } else if (__currentShader) {
-        if (__currentShader->__colorMultiplier) rendererAssign(__currentShader->__colorMultiplier->value, multipliers, 4);
-        if (__currentShader->__colorOffset) rendererAssign(__currentShader->__colorOffset->value, offsets, 4);
+    if (currentShaderBuffer_) {
+        currentShaderBuffer_->addFloatOverride("heron_ColorMultiplier", multipliers, 4);
+        currentShaderBuffer_->addFloatOverride("heron_ColorOffset", offsets, 4);
+    } else if (currentShader_) {
+        if (currentShader_->__colorMultiplier) rendererAssign(currentShader_->__colorMultiplier->value, multipliers, 4);
+        if (currentShader_->__colorOffset) rendererAssign(currentShader_->__colorOffset->value, offsets, 4);
     }
     applyHasColorTransform(enabled);
 }
 
 void OpenGLRenderer::applyHasColorTransform(bool enabled) {
-    if (__currentShaderBuffer) {
-        __currentShaderBuffer->addBoolOverride("heron_HasColorTransform", enabled);
-    } else if (__currentShader && __currentShader->__hasColorTransform) {
+    if (currentShaderBuffer_) {
+        currentShaderBuffer_->addBoolOverride("heron_HasColorTransform", enabled);
+    } else if (currentShader_ && currentShader_->hasColorTransform_) {
         const bool value = enabled;
-        rendererAssign(__currentShader->__hasColorTransform->value, &value, 1);
+        rendererAssign(currentShader_->hasColorTransform_->value, &value, 1);
     }
 }
 
 void OpenGLRenderer::applyMatrix(const Matrix4& matrix) {
-    if (__currentShaderBuffer) {
-        __currentShaderBuffer->addFloatOverride("heron_Matrix", matrix.data(), matrix.size());
-    } else if (__currentShader && __currentShader->__matrix) {
-        rendererAssign(__currentShader->__matrix->value, matrix.data(), matrix.size());
+    if (currentShaderBuffer_) {
+        currentShaderBuffer_->addFloatOverride("heron_Matrix", matrix.data(), matrix.size());
+    } else if (currentShader_ && currentShader_->__matrix) {
+        rendererAssign(currentShader_->__matrix->value, matrix.data(), matrix.size());
     }
 }
 
 void OpenGLRenderer::__clearShader() {
-    if (!__currentShader) return;
-    if (__currentShaderBuffer) {
-        __currentShaderBuffer->clearOverride();
+    if (!currentShader_) return;
+    if (currentShaderBuffer_) {
+        currentShaderBuffer_->clearOverride();
     } else {
-        if (__currentShader->__bitmap) __currentShader->__bitmap->input = nullptr;
-        if (__currentShader->__texture) __currentShader->__texture->input = nullptr;
+        if (currentShader_->__bitmap) currentShader_->__bitmap->input = nullptr;
+        if (currentShader_->__texture) currentShader_->__texture->input = nullptr;
     }
-    __currentShader->__disable();
-    __currentShader->__clearUseArray();
+    currentShader_->disable_();
+    currentShader_->clearUseArray_();
 }
 
 // ---- drawing
@@ -287,14 +287,14 @@ void OpenGLRenderer::drawQuad(BitmapData& bitmapData, const Rectangle* sourceRec
     }
     updateShader();
     auto* vertexBuffer = bitmapData.getVertexBuffer(&context);
-    if (__currentShader->__position) context.setVertexBufferAt(__currentShader->__position->index, vertexBuffer, 0, 3);
-    if (__currentShader->__textureCoord)
-        context.setVertexBufferAt(__currentShader->__textureCoord->index, vertexBuffer, 3, 2);
+    if (currentShader_->__position) context.setVertexBufferAt(currentShader_->__position->index, vertexBuffer, 0, 3);
+    if (currentShader_->__textureCoord)
+        context.setVertexBufferAt(currentShader_->__textureCoord->index, vertexBuffer, 3, 2);
     context.drawTriangles(*bitmapData.getIndexBuffer(&context));
     __clearShader();
 }
 
-void OpenGLRenderer::__drawBitmapData(BitmapData& bitmapData, const Matrix& transform, double alpha,
+void OpenGLRenderer::drawBitmapData_(BitmapData& bitmapData, const Matrix& transform, double alpha,
                                       const ColorTransform& colorTransform, std::optional<int32_t> blendMode,
                                       bool smoothing, int32_t pixelSnapping, const Rectangle* sourceRect) {
     if (__getAlpha(alpha) <= 0 || !bitmapData.__isValid) return;
@@ -303,7 +303,7 @@ void OpenGLRenderer::__drawBitmapData(BitmapData& bitmapData, const Matrix& tran
     applyBitmapData(&bitmapData, smoothing);
     applyMatrix(__getMatrix(transform, pixelSnapping));
     applyAlpha(alpha);
-    applyColorTransform(&__colorTransformOf(colorTransform));
+    applyColorTransform(&colorTransformOf_(colorTransform));
     drawQuad(bitmapData, sourceRect);
 }
 
@@ -311,7 +311,7 @@ void OpenGLRenderer::__drawBitmapData(BitmapData& bitmapData, const Matrix& tran
 
 void OpenGLRenderer::stencilPass(int32_t reference, int32_t writeMask, int32_t pass) {
     auto& gl = *__context3D->gl;
-    __context3D->__setGLStencil(gl.EQUAL, reference, 0xFF, writeMask, gl.KEEP, gl.KEEP, pass);
+    __context3D->setGLStencil_(gl.EQUAL, reference, 0xFF, writeMask, gl.KEEP, gl.KEEP, pass);
 }
 
 void OpenGLRenderer::drawMaskQuad(BitmapData& bitmapData, const Matrix& transform, bool smooth) {
@@ -382,52 +382,52 @@ void OpenGLRenderer::__pushMask(DisplayObject& mask) {
     auto& gl = *__context3D->gl;
     // The first mask of a stack starts from a clean stencil over the whole target; the frame's own
     // clear comes first, or this stencil-only clear would stand in for it.
-    if (__stencilReference == 0) {
+    if (stencilReference_ == 0) {
         __context3D->prepareDraw_();
-        __context3D->__clearWhole(0, 0, 0, 0, 0, 0, 4);
+        __context3D->clearWhole_(0, 0, 0, 0, 0, 0, 4);
     }
     __context3D->setColorMask(false, false, false, false);
-    stencilPass(__stencilReference, 0xFF, gl.INCR);
+    stencilPass(stencilReference_, 0xFF, gl.INCR);
     __renderDrawableMask(&mask);
-    ++__stencilReference;
-    stencilPass(__stencilReference, 0, gl.KEEP);
+    ++stencilReference_;
+    stencilPass(stencilReference_, 0, gl.KEEP);
     __context3D->setColorMask(true, true, true, true);
 }
 
 void OpenGLRenderer::__popMask(DisplayObject& mask) {
-    if (__stencilReference <= 0) return;
+    if (stencilReference_ <= 0) return;
     auto& gl = *__context3D->gl;
-    if (__stencilReference == 1) {
-        __context3D->__setGLStencil(gl.ALWAYS, 0, 0xFF, 0xFF, gl.KEEP, gl.KEEP, gl.KEEP);
-        __stencilReference = 0;
+    if (stencilReference_ == 1) {
+        __context3D->setGLStencil_(gl.ALWAYS, 0, 0xFF, 0xFF, gl.KEEP, gl.KEEP, gl.KEEP);
+        stencilReference_ = 0;
         return;
     }
     __context3D->setColorMask(false, false, false, false);
-    stencilPass(__stencilReference, 0xFF, gl.DECR);
+    stencilPass(stencilReference_, 0xFF, gl.DECR);
     __renderDrawableMask(&mask);
-    --__stencilReference;
-    stencilPass(__stencilReference, 0, gl.KEEP);
+    --stencilReference_;
+    stencilPass(stencilReference_, 0, gl.KEEP);
     __context3D->setColorMask(true, true, true, true);
 }
 
 void OpenGLRenderer::maskScrollRect(const Rectangle& rect, const Matrix& transform, bool push) {
-    __maskMatrix->setTo(rect.width, 0, 0, rect.height, rect.x, rect.y);
-    __maskMatrix->concat(transform);
+    maskMatrix_->setTo(rect.width, 0, 0, rect.height, rect.x, rect.y);
+    maskMatrix_->concat(transform);
     auto& gl = *__context3D->gl;
-    if (push && __stencilReference == 0) {
+    if (push && stencilReference_ == 0) {
         __context3D->prepareDraw_();
-        __context3D->__clearWhole(0, 0, 0, 0, 0, 0, 4);
+        __context3D->clearWhole_(0, 0, 0, 0, 0, 0, 4);
     }
-    if (!push && __stencilReference == 1) {
-        __context3D->__setGLStencil(gl.ALWAYS, 0, 0xFF, 0xFF, gl.KEEP, gl.KEEP, gl.KEEP);
-        __stencilReference = 0;
+    if (!push && stencilReference_ == 1) {
+        __context3D->setGLStencil_(gl.ALWAYS, 0, 0xFF, 0xFF, gl.KEEP, gl.KEEP, gl.KEEP);
+        stencilReference_ = 0;
         return;
     }
     __context3D->setColorMask(false, false, false, false);
-    stencilPass(__stencilReference, 0xFF, push ? gl.INCR : gl.DECR);
-    drawMaskQuad(*_internal::Context3DMaskShader::opaqueBitmapData(), *__maskMatrix, true);
-    __stencilReference += push ? 1 : -1;
-    stencilPass(__stencilReference, 0, gl.KEEP);
+    stencilPass(stencilReference_, 0xFF, push ? gl.INCR : gl.DECR);
+    drawMaskQuad(*_internal::Context3DMaskShader::opaqueBitmapData(), *maskMatrix_, true);
+    stencilReference_ += push ? 1 : -1;
+    stencilPass(stencilReference_, 0, gl.KEEP);
     __context3D->setColorMask(true, true, true, true);
 }
 
@@ -455,26 +455,26 @@ void OpenGLRenderer::__popMaskObject(DisplayObject& object, bool handleScrollRec
 }
 
 void OpenGLRenderer::__pushMaskRect(const Rectangle& rect, const Matrix& transform) {
-    Matrix& m = *__tempMatrix;
+    Matrix& m = *tempMatrix_;
     m.copyFrom(transform);
     m.concat(*__worldTransform);
     auto bounds = runtime::make<Rectangle>();
     rect.__transform(*bounds, m);
-    if (!__maskRects.empty()) {
-        const Rectangle& outer = *__maskRects.back();
+    if (!maskRects_.empty()) {
+        const Rectangle& outer = *maskRects_.back();
         const double left = std::max(bounds->x, outer.x);
         const double top = std::max(bounds->y, outer.y);
         const double right = std::min(bounds->x + bounds->width, outer.x + outer.width);
         const double bottom = std::min(bounds->y + bounds->height, outer.y + outer.height);
         bounds->setTo(left, top, std::max(0.0, right - left), std::max(0.0, bottom - top));
     }
-    __maskRects.push_back(bounds);
+    maskRects_.push_back(bounds);
     __context3D->setScissorRectangle(bounds.get());
 }
 
 void OpenGLRenderer::__popMaskRect() {
-    if (!__maskRects.empty()) __maskRects.pop_back();
-    __context3D->setScissorRectangle(__maskRects.empty() ? nullptr : __maskRects.back().get());
+    if (!maskRects_.empty()) maskRects_.pop_back();
+    __context3D->setScissorRectangle(maskRects_.empty() ? nullptr : maskRects_.back().get());
 }
 
 }  // namespace heron::display

@@ -72,9 +72,9 @@ public:
     void __clearShader();
 
     runtime::Ref<display3D::Context3D> __context3D;
-    runtime::Ref<BitmapData> __defaultRenderTarget;
+    runtime::Ref<BitmapData> defaultRenderTarget_;
     runtime::Ref<DisplayObjectShader> __defaultDisplayShader;
-    runtime::Ref<GraphicsShader> __defaultGraphicsShader;
+    runtime::Ref<GraphicsShader> defaultGraphicsShader_;
     runtime::Ref<_internal::Context3DMaskShader> __maskShader;
     runtime::Ref<CairoRenderer> __softwareRenderer;
     bool __upscaled = false;
@@ -82,7 +82,7 @@ public:
     int32_t __height = 0;
 
 protected:
-    void __drawBitmapData(BitmapData& bitmapData, const geom::Matrix& transform, double alpha,
+    void drawBitmapData_(BitmapData& bitmapData, const geom::Matrix& transform, double alpha,
                           const geom::ColorTransform& colorTransform, std::optional<int32_t> blendMode, bool smoothing,
                           int32_t pixelSnapping, const geom::Rectangle* sourceRect = nullptr) override;
 
@@ -94,13 +94,13 @@ private:
     [[nodiscard]] static bool isAxisAligned(const geom::Matrix& m) { return m.b == 0 && m.c == 0; }
     void stencilPass(int32_t reference, int32_t writeMask, int32_t pass);
 
-    Shader* __currentShader = nullptr;
-    _internal::ShaderBuffer* __currentShaderBuffer = nullptr;
-    std::vector<runtime::Ref<geom::Rectangle>> __maskRects;
-    int32_t __stencilReference = 0;
+    Shader* currentShader_ = nullptr;
+    _internal::ShaderBuffer* currentShaderBuffer_ = nullptr;
+    std::vector<runtime::Ref<geom::Rectangle>> maskRects_;
+    int32_t stencilReference_ = 0;
     Matrix4 __matrix{};
-    runtime::Ref<geom::Matrix> __tempMatrix = runtime::make<geom::Matrix>();
-    runtime::Ref<geom::Matrix> __maskMatrix = runtime::make<geom::Matrix>();
+    runtime::Ref<geom::Matrix> tempMatrix_ = runtime::make<geom::Matrix>();
+    runtime::Ref<geom::Matrix> maskMatrix_ = runtime::make<geom::Matrix>();
 };
 
 }  // namespace heron::display

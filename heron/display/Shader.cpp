@@ -77,29 +77,29 @@ Shader::Shader(runtime::Value code) : byteCode(std::move(code)) {}
 
 Shader::~Shader() = default;
 
-std::string Shader::__precisionHeader(bool full) {
+std::string Shader::precisionHeader_(bool full) {
     if (!full) return "#ifdef GL_ES\nprecision lowp float;\n#endif\n";
     return "#ifdef GL_ES\n#ifdef GL_FRAGMENT_PRECISION_HIGH\nprecision highp float;\n#else\nprecision mediump float;\n"
            "#endif\n#endif\n";
 }
 
 void Shader::set_glVertexSource(std::optional<std::string> value) {
-    if (value != __glVertexSource) __glSourceDirty = __paramsStale = true;
+    if (value != __glVertexSource) glSourceDirty_ = paramsStale_ = true;
     __glVertexSource = std::move(value);
 }
 
 void Shader::set_glFragmentSource(std::optional<std::string> value) {
-    if (value != __glFragmentSource) __glSourceDirty = __paramsStale = true;
+    if (value != __glFragmentSource) glSourceDirty_ = paramsStale_ = true;
     __glFragmentSource = std::move(value);
 }
 
-void Shader::__setGeneratedField(const std::string&, const runtime::Ref<runtime::Object>&) {}
+void Shader::setGeneratedField_(const std::string&, const runtime::Ref<runtime::Object>&) {}
 
 void Shader::__init() {
-    if (__glVertexSource && __glFragmentSource && (!program || __glSourceDirty)) __initGL();
+    if (__glVertexSource && __glFragmentSource && (!program || glSourceDirty_)) __initGL();
 }
 
-void Shader::__processGLData(const std::string& source, const std::string& storageType) {
+void Shader::processGLData_(const std::string& source, const std::string& storageType) {
     for (const auto& d : shaderDeclarationsOf(source)) {
         if (d.storage != storageType) continue;
         const std::string& type = d.type;
@@ -120,15 +120,15 @@ void Shader::__processGLData(const std::string& source, const std::string& stora
             auto fill = [&](auto& parameter) {
                 parameter->name = name;
                 parameter->type = type;
-                parameter->__isUniform = uniform;
+                parameter->isUniform_ = uniform;
                 parameter->__length = shaderComponentsOf(type);
-                parameter->__arrayLength = arrayLength;
+                parameter->arrayLength_ = arrayLength;
             };
             if (type == "bool" || first == 'b') {
                 auto p = runtime::make<ShaderParameter_Bool>();
                 fill(p);
                 __paramBool.push_back(p);
-                if (name == "heron_HasColorTransform") __hasColorTransform = p;
+                if (name == "heron_HasColorTransform") hasColorTransform_ = p;
                 made = p;
             } else if (type == "int" || first == 'i') {
                 auto p = runtime::make<ShaderParameter_Int>();
@@ -145,44 +145,44 @@ void Shader::__processGLData(const std::string& source, const std::string& stora
                 if (name == "heron_ColorMultiplier") __colorMultiplier = p;
                 if (name == "heron_ColorOffset") __colorOffset = p;
                 if (name == "heron_Matrix") __matrix = p;
-                if (name == "heron_TextureSize") __textureSize = p;
+                if (name == "heron_TextureSize") textureSize_ = p;
                 made = p;
             }
         }
         data[name] = made;
-        if (__isGenerated) __setGeneratedField(name, made);
+        if (__isGenerated) setGeneratedField_(name, made);
     }
 }
 
 void Shader::__initGL() {
-    if (__paramsStale || !__paramsBuilt) {
+    if (paramsStale_ || !paramsBuilt_) {
         data.clear();
         __inputBitmapData.clear();
         __paramBool.clear();
         __paramFloat.clear();
         __paramInt.clear();
-        __alpha = __colorMultiplier = __colorOffset = __matrix = __position = __textureCoord = __textureSize = nullptr;
-        __hasColorTransform = nullptr;
+        __alpha = __colorMultiplier = __colorOffset = __matrix = __position = __textureCoord = textureSize_ = nullptr;
+        hasColorTransform_ = nullptr;
         __bitmap = __texture = nullptr;
         // Attributes before uniforms, vertex stage before fragment stage: declaration order.
         const std::string vertex = __glVertexSource.value_or("");
         const std::string fragment = __glFragmentSource.value_or("");
-        __processGLData(vertex, "attribute");
-        __processGLData(vertex, "uniform");
-        __processGLData(fragment, "uniform");
-        __paramsBuilt = true;
-        __paramsStale = false;
+        processGLData_(vertex, "attribute");
+        processGLData_(vertex, "uniform");
+        processGLData_(fragment, "uniform");
+        paramsBuilt_ = true;
+        paramsStale_ = false;
         program = nullptr;
     }
-    if (__context && __glVertexSource && __glFragmentSource && (!program || __glSourceDirty)) {
-        const std::string header = __precisionHeader(precisionHint == PRECISION_FULL);
-        program = __context->__programFor(header + *__glVertexSource, header + *__glFragmentSource);
-        __glSourceDirty = false;
-        __linkParameters();
+    if (__context && __glVertexSource && __glFragmentSource && (!program || glSourceDirty_)) {
+        const std::string header = precisionHeader_(precisionHint == PRECISION_FULL);
+        program = __context->programFor_(header + *__glVertexSource, header + *__glFragmentSource);
+        glSourceDirty_ = false;
+        linkParameters_();
     }
 }
 
-void Shader::__linkParameters() {
+void Shader::linkParameters_() {
     for (auto& p : __paramBool) p->__init(*__context, *program);
     for (auto& p : __paramFloat) p->__init(*__context, *program);
     for (auto& p : __paramInt) p->__init(*__context, *program);
@@ -192,7 +192,7 @@ void Shader::__linkParameters() {
 void Shader::__update() {
     if (!program || !__context) return;
     __context->setProgram(program.get());
-    __context->__flushGLProgram();
+    __context->flushGLProgram_();
     int32_t unit = 0;
     for (auto& input : __inputBitmapData) input->__update(*__context, unit++);
     for (auto& p : __paramBool) p->__update(*__context);
@@ -200,27 +200,27 @@ void Shader::__update() {
     for (auto& p : __paramInt) p->__update(*__context);
 }
 
-void Shader::__disable() {
+void Shader::disable_() {
     if (!__context) return;
-    for (auto& p : __paramFloat) p->__disable(*__context);
+    for (auto& p : __paramFloat) p->disable_(*__context);
 }
 
-void Shader::__clearUseArray() {
-    for (auto& p : __paramBool) p->__useArray = false;
-    for (auto& p : __paramFloat) p->__useArray = false;
-    for (auto& p : __paramInt) p->__useArray = false;
+void Shader::clearUseArray_() {
+    for (auto& p : __paramBool) p->useArray_ = false;
+    for (auto& p : __paramFloat) p->useArray_ = false;
+    for (auto& p : __paramInt) p->useArray_ = false;
 }
 
 void Shader::__updateFromBuffer(_internal::ShaderBuffer& buffer, int32_t bufferOffset) {
     if (!program || !__context) return;
     __context->setProgram(program.get());
-    __context->__flushGLProgram();
+    __context->flushGLProgram_();
     auto& gl = *__context->gl;
     int32_t unit = 0;
     for (int32_t i = 0; i < buffer.inputCount; ++i) {
         const auto k = static_cast<size_t>(i);
         if (!buffer.inputs[k]) continue;
-        buffer.inputRefs[k]->__updateWith(*__context, unit++, buffer.inputs[k].get(), buffer.inputFilter[k],
+        buffer.inputRefs[k]->updateWith_(*__context, unit++, buffer.inputs[k].get(), buffer.inputFilter[k],
                                           buffer.inputMipFilter[k], buffer.inputWrap[k]);
     }
     if (buffer.paramDataLength > 0) {
@@ -261,11 +261,11 @@ void Shader::__updateFromBuffer(_internal::ShaderBuffer& buffer, int32_t bufferO
                     const auto& v = buffer.overrideBoolValues[static_cast<size_t>(found)];
                     bool* copy = bools(v.size() + 1);
                     for (size_t j = 0; j < v.size(); ++j) copy[j] = v[j];
-                    p->__updateWith(*__context, copy, static_cast<int32_t>(v.size()));
+                    p->updateWith_(*__context, copy, static_cast<int32_t>(v.size()));
                 } else {
                     bool* copy = bools(static_cast<size_t>(length) + 1);
                     for (int32_t j = 0; j < length; ++j) copy[static_cast<size_t>(j)] = packed[position + j] != 0;
-                    p->__updateWith(*__context, copy, length);
+                    p->updateWith_(*__context, copy, length);
                 }
                 break;
             }
@@ -276,10 +276,10 @@ void Shader::__updateFromBuffer(_internal::ShaderBuffer& buffer, int32_t bufferO
                     if (buffer.overrideFloatNames[static_cast<size_t>(o)] == p->name) found = o;
                 if (found >= 0) {
                     const auto& v = buffer.overrideFloatValues[static_cast<size_t>(found)];
-                    p->__updateWith(*__context, v.data(), static_cast<int32_t>(v.size()));
-                } else if (!p->__isUniform && p->index >= 0 && (p->__useArray || length > p->__length)) {
+                    p->updateWith_(*__context, v.data(), static_cast<int32_t>(v.size()));
+                } else if (!p->isUniform_ && p->index >= 0 && (p->useArray_ || length > p->__length)) {
                     // Marked, so that the draw's clean-up turns the array off again.
-                    p->__useArray = true;
+                    p->useArray_ = true;
                     // Per-vertex values come from the packed buffer, one element of __length floats
                     // per vertex; the offset counts vertices.
                     gl.enableVertexAttribArray(p->index);
@@ -287,7 +287,7 @@ void Shader::__updateFromBuffer(_internal::ShaderBuffer& buffer, int32_t bufferO
                                            wren::utils::DataPointer::fromInt((position + bufferOffset * p->__length) * 4));
                 } else {
                     floatScratch.assign(packed + position, packed + position + length);
-                    p->__updateWith(*__context, floatScratch.data(), length);
+                    p->updateWith_(*__context, floatScratch.data(), length);
                 }
                 break;
             }
@@ -304,7 +304,7 @@ void Shader::__updateFromBuffer(_internal::ShaderBuffer& buffer, int32_t bufferO
                 } else {
                     for (int32_t j = 0; j < length; ++j) intScratch.push_back(static_cast<int32_t>(packed[position + j]));
                 }
-                p->__updateWith(*__context, intScratch.data(), static_cast<int32_t>(intScratch.size()));
+                p->updateWith_(*__context, intScratch.data(), static_cast<int32_t>(intScratch.size()));
                 break;
             }
         }

@@ -44,12 +44,12 @@ public:
     void __update();
     void __updateFromBuffer(_internal::ShaderBuffer& shaderBuffer, int32_t bufferOffset);
     // Turns per-vertex attributes off again after a draw.
-    void __disable();
+    void disable_();
     // Forgets per-draw values so the shader keeps no drawn object alive.
-    void __clearUseArray();
+    void clearUseArray_();
 
     // Generated shaders bind parameters to fields of the same name.
-    virtual void __setGeneratedField(const std::string& name, const runtime::Ref<runtime::Object>& object);
+    virtual void setGeneratedField_(const std::string& name, const runtime::Ref<runtime::Object>& object);
 
     [[nodiscard]] std::optional<std::string> get_glVertexSource() const { return __glVertexSource; }
     [[nodiscard]] std::optional<std::string> get_glFragmentSource() const { return __glFragmentSource; }
@@ -68,31 +68,31 @@ public:
     runtime::Ref<ShaderParameter_Float> __colorOffset;
     display3D::Context3D* __context = nullptr;
     std::optional<std::string> __glFragmentSource;
-    bool __glSourceDirty = true;
+    bool glSourceDirty_ = true;
     std::optional<std::string> __glVertexSource;
-    runtime::Ref<ShaderParameter_Bool> __hasColorTransform;
+    runtime::Ref<ShaderParameter_Bool> hasColorTransform_;
     std::vector<runtime::Ref<ShaderInput_heron_display_BitmapData>> __inputBitmapData;
     bool __isGenerated = false;
     runtime::Ref<ShaderParameter_Float> __matrix;
-    int32_t __numPasses = 1;
+    int32_t numPasses_ = 1;
     std::vector<runtime::Ref<ShaderParameter_Bool>> __paramBool;
     std::vector<runtime::Ref<ShaderParameter_Float>> __paramFloat;
     std::vector<runtime::Ref<ShaderParameter_Int>> __paramInt;
-    bool __paramsBuilt = false;
+    bool paramsBuilt_ = false;
     // The sources changed since the parameters were built from them.
-    bool __paramsStale = false;
+    bool paramsStale_ = false;
     runtime::Ref<ShaderParameter_Float> __position;
     runtime::Ref<ShaderInput_heron_display_BitmapData> __texture;
     runtime::Ref<ShaderParameter_Float> __textureCoord;
-    runtime::Ref<ShaderParameter_Float> __textureSize;
+    runtime::Ref<ShaderParameter_Float> textureSize_;
 
     // The header both stages get on GL ES; `full` picks high precision where the fragment stage
     // has it.
-    [[nodiscard]] static std::string __precisionHeader(bool full);
+    [[nodiscard]] static std::string precisionHeader_(bool full);
 
 private:
-    void __processGLData(const std::string& source, const std::string& storageType);
-    void __linkParameters();
+    void processGLData_(const std::string& source, const std::string& storageType);
+    void linkParameters_();
 };
 
 }  // namespace heron::display

@@ -9,11 +9,11 @@ ShaderInput_heron_display_BitmapData::ShaderInput_heron_display_BitmapData() = d
 ShaderInput_heron_display_BitmapData::~ShaderInput_heron_display_BitmapData() = default;
 
 void ShaderInput_heron_display_BitmapData::__init(display3D::Context3D&, const display3D::Program3D& program) {
-    index = program.__getUniformLocation(name);
-    __boundUnit = -1;
+    index = program.getUniformLocation_(name);
+    boundUnit_ = -1;
 }
 
-void ShaderInput_heron_display_BitmapData::__updateWith(display3D::Context3D& context, int32_t unit, BitmapData* bitmap,
+void ShaderInput_heron_display_BitmapData::updateWith_(display3D::Context3D& context, int32_t unit, BitmapData* bitmap,
                                                         std::optional<int32_t> filter_,
                                                         std::optional<int32_t> mipFilter_,
                                                         std::optional<int32_t> wrap_) {
@@ -26,9 +26,9 @@ void ShaderInput_heron_display_BitmapData::__updateWith(display3D::Context3D& co
     context.setTextureAt(unit, texture);
     context.setSamplerStateAt(unit, wrap_.value_or(0), filter_.value_or(5), mipFilter_.value_or(2));
     // The sampler's unit is program state: send it once per link.
-    if (index >= 0 && __boundUnit != unit) {
+    if (index >= 0 && boundUnit_ != unit) {
         context.gl->uniform1i(index, unit);
-        __boundUnit = unit;
+        boundUnit_ = unit;
     }
 }
 

@@ -25,10 +25,10 @@ public:
 
     void __init(display3D::Context3D& context, const display3D::Program3D& program);
     // Binds `bitmap` (or `input` when null) to texture unit `unit` with the given sampling codes.
-    void __updateWith(display3D::Context3D& context, int32_t unit, BitmapData* bitmap, std::optional<int32_t> filter,
+    void updateWith_(display3D::Context3D& context, int32_t unit, BitmapData* bitmap, std::optional<int32_t> filter,
                       std::optional<int32_t> mipFilter, std::optional<int32_t> wrap);
     void __update(display3D::Context3D& context, int32_t unit) {
-        __updateWith(context, unit, nullptr, filter, mipFilter, wrap);
+        updateWith_(context, unit, nullptr, filter, mipFilter, wrap);
     }
 
     // Codes: filter 5 nearest, 4 linear; mipFilter 2 none; wrap 0 clamp ... 3 (see SamplerState).
@@ -41,7 +41,7 @@ public:
     std::optional<int32_t> wrap = 0;
 
 private:
-    int32_t __boundUnit = -1;
+    int32_t boundUnit_ = -1;
 };
 
 }  // namespace heron::display

@@ -11,7 +11,7 @@ namespace heron::display {
 
 template <class T>
 void ShaderParameterOf<T>::__init(display3D::Context3D&, const display3D::Program3D& program) {
-    index = __isUniform ? program.__getUniformLocation(name) : program.__getAttributeLocation(name);
+    index = isUniform_ ? program.getUniformLocation_(name) : program.getAttributeLocation_(name);
 }
 
 template <class T>
@@ -22,17 +22,17 @@ void ShaderParameterOf<T>::__update(display3D::Context3D& context) {
             bool bits[16] = {};
             const size_t n = std::min<size_t>(value->size(), 16);
             for (size_t i = 0; i < n; ++i) bits[i] = (*value)[i];
-            __updateWith(context, bits, static_cast<int32_t>(n));
+            updateWith_(context, bits, static_cast<int32_t>(n));
         } else {
-            __updateWith(context, value->data(), static_cast<int32_t>(value->size()));
+            updateWith_(context, value->data(), static_cast<int32_t>(value->size()));
         }
     } else {
-        __updateWith(context, nullptr, 0);
+        updateWith_(context, nullptr, 0);
     }
 }
 
 template <class T>
-void ShaderParameterOf<T>::__updateWith(display3D::Context3D& context, const T* values, int32_t count) {
+void ShaderParameterOf<T>::updateWith_(display3D::Context3D& context, const T* values, int32_t count) {
     if (index < 0) return;
     auto& gl = *context.gl;
     const auto at = [values, count](int32_t i) -> double {
@@ -40,8 +40,8 @@ void ShaderParameterOf<T>::__updateWith(display3D::Context3D& context, const T* 
         if constexpr (std::is_same_v<T, bool>) return values[i] ? 1 : 0;
         return static_cast<double>(values[i]);
     };
-    if (!__isUniform) {
-        if (__useArray) {
+    if (!isUniform_) {
+        if (useArray_) {
             gl.enableVertexAttribArray(index);
             return;
         }
@@ -55,18 +55,18 @@ void ShaderParameterOf<T>::__updateWith(display3D::Context3D& context, const T* 
         return;
     }
     const bool matrix = type.rfind("mat", 0) == 0;
-    if (matrix || __arrayLength > 1) {
-        const int32_t total = __length * __arrayLength;
-        if (!__uniformMatrix || __uniformMatrix->length < total) {
-            __uniformMatrix = wren::utils::ArrayBufferView::_new(total, wren::utils::ArrayBufferView::Float32);
+    if (matrix || arrayLength_ > 1) {
+        const int32_t total = __length * arrayLength_;
+        if (!uniformMatrix_ || uniformMatrix_->length < total) {
+            uniformMatrix_ = wren::utils::ArrayBufferView::_new(total, wren::utils::ArrayBufferView::Float32);
         }
-        auto* out = reinterpret_cast<float*>(__uniformMatrix->bytes());
+        auto* out = reinterpret_cast<float*>(uniformMatrix_->bytes());
         for (int32_t i = 0; i < total; ++i) out[i] = static_cast<float>(at(i));
-        const auto data = wren::utils::DataPointer::fromArrayBufferView(__uniformMatrix);
+        const auto data = wren::utils::DataPointer::fromArrayBufferView(uniformMatrix_);
         if (matrix) {
-            if (__length == 16) gl.uniformMatrix4fv(index, __arrayLength, false, data);
-            if (__length == 9) gl.uniformMatrix3fv(index, __arrayLength, false, data);
-            if (__length == 4) gl.uniformMatrix2fv(index, __arrayLength, false, data);
+            if (__length == 16) gl.uniformMatrix4fv(index, arrayLength_, false, data);
+            if (__length == 9) gl.uniformMatrix3fv(index, arrayLength_, false, data);
+            if (__length == 4) gl.uniformMatrix2fv(index, arrayLength_, false, data);
             return;
         }
     }
@@ -89,8 +89,8 @@ void ShaderParameterOf<T>::__updateWith(display3D::Context3D& context, const T* 
 }
 
 template <class T>
-void ShaderParameterOf<T>::__disable(display3D::Context3D& context) {
-    if (!__isUniform && index >= 0 && __useArray) context.gl->disableVertexAttribArray(index);
+void ShaderParameterOf<T>::disable_(display3D::Context3D& context) {
+    if (!isUniform_ && index >= 0 && useArray_) context.gl->disableVertexAttribArray(index);
 }
 
 template class ShaderParameterOf<bool>;

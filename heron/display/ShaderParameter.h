@@ -19,7 +19,7 @@ class Program3D;
 
 namespace heron::display {
 
-namespace _ShaderParameter {
+namespace ShaderParameter_ {
 enum class Kind : uint8_t { Bool, Float, Int };
 }
 
@@ -32,8 +32,8 @@ public:
     void __init(display3D::Context3D& context, const display3D::Program3D& program);
     // Sends `value` (or the given values) for the draw: uniform upload, or a constant attribute.
     void __update(display3D::Context3D& context);
-    void __updateWith(display3D::Context3D& context, const T* values, int32_t count);
-    void __disable(display3D::Context3D& context);
+    void updateWith_(display3D::Context3D& context, const T* values, int32_t count);
+    void disable_(display3D::Context3D& context);
 
     // GL location: attribute index or uniform location; -1 when the program dropped it.
     int32_t index = -1;
@@ -41,16 +41,16 @@ public:
     // The GLSL type name ("vec4", "mat4", "bool", ...).
     std::string type;
     std::optional<std::vector<T>> value;
-    int32_t __arrayLength = 1;
-    bool __isUniform = false;
+    int32_t arrayLength_ = 1;
+    bool isUniform_ = false;
     // Components of one element: 1 to 4 for scalars and vectors, 4, 9 or 16 for matrices.
     int32_t __length = 1;
     // Per-vertex data from a vertex buffer instead of one constant value.
-    bool __useArray = false;
+    bool useArray_ = false;
 
 private:
-    runtime::Ref<wren::utils::ArrayBufferView> __uniformMatrix;
-    std::vector<float> __scratch;
+    runtime::Ref<wren::utils::ArrayBufferView> uniformMatrix_;
+    std::vector<float> scratch_;
 };
 
 using ShaderParameter_Bool = ShaderParameterOf<bool>;

@@ -124,23 +124,23 @@ const char* SimpleButton::__getCursor() { return useHandCursor && !__ignoreEvent
 
 void SimpleButton::__setStageReference(Stage* value) {
     DisplayObject::__setStageReference(value);
-    __forEachState([value](DisplayObject& state) { state.__setStageReference(value); });
+    forEachState_([value](DisplayObject& state) { state.__setStageReference(value); });
 }
 
 void SimpleButton::__setTransformDirty() {
     DisplayObject::__setTransformDirty();
-    __forEachState([](DisplayObject& state) { state.__setTransformDirty(); });
+    forEachState_([](DisplayObject& state) { state.__setTransformDirty(); });
 }
 
 void SimpleButton::__update(bool transformOnly, bool updateChildren) {
     DisplayObject::__update(transformOnly, updateChildren);
     if (!updateChildren) return;
-    __forEachState([transformOnly](DisplayObject& state) { state.__update(transformOnly, true); });
+    forEachState_([transformOnly](DisplayObject& state) { state.__update(transformOnly, true); });
 }
 
 void SimpleButton::__updateTransforms(const Matrix* overrideTransform) {
     DisplayObject::__updateTransforms(overrideTransform);
-    __forEachState([](DisplayObject& state) { state.__updateTransforms(nullptr); });
+    forEachState_([](DisplayObject& state) { state.__updateTransforms(nullptr); });
 }
 
 void SimpleButton::__getBounds(Rectangle& rect, const Matrix& matrix) {

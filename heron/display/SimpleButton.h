@@ -63,7 +63,7 @@ class SimpleButton : public InteractiveObject {
 private:
     // Calls f on the current state, then on the hit-test state unless it is the same object.
     template <class F>
-    void __forEachState(F&& f) {
+    void forEachState_(F&& f) {
         if (__currentState) f(*__currentState);
         if (__hitTestState && __hitTestState != __currentState) f(*__hitTestState);
     }

@@ -35,12 +35,12 @@ namespace stage_detail {
 
 // Listener errors go to the stage the root clip is on.
 events::EventDispatcher::ErrorStage* rootStage() {
-    const MovieClip* root = Lib::__current.get();
+    const MovieClip* root = Lib::current_.get();
     return root && root->stage ? static_cast<events::EventDispatcher::ErrorStage*>(root->stage) : nullptr;
 }
 
 [[maybe_unused]] const bool rootStageInstalled = [] {
-    events::EventDispatcher::__errorStage = &rootStage;
+    events::EventDispatcher::errorStage_ = &rootStage;
     return true;
 }();
 
@@ -114,7 +114,7 @@ Stage::Stage(wren::ui::Window* window, std::optional<int32_t> color) {
             auto* side = dynamic_cast<_internal::StageLayerSide*>(layer.get());
             if (!side) continue;
             stage3Ds.push_back(std::move(layer));
-            __stage3DSides.push_back(side);
+            stage3DSides_.push_back(side);
         }
     }
     stage = this;
@@ -140,7 +140,7 @@ Stage::~Stage() {
     if (wren::app::Application* app = application.get()) app->removeModule(this);
     // The class-wide device and touch lists outlive every stage.
     __unregisterWrenModule(nullptr);
-    __dropRenderer();
+    dropRenderer_();
     // While the stage is still whole: children that outlive it leave it first.
     for (const auto& child : *__children) {
         if (child->stage == this) child->__setStageReference(nullptr);
@@ -226,8 +226,8 @@ void Stage::__dispatchPendingMouseEvent() {
     __pendingMouseEvent = false;
 }
 
-events::Event& Stage::__frameEvent(size_t slot, const char* type) {
-    runtime::Ref<events::Event>& kept = __frameEvents[slot];
+events::Event& Stage::frameEvent_(size_t slot, const char* type) {
+    runtime::Ref<events::Event>& kept = frameEvents_[slot];
     // An event that a listener kept is that listener's: the next frame gets a new one. One that
     // nobody kept is indistinguishable from a new one once its fields are reset.
     if (!kept || kept->refCount() != 1) {
@@ -256,12 +256,12 @@ void Stage::__onWrenRender(const runtime::Ref<wren::graphics::RenderContext>& co
         Stage& stage;
         ~Done() {
             stage.__rendering = false;
-            stage.__reportedError = nullptr;
+            stage.reportedError_ = nullptr;
         }
     } done{*this};
-    __broadcastEvent(__frameEvent(0, "enterFrame"));
-    __broadcastEvent(__frameEvent(1, "frameConstructed"));
-    __broadcastEvent(__frameEvent(2, "exitFrame"));
+    __broadcastEvent(frameEvent_(0, "enterFrame"));
+    __broadcastEvent(frameEvent_(1, "frameConstructed"));
+    __broadcastEvent(frameEvent_(2, "exitFrame"));
     __renderable = true;
     __enterFrame(__deltaTime);
     __deltaTime = 0;
@@ -282,7 +282,7 @@ void Stage::__broadcastEvent(events::Event& event) {
     if (found == registry.end()) return;
     found->second.forEach([&](DisplayObject* object) {
         if (object->stage && object->stage != this) return;
-        if (!__guarded()) {
+        if (!guarded_()) {
             object->__dispatch(event);
             return;
         }
@@ -291,7 +291,7 @@ void Stage::__broadcastEvent(events::Event& event) {
         } catch (...) {
             std::exception_ptr error = std::current_exception();
             // The dispatcher's own guard has reported this one already: it only passes through.
-            if (__reportedError && error == __reportedError) throw;
+            if (reportedError_ && error == reportedError_) throw;
             __handleError(error);
         }
     });
@@ -310,14 +310,14 @@ bool Stage::__render(wren::graphics::RenderContext* context) {
     // Held: a listener of the drawing may lose the context.
     runtime::Ref<runtime::Object> renderer = __renderer;
     runtime::Ref<runtime::Object> context3DHeld = context3D;
-    _internal::StageRendererSide& side = *__rendererSide;
-    _internal::StageContext3DSide* context3DSide = context3D ? __context3DSide : nullptr;
+    _internal::StageRendererSide& side = *rendererSide_;
+    _internal::StageContext3DSide* context3DSide = context3D ? context3DSide_ : nullptr;
     if (context3DSide) {
-        for (_internal::StageLayerSide* layer : __stage3DSides) context3DSide->__renderStage3D(*layer);
+        for (_internal::StageLayerSide* layer : stage3DSides_) context3DSide->__renderStage3D(*layer);
         if (context3DSide->__present) shouldRender = true;
     }
     if (shouldRender) {
-        if (side.__type == "cairo") side.__setCairo(context ? context->cairo : nullptr);
+        if (side.__type == "cairo") side.setCairo_(context ? context->cairo : nullptr);
         if (!context3DSide) side.__clear();
         side.__render(this);
     } else if (!context3DSide) {
@@ -344,24 +344,24 @@ void Stage::__renderAfterEvent() {
     if (!__render(w->context.get())) w->__backend->contextFlip();
 }
 
-void Stage::__renderCheck(bool updateAfterEvent) {
+void Stage::renderCheck_(bool updateAfterEvent) {
     if (updateAfterEvent) __renderAfterEvent();
 }
 
 // ---- window handling
 
-wren::ui::Window* Stage::__ownWindow(const wren::ui::Window* from) const {
+wren::ui::Window* Stage::ownWindow_(const wren::ui::Window* from) const {
     wren::ui::Window* own = window.get();
     return own && own == from ? own : nullptr;
 }
 
 void Stage::__onWrenCreateWindow(const runtime::Ref<wren::ui::Window>& created) {
     if (!created || created.get() != window.get()) return;
-    __subscribeWindow(*created);
+    subscribeWindow_(*created);
     __onWrenWindowCreate(created.get());
 }
 
-void Stage::__subscribeWindow(wren::ui::Window& w) {
+void Stage::subscribeWindow_(wren::ui::Window& w) {
     using stage_detail::listenBound;
     using stage_detail::listenTo;
     listenTo(*w.onActivate, this, &w, &Stage::__onWrenWindowActivate);
@@ -394,16 +394,16 @@ void Stage::__subscribeWindow(wren::ui::Window& w) {
 }
 
 void Stage::__onWrenWindowCreate(wren::ui::Window* created) {
-    wren::ui::Window* w = __ownWindow(created);
+    wren::ui::Window* w = ownWindow_(created);
     if (w && w->context) __createRenderer();
 }
 
-void Stage::__dropRenderer() {
-    if (__rendererSide) __rendererSide->__stage = nullptr;
+void Stage::dropRenderer_() {
+    if (rendererSide_) rendererSide_->__stage = nullptr;
     __renderer = nullptr;
-    __rendererSide = nullptr;
+    rendererSide_ = nullptr;
     context3D = nullptr;
-    __context3DSide = nullptr;
+    context3DSide_ = nullptr;
 }
 
 void Stage::__createRenderer() {
@@ -414,40 +414,40 @@ void Stage::__createRenderer() {
     const std::string type = w->context ? w->context->type : std::string();
     const auto* factory = _internal::RendererFactory::get();
     const bool wanted = type == "cairo" || stage_detail::isGLType(type);
-    if (wanted && !factory && !__noRendererLogged) {
-        __noRendererLogged = true;
+    if (wanted && !factory && !noRendererLogged_) {
+        noRendererLogged_ = true;
         wren::utils::Log::debug(runtime::Value("No renderer is installed: the stage updates but draws nothing"),
                                 wren::utils::PosInfos("heron.display.Stage", "__createRenderer"));
     }
     if (factory && type == "cairo" && factory->createCairoRenderer) {
         runtime::Ref<runtime::Object> made = factory->createCairoRenderer(w->context->cairo);
         if (auto* side = dynamic_cast<_internal::StageRendererSide*>(made.get())) {
-            __dropRenderer();
+            dropRenderer_();
             __renderer = std::move(made);
-            __rendererSide = side;
+            rendererSide_ = side;
         }
     } else if (factory && stage_detail::isGLType(type) && factory->createContext3D && factory->createOpenGLRenderer) {
         runtime::Ref<runtime::Object> context = factory->createContext3D(*this);
         auto* contextSide = dynamic_cast<_internal::StageContext3DSide*>(context.get());
         if (contextSide) {
-            __dropRenderer();
+            dropRenderer_();
             context3D = context;
-            __context3DSide = contextSide;
+            context3DSide_ = contextSide;
             contextSide->configureBackBuffer(stageWidth, stageHeight, 0, true, true, true);
             contextSide->present();
             runtime::Ref<runtime::Object> made = factory->createOpenGLRenderer(*context);
             if (auto* side = dynamic_cast<_internal::StageRendererSide*>(made.get())) {
                 __renderer = std::move(made);
-                __rendererSide = side;
+                rendererSide_ = side;
             }
         }
     }
-    if (!__rendererSide) return;
-    __rendererSide->__allowSmoothing = !__quality || *__quality != 2;
-    __rendererSide->__pixelRatio = w->__scale;
-    __rendererSide->__worldTransform = __displayMatrix;
-    __rendererSide->__stage = this;
-    __rendererSide->__resize(ww, wh);
+    if (!rendererSide_) return;
+    rendererSide_->__allowSmoothing = !__quality || *__quality != 2;
+    rendererSide_->__pixelRatio = w->__scale;
+    rendererSide_->__worldTransform = __displayMatrix;
+    rendererSide_->__stage = this;
+    rendererSide_->__resize(ww, wh);
 }
 
 void Stage::__resize() {
@@ -499,9 +499,9 @@ void Stage::__resize() {
         }
     }
 
-    if (context3D && __context3DSide) __context3DSide->configureBackBuffer(stageWidth, stageHeight, 0, true, true, true);
-    for (_internal::StageLayerSide* layer : __stage3DSides) layer->__resize(ww, wh);
-    if (__rendererSide) __rendererSide->__resize(ww, wh);
+    if (context3D && context3DSide_) context3DSide_->configureBackBuffer(stageWidth, stageHeight, 0, true, true, true);
+    for (_internal::StageLayerSide* layer : stage3DSides_) layer->__resize(ww, wh);
+    if (rendererSide_) rendererSide_->__resize(ww, wh);
     __renderDirty = true;
     if (stageWidth != cacheWidth || stageHeight != cacheHeight) {
         __setTransformDirty();
@@ -533,13 +533,13 @@ void Stage::__onWrenWindowClose(wren::ui::Window* closed) {
 }
 
 void Stage::__onWrenWindowFocusIn(wren::ui::Window* from) {
-    if (!__ownWindow(from)) return;
+    if (!ownWindow_(from)) return;
     auto event = runtime::make<events::Event>("activate");
     __broadcastEvent(*event);
 }
 
 void Stage::__onWrenWindowFocusOut(wren::ui::Window* from) {
-    if (!__ownWindow(from)) return;
+    if (!ownWindow_(from)) return;
     __primaryTouch = nullptr;
     auto event = runtime::make<events::Event>("deactivate");
     __broadcastEvent(*event);
@@ -553,7 +553,7 @@ void Stage::__onWrenWindowFocusOut(wren::ui::Window* from) {
 }
 
 void Stage::__onWrenWindowFullscreen(wren::ui::Window* from) {
-    if (!__ownWindow(from)) return;
+    if (!ownWindow_(from)) return;
     __resize();
     if (__wasFullscreen) return;
     __wasFullscreen = true;
@@ -562,7 +562,7 @@ void Stage::__onWrenWindowFullscreen(wren::ui::Window* from) {
     __dispatchEvent(*event);
 }
 
-void Stage::__leaveFullScreen(wren::ui::Window& w) {
+void Stage::leaveFullScreen_(wren::ui::Window& w) {
     if (!__wasFullscreen || w.__fullscreen) return;
     __wasFullscreen = false;
     __displayState = 2;
@@ -571,36 +571,36 @@ void Stage::__leaveFullScreen(wren::ui::Window& w) {
 }
 
 void Stage::__onWrenWindowResize(wren::ui::Window* from, int32_t, int32_t) {
-    wren::ui::Window* w = __ownWindow(from);
+    wren::ui::Window* w = ownWindow_(from);
     if (!w) return;
     runtime::Ref<wren::ui::Window> hold(w);
     __resize();
-    __leaveFullScreen(*w);
+    leaveFullScreen_(*w);
 }
 
 void Stage::__onWrenWindowRestore(wren::ui::Window* from) {
-    if (wren::ui::Window* w = __ownWindow(from)) __leaveFullScreen(*w);
+    if (wren::ui::Window* w = ownWindow_(from)) leaveFullScreen_(*w);
 }
 
 void Stage::__onWrenWindowLeave(wren::ui::Window* from) {
-    if (!__ownWindow(from) || events::MouseEvent::__buttonDown) return;
+    if (!ownWindow_(from) || events::MouseEvent::__buttonDown) return;
     __dispatchPendingMouseEvent();
     auto event = runtime::make<events::Event>("mouseLeave");
     __dispatchEvent(*event);
 }
 
 void Stage::__onWrenWindowExpose(wren::ui::Window* from) {
-    if (__ownWindow(from)) __renderDirty = true;
+    if (ownWindow_(from)) __renderDirty = true;
 }
 
 void Stage::__onWrenRenderContextLost() {
-    __dropRenderer();
-    for (_internal::StageLayerSide* layer : __stage3DSides) layer->__lostContext();
+    dropRenderer_();
+    for (_internal::StageLayerSide* layer : stage3DSides_) layer->__lostContext();
 }
 
 void Stage::__onWrenRenderContextRestored(const runtime::Ref<wren::graphics::RenderContext>&) {
     __createRenderer();
-    for (_internal::StageLayerSide* layer : __stage3DSides) layer->__restoreContext();
+    for (_internal::StageLayerSide* layer : stage3DSides_) layer->__restoreContext();
 }
 
 // ---- properties
@@ -678,19 +678,19 @@ InteractiveObject* Stage::set_focus(InteractiveObject* value) {
 // ---- event flow
 
 void Stage::__dispatchStack(events::Event& event, std::vector<DisplayObject*>& stack) {
-    if (!__guarded()) {
-        __dispatchPath(event, stack);
+    if (!guarded_()) {
+        dispatchPath_(event, stack);
         return;
     }
     try {
-        __dispatchPath(event, stack);
+        dispatchPath_(event, stack);
     } catch (...) {
         __handleError(std::current_exception());
     }
 }
 
 bool Stage::__dispatchTarget(events::EventDispatcher& target, events::Event& event) {
-    if (!__guarded()) return target.__dispatchEvent(event);
+    if (!guarded_()) return target.__dispatchEvent(event);
     try {
         return target.__dispatchEvent(event);
     } catch (...) {
@@ -700,7 +700,7 @@ bool Stage::__dispatchTarget(events::EventDispatcher& target, events::Event& eve
 }
 
 bool Stage::__dispatchEvent(events::Event& event) {
-    if (!__guarded()) return DisplayObjectContainer::__dispatchEvent(event);
+    if (!guarded_()) return DisplayObjectContainer::__dispatchEvent(event);
     try {
         return DisplayObjectContainer::__dispatchEvent(event);
     } catch (...) {
@@ -719,11 +719,11 @@ void Stage::__handleError(std::exception_ptr error) {
     const std::string stackText = runtime::callStackText();
     std::fprintf(stdout, "%s\n%s\n", stackText.c_str(), text.c_str());
     std::fflush(stdout);
-    __reportedError = error;
+    reportedError_ = error;
     std::rethrow_exception(error);
 }
 
-void Stage::__dispatchPath(events::Event& event, std::vector<DisplayObject*>& stack) {
+void Stage::dispatchPath_(events::Event& event, std::vector<DisplayObject*>& stack) {
     const size_t n = stack.size();
     if (n == 0) {
         event.eventPhase = 2;

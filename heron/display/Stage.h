@@ -129,7 +129,7 @@ class Stage : public DisplayObjectContainer, public events::EventDispatcher::Err
     // Sends "uncaughtError" with the error; unless a listener prevents its default, prints the
     // call stack and the error's text to standard output and throws the error again.
     void __handleError(std::exception_ptr error) override;
-    events::UncaughtErrorEvents* __getUncaughtErrorEvents() override { return __uncaughtErrorEvents.get(); }
+    events::UncaughtErrorEvents* getUncaughtErrorEvents_() override { return __uncaughtErrorEvents.get(); }
 
     // ---- mouse, touch and drag
     void __onWrenMouseDown(wren::ui::Window* window, double x, double y, int32_t button);
@@ -159,9 +159,9 @@ class Stage : public DisplayObjectContainer, public events::EventDispatcher::Err
     void __onWrenGamepadButtonUp(const runtime::Ref<wren::ui::Gamepad>& gamepad, int32_t button);
     void __onWrenGamepadDisconnect(const runtime::Ref<wren::ui::Gamepad>& gamepad);
     // The display-layer key code of an application-layer key code.
-    [[nodiscard]] static int32_t __convertKeyCode(int32_t keyCode);
+    [[nodiscard]] static int32_t convertKeyCode_(int32_t keyCode);
     // 0 standard, 1 left, 2 right, 3 numeric keypad.
-    [[nodiscard]] static int32_t __getKeyLocation(int32_t keyCode);
+    [[nodiscard]] static int32_t getKeyLocation_(int32_t keyCode);
 
     // ---- properties
     std::optional<int32_t> set_color(std::optional<int32_t> value);
@@ -248,32 +248,32 @@ class Stage : public DisplayObjectContainer, public events::EventDispatcher::Err
     runtime::Ref<wren::ui::Touch> __primaryTouch;
 
 private:
-    [[nodiscard]] bool __guarded() const { return __uncaughtErrorEvents && __uncaughtErrorEvents->__enabled; }
-    void __dispatchPath(events::Event& event, std::vector<DisplayObject*>& stack);
+    [[nodiscard]] bool guarded_() const { return __uncaughtErrorEvents && __uncaughtErrorEvents->__enabled; }
+    void dispatchPath_(events::Event& event, std::vector<DisplayObject*>& stack);
     // The window when it is the stage's own (the check every window handler starts with).
-    [[nodiscard]] wren::ui::Window* __ownWindow(const wren::ui::Window* from) const;
-    void __subscribeWindow(wren::ui::Window& window);
-    void __leaveFullScreen(wren::ui::Window& window);
+    [[nodiscard]] wren::ui::Window* ownWindow_(const wren::ui::Window* from) const;
+    void subscribeWindow_(wren::ui::Window& window);
+    void leaveFullScreen_(wren::ui::Window& window);
     // The hit path (root first) and target at a stage point; the stage alone when nothing is hit.
-    InteractiveObject* __hitPath(double x, double y, bool shapeFlag, std::vector<DisplayObject*>& path);
+    InteractiveObject* hitPath_(double x, double y, bool shapeFlag, std::vector<DisplayObject*>& path);
     // Window pixels to stage coordinates through the inverse of the display matrix.
-    void __windowToStage(geom::Point& point) const;
-    void __renderCheck(bool updateAfterEvent);
-    void __tabTraversal(std::vector<DisplayObject*>& focusPath, bool shift);
+    void windowToStage_(geom::Point& point) const;
+    void renderCheck_(bool updateAfterEvent);
+    void tabTraversal_(std::vector<DisplayObject*>& focusPath, bool shift);
     // Runs a gamepad call, reporting what it throws while uncaught errors are reported.
     template <class F>
-    void __guardedCall(F&& call);
+    void guardedCall_(F&& call);
     // The frame event of a type, reused only when nobody kept last frame's.
-    events::Event& __frameEvent(size_t slot, const char* type);
-    void __dropRenderer();
+    events::Event& frameEvent_(size_t slot, const char* type);
+    void dropRenderer_();
 
-    _internal::StageRendererSide* __rendererSide = nullptr;
-    _internal::StageContext3DSide* __context3DSide = nullptr;
-    std::vector<_internal::StageLayerSide*> __stage3DSides;
-    std::array<runtime::Ref<events::Event>, 3> __frameEvents;
-    bool __noRendererLogged = false;
+    _internal::StageRendererSide* rendererSide_ = nullptr;
+    _internal::StageContext3DSide* context3DSide_ = nullptr;
+    std::vector<_internal::StageLayerSide*> stage3DSides_;
+    std::array<runtime::Ref<events::Event>, 3> frameEvents_;
+    bool noRendererLogged_ = false;
     // The error a report let through last, so that a frame's broadcast does not report it again.
-    std::exception_ptr __reportedError;
+    std::exception_ptr reportedError_;
 };
 
 }  // namespace heron::display

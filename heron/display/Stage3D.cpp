@@ -17,22 +17,22 @@ void Stage3D::__resize(int32_t width, int32_t height) {
     // An orthographic projection of window pixels, y down, depth -1000 to 1000.
     _Vector::FloatVector raw(0, false,
                              {2.0 / w, 0, 0, 0, 0, -2.0 / h, 0, 0, 0, 0, -2.0 / 2000, 0, -1, 1, 0, 1});
-    __projection->copyRawDataFrom(raw);
+    projection_->copyRawDataFrom(raw);
     __renderTransform->identity();
     __renderTransform->appendTranslation(x, y, 0);
-    __renderTransform->append(*__projection);
+    __renderTransform->append(*projection_);
     __width = width;
     __height = height;
 }
 
 void Stage3D::__lostContext() {
-    if (context3D && !__renderContext) __renderContext = context3D->__context;
+    if (context3D && !renderContext_) renderContext_ = context3D->__context;
     context3D = nullptr;
 }
 
 void Stage3D::__restoreContext() {
-    if (!__renderContext || !__renderContext->gl) return;
-    context3D = runtime::make<display3D::Context3D>(__stage.get(), __renderContext, nullptr, this);
+    if (!renderContext_ || !renderContext_->gl) return;
+    context3D = runtime::make<display3D::Context3D>(__stage.get(), renderContext_, nullptr, this);
 }
 
 }  // namespace heron::display

@@ -35,9 +35,9 @@ public:
     double x = 0;
     double y = 0;
     int32_t __height = 0;
-    runtime::Ref<geom::Matrix3D> __projection = runtime::make<geom::Matrix3D>();
+    runtime::Ref<geom::Matrix3D> projection_ = runtime::make<geom::Matrix3D>();
     // The render context the layer's own context was made on, kept to make it again after a loss.
-    runtime::Ref<wren::graphics::RenderContext> __renderContext;
+    runtime::Ref<wren::graphics::RenderContext> renderContext_;
     runtime::Ref<geom::Matrix3D> __renderTransform = runtime::make<geom::Matrix3D>();
     // Weak: the stage owns its layers, but a caller may keep a layer after the stage is gone.
     runtime::Weak<Stage> __stage;

@@ -116,13 +116,13 @@ int32_t wrapIndex(int32_t n, int32_t length) {
 }  // namespace keyboard_detail
 }  // namespace
 
-int32_t Stage::__convertKeyCode(int32_t keyCode) {
+int32_t Stage::convertKeyCode_(int32_t keyCode) {
     using namespace keyboard_detail;
     if (keyCode & SCANCODE_BIT) return convertScan(keyCode & ~SCANCODE_BIT, keyCode);
     return convertCharacter(keyCode);
 }
 
-int32_t Stage::__getKeyLocation(int32_t keyCode) {
+int32_t Stage::getKeyLocation_(int32_t keyCode) {
     using keyboard_detail::SCANCODE_BIT;
     if (!(keyCode & SCANCODE_BIT)) return 0;
     const int32_t scan = keyCode & ~SCANCODE_BIT;
@@ -133,13 +133,13 @@ int32_t Stage::__getKeyLocation(int32_t keyCode) {
 }
 
 void Stage::__onWrenKeyDown(wren::ui::Window* from, int32_t keyCode, int32_t modifier) {
-    if (!__ownWindow(from)) return;
+    if (!ownWindow_(from)) return;
     runtime::Ref<wren::ui::Window> hold(from);
     __onKey("keyDown", keyCode, modifier);
 }
 
 void Stage::__onWrenKeyUp(wren::ui::Window* from, int32_t keyCode, int32_t modifier) {
-    if (!__ownWindow(from)) return;
+    if (!ownWindow_(from)) return;
     runtime::Ref<wren::ui::Window> hold(from);
     __onKey("keyUp", keyCode, modifier);
 }
@@ -169,8 +169,8 @@ void Stage::__onKey(const std::string& type, int32_t keyCode, int32_t modifier) 
     if (path.empty()) return;
     const std::vector<runtime::Ref<DisplayObject>> heldPath(path.begin(), path.end());
 
-    const int32_t location = __getKeyLocation(keyCode);
-    const int32_t code = __convertKeyCode(keyCode);
+    const int32_t location = getKeyLocation_(keyCode);
+    const int32_t code = convertKeyCode_(keyCode);
     const int32_t charCode = ui::Keyboard::__getCharCode(code, shift);
 
     if (type == "keyUp" && (code == 32 || code == 13)) {
@@ -184,7 +184,7 @@ void Stage::__onKey(const std::string& type, int32_t keyCode, int32_t modifier) 
             geom::Point::__pool->release(local);
             geom::Point::__pool->release(at);
             __dispatchStack(*click, path);
-            __renderCheck(click->__updateAfterEventFlag);
+            renderCheck_(click->__updateAfterEventFlag);
         }
     }
 
@@ -202,7 +202,7 @@ void Stage::__onKey(const std::string& type, int32_t keyCode, int32_t modifier) 
             }
         }
     } else if (type == "keyDown" && code == 9) {
-        __tabTraversal(path, shift);
+        tabTraversal_(path, shift);
     } else if (type == "keyDown" && focus && focus->__drawableType != DrawableType::TEXT_FIELD) {
         if (shortcutHeld && !alt && !shift) {
             const char* shortcut = code == 65   ? "selectAll"
@@ -216,10 +216,10 @@ void Stage::__onKey(const std::string& type, int32_t keyCode, int32_t modifier) 
             }
         }
     }
-    __renderCheck(event->__updateAfterEventFlag);
+    renderCheck_(event->__updateAfterEventFlag);
 }
 
-void Stage::__tabTraversal(std::vector<DisplayObject*>& focusPath, bool shift) {
+void Stage::tabTraversal_(std::vector<DisplayObject*>& focusPath, bool shift) {
     using keyboard_detail::indexIn;
     using keyboard_detail::wrapIndex;
     std::vector<InteractiveObject*> order;
@@ -301,7 +301,7 @@ void Stage::__tabTraversal(std::vector<DisplayObject*>& focusPath, bool shift) {
 }
 
 void Stage::__onWrenTextInput(wren::ui::Window* from, const std::string& text) {
-    wren::ui::Window* w = __ownWindow(from);
+    wren::ui::Window* w = ownWindow_(from);
     if (!w) return;
     runtime::Ref<wren::ui::Window> hold(w);
     runtime::Ref<Stage> holdStage(this);
@@ -325,8 +325,8 @@ void Stage::__onWrenTextInput(wren::ui::Window* from, const std::string& text) {
 // ---- gamepads
 
 template <class F>
-void Stage::__guardedCall(F&& call) {
-    if (!__guarded()) {
+void Stage::guardedCall_(F&& call) {
+    if (!guarded_()) {
         call();
         return;
     }
@@ -338,7 +338,7 @@ void Stage::__guardedCall(F&& call) {
 }
 
 void Stage::__onWrenGamepadConnect(const runtime::Ref<wren::ui::Gamepad>& gamepad) {
-    __guardedCall([&] { ui::GameInput::__onGamepadConnect(gamepad); });
+    guardedCall_([&] { ui::GameInput::__onGamepadConnect(gamepad); });
     if (!gamepad) return;
     // The gamepad owns these listeners, so they name it plainly; the stage may go first.
     runtime::Weak<Stage> weak(this);
@@ -358,19 +358,19 @@ void Stage::__onWrenGamepadConnect(const runtime::Ref<wren::ui::Gamepad>& gamepa
 }
 
 void Stage::__onWrenGamepadAxisMove(const runtime::Ref<wren::ui::Gamepad>& gamepad, int32_t axis, double value) {
-    __guardedCall([&] { ui::GameInput::__onGamepadAxisMove(gamepad, axis, value); });
+    guardedCall_([&] { ui::GameInput::__onGamepadAxisMove(gamepad, axis, value); });
 }
 
 void Stage::__onWrenGamepadButtonDown(const runtime::Ref<wren::ui::Gamepad>& gamepad, int32_t button) {
-    __guardedCall([&] { ui::GameInput::__onGamepadButtonDown(gamepad, button); });
+    guardedCall_([&] { ui::GameInput::__onGamepadButtonDown(gamepad, button); });
 }
 
 void Stage::__onWrenGamepadButtonUp(const runtime::Ref<wren::ui::Gamepad>& gamepad, int32_t button) {
-    __guardedCall([&] { ui::GameInput::__onGamepadButtonUp(gamepad, button); });
+    guardedCall_([&] { ui::GameInput::__onGamepadButtonUp(gamepad, button); });
 }
 
 void Stage::__onWrenGamepadDisconnect(const runtime::Ref<wren::ui::Gamepad>& gamepad) {
-    __guardedCall([&] { ui::GameInput::__onGamepadDisconnect(gamepad); });
+    guardedCall_([&] { ui::GameInput::__onGamepadDisconnect(gamepad); });
 }
 
 }  // namespace heron::display

@@ -60,9 +60,9 @@ std::vector<runtime::Ref<DisplayObject>> holdPath(const std::vector<DisplayObjec
 }  // namespace pointer_detail
 }  // namespace
 
-void Stage::__windowToStage(geom::Point& point) const { pointer_detail::applyInverse(*__displayMatrix, point); }
+void Stage::windowToStage_(geom::Point& point) const { pointer_detail::applyInverse(*__displayMatrix, point); }
 
-InteractiveObject* Stage::__hitPath(double x, double y, bool shapeFlag, std::vector<DisplayObject*>& path) {
+InteractiveObject* Stage::hitPath_(double x, double y, bool shapeFlag, std::vector<DisplayObject*>& path) {
     path.clear();
     InteractiveObject* target = nullptr;
     if (__hitTest(x, y, shapeFlag, &path, true, this) && !path.empty()) {
@@ -75,7 +75,7 @@ InteractiveObject* Stage::__hitPath(double x, double y, bool shapeFlag, std::vec
 }
 
 void Stage::__onWrenMouseDown(wren::ui::Window* from, double x, double y, int32_t button) {
-    wren::ui::Window* w = __ownWindow(from);
+    wren::ui::Window* w = ownWindow_(from);
     if (!w) return;
     runtime::Ref<wren::ui::Window> hold(w);
     __dispatchPendingMouseEvent();
@@ -85,7 +85,7 @@ void Stage::__onWrenMouseDown(wren::ui::Window* from, double x, double y, int32_
 }
 
 void Stage::__onWrenMouseUp(wren::ui::Window* from, double x, double y, int32_t button) {
-    wren::ui::Window* w = __ownWindow(from);
+    wren::ui::Window* w = ownWindow_(from);
     if (!w) return;
     runtime::Ref<wren::ui::Window> hold(w);
     __dispatchPendingMouseEvent();
@@ -95,7 +95,7 @@ void Stage::__onWrenMouseUp(wren::ui::Window* from, double x, double y, int32_t 
 }
 
 void Stage::__onWrenMouseMove(wren::ui::Window* from, double x, double y) {
-    wren::ui::Window* w = __ownWindow(from);
+    wren::ui::Window* w = ownWindow_(from);
     if (!w) return;
     __pendingMouseEvent = true;
     __pendingMouseX = pointer_detail::truncToInt(x * w->__scale);
@@ -104,7 +104,7 @@ void Stage::__onWrenMouseMove(wren::ui::Window* from, double x, double y) {
 
 void Stage::__onWrenMouseWheel(wren::ui::Window* from, double deltaX, double deltaY,
                                wren::ui::MouseWheelMode deltaMode) {
-    wren::ui::Window* w = __ownWindow(from);
+    wren::ui::Window* w = ownWindow_(from);
     if (!w) return;
     runtime::Ref<wren::ui::Window> hold(w);
     __dispatchPendingMouseEvent();
@@ -123,12 +123,12 @@ void Stage::__onMouse(const std::string& type, double x, double y, int32_t butto
     geom::Point& stagePoint = *points.stagePoint;
     geom::Point& local = *points.local;
     stagePoint.setTo(x, y);
-    __windowToStage(stagePoint);
+    windowToStage_(stagePoint);
     __mouseX = stagePoint.x;
     __mouseY = stagePoint.y;
 
     std::vector<DisplayObject*> path;
-    runtime::Ref<InteractiveObject> target(__hitPath(__mouseX, __mouseY, true, path));
+    runtime::Ref<InteractiveObject> target(hitPath_(__mouseX, __mouseY, true, path));
     const auto heldPath = pointer_detail::holdPath(path);
 
     const char* clickType = nullptr;
@@ -183,19 +183,19 @@ void Stage::__onMouse(const std::string& type, double x, double y, int32_t butto
     target->__globalToLocal(stagePoint, local);
     auto event = MouseEvent::__create(type, button, clickCount, __mouseX, __mouseY, local, target.get());
     __dispatchStack(*event, path);
-    __renderCheck(event->__updateAfterEventFlag);
+    renderCheck_(event->__updateAfterEventFlag);
 
     if (clickType) {
         auto click = MouseEvent::__create(clickType, button, 0, __mouseX, __mouseY, local, target.get());
         __dispatchStack(*click, path);
-        __renderCheck(click->__updateAfterEventFlag);
+        renderCheck_(click->__updateAfterEventFlag);
         if (type == "mouseUp") {
             if (target->doubleClickEnabled) {
                 const int32_t now = Lib::getTimer();
                 if (now - __lastClickTime < 500 && __lastClickTarget == target) {
                     auto twice = MouseEvent::__create("doubleClick", button, 0, __mouseX, __mouseY, local, target.get());
                     __dispatchStack(*twice, path);
-                    __renderCheck(twice->__updateAfterEventFlag);
+                    renderCheck_(twice->__updateAfterEventFlag);
                     __lastClickTime = 0;
                     __lastClickTarget = nullptr;
                 } else {
@@ -244,7 +244,7 @@ void Stage::__onMouse(const std::string& type, double x, double y, int32_t butto
             }
         }
         __dispatchStack(*out, outPath);
-        __renderCheck(out->__updateAfterEventFlag);
+        renderCheck_(out->__updateAfterEventFlag);
     }
 
     for (size_t i = 0; i < __rollOutStack.size();) {
@@ -258,7 +258,7 @@ void Stage::__onMouse(const std::string& type, double x, double y, int32_t butto
         auto rollOut = MouseEvent::__create("rollOut", button, 0, __mouseX, __mouseY, overLocal(), item.get());
         rollOut->bubbles = false;
         __dispatchTarget(*item, *rollOut);
-        __renderCheck(rollOut->__updateAfterEventFlag);
+        renderCheck_(rollOut->__updateAfterEventFlag);
     }
 
     for (DisplayObject* item : path) {
@@ -267,7 +267,7 @@ void Stage::__onMouse(const std::string& type, double x, double y, int32_t butto
             auto rollOver = MouseEvent::__create("rollOver", button, 0, __mouseX, __mouseY, overLocal(), item);
             rollOver->bubbles = false;
             __dispatchTarget(*item, *rollOver);
-            __renderCheck(rollOver->__updateAfterEventFlag);
+            renderCheck_(rollOver->__updateAfterEventFlag);
         }
         if (item->hasEventListener("rollOut") || item->hasEventListener("rollOver")) {
             __rollOutStack.emplace_back(item);
@@ -278,7 +278,7 @@ void Stage::__onMouse(const std::string& type, double x, double y, int32_t butto
         target->__globalToLocal(stagePoint, local);
         auto over = MouseEvent::__create("mouseOver", button, 0, __mouseX, __mouseY, local, target.get());
         __dispatchStack(*over, path);
-        __renderCheck(over->__updateAfterEventFlag);
+        renderCheck_(over->__updateAfterEventFlag);
         __mouseOverTarget = target;
         __mouseOutStack.assign(heldPath.begin(), heldPath.end());
     }
@@ -306,7 +306,7 @@ void Stage::__onMouse(const std::string& type, double x, double y, int32_t butto
 void Stage::__onMouseWheel(double, double deltaY, wren::ui::MouseWheelMode) {
     runtime::Ref<Stage> holdStage(this);
     std::vector<DisplayObject*> path;
-    runtime::Ref<InteractiveObject> target(__hitPath(__mouseX, __mouseY, true, path));
+    runtime::Ref<InteractiveObject> target(hitPath_(__mouseX, __mouseY, true, path));
     const auto heldPath = pointer_detail::holdPath(path);
     runtime::Ref<geom::Point> point = geom::Point::__pool->get();
     point->setTo(__mouseX, __mouseY);
@@ -319,7 +319,7 @@ void Stage::__onMouseWheel(double, double deltaY, wren::ui::MouseWheelMode) {
     if (event->__preventDefault) {
         if (wren::ui::Window* w = window.get()) w->onMouseWheel->cancel();
     }
-    __renderCheck(event->__updateAfterEventFlag);
+    renderCheck_(event->__updateAfterEventFlag);
 }
 
 void Stage::__drag(geom::Point& point) {
@@ -387,12 +387,12 @@ void Stage::__onTouch(const std::string& type, wren::ui::Touch& touch, bool isPr
     geom::Point& local = *points.local;
     const double scale = w->__scale;
     stagePoint.setTo(std::floor(touch.x * w->__width * scale + 0.5), std::floor(touch.y * w->__height * scale + 0.5));
-    __windowToStage(stagePoint);
+    windowToStage_(stagePoint);
     const double x = stagePoint.x;
     const double y = stagePoint.y;
 
     std::vector<DisplayObject*> path;
-    runtime::Ref<InteractiveObject> target(__hitPath(x, y, false, path));
+    runtime::Ref<InteractiveObject> target(hitPath_(x, y, false, path));
     const auto heldPath = pointer_detail::holdPath(path);
 
     runtime::Ref<utils::_internal::TouchData> data;
@@ -427,7 +427,7 @@ void Stage::__onTouch(const std::string& type, wren::ui::Touch& touch, bool isPr
         } else {
             __dispatchStack(*event, path);
         }
-        __renderCheck(event->__updateAfterEventFlag);
+        renderCheck_(event->__updateAfterEventFlag);
     };
 
     send(type.c_str(), target->__globalToLocal(stagePoint, local), target.get(), true, nullptr);

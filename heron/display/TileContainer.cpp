@@ -21,17 +21,17 @@ TileContainer::~TileContainer() {
     }
 }
 
-void TileContainer::__addTile(const runtime::Ref<Tile>& tile) {
+void TileContainer::addTile_(const runtime::Ref<Tile>& tile) {
     if (!tile || tile.get() == this) return;
     runtime::Ref<Tile> keep = tile;
-    if (tile->parent) tile->parent->__removeTile(tile.get());
+    if (tile->parent) tile->parent->removeTile_(tile.get());
     __tiles.push_back(keep);
     tile->parent = this;
     __length = static_cast<int32_t>(__tiles.size());
     __setRenderDirty();
 }
 
-bool TileContainer::__removeTile(Tile* tile) {
+bool TileContainer::removeTile_(Tile* tile) {
     auto found = std::find_if(__tiles.begin(), __tiles.end(), [&](const auto& t) { return t.get() == tile; });
     if (found == __tiles.end()) return false;
     runtime::Ref<Tile> keep = *found;

@@ -28,9 +28,9 @@ class TileContainer : public Tile, public ITileContainer {
     double set_width(double value) override;
 
     // Appends tile as the last child (taking it from a former container) and marks this dirty.
-    void __addTile(const runtime::Ref<Tile>& tile);
+    void addTile_(const runtime::Ref<Tile>& tile);
     // Takes a child out; false when tile is not one.
-    bool __removeTile(Tile* tile);
+    bool removeTile_(Tile* tile);
 
     std::vector<runtime::Ref<Tile>> __tiles;
 

@@ -16,7 +16,7 @@ using display::_internal::SamplerState;
 
 Context3D::Context3D(display::Stage* stage, runtime::Ref<wren::graphics::RenderContext> context,
                      runtime::Ref<_internal::Context3DState> contextState, display::Stage3D* stage3D)
-    : __context(std::move(context)), __stage(stage), __stage3D(stage3D),
+    : __context(std::move(context)), __stage(stage), stage3D_(stage3D),
       __state(contextState ? std::move(contextState) : runtime::make<_internal::Context3DState>()) {
     if (!__context || !__context->gl) throw runtime::Exception("Context3D needs a GL render context");
     gl = __context->gl.get();
@@ -47,25 +47,25 @@ void Context3D::sendClear(double red, double green, double blue, double alpha, d
     if (mask & 1) {
         bits |= gl->COLOR_BUFFER_BIT;
         gl->clearColor(red, green, blue, alpha);
-        if (!__sent.colorMaskRed || !__sent.colorMaskGreen || !__sent.colorMaskBlue || !__sent.colorMaskAlpha) {
+        if (!sent_.colorMaskRed || !sent_.colorMaskGreen || !sent_.colorMaskBlue || !sent_.colorMaskAlpha) {
             gl->colorMask(true, true, true, true);
-            __sent.colorMaskRed = __sent.colorMaskGreen = __sent.colorMaskBlue = __sent.colorMaskAlpha = true;
+            sent_.colorMaskRed = sent_.colorMaskGreen = sent_.colorMaskBlue = sent_.colorMaskAlpha = true;
         }
     }
     if (mask & 2) {
         bits |= gl->DEPTH_BUFFER_BIT;
         gl->clearDepthf(depth);
-        if (!__sent.depthMask) {
+        if (!sent_.depthMask) {
             gl->depthMask(true);
-            __sent.depthMask = true;
+            sent_.depthMask = true;
         }
     }
     if (mask & 4) {
         bits |= gl->STENCIL_BUFFER_BIT;
         gl->clearStencil(stencil);
-        if (__sent.stencilWriteMask != 0xFF) {
+        if (sent_.stencilWriteMask != 0xFF) {
             gl->stencilMask(0xFF);
-            __sent.stencilWriteMask = 0xFF;
+            sent_.stencilWriteMask = 0xFF;
         }
     }
     if (bits) gl->clear(bits);
@@ -80,12 +80,12 @@ void Context3D::clear(double red, double green, double blue, double alpha, doubl
     if (!__state->renderToTexture && (mask & 1)) __cleared = true;
 }
 
-void Context3D::__clearWhole(double red, double green, double blue, double alpha, double depth, int32_t stencil,
+void Context3D::clearWhole_(double red, double green, double blue, double alpha, double depth, int32_t stencil,
                              int32_t mask) {
     flushFramebuffer();
-    if (__sentScissorEnabled != 0) {
+    if (sentScissorEnabled_ != 0) {
         gl->disable(gl->SCISSOR_TEST);
-        __sentScissorEnabled = 0;
+        sentScissorEnabled_ = 0;
     }
     sendClear(red, green, blue, alpha, depth, stencil, mask);
     // Only a colour clear stands for the frame's clear; a mask's stencil clear does not.
@@ -94,12 +94,12 @@ void Context3D::__clearWhole(double red, double green, double blue, double alpha
 
 void Context3D::configureBackBuffer(int32_t width, int32_t height, int32_t antiAlias, bool enableDepthAndStencil,
                                     bool, bool) {
-    __backBufferWidth = width < 0 ? 0 : width;
-    __backBufferHeight = height < 0 ? 0 : height;
-    __backBufferAntiAlias = antiAlias;
+    backBufferWidth_ = width < 0 ? 0 : width;
+    backBufferHeight_ = height < 0 ? 0 : height;
+    backBufferAntiAlias_ = antiAlias;
     __state->backBufferEnableDepthAndStencil = enableDepthAndStencil;
     // The viewport follows the new size at the next flush.
-    __sentViewport[0] = -1;
+    sentViewport_[0] = -1;
 }
 
 runtime::Ref<IndexBuffer3D> Context3D::createIndexBuffer(int32_t numIndices, std::optional<int32_t> bufferUsage) {
@@ -121,10 +121,10 @@ runtime::Ref<VertexBuffer3D> Context3D::createVertexBuffer(int32_t numVertices, 
 
 void Context3D::prepareDraw_() {
     if (!__state->renderToTexture && !__cleared) {
-        if (auto renderer = __stageRenderer.lock(); renderer && __stage) {
+        if (auto renderer = stageRenderer_.lock(); renderer && __stage) {
             renderer->__clear();
         } else {
-            __clearWhole(0, 0, 0, 0, 1, 0, 1);
+            clearWhole_(0, 0, 0, 0, 1, 0, 1);
         }
     }
     __flushGL();
@@ -139,7 +139,7 @@ void Context3D::__drawTriangles(int32_t firstIndex, int32_t count) {
 
 void Context3D::drawTriangles(IndexBuffer3D& indexBuffer, int32_t firstIndex, int32_t numTriangles) {
     prepareDraw_();
-    const int32_t count = numTriangles == -1 ? indexBuffer.__numIndices : numTriangles * 3;
+    const int32_t count = numTriangles == -1 ? indexBuffer.numIndices_ : numTriangles * 3;
     if (count <= 0) return;
     gl->bindBuffer(gl->ELEMENT_ARRAY_BUFFER, indexBuffer.__id);
     gl->drawElements(gl->TRIANGLES, count, gl->UNSIGNED_SHORT, wren::utils::DataPointer::fromInt(firstIndex * 2));
@@ -163,8 +163,8 @@ void Context3D::setProgram(Program3D* program) {
     __state->program = program;
     __state->programRef = program;
     if (!program) return;
-    for (size_t i = 0; i < program->__samplerStates.size() && i < __state->samplerStates.size(); ++i) {
-        const auto& declared = program->__samplerStates[i];
+    for (size_t i = 0; i < program->samplerStates_.size() && i < __state->samplerStates.size(); ++i) {
+        const auto& declared = program->samplerStates_[i];
         if (!declared) continue;
         if (__state->samplerStates[i]) {
             __state->samplerStates[i]->copyFrom(declared.get());
@@ -221,13 +221,13 @@ void Context3D::setVertexBufferAt(int32_t index, VertexBuffer3D* buffer, int32_t
     gl->enableVertexAttribArray(index);
     const auto offset = wren::utils::DataPointer::fromInt(bufferOffset * 4);
     if (format == 0) {
-        gl->vertexAttribPointer(index, 4, gl->UNSIGNED_BYTE, true, buffer->__stride, offset);
+        gl->vertexAttribPointer(index, 4, gl->UNSIGNED_BYTE, true, buffer->stride_, offset);
     } else {
-        gl->vertexAttribPointer(index, format, gl->FLOAT, false, buffer->__stride, offset);
+        gl->vertexAttribPointer(index, format, gl->FLOAT, false, buffer->stride_, offset);
     }
 }
 
-void Context3D::__setGLBlend(int32_t equation, int32_t sourceRGB, int32_t destinationRGB, int32_t sourceAlpha,
+void Context3D::setGLBlend_(int32_t equation, int32_t sourceRGB, int32_t destinationRGB, int32_t sourceAlpha,
                              int32_t destinationAlpha) {
     __state->blendEquation = equation;
     __state->blendSourceRGBFactor = sourceRGB;
@@ -236,7 +236,7 @@ void Context3D::__setGLBlend(int32_t equation, int32_t sourceRGB, int32_t destin
     __state->blendDestinationAlphaFactor = destinationAlpha;
 }
 
-void Context3D::__setGLStencil(int32_t compareMode, int32_t reference, int32_t readMask, int32_t writeMask,
+void Context3D::setGLStencil_(int32_t compareMode, int32_t reference, int32_t readMask, int32_t writeMask,
                                int32_t fail, int32_t depthFail, int32_t pass) {
     __state->stencilCompareMode = compareMode;
     __state->stencilReferenceValue = reference;
@@ -250,38 +250,38 @@ void Context3D::__setGLStencil(int32_t compareMode, int32_t reference, int32_t r
 void Context3D::flushFramebuffer() {
     auto* target = __state->renderToTexture;
     const bool depthStencil = target ? __state->renderToTextureDepthStencil : __state->backBufferEnableDepthAndStencil;
-    if (target != __sentTarget || (target && depthStencil && !__sentTargetDepthStencil)) {
+    if (target != sentTarget_ || (target && depthStencil && !sentTargetDepthStencil_)) {
         if (target) {
-            gl->bindFramebuffer(gl->FRAMEBUFFER, target->__getGLFramebuffer(depthStencil,
+            gl->bindFramebuffer(gl->FRAMEBUFFER, target->getGLFramebuffer_(depthStencil,
                                                                             __state->renderToTextureAntiAlias,
                                                                             __state->renderToTextureSurfaceSelector));
         } else {
             gl->bindFramebuffer(gl->FRAMEBUFFER, nullptr);
         }
-        __sentTarget = target;
-        __sentTargetDepthStencil = depthStencil;
+        sentTarget_ = target;
+        sentTargetDepthStencil_ = depthStencil;
     }
-    const int32_t width = target ? target->__width : __backBufferWidth;
-    const int32_t height = target ? target->__height : __backBufferHeight;
-    if (__sentViewport[0] != 0 || __sentViewport[2] != width || __sentViewport[3] != height) {
+    const int32_t width = target ? target->__width : backBufferWidth_;
+    const int32_t height = target ? target->__height : backBufferHeight_;
+    if (sentViewport_[0] != 0 || sentViewport_[2] != width || sentViewport_[3] != height) {
         gl->viewport(0, 0, width, height);
-        __sentViewport[0] = 0;
-        __sentViewport[1] = 0;
-        __sentViewport[2] = width;
-        __sentViewport[3] = height;
-        __sentScissor[0] = -1;  // a flipped scissor depends on the target height
+        sentViewport_[0] = 0;
+        sentViewport_[1] = 0;
+        sentViewport_[2] = width;
+        sentViewport_[3] = height;
+        sentScissor_[0] = -1;  // a flipped scissor depends on the target height
     }
 }
 
 void Context3D::flushScissor() {
     const bool enabled = __state->scissorEnabled;
-    if (__sentScissorEnabled != static_cast<int32_t>(enabled)) {
+    if (sentScissorEnabled_ != static_cast<int32_t>(enabled)) {
         if (enabled) {
             gl->enable(gl->SCISSOR_TEST);
         } else {
             gl->disable(gl->SCISSOR_TEST);
         }
-        __sentScissorEnabled = enabled;
+        sentScissorEnabled_ = enabled;
     }
     if (!enabled) return;
     const auto& r = *__state->scissorRectangle;
@@ -290,125 +290,125 @@ void Context3D::flushScissor() {
     const auto top = static_cast<int32_t>(std::floor(r.y));
     const auto h = static_cast<int32_t>(std::ceil(r.y + r.height)) - top;
     // The back buffer counts rows from the bottom; a texture target from its top (image row 0).
-    const int32_t y = __state->renderToTexture ? top : __sentViewport[3] - (top + h);
-    if (__sentScissor[0] != x || __sentScissor[1] != y || __sentScissor[2] != w || __sentScissor[3] != h) {
+    const int32_t y = __state->renderToTexture ? top : sentViewport_[3] - (top + h);
+    if (sentScissor_[0] != x || sentScissor_[1] != y || sentScissor_[2] != w || sentScissor_[3] != h) {
         gl->scissor(x, y, w < 0 ? 0 : w, h < 0 ? 0 : h);
-        __sentScissor[0] = x;
-        __sentScissor[1] = y;
-        __sentScissor[2] = w;
-        __sentScissor[3] = h;
+        sentScissor_[0] = x;
+        sentScissor_[1] = y;
+        sentScissor_[2] = w;
+        sentScissor_[3] = h;
     }
 }
 
 void Context3D::__flushGL() {
     auto& s = *__state;
-    __flushGLProgram();
+    flushGLProgram_();
     flushFramebuffer();
 
     const bool blend = !(s.blendEquation == gl->FUNC_ADD && s.blendSourceRGBFactor == gl->ONE &&
                          s.blendDestinationRGBFactor == gl->ZERO && s.blendSourceAlphaFactor == gl->ONE &&
                          s.blendDestinationAlphaFactor == gl->ZERO);
-    if (!__sentKnown || blend != __blendEnabled) {
+    if (!sentKnown_ || blend != blendEnabled_) {
         if (blend) {
             gl->enable(gl->BLEND);
         } else {
             gl->disable(gl->BLEND);
         }
-        __blendEnabled = blend;
+        blendEnabled_ = blend;
     }
-    if (!__sentKnown || s.blendEquation != __sent.blendEquation) {
+    if (!sentKnown_ || s.blendEquation != sent_.blendEquation) {
         gl->blendEquation(s.blendEquation);
-        __sent.blendEquation = s.blendEquation;
+        sent_.blendEquation = s.blendEquation;
     }
-    if (!__sentKnown || s.blendSourceRGBFactor != __sent.blendSourceRGBFactor ||
-        s.blendDestinationRGBFactor != __sent.blendDestinationRGBFactor ||
-        s.blendSourceAlphaFactor != __sent.blendSourceAlphaFactor ||
-        s.blendDestinationAlphaFactor != __sent.blendDestinationAlphaFactor) {
+    if (!sentKnown_ || s.blendSourceRGBFactor != sent_.blendSourceRGBFactor ||
+        s.blendDestinationRGBFactor != sent_.blendDestinationRGBFactor ||
+        s.blendSourceAlphaFactor != sent_.blendSourceAlphaFactor ||
+        s.blendDestinationAlphaFactor != sent_.blendDestinationAlphaFactor) {
         gl->blendFuncSeparate(s.blendSourceRGBFactor, s.blendDestinationRGBFactor, s.blendSourceAlphaFactor,
                               s.blendDestinationAlphaFactor);
-        __sent.blendSourceRGBFactor = s.blendSourceRGBFactor;
-        __sent.blendDestinationRGBFactor = s.blendDestinationRGBFactor;
-        __sent.blendSourceAlphaFactor = s.blendSourceAlphaFactor;
-        __sent.blendDestinationAlphaFactor = s.blendDestinationAlphaFactor;
+        sent_.blendSourceRGBFactor = s.blendSourceRGBFactor;
+        sent_.blendDestinationRGBFactor = s.blendDestinationRGBFactor;
+        sent_.blendSourceAlphaFactor = s.blendSourceAlphaFactor;
+        sent_.blendDestinationAlphaFactor = s.blendDestinationAlphaFactor;
     }
-    if (!__sentKnown || s.colorMaskRed != __sent.colorMaskRed || s.colorMaskGreen != __sent.colorMaskGreen ||
-        s.colorMaskBlue != __sent.colorMaskBlue || s.colorMaskAlpha != __sent.colorMaskAlpha) {
+    if (!sentKnown_ || s.colorMaskRed != sent_.colorMaskRed || s.colorMaskGreen != sent_.colorMaskGreen ||
+        s.colorMaskBlue != sent_.colorMaskBlue || s.colorMaskAlpha != sent_.colorMaskAlpha) {
         gl->colorMask(s.colorMaskRed, s.colorMaskGreen, s.colorMaskBlue, s.colorMaskAlpha);
-        __sent.colorMaskRed = s.colorMaskRed;
-        __sent.colorMaskGreen = s.colorMaskGreen;
-        __sent.colorMaskBlue = s.colorMaskBlue;
-        __sent.colorMaskAlpha = s.colorMaskAlpha;
+        sent_.colorMaskRed = s.colorMaskRed;
+        sent_.colorMaskGreen = s.colorMaskGreen;
+        sent_.colorMaskBlue = s.colorMaskBlue;
+        sent_.colorMaskAlpha = s.colorMaskAlpha;
     }
-    if (!__sentKnown || s.culling != __sent.culling) {
+    if (!sentKnown_ || s.culling != sent_.culling) {
         const bool cull = s.culling != 3;
-        if (__sentCullEnabled != static_cast<int32_t>(cull)) {
+        if (sentCullEnabled_ != static_cast<int32_t>(cull)) {
             if (cull) {
                 gl->enable(gl->CULL_FACE);
             } else {
                 gl->disable(gl->CULL_FACE);
             }
-            __sentCullEnabled = cull;
+            sentCullEnabled_ = cull;
         }
         if (cull) gl->cullFace(s.culling == 0 ? gl->BACK : s.culling == 1 ? gl->FRONT : gl->FRONT_AND_BACK);
-        __sent.culling = s.culling;
+        sent_.culling = s.culling;
     }
-    if (!__sentKnown || s.depthCompareMode != __sent.depthCompareMode || s.depthMask != __sent.depthMask) {
+    if (!sentKnown_ || s.depthCompareMode != sent_.depthCompareMode || s.depthMask != sent_.depthMask) {
         const bool depth = s.depthCompareMode != gl->ALWAYS || s.depthMask;
-        if (__sentDepthEnabled != static_cast<int32_t>(depth)) {
+        if (sentDepthEnabled_ != static_cast<int32_t>(depth)) {
             if (depth) {
                 gl->enable(gl->DEPTH_TEST);
             } else {
                 gl->disable(gl->DEPTH_TEST);
             }
-            __sentDepthEnabled = depth;
+            sentDepthEnabled_ = depth;
         }
         gl->depthMask(s.depthMask);
         gl->depthFunc(s.depthCompareMode);
-        __sent.depthCompareMode = s.depthCompareMode;
-        __sent.depthMask = s.depthMask;
+        sent_.depthCompareMode = s.depthCompareMode;
+        sent_.depthMask = s.depthMask;
     }
     flushScissor();
     const bool stencil = s.stencilCompareMode != gl->ALWAYS || s.stencilPass != gl->KEEP ||
                          s.stencilFail != gl->KEEP || s.stencilDepthFail != gl->KEEP;
-    if (__sentStencilEnabled != static_cast<int32_t>(stencil)) {
+    if (sentStencilEnabled_ != static_cast<int32_t>(stencil)) {
         if (stencil) {
             gl->enable(gl->STENCIL_TEST);
         } else {
             gl->disable(gl->STENCIL_TEST);
         }
-        __sentStencilEnabled = stencil;
+        sentStencilEnabled_ = stencil;
     }
-    if (!__sentKnown || s.stencilCompareMode != __sent.stencilCompareMode ||
-        s.stencilReferenceValue != __sent.stencilReferenceValue || s.stencilReadMask != __sent.stencilReadMask) {
+    if (!sentKnown_ || s.stencilCompareMode != sent_.stencilCompareMode ||
+        s.stencilReferenceValue != sent_.stencilReferenceValue || s.stencilReadMask != sent_.stencilReadMask) {
         gl->stencilFunc(s.stencilCompareMode, s.stencilReferenceValue, s.stencilReadMask);
-        __sent.stencilCompareMode = s.stencilCompareMode;
-        __sent.stencilReferenceValue = s.stencilReferenceValue;
-        __sent.stencilReadMask = s.stencilReadMask;
+        sent_.stencilCompareMode = s.stencilCompareMode;
+        sent_.stencilReferenceValue = s.stencilReferenceValue;
+        sent_.stencilReadMask = s.stencilReadMask;
     }
-    if (!__sentKnown || s.stencilWriteMask != __sent.stencilWriteMask) {
+    if (!sentKnown_ || s.stencilWriteMask != sent_.stencilWriteMask) {
         gl->stencilMask(s.stencilWriteMask);
-        __sent.stencilWriteMask = s.stencilWriteMask;
+        sent_.stencilWriteMask = s.stencilWriteMask;
     }
-    if (!__sentKnown || s.stencilFail != __sent.stencilFail || s.stencilDepthFail != __sent.stencilDepthFail ||
-        s.stencilPass != __sent.stencilPass) {
+    if (!sentKnown_ || s.stencilFail != sent_.stencilFail || s.stencilDepthFail != sent_.stencilDepthFail ||
+        s.stencilPass != sent_.stencilPass) {
         gl->stencilOpSeparate(gl->FRONT_AND_BACK, s.stencilFail, s.stencilDepthFail, s.stencilPass);
-        __sent.stencilFail = s.stencilFail;
-        __sent.stencilDepthFail = s.stencilDepthFail;
-        __sent.stencilPass = s.stencilPass;
+        sent_.stencilFail = s.stencilFail;
+        sent_.stencilDepthFail = s.stencilDepthFail;
+        sent_.stencilPass = s.stencilPass;
     }
-    __sentKnown = true;
+    sentKnown_ = true;
     __flushGLTextures();
 }
 
-void Context3D::__flushGLProgram() {
-    if (__state->program == __sent.program && __sentProgramKnown) return;
+void Context3D::flushGLProgram_() {
+    if (__state->program == sent_.program && sentProgramKnown_) return;
     if (__state->program) {
-        __state->program->__use();
+        __state->program->use_();
     } else {
         gl->useProgram(nullptr);
     }
-    __sent.program = __state->program;
-    __sentProgramKnown = true;
+    sent_.program = __state->program;
+    sentProgramKnown_ = true;
 }
 
 void Context3D::__flushGLTextures() {
@@ -418,48 +418,48 @@ void Context3D::__flushGLTextures() {
         auto& state = __state->samplerStates[i];
         if (!state) state = runtime::make<SamplerState>();
         gl->activeTexture(gl->TEXTURE0 + static_cast<int32_t>(i));
-        if (__sent.textures[i] != texture) {
-            gl->bindTexture(texture->__textureTarget, texture->__textureID);
-            __sent.textures[i] = texture;
+        if (sent_.textures[i] != texture) {
+            gl->bindTexture(texture->textureTarget_, texture->textureID_);
+            sent_.textures[i] = texture;
         }
         texture->__setSamplerState(*state);
     }
     gl->activeTexture(gl->TEXTURE0);
 }
 
-void Context3D::__forgetTexture(textures::TextureBase* texture) {
-    if (__sentTarget == texture) {
+void Context3D::forgetTexture_(textures::TextureBase* texture) {
+    if (sentTarget_ == texture) {
         gl->bindFramebuffer(gl->FRAMEBUFFER, nullptr);
-        __sentTarget = nullptr;
-        __sentViewport[0] = -1;
+        sentTarget_ = nullptr;
+        sentViewport_[0] = -1;
     }
-    for (auto& t : __sent.textures)
+    for (auto& t : sent_.textures)
         if (t.get() == texture) t = nullptr;
 }
 
 void Context3D::forgetBoundTextures_() {
-    for (auto& t : __sent.textures) t = nullptr;
+    for (auto& t : sent_.textures) t = nullptr;
 }
 
-int32_t Context3D::__maxAnisotropy() {
-    if (__maxAnisotropyValue < 0) {
-        __maxAnisotropyValue = 0;
+int32_t Context3D::maxAnisotropy_() {
+    if (maxAnisotropyValue_ < 0) {
+        maxAnisotropyValue_ = 0;
         if (gl->getExtension("EXT_texture_filter_anisotropic")) {
-            __maxAnisotropyValue = static_cast<int32_t>(gl->getFloat(GL_MAX_TEXTURE_MAX_ANISOTROPY));
+            maxAnisotropyValue_ = static_cast<int32_t>(gl->getFloat(GL_MAX_TEXTURE_MAX_ANISOTROPY));
         }
     }
-    return __maxAnisotropyValue;
+    return maxAnisotropyValue_;
 }
 
-runtime::Ref<Program3D> Context3D::__programFor(const std::string& vertexSource, const std::string& fragmentSource) {
+runtime::Ref<Program3D> Context3D::programFor_(const std::string& vertexSource, const std::string& fragmentSource) {
     std::string key = vertexSource;
     key.push_back('\0');
     key += fragmentSource;
-    auto found = __programs.find(key);
-    if (found != __programs.end()) return found->second;
+    auto found = programs_.find(key);
+    if (found != programs_.end()) return found->second;
     auto program = createProgram(1);
     program->uploadSources(vertexSource, fragmentSource);
-    __programs.emplace(std::move(key), program);
+    programs_.emplace(std::move(key), program);
     return program;
 }
 
@@ -470,13 +470,13 @@ void Context3D::__renderStage3D(display::_internal::StageLayerSide& side) {
     if (!layer || layer.get() == this || !stage3D->visible) return;
     // The layer's context drew into the shared back buffer with GL calls of its own: what this
     // context believes GL holds is no longer true.
-    __sentKnown = false;
-    __sentProgramKnown = false;
-    __sentTarget = reinterpret_cast<const textures::TextureBase*>(-1);
-    __sentViewport[0] = -1;
-    __sentScissor[0] = -1;
-    __sentScissorEnabled = __sentStencilEnabled = __sentCullEnabled = __sentDepthEnabled = -1;
-    for (auto& t : __sent.textures) t = nullptr;
+    sentKnown_ = false;
+    sentProgramKnown_ = false;
+    sentTarget_ = reinterpret_cast<const textures::TextureBase*>(-1);
+    sentViewport_[0] = -1;
+    sentScissor_[0] = -1;
+    sentScissorEnabled_ = sentStencilEnabled_ = sentCullEnabled_ = sentDepthEnabled_ = -1;
+    for (auto& t : sent_.textures) t = nullptr;
     layer->__present = false;
 }
 

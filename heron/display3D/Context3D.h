@@ -89,45 +89,45 @@ public:
     void setVertexBufferAt(int32_t index, VertexBuffer3D* buffer, int32_t bufferOffset = 0, int32_t format = 4);
 
     // ---- GL-level state the renderers set directly (GL enumerants)
-    void __setGLBlend(int32_t equation, int32_t sourceRGB, int32_t destinationRGB, int32_t sourceAlpha,
+    void setGLBlend_(int32_t equation, int32_t sourceRGB, int32_t destinationRGB, int32_t sourceAlpha,
                       int32_t destinationAlpha);
-    void __setGLStencil(int32_t compareMode, int32_t reference, int32_t readMask, int32_t writeMask,
+    void setGLStencil_(int32_t compareMode, int32_t reference, int32_t readMask, int32_t writeMask,
                         int32_t fail, int32_t depthFail, int32_t pass);
 
     void __flushGL();
     void __flushGLTextures();
     // Makes the pending program current now: shaders upload uniforms into the current program.
-    void __flushGLProgram();
+    void flushGLProgram_();
     void __renderStage3D(display::_internal::StageLayerSide& layer) override;
     // Clears the whole current target, scissor or not: the once-per-frame clear.
-    void __clearWhole(double red, double green, double blue, double alpha, double depth, int32_t stencil,
+    void clearWhole_(double red, double green, double blue, double alpha, double depth, int32_t stencil,
                       int32_t mask);
     // A texture going away: nothing may still think it is bound.
-    void __forgetTexture(textures::TextureBase* texture);
+    void forgetTexture_(textures::TextureBase* texture);
     // A texture bound outside the texture flush (made or uploaded) took the place of whatever the
     // active unit held: the next flush binds every unit again.
     void forgetBoundTextures_();
     // GPU maximum anisotropy, 0 when unsupported; read once.
-    [[nodiscard]] int32_t __maxAnisotropy();
+    [[nodiscard]] int32_t maxAnisotropy_();
     // The program linked for these sources on this context, shared by every shader asking.
-    [[nodiscard]] runtime::Ref<Program3D> __programFor(const std::string& vertexSource,
+    [[nodiscard]] runtime::Ref<Program3D> programFor_(const std::string& vertexSource,
                                                        const std::string& fragmentSource);
-    [[nodiscard]] int32_t get_backBufferWidth() const { return __backBufferWidth; }
-    [[nodiscard]] int32_t get_backBufferHeight() const { return __backBufferHeight; }
+    [[nodiscard]] int32_t get_backBufferWidth() const { return backBufferWidth_; }
+    [[nodiscard]] int32_t get_backBufferHeight() const { return backBufferHeight_; }
 
     GL* gl = nullptr;
-    int32_t __backBufferAntiAlias = 0;
-    int32_t __backBufferHeight = 0;
-    int32_t __backBufferWidth = 0;
+    int32_t backBufferAntiAlias_ = 0;
+    int32_t backBufferHeight_ = 0;
+    int32_t backBufferWidth_ = 0;
     // From the stage's side: __cleared (this frame) and __present (since the last frame).
     runtime::Ref<wren::graphics::RenderContext> __context;
     runtime::Ref<IndexBuffer3D> __quadIndexBuffer;
     int32_t __quadIndexBufferElements = kQuadIndexBufferElements;
     // Weak: a caller may keep the context after its stage or layer is gone.
     runtime::Weak<display::Stage> __stage;
-    runtime::Weak<display::Stage3D> __stage3D;
+    runtime::Weak<display::Stage3D> stage3D_;
     // The renderer that draws the stage through this context: drawTriangles clears through it.
-    runtime::Weak<display::DisplayObjectRenderer> __stageRenderer;
+    runtime::Weak<display::DisplayObjectRenderer> stageRenderer_;
     runtime::Ref<_internal::Context3DState> __state;
 
 private:
@@ -136,20 +136,20 @@ private:
     void sendClear(double red, double green, double blue, double alpha, double depth, int32_t stencil, int32_t mask);
 
     // What GL holds now, as far as this context sent it.
-    _internal::Context3DState __sent;
-    bool __sentKnown = false;
-    bool __sentProgramKnown = false;
-    const textures::TextureBase* __sentTarget = reinterpret_cast<const textures::TextureBase*>(-1);
-    bool __sentTargetDepthStencil = false;
-    int32_t __sentViewport[4] = {-1, -1, -1, -1};
-    int32_t __sentScissor[4] = {-1, -1, -1, -1};
-    int32_t __sentScissorEnabled = -1;
-    int32_t __sentStencilEnabled = -1;
-    int32_t __sentCullEnabled = -1;
-    int32_t __sentDepthEnabled = -1;
-    bool __blendEnabled = false;
-    int32_t __maxAnisotropyValue = -1;
-    std::unordered_map<std::string, runtime::Ref<Program3D>> __programs;
+    _internal::Context3DState sent_;
+    bool sentKnown_ = false;
+    bool sentProgramKnown_ = false;
+    const textures::TextureBase* sentTarget_ = reinterpret_cast<const textures::TextureBase*>(-1);
+    bool sentTargetDepthStencil_ = false;
+    int32_t sentViewport_[4] = {-1, -1, -1, -1};
+    int32_t sentScissor_[4] = {-1, -1, -1, -1};
+    int32_t sentScissorEnabled_ = -1;
+    int32_t sentStencilEnabled_ = -1;
+    int32_t sentCullEnabled_ = -1;
+    int32_t sentDepthEnabled_ = -1;
+    bool blendEnabled_ = false;
+    int32_t maxAnisotropyValue_ = -1;
+    std::unordered_map<std::string, runtime::Ref<Program3D>> programs_;
 };
 
 }  // namespace heron::display3D

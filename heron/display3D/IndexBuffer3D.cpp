@@ -17,8 +17,8 @@ int32_t indexBytesToSend(const wren::utils::ArrayBufferView& data, std::optional
 }  // namespace
 
 IndexBuffer3D::IndexBuffer3D(Context3D* context, int32_t numIndices, int32_t bufferUsage)
-    : __context(context), __numIndices(numIndices) {
-    __usage = indexUsageOf(*context->gl, bufferUsage);
+    : __context(context), numIndices_(numIndices) {
+    usage_ = indexUsageOf(*context->gl, bufferUsage);
     __id = context->gl->createBuffer();
 }
 
@@ -35,7 +35,7 @@ void IndexBuffer3D::uploadFromTypedArray(const runtime::Ref<wren::utils::ArrayBu
     auto& gl = *__context->gl;
     gl.bindBuffer(gl.ELEMENT_ARRAY_BUFFER, __id);
     gl.bufferData(gl.ELEMENT_ARRAY_BUFFER, indexBytesToSend(*data, byteLength),
-                  wren::utils::DataPointer::fromArrayBufferView(data), __usage);
+                  wren::utils::DataPointer::fromArrayBufferView(data), usage_);
 }
 
 }  // namespace heron::display3D

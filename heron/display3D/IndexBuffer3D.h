@@ -27,8 +27,8 @@ public:
     // Weak: bitmap data may keep this after its context is gone.
     runtime::Weak<Context3D> __context;
     runtime::Ref<wren::graphics::opengl::GLObject> __id;
-    int32_t __numIndices = 0;
-    int32_t __usage = 0;
+    int32_t numIndices_ = 0;
+    int32_t usage_ = 0;
 };
 
 }  // namespace heron::display3D

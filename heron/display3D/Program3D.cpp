@@ -5,13 +5,13 @@
 
 namespace heron::display3D {
 
-Program3D::Program3D(Context3D* context, int32_t format) : __context(context), __format(format) {}
+Program3D::Program3D(Context3D* context, int32_t format) : __context(context), format_(format) {}
 
 Program3D::~Program3D() = default;
 
 void Program3D::dispose() {
-    if (__glProgram && __context && __context->gl) __context->gl->deleteProgram(__glProgram);
-    __glProgram = nullptr;
+    if (glProgram_ && __context && __context->gl) __context->gl->deleteProgram(glProgram_);
+    glProgram_ = nullptr;
 }
 
 void Program3D::uploadSources(const std::string& vertexSource, const std::string& fragmentSource) {
@@ -30,42 +30,42 @@ void Program3D::uploadSources(const std::string& vertexSource, const std::string
     auto vertex = compile(gl.VERTEX_SHADER, vertexSource, "vertex");
     auto fragment = compile(gl.FRAGMENT_SHADER, fragmentSource, "fragment");
     dispose();
-    __glProgram = gl.createProgram();
-    gl.attachShader(__glProgram, vertex);
-    gl.attachShader(__glProgram, fragment);
-    gl.linkProgram(__glProgram);
+    glProgram_ = gl.createProgram();
+    gl.attachShader(glProgram_, vertex);
+    gl.attachShader(glProgram_, fragment);
+    gl.linkProgram(glProgram_);
     // The program keeps the compiled stages; the shader objects are no longer needed.
     gl.deleteShader(vertex);
     gl.deleteShader(fragment);
-    if (!gl.getProgramParameter(__glProgram, gl.LINK_STATUS).toBool()) {
-        const std::string log = gl.getProgramInfoLog(__glProgram).value_or("");
+    if (!gl.getProgramParameter(glProgram_, gl.LINK_STATUS).toBool()) {
+        const std::string log = gl.getProgramInfoLog(glProgram_).value_or("");
         dispose();
         throw runtime::Exception("Unable to initialize the shader program: " + log);
     }
 }
 
 void Program3D::__flush() {
-    if (__pendingConstants.empty() || !__context) return;
+    if (pendingConstants_.empty() || !__context) return;
     auto& gl = *__context->gl;
-    for (const auto& c : __pendingConstants) gl.uniform4f(c.location, c.values[0], c.values[1], c.values[2], c.values[3]);
-    __pendingConstants.clear();
+    for (const auto& c : pendingConstants_) gl.uniform4f(c.location, c.values[0], c.values[1], c.values[2], c.values[3]);
+    pendingConstants_.clear();
 }
 
-int32_t Program3D::__getUniformLocation(const std::string& name) const {
-    return __glProgram && __context ? __context->gl->getUniformLocation(__glProgram, name) : -1;
+int32_t Program3D::getUniformLocation_(const std::string& name) const {
+    return glProgram_ && __context ? __context->gl->getUniformLocation(glProgram_, name) : -1;
 }
 
-int32_t Program3D::__getAttributeLocation(const std::string& name) const {
-    return __glProgram && __context ? __context->gl->getAttribLocation(__glProgram, name) : -1;
+int32_t Program3D::getAttributeLocation_(const std::string& name) const {
+    return glProgram_ && __context ? __context->gl->getAttribLocation(glProgram_, name) : -1;
 }
 
-void Program3D::__setConstant(int32_t location, double x, double y, double z, double w) {
-    __pendingConstants.push_back(
+void Program3D::setConstant_(int32_t location, double x, double y, double z, double w) {
+    pendingConstants_.push_back(
         {location, {static_cast<float>(x), static_cast<float>(y), static_cast<float>(z), static_cast<float>(w)}});
 }
 
-void Program3D::__use() {
-    if (__context) __context->gl->useProgram(__glProgram);
+void Program3D::use_() {
+    if (__context) __context->gl->useProgram(glProgram_);
 }
 
 }  // namespace heron::display3D

@@ -29,27 +29,27 @@ public:
     void uploadSources(const std::string& vertexSource, const std::string& fragmentSource);
 
     // Uploads pending constants. GLSL programs take their uniforms from the owning shader at
-    // bind time, so only constants recorded through `__setConstant` are pending here.
+    // bind time, so only constants recorded through `setConstant_` are pending here.
     void __flush();
-    [[nodiscard]] int32_t __getUniformLocation(const std::string& name) const;
-    [[nodiscard]] int32_t __getAttributeLocation(const std::string& name) const;
+    [[nodiscard]] int32_t getUniformLocation_(const std::string& name) const;
+    [[nodiscard]] int32_t getAttributeLocation_(const std::string& name) const;
     // Records a float4 uniform value to send at the next flush.
-    void __setConstant(int32_t location, double x, double y, double z, double w);
-    void __use();
+    void setConstant_(int32_t location, double x, double y, double z, double w);
+    void use_();
 
     // Weak: bitmap data may keep this after its context is gone.
     runtime::Weak<Context3D> __context;
-    int32_t __format = 1;
-    Handle __glProgram;
+    int32_t format_ = 1;
+    Handle glProgram_;
     // Sampler states the program declares, by slot (null where it declares none).
-    std::vector<runtime::Ref<display::_internal::SamplerState>> __samplerStates;
+    std::vector<runtime::Ref<display::_internal::SamplerState>> samplerStates_;
 
 private:
     struct PendingConstant {
         int32_t location;
         float values[4];
     };
-    std::vector<PendingConstant> __pendingConstants;
+    std::vector<PendingConstant> pendingConstants_;
 };
 
 }  // namespace heron::display3D

@@ -17,9 +17,9 @@ int32_t bytesToSend(const wren::utils::ArrayBufferView& data, std::optional<int3
 }  // namespace
 
 VertexBuffer3D::VertexBuffer3D(Context3D* context, int32_t numVertices, int32_t data32PerVertex, int32_t bufferUsage)
-    : __context(context), __data32PerVertex(data32PerVertex), __numVertices(numVertices),
-      __stride(data32PerVertex * 4) {
-    __usage = glUsageOf(*context->gl, bufferUsage);
+    : __context(context), data32PerVertex_(data32PerVertex), numVertices_(numVertices),
+      stride_(data32PerVertex * 4) {
+    usage_ = glUsageOf(*context->gl, bufferUsage);
     __id = context->gl->createBuffer();
 }
 
@@ -36,7 +36,7 @@ void VertexBuffer3D::uploadFromTypedArray(const runtime::Ref<wren::utils::ArrayB
     auto& gl = *__context->gl;
     gl.bindBuffer(gl.ARRAY_BUFFER, __id);
     gl.bufferData(gl.ARRAY_BUFFER, bytesToSend(*data, byteLength), wren::utils::DataPointer::fromArrayBufferView(data),
-                  __usage);
+                  usage_);
 }
 
 }  // namespace heron::display3D

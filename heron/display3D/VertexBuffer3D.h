@@ -27,11 +27,11 @@ public:
 
     // Weak: bitmap data may keep a buffer after its context is gone.
     runtime::Weak<Context3D> __context;
-    int32_t __data32PerVertex = 0;
+    int32_t data32PerVertex_ = 0;
     runtime::Ref<wren::graphics::opengl::GLObject> __id;
-    int32_t __numVertices = 0;
-    int32_t __stride = 0;
-    int32_t __usage = 0;
+    int32_t numVertices_ = 0;
+    int32_t stride_ = 0;
+    int32_t usage_ = 0;
 };
 
 }  // namespace heron::display3D

@@ -9,11 +9,11 @@ namespace heron::errors {
 Error::Error(std::optional<std::string> message, int32_t id)
     : runtime::Exception(message ? std::move(*message) : std::string()), errorID(id) {}
 
-std::string Error::toString() const { return __messageIsNull ? std::string("Error") : message_; }
+std::string Error::toString() const { return messageIsNull_ ? std::string("Error") : message_; }
 
-void Error::__clearMessage() {
+void Error::clearMessage_() {
     message_.clear();
-    __messageIsNull = true;
+    messageIsNull_ = true;
 }
 
 }  // namespace heron::errors

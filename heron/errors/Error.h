@@ -20,13 +20,13 @@ class Error : public runtime::Exception {
     // The message; "Error" only for an error whose message was cleared to null.
     [[nodiscard]] std::string toString() const override;
     // Clears the message to null (what writing a null message by name does).
-    void __clearMessage();
+    void clearMessage_();
 
     int32_t errorID = 0;
     std::string name = "Error";
 
 private:
-    bool __messageIsNull = false;
+    bool messageIsNull_ = false;
 };
 
 }  // namespace heron::errors

@@ -130,9 +130,9 @@ bool EventDispatcher::dispatchEvent(Event& event) {
     return __dispatchEvent(event);
 }
 
-void EventDispatcher::__callListener(_EventDispatcher::Listener& listener, Event& event) {
-    ErrorStage* stage = __errorStage ? __errorStage() : nullptr;
-    UncaughtErrorEvents* uncaught = stage ? stage->__getUncaughtErrorEvents() : nullptr;
+void EventDispatcher::callListener_(_EventDispatcher::Listener& listener, Event& event) {
+    ErrorStage* stage = errorStage_ ? errorStage_() : nullptr;
+    UncaughtErrorEvents* uncaught = stage ? stage->getUncaughtErrorEvents_() : nullptr;
     if (!uncaught || !uncaught->__enabled) {
         listener.callback(event);
         return;
@@ -180,7 +180,7 @@ bool EventDispatcher::__dispatchEvent(Event& event) {
         while (iterator->hasNext()) {
             Ref<_EventDispatcher::Listener> listener = iterator->next();
             if (!listener || listener->useCapture != capture) continue;
-            __callListener(*listener, event);
+            callListener_(*listener, event);
             if (event.__isCanceledNow) break;
         }
     } catch (...) {

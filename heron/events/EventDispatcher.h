@@ -88,17 +88,17 @@ class EventDispatcher : public runtime::Object {
     RUNTIME_CLASS(EventDispatcher);
 
     // Where a guarded listener call sends an escaping exception: the stage the display layer's
-    // root is on. The display layer's root installs `__errorStage`.
+    // root is on. The display layer's root installs `errorStage_`.
     class ErrorStage {
     public:
         virtual ~ErrorStage() = default;
         // The uncaught-error dispatcher whose `__enabled` turns the guard on; may be null.
-        [[nodiscard]] virtual UncaughtErrorEvents* __getUncaughtErrorEvents() = 0;
+        [[nodiscard]] virtual UncaughtErrorEvents* getUncaughtErrorEvents_() = 0;
         // Dispatches the uncaught-error event; rethrows the error unless a listener handled it.
         virtual void __handleError(std::exception_ptr error) = 0;
     };
     // Answers the stage of the root display object, or null while the root is on no stage.
-    static inline ErrorStage* (*__errorStage)() = nullptr;
+    static inline ErrorStage* (*errorStage_)() = nullptr;
 
     explicit EventDispatcher(runtime::Object* target = nullptr);
 
@@ -119,7 +119,7 @@ class EventDispatcher : public runtime::Object {
     runtime::Weak<runtime::Object> __targetDispatcher;
 
 private:
-    static void __callListener(_EventDispatcher::Listener& listener, Event& event);
+    static void callListener_(_EventDispatcher::Listener& listener, Event& event);
 };
 
 }  // namespace heron::events

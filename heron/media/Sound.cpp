@@ -128,8 +128,8 @@ int32_t Sound::get_length() const {
 Ref<SoundChannel> Sound::play(double startTime, int32_t loops, const Ref<SoundTransform>& sndTransform) {
     if (SoundMixer::__soundChannels.size() >= sound_detail::kChannelLimit) return nullptr;
     Ref<SoundTransform> transform = sndTransform ? sndTransform->clone() : runtime::make<SoundTransform>();
-    const double pan = SoundMixer::__combinedPan(transform->pan);
-    const double volume = SoundMixer::__combinedVolume(transform->volume);
+    const double pan = SoundMixer::combinedPan_(transform->pan);
+    const double volume = SoundMixer::combinedVolume_(transform->volume);
 
     auto source = runtime::make<AudioSource>(__buffer);
     source->offset = runtime::toInt32(std::trunc(startTime));

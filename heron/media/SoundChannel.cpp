@@ -118,8 +118,8 @@ Ref<SoundTransform> SoundChannel::set_soundTransform(const Ref<SoundTransform>& 
     __soundTransform->pan = value->pan;
     __soundTransform->volume = value->volume;
     if (__isValid) {
-        const double pan = SoundMixer::__combinedPan(__soundTransform->pan);
-        __audioSource->set_gain(SoundMixer::__combinedVolume(__soundTransform->volume));
+        const double pan = SoundMixer::combinedPan_(__soundTransform->pan);
+        __audioSource->set_gain(SoundMixer::combinedVolume_(__soundTransform->volume));
         Ref<wren::math::Vector4> position = __audioSource->get_position();
         position->x = pan;
         position->z = -1.0 * std::sqrt(1.0 - pan * pan);

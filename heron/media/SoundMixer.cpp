@@ -22,12 +22,12 @@ void SoundMixer::__unregisterSoundChannel(const SoundChannel* channel) {
     __soundChannels.erase(it);
 }
 
-double SoundMixer::__combinedPan(double pan) {
+double SoundMixer::combinedPan_(double pan) {
     const double global = __soundTransform ? __soundTransform->pan : 0.0;
     return std::clamp(global + pan, -1.0, 1.0);
 }
 
-double SoundMixer::__combinedVolume(double volume) {
+double SoundMixer::combinedVolume_(double volume) {
     return volume * (__soundTransform ? __soundTransform->volume : 1.0);
 }
 

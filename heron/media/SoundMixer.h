@@ -24,9 +24,9 @@ class SoundMixer : public runtime::Object {
     static void __unregisterSoundChannel(const SoundChannel* channel);
 
     // Combined pan of a playback: the sum, limited to -1..1.
-    [[nodiscard]] static double __combinedPan(double pan);
+    [[nodiscard]] static double combinedPan_(double pan);
     // Combined volume of a playback: the product, not limited.
-    [[nodiscard]] static double __combinedVolume(double volume);
+    [[nodiscard]] static double combinedVolume_(double volume);
 
     static std::vector<runtime::Ref<SoundChannel>> __soundChannels;
     static runtime::Ref<SoundTransform> __soundTransform;

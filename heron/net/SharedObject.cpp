@@ -49,7 +49,7 @@ SharedObject::SharedObject() { __construct(); }
 
 void SharedObject::__construct() {
     client = this;
-    __clientHeld = nullptr;
+    clientHeld_ = nullptr;
     objectEncoding = defaultObjectEncoding;
 }
 
@@ -136,7 +136,7 @@ struct SharedObjectAccess {
     static runtime::Value client(SharedObject& o) { return runtime::Value(o.client); }
     static void setClient(SharedObject& o, const runtime::Value& v) {
         runtime::Object* object = v.asObject().get();
-        o.__clientHeld = object == &o ? nullptr : v.asObject();
+        o.clientHeld_ = object == &o ? nullptr : v.asObject();
         o.client = object;
     }
 };

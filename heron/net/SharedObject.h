@@ -56,7 +56,7 @@ class SharedObject : public events::EventDispatcher {
 
 private:
     friend struct SharedObjectAccess;
-    runtime::Ref<runtime::Object> __clientHeld;
+    runtime::Ref<runtime::Object> clientHeld_;
 };
 
 }  // namespace heron::net

@@ -149,7 +149,7 @@ void URLLoader::httpRequest_onProgress(int32_t loaded, int32_t total) {
     dispatchEvent(*progress);
 }
 
-double URLLoader::__errorNumber(const Value& error) {
+double URLLoader::errorNumber_(const Value& error) {
     if (error.isNumber() || error.isBool()) return error.toFloat();
     if (error.isString()) return urlloader_detail::leadingNumber(error.asString());
     return 0;
@@ -163,7 +163,7 @@ void URLLoader::httpRequest_onError(const Value& error) {
         data = __httpRequest->responseData;
     }
     const std::string text = error.toString();
-    if (__errorNumber(error) == 403) {
+    if (errorNumber_(error) == 403) {
         auto event = runtime::make<events::SecurityErrorEvent>("securityError", false, false, text, 0);
         dispatchEvent(*event);
     } else {

@@ -37,7 +37,7 @@ class URLLoader : public events::EventDispatcher {
 
     // Reads an error value as a number the way the 403 test needs it: a text by its leading
     // decimal number, anything that is not a number as 0.
-    [[nodiscard]] static double __errorNumber(const runtime::Value& error);
+    [[nodiscard]] static double errorNumber_(const runtime::Value& error);
 
     int32_t bytesLoaded = 0;
     int32_t bytesTotal = 0;

@@ -36,16 +36,16 @@ void URLVariables::decode(runtime::DynamicObject& variables, const std::string& 
         const std::string piece = source.substr(start, end == std::string::npos ? std::string::npos : end - start);
         const size_t equals = piece.find('=');
         if (equals == std::string::npos) {
-            variables.set(__urlDecode(piece), runtime::Value(std::string()));
+            variables.set(urlDecode_(piece), runtime::Value(std::string()));
         } else if (equals > 0) {
-            variables.set(__urlDecode(piece.substr(0, equals)), runtime::Value(__urlDecode(piece.substr(equals + 1))));
+            variables.set(urlDecode_(piece.substr(0, equals)), runtime::Value(urlDecode_(piece.substr(equals + 1))));
         }
         if (end == std::string::npos) break;
         start = end + 1;
     }
 }
 
-std::string URLVariables::__urlDecode(const std::string& text) {
+std::string URLVariables::urlDecode_(const std::string& text) {
     std::string out;
     out.reserve(text.size());
     for (size_t i = 0; i < text.size(); ++i) {

@@ -22,7 +22,7 @@ class URLVariables : public runtime::Object {
     // Replaces every field of `variables` with the pairs of `source`, split at "&" and ";".
     static void decode(runtime::DynamicObject& variables, const std::string& source);
     // "+" as a space and %XX escapes as bytes, read as UTF-8.
-    [[nodiscard]] static std::string __urlDecode(const std::string& text);
+    [[nodiscard]] static std::string urlDecode_(const std::string& text);
 };
 
 }  // namespace heron::net

@@ -80,7 +80,7 @@ RUNTIME_REGISTER_CLASS(TextField, "heron.text.TextField", display::InteractiveOb
         .constructor([](Args) { return runtime::make<TextField>(); });
 }
 
-const Ref<TextFormat>& TextField::__defaultTextFormatInstance() {
+const Ref<TextFormat>& TextField::defaultTextFormatInstance_() {
     if (!__defaultTextFormat) {
         __defaultTextFormat = runtime::make<TextFormat>(std::string("Times New Roman"), 12, 0x000000, false, false, false,
                                                         std::string(), std::string(), TextFormatAlign::LEFT, 0, 0, 0, 0);
@@ -96,7 +96,7 @@ TextField::TextField() {
     __drawableType = display::DrawableType::TEXT_FIELD;
     __graphics = runtime::make<display::Graphics>(this);
     __textEngine = runtime::make<TextEngine>(this);
-    __textFormat = __defaultTextFormatInstance()->clone();
+    __textFormat = defaultTextFormatInstance_()->clone();
     __textEngine->textFormatRanges.push_back(runtime::make<TextFormatRange>(__textFormat, 0, 0));
     addEventListener("mouseDown", tfd::handler(this, &TextField::this_onMouseDown));
     addEventListener("focusIn", [this](events::Event& e) { this_onFocusIn(&e); });
@@ -105,34 +105,34 @@ TextField::TextField() {
     addEventListener("mouseWheel", tfd::handler(this, &TextField::this_onMouseWheel));
     // A drag's listeners sit on the stage, which may outlive the field: they hold it weakly.
     runtime::Weak<TextField> self(this);
-    __enterFrameListener = [self](events::Event& e) {
+    enterFrameListener_ = [self](events::Event& e) {
         if (TextField* f = self.get()) f->this_onEnterFrame(e);
     };
-    __mouseMoveListener = [self](events::Event& e) {
+    mouseMoveListener_ = [self](events::Event& e) {
         if (TextField* f = self.get()) f->stage_onMouseMove(&e);
     };
-    __mouseUpListener = [self](events::Event& e) {
+    mouseUpListener_ = [self](events::Event& e) {
         if (TextField* f = self.get()) f->stage_onMouseUp(e);
     };
-    __addedToStageListener = [this](events::Event& e) { this_onAddedToStage(&e); };
+    addedToStageListener_ = [this](events::Event& e) { this_onAddedToStage(&e); };
 }
 
 TextField::~TextField() {
     if (__cursorTimer) __cursorTimer->stop();
     if (__graphics) __graphics->__owner = nullptr;
-    if (display::Stage* dragStage = __dragStage.get()) {
-        dragStage->removeEventListener("enterFrame", __enterFrameListener);
-        dragStage->removeEventListener("mouseMove", __mouseMoveListener);
-        dragStage->removeEventListener("mouseUp", __mouseUpListener);
+    if (display::Stage* dragStage = dragStage_.get()) {
+        dragStage->removeEventListener("enterFrame", enterFrameListener_);
+        dragStage->removeEventListener("mouseMove", mouseMoveListener_);
+        dragStage->removeEventListener("mouseUp", mouseUpListener_);
     }
     if (__textEngine) __textEngine->textField = nullptr;
-    if (wren::ui::Window* window = __inputWindow.get()) {
+    if (wren::ui::Window* window = inputWindow_.get()) {
         window->onTextInput->remove(runtime::Function<void(const std::string&)>::bind(this, &TextField::window_onTextInput));
         window->onKeyDown->remove(runtime::Function<void(int32_t, int32_t)>::bind(this, &TextField::window_onKeyDown));
     }
 }
 
-void TextField::__markRedraw() {
+void TextField::markRedraw_() {
     __dirty = true;
     __setRenderDirty();
 }
@@ -156,7 +156,7 @@ void TextField::__updateLayout() {
     setSelection(__selectionIndex, __caretIndex);
 }
 
-wren::ui::Window* TextField::__stageWindow() const {
+wren::ui::Window* TextField::stageWindow_() const {
     if (!stage || !wren::app::Application::current) return nullptr;
     for (const Ref<wren::ui::Window>& window : wren::app::Application::current->__windows) {
         if (window && window->stage.get() == stage) return window.get();
@@ -164,7 +164,7 @@ wren::ui::Window* TextField::__stageWindow() const {
     return nullptr;
 }
 
-bool TextField::__isOpenableURL(const std::string& url) {
+bool TextField::isOpenableURL_(const std::string& url) {
     const size_t colon = url.find(':');
     if (colon == std::string::npos) return false;
     std::string scheme = url.substr(0, colon);
@@ -172,7 +172,7 @@ bool TextField::__isOpenableURL(const std::string& url) {
     return scheme == "http" || scheme == "https" || scheme == "mailto";
 }
 
-bool TextField::__isFocused() const { return stage && stage->get_focus() == this; }
+bool TextField::isFocused_() const { return stage && stage->get_focus() == this; }
 
 // ---- properties
 
@@ -180,15 +180,15 @@ Ref<TextFormat> TextField::get_defaultTextFormat() { return __textFormat->clone(
 
 Ref<TextFormat> TextField::set_defaultTextFormat(const Ref<TextFormat>& value) {
     if (value) __textFormat->__merge(*value);
-    __markLayout();
-    __markRedraw();
+    markLayout_();
+    markRedraw_();
     return value;
 }
 
 std::optional<int32_t> TextField::set_autoSize(std::optional<int32_t> value) {
     if (value != __textEngine->autoSize) {
-        __markLayout();
-        __markRedraw();
+        markLayout_();
+        markRedraw_();
     }
     __textEngine->autoSize = value;
     return value;
@@ -228,7 +228,7 @@ int32_t TextField::set_scrollH(int32_t value) {
     __updateLayout();
     value = std::max(std::min(value, __textEngine->maxScrollH), 0);
     if (value != __textEngine->scrollH) {
-        __markRedraw();
+        markRedraw_();
         __textEngine->scrollH = value;
         auto event = runtime::make<events::Event>("scroll");
         dispatchEvent(*event);
@@ -241,7 +241,7 @@ int32_t TextField::set_scrollV(int32_t value) {
     value = std::max(std::min(value, __textEngine->get_maxScrollV()), 1);
     const int32_t current = __textEngine->get_scrollV();
     if (value != current || current == 0) {
-        __markRedraw();
+        markRedraw_();
         __textEngine->set_scrollV(value);
         auto event = runtime::make<events::Event>("scroll");
         dispatchEvent(*event);
@@ -250,7 +250,7 @@ int32_t TextField::set_scrollV(int32_t value) {
 }
 
 double TextField::set_sharpness(double value) {
-    if (value != __textEngine->sharpness) __markRedraw();
+    if (value != __textEngine->sharpness) markRedraw_();
     __textEngine->sharpness = value;
     return value;
 }
@@ -267,8 +267,8 @@ double TextField::get_textWidth() {
 
 bool TextField::set_wordWrap(bool value) {
     if (value != __textEngine->wordWrap) {
-        __markLayout();
-        __markRedraw();
+        markLayout_();
+        markRedraw_();
     }
     __textEngine->wordWrap = value;
     return value;
@@ -284,9 +284,9 @@ bool TextField::__dispatch(events::Event& event) {
             if (url.rfind("event:", 0) == 0) {
                 auto link = runtime::make<events::TextEvent>("link", true, false, url.substr(6));
                 dispatchEvent(*link);
-            } else if (__openURL) {
-                __openURL(url);
-            } else if (__isOpenableURL(url)) {
+            } else if (openURL_) {
+                openURL_(url);
+            } else if (isOpenableURL_(url)) {
                 wren::system::System::openURL(url, std::string("_blank"));
             }
         }
@@ -366,8 +366,8 @@ double TextField::get_height() {
 double TextField::set_height(double value) {
     if (value != __textEngine->height) {
         __setTransformDirty();
-        __markLayout();
-        __markRedraw();
+        markLayout_();
+        markRedraw_();
         __textEngine->height = value;
     }
     return std::abs(get_scaleY()) * __textEngine->height;
@@ -381,8 +381,8 @@ double TextField::get_width() {
 double TextField::set_width(double value) {
     if (value != __textEngine->width) {
         __setTransformDirty();
-        __markLayout();
-        __markRedraw();
+        markLayout_();
+        markRedraw_();
         __textEngine->width = value;
     }
     return std::abs(get_scaleX()) * __textEngine->width;

@@ -146,19 +146,19 @@ class TextField : public display::InteractiveObject {
 
     void __updateLayout();
     // Sets the redraw flag and asks the display list to render.
-    void __markRedraw();
-    void __markLayout() { __layoutDirty = true; }
+    void markRedraw_();
+    void markLayout_() { __layoutDirty = true; }
     // The window the field's stage is shown in, or null.
-    [[nodiscard]] wren::ui::Window* __stageWindow() const;
-    [[nodiscard]] bool __isFocused() const;
+    [[nodiscard]] wren::ui::Window* stageWindow_() const;
+    [[nodiscard]] bool isFocused_() const;
 
     // The shared default format, made on first use.
-    [[nodiscard]] static const runtime::Ref<TextFormat>& __defaultTextFormatInstance();
+    [[nodiscard]] static const runtime::Ref<TextFormat>& defaultTextFormatInstance_();
     // Opens the url of a clicked link; replaced by tests. The default opens only http, https and
     // mailto addresses, through the application layer's desktop opener.
-    static inline void (*__openURL)(const std::string& url) = nullptr;
+    static inline void (*openURL_)(const std::string& url) = nullptr;
     // Only web and mail addresses leave the program from a link: no local files or programs.
-    [[nodiscard]] static bool __isOpenableURL(const std::string& url);
+    [[nodiscard]] static bool isOpenableURL_(const std::string& url);
 
     bool condenseWhite = false;
     bool __wordSelection = false;
@@ -188,13 +188,13 @@ class TextField : public display::InteractiveObject {
 
 private:
     // The window and stage the input listeners were added to, so that they come off the same lists.
-    runtime::Weak<wren::ui::Window> __inputWindow;
-    runtime::Weak<display::Stage> __dragStage;
+    runtime::Weak<wren::ui::Window> inputWindow_;
+    runtime::Weak<display::Stage> dragStage_;
     // Made once, so that the same listeners can be taken off again.
-    events::EventListener __enterFrameListener;
-    events::EventListener __mouseMoveListener;
-    events::EventListener __mouseUpListener;
-    events::EventListener __addedToStageListener;
+    events::EventListener enterFrameListener_;
+    events::EventListener mouseMoveListener_;
+    events::EventListener mouseUpListener_;
+    events::EventListener addedToStageListener_;
 };
 
 }  // namespace heron::text

@@ -56,21 +56,21 @@ std::optional<int32_t> TextField::set_type(std::optional<int32_t> value) {
     if (value != __textEngine->type) {
         __textEngine->type = value;
         if (value != 1) {
-            removeEventListener("addedToStage", __addedToStageListener);
+            removeEventListener("addedToStage", addedToStageListener_);
             __stopTextInput();
         } else {
-            addEventListener("addedToStage", __addedToStageListener);
+            addEventListener("addedToStage", addedToStageListener_);
             this_onAddedToStage(nullptr);
         }
-        __markLayout();
-        __markRedraw();
+        markLayout_();
+        markRedraw_();
     }
     return __textEngine->type;
 }
 
 bool TextField::set_selectable(bool value) {
     if (value != __textEngine->selectable && __textEngine->type == 1) {
-        if (stage && __isFocused()) {
+        if (stage && isFocused_()) {
             __startTextInput();
         } else if (!value) {
             __stopTextInput();
@@ -81,7 +81,7 @@ bool TextField::set_selectable(bool value) {
 }
 
 void TextField::this_onFocusIn(events::Event*) {
-    const bool focusedOnStage = stage && __isFocused();
+    const bool focusedOnStage = stage && isFocused_();
     if (__textEngine->type == 1 && focusedOnStage) {
         __startTextInput();
     } else if (__textEngine->type != 1 && __textEngine->selectable && focusedOnStage) {
@@ -96,7 +96,7 @@ void TextField::this_onFocusOut(events::Event&) {
     __stopTextInput();
     if (__selectionIndex != __caretIndex) {
         __selectionIndex = __caretIndex;
-        __markRedraw();
+        markRedraw_();
     }
 }
 
@@ -107,7 +107,7 @@ void TextField::__startTextInput() {
 
 void TextField::__enableInput() {
     if (!stage) return;
-    wren::ui::Window* window = __stageWindow();
+    wren::ui::Window* window = stageWindow_();
     if (window) {
         const Ref<geom::Rectangle> bounds = getBounds(stage);
         window->setTextInputRect(runtime::make<wren::math::Rectangle>(bounds->x, bounds->y, bounds->width, bounds->height));
@@ -120,7 +120,7 @@ void TextField::__enableInput() {
             window->onTextInput->add(tfid::textInputListener(this));
             window->onKeyDown->add(tfid::keyDownListener(this));
         }
-        __inputWindow = window;
+        inputWindow_ = window;
     }
     __inputEnabled = true;
     __stopCursorTimer();
@@ -129,12 +129,12 @@ void TextField::__enableInput() {
 
 void TextField::__disableInput() {
     if (!__inputEnabled || !stage) return;
-    if (wren::ui::Window* window = __inputWindow.get()) {
+    if (wren::ui::Window* window = inputWindow_.get()) {
         if (window->__backend) window->__backend->setTextInputEnabled(false);
         window->onTextInput->remove(tfid::textInputListener(this));
         window->onKeyDown->remove(tfid::keyDownListener(this));
     }
-    __inputWindow = nullptr;
+    inputWindow_ = nullptr;
     __inputEnabled = false;
     __stopCursorTimer();
 }
@@ -157,9 +157,9 @@ void TextField::__startCursorTimer() {
             __cursorTimer = timer;
             __showCursor = !__showCursor;
         }
-        __markRedraw();
+        markRedraw_();
     } else if (__textEngine->selectable) {
-        __markRedraw();
+        markRedraw_();
     }
 }
 
@@ -170,7 +170,7 @@ void TextField::__stopCursorTimer() {
     }
     if (__showCursor) {
         __showCursor = false;
-        __markRedraw();
+        markRedraw_();
     }
 }
 

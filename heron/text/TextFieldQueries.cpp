@@ -183,7 +183,7 @@ void TextField::setSelection(int32_t anchor, int32_t caret) {
     __caretIndex = caret;
     __updateScrollV();
     __updateScrollH();
-    if (stage && __isFocused()) {
+    if (stage && isFocused_()) {
         __stopCursorTimer();
         __startCursorTimer();
     }
@@ -275,12 +275,12 @@ void TextField::this_onMouseDown(events::MouseEvent& event) {
     __selectionIndex = anchor;
     setSelection(pointer, anchor);
     __updateLayout();
-    __markRedraw();
+    markRedraw_();
     if (stage) {
-        __dragStage = stage;
-        stage->addEventListener("enterFrame", __enterFrameListener);
-        stage->addEventListener("mouseMove", __mouseMoveListener);
-        stage->addEventListener("mouseUp", __mouseUpListener);
+        dragStage_ = stage;
+        stage->addEventListener("enterFrame", enterFrameListener_);
+        stage->addEventListener("mouseMove", mouseMoveListener_);
+        stage->addEventListener("mouseUp", mouseUpListener_);
     }
 }
 
@@ -300,7 +300,7 @@ void TextField::stage_onMouseMove(events::Event*) {
     if (__wordSelection || __lineSelection) {
         __selectionIndex = __getOppositeIdentifierBound(__specialSelectionInitialIndex, __lineSelection);
     }
-    __markRedraw();
+    markRedraw_();
 }
 
 void TextField::this_onEnterFrame(events::Event&) { __updateMouseDrag(); }
@@ -316,7 +316,7 @@ void TextField::__updateMouseDrag() {
         set_scrollH(get_scrollH() - static_cast<int32_t>(std::clamp(mx * -0.1, 1.0, 10.0)));
     }
     ++__mouseScrollVCounter;
-    wren::ui::Window* window = __stageWindow();
+    wren::ui::Window* window = stageWindow_();
     const double frameRate = window && window->__backend ? window->__backend->getFrameRate() : 0;
     if (__mouseScrollVCounter > frameRate / 10) {
         if (my > bounds->height - 2) {
@@ -334,14 +334,14 @@ void TextField::__updateMouseDrag() {
 
 void TextField::stage_onMouseUp(events::Event& event) {
     auto* target = dynamic_cast<display::Stage*>(event.currentTarget.get());
-    if (!target) target = __dragStage.get();
+    if (!target) target = dragStage_.get();
     if (target) {
-        target->removeEventListener("enterFrame", __enterFrameListener);
-        target->removeEventListener("mouseMove", __mouseMoveListener);
-        target->removeEventListener("mouseUp", __mouseUpListener);
+        target->removeEventListener("enterFrame", enterFrameListener_);
+        target->removeEventListener("mouseMove", mouseMoveListener_);
+        target->removeEventListener("mouseUp", mouseUpListener_);
     }
-    __dragStage = nullptr;
-    if (target && stage == target && __isFocused()) {
+    dragStage_ = nullptr;
+    if (target && stage == target && isFocused_()) {
         __getWorldTransform();
         __updateLayout();
         int32_t pointer = 0;

@@ -36,8 +36,8 @@ std::u16string TextField::set_text(const std::optional<std::u16string>& value) {
     if (!value) tftd::throwNullText();
     if (__styleSheet) return set_htmlText(value);
     if (__isHTML || *value != __text) {
-        __markRedraw();
-        __markLayout();
+        markRedraw_();
+        markLayout_();
         auto& ranges = __textEngine->textFormatRanges;
         if (ranges.empty()) ranges.push_back(tftd::newRange(__textFormat, 0, 0));
         ranges.resize(1);
@@ -54,8 +54,8 @@ std::u16string TextField::set_htmlText(const std::optional<std::u16string>& give
     if (!given) tftd::throwNullText();
     std::u16string value = *given;
     if (!__isHTML || value != __text) {
-        __markRedraw();
-        __markLayout();
+        markRedraw_();
+        markLayout_();
     }
     __isHTML = true;
     if (condenseWhite) {
@@ -73,7 +73,7 @@ void TextField::__updateText(const std::u16string& value) {
     __textEngine->set_text(value);
     __text = __textEngine->text;
     const auto length = static_cast<int32_t>(__text.size());
-    if (__isFocused()) {
+    if (isFocused_()) {
         if (__selectionIndex > length) __selectionIndex = length;
         if (__caretIndex > length) __caretIndex = length;
     } else if (__isHTML) {
@@ -158,8 +158,8 @@ void TextField::__replaceText(int32_t spanStart, int32_t spanEnd, const std::opt
         ranges.push_back(tftd::newRange(__textFormat->clone(), ranges.back()->end, length));
     }
     __caretIndex = __selectionIndex = spanStart + contentLength;
-    __markLayout();
-    __markRedraw();
+    markLayout_();
+    markRedraw_();
 }
 
 void TextField::__replaceSelectedText(const std::optional<std::u16string>& given, bool restricted) {
@@ -245,12 +245,12 @@ void TextField::setTextFormat(const Ref<TextFormat>& format, int32_t spanStart, 
             }
         }
     }
-    __markRedraw();
-    __markLayout();
+    markRedraw_();
+    markLayout_();
 }
 
 int32_t TextField::set_textColor(int32_t value) {
-    if (!__textFormat->color || *__textFormat->color != value) __markRedraw();
+    if (!__textFormat->color || *__textFormat->color != value) markRedraw_();
     for (const auto& range : __textEngine->textFormatRanges) range->format->color = value;
     __textFormat->color = value;
     return value;

@@ -75,7 +75,7 @@ runtime::Ref<GameInputDevice> GameInput::__getDevice(const runtime::Ref<wren::ui
     return device;
 }
 
-void GameInput::__announce(const char* type, const runtime::Ref<GameInputDevice>& device) {
+void GameInput::announce_(const char* type, const runtime::Ref<GameInputDevice>& device) {
     // A GameInput made by a listener hears of this device too: the length is read each time.
     for (size_t i = 0; i < __instances.size(); ++i) {
         auto event = runtime::make<events::GameInputEvent>(type, true, false, device);
@@ -87,7 +87,7 @@ void GameInput::__announce(const char* type, const runtime::Ref<GameInputDevice>
 void GameInput::__onGamepadConnect(const runtime::Ref<wren::ui::Gamepad>& gamepad) {
     auto device = __getDevice(gamepad);
     if (!device) return;
-    __announce("deviceAdded", device);
+    announce_("deviceAdded", device);
 }
 
 void GameInput::__onGamepadDisconnect(const runtime::Ref<wren::ui::Gamepad>& gamepad) {
@@ -98,10 +98,10 @@ void GameInput::__onGamepadDisconnect(const runtime::Ref<wren::ui::Gamepad>& gam
     if (auto at = std::find(__deviceList.begin(), __deviceList.end(), device); at != __deviceList.end())
         __deviceList.erase(at);
     numDevices = static_cast<int32_t>(__deviceList.size());
-    __announce("deviceRemoved", device);
+    announce_("deviceRemoved", device);
 }
 
-void GameInput::__report(const runtime::Ref<wren::ui::Gamepad>& gamepad, bool axis, int32_t index, double value) {
+void GameInput::report_(const runtime::Ref<wren::ui::Gamepad>& gamepad, bool axis, int32_t index, double value) {
     auto device = __getDevice(gamepad);
     if (!device || !device->enabled) return;
     auto& controls = axis ? device->__axis : device->__button;
@@ -122,15 +122,15 @@ void GameInput::__report(const runtime::Ref<wren::ui::Gamepad>& gamepad, bool ax
 }
 
 void GameInput::__onGamepadAxisMove(const runtime::Ref<wren::ui::Gamepad>& gamepad, int32_t axis, double value) {
-    __report(gamepad, true, axis, value);
+    report_(gamepad, true, axis, value);
 }
 
 void GameInput::__onGamepadButtonDown(const runtime::Ref<wren::ui::Gamepad>& gamepad, int32_t button) {
-    __report(gamepad, false, button, 1);
+    report_(gamepad, false, button, 1);
 }
 
 void GameInput::__onGamepadButtonUp(const runtime::Ref<wren::ui::Gamepad>& gamepad, int32_t button) {
-    __report(gamepad, false, button, 0);
+    report_(gamepad, false, button, 0);
 }
 
 }  // namespace heron::ui

@@ -42,8 +42,8 @@ class GameInput : public events::EventDispatcher {
     static std::vector<std::pair<runtime::Ref<wren::ui::Gamepad>, runtime::Ref<GameInputDevice>>> __devices;
 
 private:
-    static void __report(const runtime::Ref<wren::ui::Gamepad>& gamepad, bool axis, int32_t index, double value);
-    static void __announce(const char* type, const runtime::Ref<GameInputDevice>& device);
+    static void report_(const runtime::Ref<wren::ui::Gamepad>& gamepad, bool axis, int32_t index, double value);
+    static void announce_(const char* type, const runtime::Ref<GameInputDevice>& device);
 };
 
 }  // namespace heron::ui

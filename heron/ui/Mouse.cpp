@@ -49,7 +49,7 @@ void Mouse::show() {
 
 std::optional<std::string> Mouse::set_cursor(const std::optional<std::string>& value) {
     const std::string name = value.value_or("auto");
-    if (auto cursor = _MouseCursor::MouseCursor_Impl_::__fixedCursor(name); cursor && !__hidden) {
+    if (auto cursor = _MouseCursor::MouseCursor_Impl_::fixedCursor_(name); cursor && !__hidden) {
         mouse_detail::setEveryWindow(*cursor);
     }
     __cursor = name;

@@ -100,11 +100,11 @@ Ref<wren::utils::AssetLibrary> Assets::getLibrary(const Text& name) { return wre
 
 void Assets::addEventListener(const std::string& type, const events::EventListener& listener, bool useCapture,
                               int32_t priority, bool useWeakReference) {
-    __forwardWrenChanges();
+    forwardWrenChanges_();
     if (dispatcher) dispatcher->addEventListener(type, listener, useCapture, priority, useWeakReference);
 }
 
-void Assets::__forwardWrenChanges() {
+void Assets::forwardWrenChanges_() {
     auto& onChange = wren::utils::Assets::onChange;
     const wren::app::_Event_Void_Void::Listener forward(&assets_detail::wrenAssetsChanged);
     if (onChange && !onChange->has(forward)) onChange->add(forward);
@@ -141,7 +141,7 @@ RUNTIME_REGISTER_CLASS(heron::utils::Assets, "heron.utils.Assets", runtime::Obje
     });
     c.staticMethod("getLibrary", [](Args a) { return Value(Assets::getLibrary(runtime::arg<Text>(a, 0))); });
     c.staticMethod("addEventListener", [](Args a) {
-        Assets::__forwardWrenChanges();
+        Assets::forwardWrenChanges_();
         if (!Assets::dispatcher) return Value();
         return Assets::dispatcher->getClass()->method(*Assets::dispatcher, "addEventListener").call(a);
     });

@@ -66,7 +66,7 @@ class Assets : public runtime::Object {
 
     static void WrenAssets_onChange();
     // Installs WrenAssets_onChange on the registry's change list, once.
-    static void __forwardWrenChanges();
+    static void forwardWrenChanges_();
 
     static runtime::Ref<IAssetCache> cache;
     static runtime::Ref<events::EventDispatcher> dispatcher;

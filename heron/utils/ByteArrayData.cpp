@@ -87,7 +87,7 @@ int32_t ByteArrayData::readByte() {
 int32_t ByteArrayData::readUnsignedShort() {
     const int32_t b0 = readUnsignedByte();
     const int32_t b1 = readUnsignedByte();
-    return __isLittleEndian() ? b0 | (b1 << 8) : (b0 << 8) | b1;
+    return isLittleEndian_() ? b0 | (b1 << 8) : (b0 << 8) | b1;
 }
 
 uint32_t ByteArrayData::readUnsignedInt() {
@@ -95,13 +95,13 @@ uint32_t ByteArrayData::readUnsignedInt() {
     const auto b1 = static_cast<uint32_t>(readUnsignedByte());
     const auto b2 = static_cast<uint32_t>(readUnsignedByte());
     const auto b3 = static_cast<uint32_t>(readUnsignedByte());
-    return __isLittleEndian() ? b0 | (b1 << 8) | (b2 << 16) | (b3 << 24) : (b0 << 24) | (b1 << 16) | (b2 << 8) | b3;
+    return isLittleEndian_() ? b0 | (b1 << 8) | (b2 << 16) | (b3 << 24) : (b0 << 24) | (b1 << 16) | (b2 << 8) | b3;
 }
 
 int32_t ByteArrayData::readInt() { return static_cast<int32_t>(readUnsignedInt()); }
 
 double ByteArrayData::readFloat() {
-    if (!__isLittleEndian()) return std::bit_cast<float>(readUnsignedInt());
+    if (!isLittleEndian_()) return std::bit_cast<float>(readUnsignedInt());
     const int32_t at = checkedPosition();
     if (int64_t{at} + 4 > length) throw errors::EOFError();
     if (!b || static_cast<size_t>(at) + 4 > b->data.size()) throw wren::utils::OutsideBounds();
@@ -128,7 +128,7 @@ std::string ByteArrayData::readUTF() { return readUTFBytes(readUnsignedShort());
 void ByteArrayData::store(int32_t at, uint32_t value, int32_t count) {
     uint8_t* out = b->data.data() + at;
     for (int32_t i = 0; i < count; ++i) {
-        const int32_t shift = __isLittleEndian() ? 8 * i : 8 * (count - 1 - i);
+        const int32_t shift = isLittleEndian_() ? 8 * i : 8 * (count - 1 - i);
         out[i] = static_cast<uint8_t>(value >> shift);
     }
 }

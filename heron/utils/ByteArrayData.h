@@ -52,7 +52,7 @@ class ByteArrayData : public wren::utils::Bytes {
     [[nodiscard]] int32_t get_length() const { return length; }
     int32_t set_length(int32_t value);
 
-    [[nodiscard]] bool __isLittleEndian() const { return __endian.isNumber() && __endian.toFloat() == 1; }
+    [[nodiscard]] bool isLittleEndian_() const { return __endian.isNumber() && __endian.toFloat() == 1; }
 
     int32_t objectEncoding = 0;
     int32_t position = 0;

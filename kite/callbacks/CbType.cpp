@@ -25,8 +25,8 @@ std::array<runtime::Ref<CbType>, 4>& cbTypeBuiltins() {
 
 CbType::CbType() {
     (void)cbTypeBuiltins();
-    __record = std::make_unique<kite_impl::callbacks::KI_CbType>();
-    ki_inner = __record.get();
+    record_ = std::make_unique<kite_impl::callbacks::KI_CbType>();
+    ki_inner = record_.get();
     ki_inner->outer = this;
 }
 

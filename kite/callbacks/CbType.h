@@ -31,7 +31,7 @@ public:
     kite_impl::callbacks::KI_CbType* ki_inner = nullptr;
 
 private:
-    std::unique_ptr<kite_impl::callbacks::KI_CbType> __record;
+    std::unique_ptr<kite_impl::callbacks::KI_CbType> record_;
 };
 
 }  // namespace kite::callbacks

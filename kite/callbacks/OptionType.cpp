@@ -6,8 +6,8 @@
 namespace kite::callbacks {
 
 OptionType::OptionType(const runtime::Value& includes, const runtime::Value& excludes)
-    : __record(std::make_unique<kite_impl::callbacks::KI_OptionType>()) {
-    ki_inner = __record.get();
+    : record_(std::make_unique<kite_impl::callbacks::KI_OptionType>()) {
+    ki_inner = record_.get();
     ki_inner->outer = this;
     if (!includes.isNull()) ki_inner->append(ki_inner->includes, includes);
     if (!excludes.isNull()) ki_inner->append(ki_inner->excludes, excludes);

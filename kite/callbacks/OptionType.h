@@ -37,7 +37,7 @@ public:
     kite_impl::callbacks::KI_OptionType* ki_inner = nullptr;
 
 private:
-    std::unique_ptr<kite_impl::callbacks::KI_OptionType> __record;
+    std::unique_ptr<kite_impl::callbacks::KI_OptionType> record_;
 };
 
 }  // namespace kite::callbacks

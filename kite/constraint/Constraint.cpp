@@ -7,8 +7,8 @@
 namespace kite::constraint {
 
 Constraint::Constraint(std::unique_ptr<kite_impl::constraint::KI_Constraint> record)
-    : __record(record ? std::move(record) : std::make_unique<kite_impl::constraint::KI_Constraint>()) {
-    ki_inner = __record.get();
+    : record_(record ? std::move(record) : std::make_unique<kite_impl::constraint::KI_Constraint>()) {
+    ki_inner = record_.get();
     ki_inner->outer = this;
     ki_inner->insert_cbtype(kite::callbacks::CbType::get_ANY_CONSTRAINT()->ki_inner);
 }

@@ -36,7 +36,7 @@ protected:
 
 private:
     std::vector<runtime::Ref<kite::phys::Body>> heldBodies_;
-    std::unique_ptr<kite_impl::constraint::KI_Constraint> __record;
+    std::unique_ptr<kite_impl::constraint::KI_Constraint> record_;
 };
 
 }  // namespace kite::constraint

@@ -29,10 +29,10 @@ void ContactList::Record::valmod() {
     zip_length = true;
 }
 
-ContactList::ContactList() : __record(std::make_unique<Record>()), __head(std::make_unique<KI_Contact>()) {
-    ki_inner = __record.get();
+ContactList::ContactList() : record_(std::make_unique<Record>()), head_(std::make_unique<KI_Contact>()) {
+    ki_inner = record_.get();
     ki_inner->outer = this;
-    ki_inner->inner = __head.get();
+    ki_inner->inner = head_.get();
 }
 
 ContactList::~ContactList() = default;

@@ -58,8 +58,8 @@ public:
     Record* ki_inner = nullptr;
 
 private:
-    std::unique_ptr<Record> __record;
-    std::unique_ptr<kite_impl::dynamics::KI_Contact> __head;
+    std::unique_ptr<Record> record_;
+    std::unique_ptr<kite_impl::dynamics::KI_Contact> head_;
 };
 
 }  // namespace kite::dynamics

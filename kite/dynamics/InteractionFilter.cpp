@@ -9,12 +9,12 @@ InteractionFilter::InteractionFilter(int32_t collisionGroup, int32_t collisionMa
     ki_inner = KI_InteractionFilter::take();
     KI_InteractionFilter::hold(ki_inner);
     ki_inner->outer = this;
-    __write(&KI_InteractionFilter::collisionGroup, collisionGroup);
-    __write(&KI_InteractionFilter::collisionMask, collisionMask);
-    __write(&KI_InteractionFilter::sensorGroup, sensorGroup);
-    __write(&KI_InteractionFilter::sensorMask, sensorMask);
-    __write(&KI_InteractionFilter::fluidGroup, fluidGroup);
-    __write(&KI_InteractionFilter::fluidMask, fluidMask);
+    write_(&KI_InteractionFilter::collisionGroup, collisionGroup);
+    write_(&KI_InteractionFilter::collisionMask, collisionMask);
+    write_(&KI_InteractionFilter::sensorGroup, sensorGroup);
+    write_(&KI_InteractionFilter::sensorMask, sensorMask);
+    write_(&KI_InteractionFilter::fluidGroup, fluidGroup);
+    write_(&KI_InteractionFilter::fluidMask, fluidMask);
 }
 
 InteractionFilter::~InteractionFilter() {
@@ -31,7 +31,7 @@ void InteractionFilter::ki_adopt(KI_InteractionFilter* record) {
     KI_InteractionFilter::drop(own);
 }
 
-int32_t InteractionFilter::__write(int32_t KI_InteractionFilter::*field, int32_t v) {
+int32_t InteractionFilter::write_(int32_t KI_InteractionFilter::*field, int32_t v) {
     if (ki_inner->*field != v) {
         ki_inner->*field = v;
         ki_inner->invalidate();

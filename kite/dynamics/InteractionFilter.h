@@ -21,7 +21,7 @@ public:
     kite_impl::dynamics::KI_InteractionFilter* ki_inner = nullptr;
 
 private:
-    int32_t __write(int32_t kite_impl::dynamics::KI_InteractionFilter::*field, int32_t v);
+    int32_t write_(int32_t kite_impl::dynamics::KI_InteractionFilter::*field, int32_t v);
 };
 
 }  // namespace kite::dynamics

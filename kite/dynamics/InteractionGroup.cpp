@@ -4,8 +4,8 @@
 
 namespace kite::dynamics {
 
-InteractionGroup::InteractionGroup(bool ignore) : __record(std::make_unique<kite_impl::dynamics::KI_InteractionGroup>()) {
-    ki_inner = __record.get();
+InteractionGroup::InteractionGroup(bool ignore) : record_(std::make_unique<kite_impl::dynamics::KI_InteractionGroup>()) {
+    ki_inner = record_.get();
     ki_inner->outer = this;
     if (ignore != ki_inner->ignore) {
         ki_inner->invalidate(true);

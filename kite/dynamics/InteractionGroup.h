@@ -23,7 +23,7 @@ public:
     kite_impl::dynamics::KI_InteractionGroup* ki_inner = nullptr;
 
 private:
-    std::unique_ptr<kite_impl::dynamics::KI_InteractionGroup> __record;
+    std::unique_ptr<kite_impl::dynamics::KI_InteractionGroup> record_;
 };
 
 }  // namespace kite::dynamics

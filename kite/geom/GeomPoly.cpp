@@ -20,11 +20,11 @@ using kite_impl::geom::KI_GeomVert;
 using kite_impl::geom::KI_PartitionedPoly;
 using kite_impl::util::KI_PubPool;
 
-GeomPoly::GeomPoly() : __record(std::make_unique<KI_GeomPoly>(this)) { ki_inner = __record.get(); }
+GeomPoly::GeomPoly() : record_(std::make_unique<KI_GeomPoly>(this)) { ki_inner = record_.get(); }
 
-GeomPoly::GeomPoly(Vec2Array& vertices) : GeomPoly() { __fill(vertices); }
-GeomPoly::GeomPoly(Vec2List* vertices) : GeomPoly() { __fill(vertices); }
-GeomPoly::GeomPoly(GeomPoly* vertices) : GeomPoly() { __fill(vertices); }
+GeomPoly::GeomPoly(Vec2Array& vertices) : GeomPoly() { fill_(vertices); }
+GeomPoly::GeomPoly(Vec2List* vertices) : GeomPoly() { fill_(vertices); }
+GeomPoly::GeomPoly(GeomPoly* vertices) : GeomPoly() { fill_(vertices); }
 
 // The ring is this polygon's own: its vertices go back to their pool with it.
 GeomPoly::~GeomPoly() {
@@ -45,30 +45,30 @@ runtime::Ref<GeomPoly> GeomPoly::get(std::nullptr_t) { return takeGeomPoly(); }
 
 runtime::Ref<GeomPoly> GeomPoly::get(Vec2Array& vertices) {
     auto p = takeGeomPoly();
-    p->__fill(vertices);
+    p->fill_(vertices);
     return p;
 }
 
 runtime::Ref<GeomPoly> GeomPoly::get(Vec2List* vertices) {
     auto p = takeGeomPoly();
-    p->__fill(vertices);
+    p->fill_(vertices);
     return p;
 }
 
 runtime::Ref<GeomPoly> GeomPoly::get(GeomPoly* vertices) {
     auto p = takeGeomPoly();
-    p->__fill(vertices);
+    p->fill_(vertices);
     return p;
 }
 
-KI_GeomPoly* GeomPoly::__live() {
+KI_GeomPoly* GeomPoly::live_() {
     if (ki_pooled) throw runtime::Exception("GeomPoly used after it was disposed");
     return ki_inner;
 }
 
 // Each new vertex goes after the head and becomes the head; one step forward at the end makes the
 // first vertex appended the head again, so the ring reads in input order.
-void GeomPoly::__append(double x, double y) {
+void GeomPoly::append_(double x, double y) {
     KI_GeomVert* v = KI_GeomVert::get(x, y);
     KI_GeomVert*& head = ki_inner->vertices;
     if (!head) {
@@ -83,17 +83,17 @@ void GeomPoly::__append(double x, double y) {
     head = v;
 }
 
-void GeomPoly::__finishFill() {
+void GeomPoly::finishFill_() {
     if (ki_inner->vertices) ki_inner->vertices = ki_inner->vertices->next;
 }
 
-void GeomPoly::__fill(Vec2Array& vertices) {
-    (void)__live();
+void GeomPoly::fill_(Vec2Array& vertices) {
+    (void)live_();
     for (const auto& v : vertices) {
         const double x = v->get_x();
-        __append(x, v->get_y());
+        append_(x, v->get_y());
     }
-    __finishFill();
+    finishFill_();
     for (size_t i = 0; i < vertices.size();) {
         if (vertices[i]->isWeak()) {
             vertices[i]->dispose();
@@ -104,32 +104,32 @@ void GeomPoly::__fill(Vec2Array& vertices) {
     }
 }
 
-void GeomPoly::__fill(Vec2List* vertices) {
-    (void)__live();
+void GeomPoly::fill_(Vec2List* vertices) {
+    (void)live_();
     auto it = vertices->iterator();
     while (it->hasNext()) {
         auto v = it->next();
         const double x = v->get_x();
-        __append(x, v->get_y());
+        append_(x, v->get_y());
     }
-    __finishFill();
+    finishFill_();
     disposeWeakListed(vertices);
 }
 
-void GeomPoly::__fill(GeomPoly* vertices) {
-    (void)__live();
-    KI_GeomVert* start = vertices->__live()->vertices;
+void GeomPoly::fill_(GeomPoly* vertices) {
+    (void)live_();
+    KI_GeomVert* start = vertices->live_()->vertices;
     if (KI_GeomVert* v = start) {
         do {
-            __append(v->x, v->y);
+            append_(v->x, v->y);
             v = v->next;
         } while (v != start);
     }
-    __finishFill();
+    finishFill_();
 }
 
 GeomPoly* GeomPoly::clear() {
-    KI_GeomPoly* r = __live();
+    KI_GeomPoly* r = live_();
     while (KI_GeomVert* q = r->vertices) {
         KI_GeomVert::unlink(r->vertices, q);
         KI_GeomVert::free(q);
@@ -143,7 +143,7 @@ void GeomPoly::dispose() {
 }
 
 bool GeomPoly::isConvex() {
-    KI_GeomVert* head = __live()->vertices;
+    KI_GeomVert* head = live_()->vertices;
     if (!head || head->prev == head->next) return true;
     bool positive = false;
     bool negative = false;
@@ -163,7 +163,7 @@ bool GeomPoly::isConvex() {
 }
 
 GeomPoly* GeomPoly::skipForward(int32_t times) {
-    KI_GeomVert*& head = __live()->vertices;
+    KI_GeomVert*& head = live_()->vertices;
     if (!head) return this;
     for (int32_t i = 0; i < times; ++i) head = head->next;
     for (int32_t i = 0; i > times; --i) head = head->prev;
@@ -174,7 +174,7 @@ runtime::Ref<GeomPolyList> GeomPoly::convexDecomposition(bool delaunay, GeomPoly
     using kite_impl::geom::KI_Convex;
     using kite_impl::geom::KI_Monotone;
     using kite_impl::geom::KI_Triangular;
-    KI_GeomPoly* r = __live();
+    KI_GeomPoly* r = live_();
     if (!KI_Monotone::sharedPPoly) KI_Monotone::sharedPPoly = new KI_PartitionedPoly(nullptr);
     KI_PartitionedPoly* pp = KI_Monotone::decompose(r->vertices, KI_Monotone::sharedPPoly);
     if (!KI_PartitionedPoly::sharedPPList) KI_PartitionedPoly::sharedPPList = new KI_PartitionedPoly::PolyList();
@@ -203,7 +203,7 @@ runtime::Ref<GeomPolyList> GeomPoly::convexDecomposition(bool delaunay, GeomPoly
 }
 
 std::string GeomPoly::toString() {
-    KI_GeomVert* head = __live()->vertices;
+    KI_GeomVert* head = live_()->vertices;
     std::string s = "GeomPoly[";
     if (KI_GeomVert* v = head) {
         do {

@@ -62,13 +62,13 @@ public:
     kite_impl::geom::KI_GeomPoly* ki_inner = nullptr;
 
 private:
-    [[nodiscard]] kite_impl::geom::KI_GeomPoly* __live();
-    void __append(double x, double y);
-    void __finishFill();
-    void __fill(Vec2Array& vertices);
-    void __fill(Vec2List* vertices);
-    void __fill(GeomPoly* vertices);
-    std::unique_ptr<kite_impl::geom::KI_GeomPoly> __record;
+    [[nodiscard]] kite_impl::geom::KI_GeomPoly* live_();
+    void append_(double x, double y);
+    void finishFill_();
+    void fill_(Vec2Array& vertices);
+    void fill_(Vec2List* vertices);
+    void fill_(GeomPoly* vertices);
+    std::unique_ptr<kite_impl::geom::KI_GeomPoly> record_;
 };
 
 }  // namespace kite::geom

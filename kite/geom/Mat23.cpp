@@ -24,7 +24,7 @@ Mat23::Mat23(double a, double b, double c, double d, double tx, double ty) {
 // The record is this handle's alone and dies with it.
 Mat23::~Mat23() { delete ki_inner; }
 
-double Mat23::__write(double KI_Mat23::*entry, double v) {
+double Mat23::write_(double KI_Mat23::*entry, double v) {
     ki_inner->*entry = v;
     if (ki_inner->_invalidate) ki_inner->_invalidate();
     return v;
@@ -36,12 +36,12 @@ double Mat23::get_c() const { return ki_inner->c; }
 double Mat23::get_d() const { return ki_inner->d; }
 double Mat23::get_tx() const { return ki_inner->tx; }
 double Mat23::get_ty() const { return ki_inner->ty; }
-double Mat23::set_a(double v) { return __write(&KI_Mat23::a, v); }
-double Mat23::set_b(double v) { return __write(&KI_Mat23::b, v); }
-double Mat23::set_c(double v) { return __write(&KI_Mat23::c, v); }
-double Mat23::set_d(double v) { return __write(&KI_Mat23::d, v); }
-double Mat23::set_tx(double v) { return __write(&KI_Mat23::tx, v); }
-double Mat23::set_ty(double v) { return __write(&KI_Mat23::ty, v); }
+double Mat23::set_a(double v) { return write_(&KI_Mat23::a, v); }
+double Mat23::set_b(double v) { return write_(&KI_Mat23::b, v); }
+double Mat23::set_c(double v) { return write_(&KI_Mat23::c, v); }
+double Mat23::set_d(double v) { return write_(&KI_Mat23::d, v); }
+double Mat23::set_tx(double v) { return write_(&KI_Mat23::tx, v); }
+double Mat23::set_ty(double v) { return write_(&KI_Mat23::ty, v); }
 
 bool Mat23::singular() const {
     const KI_Mat23& m = *ki_inner;

@@ -41,7 +41,7 @@ public:
     kite_impl::geom::KI_Mat23* ki_inner = nullptr;
 
 private:
-    double __write(double kite_impl::geom::KI_Mat23::*entry, double v);
+    double write_(double kite_impl::geom::KI_Mat23::*entry, double v);
 };
 
 }  // namespace kite::geom

@@ -5,8 +5,8 @@
 
 namespace kite::geom {
 
-MatMN::MatMN(int32_t m, int32_t n) : __record(std::make_unique<kite_impl::geom::KI_MatMN>(m, n)) {
-    ki_inner = __record.get();
+MatMN::MatMN(int32_t m, int32_t n) : record_(std::make_unique<kite_impl::geom::KI_MatMN>(m, n)) {
+    ki_inner = record_.get();
     ki_inner->outer = this;
 }
 

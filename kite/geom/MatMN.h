@@ -25,7 +25,7 @@ public:
     kite_impl::geom::KI_MatMN* ki_inner = nullptr;
 
 private:
-    std::unique_ptr<kite_impl::geom::KI_MatMN> __record;
+    std::unique_ptr<kite_impl::geom::KI_MatMN> record_;
 };
 
 }  // namespace kite::geom

@@ -7,8 +7,8 @@
 
 namespace kite::geom {
 
-Ray::Ray(Vec2* origin, Vec2* direction) : __record(std::make_unique<kite_impl::geom::KI_Ray>()) {
-    ki_inner = __record.get();
+Ray::Ray(Vec2* origin, Vec2* direction) : record_(std::make_unique<kite_impl::geom::KI_Ray>()) {
+    ki_inner = record_.get();
     const double ox = origin->get_x();
     const double oy = origin->get_y();
     ki_inner->origin->setxy(ox, oy);

@@ -27,7 +27,7 @@ public:
     kite_impl::geom::KI_Ray* ki_inner = nullptr;
 
 private:
-    std::unique_ptr<kite_impl::geom::KI_Ray> __record;
+    std::unique_ptr<kite_impl::geom::KI_Ray> record_;
 };
 
 }  // namespace kite::geom

@@ -15,9 +15,9 @@ Vec2::Vec2(double x, double y) {
     ki_inner->outer = this;
 }
 
-Vec2::~Vec2() { __releaseInner(); }
+Vec2::~Vec2() { releaseInner_(); }
 
-void Vec2::__releaseInner() {
+void Vec2::releaseInner_() {
     KI_Vec2* r = ki_inner;
     if (!r) return;
     if (ki_ownsInner) {
@@ -50,30 +50,30 @@ runtime::Ref<Vec2> Vec2::get(double x, double y, bool weak) {
 void Vec2::dispose() {
     if (ki_pooled) throw runtime::Exception("Vec2 disposed twice");
     runtime::Ref<Vec2> self(this);
-    __releaseInner();
+    releaseInner_();
     KI_PubPool::give(KI_PubPool::poolVec2, this);
 }
 
-KI_Vec2* Vec2::__record() const {
+KI_Vec2* Vec2::record_() const {
     if (!ki_inner) throw runtime::Exception("Vec2 used after it was disposed");
     return ki_inner;
 }
 
 double Vec2::get_x() const {
-    KI_Vec2* r = __record();
+    KI_Vec2* r = record_();
     r->validate();
     return r->x;
 }
 
 double Vec2::get_y() const {
-    KI_Vec2* r = __record();
+    KI_Vec2* r = record_();
     r->validate();
     return r->y;
 }
 
 // NaN never equals itself, so a NaN is always written.
 double Vec2::set_x(double x) {
-    KI_Vec2* r = __record();
+    KI_Vec2* r = record_();
     r->validate();
     if (r->x != x) {
         r->x = x;
@@ -84,7 +84,7 @@ double Vec2::set_x(double x) {
 }
 
 double Vec2::set_y(double y) {
-    KI_Vec2* r = __record();
+    KI_Vec2* r = record_();
     r->validate();
     if (r->y != y) {
         r->y = y;
@@ -95,7 +95,7 @@ double Vec2::set_y(double y) {
 }
 
 Vec2* Vec2::setxy(double x, double y) {
-    KI_Vec2* r = __record();
+    KI_Vec2* r = record_();
     r->validate();
     if (r->x == x) {
         r->validate();
@@ -118,7 +118,7 @@ double Vec2::set_angle(double angle) {
 double Vec2::lsq() const { return get_y() * get_y() + get_x() * get_x(); }
 
 Vec2* Vec2::rotate(double angle) {
-    KI_Vec2* r = __record();
+    KI_Vec2* r = record_();
     if (std::fmod(angle, 2 * 3.141592653589793) == 0) return this;
     const double s = std::sin(angle);
     const double c = std::cos(angle);
@@ -148,13 +148,13 @@ void Vec2::disposeIfWeak() {
 }
 
 std::string Vec2::toString() const {
-    KI_Vec2* r = __record();
+    KI_Vec2* r = record_();
     r->validate();
     return r->toString();
 }
 
 void Vec2::bindView(KI_Vec2* record) {
-    __releaseInner();
+    releaseInner_();
     ki_inner = record;
     ki_ownsInner = false;
     record->outer = this;

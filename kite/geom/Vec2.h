@@ -57,8 +57,8 @@ public:
     bool ki_ownsInner = true;
 
 private:
-    void __releaseInner();
-    [[nodiscard]] kite_impl::geom::KI_Vec2* __record() const;
+    void releaseInner_();
+    [[nodiscard]] kite_impl::geom::KI_Vec2* record_() const;
 };
 
 }  // namespace kite::geom

@@ -9,8 +9,8 @@ namespace kite::geom {
 using kite_impl::geom::KI_Vec3;
 using kite_impl::util::KI_PubPool;
 
-Vec3::Vec3(double x, double y, double z) : __record(std::make_unique<KI_Vec3>()) {
-    ki_inner = __record.get();
+Vec3::Vec3(double x, double y, double z) : record_(std::make_unique<KI_Vec3>()) {
+    ki_inner = record_.get();
     ki_inner->outer = this;
     set_x(x);
     set_y(y);
@@ -35,7 +35,7 @@ void Vec3::dispose() { KI_PubPool::give(KI_PubPool::poolVec3, this); }
 
 // The record stays attached while pooled, so a stale handle would silently read or overwrite the
 // values of whoever gets it next.
-KI_Vec3* Vec3::__live() const {
+KI_Vec3* Vec3::live_() const {
     if (ki_pooled) throw runtime::Exception("Vec3 used after it was disposed");
     return ki_inner;
 }
@@ -55,37 +55,37 @@ std::string Vec3::toString() const {
 }
 
 double Vec3::get_x() const {
-    KI_Vec3* r = __live();
+    KI_Vec3* r = live_();
     if (r->_validate) r->_validate();
     return r->x;
 }
 
 double Vec3::get_y() const {
-    KI_Vec3* r = __live();
+    KI_Vec3* r = live_();
     if (r->_validate) r->_validate();
     return r->y;
 }
 
 double Vec3::get_z() const {
-    KI_Vec3* r = __live();
+    KI_Vec3* r = live_();
     if (r->_validate) r->_validate();
     return r->z;
 }
 
 double Vec3::set_x(double x) {
-    __live()->x = x;
+    live_()->x = x;
     if (ki_inner->_validate) ki_inner->_validate();
     return x;
 }
 
 double Vec3::set_y(double y) {
-    __live()->y = y;
+    live_()->y = y;
     if (ki_inner->_validate) ki_inner->_validate();
     return y;
 }
 
 double Vec3::set_z(double z) {
-    __live()->z = z;
+    live_()->z = z;
     if (ki_inner->_validate) ki_inner->_validate();
     return z;
 }

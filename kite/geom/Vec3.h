@@ -40,8 +40,8 @@ public:
     bool ki_pooled = false;
 
 private:
-    [[nodiscard]] kite_impl::geom::KI_Vec3* __live() const;
-    std::unique_ptr<kite_impl::geom::KI_Vec3> __record;
+    [[nodiscard]] kite_impl::geom::KI_Vec3* live_() const;
+    std::unique_ptr<kite_impl::geom::KI_Vec3> record_;
 };
 
 }  // namespace kite::geom

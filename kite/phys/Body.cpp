@@ -22,8 +22,8 @@ namespace kite::phys {
 
 using kite_impl::phys::KI_Body;
 
-Body::Body(const runtime::Ref<BodyType>& type, kite::geom::Vec2* position) : __record(std::make_unique<KI_Body>()) {
-    ki_inner = __record.get();
+Body::Body(const runtime::Ref<BodyType>& type, kite::geom::Vec2* position) : record_(std::make_unique<KI_Body>()) {
+    ki_inner = record_.get();
     ki_inner->outer = this;
     ki_inner_i = ki_inner;
     ki_inner->outer_i = this;

@@ -70,7 +70,7 @@ public:
     kite_impl::phys::KI_Body* ki_inner = nullptr;
 
 private:
-    std::unique_ptr<kite_impl::phys::KI_Body> __record;
+    std::unique_ptr<kite_impl::phys::KI_Body> record_;
 };
 
 }  // namespace kite::phys

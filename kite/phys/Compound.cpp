@@ -8,8 +8,8 @@
 
 namespace kite::phys {
 
-Compound::Compound() : __record(std::make_unique<kite_impl::phys::KI_Compound>()) {
-    ki_inner = __record.get();
+Compound::Compound() : record_(std::make_unique<kite_impl::phys::KI_Compound>()) {
+    ki_inner = record_.get();
     ki_inner->outer = this;
     ki_inner_i = ki_inner;
     ki_inner->outer_i = this;

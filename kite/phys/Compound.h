@@ -32,7 +32,7 @@ public:
     kite_impl::phys::KI_Compound* ki_inner = nullptr;
 
 private:
-    std::unique_ptr<kite_impl::phys::KI_Compound> __record;
+    std::unique_ptr<kite_impl::phys::KI_Compound> record_;
 };
 
 }  // namespace kite::phys

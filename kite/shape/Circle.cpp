@@ -8,8 +8,8 @@ namespace kite::shape {
 
 Circle::Circle(double radius, kite::geom::Vec2* localCOM, kite::phys::Material* material,
                kite::dynamics::InteractionFilter* filter)
-    : __record(std::make_unique<kite_impl::shape::KI_Circle>()) {
-    ki_inner_zn = __record.get();
+    : record_(std::make_unique<kite_impl::shape::KI_Circle>()) {
+    ki_inner_zn = record_.get();
     ki_inner = ki_inner_zn;
     ki_inner_i = ki_inner_zn;
     ki_inner_zn->outer_zn = this;
@@ -25,7 +25,7 @@ Circle::Circle(double radius, kite::geom::Vec2* localCOM, kite::phys::Material* 
         ki_inner_zn->localCOMy = localCOM->get_y();
         localCOM->disposeIfWeak();
     }
-    __finish(material, filter);
+    finish_(material, filter);
 }
 
 Circle::~Circle() = default;

@@ -23,7 +23,7 @@ public:
     kite_impl::shape::KI_Circle* ki_inner_zn = nullptr;
 
 private:
-    std::unique_ptr<kite_impl::shape::KI_Circle> __record;
+    std::unique_ptr<kite_impl::shape::KI_Circle> record_;
 };
 
 }  // namespace kite::shape

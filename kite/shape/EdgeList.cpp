@@ -21,7 +21,7 @@ runtime::Ref<Edge> EdgeList::at(int32_t index) {
     const int32_t n = ki_gl();
     if (index < 0 || index >= n) throwIndex(index, n);
     if (r.reverse_flag && index != n - 1) index = n - 2 - index;
-    return __cursorAt(index);
+    return cursorAt_(index);
 }
 
 }  // namespace kite::shape

@@ -11,8 +11,8 @@ namespace kite::shape {
 
 using kite::geom::Vec2;
 
-void Polygon::__link() {
-    ki_inner_zn = __record.get();
+void Polygon::link_() {
+    ki_inner_zn = record_.get();
     ki_inner = ki_inner_zn;
     ki_inner_i = ki_inner_zn;
     ki_inner_zn->outer_zn = this;
@@ -20,18 +20,18 @@ void Polygon::__link() {
     ki_inner_zn->outer_i = this;
 }
 
-void Polygon::__append(double x, double y) {
+void Polygon::append_(double x, double y) {
     if (!ki_inner_zn->wrap_lverts) ki_inner_zn->getlverts();
     auto copy = Vec2::get(x, y);
     (void)ki_inner_zn->wrap_lverts->push(copy.get());
 }
 
 Polygon::Polygon(Vec2Array& vertices, kite::phys::Material* material, kite::dynamics::InteractionFilter* filter)
-    : __record(std::make_unique<kite_impl::shape::KI_Polygon>()) {
-    __link();
+    : record_(std::make_unique<kite_impl::shape::KI_Polygon>()) {
+    link_();
     for (const auto& v : vertices) {
         const double x = v->get_x();
-        __append(x, v->get_y());
+        append_(x, v->get_y());
     }
     for (size_t i = 0; i < vertices.size();) {
         if (vertices[i]->isWeak()) {
@@ -41,7 +41,7 @@ Polygon::Polygon(Vec2Array& vertices, kite::phys::Material* material, kite::dyna
             ++i;
         }
     }
-    __finish(material, filter);
+    finish_(material, filter);
 }
 
 Polygon::Polygon(Vec2Array&& vertices, kite::phys::Material* material, kite::dynamics::InteractionFilter* filter)
@@ -49,38 +49,38 @@ Polygon::Polygon(Vec2Array&& vertices, kite::phys::Material* material, kite::dyn
 
 Polygon::Polygon(kite::geom::Vec2List* vertices, kite::phys::Material* material,
                  kite::dynamics::InteractionFilter* filter)
-    : __record(std::make_unique<kite_impl::shape::KI_Polygon>()) {
-    __link();
+    : record_(std::make_unique<kite_impl::shape::KI_Polygon>()) {
+    link_();
     auto it = vertices->iterator();
     while (it->hasNext()) {
         auto v = it->next();
         const double x = v->get_x();
-        __append(x, v->get_y());
+        append_(x, v->get_y());
     }
     kite::geom::disposeWeakListed(vertices);
-    __finish(material, filter);
+    finish_(material, filter);
 }
 
 Polygon::Polygon(kite::geom::GeomPoly* vertices, kite::phys::Material* material,
                  kite::dynamics::InteractionFilter* filter)
-    : __record(std::make_unique<kite_impl::shape::KI_Polygon>()) {
-    __link();
+    : record_(std::make_unique<kite_impl::shape::KI_Polygon>()) {
+    link_();
     kite_impl::geom::KI_GeomVert* start = vertices->ki_inner->vertices;
     if (kite_impl::geom::KI_GeomVert* v = start) {
         do {
             auto tmp = Vec2::get(v->x, v->y);
-            __append(tmp->get_x(), tmp->get_y());
+            append_(tmp->get_x(), tmp->get_y());
             tmp->dispose();
             v = v->next;
         } while (v != start);
     }
-    __finish(material, filter);
+    finish_(material, filter);
 }
 
 Polygon::Polygon(std::nullptr_t, kite::phys::Material* material, kite::dynamics::InteractionFilter* filter)
-    : __record(std::make_unique<kite_impl::shape::KI_Polygon>()) {
-    __link();
-    __finish(material, filter);
+    : record_(std::make_unique<kite_impl::shape::KI_Polygon>()) {
+    link_();
+    finish_(material, filter);
 }
 
 Polygon::~Polygon() = default;

@@ -48,9 +48,9 @@ public:
     kite_impl::shape::KI_Polygon* ki_inner_zn = nullptr;
 
 private:
-    void __link();
-    void __append(double x, double y);
-    std::unique_ptr<kite_impl::shape::KI_Polygon> __record;
+    void link_();
+    void append_(double x, double y);
+    std::unique_ptr<kite_impl::shape::KI_Polygon> record_;
 };
 
 }  // namespace kite::shape

@@ -17,7 +17,7 @@ namespace kite::shape {
 using kite_impl::dynamics::KI_InteractionFilter;
 using kite_impl::phys::KI_Material;
 
-void Shape::__finish(kite::phys::Material* material, kite::dynamics::InteractionFilter* filter) {
+void Shape::finish_(kite::phys::Material* material, kite::dynamics::InteractionFilter* filter) {
     if (material) {
         ki_inner->immutable_midstep("Shape::material");
         ki_inner->setMaterial(material->ki_inner);

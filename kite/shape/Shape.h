@@ -42,7 +42,7 @@ public:
 
 protected:
     // Material and filter given to a new shape, or its own default ones; then ANY_SHAPE.
-    void __finish(kite::phys::Material* material, kite::dynamics::InteractionFilter* filter);
+    void finish_(kite::phys::Material* material, kite::dynamics::InteractionFilter* filter);
 };
 
 }  // namespace kite::shape

@@ -25,8 +25,8 @@ kite_impl::geom::KI_Vec2* gravityRecord(kite::geom::Vec2* gravity) {
 }  // namespace
 
 Space::Space(kite::geom::Vec2* gravity, Broadphase* broadphase)
-    : __record(std::make_unique<KI_Space>(gravityRecord(gravity), broadphase)) {
-    ki_inner = __record.get();
+    : record_(std::make_unique<KI_Space>(gravityRecord(gravity), broadphase)) {
+    ki_inner = record_.get();
     ki_inner->outer = this;
     if (gravity) gravity->disposeIfWeak();
 }

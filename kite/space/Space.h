@@ -70,7 +70,7 @@ public:
     kite_impl::space::KI_Space* ki_inner = nullptr;
 
 private:
-    std::unique_ptr<kite_impl::space::KI_Space> __record;
+    std::unique_ptr<kite_impl::space::KI_Space> record_;
 };
 
 }  // namespace kite::space

@@ -31,8 +31,8 @@ public:
 
     Record* ki_inner = nullptr;
 
-    TList() : __record(std::make_unique<Record>()) {
-        ki_inner = __record.get();
+    TList() : record_(std::make_unique<Record>()) {
+        ki_inner = record_.get();
         ki_inner->outer = this;
     }
 
@@ -62,7 +62,7 @@ public:
         const int32_t len = ki_gl();
         if (index < 0 || index >= len) throwIndex(index, len);
         if (r.reverse_flag) index = len - 1 - index;
-        return __cursorAt(index);
+        return cursorAt_(index);
     }
 
 
@@ -76,8 +76,8 @@ public:
     // Where it costs least: the head of the engine list, whichever way the list reads.
     bool add(Pub* o) { return ki_inner->reverse_flag ? push(o) : unshift(o); }
 
-    runtime::Ref<Pub> pop() { return __take(true); }
-    runtime::Ref<Pub> shift() { return __take(false); }
+    runtime::Ref<Pub> pop() { return take_(true); }
+    runtime::Ref<Pub> shift() { return take_(false); }
 
     bool remove(Pub* o) {
         Record& r = *ki_inner;
@@ -90,7 +90,7 @@ public:
         if (r.subber) r.subber(o);
         if (!r.dontremove) {
             r.inner->remove(e);
-            __removed(o, e);
+            removed_(o, e);
         }
         r.invalidate();
         return true;
@@ -134,7 +134,7 @@ public:
 protected:
     // The element at an engine-list position (already mapped and checked), through the forward
     // cursor: reading by increasing index costs one step each.
-    [[nodiscard]] runtime::Ref<Pub> __cursorAt(int32_t index) {
+    [[nodiscard]] runtime::Ref<Pub> cursorAt_(int32_t index) {
         Record& r = *ki_inner;
         if (index < r.at_index || !r.at_ite) {
             r.at_index = index;
@@ -180,7 +180,7 @@ private:
     }
 
     // atEnd: the view's last element (pop), else its first (shift).
-    runtime::Ref<Pub> __take(bool atEnd) {
+    runtime::Ref<Pub> take_(bool atEnd) {
         Record& r = *ki_inner;
         r.modify_test();
         r.valmod();
@@ -192,7 +192,7 @@ private:
             if (r.subber) r.subber(e.get());
             if (!r.dontremove) {
                 r.inner->pop();
-                __removed(e.get(), rec);
+                removed_(e.get(), rec);
             }
         } else {
             if (r.at_ite && !r.at_ite->next) r.at_ite = nullptr;
@@ -206,20 +206,20 @@ private:
             if (r.subber) r.subber(e.get());
             if (!r.dontremove) {
                 r.inner->erase(pre);
-                __removed(e.get(), rec);
+                removed_(e.get(), rec);
             }
         }
         r.invalidate();
         return e;
     }
 
-    void __removed(Pub* o, Elt* rec) {
+    void removed_(Pub* o, Elt* rec) {
         if constexpr (requires(Pub* p) { Traits::onRemoved(p, true); }) {
             if (o && ki_inner->ownsInner()) Traits::onRemoved(o, ki_inner->inner->has(rec));
         }
     }
 
-    std::unique_ptr<Record> __record;
+    std::unique_ptr<Record> record_;
 };
 
 }  // namespace kite::util

@@ -50,7 +50,7 @@ void KI_AABB::free(KI_AABB* box) {
     ki_pool = box;
 }
 
-kite::geom::Vec2* KI_AABB::__corner(runtime::Ref<kite::geom::Vec2>& wrap, double x, double y, bool isMax) {
+kite::geom::Vec2* KI_AABB::corner_(runtime::Ref<kite::geom::Vec2>& wrap, double x, double y, bool isMax) {
     if (wrap) return wrap.get();
     using kite_impl::util::KI_PubPool;
     runtime::Ref<kite::geom::Vec2> v = KI_PubPool::take(KI_PubPool::poolVec2);
@@ -85,8 +85,8 @@ kite::geom::Vec2* KI_AABB::__corner(runtime::Ref<kite::geom::Vec2>& wrap, double
     return v.get();
 }
 
-kite::geom::Vec2* KI_AABB::getmin() { return __corner(wrap_min, minx, miny, false); }
-kite::geom::Vec2* KI_AABB::getmax() { return __corner(wrap_max, maxx, maxy, true); }
+kite::geom::Vec2* KI_AABB::getmin() { return corner_(wrap_min, minx, miny, false); }
+kite::geom::Vec2* KI_AABB::getmax() { return corner_(wrap_max, maxx, maxy, true); }
 
 void KI_AABB::dom_min() {
     if (_validate) _validate();

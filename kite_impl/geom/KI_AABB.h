@@ -58,7 +58,7 @@ struct KI_AABB {
     [[nodiscard]] std::string toString() const;
 
 private:
-    kite::geom::Vec2* __corner(runtime::Ref<kite::geom::Vec2>& wrap, double x, double y, bool isMax);
+    kite::geom::Vec2* corner_(runtime::Ref<kite::geom::Vec2>& wrap, double x, double y, bool isMax);
 };
 
 }  // namespace kite_impl::geom

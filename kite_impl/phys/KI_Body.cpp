@@ -78,12 +78,12 @@ runtime::Ref<kite::phys::Body> KI_Body::__static() {
     return pub;
 }
 
-void KI_Body::__sincos() {
+void KI_Body::sincos_() {
     axisx = std::sin(rot);
     axisy = std::cos(rot);
 }
 
-void KI_Body::__setupVec(runtime::Ref<kite::geom::Vec2>& wrap, double x, double y, bool isPos) {
+void KI_Body::setupVec_(runtime::Ref<kite::geom::Vec2>& wrap, double x, double y, bool isPos) {
     runtime::Ref<kite::geom::Vec2> v = util::KI_PubPool::take(util::KI_PubPool::poolVec2);
     if (!v) v = runtime::make<kite::geom::Vec2>(x, y);
     KI_Vec2* r = v->ki_inner;
@@ -114,8 +114,8 @@ void KI_Body::__setupVec(runtime::Ref<kite::geom::Vec2>& wrap, double x, double 
     wrap = v;
 }
 
-void KI_Body::setupPosition() { __setupVec(wrap_pos, posx, posy, true); }
-void KI_Body::setupVelocity() { __setupVec(wrap_vel, velx, vely, false); }
+void KI_Body::setupPosition() { setupVec_(wrap_pos, posx, posy, true); }
+void KI_Body::setupVelocity() { setupVec_(wrap_vel, velx, vely, false); }
 
 void KI_Body::pos_invalidate(KI_Vec2* v) {
     immutable_midstep("Body::position");

@@ -150,7 +150,7 @@ struct KI_Body : KI_Interactor {
     void validate_axis() {
         if (!zip_axis) return;
         zip_axis = false;
-        __sincos();
+        sincos_();
     }
 
     void invalidate_mass();
@@ -169,8 +169,8 @@ struct KI_Body : KI_Interactor {
     void aabb_validate();
 
 private:
-    void __sincos();
-    void __setupVec(runtime::Ref<kite::geom::Vec2>& wrap, double x, double y, bool isPos);
+    void sincos_();
+    void setupVec_(runtime::Ref<kite::geom::Vec2>& wrap, double x, double y, bool isPos);
 };
 
 }  // namespace kite_impl::phys

@@ -41,7 +41,7 @@ KI_Polygon::~KI_Polygon() {
     }
     while (KI_Vec2* v = lverts->next) {
         lverts->erase(nullptr);
-        __releaseLocal(v);
+        releaseLocal_(v);
     }
     while (KI_Vec2* g = gverts->next) {
         gverts->erase(nullptr);
@@ -52,7 +52,7 @@ KI_Polygon::~KI_Polygon() {
     delete gverts;
 }
 
-void KI_Polygon::__releaseLocal(KI_Vec2* v) {
+void KI_Polygon::releaseLocal_(KI_Vec2* v) {
     v->_invalidate = nullptr;
     v->_validate = nullptr;
     if (kite::geom::Vec2* pub = v->outer) {
@@ -193,7 +193,7 @@ void KI_Polygon::__validate_area_inertia() {
     }
 }
 
-void KI_Polygon::__validate_localCOM() {
+void KI_Polygon::validate_localCOM_() {
     KI_Vec2* first = lverts->next;
     if (!first) return;  // an empty polygon keeps its centre
     if (lverts->length == 1) {
@@ -284,7 +284,7 @@ void KI_Polygon::splice_collinear_real() {
         if (dx * dx + dy * dy < eps2) {
             cleanup_lvert(q);
             KI_Vec2* after = lverts->erase(pre);
-            __releaseLocal(q);
+            releaseLocal_(q);
             q = after;
         } else {
             pre = q;
@@ -303,7 +303,7 @@ void KI_Polygon::splice_collinear_real() {
             if (cr * cr < eps2) {
                 cleanup_lvert(b);
                 lverts->erase(p->next ? p : nullptr);
-                __releaseLocal(b);
+                releaseLocal_(b);
                 removed = true;
                 p = p->next;  // the pass goes on from the vertex that now follows p
             } else {

@@ -75,7 +75,7 @@ struct KI_Polygon : KI_Shape {
     void reverse_vertices();
 
     void __validate_area_inertia();
-    void __validate_localCOM();
+    void validate_localCOM_();
     void __validate_angDrag();
     void __validate_sweepRadius();
     void __translate(double dx, double dy);
@@ -86,7 +86,7 @@ struct KI_Polygon : KI_Shape {
 
 private:
     // A local vertex leaves the ring: its public vector (if any) owns it again, else it is freed.
-    static void __releaseLocal(geom::KI_Vec2* v);
+    static void releaseLocal_(geom::KI_Vec2* v);
 };
 
 }  // namespace kite_impl::shape

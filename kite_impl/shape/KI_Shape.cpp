@@ -173,7 +173,7 @@ void KI_Shape::validate_sweepRadius() {
 void KI_Shape::validate_localCOM() {
     if (zip_localCOM) {
         zip_localCOM = false;
-        if (type == 1) polygon->__validate_localCOM();
+        if (type == 1) polygon->validate_localCOM_();
     }
     if (wrap_localCOM && wrap_localCOM->ki_inner) {
         wrap_localCOM->ki_inner->x = localCOMx;

@@ -64,7 +64,7 @@ void KI_AABBTree::addLeaf(KI_AABBNode* leaf) {
     sibling->parent = newParent;
     leaf->parent = newParent;
     replaceChild(*this, oldParent, sibling, newParent);
-    __refitUp(newParent);
+    refitUp_(newParent);
 }
 
 void KI_AABBTree::removeLeaf(KI_AABBNode* leaf) {
@@ -87,12 +87,12 @@ void KI_AABBTree::removeLeaf(KI_AABBNode* leaf) {
         grandParent->child2 = sibling;
     sibling->parent = grandParent;
     KI_AABBNode::release(parent);
-    __refitUp(grandParent);
+    refitUp_(grandParent);
 }
 
 // rebalance sees each node's height from before the change; the node's own height is refreshed
 // only after it returns.
-void KI_AABBTree::__refitUp(KI_AABBNode* node) {
+void KI_AABBTree::refitUp_(KI_AABBNode* node) {
     while (node) {
         node = rebalance(node);
         node->height = 1 + std::max(node->child1->height, node->child2->height);

@@ -27,7 +27,7 @@ struct KI_AABBTree {
     void clear();
 
 private:
-    void __refitUp(KI_AABBNode* node);
+    void refitUp_(KI_AABBNode* node);
 };
 
 }  // namespace kite_impl::space

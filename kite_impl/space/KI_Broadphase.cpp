@@ -76,10 +76,10 @@ void KI_Broadphase::sync(KI_Shape* shape) {
 // radius 0 that ratio would be infinite and every later query would find nothing.
 void KI_Broadphase::updateCircShape(double x, double y, double r) {
     if (!circShape) {
-        __circBody = runtime::make<kite::phys::Body>(kite::phys::BodyType::get_STATIC(), nullptr);
+        circBody_ = runtime::make<kite::phys::Body>(kite::phys::BodyType::get_STATIC(), nullptr);
         auto centre = runtime::make<kite::geom::Vec2>(x, y);
         circShape = runtime::make<kite::shape::Circle>(r, centre.get());
-        (void)__circBody->get_shapes()->push(circShape.get());
+        (void)circBody_->get_shapes()->push(circShape.get());
     } else {
         shape::KI_Circle* c = circShape->ki_inner_zn;
         c->radius = r;
@@ -110,12 +110,12 @@ bool KI_Broadphase::passes(const dynamics::KI_InteractionFilter* filter, const K
                        (filter->collisionMask & s->filter->collisionGroup) != 0);
 }
 
-runtime::Ref<BodyList> KI_Broadphase::__resultList(BodyList* output) {
+runtime::Ref<BodyList> KI_Broadphase::resultList_(BodyList* output) {
     if (output) return runtime::Ref<BodyList>(output);
     return runtime::make<BodyList>();
 }
 
-void KI_Broadphase::__circleCandidate(KI_Shape* s, KI_Shape* C, bool containment, BodyList& result,
+void KI_Broadphase::circleCandidate_(KI_Shape* s, KI_Shape* C, bool containment, BodyList& result,
                                       BodyList& failed) {
     kite::phys::Body* B = s->body->outer;
     if (!containment) {
@@ -136,7 +136,7 @@ void KI_Broadphase::__circleCandidate(KI_Shape* s, KI_Shape* C, bool containment
     }
 }
 
-void KI_Broadphase::__rayCandidate(geom::KI_Ray* ray, KI_Shape* s, bool inner,
+void KI_Broadphase::rayCandidate_(geom::KI_Ray* ray, KI_Shape* s, bool inner,
                                    runtime::Ref<kite::geom::RayResult>& best, double& bestDist) {
     runtime::Ref<kite::geom::RayResult> hit =
         s->type == 0 ? ray->circlesect(s->circle, inner, bestDist) : ray->polysect(s->polygon, inner, bestDist);

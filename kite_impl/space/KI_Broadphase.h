@@ -72,16 +72,16 @@ struct KI_Broadphase {
 
 protected:
     // The circle query's rule for one candidate shape s against the query circle C.
-    static void __circleCandidate(shape::KI_Shape* s, shape::KI_Shape* C, bool containment,
+    static void circleCandidate_(shape::KI_Shape* s, shape::KI_Shape* C, bool containment,
                                   kite::phys::BodyList& result, kite::phys::BodyList& failed);
     // The exact ray test of one candidate; keeps the nearer hit in best (freeing the farther one).
-    static void __rayCandidate(geom::KI_Ray* ray, shape::KI_Shape* s, bool inner,
+    static void rayCandidate_(geom::KI_Ray* ray, shape::KI_Shape* s, bool inner,
                                runtime::Ref<kite::geom::RayResult>& best, double& bestDist);
     // The result list of a circle query: output, or a new list.
-    [[nodiscard]] static runtime::Ref<kite::phys::BodyList> __resultList(kite::phys::BodyList* output);
+    [[nodiscard]] static runtime::Ref<kite::phys::BodyList> resultList_(kite::phys::BodyList* output);
 
 private:
-    runtime::Ref<kite::phys::Body> __circBody;
+    runtime::Ref<kite::phys::Body> circBody_;
 };
 
 }  // namespace kite_impl::space

@@ -29,16 +29,16 @@ struct KI_CbSetManager {
     // Every interned set, in order.
     template <class F>
     void forEach(F&& f) {
-        __walk(cbsets->parent, f);
+        walk_(cbsets->parent, f);
     }
 
 private:
     template <class F>
-    static void __walk(util::KI_Set_T<callbacks::KI_CbSet>* n, F& f) {
+    static void walk_(util::KI_Set_T<callbacks::KI_CbSet>* n, F& f) {
         if (!n) return;
-        __walk(n->prev, f);
+        walk_(n->prev, f);
         f(n->data);
-        __walk(n->next, f);
+        walk_(n->next, f);
     }
 };
 

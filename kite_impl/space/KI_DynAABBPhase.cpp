@@ -49,7 +49,7 @@ void KI_DynAABBPhase::__insert(KI_Shape* shape) {
     syncs = node;
 }
 
-void KI_DynAABBPhase::__place(KI_AABBNode* node) {
+void KI_DynAABBPhase::place_(KI_AABBNode* node) {
     if (node->first_sync)
         node->first_sync = false;
     else
@@ -70,7 +70,7 @@ void KI_DynAABBPhase::sync_broadphase() {
     if (!syncs) return;
     if (!moves) {
         for (KI_AABBNode* n = syncs; n;) {
-            __place(n);
+            place_(n);
             n->synced = false;
             n->moved = true;
             n->mnext = n->snext;
@@ -85,7 +85,7 @@ void KI_DynAABBPhase::sync_broadphase() {
         KI_AABBNode* n = syncs;
         syncs = n->snext;
         n->snext = nullptr;
-        __place(n);
+        place_(n);
         n->synced = false;
         if (!n->moved) {
             n->moved = true;
@@ -99,7 +99,7 @@ void KI_DynAABBPhase::broadphase(KI_Space* world, bool discrete) { findPairs(han
 
 void KI_DynAABBPhase::findPairs(KI_PairHandler handOn) {
     for (KI_AABBNode* n = syncs; n; n = n->snext) {
-        __place(n);
+        place_(n);
         n->synced = false;
     }
     while (syncs) {
@@ -107,8 +107,8 @@ void KI_DynAABBPhase::findPairs(KI_PairHandler handOn) {
         syncs = n->snext;
         n->snext = nullptr;
         if (n->moved || n->shape->body->component->sleeping) continue;
-        __search(n, dtree);
-        __search(n, stree);
+        search_(n, dtree);
+        search_(n, stree);
     }
     while (moves) {
         KI_AABBNode* n = moves;
@@ -116,8 +116,8 @@ void KI_DynAABBPhase::findPairs(KI_PairHandler handOn) {
         n->mnext = nullptr;
         n->moved = false;
         if (n->shape->body->component->sleeping) continue;
-        __search(n, dtree);
-        __search(n, stree);
+        search_(n, dtree);
+        search_(n, stree);
     }
     // The live pairs are pooled records far apart. The chase of pair, leaves, boxes and shapes runs
     // as a pipeline a few pairs ahead of the one examined: the record three places on, the leaves
@@ -147,14 +147,14 @@ void KI_DynAABBPhase::findPairs(KI_PairHandler handOn) {
         KI_Body* b2 = s2->body;
         if (!p->first) {
             if (!KI_AABB::overlap(*p->n1->aabb, *p->n2->aabb)) {
-                __unlinkLive(p);
-                __freePair(p);
+                unlinkLive_(p);
+                freePair_(p);
                 p = next;
                 continue;
             }
             if (resting(b1) && resting(b2)) {
                 p->sleeping = true;
-                __unlinkLive(p);
+                unlinkLive_(p);
                 p = next;
                 continue;
             }
@@ -173,14 +173,14 @@ void KI_DynAABBPhase::findPairs(KI_PairHandler handOn) {
     }
 }
 
-void KI_DynAABBPhase::__linkLive(KI_AABBPair* p) {
+void KI_DynAABBPhase::linkLive_(KI_AABBPair* p) {
     p->prev = nullptr;
     p->next = pairs;
     if (pairs) pairs->prev = p;
     pairs = p;
 }
 
-void KI_DynAABBPhase::__unlinkLive(KI_AABBPair* p) {
+void KI_DynAABBPhase::unlinkLive_(KI_AABBPair* p) {
     if (p->prev)
         p->prev->next = p->next;
     else
@@ -190,7 +190,7 @@ void KI_DynAABBPhase::__unlinkLive(KI_AABBPair* p) {
 }
 
 // A pair already unlinked from the live list leaves both shapes' lists and goes to the pool.
-void KI_DynAABBPhase::__freePair(KI_AABBPair* p) {
+void KI_DynAABBPhase::freePair_(KI_AABBPair* p) {
     p->n1->shape->pairs.remove(p);
     p->n2->shape->pairs.remove(p);
     if (p->arb) p->arb->pair = nullptr;
@@ -201,7 +201,7 @@ void KI_DynAABBPhase::__freePair(KI_AABBPair* p) {
     KI_AABBPair::giveBack(p);
 }
 
-void KI_DynAABBPhase::__search(KI_AABBNode* q, KI_AABBTree& tree) {
+void KI_DynAABBPhase::search_(KI_AABBNode* q, KI_AABBTree& tree) {
     if (!tree.root) return;
     KI_Shape* s = q->shape;
     KI_Body* sb = s->body;
@@ -242,13 +242,13 @@ void KI_DynAABBPhase::__search(KI_AABBNode* q, KI_AABBTree& tree) {
             p->n2 = n;
             p->id = lo;
             p->di = hi;
-            __linkLive(p);
+            linkLive_(p);
             p->first = true;
             s->pairs.add(p);
             t->pairs.add(p);
         } else if (p->sleeping) {
             p->sleeping = false;
-            __linkLive(p);
+            linkLive_(p);
             p->first = true;
         }
     }
@@ -276,7 +276,7 @@ void KI_DynAABBPhase::__remove(KI_Shape* shape) {
     // list, whose order the others keep.
     while (shape->pairs.head) {
         KI_AABBPair* p = shape->pairs.pop_unsafe();
-        if (!p->sleeping) __unlinkLive(p);
+        if (!p->sleeping) unlinkLive_(p);
         KI_AABBNode* other = p->n1 == node ? p->n2 : p->n1;
         other->shape->pairs.remove(p);
         if (p->arb) p->arb->pair = nullptr;
@@ -313,8 +313,8 @@ void KI_DynAABBPhase::clear() {
     }
     while (pairs) {
         KI_AABBPair* p = pairs;
-        __unlinkLive(p);
-        __freePair(p);
+        unlinkLive_(p);
+        freePair_(p);
     }
     // Parked pairs would stay on the shapes' lists, naming released nodes: a shape that later
     // enters a world could revive one. They are freed with the leaves' shapes.
@@ -354,7 +354,7 @@ runtime::Ref<kite::phys::BodyList> KI_DynAABBPhase::bodiesInCircle(double x, dou
     updateCircShape(x, y, radius);
     KI_Shape* C = circShape->ki_inner;
     const KI_AABB& box = *C->aabb;
-    runtime::Ref<kite::phys::BodyList> result = __resultList(output);
+    runtime::Ref<kite::phys::BodyList> result = resultList_(output);
     if (!failed) failed = runtime::make<kite::phys::BodyList>();
     for (KI_AABBTree* tree : {&stree, &dtree}) {
         if (!tree->root) continue;
@@ -369,7 +369,7 @@ runtime::Ref<kite::phys::BodyList> KI_DynAABBPhase::bodiesInCircle(double x, dou
             }
             KI_Shape* t = n->shape;
             if (!passes(filter, t)) continue;
-            __circleCandidate(t, C, containment, *result, *failed);
+            circleCandidate_(t, C, containment, *result, *failed);
         }
     }
     failed->clear();
@@ -405,7 +405,7 @@ runtime::Ref<kite::geom::RayResult> KI_DynAABBPhase::rayCast(geom::KI_Ray* ray, 
         KI_Shape* t = n->shape;
         if (!passes(filter, t)) continue;
         if (t->type != 0 && !ray->aabbtest(*t->aabb)) continue;
-        __rayCandidate(ray, t, inner, best, mint);
+        rayCandidate_(ray, t, inner, best, mint);
     }
     openlist.clear();
     return best;

@@ -45,11 +45,11 @@ struct KI_DynAABBPhase : KI_Broadphase {
     void findPairs(KI_PairHandler handOn);
 
 private:
-    void __place(KI_AABBNode* node);
-    void __search(KI_AABBNode* q, KI_AABBTree& tree);
-    void __freePair(KI_AABBPair* p);
-    void __linkLive(KI_AABBPair* p);
-    void __unlinkLive(KI_AABBPair* p);
+    void place_(KI_AABBNode* node);
+    void search_(KI_AABBNode* q, KI_AABBTree& tree);
+    void freePair_(KI_AABBPair* p);
+    void linkLive_(KI_AABBPair* p);
+    void unlinkLive_(KI_AABBPair* p);
 };
 
 }  // namespace kite_impl::space

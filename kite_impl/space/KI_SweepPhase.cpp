@@ -52,7 +52,7 @@ void KI_SweepPhase::__remove(KI_Shape* shape) {
 }
 
 // An entry equal to its predecessor moves in front of it, so equal keys trade places every sort.
-void KI_SweepPhase::__sort() {
+void KI_SweepPhase::sort_() {
     if (!list) return;
     for (KI_SweepData* e = list->next; e;) {
         KI_SweepData* n = e->next;
@@ -78,13 +78,13 @@ void KI_SweepPhase::__sort() {
 
 void KI_SweepPhase::sync_broadphase() {
     space->validation();
-    __sort();
+    sort_();
 }
 
 void KI_SweepPhase::broadphase(KI_Space* world, bool discrete) { findPairs(handlerFor(world, discrete)); }
 
 void KI_SweepPhase::findPairs(KI_PairHandler handOn) {
-    __sort();
+    sort_();
     for (KI_SweepData* a = list; a; a = a->next) {
         KI_Shape* s1 = a->shape;
         KI_Body* b1 = s1->body;
@@ -117,7 +117,7 @@ runtime::Ref<kite::phys::BodyList> KI_SweepPhase::bodiesInCircle(double x, doubl
     updateCircShape(x, y, radius);
     KI_Shape* C = circShape->ki_inner;
     const KI_AABB& Q = *C->aabb;
-    runtime::Ref<kite::phys::BodyList> result = __resultList(output);
+    runtime::Ref<kite::phys::BodyList> result = resultList_(output);
     if (!failed) failed = runtime::make<kite::phys::BodyList>();
     KI_SweepData* e = list;
     while (e && Q.minx > e->aabb->maxx) e = e->next;
@@ -125,7 +125,7 @@ runtime::Ref<kite::phys::BodyList> KI_SweepPhase::bodiesInCircle(double x, doubl
         const KI_AABB& b = *e->aabb;
         if (!(b.maxy >= Q.miny && Q.maxy >= b.miny && b.maxx >= Q.minx)) continue;
         if (!passes(filter, e->shape)) continue;
-        __circleCandidate(e->shape, C, containment, *result, *failed);
+        circleCandidate_(e->shape, C, containment, *result, *failed);
     }
     failed->clear();
     return result;
@@ -144,7 +144,7 @@ runtime::Ref<kite::geom::RayResult> KI_SweepPhase::rayCast(geom::KI_Ray* ray, bo
         if (!passes(filter, e->shape)) return;
         const double t = ray->aabbsect(b);
         if (!(t >= 0 && t < bestDist)) return;
-        __rayCandidate(ray, e->shape, inner, best, bestDist);
+        rayCandidate_(ray, e->shape, inner, best, bestDist);
     };
     const double dirx = ray->dirx;
     if (dirx == 0) {

@@ -32,7 +32,7 @@ struct KI_SweepPhase : KI_Broadphase {
     void findPairs(KI_PairHandler handOn);
 
 private:
-    void __sort();
+    void sort_();
 };
 
 }  // namespace kite_impl::space

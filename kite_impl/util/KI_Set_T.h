@@ -105,7 +105,7 @@ struct KI_Set_T {
             }
             x->parent = cur;
         }
-        __colourNew(x);
+        colourNew_(x);
         return x;
     }
 
@@ -141,7 +141,7 @@ struct KI_Set_T {
             }
             x->parent = cur;
         }
-        __colourNew(x);
+        colourNew_(x);
         return x;
     }
 
@@ -169,7 +169,7 @@ struct KI_Set_T {
                     q->colour += 1;
                     if (q->prev) q->prev->colour -= 1;
                     if (q->next) q->next->colour -= 1;
-                    if (__absorb(q->prev) || __absorb(q->next)) break;
+                    if (absorb_(q->prev) || absorb_(q->next)) break;
                     if (q->colour != 2) break;
                     if (!q->parent) {
                         q->colour = 1;
@@ -229,8 +229,8 @@ struct KI_Set_T {
             else
                 gp->next = b;
             b->parent = gp;
-            __link(a, t0, t1);
-            __link(c, t2, t3);
+            link_(a, t0, t1);
+            link_(c, t2, t3);
             b->prev = a;
             b->next = c;
             a->parent = b;
@@ -282,7 +282,7 @@ struct KI_Set_T {
     }
 
 private:
-    void __colourNew(KI_Set_T* x) {
+    void colourNew_(KI_Set_T* x) {
         if (!x->parent) {
             x->colour = 1;
         } else {
@@ -291,7 +291,7 @@ private:
         }
     }
 
-    static void __link(KI_Set_T* holder, KI_Set_T* lo, KI_Set_T* hi) {
+    static void link_(KI_Set_T* holder, KI_Set_T* lo, KI_Set_T* hi) {
         holder->prev = lo;
         if (lo) lo->parent = holder;
         holder->next = hi;
@@ -299,7 +299,7 @@ private:
     }
 
     // One child's share of pushing a removal's missing black upward: true when it was absorbed.
-    bool __absorb(KI_Set_T* ch) {
+    bool absorb_(KI_Set_T* ch) {
         if (!ch) return false;
         if (ch->colour == -1) {
             __fix_neg_red(ch);

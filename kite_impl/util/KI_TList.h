@@ -51,7 +51,7 @@ struct KI_TList {
     // Raised by the iterator factory while it constructs a new iterator.
     static inline bool internal = false;
 
-    KI_TList() : __ownInner(std::make_unique<Inner>()) { inner = __ownInner.get(); }
+    KI_TList() : ownInner_(std::make_unique<Inner>()) { inner = ownInner_.get(); }
     KI_TList(const KI_TList&) = delete;
     KI_TList& operator=(const KI_TList&) = delete;
 
@@ -84,13 +84,13 @@ struct KI_TList {
 
     // True while the record works on the list it was born with, not on an owner's list (from get(),
     // or set into `inner` later by an owner that re-points its view).
-    [[nodiscard]] bool ownsInner() const { return __ownInner != nullptr && __ownInner.get() == inner; }
+    [[nodiscard]] bool ownsInner() const { return ownInner_ != nullptr && ownInner_.get() == inner; }
 
     // The owner of the viewed list is going: the view keeps working on an empty list of its own,
     // read-only and without hooks, so a caller still holding it reads nothing instead of freed memory.
     void detach() {
-        __ownInner = std::make_unique<Inner>();
-        inner = __ownInner.get();
+        ownInner_ = std::make_unique<Inner>();
+        inner = ownInner_.get();
         immutable = true;
         _invalidate = nullptr;
         _validate = nullptr;
@@ -109,7 +109,7 @@ struct KI_TList {
         auto pub = runtime::make<PubList>();
         KI_TList* r = pub->ki_inner;
         r->inner = list;
-        r->__ownInner.reset();
+        r->ownInner_.reset();
         if (immutable) r->immutable = true;
         r->zip_length = true;
         return pub;
@@ -117,7 +117,7 @@ struct KI_TList {
 
 private:
     // The empty list a record is born with; dropped when get() points the record elsewhere.
-    std::unique_ptr<Inner> __ownInner;
+    std::unique_ptr<Inner> ownInner_;
 };
 
 }  // namespace kite_impl::util

@@ -32,7 +32,7 @@ struct ZNPList_T {
     ZNPList_T() = default;
     // Makes the (still empty) list owning; called by the owner's constructor, in a source file
     // where the element type is complete.
-    void ownElements() { owns = &__keep; }
+    void ownElements() { owns = &keep_; }
     ZNPList_T(const ZNPList_T&) = delete;
     ZNPList_T& operator=(const ZNPList_T&) = delete;
     // A list dies with its owner; its nodes go back to the free list instead of leaking.
@@ -42,12 +42,12 @@ struct ZNPList_T {
             head = n->next;
             T* e = n->elt;
             Node::giveBack(n);
-            __release(e);
+            release_(e);
         }
     }
 
     T* add(T* o) {
-        __retain(o);
+        retain_(o);
         Node* n = Node::take();
         n->elt = o;
         n->next = head;
@@ -58,7 +58,7 @@ struct ZNPList_T {
     }
 
     Node* insert(Node* cur, T* o) {
-        __retain(o);
+        retain_(o);
         Node* n = Node::take();
         n->elt = o;
         if (!cur) {
@@ -83,13 +83,13 @@ struct ZNPList_T {
         if (!head) pushmod = true;
         --length;
         modified = true;
-        __release(e);
+        release_(e);
     }
 
     T* pop_unsafe() {
         if (!head) throw runtime::Exception("Cannot pop from an empty list");
         T* e = head->elt;
-        __retain(e);  // from an owning list the list's reference passes to the caller (ki_release)
+        retain_(e);  // from an owning list the list's reference passes to the caller (ki_release)
         pop();
         return e;
     }
@@ -107,7 +107,7 @@ struct ZNPList_T {
         --length;
         modified = true;
         pushmod = true;
-        __release(e);
+        release_(e);
         return ret;
     }
 
@@ -156,16 +156,16 @@ struct ZNPList_T {
     }
 
 private:
-    static void __keep(T* e, bool take) {
+    static void keep_(T* e, bool take) {
         if (take)
             e->ki_retain();
         else
             e->ki_release();
     }
-    void __retain(T* e) {
+    void retain_(T* e) {
         if (owns && e) owns(e, true);
     }
-    void __release(T* e) {
+    void release_(T* e) {
         if (owns && e) owns(e, false);
     }
 };

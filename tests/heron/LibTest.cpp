@@ -65,13 +65,13 @@ TEST_F(LibTest, TheRootIsMadeOnceAndTheClockIsTruncated) {
     auto* root = Lib::get_current();
     ASSERT_NE(root, nullptr);
     EXPECT_EQ(Lib::get_current(), root);
-    EXPECT_EQ(Lib::__current.get(), root) << "one variable under both names";
+    EXPECT_EQ(Lib::current_.get(), root) << "one variable under both names";
 
-    auto real = wren::_internal::backend::native::NativeCFFI::__getSlot("wren_system_get_timer");
-    wren::_internal::backend::native::NativeCFFI::__setSlot("wren_system_get_timer",
+    auto real = wren::_internal::backend::native::NativeCFFI::getSlot_("wren_system_get_timer");
+    wren::_internal::backend::native::NativeCFFI::setSlot_("wren_system_get_timer",
                                                             reinterpret_cast<runtime::native::AnyFunction>(&lib_test::fixedClock));
     EXPECT_EQ(Lib::getTimer(), 1234);
-    wren::_internal::backend::native::NativeCFFI::__setSlot("wren_system_get_timer", real);
+    wren::_internal::backend::native::NativeCFFI::setSlot_("wren_system_get_timer", real);
 }
 
 TEST_F(LibTest, NavigationEncodesVariablesAndOpensOnlyBrowserAddresses) {
@@ -95,14 +95,14 @@ TEST_F(LibTest, NavigationEncodesVariablesAndOpensOnlyBrowserAddresses) {
         lib_test::opened.clear();
         auto request = runtime::make<heron::net::URLRequest>(std::string(c.url));
         request->data = c.data;
-        EXPECT_EQ(Lib::__navigationURL(*request), std::string(c.address));
+        EXPECT_EQ(Lib::navigationURL_(*request), std::string(c.address));
         Lib::navigateToURL(request);
         EXPECT_EQ(lib_test::opened, c.opens ? std::vector<std::string>{c.address} : std::vector<std::string>{});
     }
     auto empty = runtime::make<heron::net::URLRequest>(std::string("https://x.org/"));
     empty->data = Value(heron::net::URLVariables::_new());
-    EXPECT_EQ(Lib::__navigationURL(*empty), std::string("https://x.org/?"));
-    EXPECT_EQ(Lib::__navigationURL(*runtime::make<heron::net::URLRequest>(std::string("https://x.org/"))), "https://x.org/");
+    EXPECT_EQ(Lib::navigationURL_(*empty), std::string("https://x.org/?"));
+    EXPECT_EQ(Lib::navigationURL_(*runtime::make<heron::net::URLRequest>(std::string("https://x.org/"))), "https://x.org/");
 }
 
 TEST_F(LibTest, TimeoutsFireOnceFromAnUpdateWithTheirArguments) {

@@ -29,7 +29,7 @@ namespace testsupport {
 struct DisplayApplicationFixture : DisplayListFixture {
     void SetUp() override {
         DisplayListFixture::SetUp();
-        heron::Lib::__current = nullptr;
+        heron::Lib::current_ = nullptr;
         heron::utils::_internal::Lib::application = nullptr;
         heron::desktop::NativeApplication::__nativeApplication = nullptr;
         wren::_internal::backend::native::NativeCFFI::__init();
@@ -41,7 +41,7 @@ struct DisplayApplicationFixture : DisplayListFixture {
             },
             false, 1000000);
         now = 0;
-        heron::Lib::__timer = [] { return now; };
+        heron::Lib::timer_ = [] { return now; };
     }
     void TearDown() override {
         // The application keeps its modules as plain pointers: each stage leaves before its window.
@@ -52,7 +52,7 @@ struct DisplayApplicationFixture : DisplayListFixture {
         app = nullptr;
         heron::utils::_internal::Lib::application = nullptr;
         native::events::clearManagers();
-        heron::Lib::__timer = nullptr;
+        heron::Lib::timer_ = nullptr;
         DisplayListFixture::TearDown();
     }
 

@@ -23,13 +23,13 @@ namespace testsupport {
 struct DisplayListFixture : ::testing::Test {
     void SetUp() override {
         savedCount = heron::display::DisplayObject::__instanceCount;
-        savedRoot = heron::Lib::__current;
+        savedRoot = heron::Lib::current_;
     }
     void TearDown() override {
         heron::display::DisplayObject::__instanceCount = savedCount;
         heron::display::DisplayObject::__initStage = nullptr;
         heron::display::Sprite::__constructor = nullptr;
-        heron::Lib::__current = savedRoot;
+        heron::Lib::current_ = savedRoot;
     }
 
     // A recording whose local bounds are exactly (x, y, width, height).

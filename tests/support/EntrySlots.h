@@ -21,14 +21,14 @@ public:
     template <class F>
     void replace(const char* name, F fn, F* real = nullptr) {
         using wren::_internal::backend::native::NativeCFFI;
-        auto held = NativeCFFI::__getSlot(name);
+        auto held = NativeCFFI::getSlot_(name);
         originals_.try_emplace(name, held);
         if (real) *real = reinterpret_cast<F>(held);
-        NativeCFFI::__setSlot(name, reinterpret_cast<runtime::native::AnyFunction>(fn));
+        NativeCFFI::setSlot_(name, reinterpret_cast<runtime::native::AnyFunction>(fn));
     }
 
     void restore() {
-        for (auto& [name, fn] : originals_) wren::_internal::backend::native::NativeCFFI::__setSlot(name, fn);
+        for (auto& [name, fn] : originals_) wren::_internal::backend::native::NativeCFFI::setSlot_(name, fn);
         originals_.clear();
     }
 

@@ -24,12 +24,12 @@ public:
     template <class F>
     Bound<F> operator()(F f) {
         auto p = std::make_shared<F>(std::move(f));
-        __kept.push_back(p);
+        kept_.push_back(p);
         return Bound<F>{p.get()};
     }
 
 private:
-    std::vector<std::shared_ptr<void>> __kept;
+    std::vector<std::shared_ptr<void>> kept_;
 };
 
 }  // namespace kitetest

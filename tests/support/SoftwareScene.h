@@ -103,7 +103,7 @@ struct SoftwareScene {
         for (int32_t k = 0; k < 8; ++k) {
             auto tile = make<Tile>(k % 4, (k % 4) * 9, (k / 4) * 10);
             if (k == 5) tile->set_alpha(0.5);
-            tilemap->__group->__addTile(tile);
+            tilemap->__group->addTile_(tile);
         }
         tilemap->set_x(52);
         tilemap->set_y(40);

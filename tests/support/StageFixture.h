@@ -32,13 +32,13 @@ struct StageFixture : DisplayListFixture {
         DisplayListFixture::SetUp();
         // A root clip of the test's own (the base fixture puts the old one back): listeners a
         // test leaves on the root, its uncaught-error dispatcher among them, go with it.
-        heron::Lib::__current = nullptr;
+        heron::Lib::current_ = nullptr;
         wren::_internal::backend::native::NativeCFFI::__init();
         app = runtime::make<wren::app::Application>();
         window = openWindow(400, 300);
         stage = attachStage(window);
         now = 0;
-        heron::Lib::__timer = [] { return now; };
+        heron::Lib::timer_ = [] { return now; };
     }
     void TearDown() override {
         if (stage) app->removeModule(stage.get());
@@ -46,7 +46,7 @@ struct StageFixture : DisplayListFixture {
         window = nullptr;
         app = nullptr;
         native::events::clearManagers();
-        heron::Lib::__timer = nullptr;
+        heron::Lib::timer_ = nullptr;
         using heron::events::MouseEvent;
         MouseEvent::__altKey = MouseEvent::__buttonDown = MouseEvent::__commandKey = false;
         MouseEvent::__controlKey = MouseEvent::__ctrlKey = MouseEvent::__shiftKey = false;
@@ -61,7 +61,7 @@ struct StageFixture : DisplayListFixture {
         attributes.setField("height", height);
         attributes.setField("context", context);
         auto made = runtime::make<wren::ui::Window>(app.get(), attributes);
-        app->__addWindow(made);
+        app->addWindow_(made);
         return made;
     }
     // The stage of a window, added as a module and told of its window's creation.

@@ -23,7 +23,7 @@ struct TextFixture : ::testing::Test {
         savedLogLevel = wren::utils::Log::level;
         savedCount = heron::display::DisplayObject::__instanceCount;
         shapings = 0;
-        heron::text::_internal::TextLayout::__shapeOverride = [](heron::text::_internal::TextLayout& layout,
+        heron::text::_internal::TextLayout::shapeOverride_ = [](heron::text::_internal::TextLayout& layout,
                                                                 heron::text::_internal::GlyphPositions& out) {
             ++shapings;
             for (const char16_t c : *layout.text) {
@@ -33,8 +33,8 @@ struct TextFixture : ::testing::Test {
         };
     }
     void TearDown() override {
-        heron::text::_internal::TextLayout::__shapeOverride = nullptr;
-        heron::text::TextField::__openURL = nullptr;
+        heron::text::_internal::TextLayout::shapeOverride_ = nullptr;
+        heron::text::TextField::openURL_ = nullptr;
         wren::utils::Log::level = savedLogLevel;
         heron::display::DisplayObject::__instanceCount = savedCount;
     }

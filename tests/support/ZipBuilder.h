@@ -90,7 +90,7 @@ struct ZipEntrySpec {
 class ZipBuilder {
 public:
     ZipBuilder& add(ZipEntrySpec entry) {
-        __entries.push_back(std::move(entry));
+        entries_.push_back(std::move(entry));
         return *this;
     }
     ZipBuilder& stored(std::string name, const std::string& text) {
@@ -106,7 +106,7 @@ public:
     [[nodiscard]] std::vector<uint8_t> build(bool centralDirectory = true) const {
         std::vector<uint8_t> out;
         std::vector<uint32_t> offsets;
-        for (const ZipEntrySpec& e : __entries) {
+        for (const ZipEntrySpec& e : entries_) {
             offsets.push_back(static_cast<uint32_t>(out.size()));
             const std::vector<uint8_t> data = e.rawData ? *e.rawData : (e.method == 8 ? storedDeflate(e.content) : e.content);
             const uint32_t crc = e.crc.value_or(zipCrc32(e.content));
@@ -135,8 +135,8 @@ public:
         }
         if (centralDirectory) {
             const uint32_t start = static_cast<uint32_t>(out.size());
-            for (size_t i = 0; i < __entries.size(); ++i) {
-                const ZipEntrySpec& e = __entries[i];
+            for (size_t i = 0; i < entries_.size(); ++i) {
+                const ZipEntrySpec& e = entries_[i];
                 put32(out, 0x02014b50);
                 for (int k = 0; k < 12; ++k) put16(out, 0);  // versions to sizes
                 put16(out, static_cast<uint16_t>(e.name.size()));
@@ -149,8 +149,8 @@ public:
             put32(out, 0x06054b50);
             put16(out, 0);
             put16(out, 0);
-            put16(out, static_cast<uint16_t>(__entries.size()));
-            put16(out, static_cast<uint16_t>(__entries.size()));
+            put16(out, static_cast<uint16_t>(entries_.size()));
+            put16(out, static_cast<uint16_t>(entries_.size()));
             put32(out, size);
             put32(out, start);
             put16(out, 0);
@@ -167,7 +167,7 @@ private:
         put16(out, v & 0xFFFF);
         put16(out, v >> 16);
     }
-    std::vector<ZipEntrySpec> __entries;
+    std::vector<ZipEntrySpec> entries_;
 };
 
 }  // namespace testsupport

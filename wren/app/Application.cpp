@@ -83,7 +83,7 @@ Application::Application() {
 
 Application::~Application() {
     __unregisterWrenModule(this);
-    for (auto& [device, detach] : __detachRelays) detach();
+    for (auto& [device, detach] : detachRelays_) detach();
     if (current == this) current = nullptr;
 }
 
@@ -97,13 +97,13 @@ void Application::__registerWrenModule(Application* application) {
     application->onExit->add(_Event_Int_Void::Listener::bind(this, &Application::onModuleExit), false, 0);
     application->onExit->add(_Event_Int_Void::Listener::bind(this, &Application::__onModuleExit), false, -1000);
 
-    __gamepadConnect = _Event_wren_ui_Gamepad_Void::Listener::bind(this, &Application::__onGamepadConnect);
+    gamepadConnect_ = _Event_wren_ui_Gamepad_Void::Listener::bind(this, &Application::__onGamepadConnect);
     // A copy: a connection handler may add devices while we walk them.
     for (auto devices = ui::Gamepad::devices; auto& [id, gamepad] : devices) __onGamepadConnect(gamepad);
-    ui::Gamepad::onConnect->add(__gamepadConnect);
-    __joystickConnect = _Event_wren_ui_Joystick_Void::Listener::bind(this, &Application::__onJoystickConnect);
+    ui::Gamepad::onConnect->add(gamepadConnect_);
+    joystickConnect_ = _Event_wren_ui_Joystick_Void::Listener::bind(this, &Application::__onJoystickConnect);
     for (auto devices = ui::Joystick::devices; auto& [id, joystick] : devices) __onJoystickConnect(joystick);
-    ui::Joystick::onConnect->add(__joystickConnect);
+    ui::Joystick::onConnect->add(joystickConnect_);
 
     using TouchListener = _Event_wren_ui_Touch_Void::Listener;
     ui::Touch::onCancel->add(TouchListener::bind(this, &Application::onTouchCancel));
@@ -129,40 +129,40 @@ void Application::__unregisterWrenModule(Application* application) {
 void Application::__onGamepadConnect(const runtime::Ref<ui::Gamepad>& gamepad) {
     using application_detail::relay;
     ui::Gamepad* pad = gamepad.get();
-    __detachRelays.push_back(relay(pad, gamepad->onAxisMove, _Event_wren_ui_GamepadAxis_Float_Void::Listener(
+    detachRelays_.push_back(relay(pad, gamepad->onAxisMove, _Event_wren_ui_GamepadAxis_Float_Void::Listener(
                                                             [this, pad](int32_t axis, double value) {
                                                                 onGamepadAxisMove(runtime::Ref<ui::Gamepad>(pad), axis, value);
                                                             })));
-    __detachRelays.push_back(relay(pad, gamepad->onButtonDown, _Event_wren_ui_GamepadButton_Void::Listener([this, pad](int32_t button) {
+    detachRelays_.push_back(relay(pad, gamepad->onButtonDown, _Event_wren_ui_GamepadButton_Void::Listener([this, pad](int32_t button) {
                                        onGamepadButtonDown(runtime::Ref<ui::Gamepad>(pad), button);
                                    })));
-    __detachRelays.push_back(relay(pad, gamepad->onButtonUp, _Event_wren_ui_GamepadButton_Void::Listener([this, pad](int32_t button) {
+    detachRelays_.push_back(relay(pad, gamepad->onButtonUp, _Event_wren_ui_GamepadButton_Void::Listener([this, pad](int32_t button) {
                                        onGamepadButtonUp(runtime::Ref<ui::Gamepad>(pad), button);
                                    })));
-    __detachRelays.push_back(relay(pad, gamepad->onDisconnect, _Event_Void_Void::Listener([this, pad] {
+    detachRelays_.push_back(relay(pad, gamepad->onDisconnect, _Event_Void_Void::Listener([this, pad] {
                                        onGamepadDisconnect(runtime::Ref<ui::Gamepad>(pad));
                                        // The device's lists go with it; nothing is left to detach.
-                                       std::erase_if(__detachRelays, [pad](const auto& r) { return r.first == pad; });
+                                       std::erase_if(detachRelays_, [pad](const auto& r) { return r.first == pad; });
                                    })));
 }
 
 void Application::__onJoystickConnect(const runtime::Ref<ui::Joystick>& joystick) {
     using application_detail::relay;
     ui::Joystick* stick = joystick.get();
-    __detachRelays.push_back(relay(stick, joystick->onAxisMove, _Event_Int_Float_Void::Listener([this, stick](int32_t axis, double value) {
+    detachRelays_.push_back(relay(stick, joystick->onAxisMove, _Event_Int_Float_Void::Listener([this, stick](int32_t axis, double value) {
                                        onJoystickAxisMove(runtime::Ref<ui::Joystick>(stick), axis, value);
                                    })));
-    __detachRelays.push_back(relay(stick, joystick->onButtonDown, _Event_Int_Void::Listener([this, stick](int32_t button) {
+    detachRelays_.push_back(relay(stick, joystick->onButtonDown, _Event_Int_Void::Listener([this, stick](int32_t button) {
                                        onJoystickButtonDown(runtime::Ref<ui::Joystick>(stick), button);
                                    })));
-    __detachRelays.push_back(relay(stick, joystick->onButtonUp, _Event_Int_Void::Listener([this, stick](int32_t button) {
+    detachRelays_.push_back(relay(stick, joystick->onButtonUp, _Event_Int_Void::Listener([this, stick](int32_t button) {
                                        onJoystickButtonUp(runtime::Ref<ui::Joystick>(stick), button);
                                    })));
-    __detachRelays.push_back(relay(stick, joystick->onDisconnect, _Event_Void_Void::Listener([this, stick] {
+    detachRelays_.push_back(relay(stick, joystick->onDisconnect, _Event_Void_Void::Listener([this, stick] {
                                        onJoystickDisconnect(runtime::Ref<ui::Joystick>(stick));
-                                       std::erase_if(__detachRelays, [stick](const auto& r) { return r.first == stick; });
+                                       std::erase_if(detachRelays_, [stick](const auto& r) { return r.first == stick; });
                                    })));
-    __detachRelays.push_back(relay(stick, joystick->onHatMove, _Event_Int_wren_ui_JoystickHatPosition_Void::Listener(
+    detachRelays_.push_back(relay(stick, joystick->onHatMove, _Event_Int_wren_ui_JoystickHatPosition_Void::Listener(
                                                             [this, stick](int32_t hat, int32_t position) {
                                                                 onJoystickHatMove(runtime::Ref<ui::Joystick>(stick), hat, position);
                                                             })));
@@ -190,7 +190,7 @@ void Application::__checkForAllWindowsClosed() {
     if (__windows.empty()) system::System::exit(0);
 }
 
-void Application::__addWindow(const runtime::Ref<ui::Window>& window) {
+void Application::addWindow_(const runtime::Ref<ui::Window>& window) {
     if (!__window) __window = window.get();
     __windows.push_back(window);
     __windowByID[window->id] = window;

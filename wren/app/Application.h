@@ -48,7 +48,7 @@ class Application : public Module {
 
     // Registers a window made for this application; the first one is the main window. Its close
     // reaches __onWindowClose after every ordinary close listener.
-    void __addWindow(const runtime::Ref<ui::Window>& window);
+    void addWindow_(const runtime::Ref<ui::Window>& window);
     void __onWindowClose(ui::Window* window);
     void __removeWindow(ui::Window* window);
 
@@ -121,11 +121,11 @@ class Application : public Module {
 private:
     // Listeners this application puts on the class-level device and touch lists; kept so that
     // they can be taken off again.
-    _Event_wren_ui_Gamepad_Void::Listener __gamepadConnect;
-    _Event_wren_ui_Joystick_Void::Listener __joystickConnect;
+    _Event_wren_ui_Gamepad_Void::Listener gamepadConnect_;
+    _Event_wren_ui_Joystick_Void::Listener joystickConnect_;
     // Takes the relays off the devices when this application goes before them, per device; a
     // device's entries go when it disconnects, so hot-plugging does not make the list grow.
-    std::vector<std::pair<const runtime::Object*, std::function<void()>>> __detachRelays;
+    std::vector<std::pair<const runtime::Object*, std::function<void()>>> detachRelays_;
 };
 
 }  // namespace wren::app

@@ -58,7 +58,7 @@ public:
                            runtime::make<Registration>(std::move(listener)));
         __priorities.insert(__priorities.begin() + static_cast<std::ptrdiff_t>(at), priority);
         __repeat.insert(__repeat.begin() + static_cast<std::ptrdiff_t>(at), !once);
-        for (Cursor* c = __cursors; c; c = c->outer) {
+        for (Cursor* c = cursors_; c; c = c->outer) {
             // A registration placed in the running one's position (or earlier) pushes it back;
             // once the running one is gone, the position holds the next one still to call.
             if (at < c->index || (at == c->index && !c->currentGone)) ++c->index;
@@ -80,7 +80,7 @@ public:
     }
 
     // The class registered for this signature (the first name it was registered under).
-    [[nodiscard]] const runtime::ClassInfo* getClass() const override { return __classInfo; }
+    [[nodiscard]] const runtime::ClassInfo* getClass() const override { return classInfo_; }
     // Registers this signature's list under `dottedName`: created by name as an empty list, with
     // its operations and fields reachable by name (dispatch converts its arguments to the
     // signature's types).
@@ -94,12 +94,12 @@ public:
     void dispatch(Args... args) {
         canceled = false;
         if (__listeners.empty()) return;
-        Cursor cursor{0, false, __cursors};
-        __cursors = &cursor;
+        Cursor cursor{0, false, cursors_};
+        cursors_ = &cursor;
         struct Pop {
             Event* event;
             Cursor* cursor;
-            ~Pop() { event->__cursors = cursor->outer; }
+            ~Pop() { event->cursors_ = cursor->outer; }
         } pop{this, &cursor};
 
         while (cursor.index < __listeners.size()) {
@@ -142,7 +142,7 @@ private:
         __listeners.erase(__listeners.begin() + static_cast<std::ptrdiff_t>(at));
         __priorities.erase(__priorities.begin() + static_cast<std::ptrdiff_t>(at));
         __repeat.erase(__repeat.begin() + static_cast<std::ptrdiff_t>(at));
-        for (Cursor* c = __cursors; c; c = c->outer) {
+        for (Cursor* c = cursors_; c; c = c->outer) {
             if (at < c->index) {
                 --c->index;
             } else if (at == c->index) {
@@ -152,7 +152,7 @@ private:
     }
 
     // Innermost running dispatch first; nested dispatches of the same list stack up here.
-    Cursor* __cursors = nullptr;
+    Cursor* cursors_ = nullptr;
 
     // A listener against a function value given by name: a typed wrapper of a function value is
     // compared by the value it carries.
@@ -164,9 +164,9 @@ private:
         return listener == runtime::fromValue<Listener>(given);
     }
 
-    static inline const runtime::ClassInfo* __classInfo = nullptr;
+    static inline const runtime::ClassInfo* classInfo_ = nullptr;
     // Every name this signature is registered under; plain pointers, so they outlive the registry.
-    static inline const runtime::ClassInfo* __registered[8] = {};
+    static inline const runtime::ClassInfo* registered_[8] = {};
 };
 
 template <class... Args>
@@ -215,8 +215,8 @@ const runtime::ClassInfo& Event<Args...>::registerClass(const char* dottedName) 
         });
     });
     runtime::ClassInfo::registerClass(info);
-    if (!__classInfo) __classInfo = &info;
-    for (auto& slot : __registered) {
+    if (!classInfo_) classInfo_ = &info;
+    for (auto& slot : registered_) {
         if (!slot) {
             slot = &info;
             break;

@@ -34,7 +34,7 @@ Future::Future(Work work, bool useThreads) {
             value = work();
             isComplete = true;
         } catch (...) {
-            error = system::WorkOutput::__caughtError();
+            error = system::WorkOutput::caughtError_();
             isError = true;
         }
         return;

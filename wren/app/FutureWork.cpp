@@ -54,7 +54,7 @@ void FutureWork::threadPool_doWork(const runtime::Value& state, system::WorkOutp
     try {
         result = state.call();
     } catch (...) {
-        output->sendError(system::WorkOutput::__caughtError());
+        output->sendError(system::WorkOutput::caughtError_());
         return;
     }
     output->sendComplete(std::move(result));

@@ -37,13 +37,13 @@ public:
     }
 
     [[nodiscard]] Future::Listener completeListener() {
-        return Future::Listener::bind(runtime::Ref<Self>(static_cast<Self*>(this)), &BasicPromise::__completeValue);
+        return Future::Listener::bind(runtime::Ref<Self>(static_cast<Self*>(this)), &BasicPromise::completeValue_);
     }
     [[nodiscard]] Future::Listener errorListener() {
-        return Future::Listener::bind(runtime::Ref<Self>(static_cast<Self*>(this)), &BasicPromise::__errorValue);
+        return Future::Listener::bind(runtime::Ref<Self>(static_cast<Self*>(this)), &BasicPromise::errorValue_);
     }
     [[nodiscard]] Future::ProgressListener progressListener() {
-        return Future::ProgressListener::bind(runtime::Ref<Self>(static_cast<Self*>(this)), &BasicPromise::__progressValue);
+        return Future::ProgressListener::bind(runtime::Ref<Self>(static_cast<Self*>(this)), &BasicPromise::progressValue_);
     }
 
     runtime::Ref<Future> future;
@@ -56,9 +56,9 @@ protected:
 
 private:
     // Values arrive here already of the promise's type (a listener sees what the future holds).
-    void __completeValue(const runtime::Value& data) { promise_detail::complete(*future, data); }
-    void __errorValue(const runtime::Value& error) { promise_detail::fail(*future, error); }
-    void __progressValue(int32_t done, int32_t total) { promise_detail::progress(*future, done, total); }
+    void completeValue_(const runtime::Value& data) { promise_detail::complete(*future, data); }
+    void errorValue_(const runtime::Value& error) { promise_detail::fail(*future, error); }
+    void progressValue_(int32_t done, int32_t total) { promise_detail::progress(*future, done, total); }
 };
 
 class Promise final : public BasicPromise<Promise> {

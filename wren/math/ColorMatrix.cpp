@@ -44,7 +44,7 @@ Ref<utils::UInt8Array> ColorMatrix_Impl_::getBlueTable(const ColorMatrix& matrix
 Ref<utils::UInt8Array> ColorMatrix_Impl_::getAlphaTable(const ColorMatrix& matrix) {
     return color_matrix_detail::fillTable(__alphaTable, matrix, 18, 19, 1);
 }
-runtime::Value ColorMatrix_Impl_::__toPlatformColorTransform(const ColorMatrix&) { return nullptr; }
+runtime::Value ColorMatrix_Impl_::toPlatformColorTransform_(const ColorMatrix&) { return nullptr; }
 
 RUNTIME_REGISTER_CLASS(ColorMatrix_Impl_, "wren.math._ColorMatrix.ColorMatrix_Impl_", runtime::Object) {
     using runtime::Args;
@@ -53,7 +53,7 @@ RUNTIME_REGISTER_CLASS(ColorMatrix_Impl_, "wren.math._ColorMatrix.ColorMatrix_Im
         .staticMethod("getGreenTable", [matrixArg](Args a) { return runtime::Value(ColorMatrix_Impl_::getGreenTable(matrixArg(a))); })
         .staticMethod("getBlueTable", [matrixArg](Args a) { return runtime::Value(ColorMatrix_Impl_::getBlueTable(matrixArg(a))); })
         .staticMethod("getAlphaTable", [matrixArg](Args a) { return runtime::Value(ColorMatrix_Impl_::getAlphaTable(matrixArg(a))); })
-        .staticMethod("__toPlatformColorTransform", [](Args) { return runtime::Value(); });
+        .staticMethod("toPlatformColorTransform_", [](Args) { return runtime::Value(); });
     // The shared tables are listed among the statics but are not reachable by name.
     for (const char* name : {"__redTable", "__greenTable", "__blueTable", "__alphaTable"}) {
         c.staticField(name, [name]() -> runtime::Value { throw runtime::Exception("Invalid field:" + std::string(name)); });

@@ -29,7 +29,7 @@ public:
     // Entry 0 is always 0: a fully transparent pixel stays so whatever the offset.
     static runtime::Ref<utils::UInt8Array> getAlphaTable(const ColorMatrix& matrix);
     // The conversion to another platform's colour transform type: there is none here.
-    static runtime::Value __toPlatformColorTransform(const ColorMatrix& matrix);
+    static runtime::Value toPlatformColorTransform_(const ColorMatrix& matrix);
 
     static inline runtime::Ref<utils::UInt8Array> __redTable;
     static inline runtime::Ref<utils::UInt8Array> __greenTable;

@@ -38,7 +38,7 @@ struct RGBA_Impl_ {
     static constexpr std::array<uint32_t, 256> __alpha16 = makeAlpha16Table();
     // Entry i is min(i, 255): unpremultiplying saturates through one read.
     static constexpr std::array<uint8_t, 511> __clamp = makeClampTable();
-    static constexpr std::array<double, 256> __unmultiply = makeUnmultTable();
+    static constexpr std::array<double, 256> unmultiply_ = makeUnmultTable();
     // Scratch of the last premultiplication and unpremultiplication; read by nothing else.
     static inline int32_t a16 = 0;
     static inline double unmult = 0;
@@ -91,7 +91,7 @@ public:
     void unpremultiply() noexcept {
         const uint32_t alpha = a();
         if (alpha == 0 || alpha == 255) return;
-        const double u = _RGBA::RGBA_Impl_::__unmultiply[alpha];
+        const double u = _RGBA::RGBA_Impl_::unmultiply_[alpha];
         _RGBA::RGBA_Impl_::unmult = u;
         // The value is never negative, so truncating is flooring (and far cheaper than floor()).
         auto scale = [u](uint32_t c) {

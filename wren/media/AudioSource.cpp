@@ -49,7 +49,7 @@ AudioSource::AudioSource(Ref<AudioBuffer> buffer, int32_t offset, std::optional<
 
 // The engine's back-link goes with this source: its timers must not outlive it.
 AudioSource::~AudioSource() {
-    if (__backend) __backend->__detach();
+    if (__backend) __backend->detach_();
 }
 
 void AudioSource::init() { __backend->init(); }

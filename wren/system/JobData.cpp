@@ -23,6 +23,6 @@ JobData::JobData(DoWork doWork, runtime::Value state) : id(nextID++), doWork(std
 
 JobData::JobData(CopyTag, const JobData& from) : id(from.id), doWork(from.doWork), state(from.state) {}
 
-JobData* JobData::__copyForWorker() const { return new JobData(CopyTag{}, *this); }
+JobData* JobData::copyForWorker_() const { return new JobData(CopyTag{}, *this); }
 
 }  // namespace wren::system

@@ -22,7 +22,7 @@ public:
 
     JobData(DoWork doWork, runtime::Value state);
     // The worker's copy: same id, work function and state; times start at 0.
-    [[nodiscard]] JobData* __copyForWorker() const;
+    [[nodiscard]] JobData* copyForWorker_() const;
 
     int32_t id = 0;
     DoWork doWork;

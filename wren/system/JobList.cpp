@@ -55,13 +55,13 @@ bool JobList::remove(const runtime::Ref<JobData>& job) {
     }
     if (at == __jobs.end()) return false;
     __jobs.erase(at);
-    __account();
+    account_();
     return true;
 }
 
 void JobList::push(runtime::Ref<JobData> job) {
     __jobs.push_back(std::move(job));
-    __account();
+    account_();
 }
 
 runtime::Ref<JobData> JobList::pop() {
@@ -70,11 +70,11 @@ runtime::Ref<JobData> JobList::pop() {
         job = std::move(__jobs.back());
         __jobs.pop_back();
     }
-    __account();
+    account_();
     return job;
 }
 
-void JobList::__account() {
+void JobList::account_() {
     const bool filled = !__jobs.empty();
     if (!pool || __addingWorkPriority == filled || std::this_thread::get_id() != ThreadPool::__mainThread) return;
     if (filled) {

@@ -37,7 +37,7 @@ public:
     ThreadPool* pool = nullptr;
 
 private:
-    void __account();
+    void account_();
 };
 
 }  // namespace wren::system

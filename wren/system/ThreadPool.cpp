@@ -87,20 +87,20 @@ ThreadPool::ThreadPool(int32_t minThreads, int32_t maxThreads, std::optional<boo
 }
 
 ThreadPool::~ThreadPool() {
-    if (__registeredOn) __registeredOn->remove(__updateListener());
+    if (registeredOn_) registeredOn_->remove(updateListener_());
     // The pool leaves the shared budget with its jobs.
     if (__activeJobs->__addingWorkPriority) __totalWorkPriority -= workPriority;
     // Threads end (and are waited for) before the output they report to goes away.
-    __exitingThreads.clear();
+    exitingThreads_.clear();
     __idleThreads.reset();
     __activeThreads.reset();
 }
 
-app::_Event_Int_Void::Listener ThreadPool::__updateListener() {
+app::_Event_Int_Void::Listener ThreadPool::updateListener_() {
     return app::_Event_Int_Void::Listener::bind(this, &ThreadPool::__update);
 }
 
-double ThreadPool::__processorTime() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
+double ThreadPool::processorTime_() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
 
 int32_t ThreadPool::run(JobData::DoWork doWork, runtime::Value state) {
     if (std::this_thread::get_id() != __mainThread) throw runtime::Exception("Call run() only from the main thread.");
@@ -112,34 +112,34 @@ int32_t ThreadPool::run(JobData::DoWork doWork, runtime::Value state) {
     __jobQueue->push(job);
 
     if (auto update = thread_pool_detail::applicationUpdate()) {
-        const auto listener = __updateListener();
+        const auto listener = updateListener_();
         if (!update->has(listener)) update->add(listener);
-        __registeredOn = update;
+        registeredOn_ = update;
     }
     return job->id;
 }
 
 void ThreadPool::__update(int32_t) {
     if (std::this_thread::get_id() != __mainThread) return;
-    __startJobs();
-    if (!__mode) __workTurn();
-    __handleReports();
+    startJobs_();
+    if (!__mode) workTurn_();
+    handleReports_();
 
     // Threads told to exit are let go once they have ended.
-    std::erase_if(__exitingThreads, [](const runtime::Ref<Thread>& t) { return t->finished(); });
+    std::erase_if(exitingThreads_, [](const runtime::Ref<Thread>& t) { return t->finished(); });
 
     if (!__activeJobs->hasNext() && !__jobQueue->hasNext()) {
-        const auto listener = __updateListener();
+        const auto listener = updateListener_();
         if (auto update = thread_pool_detail::applicationUpdate()) update->remove(listener);
-        if (__registeredOn) __registeredOn->remove(listener);
-        __registeredOn = nullptr;
+        if (registeredOn_) registeredOn_->remove(listener);
+        registeredOn_ = nullptr;
     }
 }
 
-void ThreadPool::__startJobs() {
+void ThreadPool::startJobs_() {
     while (__jobQueue->hasNext() && __activeJobs->get_length() < static_cast<size_t>(std::max(maxThreads, 0))) {
         runtime::Ref<JobData> job = __jobQueue->pop();
-        job->startTime = __processorTime();
+        job->startTime = processorTime_();
         __activeJobs->push(job);
         if (!__mode) continue;
 
@@ -163,12 +163,12 @@ void ThreadPool::__startJobs() {
         (*__activeThreads)[job->id] = thread;
         ThreadMessage work;
         work.event = "WORK";
-        work.job = OwnedJob(job->__copyForWorker());
+        work.job = OwnedJob(job->copyForWorker_());
         thread->sendMessage(std::move(work));
     }
 }
 
-void ThreadPool::__workTurn() {
+void ThreadPool::workTurn_() {
     if (!__activeJobs->hasNext()) return;
     runtime::Ref<JobData> job = __activeJobs->next();
     set___activeJob(job.get());
@@ -179,23 +179,23 @@ void ThreadPool::__workTurn() {
     double limit = share > 0 ? workLoad * workPriority / share : minimumTurn;
     if (!std::isfinite(limit)) limit = minimumTurn;
 
-    const double start = __processorTime();
+    const double start = processorTime_();
     double elapsed = 0;
     try {
         do {
             set_workIterations(get_workIterations() + 1);
             job->doWork(job->state, this);
-            elapsed = __processorTime() - start;
+            elapsed = processorTime_() - start;
         } while (!get___jobComplete() && elapsed < limit);
     } catch (...) {
-        sendError(__caughtError());
-        elapsed = __processorTime() - start;
+        sendError(caughtError_());
+        elapsed = processorTime_() - start;
     }
     job->duration += elapsed;
     set___activeJob(nullptr);
 }
 
-void ThreadPool::__handleReports() {
+void ThreadPool::handleReports_() {
     struct ClearActive {
         ThreadPool* pool;
         ~ClearActive() { pool->set___activeJob(nullptr); }
@@ -206,7 +206,7 @@ void ThreadPool::__handleReports() {
         ClearActive clear{this};
         if (!job || !__activeJobs->get(job->id)) continue;
 
-        if (__mode) job->duration = __processorTime() - job->startTime;
+        if (__mode) job->duration = processorTime_() - job->startTime;
         const std::string& event = record->event;
         if (event == "COMPLETE" || event == "ERROR") {
             // The job is over whatever its listeners do: one that throws must not leave the job
@@ -216,7 +216,7 @@ void ThreadPool::__handleReports() {
                 const runtime::Ref<JobData>& job;
                 ~FinishJob() {
                     pool->__activeJobs->remove(job);
-                    if (pool->__mode) pool->__finishThread(job->id);
+                    if (pool->__mode) pool->finishThread_(job->id);
                 }
             } finish{this, job};
             (event == "COMPLETE" ? onComplete : onError)->dispatch(record->message);
@@ -228,7 +228,7 @@ void ThreadPool::__handleReports() {
     }
 }
 
-void ThreadPool::__finishThread(int32_t jobID) {
+void ThreadPool::finishThread_(int32_t jobID) {
     auto found = __activeThreads->find(jobID);
     if (found == __activeThreads->end()) return;
     runtime::Ref<Thread> thread = std::move(found->second);
@@ -241,7 +241,7 @@ void ThreadPool::__finishThread(int32_t jobID) {
         ThreadMessage exit;
         exit.event = "EXIT";
         thread->sendMessage(std::move(exit));
-        __exitingThreads.push_back(std::move(thread));
+        exitingThreads_.push_back(std::move(thread));
     } else {
         __idleThreads->push_back(std::move(thread));
     }
@@ -295,7 +295,7 @@ void ThreadPool::__executeThread() {
                 try {
                     job->doWork(job->state, output);
                 } catch (...) {
-                    output->sendError(__caughtError());
+                    output->sendError(caughtError_());
                     break;
                 }
             }

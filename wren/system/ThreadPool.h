@@ -45,7 +45,7 @@ public:
     static void __executeThread();
 
     // Processor time the whole process has used, in seconds.
-    [[nodiscard]] static double __processorTime();
+    [[nodiscard]] static double processorTime_();
 
     int32_t maxThreads = 1;
     int32_t minThreads = 0;
@@ -69,15 +69,15 @@ public:
     static constexpr double minimumTurn = 0.001;
 
 private:
-    [[nodiscard]] app::_Event_Int_Void::Listener __updateListener();
-    void __startJobs();
-    void __workTurn();
-    void __handleReports();
-    void __finishThread(int32_t jobID);
+    [[nodiscard]] app::_Event_Int_Void::Listener updateListener_();
+    void startJobs_();
+    void workTurn_();
+    void handleReports_();
+    void finishThread_(int32_t jobID);
     // Told to exit, dropped once they have ended so that the main thread never waits for one.
-    std::vector<runtime::Ref<Thread>> __exitingThreads;
+    std::vector<runtime::Ref<Thread>> exitingThreads_;
     // The update event this pool is registered on, while it is.
-    runtime::Ref<app::_Event_Int_Void> __registeredOn;
+    runtime::Ref<app::_Event_Int_Void> registeredOn_;
 };
 
 }  // namespace wren::system

@@ -25,9 +25,9 @@ void JobRelease::operator()(JobData* job) const noexcept {
     if (job) job->release();
 }
 
-Thread::Thread(std::function<void()> body) : __shared(std::make_shared<Shared>()), __body(std::move(body)) {
+Thread::Thread(std::function<void()> body) : shared_(std::make_shared<Shared>()), body_(std::move(body)) {
     try {
-        __handle = std::thread([shared = __shared, body = &__body] {
+        handle_ = std::thread([shared = shared_, body = &body_] {
             work_output_detail::currentQueue = &shared->queue;
             (*body)();
             shared->finished.store(true, std::memory_order_release);
@@ -38,12 +38,12 @@ Thread::Thread(std::function<void()> body) : __shared(std::make_shared<Shared>()
 }
 
 Thread::~Thread() {
-    if (!__handle.joinable()) return;
+    if (!handle_.joinable()) return;
     // A thread still running is idle or between two work calls: it takes the exit at its next look.
     ThreadMessage exit;
     exit.event = "EXIT";
-    __shared->queue.add(std::move(exit));
-    __handle.join();
+    shared_->queue.add(std::move(exit));
+    handle_.join();
 }
 
 MessageQueue<ThreadMessage>* Thread::currentQueue() noexcept { return work_output_detail::currentQueue; }
@@ -80,7 +80,7 @@ RUNTIME_REGISTER_CLASS(WorkOutput, "wren.system.WorkOutput", runtime::Object) {
     });
 }
 
-WorkOutput::WorkOutput(std::optional<bool> mode) : __serial(work_output_detail::nextSerial++) {
+WorkOutput::WorkOutput(std::optional<bool> mode) : serial_(work_output_detail::nextSerial++) {
     set_workIterations(0);
     set___jobComplete(false);
     __mode = mode.value_or(true);
@@ -107,17 +107,17 @@ std::unordered_map<uint64_t, Local>& localValues() {
 }  // namespace
 
 WorkOutput::~WorkOutput() {
-    if (!work_output_detail::localTableGone) work_output_detail::localValues<Local>().erase(__serial);
+    if (!work_output_detail::localTableGone) work_output_detail::localValues<Local>().erase(serial_);
 }
 
-WorkOutput::Local& WorkOutput::__local() const { return work_output_detail::localValues<Local>()[__serial]; }
+WorkOutput::Local& WorkOutput::local_() const { return work_output_detail::localValues<Local>()[serial_]; }
 
-void WorkOutput::sendComplete(runtime::Value message, const runtime::Value&) { __post("COMPLETE", std::move(message), true); }
-void WorkOutput::sendError(runtime::Value message, const runtime::Value&) { __post("ERROR", std::move(message), true); }
-void WorkOutput::sendProgress(runtime::Value message, const runtime::Value&) { __post("PROGRESS", std::move(message), false); }
+void WorkOutput::sendComplete(runtime::Value message, const runtime::Value&) { post_("COMPLETE", std::move(message), true); }
+void WorkOutput::sendError(runtime::Value message, const runtime::Value&) { post_("ERROR", std::move(message), true); }
+void WorkOutput::sendProgress(runtime::Value message, const runtime::Value&) { post_("PROGRESS", std::move(message), false); }
 
-void WorkOutput::__post(const char* event, runtime::Value message, bool completes) {
-    Local& local = __local();
+void WorkOutput::post_(const char* event, runtime::Value message, bool completes) {
+    Local& local = local_();
     if (local.jobComplete) return;
     if (completes) local.jobComplete = true;
     OutputRecord record;
@@ -129,7 +129,7 @@ void WorkOutput::__post(const char* event, runtime::Value message, bool complete
 
 runtime::Ref<Thread> WorkOutput::createThread(std::function<void()> body) { return runtime::make<Thread>(std::move(body)); }
 
-runtime::Value WorkOutput::__caughtError() {
+runtime::Value WorkOutput::caughtError_() {
     try {
         throw;
     } catch (const runtime::Exception& e) {

@@ -35,36 +35,36 @@ class MessageQueue {
 public:
     void add(T message) {
         {
-            std::lock_guard lock(__mutex);
-            __items.push_back(std::move(message));
+            std::lock_guard lock(mutex_);
+            items_.push_back(std::move(message));
         }
-        __ready.notify_one();
+        ready_.notify_one();
     }
     // Waits for a message.
     [[nodiscard]] T pop() {
-        std::unique_lock lock(__mutex);
-        __ready.wait(lock, [this] { return !__items.empty(); });
-        T message = std::move(__items.front());
-        __items.pop_front();
+        std::unique_lock lock(mutex_);
+        ready_.wait(lock, [this] { return !items_.empty(); });
+        T message = std::move(items_.front());
+        items_.pop_front();
         return message;
     }
     // Returns at once, with nothing when the queue is empty.
     [[nodiscard]] std::optional<T> tryPop() {
-        std::lock_guard lock(__mutex);
-        if (__items.empty()) return std::nullopt;
-        T message = std::move(__items.front());
-        __items.pop_front();
+        std::lock_guard lock(mutex_);
+        if (items_.empty()) return std::nullopt;
+        T message = std::move(items_.front());
+        items_.pop_front();
         return message;
     }
     [[nodiscard]] bool empty() const {
-        std::lock_guard lock(__mutex);
-        return __items.empty();
+        std::lock_guard lock(mutex_);
+        return items_.empty();
     }
 
 private:
-    mutable std::mutex __mutex;
-    std::condition_variable __ready;
-    std::deque<T> __items;
+    mutable std::mutex mutex_;
+    std::condition_variable ready_;
+    std::deque<T> items_;
 };
 
 // Releases a job record on the thread that destroys the holder; only the main thread does.
@@ -98,8 +98,8 @@ public:
     explicit Thread(std::function<void()> body);
     ~Thread() override;
 
-    void sendMessage(ThreadMessage message) { __shared->queue.add(std::move(message)); }
-    [[nodiscard]] bool finished() const noexcept { return __shared->finished.load(std::memory_order_acquire); }
+    void sendMessage(ThreadMessage message) { shared_->queue.add(std::move(message)); }
+    [[nodiscard]] bool finished() const noexcept { return shared_->finished.load(std::memory_order_acquire); }
     // The calling thread's own queue; null on a thread that was not started through this class.
     [[nodiscard]] static MessageQueue<ThreadMessage>* currentQueue() noexcept;
 
@@ -108,10 +108,10 @@ private:
         MessageQueue<ThreadMessage> queue;
         std::atomic<bool> finished{false};
     };
-    std::shared_ptr<Shared> __shared;
+    std::shared_ptr<Shared> shared_;
     // Kept here, not in the thread, so that whatever the body holds is released on this side.
-    std::function<void()> __body;
-    std::thread __handle;
+    std::function<void()> body_;
+    std::thread handle_;
 };
 
 class WorkOutput : public runtime::Object {
@@ -131,17 +131,17 @@ public:
     virtual runtime::Ref<Thread> createThread(std::function<void()> body);
 
     // The calling thread's per-job values.
-    [[nodiscard]] int32_t get_workIterations() const { return __local().workIterations; }
-    void set_workIterations(int32_t value) { __local().workIterations = value; }
-    [[nodiscard]] bool get___jobComplete() const { return __local().jobComplete; }
-    void set___jobComplete(bool value) { __local().jobComplete = value; }
+    [[nodiscard]] int32_t get_workIterations() const { return local_().workIterations; }
+    void set_workIterations(int32_t value) { local_().workIterations = value; }
+    [[nodiscard]] bool get___jobComplete() const { return local_().jobComplete; }
+    void set___jobComplete(bool value) { local_().jobComplete = value; }
     // The job this thread works on, or whose report the main thread is handling.
-    [[nodiscard]] JobData* get___activeJob() const { return __local().activeJob; }
-    void set___activeJob(JobData* job) { __local().activeJob = job; }
+    [[nodiscard]] JobData* get___activeJob() const { return local_().activeJob; }
+    void set___activeJob(JobData* job) { local_().activeJob = job; }
 
     // The thrown value of the exception being handled, as an object the caller owns alone:
     // the system's exception object, or one made from a foreign exception's text.
-    [[nodiscard]] static runtime::Value __caughtError();
+    [[nodiscard]] static runtime::Value caughtError_();
 
     bool __mode = true;
     MessageQueue<OutputRecord> __jobOutput;
@@ -152,13 +152,13 @@ protected:
         bool jobComplete = false;
         int32_t workIterations = 0;
     };
-    [[nodiscard]] Local& __local() const;
+    [[nodiscard]] Local& local_() const;
 
 private:
-    void __post(const char* event, runtime::Value message, bool completes);
+    void post_(const char* event, runtime::Value message, bool completes);
 
     // Keys this object's thread-local values; unlike the address it is never reused.
-    uint64_t __serial = 0;
+    uint64_t serial_ = 0;
 };
 
 }  // namespace wren::system

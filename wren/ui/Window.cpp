@@ -63,7 +63,7 @@ RUNTIME_REGISTER_CLASS(Window, "wren.ui.Window", runtime::Object) {
         .method("setTextInputRect", &Window::setTextInputRect);
 }
 
-const std::vector<std::string>& Window::__gamepadMappings() {
+const std::vector<std::string>& Window::gamepadMappings_() {
     // Our own controller layouts in the game-controller mapping format, one per known device.
     static const std::vector<std::string> mappings{
         "8f0e1200000000000000504944564944,Acme,platform:Windows,x:b2,a:b0,b:b1,y:b3,back:b8,start:b9,dpleft:h0.8,dpdown:h0.4,dpright:h0.2,dpup:h0.1,leftshoulder:b4,lefttrigger:b5,rightshoulder:b6,righttrigger:b7,leftstick:b10,rightstick:b11,leftx:a0,lefty:a1,rightx:a3,righty:a2",
@@ -151,7 +151,7 @@ Window::Window(app::Application* application, runtime::Value attributes)
     if (__attributes.hasField("parameters")) parameters = __attributes.field("parameters");
     if (__attributes.hasField("title")) __title = __attributes.field("title").toString();
     __backend = runtime::make<_internal::backend::native::NativeWindow>(this);
-    Gamepad::addMappings(__gamepadMappings());
+    Gamepad::addMappings(gamepadMappings_());
 }
 
 Window::~Window() = default;

@@ -45,7 +45,7 @@ class Window : public runtime::Object {
     runtime::Ref<math::Rectangle> setTextInputRect(const runtime::Ref<math::Rectangle>& rect);
 
     // The built-in controller mappings handed to the native layer with every window.
-    [[nodiscard]] static const std::vector<std::string>& __gamepadMappings();
+    [[nodiscard]] static const std::vector<std::string>& gamepadMappings_();
 
     // Back-link: the application owns its windows.
     app::Application* application = nullptr;

@@ -66,7 +66,7 @@ bool AssetLibrary::startPreload(const std::string& id, const std::string& kind) 
     } catch (...) {
         // A loader that throws (an embedded class of the wrong kind) fails the preload rather
         // than leave its future pending for ever.
-        load_onError(id, system::WorkOutput::__caughtError());
+        load_onError(id, system::WorkOutput::caughtError_());
         return true;
     }
     if (!future) {

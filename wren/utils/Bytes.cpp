@@ -36,15 +36,15 @@ RUNTIME_REGISTER_CLASS(Bytes, "wren.utils.Bytes", runtime::Object) {
 }
 
 BytesData::~BytesData() {
-    if (__recorded) runtime::native::forgetBlock(__recorded);
+    if (recorded_) runtime::native::forgetBlock(recorded_);
 }
 
 uint8_t* BytesData::recordAddress() {
     if (data.empty()) data.push_back(0);
-    if (__recorded != data.data()) {
-        if (__recorded) runtime::native::forgetBlock(__recorded);
-        __recorded = data.data();
-        runtime::native::recordBlock(__recorded, data.size());
+    if (recorded_ != data.data()) {
+        if (recorded_) runtime::native::forgetBlock(recorded_);
+        recorded_ = data.data();
+        runtime::native::recordBlock(recorded_, data.size());
     }
     return data.data();
 }

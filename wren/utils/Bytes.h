@@ -39,7 +39,7 @@ public:
     std::vector<uint8_t> data;
 
 private:
-    const uint8_t* __recorded = nullptr;
+    const uint8_t* recorded_ = nullptr;
 };
 
 // The out-of-bounds I/O error: thrown by buffer accesses that would leave the buffer.

@@ -50,7 +50,7 @@ RUNTIME_REGISTER_CLASS(data_pointer_reflection::DataPointer_Impl_, "wren.utils._
 
 DataPointer DataPointer::_new(double value) {
     DataPointer p;
-    p.__value = value;
+    p.value_ = value;
     return p;
 }
 
@@ -75,19 +75,19 @@ DataPointer DataPointer::fromBytesPointer(const BytePointer& pointer) {
 }
 
 double DataPointer::toFloat() const noexcept {
-    if (!__storage) return __value;
-    const auto base = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(__storage->data.data()));
-    return static_cast<double>(base + static_cast<uint64_t>(__offset));
+    if (!storage_) return value_;
+    const auto base = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(storage_->data.data()));
+    return static_cast<double>(base + static_cast<uint64_t>(offset_));
 }
 
 uint8_t* DataPointer::data() const noexcept {
-    if (!__storage || __offset < 0 || __offset > byteLimit()) return nullptr;
-    return __storage->data.data() + __offset;
+    if (!storage_ || offset_ < 0 || offset_ > byteLimit()) return nullptr;
+    return storage_->data.data() + offset_;
 }
 
 int64_t DataPointer::byteLength() const noexcept {
-    if (!__storage || __offset < 0 || __offset > byteLimit()) return 0;
-    return byteLimit() - __offset;
+    if (!storage_ || offset_ < 0 || offset_ > byteLimit()) return 0;
+    return byteLimit() - offset_;
 }
 
 }  // namespace wren::utils

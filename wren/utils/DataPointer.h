@@ -36,24 +36,24 @@ public:
     [[nodiscard]] uint8_t* data() const noexcept;
     // Bytes that may be touched from data(): up to the end of the buffer's valid bytes.
     [[nodiscard]] int64_t byteLength() const noexcept;
-    [[nodiscard]] bool isMemory() const noexcept { return static_cast<bool>(__storage); }
+    [[nodiscard]] bool isMemory() const noexcept { return static_cast<bool>(storage_); }
 
     bool operator==(const DataPointer& o) const noexcept { return toFloat() == o.toFloat(); }
 
 private:
     DataPointer(runtime::Ref<BytesData> storage, int64_t offset, int64_t limit)
-        : __storage(std::move(storage)), __offset(offset), __limit(limit) {}
+        : storage_(std::move(storage)), offset_(offset), limit_(limit) {}
 
     [[nodiscard]] int64_t byteLimit() const noexcept {
-        const auto held = static_cast<int64_t>(__storage->data.size());
-        return __limit < held ? __limit : held;
+        const auto held = static_cast<int64_t>(storage_->data.size());
+        return limit_ < held ? limit_ : held;
     }
 
-    double __value = 0;
-    runtime::Ref<BytesData> __storage;
-    int64_t __offset = 0;
+    double value_ = 0;
+    runtime::Ref<BytesData> storage_;
+    int64_t offset_ = 0;
     // Valid bytes of the buffer when the pointer was made, counted from the storage's start.
-    int64_t __limit = 0;
+    int64_t limit_ = 0;
 };
 
 }  // namespace wren::utils

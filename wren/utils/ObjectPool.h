@@ -32,36 +32,36 @@ public:
     List& operator=(const List&) = delete;
     ~List() {
         clear();
-        while (__spare) delete std::exchange(__spare, __spare->next);
+        while (spare_) delete std::exchange(spare_, spare_->next);
     }
 
     [[nodiscard]] int32_t length() const noexcept { return __length; }
     [[nodiscard]] bool isEmpty() const noexcept { return __length == 0; }
-    [[nodiscard]] T* first() const noexcept { return __head ? __head->item.get() : nullptr; }
+    [[nodiscard]] T* first() const noexcept { return head_ ? head_->item.get() : nullptr; }
 
     void add(runtime::Ref<T> item) {
-        Node* n = __spare ? std::exchange(__spare, __spare->next) : new Node;
+        Node* n = spare_ ? std::exchange(spare_, spare_->next) : new Node;
         n->item = std::move(item);
         n->next = nullptr;
-        (__tail ? __tail->next : __head) = n;
-        __tail = n;
+        (tail_ ? tail_->next : head_) = n;
+        tail_ = n;
         ++__length;
     }
     runtime::Ref<T> pop() {
-        Node* n = __head;
+        Node* n = head_;
         if (!n) return nullptr;
-        __head = n->next;
-        if (!__head) __tail = nullptr;
+        head_ = n->next;
+        if (!head_) tail_ = nullptr;
         --__length;
         return recycle(n);
     }
     // Removes the first node holding `item`; false when there is none.
     bool remove(const T* item) {
         Node* prev = nullptr;
-        for (Node* n = __head; n; prev = n, n = n->next) {
+        for (Node* n = head_; n; prev = n, n = n->next) {
             if (n->item.get() != item) continue;
-            (prev ? prev->next : __head) = n->next;
-            if (__tail == n) __tail = prev;
+            (prev ? prev->next : head_) = n->next;
+            if (tail_ == n) tail_ = prev;
             --__length;
             recycle(n);
             return true;
@@ -69,11 +69,11 @@ public:
         return false;
     }
     void clear() {
-        while (__head) pop();
+        while (head_) pop();
     }
     template <class F>
     void forEach(F&& f) const {
-        for (Node* n = __head; n; n = n->next) f(n->item.get());
+        for (Node* n = head_; n; n = n->next) f(n->item.get());
     }
 
 private:
@@ -83,14 +83,14 @@ private:
     };
     runtime::Ref<T> recycle(Node* n) {
         runtime::Ref<T> item = std::move(n->item);
-        n->next = __spare;
-        __spare = n;
+        n->next = spare_;
+        spare_ = n;
         return item;
     }
 
-    Node* __head = nullptr;
-    Node* __tail = nullptr;
-    Node* __spare = nullptr;
+    Node* head_ = nullptr;
+    Node* tail_ = nullptr;
+    Node* spare_ = nullptr;
     int32_t __length = 0;
 };
 

@@ -40,15 +40,15 @@ void appendInt(std::string& out, int64_t v) {
 // Leaves the open-container list as it was, also when writing a child throws.
 class OpenScope {
 public:
-    OpenScope(std::vector<const runtime::Object*>& open, const runtime::Object* object) : __open(open) {
-        __open.push_back(object);
+    OpenScope(std::vector<const runtime::Object*>& open, const runtime::Object* object) : open_(open) {
+        open_.push_back(object);
     }
-    ~OpenScope() { __open.pop_back(); }
+    ~OpenScope() { open_.pop_back(); }
     OpenScope(const OpenScope&) = delete;
     OpenScope& operator=(const OpenScope&) = delete;
 
 private:
-    std::vector<const runtime::Object*>& __open;
+    std::vector<const runtime::Object*>& open_;
 };
 
 }  // namespace serializer_detail
@@ -57,29 +57,29 @@ private:
 std::string Serializer::run(const Value& value) {
     Serializer s;
     s.serialize(value);
-    return std::move(s.__buf);
+    return std::move(s.buf_);
 }
 
 void Serializer::serializeString(std::string_view s) {
     using namespace serializer_detail;
-    if (auto it = __strings.find(s); it != __strings.end()) {
-        __repeatsLeft -= static_cast<int64_t>(s.size());
-        if (__repeatsLeft < 0) {
+    if (auto it = strings_.find(s); it != strings_.end()) {
+        repeatsLeft_ -= static_cast<int64_t>(s.size());
+        if (repeatsLeft_ < 0) {
             throw runtime::Exception("Cannot serialize more than " + std::to_string(kMaxRepeatedText) + " bytes of repeated text");
         }
-        __buf += 'R';
-        appendInt(__buf, it->second);
+        buf_ += 'R';
+        appendInt(buf_, it->second);
         return;
     }
-    __strings.emplace(std::string(s), static_cast<int32_t>(__strings.size()));
+    strings_.emplace(std::string(s), static_cast<int32_t>(strings_.size()));
     size_t encodedLength = 0;
     for (unsigned char c : s) encodedLength += isPlain(c) ? 1 : 3;
-    __buf += 'y';
-    appendInt(__buf, static_cast<int64_t>(encodedLength));
-    __buf += ':';
-    const size_t start = __buf.size();
-    __buf.resize(start + encodedLength);
-    char* out = __buf.data() + start;
+    buf_ += 'y';
+    appendInt(buf_, static_cast<int64_t>(encodedLength));
+    buf_ += ':';
+    const size_t start = buf_.size();
+    buf_.resize(start + encodedLength);
+    char* out = buf_.data() + start;
     for (unsigned char c : s) {
         if (isPlain(c)) {
             *out++ = static_cast<char>(c);
@@ -93,38 +93,38 @@ void Serializer::serializeString(std::string_view s) {
 
 void Serializer::serializeFloat(double f) {
     if (std::isnan(f)) {
-        __buf += 'k';
+        buf_ += 'k';
     } else if (std::isinf(f)) {
-        __buf += f < 0 ? 'm' : 'p';
+        buf_ += f < 0 ? 'm' : 'p';
     } else if (f >= -1 && f <= 255 && f == std::floor(f)) {
         // Whole numbers in this range travel as ints among dynamic values, and are written so.
         const auto i = static_cast<int32_t>(f);
         if (i == 0) {
-            __buf += 'z';
+            buf_ += 'z';
         } else {
-            __buf += 'i';
-            serializer_detail::appendInt(__buf, i);
+            buf_ += 'i';
+            serializer_detail::appendInt(buf_, i);
         }
     } else {
-        __buf += 'd';
-        __buf += runtime::formatFloat(f);
+        buf_ += 'd';
+        buf_ += runtime::formatFloat(f);
     }
 }
 
 bool Serializer::serializeReference(const runtime::Object* object) {
     if (!useCache) return false;
-    auto it = std::find(__cache.begin(), __cache.end(), object);
-    if (it == __cache.end()) return false;
-    __buf += 'r';
-    serializer_detail::appendInt(__buf, it - __cache.begin());
+    auto it = std::find(cache_.begin(), cache_.end(), object);
+    if (it == cache_.end()) return false;
+    buf_ += 'r';
+    serializer_detail::appendInt(buf_, it - cache_.begin());
     return true;
 }
 
 void Serializer::enter(const runtime::Object* object) {
-    if (std::find(__open.begin(), __open.end(), object) != __open.end()) {
+    if (std::find(open_.begin(), open_.end(), object) != open_.end()) {
         throw runtime::Exception("Cannot serialize a value that contains itself");
     }
-    if (static_cast<int32_t>(__open.size()) >= kMaxDepth) {
+    if (static_cast<int32_t>(open_.size()) >= kMaxDepth) {
         throw runtime::Exception("Cannot serialize a value nested more than " + std::to_string(kMaxDepth) + " deep");
     }
 }
@@ -132,15 +132,15 @@ void Serializer::enter(const runtime::Object* object) {
 void Serializer::serialize(const Value& value) {
     using serializer_detail::appendInt;
     switch (value.type()) {
-        case Value::Type::Null: __buf += 'n'; return;
-        case Value::Type::Bool: __buf += value.toBool() ? 't' : 'f'; return;
+        case Value::Type::Null: buf_ += 'n'; return;
+        case Value::Type::Bool: buf_ += value.toBool() ? 't' : 'f'; return;
         case Value::Type::Int: {
             const int32_t i = value.toInt32();
             if (i == 0) {
-                __buf += 'z';
+                buf_ += 'z';
             } else {
-                __buf += 'i';
-                appendInt(__buf, i);
+                buf_ += 'i';
+                appendInt(buf_, i);
             }
             return;
         }
@@ -149,7 +149,7 @@ void Serializer::serialize(const Value& value) {
         case Value::Type::Function: throw runtime::Exception("Cannot serialize function");
         case Value::Type::Class: {
             const std::string& name = value.asClass()->name();
-            __buf += runtime::EnumInfo::forName(name) ? 'B' : 'A';
+            buf_ += runtime::EnumInfo::forName(name) ? 'B' : 'A';
             serializeString(name);
             return;
         }
@@ -158,39 +158,39 @@ void Serializer::serialize(const Value& value) {
     const runtime::Object* object = value.asObject().get();
     if (serializeReference(object)) return;
     enter(object);
-    serializer_detail::OpenScope scope(__open, object);
+    serializer_detail::OpenScope scope(open_, object);
 
     if (const runtime::EnumValue* e = value.asEnum()) {
         if (!e->type || e->index < 0 || static_cast<size_t>(e->index) >= e->type->constructors().size()) {
             throw runtime::Exception("Cannot serialize " + value.toString());
         }
-        __buf += useEnumIndex ? 'j' : 'w';
+        buf_ += useEnumIndex ? 'j' : 'w';
         serializeString(e->type->name());
         if (useEnumIndex) {
-            __buf += ':';
-            appendInt(__buf, e->index);
+            buf_ += ':';
+            appendInt(buf_, e->index);
         } else {
             serializeString(e->type->constructors()[static_cast<size_t>(e->index)].name);
         }
-        __buf += ':';
-        appendInt(__buf, static_cast<int64_t>(e->args.size()));
+        buf_ += ':';
+        appendInt(buf_, static_cast<int64_t>(e->args.size()));
         for (const Value& arg : e->args) serialize(arg);
         // A reader counts an enum value once its arguments are read.
-        if (useCache) __cache.push_back(object);
+        if (useCache) cache_.push_back(object);
         return;
     }
-    if (useCache) __cache.push_back(object);
+    if (useCache) cache_.push_back(object);
     if (const runtime::Array* a = value.asArray()) {
-        __buf += 'a';
+        buf_ += 'a';
         size_t nulls = 0;
         const auto flushNulls = [&] {
             if (nulls == 1) {
-                __buf += 'n';
+                buf_ += 'n';
             } else if (nulls > 1) {
-                __nullsLeft -= static_cast<int64_t>(nulls);
-                if (__nullsLeft < 0) throw runtime::Exception("Cannot serialize more than " + std::to_string(kMaxNullRun) + " nulls in runs");
-                __buf += 'u';
-                appendInt(__buf, static_cast<int64_t>(nulls));
+                nullsLeft_ -= static_cast<int64_t>(nulls);
+                if (nullsLeft_ < 0) throw runtime::Exception("Cannot serialize more than " + std::to_string(kMaxNullRun) + " nulls in runs");
+                buf_ += 'u';
+                appendInt(buf_, static_cast<int64_t>(nulls));
             }
             nulls = 0;
         };
@@ -203,16 +203,16 @@ void Serializer::serialize(const Value& value) {
             serialize(item);
         }
         flushNulls();
-        __buf += 'h';
+        buf_ += 'h';
         return;
     }
     if (const runtime::DynamicObject* o = value.asAnonymous()) {
-        __buf += 'o';
+        buf_ += 'o';
         for (const auto& [name, field] : o->fields()) {
             serializeString(name);
             serialize(field);
         }
-        __buf += 'g';
+        buf_ += 'g';
         return;
     }
     serializeObject(value);
@@ -222,75 +222,75 @@ void Serializer::serializeObject(const Value& value) {
     using serializer_detail::appendInt;
     runtime::Object* object = value.asObject().get();
     if (auto* list = dynamic_cast<const runtime::List*>(object)) {
-        __buf += 'l';
+        buf_ += 'l';
         for (const Value& item : list->items) serialize(item);
-        __buf += 'h';
+        buf_ += 'h';
     } else if (auto* strings = dynamic_cast<const runtime::StringMap*>(object)) {
-        __buf += 'b';
+        buf_ += 'b';
         for (const auto& [key, item] : strings->entries()) {
             serializeString(key);
             serialize(item);
         }
-        __buf += 'h';
+        buf_ += 'h';
     } else if (auto* ints = dynamic_cast<const runtime::IntMap*>(object)) {
-        __buf += 'q';
+        buf_ += 'q';
         for (const auto& [key, item] : ints->entries()) {
-            __buf += ':';
-            appendInt(__buf, key);
+            buf_ += ':';
+            appendInt(buf_, key);
             serialize(item);
         }
-        __buf += 'h';
+        buf_ += 'h';
     } else if (auto* objects = dynamic_cast<const runtime::ObjectMap*>(object)) {
-        __buf += 'M';
+        buf_ += 'M';
         for (const auto& [key, item] : objects->entries()) {
             serialize(key);
             serialize(item);
         }
-        __buf += 'h';
+        buf_ += 'h';
     } else if (auto* enumType = dynamic_cast<const runtime::EnumType*>(object)) {
-        __buf += 'B';
+        buf_ += 'B';
         serializeString(enumType->info->name());
     } else if (auto* date = dynamic_cast<const runtime::Date*>(object)) {
-        __buf += 'v';
-        __buf += runtime::formatFloat(date->getTime());
+        buf_ += 'v';
+        buf_ += runtime::formatFloat(date->getTime());
     } else if (auto* bytes = dynamic_cast<const Bytes*>(object)) {
         using serializer_detail::kBase64;
         const auto length = static_cast<size_t>(bytes->availableLength());
         const uint8_t* data = bytes->getData();
-        __buf += 's';
-        appendInt(__buf, static_cast<int64_t>((length * 8 + 5) / 6));
-        __buf += ':';
+        buf_ += 's';
+        appendInt(buf_, static_cast<int64_t>((length * 8 + 5) / 6));
+        buf_ += ':';
         size_t i = 0;
         for (; i + 3 <= length; i += 3) {
             const uint32_t v = (uint32_t{data[i]} << 16) | (uint32_t{data[i + 1]} << 8) | data[i + 2];
             const char quad[4] = {kBase64[v >> 18], kBase64[(v >> 12) & 63], kBase64[(v >> 6) & 63], kBase64[v & 63]};
-            __buf.append(quad, 4);
+            buf_.append(quad, 4);
         }
         if (length - i == 2) {
             const uint32_t v = (uint32_t{data[i]} << 16) | (uint32_t{data[i + 1]} << 8);
             const char rest[3] = {kBase64[v >> 18], kBase64[(v >> 12) & 63], kBase64[(v >> 6) & 63]};
-            __buf.append(rest, 3);
+            buf_.append(rest, 3);
         } else if (length - i == 1) {
             const uint32_t v = uint32_t{data[i]} << 16;
             const char rest[2] = {kBase64[v >> 18], kBase64[(v >> 12) & 63]};
-            __buf.append(rest, 2);
+            buf_.append(rest, 2);
         }
     } else if (const runtime::ClassInfo* info = value.classOf()) {
         if (info->findMethod("rtSerialize")) {
-            __buf += 'C';
+            buf_ += 'C';
             serializeString(info->name());
             Value self(runtime::Ref<runtime::Object>(this));
             info->method(*object, "rtSerialize").call(std::span<const Value>(&self, 1));
-            __buf += 'g';
+            buf_ += 'g';
             return;
         }
-        __buf += 'c';
+        buf_ += 'c';
         serializeString(info->name());
         for (const std::string& name : info->instanceFields()) {
             serializeString(name);
             serialize(info->getField(*object, name));
         }
-        __buf += 'g';
+        buf_ += 'g';
     } else {
         throw runtime::Exception("Cannot serialize " + value.toString());
     }

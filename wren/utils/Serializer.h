@@ -31,7 +31,7 @@ public:
     // and the value's text for a kind the format has no tag for, and refuses a value that
     // contains itself, nests deeper than kMaxDepth or holds more null runs than the reader takes; the output is then unfinished.
     void serialize(const runtime::Value& value);
-    [[nodiscard]] const std::string& toString() const noexcept { return __buf; }
+    [[nodiscard]] const std::string& toString() const noexcept { return buf_; }
 
     // The text of one value with the default settings.
     [[nodiscard]] static std::string run(const runtime::Value& value);
@@ -49,17 +49,17 @@ private:
     bool serializeReference(const runtime::Object* object);
     void enter(const runtime::Object* object);
 
-    std::string __buf;
+    std::string buf_;
     struct StringHash {
         using is_transparent = void;
         size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>()(s); }
     };
-    std::unordered_map<std::string, int32_t, StringHash, std::equal_to<>> __strings;
-    std::vector<const runtime::Object*> __cache;
+    std::unordered_map<std::string, int32_t, StringHash, std::equal_to<>> strings_;
+    std::vector<const runtime::Object*> cache_;
     // The containers being written, outermost first: meeting one again means a cycle.
-    std::vector<const runtime::Object*> __open;
-    int64_t __nullsLeft = kMaxNullRun;
-    int64_t __repeatsLeft = kMaxRepeatedText;
+    std::vector<const runtime::Object*> open_;
+    int64_t nullsLeft_ = kMaxNullRun;
+    int64_t repeatsLeft_ = kMaxRepeatedText;
 };
 
 }  // namespace wren::utils

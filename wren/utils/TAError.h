@@ -17,13 +17,13 @@ class TAError : public runtime::Exception {
 public:
     enum Kind : int32_t { RangeError = 0 };
 
-    explicit TAError(Kind kind = RangeError) : runtime::Exception("TAError.RangeError"), __kind(kind) {}
+    explicit TAError(Kind kind = RangeError) : runtime::Exception("TAError.RangeError"), kind_(kind) {}
 
-    [[nodiscard]] Kind kind() const noexcept { return __kind; }
-    [[nodiscard]] int32_t index() const noexcept { return __kind; }
+    [[nodiscard]] Kind kind() const noexcept { return kind_; }
+    [[nodiscard]] int32_t index() const noexcept { return kind_; }
 
 private:
-    Kind __kind;
+    Kind kind_;
 };
 
 }  // namespace wren::utils

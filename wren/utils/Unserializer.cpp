@@ -66,21 +66,21 @@ int32_t low32(int64_t v) { return static_cast<int32_t>(static_cast<uint32_t>(sta
 
 class DepthScope {
 public:
-    explicit DepthScope(int32_t& depth) : __depth(depth) { ++__depth; }
-    ~DepthScope() { --__depth; }
+    explicit DepthScope(int32_t& depth) : depth_(depth) { ++depth_; }
+    ~DepthScope() { --depth_; }
     DepthScope(const DepthScope&) = delete;
     DepthScope& operator=(const DepthScope&) = delete;
 
 private:
-    int32_t& __depth;
+    int32_t& depth_;
 };
 
 }  // namespace unserializer_detail
 }  // namespace
 
-Unserializer::Unserializer(std::string text, Resolver resolver) : __text(std::move(text)), __resolver(std::move(resolver)) {
-    if (!__resolver.resolveClass) __resolver.resolveClass = [](const std::string& n) { return runtime::ClassInfo::forName(n); };
-    if (!__resolver.resolveEnum) __resolver.resolveEnum = [](const std::string& n) { return runtime::EnumInfo::forName(n); };
+Unserializer::Unserializer(std::string text, Resolver resolver) : __text(std::move(text)), resolver_(std::move(resolver)) {
+    if (!resolver_.resolveClass) resolver_.resolveClass = [](const std::string& n) { return runtime::ClassInfo::forName(n); };
+    if (!resolver_.resolveEnum) resolver_.resolveEnum = [](const std::string& n) { return runtime::EnumInfo::forName(n); };
 }
 
 Value Unserializer::run(std::string text) { return Unserializer(std::move(text)).unserialize(); }
@@ -93,41 +93,41 @@ void Unserializer::invalidChar(size_t at) const {
 }
 
 int32_t Unserializer::peek() const noexcept {
-    return __pos < __text.size() ? static_cast<unsigned char>(__text[__pos]) : -1;
+    return pos_ < __text.size() ? static_cast<unsigned char>(__text[pos_]) : -1;
 }
 
 int64_t Unserializer::readDigits() {
     bool negative = false;
     if (peek() == '-') {
         negative = true;
-        ++__pos;
+        ++pos_;
     }
     int64_t value = 0;
-    while (__pos < __text.size() && __text[__pos] >= '0' && __text[__pos] <= '9') {
+    while (pos_ < __text.size() && __text[pos_] >= '0' && __text[pos_] <= '9') {
         // Saturates: a number this long is no length or index any text can back.
-        if (value < 1'000'000'000'000'000) value = value * 10 + (__text[__pos] - '0');
-        ++__pos;
+        if (value < 1'000'000'000'000'000) value = value * 10 + (__text[pos_] - '0');
+        ++pos_;
     }
     return negative ? -value : value;
 }
 
 double Unserializer::readFloat() {
-    const size_t start = __pos;
-    while (__pos < __text.size() && unserializer_detail::isFloatChar(__text[__pos])) ++__pos;
-    return unserializer_detail::parseFloat(std::string_view(__text).substr(start, __pos - start));
+    const size_t start = pos_;
+    while (pos_ < __text.size() && unserializer_detail::isFloatChar(__text[pos_])) ++pos_;
+    return unserializer_detail::parseFloat(std::string_view(__text).substr(start, pos_ - start));
 }
 
 std::string Unserializer::readString() {
     const int64_t length = readDigits();
-    if (peek() != ':' || length < 0 || static_cast<int64_t>(__text.size() - __pos - 1) < length) {
+    if (peek() != ':' || length < 0 || static_cast<int64_t>(__text.size() - pos_ - 1) < length) {
         throw Exception("Invalid string length");
     }
-    ++__pos;
-    const size_t end = __pos + static_cast<size_t>(length);
+    ++pos_;
+    const size_t end = pos_ + static_cast<size_t>(length);
     std::string out;
     out.reserve(static_cast<size_t>(length));
     bool wide = false;
-    for (size_t i = __pos; i < end; ++i) {
+    for (size_t i = pos_; i < end; ++i) {
         char c = __text[i];
         if (c == '+') {
             c = ' ';
@@ -138,9 +138,9 @@ std::string Unserializer::readString() {
         wide |= static_cast<unsigned char>(c) >= 128;
         out += c;
     }
-    __pos = end;
+    pos_ = end;
     if (wide) out = runtime::utf::sanitizeUtf8(out);
-    __strings.push_back(out);
+    strings_.push_back(out);
     return out;
 }
 
@@ -150,17 +150,17 @@ std::string Unserializer::readName() {
 }
 
 size_t Unserializer::remember(Value value) {
-    __cache.push_back(std::move(value));
-    __finished.push_back(false);
-    return __cache.size() - 1;
+    cache_.push_back(std::move(value));
+    finished_.push_back(false);
+    return cache_.size() - 1;
 }
 
 void Unserializer::readFields(const Value& target, const runtime::ClassInfo* info) {
     runtime::DynamicObject* anonymous = target.asAnonymous();
     while (true) {
-        if (__pos >= __text.size()) throw Exception("Invalid object");
-        if (__text[__pos] == 'g') {
-            ++__pos;
+        if (pos_ >= __text.size()) throw Exception("Invalid object");
+        if (__text[pos_] == 'g') {
+            ++pos_;
             return;
         }
         const Value key = readValue();
@@ -173,11 +173,11 @@ void Unserializer::readFields(const Value& target, const runtime::ClassInfo* inf
 
 Value Unserializer::readBytes() {
     const int64_t length = readDigits();
-    if (peek() != ':' || length < 0 || static_cast<int64_t>(__text.size() - __pos - 1) < length) {
+    if (peek() != ':' || length < 0 || static_cast<int64_t>(__text.size() - pos_ - 1) < length) {
         throw Exception("Invalid bytes length");
     }
-    ++__pos;
-    const auto* text = reinterpret_cast<const unsigned char*>(__text.data() + __pos);
+    ++pos_;
+    const auto* text = reinterpret_cast<const unsigned char*>(__text.data() + pos_);
     const auto count = static_cast<size_t>(length);
     const size_t size = count / 4 * 3 + (count % 4 >= 2 ? count % 4 - 1 : 0);
     auto bytes = Bytes::alloc(static_cast<int32_t>(size));
@@ -194,7 +194,7 @@ Value Unserializer::readBytes() {
             *out++ = static_cast<uint8_t>(bits >> held);
         }
     }
-    __pos += count;
+    pos_ += count;
     Value value(bytes);
     finish(remember(value));
     return value;
@@ -203,12 +203,12 @@ Value Unserializer::readBytes() {
 Value Unserializer::readDate() {
     runtime::Ref<runtime::Date> date;
     const auto digit = [&](size_t at) { return at < __text.size() && __text[at] >= '0' && __text[at] <= '9'; };
-    if (digit(__pos) && digit(__pos + 1) && digit(__pos + 2) && digit(__pos + 3) && __pos + 4 < __text.size() &&
-        __text[__pos + 4] == '-') {
-        if (__text.size() - __pos < 19) throw Exception("Invalid date");
-        date = runtime::Date::fromString(std::string_view(__text).substr(__pos, 19));
+    if (digit(pos_) && digit(pos_ + 1) && digit(pos_ + 2) && digit(pos_ + 3) && pos_ + 4 < __text.size() &&
+        __text[pos_ + 4] == '-') {
+        if (__text.size() - pos_ < 19) throw Exception("Invalid date");
+        date = runtime::Date::fromString(std::string_view(__text).substr(pos_, 19));
         if (!date) throw Exception("Invalid date");
-        __pos += 19;
+        pos_ += 19;
     } else {
         date = runtime::make<runtime::Date>(readFloat());
     }
@@ -219,11 +219,11 @@ Value Unserializer::readDate() {
 
 Value Unserializer::readEnum(bool byIndex) {
     const std::string name = readName();
-    const runtime::EnumInfo* info = __resolver.resolveEnum(name);
+    const runtime::EnumInfo* info = resolver_.resolveEnum(name);
     if (!info) throw Exception("Enum not found " + name);
     std::string constructor;
     if (byIndex) {
-        if (__pos < __text.size()) ++__pos;
+        if (pos_ < __text.size()) ++pos_;
         const int64_t index = readDigits();
         if (index < 0 || index >= static_cast<int64_t>(info->constructors().size())) {
             throw Exception("Unknown enum index " + name + "@" + std::to_string(index));
@@ -233,7 +233,7 @@ Value Unserializer::readEnum(bool byIndex) {
         constructor = readName();
     }
     if (peek() != ':') throw Exception("Invalid enum format");
-    ++__pos;
+    ++pos_;
     const int64_t count = readDigits();
     if (count < 0) throw Exception("Invalid enum format");
     std::vector<Value> args;
@@ -245,7 +245,7 @@ Value Unserializer::readEnum(bool byIndex) {
 
 Value Unserializer::readInstance() {
     const std::string name = readName();
-    const runtime::ClassInfo* info = __resolver.resolveClass(name);
+    const runtime::ClassInfo* info = resolver_.resolveClass(name);
     if (!info) throw Exception("Class not found " + name);
     if (!allowedClasses.allows(info->name()) || !info->canCreateEmpty()) throw Exception("Class not allowed " + name);
     Value value(info->createEmpty());
@@ -256,13 +256,13 @@ Value Unserializer::readInstance() {
 }
 
 Value Unserializer::readValue() {
-    if (__depth >= kMaxDepth) {
-        throw Exception("Too deeply nested at position " + std::to_string(__pos));
+    if (depth_ >= kMaxDepth) {
+        throw Exception("Too deeply nested at position " + std::to_string(pos_));
     }
-    unserializer_detail::DepthScope depth(__depth);
-    if (__pos >= __text.size()) invalidChar(__pos);
-    const size_t at = __pos;
-    switch (__text[__pos++]) {
+    unserializer_detail::DepthScope depth(depth_);
+    if (pos_ >= __text.size()) invalidChar(pos_);
+    const size_t at = pos_;
+    switch (__text[pos_++]) {
         case 'n': return {};
         case 't': return true;
         case 'f': return false;
@@ -275,10 +275,10 @@ Value Unserializer::readValue() {
         case 'y': return readString();
         case 'R': {
             const int64_t index = readDigits();
-            if (index < 0 || index >= static_cast<int64_t>(__strings.size())) throw Exception("Invalid string reference");
-            const std::string& text = __strings[static_cast<size_t>(index)];
-            __repeatsLeft -= static_cast<int64_t>(text.size());
-            if (__repeatsLeft < 0) throw Exception("Too much repeated text");
+            if (index < 0 || index >= static_cast<int64_t>(strings_.size())) throw Exception("Invalid string reference");
+            const std::string& text = strings_[static_cast<size_t>(index)];
+            repeatsLeft_ -= static_cast<int64_t>(text.size());
+            if (repeatsLeft_ < 0) throw Exception("Too much repeated text");
             return text;
         }
         case 'o': {
@@ -294,16 +294,16 @@ Value Unserializer::readValue() {
             const size_t entry = remember(value);
             while (peek() != 'h') {
                 if (peek() == 'u') {
-                    ++__pos;
+                    ++pos_;
                     const int64_t count = readDigits();
-                    if (count < 1 || count > __nullsLeft) throw Exception("Invalid null run");
-                    __nullsLeft -= count;
+                    if (count < 1 || count > nullsLeft_) throw Exception("Invalid null run");
+                    nullsLeft_ -= count;
                     array->items.resize(array->items.size() + static_cast<size_t>(count));
                 } else {
                     array->items.push_back(readValue());
                 }
             }
-            ++__pos;
+            ++pos_;
             finish(entry);
             return value;
         }
@@ -312,7 +312,7 @@ Value Unserializer::readValue() {
             Value value(list);
             const size_t entry = remember(value);
             while (peek() != 'h') list->items.push_back(readValue());
-            ++__pos;
+            ++pos_;
             finish(entry);
             return value;
         }
@@ -324,7 +324,7 @@ Value Unserializer::readValue() {
                 const Value key = readValue();
                 map->set(key.isString() ? key.asString() : key.toString(), readValue());
             }
-            ++__pos;
+            ++pos_;
             finish(entry);
             return value;
         }
@@ -333,12 +333,12 @@ Value Unserializer::readValue() {
             Value value(map);
             const size_t entry = remember(value);
             while (peek() == ':') {
-                ++__pos;
+                ++pos_;
                 const int32_t key = unserializer_detail::low32(readDigits());
                 map->set(key, readValue());
             }
             if (peek() != 'h') throw Exception("Invalid IntMap format");
-            ++__pos;
+            ++pos_;
             finish(entry);
             return value;
         }
@@ -350,7 +350,7 @@ Value Unserializer::readValue() {
                 const Value key = readValue();
                 map->set(key, readValue());
             }
-            ++__pos;
+            ++pos_;
             finish(entry);
             return value;
         }
@@ -358,23 +358,23 @@ Value Unserializer::readValue() {
         case 's': return readBytes();
         case 'r': {
             const int64_t index = readDigits();
-            if (index < 0 || index >= static_cast<int64_t>(__cache.size()) || !__finished[static_cast<size_t>(index)]) {
+            if (index < 0 || index >= static_cast<int64_t>(cache_.size()) || !finished_[static_cast<size_t>(index)]) {
                 throw Exception("Invalid reference");
             }
-            return __cache[static_cast<size_t>(index)];
+            return cache_[static_cast<size_t>(index)];
         }
         case 'c': return readInstance();
         case 'C': throw Exception("Custom class data not allowed " + readName());
         case 'A': {
             const std::string name = readName();
-            const runtime::ClassInfo* info = __resolver.resolveClass(name);
+            const runtime::ClassInfo* info = resolver_.resolveClass(name);
             if (!info) throw Exception("Class not found " + name);
             if (!allowedClasses.allows(info->name())) throw Exception("Class not allowed " + name);
             return Value(info);
         }
         case 'B': {
             const std::string name = readName();
-            const runtime::EnumInfo* info = __resolver.resolveEnum(name);
+            const runtime::EnumInfo* info = resolver_.resolveEnum(name);
             if (!info) throw Exception("Enum not found " + name);
             return Value(runtime::make<runtime::EnumType>(*info));
         }

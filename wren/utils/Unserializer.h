@@ -64,19 +64,19 @@ private:
     runtime::Value readInstance();
     void readFields(const runtime::Value& target, const runtime::ClassInfo* info);
     size_t remember(runtime::Value value);
-    void finish(size_t entry) { __finished[entry] = true; }
+    void finish(size_t entry) { finished_[entry] = true; }
 
     std::string __text;
-    size_t __pos = 0;
-    int32_t __depth = 0;
-    int64_t __nullsLeft = kMaxNullRun;
-    int64_t __repeatsLeft = kMaxRepeatedText;
-    Resolver __resolver;
-    std::vector<std::string> __strings;
-    std::vector<runtime::Value> __cache;
+    size_t pos_ = 0;
+    int32_t depth_ = 0;
+    int64_t nullsLeft_ = kMaxNullRun;
+    int64_t repeatsLeft_ = kMaxRepeatedText;
+    Resolver resolver_;
+    std::vector<std::string> strings_;
+    std::vector<runtime::Value> cache_;
     // A reference may only name a value whose reading has ended: anything else would make a
     // container hold itself, a cycle no count can free.
-    std::vector<bool> __finished;
+    std::vector<bool> finished_;
 };
 
 }  // namespace wren::utils

@@ -20,7 +20,7 @@ struct Shell {
         context.setField("hardware", false);
         attributes.setField("context", context);
         window = runtime::make<wren::ui::Window>(app.get(), attributes);
-        app->__addWindow(window);
+        app->addWindow_(window);
     }
     runtime::Ref<wren::app::Application> app;
     runtime::Ref<wren::ui::Window> window;

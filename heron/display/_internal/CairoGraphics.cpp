@@ -207,7 +207,7 @@ int32_t listAt(const DrawCommandBuffer::IntList& list, size_t k) { return list &
 
 // The display layer's exact shape test is this rasteriser's; it is installed as the layer loads.
 [[maybe_unused]] const bool shapeHitTestInstalled_ = [] {
-    Graphics::__hitTestShape = [](Graphics& graphics, double x, double y) {
+    Graphics::hitTestShape_ = [](Graphics& graphics, double x, double y) {
         return CairoGraphics::hitTest(graphics, x, y);
     };
     return true;

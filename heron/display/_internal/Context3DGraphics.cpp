@@ -323,7 +323,7 @@ void Context3DGraphics::render(Graphics& graphics, OpenGLRenderer& renderer) {
         // Text is laid out in its own pixels; everything else in the stage's.
         software.__worldTransform =
             owner.__drawableType == DrawableType::TEXT_FIELD ? Matrix::__identity : renderer.__worldTransform;
-        software.__updateGraphicsBitmap(graphics);
+        software.updateGraphicsBitmap_(graphics);
         software.__worldTransform = kept;
         return;
     }

@@ -32,7 +32,7 @@ Context3DMaskShader::Context3DMaskShader() {
     __initGL();
 }
 
-void Context3DMaskShader::__setGeneratedField(const std::string& name, const runtime::Ref<runtime::Object>& object) {
+void Context3DMaskShader::setGeneratedField_(const std::string& name, const runtime::Ref<runtime::Object>& object) {
     if (name == "heron_Texture") heron_Texture = dynamic_cast<ShaderInput_heron_display_BitmapData*>(object.get());
     auto* f = dynamic_cast<ShaderParameter_Float*>(object.get());
     if (name == "heron_Position") heron_Position = f;

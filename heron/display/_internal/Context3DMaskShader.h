@@ -11,7 +11,7 @@ class Context3DMaskShader : public Shader {
 public:
     Context3DMaskShader();
 
-    void __setGeneratedField(const std::string& name, const runtime::Ref<runtime::Object>& object) override;
+    void setGeneratedField_(const std::string& name, const runtime::Ref<runtime::Object>& object) override;
 
     runtime::Ref<ShaderParameter_Float> heron_Position;
     runtime::Ref<ShaderParameter_Float> heron_TextureCoord;

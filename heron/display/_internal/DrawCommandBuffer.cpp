@@ -13,7 +13,7 @@ using Type = DrawCommandType;
 
 DrawCommandBuffer::DrawCommandBuffer(MakeEmpty) {}
 
-DrawCommandBuffer::DrawCommandBuffer() : __current(&empty().__own) {}
+DrawCommandBuffer::DrawCommandBuffer() : current_(&empty().own_) {}
 
 const DrawCommandBuffer& DrawCommandBuffer::empty() {
     static const DrawCommandBuffer* const shared = new DrawCommandBuffer(MakeEmpty{});
@@ -23,64 +23,64 @@ const DrawCommandBuffer& DrawCommandBuffer::empty() {
 void DrawCommandBuffer::clear() {
     // The arrays written before are dropped as far as anyone can see; emptying them here lets go
     // of what they referenced and keeps their capacity for the next frame's recording.
-    if (__current == &__own && this != &empty()) {
-        __own.types.clear();
-        __own.b.clear();
-        __own.i.clear();
-        __own.f.clear();
-        __own.o.clear();
-        __own.ff.clear();
-        __own.ii.clear();
+    if (current_ == &own_ && this != &empty()) {
+        own_.types.clear();
+        own_.b.clear();
+        own_.i.clear();
+        own_.f.clear();
+        own_.o.clear();
+        own_.ff.clear();
+        own_.ii.clear();
     }
-    __current = &empty().__own;
-    __copyOnWrite = true;
+    current_ = &empty().own_;
+    copyOnWrite_ = true;
 }
 
 void DrawCommandBuffer::prepareWrite() {
-    if (!__copyOnWrite) return;
-    if (__current != &__own) {
-        const Arrays& shared = *__current;
-        __own.types.assign(shared.types.begin(), shared.types.end());
-        __own.b.assign(shared.b.begin(), shared.b.end());
-        __own.i.assign(shared.i.begin(), shared.i.end());
-        __own.f.assign(shared.f.begin(), shared.f.end());
-        __own.o.assign(shared.o.begin(), shared.o.end());
-        __own.ff.assign(shared.ff.begin(), shared.ff.end());
-        __own.ii.assign(shared.ii.begin(), shared.ii.end());
-        __current = &__own;
+    if (!copyOnWrite_) return;
+    if (current_ != &own_) {
+        const Arrays& shared = *current_;
+        own_.types.assign(shared.types.begin(), shared.types.end());
+        own_.b.assign(shared.b.begin(), shared.b.end());
+        own_.i.assign(shared.i.begin(), shared.i.end());
+        own_.f.assign(shared.f.begin(), shared.f.end());
+        own_.o.assign(shared.o.begin(), shared.o.end());
+        own_.ff.assign(shared.ff.begin(), shared.ff.end());
+        own_.ii.assign(shared.ii.begin(), shared.ii.end());
+        current_ = &own_;
     }
-    __copyOnWrite = false;
+    copyOnWrite_ = false;
 }
 
 void DrawCommandBuffer::beginBitmapFill(Value bitmap, Value matrix, bool repeat, bool smooth) {
     prepareWrite();
-    __own.types.push_back(Type::BEGIN_BITMAP_FILL);
-    __own.o.push_back(std::move(bitmap));
-    __own.o.push_back(std::move(matrix));
-    __own.b.push_back(repeat);
-    __own.b.push_back(smooth);
+    own_.types.push_back(Type::BEGIN_BITMAP_FILL);
+    own_.o.push_back(std::move(bitmap));
+    own_.o.push_back(std::move(matrix));
+    own_.b.push_back(repeat);
+    own_.b.push_back(smooth);
 }
 
 void DrawCommandBuffer::beginFill(int32_t color, double alpha) {
     prepareWrite();
-    __own.types.push_back(Type::BEGIN_FILL);
-    __own.i.push_back(color);
-    __own.f.push_back(alpha);
+    own_.types.push_back(Type::BEGIN_FILL);
+    own_.i.push_back(color);
+    own_.f.push_back(alpha);
 }
 
 void DrawCommandBuffer::gradient(Type type, Value gradientType, IntList colors, FloatList alphas, IntList ratios,
                                  Value matrix, Value spreadMethod, Value interpolationMethod,
                                  double focalPointRatio) {
     prepareWrite();
-    __own.types.push_back(type);
-    __own.o.push_back(std::move(gradientType));
-    __own.ii.push_back(std::move(colors));
-    __own.ff.push_back(std::move(alphas));
-    __own.ii.push_back(std::move(ratios));
-    __own.o.push_back(std::move(matrix));
-    __own.o.push_back(std::move(spreadMethod));
-    __own.o.push_back(std::move(interpolationMethod));
-    __own.f.push_back(focalPointRatio);
+    own_.types.push_back(type);
+    own_.o.push_back(std::move(gradientType));
+    own_.ii.push_back(std::move(colors));
+    own_.ff.push_back(std::move(alphas));
+    own_.ii.push_back(std::move(ratios));
+    own_.o.push_back(std::move(matrix));
+    own_.o.push_back(std::move(spreadMethod));
+    own_.o.push_back(std::move(interpolationMethod));
+    own_.f.push_back(focalPointRatio);
 }
 
 void DrawCommandBuffer::beginGradientFill(Value type, IntList colors, FloatList alphas, IntList ratios, Value matrix,
@@ -91,82 +91,82 @@ void DrawCommandBuffer::beginGradientFill(Value type, IntList colors, FloatList 
 
 void DrawCommandBuffer::beginShaderFill(const runtime::Ref<ShaderBuffer>& shaderBuffer) {
     prepareWrite();
-    __own.types.push_back(Type::BEGIN_SHADER_FILL);
-    __own.o.emplace_back(shaderBuffer);
+    own_.types.push_back(Type::BEGIN_SHADER_FILL);
+    own_.o.emplace_back(shaderBuffer);
 }
 
 void DrawCommandBuffer::cubicCurveTo(double controlX1, double controlY1, double controlX2, double controlY2,
                                      double anchorX, double anchorY) {
     prepareWrite();
-    __own.types.push_back(Type::CUBIC_CURVE_TO);
-    __own.f.insert(__own.f.end(), {controlX1, controlY1, controlX2, controlY2, anchorX, anchorY});
+    own_.types.push_back(Type::CUBIC_CURVE_TO);
+    own_.f.insert(own_.f.end(), {controlX1, controlY1, controlX2, controlY2, anchorX, anchorY});
 }
 
 void DrawCommandBuffer::curveTo(double controlX, double controlY, double anchorX, double anchorY) {
     prepareWrite();
-    __own.types.push_back(Type::CURVE_TO);
-    __own.f.insert(__own.f.end(), {controlX, controlY, anchorX, anchorY});
+    own_.types.push_back(Type::CURVE_TO);
+    own_.f.insert(own_.f.end(), {controlX, controlY, anchorX, anchorY});
 }
 
 void DrawCommandBuffer::drawCircle(double x, double y, double radius) {
     prepareWrite();
-    __own.types.push_back(Type::DRAW_CIRCLE);
-    __own.f.insert(__own.f.end(), {x, y, radius});
+    own_.types.push_back(Type::DRAW_CIRCLE);
+    own_.f.insert(own_.f.end(), {x, y, radius});
 }
 
 void DrawCommandBuffer::drawEllipse(double x, double y, double width, double height) {
     prepareWrite();
-    __own.types.push_back(Type::DRAW_ELLIPSE);
-    __own.f.insert(__own.f.end(), {x, y, width, height});
+    own_.types.push_back(Type::DRAW_ELLIPSE);
+    own_.f.insert(own_.f.end(), {x, y, width, height});
 }
 
 void DrawCommandBuffer::drawQuads(const runtime::Ref<_Vector::FloatVector>& rects,
                                   const runtime::Ref<_Vector::IntVector>& indices,
                                   const runtime::Ref<_Vector::FloatVector>& transforms) {
     prepareWrite();
-    __own.types.push_back(Type::DRAW_QUADS);
-    __own.o.emplace_back(rects);
-    __own.o.emplace_back(indices);
-    __own.o.emplace_back(transforms);
+    own_.types.push_back(Type::DRAW_QUADS);
+    own_.o.emplace_back(rects);
+    own_.o.emplace_back(indices);
+    own_.o.emplace_back(transforms);
 }
 
 void DrawCommandBuffer::drawRect(double x, double y, double width, double height) {
     prepareWrite();
-    __own.types.push_back(Type::DRAW_RECT);
-    __own.f.insert(__own.f.end(), {x, y, width, height});
+    own_.types.push_back(Type::DRAW_RECT);
+    own_.f.insert(own_.f.end(), {x, y, width, height});
 }
 
 void DrawCommandBuffer::drawRoundRect(double x, double y, double width, double height, double ellipseWidth,
                                       std::optional<double> ellipseHeight) {
     prepareWrite();
-    __own.types.push_back(Type::DRAW_ROUND_RECT);
-    __own.f.insert(__own.f.end(), {x, y, width, height, ellipseWidth});
-    __own.o.push_back(ellipseHeight ? Value(*ellipseHeight) : Value());
+    own_.types.push_back(Type::DRAW_ROUND_RECT);
+    own_.f.insert(own_.f.end(), {x, y, width, height, ellipseWidth});
+    own_.o.push_back(ellipseHeight ? Value(*ellipseHeight) : Value());
 }
 
 void DrawCommandBuffer::drawTriangles(const runtime::Ref<_Vector::FloatVector>& vertices,
                                       const runtime::Ref<_Vector::IntVector>& indices,
                                       const runtime::Ref<_Vector::FloatVector>& uvtData, Value culling) {
     prepareWrite();
-    __own.types.push_back(Type::DRAW_TRIANGLES);
-    __own.o.emplace_back(vertices);
-    __own.o.emplace_back(indices);
-    __own.o.emplace_back(uvtData);
-    __own.o.push_back(std::move(culling));
+    own_.types.push_back(Type::DRAW_TRIANGLES);
+    own_.o.emplace_back(vertices);
+    own_.o.emplace_back(indices);
+    own_.o.emplace_back(uvtData);
+    own_.o.push_back(std::move(culling));
 }
 
 void DrawCommandBuffer::endFill() {
     prepareWrite();
-    __own.types.push_back(Type::END_FILL);
+    own_.types.push_back(Type::END_FILL);
 }
 
 void DrawCommandBuffer::lineBitmapStyle(Value bitmap, Value matrix, bool repeat, bool smooth) {
     prepareWrite();
-    __own.types.push_back(Type::LINE_BITMAP_STYLE);
-    __own.o.push_back(std::move(bitmap));
-    __own.o.push_back(std::move(matrix));
-    __own.b.push_back(repeat);
-    __own.b.push_back(smooth);
+    own_.types.push_back(Type::LINE_BITMAP_STYLE);
+    own_.o.push_back(std::move(bitmap));
+    own_.o.push_back(std::move(matrix));
+    own_.b.push_back(repeat);
+    own_.b.push_back(smooth);
 }
 
 void DrawCommandBuffer::lineGradientStyle(Value type, IntList colors, FloatList alphas, IntList ratios, Value matrix,
@@ -178,43 +178,43 @@ void DrawCommandBuffer::lineGradientStyle(Value type, IntList colors, FloatList 
 void DrawCommandBuffer::lineStyle(std::optional<double> thickness, int32_t color, double alpha, bool pixelHinting,
                                   Value scaleMode, Value caps, Value joints, double miterLimit) {
     prepareWrite();
-    __own.types.push_back(Type::LINE_STYLE);
-    __own.o.push_back(thickness ? Value(*thickness) : Value());
-    __own.i.push_back(color);
-    __own.f.push_back(alpha);
-    __own.b.push_back(pixelHinting);
-    __own.o.push_back(std::move(scaleMode));
-    __own.o.push_back(std::move(caps));
-    __own.o.push_back(std::move(joints));
-    __own.f.push_back(miterLimit);
+    own_.types.push_back(Type::LINE_STYLE);
+    own_.o.push_back(thickness ? Value(*thickness) : Value());
+    own_.i.push_back(color);
+    own_.f.push_back(alpha);
+    own_.b.push_back(pixelHinting);
+    own_.o.push_back(std::move(scaleMode));
+    own_.o.push_back(std::move(caps));
+    own_.o.push_back(std::move(joints));
+    own_.f.push_back(miterLimit);
 }
 
 void DrawCommandBuffer::lineTo(double x, double y) {
     prepareWrite();
-    __own.types.push_back(Type::LINE_TO);
-    __own.f.insert(__own.f.end(), {x, y});
+    own_.types.push_back(Type::LINE_TO);
+    own_.f.insert(own_.f.end(), {x, y});
 }
 
 void DrawCommandBuffer::moveTo(double x, double y) {
     prepareWrite();
-    __own.types.push_back(Type::MOVE_TO);
-    __own.f.insert(__own.f.end(), {x, y});
+    own_.types.push_back(Type::MOVE_TO);
+    own_.f.insert(own_.f.end(), {x, y});
 }
 
 void DrawCommandBuffer::overrideBlendMode(Value blendMode) {
     prepareWrite();
-    __own.types.push_back(Type::OVERRIDE_BLEND_MODE);
-    __own.o.push_back(std::move(blendMode));
+    own_.types.push_back(Type::OVERRIDE_BLEND_MODE);
+    own_.o.push_back(std::move(blendMode));
 }
 
 void DrawCommandBuffer::windingEvenOdd() {
     prepareWrite();
-    __own.types.push_back(Type::WINDING_EVEN_ODD);
+    own_.types.push_back(Type::WINDING_EVEN_ODD);
 }
 
 void DrawCommandBuffer::windingNonZero() {
     prepareWrite();
-    __own.types.push_back(Type::WINDING_NON_ZERO);
+    own_.types.push_back(Type::WINDING_NON_ZERO);
 }
 
 }  // namespace heron::display::_internal

@@ -40,16 +40,16 @@ public:
 
     void clear();
     void prepareWrite();
-    [[nodiscard]] int32_t get_length() const { return static_cast<int32_t>(__current->types.size()); }
-    [[nodiscard]] bool get_copyOnWrite() const { return __copyOnWrite; }
+    [[nodiscard]] int32_t get_length() const { return static_cast<int32_t>(current_->types.size()); }
+    [[nodiscard]] bool get_copyOnWrite() const { return copyOnWrite_; }
 
-    [[nodiscard]] const std::vector<DrawCommandType>& types() const { return __current->types; }
-    [[nodiscard]] const std::vector<bool>& b() const { return __current->b; }
-    [[nodiscard]] const std::vector<int32_t>& i() const { return __current->i; }
-    [[nodiscard]] const std::vector<double>& f() const { return __current->f; }
-    [[nodiscard]] const std::vector<runtime::Value>& o() const { return __current->o; }
-    [[nodiscard]] const std::vector<FloatList>& ff() const { return __current->ff; }
-    [[nodiscard]] const std::vector<IntList>& ii() const { return __current->ii; }
+    [[nodiscard]] const std::vector<DrawCommandType>& types() const { return current_->types; }
+    [[nodiscard]] const std::vector<bool>& b() const { return current_->b; }
+    [[nodiscard]] const std::vector<int32_t>& i() const { return current_->i; }
+    [[nodiscard]] const std::vector<double>& f() const { return current_->f; }
+    [[nodiscard]] const std::vector<runtime::Value>& o() const { return current_->o; }
+    [[nodiscard]] const std::vector<FloatList>& ff() const { return current_->ff; }
+    [[nodiscard]] const std::vector<IntList>& ii() const { return current_->ii; }
 
     // ---- appends, one command each
     void beginBitmapFill(runtime::Value bitmap, runtime::Value matrix, bool repeat, bool smooth);
@@ -102,9 +102,9 @@ private:
                   IntList ratios, runtime::Value matrix, runtime::Value spreadMethod,
                   runtime::Value interpolationMethod, double focalPointRatio);
 
-    Arrays __own;
-    const Arrays* __current = &__own;
-    bool __copyOnWrite = true;
+    Arrays own_;
+    const Arrays* current_ = &own_;
+    bool copyOnWrite_ = true;
 };
 
 }  // namespace heron::display::_internal

@@ -42,7 +42,7 @@ public:
     virtual void __resize(int32_t width, int32_t height) = 0;
     // The software renderer draws through the window's cairo context of this frame; other
     // renderers ignore it.
-    virtual void __setCairo(const runtime::Ref<wren::graphics::cairo::Cairo>& cairo) { (void)cairo; }
+    virtual void setCairo_(const runtime::Ref<wren::graphics::cairo::Cairo>& cairo) { (void)cairo; }
 
     bool __allowSmoothing = true;
     // Set by `__clear`; the stage clears it after every frame.
@@ -97,11 +97,11 @@ struct RendererFactory {
     runtime::Ref<runtime::Object> (*createStage3D)(Stage& stage) = nullptr;
 
     // The installed factory, or null. The factory must live as long as any stage uses it.
-    [[nodiscard]] static const RendererFactory* get() { return __installed; }
-    static void set(const RendererFactory* factory) { __installed = factory; }
+    [[nodiscard]] static const RendererFactory* get() { return installed_; }
+    static void set(const RendererFactory* factory) { installed_ = factory; }
 
 private:
-    static inline const RendererFactory* __installed = nullptr;
+    static inline const RendererFactory* installed_ = nullptr;
 };
 
 }  // namespace heron::display::_internal

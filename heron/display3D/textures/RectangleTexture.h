@@ -14,7 +14,7 @@ public:
 
     bool __setSamplerState(const display::_internal::SamplerState& state) override;
 
-    bool __optimizeForRenderToTexture = false;
+    bool optimizeForRenderToTexture_ = false;
 };
 
 }  // namespace heron::display3D::textures

@@ -12,7 +12,7 @@ namespace heron::display3D::textures {
 
 TextureBase::TextureBase(Context3D* context, int32_t width, int32_t height)
     : __context(context), __height(height), __width(width) {
-    __textureID = context->gl->createTexture();
+    textureID_ = context->gl->createTexture();
 }
 
 TextureBase::~TextureBase() = default;
@@ -21,62 +21,62 @@ void TextureBase::dispose() {
     if (!__context || !__context->gl) return;
     auto& gl = *__context->gl;
     if (__glFramebuffer) gl.deleteFramebuffer(__glFramebuffer);
-    if (__glDepthStencilRenderbuffer) gl.deleteRenderbuffer(__glDepthStencilRenderbuffer);
-    if (__textureID) gl.deleteTexture(__textureID);
+    if (glDepthStencilRenderbuffer_) gl.deleteRenderbuffer(glDepthStencilRenderbuffer_);
+    if (textureID_) gl.deleteTexture(textureID_);
     __glFramebuffer = nullptr;
-    __glDepthStencilRenderbuffer = nullptr;
-    __textureID = nullptr;
-    __context->__forgetTexture(this);
+    glDepthStencilRenderbuffer_ = nullptr;
+    textureID_ = nullptr;
+    __context->forgetTexture_(this);
 }
 
-TextureBase::Handle TextureBase::__getGLFramebuffer(bool enableDepthAndStencil, int32_t, int32_t) {
+TextureBase::Handle TextureBase::getGLFramebuffer_(bool enableDepthAndStencil, int32_t, int32_t) {
     if (!__context) return nullptr;
     auto& gl = *__context->gl;
     if (!__glFramebuffer) {
         __glFramebuffer = gl.createFramebuffer();
         gl.bindFramebuffer(gl.FRAMEBUFFER, __glFramebuffer);
-        gl.framebufferTexture2D(gl.FRAMEBUFFER, gl.COLOR_ATTACHMENT0, gl.TEXTURE_2D, __textureID, 0);
+        gl.framebufferTexture2D(gl.FRAMEBUFFER, gl.COLOR_ATTACHMENT0, gl.TEXTURE_2D, textureID_, 0);
     }
-    if (enableDepthAndStencil && !__glDepthStencilRenderbuffer) {
+    if (enableDepthAndStencil && !glDepthStencilRenderbuffer_) {
         gl.bindFramebuffer(gl.FRAMEBUFFER, __glFramebuffer);
-        __glDepthStencilRenderbuffer = gl.createRenderbuffer();
-        gl.bindRenderbuffer(gl.RENDERBUFFER, __glDepthStencilRenderbuffer);
+        glDepthStencilRenderbuffer_ = gl.createRenderbuffer();
+        gl.bindRenderbuffer(gl.RENDERBUFFER, glDepthStencilRenderbuffer_);
         // ES 3 serves packed depth-stencil storage; one attachment point takes both.
         gl.renderbufferStorage(gl.RENDERBUFFER, gl.DEPTH24_STENCIL8, __width, __height);
         gl.framebufferRenderbuffer(gl.FRAMEBUFFER, gl.DEPTH_STENCIL_ATTACHMENT, gl.RENDERBUFFER,
-                                   __glDepthStencilRenderbuffer);
+                                   glDepthStencilRenderbuffer_);
         gl.bindRenderbuffer(gl.RENDERBUFFER, nullptr);
     }
     return __glFramebuffer;
 }
 
 bool TextureBase::__setSamplerState(const display::_internal::SamplerState& state) {
-    if (state.equals(__samplerState.get())) return false;
+    if (state.equals(samplerState_.get())) return false;
     const int32_t wrap = state.wrap.value_or(-1);
     const int32_t mip = state.mipfilter.value_or(-1);
     if (wrap < 0 || wrap > 3) throw runtime::Exception("wrap bad enum");
     if (mip < 0 || mip > 2) throw runtime::Exception("mipfiter bad enum");
     if (!__context) return false;
     auto& gl = *__context->gl;
-    gl.bindTexture(__textureTarget, __textureID);
+    gl.bindTexture(textureTarget_, textureID_);
     const int32_t wrapS = (wrap == 2 || wrap == 3) ? gl.REPEAT : gl.CLAMP_TO_EDGE;
     const int32_t wrapT = (wrap == 1 || wrap == 2) ? gl.REPEAT : gl.CLAMP_TO_EDGE;
-    gl.texParameteri(__textureTarget, gl.TEXTURE_WRAP_S, wrapS);
-    gl.texParameteri(__textureTarget, gl.TEXTURE_WRAP_T, wrapT);
+    gl.texParameteri(textureTarget_, gl.TEXTURE_WRAP_S, wrapS);
+    gl.texParameteri(textureTarget_, gl.TEXTURE_WRAP_T, wrapT);
     const bool nearest = state.filter == 5;
-    gl.texParameteri(__textureTarget, gl.TEXTURE_MAG_FILTER, nearest ? gl.NEAREST : gl.LINEAR);
+    gl.texParameteri(textureTarget_, gl.TEXTURE_MAG_FILTER, nearest ? gl.NEAREST : gl.LINEAR);
     int32_t minFilter = nearest ? gl.NEAREST : gl.LINEAR;
     if (mip == 1) minFilter = nearest ? gl.NEAREST_MIPMAP_NEAREST : gl.LINEAR_MIPMAP_NEAREST;
     if (mip == 0) minFilter = nearest ? gl.NEAREST_MIPMAP_LINEAR : gl.LINEAR_MIPMAP_LINEAR;
-    gl.texParameteri(__textureTarget, gl.TEXTURE_MIN_FILTER, minFilter);
-    if (!__samplerState) __samplerState = state.clone();
-    __samplerState->copyFrom(&state);
+    gl.texParameteri(textureTarget_, gl.TEXTURE_MIN_FILTER, minFilter);
+    if (!samplerState_) samplerState_ = state.clone();
+    samplerState_->copyFrom(&state);
     return true;
 }
 
-void TextureBase::__applyAnisotropy(const display::_internal::SamplerState& state) {
+void TextureBase::applyAnisotropy_(const display::_internal::SamplerState& state) {
     if (!__context) return;
-    const int32_t maxAnisotropy = __context->__maxAnisotropy();
+    const int32_t maxAnisotropy = __context->maxAnisotropy_();
     if (maxAnisotropy <= 0) return;
     int32_t samples = 1;
     switch (state.filter.value_or(-1)) {
@@ -87,29 +87,29 @@ void TextureBase::__applyAnisotropy(const display::_internal::SamplerState& stat
         default: break;
     }
     auto& gl = *__context->gl;
-    gl.texParameterf(__textureTarget, Context3D::GL_TEXTURE_MAX_ANISOTROPY, std::min(samples, maxAnisotropy));
+    gl.texParameterf(textureTarget_, Context3D::GL_TEXTURE_MAX_ANISOTROPY, std::min(samples, maxAnisotropy));
 }
 
 void TextureBase::__uploadFromImage(const runtime::Ref<wren::graphics::Image>& image) {
-    if (!image || !image->buffer || !__textureID || !__context) return;
+    if (!image || !image->buffer || !textureID_ || !__context) return;
     auto& gl = *__context->gl;
     const auto& buffer = *image->buffer;
-    gl.bindTexture(__textureTarget, __textureID);
+    gl.bindTexture(textureTarget_, textureID_);
     __context->forgetBoundTextures_();
-    gl.texImage2D(__textureTarget, 0, __internalFormat, buffer.width, buffer.height, 0, __format, gl.UNSIGNED_BYTE,
+    gl.texImage2D(textureTarget_, 0, internalFormat_, buffer.width, buffer.height, 0, format_, gl.UNSIGNED_BYTE,
                   wren::utils::DataPointer::fromArrayBufferView(buffer.data));
     const bool resized = buffer.width != __width || buffer.height != __height;
     __width = buffer.width;
     __height = buffer.height;
     // A new image size leaves the framebuffer's depth-stencil storage at the old size.
-    if (resized && __glDepthStencilRenderbuffer) {
-        gl.deleteRenderbuffer(__glDepthStencilRenderbuffer);
-        __glDepthStencilRenderbuffer = nullptr;
+    if (resized && glDepthStencilRenderbuffer_) {
+        gl.deleteRenderbuffer(glDepthStencilRenderbuffer_);
+        glDepthStencilRenderbuffer_ = nullptr;
         if (__glFramebuffer) {
             gl.deleteFramebuffer(__glFramebuffer);
             __glFramebuffer = nullptr;
         }
-        __context->__forgetTexture(this);
+        __context->forgetTexture_(this);
     }
 }
 

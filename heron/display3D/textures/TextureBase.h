@@ -28,7 +28,7 @@ public:
 
     // The framebuffer rendering into this texture, made on first use; depth and stencil storage
     // is attached the first time it is asked for.
-    Handle __getGLFramebuffer(bool enableDepthAndStencil, int32_t antiAlias, int32_t surfaceSelector);
+    Handle getGLFramebuffer_(bool enableDepthAndStencil, int32_t antiAlias, int32_t surfaceSelector);
     // False when the state equals the kept one; throws "wrap bad enum" / "mipfiter bad enum".
     virtual bool __setSamplerState(const display::_internal::SamplerState& state);
     // Binds the texture and uploads the image's pixels (premultiplied BGRA), its size with them.
@@ -36,19 +36,19 @@ public:
 
     // Weak: bitmap data may keep this after its context is gone.
     runtime::Weak<Context3D> __context;
-    int32_t __format = 0;
-    Handle __glDepthStencilRenderbuffer;
+    int32_t format_ = 0;
+    Handle glDepthStencilRenderbuffer_;
     Handle __glFramebuffer;
     int32_t __height = 0;
-    int32_t __internalFormat = 0;
-    runtime::Ref<display::_internal::SamplerState> __samplerState;
-    int32_t __textureTarget = 0;
-    Handle __textureID;
+    int32_t internalFormat_ = 0;
+    runtime::Ref<display::_internal::SamplerState> samplerState_;
+    int32_t textureTarget_ = 0;
+    Handle textureID_;
     int32_t __width = 0;
 
 protected:
     // Anisotropic samples for the filter code (0-3 give 16, 2, 4, 8; else 1), set when the GPU can.
-    void __applyAnisotropy(const display::_internal::SamplerState& state);
+    void applyAnisotropy_(const display::_internal::SamplerState& state);
 };
 
 }  // namespace heron::display3D::textures

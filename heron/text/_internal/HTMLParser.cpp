@@ -69,7 +69,7 @@ int64_t findIndex(const std::u16string& s, char16_t c) {
 
 namespace hpd = html_parser_detail;
 
-std::optional<int32_t> HTMLParser::__parseInt(std::u16string_view text) {
+std::optional<int32_t> HTMLParser::parseInt_(std::u16string_view text) {
     size_t i = 0;
     while (i < text.size() && (text[i] == u' ' || (text[i] >= u'\t' && text[i] <= u'\r'))) ++i;
     bool negative = false;
@@ -121,9 +121,9 @@ std::u16string HTMLParser::parse(std::u16string value, bool multiline, StyleShee
     value = re.charEntity.map(value, [](Regex16& m) -> std::u16string {
         std::optional<int32_t> code;
         if (auto decimal = m.matched(1)) {
-            code = __parseInt(*decimal);
+            code = parseInt_(*decimal);
         } else if (auto hex = m.matched(2)) {
-            code = __parseInt(u"0" + *hex);
+            code = parseInt_(u"0" + *hex);
         }
         if (!code) return m.matched(0).value_or(u"");
         auto cp = static_cast<uint32_t>(*code);
@@ -227,19 +227,19 @@ std::u16string HTMLParser::parse(std::u16string value, bool multiline, StyleShee
             format->italic = true;
         } else if (name == u"font") {
             if (auto face = attribute(re.face, segment)) format->font = hpd::utf8(*face);
-            if (auto color = attribute(re.color, segment)) format->color = __parseInt(u"0x" + *color);
+            if (auto color = attribute(re.color, segment)) format->color = parseInt_(u"0x" + *color);
             if (auto size = attribute(re.size, segment)) {
                 if (!size->empty() && (size->front() == u'+' || size->front() == u'-')) {
                     const std::optional<int32_t> base =
                         formatStack.size() >= 2 ? formatStack[formatStack.size() - 2]->size : textFormat->size;
-                    const std::optional<int32_t> delta = __parseInt(*size);
+                    const std::optional<int32_t> delta = parseInt_(*size);
                     if (base && delta) {
                         format->size = static_cast<int32_t>(static_cast<uint32_t>(*base) + static_cast<uint32_t>(*delta));
                     } else {
                         format->size = std::nullopt;
                     }
                 } else {
-                    format->size = __parseInt(*size);
+                    format->size = parseInt_(*size);
                 }
             }
         } else if (name == u"li") {
@@ -253,17 +253,17 @@ std::u16string HTMLParser::parse(std::u16string value, bool multiline, StyleShee
             lineBreakRule();
             if (auto align = attribute(re.align, segment)) format->align = TextFormatAlign::fromString(hpd::utf8(hpd::lower(*align)));
         } else if (name == u"textformat") {
-            if (auto v = attribute(re.blockIndent, segment)) format->blockIndent = __parseInt(*v);
-            if (auto v = attribute(re.indent, segment)) format->indent = __parseInt(*v);
-            if (auto v = attribute(re.leading, segment)) format->leading = __parseInt(*v);
-            if (auto v = attribute(re.leftMargin, segment)) format->leftMargin = __parseInt(*v);
-            if (auto v = attribute(re.rightMargin, segment)) format->rightMargin = __parseInt(*v);
+            if (auto v = attribute(re.blockIndent, segment)) format->blockIndent = parseInt_(*v);
+            if (auto v = attribute(re.indent, segment)) format->indent = parseInt_(*v);
+            if (auto v = attribute(re.leading, segment)) format->leading = parseInt_(*v);
+            if (auto v = attribute(re.leftMargin, segment)) format->leftMargin = parseInt_(*v);
+            if (auto v = attribute(re.rightMargin, segment)) format->rightMargin = parseInt_(*v);
             if (auto v = attribute(re.tabStops, segment)) {
                 auto stops = std::make_shared<std::vector<int32_t>>();
                 size_t from = 0;
                 while (true) {
                     const size_t at = v->find(u' ', from);
-                    stops->push_back(__parseInt(std::u16string_view(*v).substr(from, at == std::u16string::npos ? std::u16string::npos : at - from)).value_or(0));
+                    stops->push_back(parseInt_(std::u16string_view(*v).substr(from, at == std::u16string::npos ? std::u16string::npos : at - from)).value_or(0));
                     if (at == std::u16string::npos) break;
                     from = at + 1;
                 }

@@ -28,7 +28,7 @@ public:
     [[nodiscard]] static std::u16string __htmlUnescape(std::u16string value);
     // The system's integer parse: blanks skipped, "0x" after an optional sign reads hexadecimal,
     // else decimal; stops at the first character that is not a digit; no decimal digit gives null.
-    [[nodiscard]] static std::optional<int32_t> __parseInt(std::u16string_view text);
+    [[nodiscard]] static std::optional<int32_t> parseInt_(std::u16string_view text);
 };
 
 }  // namespace heron::text::_internal

@@ -96,7 +96,7 @@ TextEngine::TextEngine(TextField* owner) {
     set_scrollV(1);
 }
 
-bool TextEngine::__skipsGroup(size_t i) const {
+bool TextEngine::skipsGroup_(size_t i) const {
     const TextLayoutGroup& g = *layoutGroups[i];
     return i + 1 == layoutGroups.size() && g.startIndex == g.endIndex && type != 1;
 }
@@ -133,7 +133,7 @@ void TextEngine::getLineBreaks() {
     }
 }
 
-void TextEngine::__formatMetrics(const TextFormat& format, const Font* font, double& ascent, double& descent) {
+void TextEngine::formatMetrics_(const TextFormat& format, const Font* font, double& ascent, double& descent) {
     const double size = format.size.value_or(0);
     if (format.__ascent) {
         ascent = size * *format.__ascent;
@@ -161,7 +161,7 @@ void TextEngine::getLineMeasurements() {
     double leading = 0;
     bool hasLeading = false;
     for (size_t i = 0; i < layoutGroups.size(); ++i) {
-        if (__skipsGroup(i)) continue;
+        if (skipsGroup_(i)) continue;
         const TextLayoutGroup& g = *layoutGroups[i];
         while (g.lineIndex > numLines - 1) {
             ted::appendLine(*this, ascent, descent, leading, lineHeight, lineWidth);
@@ -182,7 +182,7 @@ void TextEngine::getLineMeasurements() {
     if (textHeight == 0 && textField && type == 1) {
         const TextFormat& format = *textField->__textFormat;
         const Ref<Font> font = getFontInstance(format);
-        __formatMetrics(format, font.get(), ascent, descent);
+        formatMetrics_(format, font.get(), ascent, descent);
         leading = static_cast<double>(format.leading.value_or(0));
         hasLeading = true;
         textHeight = std::ceil(ascent + descent);
@@ -250,7 +250,7 @@ void TextEngine::getBounds() {
     bounds->height = height + padding;
     double x = width, y = height;
     for (size_t i = 0; i < layoutGroups.size(); ++i) {
-        if (__skipsGroup(i)) continue;
+        if (skipsGroup_(i)) continue;
         x = std::min(x, layoutGroups[i]->offsetX);
         y = std::min(y, layoutGroups[i]->offsetY);
     }
@@ -318,7 +318,7 @@ int32_t TextEngine::get_bottomScrollV() const {
 double TextEngine::getFormatHeight(const TextFormat& format) {
     const Ref<Font> font = getFontInstance(format);
     double ascent = 0, descent = 0;
-    __formatMetrics(format, font.get(), ascent, descent);
+    formatMetrics_(format, font.get(), ascent, descent);
     return ascent + descent + format.leading.value_or(0);
 }
 

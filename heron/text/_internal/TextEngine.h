@@ -67,7 +67,7 @@ class TextEngine : public runtime::Object {
     [[nodiscard]] static runtime::Ref<Font> getDefaultFont(const std::string& name, bool bold, bool italic);
     // Ascent and descent of one line in `format`: the format's own fractions, else the font's
     // metrics, else the size and 0.185 of it.
-    static void __formatMetrics(const TextFormat& format, const Font* font, double& ascent, double& descent);
+    static void formatMetrics_(const TextFormat& format, const Font* font, double& ascent, double& descent);
 
     // Reads at or past the end (and before the start) give 0.
     [[nodiscard]] static double at(const std::vector<double>& v, int32_t i) {
@@ -121,7 +121,7 @@ class TextEngine : public runtime::Object {
 
 private:
     // The last group is skipped by measurement and bounds when it is empty, unless input.
-    [[nodiscard]] bool __skipsGroup(size_t i) const;
+    [[nodiscard]] bool skipsGroup_(size_t i) const;
 };
 
 }  // namespace heron::text::_internal

@@ -140,7 +140,7 @@ void LayoutPass::applyParagraphFormat() {
 }
 
 void LayoutPass::applyLineFormat() {
-    TextEngine::__formatMetrics(*curFormat, curFont.get(), runAscent, runDescent);
+    TextEngine::formatMetrics_(*curFormat, curFont.get(), runAscent, runDescent);
     runLeading = curFormat->leading.value_or(0);
     runHeight = static_cast<int32_t>(std::ceil(runAscent + runDescent + runLeading));
     lineMaxHeight = std::max(lineMaxHeight, runHeight);
@@ -431,7 +431,7 @@ void LayoutPass::wordLoop() {
 void LayoutPass::run() {
     e.layoutGroups.clear();
     if (text.empty() || e.textFormatRanges.empty()) return;
-    curFormat = TextField::__defaultTextFormatInstance()->clone();
+    curFormat = TextField::defaultTextFormatInstance_()->clone();
     nextSpace = findSpace(0);
     nextBreak = breakAt(0);
     enterNextRange();

@@ -100,8 +100,8 @@ void TextLayout::__position() {
     positions = result;
     if (!text || text->empty() || !font || font->src.isNull()) return;
 
-    if (__shapeOverride) {
-        __shapeOverride(*this, *result);
+    if (shapeOverride_) {
+        shapeOverride_(*this, *result);
         return;
     }
 

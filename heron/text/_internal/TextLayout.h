@@ -59,7 +59,7 @@ class TextLayout : public runtime::Object {
 
     // Stands in for the native shaper when set: fills the positions of `text` (tests use it to lay
     // text out with fixed advances). Runs only where the native shaper would.
-    static inline std::function<void(TextLayout&, GlyphPositions&)> __shapeOverride;
+    static inline std::function<void(TextLayout&, GlyphPositions&)> shapeOverride_;
 };
 
 }  // namespace heron::text::_internal

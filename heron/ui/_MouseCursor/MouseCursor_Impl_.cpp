@@ -12,7 +12,7 @@ RUNTIME_REGISTER_CLASS(heron::ui::_MouseCursor::MouseCursor_Impl_, "heron.ui._Mo
 
 namespace heron::ui::_MouseCursor {
 
-std::optional<wren::ui::MouseCursor> MouseCursor_Impl_::__fixedCursor(const std::optional<std::string>& name) {
+std::optional<wren::ui::MouseCursor> MouseCursor_Impl_::fixedCursor_(const std::optional<std::string>& name) {
     using C = wren::ui::MouseCursor;
     static constexpr std::array<std::pair<const char*, C>, 12> kNames{{
         {"arrow", C::ARROW},
@@ -36,7 +36,7 @@ std::optional<wren::ui::MouseCursor> MouseCursor_Impl_::__fixedCursor(const std:
 }
 
 wren::ui::MouseCursor MouseCursor_Impl_::toWrenCursor(const std::optional<std::string>& name) {
-    return __fixedCursor(name).value_or(wren::ui::MouseCursor::DEFAULT);
+    return fixedCursor_(name).value_or(wren::ui::MouseCursor::DEFAULT);
 }
 
 }  // namespace heron::ui::_MouseCursor

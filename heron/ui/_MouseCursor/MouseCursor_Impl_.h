@@ -18,7 +18,7 @@ class MouseCursor_Impl_ : public runtime::Object {
     // DEFAULT for "auto", null and any name outside the table.
     [[nodiscard]] static wren::ui::MouseCursor toWrenCursor(const std::optional<std::string>& name);
     // The cursor a name fixes; none for "auto", null and unknown names.
-    [[nodiscard]] static std::optional<wren::ui::MouseCursor> __fixedCursor(const std::optional<std::string>& name);
+    [[nodiscard]] static std::optional<wren::ui::MouseCursor> fixedCursor_(const std::optional<std::string>& name);
 };
 
 }  // namespace heron::ui::_MouseCursor

@@ -93,10 +93,10 @@ TEST(BitmapDataDraw, DrawingIntoItselfReadsTheUnchangedPixels) {
 class BitmapDataGPU : public testsupport::GLContextFixture {
 protected:
     void TearDown() override {
-        heron::Lib::__current = savedRoot;
+        heron::Lib::current_ = savedRoot;
         GLContextFixture::TearDown();
     }
-    runtime::Ref<MovieClip> savedRoot = heron::Lib::__current;
+    runtime::Ref<MovieClip> savedRoot = heron::Lib::current_;
 };
 
 TEST_F(BitmapDataGPU, ATextureIsUploadedOncePerVersion) {
@@ -128,8 +128,8 @@ TEST_F(BitmapDataGPU, TheQuadAndItsUVRectFollowTheBitmapsPixels) {
     (void)bitmap->getTexture(context.get());
     auto* quad = bitmap->getVertexBuffer(context.get());
     EXPECT_EQ(bitmap->getVertexBuffer(context.get()), quad);
-    EXPECT_EQ(quad->__numVertices, 4);
-    EXPECT_EQ(quad->__data32PerVertex, 14);
+    EXPECT_EQ(quad->numVertices_, 4);
+    EXPECT_EQ(quad->data32PerVertex_, 14);
     EXPECT_EQ(vertexFloat(*bitmap, 0, 0), 64);
     EXPECT_EQ(vertexFloat(*bitmap, 0, 1), 32);
     EXPECT_EQ(vertexFloat(*bitmap, 0, 3), 1);
@@ -145,18 +145,18 @@ TEST_F(BitmapDataGPU, TheQuadAndItsUVRectFollowTheBitmapsPixels) {
 
     Rectangle empty(0, 0, 0, 0);
     auto* sixIndices = bitmap->getIndexBuffer(context.get(), &empty);
-    EXPECT_EQ(sixIndices->__numIndices, 6);
+    EXPECT_EQ(sixIndices->numIndices_, 6);
     EXPECT_NE(bitmap->getIndexBuffer(context.get()), nullptr);
     EXPECT_EQ(bitmap->__indexBufferGrid, nullptr);
     Rectangle grid(4, 4, 8, 8);
-    EXPECT_EQ(bitmap->getIndexBuffer(context.get(), &grid)->__numIndices, 54);
+    EXPECT_EQ(bitmap->getIndexBuffer(context.get(), &grid)->numIndices_, 54);
 }
 
 TEST_F(BitmapDataGPU, ACircleDrawnOnTheGPUPathLandsInTheTexture) {
     auto stage = make<Stage>();
     auto root = make<MovieClip>();
     root->stage = stage.get();
-    heron::Lib::__current = root;
+    heron::Lib::current_ = root;
     stage->context3D = context;
 
     auto target = make<BitmapData>(kSize, kSize, true, 0u);
@@ -173,6 +173,6 @@ TEST_F(BitmapDataGPU, ACircleDrawnOnTheGPUPathLandsInTheTexture) {
     EXPECT_EQ(pixel(1, 1, true), (std::array<int32_t, 4>{0, 0, 0, 0}));
     EXPECT_EQ(pixel(40, 16, true), (std::array<int32_t, 4>{0, 0, 0, 0}));
     context->gl->bindFramebuffer(context->gl->FRAMEBUFFER, nullptr);
-    context->__forgetTexture(texture);
+    context->forgetTexture_(texture);
     root->stage = nullptr;
 }

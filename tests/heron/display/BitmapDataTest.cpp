@@ -158,19 +158,19 @@ protected:
     using NativeCFFI = wren::_internal::backend::native::NativeCFFI;
     void SetUp() override {
         DisplayListFixture::SetUp();
-        for (const auto& slot : NativeCFFI::__slots()) {
+        for (const auto& slot : NativeCFFI::slots_()) {
             if (std::string_view(slot.name).rfind("wren_cairo_", 0) != 0) continue;
             const auto* entry = runtime::native::findEntry(slot.name);
             ASSERT_NE(entry, nullptr) << slot.name;
-            saved.emplace_back(slot.name, NativeCFFI::__getSlot(slot.name));
-            NativeCFFI::__setSlot(slot.name, entry->function);
+            saved.emplace_back(slot.name, NativeCFFI::getSlot_(slot.name));
+            NativeCFFI::setSlot_(slot.name, entry->function);
         }
     }
     void TearDown() override {
-        for (const auto& [name, fn] : saved) NativeCFFI::__setSlot(name, fn);
+        for (const auto& [name, fn] : saved) NativeCFFI::setSlot_(name, fn);
         DisplayListFixture::TearDown();
     }
-    std::vector<std::pair<std::string, decltype(NativeCFFI::__getSlot(""))>> saved;
+    std::vector<std::pair<std::string, decltype(NativeCFFI::getSlot_(""))>> saved;
 };
 
 TEST_F(BitmapDataSurfaceTest, TheSurfaceIsMadeOnceOverThePixelsThatGetPixel32Reads) {

@@ -23,10 +23,10 @@ TEST(Shader, DeclarationsBecomeParametersAndInputsInOrder) {
     // Attributes first, then uniforms of the vertex stage; the fragment stage's repeats are skipped.
     ASSERT_EQ(shader->__paramFloat.size(), 7u);
     EXPECT_EQ(shader->__paramFloat[0]->name, "heron_Alpha");
-    EXPECT_FALSE(shader->__paramFloat[0]->__isUniform);
+    EXPECT_FALSE(shader->__paramFloat[0]->isUniform_);
     EXPECT_EQ(shader->__paramFloat[5]->name, "heron_Matrix");
     EXPECT_EQ(shader->__paramFloat[5]->__length, 16);
-    EXPECT_TRUE(shader->__paramFloat[5]->__isUniform);
+    EXPECT_TRUE(shader->__paramFloat[5]->isUniform_);
     EXPECT_EQ(shader->__paramBool.size(), 1u);
     EXPECT_FALSE(shader->program);  // no context yet
 }
@@ -44,7 +44,7 @@ TEST_F(ShaderGL, ShadersWithEqualSourcesShareOneProgramPerContext) {
     EXPECT_EQ(a->program.get(), b->program.get());
     EXPECT_EQ(links, before + 1);
     EXPECT_GE(a->heron_Matrix->index, 0);
-    EXPECT_EQ(renderer->__initGraphicsShader(nullptr), renderer->__defaultGraphicsShader.get());
+    EXPECT_EQ(renderer->__initGraphicsShader(nullptr), renderer->defaultGraphicsShader_.get());
     // The precision header leads both stages.
-    EXPECT_NE(heron::display::Shader::__precisionHeader(true).find("GL_FRAGMENT_PRECISION_HIGH"), std::string::npos);
+    EXPECT_NE(heron::display::Shader::precisionHeader_(true).find("GL_FRAGMENT_PRECISION_HIGH"), std::string::npos);
 }

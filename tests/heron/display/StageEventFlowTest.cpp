@@ -30,7 +30,7 @@ struct StageFlow : testsupport::DisplayListFixture {
     void SetUp() override {
         DisplayListFixture::SetUp();
         // A root clip of the test's own, so the listeners left on it go with it.
-        heron::Lib::__current = nullptr;
+        heron::Lib::current_ = nullptr;
         stage = make<Stage>();
         // The root clip on the stage routes every listener's errors to it.
         stage->addChild(heron::Lib::get_current());

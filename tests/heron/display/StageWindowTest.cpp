@@ -164,7 +164,7 @@ struct FakeRenderer : runtime::Object, heron::display::_internal::StageRendererS
     }
     void __render(heron::display::IBitmapDrawable*) override { log.push_back("render"); }
     void __resize(int32_t w, int32_t h) override { log.push_back("resize " + std::to_string(w) + "x" + std::to_string(h)); }
-    void __setCairo(const Ref<wren::graphics::cairo::Cairo>& c) override { log.push_back(c ? "cairo" : "no cairo"); }
+    void setCairo_(const Ref<wren::graphics::cairo::Cairo>& c) override { log.push_back(c ? "cairo" : "no cairo"); }
     std::vector<std::string>& log;
 };
 
@@ -260,7 +260,7 @@ TEST_F(StageHardware, AGLWindowDrawsWhenDirtyOrPresentedAndRebuildsAfterALostCon
     attributes.setField("height", 200);
     app->removeModule(stage.get());
     window = make<wren::ui::Window>(app.get(), attributes);
-    app->__addWindow(window);
+    app->addWindow_(window);
     ASSERT_EQ(window->context->type, "opengles");
     stage = attachStage(window);
     EXPECT_EQ(stage->stage3Ds.size(), 4u);

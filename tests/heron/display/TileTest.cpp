@@ -88,8 +88,8 @@ TEST_F(TileTest, ChangesMarkTheTileAndItsContainersUntilOneIsDirty) {
     auto a = runtime::make<TileContainer>();
     auto b = runtime::make<TileContainer>();
     auto c = runtime::make<Tile>();
-    a->__addTile(b);
-    b->__addTile(c);
+    a->addTile_(b);
+    b->addTile_(c);
     EXPECT_EQ(a->__length, 1);
     EXPECT_EQ(c->parent, b.get());
     a->__dirty = b->__dirty = c->__dirty = false;
@@ -125,8 +125,8 @@ TEST_F(TileTest, SizesAndBoundsComeFromTheRegionUnderTheMatrix) {
 
     auto container = runtime::make<TileContainer>();
     container->set_tileset(set.get());
-    container->__addTile(runtime::make<Tile>(1));
-    container->__addTile(runtime::make<Tile>(2, 40));
+    container->addTile_(runtime::make<Tile>(1));
+    container->addTile_(runtime::make<Tile>(2, 40));
     EXPECT_EQ(container->get_width(), 72);
     EXPECT_EQ(container->get_height(), 16);
     auto bounds = container->getBounds(nullptr);
@@ -172,7 +172,7 @@ TEST_F(TileTest, TilemapsMeasureAndHitTheirWholeRectangle) {
     small->__enterFrame(16);
     EXPECT_FALSE(small->__renderDirty);
     auto tile = runtime::make<Tile>();
-    small->__group->__addTile(tile);
+    small->__group->addTile_(tile);
     tile->__dirty = false;
     small->__group->__dirty = false;
     tile->set_y(3);

@@ -40,7 +40,7 @@ TEST_F(Context3DTest, ExplicitClearHonoursTheScissorAndTheFrameClearCoversTheWho
     context->present();
     EXPECT_FALSE(context->__cleared);
     // A mask's stencil-only clear, as a frame that starts with a mask makes, is not that clear.
-    context->__clearWhole(0, 0, 0, 0, 1, 0, 4);
+    context->clearWhole_(0, 0, 0, 0, 1, 0, 4);
     EXPECT_FALSE(context->__cleared);
     context->drawTriangles(*context->__quadIndexBuffer, 0, 0);
     EXPECT_TRUE(context->__cleared);
@@ -64,14 +64,14 @@ TEST_F(Context3DTest, FlushSendsOnlyChangedState) {
     CFFI::wren_gl_blend_func_separate = &countBlend;
     blendCalls = 0;
     auto& gl = *context->gl;
-    context->__setGLBlend(gl.FUNC_ADD, gl.ONE, gl.ONE_MINUS_SRC_ALPHA, gl.ONE, gl.ONE_MINUS_SRC_ALPHA);
+    context->setGLBlend_(gl.FUNC_ADD, gl.ONE, gl.ONE_MINUS_SRC_ALPHA, gl.ONE, gl.ONE_MINUS_SRC_ALPHA);
     context->__flushGL();
     const int32_t first = blendCalls;
     context->__flushGL();
     context->setCulling(3);
     context->__flushGL();
     EXPECT_EQ(blendCalls, first);
-    context->__setGLBlend(gl.FUNC_ADD, gl.ONE, gl.ONE, gl.ONE, gl.ONE);
+    context->setGLBlend_(gl.FUNC_ADD, gl.ONE, gl.ONE, gl.ONE, gl.ONE);
     context->__flushGL();
     EXPECT_EQ(blendCalls, first + 1);
     CFFI::wren_gl_blend_func_separate = savedBlend;
@@ -103,11 +103,11 @@ TEST_F(Context3DTest, SamplerStatesApplyOnceAndRejectBadCodes) {
 TEST_F(Context3DTest, ProgramsWithEqualSourcesAreLinkedOncePerContext) {
     const std::string vertex = "attribute vec4 p;\nvoid main(void) { gl_Position = p * 0.5; }\n";
     const std::string fragment = "precision mediump float;\nvoid main(void) { gl_FragColor = vec4(0.25); }\n";
-    auto first = context->__programFor(vertex, fragment);
-    auto second = context->__programFor(vertex, fragment);
+    auto first = context->programFor_(vertex, fragment);
+    auto second = context->programFor_(vertex, fragment);
     EXPECT_EQ(first.get(), second.get());
     EXPECT_EQ(links, 1);
-    EXPECT_EQ(context->__quadIndexBuffer->__numIndices, 98298);
+    EXPECT_EQ(context->__quadIndexBuffer->numIndices_, 98298);
     EXPECT_EQ(context->__quadIndexBufferElements, 16383);
 }
 
@@ -117,10 +117,10 @@ TEST_F(Context3DTest, ALayerKeptAfterItsStageIsGoneNoLongerReachesIt) {
     auto layer = make<heron::display::Stage3D>(stage.get());
     auto context = make<heron::display3D::Context3D>(stage.get(), window->context, nullptr, layer.get());
     EXPECT_EQ(layer->__stage.get(), stage.get());
-    EXPECT_EQ(context->__stage3D.get(), layer.get());
+    EXPECT_EQ(context->stage3D_.get(), layer.get());
     stage = nullptr;
     EXPECT_EQ(layer->__stage.get(), nullptr);
     EXPECT_EQ(context->__stage.get(), nullptr);
     layer = nullptr;
-    EXPECT_EQ(context->__stage3D.get(), nullptr);
+    EXPECT_EQ(context->stage3D_.get(), nullptr);
 }

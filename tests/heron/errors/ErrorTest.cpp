@@ -45,7 +45,7 @@ TEST(Errors, NamesIdsAndTextForms) {
     EXPECT_NE(dynamic_cast<const IOError*>(&eof), nullptr);
 
     Error cleared(std::string("gone"));
-    cleared.__clearMessage();
+    cleared.clearMessage_();
     EXPECT_EQ(cleared.toString(), "Error");
 }
 

@@ -234,7 +234,7 @@ struct FakeStage : EventDispatcher::ErrorStage {
     Ref<heron::events::UncaughtErrorEvents> uncaught = make<heron::events::UncaughtErrorEvents>();
     std::vector<std::string> handled;
     bool rethrow = false;
-    heron::events::UncaughtErrorEvents* __getUncaughtErrorEvents() override { return uncaught.get(); }
+    heron::events::UncaughtErrorEvents* getUncaughtErrorEvents_() override { return uncaught.get(); }
     void __handleError(std::exception_ptr error) override {
         try {
             std::rethrow_exception(error);
@@ -251,10 +251,10 @@ struct Guarded : DispatchFixture {
     EventDispatcher::ErrorStage* (*saved)() = nullptr;
     void SetUp() override {
         FakeStage::current = &stage;
-        saved = EventDispatcher::__errorStage;
-        EventDispatcher::__errorStage = [] { return static_cast<EventDispatcher::ErrorStage*>(FakeStage::current); };
+        saved = EventDispatcher::errorStage_;
+        EventDispatcher::errorStage_ = [] { return static_cast<EventDispatcher::ErrorStage*>(FakeStage::current); };
     }
-    void TearDown() override { EventDispatcher::__errorStage = saved; }
+    void TearDown() override { EventDispatcher::errorStage_ = saved; }
 };
 
 TEST_F(Guarded, EscapingErrorsGoToTheStageWhileEnabled) {

@@ -149,6 +149,6 @@ TEST(HTMLParser, IntegerAttributes) {
                           {u"-0x10", -16}, {u"0xzz", 0}, {u"", std::nullopt}};
     for (const Case& c : cases) {
         SCOPED_TRACE(runtime::utf::toUtf8(c.text));
-        EXPECT_EQ(HTMLParser::__parseInt(c.text), c.value);
+        EXPECT_EQ(HTMLParser::parseInt_(c.text), c.value);
     }
 }

@@ -139,7 +139,7 @@ TEST_F(TextLayoutTest, MeasurementScrollingAndBounds) {
     EXPECT_EQ(sized->get_width(), 34);
     EXPECT_EQ(sized->get_height(), 24);
     sized->__textEngine->border = true;
-    sized->__markLayout();
+    sized->markLayout_();
     sized->__updateLayout();
     EXPECT_EQ(sized->__textEngine->bounds->width, 35);
 }
@@ -165,7 +165,7 @@ TEST_F(TextLayoutTest, RangesEndingBeforeTheTextAreReportedAndLayoutFinishes) {
     auto f = field();
     f->set_text(std::u16string(u"abcdefghijklmno"));
     f->__textEngine->textFormatRanges[0]->end = 10;
-    f->__markLayout();
+    f->markLayout_();
     EXPECT_EQ(f->get_numLines(), 1);
     EXPECT_FALSE(f->__textEngine->layoutGroups.empty());
 }

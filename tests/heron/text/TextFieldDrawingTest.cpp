@@ -23,7 +23,7 @@ using runtime::Ref;
 struct TextDrawingTest : testsupport::TextFixture {
     void SetUp() override {
         TextFixture::SetUp();
-        heron::text::_internal::TextLayout::__shapeOverride = nullptr;
+        heron::text::_internal::TextLayout::shapeOverride_ = nullptr;
     }
 
     static BitmapData& bitmapOf(TextField& f) { return *dynamic_cast<BitmapData*>(f.__graphics->__bitmap.get()); }
@@ -76,7 +76,7 @@ TEST_F(TextDrawingTest, BoxSelectionCaretAndUnderline) {
 
     // A selection of "Hello" is a black box behind white glyphs.
     f->setSelection(0, 5);
-    f->__markRedraw();
+    f->markRedraw_();
     CairoTextField::render(*f, renderer, nullptr);
     auto first = f->getCharBoundaries(1);
     ASSERT_TRUE(first);
@@ -144,7 +144,7 @@ TEST_F(TextDrawingTest, EmptyInputFieldShowsItsCaret) {
     f->__caretIndex = 0;
     f->__selectionIndex = 0;
     f->__showCursor = true;
-    f->__markRedraw();
+    f->markRedraw_();
     CairoTextFieldRenderer renderer;
     CairoTextField::render(*f, renderer, nullptr);
     BitmapData& bitmap = bitmapOf(*f);

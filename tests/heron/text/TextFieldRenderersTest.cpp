@@ -59,7 +59,7 @@ protected:
     std::array<Pixel, kSize * kSize> renderCairo() {
         auto target = make<BitmapData>(kSize, kSize, true, 0u);
         auto renderer = make<CairoRenderer>(make<wren::graphics::cairo::Cairo>(*target->getSurface()));
-        field->__markRedraw();
+        field->markRedraw_();
         renderer->__render(stage.get());
         wren::graphics::cairo::CairoSurface::flush(*target->getSurface());
         std::array<Pixel, kSize * kSize> out{};

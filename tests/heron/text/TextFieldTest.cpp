@@ -268,7 +268,7 @@ struct TextInputTest : testsupport::TextFixture {
         attributes.setField("width", 64);
         attributes.setField("height", 64);
         window = runtime::make<wren::ui::Window>(app.get(), attributes);
-        app->__addWindow(window);
+        app->addWindow_(window);
         stage = runtime::make<heron::display::Stage>();
         window->stage = stage;
         input = field(200);
@@ -426,7 +426,7 @@ TEST_F(TextFieldTest, DisplayObjectBehaviour) {
     stage->__mouseY = 10;
     static std::vector<std::string> opened;
     opened.clear();
-    TextField::__openURL = [](const std::string& u) { opened.push_back(u); };
+    TextField::openURL_ = [](const std::string& u) { opened.push_back(u); };
     std::vector<std::string> links;
     f->addEventListener("link", [&](heron::events::Event& e) {
         links.push_back(static_cast<heron::events::TextEvent&>(e).text);
@@ -451,12 +451,12 @@ TEST_F(TextFieldTest, DisplayObjectBehaviour) {
     stage->removeChild(f.get());
 
     // Without a replacement opener only http, https and mailto addresses are handed on.
-    TextField::__openURL = nullptr;
-    EXPECT_FALSE(TextField::__isOpenableURL("javascript:alert(1)"));
-    EXPECT_FALSE(TextField::__isOpenableURL("file:///etc/passwd"));
-    EXPECT_FALSE(TextField::__isOpenableURL("/usr/bin/xterm"));
-    EXPECT_TRUE(TextField::__isOpenableURL("HTTPS://example.org"));
-    EXPECT_TRUE(TextField::__isOpenableURL("mailto:a@b.c"));
+    TextField::openURL_ = nullptr;
+    EXPECT_FALSE(TextField::isOpenableURL_("javascript:alert(1)"));
+    EXPECT_FALSE(TextField::isOpenableURL_("file:///etc/passwd"));
+    EXPECT_FALSE(TextField::isOpenableURL_("/usr/bin/xterm"));
+    EXPECT_TRUE(TextField::isOpenableURL_("HTTPS://example.org"));
+    EXPECT_TRUE(TextField::isOpenableURL_("mailto:a@b.c"));
 }
 
 TEST_F(TextFieldTest, MouseWheelScrollsWithinItsLines) {

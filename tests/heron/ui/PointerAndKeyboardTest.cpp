@@ -61,7 +61,7 @@ TEST(Mouse, HideShowAndCursorReachEveryWindow) {
     attributes.setField("width", 16);
     attributes.setField("height", 16);
     auto window = runtime::make<wren::ui::Window>(app.get(), attributes);
-    app->__addWindow(window);
+    app->addWindow_(window);
     auto cursor = [&] { return window->__backend->cursor; };
 
     Mouse::hide();

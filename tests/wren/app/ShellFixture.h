@@ -24,7 +24,7 @@ protected:
 
     runtime::Ref<wren::ui::Window> open(runtime::Value attributes) {
         auto window = runtime::make<wren::ui::Window>(app.get(), std::move(attributes));
-        app->__addWindow(window);
+        app->addWindow_(window);
         return window;
     }
 

@@ -170,7 +170,7 @@ TEST(NativeWindowFlags, FromWindowAndContextAttributes) {
         {rec({}), rec({{"depth", true}, {"hardware", true}, {"stencil", true}, {"vsync", true}}), 0x8 | 0x10 | 0x200 | 0x400},
     };
     for (size_t i = 0; i < std::size(cases); ++i) {
-        EXPECT_EQ(NativeWindow::__flags(cases[i].attributes, cases[i].context), cases[i].flags) << i;
+        EXPECT_EQ(NativeWindow::flags_(cases[i].attributes, cases[i].context), cases[i].flags) << i;
     }
 }
 
@@ -186,11 +186,11 @@ TEST_F(ShellTest, WindowDefaultsWriteTheContextRecord) {
     EXPECT_EQ(context.field("type"), Value(window->context->type));
     EXPECT_FALSE(window->__attributes.hasField("context"));
     EXPECT_EQ(window->__backend->getFrameRate(), 60);
-    EXPECT_EQ(window->__gamepadMappings().size(), 46u);
+    EXPECT_EQ(window->gamepadMappings_().size(), 46u);
     EXPECT_EQ(window->set_cursor(wren::ui::MouseCursor::DEFAULT), wren::ui::MouseCursor::DEFAULT);
     EXPECT_EQ(window->set_cursor(std::nullopt), std::nullopt);
-    EXPECT_EQ(wren::_internal::backend::native::NativeWindow::__cursorId(wren::ui::MouseCursor::CUSTOM), 3);
-    EXPECT_EQ(wren::_internal::backend::native::NativeWindow::__cursorId(std::nullopt), 0);
+    EXPECT_EQ(wren::_internal::backend::native::NativeWindow::cursorId_(wren::ui::MouseCursor::CUSTOM), 3);
+    EXPECT_EQ(wren::_internal::backend::native::NativeWindow::cursorId_(std::nullopt), 0);
 }
 
 TEST_F(ShellTest, ClipboardCachesAndAnnouncesChanges) {

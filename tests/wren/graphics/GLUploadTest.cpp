@@ -37,13 +37,13 @@ TEST_F(ShellTest, UploadsPassSizeCountAndTheViewsAddress) {
     auto window = open(record({{"width", 16}, {"height", 16}}));
     auto gl = window->context->gl;
     ASSERT_TRUE(gl);
-    const auto saved = std::vector{std::pair{"wren_gl_buffer_data", NativeCFFI::__getSlot("wren_gl_buffer_data")},
-                                   std::pair{"wren_gl_uniform_matrix2fv", NativeCFFI::__getSlot("wren_gl_uniform_matrix2fv")},
-                                   std::pair{"wren_gl_uniform_matrix3fv", NativeCFFI::__getSlot("wren_gl_uniform_matrix3fv")},
-                                   std::pair{"wren_gl_uniform_matrix4fv", NativeCFFI::__getSlot("wren_gl_uniform_matrix4fv")}};
-    NativeCFFI::__setSlot("wren_gl_buffer_data", reinterpret_cast<runtime::native::AnyFunction>(&recordBufferData));
+    const auto saved = std::vector{std::pair{"wren_gl_buffer_data", NativeCFFI::getSlot_("wren_gl_buffer_data")},
+                                   std::pair{"wren_gl_uniform_matrix2fv", NativeCFFI::getSlot_("wren_gl_uniform_matrix2fv")},
+                                   std::pair{"wren_gl_uniform_matrix3fv", NativeCFFI::getSlot_("wren_gl_uniform_matrix3fv")},
+                                   std::pair{"wren_gl_uniform_matrix4fv", NativeCFFI::getSlot_("wren_gl_uniform_matrix4fv")}};
+    NativeCFFI::setSlot_("wren_gl_buffer_data", reinterpret_cast<runtime::native::AnyFunction>(&recordBufferData));
     for (const char* name : {"wren_gl_uniform_matrix2fv", "wren_gl_uniform_matrix3fv", "wren_gl_uniform_matrix4fv"})
-        NativeCFFI::__setSlot(name, reinterpret_cast<runtime::native::AnyFunction>(&recordMatrix));
+        NativeCFFI::setSlot_(name, reinterpret_cast<runtime::native::AnyFunction>(&recordMatrix));
     calls.clear();
 
     using wren::utils::ArrayBufferView;
@@ -69,7 +69,7 @@ TEST_F(ShellTest, UploadsPassSizeCountAndTheViewsAddress) {
     EXPECT_EQ(webgl.getStatic("fromWebGL2RenderContext").call(std::vector<Value>{Value(gl)}), Value(gl));
     EXPECT_FALSE(webgl2.getStatic("__tempPointer").isNull());
 
-    for (const auto& [name, fn] : saved) NativeCFFI::__setSlot(name, fn);
+    for (const auto& [name, fn] : saved) NativeCFFI::setSlot_(name, fn);
     ASSERT_EQ(calls.size(), 10u);
     EXPECT_EQ(calls[0].b, 128);
     EXPECT_EQ(calls[0].address, address32);

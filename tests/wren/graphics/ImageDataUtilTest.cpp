@@ -194,14 +194,14 @@ protected:
         for (const char* name : kEntries) {
             const auto* entry = runtime::native::findEntry(name);
             ASSERT_NE(entry, nullptr) << name;
-            saved.push_back(NativeCFFI::__getSlot(name));
-            ASSERT_TRUE(NativeCFFI::__setSlot(name, entry->function));
+            saved.push_back(NativeCFFI::getSlot_(name));
+            ASSERT_TRUE(NativeCFFI::setSlot_(name, entry->function));
         }
         wasEnabled = wren::system::CFFI::enabled;
     }
     void TearDown() override {
         wren::system::CFFI::enabled = wasEnabled;
-        for (size_t i = 0; i < saved.size(); ++i) NativeCFFI::__setSlot(kEntries[i], saved[i]);
+        for (size_t i = 0; i < saved.size(); ++i) NativeCFFI::setSlot_(kEntries[i], saved[i]);
     }
 
     // Runs `op` on two equal images, one on each route, and compares the results.

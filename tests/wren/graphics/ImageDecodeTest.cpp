@@ -36,14 +36,14 @@ protected:
         for (const char* name : {"wren_image_load_bytes", "wren_image_load_file"}) {
             const auto* entry = runtime::native::findEntry(name);
             ASSERT_NE(entry, nullptr) << name;
-            saved.emplace_back(name, NativeCFFI::__getSlot(name));
-            NativeCFFI::__setSlot(name, entry->function);
+            saved.emplace_back(name, NativeCFFI::getSlot_(name));
+            NativeCFFI::setSlot_(name, entry->function);
         }
         wasEnabled = wren::system::CFFI::enabled;
     }
     void TearDown() override {
         wren::system::CFFI::enabled = wasEnabled;
-        for (const auto& [name, fn] : saved) NativeCFFI::__setSlot(name, fn);
+        for (const auto& [name, fn] : saved) NativeCFFI::setSlot_(name, fn);
     }
     std::vector<std::pair<const char*, runtime::native::AnyFunction>> saved;
     bool wasEnabled = false;

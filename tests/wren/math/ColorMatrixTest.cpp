@@ -46,7 +46,7 @@ TEST(ColorMatrixTest, TablesAreSharedAndHoldTheLastMatrix) {
     auto b = Tables::getRedTable(identityWith({}));
     EXPECT_EQ(a, b);
     EXPECT_EQ(a->get(200), 200);
-    EXPECT_TRUE(Tables::__toPlatformColorTransform(identityWith({})).isNull());
+    EXPECT_TRUE(Tables::toPlatformColorTransform_(identityWith({})).isNull());
 }
 
 // The shared tables and the packed colour's tables are named among the statics, yet stay out of reach.

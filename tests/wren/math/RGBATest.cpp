@@ -88,5 +88,5 @@ TEST(RGBATest, ReadAndWritePixelInEachFormat) {
 }
 
 TEST(RGBATest, UnpremultiplyFactorsAreTheDivision) {
-    for (int32_t a = 1; a < 256; ++a) EXPECT_EQ(RGBA_Impl_::__unmultiply[static_cast<size_t>(a)], 255.0 / a) << a;
+    for (int32_t a = 1; a < 256; ++a) EXPECT_EQ(RGBA_Impl_::unmultiply_[static_cast<size_t>(a)], 255.0 / a) << a;
 }

@@ -145,7 +145,7 @@ TEST_F(AudioTest, WindowActivationSuspendsAndResumesAfterItsListeners) {
     attributes.setField("context", context);
     attributes.setField("hidden", true);
     auto window = runtime::make<wren::ui::Window>(app.get(), attributes);
-    app->__addWindow(window);
+    app->addWindow_(window);
     Order::log.clear();
     replaceSlot("wren_alc_suspend_context", &Order::suspend);
     replaceSlot("wren_alc_pause_device", &Order::pause);

@@ -323,7 +323,7 @@ TEST_F(AudioSourceTest, ShortStreamQueuesOnlyItsData) {
 
 TEST_F(AudioSourceTest, SuspendAndResumeKeepThePlayingPosition) {
     // OpenAL's own offsets here.
-    NativeCFFI::__setSlot("wren_al_get_sourcei", reinterpret_cast<runtime::native::AnyFunction>(Watch::realGetSourcei));
+    NativeCFFI::setSlot_("wren_al_get_sourcei", reinterpret_cast<runtime::native::AnyFunction>(Watch::realGetSourcei));
     auto src = runtime::make<AudioSource>(AudioBuffer::fromBytes(bytesOf(testsupport::makeWave(1, 16, 22050, 22050 * 4))));
     src->play();
     ASSERT_TRUE(audio_test::eventually([&] { return src->get_currentTime() >= 100; }));

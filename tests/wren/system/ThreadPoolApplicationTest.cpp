@@ -34,7 +34,7 @@ struct RunningApplication : ::testing::Test {
         context.setField("hardware", false);
         attributes.setField("context", context);
         window = runtime::make<wren::ui::Window>(application.get(), attributes);
-        application->__addWindow(window);
+        application->addWindow_(window);
     }
     void TearDown() override {
         window = nullptr;
@@ -61,14 +61,14 @@ struct SpinningJob {
     std::vector<double> startTimes, endTimes;
     wren::system::JobData::DoWork work() {
         return [this](const Value&, WorkOutput*) {
-            const double start = ThreadPool::__processorTime();
+            const double start = ThreadPool::processorTime_();
             startTimes.push_back(start);
             // Short against the smallest budget, so other threads of the process adding to its processor
             // time cannot make one call use up a whole turn.
             const double until = start + 0.0001;
             volatile double sink = 0;
-            while (ThreadPool::__processorTime() < until) sink = sink + 1;
-            endTimes.push_back(ThreadPool::__processorTime());
+            while (ThreadPool::processorTime_() < until) sink = sink + 1;
+            endTimes.push_back(ThreadPool::processorTime_());
             callTimes.push_back(endTimes.back() - start);
         };
     }

@@ -45,9 +45,9 @@ void completeWithState(const Value& state, WorkOutput* output) { output->sendCom
 
 // Uses up processor time, about `seconds` of it.
 void burn(double seconds) {
-    const double until = ThreadPool::__processorTime() + seconds;
+    const double until = ThreadPool::processorTime_() + seconds;
     volatile double sink = 0;
-    while (ThreadPool::__processorTime() < until) sink = sink + 1;
+    while (ThreadPool::processorTime_() < until) sink = sink + 1;
 }
 
 }  // namespace thread_pool_test

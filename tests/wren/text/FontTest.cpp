@@ -162,14 +162,14 @@ TEST_F(FontTest, GlyphRecordsDecodeFromPackedBytes) {
     infos[12] = 57;
     auto bytes = wren::utils::Bytes::alloc(24);
     std::memcpy(bytes->getData(), infos.data(), infos.size());
-    auto two = HBBuffer_Impl_::__glyphInfosOf(*bytes);
+    auto two = HBBuffer_Impl_::glyphInfosOf_(*bytes);
     ASSERT_EQ(two.size(), 2u);
     EXPECT_EQ(two[0]->codepoint, 36);
     EXPECT_EQ(two[0]->cluster, 1);
     EXPECT_EQ(two[1]->codepoint, 57);
 
     bytes->length = 13;
-    auto partial = HBBuffer_Impl_::__glyphInfosOf(*bytes);
+    auto partial = HBBuffer_Impl_::glyphInfosOf_(*bytes);
     ASSERT_EQ(partial.size(), 2u);
     EXPECT_EQ(partial[1]->codepoint, 57);
     EXPECT_EQ(partial[1]->mask, 0);
@@ -178,7 +178,7 @@ TEST_F(FontTest, GlyphRecordsDecodeFromPackedBytes) {
     const int32_t record[4] = {640, 0, 64, -64};
     auto positionBytes = wren::utils::Bytes::alloc(16);
     std::memcpy(positionBytes->getData(), record, sizeof record);  // little-endian host
-    auto positions = HBBuffer_Impl_::__glyphPositionsOf(*positionBytes);
+    auto positions = HBBuffer_Impl_::glyphPositionsOf_(*positionBytes);
     ASSERT_EQ(positions.size(), 1u);
     EXPECT_EQ(positions[0]->xAdvance, 640);
     EXPECT_EQ(positions[0]->yAdvance, 0);

@@ -82,15 +82,15 @@ protected:
 
     void SetUp() override {
         using wren::utils::Assets;
-        __level = wren::utils::Log::level;
-        __throw = wren::utils::Log::throwErrors;
-        __cffi = wren::system::CFFI::enabled;
+        level_ = wren::utils::Log::level;
+        throw_ = wren::utils::Log::throwErrors;
+        cffi_ = wren::system::CFFI::enabled;
         wren::system::CFFI::enabled = true;
-        __cache = Assets::cache;
-        __onChange = Assets::onChange;
-        __bundlePaths = Assets::bundlePaths;
-        __libraries = Assets::libraries;
-        __libraryPaths = Assets::libraryPaths;
+        cache_ = Assets::cache;
+        onChange_ = Assets::onChange;
+        bundlePaths_ = Assets::bundlePaths;
+        libraries_ = Assets::libraries;
+        libraryPaths_ = Assets::libraryPaths;
         Assets::cache = runtime::make<wren::utils::AssetCache>();
         Assets::onChange = runtime::make<wren::app::_Event_Void_Void>();
         Assets::bundlePaths.clear();
@@ -105,14 +105,14 @@ protected:
 
     void TearDown() override {
         using wren::utils::Assets;
-        wren::utils::Log::level = __level;
-        wren::utils::Log::throwErrors = __throw;
-        wren::system::CFFI::enabled = __cffi;
-        Assets::cache = __cache;
-        Assets::onChange = __onChange;
-        Assets::bundlePaths = __bundlePaths;
-        Assets::libraries = __libraries;
-        Assets::libraryPaths = __libraryPaths;
+        wren::utils::Log::level = level_;
+        wren::utils::Log::throwErrors = throw_;
+        wren::system::CFFI::enabled = cffi_;
+        Assets::cache = cache_;
+        Assets::onChange = onChange_;
+        Assets::bundlePaths = bundlePaths_;
+        Assets::libraries = libraries_;
+        Assets::libraryPaths = libraryPaths_;
         std::filesystem::remove_all(dir);
     }
 
@@ -130,12 +130,12 @@ protected:
     std::filesystem::path dir;
 
 private:
-    int32_t __level = 3;
-    bool __throw = true;
-    bool __cffi = false;
-    runtime::Ref<wren::utils::AssetCache> __cache;
-    runtime::Ref<wren::app::_Event_Void_Void> __onChange;
-    std::map<std::string, std::string> __bundlePaths;
-    std::map<std::string, runtime::Ref<wren::utils::AssetLibrary>> __libraries;
-    std::map<std::string, std::string> __libraryPaths;
+    int32_t level_ = 3;
+    bool throw_ = true;
+    bool cffi_ = false;
+    runtime::Ref<wren::utils::AssetCache> cache_;
+    runtime::Ref<wren::app::_Event_Void_Void> onChange_;
+    std::map<std::string, std::string> bundlePaths_;
+    std::map<std::string, runtime::Ref<wren::utils::AssetLibrary>> libraries_;
+    std::map<std::string, std::string> libraryPaths_;
 };

@@ -9,16 +9,16 @@ using wren::utils::PosInfos;
 class LogTest : public testing::Test {
 protected:
     void SetUp() override {
-        __level = Log::level;
-        __throw = Log::throwErrors;
+        level_ = Log::level;
+        throw_ = Log::throwErrors;
     }
     void TearDown() override {
-        Log::level = __level;
-        Log::throwErrors = __throw;
+        Log::level = level_;
+        Log::throwErrors = throw_;
     }
 
-    int32_t __level = 0;
-    bool __throw = true;
+    int32_t level_ = 0;
+    bool throw_ = true;
 };
 
 namespace {

@@ -47,7 +47,7 @@ using runtime::Ref;
 using wren::utils::Bytes;
 
 ZipReader::ZipReader(const Bytes& input, ZipLimits limits)
-    : __data(input.getData()), __size(static_cast<size_t>(input.availableLength())), __limits(limits) {}
+    : __data(input.getData()), __size(static_cast<size_t>(input.availableLength())), limits_(limits) {}
 
 uint32_t ZipReader::crc32(const uint8_t* data, size_t length) {
     const auto& table = crcTable();
@@ -66,33 +66,33 @@ Ref<Bytes> ZipReader::slice(size_t at, size_t length) const {
 }
 
 void ZipReader::countSize(uint64_t size) {
-    if (size > __limits.maxEntrySize) fail("an entry of " + std::to_string(size) + " bytes is over the size limit");
-    __total += size;
-    if (__total > __limits.maxTotalSize) fail("the entries together are over the size limit");
+    if (size > limits_.maxEntrySize) fail("an entry of " + std::to_string(size) + " bytes is over the size limit");
+    total_ += size;
+    if (total_ > limits_.maxTotalSize) fail("the entries together are over the size limit");
 }
 
 std::vector<ZipEntry> ZipReader::read() {
     std::vector<ZipEntry> entries;
     for (;;) {
-        if (__size - __pos < 4) fail("truncated at byte " + std::to_string(__pos));
-        const uint32_t signature = u32(__pos);
+        if (__size - pos_ < 4) fail("truncated at byte " + std::to_string(pos_));
+        const uint32_t signature = u32(pos_);
         if (signature == kCentralHeader || signature == kEndRecord) return entries;
-        if (signature != kLocalHeader) fail("unknown record at byte " + std::to_string(__pos));
-        if (entries.size() >= __limits.maxEntries) fail("more than " + std::to_string(__limits.maxEntries) + " entries");
-        if (__size - __pos < kLocalHeaderSize) fail("truncated header at byte " + std::to_string(__pos));
+        if (signature != kLocalHeader) fail("unknown record at byte " + std::to_string(pos_));
+        if (entries.size() >= limits_.maxEntries) fail("more than " + std::to_string(limits_.maxEntries) + " entries");
+        if (__size - pos_ < kLocalHeaderSize) fail("truncated header at byte " + std::to_string(pos_));
 
-        const uint32_t flags = u16(__pos + 6);
-        const uint32_t method = u16(__pos + 8);
+        const uint32_t flags = u16(pos_ + 6);
+        const uint32_t method = u16(pos_ + 8);
         ZipEntry entry;
-        entry.crc32 = u32(__pos + 14);
-        const uint32_t compressedSize = u32(__pos + 18);
-        entry.fileSize = u32(__pos + 22);
-        const size_t nameLength = u16(__pos + 26);
-        const size_t extraLength = u16(__pos + 28);
+        entry.crc32 = u32(pos_ + 14);
+        const uint32_t compressedSize = u32(pos_ + 18);
+        entry.fileSize = u32(pos_ + 22);
+        const size_t nameLength = u16(pos_ + 26);
+        const size_t extraLength = u16(pos_ + 28);
         if (flags & ~kAllowedFlags) fail("unsupported flags " + std::to_string(flags));
         if (method != 0 && method != 8) fail("unsupported compression method " + std::to_string(method));
-        const size_t nameStart = __pos + kLocalHeaderSize;
-        if (__size - nameStart < nameLength + extraLength) fail("truncated header at byte " + std::to_string(__pos));
+        const size_t nameStart = pos_ + kLocalHeaderSize;
+        if (__size - nameStart < nameLength + extraLength) fail("truncated header at byte " + std::to_string(pos_));
         entry.fileName.assign(reinterpret_cast<const char*>(__data + nameStart), nameLength);
         const size_t dataStart = nameStart + nameLength + extraLength;
 
@@ -107,7 +107,7 @@ std::vector<ZipEntry> ZipReader::read() {
             countSize(entry.fileSize);
             entry.compressed = method == 8;
             entry.data = slice(dataStart, compressedSize);
-            __pos = dataStart + compressedSize;
+            pos_ = dataStart + compressedSize;
         }
         entries.push_back(std::move(entry));
     }
@@ -131,7 +131,7 @@ void ZipReader::readDescribedEntry(ZipEntry& entry, uint32_t method, size_t data
             candidate.fileSize = u32(fields + 8);
             if (method == 0 && candidate.fileSize != distance) continue;
             if (method == 8 && candidate.fileSize > uint64_t{distance} * kMaxDeflateRatio + 64) continue;
-            if (candidate.fileSize > __limits.maxEntrySize || __total + candidate.fileSize > __limits.maxTotalSize) {
+            if (candidate.fileSize > limits_.maxEntrySize || total_ + candidate.fileSize > limits_.maxTotalSize) {
                 countSize(candidate.fileSize);
             }
             candidate.data = slice(dataStart, distance);
@@ -147,7 +147,7 @@ void ZipReader::readDescribedEntry(ZipEntry& entry, uint32_t method, size_t data
             countSize(candidate.fileSize);
             candidate.compressed = false;
             entry = std::move(candidate);
-            __pos = fields + 12;
+            pos_ = fields + 12;
             return;
         }
     }

@@ -59,9 +59,9 @@ private:
 
     const uint8_t* __data;
     size_t __size;
-    ZipLimits __limits;
-    size_t __pos = 0;
-    uint64_t __total = 0;
+    ZipLimits limits_;
+    size_t pos_ = 0;
+    uint64_t total_ = 0;
 };
 
 }  // namespace wren::_internal::format

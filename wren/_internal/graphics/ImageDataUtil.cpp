@@ -149,12 +149,12 @@ void ImageDataUtil::copyPixels(const ImagePtr& image, const ImagePtr& sourceImag
         image_data_util_detail::markChanged(*image);
         return;
     }
-    if (__copyPixelsLoops(image, sourceImage, sourceRect, destPoint, alphaImage, alphaPoint, mergeAlpha)) {
+    if (copyPixelsLoops_(image, sourceImage, sourceRect, destPoint, alphaImage, alphaPoint, mergeAlpha)) {
         image_data_util_detail::markChanged(*image);
     }
 }
 
-bool ImageDataUtil::__copyPixelsLoops(const ImagePtr& image, const ImagePtr& sourceImage, const RectPtr& sourceRect,
+bool ImageDataUtil::copyPixelsLoops_(const ImagePtr& image, const ImagePtr& sourceImage, const RectPtr& sourceRect,
                                       const PointPtr& destPoint, const ImagePtr& alphaImage,
                                       const PointPtr& alphaPoint, bool mergeAlpha) {
     using namespace image_data_util_detail;
@@ -237,12 +237,12 @@ void ImageDataUtil::fillRect(const ImagePtr& image, const RectPtr& rect, int32_t
         NativeCFFI::wren_image_data_util_fill_rect(Value(image), Value(rect), static_cast<int32_t>((fill.value >> 16) & 0xFFFF),
                                                    static_cast<int32_t>(fill.value & 0xFFFF));
     } else {
-        __fillRectLoop(image, rect, fill.value);
+        fillRectLoop_(image, rect, fill.value);
     }
     image_data_util_detail::markChanged(*image);
 }
 
-bool ImageDataUtil::__fillRectLoop(const ImagePtr& image, const RectPtr& rect, uint32_t rgba) {
+bool ImageDataUtil::fillRectLoop_(const ImagePtr& image, const RectPtr& rect, uint32_t rgba) {
     const auto data = image_data_util_detail::dataOf(image);
     if (!data) return false;
     RGBA fill(rgba);
@@ -259,12 +259,12 @@ void ImageDataUtil::colorTransform(const ImagePtr& image, const RectPtr& rect, c
     if (system::CFFI::enabled) {
         NativeCFFI::wren_image_data_util_color_transform(Value(image), Value(rect), Value(colorMatrix));
     } else {
-        __colorTransformLoop(image, rect, colorMatrix);
+        colorTransformLoop_(image, rect, colorMatrix);
     }
     image_data_util_detail::markChanged(*image);
 }
 
-bool ImageDataUtil::__colorTransformLoop(const ImagePtr& image, const RectPtr& rect, const math::ColorMatrix& colorMatrix) {
+bool ImageDataUtil::colorTransformLoop_(const ImagePtr& image, const RectPtr& rect, const math::ColorMatrix& colorMatrix) {
     using Tables = math::_ColorMatrix::ColorMatrix_Impl_;
     const auto data = image_data_util_detail::dataOf(image);
     if (!data || !colorMatrix) return false;
@@ -290,12 +290,12 @@ void ImageDataUtil::copyChannel(const ImagePtr& image, const ImagePtr& sourceIma
         NativeCFFI::wren_image_data_util_copy_channel(Value(image), Value(sourceImage), Value(sourceRect),
                                                       Value(destPoint), sourceIndex, destIndex);
     } else {
-        __copyChannelLoop(image, sourceImage, sourceRect, destPoint, sourceIndex, destIndex);
+        copyChannelLoop_(image, sourceImage, sourceRect, destPoint, sourceIndex, destIndex);
     }
     image_data_util_detail::markChanged(*image);
 }
 
-bool ImageDataUtil::__copyChannelLoop(const ImagePtr& image, const ImagePtr& sourceImage, const RectPtr& sourceRect,
+bool ImageDataUtil::copyChannelLoop_(const ImagePtr& image, const ImagePtr& sourceImage, const RectPtr& sourceRect,
                                       const PointPtr& destPoint, int32_t sourceChannel, int32_t destChannel) {
     using image_data_util_detail::region;
     const auto destData = image_data_util_detail::dataOf(image);
@@ -349,13 +349,13 @@ void ImageDataUtil::multiplyAlpha(const ImagePtr& image) {
     if (system::CFFI::enabled) {
         NativeCFFI::wren_image_data_util_multiply_alpha(Value(image));
     } else {
-        __multiplyAlphaLoop(image);
+        multiplyAlphaLoop_(image);
     }
     image->buffer->premultiplied = true;
     image_data_util_detail::markChanged(*image);
 }
 
-bool ImageDataUtil::__multiplyAlphaLoop(const ImagePtr& image) {
+bool ImageDataUtil::multiplyAlphaLoop_(const ImagePtr& image) {
     const auto data = image_data_util_detail::dataOf(image);
     if (!data) return false;
     int64_t pixels = 0;
@@ -370,13 +370,13 @@ void ImageDataUtil::unmultiplyAlpha(const ImagePtr& image) {
     if (system::CFFI::enabled) {
         NativeCFFI::wren_image_data_util_unmultiply_alpha(Value(image));
     } else {
-        __unmultiplyAlphaLoop(image);
+        unmultiplyAlphaLoop_(image);
     }
     image->buffer->premultiplied = false;
     image_data_util_detail::markChanged(*image);
 }
 
-bool ImageDataUtil::__unmultiplyAlphaLoop(const ImagePtr& image) {
+bool ImageDataUtil::unmultiplyAlphaLoop_(const ImagePtr& image) {
     const auto data = image_data_util_detail::dataOf(image);
     if (!data) return false;
     int64_t pixels = 0;
@@ -391,13 +391,13 @@ void ImageDataUtil::setFormat(const ImagePtr& image, int32_t format) {
     if (system::CFFI::enabled) {
         NativeCFFI::wren_image_data_util_set_format(Value(image), format);
     } else {
-        __setFormatLoop(image, format);
+        setFormatLoop_(image, format);
     }
     image->buffer->format = format;
     image_data_util_detail::markChanged(*image);
 }
 
-bool ImageDataUtil::__setFormatLoop(const ImagePtr& image, int32_t format) {
+bool ImageDataUtil::setFormatLoop_(const ImagePtr& image, int32_t format) {
     const auto data = image_data_util_detail::dataOf(image);
     if (!data) return false;
     int64_t pixels = 0;
@@ -464,25 +464,25 @@ Ref<Image> imageArg(const Value& v) { return v.as<Image>(); }
 
 void copyPixels(const Value& image, const Value& sourceImage, const Value& sourceRect, const Value& destPoint,
                 const Value& alphaImage, const Value& alphaPoint, bool mergeAlpha) {
-    ImageDataUtil::__copyPixelsLoops(imageArg(image), imageArg(sourceImage), sourceRect.as<math::Rectangle>(),
+    ImageDataUtil::copyPixelsLoops_(imageArg(image), imageArg(sourceImage), sourceRect.as<math::Rectangle>(),
                                      destPoint.as<math::Vector2>(), imageArg(alphaImage), alphaPoint.as<math::Vector2>(),
                                      mergeAlpha);
 }
 void fillRect(const Value& image, const Value& rect, int32_t high, int32_t low) {
     const uint32_t rgba = (static_cast<uint32_t>(high & 0xFFFF) << 16) | static_cast<uint32_t>(low & 0xFFFF);
-    ImageDataUtil::__fillRectLoop(imageArg(image), rect.as<math::Rectangle>(), rgba);
+    ImageDataUtil::fillRectLoop_(imageArg(image), rect.as<math::Rectangle>(), rgba);
 }
 void colorTransform(const Value& image, const Value& rect, const Value& colorMatrix) {
-    ImageDataUtil::__colorTransformLoop(imageArg(image), rect.as<math::Rectangle>(), colorMatrix.as<utils::Float32Array>());
+    ImageDataUtil::colorTransformLoop_(imageArg(image), rect.as<math::Rectangle>(), colorMatrix.as<utils::Float32Array>());
 }
 void copyChannel(const Value& image, const Value& sourceImage, const Value& sourceRect, const Value& destPoint,
                  int32_t sourceChannel, int32_t destChannel) {
-    ImageDataUtil::__copyChannelLoop(imageArg(image), imageArg(sourceImage), sourceRect.as<math::Rectangle>(),
+    ImageDataUtil::copyChannelLoop_(imageArg(image), imageArg(sourceImage), sourceRect.as<math::Rectangle>(),
                                      destPoint.as<math::Vector2>(), sourceChannel, destChannel);
 }
-void multiplyAlpha(const Value& image) { ImageDataUtil::__multiplyAlphaLoop(imageArg(image)); }
-void unmultiplyAlpha(const Value& image) { ImageDataUtil::__unmultiplyAlphaLoop(imageArg(image)); }
-void setFormat(const Value& image, int32_t format) { ImageDataUtil::__setFormatLoop(imageArg(image), format); }
+void multiplyAlpha(const Value& image) { ImageDataUtil::multiplyAlphaLoop_(imageArg(image)); }
+void unmultiplyAlpha(const Value& image) { ImageDataUtil::unmultiplyAlphaLoop_(imageArg(image)); }
+void setFormat(const Value& image, int32_t format) { ImageDataUtil::setFormatLoop_(imageArg(image), format); }
 
 }  // namespace image_data_util_entries
 }  // namespace

@@ -73,16 +73,16 @@ public:
 
     // The own loops alone, without the native switch and without marking the image: what the
     // wren_image_data_util_* native entries run. Each returns false where it stopped early.
-    static bool __copyPixelsLoops(const ImagePtr& image, const ImagePtr& sourceImage, const RectPtr& sourceRect,
+    static bool copyPixelsLoops_(const ImagePtr& image, const ImagePtr& sourceImage, const RectPtr& sourceRect,
                                   const PointPtr& destPoint, const ImagePtr& alphaImage, const PointPtr& alphaPoint,
                                   bool mergeAlpha);
-    static bool __fillRectLoop(const ImagePtr& image, const RectPtr& rect, uint32_t rgba);
-    static bool __colorTransformLoop(const ImagePtr& image, const RectPtr& rect, const math::ColorMatrix& colorMatrix);
-    static bool __copyChannelLoop(const ImagePtr& image, const ImagePtr& sourceImage, const RectPtr& sourceRect,
+    static bool fillRectLoop_(const ImagePtr& image, const RectPtr& rect, uint32_t rgba);
+    static bool colorTransformLoop_(const ImagePtr& image, const RectPtr& rect, const math::ColorMatrix& colorMatrix);
+    static bool copyChannelLoop_(const ImagePtr& image, const ImagePtr& sourceImage, const RectPtr& sourceRect,
                                   const PointPtr& destPoint, int32_t sourceChannel, int32_t destChannel);
-    static bool __multiplyAlphaLoop(const ImagePtr& image);
-    static bool __unmultiplyAlphaLoop(const ImagePtr& image);
-    static bool __setFormatLoop(const ImagePtr& image, int32_t format);
+    static bool multiplyAlphaLoop_(const ImagePtr& image);
+    static bool unmultiplyAlphaLoop_(const ImagePtr& image);
+    static bool setFormatLoop_(const ImagePtr& image, int32_t format);
 
 };
 

@@ -78,8 +78,8 @@ public:
 private:
     // Pixels of the target and of the current source surface, kept alive while the native
     // context can draw into or read from them.
-    runtime::Ref<runtime::Object> __targetPixels;
-    runtime::Ref<runtime::Object> __sourcePixels;
+    runtime::Ref<runtime::Object> targetPixels_;
+    runtime::Ref<runtime::Object> sourcePixels_;
 };
 
 }  // namespace wren::graphics::cairo

@@ -20,7 +20,7 @@ CairoImageSurface CairoImageSurface::fromImage(const Ref<Image>& image) {
     CairoImageSurface surface = create(pointer.toFloat(), 0, image ? image->width : 0, image ? image->height : 0,
                                        hasPixels ? image->buffer->get_stride() : 0);
     // The native surface keeps only the address: the handle keeps the memory behind it alive.
-    if (bytes) surface.__pixels = bytes->b;
+    if (bytes) surface.pixels_ = bytes->b;
     return surface;
 }
 

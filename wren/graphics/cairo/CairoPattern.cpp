@@ -9,7 +9,7 @@ using N = _internal::backend::native::NativeCFFI;
 
 CairoPattern CairoPattern::createForSurface(const CairoSurface& surface) {
     CairoPattern pattern(N::wren_cairo_pattern_create_for_surface(surface.handle));
-    pattern.__pixels = surface.__pixels;
+    pattern.pixels_ = surface.pixels_;
     return pattern;
 }
 CairoPattern CairoPattern::createLinear(double x0, double y0, double x1, double y1) {

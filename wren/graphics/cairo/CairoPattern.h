@@ -34,7 +34,7 @@ public:
 
     runtime::Value handle;
     // The pixels of the surface a surface pattern paints, kept alive with the pattern.
-    runtime::Ref<runtime::Object> __pixels;
+    runtime::Ref<runtime::Object> pixels_;
 };
 
 }  // namespace wren::graphics::cairo

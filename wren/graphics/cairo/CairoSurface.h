@@ -21,7 +21,7 @@ public:
     runtime::Value handle;
     // The program memory a surface over an image draws into, kept alive by every handle, context
     // and pattern that can still reach the native surface.
-    runtime::Ref<runtime::Object> __pixels;
+    runtime::Ref<runtime::Object> pixels_;
 };
 
 }  // namespace wren::graphics::cairo

@@ -15,9 +15,9 @@ using wren::_internal::backend::native::NativeCFFI;
 using wren::_internal::backend::native::NativeOpenGLRenderContext;
 
 void bindInProcessSlots() {
-    for (const auto& slot : NativeCFFI::__slots()) {
+    for (const auto& slot : NativeCFFI::slots_()) {
         const runtime::native::Entry* entry = runtime::native::findEntry(slot.name);
-        if (entry && entry->signature == slot.signature) NativeCFFI::__setSlot(slot.name, entry->function);
+        if (entry && entry->signature == slot.signature) NativeCFFI::setSlot_(slot.name, entry->function);
     }
 }
 

@@ -59,7 +59,7 @@ protected:
 };
 
 TEST_F(Context3DTilemapTest, OneTilesetIsOneDrawCallSplitOnlyAtTheQuadIndexLimit) {
-    for (int32_t i = 0; i < 7; ++i) map->__group->__addTile(tileAt(8.0 * i, 0));
+    for (int32_t i = 0; i < 7; ++i) map->__group->addTile_(tileAt(8.0 * i, 0));
     draw(*map);
     EXPECT_EQ(drawCounts, std::vector<int32_t>{7 * 6});
     EXPECT_EQ(pixel(52, 4), (std::array<int32_t, 4>{255, 0, 0, 255}));
@@ -79,13 +79,13 @@ TEST_F(Context3DTilemapTest, RunsEndOnANewBitmapButNotOnSkippedTiles) {
     clear->set_alpha(0);
     auto missing = tileAt(8, 0);
     missing->__id = 5;
-    for (const auto& t : {tileAt(0, 0), hidden, clear, missing, tileAt(8, 0)}) map->__group->__addTile(t);
+    for (const auto& t : {tileAt(0, 0), hidden, clear, missing, tileAt(8, 0)}) map->__group->addTile_(t);
     draw(*map);
     EXPECT_EQ(drawCounts, std::vector<int32_t>{2 * 6}) << "the second drawn tile packs right after the first";
     EXPECT_EQ(pixel(12, 4), (std::array<int32_t, 4>{255, 0, 0, 255}));
 
     map->__group->__tiles.clear();
-    for (int32_t i = 0; i < 4; ++i) map->__group->__addTile(tileAt(8.0 * i, 0, i % 2 ? blue.get() : red.get()));
+    for (int32_t i = 0; i < 4; ++i) map->__group->addTile_(tileAt(8.0 * i, 0, i % 2 ? blue.get() : red.get()));
     draw(*map);
     EXPECT_EQ(drawCounts.size(), 4u);
     EXPECT_EQ(pixel(12, 4), (std::array<int32_t, 4>{0, 0, 255, 255}));
@@ -94,7 +94,7 @@ TEST_F(Context3DTilemapTest, RunsEndOnANewBitmapButNotOnSkippedTiles) {
 TEST_F(Context3DTilemapTest, VerticesCarryAlphaAndColourOnlyWhenEnabled) {
     auto tile = tileAt(2, 3);
     tile->set_alpha(0.5);
-    map->__group->__addTile(tile);
+    map->__group->addTile_(tile);
     const struct {
         bool alpha, color;
         int32_t floats;
@@ -126,10 +126,10 @@ TEST_F(Context3DTilemapTest, NestedColourTransformsCombinePerLevel) {
     outer->__colorTransform = make<ColorTransform>(0.5, 1, 1, 1);
     auto inner = make<TileContainer>();
     inner->__colorTransform = make<ColorTransform>(1, 0.25, 1, 1);
-    inner->__addTile(tileAt(0, 0));
-    outer->__addTile(inner);
-    outer->__addTile(tileAt(8, 0));
-    map->__group->__addTile(outer);
+    inner->addTile_(tileAt(0, 0));
+    outer->addTile_(inner);
+    outer->addTile_(tileAt(8, 0));
+    map->__group->addTile_(outer);
     map->tileAlphaEnabled = false;
     draw(*map);
     const float* first = vertices() + 4;
@@ -142,7 +142,7 @@ TEST_F(Context3DTilemapTest, NestedColourTransformsCombinePerLevel) {
 
 TEST_F(Context3DTilemapTest, TilesAreClippedToTheTileMapsRectangle) {
     auto small = make<Tilemap>(12, 12, red);
-    small->__group->__addTile(tileAt(8, 8));
+    small->__group->addTile_(tileAt(8, 8));
     draw(*small);
     EXPECT_EQ(pixel(10, 10)[0], 255);
     EXPECT_EQ(pixel(13, 13)[0], 0);

@@ -65,20 +65,20 @@ Ref<Bytes> bytesOf(const std::vector<uint8_t>& data) {
 class DecompressWrappersTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (const auto& w : kWrappers) __saved[w.entry] = NativeCFFI::__getSlot(w.entry);
+        for (const auto& w : kWrappers) saved_[w.entry] = NativeCFFI::getSlot_(w.entry);
     }
     void TearDown() override {
-        for (const auto& [name, fn] : __saved) NativeCFFI::__setSlot(name, fn);
+        for (const auto& [name, fn] : saved_) NativeCFFI::setSlot_(name, fn);
         fake = {};
     }
 
 private:
-    std::map<std::string, runtime::native::AnyFunction> __saved;
+    std::map<std::string, runtime::native::AnyFunction> saved_;
 };
 
 TEST_F(DecompressWrappersTest, EachClassHandsItsEntryTheBytesAndANewEmptyStore) {
     for (const auto& w : kWrappers) {
-        NativeCFFI::__setSlot(w.entry, reinterpret_cast<runtime::native::AnyFunction>(&fakeEntry));
+        NativeCFFI::setSlot_(w.entry, reinterpret_cast<runtime::native::AnyFunction>(&fakeEntry));
         auto input = bytesOf({1, 2, 3});
         fake.answer = 0;
         Ref<Bytes> result = w.decompress(input);
@@ -107,7 +107,7 @@ TEST_F(DecompressWrappersTest, EachClassHandsItsEntryTheBytesAndANewEmptyStore) 
 
 TEST_F(DecompressWrappersTest, AbcComesBackThroughTheNativeLayer) {
     for (const auto& w : kWrappers) {
-        NativeCFFI::__setSlot(w.entry, runtime::native::findEntry(w.entry)->function);
+        NativeCFFI::setSlot_(w.entry, runtime::native::findEntry(w.entry)->function);
         Ref<Bytes> result = w.decompress(bytesOf(w.abc));
         ASSERT_TRUE(result) << w.className;
         ASSERT_EQ(result->length, 3) << w.className;

@@ -19,16 +19,16 @@ class CairoTest : public ::testing::Test {
 protected:
     using NativeCFFI = wren::_internal::backend::native::NativeCFFI;
     void SetUp() override {
-        for (const auto& slot : NativeCFFI::__slots()) {
+        for (const auto& slot : NativeCFFI::slots_()) {
             if (std::string_view(slot.name).rfind("wren_cairo_", 0) != 0) continue;
             const auto* entry = runtime::native::findEntry(slot.name);
             ASSERT_NE(entry, nullptr) << slot.name;
-            saved.emplace_back(slot.name, NativeCFFI::__getSlot(slot.name));
-            NativeCFFI::__setSlot(slot.name, entry->function);
+            saved.emplace_back(slot.name, NativeCFFI::getSlot_(slot.name));
+            NativeCFFI::setSlot_(slot.name, entry->function);
         }
     }
     void TearDown() override {
-        for (const auto& [name, fn] : saved) NativeCFFI::__setSlot(name, fn);
+        for (const auto& [name, fn] : saved) NativeCFFI::setSlot_(name, fn);
     }
 
     static const uint8_t* pixel(const Image& image, int32_t x, int32_t y) {

@@ -48,23 +48,23 @@ class FakeStrings {
 public:
     explicit FakeStrings(std::optional<std::string> text) {
         gFakeString = std::move(text);
-        __saved = NativeCFFI::__getSlot("wren_gl_get_string");
-        NativeCFFI::__setSlot("wren_gl_get_string", reinterpret_cast<runtime::native::AnyFunction>(&fakeGetString));
+        saved_ = NativeCFFI::getSlot_("wren_gl_get_string");
+        NativeCFFI::setSlot_("wren_gl_get_string", reinterpret_cast<runtime::native::AnyFunction>(&fakeGetString));
     }
-    ~FakeStrings() { NativeCFFI::__setSlot("wren_gl_get_string", __saved); }
+    ~FakeStrings() { NativeCFFI::setSlot_("wren_gl_get_string", saved_); }
     FakeStrings(const FakeStrings&) = delete;
     FakeStrings& operator=(const FakeStrings&) = delete;
 
 private:
-    runtime::native::AnyFunction __saved = nullptr;
+    runtime::native::AnyFunction saved_ = nullptr;
 };
 
 // Binds every slot that an entry point registered in this process serves (the native layer is
 // linked into the test), without loading a library for the rest.
 void bindInProcessSlots() {
-    for (const auto& slot : NativeCFFI::__slots()) {
+    for (const auto& slot : NativeCFFI::slots_()) {
         const runtime::native::Entry* entry = runtime::native::findEntry(slot.name);
-        if (entry && entry->signature == slot.signature) NativeCFFI::__setSlot(slot.name, entry->function);
+        if (entry && entry->signature == slot.signature) NativeCFFI::setSlot_(slot.name, entry->function);
     }
 }
 
@@ -179,8 +179,8 @@ TEST(RenderContextExtensions, ObjectsOnlyForReportedKnownNamesMadeOnce) {
     bindInProcessSlots();
     resetExtensionCaches();
     FakeStrings fake(std::string("GL_EXT_bgra GL_OES_texture_3D WGL_EXT_swap_control"));
-    const auto savedGetExtension = NativeCFFI::__getSlot("wren_gl_get_extension");
-    NativeCFFI::__setSlot("wren_gl_get_extension", reinterpret_cast<runtime::native::AnyFunction>(&countingGetExtension));
+    const auto savedGetExtension = NativeCFFI::getSlot_("wren_gl_get_extension");
+    NativeCFFI::setSlot_("wren_gl_get_extension", reinterpret_cast<runtime::native::AnyFunction>(&countingGetExtension));
     gExtensionRequests = 0;
     auto context = make<Context>();
     Ref<runtime::Object> bgra = context->getExtension("EXT_bgra");
@@ -194,7 +194,7 @@ TEST(RenderContextExtensions, ObjectsOnlyForReportedKnownNamesMadeOnce) {
         EXPECT_EQ(context->getExtension(refused), nullptr) << refused;
     }
     EXPECT_EQ(gExtensionRequests, 2);
-    NativeCFFI::__setSlot("wren_gl_get_extension", savedGetExtension);
+    NativeCFFI::setSlot_("wren_gl_get_extension", savedGetExtension);
 }
 
 // ---- On a real context: a hidden window with an OpenGL ES context on the software rasteriser.

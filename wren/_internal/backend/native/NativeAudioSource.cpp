@@ -85,9 +85,9 @@ bool stateIs(const Value& source, int32_t state) {
 
 NativeAudioSource::NativeAudioSource(media::AudioSource* parent) : parent(parent), position(runtime::make<math::Vector4>()) {}
 
-NativeAudioSource::~NativeAudioSource() { __detach(); }
+NativeAudioSource::~NativeAudioSource() { detach_(); }
 
-void NativeAudioSource::__detach() {
+void NativeAudioSource::detach_() {
     if (timer) timer->stop();
     if (streamTimer) streamTimer->stop();
     parent = nullptr;

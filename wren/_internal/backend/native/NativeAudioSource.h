@@ -56,7 +56,7 @@ class NativeAudioSource : public runtime::Object {
     void timer_onRun();
 
     // Called by the owner as it goes: the timers stop and the back-link is cleared.
-    void __detach();
+    void detach_();
 
     runtime::Value buffers;
     std::optional<std::vector<double>> bufferTimeBlocks;

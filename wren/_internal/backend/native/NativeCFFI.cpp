@@ -90,12 +90,12 @@ RUNTIME_REGISTER_CLASS(NativeCFFI, "wren._internal.backend.native.NativeCFFI", r
         c.staticField(
             name,
             [name]() -> runtime::Value {
-                auto fn = NativeCFFI::__getSlot(name);
+                auto fn = NativeCFFI::getSlot_(name);
                 return fn ? runtime::Value(runtime::make<NativeCFFIFunction>(fn)) : runtime::Value();
             },
             [name](const runtime::Value& value) {
                 auto holder = value.as<NativeCFFIFunction>();
-                NativeCFFI::__setSlot(name, holder ? holder->function : nullptr);
+                NativeCFFI::setSlot_(name, holder ? holder->function : nullptr);
             });
     }
 }
@@ -108,10 +108,10 @@ void NativeCFFI::__init() {
     wren::system::CFFI::__init();
     auto& loader = processLoader();
     loader = std::make_unique<PrimitiveLoader>("wren");
-    __bind(*loader);
+    bind_(*loader);
 }
 
-void NativeCFFI::__bind(PrimitiveLoader& loader) {
+void NativeCFFI::bind_(PrimitiveLoader& loader) {
     using namespace native_cffi_detail;
 #define WREN_NATIVE_CFFI_EMPTY(name, sig) name = emptySlot<sig, SlotIndex::name>();
     WREN_NATIVE_CFFI_ENTRIES(WREN_NATIVE_CFFI_EMPTY)
@@ -121,9 +121,9 @@ void NativeCFFI::__bind(PrimitiveLoader& loader) {
 #undef WREN_NATIVE_CFFI_BIND
 }
 
-const std::array<NativeCFFI::SlotInfo, ::runtime::native::kEntryCount>& NativeCFFI::__slots() { return native_cffi_detail::kSlots; }
+const std::array<NativeCFFI::SlotInfo, ::runtime::native::kEntryCount>& NativeCFFI::slots_() { return native_cffi_detail::kSlots; }
 
-runtime::native::AnyFunction NativeCFFI::__getSlot(std::string_view slotName) {
+runtime::native::AnyFunction NativeCFFI::getSlot_(std::string_view slotName) {
     using namespace native_cffi_detail;
 #define WREN_NATIVE_CFFI_GET(name, sig)                                                    \
     if (slotName == #name) {                                                               \
@@ -135,7 +135,7 @@ runtime::native::AnyFunction NativeCFFI::__getSlot(std::string_view slotName) {
     return nullptr;
 }
 
-bool NativeCFFI::__setSlot(std::string_view slotName, runtime::native::AnyFunction function) {
+bool NativeCFFI::setSlot_(std::string_view slotName, runtime::native::AnyFunction function) {
     using namespace native_cffi_detail;
 #define WREN_NATIVE_CFFI_SET(name, sig)                                                           \
     if (slotName == #name) {                                                                      \

@@ -47,14 +47,14 @@ class NativeCFFI : public runtime::Object {
     static void __init();
     // Binds every slot in binding order through `loader`; slots start empty. Tests bind through
     // a loader of their own.
-    static void __bind(PrimitiveLoader& loader);
+    static void bind_(PrimitiveLoader& loader);
 
     // The slots in binding order, for reflection.
-    [[nodiscard]] static const std::array<SlotInfo, ::runtime::native::kEntryCount>& __slots();
+    [[nodiscard]] static const std::array<SlotInfo, ::runtime::native::kEntryCount>& slots_();
     // Reads a slot by name: its function address, or null when the slot is empty or unknown.
-    [[nodiscard]] static ::runtime::native::AnyFunction __getSlot(std::string_view name);
+    [[nodiscard]] static ::runtime::native::AnyFunction getSlot_(std::string_view name);
     // Writes a slot by name; null empties it. False for an unknown name.
-    static bool __setSlot(std::string_view name, ::runtime::native::AnyFunction function);
+    static bool setSlot_(std::string_view name, ::runtime::native::AnyFunction function);
 };
 
 }  // namespace wren::_internal::backend::native

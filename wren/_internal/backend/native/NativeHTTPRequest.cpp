@@ -143,20 +143,20 @@ RUNTIME_REGISTER_CLASS(NativeHTTPRequest, "wren._internal.backend.native.NativeH
 }
 
 void NativeHTTPRequest::HandleQueue::add(PreparedTransfer transfer) {
-    std::lock_guard lock(__mutex);
-    __items.push_back(std::move(transfer));
+    std::lock_guard lock(mutex_);
+    items_.push_back(std::move(transfer));
 }
 
 void NativeHTTPRequest::HandleQueue::push(PreparedTransfer transfer) {
-    std::lock_guard lock(__mutex);
-    __items.push_front(std::move(transfer));
+    std::lock_guard lock(mutex_);
+    items_.push_front(std::move(transfer));
 }
 
 std::optional<NativeHTTPRequest::PreparedTransfer> NativeHTTPRequest::HandleQueue::pop() {
-    std::lock_guard lock(__mutex);
-    if (__items.empty()) return std::nullopt;
-    PreparedTransfer transfer = std::move(__items.front());
-    __items.pop_front();
+    std::lock_guard lock(mutex_);
+    if (items_.empty()) return std::nullopt;
+    PreparedTransfer transfer = std::move(items_.front());
+    items_.pop_front();
     return transfer;
 }
 
@@ -183,28 +183,28 @@ Ref<app::Future> NativeHTTPRequest::loadData(const std::optional<std::string>& u
         return started->future;
     }
 
-    if (auto refusal = __refusal()) {
+    if (auto refusal = refusal_()) {
         started->error(errorRecord(*refusal, nullptr));
-        __endLoad(started);
+        endLoad_(started);
         return started->future;
     }
-    __startNetworkLoad(*uri, binary);
+    startNetworkLoad_(*uri, binary);
     return started->future;
 }
 
-void NativeHTTPRequest::__startNetworkLoad(const std::string& uri, bool binary) {
+void NativeHTTPRequest::startNetworkLoad_(const std::string& uri, bool binary) {
     if (!multi) {
         CURL::globalInit(3);
         multi = runtime::make<net::curl::CURLMulti>();
     }
     initRequest(uri, binary);
 
-    auto load = std::make_shared<NetworkLoad>(NetworkLoad{Ref<NativeHTTPRequest>(this), curl, promise, __transfer, nullptr});
+    auto load = std::make_shared<NetworkLoad>(NetworkLoad{Ref<NativeHTTPRequest>(this), curl, promise, transfer_, nullptr});
     activeInstances.push_back(load);
     multiInstances[curl.get()] = load;
     if (!multiAddHandle) multiAddHandle = std::make_unique<HandleQueue>();
-    __curlQueued = true;
-    multiAddHandle->add(PreparedTransfer{curl, __transfer});
+    curlQueued_ = true;
+    multiAddHandle->add(PreparedTransfer{curl, transfer_});
 
     if (!multiThreadPool) {
         multiThreadPool = runtime::make<system::ThreadPool>(0, 1);
@@ -240,7 +240,7 @@ Ref<app::Future> NativeHTTPRequest::loadText(const std::optional<std::string>& u
     return text->future;
 }
 
-void NativeHTTPRequest::__endLoad(const Ref<app::Promise_io_Bytes>& settled) {
+void NativeHTTPRequest::endLoad_(const Ref<app::Promise_io_Bytes>& settled) {
     if (timeout) {
         timeout->stop();
         timeout = nullptr;
@@ -287,7 +287,7 @@ void NativeHTTPRequest::localThreadPool_onComplete(const Value& state) {
     const Value result = state.field("result");
     instance->bytes = result.as<utils::Bytes>();
     promise->complete(instance->bytes);
-    instance->__endLoad(promise);
+    instance->endLoad_(promise);
 }
 
 void NativeHTTPRequest::localThreadPool_onError(const Value& state) {
@@ -296,7 +296,7 @@ void NativeHTTPRequest::localThreadPool_onError(const Value& state) {
     if (!instance || !promise) return;
     const Value error = state.isAnonymous() ? state.field("error") : state;
     promise->error(native_http_detail::errorRecord(error.toString(), nullptr));
-    instance->__endLoad(promise);
+    instance->endLoad_(promise);
 }
 
 // One pass of the multi loop; the pool calls it again until it reports completion, and between
@@ -355,7 +355,7 @@ void NativeHTTPRequest::multiThreadPool_onProgress(const Value& state) {
         }
         if (const Value cookies = state.field("cookies"); cookies.asArray())
             cookieList = runtime::fromValue<std::vector<std::string>>(cookies);
-        request.__received = state.field("data").as<utils::Bytes>();
+        request.received_ = state.field("data").as<utils::Bytes>();
 
         const Value result = state.field("result");
         const auto& promise = load->promise;
@@ -369,10 +369,10 @@ void NativeHTTPRequest::multiThreadPool_onProgress(const Value& state) {
                 promise->error(native_http_detail::errorRecord(text, Value(request.buildBuffer())));
             }
         } else {
-            request.__received = nullptr;
+            request.received_ = nullptr;
             promise->error(native_http_detail::errorRecord(CURL::strerror(result.toInt32()), nullptr));
         }
-        request.__endLoad(promise);
+        request.endLoad_(promise);
     }
     state.setField("curl", Value());
 }

@@ -86,10 +86,10 @@ public:
     int32_t curl_onProgress(const runtime::Ref<net::curl::CURL>& curl, double downloadTotal, double downloaded,
                             double uploadTotal, double uploaded);
 
-    [[nodiscard]] int32_t get_bytesLoaded() const { return __transfer ? __transfer->bytesLoaded : 0; }
-    [[nodiscard]] int32_t get_bytesTotal() const { return __transfer ? __transfer->bytesTotal : 0; }
-    [[nodiscard]] int32_t get_writeBytesLoaded() const { return __transfer ? __transfer->writeBytesLoaded.load() : 0; }
-    [[nodiscard]] int32_t get_writeBytesTotal() const { return __transfer ? __transfer->writeBytesTotal.load() : 0; }
+    [[nodiscard]] int32_t get_bytesLoaded() const { return transfer_ ? transfer_->bytesLoaded : 0; }
+    [[nodiscard]] int32_t get_bytesTotal() const { return transfer_ ? transfer_->bytesTotal : 0; }
+    [[nodiscard]] int32_t get_writeBytesLoaded() const { return transfer_ ? transfer_->writeBytesLoaded.load() : 0; }
+    [[nodiscard]] int32_t get_writeBytesTotal() const { return transfer_ ? transfer_->writeBytesTotal.load() : 0; }
 
     static void localThreadPool_doWork(const runtime::Value& state, system::WorkOutput* output);
     static void localThreadPool_onProgress(const runtime::Value& state);
@@ -121,8 +121,8 @@ public:
         [[nodiscard]] std::optional<PreparedTransfer> pop();
 
     private:
-        std::mutex __mutex;
-        std::deque<PreparedTransfer> __items;
+        std::mutex mutex_;
+        std::deque<PreparedTransfer> items_;
     };
     // A network load in flight; main thread only. It holds the wrapper of its easy handle, whose
     // count the worker changes while the transfer runs, so the record is shared, never copied.
@@ -147,13 +147,13 @@ public:
 
 private:
     // Why the front's method or headers cannot go on the wire, or nothing when they can.
-    [[nodiscard]] std::optional<std::string> __refusal() const;
-    void __endLoad(const runtime::Ref<app::Promise_io_Bytes>& settled);
-    void __startNetworkLoad(const std::string& uri, bool binary);
+    [[nodiscard]] std::optional<std::string> refusal_() const;
+    void endLoad_(const runtime::Ref<app::Promise_io_Bytes>& settled);
+    void startNetworkLoad_(const std::string& uri, bool binary);
 
-    std::shared_ptr<HTTPTransferSink> __transfer;  // the latest network load's
-    runtime::Ref<utils::Bytes> __received;         // the body the finish record handed over
-    bool __curlQueued = false;                     // `curl` belongs to the worker or is released
+    std::shared_ptr<HTTPTransferSink> transfer_;  // the latest network load's
+    runtime::Ref<utils::Bytes> received_;         // the body the finish record handed over
+    bool curlQueued_ = false;                     // `curl` belongs to the worker or is released
 };
 
 }  // namespace wren::_internal::backend::native

@@ -123,7 +123,7 @@ void HTTPTransferSink::progress(double downloadTotal, double downloaded, double 
 
 void NativeHTTPRequest::init(net::_HTTPRequest::AbstractHTTPRequest* front) { parent = front; }
 
-std::optional<std::string> NativeHTTPRequest::__refusal() const {
+std::optional<std::string> NativeHTTPRequest::refusal_() const {
     using namespace http_setup_detail;
     const auto& front = parent ? *parent : defaultFront();
     if (!isToken(textOr(front.method))) return std::string("Invalid request method");
@@ -145,16 +145,16 @@ void NativeHTTPRequest::initRequest(std::string uri, bool binary) {
     const auto& front = parent ? *parent : defaultFront();
 
     bytes = utils::Bytes::alloc(0);
-    __received = nullptr;
+    received_ = nullptr;
     auto sink = std::make_shared<HTTPTransferSink>();
     sink->collectHeaders = front.enableResponseHeaders;
     sink->manageCookies = front.manageCookies;
-    __transfer = sink;
+    transfer_ = sink;
     // A handle that was queued belongs to the worker, which releases it when it finishes: every
     // load after it gets a handle of its own.
-    if (!curl || __curlQueued) {
+    if (!curl || curlQueued_) {
         Ref<net::curl::CURL> previous = std::exchange(curl, runtime::make<net::curl::CURL>());
-        __curlQueued = false;
+        curlQueued_ = false;
         // While its transfer runs, the worker counts references on the old wrapper: this thread
         // lets go of it only once the finish has been handled.
         if (auto found = multiInstances.find(previous.get()); found != multiInstances.end())
@@ -257,12 +257,12 @@ void NativeHTTPRequest::initRequest(std::string uri, bool binary) {
 }
 
 Ref<utils::Bytes> NativeHTTPRequest::buildBuffer() {
-    if (__received) {
-        bytes = std::exchange(__received, nullptr);
-    } else if (__transfer && !__curlQueued) {
+    if (received_) {
+        bytes = std::exchange(received_, nullptr);
+    } else if (transfer_ && !curlQueued_) {
         // Prepared but never queued: no worker has touched the sink.
-        std::vector<uint8_t> body = std::move(__transfer->buffer);
-        __transfer->buffer.clear();
+        std::vector<uint8_t> body = std::move(transfer_->buffer);
+        transfer_->buffer.clear();
         const auto length = static_cast<int32_t>(body.size());
         bytes = runtime::make<utils::Bytes>(length, runtime::make<utils::BytesData>(std::move(body)));
     } else {
@@ -272,16 +272,16 @@ Ref<utils::Bytes> NativeHTTPRequest::buildBuffer() {
 }
 
 int32_t NativeHTTPRequest::curl_onWrite(const Ref<net::curl::CURL>&, const Ref<utils::Bytes>& data) {
-    return __transfer ? __transfer->write(data.get()) : (data ? data->length : 0);
+    return transfer_ ? transfer_->write(data.get()) : (data ? data->length : 0);
 }
 
 void NativeHTTPRequest::curl_onHeader(const Ref<net::curl::CURL>&, const std::string& line) {
-    if (__transfer) __transfer->header(line);
+    if (transfer_) transfer_->header(line);
 }
 
 int32_t NativeHTTPRequest::curl_onProgress(const Ref<net::curl::CURL>&, double downloadTotal, double downloaded,
                                            double uploadTotal, double uploaded) {
-    if (__transfer) __transfer->progress(downloadTotal, downloaded, uploadTotal, uploaded);
+    if (transfer_) transfer_->progress(downloadTotal, downloaded, uploadTotal, uploaded);
     return 0;
 }
 

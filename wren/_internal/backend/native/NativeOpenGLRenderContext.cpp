@@ -139,14 +139,14 @@ void NativeOpenGLRenderContext::__contextLost() {
     __textureCubeMapBinding = nullptr;
 }
 
-NativeOpenGLRenderContext::Handle NativeOpenGLRenderContext::__created(int32_t id, int32_t kind) {
+NativeOpenGLRenderContext::Handle NativeOpenGLRenderContext::created_(int32_t id, int32_t kind) {
     if (id == 0) return nullptr;
     auto handle = runtime::make<GLObject>(id);
     handle->ptr = NativeCFFI::wren_gl_object_register(id, kind, Value(handle));
     return handle;
 }
 
-int32_t NativeOpenGLRenderContext::__retired(const Handle& object) {
+int32_t NativeOpenGLRenderContext::retired_(const Handle& object) {
     if (!object) return 0;
     NativeCFFI::wren_gl_object_deregister(Value(object));
     const int32_t id = object->id;
@@ -156,28 +156,28 @@ int32_t NativeOpenGLRenderContext::__retired(const Handle& object) {
 
 void NativeOpenGLRenderContext::deleteBuffer(const Handle& buffer) {
     static const auto entry = render_context_detail::extraDeleteEntry("wren_gl_delete_buffer");
-    entry(__retired(buffer));
+    entry(retired_(buffer));
 }
 
 void NativeOpenGLRenderContext::deleteProgram(const Handle& program) {
     static const auto entry = render_context_detail::extraDeleteEntry("wren_gl_delete_program");
-    entry(__retired(program));
+    entry(retired_(program));
 }
 
 void NativeOpenGLRenderContext::deleteTexture(const Handle& texture) {
-    NativeCFFI::wren_gl_delete_texture(__retired(texture));
+    NativeCFFI::wren_gl_delete_texture(retired_(texture));
 }
 
 void NativeOpenGLRenderContext::deleteFramebuffer(const Handle& framebuffer) {
-    NativeCFFI::wren_gl_delete_framebuffer(__retired(framebuffer));
+    NativeCFFI::wren_gl_delete_framebuffer(retired_(framebuffer));
 }
 
 void NativeOpenGLRenderContext::deleteRenderbuffer(const Handle& renderbuffer) {
-    NativeCFFI::wren_gl_delete_renderbuffer(__retired(renderbuffer));
+    NativeCFFI::wren_gl_delete_renderbuffer(retired_(renderbuffer));
 }
 
 void NativeOpenGLRenderContext::deleteShader(const Handle& shader) {
-    NativeCFFI::wren_gl_delete_shader(__retired(shader));
+    NativeCFFI::wren_gl_delete_shader(retired_(shader));
 }
 
 void NativeOpenGLRenderContext::attachShader(const Handle& program, const Handle& shader) {

@@ -138,7 +138,7 @@ class NativeOpenGLRenderContext : public runtime::Object {
     void clearStencil(int32_t s) { NativeCFFI::wren_gl_clear_stencil(s); }
 
     // ---- Buffers
-    [[nodiscard]] Handle createBuffer() { return __created(NativeCFFI::wren_gl_create_buffer(), GLObject::kBuffer); }
+    [[nodiscard]] Handle createBuffer() { return created_(NativeCFFI::wren_gl_create_buffer(), GLObject::kBuffer); }
     void bindBuffer(int32_t target, const Handle& buffer) {
         if (target == ARRAY_BUFFER) __arrayBufferBinding = buffer;
         if (target == ELEMENT_ARRAY_BUFFER) __elementBufferBinding = buffer;
@@ -151,7 +151,7 @@ class NativeOpenGLRenderContext : public runtime::Object {
     void deleteBuffer(const Handle& buffer);
 
     // ---- Textures
-    [[nodiscard]] Handle createTexture() { return __created(NativeCFFI::wren_gl_create_texture(), GLObject::kTexture); }
+    [[nodiscard]] Handle createTexture() { return created_(NativeCFFI::wren_gl_create_texture(), GLObject::kTexture); }
     void deleteTexture(const Handle& texture);
     void bindTexture(int32_t target, const Handle& texture) {
         if (target == TEXTURE_2D) __texture2DBinding = texture;
@@ -173,7 +173,7 @@ class NativeOpenGLRenderContext : public runtime::Object {
 
     // ---- Framebuffers and renderbuffers
     [[nodiscard]] Handle createFramebuffer() {
-        return __created(NativeCFFI::wren_gl_create_framebuffer(), GLObject::kFramebuffer);
+        return created_(NativeCFFI::wren_gl_create_framebuffer(), GLObject::kFramebuffer);
     }
     void deleteFramebuffer(const Handle& framebuffer);
     void bindFramebuffer(int32_t target, const Handle& framebuffer) {
@@ -193,7 +193,7 @@ class NativeOpenGLRenderContext : public runtime::Object {
         return NativeCFFI::wren_gl_check_framebuffer_status(target);
     }
     [[nodiscard]] Handle createRenderbuffer() {
-        return __created(NativeCFFI::wren_gl_create_renderbuffer(), GLObject::kRenderbuffer);
+        return created_(NativeCFFI::wren_gl_create_renderbuffer(), GLObject::kRenderbuffer);
     }
     void deleteRenderbuffer(const Handle& renderbuffer);
     void bindRenderbuffer(int32_t target, const Handle& renderbuffer) {
@@ -206,7 +206,7 @@ class NativeOpenGLRenderContext : public runtime::Object {
 
     // ---- Shaders and programs
     [[nodiscard]] Handle createShader(int32_t shaderType) {
-        return __created(NativeCFFI::wren_gl_create_shader(shaderType), GLObject::kShader);
+        return created_(NativeCFFI::wren_gl_create_shader(shaderType), GLObject::kShader);
     }
     void shaderSource(const Handle& shader, const std::string& source) {
         NativeCFFI::wren_gl_shader_source(__getObjectID(shader), source);
@@ -220,7 +220,7 @@ class NativeOpenGLRenderContext : public runtime::Object {
         return getShaderParameter(shader, pname);
     }
     [[nodiscard]] std::optional<std::string> getShaderInfoLog(const Handle& shader);
-    [[nodiscard]] Handle createProgram() { return __created(NativeCFFI::wren_gl_create_program(), GLObject::kProgram); }
+    [[nodiscard]] Handle createProgram() { return created_(NativeCFFI::wren_gl_create_program(), GLObject::kProgram); }
     // Deletes the GL program; the handle leaves the registry and its id becomes 0.
     void deleteProgram(const Handle& program);
     void attachShader(const Handle& program, const Handle& shader);
@@ -336,10 +336,10 @@ class NativeOpenGLRenderContext : public runtime::Object {
 
 private:
     // Wraps a new GL name in a registered handle; null for name 0.
-    [[nodiscard]] static Handle __created(int32_t id, int32_t kind);
+    [[nodiscard]] static Handle created_(int32_t id, int32_t kind);
     // Takes the handle out of the registry and retires its name, so a stale handle can never
     // reach a GL object that later reuses the name; returns the name to delete (0 for null).
-    [[nodiscard]] static int32_t __retired(const Handle& object);
+    [[nodiscard]] static int32_t retired_(const Handle& object);
 };
 
 }  // namespace wren::_internal::backend::native

@@ -56,7 +56,7 @@ double numberOf(const Value& v) { return v.isNumber() ? v.toFloat() : 0; }
 }  // namespace native_window_backend_detail
 }  // namespace
 
-int32_t NativeWindow::__flags(const Value& attributes, const Value& context) {
+int32_t NativeWindow::flags_(const Value& attributes, const Value& context) {
     using native_window_backend_detail::isTrue;
     using native_window_backend_detail::numberOf;
     namespace F = runtime::native::window_flag;
@@ -85,7 +85,7 @@ int32_t NativeWindow::__flags(const Value& attributes, const Value& context) {
 
 using runtime::native::code;
 
-int32_t NativeWindow::__cursorId(ui::OptionalCursor value) {
+int32_t NativeWindow::cursorId_(ui::OptionalCursor value) {
     using C = runtime::native::CursorId;
     if (!value) return code(C::Hidden);
     switch (*value) {
@@ -123,7 +123,7 @@ NativeWindow::NativeWindow(ui::Window* window) : displayMode(runtime::make<syste
     fallback("vsync", false);
     if (context.hasField("type") && context.field("type") == Value("cairo")) context.setField("hardware", false);
 
-    const int32_t flags = __flags(attributes, context);
+    const int32_t flags = flags_(attributes, context);
     const int32_t width = attributes.hasField("width") ? attributes.field("width").toInt32() : 800;
     const int32_t height = attributes.hasField("height") ? attributes.field("height").toInt32() : 600;
 
@@ -232,7 +232,7 @@ void NativeWindow::render() {
 
 ui::OptionalCursor NativeWindow::setCursor(ui::OptionalCursor value) {
     if (value == cursor) return value;
-    if (!handle.isNull()) N::wren_window_set_cursor(handle, __cursorId(value));
+    if (!handle.isNull()) N::wren_window_set_cursor(handle, cursorId_(value));
     cursor = value;
     return value;
 }

@@ -44,9 +44,9 @@ class NativeWindow : public runtime::Object {
     runtime::Ref<math::Rectangle> setTextInputRect(const runtime::Ref<math::Rectangle>& rect);
 
     // The flag word asked of the native window for these attributes (context defaults applied).
-    [[nodiscard]] static int32_t __flags(const runtime::Value& attributes, const runtime::Value& context);
+    [[nodiscard]] static int32_t flags_(const runtime::Value& attributes, const runtime::Value& context);
     // The native id of a cursor; 0 hides the pointer.
-    [[nodiscard]] static int32_t __cursorId(ui::OptionalCursor cursor);
+    [[nodiscard]] static int32_t cursorId_(ui::OptionalCursor cursor);
 
     runtime::Value handle;
     bool closing = false;

@@ -36,7 +36,7 @@ runtime::native::AnyFunction PrimitiveLoader::Primitive::make(std::string_view s
 }
 
 PrimitiveLoader::PrimitiveLoader(std::string library, std::string directory, RegistryLookup registry)
-    : __library(std::move(library)), __directory(std::move(directory)), __registry(std::move(registry)) {}
+    : library_(std::move(library)), directory_(std::move(directory)), registry_(std::move(registry)) {}
 
 std::string PrimitiveLoader::executableDirectory() {
     std::string path(4096, '\0');
@@ -50,39 +50,39 @@ std::string PrimitiveLoader::executableDirectory() {
 void PrimitiveLoader::loadLibrary(const std::string& exportName) {
     using namespace primitive_loader_detail;
     const bool trace = tracing();
-    if (trace) std::printf("Searching for %s...\n", __library.c_str());
+    if (trace) std::printf("Searching for %s...\n", library_.c_str());
     // Only the executable's own folder is searched: never the working directory or folders
     // named by the environment, which someone else may control.
     for (const char* ext : {".dll", ".so", ""}) {
-        if (__directory.empty()) break;
-        std::string candidate = __directory + "/" + __library + ext;
+        if (directory_.empty()) break;
+        std::string candidate = directory_ + "/" + library_ + ext;
         if (trace) std::printf(" try %s...\n", candidate.c_str());
         if (void* handle = dlopen(candidate.c_str(), RTLD_NOW | RTLD_LOCAL)) {
             if (trace) std::printf("Found %s\n", candidate.c_str());
-            __handle = handle;
+            handle_ = handle;
             break;
         }
     }
     if (trace) std::fflush(stdout);
-    if (!__handle) throw runtime::Exception("Could not load module " + __library + "@" + exportName);
+    if (!handle_) throw runtime::Exception("Could not load module " + library_ + "@" + exportName);
 
     using Register = void (*)(void* (*)(const char*));
-    if (auto reg = reinterpret_cast<Register>(dlsym(__handle, kRegisterExport))) reg(&runtime::native::rt_cffi);
-    if (auto start = reinterpret_cast<void (*)()>(dlsym(__handle, kStartExport))) start();
+    if (auto reg = reinterpret_cast<Register>(dlsym(handle_, kRegisterExport))) reg(&runtime::native::rt_cffi);
+    if (auto start = reinterpret_cast<void (*)()>(dlsym(handle_, kStartExport))) start();
 }
 
 PrimitiveLoader::Primitive PrimitiveLoader::load(const std::string& exportName) {
     Primitive found;
-    if (!__handle) {
-        const std::string prefixed = __library + "_" + exportName;
-        if (__registry) {
-            if (const auto* e = __registry(exportName)) return {e, nullptr};
-            if (const auto* e = __registry(prefixed)) return {e, nullptr};
+    if (!handle_) {
+        const std::string prefixed = library_ + "_" + exportName;
+        if (registry_) {
+            if (const auto* e = registry_(exportName)) return {e, nullptr};
+            if (const auto* e = registry_(prefixed)) return {e, nullptr};
         }
         loadLibrary(exportName);
     }
-    void* sym = dlsym(__handle, exportName.c_str());
-    if (!sym) sym = dlsym(__handle, (__library + "_" + exportName).c_str());
+    void* sym = dlsym(handle_, exportName.c_str());
+    if (!sym) sym = dlsym(handle_, (library_ + "_" + exportName).c_str());
     if (!sym) {
         std::fprintf(stderr, "Could not find primitive %s.\n", exportName.c_str());
         return found;

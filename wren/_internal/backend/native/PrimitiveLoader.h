@@ -38,16 +38,16 @@ public:
     // and no candidate file loads.
     [[nodiscard]] Primitive load(const std::string& exportName);
 
-    [[nodiscard]] bool libraryLoaded() const { return __handle != nullptr; }
+    [[nodiscard]] bool libraryLoaded() const { return handle_ != nullptr; }
     [[nodiscard]] static std::string executableDirectory();
 
 private:
     void loadLibrary(const std::string& exportName);
 
-    std::string __library;
-    std::string __directory;
-    RegistryLookup __registry;
-    void* __handle = nullptr;  // kept until the process ends: nothing unloads the library
+    std::string library_;
+    std::string directory_;
+    RegistryLookup registry_;
+    void* handle_ = nullptr;  // kept until the process ends: nothing unloads the library
 };
 
 }  // namespace wren::_internal::backend::native

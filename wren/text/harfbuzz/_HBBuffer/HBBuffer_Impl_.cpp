@@ -51,7 +51,7 @@ void HBBuffer_Impl_::addUTF16(const HBBuffer& buffer, double text, int32_t textL
     N::wren_hb_buffer_add_utf16(buffer, text, textLength, itemOffset, itemLength);
 }
 
-std::vector<Ref<HBGlyphInfo>> HBBuffer_Impl_::__glyphInfosOf(const utils::Bytes& bytes) {
+std::vector<Ref<HBGlyphInfo>> HBBuffer_Impl_::glyphInfosOf_(const utils::Bytes& bytes) {
     using hb_buffer_detail::readLE;
     std::vector<Ref<HBGlyphInfo>> out;
     for (int32_t at = 0; at < bytes.length; at += 12) {
@@ -64,7 +64,7 @@ std::vector<Ref<HBGlyphInfo>> HBBuffer_Impl_::__glyphInfosOf(const utils::Bytes&
     return out;
 }
 
-std::vector<Ref<HBGlyphPosition>> HBBuffer_Impl_::__glyphPositionsOf(const utils::Bytes& bytes) {
+std::vector<Ref<HBGlyphPosition>> HBBuffer_Impl_::glyphPositionsOf_(const utils::Bytes& bytes) {
     using hb_buffer_detail::readLE;
     std::vector<Ref<HBGlyphPosition>> out;
     for (int32_t at = 0; at < bytes.length; at += 16) {
@@ -81,13 +81,13 @@ std::vector<Ref<HBGlyphPosition>> HBBuffer_Impl_::__glyphPositionsOf(const utils
 std::optional<std::vector<Ref<HBGlyphInfo>>> HBBuffer_Impl_::getGlyphInfo(const HBBuffer& buffer) {
     auto bytes = N::wren_hb_buffer_get_glyph_infos(buffer, Value(utils::Bytes::alloc(0))).as<utils::Bytes>();
     if (!bytes) return std::nullopt;
-    return __glyphInfosOf(*bytes);
+    return glyphInfosOf_(*bytes);
 }
 
 std::optional<std::vector<Ref<HBGlyphPosition>>> HBBuffer_Impl_::getGlyphPositions(const HBBuffer& buffer) {
     auto bytes = N::wren_hb_buffer_get_glyph_positions(buffer, Value(utils::Bytes::alloc(0))).as<utils::Bytes>();
     if (!bytes) return std::nullopt;
-    return __glyphPositionsOf(*bytes);
+    return glyphPositionsOf_(*bytes);
 }
 
 }  // namespace wren::text::harfbuzz::_HBBuffer

@@ -29,8 +29,8 @@ class HBBuffer_Impl_ : public runtime::Object {
     [[nodiscard]] static std::optional<std::vector<runtime::Ref<HBGlyphPosition>>> getGlyphPositions(const HBBuffer& buffer);
 
     // The records in packed bytes; a byte past the end reads as 0.
-    [[nodiscard]] static std::vector<runtime::Ref<HBGlyphInfo>> __glyphInfosOf(const utils::Bytes& bytes);
-    [[nodiscard]] static std::vector<runtime::Ref<HBGlyphPosition>> __glyphPositionsOf(const utils::Bytes& bytes);
+    [[nodiscard]] static std::vector<runtime::Ref<HBGlyphInfo>> glyphInfosOf_(const utils::Bytes& bytes);
+    [[nodiscard]] static std::vector<runtime::Ref<HBGlyphPosition>> glyphPositionsOf_(const utils::Bytes& bytes);
 };
 
 }  // namespace wren::text::harfbuzz::_HBBuffer

@@ -30,24 +30,24 @@ void fakeEntryPoint() {}
 class FakeRegistry {
 public:
     explicit FakeRegistry(std::map<std::string, std::string> signatures = {}, std::set<std::string> absent = {}) {
-        for (const auto& slot : NativeCFFI::__slots()) {
+        for (const auto& slot : NativeCFFI::slots_()) {
             std::string name = slot.name;
             if (absent.count(name)) continue;
             auto sig = signatures.count(name) ? signatures[name] : std::string(slot.signature);
             const Entry* real = runtime::native::findEntry(name);
-            __entries[name + "__prime"] =
+            entries_[name + "__prime"] =
                 real && !signatures.count(name) ? *real : Entry{name, sig, &fakeEntryPoint};
         }
     }
     PrimitiveLoader::RegistryLookup lookup() {
         return [this](std::string_view exportName) -> const Entry* {
-            auto it = __entries.find(std::string(exportName));
-            return it == __entries.end() ? nullptr : &it->second;
+            auto it = entries_.find(std::string(exportName));
+            return it == entries_.end() ? nullptr : &it->second;
         };
     }
 
 private:
-    std::map<std::string, Entry> __entries;
+    std::map<std::string, Entry> entries_;
 };
 
 const std::string kNoLibraryDir = "/nonexistent-quobbler-folder";
@@ -63,26 +63,26 @@ size_t countOf(const std::string& text, const std::string& needle) {
 class NativeCFFITest : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (const auto& slot : NativeCFFI::__slots()) __saved[slot.name] = NativeCFFI::__getSlot(slot.name);
+        for (const auto& slot : NativeCFFI::slots_()) saved_[slot.name] = NativeCFFI::getSlot_(slot.name);
     }
     void TearDown() override {
-        for (const auto& [name, fn] : __saved) NativeCFFI::__setSlot(name, fn);
+        for (const auto& [name, fn] : saved_) NativeCFFI::setSlot_(name, fn);
         unsetenv("QUOBBLER_NATIVE_TRACE");
     }
     static size_t boundCount() {
         size_t n = 0;
-        for (const auto& slot : NativeCFFI::__slots()) n += NativeCFFI::__getSlot(slot.name) != nullptr;
+        for (const auto& slot : NativeCFFI::slots_()) n += NativeCFFI::getSlot_(slot.name) != nullptr;
         return n;
     }
 
 private:
-    std::map<std::string, AnyFunction> __saved;
+    std::map<std::string, AnyFunction> saved_;
 };
 
 TEST_F(NativeCFFITest, EveryEntryOfTheTableIsServedInThisProcess) {
     // By the native layer, and the pixel operations by the image layer; each slot name once.
     std::set<std::string> names;
-    for (const auto& s : NativeCFFI::__slots()) {
+    for (const auto& s : NativeCFFI::slots_()) {
         EXPECT_TRUE(names.insert(s.name).second) << s.name;
         EXPECT_NE(runtime::native::findEntry(s.name), nullptr) << s.name;
     }
@@ -92,13 +92,13 @@ TEST_F(NativeCFFITest, EveryRegisteredEntryBindsInProcessWithoutLoadingALibrary)
     // The process's own registry, as start-up binds through it.
     PrimitiveLoader loader("wren", kNoLibraryDir);
     testing::internal::CaptureStderr();
-    NativeCFFI::__bind(loader);
+    NativeCFFI::bind_(loader);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     EXPECT_FALSE(loader.libraryLoaded());
     EXPECT_EQ(boundCount(), runtime::native::kEntryCount);
     // The native layer's own functions land in their slots and are called directly.
     if (const Entry* timer = runtime::native::findEntry("wren_system_get_timer")) {
-        EXPECT_EQ(NativeCFFI::__getSlot("wren_system_get_timer"), timer->function);
+        EXPECT_EQ(NativeCFFI::getSlot_("wren_system_get_timer"), timer->function);
         EXPECT_GE(NativeCFFI::wren_system_get_timer(), 0.0);
     }
 }
@@ -107,20 +107,20 @@ TEST_F(NativeCFFITest, SignatureMismatchStopsBindingWithTheEntryAndItsSignature)
     FakeRegistry registry(std::map<std::string, std::string>{{"wren_window_create", "oiiio"}});
     PrimitiveLoader loader("wren", kNoLibraryDir, registry.lookup());
     try {
-        NativeCFFI::__bind(loader);
+        NativeCFFI::bind_(loader);
         FAIL() << "binding went through";
     } catch (const runtime::Exception& e) {
         EXPECT_EQ(e.message(), "wren_window_create does not have signature oiiiso");
     }
-    const auto& slots = NativeCFFI::__slots();
+    const auto& slots = NativeCFFI::slots_();
     for (size_t i = 0; i < slots.size(); ++i)
-        EXPECT_EQ(NativeCFFI::__getSlot(slots[i].name) != nullptr, i < 52) << slots[i].name;
+        EXPECT_EQ(NativeCFFI::getSlot_(slots[i].name) != nullptr, i < 52) << slots[i].name;
 }
 
 TEST_F(NativeCFFITest, NoRegisteredEntriesAndNoLibraryFileIsTheLoadError) {
     PrimitiveLoader loader("wren", kNoLibraryDir, [](std::string_view) -> const Entry* { return nullptr; });
     try {
-        NativeCFFI::__bind(loader);
+        NativeCFFI::bind_(loader);
         FAIL() << "binding went through";
     } catch (const runtime::Exception& e) {
         EXPECT_EQ(e.message(), "Could not load module wren@wren_application_create__prime");
@@ -132,7 +132,7 @@ TEST_F(NativeCFFITest, LibraryBesideTheProgramIsLoadedRegisteredAndStarted) {
     const std::string dir = QUOBBLER_TEST_NATIVE_LIBRARY_DIR;
     PrimitiveLoader loader("wren", dir, [](std::string_view) -> const Entry* { return nullptr; });
     testing::internal::CaptureStderr();
-    NativeCFFI::__bind(loader);
+    NativeCFFI::bind_(loader);
     std::string err = testing::internal::GetCapturedStderr();
     EXPECT_TRUE(loader.libraryLoaded());
 
@@ -145,13 +145,13 @@ TEST_F(NativeCFFITest, LibraryBesideTheProgramIsLoadedRegisteredAndStarted) {
     } catch (const runtime::Exception& e) {
         EXPECT_EQ(e.message(), "Native entry point wren_gl_scissor is not available");
     }
-    EXPECT_EQ(NativeCFFI::__getSlot("wren_gl_scissor"), nullptr);
+    EXPECT_EQ(NativeCFFI::getSlot_("wren_gl_scissor"), nullptr);
 
     // Present exports, one of them only under the library-prefixed name; the library received
     // the runtime's lookup, then was started.
     EXPECT_EQ(NativeCFFI::wren_system_get_timer(), 1100.0);
     EXPECT_EQ(NativeCFFI::wren_gl_get_integer(41), 42);
-    EXPECT_NE(NativeCFFI::__getSlot("wren_gl_viewport"), nullptr);
+    EXPECT_NE(NativeCFFI::getSlot_("wren_gl_viewport"), nullptr);
     EXPECT_EQ(boundCount(), 3u);
 }
 
@@ -169,12 +169,12 @@ TEST_F(NativeCFFITest, TracingSwitchPrintsTheSearch) {
 }
 
 TEST_F(NativeCFFITest, SlotsCanBeReadAndWrittenByName) {
-    EXPECT_TRUE(NativeCFFI::__setSlot("wren_gl_get_integer", reinterpret_cast<AnyFunction>(&fakeEntryPoint)));
-    EXPECT_EQ(NativeCFFI::__getSlot("wren_gl_get_integer"), reinterpret_cast<AnyFunction>(&fakeEntryPoint));
-    EXPECT_TRUE(NativeCFFI::__setSlot("wren_gl_get_integer", nullptr));
-    EXPECT_EQ(NativeCFFI::__getSlot("wren_gl_get_integer"), nullptr);
+    EXPECT_TRUE(NativeCFFI::setSlot_("wren_gl_get_integer", reinterpret_cast<AnyFunction>(&fakeEntryPoint)));
+    EXPECT_EQ(NativeCFFI::getSlot_("wren_gl_get_integer"), reinterpret_cast<AnyFunction>(&fakeEntryPoint));
+    EXPECT_TRUE(NativeCFFI::setSlot_("wren_gl_get_integer", nullptr));
+    EXPECT_EQ(NativeCFFI::getSlot_("wren_gl_get_integer"), nullptr);
     EXPECT_THROW(NativeCFFI::wren_gl_get_integer(1), runtime::Exception);
-    EXPECT_FALSE(NativeCFFI::__setSlot("wren_no_such_entry", nullptr));
+    EXPECT_FALSE(NativeCFFI::setSlot_("wren_no_such_entry", nullptr));
 
     // Through the class registry: the slot names in binding order, and reads and writes by name.
     const auto* info = runtime::ClassInfo::forName("wren._internal.backend.native.NativeCFFI");
@@ -185,13 +185,13 @@ TEST_F(NativeCFFITest, SlotsCanBeReadAndWrittenByName) {
     EXPECT_EQ(names.back(), "wren_vorbis_file_time_tell");
     const runtime::Value cls(info);
     EXPECT_TRUE(cls.field("wren_gl_get_integer").isNull());
-    NativeCFFI::__setSlot("wren_gl_get_integer", reinterpret_cast<AnyFunction>(&fakeEntryPoint));
+    NativeCFFI::setSlot_("wren_gl_get_integer", reinterpret_cast<AnyFunction>(&fakeEntryPoint));
     runtime::Value held = cls.field("wren_gl_get_integer");
     ASSERT_FALSE(held.isNull());
     cls.setField("wren_gl_viewport", held);
-    EXPECT_EQ(NativeCFFI::__getSlot("wren_gl_viewport"), reinterpret_cast<AnyFunction>(&fakeEntryPoint));
+    EXPECT_EQ(NativeCFFI::getSlot_("wren_gl_viewport"), reinterpret_cast<AnyFunction>(&fakeEntryPoint));
     cls.setField("wren_gl_viewport", runtime::Value());
-    EXPECT_EQ(NativeCFFI::__getSlot("wren_gl_viewport"), nullptr);
+    EXPECT_EQ(NativeCFFI::getSlot_("wren_gl_viewport"), nullptr);
 }
 
 TEST(CFFI, SwitchesAreOnAfterClassInitialisation) {
@@ -207,11 +207,11 @@ TEST(CFFI, SwitchesAreOnAfterClassInitialisation) {
 // test did (binding, an application) is there, only what start-up itself made.
 class NativeCFFIStartup : public ::testing::Test {
 protected:
-    void SetUp() override { __style = GTEST_FLAG_GET(death_test_style); }
-    void TearDown() override { GTEST_FLAG_SET(death_test_style, __style); }
+    void SetUp() override { style_ = GTEST_FLAG_GET(death_test_style); }
+    void TearDown() override { GTEST_FLAG_SET(death_test_style, style_); }
 
 private:
-    std::string __style;
+    std::string style_;
 };
 
 TEST_F(NativeCFFIStartup, TableIsBoundBeforeAnyApplicationIsMade) {
@@ -220,7 +220,7 @@ TEST_F(NativeCFFIStartup, TableIsBoundBeforeAnyApplicationIsMade) {
         {
             const int32_t timer = wren::system::System::getTimer();
             std::fprintf(stderr, "timer read %s\n", timer >= 0 ? "ok" : "negative");
-            std::fprintf(stderr, "slot %s\n", NativeCFFI::__getSlot("wren_window_create") ? "bound" : "empty");
+            std::fprintf(stderr, "slot %s\n", NativeCFFI::getSlot_("wren_window_create") ? "bound" : "empty");
             std::fflush(stderr);
             std::_Exit(0);
         },
