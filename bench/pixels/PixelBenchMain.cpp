@@ -1,6 +1,8 @@
-// Runs the project's pixel loops and their anchors interleaved, repeated, and prints a table of
-// medians with the project-to-anchor ratio of every operation. Without options it repeats each
-// benchmark 9 times in random order; any --benchmark_* option given replaces those defaults.
+// Runs the project's pixel loops and their anchors interleaved, repeated, and prints one table of
+// medians and lowest thread CPU times with the project-to-anchor ratios of every operation. Without
+// options it repeats each benchmark 9 times in random order; any --benchmark_* option given
+// replaces those defaults.
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <random>
@@ -38,21 +40,32 @@ void report(benchmark::State& state, uint64_t allocations) {
 
 namespace {
 
-// Keeps the console output and remembers one time per benchmark: the median when repeated.
+double lowest(const std::vector<double>& v) {
+    return v.empty() ? 0.0 : *std::min_element(v.begin(), v.end());
+}
+
+// Keeps the console output and remembers, per benchmark, the median wall-clock time and the median
+// and lowest thread CPU time when repeated (the one time of a single run otherwise). The CPU times
+// count only this thread's work, which a busy machine disturbs less than the wall clock.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
             if (run.error_occurred) continue;
-            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            const bool aggregate = run.run_type == Run::RT_Aggregate;
+            const bool median = aggregate && run.aggregate_name == "median";
+            const bool least = aggregate && run.aggregate_name == "min";
             const bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
-            if (!median && !single) continue;
+            if (!median && !least && !single) continue;
             const std::string name = run.run_name.function_name;
             const auto slash = name.find('/');
             if (slash == std::string::npos) continue;
             Figure& f = figures_[name.substr(0, slash)][name.substr(slash + 1)];
+            if (least || single) f.cpuLowest = run.GetAdjustedCPUTime();
+            if (least) continue;
             f.milliseconds = run.GetAdjustedRealTime();
+            f.cpuMilliseconds = run.GetAdjustedCPUTime();
             const auto allocs = run.counters.find("allocs/call");
             f.allocations = allocs == run.counters.end() ? -1 : allocs->second.value;
         }
@@ -60,22 +73,28 @@ public:
 
     void Finalize() override {
         ConsoleReporter::Finalize();
-        std::printf("\n%-26s %-26s %10s %9s %12s\n", "operation", "who", "ms", "allocs", "project ÷");
+        std::printf("\n%-26s %-19s %9s %9s %9s %7s %10s %10s\n", "operation", "who", "wall ms", "cpu ms",
+                    "cpu min", "allocs", "wall ÷", "cpu min ÷");
         for (const auto& [operation, figures] : figures_) {
             const auto project = figures.find("project");
             for (const auto& [who, f] : figures) {
-                std::printf("%-26s %-26s %10.3f %9.1f", operation.c_str(), who.c_str(), f.milliseconds, f.allocations);
-                if (who != "project" && project != figures.end() && f.milliseconds > 0) {
-                    std::printf(" %11.2f×", project->second.milliseconds / f.milliseconds);
+                std::printf("%-26s %-19s %9.3f %9.3f %9.3f %7.1f", operation.c_str(), who.c_str(), f.milliseconds,
+                            f.cpuMilliseconds, f.cpuLowest, f.allocations);
+                if (who != "project" && project != figures.end() && f.milliseconds > 0 && f.cpuLowest > 0) {
+                    std::printf(" %9.2f× %9.2f×", project->second.milliseconds / f.milliseconds,
+                                project->second.cpuLowest / f.cpuLowest);
                 }
                 std::printf("\n");
             }
         }
+        std::printf("(wall and cpu: medians of the repetitions; project ÷ anchor)\n");
     }
 
 private:
     struct Figure {
         double milliseconds = 0;
+        double cpuMilliseconds = 0;
+        double cpuLowest = 0;
         double allocations = -1;
     };
     std::map<std::string, std::map<std::string, Figure>> figures_;
@@ -91,7 +110,8 @@ int main(int argc, char** argv) {
     for (Entry& e : entries()) {
         benchmark::RegisterBenchmark((e.operation + "/" + e.who).c_str(), e.run)
             ->Unit(benchmark::kMillisecond)
-            ->UseRealTime();
+            ->UseRealTime()
+            ->ComputeStatistics("min", lowest);
     }
     std::vector<char*> args(argv, argv + argc);
     bool ownOptions = false;

@@ -34,7 +34,48 @@ PIXEL_LANE void storeJoined(uint8_t* p, const Quad& q, Shifts at) {
     storeWords(p, w);
 }
 
+// The same by byte shuffles, read from memory where they cost no register: one step per channel.
+PIXEL_LANE I shuffled(U w, const uint8_t* control) {
+    U c;
+    std::memcpy(&c, control, sizeof c);
+    return I(shuffleBytes((IntVector)w, (IntVector)c));
+}
+PIXEL_LANE Quad split(U w, Shifts at, const uint8_t (&control)[4][64]) {
+    if constexpr (kShuffles) {
+        return {shuffled(w, control[0]), shuffled(w, control[1]), shuffled(w, control[2]), shuffled(w, control[3])};
+    } else {
+        return split(w, at);
+    }
+}
+PIXEL_LANE void storeJoined(uint8_t* p, const Quad& q, Shifts at, const uint8_t (&control)[64]) {
+    if constexpr (kShuffles) {
+        U w = U(packBytes((IntVector)q.r, (IntVector)q.g, (IntVector)q.b, (IntVector)q.a));
+        U c;
+        std::memcpy(&c, control, sizeof c);
+        storeWords(p, U(shuffleBytes((IntVector)w, (IntVector)c)));
+    } else {
+        storeJoined(p, q, at);
+    }
+}
+
 PIXEL_LANE bool anyLane(I m) { return laneBits(m) != 0; }
+
+PIXEL_LANE uint32_t lanesLess(F a, F b) {
+    return bitsLess((FloatVector)a, (FloatVector)b);
+}
+PIXEL_LANE uint32_t lanesNotEqual(I a, I b) {
+    return bitsNotEqual((IntVector)a, (IntVector)b);
+}
+// The lanes where a & b is not 0.
+PIXEL_LANE uint32_t lanesTest(I a, I b) {
+    return bitsTest((IntVector)a, (IntVector)b);
+}
+// The lanes set in `bits` as a vector mask, for the rare paths.
+PIXEL_LANE I maskOfBits(uint32_t bits) {
+    I m;
+    for (int32_t k = 0; k < kLanes; ++k) m[k] = -static_cast<int32_t>((bits >> k) & 1);
+    return m;
+}
 
 PIXEL_LANE F toFloats(I v) {
     return __builtin_convertvector(v, F);
@@ -44,22 +85,27 @@ PIXEL_LANE I toInts(F v) {
     return __builtin_convertvector(v, I);
 }
 
-// Whether each lane's alpha is in a set of alphas held as 256 bits in eight words (given twice).
-PIXEL_LANE I alphaIn(I a, const uint32_t (&set)[16]) {
+// 1 in each lane whose alpha is in a set of alphas held as 256 bits in eight words (given twice),
+// 0 in the others.
+PIXEL_LANE I alphaFlags(I a, const uint32_t (&set)[16]) {
 #if !defined(__clang__)  // clang has no permute with lane indices known only at run time
     if constexpr (kLanes >= 8) {
         U words;
         std::memcpy(&words, set, sizeof words);
         const U word = __builtin_shuffle(words, U(a >> 5));
-        return I((word >> U(a & 31)) & 1) != 0;
+        return I((word >> U(a & 31)) & 1);
     } else
 #endif
     {
         // Without per-lane shifts and permutes, a read per lane is cheaper.
         I in;
-        for (int32_t k = 0; k < kLanes; ++k) in[k] = -static_cast<int32_t>((set[a[k] >> 5] >> (a[k] & 31)) & 1);
+        for (int32_t k = 0; k < kLanes; ++k) in[k] = static_cast<int32_t>((set[a[k] >> 5] >> (a[k] & 31)) & 1);
         return in;
     }
+}
+// Whether each lane's alpha is in the set, as a vector mask.
+PIXEL_LANE I alphaIn(I a, const uint32_t (&set)[16]) {
+    return alphaFlags(a, set) != 0;
 }
 
 // The packed colour's unpremultiply: c × 255 / a rounded half up and saturated at 255, alpha 0 and
@@ -156,6 +202,20 @@ PIXEL_LANE I tableLanes(I index, I marked, const uint8_t* bytes) {
     return (I)gatherBytes((IntVector)index, (IntVector)marked, bytes) & 0xFF;
 }
 
+PIXEL_LANE F minLanes(F a, F b) {
+    return (F)minVector((FloatVector)a, (FloatVector)b);
+}
+PIXEL_LANE F maxLanes(F a, F b) {
+    return (F)maxVector((FloatVector)a, (FloatVector)b);
+}
+// The larger of the two magnitudes.
+PIXEL_LANE F maxAbs(F a, F b) {
+    return (F)maxAbsVector((FloatVector)a, (FloatVector)b);
+}
+PIXEL_LANE uint32_t lanesNotLess(F a, F b) {
+    return bitsNotLess((FloatVector)a, (FloatVector)b);
+}
+
 // The packed colour's unpremultiply as unpremultiplyLanes computes it, in floats and with the
 // division taken once per pixel: with r = 1 / 2a, t = (x ± ½) × r for x = 510c + a stays at least
 // r / 2 away from every integer, far more than the float error (below 1e-4 while t is below 256;
@@ -169,20 +229,30 @@ PIXEL_LANE Floats straightenFloats(const Quad& p, const Step& step) {
     const F divisor = p.a == 0 ? F{} + 510.0f : a + a;
     const F r = 1.0f / divisor;
     const F scale = 510.0f * r;
-    const F offset = (a + (alphaIn(p.a, step.halvesDown) ? F{} - 0.5f : F{} + 0.5f)) * r;
-    const I mixed = alphaIn(p.a, step.halvesMixed);
-    // The lanes where no quotient is exact: tests that narrow a mask chain, where widening one
-    // would take a merge per test.
-    I inexact = mixed;
+    F nudge;
+    uint32_t mixed;
+    if constexpr (kLanes == 16) {
+        U codes;
+        std::memcpy(&codes, step.halfCodes, sizeof codes);
+        const I code = I(__builtin_shuffle(codes, U(p.a >> 4)) >> U((p.a + p.a) & 30));
+        nudge = (F)blendByBits(lanesTest(code, I{} + 1), (FloatVector)(F{} - 0.5f), (FloatVector)(F{} + 0.5f));
+        mixed = lanesTest(code, I{} + 2);
+    } else {
+        nudge = alphaIn(p.a, step.halvesDown) ? F{} - 0.5f : F{} + 0.5f;
+        mixed = lanesNotEqual(alphaFlags(p.a, step.halvesMixed), I{});
+    }
+    const F offset = (a + nudge) * r;
+    uint32_t exact = 0;
     auto channel = [&](I c) __attribute__((always_inline)) {
         const F t = mulAdd(toFloats(c), scale, offset);
         const F q = floorLanes(t);
-        inexact &= t - q >= r;
-        return q < 255.0f ? q : F{} + 255.0f;
+        exact |= lanesLess(t - q, r);
+        return minLanes(q, F{} + 255.0f);
     };
     Floats out{channel(p.r), channel(p.g), channel(p.b), a};
-    const I marked = mixed & ~inexact;
-    if (anyLane(marked)) [[unlikely]] {
+    const uint32_t markedBits = exact & mixed;
+    if (markedBits != 0) [[unlikely]] {
+        const I marked = maskOfBits(markedBits);
         const uint8_t* bytes = &step.table->bytes[0][0];
         const I row = p.a << 8;
         out.r = marked ? toFloats(tableLanes(row + p.r, marked, bytes)) : out.r;
@@ -190,6 +260,20 @@ PIXEL_LANE Floats straightenFloats(const Quad& p, const Step& step) {
         out.b = marked ? toFloats(tableLanes(row + p.b, marked, bytes)) : out.b;
     }
     return out;
+}
+
+// (c × alpha16(a)) >> 16, the packed colour's premultiply, in floats: alpha16(a) is 257a + 1 but
+// at alpha 0, where 1 gives the same 0 for every colour byte; every product stays below 2^24 and
+// the scale by 2^-16 is a power of two, so nothing is rounded before the colours are truncated.
+PIXEL_LANE void premultiplyFloats(Floats& p) {
+    const F factor = mulAdd(p.a, F{} + 257.0f / 65536.0f, F{} + 1.0f / 65536.0f);
+    p.r *= factor;
+    p.g *= factor;
+    p.b *= factor;
+}
+
+PIXEL_LANE Quad intsOf(const Floats& p) {
+    return {toInts(p.r), toInts(p.g), toInts(p.b), toInts(p.a)};
 }
 
 // Source-over of straight colours with alphas sa and da, without doubles: with the weights
@@ -200,27 +284,28 @@ PIXEL_LANE Floats straightenFloats(const Quad& p, const Step& step) {
 // Where the quotient lies exactly half way, the doubles' own rounding errors may round it down; such
 // lanes, and the rare ones whose estimate is one off, are returned marked for the caller to redo in
 // doubles.
-PIXEL_LANE I overFloats(const Floats& s, const Floats& d, Floats& out) {
+PIXEL_LANE uint32_t overFloats(const Floats& s, const Floats& d, Floats& out) {
     const F wd = d.a * (255.0f - s.a);
     const F ws = 255.0f * s.a;
     const F den = wd + ws;
-    const F divisor = den > 0.0f ? den : F{} + 1.0f;
+    // den is a whole number: 1 stands in for 0 alone.
+    const F divisor = maxLanes(den, F{} + 1.0f);
     const F reciprocal = 1.0f / divisor;
     const F half = 0.5f * divisor;
-    I rounded = I{} - 1;
-    auto channel = [&](F dc, F sc) __attribute__((always_inline)) {
+    F rem[3];
+    auto channel = [&](F dc, F sc, F& remainder) __attribute__((always_inline)) {
         const F num = mulAdd(dc, wd, sc * ws);
         const F q = floorLanes(mulAdd(num, reciprocal, F{} + 0.5f));
-        const F rem = mulAdd(-q, divisor, num);
-        rounded &= (rem < half) & (rem > -half);
+        remainder = mulAdd(-q, divisor, num);
         return q;
     };
-    out.r = channel(d.r, s.r);
-    out.g = channel(d.g, s.g);
-    out.b = channel(d.b, s.b);
+    out.r = channel(d.r, s.r, rem[0]);
+    out.g = channel(d.g, s.g, rem[1]);
+    out.b = channel(d.b, s.b, rem[2]);
+    const uint32_t marked = lanesNotLess(maxAbs(maxAbs(rem[0], rem[1]), rem[2]), half);
     // den / 255 is never within 1/510 of a half, far above the float error.
     out.a = floorLanes(mulAdd(den, F{} + 1.0f / 255.0f, F{} + 0.5f));
-    return ~rounded;
+    return marked;
 }
 
 // The marked lanes of overFloats again in doubles, their straight colours read again from the
@@ -253,21 +338,20 @@ template <bool SP, bool DP>
 PIXEL_LANE void blendStep(uint8_t* dp, const uint8_t* sp, const uint8_t*, const Step& at) {
     const auto sw = loadWords(sp);
     const auto dw = loadWords(dp);
-    const Quad s = split(sw, at.source);
+    const Quad s = split(sw, at.source, at.splitSource);
     // Opaque and empty sources are most pixels of a sprite: the blend is then a conversion of the
     // source, or the destination with nothing under alpha 0 kept (premultiplied, it goes through
     // unpremultiplying and back, as every blended pixel does).
-    if (!anyLane(s.a != 255)) {
-        storeJoined(dp, s, at.dest);
+    if (lanesNotEqual(s.a, I{} + 255) == 0) {
+        storeJoined(dp, s, at.dest, at.joinDest);
         return;
     }
-    const Quad d = split(dw, at.dest);
-    if (!anyLane(s.a != 0)) {
+    const Quad d = split(dw, at.dest, at.splitDest);
+    if (lanesNotEqual(s.a, I{}) == 0) {
         if constexpr (DP) {
-            const Floats kept = straightenFloats(d, at);
-            Quad out{toInts(kept.r), toInts(kept.g), toInts(kept.b), d.a};
-            premultiplyLanes(out);
-            storeJoined(dp, out, at.dest);
+            Floats kept = straightenFloats(d, at);
+            premultiplyFloats(kept);
+            storeJoined(dp, intsOf(kept), at.dest, at.joinDest);
         } else {
             storeWords(dp, d.a == 0 ? U{} : dw);
         }
@@ -285,15 +369,14 @@ PIXEL_LANE void blendStep(uint8_t* dp, const uint8_t* sp, const uint8_t*, const 
         df = floatsOf(d);
     }
     Floats blended;
-    const I marked = overFloats(sf, df, blended);
-    if (anyLane(marked)) [[unlikely]] {
+    const uint32_t marked = overFloats(sf, df, blended);
+    if (marked != 0) [[unlikely]] {
         Floats redone = blended;
-        redoFloatsInDoubles<SP, DP>(laneBits(marked), sp, dp, at, redone);
+        redoFloatsInDoubles<SP, DP>(marked, sp, dp, at, redone);
         blended = redone;
     }
-    Quad out{toInts(blended.r), toInts(blended.g), toInts(blended.b), toInts(blended.a)};
-    if constexpr (DP) premultiplyLanes(out);
-    storeJoined(dp, out, at.dest);
+    if constexpr (DP) premultiplyFloats(blended);
+    storeJoined(dp, intsOf(blended), at.dest, at.joinDest);
 }
 
 PIXEL_LANE I maskLanes(U words, const Step& at) {

@@ -227,7 +227,37 @@ struct Step {
     // The table's two alpha sets, twice over: one load fills the widest lanes.
     uint32_t halvesDown[16];
     uint32_t halvesMixed[16];
+    // Both sets as two bits per alpha (1: every half down, 2: some each way), which the widest
+    // lanes read in one permute.
+    uint32_t halfCodes[16];
+    // Byte shuffles that take each channel of a source or destination pixel to the low byte of its
+    // lane, and that take four packed channel bytes per pixel into the destination's layout.
+    uint8_t splitSource[4][64];
+    uint8_t splitDest[4][64];
+    uint8_t joinDest[64];
 };
+
+// The shuffles of `split` for a format with channels at `at`.
+void fillSplits(uint8_t (&control)[4][64], Shifts at) {
+    const uint32_t shifts[4] = {at.r, at.g, at.b, at.a};
+    for (int32_t c = 0; c < 4; ++c) {
+        for (int32_t i = 0; i < 64; ++i) {
+            const bool low = i % 4 == 0;
+            control[c][i] = low ? static_cast<uint8_t>(i % 16 + shifts[c] / 8) : 0x80;
+        }
+    }
+}
+// After packing, each 16 bytes hold four red bytes, then four green, four blue and four alphas.
+void fillJoin(uint8_t (&control)[64], Shifts at) {
+    const uint32_t shifts[4] = {at.r, at.g, at.b, at.a};
+    for (int32_t i = 0; i < 64; ++i) {
+        const int32_t pixel = i % 16 / 4;
+        const int32_t byte = i % 4;
+        int32_t channel = 0;
+        while (static_cast<int32_t>(shifts[channel] / 8) != byte) ++channel;
+        control[i] = static_cast<uint8_t>(channel * 4 + pixel);
+    }
+}
 
 using RowFunction = void (*)(uint8_t*, const uint8_t*, const uint8_t*, int32_t, const Step&);
 
@@ -278,6 +308,45 @@ using IntVector = __m128i;
     for (int32_t k = 0; k < 4; ++k) out[k] = on[k] != 0 ? static_cast<int32_t>(loadWord(base + at[k])) : 0;
     return _mm_load_si128(reinterpret_cast<const __m128i*>(out));
 }
+[[gnu::always_inline]] inline __m128 minVector(__m128 a, __m128 b) { return _mm_min_ps(a, b); }
+[[gnu::always_inline]] inline __m128 maxVector(__m128 a, __m128 b) { return _mm_max_ps(a, b); }
+[[gnu::always_inline]] inline uint32_t bitsNotLess(__m128 a, __m128 b) {
+    return static_cast<uint32_t>(_mm_movemask_ps(_mm_cmpnlt_ps(a, b)));
+}
+// Comparisons straight to one bit per lane.
+[[gnu::always_inline]] inline uint32_t bitsLess(__m128 a, __m128 b) {
+    return static_cast<uint32_t>(_mm_movemask_ps(_mm_cmplt_ps(a, b)));
+}
+[[gnu::always_inline]] inline uint32_t bitsNotEqual(__m128i a, __m128i b) {
+    return static_cast<uint32_t>(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(a, b)))) ^ 0xFu;
+}
+// No byte shuffles or 32-bit packs before SSSE3 / SSE4.1: these stand in, and the loops split and
+// join pixels by shifts instead.
+constexpr bool kShuffles = false;
+[[gnu::always_inline]] inline __m128i shuffleBytes(__m128i v, __m128i control) {
+    alignas(16) uint8_t in[16], at[16], out[16];
+    _mm_store_si128(reinterpret_cast<__m128i*>(in), v);
+    _mm_store_si128(reinterpret_cast<__m128i*>(at), control);
+    for (int32_t k = 0; k < 16; ++k) out[k] = (at[k] & 0x80) != 0 ? 0 : in[at[k] & 15];
+    return _mm_load_si128(reinterpret_cast<const __m128i*>(out));
+}
+[[gnu::always_inline]] inline __m128i packBytes(__m128i r, __m128i g, __m128i b, __m128i a) {
+    return _mm_packus_epi16(_mm_packs_epi32(r, g), _mm_packs_epi32(b, a));
+}
+[[gnu::always_inline]] inline uint32_t bitsTest(__m128i a, __m128i b) {
+    return bitsNotEqual(_mm_and_si128(a, b), _mm_setzero_si128());
+}
+// Narrower lanes select by vector masks; this only lets the shared steps compile at every width.
+[[gnu::always_inline]] inline __m128 blendByBits(uint32_t bits, __m128 yes, __m128 no) {
+    const __m128i lanes = _mm_set_epi32(-static_cast<int32_t>((bits >> 3) & 1), -static_cast<int32_t>((bits >> 2) & 1),
+                                        -static_cast<int32_t>((bits >> 1) & 1), -static_cast<int32_t>(bits & 1));
+    const __m128 m = _mm_castsi128_ps(lanes);
+    return _mm_or_ps(_mm_and_ps(m, yes), _mm_andnot_ps(m, no));
+}
+[[gnu::always_inline]] inline __m128 maxAbsVector(__m128 a, __m128 b) {
+    const __m128 magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF));
+    return _mm_max_ps(_mm_and_ps(a, magnitude), _mm_and_ps(b, magnitude));
+}
 #include "wren/_internal/graphics/PixelLanes.h"
 template <int32_t Op, bool SP, bool DP>
 void row(uint8_t* d, const uint8_t* s, const uint8_t* m, int32_t width, const Step& at) {
@@ -299,6 +368,36 @@ using IntVector = __m256i;
 [[gnu::always_inline]] inline __m256 mulAddVector(__m256 a, __m256 b, __m256 c) { return _mm256_fmadd_ps(a, b, c); }
 [[gnu::always_inline]] inline __m256i gatherBytes(__m256i index, __m256i lanes, const uint8_t* base) {
     return _mm256_mask_i32gather_epi32(_mm256_setzero_si256(), reinterpret_cast<const int*>(base), index, lanes, 1);
+}
+[[gnu::always_inline]] inline __m256 minVector(__m256 a, __m256 b) { return _mm256_min_ps(a, b); }
+[[gnu::always_inline]] inline __m256 maxVector(__m256 a, __m256 b) { return _mm256_max_ps(a, b); }
+[[gnu::always_inline]] inline uint32_t bitsNotLess(__m256 a, __m256 b) {
+    return static_cast<uint32_t>(_mm256_movemask_ps(_mm256_cmp_ps(a, b, _CMP_NLT_UQ)));
+}
+[[gnu::always_inline]] inline uint32_t bitsLess(__m256 a, __m256 b) {
+    return static_cast<uint32_t>(_mm256_movemask_ps(_mm256_cmp_ps(a, b, _CMP_LT_OQ)));
+}
+[[gnu::always_inline]] inline uint32_t bitsNotEqual(__m256i a, __m256i b) {
+    return static_cast<uint32_t>(_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(a, b)))) ^ 0xFFu;
+}
+constexpr bool kShuffles = true;
+[[gnu::always_inline]] inline __m256i shuffleBytes(__m256i v, __m256i control) { return _mm256_shuffle_epi8(v, control); }
+// Four vectors of values up to 255 as bytes: per 128 bits, four of each channel in turn.
+[[gnu::always_inline]] inline __m256i packBytes(__m256i r, __m256i g, __m256i b, __m256i a) {
+    return _mm256_packus_epi16(_mm256_packus_epi32(r, g), _mm256_packus_epi32(b, a));
+}
+[[gnu::always_inline]] inline uint32_t bitsTest(__m256i a, __m256i b) {
+    return bitsNotEqual(_mm256_and_si256(a, b), _mm256_setzero_si256());
+}
+// As for the narrowest lanes, only for compiling the shared steps.
+[[gnu::always_inline]] inline __m256 blendByBits(uint32_t bits, __m256 yes, __m256 no) {
+    const __m256i bit = _mm256_setr_epi32(1, 2, 4, 8, 16, 32, 64, 128);
+    const __m256i lanes = _mm256_cmpeq_epi32(_mm256_and_si256(_mm256_set1_epi32(static_cast<int32_t>(bits)), bit), bit);
+    return _mm256_blendv_ps(no, yes, _mm256_castsi256_ps(lanes));
+}
+[[gnu::always_inline]] inline __m256 maxAbsVector(__m256 a, __m256 b) {
+    const __m256 magnitude = _mm256_castsi256_ps(_mm256_set1_epi32(0x7FFFFFFF));
+    return _mm256_max_ps(_mm256_and_ps(a, magnitude), _mm256_and_ps(b, magnitude));
 }
 #include "wren/_internal/graphics/PixelLanes.h"
 template <int32_t Op, bool SP, bool DP>
@@ -329,6 +428,26 @@ using IntVector = __m512i;
 [[gnu::always_inline]] inline __m512 mulAddVector(__m512 a, __m512 b, __m512 c) { return _mm512_fmadd_ps(a, b, c); }
 [[gnu::always_inline]] inline __m512i gatherBytes(__m512i index, __m512i lanes, const uint8_t* base) {
     return _mm512_mask_i32gather_epi32(_mm512_setzero_si512(), _mm512_movepi32_mask(lanes), index, base, 1);
+}
+// Masked forms again, for the same warning as above.
+[[gnu::always_inline]] inline __m512 minVector(__m512 a, __m512 b) { return _mm512_mask_min_ps(a, 0xFFFF, a, b); }
+[[gnu::always_inline]] inline __m512 maxVector(__m512 a, __m512 b) { return _mm512_mask_max_ps(a, 0xFFFF, a, b); }
+[[gnu::always_inline]] inline uint32_t bitsNotLess(__m512 a, __m512 b) { return _mm512_cmp_ps_mask(a, b, _CMP_NLT_UQ); }
+// Straight to a mask register, where a comparison of vectors would first be widened to a vector.
+[[gnu::always_inline]] inline uint32_t bitsLess(__m512 a, __m512 b) { return _mm512_cmp_ps_mask(a, b, _CMP_LT_OQ); }
+[[gnu::always_inline]] inline uint32_t bitsNotEqual(__m512i a, __m512i b) { return _mm512_cmpneq_epi32_mask(a, b); }
+[[gnu::always_inline]] inline uint32_t bitsTest(__m512i a, __m512i b) { return _mm512_test_epi32_mask(a, b); }
+[[gnu::always_inline]] inline __m512 blendByBits(uint32_t bits, __m512 yes, __m512 no) {
+    return _mm512_mask_blend_ps(static_cast<__mmask16>(bits), no, yes);
+}
+constexpr bool kShuffles = true;
+[[gnu::always_inline]] inline __m512i shuffleBytes(__m512i v, __m512i control) { return _mm512_shuffle_epi8(v, control); }
+[[gnu::always_inline]] inline __m512i packBytes(__m512i r, __m512i g, __m512i b, __m512i a) {
+    return _mm512_packus_epi16(_mm512_packus_epi32(r, g), _mm512_packus_epi32(b, a));
+}
+// The larger magnitude in one step: range with "larger absolute value" and "sign cleared".
+[[gnu::always_inline]] inline __m512 maxAbsVector(__m512 a, __m512 b) {
+    return _mm512_mask_range_ps(a, 0xFFFF, a, b, 0x0B);
 }
 #include "wren/_internal/graphics/PixelLanes.h"
 template <int32_t Op, bool SP, bool DP>
@@ -367,10 +486,19 @@ RowFunction rowFunction() {
 template <int32_t Op>
 void laneRows(const Region& dest, const Region& source, const Region* alpha, int32_t maskByte) {
     const UnpremultiplyTable& table = unpremultiplyTable();
-    Step at{shiftsOf(source.format), shiftsOf(dest.format), static_cast<uint32_t>(maskByte) * 8, &table, {}, {}};
+    Step at{shiftsOf(source.format), shiftsOf(dest.format), static_cast<uint32_t>(maskByte) * 8, &table, {}, {}, {},
+            {}, {}, {}};
     for (int32_t k = 0; k < 16; ++k) {
         at.halvesDown[k] = table.halvesDown[k % 8];
         at.halvesMixed[k] = table.halvesMixed[k % 8];
+    }
+    fillSplits(at.splitSource, at.source);
+    fillSplits(at.splitDest, at.dest);
+    fillJoin(at.joinDest, at.dest);
+    for (uint32_t a = 0; a < 256; ++a) {
+        const uint32_t down = (table.halvesDown[a / 32] >> (a % 32)) & 1;
+        const uint32_t mixed = (table.halvesMixed[a / 32] >> (a % 32)) & 1;
+        at.halfCodes[a / 16] |= (down | mixed << 1) << (a % 16 * 2);
     }
     RowFunction row = nullptr;
     if (source.premultiplied) {
