@@ -3,6 +3,7 @@
 // region shows), odd widths, and the alpha pairs where blending rounds exactly half way.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <random>
 #include <string>
@@ -236,6 +237,42 @@ TEST_P(PixelLoopsTest, LoopsUnpremultiplyEveryByteAsTheReference) {
         };
         check([&](Region d) { loops::maskPixels(d, s, m, 3); }, [&](Region d) { reference::maskPixels(d, s, m, 3); });
         check([&](Region d) { loops::blendPixels(d, s); }, [&](Region d) { reference::blendPixels(d, s); });
+    }
+}
+
+// Sprites are mostly runs of opaque and of empty pixels, which the blend takes whole lane groups
+// at a time: runs of every length up to a few groups, starting anywhere, beside random pixels,
+// over destinations holding every (colour, alpha) byte pair.
+TEST_P(PixelLoopsTest, RunsOfOpaqueAndEmptySourcePixelsBlendAsTheReference) {
+    for (const State& from : kStates) {
+        for (const State& to : kStates) {
+            SCOPED_TRACE(describe(from) + " onto " + describe(to));
+            std::mt19937 random(static_cast<uint32_t>(from.format * 13 + to.format * 3 + (from.premultiplied ? 1 : 0)));
+            std::vector<uint8_t> source(256 * 256 * 4), dest(256 * 256 * 4);
+            for (auto& b : source) b = static_cast<uint8_t>(random());
+            const size_t sourceAlpha = from.format == 1 ? 0 : 3;
+            const size_t destAlpha = to.format == 1 ? 0 : 3;
+            for (size_t i = 0; i < 65536;) {
+                const size_t run = 1 + random() % 48;
+                const uint32_t kind = random() % 3;  // opaque, empty, or left random
+                for (size_t k = i; k < std::min<size_t>(i + run, 65536); ++k) {
+                    if (kind < 2) source[k * 4 + sourceAlpha] = kind == 0 ? 255 : 0;
+                }
+                i += run;
+            }
+            for (size_t a = 0; a < 256; ++a) {
+                for (size_t c = 0; c < 256; ++c) {
+                    uint8_t* p = &dest[(a * 256 + c) * 4];
+                    for (size_t k = 0; k < 4; ++k) p[k] = static_cast<uint8_t>(k == destAlpha ? a : c);
+                }
+            }
+            const Region s{source.data(), 1024, 256, 256, from.format, from.premultiplied};
+            auto expected = dest;
+            auto actual = dest;
+            reference::blendPixels({expected.data(), 1024, 256, 256, to.format, to.premultiplied}, s);
+            loops::blendPixels({actual.data(), 1024, 256, 256, to.format, to.premultiplied}, s);
+            ASSERT_EQ(expected, actual);
+        }
     }
 }
 
