@@ -34,7 +34,8 @@ PIXEL_LANE void storeJoined(uint8_t* p, const Quad& q, Shifts at) {
     storeWords(p, w);
 }
 
-// The same by byte shuffles, read from memory where they cost no register: one step per channel.
+// Splitting and joining by byte shuffles where the processor has them: one step per channel, the
+// shuffles read from memory, where they take no register.
 PIXEL_LANE I shuffled(U w, const uint8_t* control) {
     U c;
     std::memcpy(&c, control, sizeof c);
@@ -231,13 +232,16 @@ PIXEL_LANE Floats straightenFloats(const Quad& p, const Step& step) {
     const F scale = 510.0f * r;
     F nudge;
     uint32_t mixed;
+#if !defined(__clang__)  // as in alphaFlags
     if constexpr (kLanes == 16) {
         U codes;
         std::memcpy(&codes, step.halfCodes, sizeof codes);
         const I code = I(__builtin_shuffle(codes, U(p.a >> 4)) >> U((p.a + p.a) & 30));
         nudge = (F)blendByBits(lanesTest(code, I{} + 1), (FloatVector)(F{} - 0.5f), (FloatVector)(F{} + 0.5f));
         mixed = lanesTest(code, I{} + 2);
-    } else {
+    } else
+#endif
+    {
         nudge = alphaIn(p.a, step.halvesDown) ? F{} - 0.5f : F{} + 0.5f;
         mixed = lanesNotEqual(alphaFlags(p.a, step.halvesMixed), I{});
     }
