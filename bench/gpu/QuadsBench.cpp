@@ -20,6 +20,7 @@
 #include <GLES2/gl2.h>
 
 #include <chrono>
+#include <ctime>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -253,48 +254,67 @@ private:
     runtime::Ref<heron::_Vector::FloatVector> transforms_;
 };
 
+// The calling thread's own processor time: what a side spends outside the rasteriser's threads.
+double threadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// One side's totals over the measured frames.
+struct SideTotals {
+    double seconds = 0;
+    double threadSeconds = 0;
+};
+
 // One frame of either side, timed from its first CPU step to the end of glFinish.
 template <class Frames>
-double timedFrame(Frames& frames, int frame) {
+double timedFrame(Frames& frames, int frame, SideTotals& totals) {
     frames.makeCurrent();
+    const double threadStart = threadSeconds();
     const auto start = Clock::now();
     frames.draw(frame);
     glFinish();
-    return std::chrono::duration<double>(Clock::now() - start).count();
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    totals.seconds += seconds;
+    totals.threadSeconds += threadSeconds() - threadStart;
+    return seconds;
 }
 
 void BM_QuadsFrame(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     LayerFrames layer(n, state.range(1) != 0);
     LimitFrames limit(n);
-    double layerSeconds = 0;
-    double limitSeconds = 0;
+    SideTotals layerTotals;
+    SideTotals limitTotals;
     uint64_t allocations = 0;
     // One frame of each side; which goes first alternates, so that any after-effect of one side's
     // frame on the other's (the driver revalidating state after a context switch, say) falls on
     // both evenly.
     const auto pair = [&](int frame) {
         const bool limitFirst = (frame & 1) != 0;
-        if (limitFirst) limitSeconds += timedFrame(limit, frame);
+        if (limitFirst) timedFrame(limit, frame, limitTotals);
         const bench::AllocScope allocs;
-        const double seconds = timedFrame(layer, frame);
+        const double seconds = timedFrame(layer, frame, layerTotals);
         allocations += allocs.count();
-        layerSeconds += seconds;
-        if (!limitFirst) limitSeconds += timedFrame(limit, frame);
+        if (!limitFirst) timedFrame(limit, frame, limitTotals);
         return seconds;
     };
     // Warm frames in both orders: the driver builds its shader variants for each, once.
     int frame = 0;
     for (; frame < kWarmFrames; ++frame) pair(frame);
-    layerSeconds = limitSeconds = 0;
+    layerTotals = limitTotals = SideTotals{};
     allocations = 0;
     for (auto _ : state) {
         state.SetIterationTime(pair(frame));
         ++frame;
     }
     const auto frames = static_cast<double>(state.iterations());
-    state.counters["limit ms"] = limitSeconds * 1000 / frames;
-    state.counters["x limit"] = limitSeconds > 0 ? layerSeconds / limitSeconds : 0;
+    state.counters["limit ms"] = limitTotals.seconds * 1000 / frames;
+    state.counters["x limit"] = limitTotals.seconds > 0 ? layerTotals.seconds / limitTotals.seconds : 0;
+    // The main thread's share of each frame (the rest is the rasteriser's threads at work).
+    state.counters["layer cpu ms"] = layerTotals.threadSeconds * 1000 / frames;
+    state.counters["limit cpu ms"] = limitTotals.threadSeconds * 1000 / frames;
     state.counters["allocs/frame"] = static_cast<double>(allocations) / frames;
     state.counters["quads"] = n;
     state.SetLabel(state.range(1) ? "plain fill shader" : "default fill shader");
