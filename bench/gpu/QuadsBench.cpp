@@ -16,12 +16,12 @@
 // alpha), which isolates what the default shader's per-pixel work costs.
 #include <benchmark/benchmark.h>
 
-#include <SDL2/SDL.h>
 #include <GLES2/gl2.h>
+#include <SDL2/SDL.h>
 
 #include <chrono>
-#include <ctime>
 #include <cstdlib>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -154,11 +154,11 @@ public:
         }
         glClearColor(0.1f, 0.1f, 0.1f, 1);
         glClear(GL_COLOR_BUFFER_BIT);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * 4), vertices_.data(),
-                     GL_STREAM_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * 4), vertices_.data(), GL_STREAM_DRAW);
         for (int first = 0; first < n_; first += per_) {
             const int count = n_ - first < per_ ? n_ - first : per_;
-            glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 16, reinterpret_cast<void*>(static_cast<size_t>(first) * 64));
+            glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 16,
+                                  reinterpret_cast<void*>(static_cast<size_t>(first) * 64));
             glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 16,
                                   reinterpret_cast<void*>(static_cast<size_t>(first) * 64 + 8));
             glDrawElements(GL_TRIANGLES, count * 6, GL_UNSIGNED_SHORT, nullptr);
