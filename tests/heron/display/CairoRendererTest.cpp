@@ -98,10 +98,10 @@ TEST(CairoRendererBackground, TheBackgroundIsUnderTheGraphicsAndNeedsASize) {
     frame.stage->addChild(empty.get());
     frame.render();
 
-    EXPECT_EQ(frame.at(3, 3), 0xFF0000FFu);   // the fill, over the background
-    EXPECT_EQ(frame.at(8, 8), 0xFF00FF00u);   // the background where the graphics are clear
-    EXPECT_EQ(frame.at(10, 10), 0xFFFFFFFFu); // outside the 8 x 8 box
-    EXPECT_EQ(frame.at(0, 0), 0xFFFFFFFFu);   // the empty sprite drew nothing
+    EXPECT_EQ(frame.at(3, 3), 0xFF0000FFu);    // the fill, over the background
+    EXPECT_EQ(frame.at(8, 8), 0xFF00FF00u);    // the background where the graphics are clear
+    EXPECT_EQ(frame.at(10, 10), 0xFFFFFFFFu);  // outside the 8 x 8 box
+    EXPECT_EQ(frame.at(0, 0), 0xFFFFFFFFu);    // the empty sprite drew nothing
 }
 
 TEST(CairoRendererClear, TheTargetTakesTheStageColourOrBecomesTransparent) {
