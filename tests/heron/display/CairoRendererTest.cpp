@@ -132,7 +132,7 @@ TEST(CairoRendererClear, TheTargetTakesTheStageColourOrBecomesTransparent) {
         frame.renderer->__popMaskRect();
         frame.flush();
         EXPECT_TRUE(frame.renderer->__cleared);
-        for (const auto [x, y] : {std::pair{0, 0}, std::pair{10, 10}, std::pair{kSide - 1, kSide - 1}})
+        for (const auto& [x, y] : {std::pair{0, 0}, std::pair{10, 10}, std::pair{kSide - 1, kSide - 1}})
             EXPECT_EQ(frame.at(x, y), c.argb) << "(" << x << ", " << y << ")";
     }
 }
