@@ -2,27 +2,38 @@
 // two ways in one program: through the display layer (a shape whose graphics is cleared and
 // refilled with one shader fill and one `drawQuads` every frame, then drawn by the hardware
 // renderer), and as the machine's limit (the same quads written straight into one buffer,
-// uploaded once and drawn with one call per 16,383 quads, no layer in between). The ratio of the
-// two is printed as a counter; so is the display layer's allocation count per frame.
+// uploaded once and drawn with one call per 16,383 quads, no layer in between).
+//
+// Both ways live side by side for the whole run, each on its own window and GL context, and every
+// iteration draws one frame of each, in alternating order. A frame is timed the same way on both
+// sides: from its first CPU step to the end of glFinish, so the rasteriser's work, which the
+// driver may otherwise still be doing after the call returns, is inside the frame that caused it.
+// Because the two sides share every moment of machine load, their ratio holds even when absolute
+// times drift. Reported: the display layer's frame as the time column, the limit's frame, their
+// ratio ("x limit", total layer time over total limit time) and the display layer's allocations
+// per frame once warm (the driver compiles its last shader variants during the first frames).
+// The display layer runs once with the default fill shader and once with a plain one (sample times
+// alpha), which isolates what the default shader's per-pixel work costs.
 #include <benchmark/benchmark.h>
 
-#include <SDL2/SDL.h>
 #include <GLES2/gl2.h>
+#include <SDL2/SDL.h>
 
 #include <chrono>
 #include <cstdlib>
-#include <map>
+#include <ctime>
+#include <string>
 #include <vector>
 
 #include "AllocCounter.h"
 #include "heron/_Vector/FloatVector.h"
 #include "heron/display/BitmapData.h"
-#include "heron/geom/Rectangle.h"
 #include "heron/display/Graphics.h"
 #include "heron/display/GraphicsShader.h"
 #include "heron/display/OpenGLRenderer.h"
 #include "heron/display/Shape.h"
 #include "heron/display3D/Context3D.h"
+#include "heron/geom/Rectangle.h"
 #include "wren/_internal/backend/native/NativeWindow.h"
 #include "wren/app/Application.h"
 #include "wren/ui/Window.h"
@@ -31,12 +42,32 @@ namespace {
 
 constexpr int kWidth = 1280;
 constexpr int kHeight = 720;
+constexpr int kWarmFrames = 8;
 
-// Milliseconds per frame of each way, by quad count, for the ratio.
-std::map<int, double>& limitMs() {
-    static std::map<int, double> ms;
-    return ms;
-}
+using Clock = std::chrono::steady_clock;
+
+// A game's own fill shader that only samples its sheet and scales by the draw's alpha: beside the
+// default fill shader it shows what the default's per-pixel work (the exact zero-alpha test and
+// the colour-transform branch) costs the rasteriser, the rest of the road being the same.
+constexpr const char* kPlainVertexSource =
+    "attribute float heron_Alpha;\n"
+    "attribute vec4 heron_Position;\n"
+    "attribute vec2 heron_TextureCoord;\n"
+    "varying float heron_Alphav;\n"
+    "varying vec2 heron_TextureCoordv;\n"
+    "uniform mat4 heron_Matrix;\n"
+    "void main(void) {\n"
+    "\theron_Alphav = heron_Alpha;\n"
+    "\theron_TextureCoordv = heron_TextureCoord;\n"
+    "\tgl_Position = heron_Matrix * heron_Position;\n"
+    "}\n";
+constexpr const char* kPlainFragmentSource =
+    "varying float heron_Alphav;\n"
+    "varying vec2 heron_TextureCoordv;\n"
+    "uniform sampler2D bitmap;\n"
+    "void main(void) {\n"
+    "\tgl_FragColor = texture2D(bitmap, heron_TextureCoordv) * heron_Alphav;\n"
+    "}\n";
 
 // Quad positions shared by both ways, as the peer draws them.
 struct QuadPlacement {
@@ -58,94 +89,108 @@ GLuint quadsCompile(GLenum type, const char* source) {
 }
 
 // The machine's limit: one upload and one draw call per 16,383 quads, on its own window.
-void BM_QuadsLimit(benchmark::State& state) {
-    const int n = static_cast<int>(state.range(0));
-    SDL_Init(SDL_INIT_VIDEO);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
-    SDL_Window* window = SDL_CreateWindow("limit", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL);
-    SDL_GLContext glContext = SDL_GL_CreateContext(window);
-    SDL_GL_MakeCurrent(window, glContext);
-    SDL_GL_SetSwapInterval(0);
-    GLuint program = glCreateProgram();
-    glAttachShader(program, quadsCompile(GL_VERTEX_SHADER,
-                                         "attribute vec4 a; attribute vec2 t; varying vec2 v; void main(){v=t; "
-                                         "gl_Position=vec4(a.x/640.0-1.0,1.0-a.y/360.0,0.0,1.0);}"));
-    glAttachShader(program, quadsCompile(GL_FRAGMENT_SHADER,
-                                         "precision mediump float; varying vec2 v; uniform sampler2D s; "
-                                         "void main(){gl_FragColor=texture2D(s,v);}"));
-    glBindAttribLocation(program, 0, "a");
-    glBindAttribLocation(program, 1, "t");
-    glLinkProgram(program);
-    glUseProgram(program);
-    std::vector<unsigned> pixels(32 * 32);
-    for (int i = 0; i < 32 * 32; ++i) pixels[static_cast<size_t>(i)] = ((i / 32 + i % 32) & 4) ? 0xC0FF8040u : 0x400080FFu;
-    GLuint texture;
-    glGenTextures(1, &texture);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 32, 32, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    std::vector<float> vertices(static_cast<size_t>(n) * 16);
-    std::vector<unsigned short> indices;
-    GLuint vbo, ibo;
-    glGenBuffers(1, &vbo);
-    glGenBuffers(1, &ibo);
-    const int per = n > 16383 ? 16383 : n;
-    for (int q = 0; q < per; ++q)
-        for (int k : {0, 1, 2, 2, 1, 3}) indices.push_back(static_cast<unsigned short>(q * 4 + k));
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * 2), indices.data(), GL_STATIC_DRAW);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo);
-    glEnableVertexAttribArray(0);
-    glEnableVertexAttribArray(1);
-    const QuadPlacement placement(n);
-    int frame = 0;
-    const auto start = std::chrono::steady_clock::now();
-    for (auto _ : state) {
-        for (int i = 0; i < n; ++i) {
-            const float x = placement.x[static_cast<size_t>(i)] + static_cast<float>(frame % 7);
-            const float y = placement.y[static_cast<size_t>(i)];
-            float* v = &vertices[static_cast<size_t>(i) * 16];
+class LimitFrames {
+public:
+    explicit LimitFrames(int n) : n_(n), placement_(n), vertices_(static_cast<size_t>(n) * 16) {
+        SDL_Init(SDL_INIT_VIDEO);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+        window_ = SDL_CreateWindow("limit", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL);
+        context_ = SDL_GL_CreateContext(window_);
+        makeCurrent();
+        SDL_GL_SetSwapInterval(0);
+        GLuint program = glCreateProgram();
+        glAttachShader(program, quadsCompile(GL_VERTEX_SHADER,
+                                             "attribute vec4 a; attribute vec2 t; varying vec2 v; void main(){v=t; "
+                                             "gl_Position=vec4(a.x/640.0-1.0,1.0-a.y/360.0,0.0,1.0);}"));
+        glAttachShader(program, quadsCompile(GL_FRAGMENT_SHADER,
+                                             "precision mediump float; varying vec2 v; uniform sampler2D s; "
+                                             "void main(){gl_FragColor=texture2D(s,v);}"));
+        glBindAttribLocation(program, 0, "a");
+        glBindAttribLocation(program, 1, "t");
+        glLinkProgram(program);
+        glUseProgram(program);
+        std::vector<unsigned> pixels(32 * 32);
+        for (int i = 0; i < 32 * 32; ++i)
+            pixels[static_cast<size_t>(i)] = ((i / 32 + i % 32) & 4) ? 0xC0FF8040u : 0x400080FFu;
+        GLuint texture;
+        glGenTextures(1, &texture);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 32, 32, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        per_ = n > 16383 ? 16383 : n;
+        std::vector<unsigned short> indices;
+        for (int q = 0; q < per_; ++q)
+            for (int k : {0, 1, 2, 2, 1, 3}) indices.push_back(static_cast<unsigned short>(q * 4 + k));
+        GLuint vbo, ibo;
+        glGenBuffers(1, &vbo);
+        glGenBuffers(1, &ibo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * 2), indices.data(),
+                     GL_STATIC_DRAW);
+        glBindBuffer(GL_ARRAY_BUFFER, vbo);
+        glEnableVertexAttribArray(0);
+        glEnableVertexAttribArray(1);
+    }
+    ~LimitFrames() {
+        SDL_GL_DeleteContext(context_);
+        SDL_DestroyWindow(window_);
+    }
+    LimitFrames(const LimitFrames&) = delete;
+    LimitFrames& operator=(const LimitFrames&) = delete;
+
+    void makeCurrent() { SDL_GL_MakeCurrent(window_, context_); }
+
+    void draw(int frame) {
+        for (int i = 0; i < n_; ++i) {
+            const float x = placement_.x[static_cast<size_t>(i)] + static_cast<float>(frame % 7);
+            const float y = placement_.y[static_cast<size_t>(i)];
+            float* v = &vertices_[static_cast<size_t>(i) * 16];
             const float c[16] = {x, y, 0, 0, x + 32, y, 1, 0, x, y + 32, 0, 1, x + 32, y + 32, 1, 1};
             for (int k = 0; k < 16; ++k) v[k] = c[k];
         }
         glClearColor(0.1f, 0.1f, 0.1f, 1);
         glClear(GL_COLOR_BUFFER_BIT);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * 4), vertices.data(), GL_STREAM_DRAW);
-        for (int first = 0; first < n; first += per) {
-            const int count = n - first < per ? n - first : per;
-            glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 16, reinterpret_cast<void*>(static_cast<size_t>(first) * 64));
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * 4), vertices_.data(), GL_STREAM_DRAW);
+        for (int first = 0; first < n_; first += per_) {
+            const int count = n_ - first < per_ ? n_ - first : per_;
+            glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 16,
+                                  reinterpret_cast<void*>(static_cast<size_t>(first) * 64));
             glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 16,
                                   reinterpret_cast<void*>(static_cast<size_t>(first) * 64 + 8));
             glDrawElements(GL_TRIANGLES, count * 6, GL_UNSIGNED_SHORT, nullptr);
         }
-        SDL_GL_SwapWindow(window);
-        ++frame;
+        SDL_GL_SwapWindow(window_);
     }
-    glFinish();
-    limitMs()[n] = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() /
-                   static_cast<double>(state.iterations());
-    SDL_GL_DeleteContext(glContext);
-    SDL_DestroyWindow(window);
-    state.counters["quads"] = n;
-}
+
+private:
+    int n_;
+    int per_ = 0;
+    QuadPlacement placement_;
+    std::vector<float> vertices_;
+    SDL_Window* window_ = nullptr;
+    SDL_GLContext context_ = nullptr;
+};
 
 // The display layer's frame: the framework's road (clear, shader fill, drawQuads, render).
-void BM_QuadsDisplayLayer(benchmark::State& state) {
-    const int n = static_cast<int>(state.range(0));
-    auto app = runtime::make<wren::app::Application>();
-    runtime::Value attributes = runtime::Value::object();
-    attributes.asAnonymous()->set("width", runtime::Value(kWidth));
-    attributes.asAnonymous()->set("height", runtime::Value(kHeight));
-    auto window = runtime::make<wren::ui::Window>(app.get(), attributes);
-    {
-        auto context = runtime::make<heron::display3D::Context3D>(nullptr, window->context);
-        context->configureBackBuffer(kWidth, kHeight, 0, true);
-        auto renderer = runtime::make<heron::display::OpenGLRenderer>(context);
-        renderer->__resize(kWidth, kHeight);
+class LayerFrames {
+public:
+    LayerFrames(int n, bool plainShader) : n_(n), placement_(n) {
+        app_ = runtime::make<wren::app::Application>();
+        runtime::Value attributes = runtime::Value::object();
+        attributes.asAnonymous()->set("width", runtime::Value(kWidth));
+        attributes.asAnonymous()->set("height", runtime::Value(kHeight));
+        window_ = runtime::make<wren::ui::Window>(app_.get(), attributes);
+        // Opening the window made its context current.
+        sdlWindow_ = SDL_GL_GetCurrentWindow();
+        sdlContext_ = SDL_GL_GetCurrentContext();
+        context_ = runtime::make<heron::display3D::Context3D>(nullptr, window_->context);
+        context_->configureBackBuffer(kWidth, kHeight, 0, true);
+        renderer_ = runtime::make<heron::display::OpenGLRenderer>(context_);
+        renderer_->__resize(kWidth, kHeight);
         auto sheet = runtime::make<heron::display::BitmapData>(32, 32, true, 0u);
         // A checker of two half-transparent colours, 4-pixel cells.
         for (int y = 0; y < 32; y += 4)
@@ -153,49 +198,136 @@ void BM_QuadsDisplayLayer(benchmark::State& state) {
                 heron::geom::Rectangle cell(x, y, 4, 4);
                 sheet->fillRect(&cell, ((x + y) & 4) ? 0xC0FF8040u : 0x400080FFu);
             }
-        auto shader = runtime::make<heron::display::GraphicsShader>();
-        shader->__bitmap->input = sheet;
-        auto shape = runtime::make<heron::display::Shape>();
-        auto rects = runtime::make<heron::_Vector::FloatVector>();
-        rects->__array.assign(static_cast<size_t>(n) * 4, 0);
-        auto transforms = runtime::make<heron::_Vector::FloatVector>();
-        transforms->__array.assign(static_cast<size_t>(n) * 2, 0);
+        shader_ = plainShader ? runtime::make<heron::display::GraphicsShader>(std::string(kPlainVertexSource),
+                                                                              std::string(kPlainFragmentSource))
+                              : runtime::make<heron::display::GraphicsShader>();
+        shader_->__bitmap->input = sheet;
+        shape_ = runtime::make<heron::display::Shape>();
+        rects_ = runtime::make<heron::_Vector::FloatVector>();
+        rects_->__array.assign(static_cast<size_t>(n) * 4, 0);
+        transforms_ = runtime::make<heron::_Vector::FloatVector>();
+        transforms_->__array.assign(static_cast<size_t>(n) * 2, 0);
         for (int i = 0; i < n; ++i) {
-            rects->__array[static_cast<size_t>(i) * 4 + 2] = 32;
-            rects->__array[static_cast<size_t>(i) * 4 + 3] = 32;
+            rects_->__array[static_cast<size_t>(i) * 4 + 2] = 32;
+            rects_->__array[static_cast<size_t>(i) * 4 + 3] = 32;
         }
-        const QuadPlacement placement(n);
-        int frame = 0;
-        auto drawFrame = [&] {
-            for (int i = 0; i < n; ++i) {
-                transforms->__array[static_cast<size_t>(i) * 2] = placement.x[static_cast<size_t>(i)] + frame % 7;
-                transforms->__array[static_cast<size_t>(i) * 2 + 1] = placement.y[static_cast<size_t>(i)];
-            }
-            auto& graphics = shape->get_graphics();
-            graphics.clear();
-            graphics.beginShaderFill(shader);
-            graphics.drawQuads(rects, nullptr, transforms);
-            shape->__update(false, true);
-            context->present();
-            renderer->__render(shape.get());
-            window->__backend->contextFlip();
-            ++frame;
-        };
-        for (int warm = 0; warm < 3; ++warm) drawFrame();
-        bench::AllocScope allocs;
-        const auto start = std::chrono::steady_clock::now();
-        for (auto _ : state) drawFrame();
-        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() /
-                          static_cast<double>(state.iterations());
-        if (limitMs().count(n)) state.counters["x limit"] = ms / limitMs()[n];
-        state.counters["allocs/frame"] =
-            benchmark::Counter(static_cast<double>(allocs.count()), benchmark::Counter::kAvgIterations);
-        state.counters["quads"] = n;
     }
-    window->close();
+    ~LayerFrames() {
+        shape_ = nullptr;
+        shader_ = nullptr;
+        renderer_ = nullptr;
+        context_ = nullptr;
+        window_->close();
+    }
+    LayerFrames(const LayerFrames&) = delete;
+    LayerFrames& operator=(const LayerFrames&) = delete;
+
+    void makeCurrent() { SDL_GL_MakeCurrent(sdlWindow_, sdlContext_); }
+
+    void draw(int frame) {
+        for (int i = 0; i < n_; ++i) {
+            transforms_->__array[static_cast<size_t>(i) * 2] = placement_.x[static_cast<size_t>(i)] + frame % 7;
+            transforms_->__array[static_cast<size_t>(i) * 2 + 1] = placement_.y[static_cast<size_t>(i)];
+        }
+        auto& graphics = shape_->get_graphics();
+        graphics.clear();
+        graphics.beginShaderFill(shader_);
+        graphics.drawQuads(rects_, nullptr, transforms_);
+        shape_->__update(false, true);
+        context_->present();
+        renderer_->__render(shape_.get());
+        window_->__backend->contextFlip();
+    }
+
+private:
+    int n_;
+    QuadPlacement placement_;
+    runtime::Ref<wren::app::Application> app_;
+    runtime::Ref<wren::ui::Window> window_;
+    SDL_Window* sdlWindow_ = nullptr;
+    SDL_GLContext sdlContext_ = nullptr;
+    runtime::Ref<heron::display3D::Context3D> context_;
+    runtime::Ref<heron::display::OpenGLRenderer> renderer_;
+    runtime::Ref<heron::display::GraphicsShader> shader_;
+    runtime::Ref<heron::display::Shape> shape_;
+    runtime::Ref<heron::_Vector::FloatVector> rects_;
+    runtime::Ref<heron::_Vector::FloatVector> transforms_;
+};
+
+// The calling thread's own processor time: what a side spends outside the rasteriser's threads.
+double threadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
-BENCHMARK(BM_QuadsLimit)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_QuadsDisplayLayer)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond)->UseRealTime();
+// One side's totals over the measured frames.
+struct SideTotals {
+    double seconds = 0;
+    double threadSeconds = 0;
+};
+
+// One frame of either side, timed from its first CPU step to the end of glFinish.
+template <class Frames>
+double timedFrame(Frames& frames, int frame, SideTotals& totals) {
+    frames.makeCurrent();
+    const double threadStart = threadSeconds();
+    const auto start = Clock::now();
+    frames.draw(frame);
+    glFinish();
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    totals.seconds += seconds;
+    totals.threadSeconds += threadSeconds() - threadStart;
+    return seconds;
+}
+
+void BM_QuadsFrame(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    LayerFrames layer(n, state.range(1) != 0);
+    LimitFrames limit(n);
+    SideTotals layerTotals;
+    SideTotals limitTotals;
+    uint64_t allocations = 0;
+    // One frame of each side; which goes first alternates, so that any after-effect of one side's
+    // frame on the other's (the driver revalidating state after a context switch, say) falls on
+    // both evenly.
+    const auto pair = [&](int frame) {
+        const bool limitFirst = (frame & 1) != 0;
+        if (limitFirst) timedFrame(limit, frame, limitTotals);
+        const bench::AllocScope allocs;
+        const double seconds = timedFrame(layer, frame, layerTotals);
+        allocations += allocs.count();
+        if (!limitFirst) timedFrame(limit, frame, limitTotals);
+        return seconds;
+    };
+    // Warm frames in both orders: the driver builds its shader variants for each, once.
+    int frame = 0;
+    for (; frame < kWarmFrames; ++frame) pair(frame);
+    layerTotals = limitTotals = SideTotals{};
+    allocations = 0;
+    for (auto _ : state) {
+        state.SetIterationTime(pair(frame));
+        ++frame;
+    }
+    const auto frames = static_cast<double>(state.iterations());
+    state.counters["limit ms"] = limitTotals.seconds * 1000 / frames;
+    state.counters["x limit"] = limitTotals.seconds > 0 ? layerTotals.seconds / limitTotals.seconds : 0;
+    // The main thread's share of each frame (the rest is the rasteriser's threads at work).
+    state.counters["layer cpu ms"] = layerTotals.threadSeconds * 1000 / frames;
+    state.counters["limit cpu ms"] = limitTotals.threadSeconds * 1000 / frames;
+    state.counters["allocs/frame"] = static_cast<double>(allocations) / frames;
+    state.counters["quads"] = n;
+    state.SetLabel(state.range(1) ? "plain fill shader" : "default fill shader");
+}
+
+BENCHMARK(BM_QuadsFrame)
+    ->ArgNames({"quads", "plain"})
+    ->Args({2000, 0})
+    ->Args({20000, 0})
+    ->Args({2000, 1})
+    ->Args({20000, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->MinTime(2.0);
 
 }  // namespace

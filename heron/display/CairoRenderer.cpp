@@ -1,5 +1,6 @@
 #include "heron/display/CairoRenderer.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "heron/_Vector/FloatVector.h"
@@ -7,6 +8,7 @@
 #include "heron/display/BitmapData.h"
 #include "heron/display/DisplayObject.h"
 #include "heron/display/Graphics.h"
+#include "heron/display/Stage.h"
 #include "heron/display/Tilemap.h"
 #include "heron/display/_internal/CairoDisplayObject.h"
 #include "heron/display/_internal/CairoGraphics.h"
@@ -24,6 +26,8 @@ using wren::graphics::cairo::CairoPattern;
 
 namespace {
 
+constexpr int32_t kCairoOperatorClear = 0;
+constexpr int32_t kCairoOperatorSource = 1;
 constexpr int32_t kCairoOperatorOver = 2;
 constexpr int32_t kCairoFilterGood = 1;
 constexpr int32_t kCairoFilterNearest = 3;
@@ -32,6 +36,33 @@ constexpr int32_t kCairoExtendRepeat = 1;
 }  // namespace
 
 CairoRenderer::CairoRenderer(runtime::Ref<Cairo> context) : cairo(std::move(context)) { __type = "cairo"; }
+
+void CairoRenderer::__clear() {
+    if (!cairo) return;
+    // The whole target, whatever clip, matrix or operator the last frame left in force.
+    cairo->save();
+    cairo->resetClip();
+    cairo->identityMatrix();
+    if (__stage && !__stage->__transparent && __stage->__colorSplit.size() >= 3) {
+        const auto& c = __stage->__colorSplit;
+        // Fractions 0 to 1; the stage's initial [255, 255, 255] stands for white.
+        cairo->setOperator(kCairoOperatorSource);
+        cairo->setSourceRGB(std::clamp(c[0], 0.0, 1.0), std::clamp(c[1], 0.0, 1.0), std::clamp(c[2], 0.0, 1.0));
+    } else {
+        cairo->setOperator(kCairoOperatorClear);
+    }
+    cairo->paint();
+    cairo->restore();
+    __cleared = true;
+}
+
+void CairoRenderer::__render(IBitmapDrawable* object) {
+    // The window may have handed over a new context since the last frame, which starts with the
+    // normal operator whatever blend mode was last set on the old one.
+    __blendMode = std::nullopt;
+    if (cairo) __setBlendMode(BLEND_MODE_NORMAL);
+    DisplayObjectRenderer::__render(object);
+}
 
 void CairoRenderer::applyMatrix(const Matrix& transform, Cairo* target) {
     Matrix& m = *tempMatrix_;
@@ -47,8 +78,13 @@ void CairoRenderer::applyMatrix(const Matrix& transform, Cairo* target) {
         tx = std::floor(tx + 0.5);
         ty = std::floor(ty + 0.5);
     }
-    target->set_matrix(wren::math::Matrix3(static_cast<float>(m.a), static_cast<float>(m.b), static_cast<float>(m.c),
-                                           static_cast<float>(m.d), tx, ty));
+    matrix3_.set_a(m.a);
+    matrix3_.set_b(m.b);
+    matrix3_.set_c(m.c);
+    matrix3_.set_d(m.d);
+    matrix3_.set_tx(tx);
+    matrix3_.set_ty(ty);
+    target->set_matrix(matrix3_);
 }
 
 void CairoRenderer::__setBlendMode(std::optional<int32_t> blendMode) {
@@ -98,7 +134,7 @@ void CairoRenderer::__popMaskObject(DisplayObject& object, bool handleScrollRect
     if (handleScrollRect && object.__scrollRect) __popMaskRect();
 }
 
-void CairoRenderer::renderGraphics_(DisplayObject& object, Graphics&) {
+void CairoRenderer::renderDisplayObject_(DisplayObject& object) {
     if (cairo) _internal::CairoDisplayObject::render(object, *this);
 }
 

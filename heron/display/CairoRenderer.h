@@ -11,12 +11,18 @@
 #include "heron/display/DisplayObjectRenderer.h"
 #include "runtime/Ref.h"
 #include "wren/graphics/cairo/Cairo.h"
+#include "wren/math/Matrix3.h"
 
 namespace heron::display {
 
 class CairoRenderer : public DisplayObjectRenderer {
 public:
     explicit CairoRenderer(runtime::Ref<wren::graphics::cairo::Cairo> cairo);
+
+    // Fills the whole target with the stage's colour, or clears it to transparent black for a
+    // transparent stage or none.
+    void __clear() override;
+    void __render(IBitmapDrawable* object) override;
 
     // Sets the transform (followed by the world transform when drawing into the renderer's own
     // context) as the context's matrix, its translation rounded when the renderer rounds pixels.
@@ -40,12 +46,14 @@ protected:
                           const geom::ColorTransform& colorTransform, std::optional<int32_t> blendMode, bool smoothing,
                           int32_t pixelSnapping, const geom::Rectangle* sourceRect = nullptr) override;
 
-    void renderGraphics_(DisplayObject& object, Graphics& graphics) override;
+    void renderDisplayObject_(DisplayObject& object) override;
     void renderTilemap_(Tilemap& tilemap) override;
 
 private:
     void appendMaskPath(DisplayObject& mask);
     runtime::Ref<geom::Matrix> tempMatrix_ = runtime::make<geom::Matrix>();
+    // Reused for every matrix handed to a context, so placing an object allocates nothing.
+    wren::math::Matrix3 matrix3_;
     // Objects whose mask and scroll rectangle are in force, with the repeated pushes of each.
     std::vector<std::pair<const DisplayObject*, int32_t>> maskObjects_;
 };

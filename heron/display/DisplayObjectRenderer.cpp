@@ -88,6 +88,10 @@ void DisplayObjectRenderer::renderGraphics_(DisplayObject& object, Graphics& gra
                      object.__worldBlendMode, true, 2);
 }
 
+void DisplayObjectRenderer::renderDisplayObject_(DisplayObject& object) {
+    if (object.__graphics) renderGraphics_(object, *object.__graphics);
+}
+
 void DisplayObjectRenderer::renderTextField_(text::TextField& field) {
     // Text is always rasterised in software into the field's own bitmap, redrawn only when the
     // field changed; both renderers then draw that bitmap (the hardware one uploads it only when
@@ -180,10 +184,24 @@ void DisplayObjectRenderer::__renderDrawable(IBitmapDrawable* drawable) {
                 return;
             }
             __pushMaskObject(object);
-            if (object.__graphics) renderGraphics_(object, *object.__graphics);
+            renderDisplayObject_(object);
             if (object.__children) {
-                // Held: a render listener may change the child list.
-                auto children = *object.__children;
+                // Held: a render listener may change the child list. Each depth of the walk keeps
+                // one list whose storage outlives the frame, so a steady frame copies without
+                // allocating; the deque keeps outer lists in place while deeper ones are added.
+                if (walkDepth_ == heldChildren_.size()) heldChildren_.emplace_back();
+                auto& children = heldChildren_[walkDepth_];
+                children.assign(object.__children->begin(), object.__children->end());
+                struct Depth {
+                    DisplayObjectRenderer& renderer;
+                    std::vector<runtime::Ref<DisplayObject>>& held;
+                    ~Depth() {
+                        --renderer.walkDepth_;
+                        // Nothing drawn stays alive through the renderer.
+                        held.clear();
+                    }
+                } depth{*this, children};
+                ++walkDepth_;
                 for (const auto& child : children) {
                     if (!child) continue;
                     __renderDrawable(child.get());

@@ -6,9 +6,12 @@
 // sets the world values that cancel the source's own placement.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "heron/display/IBitmapDrawable.h"
 #include "heron/display/_internal/RendererFactory.h"
@@ -80,6 +83,9 @@ protected:
                                   const geom::ColorTransform& colorTransform, std::optional<int32_t> blendMode,
                                   bool smoothing, int32_t pixelSnapping,
                                   const geom::Rectangle* sourceRect = nullptr) = 0;
+    // The object's own drawing before its children: its vector graphics here; the software
+    // renderer also fills its opaque background, which an object may have without graphics.
+    virtual void renderDisplayObject_(DisplayObject& object);
     virtual void renderGraphics_(DisplayObject& object, Graphics& graphics);
     virtual void renderTilemap_(Tilemap& tilemap);
     void renderTextField_(text::TextField& field);
@@ -97,6 +103,9 @@ private:
     void renderCacheHardware_(DisplayObject& object, double left, double top, int32_t width, int32_t height);
 
     runtime::Ref<geom::ColorTransform> tempColorTransform_ = runtime::make<geom::ColorTransform>();
+    // The child lists the walk holds, one per depth below the drawable being rendered.
+    std::deque<std::vector<runtime::Ref<DisplayObject>>> heldChildren_;
+    size_t walkDepth_ = 0;
 };
 
 }  // namespace heron::display

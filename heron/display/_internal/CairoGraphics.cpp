@@ -190,7 +190,18 @@ void appendCommand(DrawCommandBuffer& to, const CommandArgs& a) {
     }
 }
 
-Matrix3 toMatrix3(const Matrix& m) { return Matrix3(m.a, m.b, m.c, m.d, m.tx, m.ty); }
+// The matrix handed to a context or pattern: one kept for the class, overwritten for every call,
+// so replaying a recording does not allocate a matrix per quad.
+const Matrix3& toMatrix3(const Matrix& m) {
+    static Matrix3 scratch;
+    scratch.set_a(m.a);
+    scratch.set_b(m.b);
+    scratch.set_c(m.c);
+    scratch.set_d(m.d);
+    scratch.set_tx(m.tx);
+    scratch.set_ty(m.ty);
+    return scratch;
+}
 
 Pattern solidBlack() { return Pattern::createRGB(0, 0, 0); }
 
@@ -393,7 +404,7 @@ BatchEnd playQuads(const CommandArgs& a, double penX, double penY, double offset
     const auto tf = [&](int32_t k) { return transforms->get(k); };
     Ref<Rectangle> rect = Rectangle::__pool->get();
     Ref<Matrix> matrix = Matrix::__pool->get();
-    CairoGraphics::tempMatrix3 = Matrix3(1.0, 0.0, 0.0, 1.0, 0.0, 0.0);
+    CairoGraphics::tempMatrix3.identity();
     const double alpha = CairoGraphics::worldAlpha;
     const Matrix& t = *CairoGraphics::graphics->__renderTransform;
     for (int32_t q = 0; q < count; ++q) {
@@ -453,7 +464,9 @@ BatchEnd playTriangles(const CommandArgs& a, double offsetX, double offsetY) {
     int32_t width = 0;
     int32_t height = 0;
     const Matrix& render = *CairoGraphics::graphics->__renderTransform;
-    const Matrix3 m = toMatrix3(render);
+    // The render scale at the single precision the context is given it in.
+    const double ma = static_cast<float>(render.a);
+    const double md = static_cast<float>(render.d);
     if (!colorFill) {
         if (!uvt) {
             uvt = runtime::make<FloatVector>();
@@ -497,7 +510,7 @@ BatchEnd playTriangles(const CommandArgs& a, double offsetX, double offsetY) {
             if (!CairoGraphics::hitTesting) cairo.fillPreserve();
             continue;
         }
-        cairo.set_matrix(m);
+        cairo.set_matrix(toMatrix3(render));
         double u[3];
         double v[3];
         for (int k = 0; k < 3; ++k) {
@@ -514,26 +527,26 @@ BatchEnd playTriangles(const CommandArgs& a, double offsetX, double offsetY) {
         double X[3];
         double Y[3];
         for (int k = 0; k < 3; ++k) {
-            X[k] = x[k] * m.get_a();
-            Y[k] = y[k] * m.get_d();
+            X[k] = x[k] * ma;
+            Y[k] = y[k] * md;
         }
         // The affine map that takes the texture corners onto the drawn corners.
-        CairoGraphics::tempMatrix3 =
-            Matrix3(-(v[0] * (X[2] - X[1]) - v[1] * X[2] + v[2] * X[1] + (v[1] - v[2]) * X[0]) / d,
-                    (v[1] * Y[2] + v[0] * (Y[1] - Y[2]) - v[2] * Y[1] + (v[2] - v[1]) * Y[0]) / d,
-                    (u[0] * (X[2] - X[1]) - u[1] * X[2] + u[2] * X[1] + (u[1] - u[2]) * X[0]) / d,
-                    -(u[1] * Y[2] + u[0] * (Y[1] - Y[2]) - u[2] * Y[1] + (u[2] - u[1]) * Y[0]) / d,
-                    (u[0] * (v[2] * X[1] - v[1] * X[2]) + v[0] * (u[1] * X[2] - u[2] * X[1]) +
-                     (u[2] * v[1] - u[1] * v[2]) * X[0]) /
-                        d,
-                    (u[0] * (v[2] * Y[1] - v[1] * Y[2]) + v[0] * (u[1] * Y[2] - u[2] * Y[1]) +
-                     (u[2] * v[1] - u[1] * v[2]) * Y[0]) /
-                        d);
-        cairo.set_matrix(CairoGraphics::tempMatrix3);
+        Matrix3& solved = CairoGraphics::tempMatrix3;
+        solved.set_a(-(v[0] * (X[2] - X[1]) - v[1] * X[2] + v[2] * X[1] + (v[1] - v[2]) * X[0]) / d);
+        solved.set_b((v[1] * Y[2] + v[0] * (Y[1] - Y[2]) - v[2] * Y[1] + (v[2] - v[1]) * Y[0]) / d);
+        solved.set_c((u[0] * (X[2] - X[1]) - u[1] * X[2] + u[2] * X[1] + (u[1] - u[2]) * X[0]) / d);
+        solved.set_d(-(u[1] * Y[2] + u[0] * (Y[1] - Y[2]) - u[2] * Y[1] + (u[2] - u[1]) * Y[0]) / d);
+        solved.set_tx((u[0] * (v[2] * X[1] - v[1] * X[2]) + v[0] * (u[1] * X[2] - u[2] * X[1]) +
+                       (u[2] * v[1] - u[1] * v[2]) * X[0]) /
+                      d);
+        solved.set_ty((u[0] * (v[2] * Y[1] - v[1] * Y[2]) + v[0] * (u[1] * Y[2] - u[2] * Y[1]) +
+                       (u[2] * v[1] - u[1] * v[2]) * Y[0]) /
+                      d);
+        cairo.set_matrix(solved);
         cairo.set_source(pattern);
         if (!CairoGraphics::hitTesting) cairo.fill();
     }
-    cairo.set_matrix(m);
+    cairo.set_matrix(toMatrix3(render));
     return BatchEnd::Continue;
 }
 

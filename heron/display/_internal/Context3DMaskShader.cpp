@@ -3,26 +3,33 @@
 namespace heron::display::_internal {
 
 namespace {
+// The sources are the shader's published text, layout included (three-tab indent, blank lines
+// between declaration groups, no final newline): readers of `glVertexSource` see exactly this.
 const char* const kMaskVertexSource =
-    "attribute vec4 heron_Position;\n"
-    "attribute vec2 heron_TextureCoord;\n"
-    "varying vec2 heron_TextureCoordv;\n"
-    "uniform mat4 heron_Matrix;\n"
-    "void main(void) {\n"
-    "\theron_TextureCoordv = heron_TextureCoord;\n"
-    "\tgl_Position = heron_Matrix * heron_Position;\n"
-    "}\n";
+    "\t\t\tattribute vec4 heron_Position;\n"
+    "\t\t\tattribute vec2 heron_TextureCoord;\n"
+    "\n"
+    "\t\t\tvarying vec2 heron_TextureCoordv;\n"
+    "\n"
+    "\t\t\tuniform mat4 heron_Matrix;\n"
+    "\n"
+    "\t\t\tvoid main(void) {\n"
+    "\t\t\t\theron_TextureCoordv = heron_TextureCoord;\n"
+    "\t\t\t\tgl_Position = heron_Matrix * heron_Position;\n"
+    "\t\t\t}";
 const char* const kMaskFragmentSource =
-    "varying vec2 heron_TextureCoordv;\n"
-    "uniform sampler2D heron_Texture;\n"
-    "void main(void) {\n"
-    "\tvec4 color = texture2D(heron_Texture, heron_TextureCoordv);\n"
-    "\tif (color.a == 0.0) {\n"
-    "\t\tdiscard;\n"
-    "\t} else {\n"
-    "\t\tgl_FragColor = color;\n"
-    "\t}\n"
-    "}\n";
+    "\t\t\tvarying vec2 heron_TextureCoordv;\n"
+    "\n"
+    "\t\t\tuniform sampler2D heron_Texture;\n"
+    "\n"
+    "\t\t\tvoid main(void) {\n"
+    "\t\t\t\tvec4 color = texture2D(heron_Texture, heron_TextureCoordv);\n"
+    "\t\t\t\tif (color.a == 0.0) {\n"
+    "\t\t\t\t\tdiscard;\n"
+    "\t\t\t\t} else {\n"
+    "\t\t\t\t\tgl_FragColor = color;\n"
+    "\t\t\t\t}\n"
+    "\t\t\t}";
 }  // namespace
 
 Context3DMaskShader::Context3DMaskShader() {

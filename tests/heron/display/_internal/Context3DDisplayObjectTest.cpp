@@ -60,12 +60,14 @@ TEST_F(Context3DDisplayObjectTest, AnInvisibleBitmapIssuesNoDraw) {
     EXPECT_TRUE(drawCounts.empty());
 }
 
-// A GPU-drawn shape masks with its texels (transparent ones do not mark); a bitmap masks with its
+// A GPU-drawn shape masks with its texels (only fully transparent ones do not mark); a bitmap masks with its
 // whole rectangle, whatever its pixels.
 TEST_F(Context3DDisplayObjectTest, MasksClipInPixels) {
     auto half = make<BitmapData>(16, 16, true, 0u);
     auto left = make<heron::geom::Rectangle>(0, 0, 8, 16);
     half->fillRect(left.get(), 0xFFFFFFFF);
+    auto faint = make<heron::geom::Rectangle>(14, 0, 2, 16);
+    half->fillRect(faint.get(), 0x01FFFFFF);
     auto maskShape = make<Shape>();
     auto rects = make<heron::_Vector::FloatVector>();
     rects->__array = {0, 0, 16, 16};
@@ -79,6 +81,7 @@ TEST_F(Context3DDisplayObjectTest, MasksClipInPixels) {
     content->set_mask(maskShape.get());
     draw(*root);
     EXPECT_EQ(pixel(4, 4), kRed);
+    EXPECT_EQ(pixel(14, 4), kRed) << "the faintest texel still marks";
     EXPECT_EQ(pixel(12, 4), kNothing) << "a transparent texel of the mask";
     EXPECT_EQ(pixel(20, 20), kNothing) << "outside the mask";
 
