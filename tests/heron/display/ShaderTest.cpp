@@ -39,7 +39,7 @@ TEST_F(ShaderGL, ShadersWithEqualSourcesShareOneProgramPerContext) {
     auto a = make<GraphicsShader>();
     auto b = make<GraphicsShader>();
     EXPECT_EQ(renderer->__initGraphicsShader(a.get()), a.get());
-    renderer->__initGraphicsShader(b.get());
+    EXPECT_EQ(renderer->__initGraphicsShader(b.get()), b.get());
     ASSERT_TRUE(a->program);
     EXPECT_EQ(a->program.get(), b->program.get());
     EXPECT_EQ(links, before + 1);
