@@ -242,8 +242,8 @@ const std::vector<SceneDef>& scenes() {
         {"pyramid20", [](KiteScene& s) { kitePyramid(s, 20); }, [](Box2DScene& s) { box2dPyramid(s, 20); },
          0x53551660360714c9ull},
         {"pyramid40", [](KiteScene& s) { kitePyramid(s, 40); }, [](Box2DScene& s) { box2dPyramid(s, 40); },
-         0x747500127ab6fe97ull},
-        {"pour", kitePour, box2dPour, 0x41e042b7cc0d3971ull},
+         0x61490d16e6ff969cull},
+        {"pour", kitePour, box2dPour, 0xa79a0362ce018437ull},
         {"terrain", kiteTerrain, box2dTerrain, 0xaeb39ce6d36fccffull},
     };
     return defs;
@@ -280,8 +280,8 @@ int main(int argc, char** argv) {
             ->Iterations(4);
     }
     benchmark::Initialize(&argc, argv);
-    // Hashed first, in a fixed order: ids and pools carry over from one world to the next, so a
-    // scene's results depend on what ran before it in the process.
+    // Hashed first. Ids and pooled records carry over from one world to the next, but no outcome
+    // does: each scene's results depend on that scene alone, whatever ran before it.
     int changed = 0;
     std::printf("\n%-10s %18s %s\n", "scene", "pose hash", "results");
     for (const SceneDef& d : scenes()) {

@@ -61,7 +61,10 @@ KI_Arbiter* KI_Space::continuousEvent(KI_Shape* s1, KI_Shape* s2, bool stat, KI_
     if (!ccdCollidesOrSenses(s1, s2)) return in_arb;
     if (!stat && !b1->bullet && !b2->bullet) return in_arb;
     KI_ToiEvent* e = KI_ToiEvent::take();
+    // Both are results of this event's own sweeps: a pooled event still carries the outcome of
+    // an earlier impact, possibly in another world.
     e->failed = false;
+    e->slipped = false;
     e->s1 = e->s2 = nullptr;
     e->arbiter = nullptr;
     const bool kinematic = b1->type == KI_Body::KINEMATIC || b2->type == KI_Body::KINEMATIC;
