@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
+#include <vector>
 
 #include "StepWorld.h"
 #include "kite/Config.h"
@@ -12,6 +15,7 @@
 #include "kite_impl/dynamics/KI_ColArbiter.h"
 #include "kite_impl/dynamics/KI_FluidArbiter.h"
 #include "kite_impl/dynamics/KI_InteractionFilter.h"
+#include "kite_impl/geom/KI_ToiEvent.h"
 #include "kite_impl/phys/KI_Material.h"
 #include "runtime/Exception.h"
 
@@ -163,6 +167,47 @@ TEST(WorldStepTest, FastBodiesNeverPassAThinWall) {
             w.step();
             ASSERT_LT(StepWorld::in(b)->posx, 300) << "step " << i;
         }
+    }
+}
+
+// Pooled records (arbiters, contacts, impact events, pairs) outlive a world: none may carry an
+// outcome from one world into the next, so a scene run again gives bit for bit the same poses,
+// even after impact events that slipped went back to the pool.
+TEST(WorldStepTest, ASceneGivesTheSameResultWhateverRanBefore) {
+    const auto pour = [] {
+        StepWorld w;
+        w.ground(640, 700, 300, 10);
+        w.ground(340, 500, 10, 200);
+        w.ground(940, 500, 10, 200);
+        // The last column grazes the top corner of the right wall as it falls.
+        for (int i = 0; i < 50; ++i) w.ball(911 + (i % 2) * 14.5, 480 - (i / 2) * 14.5, 6);
+        w.step(60);
+        uint64_t h = 1469598103934665603ull;
+        for (auto* n = w->bodies.head; n; n = n->next) {
+            const KI_Body* b = n->elt;
+            for (double d : {b->posx, b->posy, b->rot, b->velx, b->vely, b->angvel}) {
+                uint64_t bits = 0;
+                std::memcpy(&bits, &d, sizeof bits);
+                h = (h ^ bits) * 1099511628211ull;
+            }
+        }
+        return h;
+    };
+    const uint64_t first = pour();
+    EXPECT_EQ(pour(), first);
+    // Impact events left in the pool by earlier impacts that slipped.
+    std::vector<kite_impl::geom::KI_ToiEvent*> events;
+    for (int i = 0; i < 64; ++i) events.push_back(kite_impl::geom::KI_ToiEvent::take());
+    for (auto* e : events) {
+        e->slipped = true;
+        kite_impl::geom::KI_ToiEvent::giveBack(e);
+    }
+    EXPECT_EQ(pour(), first);
+    events.clear();
+    for (int i = 0; i < 64; ++i) events.push_back(kite_impl::geom::KI_ToiEvent::take());
+    for (auto* e : events) {
+        e->slipped = false;
+        kite_impl::geom::KI_ToiEvent::giveBack(e);
     }
 }
 
