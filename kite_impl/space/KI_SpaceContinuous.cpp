@@ -11,6 +11,7 @@
 #include "kite_impl/geom/KI_Collide.h"
 #include "kite_impl/geom/KI_SweepDistance.h"
 #include "kite_impl/geom/KI_ToiEvent.h"
+#include "kite_impl/geom/KI_Vec2.h"
 #include "kite_impl/phys/KI_Body.h"
 #include "kite_impl/shape/KI_Shape.h"
 #include "kite_impl/space/KI_AABBPair.h"
@@ -61,10 +62,12 @@ KI_Arbiter* KI_Space::continuousEvent(KI_Shape* s1, KI_Shape* s2, bool stat, KI_
     if (!ccdCollidesOrSenses(s1, s2)) return in_arb;
     if (!stat && !b1->bullet && !b2->bullet) return in_arb;
     KI_ToiEvent* e = KI_ToiEvent::take();
-    // Both are results of this event's own sweeps: a pooled event still carries the outcome of
-    // an earlier impact, possibly in another world.
+    // These are results of this event's own sweeps: a pooled event still carries the outcome of
+    // an earlier impact, possibly in another world. A sweep that starts far apart reads the axis
+    // before any distance test has written it, so it starts from nothing, as in a new event.
     e->failed = false;
     e->slipped = false;
+    for (geom::KI_Vec2* v : {e->c1, e->c2, e->axis}) v->x = v->y = 0;
     e->s1 = e->s2 = nullptr;
     e->arbiter = nullptr;
     const bool kinematic = b1->type == KI_Body::KINEMATIC || b2->type == KI_Body::KINEMATIC;

@@ -16,6 +16,7 @@
 #include "kite_impl/dynamics/KI_FluidArbiter.h"
 #include "kite_impl/dynamics/KI_InteractionFilter.h"
 #include "kite_impl/geom/KI_ToiEvent.h"
+#include "kite_impl/geom/KI_Vec2.h"
 #include "kite_impl/phys/KI_Material.h"
 #include "runtime/Exception.h"
 
@@ -193,13 +194,17 @@ TEST(WorldStepTest, ASceneGivesTheSameResultWhateverRanBefore) {
         }
         return h;
     };
+    // The first world of a process is left out: its records are all new rather than pooled.
+    (void)pour();
     const uint64_t first = pour();
     EXPECT_EQ(pour(), first);
-    // Impact events left in the pool by earlier impacts that slipped.
+    // Impact events left in the pool by earlier impacts that slipped, with their last axis.
     std::vector<kite_impl::geom::KI_ToiEvent*> events;
     for (int i = 0; i < 64; ++i) events.push_back(kite_impl::geom::KI_ToiEvent::take());
     for (auto* e : events) {
         e->slipped = true;
+        e->axis->x = 0.6;
+        e->axis->y = -0.8;
         kite_impl::geom::KI_ToiEvent::giveBack(e);
     }
     EXPECT_EQ(pour(), first);
@@ -207,6 +212,7 @@ TEST(WorldStepTest, ASceneGivesTheSameResultWhateverRanBefore) {
     for (int i = 0; i < 64; ++i) events.push_back(kite_impl::geom::KI_ToiEvent::take());
     for (auto* e : events) {
         e->slipped = false;
+        e->axis->x = e->axis->y = 0;
         kite_impl::geom::KI_ToiEvent::giveBack(e);
     }
 }
