@@ -23,11 +23,10 @@ void KI_Material::giveBack(KI_Material* m) {
 
 void KI_Material::drop(KI_Material* m) {
     if (!m || --m->ki_refs > 0) return;
-    m->elasticity = 0.0;
-    m->dynamicFriction = 1.0;
-    m->staticFriction = 2.0;
-    m->density = 0.001;
-    m->rollingFriction = 0.001;
+    // Back to what a new record holds: a shape given a record from the pool as its default material
+    // must behave as one given a new record, whatever material the record served before.
+    const KI_Material fresh;
+    m->set(fresh);
     m->shapes.clear();
     giveBack(m);
 }

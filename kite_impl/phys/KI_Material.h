@@ -3,7 +3,7 @@
 // space, with flags saying what it touches.
 //
 // Ownership: shapes and the public Material each hold a count (ki_refs); the last one to let go
-// returns the record to the pool, reset to the public defaults, so a shape's default material
+// returns the record to the pool, reset to the record's own defaults, so a shape's default material
 // taken from the pool never inherits another material's coefficients.
 #pragma once
 

@@ -87,7 +87,8 @@ TEST(KI_Material, SharingPoolsAndWrappers) {
     // The same material again: nothing happens, not even a wake.
     s->ki_inner->setMaterial(own);
     EXPECT_TRUE(b->ki_inner->component->sleeping);
-    // A wrapper is made once; its own default record goes to the pool with the public defaults.
+    // A wrapper is made once; its own default record goes to the pool holding a new record's values,
+    // not the public defaults, so a shape's default material taken from the pool is a new one's.
     auto poolLength = [] {
         int n = 0;
         for (KI_Material* m = KI_Material::ki_pool; m; m = m->next) ++n;
@@ -99,7 +100,7 @@ TEST(KI_Material, SharingPoolsAndWrappers) {
     EXPECT_EQ(own->wrapper().get(), pub.get());
     EXPECT_EQ(poolLength(), before + (before == 0));
     ASSERT_NE(KI_Material::ki_pool, nullptr);
-    EXPECT_EQ(KI_Material::ki_pool->rollingFriction, 0.001);
+    EXPECT_EQ(KI_Material::ki_pool->rollingFriction, 0.01);
     EXPECT_EQ(pub->ki_inner, own);
     EXPECT_EQ(pub->get_rollingFriction(), 0.5);
     // Raising the dynamic friction alone makes the next drag validation recompute.

@@ -171,7 +171,7 @@ TEST(WorldStepTest, FastBodiesNeverPassAThinWall) {
     }
 }
 
-// Pooled records (arbiters, contacts, impact events, pairs) outlive a world: none may carry an
+// Pooled records (arbiters, contacts, impact events, pairs, materials) outlive a world: none may carry an
 // outcome from one world into the next, so a scene run again gives bit for bit the same poses,
 // even after impact events that slipped went back to the pool.
 TEST(WorldStepTest, ASceneGivesTheSameResultWhateverRanBefore) {
@@ -194,8 +194,7 @@ TEST(WorldStepTest, ASceneGivesTheSameResultWhateverRanBefore) {
         }
         return h;
     };
-    // The first world of a process is left out: its records are all new rather than pooled.
-    (void)pour();
+    // Run alone, the first world's records are all new and the later ones' come from the pools.
     const uint64_t first = pour();
     EXPECT_EQ(pour(), first);
     // Impact events left in the pool by earlier impacts that slipped, with their last axis.
