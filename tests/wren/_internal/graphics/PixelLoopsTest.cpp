@@ -111,6 +111,17 @@ void expectSameBytes(const Canvas& dest, Fast fast, Slow slow) {
     ASSERT_EQ(expected, actual);
 }
 
+// Blends a 256 × 256 source over a copy of dest with the fast loops and the reference alike.
+void expectSameBlend(std::vector<uint8_t>& source, const State& from, const std::vector<uint8_t>& dest,
+                     const State& to) {
+    const Region s{source.data(), 1024, 256, 256, from.format, from.premultiplied};
+    auto expected = dest;
+    auto actual = dest;
+    reference::blendPixels({expected.data(), 1024, 256, 256, to.format, to.premultiplied}, s);
+    loops::blendPixels({actual.data(), 1024, 256, 256, to.format, to.premultiplied}, s);
+    ASSERT_EQ(expected, actual);
+}
+
 TEST_P(PixelLoopsTest, CopiesConversionsAndBlendsMatchTheReferenceInEveryStatePair) {
     for (const State& from : kStates) {
         for (const State& to : kStates) {
@@ -172,12 +183,7 @@ TEST_P(PixelLoopsTest, BlendingMatchesTheReferenceForEveryAlphaPair) {
                         dest[(y * 256 + x) * 4 + destAlphaByte] = static_cast<uint8_t>(y);
                     }
                 }
-                const Region s{source.data(), 1024, 256, 256, from.format, from.premultiplied};
-                auto expected = dest;
-                auto actual = dest;
-                reference::blendPixels({expected.data(), 1024, 256, 256, to.format, to.premultiplied}, s);
-                loops::blendPixels({actual.data(), 1024, 256, 256, to.format, to.premultiplied}, s);
-                ASSERT_EQ(expected, actual);
+                ASSERT_NO_FATAL_FAILURE(expectSameBlend(source, from, dest, to));
             }
         }
     }
@@ -266,12 +272,7 @@ TEST_P(PixelLoopsTest, RunsOfOpaqueAndEmptySourcePixelsBlendAsTheReference) {
                     for (size_t k = 0; k < 4; ++k) p[k] = static_cast<uint8_t>(k == destAlpha ? a : c);
                 }
             }
-            const Region s{source.data(), 1024, 256, 256, from.format, from.premultiplied};
-            auto expected = dest;
-            auto actual = dest;
-            reference::blendPixels({expected.data(), 1024, 256, 256, to.format, to.premultiplied}, s);
-            loops::blendPixels({actual.data(), 1024, 256, 256, to.format, to.premultiplied}, s);
-            ASSERT_EQ(expected, actual);
+            ASSERT_NO_FATAL_FAILURE(expectSameBlend(source, from, dest, to));
         }
     }
 }
