@@ -76,19 +76,10 @@ void DOMRenderer::__popMaskObject(DisplayObject& object, bool handleScrollRect) 
 }
 
 void DOMRenderer::__pushMaskRect(const Rectangle& rect, const Matrix& transform) {
-    auto matrix = transform.clone();
-    if (__worldTransform) matrix->concat(*__worldTransform);
-    auto clip = runtime::make<Rectangle>();
-    rect.__transform(*clip, *matrix);
-    if (!clipRects_.empty())
-        clip->__contract(clipRects_.back()->x, clipRects_.back()->y, clipRects_.back()->width,
-                         clipRects_.back()->height);
-    clipRects_.push_back(clip);
+    clipRects_.push(rect, transform, __worldTransform.get());
 }
 
-void DOMRenderer::__popMaskRect() {
-    if (!clipRects_.empty()) clipRects_.pop_back();
-}
+void DOMRenderer::__popMaskRect() { clipRects_.pop(); }
 
 void DOMRenderer::__setBlendMode(std::optional<int32_t> blendMode) {
     if (__overrideBlendMode) blendMode = __overrideBlendMode;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "heron/display/DisplayObjectRenderer.h"
+#include "heron/display/_internal/ClipRectStack.h"
 #include "runtime/ClassDecl.h"
 #include "runtime/Ref.h"
 
@@ -36,8 +37,8 @@ public:
     // cache, render event.
     void cacheAndEvent_(DisplayObject& object);
 
-    // The clip rectangles in force, in the target's space, each within the one before it.
-    std::vector<runtime::Ref<geom::Rectangle>> clipRects_;
+    // The clip rectangles in force.
+    _internal::ClipRectStack clipRects_;
 
 protected:
     void drawBitmapData_(BitmapData&, const geom::Matrix&, double, const geom::ColorTransform&, std::optional<int32_t>,

@@ -39,6 +39,17 @@ constexpr int32_t kOperatorClear = 0;
 constexpr int32_t kOperatorOver = 2;
 constexpr double kPi = 3.141592653589793;
 constexpr double kEllipseKappa = 0.5522848;
+
+// An ellipse in the box (x, y, w, h) as four cubic curves, starting at the middle of its left side.
+void ellipsePath(Cairo& cr, double x, double y, double w, double h) {
+    const double ox = (w * 0.5) * kEllipseKappa, oy = (h * 0.5) * kEllipseKappa;
+    const double xe = x + w, ye = y + h, xm = x + w * 0.5, ym = y + h * 0.5;
+    cr.moveTo(x, ym);
+    cr.curveTo(x, ym - oy, xm - ox, y, xm, y);
+    cr.curveTo(xm + ox, y, xe, ym - oy, xe, ym);
+    cr.curveTo(xe, ym + oy, xm + ox, ye, xm, ye);
+    cr.curveTo(xm - ox, ye, x, ym + oy, x, ym);
+}
 constexpr double kTwoThirds = 0.6666666666666666;
 
 // One command's arguments, read in the buffer's layout. A read past the end of an argument array
@@ -615,14 +626,7 @@ void CairoGraphics::playCommands(DrawCommandBuffer& commands, bool stroke) {
             }
             case DrawCommandType::DRAW_ELLIPSE: {
                 pathDrawn = true;
-                const double x = a.f[0] - offsetX, y = a.f[1] - offsetY, w = a.f[2], h = a.f[3];
-                const double ox = (w * 0.5) * kEllipseKappa, oy = (h * 0.5) * kEllipseKappa;
-                const double xe = x + w, ye = y + h, xm = x + w * 0.5, ym = y + h * 0.5;
-                cr.moveTo(x, ym);
-                cr.curveTo(x, ym - oy, xm - ox, y, xm, y);
-                cr.curveTo(xm + ox, y, xe, ym - oy, xe, ym);
-                cr.curveTo(xe, ym + oy, xm + ox, ye, xm, ye);
-                cr.curveTo(xm - ox, ye, x, ym + oy, x, ym);
+                ellipsePath(cr, a.f[0] - offsetX, a.f[1] - offsetY, a.f[2], a.f[3]);
                 break;
             }
             case DrawCommandType::DRAW_RECT:
@@ -1021,14 +1025,7 @@ void CairoGraphics::renderMask(Graphics& target, CairoRenderer& renderer) {
             case DrawCommandType::CUBIC_CURVE_TO: cr.curveTo(a.f[0], a.f[1], a.f[2], a.f[3], a.f[4], a.f[5]); break;
             case DrawCommandType::DRAW_CIRCLE: cr.arc(a.f[0], a.f[1], a.f[2], 0, kPi * 2); break;
             case DrawCommandType::DRAW_ELLIPSE: {
-                const double x = a.f[0], y = a.f[1], w = a.f[2], h = a.f[3];
-                const double ox = (w * 0.5) * kEllipseKappa, oy = (h * 0.5) * kEllipseKappa;
-                const double xe = x + w, ye = y + h, xm = x + w * 0.5, ym = y + h * 0.5;
-                cr.moveTo(x, ym);
-                cr.curveTo(x, ym - oy, xm - ox, y, xm, y);
-                cr.curveTo(xm + ox, y, xe, ym - oy, xe, ym);
-                cr.curveTo(xe, ym + oy, xm + ox, ye, xm, ye);
-                cr.curveTo(xm - ox, ye, x, ym + oy, x, ym);
+                ellipsePath(cr, a.f[0], a.f[1], a.f[2], a.f[3]);
                 break;
             }
             case DrawCommandType::DRAW_RECT: cr.rectangle(a.f[0], a.f[1], a.f[2], a.f[3]); break;
