@@ -336,6 +336,7 @@ void KI_Space::askPreListeners_(KI_Arbiter* arb, KI_CallbackSet* cs, phys::KI_In
 
 bool KI_Space::evalPreListeners(KI_Arbiter* arb, int32_t kind, bool continuous_pass) {
     arb->immState = 1;
+    if (preListenerCount_ == 0) return false;
     bool impure = false;
     KI_Shape* sa = arb->ws1->id < arb->ws2->id ? arb->ws1 : arb->ws2;
     KI_Shape* sb = sa == arb->ws1 ? arb->ws2 : arb->ws1;
