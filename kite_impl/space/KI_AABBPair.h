@@ -55,6 +55,9 @@ struct KI_AABBPair {
     }
     static void giveBack(KI_AABBPair* p) {
         p->prev = nullptr;
+        p->fat1_ = p->fat2_ = nullptr;
+        p->shape1_ = p->shape2_ = nullptr;
+        p->body1_ = p->body2_ = nullptr;
         p->next = ki_pool;
         ki_pool = p;
     }
