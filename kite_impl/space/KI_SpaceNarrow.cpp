@@ -46,6 +46,8 @@ constexpr int32_t kEventPre = 5;
 
 inline bool narrowImmovable(const KI_Body* b) { return b->imass == 0 && b->iinertia == 0; }
 
+inline bool narrowMayGroup(const KI_Shape* s) { return s->group || s->body->group || s->body->compound; }
+
 template <class T>
 T* narrowTake() {
     T* a = T::ki_pool;
@@ -98,7 +100,9 @@ KI_Arbiter* KI_Space::narrowPhase(KI_Shape* s1, KI_Shape* s2, bool stat, KI_Arbi
     KI_Body* b2 = s2->body;
     for (auto* n = b1->constraints.head; n; n = n->next)
         if (n->elt->ignore && n->elt->pair_exists(b1->id, b2->id)) return nullptr;
-    if (dynamics::KI_InteractionGroup::ignoresPair(s1, s2)) return nullptr;
+    // A side with no group on its shape, body or any compound has none: nothing is ignored then.
+    if (narrowMayGroup(s1) && narrowMayGroup(s2) && dynamics::KI_InteractionGroup::ignoresPair(s1, s2))
+        return nullptr;
 
     const dynamics::KI_InteractionFilter& f1 = *s1->filter;
     const dynamics::KI_InteractionFilter& f2 = *s2->filter;
