@@ -116,6 +116,8 @@ void KI_Space::dissolveIsland_(KI_Component* c) {
 }
 
 void KI_Space::clear() {
+    // The step walks the very lists a clear empties into their pools.
+    immutable_midstep("Space");
     while (listeners.head) {
         callbacks::KI_Listener* l = listeners.pop_unsafe();
         l->removedFromSpace();
