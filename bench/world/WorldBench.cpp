@@ -205,7 +205,10 @@ uint64_t kitePoseHash(const std::function<void(KiteScene&)>& build) {
 // --- runs ------------------------------------------------------------------------------------
 
 // One run: a fresh scene (not timed), then 600 steps. The steps' allocations are counted in the
-// last run: the earlier runs of the same scene have warmed every pool it needs.
+// last run once its world has warmed up: the earlier runs of the same scene have filled every
+// pool it needs, and the world's own working lists reach their size in its first steps.
+constexpr int kWorldWarmSteps = 120;
+
 template <class Scene>
 void runScene(benchmark::State& state, const std::function<void(Scene&)>& build) {
     uint64_t allocs = 0;
@@ -216,8 +219,9 @@ void runScene(benchmark::State& state, const std::function<void(Scene&)>& build)
         auto scene = std::make_unique<Scene>();
         build(*scene);
         state.ResumeTiming();
+        for (int i = 0; i < kWorldWarmSteps; ++i) scene->step();
         bench::AllocScope scope;
-        for (int i = 0; i < kSteps; ++i) scene->step();
+        for (int i = kWorldWarmSteps; i < kSteps; ++i) scene->step();
         if (++runs == state.max_iterations) {
             allocs += scope.count();
             ++warmRuns;
@@ -227,7 +231,7 @@ void runScene(benchmark::State& state, const std::function<void(Scene&)>& build)
         state.ResumeTiming();
     }
     state.counters["allocs_per_warm_step"] =
-        warmRuns ? static_cast<double>(allocs) / static_cast<double>(warmRuns * kSteps) : -1.0;
+        warmRuns ? static_cast<double>(allocs) / static_cast<double>(warmRuns * (kSteps - kWorldWarmSteps)) : -1.0;
 }
 
 struct SceneDef {
