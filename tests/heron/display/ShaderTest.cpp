@@ -114,16 +114,19 @@ TEST_F(ShaderDraw, DrawsWithAndWithoutAColourTransformAlternateInOneFrame) {
 
 // Only a uniform switch is fixed: a game's shader without one keeps a single program, and one that
 // declares it as the default does gets the reduced form too, which is sound for any source since a
-// uniform that is off for the draw reads the same as a constant off.
+// uniform that is off for the draw reads the same as a constant off. The reduced program drops the
+// switch, so its other uniforms may sit elsewhere than in the full one: each draw must find them.
 TEST_F(ShaderDraw, OnlySourcesWithTheUniformSwitchGetAReducedProgram) {
     const std::string vertex =
         "attribute vec4 heron_Position;\n"
         "uniform mat4 heron_Matrix;\n"
         "void main(void) {\n\tgl_Position = heron_Matrix * heron_Position;\n}\n";
-    const std::string plain = "void main(void) {\n\tgl_FragColor = vec4(1.0);\n}\n";
+    const std::string plain = "uniform sampler2D bitmap;\nvoid main(void) {\n\tgl_FragColor = vec4(1.0);\n}\n";
     const std::string switched =
         "uniform bool heron_HasColorTransform;\n"
-        "void main(void) {\n\tgl_FragColor = heron_HasColorTransform ? vec4(1.0) : vec4(0.5);\n}\n";
+        "uniform vec4 tint;\n"
+        "uniform sampler2D bitmap;\n"
+        "void main(void) {\n\tgl_FragColor = heron_HasColorTransform ? vec4(1.0) : tint * texture2D(bitmap, vec2(0.5));\n}\n";
     auto without = make<GraphicsShader>(vertex, plain);
     auto with = make<GraphicsShader>(vertex, switched);
     renderer->__initGraphicsShader(without.get());
@@ -132,4 +135,23 @@ TEST_F(ShaderDraw, OnlySourcesWithTheUniformSwitchGetAReducedProgram) {
     ASSERT_TRUE(with->program->noColorTransform_);
     EXPECT_EQ(with->program->noColorTransform_->getUniformLocation_("heron_HasColorTransform"), -1);
     EXPECT_EQ(with->get_glFragmentSource(), switched) << "the shader's own sources are untouched";
+
+    with->__bitmap->input = make<heron::display::BitmapData>(4, 4, true, 0xFFFFFFFF);
+    for (auto& p : with->__paramFloat)
+        if (p->name == "tint") p->value = std::vector<double>{0, 1, 0, 1};
+    auto shape = make<heron::display::Shape>();
+    auto& g = shape->get_graphics();
+    g.beginShaderFill(with);
+    auto rect = make<heron::_Vector::FloatVector>();
+    rect->__array = {0, 0, 4, 4};
+    g.drawQuads(rect);
+    const heron::geom::ColorTransform none;
+    const heron::geom::ColorTransform nudged(1, 1, 1, 1, 1, 0, 0, 0);
+    for (const bool colorTransform : {false, true}) {
+        SCOPED_TRACE(colorTransform);
+        shape->get_transform()->set_colorTransform(colorTransform ? &nudged : &none);
+        draw(*shape);
+        EXPECT_EQ(pixel(1, 1), colorTransform ? (std::array<int32_t, 4>{255, 255, 255, 255})
+                                              : (std::array<int32_t, 4>{0, 255, 0, 255}));
+    }
 }
