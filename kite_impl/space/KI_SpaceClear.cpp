@@ -116,12 +116,15 @@ void KI_Space::dissolveIsland_(KI_Component* c) {
 }
 
 void KI_Space::clear() {
+    // The step walks the very lists a clear empties into their pools.
+    immutable_midstep("Space");
     while (listeners.head) {
         callbacks::KI_Listener* l = listeners.pop_unsafe();
         l->removedFromSpace();
         l->space = nullptr;
         l->ki_release();
     }
+    preListenerCount_ = 0;
     while (callbackset_list.head) {
         KI_CallbackSet* cs = callbackset_list.pop_unsafe();
         if (!cs->lazydel) {

@@ -269,7 +269,7 @@ struct ThrowingConstraint : kite_impl::constraint::KI_Constraint {
         ++calls;
         if (world) {
             // Membership, shapes, type and filters cannot change from inside the step, nor can
-            // the step be started again.
+            // the step be started again or the world cleared.
             auto b = body(nullptr, 0, 0);
             EXPECT_THROW((void)world->wrap_bodies->push(b.get()), runtime::Exception);
             KI_Body* member = world->live.head->elt;
@@ -281,6 +281,8 @@ struct ThrowingConstraint : kite_impl::constraint::KI_Constraint {
             kite_impl::dynamics::KI_InteractionFilter::hold(filter);
             kite_impl::dynamics::KI_InteractionFilter::drop(filter);
             EXPECT_THROW(world->step(1.0 / 60, 1, 1), runtime::Exception);
+            EXPECT_THROW(world->clear(), runtime::Exception);
+            EXPECT_EQ(world->live.head->elt, member);
         }
         throw runtime::Exception("joint failed");
     }
