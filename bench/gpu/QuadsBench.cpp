@@ -47,8 +47,11 @@ constexpr int kWarmFrames = 8;
 using Clock = std::chrono::steady_clock;
 
 // A game's own fill shader that only samples its sheet and scales by the draw's alpha: beside the
-// default fill shader it shows what the default's per-pixel work (the exact zero-alpha test and
-// the colour-transform branch) costs the rasteriser, the rest of the road being the same.
+// default fill shader it shows what the default's per-pixel work costs the rasteriser, the rest of
+// the road being the same. These quads have no colour transform, so the default draws with its
+// reduced program (the colour-transform switch fixed off): what remains is the exact zero-alpha
+// test, whose compare and select cost llvmpipe far more per pixel than further arithmetic on the
+// sample would.
 constexpr const char* kPlainVertexSource =
     "attribute float heron_Alpha;\n"
     "attribute vec4 heron_Position;\n"

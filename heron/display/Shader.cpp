@@ -4,10 +4,13 @@
 #include <cctype>
 #include <cstdlib>
 #include <memory>
+#include <string_view>
+#include <utility>
 
 #include "heron/display/BitmapData.h"
 #include "heron/display/_internal/ShaderBuffer.h"
 #include "heron/display3D/Context3D.h"
+#include "runtime/Exception.h"
 #include "wren/utils/DataPointer.h"
 
 namespace heron::display {
@@ -67,6 +70,20 @@ std::vector<ShaderDeclaration> shaderDeclarationsOf(const std::string& source) {
         }
         if (end < tokens.size() && tokens[end] == ";") found.push_back(std::move(d));
         i = end;
+    }
+    return found;
+}
+
+constexpr std::string_view kColorTransformSwitch = "uniform bool heron_HasColorTransform;";
+
+// The source with the colour-transform switch declared as a constant off instead of a uniform;
+// false when the source does not declare it that way.
+bool shaderFixColorTransformOff(std::string& source) {
+    bool found = false;
+    for (auto at = source.find(kColorTransformSwitch); at != std::string::npos;
+         at = source.find(kColorTransformSwitch, at)) {
+        source.replace(at, kColorTransformSwitch.size(), "const bool heron_HasColorTransform = false;");
+        found = true;
     }
     return found;
 }
@@ -178,8 +195,41 @@ void Shader::__initGL() {
         const std::string header = precisionHeader_(precisionHint == PRECISION_FULL);
         program = __context->programFor_(header + *__glVertexSource, header + *__glFragmentSource);
         glSourceDirty_ = false;
+        buildNoColorTransform_(header);
         linkParameters_();
     }
+}
+
+void Shader::buildNoColorTransform_(const std::string& header) {
+    if (program->noColorTransformTried_ || !hasColorTransform_ || !hasColorTransform_->isUniform_) return;
+    program->noColorTransformTried_ = true;
+    std::string vertex = *__glVertexSource;
+    std::string fragment = *__glFragmentSource;
+    const bool inVertex = shaderFixColorTransformOff(vertex);
+    const bool inFragment = shaderFixColorTransformOff(fragment);
+    if (!inVertex && !inFragment) return;
+    // The reduced program reads its vertex arrays where the full one does, so the renderer's
+    // attribute set-up holds for either.
+    std::vector<std::pair<std::string, int32_t>> locations;
+    for (const auto& [name, object] : data) {
+        if (auto* p = dynamic_cast<ShaderParameter_Float*>(object.get()); p && !p->isUniform_) {
+            const int32_t location = program->getAttributeLocation_(name);
+            if (location >= 0) locations.emplace_back(name, location);
+        }
+    }
+    auto reduced = __context->createProgram(1);
+    try {
+        reduced->uploadSourcesAt_(header + vertex, header + fragment, locations);
+    } catch (const runtime::Exception&) {
+        // A source the substitution does not suit: every draw keeps the full program.
+        return;
+    }
+    reduced->samplerStates_ = program->samplerStates_;
+    program->noColorTransform_ = reduced;
+}
+
+display3D::Program3D* Shader::programForDraw_(bool colorTransform) const {
+    return !colorTransform && program->noColorTransform_ ? program->noColorTransform_.get() : program.get();
 }
 
 void Shader::linkParameters_() {
@@ -191,13 +241,16 @@ void Shader::linkParameters_() {
 
 void Shader::__update() {
     if (!program || !__context) return;
-    __context->setProgram(program.get());
+    const auto* on = hasColorTransform_ ? &hasColorTransform_->value : nullptr;
+    display3D::Program3D* bound = programForDraw_(on && *on && !(*on)->empty() && (*on)->front());
+    const bool reduced = bound != program.get();
+    __context->setProgram(bound);
     __context->flushGLProgram_();
     int32_t unit = 0;
-    for (auto& input : __inputBitmapData) input->__update(*__context, unit++);
-    for (auto& p : __paramBool) p->__update(*__context);
-    for (auto& p : __paramFloat) p->__update(*__context);
-    for (auto& p : __paramInt) p->__update(*__context);
+    for (auto& input : __inputBitmapData) input->__update(*__context, unit++, reduced);
+    for (auto& p : __paramBool) p->__update(*__context, reduced);
+    for (auto& p : __paramFloat) p->__update(*__context, reduced);
+    for (auto& p : __paramInt) p->__update(*__context, reduced);
 }
 
 void Shader::disable_() {
@@ -211,9 +264,30 @@ void Shader::clearUseArray_() {
     for (auto& p : __paramInt) p->useArray_ = false;
 }
 
+bool Shader::bufferHasColorTransform_(const _internal::ShaderBuffer& buffer) const {
+    if (!hasColorTransform_) return false;
+    const std::string& name = hasColorTransform_->name;
+    for (int32_t o = 0; o < buffer.overrideBoolCount; ++o) {
+        const auto k = static_cast<size_t>(o);
+        if (buffer.overrideBoolNames[k] == name)
+            return !buffer.overrideBoolValues[k].empty() && buffer.overrideBoolValues[k].front();
+    }
+    const float* packed = buffer.paramData ? reinterpret_cast<const float*>(buffer.paramData->bytes()) : nullptr;
+    size_t boolIndex = 0;
+    for (int32_t slot = 0; slot < buffer.paramCount; ++slot) {
+        const auto k = static_cast<size_t>(slot);
+        if (buffer.paramTypes[k] != 0) continue;
+        if (buffer.paramRefs_Bool[boolIndex++]->name == name)
+            return buffer.paramLengths[k] > 0 && packed && packed[buffer.paramPositions[k]] != 0;
+    }
+    return false;
+}
+
 void Shader::__updateFromBuffer(_internal::ShaderBuffer& buffer, int32_t bufferOffset) {
     if (!program || !__context) return;
-    __context->setProgram(program.get());
+    display3D::Program3D* bound = programForDraw_(bufferHasColorTransform_(buffer));
+    const bool reduced = bound != program.get();
+    __context->setProgram(bound);
     __context->flushGLProgram_();
     auto& gl = *__context->gl;
     int32_t unit = 0;
@@ -221,7 +295,7 @@ void Shader::__updateFromBuffer(_internal::ShaderBuffer& buffer, int32_t bufferO
         const auto k = static_cast<size_t>(i);
         if (!buffer.inputs[k]) continue;
         buffer.inputRefs[k]->updateWith_(*__context, unit++, buffer.inputs[k].get(), buffer.inputFilter[k],
-                                          buffer.inputMipFilter[k], buffer.inputWrap[k]);
+                                          buffer.inputMipFilter[k], buffer.inputWrap[k], reduced);
     }
     if (buffer.paramDataLength > 0) {
         if (!buffer.paramDataBuffer) buffer.paramDataBuffer = gl.createBuffer();
@@ -261,11 +335,11 @@ void Shader::__updateFromBuffer(_internal::ShaderBuffer& buffer, int32_t bufferO
                     const auto& v = buffer.overrideBoolValues[static_cast<size_t>(found)];
                     bool* copy = bools(v.size() + 1);
                     for (size_t j = 0; j < v.size(); ++j) copy[j] = v[j];
-                    p->updateWith_(*__context, copy, static_cast<int32_t>(v.size()));
+                    p->updateWith_(*__context, copy, static_cast<int32_t>(v.size()), reduced);
                 } else {
                     bool* copy = bools(static_cast<size_t>(length) + 1);
                     for (int32_t j = 0; j < length; ++j) copy[static_cast<size_t>(j)] = packed[position + j] != 0;
-                    p->updateWith_(*__context, copy, length);
+                    p->updateWith_(*__context, copy, length, reduced);
                 }
                 break;
             }
@@ -276,7 +350,7 @@ void Shader::__updateFromBuffer(_internal::ShaderBuffer& buffer, int32_t bufferO
                     if (buffer.overrideFloatNames[static_cast<size_t>(o)] == p->name) found = o;
                 if (found >= 0) {
                     const auto& v = buffer.overrideFloatValues[static_cast<size_t>(found)];
-                    p->updateWith_(*__context, v.data(), static_cast<int32_t>(v.size()));
+                    p->updateWith_(*__context, v.data(), static_cast<int32_t>(v.size()), reduced);
                 } else if (!p->isUniform_ && p->index >= 0 && (p->useArray_ || length > p->__length)) {
                     // Marked, so that the draw's clean-up turns the array off again.
                     p->useArray_ = true;
@@ -287,7 +361,7 @@ void Shader::__updateFromBuffer(_internal::ShaderBuffer& buffer, int32_t bufferO
                                            wren::utils::DataPointer::fromInt((position + bufferOffset * p->__length) * 4));
                 } else {
                     floatScratch.assign(packed + position, packed + position + length);
-                    p->updateWith_(*__context, floatScratch.data(), length);
+                    p->updateWith_(*__context, floatScratch.data(), length, reduced);
                 }
                 break;
             }
@@ -304,7 +378,7 @@ void Shader::__updateFromBuffer(_internal::ShaderBuffer& buffer, int32_t bufferO
                 } else {
                     for (int32_t j = 0; j < length; ++j) intScratch.push_back(static_cast<int32_t>(packed[position + j]));
                 }
-                p->updateWith_(*__context, intScratch.data(), static_cast<int32_t>(intScratch.size()));
+                p->updateWith_(*__context, intScratch.data(), static_cast<int32_t>(intScratch.size()), reduced);
                 break;
             }
         }

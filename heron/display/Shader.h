@@ -93,6 +93,12 @@ public:
 private:
     void processGLData_(const std::string& source, const std::string& storageType);
     void linkParameters_();
+    // Gives the program its no-colour-transform form, once per program, where the sources have the
+    // colour-transform switch as a uniform.
+    void buildNoColorTransform_(const std::string& header);
+    // The program a draw binds: the no-colour-transform form where the draw has none and it exists.
+    [[nodiscard]] display3D::Program3D* programForDraw_(bool colorTransform) const;
+    [[nodiscard]] bool bufferHasColorTransform_(const _internal::ShaderBuffer& buffer) const;
 };
 
 }  // namespace heron::display

@@ -24,11 +24,12 @@ public:
     ~ShaderInput_heron_display_BitmapData() override;
 
     void __init(display3D::Context3D& context, const display3D::Program3D& program);
-    // Binds `bitmap` (or `input` when null) to texture unit `unit` with the given sampling codes.
+    // Binds `bitmap` (or `input` when null) to texture unit `unit` with the given sampling codes;
+    // `reduced`: the program's no-colour-transform form is the one bound.
     void updateWith_(display3D::Context3D& context, int32_t unit, BitmapData* bitmap, std::optional<int32_t> filter,
-                      std::optional<int32_t> mipFilter, std::optional<int32_t> wrap);
-    void __update(display3D::Context3D& context, int32_t unit) {
-        updateWith_(context, unit, nullptr, filter, mipFilter, wrap);
+                      std::optional<int32_t> mipFilter, std::optional<int32_t> wrap, bool reduced = false);
+    void __update(display3D::Context3D& context, int32_t unit, bool reduced = false) {
+        updateWith_(context, unit, nullptr, filter, mipFilter, wrap, reduced);
     }
 
     // Codes: filter 5 nearest, 4 linear; mipFilter 2 none; wrap 0 clamp ... 3 (see SamplerState).
@@ -40,8 +41,12 @@ public:
     std::string name;
     std::optional<int32_t> wrap = 0;
 
+    // The sampler's location in the program's no-colour-transform form.
+    int32_t reducedIndex_ = -1;
+
 private:
-    int32_t boundUnit_ = -1;
+    // The unit each of the two programs was last told, by the reduced flag.
+    int32_t boundUnit_[2] = {-1, -1};
 };
 
 }  // namespace heron::display

@@ -12,28 +12,31 @@ namespace heron::display {
 template <class T>
 void ShaderParameterOf<T>::__init(display3D::Context3D&, const display3D::Program3D& program) {
     index = isUniform_ ? program.getUniformLocation_(name) : program.getAttributeLocation_(name);
+    const auto* reduced = program.noColorTransform_.get();
+    reducedIndex_ = !reduced ? -1 : isUniform_ ? reduced->getUniformLocation_(name) : index;
 }
 
 template <class T>
-void ShaderParameterOf<T>::__update(display3D::Context3D& context) {
+void ShaderParameterOf<T>::__update(display3D::Context3D& context, bool reduced) {
     if (value) {
         if constexpr (std::is_same_v<T, bool>) {
             // Packed bits have no array to point at.
             bool bits[16] = {};
             const size_t n = std::min<size_t>(value->size(), 16);
             for (size_t i = 0; i < n; ++i) bits[i] = (*value)[i];
-            updateWith_(context, bits, static_cast<int32_t>(n));
+            updateWith_(context, bits, static_cast<int32_t>(n), reduced);
         } else {
-            updateWith_(context, value->data(), static_cast<int32_t>(value->size()));
+            updateWith_(context, value->data(), static_cast<int32_t>(value->size()), reduced);
         }
     } else {
-        updateWith_(context, nullptr, 0);
+        updateWith_(context, nullptr, 0, reduced);
     }
 }
 
 template <class T>
-void ShaderParameterOf<T>::updateWith_(display3D::Context3D& context, const T* values, int32_t count) {
-    if (index < 0) return;
+void ShaderParameterOf<T>::updateWith_(display3D::Context3D& context, const T* values, int32_t count, bool reduced) {
+    const int32_t location = reduced ? reducedIndex_ : index;
+    if (location < 0) return;
     auto& gl = *context.gl;
     const auto at = [values, count](int32_t i) -> double {
         if (i >= count || !values) return 0;
@@ -42,15 +45,15 @@ void ShaderParameterOf<T>::updateWith_(display3D::Context3D& context, const T* v
     };
     if (!isUniform_) {
         if (useArray_) {
-            gl.enableVertexAttribArray(index);
+            gl.enableVertexAttribArray(location);
             return;
         }
-        gl.disableVertexAttribArray(index);
+        gl.disableVertexAttribArray(location);
         switch (__length) {
-            case 1: gl.vertexAttrib1f(index, at(0)); break;
-            case 2: gl.vertexAttrib2f(index, at(0), at(1)); break;
-            case 3: gl.vertexAttrib3f(index, at(0), at(1), at(2)); break;
-            default: gl.vertexAttrib4f(index, at(0), at(1), at(2), at(3)); break;
+            case 1: gl.vertexAttrib1f(location, at(0)); break;
+            case 2: gl.vertexAttrib2f(location, at(0), at(1)); break;
+            case 3: gl.vertexAttrib3f(location, at(0), at(1), at(2)); break;
+            default: gl.vertexAttrib4f(location, at(0), at(1), at(2), at(3)); break;
         }
         return;
     }
@@ -64,26 +67,26 @@ void ShaderParameterOf<T>::updateWith_(display3D::Context3D& context, const T* v
         for (int32_t i = 0; i < total; ++i) out[i] = static_cast<float>(at(i));
         const auto data = wren::utils::DataPointer::fromArrayBufferView(uniformMatrix_);
         if (matrix) {
-            if (__length == 16) gl.uniformMatrix4fv(index, arrayLength_, false, data);
-            if (__length == 9) gl.uniformMatrix3fv(index, arrayLength_, false, data);
-            if (__length == 4) gl.uniformMatrix2fv(index, arrayLength_, false, data);
+            if (__length == 16) gl.uniformMatrix4fv(location, arrayLength_, false, data);
+            if (__length == 9) gl.uniformMatrix3fv(location, arrayLength_, false, data);
+            if (__length == 4) gl.uniformMatrix2fv(location, arrayLength_, false, data);
             return;
         }
     }
     if constexpr (std::is_same_v<T, double>) {
         switch (__length) {
-            case 1: gl.uniform1f(index, at(0)); break;
-            case 2: gl.uniform2f(index, at(0), at(1)); break;
-            case 3: gl.uniform3f(index, at(0), at(1), at(2)); break;
-            default: gl.uniform4f(index, at(0), at(1), at(2), at(3)); break;
+            case 1: gl.uniform1f(location, at(0)); break;
+            case 2: gl.uniform2f(location, at(0), at(1)); break;
+            case 3: gl.uniform3f(location, at(0), at(1), at(2)); break;
+            default: gl.uniform4f(location, at(0), at(1), at(2), at(3)); break;
         }
     } else {
         const auto i = [&at](int32_t k) { return static_cast<int32_t>(at(k)); };
         switch (__length) {
-            case 1: gl.uniform1i(index, i(0)); break;
-            case 2: gl.uniform2i(index, i(0), i(1)); break;
-            case 3: gl.uniform3i(index, i(0), i(1), i(2)); break;
-            default: gl.uniform4i(index, i(0), i(1), i(2), i(3)); break;
+            case 1: gl.uniform1i(location, i(0)); break;
+            case 2: gl.uniform2i(location, i(0), i(1)); break;
+            case 3: gl.uniform3i(location, i(0), i(1), i(2)); break;
+            default: gl.uniform4i(location, i(0), i(1), i(2), i(3)); break;
         }
     }
 }

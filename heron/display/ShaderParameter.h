@@ -28,15 +28,18 @@ class ShaderParameterOf : public runtime::Object {
 public:
     ShaderParameterOf() = default;
 
-    // Finds the parameter's location in the linked program.
+    // Finds the parameter's location in the linked program (and in its no-colour-transform form).
     void __init(display3D::Context3D& context, const display3D::Program3D& program);
     // Sends `value` (or the given values) for the draw: uniform upload, or a constant attribute.
-    void __update(display3D::Context3D& context);
-    void updateWith_(display3D::Context3D& context, const T* values, int32_t count);
+    // `reduced`: the program's no-colour-transform form is the one bound.
+    void __update(display3D::Context3D& context, bool reduced = false);
+    void updateWith_(display3D::Context3D& context, const T* values, int32_t count, bool reduced = false);
     void disable_(display3D::Context3D& context);
 
     // GL location: attribute index or uniform location; -1 when the program dropped it.
     int32_t index = -1;
+    // Uniform location in the program's no-colour-transform form (attributes share `index`).
+    int32_t reducedIndex_ = -1;
     std::string name;
     // The GLSL type name ("vec4", "mat4", "bool", ...).
     std::string type;

@@ -10,11 +10,19 @@ Program3D::Program3D(Context3D* context, int32_t format) : __context(context), f
 Program3D::~Program3D() = default;
 
 void Program3D::dispose() {
+    if (noColorTransform_) noColorTransform_->dispose();
+    noColorTransform_ = nullptr;
+    noColorTransformTried_ = false;
     if (glProgram_ && __context && __context->gl) __context->gl->deleteProgram(glProgram_);
     glProgram_ = nullptr;
 }
 
 void Program3D::uploadSources(const std::string& vertexSource, const std::string& fragmentSource) {
+    uploadSourcesAt_(vertexSource, fragmentSource, {});
+}
+
+void Program3D::uploadSourcesAt_(const std::string& vertexSource, const std::string& fragmentSource,
+                                 const std::vector<std::pair<std::string, int32_t>>& attributeLocations) {
     auto& gl = *__context->gl;
     auto compile = [&gl](int32_t type, const std::string& source, const char* stage) {
         auto shader = gl.createShader(type);
@@ -33,6 +41,7 @@ void Program3D::uploadSources(const std::string& vertexSource, const std::string
     glProgram_ = gl.createProgram();
     gl.attachShader(glProgram_, vertex);
     gl.attachShader(glProgram_, fragment);
+    for (const auto& [name, location] : attributeLocations) gl.bindAttribLocation(glProgram_, location, name);
     gl.linkProgram(glProgram_);
     // The program keeps the compiled stages; the shader objects are no longer needed.
     gl.deleteShader(vertex);

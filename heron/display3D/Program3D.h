@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "heron/display/_internal/SamplerState.h"
@@ -27,6 +28,10 @@ public:
     void dispose();
     // Compiles both stages and links them; throws with the driver's log when either fails.
     void uploadSources(const std::string& vertexSource, const std::string& fragmentSource);
+    // The same, with the given attributes bound to the given locations before the link, so that
+    // this program reads its vertex arrays where another program with those attributes does.
+    void uploadSourcesAt_(const std::string& vertexSource, const std::string& fragmentSource,
+                          const std::vector<std::pair<std::string, int32_t>>& attributeLocations);
 
     // Uploads pending constants. GLSL programs take their uniforms from the owning shader at
     // bind time, so only constants recorded through `setConstant_` are pending here.
@@ -41,6 +46,12 @@ public:
     runtime::Weak<Context3D> __context;
     int32_t format_ = 1;
     Handle glProgram_;
+    // This program compiled with its colour-transform switch fixed to off, which lets the compiler
+    // drop the colour-transform work and its varyings: drawn instead of this one whenever a draw
+    // has no colour transform. Its attributes sit at this program's locations. Null where the
+    // sources have no such switch or the reduced sources did not build; disposed with this one.
+    runtime::Ref<Program3D> noColorTransform_;
+    bool noColorTransformTried_ = false;
     // Sampler states the program declares, by slot (null where it declares none).
     std::vector<runtime::Ref<display::_internal::SamplerState>> samplerStates_;
 
