@@ -355,65 +355,80 @@ void KI_ColArbiter::warmStart() {
 void KI_ColArbiter::applyImpulseVel() {
     KI_Body* a = b1;
     KI_Body* b = b2;
-    const double tx = -ny, ty = nx;
+    // The two bodies' velocities stay in registers through the whole visit and are written back
+    // once: the solves below read what the previous one wrote, and a round trip through memory
+    // would sit on that chain.
+    double avx = a->velx, avy = a->vely, aw = a->angvel;
+    double bvx = b->velx, bvy = b->vely, bw = b->angvel;
+    const double nx_ = nx, ny_ = ny;
+    const double tx = -ny_, ty = nx_;
     const double im1 = a->imass, im2 = b->imass, ii1 = a->iinertia, ii2 = b->iinertia;
+    const double sx = surfacex, sy = surfacey;
+    const double k1x_ = k1x, k1y_ = k1y;
+    KI_IContact* const p = c1;
+    const double p1x = p->r1x, p1y = p->r1y, p2x = p->r2x, p2y = p->r2y;
 
     // Friction at the first contact, bounded by the normal impulse before this iteration's solve.
     {
-        KI_IContact* c = c1;
-        const double vrx = (b->velx + k1x - b->angvel * c->r2y) - (a->velx - a->angvel * c->r1y);
-        const double vry = (b->vely + k1y + b->angvel * c->r2x) - (a->vely + a->angvel * c->r1x);
-        const double vt = vrx * tx + vry * ty + surfacex;
-        double jt = c->jtAcc - vt * c->tMass;
-        const double jMax = c->friction * c->jnAcc;
+        const double vrx = (bvx + k1x_ - bw * p2y) - (avx - aw * p1y);
+        const double vry = (bvy + k1y_ + bw * p2x) - (avy + aw * p1x);
+        const double vt = vrx * tx + vry * ty + sx;
+        const double acc = p->jtAcc;
+        double jt = acc - vt * p->tMass;
+        const double jMax = p->friction * p->jnAcc;
         if (jt > jMax)
             jt = jMax;
         else if (-jMax > jt)
             jt = -jMax;
-        const double d = jt - c->jtAcc;
-        c->jtAcc = jt;
+        const double d = jt - acc;
+        p->jtAcc = jt;
         const double jx = tx * d, jy = ty * d;
-        b->velx += jx * im2;
-        b->vely += jy * im2;
-        b->angvel += d * rt1b * ii2;
-        a->velx -= jx * im1;
-        a->vely -= jy * im1;
-        a->angvel -= d * rt1a * ii1;
+        bvx += jx * im2;
+        bvy += jy * im2;
+        bw += d * rt1b * ii2;
+        avx -= jx * im1;
+        avy -= jy * im1;
+        aw -= d * rt1a * ii1;
     }
     if (hc2) {
-        KI_IContact* c = c2;
-        const double vrx = (b->velx + k2x - b->angvel * c->r2y) - (a->velx - a->angvel * c->r1y);
-        const double vry = (b->vely + k2y + b->angvel * c->r2x) - (a->vely + a->angvel * c->r1x);
-        const double vt = vrx * tx + vry * ty + surfacex;
-        double jt = c->jtAcc - vt * c->tMass;
-        const double jMax = c->friction * c->jnAcc;
-        if (jt > jMax)
-            jt = jMax;
-        else if (-jMax > jt)
-            jt = -jMax;
-        const double d = jt - c->jtAcc;
-        c->jtAcc = jt;
-        const double jx = tx * d, jy = ty * d;
-        b->velx += jx * im2;
-        b->vely += jy * im2;
-        b->angvel += d * rt2b * ii2;
-        a->velx -= jx * im1;
-        a->vely -= jy * im1;
-        a->angvel -= d * rt2a * ii1;
+        KI_IContact* const c = c2;
+        const double c1x = c->r1x, c1y = c->r1y, c2x = c->r2x, c2y = c->r2y;
+        const double k2x_ = k2x, k2y_ = k2y;
+        {
+            const double vrx = (bvx + k2x_ - bw * c2y) - (avx - aw * c1y);
+            const double vry = (bvy + k2y_ + bw * c2x) - (avy + aw * c1x);
+            const double vt = vrx * tx + vry * ty + sx;
+            const double acc = c->jtAcc;
+            double jt = acc - vt * c->tMass;
+            const double jMax = c->friction * c->jnAcc;
+            if (jt > jMax)
+                jt = jMax;
+            else if (-jMax > jt)
+                jt = -jMax;
+            const double d = jt - acc;
+            c->jtAcc = jt;
+            const double jx = tx * d, jy = ty * d;
+            bvx += jx * im2;
+            bvy += jy * im2;
+            bw += d * rt2b * ii2;
+            avx -= jx * im1;
+            avy -= jy * im1;
+            aw -= d * rt2a * ii1;
+        }
 
         // Both normal impulses at once: the first case of the complementarity problem that holds.
-        const KI_IContact* p = c1;
-        const double v1x = (b->velx + k1x - b->angvel * p->r2y) - (a->velx - a->angvel * p->r1y);
-        const double v1y = (b->vely + k1y + b->angvel * p->r2x) - (a->vely + a->angvel * p->r1x);
-        const double v2x = (b->velx + k2x - b->angvel * c->r2y) - (a->velx - a->angvel * c->r1y);
-        const double v2y = (b->vely + k2y + b->angvel * c->r2x) - (a->vely + a->angvel * c->r1x);
-        const double vn1 = v1x * nx + v1y * ny + surfacey + p->bounce;
-        const double vn2 = v2x * nx + v2y * ny + surfacey + c->bounce;
+        const double v1x = (bvx + k1x_ - bw * p2y) - (avx - aw * p1y);
+        const double v1y = (bvy + k1y_ + bw * p2x) - (avy + aw * p1x);
+        const double v2x = (bvx + k2x_ - bw * c2y) - (avx - aw * c1y);
+        const double v2y = (bvy + k2y_ + bw * c2x) - (avy + aw * c1x);
+        const double vn1 = v1x * nx_ + v1y * ny_ + sy + p->bounce;
+        const double vn2 = v2x * nx_ + v2y * ny_ + sy + c->bounce;
         const double j1 = p->jnAcc, j2 = c->jnAcc;
         const double q1 = vn1 - (Ka * j1 + Kb * j2);
         const double q2 = vn2 - (Kb * j1 + Kc * j2);
         double x1 = -(kMassa * q1 + kMassb * q2);
         double x2 = -(kMassb * q1 + kMassc * q2);
+        bool solved = true;
         if (!(x1 >= 0 && x2 >= 0)) {
             x1 = -q1 * p->nMass;
             x2 = 0;
@@ -424,47 +439,55 @@ void KI_ColArbiter::applyImpulseVel() {
                     if (q1 >= 0 && q2 >= 0)
                         x2 = 0;
                     else
-                        return;
+                        solved = false;
                 }
             }
         }
-        const double d1 = x1 - j1, d2 = x2 - j2;
-        c1->jnAcc = x1;
-        c2->jnAcc = x2;
-        const double J = d1 + d2;
-        b->velx += J * nx * im2;
-        b->vely += J * ny * im2;
-        b->angvel += (d1 * rn1b + d2 * rn2b) * ii2;
-        a->velx -= J * nx * im1;
-        a->vely -= J * ny * im1;
-        a->angvel -= (d1 * rn1a + d2 * rn2a) * ii1;
-        return;
+        if (solved) {
+            const double d1 = x1 - j1, d2 = x2 - j2;
+            p->jnAcc = x1;
+            c->jnAcc = x2;
+            const double J = d1 + d2;
+            bvx += J * nx_ * im2;
+            bvy += J * ny_ * im2;
+            bw += (d1 * rn1b + d2 * rn2b) * ii2;
+            avx -= J * nx_ * im1;
+            avy -= J * ny_ * im1;
+            aw -= (d1 * rn1a + d2 * rn2a) * ii1;
+        }
+    } else {
+        if (radius != 0) {
+            double jr = jrAcc - (bw - aw) * rMass;
+            const double jrMax = rfric * p->jnAcc;
+            if (jr > jrMax)
+                jr = jrMax;
+            else if (-jrMax > jr)
+                jr = -jrMax;
+            const double d = jr - jrAcc;
+            jrAcc = jr;
+            bw += d * ii2;
+            aw -= d * ii1;
+        }
+        const double vrx = (bvx + k1x_ - bw * p2y) - (avx - aw * p1y);
+        const double vry = (bvy + k1y_ + bw * p2x) - (avy + aw * p1x);
+        const double acc = p->jnAcc;
+        double jn = acc - (vrx * nx_ + vry * ny_ + p->bounce + sy) * p->nMass;
+        if (jn < 0) jn = 0;
+        const double d = jn - acc;
+        p->jnAcc = jn;
+        bvx += d * nx_ * im2;
+        bvy += d * ny_ * im2;
+        bw += d * rn1b * ii2;
+        avx -= d * nx_ * im1;
+        avy -= d * ny_ * im1;
+        aw -= d * rn1a * ii1;
     }
-    KI_IContact* c = c1;
-    if (radius != 0) {
-        double jr = jrAcc - (b->angvel - a->angvel) * rMass;
-        const double jrMax = rfric * c->jnAcc;
-        if (jr > jrMax)
-            jr = jrMax;
-        else if (-jrMax > jr)
-            jr = -jrMax;
-        const double d = jr - jrAcc;
-        jrAcc = jr;
-        b->angvel += d * ii2;
-        a->angvel -= d * ii1;
-    }
-    const double vrx = (b->velx + k1x - b->angvel * c->r2y) - (a->velx - a->angvel * c->r1y);
-    const double vry = (b->vely + k1y + b->angvel * c->r2x) - (a->vely + a->angvel * c->r1x);
-    double jn = c->jnAcc - (vrx * nx + vry * ny + c->bounce + surfacey) * c->nMass;
-    if (jn < 0) jn = 0;
-    const double d = jn - c->jnAcc;
-    c->jnAcc = jn;
-    b->velx += d * nx * im2;
-    b->vely += d * ny * im2;
-    b->angvel += d * rn1b * ii2;
-    a->velx -= d * nx * im1;
-    a->vely -= d * ny * im1;
-    a->angvel -= d * rn1a * ii1;
+    a->velx = avx;
+    a->vely = avy;
+    a->angvel = aw;
+    b->velx = bvx;
+    b->vely = bvy;
+    b->angvel = bw;
 }
 
 namespace {
