@@ -352,27 +352,42 @@ void KI_ColArbiter::warmStart() {
     b1->angvel -= ii1 * jrAcc;
 }
 
+namespace {
+
+// A pair of doubles solved lane by lane: each lane runs the same operations as the scalar code,
+// so the results are the same bits, in about half the instructions.
+using ColPair = double __attribute__((vector_size(16)));
+
+// The lever arm turned a quarter (-y, x): a turn rate times it is the arm's velocity.
+inline ColPair colPerp(double x, double y) { return ColPair{-y, x}; }
+
+inline double colDot(ColPair a, ColPair b) {
+    const ColPair m = a * b;
+    return m[0] + m[1];
+}
+
+}  // namespace
+
 void KI_ColArbiter::applyImpulseVel() {
     KI_Body* a = b1;
     KI_Body* b = b2;
     // The two bodies' velocities stay in registers through the whole visit and are written back
     // once: the solves below read what the previous one wrote, and a round trip through memory
     // would sit on that chain.
-    double avx = a->velx, avy = a->vely, aw = a->angvel;
-    double bvx = b->velx, bvy = b->vely, bw = b->angvel;
-    const double nx_ = nx, ny_ = ny;
-    const double tx = -ny_, ty = nx_;
+    ColPair av = {a->velx, a->vely}, bv = {b->velx, b->vely};
+    double aw = a->angvel, bw = b->angvel;
+    const ColPair n = {nx, ny};
+    const ColPair t = {-ny, nx};
     const double im1 = a->imass, im2 = b->imass, ii1 = a->iinertia, ii2 = b->iinertia;
     const double sx = surfacex, sy = surfacey;
-    const double k1x_ = k1x, k1y_ = k1y;
+    const ColPair k1 = {k1x, k1y};
     KI_IContact* const p = c1;
-    const double p1x = p->r1x, p1y = p->r1y, p2x = p->r2x, p2y = p->r2y;
+    const ColPair p1 = colPerp(p->r1x, p->r1y), p2 = colPerp(p->r2x, p->r2y);
 
     // Friction at the first contact, bounded by the normal impulse before this iteration's solve.
     {
-        const double vrx = (bvx + k1x_ - bw * p2y) - (avx - aw * p1y);
-        const double vry = (bvy + k1y_ + bw * p2x) - (avy + aw * p1x);
-        const double vt = vrx * tx + vry * ty + sx;
+        const ColPair vr = (bv + k1 + bw * p2) - (av + aw * p1);
+        const double vt = colDot(vr, t) + sx;
         const double acc = p->jtAcc;
         double jt = acc - vt * p->tMass;
         const double jMax = p->friction * p->jnAcc;
@@ -382,22 +397,19 @@ void KI_ColArbiter::applyImpulseVel() {
             jt = -jMax;
         const double d = jt - acc;
         p->jtAcc = jt;
-        const double jx = tx * d, jy = ty * d;
-        bvx += jx * im2;
-        bvy += jy * im2;
+        const ColPair j = t * d;
+        bv += j * im2;
         bw += d * rt1b * ii2;
-        avx -= jx * im1;
-        avy -= jy * im1;
+        av -= j * im1;
         aw -= d * rt1a * ii1;
     }
     if (hc2) {
         KI_IContact* const c = c2;
-        const double c1x = c->r1x, c1y = c->r1y, c2x = c->r2x, c2y = c->r2y;
-        const double k2x_ = k2x, k2y_ = k2y;
+        const ColPair c1p = colPerp(c->r1x, c->r1y), c2p = colPerp(c->r2x, c->r2y);
+        const ColPair k2 = {k2x, k2y};
         {
-            const double vrx = (bvx + k2x_ - bw * c2y) - (avx - aw * c1y);
-            const double vry = (bvy + k2y_ + bw * c2x) - (avy + aw * c1x);
-            const double vt = vrx * tx + vry * ty + sx;
+            const ColPair vr = (bv + k2 + bw * c2p) - (av + aw * c1p);
+            const double vt = colDot(vr, t) + sx;
             const double acc = c->jtAcc;
             double jt = acc - vt * c->tMass;
             const double jMax = c->friction * c->jnAcc;
@@ -407,22 +419,18 @@ void KI_ColArbiter::applyImpulseVel() {
                 jt = -jMax;
             const double d = jt - acc;
             c->jtAcc = jt;
-            const double jx = tx * d, jy = ty * d;
-            bvx += jx * im2;
-            bvy += jy * im2;
+            const ColPair j = t * d;
+            bv += j * im2;
             bw += d * rt2b * ii2;
-            avx -= jx * im1;
-            avy -= jy * im1;
+            av -= j * im1;
             aw -= d * rt2a * ii1;
         }
 
         // Both normal impulses at once: the first case of the complementarity problem that holds.
-        const double v1x = (bvx + k1x_ - bw * p2y) - (avx - aw * p1y);
-        const double v1y = (bvy + k1y_ + bw * p2x) - (avy + aw * p1x);
-        const double v2x = (bvx + k2x_ - bw * c2y) - (avx - aw * c1y);
-        const double v2y = (bvy + k2y_ + bw * c2x) - (avy + aw * c1x);
-        const double vn1 = v1x * nx_ + v1y * ny_ + sy + p->bounce;
-        const double vn2 = v2x * nx_ + v2y * ny_ + sy + c->bounce;
+        const ColPair v1 = (bv + k1 + bw * p2) - (av + aw * p1);
+        const ColPair v2 = (bv + k2 + bw * c2p) - (av + aw * c1p);
+        const double vn1 = colDot(v1, n) + sy + p->bounce;
+        const double vn2 = colDot(v2, n) + sy + c->bounce;
         const double j1 = p->jnAcc, j2 = c->jnAcc;
         const double q1 = vn1 - (Ka * j1 + Kb * j2);
         const double q2 = vn2 - (Kb * j1 + Kc * j2);
@@ -447,12 +455,10 @@ void KI_ColArbiter::applyImpulseVel() {
             const double d1 = x1 - j1, d2 = x2 - j2;
             p->jnAcc = x1;
             c->jnAcc = x2;
-            const double J = d1 + d2;
-            bvx += J * nx_ * im2;
-            bvy += J * ny_ * im2;
+            const ColPair J = n * (d1 + d2);
+            bv += J * im2;
             bw += (d1 * rn1b + d2 * rn2b) * ii2;
-            avx -= J * nx_ * im1;
-            avy -= J * ny_ * im1;
+            av -= J * im1;
             aw -= (d1 * rn1a + d2 * rn2a) * ii1;
         }
     } else {
@@ -468,25 +474,23 @@ void KI_ColArbiter::applyImpulseVel() {
             bw += d * ii2;
             aw -= d * ii1;
         }
-        const double vrx = (bvx + k1x_ - bw * p2y) - (avx - aw * p1y);
-        const double vry = (bvy + k1y_ + bw * p2x) - (avy + aw * p1x);
+        const ColPair vr = (bv + k1 + bw * p2) - (av + aw * p1);
         const double acc = p->jnAcc;
-        double jn = acc - (vrx * nx_ + vry * ny_ + p->bounce + sy) * p->nMass;
+        double jn = acc - (colDot(vr, n) + p->bounce + sy) * p->nMass;
         if (jn < 0) jn = 0;
         const double d = jn - acc;
         p->jnAcc = jn;
-        bvx += d * nx_ * im2;
-        bvy += d * ny_ * im2;
+        const ColPair j = n * d;
+        bv += j * im2;
         bw += d * rn1b * ii2;
-        avx -= d * nx_ * im1;
-        avy -= d * ny_ * im1;
+        av -= j * im1;
         aw -= d * rn1a * ii1;
     }
-    a->velx = avx;
-    a->vely = avy;
+    a->velx = av[0];
+    a->vely = av[1];
     a->angvel = aw;
-    b->velx = bvx;
-    b->vely = bvy;
+    b->velx = bv[0];
+    b->vely = bv[1];
     b->angvel = bw;
 }
 
@@ -561,35 +565,49 @@ void KI_ColArbiter::applyImpulsePos() {
     }
     KI_Body* R = ptype == 0 ? a : b;
     KI_Body* I = ptype == 0 ? b : a;
-    const double nrx = lnormx * R->axisy - lnormy * R->axisx;
-    const double nry = lnormx * R->axisx + lnormy * R->axisy;
-    const double proj = nrx * R->posx + nry * R->posy + lproj;
-    double p1x, p1y, p2x = 0, p2y = 0;
-    colWorldPoint(I, c1->lr1x, c1->lr1y, p1x, p1y);
-    const double err1 = nrx * p1x + nry * p1y - proj - radius + slop;
+    // The reference body's axis as the pair (cos, sin) and its quarter turn (-sin, cos): a local
+    // vector turned into the world is the first times its x plus the second times its y.
+    const ColPair rAxis = {R->axisy, R->axisx}, rAxisPerp = {-R->axisx, R->axisy};
+    const ColPair iAxis = {I->axisy, I->axisx}, iAxisPerp = {-I->axisx, I->axisy};
+    const ColPair iPos = {I->posx, I->posy};
+    const ColPair nr = rAxis * lnormx + rAxisPerp * lnormy;
+    const double proj = colDot(nr, ColPair{R->posx, R->posy}) + lproj;
+    const ColPair p1 = (iPos + iAxis * c1->lr1x) + iAxisPerp * c1->lr1y;
+    const double err1 = colDot(nr, p1) - proj - radius + slop;
+    ColPair p2 = {0, 0};
     double err2 = 0;
     if (hpc2) {
-        colWorldPoint(I, c2->lr1x, c2->lr1y, p2x, p2y);
-        err2 = nrx * p2x + nry * p2y - proj - radius + slop;
+        p2 = (iPos + iAxis * c2->lr1x) + iAxisPerp * c2->lr1y;
+        err2 = colDot(nr, p2) - proj - radius + slop;
     }
     if (!(err1 < 0 || err2 < 0)) return;
-    const double mx = rev ? -nrx : nrx, my = rev ? -nry : nry;
-    const double ra1 = (p1x - a->posx) * my - (p1y - a->posy) * mx;
-    const double rb1 = (p1x - b->posx) * my - (p1y - b->posy) * mx;
+    // (my, mx): the normal from a to b with its lanes swapped, so a lever arm's cross product
+    // with it is one product and one difference of lanes.
+    const ColPair m = rev ? ColPair{-nr[1], -nr[0]} : ColPair{nr[1], nr[0]};
+    const ColPair mn = {m[1], m[0]};
+    const ColPair aPos = {a->posx, a->posy}, bPos = {b->posx, b->posy};
+    const double aim = a->imass, bim = b->imass, aii = a->iinertia, bii = b->iinertia;
+    const ColPair ta1 = (p1 - aPos) * m, tb1 = (p1 - bPos) * m;
+    const double ra1 = ta1[0] - ta1[1];
+    const double rb1 = tb1[0] - tb1[1];
     if (!hpc2) {
         const double K = rb1 * rb1 * sI2 + b->smass + a->smass + ra1 * ra1 * sI1;
         if (K == 0) return;
         const double j = -(err1 * biasCoef) / K;
-        a->posx -= j * mx * a->imass;
-        a->posy -= j * my * a->imass;
-        colTurn(a, -(ra1 * a->iinertia * j));
-        b->posx += j * mx * b->imass;
-        b->posy += j * my * b->imass;
-        colTurn(b, rb1 * b->iinertia * j);
+        const ColPair jm = mn * j;
+        const ColPair aNew = aPos - jm * aim;
+        a->posx = aNew[0];
+        a->posy = aNew[1];
+        colTurn(a, -(ra1 * aii * j));
+        const ColPair bNew = bPos + jm * bim;
+        b->posx = bNew[0];
+        b->posy = bNew[1];
+        colTurn(b, rb1 * bii * j);
         return;
     }
-    const double ra2 = (p2x - a->posx) * my - (p2y - a->posy) * mx;
-    const double rb2 = (p2x - b->posx) * my - (p2y - b->posy) * mx;
+    const ColPair ta2 = (p2 - aPos) * m, tb2 = (p2 - bPos) * m;
+    const double ra2 = ta2[0] - ta2[1];
+    const double rb2 = tb2[0] - tb2[1];
     const double ka = ra1 * ra1 * sI1 + msum + rb1 * rb1 * sI2;
     const double kb = ra1 * ra2 * sI1 + msum + rb1 * rb2 * sI2;
     const double kc = ra2 * ra2 * sI1 + msum + rb2 * rb2 * sI2;
@@ -616,13 +634,15 @@ void KI_ColArbiter::applyImpulsePos() {
             if (!(x2 >= 0 && x2 * kb + e1 >= 0)) return;
         }
     }
-    const double J = x1 + x2;
-    a->posx -= J * mx * a->imass;
-    a->posy -= J * my * a->imass;
-    colTurn(a, -(x1 * ra1 + x2 * ra2) * a->iinertia);
-    b->posx += J * mx * b->imass;
-    b->posy += J * my * b->imass;
-    colTurn(b, (x1 * rb1 + x2 * rb2) * b->iinertia);
+    const ColPair Jm = mn * (x1 + x2);
+    const ColPair aNew = aPos - Jm * aim;
+    a->posx = aNew[0];
+    a->posy = aNew[1];
+    colTurn(a, -(x1 * ra1 + x2 * ra2) * aii);
+    const ColPair bNew = bPos + Jm * bim;
+    b->posx = bNew[0];
+    b->posy = bNew[1];
+    colTurn(b, (x1 * rb1 + x2 * rb2) * bii);
 }
 
 namespace {
