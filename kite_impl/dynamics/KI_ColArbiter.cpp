@@ -657,7 +657,7 @@ inline void colSolveAll(KI_ColArbiter* const* arbs, size_t count, F&& visit) {
     for (size_t i = 0; i < count; ++i) {
         if (i + kAhead < count) {
             const auto* far = reinterpret_cast<const char*>(arbs[i + kAhead]);
-            for (int k = 0; k < 6; ++k) __builtin_prefetch(far + 64 * k);
+            for (int k = 0; k < 4; ++k) __builtin_prefetch(far + 64 * k);
         }
         if (i + 1 < count) {
             const KI_ColArbiter* near = arbs[i + 1];
