@@ -497,6 +497,8 @@ void KI_ColArbiter::applyImpulseVel() {
 namespace {
 
 // Turns a body by dr: exact sine and cosine for larger turns, the second-order series below.
+// The position solves move both bodies before turning either, so little is live across the call
+// to sine and cosine on the rare large turn.
 inline void colTurn(KI_Body* b, double dr) {
     b->rot += dr;
     if (dr * dr > 0.0001) {
@@ -555,12 +557,13 @@ void KI_ColArbiter::applyImpulsePos() {
         const double K = rn1 * rn1 * sI1 + rn2 * rn2 * sI2 + b->smass + a->smass;
         if (K == 0) return;
         const double j = -(err * biasCoef) / K;
+        const double dra = -(rn1 * a->iinertia * j), drb = rn2 * b->iinertia * j;
         a->posx -= j * ux * a->imass;
         a->posy -= j * uy * a->imass;
-        colTurn(a, -(rn1 * a->iinertia * j));
         b->posx += j * ux * b->imass;
         b->posy += j * uy * b->imass;
-        colTurn(b, rn2 * b->iinertia * j);
+        colTurn(a, dra);
+        colTurn(b, drb);
         return;
     }
     KI_Body* R = ptype == 0 ? a : b;
@@ -595,13 +598,12 @@ void KI_ColArbiter::applyImpulsePos() {
         if (K == 0) return;
         const double j = -(err1 * biasCoef) / K;
         const ColPair jm = mn * j;
-        const ColPair aNew = aPos - jm * aim;
+        const ColPair aNew = aPos - jm * aim, bNew = bPos + jm * bim;
         a->posx = aNew[0];
         a->posy = aNew[1];
-        colTurn(a, -(ra1 * aii * j));
-        const ColPair bNew = bPos + jm * bim;
         b->posx = bNew[0];
         b->posy = bNew[1];
+        colTurn(a, -(ra1 * aii * j));
         colTurn(b, rb1 * bii * j);
         return;
     }
@@ -635,14 +637,14 @@ void KI_ColArbiter::applyImpulsePos() {
         }
     }
     const ColPair Jm = mn * (x1 + x2);
-    const ColPair aNew = aPos - Jm * aim;
+    const ColPair aNew = aPos - Jm * aim, bNew = bPos + Jm * bim;
+    const double dra = -(x1 * ra1 + x2 * ra2) * aii, drb = (x1 * rb1 + x2 * rb2) * bii;
     a->posx = aNew[0];
     a->posy = aNew[1];
-    colTurn(a, -(x1 * ra1 + x2 * ra2) * aii);
-    const ColPair bNew = bPos + Jm * bim;
     b->posx = bNew[0];
     b->posy = bNew[1];
-    colTurn(b, (x1 * rb1 + x2 * rb2) * bii);
+    colTurn(a, dra);
+    colTurn(b, drb);
 }
 
 namespace {
