@@ -378,7 +378,8 @@ void KI_Space::updatePos(double dt) {
             b->pre_posy = b->posy;
             b->pre_rot = b->rot;
             b->sweepTime = 0;
-            b->sweep_angvel = std::fmod(b->angvel, wmax);
+            // The remainder of a smaller turn rate is the rate itself, bit for bit: no call.
+            b->sweep_angvel = std::fabs(b->angvel) < wmax ? b->angvel : std::fmod(b->angvel, wmax);
             stepAdvance(b, dt);
             const double v2dt2 = (b->velx * b->velx + b->vely * b->vely) * dt * dt;
             const double w2dt2 = b->angvel * b->angvel * dt * dt;
