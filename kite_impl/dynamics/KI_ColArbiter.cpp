@@ -649,17 +649,17 @@ void KI_ColArbiter::applyImpulsePos() {
 
 namespace {
 
-// The arbiter addresses are known ahead, so both the records a few places on and the bodies and
-// contacts of the next one are asked for early.
-template <typename F>
+// The arbiter addresses are known ahead, so both the lines a pass reads of the records a few
+// places on and the bodies and contacts of the next one are asked for early.
+template <int Lines, typename F>
 inline void colSolveAll(KI_ColArbiter* const* arbs, size_t count, F&& visit) {
     constexpr size_t kAhead = 4;
     for (size_t i = 0; i < count && i < kAhead; ++i)
-        for (int k = 0; k < 6; ++k) __builtin_prefetch(reinterpret_cast<const char*>(arbs[i]) + 64 * k);
+        for (int k = 0; k < Lines; ++k) __builtin_prefetch(reinterpret_cast<const char*>(arbs[i]) + 64 * k);
     for (size_t i = 0; i < count; ++i) {
         if (i + kAhead < count) {
             const auto* far = reinterpret_cast<const char*>(arbs[i + kAhead]);
-            for (int k = 0; k < 4; ++k) __builtin_prefetch(far + 64 * k);
+            for (int k = 0; k < Lines; ++k) __builtin_prefetch(far + 64 * k);
         }
         if (i + 1 < count) {
             const KI_ColArbiter* near = arbs[i + 1];
@@ -674,12 +674,13 @@ inline void colSolveAll(KI_ColArbiter* const* arbs, size_t count, F&& visit) {
 
 }  // namespace
 
+// The velocity pass reads the first six lines of a record, the position pass the first four.
 void KI_ColArbiter::applyImpulsesVel(KI_ColArbiter* const* arbs, size_t count) {
-    colSolveAll(arbs, count, [](KI_ColArbiter* a) { a->applyImpulseVel(); });
+    colSolveAll<6>(arbs, count, [](KI_ColArbiter* a) { a->applyImpulseVel(); });
 }
 
 void KI_ColArbiter::applyImpulsesPos(KI_ColArbiter* const* arbs, size_t count) {
-    colSolveAll(arbs, count, [](KI_ColArbiter* a) { a->applyImpulsePos(); });
+    colSolveAll<4>(arbs, count, [](KI_ColArbiter* a) { a->applyImpulsePos(); });
 }
 
 }  // namespace kite_impl::dynamics
