@@ -252,8 +252,15 @@ void KI_Polygon::validate_gverts() {
     if (!zip_gverts || !body) return;
     zip_gverts = false;
     validate_lverts();
+    // The body's pose is read once for the ring, in the same arithmetic as toWorld.
+    body->validate_axis();
+    const double px = body->posx, py = body->posy, ax = body->axisx, ay = body->axisy;
     KI_Vec2* g = gverts->next;
-    for (KI_Vec2* l = lverts->next; l && g; l = l->next, g = g->next) toWorld(body, l->x, l->y, g->x, g->y);
+    for (KI_Vec2* l = lverts->next; l && g; l = l->next, g = g->next) {
+        const double lx = l->x, ly = l->y;
+        g->x = px + ay * lx - ax * ly;
+        g->y = py + ax * lx + ay * ly;
+    }
 }
 
 void KI_Polygon::validate_gaxi() {

@@ -8,6 +8,15 @@
 namespace kite_impl::dynamics {
 struct KI_Arbiter;
 }
+namespace kite_impl::geom {
+struct KI_AABB;
+}
+namespace kite_impl::phys {
+struct KI_Body;
+}
+namespace kite_impl::shape {
+struct KI_Shape;
+}
 
 namespace kite_impl::space {
 
@@ -25,6 +34,15 @@ struct KI_AABBPair {
     // Back link of the live list: a removed shape unlinks its pairs from its own pair list
     // instead of walking every live pair (terrain re-carves remove hundreds of shapes at once).
     KI_AABBPair* prev = nullptr;
+    // What the pair pass reads of the two nodes, fixed while the pair lives (a node keeps its box
+    // and shape, a shape in a broad phase its body): taken from the pair itself, the pass need
+    // not wait for each node before it can ask for the boxes, shapes and bodies behind it.
+    geom::KI_AABB* fat1_ = nullptr;
+    geom::KI_AABB* fat2_ = nullptr;
+    shape::KI_Shape* shape1_ = nullptr;
+    shape::KI_Shape* shape2_ = nullptr;
+    phys::KI_Body* body1_ = nullptr;
+    phys::KI_Body* body2_ = nullptr;
 
     static inline KI_AABBPair* ki_pool = nullptr;
 
@@ -37,6 +55,9 @@ struct KI_AABBPair {
     }
     static void giveBack(KI_AABBPair* p) {
         p->prev = nullptr;
+        p->fat1_ = p->fat2_ = nullptr;
+        p->shape1_ = p->shape2_ = nullptr;
+        p->body1_ = p->body2_ = nullptr;
         p->next = ki_pool;
         ki_pool = p;
     }

@@ -95,9 +95,9 @@ void KI_DynAABBPhase::sync_broadphase() {
     }
 }
 
-void KI_DynAABBPhase::broadphase(KI_Space* world, bool discrete) { findPairs(handlerFor(world, discrete)); }
+void KI_DynAABBPhase::broadphase(KI_Space* world, bool discrete) { findPairs(handlerFor(world, discrete), !discrete); }
 
-void KI_DynAABBPhase::findPairs(KI_PairHandler handOn) {
+void KI_DynAABBPhase::findPairs(KI_PairHandler handOn, bool sweptOnly) {
     for (KI_AABBNode* n = syncs; n; n = n->snext) {
         place_(n);
         n->synced = false;
@@ -119,34 +119,29 @@ void KI_DynAABBPhase::findPairs(KI_PairHandler handOn) {
         search_(n, dtree);
         search_(n, stree);
     }
-    // The live pairs are pooled records far apart. The chase of pair, leaves, boxes and shapes runs
-    // as a pipeline a few pairs ahead of the one examined: the record three places on, the leaves
-    // of the one two places on and the boxes and shapes of the next are asked for, each from what
-    // the step before has already brought in.
+    // The live pairs are pooled records far apart. The chase runs as a pipeline a few pairs ahead
+    // of the one examined: the record two places on, and the boxes, shapes and bodies of the next
+    // one, which its record names directly.
     if (KI_AABBPair* q1 = pairs) {
-        __builtin_prefetch(q1->n1);
-        __builtin_prefetch(q1->n2);
         if (KI_AABBPair* q2 = q1->next) __builtin_prefetch(q2);
     }
     for (KI_AABBPair* p = pairs; p;) {
         KI_AABBPair* next = p->next;
         if (KI_AABBPair* q1 = next) {
-            if (KI_AABBPair* q2 = q1->next) {
-                __builtin_prefetch(q2->next);
-                __builtin_prefetch(q2->n1);
-                __builtin_prefetch(q2->n2);
-            }
-            __builtin_prefetch(q1->n1->aabb);
-            __builtin_prefetch(q1->n2->aabb);
-            __builtin_prefetch(q1->n1->shape);
-            __builtin_prefetch(q1->n2->shape);
+            if (KI_AABBPair* q2 = q1->next) __builtin_prefetch(q2->next);
+            __builtin_prefetch(q1->fat1_);
+            __builtin_prefetch(q1->fat2_);
+            __builtin_prefetch(q1->shape1_);
+            __builtin_prefetch(q1->shape2_);
+            __builtin_prefetch(q1->body1_);
+            __builtin_prefetch(q1->body2_);
         }
-        KI_Shape* s1 = p->n1->shape;
-        KI_Shape* s2 = p->n2->shape;
-        KI_Body* b1 = s1->body;
-        KI_Body* b2 = s2->body;
+        KI_Shape* s1 = p->shape1_;
+        KI_Shape* s2 = p->shape2_;
+        KI_Body* b1 = p->body1_;
+        KI_Body* b2 = p->body2_;
         if (!p->first) {
-            if (!KI_AABB::overlap(*p->n1->aabb, *p->n2->aabb)) {
+            if (!KI_AABB::overlap(*p->fat1_, *p->fat2_)) {
                 unlinkLive_(p);
                 freePair_(p);
                 p = next;
@@ -160,6 +155,12 @@ void KI_DynAABBPhase::findPairs(KI_PairHandler handOn) {
             }
         }
         p->first = false;
+        // The sweep pass hands on only pairs that something sweeps: for any other pair the
+        // continuous test gives back the pair's arbiter untouched.
+        if (sweptOnly && ((b1->sweepFrozen && b2->sweepFrozen) || b1->disableCCD || b2->disableCCD)) {
+            p = next;
+            continue;
+        }
         if (KI_AABB::overlap(*s1->aabb, *s2->aabb)) {
             const bool stat = !(b1->type == KI_Body::DYNAMIC && b2->type == KI_Body::DYNAMIC);
             dynamics::KI_Arbiter* before = p->arb;
@@ -240,6 +241,12 @@ void KI_DynAABBPhase::search_(KI_AABBNode* q, KI_AABBTree& tree) {
             p = KI_AABBPair::take();
             p->n1 = q;
             p->n2 = n;
+            p->fat1_ = q->aabb;
+            p->fat2_ = n->aabb;
+            p->shape1_ = s;
+            p->shape2_ = t;
+            p->body1_ = sb;
+            p->body2_ = tb;
             p->id = lo;
             p->di = hi;
             linkLive_(p);

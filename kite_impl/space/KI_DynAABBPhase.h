@@ -41,8 +41,9 @@ struct KI_DynAABBPhase : KI_Broadphase {
     void __insert(shape::KI_Shape* shape);
     void __remove(shape::KI_Shape* shape);
     void sync_broadphase();
-    // The pair search and pair walk of broadphase, handing pairs to the given handler.
-    void findPairs(KI_PairHandler handOn);
+    // The pair search and pair walk of broadphase, handing pairs to the given handler; with
+    // sweptOnly (the continuous pass) only pairs with a swept body that may sweep are handed on.
+    void findPairs(KI_PairHandler handOn, bool sweptOnly = false);
 
 private:
     void place_(KI_AABBNode* node);

@@ -40,6 +40,13 @@ using constraint::KI_Constraint;
 using phys::KI_Body;
 using phys::KI_Compound;
 
+namespace {
+
+// Pre-solve listeners are the interaction-kind records that hear the PRE event.
+bool spaceHearsPre(const callbacks::KI_Listener* l) { return l->type >= 2 && l->event == 5; }
+
+}  // namespace
+
 KI_Space::KI_Space(kite::space::Broadphase* broadphase) : cbsets(std::make_unique<KI_CbSetManager>(this)) {
     build_(broadphase);
 }
@@ -188,11 +195,13 @@ void KI_Space::listeners_subber(kite::callbacks::Listener* l) {
 void KI_Space::addListener(callbacks::KI_Listener* l) {
     l->space = this;
     l->addedToSpace();
+    if (spaceHearsPre(l)) ++preListenerCount_;
 }
 
 void KI_Space::remListener(callbacks::KI_Listener* l) {
     l->removedFromSpace();
     l->space = nullptr;
+    if (spaceHearsPre(l)) --preListenerCount_;
 }
 
 void KI_Space::checkEnters(shape::KI_Shape* s) {

@@ -98,6 +98,9 @@ struct KI_Space {
     util::ZNPList_T<KI_CallbackSet> callbackset_list;
     util::ZNPList_T<geom::KI_ToiEvent> toiEvents;
     util::ZNPList_T<callbacks::KI_InteractionListener> prelisteners;
+    // Pre-solve listeners in the space: with none, every pair is accepted without walking the
+    // interactors' callback sets.
+    int32_t preListenerCount_ = 0;
     util::ZNPList_T<phys::KI_Interactor> mrca1;
     util::ZNPList_T<phys::KI_Interactor> mrca2;
     // True while the continuous-collision pass runs: the broad phase then uses the shapes' boxes as

@@ -122,6 +122,7 @@ void KI_Space::clear() {
         l->space = nullptr;
         l->ki_release();
     }
+    preListenerCount_ = 0;
     while (callbackset_list.head) {
         KI_CallbackSet* cs = callbackset_list.pop_unsafe();
         if (!cs->lazydel) {

@@ -46,6 +46,8 @@ constexpr int32_t kEventPre = 5;
 
 inline bool narrowImmovable(const KI_Body* b) { return b->imass == 0 && b->iinertia == 0; }
 
+inline bool narrowMayGroup(const KI_Shape* s) { return s->group || s->body->group || s->body->compound; }
+
 template <class T>
 T* narrowTake() {
     T* a = T::ki_pool;
@@ -98,7 +100,9 @@ KI_Arbiter* KI_Space::narrowPhase(KI_Shape* s1, KI_Shape* s2, bool stat, KI_Arbi
     KI_Body* b2 = s2->body;
     for (auto* n = b1->constraints.head; n; n = n->next)
         if (n->elt->ignore && n->elt->pair_exists(b1->id, b2->id)) return nullptr;
-    if (dynamics::KI_InteractionGroup::ignoresPair(s1, s2)) return nullptr;
+    // A side with no group on its shape, body or any compound has none: nothing is ignored then.
+    if (narrowMayGroup(s1) && narrowMayGroup(s2) && dynamics::KI_InteractionGroup::ignoresPair(s1, s2))
+        return nullptr;
 
     const dynamics::KI_InteractionFilter& f1 = *s1->filter;
     const dynamics::KI_InteractionFilter& f2 = *s2->filter;
@@ -336,6 +340,7 @@ void KI_Space::askPreListeners_(KI_Arbiter* arb, KI_CallbackSet* cs, phys::KI_In
 
 bool KI_Space::evalPreListeners(KI_Arbiter* arb, int32_t kind, bool continuous_pass) {
     arb->immState = 1;
+    if (preListenerCount_ == 0) return false;
     bool impure = false;
     KI_Shape* sa = arb->ws1->id < arb->ws2->id ? arb->ws1 : arb->ws2;
     KI_Shape* sb = sa == arb->ws1 ? arb->ws2 : arb->ws1;

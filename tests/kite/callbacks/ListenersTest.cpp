@@ -483,6 +483,47 @@ TEST(Listeners, PreListenersWakeWhatTheyHearAndSleepingPairsGoQuiet) {
     EXPECT_FALSE(sleeping(ball.get())) << "a pre-listener wakes what carries its types";
 }
 
+// A space that holds no pre-listener accepts contacts without asking anyone: one that joins later,
+// leaves, rejoins or comes back after a clear must be asked again from its first step.
+TEST(Listeners, APreListenerIsAskedExactlyWhileItIsInTheSpace) {
+    Scene s;
+    auto groundT = make<CbType>();
+    auto boxT = make<CbType>();
+    int asked = 0;
+    auto pre = make<PreListener>(InteractionType::get_COLLISION().get(), boxT.get(), groundT.get(),
+                                 [&](PreCallback*) -> Ref<PreFlag> {
+                                     ++asked;
+                                     return PreFlag::get_ACCEPT_ONCE();
+                                 });
+    auto scene = [&] {
+        s.box(0, 600, 400, 200, true, groundT.get());
+        return s.box(0, 389.5, 10, 10, false, boxT.get());
+    };
+    Ref<Body> box = scene();
+    s.step(10);
+    EXPECT_EQ(asked, 0);
+    EXPECT_NEAR(py(box.get()), 390, 1) << "accepted without a listener";
+
+    s.listen(pre.get());
+    s.step(3);
+    EXPECT_EQ(asked, 3) << "asked in every step of the contact";
+    ASSERT_TRUE(s.space->get_listeners()->remove(pre.get()));
+    s.step(3);
+    EXPECT_EQ(asked, 3) << "not asked once removed";
+    s.listen(pre.get());
+    s.step(3);
+    EXPECT_EQ(asked, 6) << "asked again once back";
+
+    s.space->clear();
+    box = scene();
+    s.step(10);
+    EXPECT_EQ(asked, 6) << "the clear took the listener out";
+    s.listen(pre.get());
+    s.step(3);
+    EXPECT_EQ(asked, 9) << "asked in the cleared space once added again";
+    EXPECT_NEAR(py(box.get()), 390, 1);
+}
+
 TEST(Listeners, ListenersJoiningMidContactHearTheInteractionUnderWay) {
     Scene s;
     auto groundT = make<CbType>();

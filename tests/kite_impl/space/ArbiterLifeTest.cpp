@@ -7,6 +7,10 @@
 
 #include "StepWorld.h"
 #include "kite/Config.h"
+#include "kite/dynamics/InteractionGroup.h"
+#include "kite/phys/Compound.h"
+#include "kite_impl/dynamics/KI_InteractionGroup.h"
+#include "kite_impl/phys/KI_Compound.h"
 #include "kite_impl/dynamics/KI_ColArbiter.h"
 #include "kite_impl/dynamics/KI_SpaceArbiterList.h"
 #include "kite_impl/phys/KI_Material.h"
@@ -73,6 +77,42 @@ TEST(ArbiterLifeTest, BecomingASensorRetiresTheCollisionArbiter) {
     EXPECT_EQ(p.w->c_arbiters_false.length, 0);
     EXPECT_EQ(KI_ColArbiter::ki_pool, col->colarb);
     EXPECT_EQ(p.w->s_arbiters.length, 1);
+}
+
+// An ignoring group vetoes the pair wherever each side carries it: on the shape, on the body or on
+// a compound above the body; one side without any group never is.
+TEST(ArbiterLifeTest, AnIgnoringGroupVetoesThePairFromWhereverEachSideCarriesIt) {
+    PairWorld p;
+    auto group = runtime::make<kite::dynamics::InteractionGroup>();
+    group->ki_inner->ignore = true;
+    auto compound = runtime::make<kite::phys::Compound>();
+    compound->ki_inner->group = group->ki_inner;
+    KI_Shape* sa = shapeOf(p.a);
+    KI_Shape* sb = shapeOf(p.b);
+    KI_Body* ba = StepWorld::in(p.a);
+    KI_Body* bb = StepWorld::in(p.b);
+    enum Where { NONE, SHAPE, BODY, COMPOUND };
+    const struct {
+        Where a, b;
+        bool vetoed;
+    } cases[] = {{SHAPE, SHAPE, true},    {BODY, SHAPE, true}, {SHAPE, BODY, true},
+                 {COMPOUND, SHAPE, true}, {BODY, COMPOUND, true}, {SHAPE, NONE, false},
+                 {NONE, COMPOUND, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.a) + "/" + std::to_string(c.b));
+        auto place = [&](Where w, KI_Shape* s, KI_Body* b) {
+            s->group = w == SHAPE ? group->ki_inner : nullptr;
+            b->group = w == BODY ? group->ki_inner : nullptr;
+            b->compound = w == COMPOUND ? compound->ki_inner : nullptr;
+        };
+        place(c.a, sa, ba);
+        place(c.b, sb, bb);
+        ++p.w->stamp;
+        KI_Arbiter* r = p.narrow(sa, sb);
+        place(NONE, sa, ba);
+        place(NONE, sb, bb);
+        EXPECT_EQ(r == nullptr, c.vetoed);
+    }
 }
 
 TEST(ArbiterLifeTest, ANewPairThatDoesNotTouchGoesBackToItsPool) {
