@@ -352,68 +352,91 @@ void KI_ColArbiter::warmStart() {
     b1->angvel -= ii1 * jrAcc;
 }
 
+namespace {
+
+// A pair of doubles solved lane by lane: each lane runs the same operations as the scalar code,
+// so the results are the same bits, in about half the instructions.
+using ColPair = double __attribute__((vector_size(16)));
+
+// The lever arm turned a quarter (-y, x): a turn rate times it is the arm's velocity.
+inline ColPair colPerp(double x, double y) { return ColPair{-y, x}; }
+
+inline double colDot(ColPair a, ColPair b) {
+    const ColPair m = a * b;
+    return m[0] + m[1];
+}
+
+}  // namespace
+
 void KI_ColArbiter::applyImpulseVel() {
     KI_Body* a = b1;
     KI_Body* b = b2;
-    const double tx = -ny, ty = nx;
+    // The two bodies' velocities stay in registers through the whole visit and are written back
+    // once: the solves below read what the previous one wrote, and a round trip through memory
+    // would sit on that chain.
+    ColPair av = {a->velx, a->vely}, bv = {b->velx, b->vely};
+    double aw = a->angvel, bw = b->angvel;
+    const ColPair n = {nx, ny};
+    const ColPair t = {-ny, nx};
     const double im1 = a->imass, im2 = b->imass, ii1 = a->iinertia, ii2 = b->iinertia;
+    const double sx = surfacex, sy = surfacey;
+    const ColPair k1 = {k1x, k1y};
+    KI_IContact* const p = c1;
+    const ColPair p1 = colPerp(p->r1x, p->r1y), p2 = colPerp(p->r2x, p->r2y);
 
     // Friction at the first contact, bounded by the normal impulse before this iteration's solve.
     {
-        KI_IContact* c = c1;
-        const double vrx = (b->velx + k1x - b->angvel * c->r2y) - (a->velx - a->angvel * c->r1y);
-        const double vry = (b->vely + k1y + b->angvel * c->r2x) - (a->vely + a->angvel * c->r1x);
-        const double vt = vrx * tx + vry * ty + surfacex;
-        double jt = c->jtAcc - vt * c->tMass;
-        const double jMax = c->friction * c->jnAcc;
+        const ColPair vr = (bv + k1 + bw * p2) - (av + aw * p1);
+        const double vt = colDot(vr, t) + sx;
+        const double acc = p->jtAcc;
+        double jt = acc - vt * p->tMass;
+        const double jMax = p->friction * p->jnAcc;
         if (jt > jMax)
             jt = jMax;
         else if (-jMax > jt)
             jt = -jMax;
-        const double d = jt - c->jtAcc;
-        c->jtAcc = jt;
-        const double jx = tx * d, jy = ty * d;
-        b->velx += jx * im2;
-        b->vely += jy * im2;
-        b->angvel += d * rt1b * ii2;
-        a->velx -= jx * im1;
-        a->vely -= jy * im1;
-        a->angvel -= d * rt1a * ii1;
+        const double d = jt - acc;
+        p->jtAcc = jt;
+        const ColPair j = t * d;
+        bv += j * im2;
+        bw += d * rt1b * ii2;
+        av -= j * im1;
+        aw -= d * rt1a * ii1;
     }
     if (hc2) {
-        KI_IContact* c = c2;
-        const double vrx = (b->velx + k2x - b->angvel * c->r2y) - (a->velx - a->angvel * c->r1y);
-        const double vry = (b->vely + k2y + b->angvel * c->r2x) - (a->vely + a->angvel * c->r1x);
-        const double vt = vrx * tx + vry * ty + surfacex;
-        double jt = c->jtAcc - vt * c->tMass;
-        const double jMax = c->friction * c->jnAcc;
-        if (jt > jMax)
-            jt = jMax;
-        else if (-jMax > jt)
-            jt = -jMax;
-        const double d = jt - c->jtAcc;
-        c->jtAcc = jt;
-        const double jx = tx * d, jy = ty * d;
-        b->velx += jx * im2;
-        b->vely += jy * im2;
-        b->angvel += d * rt2b * ii2;
-        a->velx -= jx * im1;
-        a->vely -= jy * im1;
-        a->angvel -= d * rt2a * ii1;
+        KI_IContact* const c = c2;
+        const ColPair c1p = colPerp(c->r1x, c->r1y), c2p = colPerp(c->r2x, c->r2y);
+        const ColPair k2 = {k2x, k2y};
+        {
+            const ColPair vr = (bv + k2 + bw * c2p) - (av + aw * c1p);
+            const double vt = colDot(vr, t) + sx;
+            const double acc = c->jtAcc;
+            double jt = acc - vt * c->tMass;
+            const double jMax = c->friction * c->jnAcc;
+            if (jt > jMax)
+                jt = jMax;
+            else if (-jMax > jt)
+                jt = -jMax;
+            const double d = jt - acc;
+            c->jtAcc = jt;
+            const ColPair j = t * d;
+            bv += j * im2;
+            bw += d * rt2b * ii2;
+            av -= j * im1;
+            aw -= d * rt2a * ii1;
+        }
 
         // Both normal impulses at once: the first case of the complementarity problem that holds.
-        const KI_IContact* p = c1;
-        const double v1x = (b->velx + k1x - b->angvel * p->r2y) - (a->velx - a->angvel * p->r1y);
-        const double v1y = (b->vely + k1y + b->angvel * p->r2x) - (a->vely + a->angvel * p->r1x);
-        const double v2x = (b->velx + k2x - b->angvel * c->r2y) - (a->velx - a->angvel * c->r1y);
-        const double v2y = (b->vely + k2y + b->angvel * c->r2x) - (a->vely + a->angvel * c->r1x);
-        const double vn1 = v1x * nx + v1y * ny + surfacey + p->bounce;
-        const double vn2 = v2x * nx + v2y * ny + surfacey + c->bounce;
+        const ColPair v1 = (bv + k1 + bw * p2) - (av + aw * p1);
+        const ColPair v2 = (bv + k2 + bw * c2p) - (av + aw * c1p);
+        const double vn1 = colDot(v1, n) + sy + p->bounce;
+        const double vn2 = colDot(v2, n) + sy + c->bounce;
         const double j1 = p->jnAcc, j2 = c->jnAcc;
         const double q1 = vn1 - (Ka * j1 + Kb * j2);
         const double q2 = vn2 - (Kb * j1 + Kc * j2);
         double x1 = -(kMassa * q1 + kMassb * q2);
         double x2 = -(kMassb * q1 + kMassc * q2);
+        bool solved = true;
         if (!(x1 >= 0 && x2 >= 0)) {
             x1 = -q1 * p->nMass;
             x2 = 0;
@@ -424,52 +447,58 @@ void KI_ColArbiter::applyImpulseVel() {
                     if (q1 >= 0 && q2 >= 0)
                         x2 = 0;
                     else
-                        return;
+                        solved = false;
                 }
             }
         }
-        const double d1 = x1 - j1, d2 = x2 - j2;
-        c1->jnAcc = x1;
-        c2->jnAcc = x2;
-        const double J = d1 + d2;
-        b->velx += J * nx * im2;
-        b->vely += J * ny * im2;
-        b->angvel += (d1 * rn1b + d2 * rn2b) * ii2;
-        a->velx -= J * nx * im1;
-        a->vely -= J * ny * im1;
-        a->angvel -= (d1 * rn1a + d2 * rn2a) * ii1;
-        return;
+        if (solved) {
+            const double d1 = x1 - j1, d2 = x2 - j2;
+            p->jnAcc = x1;
+            c->jnAcc = x2;
+            const ColPair J = n * (d1 + d2);
+            bv += J * im2;
+            bw += (d1 * rn1b + d2 * rn2b) * ii2;
+            av -= J * im1;
+            aw -= (d1 * rn1a + d2 * rn2a) * ii1;
+        }
+    } else {
+        if (radius != 0) {
+            double jr = jrAcc - (bw - aw) * rMass;
+            const double jrMax = rfric * p->jnAcc;
+            if (jr > jrMax)
+                jr = jrMax;
+            else if (-jrMax > jr)
+                jr = -jrMax;
+            const double d = jr - jrAcc;
+            jrAcc = jr;
+            bw += d * ii2;
+            aw -= d * ii1;
+        }
+        const ColPair vr = (bv + k1 + bw * p2) - (av + aw * p1);
+        const double acc = p->jnAcc;
+        double jn = acc - (colDot(vr, n) + p->bounce + sy) * p->nMass;
+        if (jn < 0) jn = 0;
+        const double d = jn - acc;
+        p->jnAcc = jn;
+        const ColPair j = n * d;
+        bv += j * im2;
+        bw += d * rn1b * ii2;
+        av -= j * im1;
+        aw -= d * rn1a * ii1;
     }
-    KI_IContact* c = c1;
-    if (radius != 0) {
-        double jr = jrAcc - (b->angvel - a->angvel) * rMass;
-        const double jrMax = rfric * c->jnAcc;
-        if (jr > jrMax)
-            jr = jrMax;
-        else if (-jrMax > jr)
-            jr = -jrMax;
-        const double d = jr - jrAcc;
-        jrAcc = jr;
-        b->angvel += d * ii2;
-        a->angvel -= d * ii1;
-    }
-    const double vrx = (b->velx + k1x - b->angvel * c->r2y) - (a->velx - a->angvel * c->r1y);
-    const double vry = (b->vely + k1y + b->angvel * c->r2x) - (a->vely + a->angvel * c->r1x);
-    double jn = c->jnAcc - (vrx * nx + vry * ny + c->bounce + surfacey) * c->nMass;
-    if (jn < 0) jn = 0;
-    const double d = jn - c->jnAcc;
-    c->jnAcc = jn;
-    b->velx += d * nx * im2;
-    b->vely += d * ny * im2;
-    b->angvel += d * rn1b * ii2;
-    a->velx -= d * nx * im1;
-    a->vely -= d * ny * im1;
-    a->angvel -= d * rn1a * ii1;
+    a->velx = av[0];
+    a->vely = av[1];
+    a->angvel = aw;
+    b->velx = bv[0];
+    b->vely = bv[1];
+    b->angvel = bw;
 }
 
 namespace {
 
 // Turns a body by dr: exact sine and cosine for larger turns, the second-order series below.
+// The position solves move both bodies before turning either, so little is live across the call
+// to sine and cosine on the rare large turn.
 inline void colTurn(KI_Body* b, double dr) {
     b->rot += dr;
     if (dr * dr > 0.0001) {
@@ -528,45 +557,59 @@ void KI_ColArbiter::applyImpulsePos() {
         const double K = rn1 * rn1 * sI1 + rn2 * rn2 * sI2 + b->smass + a->smass;
         if (K == 0) return;
         const double j = -(err * biasCoef) / K;
+        const double dra = -(rn1 * a->iinertia * j), drb = rn2 * b->iinertia * j;
         a->posx -= j * ux * a->imass;
         a->posy -= j * uy * a->imass;
-        colTurn(a, -(rn1 * a->iinertia * j));
         b->posx += j * ux * b->imass;
         b->posy += j * uy * b->imass;
-        colTurn(b, rn2 * b->iinertia * j);
+        colTurn(a, dra);
+        colTurn(b, drb);
         return;
     }
     KI_Body* R = ptype == 0 ? a : b;
     KI_Body* I = ptype == 0 ? b : a;
-    const double nrx = lnormx * R->axisy - lnormy * R->axisx;
-    const double nry = lnormx * R->axisx + lnormy * R->axisy;
-    const double proj = nrx * R->posx + nry * R->posy + lproj;
-    double p1x, p1y, p2x = 0, p2y = 0;
-    colWorldPoint(I, c1->lr1x, c1->lr1y, p1x, p1y);
-    const double err1 = nrx * p1x + nry * p1y - proj - radius + slop;
+    // The reference body's axis as the pair (cos, sin) and its quarter turn (-sin, cos): a local
+    // vector turned into the world is the first times its x plus the second times its y.
+    const ColPair rAxis = {R->axisy, R->axisx}, rAxisPerp = {-R->axisx, R->axisy};
+    const ColPair iAxis = {I->axisy, I->axisx}, iAxisPerp = {-I->axisx, I->axisy};
+    const ColPair iPos = {I->posx, I->posy};
+    const ColPair nr = rAxis * lnormx + rAxisPerp * lnormy;
+    const double proj = colDot(nr, ColPair{R->posx, R->posy}) + lproj;
+    const ColPair p1 = (iPos + iAxis * c1->lr1x) + iAxisPerp * c1->lr1y;
+    const double err1 = colDot(nr, p1) - proj - radius + slop;
+    ColPair p2 = {0, 0};
     double err2 = 0;
     if (hpc2) {
-        colWorldPoint(I, c2->lr1x, c2->lr1y, p2x, p2y);
-        err2 = nrx * p2x + nry * p2y - proj - radius + slop;
+        p2 = (iPos + iAxis * c2->lr1x) + iAxisPerp * c2->lr1y;
+        err2 = colDot(nr, p2) - proj - radius + slop;
     }
     if (!(err1 < 0 || err2 < 0)) return;
-    const double mx = rev ? -nrx : nrx, my = rev ? -nry : nry;
-    const double ra1 = (p1x - a->posx) * my - (p1y - a->posy) * mx;
-    const double rb1 = (p1x - b->posx) * my - (p1y - b->posy) * mx;
+    // (my, mx): the normal from a to b with its lanes swapped, so a lever arm's cross product
+    // with it is one product and one difference of lanes.
+    const ColPair m = rev ? ColPair{-nr[1], -nr[0]} : ColPair{nr[1], nr[0]};
+    const ColPair mn = {m[1], m[0]};
+    const ColPair aPos = {a->posx, a->posy}, bPos = {b->posx, b->posy};
+    const double aim = a->imass, bim = b->imass, aii = a->iinertia, bii = b->iinertia;
+    const ColPair ta1 = (p1 - aPos) * m, tb1 = (p1 - bPos) * m;
+    const double ra1 = ta1[0] - ta1[1];
+    const double rb1 = tb1[0] - tb1[1];
     if (!hpc2) {
         const double K = rb1 * rb1 * sI2 + b->smass + a->smass + ra1 * ra1 * sI1;
         if (K == 0) return;
         const double j = -(err1 * biasCoef) / K;
-        a->posx -= j * mx * a->imass;
-        a->posy -= j * my * a->imass;
-        colTurn(a, -(ra1 * a->iinertia * j));
-        b->posx += j * mx * b->imass;
-        b->posy += j * my * b->imass;
-        colTurn(b, rb1 * b->iinertia * j);
+        const ColPair jm = mn * j;
+        const ColPair aNew = aPos - jm * aim, bNew = bPos + jm * bim;
+        a->posx = aNew[0];
+        a->posy = aNew[1];
+        b->posx = bNew[0];
+        b->posy = bNew[1];
+        colTurn(a, -(ra1 * aii * j));
+        colTurn(b, rb1 * bii * j);
         return;
     }
-    const double ra2 = (p2x - a->posx) * my - (p2y - a->posy) * mx;
-    const double rb2 = (p2x - b->posx) * my - (p2y - b->posy) * mx;
+    const ColPair ta2 = (p2 - aPos) * m, tb2 = (p2 - bPos) * m;
+    const double ra2 = ta2[0] - ta2[1];
+    const double rb2 = tb2[0] - tb2[1];
     const double ka = ra1 * ra1 * sI1 + msum + rb1 * rb1 * sI2;
     const double kb = ra1 * ra2 * sI1 + msum + rb1 * rb2 * sI2;
     const double kc = ra2 * ra2 * sI1 + msum + rb2 * rb2 * sI2;
@@ -593,28 +636,30 @@ void KI_ColArbiter::applyImpulsePos() {
             if (!(x2 >= 0 && x2 * kb + e1 >= 0)) return;
         }
     }
-    const double J = x1 + x2;
-    a->posx -= J * mx * a->imass;
-    a->posy -= J * my * a->imass;
-    colTurn(a, -(x1 * ra1 + x2 * ra2) * a->iinertia);
-    b->posx += J * mx * b->imass;
-    b->posy += J * my * b->imass;
-    colTurn(b, (x1 * rb1 + x2 * rb2) * b->iinertia);
+    const ColPair Jm = mn * (x1 + x2);
+    const ColPair aNew = aPos - Jm * aim, bNew = bPos + Jm * bim;
+    const double dra = -(x1 * ra1 + x2 * ra2) * aii, drb = (x1 * rb1 + x2 * rb2) * bii;
+    a->posx = aNew[0];
+    a->posy = aNew[1];
+    b->posx = bNew[0];
+    b->posy = bNew[1];
+    colTurn(a, dra);
+    colTurn(b, drb);
 }
 
 namespace {
 
-// The arbiter addresses are known ahead, so both the records a few places on and the bodies and
-// contacts of the next one are asked for early.
-template <typename F>
+// The arbiter addresses are known ahead, so both the lines a pass reads of the records a few
+// places on and the bodies and contacts of the next one are asked for early.
+template <int Lines, typename F>
 inline void colSolveAll(KI_ColArbiter* const* arbs, size_t count, F&& visit) {
     constexpr size_t kAhead = 4;
     for (size_t i = 0; i < count && i < kAhead; ++i)
-        for (int k = 0; k < 6; ++k) __builtin_prefetch(reinterpret_cast<const char*>(arbs[i]) + 64 * k);
+        for (int k = 0; k < Lines; ++k) __builtin_prefetch(reinterpret_cast<const char*>(arbs[i]) + 64 * k);
     for (size_t i = 0; i < count; ++i) {
         if (i + kAhead < count) {
             const auto* far = reinterpret_cast<const char*>(arbs[i + kAhead]);
-            for (int k = 0; k < 6; ++k) __builtin_prefetch(far + 64 * k);
+            for (int k = 0; k < Lines; ++k) __builtin_prefetch(far + 64 * k);
         }
         if (i + 1 < count) {
             const KI_ColArbiter* near = arbs[i + 1];
@@ -629,12 +674,13 @@ inline void colSolveAll(KI_ColArbiter* const* arbs, size_t count, F&& visit) {
 
 }  // namespace
 
+// The velocity pass reads the first six lines of a record, the position pass the first four.
 void KI_ColArbiter::applyImpulsesVel(KI_ColArbiter* const* arbs, size_t count) {
-    colSolveAll(arbs, count, [](KI_ColArbiter* a) { a->applyImpulseVel(); });
+    colSolveAll<6>(arbs, count, [](KI_ColArbiter* a) { a->applyImpulseVel(); });
 }
 
 void KI_ColArbiter::applyImpulsesPos(KI_ColArbiter* const* arbs, size_t count) {
-    colSolveAll(arbs, count, [](KI_ColArbiter* a) { a->applyImpulsePos(); });
+    colSolveAll<4>(arbs, count, [](KI_ColArbiter* a) { a->applyImpulsePos(); });
 }
 
 }  // namespace kite_impl::dynamics

@@ -82,21 +82,30 @@ struct KI_Contact {
     void pop();
 };
 
-struct KI_ColArbiter : KI_Arbiter {
-    // What the velocity and position passes read sits together just after the base record, so one
-    // visit of an arbiter walks a few adjacent cache lines.
+// Aligned to a cache line so the solver's fields fall on known lines: the position pass reads the
+// base record's bodies and the first two lines below, the velocity pass the four lines below.
+struct alignas(64) KI_ColArbiter : KI_Arbiter {
+    // Both passes: the contacts and the position pass's manifold geometry.
     KI_IContact* c1 = nullptr;
     KI_IContact* c2 = nullptr;
     bool hc2 = false;
     bool hpc2 = false;
-    double nx = 0.0;
-    double ny = 0.0;
-    double Ka = 0.0;
-    double Kb = 0.0;
-    double Kc = 0.0;
+    bool rev = false;
+    int32_t ptype = 0;
+    double radius = 0.0;
+    double biasCoef = 0.0;
+    double lnormx = 0.0;
+    double lnormy = 0.0;
+    double lproj = 0.0;
+    // The velocity pass (the position pass also keeps its last block solve in kMass).
     double kMassa = 0.0;
     double kMassb = 0.0;
     double kMassc = 0.0;
+    double Ka = 0.0;
+    double Kb = 0.0;
+    double Kc = 0.0;
+    double nx = 0.0;
+    double ny = 0.0;
     double rn1a = 0.0;
     double rt1a = 0.0;
     double rn1b = 0.0;
@@ -114,13 +123,6 @@ struct KI_ColArbiter : KI_Arbiter {
     double rMass = 0.0;
     double jrAcc = 0.0;
     double rfric = 0.0;
-    double radius = 0.0;
-    double biasCoef = 0.0;
-    int32_t ptype = 0;
-    bool rev = false;
-    double lnormx = 0.0;
-    double lnormy = 0.0;
-    double lproj = 0.0;
     kite::dynamics::CollisionArbiter* outer_zn = nullptr;
     double dyn_fric = 0.0;
     double stat_fric = 0.0;

@@ -325,13 +325,15 @@ void KI_Space::sortContacts() {
             const size_t iend = std::min(p + insize, count);
             size_t j = iend;
             const size_t jend = std::min(iend + insize, count);
+            // Which side goes next is a coin toss for arbiters of nearly equal depth: chosen without
+            // a branch, the merge does not pay a misprediction for every other element.
             while (i < iend && j < jend) {
                 const SortEntry_& L = sortFrom_[i];
                 const SortEntry_& R = sortFrom_[j];
-                if (L.active && R.active && R.dist <= L.dist)
-                    sortTo_[out++] = sortFrom_[j++];
-                else
-                    sortTo_[out++] = sortFrom_[i++];
+                const size_t right = static_cast<size_t>(L.active & R.active & (R.dist <= L.dist));
+                sortTo_[out++] = sortFrom_[i + (j - i) * right];
+                j += right;
+                i += right ^ 1;
             }
             while (i < iend) sortTo_[out++] = sortFrom_[i++];
             while (j < jend) sortTo_[out++] = sortFrom_[j++];
@@ -376,7 +378,8 @@ void KI_Space::updatePos(double dt) {
             b->pre_posy = b->posy;
             b->pre_rot = b->rot;
             b->sweepTime = 0;
-            b->sweep_angvel = std::fmod(b->angvel, wmax);
+            // The remainder of a smaller turn rate is the rate itself, bit for bit: no call.
+            b->sweep_angvel = std::fabs(b->angvel) < wmax ? b->angvel : std::fmod(b->angvel, wmax);
             stepAdvance(b, dt);
             const double v2dt2 = (b->velx * b->velx + b->vely * b->vely) * dt * dt;
             const double w2dt2 = b->angvel * b->angvel * dt * dt;
