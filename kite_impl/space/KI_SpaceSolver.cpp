@@ -1,5 +1,7 @@
 // The contact solver's passes over the world: warm start, velocity iterations (fluid drag, joints,
 // contacts) and position iterations (joints, contacts). Per-arbiter work lives in KI_ColArbiter.
+#include <algorithm>
+
 #include "kite_impl/constraint/KI_Constraint.h"
 #include "kite_impl/dynamics/KI_ColArbiter.h"
 #include "kite_impl/dynamics/KI_FluidArbiter.h"
@@ -75,8 +77,10 @@ void solverFluidDrag(KI_FluidArbiter* fa) {
 
 void KI_Space::gatherSolving_() {
     solving_.clear();
-    // Sized for both lists at once: one growth instead of a doubling series in a fresh world.
-    solving_.reserve(static_cast<size_t>(c_arbiters_false.length) + static_cast<size_t>(c_arbiters_true.length));
+    // Sized for both lists at once: one growth instead of a doubling series in a fresh world. The
+    // growth itself still doubles, or a world gaining one contact per step would reallocate every step.
+    const size_t need = static_cast<size_t>(c_arbiters_false.length) + static_cast<size_t>(c_arbiters_true.length);
+    if (need > solving_.capacity()) solving_.reserve(std::max(need, 2 * solving_.capacity()));
     for (auto* list : {&c_arbiters_false, &c_arbiters_true})
         for (auto* n = list->head; n; n = n->next) {
             if (auto* next = n->next) {
