@@ -384,47 +384,31 @@ void KI_ColArbiter::applyImpulseVel() {
     KI_IContact* const p = c1;
     const ColPair p1 = colPerp(p->r1x, p->r1y), p2 = colPerp(p->r2x, p->r2y);
 
-    // Friction at the first contact, bounded by the normal impulse before this iteration's solve.
-    {
-        const ColPair vr = (bv + k1 + bw * p2) - (av + aw * p1);
+    // Friction at a contact, bounded by the normal impulse before this iteration's solve.
+    const auto friction = [&](KI_IContact* c, ColPair k, ColPair r1p, ColPair r2p, double rta, double rtb) {
+        const ColPair vr = (bv + k + bw * r2p) - (av + aw * r1p);
         const double vt = colDot(vr, t) + sx;
-        const double acc = p->jtAcc;
-        double jt = acc - vt * p->tMass;
-        const double jMax = p->friction * p->jnAcc;
+        const double acc = c->jtAcc;
+        double jt = acc - vt * c->tMass;
+        const double jMax = c->friction * c->jnAcc;
         if (jt > jMax)
             jt = jMax;
         else if (-jMax > jt)
             jt = -jMax;
         const double d = jt - acc;
-        p->jtAcc = jt;
+        c->jtAcc = jt;
         const ColPair j = t * d;
         bv += j * im2;
-        bw += d * rt1b * ii2;
+        bw += d * rtb * ii2;
         av -= j * im1;
-        aw -= d * rt1a * ii1;
-    }
+        aw -= d * rta * ii1;
+    };
+    friction(p, k1, p1, p2, rt1a, rt1b);
     if (hc2) {
         KI_IContact* const c = c2;
         const ColPair c1p = colPerp(c->r1x, c->r1y), c2p = colPerp(c->r2x, c->r2y);
         const ColPair k2 = {k2x, k2y};
-        {
-            const ColPair vr = (bv + k2 + bw * c2p) - (av + aw * c1p);
-            const double vt = colDot(vr, t) + sx;
-            const double acc = c->jtAcc;
-            double jt = acc - vt * c->tMass;
-            const double jMax = c->friction * c->jnAcc;
-            if (jt > jMax)
-                jt = jMax;
-            else if (-jMax > jt)
-                jt = -jMax;
-            const double d = jt - acc;
-            c->jtAcc = jt;
-            const ColPair j = t * d;
-            bv += j * im2;
-            bw += d * rt2b * ii2;
-            av -= j * im1;
-            aw -= d * rt2a * ii1;
-        }
+        friction(c, k2, c1p, c2p, rt2a, rt2b);
 
         // Both normal impulses at once: the first case of the complementarity problem that holds.
         const ColPair v1 = (bv + k1 + bw * p2) - (av + aw * p1);
