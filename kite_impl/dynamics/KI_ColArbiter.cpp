@@ -384,6 +384,13 @@ void KI_ColArbiter::applyImpulseVel() {
     KI_IContact* const p = c1;
     const ColPair p1 = colPerp(p->r1x, p->r1y), p2 = colPerp(p->r2x, p->r2y);
 
+    // An impulse j on b2 and -j on b1, with the angular parts given as lever-arm products.
+    const auto push = [&](ColPair j, double wb, double wa) {
+        bv += j * im2;
+        bw += wb * ii2;
+        av -= j * im1;
+        aw -= wa * ii1;
+    };
     // Friction at a contact, bounded by the normal impulse before this iteration's solve.
     const auto friction = [&](KI_IContact* c, ColPair k, ColPair r1p, ColPair r2p, double rta, double rtb) {
         const ColPair vr = (bv + k + bw * r2p) - (av + aw * r1p);
@@ -397,11 +404,7 @@ void KI_ColArbiter::applyImpulseVel() {
             jt = -jMax;
         const double d = jt - acc;
         c->jtAcc = jt;
-        const ColPair j = t * d;
-        bv += j * im2;
-        bw += d * rtb * ii2;
-        av -= j * im1;
-        aw -= d * rta * ii1;
+        push(t * d, d * rtb, d * rta);
     };
     friction(p, k1, p1, p2, rt1a, rt1b);
     if (hc2) {
@@ -439,11 +442,7 @@ void KI_ColArbiter::applyImpulseVel() {
             const double d1 = x1 - j1, d2 = x2 - j2;
             p->jnAcc = x1;
             c->jnAcc = x2;
-            const ColPair J = n * (d1 + d2);
-            bv += J * im2;
-            bw += (d1 * rn1b + d2 * rn2b) * ii2;
-            av -= J * im1;
-            aw -= (d1 * rn1a + d2 * rn2a) * ii1;
+            push(n * (d1 + d2), d1 * rn1b + d2 * rn2b, d1 * rn1a + d2 * rn2a);
         }
     } else {
         if (radius != 0) {
@@ -464,11 +463,7 @@ void KI_ColArbiter::applyImpulseVel() {
         if (jn < 0) jn = 0;
         const double d = jn - acc;
         p->jnAcc = jn;
-        const ColPair j = n * d;
-        bv += j * im2;
-        bw += d * rn1b * ii2;
-        av -= j * im1;
-        aw -= d * rn1a * ii1;
+        push(n * d, d * rn1b, d * rn1a);
     }
     a->velx = av[0];
     a->vely = av[1];
