@@ -49,8 +49,15 @@ struct KI_Body : KI_Interactor {
     static constexpr int32_t DYNAMIC = 2;
     static constexpr int32_t KINEMATIC = 3;
 
+    // The fields are grouped by the step's walks over bodies, each group one cache line long, so
+    // that a walk touches as few lines of each body as it can.
     kite::phys::Body* outer = nullptr;
-    // What the solver reads and writes on every contact, kept within two cache lines.
+    KI_Compound* compound = nullptr;
+    runtime::Ref<kite::shape::ShapeList> wrap_shapes;
+    // Read-only public view of `arbiters`, made on first need.
+    runtime::Ref<kite::dynamics::ArbiterList> wrap_arbiters;
+
+    // Pose and motion: every contact of the solver and every pass over the bodies.
     double posx = 0.0;
     double posy = 0.0;
     double velx = 0.0;
@@ -59,67 +66,68 @@ struct KI_Body : KI_Interactor {
     double rot = 0.0;
     double axisx = 0.0;
     double axisy = 1.0;
+    // Velocity integration, and the solver's inverse masses.
     double imass = 0.0;
     double iinertia = 0.0;
     double smass = 0.0;
     double sinertia = 0.0;
+    double gravMass = 0.0;
+    double forcex = 0.0;
+    double forcey = 0.0;
+    double torque = 0.0;
+    // The contact pre-step's surface and kinematic velocities, and the world centre.
     double kinvelx = 0.0;
     double kinvely = 0.0;
     double kinangvel = 0.0;
     double svelx = 0.0;
     double svely = 0.0;
-    bool world = false;
-    int32_t type = 0;
-    KI_Compound* compound = nullptr;
-    // The body's shapes, kept alive while listed.
-    util::ZNPList_T<shape::KI_Shape> shapes;
-    runtime::Ref<kite::shape::ShapeList> wrap_shapes;
-    space::KI_Space* space = nullptr;
-    util::ZNPList_T<dynamics::KI_Arbiter> arbiters;
-    // Read-only public view of `arbiters`, made on first need.
-    runtime::Ref<kite::dynamics::ArbiterList> wrap_arbiters;
-    util::ZNPList_T<constraint::KI_Constraint> constraints;
-    space::KI_Component* component = nullptr;
+    double worldCOMx = 0.0;
+    double worldCOMy = 0.0;
+    double sweepRadius = 0.0;
+    // Position integration, the moved test and the sleep test.
+    double pre_posx = 0.0;
+    double pre_posy = 0.0;
+    double pre_rot = 0.0;
     double sweepTime = 0.0;
     double sweep_angvel = 0.0;
+    double localCOMx = 0.0;
+    double localCOMy = 0.0;
+    geom::KI_AABB* aabb = nullptr;
+    // What the broad phase's pair pass and the narrow phase ask of a body, with its shapes.
+    space::KI_Component* component = nullptr;
+    space::KI_Space* space = nullptr;
+    // The body's shapes, kept alive while listed.
+    util::ZNPList_T<shape::KI_Shape> shapes;
+    int32_t type = 0;
+    bool world = false;
+    bool zip_axis = false;
+    bool zip_aabb = true;
+    bool zip_worldCOM = false;
+    bool zip_mass = false;
+    bool zip_inertia = false;
+    bool zip_gravMass = false;
+    bool zip_localCOM = false;
     bool sweepFrozen = false;
-    double sweepRadius = 0.0;
     bool bullet = false;
     bool bulletEnabled = false;
     bool disableCCD = false;
-    double pre_posx = 0.0;
-    double pre_posy = 0.0;
+    bool kinematicDelaySleep = false;
+
+    util::ZNPList_T<dynamics::KI_Arbiter> arbiters;
+    util::ZNPList_T<constraint::KI_Constraint> constraints;
     runtime::Ref<kite::geom::Vec2> wrap_pos;
     runtime::Ref<kite::geom::Vec2> wrap_vel;
-    double forcex = 0.0;
-    double forcey = 0.0;
-    double torque = 0.0;
-    double pre_rot = 0.0;
-    bool zip_axis = false;
-    bool kinematicDelaySleep = false;
     double mass = 0.0;
-    bool zip_mass = false;
     int32_t massMode = 0;
     double cmass = 0.0;
     bool nomove = false;
-    double gravMass = 0.0;
-    bool zip_gravMass = false;
     int32_t gravMassMode = 0;
     double gravMassScale = 1.0;
     bool zip_gravMassScale = false;
     int32_t inertiaMode = 0;
     double inertia = 0.0;
-    bool zip_inertia = false;
     double cinertia = 0.0;
     bool norotate = false;
-    geom::KI_AABB* aabb = nullptr;
-    bool zip_aabb = true;
-    double localCOMx = 0.0;
-    double localCOMy = 0.0;
-    bool zip_localCOM = false;
-    double worldCOMx = 0.0;
-    double worldCOMy = 0.0;
-    bool zip_worldCOM = false;
     runtime::Ref<kite::geom::Vec2> wrap_localCOM;
     runtime::Ref<kite::geom::Vec2> wrap_worldCOM;
 
