@@ -22,27 +22,29 @@ namespace kite_impl::space {
 
 struct KI_AABBNode;
 
-struct KI_AABBPair {
-    KI_AABBNode* n1 = nullptr;
-    KI_AABBNode* n2 = nullptr;
+struct alignas(64) KI_AABBPair {
+    // The pair pass reads the first line of every live pair and the second only to hand the pair
+    // on; the record starts on a line so that the two are whole and adjacent. The boxes, shapes
+    // and bodies of the two nodes are fixed while the pair lives (a node keeps its box and shape,
+    // a shape in a broad phase its body): taken from the pair itself, the pass need not wait for
+    // each node before it can ask for what lies behind it.
+    KI_AABBPair* next = nullptr;
+    geom::KI_AABB* fat1_ = nullptr;
+    geom::KI_AABB* fat2_ = nullptr;
+    phys::KI_Body* body1_ = nullptr;
+    phys::KI_Body* body2_ = nullptr;
+    shape::KI_Shape* shape1_ = nullptr;
+    shape::KI_Shape* shape2_ = nullptr;
     bool first = false;
     bool sleeping = false;
     int32_t id = 0;
-    int32_t di = 0;
     dynamics::KI_Arbiter* arb = nullptr;
-    KI_AABBPair* next = nullptr;
+    int32_t di = 0;
+    KI_AABBNode* n1 = nullptr;
+    KI_AABBNode* n2 = nullptr;
     // Back link of the live list: a removed shape unlinks its pairs from its own pair list
     // instead of walking every live pair (terrain re-carves remove hundreds of shapes at once).
     KI_AABBPair* prev = nullptr;
-    // What the pair pass reads of the two nodes, fixed while the pair lives (a node keeps its box
-    // and shape, a shape in a broad phase its body): taken from the pair itself, the pass need
-    // not wait for each node before it can ask for the boxes, shapes and bodies behind it.
-    geom::KI_AABB* fat1_ = nullptr;
-    geom::KI_AABB* fat2_ = nullptr;
-    shape::KI_Shape* shape1_ = nullptr;
-    shape::KI_Shape* shape2_ = nullptr;
-    phys::KI_Body* body1_ = nullptr;
-    phys::KI_Body* body2_ = nullptr;
 
     static inline KI_AABBPair* ki_pool = nullptr;
 
