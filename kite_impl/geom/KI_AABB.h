@@ -18,16 +18,17 @@ namespace kite_impl::geom {
 struct KI_Vec2;
 
 struct KI_AABB {
+    // The bounds lead: overlap tests read nothing else, and on one cache line they cost one miss.
+    double minx = 0.0;
+    double miny = 0.0;
+    double maxx = 0.0;
+    double maxy = 0.0;
     kite_impl::util::KI_Hook<void(KI_AABB*)> _invalidate;
     kite_impl::util::KI_Hook<void()> _validate;
     bool _immutable = false;
     kite::geom::AABB* outer = nullptr;
     KI_AABB* next = nullptr;
-    double minx = 0.0;
-    double miny = 0.0;
     runtime::Ref<kite::geom::Vec2> wrap_min;
-    double maxx = 0.0;
-    double maxy = 0.0;
     runtime::Ref<kite::geom::Vec2> wrap_max;
     // True while the box lies in the free list; a second free is refused.
     bool ki_pooled = false;

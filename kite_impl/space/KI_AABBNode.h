@@ -15,20 +15,21 @@ struct KI_Shape;
 namespace kite_impl::space {
 
 struct KI_AABBNode {
+    // What a search, a tree update and a shape's sync read lies in the first 64 bytes.
     geom::KI_AABB* aabb = nullptr;
     shape::KI_Shape* shape = nullptr;
-    bool dyn = false;
-    KI_AABBNode* parent = nullptr;
     KI_AABBNode* child1 = nullptr;
     KI_AABBNode* child2 = nullptr;
-    int32_t height = -1;
-    double rayt = 0.0;
     KI_AABBNode* next = nullptr;
-    KI_AABBNode* mnext = nullptr;
-    bool moved = false;
-    KI_AABBNode* snext = nullptr;
+    KI_AABBNode* parent = nullptr;
+    int32_t height = -1;
+    bool dyn = false;
     bool synced = false;
+    bool moved = false;
     bool first_sync = false;
+    double rayt = 0.0;
+    KI_AABBNode* mnext = nullptr;
+    KI_AABBNode* snext = nullptr;
 
     static inline KI_AABBNode* ki_pool = nullptr;
 
