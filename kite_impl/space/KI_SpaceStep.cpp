@@ -170,15 +170,15 @@ void KI_Space::step(double deltaTime, int32_t velocityIterations, int32_t positi
         continuous = false;
         iteratePos(positionIterations);
 
-        // A NaN on either side counts as motion.
+        // A NaN on either side counts as motion. Marking only raises stale flags, so a body that
+        // both moved and turned has its shapes marked once.
         for (auto* list : {&kinematics, &live}) {
             for (auto* n = list->head; n; n = n->next) {
                 KI_Body* b = n->elt;
-                if (!(b->posx == b->pre_posx) || !(b->posy == b->pre_posy)) stepInvalidateShapes(b);
-                if (!(b->rot == b->pre_rot)) {
-                    b->zip_axis = true;
-                    stepInvalidateShapes(b);
-                }
+                const bool moved = !(b->posx == b->pre_posx) || !(b->posy == b->pre_posy);
+                const bool turned = !(b->rot == b->pre_rot);
+                if (turned) b->zip_axis = true;
+                if (moved || turned) stepInvalidateShapes(b);
             }
         }
 
