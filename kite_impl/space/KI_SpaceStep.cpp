@@ -123,6 +123,40 @@ inline void stepInvalidateShapes(KI_Body* b) {
     b->zip_worldCOM = true;
 }
 
+// Validating a body chases body -> shape list node -> shape -> its polygon lines and boxes,
+// each link a record far from the last. The chase for the bodies ahead is started early, one
+// link per body of distance: the body's lines three bodies ahead, its first shape's node two
+// ahead, the shape's lines one ahead, and what those name just before the body is validated.
+inline void stepAheadBody(const KI_Body* b) {
+    __builtin_prefetch(&b->shapes);
+    __builtin_prefetch(&b->posx);
+    __builtin_prefetch(&b->worldCOMx);
+    __builtin_prefetch(&b->pre_posx);
+}
+
+inline void stepAheadShapeNode(const KI_Body* b) {
+    if (b->shapes.head) __builtin_prefetch(b->shapes.head);
+}
+
+inline void stepAheadShape(const KI_Body* b) {
+    if (!b->shapes.head) return;
+    const KI_Shape* s = b->shapes.head->elt;
+    __builtin_prefetch(&s->type);
+    __builtin_prefetch(&s->sweepRadius);
+    __builtin_prefetch(&s->aabb);
+}
+
+inline void stepAheadNamed(const KI_Body* b) {
+    if (!b->shapes.head) return;
+    const KI_Shape* s = b->shapes.head->elt;
+    __builtin_prefetch(s->aabb);
+    __builtin_prefetch(s->node);
+    if (s->type == 1) {
+        __builtin_prefetch(&s->polygon->gverts);
+        __builtin_prefetch(&s->polygon->zip_gaxi);
+    }
+}
+
 template <class T>
 void stepPrestepList(KI_Space* space, util::ZNPList_T<T>& list, double dt) {
     util::ZNPNode_T<T>* pre = nullptr;
@@ -241,7 +275,34 @@ void KI_Space::validateBody_(KI_Body* b, bool isLive) {
 
 void KI_Space::validation() {
     if (cbsets->cbsets->parent) cbsets->forEach([](callbacks::KI_CbSet* s) { s->validate(); });
-    for (auto* n = live.head; n; n = n->next) validateBody_(n->elt, true);
+    using BodyNode = util::ZNPNode_T<KI_Body>;
+    BodyNode* a1 = live.head ? live.head->next : nullptr;
+    BodyNode* a2 = a1 ? a1->next : nullptr;
+    BodyNode* a3 = a2 ? a2->next : nullptr;
+    if (live.head) {
+        stepAheadBody(live.head->elt);
+        if (a1) stepAheadBody(a1->elt);
+        if (a2) stepAheadBody(a2->elt);
+        stepAheadShapeNode(live.head->elt);
+        if (a1) stepAheadShapeNode(a1->elt);
+        stepAheadShape(live.head->elt);
+    }
+    for (BodyNode* n = live.head; n; n = n->next) {
+        if (a3) {
+            stepAheadBody(a3->elt);
+            a3 = a3->next;
+        }
+        if (a2) {
+            stepAheadShapeNode(a2->elt);
+            a2 = a2->next;
+        }
+        if (a1) {
+            stepAheadShape(a1->elt);
+            a1 = a1->next;
+        }
+        stepAheadNamed(n->elt);
+        validateBody_(n->elt, true);
+    }
     for (auto* n = kinematics.head; n; n = n->next) validateBody_(n->elt, false);
     for (auto* n = live_constraints.head; n; n = n->next) {
         constraint::KI_Constraint* c = n->elt;
