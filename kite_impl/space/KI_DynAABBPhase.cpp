@@ -119,29 +119,22 @@ void KI_DynAABBPhase::findPairs(KI_PairHandler handOn, bool sweptOnly) {
         search_(n, dtree);
         search_(n, stree);
     }
-    // The live pairs are pooled records far apart, and each names records further on. The chase
-    // runs as a pipeline: the record three places on; the boxes, shapes and bodies of the one two
-    // places on, whose record has arrived by then; and what those name in turn for the next one
-    // (the bodies' components, the shapes' own boxes).
+    // The live pairs are pooled records far apart. The chase runs as a pipeline a few pairs ahead
+    // of the one examined: the record two places on, and the boxes, shapes and bodies of the next
+    // one, which its record names directly.
     if (KI_AABBPair* q1 = pairs) {
-        if (KI_AABBPair* q2 = q1->next) {
-            __builtin_prefetch(q2);
-            if (KI_AABBPair* q3 = q2->next) __builtin_prefetch(q3);
-            prefetchNamed_(q2);
-        }
-        prefetchNamed_(q1);
+        if (KI_AABBPair* q2 = q1->next) __builtin_prefetch(q2);
     }
     for (KI_AABBPair* p = pairs; p;) {
         KI_AABBPair* next = p->next;
         if (KI_AABBPair* q1 = next) {
-            if (KI_AABBPair* q2 = q1->next) {
-                if (KI_AABBPair* q3 = q2->next) __builtin_prefetch(q3->next);
-                prefetchNamed_(q2);
-            }
-            __builtin_prefetch(q1->body1_->component);
-            __builtin_prefetch(q1->body2_->component);
-            __builtin_prefetch(q1->shape1_->aabb);
-            __builtin_prefetch(q1->shape2_->aabb);
+            if (KI_AABBPair* q2 = q1->next) __builtin_prefetch(q2->next);
+            __builtin_prefetch(q1->fat1_);
+            __builtin_prefetch(q1->fat2_);
+            __builtin_prefetch(q1->shape1_);
+            __builtin_prefetch(q1->shape2_);
+            __builtin_prefetch(q1->body1_);
+            __builtin_prefetch(q1->body2_);
         }
         KI_Shape* s1 = p->shape1_;
         KI_Shape* s2 = p->shape2_;
@@ -179,17 +172,6 @@ void KI_DynAABBPhase::findPairs(KI_PairHandler handOn, bool sweptOnly) {
         }
         p = next;
     }
-}
-
-void KI_DynAABBPhase::prefetchNamed_(const KI_AABBPair* p) {
-    __builtin_prefetch(p->fat1_);
-    __builtin_prefetch(p->fat2_);
-    __builtin_prefetch(p->shape1_);
-    __builtin_prefetch(p->shape2_);
-    __builtin_prefetch(&p->shape1_->aabb);
-    __builtin_prefetch(&p->shape2_->aabb);
-    __builtin_prefetch(&p->body1_->component);
-    __builtin_prefetch(&p->body2_->component);
 }
 
 void KI_DynAABBPhase::linkLive_(KI_AABBPair* p) {

@@ -49,8 +49,6 @@ private:
     void place_(KI_AABBNode* node);
     void search_(KI_AABBNode* q, KI_AABBTree& tree);
     void freePair_(KI_AABBPair* p);
-    // Asks for the records a pair names directly (boxes, shapes, bodies) ahead of its visit.
-    static void prefetchNamed_(const KI_AABBPair* p);
     void linkLive_(KI_AABBPair* p);
     void unlinkLive_(KI_AABBPair* p);
 };
