@@ -123,39 +123,72 @@ inline void stepInvalidateShapes(KI_Body* b) {
     b->zip_worldCOM = true;
 }
 
-// Validating a body chases body -> shape list node -> shape -> its polygon lines and boxes,
-// each link a record far from the last. The chase for the bodies ahead is started early, one
-// link per body of distance: the body's lines three bodies ahead, its first shape's node two
-// ahead, the shape's lines one ahead, and what those name just before the body is validated.
-inline void stepAheadBody(const KI_Body* b) {
-    __builtin_prefetch(&b->shapes);
-    __builtin_prefetch(&b->posx);
-    __builtin_prefetch(&b->worldCOMx);
-    __builtin_prefetch(&b->pre_posx);
-}
+// Validating a body chases body -> shape list node -> shape -> its polygon lines and boxes, each
+// link a record far from the last. The chase for the bodies ahead is started early, one link per
+// body of distance: the body's lines three bodies ahead, its first shape's node two ahead, the
+// shape's lines one ahead, and what those name just before the body is validated. The
+// validation does not change the list it walks.
+struct StepAhead {
+    util::ZNPNode_T<KI_Body>* a1 = nullptr;
+    util::ZNPNode_T<KI_Body>* a2 = nullptr;
+    util::ZNPNode_T<KI_Body>* a3 = nullptr;
 
-inline void stepAheadShapeNode(const KI_Body* b) {
-    if (b->shapes.head) __builtin_prefetch(b->shapes.head);
-}
-
-inline void stepAheadShape(const KI_Body* b) {
-    if (!b->shapes.head) return;
-    const KI_Shape* s = b->shapes.head->elt;
-    __builtin_prefetch(&s->type);
-    __builtin_prefetch(&s->sweepRadius);
-    __builtin_prefetch(&s->aabb);
-}
-
-inline void stepAheadNamed(const KI_Body* b) {
-    if (!b->shapes.head) return;
-    const KI_Shape* s = b->shapes.head->elt;
-    __builtin_prefetch(s->aabb);
-    __builtin_prefetch(s->node);
-    if (s->type == 1) {
-        __builtin_prefetch(&s->polygon->gverts);
-        __builtin_prefetch(&s->polygon->zip_gaxi);
+    explicit StepAhead(util::ZNPNode_T<KI_Body>* head) {
+        if (!head) return;
+        a1 = head->next;
+        a2 = a1 ? a1->next : nullptr;
+        a3 = a2 ? a2->next : nullptr;
+        body(head->elt);
+        if (a1) body(a1->elt);
+        if (a2) body(a2->elt);
+        shapeNode(head->elt);
+        if (a1) shapeNode(a1->elt);
+        shape(head->elt);
     }
-}
+    // Called with each body of the walk, before it is visited.
+    void advance(const KI_Body* current) {
+        if (a3) {
+            body(a3->elt);
+            a3 = a3->next;
+        }
+        if (a2) {
+            shapeNode(a2->elt);
+            a2 = a2->next;
+        }
+        if (a1) {
+            shape(a1->elt);
+            a1 = a1->next;
+        }
+        named(current);
+    }
+
+    static void body(const KI_Body* b) {
+        __builtin_prefetch(&b->shapes);
+        __builtin_prefetch(&b->posx);
+        __builtin_prefetch(&b->worldCOMx);
+        __builtin_prefetch(&b->pre_posx);
+    }
+    static void shapeNode(const KI_Body* b) {
+        if (b->shapes.head) __builtin_prefetch(b->shapes.head);
+    }
+    static void shape(const KI_Body* b) {
+        if (!b->shapes.head) return;
+        const KI_Shape* s = b->shapes.head->elt;
+        __builtin_prefetch(&s->type);
+        __builtin_prefetch(&s->sweepRadius);
+        __builtin_prefetch(&s->aabb);
+    }
+    static void named(const KI_Body* b) {
+        if (!b->shapes.head) return;
+        const KI_Shape* s = b->shapes.head->elt;
+        __builtin_prefetch(s->aabb);
+        __builtin_prefetch(s->node);
+        if (s->type == 1) {
+            __builtin_prefetch(&s->polygon->gverts);
+            __builtin_prefetch(&s->polygon->zip_gaxi);
+        }
+    }
+};
 
 template <class T>
 void stepPrestepList(KI_Space* space, util::ZNPList_T<T>& list, double dt) {
@@ -275,32 +308,9 @@ void KI_Space::validateBody_(KI_Body* b, bool isLive) {
 
 void KI_Space::validation() {
     if (cbsets->cbsets->parent) cbsets->forEach([](callbacks::KI_CbSet* s) { s->validate(); });
-    using BodyNode = util::ZNPNode_T<KI_Body>;
-    BodyNode* a1 = live.head ? live.head->next : nullptr;
-    BodyNode* a2 = a1 ? a1->next : nullptr;
-    BodyNode* a3 = a2 ? a2->next : nullptr;
-    if (live.head) {
-        stepAheadBody(live.head->elt);
-        if (a1) stepAheadBody(a1->elt);
-        if (a2) stepAheadBody(a2->elt);
-        stepAheadShapeNode(live.head->elt);
-        if (a1) stepAheadShapeNode(a1->elt);
-        stepAheadShape(live.head->elt);
-    }
-    for (BodyNode* n = live.head; n; n = n->next) {
-        if (a3) {
-            stepAheadBody(a3->elt);
-            a3 = a3->next;
-        }
-        if (a2) {
-            stepAheadShapeNode(a2->elt);
-            a2 = a2->next;
-        }
-        if (a1) {
-            stepAheadShape(a1->elt);
-            a1 = a1->next;
-        }
-        stepAheadNamed(n->elt);
+    StepAhead ahead(live.head);
+    for (auto* n = live.head; n; n = n->next) {
+        ahead.advance(n->elt);
         validateBody_(n->elt, true);
     }
     for (auto* n = kinematics.head; n; n = n->next) validateBody_(n->elt, false);
