@@ -662,4 +662,8 @@ void KI_ColArbiter::applyImpulsesPos(KI_ColArbiter* const* arbs, size_t count) {
     colSolveAll<4>(arbs, count, [](KI_ColArbiter* a) { a->applyImpulsePos(); });
 }
 
+void KI_ColArbiter::warmStarts(KI_ColArbiter* const* arbs, size_t count) {
+    colSolveAll<6>(arbs, count, [](KI_ColArbiter* a) { a->warmStart(); });
+}
+
 }  // namespace kite_impl::dynamics

@@ -175,6 +175,7 @@ struct alignas(64) KI_ColArbiter : KI_Arbiter {
     // One iteration over the arbiters of a pass, in array order.
     static void applyImpulsesVel(KI_ColArbiter* const* arbs, size_t count);
     static void applyImpulsesPos(KI_ColArbiter* const* arbs, size_t count);
+    static void warmStarts(KI_ColArbiter* const* arbs, size_t count);
     // Every contact back to its pool (retirement).
     void releaseContacts();
 

@@ -262,16 +262,20 @@ private:
 
     // The contact sort merges copies of each arbiter's sort key side by side instead of chasing
     // node, arbiter and contact pointers at every comparison; the buffers keep their capacity.
+    // The pre-step walk of the sorted list writes the keys (an inactive arbiter's key is NaN,
+    // which compares as "keep the order" both ways, as an inactive arbiter must).
     struct SortEntry_ {
-        double dist;
-        bool active;
+        double key;
         util::ZNPNode_T<dynamics::KI_ColArbiter>* node;
     };
     std::vector<SortEntry_> sortFrom_;
     std::vector<SortEntry_> sortTo_;
+    bool sortKeysFresh_ = false;
     // The arbiters an iteration pass solves, in list order, gathered once per pass instead of
-    // chasing the list nodes at every iteration; the buffer keeps its capacity.
+    // chasing the list nodes at every iteration; the buffer keeps its capacity. Fresh while
+    // nothing can have changed the lists or a taking-part flag since the gather.
     std::vector<dynamics::KI_ColArbiter*> solving_;
+    bool solvingFresh_ = false;
     void gatherSolving_();
 };
 

@@ -3,6 +3,7 @@
 // integration with swept boxes, moved-shape invalidation and the static-sleep pass.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "kite/Config.h"
 #include "kite/constraint/Constraint.h"
@@ -123,8 +124,9 @@ inline void stepInvalidateShapes(KI_Body* b) {
     b->zip_worldCOM = true;
 }
 
-template <class T>
-void stepPrestepList(KI_Space* space, util::ZNPList_T<T>& list, double dt) {
+// Keys is called with each node that stays in the list, in list order.
+template <class T, class Keys>
+void stepPrestepList(KI_Space* space, util::ZNPList_T<T>& list, double dt, Keys&& keys) {
     util::ZNPNode_T<T>* pre = nullptr;
     for (util::ZNPNode_T<T>* n = list.head; n;) {
         // The next arbiter's record and its bodies are asked for while this one is prepared.
@@ -138,10 +140,22 @@ void stepPrestepList(KI_Space* space, util::ZNPList_T<T>& list, double dt) {
         if (space->presteparb(n->elt, dt, false)) {
             n = list.erase(pre);
         } else {
+            keys(n);
             pre = n;
             n = n->next;
         }
     }
+}
+
+template <class T>
+void stepPrestepList(KI_Space* space, util::ZNPList_T<T>& list, double dt) {
+    stepPrestepList(space, list, dt, [](util::ZNPNode_T<T>*) {});
+}
+
+// The sort key of an arbiter just prepared: its first contact's separation while active, else
+// NaN, which no comparison prefers.
+inline double stepSortKey(const KI_ColArbiter* a) {
+    return a->active ? a->oc1->dist : std::numeric_limits<double>::quiet_NaN();
 }
 
 }  // namespace
@@ -254,6 +268,7 @@ void KI_Space::validation() {
 // The list removal may drop the last reference to the joint, so it is held to the end here. Its
 // own break hook may take it out of the space first; the rest of the removal is then done.
 void KI_Space::breakConstraint_(constraint::KI_Constraint* c) {
+    solvingFresh_ = false;
     runtime::Ref<kite::constraint::Constraint> keep(c->outer);
     breaking_ = c;
     try {
@@ -295,8 +310,19 @@ void KI_Space::prestep(double dt) {
         n = live_constraints.erase(pre);
         breakConstraint_(c);
     }
+    solvingFresh_ = false;
     stepPrestepList(this, c_arbiters_true, dt);
-    stepPrestepList(this, c_arbiters_false, dt);
+    // The sort's keys are taken here, where each arbiter and its first contact were just read,
+    // rather than by a second walk of the list: nothing between here and the sort changes them.
+    sortKeysFresh_ = false;
+    sortFrom_.clear();
+    if (sortcontacts) {
+        stepPrestepList(this, c_arbiters_false, dt,
+                        [this](util::ZNPNode_T<KI_ColArbiter>* n) { sortFrom_.push_back({stepSortKey(n->elt), n}); });
+        sortKeysFresh_ = true;
+    } else {
+        stepPrestepList(this, c_arbiters_false, dt);
+    }
     stepPrestepList(this, f_arbiters, dt);
     stepPrestepList(this, s_arbiters, dt);
 }
@@ -306,13 +332,14 @@ void KI_Space::prestep(double dt) {
 void KI_Space::sortContacts() {
     using Node = util::ZNPNode_T<KI_ColArbiter>;
     Node* list = c_arbiters_false.head;
+    const bool keyed = sortKeysFresh_;
+    sortKeysFresh_ = false;
     if (!list || !list->next) return;
     // A bottom-up merge of runs of 1, 2, 4... from the front, exactly as a merge of the list's nodes
     // would run it, so the order comes out the same for every input, inactive arbiters included.
-    sortFrom_.clear();
-    for (Node* n = list; n; n = n->next) {
-        const KI_ColArbiter* a = n->elt;
-        sortFrom_.push_back({a->active ? a->oc1->dist : 0.0, a->active, n});
+    if (!keyed) {
+        sortFrom_.clear();
+        for (Node* n = list; n; n = n->next) sortFrom_.push_back({stepSortKey(n->elt), n});
     }
     const size_t count = sortFrom_.size();
     sortTo_.resize(count);
@@ -330,7 +357,7 @@ void KI_Space::sortContacts() {
             while (i < iend && j < jend) {
                 const SortEntry_& L = sortFrom_[i];
                 const SortEntry_& R = sortFrom_[j];
-                const size_t right = static_cast<size_t>(L.active & R.active & (R.dist <= L.dist));
+                const size_t right = static_cast<size_t>(R.key <= L.key);
                 sortTo_[out++] = sortFrom_[i + (j - i) * right];
                 j += right;
                 i += right ^ 1;
