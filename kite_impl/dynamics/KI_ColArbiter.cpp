@@ -1,6 +1,7 @@
 #include "kite_impl/dynamics/KI_ColArbiter.h"
 
 #include <cmath>
+#include <cstddef>
 #include <limits>
 
 #include "kite/Config.h"
@@ -30,11 +31,27 @@ void KI_IContact::unlinkAfter(KI_IContact* pre) {
     --length;
 }
 
+namespace {
+
+// A contact and its inner record in one allocation, the inner one first on a line boundary: the
+// pre-step and the solver passes reach three neighbouring lines instead of two records apart.
+// Pooled for good, never freed.
+struct alignas(64) ContactBlock_ {
+    KI_IContact inner;
+    KI_Contact contact;
+};
+static_assert(sizeof(KI_IContact) == 128 && offsetof(ContactBlock_, contact) == 128,
+              "the inner record fills two lines and the contact starts the third");
+static_assert(offsetof(KI_Contact, pushmod) < 64, "the contact's hot fields fit one line");
+
+}  // namespace
+
 KI_Contact* KI_Contact::take() {
     KI_Contact* c = ki_pool;
     if (!c) {
-        c = new KI_Contact();
-        c->inner = new KI_IContact();
+        auto* block = new ContactBlock_();
+        c = &block->contact;
+        c->inner = &block->inner;
         return c;
     }
     ki_pool = c->next;

@@ -23,7 +23,9 @@ namespace kite_impl::dynamics {
 
 struct KI_ColArbiter;
 
-// Solver data of one contact, paired for life with its KI_Contact. Also a list head.
+// Solver data of one contact, paired for life with its KI_Contact. Also a list head. A pooled
+// record starts a cache line: the velocity pass reads both of its lines, the position pass the
+// second only (the local points), and the pre-step writes both.
 struct KI_IContact {
     double r1x = 0.0;
     double r1y = 0.0;
@@ -51,25 +53,27 @@ struct KI_IContact {
     void unlinkAfter(KI_IContact* pre);
 };
 
-// One contact point; also the head of an arbiter's contact list.
+// One contact point; also the head of an arbiter's contact list. A pooled record follows its
+// inner record in one block, on the next line: what the contact generation and the pre-step
+// read and write at every step comes first and fills that line.
 struct KI_Contact {
-    kite::dynamics::Contact* outer = nullptr;
     double px = 0.0;
     double py = 0.0;
-    KI_ColArbiter* arbiter = nullptr;
-    KI_IContact* inner = nullptr;
-    bool active = false;
-    bool posOnly = false;
-    int32_t stamp = 0;
-    int32_t hash = 0;
-    bool fresh = false;
     double dist = 0.0;
     double elasticity = 0.0;
+    KI_IContact* inner = nullptr;
     KI_Contact* next = nullptr;
+    int32_t stamp = 0;
+    int32_t hash = 0;
+    bool active = false;
+    bool posOnly = false;
+    bool fresh = false;
     bool _inuse = false;
     bool modified = false;
     bool pushmod = false;
     int32_t length = 0;
+    kite::dynamics::Contact* outer = nullptr;
+    KI_ColArbiter* arbiter = nullptr;
 
     static inline KI_Contact* ki_pool = nullptr;
     static inline bool internal = false;
