@@ -646,17 +646,18 @@ void KI_ColArbiter::applyImpulsePos() {
 namespace {
 
 // The arbiter addresses are known ahead, so both the lines a pass reads of the records a few
-// places on and the bodies and contacts of the next one are asked for early.
-template <int Lines, typename F>
+// places on (a bit per line in Lines) and the bodies and contacts of the next one are asked for
+// early.
+template <unsigned Lines, typename F>
 inline void colSolveAll(KI_ColArbiter* const* arbs, size_t count, F&& visit) {
     constexpr size_t kAhead = 4;
-    for (size_t i = 0; i < count && i < kAhead; ++i)
-        for (int k = 0; k < Lines; ++k) __builtin_prefetch(reinterpret_cast<const char*>(arbs[i]) + 64 * k);
+    const auto fetch = [](const KI_ColArbiter* a) {
+        for (unsigned k = 0; k < 8; ++k)
+            if (Lines & (1u << k)) __builtin_prefetch(reinterpret_cast<const char*>(a) + 64 * k);
+    };
+    for (size_t i = 0; i < count && i < kAhead; ++i) fetch(arbs[i]);
     for (size_t i = 0; i < count; ++i) {
-        if (i + kAhead < count) {
-            const auto* far = reinterpret_cast<const char*>(arbs[i + kAhead]);
-            for (int k = 0; k < Lines; ++k) __builtin_prefetch(far + 64 * k);
-        }
+        if (i + kAhead < count) fetch(arbs[i + kAhead]);
         if (i + 1 < count) {
             const KI_ColArbiter* near = arbs[i + 1];
             __builtin_prefetch(near->b1);
@@ -670,17 +671,16 @@ inline void colSolveAll(KI_ColArbiter* const* arbs, size_t count, F&& visit) {
 
 }  // namespace
 
-// The velocity pass reads the first six lines of a record, the position pass the first four.
 void KI_ColArbiter::applyImpulsesVel(KI_ColArbiter* const* arbs, size_t count) {
-    colSolveAll<6>(arbs, count, [](KI_ColArbiter* a) { a->applyImpulseVel(); });
+    colSolveAll<0b111101>(arbs, count, [](KI_ColArbiter* a) { a->applyImpulseVel(); });
 }
 
 void KI_ColArbiter::applyImpulsesPos(KI_ColArbiter* const* arbs, size_t count) {
-    colSolveAll<4>(arbs, count, [](KI_ColArbiter* a) { a->applyImpulsePos(); });
+    colSolveAll<0b001101>(arbs, count, [](KI_ColArbiter* a) { a->applyImpulsePos(); });
 }
 
 void KI_ColArbiter::warmStarts(KI_ColArbiter* const* arbs, size_t count) {
-    colSolveAll<6>(arbs, count, [](KI_ColArbiter* a) { a->warmStart(); });
+    colSolveAll<0b101101>(arbs, count, [](KI_ColArbiter* a) { a->warmStart(); });
 }
 
 }  // namespace kite_impl::dynamics

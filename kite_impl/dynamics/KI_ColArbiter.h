@@ -86,11 +86,14 @@ struct KI_Contact {
     void pop();
 };
 
-// Aligned to a cache line so the solver's fields fall on known lines: the position pass reads the
-// base record's bodies and the first two lines below, the velocity pass the four lines below.
+// Aligned to a cache line so the solver's fields fall on known lines: line 0 holds the base
+// record's bodies; the position pass reads line 2 and writes line 3 (the block solve), warm start
+// reads lines 2, 3 and 5, the velocity pass lines 2 to 5 (and 6 with rolling friction); the
+// pre-step and the contact generation write these and read lines 6 and 7.
 struct alignas(64) KI_ColArbiter : KI_Arbiter {
-    // Both passes: the contacts and the position pass's manifold geometry.
-    KI_IContact* c1 = nullptr;
+    KI_ColArbiter* next = nullptr;
+    // Line 2: the contacts and the position pass's manifold geometry.
+    alignas(64) KI_IContact* c1 = nullptr;
     KI_IContact* c2 = nullptr;
     bool hc2 = false;
     bool hpc2 = false;
@@ -101,7 +104,7 @@ struct alignas(64) KI_ColArbiter : KI_Arbiter {
     double lnormx = 0.0;
     double lnormy = 0.0;
     double lproj = 0.0;
-    // The velocity pass (the position pass also keeps its last block solve in kMass).
+    // Lines 3 to 5: the velocity pass (the position pass also keeps its last block solve in kMass).
     double kMassa = 0.0;
     double kMassb = 0.0;
     double kMassc = 0.0;
@@ -126,27 +129,26 @@ struct alignas(64) KI_ColArbiter : KI_Arbiter {
     double surfacey = 0.0;
     double rMass = 0.0;
     double jrAcc = 0.0;
+    // Line 6: the pre-step's materials and chosen contacts.
     double rfric = 0.0;
-    kite::dynamics::CollisionArbiter* outer_zn = nullptr;
     double dyn_fric = 0.0;
     double stat_fric = 0.0;
     double restitution = 0.0;
+    double pre_dt = -1.0;
+    KI_Contact* oc1 = nullptr;
+    KI_Contact* oc2 = nullptr;
     bool userdef_dyn_fric = false;
     bool userdef_stat_fric = false;
     bool userdef_restitution = false;
     bool userdef_rfric = false;
+    bool stat = false;
+    // Line 7 on: the rest, then the list heads (the contacts' head next to the shapes).
     shape::KI_Shape* s1 = nullptr;
     shape::KI_Shape* s2 = nullptr;
     shape::KI_Edge* __ref_edge1 = nullptr;
     shape::KI_Edge* __ref_edge2 = nullptr;
+    kite::dynamics::CollisionArbiter* outer_zn = nullptr;
     int32_t __ref_vertex = 0;
-    KI_Contact* oc1 = nullptr;
-    KI_Contact* oc2 = nullptr;
-    KI_ColArbiter* next = nullptr;
-    bool stat = false;
-    double pre_dt = -1.0;
-    // The list heads come last: the solver's fields above stay within a few cache lines of the
-    // base record's bodies and flags.
     KI_Contact contacts;
     KI_IContact innards;
 
