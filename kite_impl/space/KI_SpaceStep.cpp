@@ -152,10 +152,15 @@ void stepPrestepList(KI_Space* space, util::ZNPList_T<T>& list, double dt) {
     stepPrestepList(space, list, dt, [](util::ZNPNode_T<T>*) {});
 }
 
-// The sort key of an arbiter just prepared: its first contact's separation while active, else
-// NaN, which no comparison prefers.
-inline double stepSortKey(const KI_ColArbiter* a) {
-    return a->active ? a->oc1->dist : std::numeric_limits<double>::quiet_NaN();
+inline bool stepSolved(const KI_ColArbiter* a) { return a->active && (a->immState & 1); }
+
+// The sort entry of an arbiter just prepared. Its key is its first contact's separation while
+// active, else NaN, which no comparison prefers.
+template <class Entry>
+inline Entry stepSortEntry(util::ZNPNode_T<KI_ColArbiter>* n) {
+    const KI_ColArbiter* a = n->elt;
+    return {a->active ? a->oc1->dist : std::numeric_limits<double>::quiet_NaN(),
+            reinterpret_cast<uintptr_t>(n) | static_cast<uintptr_t>(stepSolved(a))};
 }
 
 }  // namespace
@@ -311,16 +316,22 @@ void KI_Space::prestep(double dt) {
         breakConstraint_(c);
     }
     solvingFresh_ = false;
-    stepPrestepList(this, c_arbiters_true, dt);
-    // The sort's keys are taken here, where each arbiter and its first contact were just read,
-    // rather than by a second walk of the list: nothing between here and the sort changes them.
+    // The sort's keys and the solved arbiters are taken here, where each arbiter and its first
+    // contact were just read, rather than by more walks of the lists: nothing between here and the
+    // warm start changes them (a pre-step changes its own arbiter only).
     sortKeysFresh_ = false;
     sortFrom_.clear();
+    statSolving_.clear();
     if (sortcontacts) {
-        stepPrestepList(this, c_arbiters_false, dt,
-                        [this](util::ZNPNode_T<KI_ColArbiter>* n) { sortFrom_.push_back({stepSortKey(n->elt), n}); });
+        stepPrestepList(this, c_arbiters_true, dt, [this](util::ZNPNode_T<KI_ColArbiter>* n) {
+            if (stepSolved(n->elt)) statSolving_.push_back(n->elt);
+        });
+        stepPrestepList(this, c_arbiters_false, dt, [this](util::ZNPNode_T<KI_ColArbiter>* n) {
+            sortFrom_.push_back(stepSortEntry<SortEntry_>(n));
+        });
         sortKeysFresh_ = true;
     } else {
+        stepPrestepList(this, c_arbiters_true, dt);
         stepPrestepList(this, c_arbiters_false, dt);
     }
     stepPrestepList(this, f_arbiters, dt);
@@ -334,16 +345,42 @@ void KI_Space::sortContacts() {
     Node* list = c_arbiters_false.head;
     const bool keyed = sortKeysFresh_;
     sortKeysFresh_ = false;
-    if (!list || !list->next) return;
+    // Taken with the pre-step's entries: the solved arbiters of the sorted list in their new order,
+    // then those of the static list, as a walk of both lists would gather them.
+    const auto gather = [this, keyed] {
+        if (!keyed) return;
+        solving_.clear();
+        const size_t need = sortFrom_.size() + statSolving_.size();
+        if (need > solving_.capacity()) solving_.reserve(std::max(need, 2 * solving_.capacity()));
+        for (const SortEntry_& e : sortFrom_)
+            if (e.solved()) solving_.push_back(e.node()->elt);
+        solving_.insert(solving_.end(), statSolving_.begin(), statSolving_.end());
+        solvingFresh_ = true;
+    };
+    if (!list || !list->next) {
+        gather();
+        return;
+    }
     // A bottom-up merge of runs of 1, 2, 4... from the front, exactly as a merge of the list's nodes
     // would run it, so the order comes out the same for every input, inactive arbiters included.
     if (!keyed) {
         sortFrom_.clear();
-        for (Node* n = list; n; n = n->next) sortFrom_.push_back({stepSortKey(n->elt), n});
+        for (Node* n = list; n; n = n->next) sortFrom_.push_back(stepSortEntry<SortEntry_>(n));
     }
     const size_t count = sortFrom_.size();
     sortTo_.resize(count);
-    for (size_t insize = 1;; insize *= 2) {
+    // The first round merges single entries: each pair comes out swapped when the right one is
+    // at least as deep, with none of the general merge's bookkeeping.
+    for (size_t p = 0; p + 1 < count; p += 2) {
+        const SortEntry_ L = sortFrom_[p];
+        const SortEntry_ R = sortFrom_[p + 1];
+        const bool right = R.key <= L.key;
+        sortTo_[p] = right ? R : L;
+        sortTo_[p + 1] = right ? L : R;
+    }
+    if (count % 2) sortTo_[count - 1] = sortFrom_[count - 1];
+    sortFrom_.swap(sortTo_);
+    for (size_t insize = 2; count > 2; insize *= 2) {
         size_t nmerges = 0;
         size_t out = 0;
         for (size_t p = 0; p < count; p += 2 * insize) {
@@ -368,9 +405,10 @@ void KI_Space::sortContacts() {
         sortFrom_.swap(sortTo_);
         if (nmerges <= 1) break;
     }
-    for (size_t k = 0; k + 1 < count; ++k) sortFrom_[k].node->next = sortFrom_[k + 1].node;
-    sortFrom_[count - 1].node->next = nullptr;
-    c_arbiters_false.head = sortFrom_[0].node;
+    for (size_t k = 0; k + 1 < count; ++k) sortFrom_[k].node()->next = sortFrom_[k + 1].node();
+    sortFrom_[count - 1].node()->next = nullptr;
+    c_arbiters_false.head = sortFrom_[0].node();
+    gather();
     c_arbiters_false.modified = true;
     c_arbiters_false.pushmod = true;
 }
