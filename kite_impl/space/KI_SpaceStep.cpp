@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <type_traits>
 
 #include "kite/Config.h"
 #include "kite/constraint/Constraint.h"
@@ -129,8 +130,29 @@ template <class T, class Keys>
 void stepPrestepList(KI_Space* space, util::ZNPList_T<T>& list, double dt, Keys&& keys) {
     util::ZNPNode_T<T>* pre = nullptr;
     for (util::ZNPNode_T<T>* n = list.head; n;) {
-        // The next arbiter's record and its bodies are asked for while this one is prepared.
-        if (util::ZNPNode_T<T>* next = n->next) {
+        if constexpr (std::is_same_v<T, KI_ColArbiter>) {
+            // A pipeline over the walk: the node three on, the lines the pre-step reads of the
+            // arbiter two on, and the bodies and first contact (with its inner record on the two
+            // lines before it) of the next one, whose record was asked for a turn ago.
+            if (util::ZNPNode_T<T>* n1 = n->next) {
+                if (util::ZNPNode_T<T>* n2 = n1->next) {
+                    __builtin_prefetch(n2->next);
+                    const auto* a2 = reinterpret_cast<const char*>(n2->elt);
+                    __builtin_prefetch(a2);
+                    __builtin_prefetch(a2 + 6 * 64);
+                    __builtin_prefetch(a2 + 7 * 64);
+                }
+                const T* a1 = n1->elt;
+                __builtin_prefetch(a1->b1);
+                __builtin_prefetch(a1->b2);
+                if (const auto* c = reinterpret_cast<const char*>(a1->contacts.next)) {
+                    __builtin_prefetch(c);
+                    __builtin_prefetch(c - 64, 1);
+                    __builtin_prefetch(c - 128, 1);
+                }
+            }
+        } else if (util::ZNPNode_T<T>* next = n->next) {
+            // The next arbiter's record is asked for while this one is prepared.
             __builtin_prefetch(next->next);
             const T* a = next->elt;
             __builtin_prefetch(a);
@@ -150,6 +172,17 @@ void stepPrestepList(KI_Space* space, util::ZNPList_T<T>& list, double dt, Keys&
 template <class T>
 void stepPrestepList(KI_Space* space, util::ZNPList_T<T>& list, double dt) {
     stepPrestepList(space, list, dt, [](util::ZNPNode_T<T>*) {});
+}
+
+// The body after n in a walk of a body list, asked for by the fields a pass reads (they lie on
+// several lines of the record), and the node after it.
+template <auto... Fields>
+inline void stepPrefetchBody(const util::ZNPNode_T<KI_Body>* n) {
+    const util::ZNPNode_T<KI_Body>* next = n->next;
+    if (!next) return;
+    __builtin_prefetch(next->next);
+    const KI_Body* b = next->elt;
+    (__builtin_prefetch(&(b->*Fields)), ...);
 }
 
 inline bool stepSolved(const KI_ColArbiter* a) { return a->active && (a->immState & 1); }
@@ -417,6 +450,8 @@ void KI_Space::updateVel(double dt) {
     const double linDamp = 1 - dt * global_lin_drag;
     const double angDamp = 1 - dt * global_ang_drag;
     for (auto* n = live.head; n; n = n->next) {
+        stepPrefetchBody<&KI_Body::velx, &KI_Body::sinertia, &KI_Body::forcex, &KI_Body::gravMass,
+                         &KI_Body::worldCOMx>(n);
         KI_Body* b = n->elt;
         if (b->smass != 0) {
             const double k = dt * b->imass;
@@ -438,6 +473,8 @@ void KI_Space::updatePos(double dt) {
     const double angB = kite::Config::bulletCCDAngularThreshold;
     for (auto* list : {&live, &kinematics}) {
         for (auto* n = list->head; n; n = n->next) {
+            stepPrefetchBody<&KI_Body::posx, &KI_Body::type, &KI_Body::sweepTime, &KI_Body::pre_posx,
+                             &KI_Body::pre_rot>(n);
             KI_Body* b = n->elt;
             b->pre_posx = b->posx;
             b->pre_posy = b->posy;
