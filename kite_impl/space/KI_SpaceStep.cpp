@@ -403,37 +403,38 @@ void KI_Space::sortContacts() {
     const size_t count = sortFrom_.size();
     sortTo_.resize(count);
     // The first round merges single entries: each pair comes out swapped when the right one is
-    // at least as deep, with none of the general merge's bookkeeping.
-    for (size_t p = 0; p + 1 < count; p += 2) {
-        const SortEntry_ L = sortFrom_[p];
-        const SortEntry_ R = sortFrom_[p + 1];
-        const bool right = R.key <= L.key;
-        sortTo_[p] = right ? R : L;
-        sortTo_[p + 1] = right ? L : R;
+    // at least as deep, with none of the general merge's bookkeeping. Which side goes next is a
+    // coin toss for arbiters of nearly equal depth, so every choice below is made without a
+    // branch: the merge does not pay a misprediction for every other element.
+    {
+        const SortEntry_* from = sortFrom_.data();
+        SortEntry_* to = sortTo_.data();
+        for (size_t p = 0; p + 1 < count; p += 2) {
+            const size_t right = static_cast<size_t>(from[p + 1].key <= from[p].key);
+            to[p + right] = from[p];
+            to[p + 1 - right] = from[p + 1];
+        }
+        if (count % 2) to[count - 1] = from[count - 1];
     }
-    if (count % 2) sortTo_[count - 1] = sortFrom_[count - 1];
     sortFrom_.swap(sortTo_);
     for (size_t insize = 2; count > 2; insize *= 2) {
+        const SortEntry_* from = sortFrom_.data();
+        SortEntry_* out = sortTo_.data();
         size_t nmerges = 0;
-        size_t out = 0;
         for (size_t p = 0; p < count; p += 2 * insize) {
             ++nmerges;
-            size_t i = p;
-            const size_t iend = std::min(p + insize, count);
-            size_t j = iend;
-            const size_t jend = std::min(iend + insize, count);
-            // Which side goes next is a coin toss for arbiters of nearly equal depth: chosen without
-            // a branch, the merge does not pay a misprediction for every other element.
+            const SortEntry_* i = from + p;
+            const SortEntry_* const iend = from + std::min(p + insize, count);
+            const SortEntry_* j = iend;
+            const SortEntry_* const jend = from + std::min(p + 2 * insize, count);
             while (i < iend && j < jend) {
-                const SortEntry_& L = sortFrom_[i];
-                const SortEntry_& R = sortFrom_[j];
-                const size_t right = static_cast<size_t>(R.key <= L.key);
-                sortTo_[out++] = sortFrom_[i + (j - i) * right];
+                const size_t right = static_cast<size_t>(j->key <= i->key);
+                *out++ = i[(j - i) * static_cast<ptrdiff_t>(right)];
                 j += right;
                 i += right ^ 1;
             }
-            while (i < iend) sortTo_[out++] = sortFrom_[i++];
-            while (j < jend) sortTo_[out++] = sortFrom_[j++];
+            while (i < iend) *out++ = *i++;
+            while (j < jend) *out++ = *j++;
         }
         sortFrom_.swap(sortTo_);
         if (nmerges <= 1) break;
