@@ -645,26 +645,31 @@ void KI_ColArbiter::applyImpulsePos() {
 
 namespace {
 
-// The arbiter addresses are known ahead, so both the lines a pass reads of the records a few
-// places on (a bit per line in Lines) and the bodies and contacts of the next one are asked for
-// early.
-template <unsigned Lines, typename F>
+// The arbiter addresses are known ahead, so the lines a pass reads of the records several places
+// on (a bit per line in Lines), then, once those have arrived, the bodies and the contacts' lines
+// (a bit per line in ContactLines) of a record a few places on are asked for early.
+template <unsigned Lines, unsigned ContactLines, typename F>
 inline void colSolveAll(KI_ColArbiter* const* arbs, size_t count, F&& visit) {
-    constexpr size_t kAhead = 4;
+    constexpr size_t kAhead = 8;
+    constexpr size_t kDepsAhead = 3;
     const auto fetch = [](const KI_ColArbiter* a) {
         for (unsigned k = 0; k < 8; ++k)
             if (Lines & (1u << k)) __builtin_prefetch(reinterpret_cast<const char*>(a) + 64 * k);
     };
+    const auto fetchDeps = [](const KI_ColArbiter* a) {
+        __builtin_prefetch(a->b1);
+        __builtin_prefetch(a->b2);
+        for (unsigned k = 0; k < 2; ++k) {
+            if (!(ContactLines & (1u << k))) continue;
+            __builtin_prefetch(reinterpret_cast<const char*>(a->c1) + 64 * k);
+            __builtin_prefetch(reinterpret_cast<const char*>(a->c2) + 64 * k);
+        }
+    };
     for (size_t i = 0; i < count && i < kAhead; ++i) fetch(arbs[i]);
+    for (size_t i = 0; i < count && i < kDepsAhead; ++i) fetchDeps(arbs[i]);
     for (size_t i = 0; i < count; ++i) {
         if (i + kAhead < count) fetch(arbs[i + kAhead]);
-        if (i + 1 < count) {
-            const KI_ColArbiter* near = arbs[i + 1];
-            __builtin_prefetch(near->b1);
-            __builtin_prefetch(near->b2);
-            __builtin_prefetch(near->c1);
-            __builtin_prefetch(near->c2);
-        }
+        if (i + kDepsAhead < count) fetchDeps(arbs[i + kDepsAhead]);
         visit(arbs[i]);
     }
 }
@@ -672,15 +677,15 @@ inline void colSolveAll(KI_ColArbiter* const* arbs, size_t count, F&& visit) {
 }  // namespace
 
 void KI_ColArbiter::applyImpulsesVel(KI_ColArbiter* const* arbs, size_t count) {
-    colSolveAll<0b111101>(arbs, count, [](KI_ColArbiter* a) { a->applyImpulseVel(); });
+    colSolveAll<0b111101, 0b11>(arbs, count, [](KI_ColArbiter* a) { a->applyImpulseVel(); });
 }
 
 void KI_ColArbiter::applyImpulsesPos(KI_ColArbiter* const* arbs, size_t count) {
-    colSolveAll<0b001101>(arbs, count, [](KI_ColArbiter* a) { a->applyImpulsePos(); });
+    colSolveAll<0b001101, 0b10>(arbs, count, [](KI_ColArbiter* a) { a->applyImpulsePos(); });
 }
 
 void KI_ColArbiter::warmStarts(KI_ColArbiter* const* arbs, size_t count) {
-    colSolveAll<0b101101>(arbs, count, [](KI_ColArbiter* a) { a->warmStart(); });
+    colSolveAll<0b101101, 0b11>(arbs, count, [](KI_ColArbiter* a) { a->warmStart(); });
 }
 
 }  // namespace kite_impl::dynamics
