@@ -131,24 +131,38 @@ void stepPrestepList(KI_Space* space, util::ZNPList_T<T>& list, double dt, Keys&
     util::ZNPNode_T<T>* pre = nullptr;
     for (util::ZNPNode_T<T>* n = list.head; n;) {
         if constexpr (std::is_same_v<T, KI_ColArbiter>) {
-            // A pipeline over the walk: the node three on, the lines the pre-step reads of the
-            // arbiter two on, and the bodies and first contact (with its inner record on the two
-            // lines before it) of the next one, whose record was asked for a turn ago.
+            // A pipeline over the walk, each stage reading only what the one before asked for a
+            // turn ago: the node four on; the lines the pre-step reads of the arbiter three on; the
+            // bodies' fields and the first contact (its inner record on the two lines before it) of
+            // the arbiter two on; the bodies' islands of the next one. A cleared arbiter's bodies
+            // may have left the space and be gone: they are not touched.
             if (util::ZNPNode_T<T>* n1 = n->next) {
                 if (util::ZNPNode_T<T>* n2 = n1->next) {
-                    __builtin_prefetch(n2->next);
-                    const auto* a2 = reinterpret_cast<const char*>(n2->elt);
-                    __builtin_prefetch(a2);
-                    __builtin_prefetch(a2 + 6 * 64);
-                    __builtin_prefetch(a2 + 7 * 64);
+                    if (util::ZNPNode_T<T>* n3 = n2->next) {
+                        __builtin_prefetch(n3->next);
+                        const auto* a3 = reinterpret_cast<const char*>(n3->elt);
+                        __builtin_prefetch(a3);
+                        __builtin_prefetch(a3 + 6 * 64);
+                        __builtin_prefetch(a3 + 7 * 64);
+                    }
+                    const T* a2 = n2->elt;
+                    if (!a2->cleared) {
+                        for (const KI_Body* b : {a2->b1, a2->b2}) {
+                            __builtin_prefetch(&b->posx);
+                            __builtin_prefetch(&b->sinertia);
+                            __builtin_prefetch(&b->type);
+                            __builtin_prefetch(&b->component);
+                        }
+                    }
+                    if (const auto* c = reinterpret_cast<const char*>(a2->contacts.next)) {
+                        __builtin_prefetch(c);
+                        __builtin_prefetch(c - 64, 1);
+                        __builtin_prefetch(c - 128, 1);
+                    }
                 }
-                const T* a1 = n1->elt;
-                __builtin_prefetch(a1->b1);
-                __builtin_prefetch(a1->b2);
-                if (const auto* c = reinterpret_cast<const char*>(a1->contacts.next)) {
-                    __builtin_prefetch(c);
-                    __builtin_prefetch(c - 64, 1);
-                    __builtin_prefetch(c - 128, 1);
+                if (const T* a1 = n1->elt; !a1->cleared) {
+                    __builtin_prefetch(a1->b1->component);
+                    __builtin_prefetch(a1->b2->component);
                 }
             }
         } else if (util::ZNPNode_T<T>* next = n->next) {
