@@ -199,6 +199,11 @@ inline void stepPrefetchBody(const util::ZNPNode_T<KI_Body>* n) {
     (__builtin_prefetch(&(b->*Fields)), ...);
 }
 
+template <class V>
+inline void stepReserve(V& v, size_t n) {
+    if (n > v.capacity()) v.reserve(std::max(2 * n, 2 * v.capacity()));
+}
+
 inline bool stepSolved(const KI_ColArbiter* a) { return a->active && (a->immState & 1); }
 
 // The sort entry of an arbiter just prepared. Its key is its first contact's separation while
@@ -370,6 +375,10 @@ void KI_Space::prestep(double dt) {
     sortFrom_.clear();
     statSolving_.clear();
     if (sortcontacts) {
+        // Room for whole lists at once, with as much again to spare: a world still gaining
+        // arbiters (a pour settling) would otherwise reallocate these buffers step after step.
+        stepReserve(statSolving_, static_cast<size_t>(c_arbiters_true.length));
+        stepReserve(sortFrom_, static_cast<size_t>(c_arbiters_false.length));
         stepPrestepList(this, c_arbiters_true, dt, [this](util::ZNPNode_T<KI_ColArbiter>* n) {
             if (stepSolved(n->elt)) statSolving_.push_back(n->elt);
         });
@@ -415,6 +424,7 @@ void KI_Space::sortContacts() {
         for (Node* n = list; n; n = n->next) sortFrom_.push_back(stepSortEntry<SortEntry_>(n));
     }
     const size_t count = sortFrom_.size();
+    stepReserve(sortTo_, count);
     sortTo_.resize(count);
     // The first round merges single entries: each pair comes out swapped when the right one is
     // at least as deep, with none of the general merge's bookkeeping. Which side goes next is a
