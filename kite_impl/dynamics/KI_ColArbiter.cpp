@@ -34,7 +34,8 @@ void KI_IContact::unlinkAfter(KI_IContact* pre) {
 namespace {
 
 // A contact and its inner record in one allocation, the inner one first on a line boundary: the
-// pre-step and the solver passes reach three neighbouring lines instead of two records apart.
+// pre-step and the solver passes reach three neighbouring lines instead of two records apart, and
+// a walk can ask for them from the contact's address alone (KI_Contact::prefetchPooled).
 // Pooled for good, never freed.
 struct alignas(64) ContactBlock_ {
     KI_IContact inner;

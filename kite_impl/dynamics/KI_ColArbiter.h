@@ -80,6 +80,14 @@ struct KI_Contact {
 
     // The pool's first record, or a new one with a new inner record.
     [[nodiscard]] static KI_Contact* take();
+    // Asks for a pooled contact's line and its inner record's two (the lines just before it)
+    // without reading the record, as a walk does for a contact it reaches soon.
+    static void prefetchPooled(const KI_Contact* c) {
+        const auto* p = reinterpret_cast<const char*>(c);
+        __builtin_prefetch(p);
+        __builtin_prefetch(p - 64, 1);
+        __builtin_prefetch(p - 128, 1);
+    }
     // The public view, made on first use and kept with the record.
     [[nodiscard]] runtime::Ref<kite::dynamics::Contact> wrapper();
     // Called on a list head: unlinks the first element.

@@ -154,11 +154,7 @@ void stepPrestepList(KI_Space* space, util::ZNPList_T<T>& list, double dt, Keys&
                             __builtin_prefetch(&b->component);
                         }
                     }
-                    if (const auto* c = reinterpret_cast<const char*>(a2->contacts.next)) {
-                        __builtin_prefetch(c);
-                        __builtin_prefetch(c - 64, 1);
-                        __builtin_prefetch(c - 128, 1);
-                    }
+                    if (const dynamics::KI_Contact* c = a2->contacts.next) dynamics::KI_Contact::prefetchPooled(c);
                 }
                 if (const T* a1 = n1->elt; !a1->cleared) {
                     __builtin_prefetch(a1->b1->component);
@@ -475,8 +471,8 @@ void KI_Space::updateVel(double dt) {
     const double linDamp = 1 - dt * global_lin_drag;
     const double angDamp = 1 - dt * global_ang_drag;
     for (auto* n = live.head; n; n = n->next) {
-        stepPrefetchBody<&KI_Body::velx, &KI_Body::sinertia, &KI_Body::forcex, &KI_Body::gravMass,
-                         &KI_Body::worldCOMx>(n);
+        stepPrefetchBody<&KI_Body::velx, &KI_Body::sinertia, &KI_Body::forcex, &KI_Body::gravMass, &KI_Body::worldCOMx>(
+            n);
         KI_Body* b = n->elt;
         if (b->smass != 0) {
             const double k = dt * b->imass;
