@@ -45,10 +45,18 @@ struct KI_Polygon : KI_Shape {
         KI_Edge* edge;
     };
 
-    kite::shape::Polygon* outer_zn = nullptr;
+    // One side per world vertex, in ring order; the first sideEdges_ of them have an edge. First,
+    // beside the shape's own per-pair fields.
+    WorldSide* sides_ = nullptr;
+    int32_t sideCount_ = 0;
+    int32_t sideEdges_ = 0;
+    int32_t sideCapacity_ = 0;
+    bool zip_gverts = false;
+    bool zip_gaxi = false;
     geom::KI_Vec2* lverts = nullptr;
-    runtime::Ref<kite::geom::Vec2List> wrap_lverts;
     geom::KI_Vec2* gverts = nullptr;
+    kite::shape::Polygon* outer_zn = nullptr;
+    runtime::Ref<kite::geom::Vec2List> wrap_lverts;
     runtime::Ref<kite::geom::Vec2List> wrap_gverts;
     util::ZNPList_T<KI_Edge> edges;
     runtime::Ref<kite::shape::EdgeList> wrap_edges;
@@ -56,14 +64,7 @@ struct KI_Polygon : KI_Shape {
     bool reverse_flag = false;
     bool zip_lverts = false;
     bool zip_laxi = false;
-    bool zip_gverts = false;
-    bool zip_gaxi = false;
     bool zip_sanitation = false;
-    // One side per world vertex, in ring order; the first sideEdges_ of them have an edge.
-    WorldSide* sides_ = nullptr;
-    int32_t sideCount_ = 0;
-    int32_t sideEdges_ = 0;
-    int32_t sideCapacity_ = 0;
 
     KI_Polygon();
     ~KI_Polygon();
