@@ -34,32 +34,34 @@ struct KI_Arbiter {
     static constexpr int32_t FLUID = 4;
     static inline bool internal = false;
 
-    kite::dynamics::Arbiter* outer = nullptr;
-    int32_t id = 0;
-    int32_t di = 0;
+    // The first line holds what the pre-step reads of every arbiter and the solver passes of
+    // every solved one (the bodies); the rest is read when an arbiter is made, retired or shown.
+    phys::KI_Body* b1 = nullptr;
+    phys::KI_Body* b2 = nullptr;
+    KI_ColArbiter* colarb = nullptr;
     int32_t stamp = 0;
     int32_t up_stamp = 0;
     int32_t sleep_stamp = 0;
     int32_t endGenerated = 0;
+    int32_t immState = 0;
+    int32_t type = 0;
+    int32_t present = 0;
     bool active = false;
     bool cleared = false;
     bool sleeping = false;
-    int32_t present = 0;
     bool intchange = false;
     bool presentable = false;
     bool continuous = false;
     bool fresh = false;
-    int32_t immState = 0;
     bool invalidated = false;
-    phys::KI_Body* b1 = nullptr;
-    phys::KI_Body* b2 = nullptr;
+    kite::dynamics::Arbiter* outer = nullptr;
     shape::KI_Shape* ws1 = nullptr;
     shape::KI_Shape* ws2 = nullptr;
     space::KI_AABBPair* pair = nullptr;
-    int32_t type = 0;
-    KI_ColArbiter* colarb = nullptr;
     KI_FluidArbiter* fluidarb = nullptr;
     KI_SensorArbiter* sensorarb = nullptr;
+    int32_t id = 0;
+    int32_t di = 0;
 
     // The public view of this record by its kind, made on first use and kept with the record.
     [[nodiscard]] runtime::Ref<kite::dynamics::Arbiter> wrapper();

@@ -1,6 +1,7 @@
 #include "kite_impl/dynamics/KI_ColArbiter.h"
 
 #include <cmath>
+#include <cstddef>
 #include <limits>
 
 #include "kite/Config.h"
@@ -30,11 +31,28 @@ void KI_IContact::unlinkAfter(KI_IContact* pre) {
     --length;
 }
 
+namespace {
+
+// A contact and its inner record in one allocation, the inner one first on a line boundary: the
+// pre-step and the solver passes reach three neighbouring lines instead of two records apart, and
+// a walk can ask for them from the contact's address alone (KI_Contact::prefetchPooled).
+// Pooled for good, never freed.
+struct alignas(64) ContactBlock_ {
+    KI_IContact inner;
+    KI_Contact contact;
+};
+static_assert(sizeof(KI_IContact) == 128 && offsetof(ContactBlock_, contact) == 128,
+              "the inner record fills two lines and the contact starts the third");
+static_assert(offsetof(KI_Contact, pushmod) < 64, "the contact's hot fields fit one line");
+
+}  // namespace
+
 KI_Contact* KI_Contact::take() {
     KI_Contact* c = ki_pool;
     if (!c) {
-        c = new KI_Contact();
-        c->inner = new KI_IContact();
+        auto* block = new ContactBlock_();
+        c = &block->contact;
+        c->inner = &block->inner;
         return c;
     }
     ki_pool = c->next;
@@ -628,38 +646,47 @@ void KI_ColArbiter::applyImpulsePos() {
 
 namespace {
 
-// The arbiter addresses are known ahead, so both the lines a pass reads of the records a few
-// places on and the bodies and contacts of the next one are asked for early.
-template <int Lines, typename F>
+// The arbiter addresses are known ahead, so the lines a pass reads of the records several places
+// on (a bit per line in Lines), then, once those have arrived, the bodies and the contacts' lines
+// (a bit per line in ContactLines) of a record a few places on are asked for early.
+template <unsigned Lines, unsigned ContactLines, typename F>
 inline void colSolveAll(KI_ColArbiter* const* arbs, size_t count, F&& visit) {
-    constexpr size_t kAhead = 4;
-    for (size_t i = 0; i < count && i < kAhead; ++i)
-        for (int k = 0; k < Lines; ++k) __builtin_prefetch(reinterpret_cast<const char*>(arbs[i]) + 64 * k);
+    constexpr size_t kAhead = 8;
+    constexpr size_t kDepsAhead = 3;
+    const auto fetch = [](const KI_ColArbiter* a) {
+        for (unsigned k = 0; k < 8; ++k)
+            if (Lines & (1u << k)) __builtin_prefetch(reinterpret_cast<const char*>(a) + 64 * k);
+    };
+    const auto fetchDeps = [](const KI_ColArbiter* a) {
+        __builtin_prefetch(a->b1);
+        __builtin_prefetch(a->b2);
+        for (unsigned k = 0; k < 2; ++k) {
+            if (!(ContactLines & (1u << k))) continue;
+            __builtin_prefetch(reinterpret_cast<const char*>(a->c1) + 64 * k);
+            __builtin_prefetch(reinterpret_cast<const char*>(a->c2) + 64 * k);
+        }
+    };
+    for (size_t i = 0; i < count && i < kAhead; ++i) fetch(arbs[i]);
+    for (size_t i = 0; i < count && i < kDepsAhead; ++i) fetchDeps(arbs[i]);
     for (size_t i = 0; i < count; ++i) {
-        if (i + kAhead < count) {
-            const auto* far = reinterpret_cast<const char*>(arbs[i + kAhead]);
-            for (int k = 0; k < Lines; ++k) __builtin_prefetch(far + 64 * k);
-        }
-        if (i + 1 < count) {
-            const KI_ColArbiter* near = arbs[i + 1];
-            __builtin_prefetch(near->b1);
-            __builtin_prefetch(near->b2);
-            __builtin_prefetch(near->c1);
-            __builtin_prefetch(near->c2);
-        }
+        if (i + kAhead < count) fetch(arbs[i + kAhead]);
+        if (i + kDepsAhead < count) fetchDeps(arbs[i + kDepsAhead]);
         visit(arbs[i]);
     }
 }
 
 }  // namespace
 
-// The velocity pass reads the first six lines of a record, the position pass the first four.
 void KI_ColArbiter::applyImpulsesVel(KI_ColArbiter* const* arbs, size_t count) {
-    colSolveAll<6>(arbs, count, [](KI_ColArbiter* a) { a->applyImpulseVel(); });
+    colSolveAll<0b111101, 0b11>(arbs, count, [](KI_ColArbiter* a) { a->applyImpulseVel(); });
 }
 
 void KI_ColArbiter::applyImpulsesPos(KI_ColArbiter* const* arbs, size_t count) {
-    colSolveAll<4>(arbs, count, [](KI_ColArbiter* a) { a->applyImpulsePos(); });
+    colSolveAll<0b001101, 0b10>(arbs, count, [](KI_ColArbiter* a) { a->applyImpulsePos(); });
+}
+
+void KI_ColArbiter::warmStarts(KI_ColArbiter* const* arbs, size_t count) {
+    colSolveAll<0b101101, 0b11>(arbs, count, [](KI_ColArbiter* a) { a->warmStart(); });
 }
 
 }  // namespace kite_impl::dynamics

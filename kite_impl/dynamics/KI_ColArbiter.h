@@ -23,7 +23,9 @@ namespace kite_impl::dynamics {
 
 struct KI_ColArbiter;
 
-// Solver data of one contact, paired for life with its KI_Contact. Also a list head.
+// Solver data of one contact, paired for life with its KI_Contact. Also a list head. A pooled
+// record starts a cache line: the velocity pass reads both of its lines, the position pass the
+// second only (the local points), and the pre-step writes both.
 struct KI_IContact {
     double r1x = 0.0;
     double r1y = 0.0;
@@ -51,42 +53,55 @@ struct KI_IContact {
     void unlinkAfter(KI_IContact* pre);
 };
 
-// One contact point; also the head of an arbiter's contact list.
+// One contact point; also the head of an arbiter's contact list. A pooled record follows its
+// inner record in one block, on the next line: what the contact generation and the pre-step
+// read and write at every step comes first and fills that line.
 struct KI_Contact {
-    kite::dynamics::Contact* outer = nullptr;
     double px = 0.0;
     double py = 0.0;
-    KI_ColArbiter* arbiter = nullptr;
-    KI_IContact* inner = nullptr;
-    bool active = false;
-    bool posOnly = false;
-    int32_t stamp = 0;
-    int32_t hash = 0;
-    bool fresh = false;
     double dist = 0.0;
     double elasticity = 0.0;
+    KI_IContact* inner = nullptr;
     KI_Contact* next = nullptr;
+    int32_t stamp = 0;
+    int32_t hash = 0;
+    bool active = false;
+    bool posOnly = false;
+    bool fresh = false;
     bool _inuse = false;
     bool modified = false;
     bool pushmod = false;
     int32_t length = 0;
+    kite::dynamics::Contact* outer = nullptr;
+    KI_ColArbiter* arbiter = nullptr;
 
     static inline KI_Contact* ki_pool = nullptr;
     static inline bool internal = false;
 
     // The pool's first record, or a new one with a new inner record.
     [[nodiscard]] static KI_Contact* take();
+    // Asks for a pooled contact's line and its inner record's two (the lines just before it)
+    // without reading the record, as a walk does for a contact it reaches soon.
+    static void prefetchPooled(const KI_Contact* c) {
+        const auto* p = reinterpret_cast<const char*>(c);
+        __builtin_prefetch(p);
+        __builtin_prefetch(p - 64, 1);
+        __builtin_prefetch(p - 128, 1);
+    }
     // The public view, made on first use and kept with the record.
     [[nodiscard]] runtime::Ref<kite::dynamics::Contact> wrapper();
     // Called on a list head: unlinks the first element.
     void pop();
 };
 
-// Aligned to a cache line so the solver's fields fall on known lines: the position pass reads the
-// base record's bodies and the first two lines below, the velocity pass the four lines below.
+// Aligned to a cache line so the solver's fields fall on known lines: line 0 holds the base
+// record's bodies; the position pass reads line 2 and writes line 3 (the block solve), warm start
+// reads lines 2, 3 and 5, the velocity pass lines 2 to 5 (and 6 with rolling friction); the
+// pre-step and the contact generation write these and read lines 6 and 7.
 struct alignas(64) KI_ColArbiter : KI_Arbiter {
-    // Both passes: the contacts and the position pass's manifold geometry.
-    KI_IContact* c1 = nullptr;
+    KI_ColArbiter* next = nullptr;
+    // Line 2: the contacts and the position pass's manifold geometry.
+    alignas(64) KI_IContact* c1 = nullptr;
     KI_IContact* c2 = nullptr;
     bool hc2 = false;
     bool hpc2 = false;
@@ -97,7 +112,7 @@ struct alignas(64) KI_ColArbiter : KI_Arbiter {
     double lnormx = 0.0;
     double lnormy = 0.0;
     double lproj = 0.0;
-    // The velocity pass (the position pass also keeps its last block solve in kMass).
+    // Lines 3 to 5: the velocity pass (the position pass also keeps its last block solve in kMass).
     double kMassa = 0.0;
     double kMassb = 0.0;
     double kMassc = 0.0;
@@ -122,27 +137,26 @@ struct alignas(64) KI_ColArbiter : KI_Arbiter {
     double surfacey = 0.0;
     double rMass = 0.0;
     double jrAcc = 0.0;
+    // Line 6: the pre-step's materials and chosen contacts.
     double rfric = 0.0;
-    kite::dynamics::CollisionArbiter* outer_zn = nullptr;
     double dyn_fric = 0.0;
     double stat_fric = 0.0;
     double restitution = 0.0;
+    double pre_dt = -1.0;
+    KI_Contact* oc1 = nullptr;
+    KI_Contact* oc2 = nullptr;
     bool userdef_dyn_fric = false;
     bool userdef_stat_fric = false;
     bool userdef_restitution = false;
     bool userdef_rfric = false;
+    bool stat = false;
+    // Line 7 on: the rest, then the list heads (the contacts' head next to the shapes).
     shape::KI_Shape* s1 = nullptr;
     shape::KI_Shape* s2 = nullptr;
     shape::KI_Edge* __ref_edge1 = nullptr;
     shape::KI_Edge* __ref_edge2 = nullptr;
+    kite::dynamics::CollisionArbiter* outer_zn = nullptr;
     int32_t __ref_vertex = 0;
-    KI_Contact* oc1 = nullptr;
-    KI_Contact* oc2 = nullptr;
-    KI_ColArbiter* next = nullptr;
-    bool stat = false;
-    double pre_dt = -1.0;
-    // The list heads come last: the solver's fields above stay within a few cache lines of the
-    // base record's bodies and flags.
     KI_Contact contacts;
     KI_IContact innards;
 
@@ -175,6 +189,7 @@ struct alignas(64) KI_ColArbiter : KI_Arbiter {
     // One iteration over the arbiters of a pass, in array order.
     static void applyImpulsesVel(KI_ColArbiter* const* arbs, size_t count);
     static void applyImpulsesPos(KI_ColArbiter* const* arbs, size_t count);
+    static void warmStarts(KI_ColArbiter* const* arbs, size_t count);
     // Every contact back to its pool (retirement).
     void releaseContacts();
 

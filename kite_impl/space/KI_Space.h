@@ -262,16 +262,28 @@ private:
 
     // The contact sort merges copies of each arbiter's sort key side by side instead of chasing
     // node, arbiter and contact pointers at every comparison; the buffers keep their capacity.
+    // The pre-step walk of the sorted list writes the keys (an inactive arbiter's key is NaN,
+    // which compares as "keep the order" both ways, as an inactive arbiter must).
+    // The node carries in its lowest bit whether the arbiter takes part in the solve, so the
+    // sorted entries also give the solved list without reading the arbiters again.
     struct SortEntry_ {
-        double dist;
-        bool active;
-        util::ZNPNode_T<dynamics::KI_ColArbiter>* node;
+        double key;
+        uintptr_t tagged;
+        [[nodiscard]] util::ZNPNode_T<dynamics::KI_ColArbiter>* node() const {
+            return reinterpret_cast<util::ZNPNode_T<dynamics::KI_ColArbiter>*>(tagged & ~uintptr_t{1});
+        }
+        [[nodiscard]] bool solved() const { return (tagged & 1) != 0; }
     };
     std::vector<SortEntry_> sortFrom_;
     std::vector<SortEntry_> sortTo_;
+    bool sortKeysFresh_ = false;
     // The arbiters an iteration pass solves, in list order, gathered once per pass instead of
-    // chasing the list nodes at every iteration; the buffer keeps its capacity.
+    // chasing the list nodes at every iteration; the buffer keeps its capacity. Fresh while
+    // nothing can have changed the lists or a taking-part flag since the gather. With the sort,
+    // the pre-step and the sort gather it; statSolving_ holds the static list's part meanwhile.
     std::vector<dynamics::KI_ColArbiter*> solving_;
+    std::vector<dynamics::KI_ColArbiter*> statSolving_;
+    bool solvingFresh_ = false;
     void gatherSolving_();
 };
 

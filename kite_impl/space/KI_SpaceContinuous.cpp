@@ -175,6 +175,7 @@ void KI_Space::continuousCollisions(double dt) {
             KI_SweepDistance::advanceToTime(b2, e->toi * dt);
             KI_SweepDistance::refreshShape(e->s2);
         }
+        solvingFresh_ = false;
         KI_Arbiter* arb = narrowPhase(e->s1, e->s2, true, e->arbiter, true);
         if (!arb) {
             if (e->arbiter && e->arbiter->pair) {

@@ -18,38 +18,6 @@ namespace {
 
 inline bool solverTakesPart(const dynamics::KI_Arbiter* a) { return a->active && (a->immState & 1); }
 
-// The arbiter list is a pointer chase through pooled records: asking for the next arbiter's solver
-// lines (and its bodies and contacts once they are known) while the current one is solved hides
-// most of the memory latency of large scenes.
-inline void solverPrefetch(const util::ZNPNode_T<KI_ColArbiter>* n) {
-    if (!n) return;
-    const auto* a = reinterpret_cast<const char*>(n->elt);
-    for (int k = 0; k < 6; ++k) __builtin_prefetch(a + 64 * k);
-}
-
-inline void solverPrefetchDeps(const util::ZNPNode_T<KI_ColArbiter>* n) {
-    if (!n) return;
-    const KI_ColArbiter* a = n->elt;
-    __builtin_prefetch(a->b1);
-    __builtin_prefetch(a->b2);
-    __builtin_prefetch(a->c1);
-    __builtin_prefetch(a->c2);
-}
-
-template <typename F>
-inline void solverWalk(util::ZNPList_T<KI_ColArbiter>& list, F&& visit) {
-    auto* n = list.head;
-    if (n) solverPrefetch(n->next);
-    for (; n; n = n->next) {
-        auto* next = n->next;
-        if (next) {
-            solverPrefetch(next->next);
-            solverPrefetchDeps(next);
-        }
-        if (solverTakesPart(n->elt)) visit(n->elt);
-    }
-}
-
 void solverFluidDrag(KI_FluidArbiter* fa) {
     KI_Body* a = fa->b1;
     KI_Body* b = fa->b2;
@@ -89,6 +57,7 @@ void KI_Space::gatherSolving_() {
             }
             if (solverTakesPart(n->elt)) solving_.push_back(n->elt);
         }
+    solvingFresh_ = true;
 }
 
 void KI_Space::warmStart() {
@@ -106,8 +75,9 @@ void KI_Space::warmStart() {
         a->angvel -= a->iinertia * fa->adamp;
         b->angvel += b->iinertia * fa->adamp;
     }
-    for (auto* list : {&c_arbiters_false, &c_arbiters_true})
-        solverWalk(*list, [](KI_ColArbiter* a) { a->warmStart(); });
+    // The arbiters warm-started are those the velocity pass solves first, in the same order.
+    if (!solvingFresh_) gatherSolving_();
+    KI_ColArbiter::warmStarts(solving_.data(), solving_.size());
     for (auto* n = live_constraints.head; n; n = n->next) n->elt->warmStart();
 }
 
@@ -128,7 +98,7 @@ void KI_Space::iterateVel(int32_t times) {
         }
         // A breaking joint may wake bodies and relist their arbiters: with joints the lists are
         // read again at every iteration, as a walk of the lists would see them.
-        if (i == 0 || live_constraints.head) gatherSolving_();
+        if ((i == 0 && !solvingFresh_) || live_constraints.head) gatherSolving_();
         KI_ColArbiter::applyImpulsesVel(solving_.data(), solving_.size());
     }
 }
@@ -146,7 +116,9 @@ void KI_Space::iteratePos(int32_t times) {
                 n = n->next;
             }
         }
-        if (i == 0 || live_constraints.head) gatherSolving_();
+        // The velocity pass's list still holds unless a joint broke or the continuous pass
+        // examined a pair since (both clear the freshness).
+        if ((i == 0 && !solvingFresh_) || live_constraints.head) gatherSolving_();
         KI_ColArbiter::applyImpulsesPos(solving_.data(), solving_.size());
     }
 }

@@ -3,6 +3,8 @@
 // integration with swept boxes, moved-shape invalidation and the static-sleep pass.
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <type_traits>
 
 #include "kite/Config.h"
 #include "kite/constraint/Constraint.h"
@@ -125,12 +127,44 @@ inline void stepInvalidateShapes(KI_Body* b) {
     b->zip_worldCOM = true;
 }
 
-template <class T>
-void stepPrestepList(KI_Space* space, util::ZNPList_T<T>& list, double dt) {
+// Keys is called with each node that stays in the list, in list order.
+template <class T, class Keys>
+void stepPrestepList(KI_Space* space, util::ZNPList_T<T>& list, double dt, Keys&& keys) {
     util::ZNPNode_T<T>* pre = nullptr;
     for (util::ZNPNode_T<T>* n = list.head; n;) {
-        // The next arbiter's record and its bodies are asked for while this one is prepared.
-        if (util::ZNPNode_T<T>* next = n->next) {
+        if constexpr (std::is_same_v<T, KI_ColArbiter>) {
+            // A pipeline over the walk, each stage reading only what the one before asked for a
+            // turn ago: the node four on; the lines the pre-step reads of the arbiter three on; the
+            // bodies' fields and the first contact (its inner record on the two lines before it) of
+            // the arbiter two on; the bodies' islands of the next one. A cleared arbiter's bodies
+            // may have left the space and be gone: they are not touched.
+            if (util::ZNPNode_T<T>* n1 = n->next) {
+                if (util::ZNPNode_T<T>* n2 = n1->next) {
+                    if (util::ZNPNode_T<T>* n3 = n2->next) {
+                        __builtin_prefetch(n3->next);
+                        const auto* a3 = reinterpret_cast<const char*>(n3->elt);
+                        __builtin_prefetch(a3);
+                        __builtin_prefetch(a3 + 6 * 64);
+                        __builtin_prefetch(a3 + 7 * 64);
+                    }
+                    const T* a2 = n2->elt;
+                    if (!a2->cleared) {
+                        for (const KI_Body* b : {a2->b1, a2->b2}) {
+                            __builtin_prefetch(&b->posx);
+                            __builtin_prefetch(&b->sinertia);
+                            __builtin_prefetch(&b->type);
+                            __builtin_prefetch(&b->component);
+                        }
+                    }
+                    if (const dynamics::KI_Contact* c = a2->contacts.next) dynamics::KI_Contact::prefetchPooled(c);
+                }
+                if (const T* a1 = n1->elt; !a1->cleared) {
+                    __builtin_prefetch(a1->b1->component);
+                    __builtin_prefetch(a1->b2->component);
+                }
+            }
+        } else if (util::ZNPNode_T<T>* next = n->next) {
+            // The next arbiter's record is asked for while this one is prepared.
             __builtin_prefetch(next->next);
             const T* a = next->elt;
             __builtin_prefetch(a);
@@ -140,10 +174,43 @@ void stepPrestepList(KI_Space* space, util::ZNPList_T<T>& list, double dt) {
         if (space->presteparb(n->elt, dt, false)) {
             n = list.erase(pre);
         } else {
+            keys(n);
             pre = n;
             n = n->next;
         }
     }
+}
+
+template <class T>
+void stepPrestepList(KI_Space* space, util::ZNPList_T<T>& list, double dt) {
+    stepPrestepList(space, list, dt, [](util::ZNPNode_T<T>*) {});
+}
+
+// The body after n in a walk of a body list, asked for by the fields a pass reads (they lie on
+// several lines of the record), and the node after it.
+template <auto... Fields>
+inline void stepPrefetchBody(const util::ZNPNode_T<KI_Body>* n) {
+    const util::ZNPNode_T<KI_Body>* next = n->next;
+    if (!next) return;
+    __builtin_prefetch(next->next);
+    const KI_Body* b = next->elt;
+    (__builtin_prefetch(&(b->*Fields)), ...);
+}
+
+template <class V>
+inline void stepReserve(V& v, size_t n) {
+    if (n > v.capacity()) v.reserve(std::max(2 * n, 2 * v.capacity()));
+}
+
+inline bool stepSolved(const KI_ColArbiter* a) { return a->active && (a->immState & 1); }
+
+// The sort entry of an arbiter just prepared. Its key is its first contact's separation while
+// active, else NaN, which no comparison prefers.
+template <class Entry>
+inline Entry stepSortEntry(util::ZNPNode_T<KI_ColArbiter>* n) {
+    const KI_ColArbiter* a = n->elt;
+    return {a->active ? a->oc1->dist : std::numeric_limits<double>::quiet_NaN(),
+            reinterpret_cast<uintptr_t>(n) | static_cast<uintptr_t>(stepSolved(a))};
 }
 
 }  // namespace
@@ -256,6 +323,7 @@ void KI_Space::validation() {
 // The list removal may drop the last reference to the joint, so it is held to the end here. Its
 // own break hook may take it out of the space first; the rest of the removal is then done.
 void KI_Space::breakConstraint_(constraint::KI_Constraint* c) {
+    solvingFresh_ = false;
     runtime::Ref<kite::constraint::Constraint> keep(c->outer);
     breaking_ = c;
     try {
@@ -297,8 +365,29 @@ void KI_Space::prestep(double dt) {
         n = live_constraints.erase(pre);
         breakConstraint_(c);
     }
-    stepPrestepList(this, c_arbiters_true, dt);
-    stepPrestepList(this, c_arbiters_false, dt);
+    solvingFresh_ = false;
+    // The sort's keys and the solved arbiters are taken here, where each arbiter and its first
+    // contact were just read, rather than by more walks of the lists: nothing between here and the
+    // warm start changes them (a pre-step changes its own arbiter only).
+    sortKeysFresh_ = false;
+    sortFrom_.clear();
+    statSolving_.clear();
+    if (sortcontacts) {
+        // Room for whole lists at once, with as much again to spare: a world still gaining
+        // arbiters (a pour settling) would otherwise reallocate these buffers step after step.
+        stepReserve(statSolving_, static_cast<size_t>(c_arbiters_true.length));
+        stepReserve(sortFrom_, static_cast<size_t>(c_arbiters_false.length));
+        stepPrestepList(this, c_arbiters_true, dt, [this](util::ZNPNode_T<KI_ColArbiter>* n) {
+            if (stepSolved(n->elt)) statSolving_.push_back(n->elt);
+        });
+        stepPrestepList(this, c_arbiters_false, dt, [this](util::ZNPNode_T<KI_ColArbiter>* n) {
+            sortFrom_.push_back(stepSortEntry<SortEntry_>(n));
+        });
+        sortKeysFresh_ = true;
+    } else {
+        stepPrestepList(this, c_arbiters_true, dt);
+        stepPrestepList(this, c_arbiters_false, dt);
+    }
     stepPrestepList(this, f_arbiters, dt);
     stepPrestepList(this, s_arbiters, dt);
 }
@@ -308,44 +397,74 @@ void KI_Space::prestep(double dt) {
 void KI_Space::sortContacts() {
     using Node = util::ZNPNode_T<KI_ColArbiter>;
     Node* list = c_arbiters_false.head;
-    if (!list || !list->next) return;
+    const bool keyed = sortKeysFresh_;
+    sortKeysFresh_ = false;
+    // Taken with the pre-step's entries: the solved arbiters of the sorted list in their new order,
+    // then those of the static list, as a walk of both lists would gather them.
+    const auto gather = [this, keyed] {
+        if (!keyed) return;
+        solving_.clear();
+        const size_t need = sortFrom_.size() + statSolving_.size();
+        if (need > solving_.capacity()) solving_.reserve(std::max(need, 2 * solving_.capacity()));
+        for (const SortEntry_& e : sortFrom_)
+            if (e.solved()) solving_.push_back(e.node()->elt);
+        solving_.insert(solving_.end(), statSolving_.begin(), statSolving_.end());
+        solvingFresh_ = true;
+    };
+    if (!list || !list->next) {
+        gather();
+        return;
+    }
     // A bottom-up merge of runs of 1, 2, 4... from the front, exactly as a merge of the list's nodes
     // would run it, so the order comes out the same for every input, inactive arbiters included.
-    sortFrom_.clear();
-    for (Node* n = list; n; n = n->next) {
-        const KI_ColArbiter* a = n->elt;
-        sortFrom_.push_back({a->active ? a->oc1->dist : 0.0, a->active, n});
+    if (!keyed) {
+        sortFrom_.clear();
+        for (Node* n = list; n; n = n->next) sortFrom_.push_back(stepSortEntry<SortEntry_>(n));
     }
     const size_t count = sortFrom_.size();
+    stepReserve(sortTo_, count);
     sortTo_.resize(count);
-    for (size_t insize = 1;; insize *= 2) {
+    // The first round merges single entries: each pair comes out swapped when the right one is
+    // at least as deep, with none of the general merge's bookkeeping. Which side goes next is a
+    // coin toss for arbiters of nearly equal depth, so every choice below is made without a
+    // branch: the merge does not pay a misprediction for every other element.
+    {
+        const SortEntry_* from = sortFrom_.data();
+        SortEntry_* to = sortTo_.data();
+        for (size_t p = 0; p + 1 < count; p += 2) {
+            const size_t right = static_cast<size_t>(from[p + 1].key <= from[p].key);
+            to[p + right] = from[p];
+            to[p + 1 - right] = from[p + 1];
+        }
+        if (count % 2) to[count - 1] = from[count - 1];
+    }
+    sortFrom_.swap(sortTo_);
+    for (size_t insize = 2; count > 2; insize *= 2) {
+        const SortEntry_* from = sortFrom_.data();
+        SortEntry_* out = sortTo_.data();
         size_t nmerges = 0;
-        size_t out = 0;
         for (size_t p = 0; p < count; p += 2 * insize) {
             ++nmerges;
-            size_t i = p;
-            const size_t iend = std::min(p + insize, count);
-            size_t j = iend;
-            const size_t jend = std::min(iend + insize, count);
-            // Which side goes next is a coin toss for arbiters of nearly equal depth: chosen without
-            // a branch, the merge does not pay a misprediction for every other element.
+            const SortEntry_* i = from + p;
+            const SortEntry_* const iend = from + std::min(p + insize, count);
+            const SortEntry_* j = iend;
+            const SortEntry_* const jend = from + std::min(p + 2 * insize, count);
             while (i < iend && j < jend) {
-                const SortEntry_& L = sortFrom_[i];
-                const SortEntry_& R = sortFrom_[j];
-                const size_t right = static_cast<size_t>(L.active & R.active & (R.dist <= L.dist));
-                sortTo_[out++] = sortFrom_[i + (j - i) * right];
+                const size_t right = static_cast<size_t>(j->key <= i->key);
+                *out++ = i[(j - i) * static_cast<ptrdiff_t>(right)];
                 j += right;
                 i += right ^ 1;
             }
-            while (i < iend) sortTo_[out++] = sortFrom_[i++];
-            while (j < jend) sortTo_[out++] = sortFrom_[j++];
+            while (i < iend) *out++ = *i++;
+            while (j < jend) *out++ = *j++;
         }
         sortFrom_.swap(sortTo_);
         if (nmerges <= 1) break;
     }
-    for (size_t k = 0; k + 1 < count; ++k) sortFrom_[k].node->next = sortFrom_[k + 1].node;
-    sortFrom_[count - 1].node->next = nullptr;
-    c_arbiters_false.head = sortFrom_[0].node;
+    for (size_t k = 0; k + 1 < count; ++k) sortFrom_[k].node()->next = sortFrom_[k + 1].node();
+    sortFrom_[count - 1].node()->next = nullptr;
+    c_arbiters_false.head = sortFrom_[0].node();
+    gather();
     c_arbiters_false.modified = true;
     c_arbiters_false.pushmod = true;
 }
@@ -354,6 +473,8 @@ void KI_Space::updateVel(double dt) {
     const double linDamp = 1 - dt * global_lin_drag;
     const double angDamp = 1 - dt * global_ang_drag;
     for (auto* n = live.head; n; n = n->next) {
+        stepPrefetchBody<&KI_Body::velx, &KI_Body::sinertia, &KI_Body::forcex, &KI_Body::gravMass, &KI_Body::worldCOMx>(
+            n);
         KI_Body* b = n->elt;
         if (b->smass != 0) {
             const double k = dt * b->imass;
@@ -375,6 +496,8 @@ void KI_Space::updatePos(double dt) {
     const double angB = kite::Config::bulletCCDAngularThreshold;
     for (auto* list : {&live, &kinematics}) {
         for (auto* n = list->head; n; n = n->next) {
+            stepPrefetchBody<&KI_Body::posx, &KI_Body::type, &KI_Body::sweepTime, &KI_Body::pre_posx,
+                             &KI_Body::pre_rot>(n);
             KI_Body* b = n->elt;
             b->pre_posx = b->posx;
             b->pre_posy = b->posy;

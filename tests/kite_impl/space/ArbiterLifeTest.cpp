@@ -3,7 +3,11 @@
 // the position projection, and the space's arbiter list.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
+#include <memory>
+#include <random>
+#include <vector>
 
 #include "StepWorld.h"
 #include "kite/Config.h"
@@ -175,6 +179,56 @@ TEST(ArbiterLifeTest, ContactSortPutsDeeperFirstAndLeavesInactiveArbitersAlone) 
     w->sortContacts();
     EXPECT_EQ(order().front(), &a);
     w->c_arbiters_false.clear();
+}
+
+// The sort's definition, on a plain array: a bottom-up merge of runs of 1, 2, 4... from the front
+// in which the left arbiter goes first unless both are active and the right one is at least as deep.
+std::vector<KI_ColArbiter*> referenceContactSort(std::vector<KI_ColArbiter*> v) {
+    const auto rightFirst = [](const KI_ColArbiter* l, const KI_ColArbiter* r) {
+        return l->active && r->active && r->oc1->dist <= l->oc1->dist;
+    };
+    const size_t n = v.size();
+    for (size_t w = 1; w < n; w *= 2) {
+        std::vector<KI_ColArbiter*> out;
+        for (size_t p = 0; p < n; p += 2 * w) {
+            size_t i = p, j = std::min(p + w, n);
+            const size_t iend = j, jend = std::min(p + 2 * w, n);
+            while (i < iend && j < jend) out.push_back(rightFirst(v[i], v[j]) ? v[j++] : v[i++]);
+            while (i < iend) out.push_back(v[i++]);
+            while (j < jend) out.push_back(v[j++]);
+        }
+        v = out;
+    }
+    return v;
+}
+
+TEST(ArbiterLifeTest, ContactSortMatchesTheMergeWithTiesInactiveArbitersAndNaN) {
+    std::mt19937 rng(7);
+    for (size_t count : {2, 3, 5, 8, 37, 100}) {
+        SCOPED_TRACE(count);
+        StepWorld w(0);
+        w->sortcontacts = false;
+        std::vector<std::unique_ptr<KI_ColArbiter>> arbs;
+        std::vector<std::unique_ptr<kite_impl::dynamics::KI_Contact>> contacts;
+        std::vector<KI_ColArbiter*> listed;
+        // Few distinct depths, so that ties are common; a NaN depth compares as nothing.
+        const double depths[] = {-3, -2, -1, -1, 0.5, std::numeric_limits<double>::quiet_NaN()};
+        for (size_t i = 0; i < count; ++i) {
+            arbs.push_back(std::make_unique<KI_ColArbiter>());
+            contacts.push_back(std::make_unique<kite_impl::dynamics::KI_Contact>());
+            KI_ColArbiter* a = arbs.back().get();
+            a->oc1 = contacts.back().get();
+            a->oc1->dist = depths[rng() % 6];
+            a->active = rng() % 5 != 0;
+            listed.push_back(a);
+        }
+        for (auto it = listed.rbegin(); it != listed.rend(); ++it) w->c_arbiters_false.add(*it);
+        w->sortContacts();
+        std::vector<KI_ColArbiter*> sorted;
+        for (auto* n = w->c_arbiters_false.head; n; n = n->next) sorted.push_back(n->elt);
+        EXPECT_EQ(sorted, referenceContactSort(listed));
+        w->c_arbiters_false.clear();
+    }
 }
 
 TEST(ArbiterLifeTest, UnionFindJoinsByRankAndCompressesPaths) {
