@@ -21,7 +21,7 @@ using shape::KI_Shape;
 
 namespace {
 
-double contactDot(const KI_Edge* e, double x, double y) { return e->gnormx * x + e->gnormy * y; }
+double contactDot(const KI_Polygon::WorldSide& e, double x, double y) { return e.gnormx * x + e.gnormy * y; }
 
 void contactLocal(const phys::KI_Body* b, double x, double y, double& lx, double& ly) {
     const double dx = x - b->posx, dy = y - b->posy;
@@ -77,25 +77,25 @@ bool contactCircles(KI_Circle* a, KI_Circle* b, KI_ColArbiter* arb, bool rev) {
 
 bool contactCirclePolygon(KI_Circle* circ, KI_Polygon* poly, KI_ColArbiter* arb, bool rev) {
     const double cx = circ->worldCOMx, cy = circ->worldCOMy, r = circ->radius;
-    KI_Edge* E = nullptr;
-    const KI_Vec2* A = nullptr;
+    const KI_Polygon::WorldSide* sides = poly->sides_;
+    int32_t best = -1;
     double S = 0;
-    const KI_Vec2* v = poly->gverts->next;
-    for (auto* n = poly->edges.head; n && v; n = n->next, v = v->next) {
-        const double sep = contactDot(n->elt, cx, cy) - n->elt->gprojection - r;
+    for (int32_t i = 0; i < poly->sideEdges_; ++i) {
+        const double sep = contactDot(sides[i], cx, cy) - sides[i].gprojection - r;
         if (sep > 0) return false;
-        if (!E || sep > S) {
-            E = n->elt;
-            A = v;
+        if (best < 0 || sep > S) {
+            best = i;
             S = sep;
         }
     }
-    if (!E) return false;
-    const KI_Vec2* B = A->next ? A->next : poly->gverts->next;
-    const double Nx = E->gnormx, Ny = E->gnormy;
+    if (best < 0) return false;
+    KI_Edge* E = sides[best].edge;
+    const KI_Polygon::WorldSide* A = &sides[best];
+    const KI_Polygon::WorldSide* B = &sides[best + 1 < poly->sideCount_ ? best + 1 : 0];
+    const double Nx = A->gnormx, Ny = A->gnormy;
     auto tau = [Nx, Ny](double x, double y) { return Nx * y - Ny * x; };
     const double tc = tau(cx, cy);
-    const KI_Vec2* corner = nullptr;
+    const KI_Polygon::WorldSide* corner = nullptr;
     int32_t vertex = 0;
     if (tau(A->x, A->y) >= tc) {
         corner = A;
@@ -144,21 +144,24 @@ bool contactCirclePolygon(KI_Circle* circ, KI_Polygon* poly, KI_ColArbiter* arb,
     return true;
 }
 
-// The best separating edge of p against q's vertices, continuing `best`; false when separated.
-bool contactAxes(KI_Polygon* p, const KI_Polygon* q, double& best, KI_Edge*& bestEdge) {
-    for (auto* n = p->edges.head; n; n = n->next) {
-        KI_Edge* e = n->elt;
+// The best separating edge of p against q's vertices, continuing `best` (bestEdge: its side
+// index); false when separated.
+bool contactAxes(const KI_Polygon* p, const KI_Polygon* q, double& best, int32_t& bestEdge) {
+    const KI_Polygon::WorldSide* qs = q->sides_;
+    const int32_t qn = q->sideCount_;
+    for (int32_t i = 0; i < p->sideEdges_; ++i) {
+        const KI_Polygon::WorldSide& e = p->sides_[i];
         double m = 1e100;
-        for (const KI_Vec2* v = q->gverts->next; v; v = v->next) {
-            const double d = contactDot(e, v->x, v->y);
+        for (int32_t j = 0; j < qn; ++j) {
+            const double d = contactDot(e, qs[j].x, qs[j].y);
             if (d < m) m = d;
-            if (m - e->gprojection <= best) break;  // this edge can no longer win
+            if (m - e.gprojection <= best) break;  // this edge can no longer win
         }
-        const double sep = m - e->gprojection;
+        const double sep = m - e.gprojection;
         if (sep >= 0) return false;
         if (sep > best) {
             best = sep;
-            bestEdge = e;
+            bestEdge = i;
         }
     }
     return true;
@@ -167,26 +170,30 @@ bool contactAxes(KI_Polygon* p, const KI_Polygon* q, double& best, KI_Edge*& bes
 bool contactPolygons(KI_Polygon* s1, KI_Polygon* s2, KI_ColArbiter* arb, bool rev) {
     const double eps = kite::Config::epsilon;
     double best = -1e100;
-    KI_Edge* e1 = nullptr;
-    KI_Edge* e2 = nullptr;
+    int32_t e1 = -1;
+    int32_t e2 = -1;
     if (!contactAxes(s1, s2, best, e1)) return false;
     const double afterFirst = best;
     if (!contactAxes(s2, s1, best, e2)) return false;
-    const bool ownerFirst = !(e2 && best > afterFirst);
-    KI_Edge* F = ownerFirst ? e1 : e2;
+    const bool ownerFirst = !(e2 >= 0 && best > afterFirst);
+    const KI_Polygon::WorldSide& fs = ownerFirst ? s1->sides_[e1] : s2->sides_[e2];
+    KI_Edge* F = fs.edge;
     KI_Polygon* incident = ownerFirst ? s2 : s1;
+    const KI_Polygon::WorldSide* is = incident->sides_;
     const double sigma = ownerFirst ? 1 : -1;
-    const double Nx = F->gnormx, Ny = F->gnormy;
-    KI_Edge* I = nullptr;
+    const double Nx = fs.gnormx, Ny = fs.gnormy;
+    int32_t ii = -1;
     double least = 0;
-    for (auto* n = incident->edges.head; n; n = n->next) {
-        const double d = n->elt->gnormx * Nx + n->elt->gnormy * Ny;
-        if (!I || d < least) {
-            I = n->elt;
+    for (int32_t i = 0; i < incident->sideEdges_; ++i) {
+        const double d = is[i].gnormx * Nx + is[i].gnormy * Ny;
+        if (ii < 0 || d < least) {
+            ii = i;
             least = d;
         }
     }
-    double p0x = I->gp0->x, p0y = I->gp0->y, p1x = I->gp1->x, p1y = I->gp1->y;
+    KI_Edge* I = is[ii].edge;
+    const KI_Polygon::WorldSide& q1 = is[ii + 1 < incident->sideCount_ ? ii + 1 : 0];
+    double p0x = is[ii].x, p0y = is[ii].y, p1x = q1.x, p1y = q1.y;
     const double gx = p1x - p0x, gy = p1y - p0y;
     auto kappa = [Nx, Ny](double x, double y) { return Ny * x - Nx * y; };
     const double u = 1 / (kappa(p1x, p1y) - kappa(p0x, p0y));
@@ -206,8 +213,8 @@ bool contactPolygons(KI_Polygon* s1, KI_Polygon* s2, KI_ColArbiter* arb, bool re
     arb->radius = 0;
     arb->rev = rev != (sigma < 0);
     arb->ptype = arb->rev ? 1 : 0;
-    const double d0 = contactDot(F, p0x, p0y) - F->gprojection;
-    const double d1 = contactDot(F, p1x, p1y) - F->gprojection;
+    const double d0 = contactDot(fs, p0x, p0y) - fs.gprojection;
+    const double d1 = contactDot(fs, p1x, p1y) - fs.gprojection;
     if (d0 > 0 && d1 > 0) return false;
     arb->nx = Nx * sigma * (rev ? -1 : 1);
     arb->ny = Ny * sigma * (rev ? -1 : 1);

@@ -316,12 +316,15 @@ void KI_SweepDistance::refreshShape(KI_Shape* s) {
     }
     KI_Polygon* p = s->polygon;
     KI_Vec2* g = p->gverts->next;
-    for (const KI_Vec2* l = p->lverts->next; l && g; l = l->next, g = g->next) {
+    int32_t i = 0;
+    for (const KI_Vec2* l = p->lverts->next; l && g; l = l->next, g = g->next, ++i) {
         g->x = l->x * cs - l->y * sn + b->posx;
         g->y = l->y * cs + l->x * sn + b->posy;
+        p->sideVertex_(i, g->x, g->y);
     }
     g = p->gverts->next;
-    for (auto* n = p->edges.head; n && g; n = n->next, g = g->next) {
+    i = 0;
+    for (auto* n = p->edges.head; n && g; n = n->next, g = g->next, ++i) {
         KI_Edge* e = n->elt;
         KI_Vec2* g1 = g->next ? g->next : p->gverts->next;
         e->gp0 = g;
@@ -331,6 +334,7 @@ void KI_SweepDistance::refreshShape(KI_Shape* s) {
         e->gprojection = e->gnormx * b->posx + e->gnormy * b->posy + e->lprojection;
         e->tp0 = e->gnormx * g->y - e->gnormy * g->x;
         e->tp1 = e->gnormx * g1->y - e->gnormy * g1->x;
+        p->sideAxis_(i, e->gnormx, e->gnormy, e->gprojection);
     }
 }
 

@@ -13,8 +13,8 @@ struct KI_Mat23;
 namespace kite_impl::shape {
 
 struct KI_Circle : KI_Shape {
-    kite::shape::Circle* outer_zn = nullptr;
     double radius = 0.0;
+    kite::shape::Circle* outer_zn = nullptr;
 
     KI_Circle();
 

@@ -1,6 +1,7 @@
 #include "kite_impl/shape/KI_Polygon.h"
 
 #include <cmath>
+#include <new>
 
 #include "kite/Config.h"
 #include "kite/geom/Vec2.h"
@@ -50,6 +51,31 @@ KI_Polygon::~KI_Polygon() {
     while (edges.head) KI_Edge::giveBack(edges.pop_unsafe());
     delete lverts;
     delete gverts;
+    ::operator delete[](sides_, std::align_val_t{64});
+}
+
+void KI_Polygon::resideRings_() {
+    if (gverts->length > sideCapacity_) {
+        // Whole cache lines: a box's four sides fill three lines and share them with nothing.
+        const int32_t cap = gverts->length < 4 ? 4 : gverts->length;
+        auto* block = static_cast<WorldSide*>(
+            ::operator new[](sizeof(WorldSide) * static_cast<size_t>(cap), std::align_val_t{64}));
+        ::operator delete[](sides_, std::align_val_t{64});
+        sides_ = block;
+        sideCapacity_ = cap;
+    }
+    int32_t i = 0;
+    for (KI_Vec2* g = gverts->next; g; g = g->next, ++i) sides_[i] = WorldSide{0.0, 0.0, 0.0, g->x, g->y, nullptr};
+    sideCount_ = i;
+    i = 0;
+    for (EdgeNode* n = edges.head; n && i < sideCount_; n = n->next, ++i) {
+        KI_Edge* e = n->elt;
+        sides_[i].gnormx = e->gnormx;
+        sides_[i].gnormy = e->gnormy;
+        sides_[i].gprojection = e->gprojection;
+        sides_[i].edge = e;
+    }
+    sideEdges_ = i;
 }
 
 void KI_Polygon::releaseLocal_(KI_Vec2* v) {
@@ -104,6 +130,7 @@ void KI_Polygon::lverts_post_adder(kite::geom::Vec2* v) {
         edgeCnt += 2;
     }
     g->_validate = util::KI_Hook<void()>::of<&KI_Polygon::gverts_pa_validate>(this);
+    resideRings_();
 }
 
 void KI_Polygon::lverts_subber(kite::geom::Vec2* v) { cleanup_lvert(v->ki_inner); }
@@ -132,6 +159,7 @@ void KI_Polygon::cleanup_lvert(KI_Vec2* x) {
         KI_Edge::giveBack(e);
         --edgeCnt;
     }
+    resideRings_();
 }
 
 void KI_Polygon::invalidate_laxi() {
@@ -235,6 +263,7 @@ void KI_Polygon::reverse_vertices() {
         edges.insert(last, first);
     }
     reverse_flag = !reverse_flag;
+    resideRings_();
     if (wrap_lverts) wrap_lverts->ki_inner->reverse_flag = reverse_flag;
     if (wrap_gverts) wrap_gverts->ki_inner->reverse_flag = reverse_flag;
     if (wrap_edges) wrap_edges->ki_inner->reverse_flag = reverse_flag;
@@ -256,10 +285,12 @@ void KI_Polygon::validate_gverts() {
     body->validate_axis();
     const double px = body->posx, py = body->posy, ax = body->axisx, ay = body->axisy;
     KI_Vec2* g = gverts->next;
-    for (KI_Vec2* l = lverts->next; l && g; l = l->next, g = g->next) {
+    int32_t i = 0;
+    for (KI_Vec2* l = lverts->next; l && g; l = l->next, g = g->next, ++i) {
         const double lx = l->x, ly = l->y;
         g->x = px + ay * lx - ax * ly;
         g->y = py + ax * lx + ay * ly;
+        sideVertex_(i, g->x, g->y);
     }
 }
 
@@ -270,7 +301,12 @@ void KI_Polygon::validate_gaxi() {
     body->validate_axis();
     validate_gverts();
     KI_Vec2* g = gverts->next;
-    for (EdgeNode* n = edges.head; n && g; n = n->next, g = g->next) n->elt->worldAxis(body, g, ringNext(gverts, g));
+    int32_t i = 0;
+    for (EdgeNode* n = edges.head; n && g; n = n->next, g = g->next, ++i) {
+        KI_Edge* e = n->elt;
+        e->worldAxis(body, g, ringNext(gverts, g));
+        sideAxis_(i, e->gnormx, e->gnormy, e->gprojection);
+    }
 }
 
 void KI_Polygon::splice_collinear() {

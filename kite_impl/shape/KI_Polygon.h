@@ -32,10 +32,31 @@ namespace kite_impl::shape {
 struct KI_Edge;
 
 struct KI_Polygon : KI_Shape {
-    kite::shape::Polygon* outer_zn = nullptr;
+    // World vertex i beside edge i's world axis (the edge that starts at vertex i) and the edge
+    // itself. The contact tests walk this block instead of the vertex ring and the edge records,
+    // a few cache lines instead of a chase through a dozen records; whoever writes a world vertex
+    // or a world axis writes its copy here too.
+    struct WorldSide {
+        double gnormx;
+        double gnormy;
+        double gprojection;
+        double x;
+        double y;
+        KI_Edge* edge;
+    };
+
+    // One side per world vertex, in ring order; the first sideEdges_ of them have an edge. First,
+    // beside the shape's own per-pair fields.
+    WorldSide* sides_ = nullptr;
+    int32_t sideCount_ = 0;
+    int32_t sideEdges_ = 0;
+    int32_t sideCapacity_ = 0;
+    bool zip_gverts = false;
+    bool zip_gaxi = false;
     geom::KI_Vec2* lverts = nullptr;
-    runtime::Ref<kite::geom::Vec2List> wrap_lverts;
     geom::KI_Vec2* gverts = nullptr;
+    kite::shape::Polygon* outer_zn = nullptr;
+    runtime::Ref<kite::geom::Vec2List> wrap_lverts;
     runtime::Ref<kite::geom::Vec2List> wrap_gverts;
     util::ZNPList_T<KI_Edge> edges;
     runtime::Ref<kite::shape::EdgeList> wrap_edges;
@@ -43,8 +64,6 @@ struct KI_Polygon : KI_Shape {
     bool reverse_flag = false;
     bool zip_lverts = false;
     bool zip_laxi = false;
-    bool zip_gverts = false;
-    bool zip_gaxi = false;
     bool zip_sanitation = false;
 
     KI_Polygon();
@@ -84,7 +103,22 @@ struct KI_Polygon : KI_Shape {
     // Vertices pairwise further apart than the engine's tolerance.
     [[nodiscard]] int32_t distinctVertices() const;
 
+    // The copies of world vertex i and of edge i's world axis, written with the records.
+    void sideVertex_(int32_t i, double x, double y) {
+        sides_[i].x = x;
+        sides_[i].y = y;
+    }
+    void sideAxis_(int32_t i, double nx, double ny, double projection) {
+        WorldSide& w = sides_[i];
+        w.gnormx = nx;
+        w.gnormy = ny;
+        w.gprojection = projection;
+    }
+
 private:
+    // The side block follows the rings again after a vertex or edge came, went or changed
+    // place, copying what the records hold.
+    void resideRings_();
     // A local vertex leaves the ring: its public vector (if any) owns it again, else it is freed.
     static void releaseLocal_(geom::KI_Vec2* v);
 };

@@ -36,8 +36,6 @@ struct KI_Polygon;
 
 struct KI_Shape : phys::KI_Interactor {
     kite::shape::Shape* outer = nullptr;
-    phys::KI_Body* body = nullptr;
-    int32_t type = 0;
     double area = 0.0;
     bool zip_area_inertia = true;
     double inertia = 0.0;
@@ -46,27 +44,32 @@ struct KI_Shape : phys::KI_Interactor {
     double localCOMx = 0.0;
     double localCOMy = 0.0;
     bool zip_localCOM = true;
-    double worldCOMx = 0.0;
-    double worldCOMy = 0.0;
-    bool zip_worldCOM = false;
     runtime::Ref<kite::geom::Vec2> wrap_localCOM;
-    double sweepRadius = 0.0;
-    bool zip_sweepRadius = true;
     double sweepCoef = 0.0;
-    KI_Circle* circle = nullptr;
-    KI_Polygon* polygon = nullptr;
     phys::KI_Material refmaterial;
     // Shared; the shape holds a count on each (see KI_Material).
     phys::KI_Material* material = nullptr;
-    dynamics::KI_InteractionFilter* filter = nullptr;
     phys::KI_FluidProperties* fluidProperties = nullptr;
+    space::KI_SweepData* sweep = nullptr;
+    util::ZNPList_T<space::KI_AABBPair> pairs;
+    // What every step reads for every shape and every candidate pair, side by side at the end,
+    // where a polygon's own first fields (its world sides) follow: a pair test reads two lines
+    // of each shape instead of five.
+    double worldCOMx = 0.0;
+    double worldCOMy = 0.0;
+    double sweepRadius = 0.0;
+    phys::KI_Body* body = nullptr;
+    KI_Circle* circle = nullptr;
+    KI_Polygon* polygon = nullptr;
+    dynamics::KI_InteractionFilter* filter = nullptr;
+    geom::KI_AABB* aabb = nullptr;
+    space::KI_AABBNode* node = nullptr;
+    int32_t type = 0;
     bool fluidEnabled = false;
     bool sensorEnabled = false;
-    space::KI_SweepData* sweep = nullptr;
-    space::KI_AABBNode* node = nullptr;
-    util::ZNPList_T<space::KI_AABBPair> pairs;
-    geom::KI_AABB* aabb = nullptr;
     bool zip_aabb = false;
+    bool zip_worldCOM = false;
+    bool zip_sweepRadius = true;
 
     void addedToBody();
     void removedFromBody() {}

@@ -89,9 +89,11 @@ inline void stepSampleBox(KI_Shape* s, const KI_Body* b, StepBox& out) {
     shape::KI_Polygon* p = s->polygon;
     geom::KI_Vec2* g = p->gverts->next;
     bool first = true;
-    for (const geom::KI_Vec2* l = p->lverts->next; l && g; l = l->next, g = g->next) {
+    int32_t i = 0;
+    for (const geom::KI_Vec2* l = p->lverts->next; l && g; l = l->next, g = g->next, ++i) {
         g->x = l->x * cs - l->y * sn + b->posx;
         g->y = l->x * sn + l->y * cs + b->posy;
+        p->sideVertex_(i, g->x, g->y);
         if (first) {
             out.minx = out.maxx = g->x;
             out.miny = out.maxy = g->y;

@@ -6,8 +6,11 @@
 #include <random>
 
 #include "KiteWorld.h"
+#include "kite/geom/Vec2List.h"
 #include "kite_impl/dynamics/KI_ColArbiter.h"
 #include "kite_impl/geom/KI_Collide.h"
+#include "kite_impl/shape/KI_Edge.h"
+#include "kite_impl/shape/KI_Polygon.h"
 
 using kite_impl::dynamics::KI_ColArbiter;
 using kite_impl::dynamics::KI_Contact;
@@ -133,6 +136,61 @@ TEST(KI_CollideContact, BoxOnBoxKeepsItsTwoContacts) {
     const bool oneApart = contactWithHash(arb, 0)->posOnly != contactWithHash(arb, 1)->posOnly;
     EXPECT_TRUE(oneApart);
     for (int h : {0, 1}) EXPECT_EQ(contactWithHash(arb, h)->posOnly, contactWithHash(arb, h)->dist > 0);
+}
+
+// The block of world sides a polygon keeps beside its rings says what the rings say.
+bool sidesMatchRings(const kite_impl::shape::KI_Polygon* z) {
+    if (z->sideCount_ != z->gverts->length || z->sideEdges_ != z->edges.length) return false;
+    int32_t i = 0;
+    for (const auto* g = z->gverts->next; g; g = g->next, ++i)
+        if (z->sides_[i].x != g->x || z->sides_[i].y != g->y) return false;
+    i = 0;
+    for (const auto* n = z->edges.head; n; n = n->next, ++i) {
+        const auto& w = z->sides_[i];
+        if (w.edge != n->elt || w.gnormx != n->elt->gnormx || w.gnormy != n->elt->gnormy ||
+            w.gprojection != n->elt->gprojection)
+            return false;
+    }
+    return true;
+}
+
+// The contact test reads a polygon's world outline from that block: every change of the outline
+// must reach it, or the test collides with the old shape.
+TEST(KI_CollideContact, FollowsChangedOutlines) {
+    auto c = circle(0.5);
+    auto tri = kitetest::polygon({{-1, -1}, {1, -1}, {1, 1}});
+    auto cw = kitetest::polygon({{-1, -1}, {-1, 1}, {1, 1}, {1, -1}});              // turned round when validated
+    auto twice = kitetest::polygon({{-1, -1}, {1, -1}, {1, 1}, {-1, 1}, {-1, 1}});  // spliced
+    auto bc = placed(c.get(), -1.3, 1.3), bt = placed(tri.get()), bcw = placed(cw.get()), bw = placed(twice.get());
+    struct Case {
+        const char* what;
+        kite::shape::Polygon* poly;
+        double cornerx;  // of the corner nearest the circle, on the diagonal; 0 when apart
+    };
+    const Case cases[] = {
+        {"triangle", tri.get(), 0},
+        {"corner (-1.2, 1.2) pushed", tri.get(), -1.2},
+        {"clockwise box", cw.get(), -1},
+        {"repeated corner spliced out", twice.get(), -1},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        kite_impl::shape::KI_Polygon* z = k.poly->ki_inner->polygon;
+        if (k.poly == tri.get() && k.cornerx != 0)
+            (void)k.poly->get_localVerts()->push(runtime::make<kite::geom::Vec2>(k.cornerx, -k.cornerx).get());
+        z->splice_collinear();
+        z->validate_gaxi();
+        EXPECT_TRUE(sidesMatchRings(z));
+        KI_ColArbiter arb;
+        const bool touching = k.cornerx != 0;
+        EXPECT_EQ(KI_Collide::testCollide(c->ki_inner, z), touching);
+        ASSERT_EQ(KI_Collide::contactCollide(c->ki_inner, z, &arb, false), touching);
+        if (!touching) continue;
+        EXPECT_EQ(arb.ptype, 2);  // the corner
+        EXPECT_NEAR(arb.nx, std::sqrt(0.5), 1e-12);
+        EXPECT_NEAR(arb.ny, -std::sqrt(0.5), 1e-12);
+        EXPECT_NEAR(arb.contacts.next->dist, (k.cornerx + 1.3) * std::sqrt(2.0) - 0.5, 1e-12);
+    }
 }
 
 // 100,000 random pairs: no NaN, and moving the second shape by the deepest penetration along the
