@@ -13,6 +13,7 @@
 #include "kite_impl/space/KI_Component.h"
 #include "kite_impl/space/KI_Island.h"
 #include "kite_impl/space/KI_Space.h"
+#include "kite_impl/util/KI_WalkAhead.h"
 
 namespace kite_impl::space {
 
@@ -22,44 +23,8 @@ using phys::KI_Body;
 namespace {
 
 // The island walks chase list node -> arbiter or body -> component, each a record far from the
-// last. The chase for the elements ahead is started early, one link per element of distance, so
-// that the records have arrived when the walk gets there. The lookahead only reads nodes after
-// the current one, which a walk taking its current node off the list leaves in place.
-template <class T>
+// last: the stages of their lookahead.
 struct IslandAhead {
-    util::ZNPNode_T<T>* a1 = nullptr;
-    util::ZNPNode_T<T>* a2 = nullptr;
-    util::ZNPNode_T<T>* a3 = nullptr;
-
-    explicit IslandAhead(util::ZNPNode_T<T>* head) {
-        if (!head) return;
-        a1 = head->next;
-        a2 = a1 ? a1->next : nullptr;
-        a3 = a2 ? a2->next : nullptr;
-        far(head->elt);
-        if (a1) far(a1->elt);
-        if (a2) far(a2->elt);
-        near(head->elt);
-        if (a1) near(a1->elt);
-        last(head->elt);
-    }
-    // Called once per element, before the current one is visited.
-    void advance() {
-        if (a3) {
-            __builtin_prefetch(a3->next);
-            far(a3->elt);
-            a3 = a3->next;
-        }
-        if (a2) {
-            near(a2->elt);
-            a2 = a2->next;
-        }
-        if (a1) {
-            last(a1->elt);
-            a1 = a1->next;
-        }
-    }
-
     // An arbiter: its record, then its bodies' lines, then their components.
     static void far(const KI_Arbiter* a) {
         __builtin_prefetch(a);
@@ -101,7 +66,7 @@ void KI_Space::doForests(double dt) {
             a->b2->type == KI_Body::DYNAMIC)
             KI_Component::join(a->b1->component, a->b2->component);
     };
-    IslandAhead<dynamics::KI_ColArbiter> joinAhead(c_arbiters_false.head);
+    util::KI_WalkAhead<dynamics::KI_ColArbiter, IslandAhead> joinAhead(c_arbiters_false.head);
     for (auto* n = c_arbiters_false.head; n; n = n->next) {
         joinAhead.advance();
         joinArbiter(n->elt);
@@ -120,7 +85,7 @@ void KI_Space::doForests(double dt) {
         }
         return r->island;
     };
-    IslandAhead<KI_Body> liveAhead(live.head);
+    util::KI_WalkAhead<KI_Body, IslandAhead> liveAhead(live.head);
     while (live.head) {
         liveAhead.advance();
         KI_Body* b = live.pop_unsafe();

@@ -24,6 +24,7 @@
 #include "kite_impl/space/KI_CbSetManager.h"
 #include "kite_impl/space/KI_Component.h"
 #include "kite_impl/space/KI_Space.h"
+#include "kite_impl/util/KI_WalkAhead.h"
 #include "runtime/Exception.h"
 
 namespace kite_impl::space {
@@ -133,49 +134,16 @@ inline void stepInvalidateShapes(KI_Body* b) {
 // shape's lines one ahead, and what those name just before the body is validated. The
 // validation does not change the list it walks.
 struct StepAhead {
-    util::ZNPNode_T<KI_Body>* a1 = nullptr;
-    util::ZNPNode_T<KI_Body>* a2 = nullptr;
-    util::ZNPNode_T<KI_Body>* a3 = nullptr;
-
-    explicit StepAhead(util::ZNPNode_T<KI_Body>* head) {
-        if (!head) return;
-        a1 = head->next;
-        a2 = a1 ? a1->next : nullptr;
-        a3 = a2 ? a2->next : nullptr;
-        body(head->elt);
-        if (a1) body(a1->elt);
-        if (a2) body(a2->elt);
-        shapeNode(head->elt);
-        if (a1) shapeNode(a1->elt);
-        shape(head->elt);
-    }
-    // Called with each body of the walk, before it is visited.
-    void advance(const KI_Body* current) {
-        if (a3) {
-            body(a3->elt);
-            a3 = a3->next;
-        }
-        if (a2) {
-            shapeNode(a2->elt);
-            a2 = a2->next;
-        }
-        if (a1) {
-            shape(a1->elt);
-            a1 = a1->next;
-        }
-        named(current);
-    }
-
-    static void body(const KI_Body* b) {
+    static void far(const KI_Body* b) {
         __builtin_prefetch(&b->shapes);
         __builtin_prefetch(&b->posx);
         __builtin_prefetch(&b->worldCOMx);
         __builtin_prefetch(&b->pre_posx);
     }
-    static void shapeNode(const KI_Body* b) {
+    static void near(const KI_Body* b) {
         if (b->shapes.head) __builtin_prefetch(b->shapes.head);
     }
-    static void shape(const KI_Body* b) {
+    static void last(const KI_Body* b) {
         if (!b->shapes.head) return;
         const KI_Shape* s = b->shapes.head->elt;
         __builtin_prefetch(&s->type);
@@ -377,9 +345,10 @@ void KI_Space::validateBody_(KI_Body* b, bool isLive) {
 
 void KI_Space::validation() {
     if (cbsets->cbsets->parent) cbsets->forEach([](callbacks::KI_CbSet* s) { s->validate(); });
-    StepAhead ahead(live.head);
+    util::KI_WalkAhead<KI_Body, StepAhead> ahead(live.head);
     for (auto* n = live.head; n; n = n->next) {
-        ahead.advance(n->elt);
+        ahead.advance();
+        StepAhead::named(n->elt);
         validateBody_(n->elt, true);
     }
     for (auto* n = kinematics.head; n; n = n->next) validateBody_(n->elt, false);
