@@ -63,6 +63,8 @@ struct KI_Arbiter {
     int32_t id = 0;
     int32_t di = 0;
 
+    // Whether the solver works on this arbiter in the current step: prepared and accepted.
+    [[nodiscard]] bool takesPart() const { return active && (immState & 1); }
     // The public view of this record by its kind, made on first use and kept with the record.
     [[nodiscard]] runtime::Ref<kite::dynamics::Arbiter> wrapper();
 };

@@ -183,14 +183,14 @@ void KI_Space::continuousCollisions(double dt) {
                 e->arbiter->pair = nullptr;
             }
         } else {
-            if (!presteparb(arb, dt, true) && arb->colarb && arb->active && (arb->immState & 1)) {
+            if (!presteparb(arb, dt, true) && arb->colarb && arb->takesPart()) {
                 dynamics::KI_ColArbiter* ca = arb->colarb;
                 ca->warmStart();
                 for (int k = 0; k < 4; ++k) ca->applyImpulseVel();
                 b1->sweep_angvel = std::fmod(b1->angvel, maxRate);
                 b2->sweep_angvel = std::fmod(b2->angvel, maxRate);
             }
-            if (arb->active && (arb->immState & 1) && arb->colarb) {
+            if (arb->takesPart() && arb->colarb) {
                 for (KI_Body* b : {b1, b2}) {
                     if (b->sweepFrozen || b->type == KI_Body::KINEMATIC) continue;
                     b->sweepFrozen = true;

@@ -16,8 +16,6 @@ using phys::KI_Body;
 
 namespace {
 
-inline bool solverTakesPart(const dynamics::KI_Arbiter* a) { return a->active && (a->immState & 1); }
-
 void solverFluidDrag(KI_FluidArbiter* fa) {
     KI_Body* a = fa->b1;
     KI_Body* b = fa->b2;
@@ -55,7 +53,7 @@ void KI_Space::gatherSolving_() {
                 __builtin_prefetch(next->next);
                 __builtin_prefetch(next->elt);
             }
-            if (solverTakesPart(n->elt)) solving_.push_back(n->elt);
+            if (n->elt->takesPart()) solving_.push_back(n->elt);
         }
     solvingFresh_ = true;
 }
@@ -63,7 +61,7 @@ void KI_Space::gatherSolving_() {
 void KI_Space::warmStart() {
     for (auto* n = f_arbiters.head; n; n = n->next) {
         KI_FluidArbiter* fa = n->elt;
-        if (!solverTakesPart(fa)) continue;
+        if (!fa->takesPart()) continue;
         KI_Body* a = fa->b1;
         KI_Body* b = fa->b2;
         a->velx -= fa->dampx * a->imass;
@@ -84,7 +82,7 @@ void KI_Space::warmStart() {
 void KI_Space::iterateVel(int32_t times) {
     for (int32_t i = 0; i < times; ++i) {
         for (auto* n = f_arbiters.head; n; n = n->next)
-            if (solverTakesPart(n->elt) && !n->elt->nodrag) solverFluidDrag(n->elt);
+            if (n->elt->takesPart() && !n->elt->nodrag) solverFluidDrag(n->elt);
         util::ZNPNode_T<constraint::KI_Constraint>* pre = nullptr;
         for (auto* n = live_constraints.head; n;) {
             constraint::KI_Constraint* c = n->elt;

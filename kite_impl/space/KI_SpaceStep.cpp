@@ -237,15 +237,13 @@ inline void stepReserve(V& v, size_t n) {
     if (n > v.capacity()) v.reserve(std::max(2 * n, 2 * v.capacity()));
 }
 
-inline bool stepSolved(const KI_ColArbiter* a) { return a->active && (a->immState & 1); }
-
 // The sort entry of an arbiter just prepared. Its key is its first contact's separation while
 // active, else NaN, which no comparison prefers.
 template <class Entry>
 inline Entry stepSortEntry(util::ZNPNode_T<KI_ColArbiter>* n) {
     const KI_ColArbiter* a = n->elt;
     return {a->active ? a->oc1->dist : std::numeric_limits<double>::quiet_NaN(),
-            reinterpret_cast<uintptr_t>(n) | static_cast<uintptr_t>(stepSolved(a))};
+            reinterpret_cast<uintptr_t>(n) | static_cast<uintptr_t>(a->takesPart())};
 }
 
 }  // namespace
@@ -418,7 +416,7 @@ void KI_Space::prestep(double dt) {
         stepReserve(statSolving_, static_cast<size_t>(c_arbiters_true.length));
         stepReserve(sortFrom_, static_cast<size_t>(c_arbiters_false.length));
         stepPrestepList(this, c_arbiters_true, dt, [this](util::ZNPNode_T<KI_ColArbiter>* n) {
-            if (stepSolved(n->elt)) statSolving_.push_back(n->elt);
+            if (n->elt->takesPart()) statSolving_.push_back(n->elt);
         });
         stepPrestepList(this, c_arbiters_false, dt, [this](util::ZNPNode_T<KI_ColArbiter>* n) {
             sortFrom_.push_back(stepSortEntry<SortEntry_>(n));
