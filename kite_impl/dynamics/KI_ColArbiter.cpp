@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstddef>
 #include <limits>
+#include <utility>
 
 #include "kite/Config.h"
 #include "kite_impl/phys/KI_Body.h"
@@ -215,60 +216,80 @@ void KI_ColArbiter::preStep(double dt) {
     continuous = false;
 
     const double eps2 = kite::Config::epsilon * kite::Config::epsilon;
-    const double elastic = kite::Config::elasticThreshold;
+    const double bounceMin = -kite::Config::elasticThreshold;
     const double sft = kite::Config::staticFrictionThreshold;
+    const double sft2 = sft * sft;
     const double msum = b1->smass + b2->smass;
     const double sI1 = b1->sinertia, sI2 = b2->sinertia;
     // Full velocities of both bodies, kinematic parts included, for restitution and friction.
     const double v1x = b1->velx + b1->kinvelx, v1y = b1->vely + b1->kinvely, w1 = b1->angvel + b1->kinangvel;
     const double v2x = b2->velx + b2->kinvelx, v2y = b2->vely + b2->kinvely, w2 = b2->angvel + b2->kinangvel;
+    const double p1x = b1->posx, p1y = b1->posy, p2x = b2->posx, p2y = b2->posy;
+    // Kept in locals: the contact records written below could alias the arbiter's fields as far
+    // as the compiler knows, and would make it load them again for every contact.
+    const double nX = nx, nY = ny;
+    const double e = restitution, fd = dyn_fric, fs = stat_fric;
     const int32_t delay = kite::Config::arbiterExpirationDelay;
+    const int32_t now = stamp;
 
     hc2 = false;
     bool first = true;
     KI_Contact* pre = &contacts;
     KI_IContact* ipre = &innards;
     for (KI_Contact* c = contacts.next; c;) {
-        if (c->stamp + delay < stamp) {
+        if (c->stamp + delay < now) {
             c = c->next;
             unlinkContact_(pre, ipre);
             continue;
         }
-        const bool act = c->stamp == stamp;
+        const bool act = c->stamp == now;
         if (act != c->active) {
             c->active = act;
             contacts.modified = true;
         }
         if (act) {
             KI_IContact* ci = c->inner;
+            const double r2x = c->px - p2x, r2y = c->py - p2y;
+            const double r1x = c->px - p1x, r1y = c->py - p1y;
+            ci->r2x = r2x;
+            ci->r2y = r2y;
+            ci->r1x = r1x;
+            ci->r1y = r1y;
+            const double r2n = r2x * nX + r2y * nY;
+            const double r1n = r1x * nX + r1y * nY;
+            double d = r2n * r2n * sI2 + msum + r1n * r1n * sI1;
+            ci->tMass = eps2 > d ? 0 : 1.0 / d;
+            const double r2c = r2x * nY - r2y * nX;
+            const double r1c = r1x * nY - r1y * nX;
+            d = r2c * r2c * sI2 + msum + r1c * r1c * sI1;
+            ci->nMass = eps2 > d ? 0 : 1.0 / d;
+            // The lever-arm products of the solved contacts are these very products: kept by
+            // position in the list now (swapped below with the contacts they belong to), they are
+            // not worked out a second time.
             if (first) {
                 c1 = ci;
                 oc1 = c;
                 first = false;
+                rn1a = r1c;
+                rt1a = r1n;
+                rn1b = r2c;
+                rt1b = r2n;
             } else {
                 hc2 = true;
                 c2 = ci;
                 oc2 = c;
+                rn2a = r1c;
+                rt2a = r1n;
+                rn2b = r2c;
+                rt2b = r2n;
             }
-            ci->r2x = c->px - b2->posx;
-            ci->r2y = c->py - b2->posy;
-            ci->r1x = c->px - b1->posx;
-            ci->r1y = c->py - b1->posy;
-            const double r2n = ci->r2x * nx + ci->r2y * ny;
-            const double r1n = ci->r1x * nx + ci->r1y * ny;
-            double d = r2n * r2n * sI2 + msum + r1n * r1n * sI1;
-            ci->tMass = eps2 > d ? 0 : 1.0 / d;
-            const double r2c = ci->r2x * ny - ci->r2y * nx;
-            const double r1c = ci->r1x * ny - ci->r1y * nx;
-            d = r2c * r2c * sI2 + msum + r1c * r1c * sI1;
-            ci->nMass = eps2 > d ? 0 : 1.0 / d;
-            const double vrx = (v2x - w2 * ci->r2y) - (v1x - w1 * ci->r1y);
-            const double vry = (v2y + w2 * ci->r2x) - (v1y + w1 * ci->r1x);
-            c->elasticity = restitution;
-            ci->bounce = (vrx * nx + vry * ny) * restitution;
-            if (ci->bounce > -elastic) ci->bounce = 0;
-            const double tang = vry * nx - vrx * ny;
-            ci->friction = tang * tang > sft * sft ? dyn_fric : stat_fric;
+            const double vrx = (v2x - w2 * r2y) - (v1x - w1 * r1y);
+            const double vry = (v2y + w2 * r2x) - (v1y + w1 * r1x);
+            c->elasticity = e;
+            const double bounce = (vrx * nX + vry * nY) * e;
+            ci->bounce = bounce > bounceMin ? 0 : bounce;
+            const double tang = vry * nX - vrx * nY;
+            ci->friction = tang * tang > sft2 ? fd : fs;
             ci->jnAcc *= ratio;
             ci->jtAcc *= ratio;
         }
@@ -286,6 +307,10 @@ void KI_ColArbiter::preStep(double dt) {
             KI_Contact* o = oc1;
             oc1 = oc2;
             oc2 = o;
+            std::swap(rn1a, rn2a);
+            std::swap(rt1a, rt2a);
+            std::swap(rn1b, rn2b);
+            std::swap(rt1b, rt2b);
             hc2 = false;
         } else if (oc2->posOnly) {
             hc2 = false;
@@ -296,22 +321,15 @@ void KI_ColArbiter::preStep(double dt) {
     }
     jrAcc *= ratio;
     if (usable) {
-        rn1a = c1->r1x * ny - c1->r1y * nx;
-        rt1a = c1->r1x * nx + c1->r1y * ny;
-        rn1b = c1->r2x * ny - c1->r2y * nx;
-        rt1b = c1->r2x * nx + c1->r2y * ny;
         k1x = (b2->kinvelx - b2->kinangvel * c1->r2y) - (b1->kinvelx - b1->kinangvel * c1->r1y);
         k1y = (b2->kinvely + b2->kinangvel * c1->r2x) - (b1->kinvely + b1->kinangvel * c1->r1x);
         if (hc2) {
-            rn2a = c2->r1x * ny - c2->r1y * nx;
-            rt2a = c2->r1x * nx + c2->r1y * ny;
-            rn2b = c2->r2x * ny - c2->r2y * nx;
-            rt2b = c2->r2x * nx + c2->r2y * ny;
             k2x = (b2->kinvelx - b2->kinangvel * c2->r2y) - (b1->kinvelx - b1->kinangvel * c2->r1y);
             k2y = (b2->kinvely + b2->kinangvel * c2->r2x) - (b1->kinvely + b1->kinangvel * c2->r1x);
-            const double ka = rn1a * rn1a * sI1 + msum + rn1b * rn1b * sI2;
-            const double kb = rn1a * rn2a * sI1 + msum + rn1b * rn2b * sI2;
-            const double kc = rn2a * rn2a * sI1 + msum + rn2b * rn2b * sI2;
+            const double ra1 = rn1a, rb1 = rn1b, ra2 = rn2a, rb2 = rn2b;
+            const double ka = ra1 * ra1 * sI1 + msum + rb1 * rb1 * sI2;
+            const double kb = ra1 * ra2 * sI1 + msum + rb1 * rb2 * sI2;
+            const double kc = ra2 * ra2 * sI1 + msum + rb2 * rb2 * sI2;
             kMassa = ka;
             kMassb = kb;
             kMassc = kc;
