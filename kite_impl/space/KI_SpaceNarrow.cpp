@@ -246,7 +246,12 @@ KI_Arbiter* KI_Space::narrowPhase(KI_Shape* s1, KI_Shape* s2, bool stat, KI_Arbi
     arb->up_stamp = stamp;
 
     if (arb->fresh || !(arb->immState & 4)) {
-        const bool impure = evalPreListeners(arb, kind, continuous_pass);
+        // A space without pre-listeners answers for every pair without the call.
+        bool impure = false;
+        if (preListenerCount_ == 0)
+            arb->immState = 1;
+        else
+            impure = evalPreListeners(arb, kind, continuous_pass);
         if (impure && !(arb->immState & 4)) {
             for (KI_Body* b : {b1, b2}) {
                 const bool wakes = kind == KI_Arbiter::SENS ? b->type != KI_Body::STATIC : b->type == KI_Body::DYNAMIC;
