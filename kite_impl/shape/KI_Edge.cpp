@@ -5,7 +5,6 @@
 #include "kite/geom/Vec2.h"
 #include "kite/shape/Edge.h"
 #include "kite_impl/geom/KI_Vec2.h"
-#include "kite_impl/phys/KI_Body.h"
 
 namespace kite_impl::shape {
 
@@ -50,18 +49,11 @@ void KI_Edge::localAxis(geom::KI_Vec2* u, geom::KI_Vec2* w) {
     }
 }
 
-void KI_Edge::worldAxis(const phys::KI_Body* b, geom::KI_Vec2* g0, geom::KI_Vec2* g1) {
-    gp0 = g0;
-    gp1 = g1;
-    gnormx = lnormx * b->axisy - lnormy * b->axisx;
-    gnormy = lnormy * b->axisy + lnormx * b->axisx;
-    gprojection = gnormx * b->posx + gnormy * b->posy + lprojection;
-    if (wrap_gnorm && wrap_gnorm->ki_inner) {
+void KI_Edge::publishGnorm_() {
+    if (wrap_gnorm->ki_inner) {
         wrap_gnorm->ki_inner->x = gnormx;
         wrap_gnorm->ki_inner->y = gnormy;
     }
-    tp0 = gnormx * g0->y - gnormy * g0->x;
-    tp1 = gnormx * g1->y - gnormy * g1->x;
 }
 
 }  // namespace kite_impl::shape

@@ -4,18 +4,12 @@
 #pragma once
 
 #include "kite/shape/Edge.h"
+#include "kite_impl/geom/KI_Vec2.h"
 #include "runtime/Ref.h"
 
 namespace kite::geom {
 class Vec2;
 }
-namespace kite_impl::geom {
-struct KI_Vec2;
-}
-namespace kite_impl::phys {
-struct KI_Body;
-}
-
 namespace kite_impl::shape {
 
 struct KI_Polygon;
@@ -50,7 +44,23 @@ struct KI_Edge {
     [[nodiscard]] runtime::Ref<kite::shape::Edge> wrapper();
 
     void localAxis(geom::KI_Vec2* u, geom::KI_Vec2* w);
-    void worldAxis(const phys::KI_Body* b, geom::KI_Vec2* g0, geom::KI_Vec2* g1);
+    // The world normal, line offset and end-point positions for the pose of position (px, py)
+    // and axis (ax, ay), g0 and g1 being the edge's world end points. Inline: a polygon runs it
+    // for every side of every moved body at every step.
+    void worldAxis(double px, double py, double ax, double ay, geom::KI_Vec2* g0, geom::KI_Vec2* g1) {
+        gp0 = g0;
+        gp1 = g1;
+        gnormx = lnormx * ay - lnormy * ax;
+        gnormy = lnormy * ay + lnormx * ax;
+        gprojection = gnormx * px + gnormy * py + lprojection;
+        if (wrap_gnorm) publishGnorm_();
+        tp0 = gnormx * g0->y - gnormy * g0->x;
+        tp1 = gnormx * g1->y - gnormy * g1->x;
+    }
+
+private:
+    // Copies the world normal into its public vector, when that still has one.
+    void publishGnorm_();
 };
 
 }  // namespace kite_impl::shape

@@ -300,11 +300,12 @@ void KI_Polygon::validate_gaxi() {
     validate_laxi();
     body->validate_axis();
     validate_gverts();
+    const double px = body->posx, py = body->posy, ax = body->axisx, ay = body->axisy;
     KI_Vec2* g = gverts->next;
     int32_t i = 0;
     for (EdgeNode* n = edges.head; n && g; n = n->next, g = g->next, ++i) {
         KI_Edge* e = n->elt;
-        e->worldAxis(body, g, ringNext(gverts, g));
+        e->worldAxis(px, py, ax, ay, g, ringNext(gverts, g));
         sideAxis_(i, e->gnormx, e->gnormy, e->gprojection);
     }
 }
