@@ -72,13 +72,7 @@ void KI_Contact::pop() {
 
 KI_ColArbiter::~KI_ColArbiter() { releaseContacts(); }
 
-KI_Contact* KI_ColArbiter::contactFor(int32_t h) {
-    for (KI_Contact* c = contacts.next; c; c = c->next) {
-        if (c->hash == h) {
-            c->fresh = false;
-            return c;
-        }
-    }
+KI_Contact* KI_ColArbiter::newContact_(int32_t h) {
     KI_Contact* c = KI_Contact::take();
     c->inner->jnAcc = c->inner->jtAcc = 0;
     c->hash = h;

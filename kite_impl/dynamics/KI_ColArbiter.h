@@ -171,8 +171,17 @@ struct alignas(64) KI_ColArbiter : KI_Arbiter {
     KI_ColArbiter(const KI_ColArbiter&) = delete;
     KI_ColArbiter& operator=(const KI_ColArbiter&) = delete;
 
-    // The contact of identifier h: found again (fresh cleared) or taken and linked in.
-    KI_Contact* contactFor(int32_t h);
+    // The contact of identifier h: found again (fresh cleared) or taken and linked in. The search
+    // is inline: the contact generation asks for every point of every touching pair at every step.
+    KI_Contact* contactFor(int32_t h) {
+        for (KI_Contact* c = contacts.next; c; c = c->next) {
+            if (c->hash == h) {
+                c->fresh = false;
+                return c;
+            }
+        }
+        return newContact_(h);
+    }
     // The contact generation's full record of one point.
     KI_Contact* recordContact(double x, double y, double normx, double normy, double d, int32_t h, bool p);
 
@@ -195,6 +204,7 @@ struct alignas(64) KI_ColArbiter : KI_Arbiter {
 
 private:
     void unlinkContact_(KI_Contact* pre, KI_IContact* ipre);
+    KI_Contact* newContact_(int32_t h);
 };
 
 }  // namespace kite_impl::dynamics
