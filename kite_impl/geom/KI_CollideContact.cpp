@@ -182,13 +182,18 @@ bool contactPolygons(KI_Polygon* s1, KI_Polygon* s2, KI_ColArbiter* arb, bool re
     const KI_Polygon::WorldSide* is = incident->sides_;
     const double sigma = ownerFirst ? 1 : -1;
     const double Nx = fs.gnormx, Ny = fs.gnormy;
+    // The incident side faces the reference normal the most: the first side starts the search.
     int32_t ii = -1;
     double least = 0;
-    for (int32_t i = 0; i < incident->sideEdges_; ++i) {
-        const double d = is[i].gnormx * Nx + is[i].gnormy * Ny;
-        if (ii < 0 || d < least) {
-            ii = i;
-            least = d;
+    if (incident->sideEdges_ > 0) {
+        ii = 0;
+        least = is[0].gnormx * Nx + is[0].gnormy * Ny;
+        for (int32_t i = 1; i < incident->sideEdges_; ++i) {
+            const double d = is[i].gnormx * Nx + is[i].gnormy * Ny;
+            if (d < least) {
+                ii = i;
+                least = d;
+            }
         }
     }
     KI_Edge* I = is[ii].edge;
