@@ -29,14 +29,15 @@ void contactLocal(const phys::KI_Body* b, double x, double y, double& lx, double
     ly = dy * b->axisy - dx * b->axisx;
 }
 
-// Point contact between two disks (a corner is a disk of radius 0): false when apart.
-bool contactDisks(KI_ColArbiter* arb, bool rev, double c1x, double c1y, double r1, double c2x, double c2y, double r2,
-                  KI_Contact*& out) {
+// Point contact between two disks (a corner is a disk of radius 0): null when apart. Inline in
+// both callers: two circles touching is the whole of a pile of balls.
+[[gnu::always_inline]] inline KI_Contact* contactDisks(KI_ColArbiter* arb, bool rev, double c1x, double c1y, double r1,
+                                                       double c2x, double c2y, double r2) {
     const double eps = kite::Config::epsilon;
     const double dx = c2x - c1x, dy = c2y - c1y;
     const double R = r1 + r2;
     const double d2 = dx * dx + dy * dy;
-    if (d2 > R * R) return false;
+    if (d2 > R * R) return nullptr;
     KI_Contact* c = arb->contactFor(0);
     if (d2 < eps * eps) {
         c->px = c1x;
@@ -56,14 +57,13 @@ bool contactDisks(KI_ColArbiter* arb, bool rev, double c1x, double c1y, double r
     }
     c->posOnly = false;
     c->stamp = arb->stamp;
-    out = c;
-    return true;
+    return c;
 }
 
 bool contactCircles(KI_Circle* a, KI_Circle* b, KI_ColArbiter* arb, bool rev) {
-    KI_Contact* c = nullptr;
-    if (!contactDisks(arb, rev, a->worldCOMx, a->worldCOMy, a->radius, b->worldCOMx, b->worldCOMy, b->radius, c))
-        return false;
+    KI_Contact* c =
+        contactDisks(arb, rev, a->worldCOMx, a->worldCOMy, a->radius, b->worldCOMx, b->worldCOMy, b->radius);
+    if (!c) return false;
     const KI_Circle* first = rev ? b : a;
     const KI_Circle* second = rev ? a : b;
     c->inner->lr1x = first->localCOMx;
@@ -125,8 +125,8 @@ bool contactCirclePolygon(KI_Circle* circ, KI_Polygon* poly, KI_ColArbiter* arb,
         c->stamp = arb->stamp;
         return true;
     }
-    KI_Contact* c = nullptr;
-    if (!contactDisks(arb, rev, cx, cy, r, corner->x, corner->y, 0, c)) return false;
+    KI_Contact* c = contactDisks(arb, rev, cx, cy, r, corner->x, corner->y, 0);
+    if (!c) return false;
     arb->ptype = 2;
     arb->__ref_edge1 = E;
     arb->__ref_vertex = vertex;
