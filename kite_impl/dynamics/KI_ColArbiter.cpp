@@ -518,51 +518,61 @@ inline void colWorldPoint(const KI_Body* b, double lx, double ly, double& x, dou
 
 }  // namespace
 
+void KI_ColArbiter::applyImpulsePosPair_() {
+    KI_Body* a = b1;
+    KI_Body* b = b2;
+    const double slop = kite::Config::collisionSlop;
+    const double sI1 = a->sinertia, sI2 = b->sinertia;
+    double p1x, p1y, p2x, p2y;
+    colWorldPoint(a, c1->lr1x, c1->lr1y, p1x, p1y);
+    colWorldPoint(b, c1->lr2x, c1->lr2y, p2x, p2y);
+    double dx = p2x - p1x, dy = p2y - p1y;
+    const double len = std::sqrt(dx * dx + dy * dy);
+    const double err = len - (radius - slop);
+    double test = err;
+    if (dx * nx + dy * ny < 0) {
+        dx = -dx;
+        dy = -dy;
+        test = err - radius;
+    }
+    if (!(test < 0)) return;
+    const double eps = kite::Config::epsilon;
+    if (len < eps) {
+        // Coincident points give no direction: nudge one body so the next pass has one.
+        if (a->smass == 0)
+            b->posx += eps * 10;
+        else
+            a->posx += eps * 10;
+        return;
+    }
+    const double ux = dx / len, uy = dy / len;
+    const double mx = (p1x + p2x) * 0.5, my = (p1y + p2y) * 0.5;
+    const double rn1 = (mx - a->posx) * uy - (my - a->posy) * ux;
+    const double rn2 = (mx - b->posx) * uy - (my - b->posy) * ux;
+    const double K = rn1 * rn1 * sI1 + rn2 * rn2 * sI2 + b->smass + a->smass;
+    if (K == 0) return;
+    const double j = -(err * biasCoef) / K;
+    const double dra = -(rn1 * a->iinertia * j), drb = rn2 * b->iinertia * j;
+    a->posx -= j * ux * a->imass;
+    a->posy -= j * uy * a->imass;
+    b->posx += j * ux * b->imass;
+    b->posy += j * uy * b->imass;
+    colTurn(a, dra);
+    colTurn(b, drb);
+}
+
 void KI_ColArbiter::applyImpulsePos() {
+    // The point pair has a routine of its own: inlined here, its loads would be made ahead of the
+    // branch on every visit of the reference-line case.
+    if (ptype == 2) {
+        applyImpulsePosPair_();
+        return;
+    }
     KI_Body* a = b1;
     KI_Body* b = b2;
     const double slop = kite::Config::collisionSlop;
     const double sI1 = a->sinertia, sI2 = b->sinertia;
     const double msum = a->smass + b->smass;
-    if (ptype == 2) {
-        double p1x, p1y, p2x, p2y;
-        colWorldPoint(a, c1->lr1x, c1->lr1y, p1x, p1y);
-        colWorldPoint(b, c1->lr2x, c1->lr2y, p2x, p2y);
-        double dx = p2x - p1x, dy = p2y - p1y;
-        const double len = std::sqrt(dx * dx + dy * dy);
-        const double err = len - (radius - slop);
-        double test = err;
-        if (dx * nx + dy * ny < 0) {
-            dx = -dx;
-            dy = -dy;
-            test = err - radius;
-        }
-        if (!(test < 0)) return;
-        const double eps = kite::Config::epsilon;
-        if (len < eps) {
-            // Coincident points give no direction: nudge one body so the next pass has one.
-            if (a->smass == 0)
-                b->posx += eps * 10;
-            else
-                a->posx += eps * 10;
-            return;
-        }
-        const double ux = dx / len, uy = dy / len;
-        const double mx = (p1x + p2x) * 0.5, my = (p1y + p2y) * 0.5;
-        const double rn1 = (mx - a->posx) * uy - (my - a->posy) * ux;
-        const double rn2 = (mx - b->posx) * uy - (my - b->posy) * ux;
-        const double K = rn1 * rn1 * sI1 + rn2 * rn2 * sI2 + b->smass + a->smass;
-        if (K == 0) return;
-        const double j = -(err * biasCoef) / K;
-        const double dra = -(rn1 * a->iinertia * j), drb = rn2 * b->iinertia * j;
-        a->posx -= j * ux * a->imass;
-        a->posy -= j * uy * a->imass;
-        b->posx += j * ux * b->imass;
-        b->posy += j * uy * b->imass;
-        colTurn(a, dra);
-        colTurn(b, drb);
-        return;
-    }
     KI_Body* R = ptype == 0 ? a : b;
     KI_Body* I = ptype == 0 ? b : a;
     // The reference body's axis as the pair (cos, sin) and its quarter turn (-sin, cos): a local

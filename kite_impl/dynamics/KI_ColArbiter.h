@@ -195,6 +195,8 @@ struct alignas(64) KI_ColArbiter : KI_Arbiter {
 
 private:
     void unlinkContact_(KI_Contact* pre, KI_IContact* ipre);
+    // The position pass's point-pair case, kept out of line.
+    [[gnu::noinline]] void applyImpulsePosPair_();
 };
 
 }  // namespace kite_impl::dynamics
