@@ -691,7 +691,7 @@ void KI_ColArbiter::applyImpulsesVel(KI_ColArbiter* const* arbs, size_t count) {
     colSolveAll<0b111101, 0b11>(arbs, count, [](KI_ColArbiter* a) { a->applyImpulseVel(); });
 }
 
-void KI_ColArbiter::applyImpulsesPos(KI_ColArbiter* const* arbs, size_t count) {
+[[gnu::flatten]] void KI_ColArbiter::applyImpulsesPos(KI_ColArbiter* const* arbs, size_t count) {
     colSolveAll<0b001101, 0b10>(arbs, count, [](KI_ColArbiter* a) { a->applyImpulsePos(); });
 }
 

@@ -185,7 +185,9 @@ struct alignas(64) KI_ColArbiter : KI_Arbiter {
     void preStep(double dt);
     void warmStart();
     void applyImpulseVel();
-    void applyImpulsePos();
+    // Hidden, so the position pass's walk inlines it: in position-independent code a function of
+    // default visibility may be replaced at link time and is never inlined.
+    [[gnu::visibility("hidden")]] void applyImpulsePos();
     // One iteration over the arbiters of a pass, in array order.
     static void applyImpulsesVel(KI_ColArbiter* const* arbs, size_t count);
     static void applyImpulsesPos(KI_ColArbiter* const* arbs, size_t count);
