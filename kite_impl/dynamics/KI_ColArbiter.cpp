@@ -678,8 +678,14 @@ inline void colSolveAll(KI_ColArbiter* const* arbs, size_t count, F&& visit) {
     };
     for (size_t i = 0; i < count && i < kAhead; ++i) fetch(arbs[i]);
     for (size_t i = 0; i < count && i < kDepsAhead; ++i) fetchDeps(arbs[i]);
-    for (size_t i = 0; i < count; ++i) {
-        if (i + kAhead < count) fetch(arbs[i + kAhead]);
+    // The walk up to the last record that is asked for ahead tests no bounds; the tail then does.
+    size_t i = 0;
+    for (; i + kAhead < count; ++i) {
+        fetch(arbs[i + kAhead]);
+        fetchDeps(arbs[i + kDepsAhead]);
+        visit(arbs[i]);
+    }
+    for (; i < count; ++i) {
         if (i + kDepsAhead < count) fetchDeps(arbs[i + kDepsAhead]);
         visit(arbs[i]);
     }
