@@ -593,10 +593,10 @@ void KI_ColArbiter::applyImpulsePos() {
     if (!(err1 < 0 || err2 < 0)) return;
     // (my, mx): the normal from a to b with its lanes swapped, so a lever arm's cross product
     // with it is one product and one difference of lanes.
-    const ColPair m = rev ? ColPair{-nr[1], -nr[0]} : ColPair{nr[1], nr[0]};
+    ColPair m = {nr[1], nr[0]};
+    if (rev) m = -m;
     const ColPair mn = {m[1], m[0]};
     const ColPair aPos = {a->posx, a->posy}, bPos = {b->posx, b->posy};
-    const double aim = a->imass, bim = b->imass, aii = a->iinertia, bii = b->iinertia;
     const ColPair ta1 = (p1 - aPos) * m, tb1 = (p1 - bPos) * m;
     const double ra1 = ta1[0] - ta1[1];
     const double rb1 = tb1[0] - tb1[1];
@@ -605,13 +605,13 @@ void KI_ColArbiter::applyImpulsePos() {
         if (K == 0) return;
         const double j = -(err1 * biasCoef) / K;
         const ColPair jm = mn * j;
-        const ColPair aNew = aPos - jm * aim, bNew = bPos + jm * bim;
+        const ColPair aNew = aPos - jm * a->imass, bNew = bPos + jm * b->imass;
         a->posx = aNew[0];
         a->posy = aNew[1];
         b->posx = bNew[0];
         b->posy = bNew[1];
-        colTurn(a, -(ra1 * aii * j));
-        colTurn(b, rb1 * bii * j);
+        colTurn(a, -(ra1 * a->iinertia * j));
+        colTurn(b, rb1 * b->iinertia * j);
         return;
     }
     const ColPair ta2 = (p2 - aPos) * m, tb2 = (p2 - bPos) * m;
@@ -644,12 +644,14 @@ void KI_ColArbiter::applyImpulsePos() {
         }
     }
     const ColPair Jm = mn * (x1 + x2);
-    const ColPair aNew = aPos - Jm * aim, bNew = bPos + Jm * bim;
-    const double dra = -(x1 * ra1 + x2 * ra2) * aii, drb = (x1 * rb1 + x2 * rb2) * bii;
+    const ColPair aNew = aPos - Jm * a->imass, bNew = bPos + Jm * b->imass;
     a->posx = aNew[0];
     a->posy = aNew[1];
     b->posx = bNew[0];
     b->posy = bNew[1];
+    // The inverse inertias are read here, after the stores: held across the block solve, they
+    // would be spilled.
+    const double dra = -(x1 * ra1 + x2 * ra2) * a->iinertia, drb = (x1 * rb1 + x2 * rb2) * b->iinertia;
     colTurn(a, dra);
     colTurn(b, drb);
 }
