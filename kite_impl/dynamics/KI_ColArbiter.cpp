@@ -511,6 +511,29 @@ inline void colTurn(KI_Body* b, double dr) {
     }
 }
 
+// Turns both bodies of a position solve: when both turns are small, the two series run as the
+// lanes of pairs; otherwise each body goes through colTurn.
+inline void colTurnBoth(KI_Body* a, KI_Body* b, double dra, double drb) {
+    const ColPair dr = {dra, drb};
+    const ColPair d2 = dr * dr;
+    if (d2[0] > 0.0001 || d2[1] > 0.0001) {
+        colTurn(a, dra);
+        colTurn(b, drb);
+        return;
+    }
+    a->rot += dra;
+    b->rot += drb;
+    const ColPair p = 1 - d2 * 0.5;
+    const ColPair m = 1 - d2 * d2 * 0.125;
+    const ColPair ax = {a->axisx, b->axisx}, ay = {a->axisy, b->axisy};
+    const ColPair nax = (ay * dr + ax * p) * m;
+    const ColPair nay = (ay * p - ax * dr) * m;
+    a->axisx = nax[0];
+    a->axisy = nay[0];
+    b->axisx = nax[1];
+    b->axisy = nay[1];
+}
+
 inline void colWorldPoint(const KI_Body* b, double lx, double ly, double& x, double& y) {
     x = b->posx + b->axisy * lx - b->axisx * ly;
     y = b->posy + b->axisx * lx + b->axisy * ly;
@@ -610,8 +633,7 @@ void KI_ColArbiter::applyImpulsePos() {
         a->posy = aNew[1];
         b->posx = bNew[0];
         b->posy = bNew[1];
-        colTurn(a, -(ra1 * a->iinertia * j));
-        colTurn(b, rb1 * b->iinertia * j);
+        colTurnBoth(a, b, -(ra1 * a->iinertia * j), rb1 * b->iinertia * j);
         return;
     }
     const ColPair ta2 = (p2 - aPos) * m, tb2 = (p2 - bPos) * m;
@@ -651,9 +673,7 @@ void KI_ColArbiter::applyImpulsePos() {
     b->posy = bNew[1];
     // The inverse inertias are read here, after the stores: held across the block solve, they
     // would be spilled.
-    const double dra = -(x1 * ra1 + x2 * ra2) * a->iinertia, drb = (x1 * rb1 + x2 * rb2) * b->iinertia;
-    colTurn(a, dra);
-    colTurn(b, drb);
+    colTurnBoth(a, b, -(x1 * ra1 + x2 * ra2) * a->iinertia, (x1 * rb1 + x2 * rb2) * b->iinertia);
 }
 
 namespace {
