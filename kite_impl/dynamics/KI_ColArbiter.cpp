@@ -379,6 +379,13 @@ using ColPair = double __attribute__((vector_size(16)));
 // The lever arm turned a quarter (-y, x): a turn rate times it is the arm's velocity.
 inline ColPair colPerp(double x, double y) { return ColPair{-y, x}; }
 
+// (-x, y) by flipping one sign bit: written as a pair built from -x and y, the compiler also
+// blends the lanes.
+inline ColPair colNegX(ColPair v) {
+    using Bits = long long __attribute__((vector_size(16)));
+    return reinterpret_cast<ColPair>(reinterpret_cast<Bits>(v) ^ Bits{std::numeric_limits<long long>::min(), 0});
+}
+
 inline double colDot(ColPair a, ColPair b) {
     const ColPair m = a * b;
     return m[0] + m[1];
@@ -594,14 +601,12 @@ void KI_ColArbiter::applyImpulsePos() {
     KI_Body* a = b1;
     KI_Body* b = b2;
     const double slop = kite::Config::collisionSlop;
-    const double sI1 = a->sinertia, sI2 = b->sinertia;
-    const double msum = a->smass + b->smass;
     KI_Body* R = ptype == 0 ? a : b;
     KI_Body* I = ptype == 0 ? b : a;
     // The reference body's axis as the pair (cos, sin) and its quarter turn (-sin, cos): a local
     // vector turned into the world is the first times its x plus the second times its y.
-    const ColPair rAxis = {R->axisy, R->axisx}, rAxisPerp = {-R->axisx, R->axisy};
-    const ColPair iAxis = {I->axisy, I->axisx}, iAxisPerp = {-I->axisx, I->axisy};
+    const ColPair rAxis = {R->axisy, R->axisx}, rAxisPerp = colNegX(ColPair{R->axisx, R->axisy});
+    const ColPair iAxis = {I->axisy, I->axisx}, iAxisPerp = colNegX(ColPair{I->axisx, I->axisy});
     const ColPair iPos = {I->posx, I->posy};
     const ColPair nr = rAxis * lnormx + rAxisPerp * lnormy;
     const double proj = colDot(nr, ColPair{R->posx, R->posy}) + lproj;
@@ -614,6 +619,7 @@ void KI_ColArbiter::applyImpulsePos() {
         err2 = colDot(nr, p2) - proj - radius + slop;
     }
     if (!(err1 < 0 || err2 < 0)) return;
+    const double sI1 = a->sinertia, sI2 = b->sinertia;
     // (my, mx): the normal from a to b with its lanes swapped, so a lever arm's cross product
     // with it is one product and one difference of lanes.
     ColPair m = {nr[1], nr[0]};
@@ -636,6 +642,7 @@ void KI_ColArbiter::applyImpulsePos() {
         colTurnBoth(a, b, -(ra1 * a->iinertia * j), rb1 * b->iinertia * j);
         return;
     }
+    const double msum = a->smass + b->smass;
     const ColPair ta2 = (p2 - aPos) * m, tb2 = (p2 - bPos) * m;
     const double ra2 = ta2[0] - ta2[1];
     const double rb2 = tb2[0] - tb2[1];
