@@ -352,24 +352,6 @@ void KI_ColArbiter::preStep(double dt) {
     if (!usable) active = false;
 }
 
-void KI_ColArbiter::warmStart() {
-    const double tx = -ny, ty = nx;
-    const double im1 = b1->imass, im2 = b2->imass, ii1 = b1->iinertia, ii2 = b2->iinertia;
-    for (int k = 0; k < (hc2 ? 2 : 1); ++k) {
-        const KI_IContact* c = k == 0 ? c1 : c2;
-        const double jx = c->jnAcc * nx + c->jtAcc * tx;
-        const double jy = c->jnAcc * ny + c->jtAcc * ty;
-        b1->velx -= jx * im1;
-        b1->vely -= jy * im1;
-        b1->angvel -= (c->r1x * jy - c->r1y * jx) * ii1;
-        b2->velx += jx * im2;
-        b2->vely += jy * im2;
-        b2->angvel += (c->r2x * jy - c->r2y * jx) * ii2;
-    }
-    b2->angvel += ii2 * jrAcc;
-    b1->angvel -= ii1 * jrAcc;
-}
-
 namespace {
 
 // A pair of doubles solved lane by lane: each lane runs the same operations as the scalar code,
@@ -392,6 +374,32 @@ inline double colDot(ColPair a, ColPair b) {
 }
 
 }  // namespace
+
+void KI_ColArbiter::warmStart() {
+    KI_Body* a = b1;
+    KI_Body* b = b2;
+    // Both bodies' velocities stay in registers and are written back once, as in the velocity pass.
+    ColPair av = {a->velx, a->vely}, bv = {b->velx, b->vely};
+    double aw = a->angvel, bw = b->angvel;
+    const ColPair n = {nx, ny}, t = {-ny, nx};
+    const double im1 = a->imass, im2 = b->imass, ii1 = a->iinertia, ii2 = b->iinertia;
+    for (int k = 0; k < (hc2 ? 2 : 1); ++k) {
+        const KI_IContact* c = k == 0 ? c1 : c2;
+        const ColPair j = n * c->jnAcc + t * c->jtAcc;
+        av -= j * im1;
+        aw -= (c->r1x * j[1] - c->r1y * j[0]) * ii1;
+        bv += j * im2;
+        bw += (c->r2x * j[1] - c->r2y * j[0]) * ii2;
+    }
+    bw += ii2 * jrAcc;
+    aw -= ii1 * jrAcc;
+    a->velx = av[0];
+    a->vely = av[1];
+    a->angvel = aw;
+    b->velx = bv[0];
+    b->vely = bv[1];
+    b->angvel = bw;
+}
 
 void KI_ColArbiter::applyImpulseVel() {
     KI_Body* a = b1;
