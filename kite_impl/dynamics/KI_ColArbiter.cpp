@@ -358,15 +358,15 @@ namespace {
 // so the results are the same bits, in about half the instructions.
 using ColPair = double __attribute__((vector_size(16)));
 
-// The lever arm turned a quarter (-y, x): a turn rate times it is the arm's velocity.
-inline ColPair colPerp(double x, double y) { return ColPair{-y, x}; }
-
 // (-x, y) by flipping one sign bit: written as a pair built from -x and y, the compiler also
 // blends the lanes.
 inline ColPair colNegX(ColPair v) {
     using Bits = long long __attribute__((vector_size(16)));
     return reinterpret_cast<ColPair>(reinterpret_cast<Bits>(v) ^ Bits{std::numeric_limits<long long>::min(), 0});
 }
+
+// The lever arm turned a quarter (-y, x): a turn rate times it is the arm's velocity.
+inline ColPair colPerp(double x, double y) { return colNegX(ColPair{y, x}); }
 
 inline double colDot(ColPair a, ColPair b) {
     const ColPair m = a * b;
@@ -381,7 +381,7 @@ void KI_ColArbiter::warmStart() {
     // Both bodies' velocities stay in registers and are written back once, as in the velocity pass.
     ColPair av = {a->velx, a->vely}, bv = {b->velx, b->vely};
     double aw = a->angvel, bw = b->angvel;
-    const ColPair n = {nx, ny}, t = {-ny, nx};
+    const ColPair n = {nx, ny}, t = colNegX(ColPair{ny, nx});
     const double im1 = a->imass, im2 = b->imass, ii1 = a->iinertia, ii2 = b->iinertia;
     for (int k = 0; k < (hc2 ? 2 : 1); ++k) {
         const KI_IContact* c = k == 0 ? c1 : c2;
@@ -410,7 +410,7 @@ void KI_ColArbiter::applyImpulseVel() {
     ColPair av = {a->velx, a->vely}, bv = {b->velx, b->vely};
     double aw = a->angvel, bw = b->angvel;
     const ColPair n = {nx, ny};
-    const ColPair t = {-ny, nx};
+    const ColPair t = colNegX(ColPair{ny, nx});
     const double im1 = a->imass, im2 = b->imass, ii1 = a->iinertia, ii2 = b->iinertia;
     const double sx = surfacex, sy = surfacey;
     const ColPair k1 = {k1x, k1y};
