@@ -412,7 +412,6 @@ void KI_ColArbiter::applyImpulseVel() {
     const ColPair n = {nx, ny};
     const ColPair t = colNegX(ColPair{ny, nx});
     const double im1 = a->imass, im2 = b->imass, ii1 = a->iinertia, ii2 = b->iinertia;
-    const double sx = surfacex, sy = surfacey;
     const ColPair k1 = {k1x, k1y};
     KI_IContact* const p = c1;
     const ColPair p1 = colPerp(p->r1x, p->r1y), p2 = colPerp(p->r2x, p->r2y);
@@ -424,10 +423,13 @@ void KI_ColArbiter::applyImpulseVel() {
         av -= j * im1;
         aw -= wa * ii1;
     };
-    // Friction at a contact, bounded by the normal impulse before this iteration's solve.
-    const auto friction = [&](KI_IContact* c, ColPair k, ColPair r1p, ColPair r2p, double rta, double rtb) {
+    // Friction at a contact, bounded by the normal impulse before this iteration's solve. The lever
+    // products and the surface velocity are read where they are used: read ahead, they would be
+    // held across the solves and spilled.
+    const auto friction = [&](KI_IContact* c, ColPair k, ColPair r1p, ColPair r2p, const double& rta,
+                              const double& rtb) {
         const ColPair vr = (bv + k + bw * r2p) - (av + aw * r1p);
-        const double vt = colDot(vr, t) + sx;
+        const double vt = colDot(vr, t) + surfacex;
         const double acc = c->jtAcc;
         double jt = acc - vt * c->tMass;
         const double jMax = c->friction * c->jnAcc;
@@ -449,8 +451,8 @@ void KI_ColArbiter::applyImpulseVel() {
         // Both normal impulses at once: the first case of the complementarity problem that holds.
         const ColPair v1 = (bv + k1 + bw * p2) - (av + aw * p1);
         const ColPair v2 = (bv + k2 + bw * c2p) - (av + aw * c1p);
-        const double vn1 = colDot(v1, n) + sy + p->bounce;
-        const double vn2 = colDot(v2, n) + sy + c->bounce;
+        const double vn1 = colDot(v1, n) + surfacey + p->bounce;
+        const double vn2 = colDot(v2, n) + surfacey + c->bounce;
         const double j1 = p->jnAcc, j2 = c->jnAcc;
         const double q1 = vn1 - (Ka * j1 + Kb * j2);
         const double q2 = vn2 - (Kb * j1 + Kc * j2);
@@ -492,7 +494,7 @@ void KI_ColArbiter::applyImpulseVel() {
         }
         const ColPair vr = (bv + k1 + bw * p2) - (av + aw * p1);
         const double acc = p->jnAcc;
-        double jn = acc - (colDot(vr, n) + p->bounce + sy) * p->nMass;
+        double jn = acc - (colDot(vr, n) + p->bounce + surfacey) * p->nMass;
         if (jn < 0) jn = 0;
         const double d = jn - acc;
         p->jnAcc = jn;
