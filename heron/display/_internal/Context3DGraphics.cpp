@@ -342,7 +342,8 @@ void Context3DGraphics::render(Graphics& graphics, OpenGLRenderer& renderer) {
         BitmapData* bitmap = nullptr;
         bool repeat = false;
         bool smooth = false;
-        std::optional<uint32_t> fill;
+        uint32_t fill = 0;  // the colour of a solid fill, read only while hasFill
+        bool hasFill = false;
         int32_t quadPosition = 0;
         int32_t shaderBufferOffset = 0;
         int32_t plainPosition = 0;
@@ -380,12 +381,13 @@ void Context3DGraphics::render(Graphics& graphics, OpenGLRenderer& renderer) {
                     repeat = reader.readBool(0);
                     smooth = reader.readBool(1);
                     shaderBuffer = nullptr;
-                    fill.reset();
+                    hasFill = false;
                     break;
                 case Type::BEGIN_FILL: {
                     const auto color = static_cast<uint32_t>(reader.readInt(0));
                     const auto alpha = static_cast<uint32_t>(runtime::toInt32(reader.readFloat(0) * 255));
                     fill = (color & 0xFFFFFFu) | (alpha << 24);
+                    hasFill = true;
                     shaderBuffer = nullptr;
                     bitmap = nullptr;
                     break;
@@ -394,7 +396,7 @@ void Context3DGraphics::render(Graphics& graphics, OpenGLRenderer& renderer) {
                     shaderBuffer = reader.readObjectAs<ShaderBuffer>(0);
                     shaderBufferOffset = 0;
                     bitmap = gfxShaderBufferBitmap(shaderBuffer);
-                    fill.reset();
+                    hasFill = false;
                     break;
                 case Type::DRAW_QUADS: {
                     if (!bitmap) break;
@@ -423,12 +425,12 @@ void Context3DGraphics::render(Graphics& graphics, OpenGLRenderer& renderer) {
                     break;
                 }
                 case Type::DRAW_RECT: {
-                    if (!fill) break;
+                    if (!hasFill) break;
                     const double x = reader.readFloat(0);
                     const double y = reader.readFloat(1);
                     const double width = reader.readFloat(2);
                     const double height = reader.readFloat(3);
-                    const uint32_t c = *fill;
+                    const uint32_t c = fill;
                     auto& tint = tempColorTransform();
                     tint.__identity();
                     tint.redOffset = (c >> 16) & 0xFF;
@@ -487,7 +489,7 @@ void Context3DGraphics::render(Graphics& graphics, OpenGLRenderer& renderer) {
                 }
                 case Type::END_FILL:
                     bitmap = nullptr;
-                    fill.reset();
+                    hasFill = false;
                     shaderBuffer = nullptr;
                     context.setCulling(3);
                     break;
