@@ -364,32 +364,21 @@ void KI_ColArbiter::preStep(double dt) {
     if (!usable) active = false;
 }
 
-void KI_ColArbiter::warmStart() {
-    const double tx = -ny, ty = nx;
-    const double im1 = b1->imass, im2 = b2->imass, ii1 = b1->iinertia, ii2 = b2->iinertia;
-    for (int k = 0; k < (hc2 ? 2 : 1); ++k) {
-        const KI_IContact* c = k == 0 ? c1 : c2;
-        const double jx = c->jnAcc * nx + c->jtAcc * tx;
-        const double jy = c->jnAcc * ny + c->jtAcc * ty;
-        b1->velx -= jx * im1;
-        b1->vely -= jy * im1;
-        b1->angvel -= (c->r1x * jy - c->r1y * jx) * ii1;
-        b2->velx += jx * im2;
-        b2->vely += jy * im2;
-        b2->angvel += (c->r2x * jy - c->r2y * jx) * ii2;
-    }
-    b2->angvel += ii2 * jrAcc;
-    b1->angvel -= ii1 * jrAcc;
-}
-
 namespace {
 
 // A pair of doubles solved lane by lane: each lane runs the same operations as the scalar code,
 // so the results are the same bits, in about half the instructions.
 using ColPair = double __attribute__((vector_size(16)));
 
+// (-x, y) by flipping one sign bit: written as a pair built from -x and y, the compiler also
+// blends the lanes.
+inline ColPair colNegX(ColPair v) {
+    using Bits = long long __attribute__((vector_size(16)));
+    return reinterpret_cast<ColPair>(reinterpret_cast<Bits>(v) ^ Bits{std::numeric_limits<long long>::min(), 0});
+}
+
 // The lever arm turned a quarter (-y, x): a turn rate times it is the arm's velocity.
-inline ColPair colPerp(double x, double y) { return ColPair{-y, x}; }
+inline ColPair colPerp(double x, double y) { return colNegX(ColPair{y, x}); }
 
 inline double colDot(ColPair a, ColPair b) {
     const ColPair m = a * b;
@@ -397,6 +386,32 @@ inline double colDot(ColPair a, ColPair b) {
 }
 
 }  // namespace
+
+void KI_ColArbiter::warmStart() {
+    KI_Body* a = b1;
+    KI_Body* b = b2;
+    // Both bodies' velocities stay in registers and are written back once, as in the velocity pass.
+    ColPair av = {a->velx, a->vely}, bv = {b->velx, b->vely};
+    double aw = a->angvel, bw = b->angvel;
+    const ColPair n = {nx, ny}, t = colNegX(ColPair{ny, nx});
+    const double im1 = a->imass, im2 = b->imass, ii1 = a->iinertia, ii2 = b->iinertia;
+    for (int k = 0; k < (hc2 ? 2 : 1); ++k) {
+        const KI_IContact* c = k == 0 ? c1 : c2;
+        const ColPair j = n * c->jnAcc + t * c->jtAcc;
+        av -= j * im1;
+        aw -= (c->r1x * j[1] - c->r1y * j[0]) * ii1;
+        bv += j * im2;
+        bw += (c->r2x * j[1] - c->r2y * j[0]) * ii2;
+    }
+    bw += ii2 * jrAcc;
+    aw -= ii1 * jrAcc;
+    a->velx = av[0];
+    a->vely = av[1];
+    a->angvel = aw;
+    b->velx = bv[0];
+    b->vely = bv[1];
+    b->angvel = bw;
+}
 
 void KI_ColArbiter::applyImpulseVel() {
     KI_Body* a = b1;
@@ -407,9 +422,8 @@ void KI_ColArbiter::applyImpulseVel() {
     ColPair av = {a->velx, a->vely}, bv = {b->velx, b->vely};
     double aw = a->angvel, bw = b->angvel;
     const ColPair n = {nx, ny};
-    const ColPair t = {-ny, nx};
+    const ColPair t = colNegX(ColPair{ny, nx});
     const double im1 = a->imass, im2 = b->imass, ii1 = a->iinertia, ii2 = b->iinertia;
-    const double sx = surfacex, sy = surfacey;
     const ColPair k1 = {k1x, k1y};
     KI_IContact* const p = c1;
     const ColPair p1 = colPerp(p->r1x, p->r1y), p2 = colPerp(p->r2x, p->r2y);
@@ -421,10 +435,13 @@ void KI_ColArbiter::applyImpulseVel() {
         av -= j * im1;
         aw -= wa * ii1;
     };
-    // Friction at a contact, bounded by the normal impulse before this iteration's solve.
-    const auto friction = [&](KI_IContact* c, ColPair k, ColPair r1p, ColPair r2p, double rta, double rtb) {
+    // Friction at a contact, bounded by the normal impulse before this iteration's solve. The lever
+    // products and the surface velocity are read where they are used: read ahead, they would be
+    // held across the solves and spilled.
+    const auto friction = [&](KI_IContact* c, ColPair k, ColPair r1p, ColPair r2p, const double& rta,
+                              const double& rtb) {
         const ColPair vr = (bv + k + bw * r2p) - (av + aw * r1p);
-        const double vt = colDot(vr, t) + sx;
+        const double vt = colDot(vr, t) + surfacex;
         const double acc = c->jtAcc;
         double jt = acc - vt * c->tMass;
         const double jMax = c->friction * c->jnAcc;
@@ -446,8 +463,8 @@ void KI_ColArbiter::applyImpulseVel() {
         // Both normal impulses at once: the first case of the complementarity problem that holds.
         const ColPair v1 = (bv + k1 + bw * p2) - (av + aw * p1);
         const ColPair v2 = (bv + k2 + bw * c2p) - (av + aw * c1p);
-        const double vn1 = colDot(v1, n) + sy + p->bounce;
-        const double vn2 = colDot(v2, n) + sy + c->bounce;
+        const double vn1 = colDot(v1, n) + surfacey + p->bounce;
+        const double vn2 = colDot(v2, n) + surfacey + c->bounce;
         const double j1 = p->jnAcc, j2 = c->jnAcc;
         const double q1 = vn1 - (Ka * j1 + Kb * j2);
         const double q2 = vn2 - (Kb * j1 + Kc * j2);
@@ -489,7 +506,7 @@ void KI_ColArbiter::applyImpulseVel() {
         }
         const ColPair vr = (bv + k1 + bw * p2) - (av + aw * p1);
         const double acc = p->jnAcc;
-        double jn = acc - (colDot(vr, n) + p->bounce + sy) * p->nMass;
+        double jn = acc - (colDot(vr, n) + p->bounce + surfacey) * p->nMass;
         if (jn < 0) jn = 0;
         const double d = jn - acc;
         p->jnAcc = jn;
@@ -523,6 +540,29 @@ inline void colTurn(KI_Body* b, double dr) {
     }
 }
 
+// Turns both bodies of a position solve: when both turns are small, the two series run as the
+// lanes of pairs; otherwise each body goes through colTurn.
+inline void colTurnBoth(KI_Body* a, KI_Body* b, double dra, double drb) {
+    const ColPair dr = {dra, drb};
+    const ColPair d2 = dr * dr;
+    if (d2[0] > 0.0001 || d2[1] > 0.0001) {
+        colTurn(a, dra);
+        colTurn(b, drb);
+        return;
+    }
+    a->rot += dra;
+    b->rot += drb;
+    const ColPair p = 1 - d2 * 0.5;
+    const ColPair m = 1 - d2 * d2 * 0.125;
+    const ColPair ax = {a->axisx, b->axisx}, ay = {a->axisy, b->axisy};
+    const ColPair nax = (ay * dr + ax * p) * m;
+    const ColPair nay = (ay * p - ax * dr) * m;
+    a->axisx = nax[0];
+    a->axisy = nay[0];
+    b->axisx = nax[1];
+    b->axisy = nay[1];
+}
+
 inline void colWorldPoint(const KI_Body* b, double lx, double ly, double& x, double& y) {
     x = b->posx + b->axisy * lx - b->axisx * ly;
     y = b->posy + b->axisx * lx + b->axisy * ly;
@@ -530,57 +570,65 @@ inline void colWorldPoint(const KI_Body* b, double lx, double ly, double& x, dou
 
 }  // namespace
 
-void KI_ColArbiter::applyImpulsePos() {
+void KI_ColArbiter::applyImpulsePosPair_() {
     KI_Body* a = b1;
     KI_Body* b = b2;
     const double slop = kite::Config::collisionSlop;
     const double sI1 = a->sinertia, sI2 = b->sinertia;
-    const double msum = a->smass + b->smass;
-    if (ptype == 2) {
-        double p1x, p1y, p2x, p2y;
-        colWorldPoint(a, c1->lr1x, c1->lr1y, p1x, p1y);
-        colWorldPoint(b, c1->lr2x, c1->lr2y, p2x, p2y);
-        double dx = p2x - p1x, dy = p2y - p1y;
-        const double len = std::sqrt(dx * dx + dy * dy);
-        const double err = len - (radius - slop);
-        double test = err;
-        if (dx * nx + dy * ny < 0) {
-            dx = -dx;
-            dy = -dy;
-            test = err - radius;
-        }
-        if (!(test < 0)) return;
-        const double eps = kite::Config::epsilon;
-        if (len < eps) {
-            // Coincident points give no direction: nudge one body so the next pass has one.
-            if (a->smass == 0)
-                b->posx += eps * 10;
-            else
-                a->posx += eps * 10;
-            return;
-        }
-        const double ux = dx / len, uy = dy / len;
-        const double mx = (p1x + p2x) * 0.5, my = (p1y + p2y) * 0.5;
-        const double rn1 = (mx - a->posx) * uy - (my - a->posy) * ux;
-        const double rn2 = (mx - b->posx) * uy - (my - b->posy) * ux;
-        const double K = rn1 * rn1 * sI1 + rn2 * rn2 * sI2 + b->smass + a->smass;
-        if (K == 0) return;
-        const double j = -(err * biasCoef) / K;
-        const double dra = -(rn1 * a->iinertia * j), drb = rn2 * b->iinertia * j;
-        a->posx -= j * ux * a->imass;
-        a->posy -= j * uy * a->imass;
-        b->posx += j * ux * b->imass;
-        b->posy += j * uy * b->imass;
-        colTurn(a, dra);
-        colTurn(b, drb);
+    double p1x, p1y, p2x, p2y;
+    colWorldPoint(a, c1->lr1x, c1->lr1y, p1x, p1y);
+    colWorldPoint(b, c1->lr2x, c1->lr2y, p2x, p2y);
+    double dx = p2x - p1x, dy = p2y - p1y;
+    const double len = std::sqrt(dx * dx + dy * dy);
+    const double err = len - (radius - slop);
+    double test = err;
+    if (dx * nx + dy * ny < 0) {
+        dx = -dx;
+        dy = -dy;
+        test = err - radius;
+    }
+    if (!(test < 0)) return;
+    const double eps = kite::Config::epsilon;
+    if (len < eps) {
+        // Coincident points give no direction: nudge one body so the next pass has one.
+        if (a->smass == 0)
+            b->posx += eps * 10;
+        else
+            a->posx += eps * 10;
         return;
     }
+    const double ux = dx / len, uy = dy / len;
+    const double mx = (p1x + p2x) * 0.5, my = (p1y + p2y) * 0.5;
+    const double rn1 = (mx - a->posx) * uy - (my - a->posy) * ux;
+    const double rn2 = (mx - b->posx) * uy - (my - b->posy) * ux;
+    const double K = rn1 * rn1 * sI1 + rn2 * rn2 * sI2 + b->smass + a->smass;
+    if (K == 0) return;
+    const double j = -(err * biasCoef) / K;
+    const double dra = -(rn1 * a->iinertia * j), drb = rn2 * b->iinertia * j;
+    a->posx -= j * ux * a->imass;
+    a->posy -= j * uy * a->imass;
+    b->posx += j * ux * b->imass;
+    b->posy += j * uy * b->imass;
+    colTurn(a, dra);
+    colTurn(b, drb);
+}
+
+void KI_ColArbiter::applyImpulsePos() {
+    // The point pair has a routine of its own: inlined here, its loads would be made ahead of the
+    // branch on every visit of the reference-line case.
+    if (ptype == 2) {
+        applyImpulsePosPair_();
+        return;
+    }
+    KI_Body* a = b1;
+    KI_Body* b = b2;
+    const double slop = kite::Config::collisionSlop;
     KI_Body* R = ptype == 0 ? a : b;
     KI_Body* I = ptype == 0 ? b : a;
     // The reference body's axis as the pair (cos, sin) and its quarter turn (-sin, cos): a local
     // vector turned into the world is the first times its x plus the second times its y.
-    const ColPair rAxis = {R->axisy, R->axisx}, rAxisPerp = {-R->axisx, R->axisy};
-    const ColPair iAxis = {I->axisy, I->axisx}, iAxisPerp = {-I->axisx, I->axisy};
+    const ColPair rAxis = {R->axisy, R->axisx}, rAxisPerp = colNegX(ColPair{R->axisx, R->axisy});
+    const ColPair iAxis = {I->axisy, I->axisx}, iAxisPerp = colNegX(ColPair{I->axisx, I->axisy});
     const ColPair iPos = {I->posx, I->posy};
     const ColPair nr = rAxis * lnormx + rAxisPerp * lnormy;
     const double proj = colDot(nr, ColPair{R->posx, R->posy}) + lproj;
@@ -593,12 +641,13 @@ void KI_ColArbiter::applyImpulsePos() {
         err2 = colDot(nr, p2) - proj - radius + slop;
     }
     if (!(err1 < 0 || err2 < 0)) return;
+    const double sI1 = a->sinertia, sI2 = b->sinertia;
     // (my, mx): the normal from a to b with its lanes swapped, so a lever arm's cross product
     // with it is one product and one difference of lanes.
-    const ColPair m = rev ? ColPair{-nr[1], -nr[0]} : ColPair{nr[1], nr[0]};
+    ColPair m = {nr[1], nr[0]};
+    if (rev) m = -m;
     const ColPair mn = {m[1], m[0]};
     const ColPair aPos = {a->posx, a->posy}, bPos = {b->posx, b->posy};
-    const double aim = a->imass, bim = b->imass, aii = a->iinertia, bii = b->iinertia;
     const ColPair ta1 = (p1 - aPos) * m, tb1 = (p1 - bPos) * m;
     const double ra1 = ta1[0] - ta1[1];
     const double rb1 = tb1[0] - tb1[1];
@@ -607,15 +656,15 @@ void KI_ColArbiter::applyImpulsePos() {
         if (K == 0) return;
         const double j = -(err1 * biasCoef) / K;
         const ColPair jm = mn * j;
-        const ColPair aNew = aPos - jm * aim, bNew = bPos + jm * bim;
+        const ColPair aNew = aPos - jm * a->imass, bNew = bPos + jm * b->imass;
         a->posx = aNew[0];
         a->posy = aNew[1];
         b->posx = bNew[0];
         b->posy = bNew[1];
-        colTurn(a, -(ra1 * aii * j));
-        colTurn(b, rb1 * bii * j);
+        colTurnBoth(a, b, -(ra1 * a->iinertia * j), rb1 * b->iinertia * j);
         return;
     }
+    const double msum = a->smass + b->smass;
     const ColPair ta2 = (p2 - aPos) * m, tb2 = (p2 - bPos) * m;
     const double ra2 = ta2[0] - ta2[1];
     const double rb2 = tb2[0] - tb2[1];
@@ -646,14 +695,14 @@ void KI_ColArbiter::applyImpulsePos() {
         }
     }
     const ColPair Jm = mn * (x1 + x2);
-    const ColPair aNew = aPos - Jm * aim, bNew = bPos + Jm * bim;
-    const double dra = -(x1 * ra1 + x2 * ra2) * aii, drb = (x1 * rb1 + x2 * rb2) * bii;
+    const ColPair aNew = aPos - Jm * a->imass, bNew = bPos + Jm * b->imass;
     a->posx = aNew[0];
     a->posy = aNew[1];
     b->posx = bNew[0];
     b->posy = bNew[1];
-    colTurn(a, dra);
-    colTurn(b, drb);
+    // The inverse inertias are read here, after the stores: held across the block solve, they
+    // would be spilled.
+    colTurnBoth(a, b, -(x1 * ra1 + x2 * ra2) * a->iinertia, (x1 * rb1 + x2 * rb2) * b->iinertia);
 }
 
 namespace {
@@ -680,8 +729,14 @@ inline void colSolveAll(KI_ColArbiter* const* arbs, size_t count, F&& visit) {
     };
     for (size_t i = 0; i < count && i < kAhead; ++i) fetch(arbs[i]);
     for (size_t i = 0; i < count && i < kDepsAhead; ++i) fetchDeps(arbs[i]);
-    for (size_t i = 0; i < count; ++i) {
-        if (i + kAhead < count) fetch(arbs[i + kAhead]);
+    // The walk up to the last record that is asked for ahead tests no bounds; the tail then does.
+    size_t i = 0;
+    for (; i + kAhead < count; ++i) {
+        fetch(arbs[i + kAhead]);
+        fetchDeps(arbs[i + kDepsAhead]);
+        visit(arbs[i]);
+    }
+    for (; i < count; ++i) {
         if (i + kDepsAhead < count) fetchDeps(arbs[i + kDepsAhead]);
         visit(arbs[i]);
     }
@@ -693,7 +748,7 @@ void KI_ColArbiter::applyImpulsesVel(KI_ColArbiter* const* arbs, size_t count) {
     colSolveAll<0b111101, 0b11>(arbs, count, [](KI_ColArbiter* a) { a->applyImpulseVel(); });
 }
 
-void KI_ColArbiter::applyImpulsesPos(KI_ColArbiter* const* arbs, size_t count) {
+[[gnu::flatten]] void KI_ColArbiter::applyImpulsesPos(KI_ColArbiter* const* arbs, size_t count) {
     colSolveAll<0b001101, 0b10>(arbs, count, [](KI_ColArbiter* a) { a->applyImpulsePos(); });
 }
 

@@ -194,7 +194,9 @@ struct alignas(64) KI_ColArbiter : KI_Arbiter {
     void preStep(double dt);
     void warmStart();
     void applyImpulseVel();
-    void applyImpulsePos();
+    // Hidden, so the position pass's walk inlines it: in position-independent code a function of
+    // default visibility may be replaced at link time and is never inlined.
+    [[gnu::visibility("hidden")]] void applyImpulsePos();
     // One iteration over the arbiters of a pass, in array order.
     static void applyImpulsesVel(KI_ColArbiter* const* arbs, size_t count);
     static void applyImpulsesPos(KI_ColArbiter* const* arbs, size_t count);
@@ -205,6 +207,8 @@ struct alignas(64) KI_ColArbiter : KI_Arbiter {
 private:
     void unlinkContact_(KI_Contact* pre, KI_IContact* ipre);
     KI_Contact* newContact_(int32_t h);
+    // The position pass's point-pair case, kept out of line.
+    [[gnu::noinline]] void applyImpulsePosPair_();
 };
 
 }  // namespace kite_impl::dynamics
