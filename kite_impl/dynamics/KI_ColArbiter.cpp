@@ -385,6 +385,13 @@ inline double colDot(ColPair a, ColPair b) {
     return m[0] + m[1];
 }
 
+// A body's velocities back from the registers a visit kept them in.
+inline void colPutVelocity(KI_Body* b, ColPair v, double w) {
+    b->velx = v[0];
+    b->vely = v[1];
+    b->angvel = w;
+}
+
 }  // namespace
 
 void KI_ColArbiter::warmStart() {
@@ -405,12 +412,8 @@ void KI_ColArbiter::warmStart() {
     }
     bw += ii2 * jrAcc;
     aw -= ii1 * jrAcc;
-    a->velx = av[0];
-    a->vely = av[1];
-    a->angvel = aw;
-    b->velx = bv[0];
-    b->vely = bv[1];
-    b->angvel = bw;
+    colPutVelocity(a, av, aw);
+    colPutVelocity(b, bv, bw);
 }
 
 void KI_ColArbiter::applyImpulseVel() {
@@ -512,12 +515,8 @@ void KI_ColArbiter::applyImpulseVel() {
         p->jnAcc = jn;
         push(n * d, d * rn1b, d * rn1a);
     }
-    a->velx = av[0];
-    a->vely = av[1];
-    a->angvel = aw;
-    b->velx = bv[0];
-    b->vely = bv[1];
-    b->angvel = bw;
+    colPutVelocity(a, av, aw);
+    colPutVelocity(b, bv, bw);
 }
 
 namespace {
