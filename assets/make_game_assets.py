@@ -1140,10 +1140,10 @@ def map_hills(geo, rng):
         surface[x] = None
     geo.below(surface, DIRT)
     rockline = wave1d(rng, [(14, 170), (7, 61)])
-    geo.below([None if s is None else s + 96 + rockline(x) for x, s in enumerate(surface)], ROCK)
+    geo.below([None if s is None else s + 150 + rockline(x) for x, s in enumerate(surface)], ROCK)
     # boulders bedded in the slopes and a rocky overhang on the hill's left flank
-    for cx, cy, rx, ry in ((300, 560, 46, 30), (880, 500, 38, 26), (1040, 575, 60, 36), (120, 640, 70, 40)):
-        geo.ellipse(cx, cy, rx, ry, ROCK)
+    for cx, rx, ry in ((330, 30, 18), (880, 24, 15), (1000, 34, 20), (60, 26, 16)):
+        geo.ellipse(cx, surface[cx] + ry * 0.55, rx, ry, ROCK)
     geo.polygon([(474, 448), (560, 384), (604, 398), (544, 436), (496, 458)], ROCK)
     sp = [place_spawn(geo, 150, 300), place_spawn(geo, 1100, 300)]
     layout = {"walk": [{"x0": 20, "x1": 1180, "y": 200}],
@@ -1215,7 +1215,14 @@ def map_islands(geo, rng):
         crest = yl + (yr - yl) * t - 64 * math.sin(math.pi * t)
         top.append((x, crest))
         bottom.append((x, crest + 30 + 40 * (1 - math.sin(math.pi * t)) ** 2))
-    geo.polygon(top + bottom[::-1], ROCK)
+    geo.polygon(top + bottom[::-1], SAND)
+    # the sea has worn notches into the islands' flanks
+    for cx, half, top_y in islands:
+        for side in (-1, 1):
+            edge = cx + side * half * 1.2
+            for k in range(3):
+                ny = rng.uniform(top_y + 130, 600)
+                geo.ellipse(edge + side * rng.uniform(2, 10), ny, rng.uniform(12, 22), rng.uniform(14, 30), AIR)
     # a sea stack
     geo.polygon([(950, 700), (962, 600), (976, 566), (998, 556), (1014, 580), (1020, 640), (1030, 700)], ROCK)
     sp = [place_spawn(geo, cx - 20, 300) for cx, _, _ in islands]
@@ -1725,7 +1732,8 @@ def snd_explosion():
         for k in range(int(0.004 * RATE)):
             if at + k < n:
                 crack[at + k] += amp * rng.uniform(-1, 1) * (1 - k / (0.004 * RATE))
-    mixed = [body[i] * env[i] * 3.2 + crack[i] + (thump[i] * tenv[i] * 0.9 if i < len(thump) else 0) for i in range(n)]
+    crack = lowpass(crack, 6000)
+    mixed = [body[i] * env[i] * 3.2 + crack[i] * 1.6 + (thump[i] * tenv[i] * 0.9 if i < len(thump) else 0) for i in range(n)]
     return fade(normalise(soft_clip(mixed, 1.8), 0.92), 1, 60)
 
 
@@ -1769,12 +1777,12 @@ def snd_launch():
     n = int(0.55 * RATE)
     boom = sweep(n, 160, 48)
     benv = envelope(n, 0.002, 0.09)
-    hiss = highpass(noise(n, rng), 1800)
-    hiss = lowpass(hiss, [7000 - 5000 * i / n for i in range(n)])
+    hiss = highpass(noise(n, rng), 500)
+    hiss = lowpass(lowpass(hiss, [3800 - 3000 * i / n for i in range(n)]), 5000)
     henv = [min(1.0, i / (0.02 * RATE)) * math.exp(-i / RATE / 0.16) for i in range(n)]
     pop = bandpass(noise(n, rng), 300, 2400)
     penv = envelope(n, 0.0005, 0.012)
-    out = [boom[i] * benv[i] * 1.0 + hiss[i] * henv[i] * 1.6 + pop[i] * penv[i] * 2.0 for i in range(n)]
+    out = [boom[i] * benv[i] * 1.2 + hiss[i] * henv[i] * 1.8 + pop[i] * penv[i] * 1.6 for i in range(n)]
     return fade(normalise(soft_clip(out, 1.3), 0.88), 1, 40)
 
 
@@ -1931,6 +1939,8 @@ def main():
         entries.append(entry)
     manifest = {"name": None, "rootPath": "../", "assets": entries}
     put("manifest/default.json", (json.dumps(manifest, indent=1) + "\n").encode())
+    # the build compares the manifest's time with the scripts', so it is touched even when unchanged
+    os.utime(os.path.join(root, "manifest/default.json"))
     if args.stamp:
         with open(args.stamp, "w") as f:
             f.write("\n".join(sorted(files)) + "\n")
