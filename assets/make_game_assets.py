@@ -13,6 +13,7 @@ library is used; the font is built by a second run of this file under fontforge'
 import argparse
 import array
 import importlib.util
+import io
 import json
 import math
 import os
@@ -106,10 +107,6 @@ def clamp8(v):
     return 0 if v < 0 else 255 if v > 255 else int(v)
 
 
-def lerp(a, b, t):
-    return a + (b - a) * t
-
-
 def mix(c0, c1, t):
     return tuple(c0[i] + (c1[i] - c0[i]) * t for i in range(len(c0)))
 
@@ -144,7 +141,6 @@ def wav_bytes(samples):
     pcm = array.array("h", (max(-32767, min(32767, int(round(s * 32767)))) for s in samples))
     if sys.byteorder == "big":
         pcm.byteswap()
-    import io
     buf = io.BytesIO()
     with wave.open(buf, "wb") as f:
         f.setnchannels(1)
@@ -179,10 +175,6 @@ class Canvas:
         p[i + 1] = clamp8(p[i + 1] + (g - p[i + 1]) * k + 0.5)
         p[i + 2] = clamp8(p[i + 2] + (b - p[i + 2]) * k + 0.5)
         p[i + 3] = clamp8(oa * 255 + 0.5)
-
-    def get(self, x, y):
-        i = (y * self.w + x) * 4
-        return tuple(self.px[i:i + 4])
 
     def shape(self, x0, y0, x1, y1, sdf, color, feather=1.0):
         """Fills the region where the signed distance `sdf(x, y)` (at pixel centres) is negative;
@@ -1589,7 +1581,7 @@ def make_map_button(info):
     return c
 
 
-def make_menu_bg(maps):
+def make_menu_bg():
     BW, BH = 1920, 720
     rng = Rng(500)
     buf = vertical_gradient([(0, (22, 26, 70)), (300, (70, 90, 170)), (560, (236, 160, 120)), (720, (255, 210, 150))], BW, BH)
@@ -1918,7 +1910,7 @@ def main():
         put("assets/data/map/%s.json" % name, (json.dumps(desc, indent=1) + "\n").encode())
         put("assets/images/menu/btn_map_%s.png" % name, make_map_button(info).png())
     put("assets/images/menu/button.png", make_button().png())
-    put("assets/images/menu/menu-bg.png", make_menu_bg(maps).png())
+    put("assets/images/menu/menu-bg.png", make_menu_bg().png())
 
     for name, fn in SOUNDS:
         put("assets/sounds/%s.wav" % name, wav_bytes(fn()))
