@@ -965,14 +965,10 @@ def backdrop_sky(style, seed):
 
 def backdrop_cave(textures, seed):
     rng = Rng(seed)
-    rock = bytearray(textures.get("cave"))
-    buf = vertical_gradient([(0, (14, 12, 26)), (360, (30, 26, 48)), (720, (18, 16, 30))])
-    dim = bytes(clamp8(v * 0.2) for v in range(256))
-    rock = rock.translate(dim)
-    # the back wall: dim rock added onto the dark gradient
-    for i in range(0, W * H * 3, W * 3):
-        row = rock[i:i + W * 3]
-        buf[i:i + W * 3] = bytes(min(255, a + b) for a, b in zip(buf[i:i + W * 3], row))
+    # the far wall of the cave: a dark gradient with broad, soft blotches (smooth on purpose: the
+    # stage decodes this picture at every start, and fine noise makes it slower to inflate)
+    buf = vertical_gradient([(0, (18, 15, 32)), (360, (40, 34, 60)), (720, (24, 20, 38))])
+    modulate_large(buf, seed, depth=0.45, step=8)
     # soft shafts of light from cracks in the roof
     for cx in (300, 700, 1010):
         for y in range(0, H):
