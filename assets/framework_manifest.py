@@ -10,7 +10,7 @@ def _class_name(path):
 
 
 def _entry(path, kind):
-    return {"id": path, "type": kind, "className": _class_name(path), "preload": False}
+    return {"id": path, "type": kind, "className": _class_name(path), "preload": True}
 
 
 ENTRIES = [
