@@ -12,7 +12,7 @@ if(QUOBBLER_FONTFORGE)
 endif()
 # Every script in this folder: the manifest takes in the framework's entries when their file exists.
 file(GLOB game_asset_scripts CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/*.py)
-add_custom_command(OUTPUT ${game_assets_stamp}
+add_custom_command(OUTPUT ${game_assets_stamp} ${QUOBBLER_GAME_BIN}/manifest/default.json
   COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/make_game_assets.py --out ${QUOBBLER_GAME_BIN}
     --stamp ${game_assets_stamp} ${game_assets_fontforge}
   DEPENDS ${game_asset_scripts}

@@ -13,6 +13,7 @@ library is used; the font is built by a second run of this file under fontforge'
 import argparse
 import array
 import importlib.util
+import io
 import json
 import math
 import os
@@ -106,10 +107,6 @@ def clamp8(v):
     return 0 if v < 0 else 255 if v > 255 else int(v)
 
 
-def lerp(a, b, t):
-    return a + (b - a) * t
-
-
 def mix(c0, c1, t):
     return tuple(c0[i] + (c1[i] - c0[i]) * t for i in range(len(c0)))
 
@@ -144,7 +141,6 @@ def wav_bytes(samples):
     pcm = array.array("h", (max(-32767, min(32767, int(round(s * 32767)))) for s in samples))
     if sys.byteorder == "big":
         pcm.byteswap()
-    import io
     buf = io.BytesIO()
     with wave.open(buf, "wb") as f:
         f.setnchannels(1)
@@ -179,10 +175,6 @@ class Canvas:
         p[i + 1] = clamp8(p[i + 1] + (g - p[i + 1]) * k + 0.5)
         p[i + 2] = clamp8(p[i + 2] + (b - p[i + 2]) * k + 0.5)
         p[i + 3] = clamp8(oa * 255 + 0.5)
-
-    def get(self, x, y):
-        i = (y * self.w + x) * 4
-        return tuple(self.px[i:i + 4])
 
     def shape(self, x0, y0, x1, y1, sdf, color, feather=1.0):
         """Fills the region where the signed distance `sdf(x, y)` (at pixel centres) is negative;
@@ -973,14 +965,10 @@ def backdrop_sky(style, seed):
 
 def backdrop_cave(textures, seed):
     rng = Rng(seed)
-    rock = bytearray(textures.get("cave"))
-    buf = vertical_gradient([(0, (14, 12, 26)), (360, (30, 26, 48)), (720, (18, 16, 30))])
-    dim = bytes(clamp8(v * 0.2) for v in range(256))
-    rock = rock.translate(dim)
-    # the back wall: dim rock added onto the dark gradient
-    for i in range(0, W * H * 3, W * 3):
-        row = rock[i:i + W * 3]
-        buf[i:i + W * 3] = bytes(min(255, a + b) for a, b in zip(buf[i:i + W * 3], row))
+    # the far wall of the cave: a dark gradient with broad, soft blotches (smooth on purpose: the
+    # stage decodes this picture at every start, and fine noise makes it slower to inflate)
+    buf = vertical_gradient([(0, (18, 15, 32)), (360, (40, 34, 60)), (720, (24, 20, 38))])
+    modulate_large(buf, seed, depth=0.45, step=8)
     # soft shafts of light from cracks in the roof
     for cx in (300, 700, 1010):
         for y in range(0, H):
@@ -1140,10 +1128,10 @@ def map_hills(geo, rng):
         surface[x] = None
     geo.below(surface, DIRT)
     rockline = wave1d(rng, [(14, 170), (7, 61)])
-    geo.below([None if s is None else s + 96 + rockline(x) for x, s in enumerate(surface)], ROCK)
+    geo.below([None if s is None else s + 150 + rockline(x) for x, s in enumerate(surface)], ROCK)
     # boulders bedded in the slopes and a rocky overhang on the hill's left flank
-    for cx, cy, rx, ry in ((300, 560, 46, 30), (880, 500, 38, 26), (1040, 575, 60, 36), (120, 640, 70, 40)):
-        geo.ellipse(cx, cy, rx, ry, ROCK)
+    for cx, rx, ry in ((330, 30, 18), (880, 24, 15), (1000, 34, 20), (60, 26, 16)):
+        geo.ellipse(cx, surface[cx] + ry * 0.55, rx, ry, ROCK)
     geo.polygon([(474, 448), (560, 384), (604, 398), (544, 436), (496, 458)], ROCK)
     sp = [place_spawn(geo, 150, 300), place_spawn(geo, 1100, 300)]
     layout = {"walk": [{"x0": 20, "x1": 1180, "y": 200}],
@@ -1215,7 +1203,14 @@ def map_islands(geo, rng):
         crest = yl + (yr - yl) * t - 64 * math.sin(math.pi * t)
         top.append((x, crest))
         bottom.append((x, crest + 30 + 40 * (1 - math.sin(math.pi * t)) ** 2))
-    geo.polygon(top + bottom[::-1], ROCK)
+    geo.polygon(top + bottom[::-1], SAND)
+    # the sea has worn notches into the islands' flanks
+    for cx, half, top_y in islands:
+        for side in (-1, 1):
+            edge = cx + side * half * 1.2
+            for k in range(3):
+                ny = rng.uniform(top_y + 130, 600)
+                geo.ellipse(edge + side * rng.uniform(2, 10), ny, rng.uniform(12, 22), rng.uniform(14, 30), AIR)
     # a sea stack
     geo.polygon([(950, 700), (962, 600), (976, 566), (998, 556), (1014, 580), (1020, 640), (1030, 700)], ROCK)
     sp = [place_spawn(geo, cx - 20, 300) for cx, _, _ in islands]
@@ -1582,7 +1577,7 @@ def make_map_button(info):
     return c
 
 
-def make_menu_bg(maps):
+def make_menu_bg():
     BW, BH = 1920, 720
     rng = Rng(500)
     buf = vertical_gradient([(0, (22, 26, 70)), (300, (70, 90, 170)), (560, (236, 160, 120)), (720, (255, 210, 150))], BW, BH)
@@ -1725,7 +1720,8 @@ def snd_explosion():
         for k in range(int(0.004 * RATE)):
             if at + k < n:
                 crack[at + k] += amp * rng.uniform(-1, 1) * (1 - k / (0.004 * RATE))
-    mixed = [body[i] * env[i] * 3.2 + crack[i] + (thump[i] * tenv[i] * 0.9 if i < len(thump) else 0) for i in range(n)]
+    crack = lowpass(crack, 6000)
+    mixed = [body[i] * env[i] * 3.2 + crack[i] * 1.6 + (thump[i] * tenv[i] * 0.9 if i < len(thump) else 0) for i in range(n)]
     return fade(normalise(soft_clip(mixed, 1.8), 0.92), 1, 60)
 
 
@@ -1769,12 +1765,12 @@ def snd_launch():
     n = int(0.55 * RATE)
     boom = sweep(n, 160, 48)
     benv = envelope(n, 0.002, 0.09)
-    hiss = highpass(noise(n, rng), 1800)
-    hiss = lowpass(hiss, [7000 - 5000 * i / n for i in range(n)])
+    hiss = highpass(noise(n, rng), 500)
+    hiss = lowpass(lowpass(hiss, [3800 - 3000 * i / n for i in range(n)]), 5000)
     henv = [min(1.0, i / (0.02 * RATE)) * math.exp(-i / RATE / 0.16) for i in range(n)]
     pop = bandpass(noise(n, rng), 300, 2400)
     penv = envelope(n, 0.0005, 0.012)
-    out = [boom[i] * benv[i] * 1.0 + hiss[i] * henv[i] * 1.6 + pop[i] * penv[i] * 2.0 for i in range(n)]
+    out = [boom[i] * benv[i] * 1.2 + hiss[i] * henv[i] * 1.8 + pop[i] * penv[i] * 1.6 for i in range(n)]
     return fade(normalise(soft_clip(out, 1.3), 0.88), 1, 40)
 
 
@@ -1910,7 +1906,7 @@ def main():
         put("assets/data/map/%s.json" % name, (json.dumps(desc, indent=1) + "\n").encode())
         put("assets/images/menu/btn_map_%s.png" % name, make_map_button(info).png())
     put("assets/images/menu/button.png", make_button().png())
-    put("assets/images/menu/menu-bg.png", make_menu_bg(maps).png())
+    put("assets/images/menu/menu-bg.png", make_menu_bg().png())
 
     for name, fn in SOUNDS:
         put("assets/sounds/%s.wav" % name, wav_bytes(fn()))
@@ -1931,6 +1927,8 @@ def main():
         entries.append(entry)
     manifest = {"name": None, "rootPath": "../", "assets": entries}
     put("manifest/default.json", (json.dumps(manifest, indent=1) + "\n").encode())
+    # the build compares the manifest's time with the scripts', so it is touched even when unchanged
+    os.utime(os.path.join(root, "manifest/default.json"))
     if args.stamp:
         with open(args.stamp, "w") as f:
             f.write("\n".join(sorted(files)) + "\n")
