@@ -21,6 +21,19 @@ bool RayResult::get_inner() const { return liveResult(this)->inner; }
 runtime::Ref<kite::shape::Shape> RayResult::get_shape() const { return liveResult(this)->shape; }
 void RayResult::dispose() { liveResult(this)->free(); }
 
+// A pooled record holds its wrapper, so a wrapper only goes while its record is live.
+RayResult::~RayResult() {
+    if (!ki_inner) return;
+    ki_inner->release();
+    delete ki_inner;
+}
+
+ConvexResult::~ConvexResult() {
+    if (!ki_inner) return;
+    ki_inner->release();
+    delete ki_inner;
+}
+
 namespace {
 std::string shapeText(const runtime::Ref<kite::shape::Shape>& s) { return s ? s->toString() : std::string("null"); }
 }  // namespace

@@ -21,6 +21,8 @@ class Vec2;
 class RayResult : public runtime::Object {
 public:
     RayResult() = default;
+    // A result dropped without dispose takes its record with it.
+    ~RayResult() override;
 
     [[nodiscard]] runtime::Ref<Vec2> get_normal() const;
     [[nodiscard]] double get_distance() const;
@@ -36,6 +38,8 @@ public:
 // A convex-cast hit, joined to its record the same way.
 class ConvexResult : public runtime::Object {
 public:
+    ConvexResult() = default;
+    ~ConvexResult() override;
     // "{ shape: S toi: T }".
     [[nodiscard]] std::string toString() const;
     kite_impl::geom::KI_ConvexRayResult* ki_inner = nullptr;
