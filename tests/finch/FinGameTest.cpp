@@ -24,6 +24,12 @@ namespace {
 
 using Log = std::vector<std::string>;
 
+// A state maker: a function that returns a new state.
+template <class F>
+runtime::Value maker(F make) {
+    return runtime::Value(runtime::DynamicFunction([make](runtime::Args) { return runtime::Value(make()); }));
+}
+
 // A state that logs its steps ("A update 0.0166667") and draws, and can run a hook in its update.
 struct LoggedState : FinState {
     LoggedState(std::string name, Log* log) : name(std::move(name)), log(log) {}
@@ -70,7 +76,7 @@ struct Games : testsupport::StageFixture {
     // A game on the stage whose clock reads `clock`, made at time 0, with a logged state "A".
     void start(int32_t updateRate, int32_t drawRate) {
         clock = 0;
-        game = make<FinGame>(0, 0, [this] { return first = make<LoggedState>("A", &log); }, updateRate, drawRate, true);
+        game = make<FinGame>(0, 0, maker([this] { return first = make<LoggedState>("A", &log); }), updateRate, drawRate, true);
         game->getTimer = [this] { return clock; };
         heron::Lib::get_current()->addChild(game.get());
     }
@@ -177,7 +183,7 @@ TEST_F(Games, ASwitchAskedInAStepIsServedAtTheNextUpdate) {
     start(60, 60);
     first->onUpdate = [this] {
         first->onUpdate = nullptr;
-        FinG::switchState([this] { return make<LoggedState>("B", &log); });
+        FinG::switchState(maker([this] { return make<LoggedState>("B", &log); }));
     };
     log.clear();
     stepsAt(17);
@@ -249,6 +255,16 @@ TEST_F(Games, RatesRefuseZeroAndWarnWhenUpdatesAreFewer) {
     FinG::set_updateFramerate(-120);
     EXPECT_EQ(FinG::updateFramerate, -120);
     EXPECT_DOUBLE_EQ(game->_stepMS, 1000.0 / 120);
+}
+
+TEST_F(Games, AStateClassIsAMakerToo) {
+    game = make<FinGame>(0, 0, runtime::Value(&FinState::classInfo()), 60, 60, true);
+    heron::Lib::get_current()->addChild(game.get());
+    Ref<FinState> state(FinG::get_state());
+    ASSERT_TRUE(state);
+    Ref<FinState> again = state->_constructor();
+    ASSERT_TRUE(again);
+    EXPECT_NE(again, state);
 }
 
 TEST_F(Games, ReachedByName) {
