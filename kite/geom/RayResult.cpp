@@ -5,6 +5,15 @@
 #include "kite_impl/geom/KI_ConvexRayResult.h"
 #include "runtime/Exception.h"
 #include "runtime/Value.h"
+#include "runtime/ClassInfo.h"
+
+RUNTIME_REGISTER_CLASS(kite::geom::RayResult, "kite.geom.RayResult", runtime::Object) {
+    c.method("toString", &kite::geom::RayResult::toString);
+}
+
+RUNTIME_REGISTER_CLASS(kite::geom::ConvexResult, "kite.geom.ConvexResult", runtime::Object) {
+    c.method("toString", &kite::geom::ConvexResult::toString);
+}
 
 namespace kite::geom {
 

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "runtime/ClassDecl.h"
 #include "runtime/Object.h"
 #include "runtime/Ref.h"
 
@@ -19,6 +20,8 @@ namespace kite::geom {
 class Vec2;
 
 class RayResult : public runtime::Object {
+    RUNTIME_CLASS(RayResult);
+
 public:
     RayResult() = default;
     // A result dropped without dispose takes its record with it.
@@ -37,6 +40,8 @@ public:
 
 // A convex-cast hit, joined to its record the same way.
 class ConvexResult : public runtime::Object {
+    RUNTIME_CLASS(ConvexResult);
+
 public:
     ConvexResult() = default;
     ~ConvexResult() override;

@@ -84,3 +84,62 @@ TEST(FinRangeBoundsTest, ByName) {
 }
 
 }  // namespace
+
+#include "finch/math/FinPoint.h"
+#include "finch/util/helpers/FinPointRangeBounds.h"
+
+namespace {
+
+using finch::util::helpers::FinPointRangeBounds;
+
+std::array<double, 8> corners(const FinPointRangeBounds& b) {
+    return {b.start->min->x, b.start->min->y, b.start->max->x, b.start->max->y,
+            b.end->min->x,   b.end->min->y,   b.end->max->x,   b.end->max->y};
+}
+
+TEST(FinPointRangeBoundsTest, SetDefaultsFollowTheirAxes) {
+    struct Case {
+        const char* name;
+        double a;
+        std::array<O, 7> rest;
+        std::array<double, 8> expected;
+    };
+    const Case cases[] = {
+        {"one value everywhere", 7, {}, {7, 7, 7, 7, 7, 7, 7, 7}},
+        {"a point", 0, {-10.0}, {0, -10, 0, -10, 0, -10, 0, -10}},
+        {"a start box", -20, {-20.0, 20.0, 20.0}, {-20, -20, 20, 20, -20, -20, 20, 20}},
+        {"a thin box", 0, {-20.0, 0.0, -10.0}, {0, -20, 0, -10, 0, -20, 0, -10}},
+        {"all eight", 0.2, {0.2, 0.25, 0.25, 0.3, 0.3, 0.5, 0.5}, {0.2, 0.2, 0.25, 0.25, 0.3, 0.3, 0.5, 0.5}},
+        {"end minimum x only", 1, {2.0, 3.0, 4.0, 5.0}, {1, 2, 3, 4, 5, 2, 5, 4}},
+    };
+    auto b = runtime::make<FinPointRangeBounds>(1);
+    auto startMin = b->start->min;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto& r = c.rest;
+        EXPECT_EQ(corners(b->set(c.a, r[0], r[1], r[2], r[3], r[4], r[5], r[6])), c.expected);
+        EXPECT_EQ(corners(FinPointRangeBounds(c.a, r[0], r[1], r[2], r[3], r[4], r[5], r[6])), c.expected);
+    }
+    EXPECT_EQ(b->start->min, startMin) << "set keeps its points";
+}
+
+TEST(FinPointRangeBoundsTest, DestroyReturnsTheCornersToThePool) {
+    auto b = runtime::make<FinPointRangeBounds>(1);
+    std::vector<runtime::Ref<finch::math::FinPoint>> points{b->start->min, b->start->max, b->end->min, b->end->max};
+    b->destroy();
+    b->destroy();
+    EXPECT_EQ(b->start->min, nullptr);
+    EXPECT_EQ(b->end->max, nullptr);
+    // Given back in order, so they come out last first.
+    for (size_t i = points.size(); i-- > 0;) EXPECT_EQ(finch::math::FinPoint::fromPool(), points[i]);
+
+    const runtime::ClassInfo* info = runtime::ClassInfo::forName("finch.util.helpers.FinPointRangeBounds");
+    ASSERT_NE(info, nullptr);
+    const Value args[] = {Value(3), Value(4)};
+    Value made(info->create(args));
+    EXPECT_EQ(made.field("end").field("max").field("y"), Value(4.0));
+    made.field("destroy").call();
+    EXPECT_TRUE(made.field("start").field("min").isNull());
+}
+
+}  // namespace
