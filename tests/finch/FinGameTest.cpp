@@ -50,6 +50,9 @@ struct LoggedState : FinState {
         log->push_back(name + " destroy");
         FinState::destroy();
     }
+    void onResize(int32_t width, int32_t height) override {
+        log->push_back(name + " resize " + std::to_string(width) + "x" + std::to_string(height));
+    }
     std::string name;
     Log* log;
     std::function<void()> onUpdate;
@@ -112,7 +115,7 @@ struct Games : testsupport::StageFixture {
 
 TEST_F(Games, StartMakesTheFirstStateBeforeAnyFrame) {
     start(60, 60);
-    EXPECT_EQ(log, (Log{"A create"}));
+    EXPECT_EQ(log, (Log{"A create", "A resize 400x300"}));
     EXPECT_EQ(FinG::get_state(), first.get());
     EXPECT_EQ(FinG::game.get(), game.get());
     EXPECT_EQ(FinG::width, 400);
@@ -255,6 +258,27 @@ TEST_F(Games, RatesRefuseZeroAndWarnWhenUpdatesAreFewer) {
     FinG::set_updateFramerate(-120);
     EXPECT_EQ(FinG::updateFramerate, -120);
     EXPECT_DOUBLE_EQ(game->_stepMS, 1000.0 / 120);
+}
+
+TEST_F(Games, ResizesReachTheStateAndResetsRestartTheInitialState) {
+    start(60, 60);
+    log.clear();
+    // As the native layer reports it: the window's size, then its resize event.
+    window->__width = 500;
+    window->__height = 350;
+    window->onResize->dispatch(500, 350);
+    EXPECT_EQ(log, (Log{"A resize 500x350"}));
+
+    Ref<LoggedState> before = first;
+    FinG::timeScale = 3;
+    game->_resetGame = true;
+    log.clear();
+    stepsAt(17);
+    EXPECT_EQ(log, (Log{"A destroy", "A create", "A update 0.0166666666666667", "A draw"}));
+    EXPECT_NE(first, before);
+    EXPECT_EQ(FinG::timeScale, 1);
+    EXPECT_FALSE(game->_resetGame);
+    EXPECT_FALSE(game->_gameJustStarted);
 }
 
 TEST_F(Games, AStateClassIsAMakerToo) {
