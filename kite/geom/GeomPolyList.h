@@ -27,7 +27,13 @@ struct GeomPolyListTraits {
     static void releaseElements(kite_impl::util::ZNPList_T<kite_impl::geom::KI_GeomPoly>& list);
 };
 
-class GeomPolyList : public kite::util::TList<GeomPolyListTraits> {};
+class GeomPolyList : public kite::util::TList<GeomPolyListTraits> {
+public:
+    // Empties the list in one pass over it: each polygon leaves from the head and drops the
+    // list's reference, however long the list is. A list with removal hooks or read reversed
+    // removes through the general path.
+    void clear();
+};
 using GeomPolyIterator = kite::util::TIterator<GeomPolyListTraits>;
 
 }  // namespace kite::geom
