@@ -6,6 +6,7 @@
 #include "StageFixture.h"
 #include "finch/FinG.h"
 #include "finch/FinGame.h"
+#include "finch/FinObject.h"
 #include "finch/FinState.h"
 #include "heron/Lib.h"
 #include "heron/desktop/NativeApplication.h"
@@ -13,6 +14,7 @@
 #include "heron/display/NativeWindow.h"
 #include "heron/display/NativeWindowInitOptions.h"
 #include "runtime/ClassInfo.h"
+#include "wren/graphics/RenderContext.h"
 
 using finch::FinG;
 using finch::FinGame;
@@ -50,6 +52,9 @@ struct LoggedState : FinState {
         log->push_back(name + " destroy");
         FinState::destroy();
     }
+    void onResize(int32_t width, int32_t height) override {
+        log->push_back(name + " resize " + std::to_string(width) + "x" + std::to_string(height));
+    }
     std::string name;
     Log* log;
     std::function<void()> onUpdate;
@@ -70,6 +75,8 @@ struct Games : testsupport::StageFixture {
         heron::desktop::NativeApplication::__nativeApplication = nullptr;
         FinG::updateFramerate = 0;
         FinG::drawFramerate = 0;
+        FinG::reset();
+        finch::FinObject::defaultPixelPerfectPosition = false;
         StageFixture::TearDown();
     }
 
@@ -112,7 +119,7 @@ struct Games : testsupport::StageFixture {
 
 TEST_F(Games, StartMakesTheFirstStateBeforeAnyFrame) {
     start(60, 60);
-    EXPECT_EQ(log, (Log{"A create"}));
+    EXPECT_EQ(log, (Log{"A create", "A resize 400x300"}));
     EXPECT_EQ(FinG::get_state(), first.get());
     EXPECT_EQ(FinG::game.get(), game.get());
     EXPECT_EQ(FinG::width, 400);
@@ -255,6 +262,70 @@ TEST_F(Games, RatesRefuseZeroAndWarnWhenUpdatesAreFewer) {
     FinG::set_updateFramerate(-120);
     EXPECT_EQ(FinG::updateFramerate, -120);
     EXPECT_DOUBLE_EQ(game->_stepMS, 1000.0 / 120);
+}
+
+TEST_F(Games, ResizesReachTheStateAndResetsRestartTheInitialState) {
+    start(60, 60);
+    log.clear();
+    // As the native layer reports it: the window's size, then its resize event.
+    window->__width = 500;
+    window->__height = 350;
+    window->onResize->dispatch(500, 350);
+    EXPECT_EQ(log, (Log{"A resize 500x350"}));
+
+    Ref<LoggedState> before = first;
+    FinG::timeScale = 3;
+    game->_resetGame = true;
+    log.clear();
+    stepsAt(17);
+    EXPECT_EQ(log, (Log{"A destroy", "A create", "A update 0.0166666666666667", "A draw"}));
+    EXPECT_NE(first, before);
+    EXPECT_EQ(FinG::timeScale, 1);
+    EXPECT_FALSE(game->_resetGame);
+    EXPECT_FALSE(game->_gameJustStarted);
+}
+
+// A state whose outro completes when the test says so.
+struct SlowOutro : FinState {
+    void startOutro(const runtime::Function<void()>& onOutroComplete) override { pending = onOutroComplete; }
+    runtime::Function<void()> pending;
+};
+
+TEST_F(Games, AnOutroCompletedAfterTheSwitchIsIgnored) {
+    auto slow = make<SlowOutro>();
+    game = make<FinGame>(0, 0, maker([slow] { return slow; }), 60, 60, true);
+    game->getTimer = [this] { return clock; };
+    heron::Lib::get_current()->addChild(game.get());
+    FinG::switchState(maker([this] { return make<LoggedState>("B", &log); }));
+    EXPECT_TRUE(game->_nextState.isNull());
+    // Switched elsewhere meanwhile: the late completion only warns.
+    game->_nextState = maker([this] { return make<LoggedState>("C", &log); });
+    stepsAt(17);
+    testing::internal::CaptureStdout();
+    slow->pending();
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("`onOutroComplete` was called after the state was switched. This will be ignored"), std::string::npos)
+        << out;
+    EXPECT_TRUE(game->_nextState.isNull());
+    EXPECT_EQ(log, (Log{"C create", "C update 0.0166666666666667", "C draw"}));
+}
+
+TEST_F(Games, AGLContextSelectsTiles) {
+    start(60, 60);
+    ASSERT_TRUE(window->context);
+    const std::string type = window->context->type;
+    for (const char* glType : {"opengl", "opengles", "webgl"}) {
+        SCOPED_TRACE(glType);
+        window->context->type = glType;
+        FinG::initRenderMethod();
+        EXPECT_TRUE(FinG::renderTile);
+        EXPECT_FALSE(FinG::renderBlit);
+        EXPECT_FALSE(finch::FinObject::defaultPixelPerfectPosition);
+    }
+    window->context->type = type;
+    FinG::initRenderMethod();
+    EXPECT_TRUE(FinG::renderBlit);
+    EXPECT_TRUE(finch::FinObject::defaultPixelPerfectPosition);
 }
 
 TEST_F(Games, AStateClassIsAMakerToo) {
