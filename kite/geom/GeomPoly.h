@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "kite_impl/util/KI_Recycler.h"
+#include "runtime/ClassDecl.h"
 #include "runtime/Object.h"
 #include "runtime/Ref.h"
 
@@ -24,7 +26,10 @@ class Vec2;
 class Vec2List;
 
 class GeomPoly : public runtime::Object {
+    RUNTIME_CLASS(GeomPoly);
+
 public:
+    KITE_RECYCLED_MEMORY
     using Vec2Array = std::vector<runtime::Ref<Vec2>>;
 
     // Filling appends in input order and takes the caller's weak vectors out of the array or

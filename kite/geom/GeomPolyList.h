@@ -5,6 +5,7 @@
 
 #include "kite/util/TIterator.h"
 #include "kite/util/TList.h"
+#include "runtime/ClassDecl.h"
 #include "runtime/Ref.h"
 
 namespace kite_impl::geom {
@@ -28,6 +29,8 @@ struct GeomPolyListTraits {
 };
 
 class GeomPolyList : public kite::util::TList<GeomPolyListTraits> {
+    RUNTIME_CLASS(GeomPolyList);
+
 public:
     // Empties the list in one pass over it: each polygon leaves from the head and drops the
     // list's reference, however long the list is. A list with removal hooks or read reversed

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 
+#include "runtime/ClassDecl.h"
 #include "runtime/Object.h"
 #include "runtime/Ref.h"
 
@@ -36,6 +37,8 @@ namespace kite::space {
 class Broadphase;
 
 class Space : public runtime::Object {
+    RUNTIME_CLASS(Space);
+
 public:
     // Gravity is copied ((0, 0) when null; a weak vector is consumed, another left as it is);
     // the broad phase is the dynamic tree unless SWEEP_AND_PRUNE is asked for.
@@ -52,7 +55,8 @@ public:
     // takes it out.
     [[nodiscard]] runtime::Ref<kite::constraint::ConstraintList> get_constraints() const;
 
-    // One world step of deltaTime seconds; a count of null (absent) is 10.
+    // One world step of deltaTime seconds; a count of null (absent) is 10. Refused while the
+    // space is stepping, its handlers included.
     void step(double deltaTime, std::optional<int32_t> velocityIterations = std::nullopt,
               std::optional<int32_t> positionIterations = std::nullopt);
     // Removes every body, compound, constraint and listener; the space and its gravity stay usable.
