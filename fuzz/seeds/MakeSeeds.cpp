@@ -384,15 +384,12 @@ int main(int argc, char** argv) {
         for (auto& b : grid) b = next();
         seed("marching_squares", "grid" + std::to_string(i), grid);
     }
-    // An L shape on whole coordinates, then a ring of fractional points; read from the end.
-    Bytes shape;
-    for (int v : {0, 0, 4, 0, 4, 2, 2, 2, 2, 4, 0, 4}) shape.push_back(static_cast<uint8_t>(v + 8));
-    std::reverse(shape.begin(), shape.end());
-    shape.insert(shape.end(), {1, 0});
-    seed("geom_poly", "l_shape", shape);
-    Bytes ring;
-    for (int i = 0; i < 40; ++i) ring.push_back(next());
-    ring.insert(ring.end(), {0, 1});
-    seed("geom_poly", "ring", ring);
+    // Rings read from the end: three bytes a point (an angle step, a distance), then three flags.
+    for (int i = 0; i < 3; ++i) {
+        Bytes ring(60 + 60 * i);
+        for (auto& b : ring) b = static_cast<uint8_t>(i == 0 ? 0x60 : next());
+        ring.insert(ring.end(), {static_cast<uint8_t>(i), 1, static_cast<uint8_t>(i & 1)});
+        seed("geom_poly", "ring" + std::to_string(i), ring);
+    }
     return 0;
 }
