@@ -114,14 +114,18 @@ def mix(c0, c1, t):
 # ---------------------------------------------------------------------------------------------
 # PNG and WAV writers.
 
-def png_bytes(w, h, rgba):
-    stride = w * 4
-    raw = b"".join(b"\x00" + bytes(rgba[y * stride:(y + 1) * stride]) for y in range(h))
+def png_bytes(w, h, pixels, kind="rgba"):
+    """kind: "rgba" (8-bit RGBA), "rgb" (8-bit RGB) or "bits" (1-bit grey, rows packed MSB first).
+    The empty picture and the mask are opaque and only read: as RGB and as 1-bit grey they decode
+    to the same opaque RGBA with a quarter, or nearly all, of the bytes less to inflate at every
+    stage start."""
+    stride, color, depth = {"rgba": (w * 4, 6, 8), "rgb": (w * 3, 2, 8), "bits": ((w + 7) // 8, 0, 1)}[kind]
+    raw = b"".join(b"\x00" + bytes(pixels[y * stride:(y + 1) * stride]) for y in range(h))
 
     def chunk(kind, data):
         return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
 
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 6, 0, 0, 0)) +
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, depth, color, 0, 0, 0)) +
             chunk(b"IDAT", zlib.compress(raw, 6)) + chunk(b"IEND", b""))
 
 
@@ -648,8 +652,9 @@ def make_power(full):
     return c
 
 
-def paint_actor(c, ox, oy, s, face_right=True, tint=(236, 150, 64)):
-    """The shaft of an actor at scale s, its top-left at (ox, oy) in canvas pixels."""
+def paint_actor(c, ox, oy, s, facing=0, tint=(236, 150, 64)):
+    """The shaft of an actor at scale s, its top-left at (ox, oy) in canvas pixels; facing is 1
+    (right), -1 (left) or 0 (at the player: the game never mirrors its sprites)."""
     body = sd_capsule(ox + 20 * s, oy + 12 * s, ox + 20 * s, oy + 49 * s, 10 * s)
     c.shape(ox + 6 * s, oy - 2 * s, ox + 34 * s, oy + 62 * s, lambda x, y: body(x, y) - 1.4 * s, (34, 22, 18, 255))
 
@@ -660,7 +665,7 @@ def paint_actor(c, ox, oy, s, face_right=True, tint=(236, 150, 64)):
             return (70 * v + 20, 60 * v + 16, 80 * v + 20, 255)
         return (tint[0] * v, tint[1] * v, tint[2] * v, 255)
     c.shape(ox + 8 * s, oy, ox + 32 * s, oy + 61 * s, body, skin)
-    d = 1 if face_right else -1
+    d = facing
     for ex in (16.5, 24.0):
         eye = sd_circle(ox + (ex + (1.2 * d)) * s, oy + 13 * s, 3.4 * s)
         c.shape(ox, oy, ox + 40 * s, oy + 30 * s, eye, (250, 250, 246, 255))
@@ -1457,13 +1462,9 @@ def build_maps(textures):
         water = lagoon_water if name == "c" else moat_water if name == "d" else None
         full, empty = compose_map(geo, textures, backdrop, grass, 300 + index, water,
                                   (CAVE,) if name == "b" else (DIRT, SAND))
-        mask = bytearray(W * H * 4)
-        white = bytes(0xFF if i else 0 for i in range(256))
-        grey = bytes(geo.m).translate(white)
-        mask[0::4] = grey
-        mask[1::4] = grey
-        mask[2::4] = grey
-        mask[3::4] = b"\xff" * (W * H)
+        # one bit per pixel, white where there is ground
+        mask = b"".join(int(bytes(geo.m[y * W:(y + 1) * W]).translate(BIT_TABLE), 2).to_bytes(W // 8, "big")
+                        for y in range(H))
         out[name] = {"geo": geo, "full": full, "empty": empty, "mask": mask, "spawns": spawns, "layout": layout,
                      "title": title}
     return out
@@ -1609,12 +1610,12 @@ def make_menu_bg():
     c.px = rgb_to_rgba(buf, BW * BH)
     # a duel on the left: two actors, a shot's arc and a blast
     ax, ay = 200, int(surface[220]) - 118
-    paint_actor(c, ax, ay, 2.0, face_right=True, tint=(236, 150, 64))
+    paint_actor(c, ax, ay, 2.0, facing=1, tint=(236, 150, 64))
     paint_ball(c, ax + 28, ay + 72, 2.0, (74, 98, 136))
     paint_ball(c, ax + 6, ay + 72, 2.0, (62, 82, 118))
     bx = 1160
     by = int(surface[bx + 40]) - 116
-    paint_actor(c, bx, by, 1.9, face_right=False, tint=(120, 180, 236))
+    paint_actor(c, bx, by, 1.9, facing=-1, tint=(120, 180, 236))
     paint_ball(c, bx + 27, by + 68, 1.9, (74, 98, 136))
     paint_ball(c, bx + 6, by + 68, 1.9, (62, 82, 118))
     sx, sy = ax + 40, ay - 10
@@ -1899,9 +1900,10 @@ def main():
     textures = Textures()
     maps = build_maps(textures)
     for name, info in maps.items():
+        # the full picture keeps an alpha channel, as the stage writes its alpha from the damage mask
         put("assets/images/map/%s/full.png" % name, png_bytes(W, H, rgb_to_rgba(info["full"], W * H)))
-        put("assets/images/map/%s/empty.png" % name, png_bytes(W, H, rgb_to_rgba(info["empty"], W * H)))
-        put("assets/images/map/%s/mask.png" % name, png_bytes(W, H, info["mask"]))
+        put("assets/images/map/%s/empty.png" % name, png_bytes(W, H, info["empty"], "rgb"))
+        put("assets/images/map/%s/mask.png" % name, png_bytes(W, H, info["mask"], "bits"))
         desc = {"spawn": info["spawns"], "layout": info["layout"]}
         put("assets/data/map/%s.json" % name, (json.dumps(desc, indent=1) + "\n").encode())
         put("assets/images/menu/btn_map_%s.png" % name, make_map_button(info).png())
