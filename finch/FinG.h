@@ -29,6 +29,9 @@ class Stage;
 }
 
 namespace finch {
+namespace system::frontEnds {
+class BitmapFrontEnd;
+}
 
 class FinGame;
 class FinState;
@@ -56,6 +59,8 @@ class FinG : public runtime::Object {
 
     // The framework's warnings: through the log front end's warning style, then gone on from.
     static void warn_(const std::string& text, const wren::utils::PosInfos& position);
+    // The same, each text at most once.
+    static void warnOnce_(const std::string& text, const wren::utils::PosInfos& position);
 
     static inline bool autoPause = true;
     static inline bool fixedTimestep = true;
@@ -87,6 +92,8 @@ class FinG : public runtime::Object {
     static inline const runtime::Ref<system::frontEnds::SignalFrontEnd> signals =
         runtime::make<system::frontEnds::SignalFrontEnd>();
     static inline const runtime::Ref<system::frontEnds::AssetFrontEnd> assets = runtime::make<system::frontEnds::AssetFrontEnd>();
+    // The graphic cache.
+    static runtime::Ref<system::frontEnds::BitmapFrontEnd> bitmap;
 };
 
 }  // namespace finch
