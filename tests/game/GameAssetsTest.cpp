@@ -148,9 +148,10 @@ TEST_F(GameAssets, EveryManifestEntryLoadsFromTheBuiltLayout) {
         } else if (type == "FONT") {
             EXPECT_EQ(id, "assets/fonts/Monkirta Pursuit NC.ttf");
             EXPECT_EQ(e->get("className").toString(), "__ASSET__assets_fonts_monkirta_pursuit_nc_ttf");
-            // The named class reads this same file; where it is not part of this program the file
-            // itself must still load as a face through the library's path.
-            Ref<wren::text::Font> font = registered ? library_->getFont(id) : wren::text::Font::fromFile(library_->getPath(id));
+            // The named class names this same file and reads it when text first needs it; the file
+            // itself must load as a face through the library's path.
+            if (registered) EXPECT_NE(library_->getFont(id), nullptr);
+            Ref<wren::text::Font> font = wren::text::Font::fromFile(library_->getPath(id));
             ASSERT_NE(font, nullptr);
             EXPECT_GE(font->numGlyphs, 95);
         } else {
