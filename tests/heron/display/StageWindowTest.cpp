@@ -1,13 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "NativeEntryCall.h"
 #include "StageFixture.h"
+#include "heron/display/Graphics.h"
+#include "heron/display/Shape.h"
 #include "heron/display/_internal/RendererFactory.h"
 #include "heron/events/FullScreenEvent.h"
+#include "wren/_internal/backend/native/NativeCFFI.h"
+#include "wren/_internal/backend/native/NativeWindow.h"
 #include "wren/graphics/RenderContext.h"
+#include "wren/utils/ArrayBufferView.h"
+#include "wren/utils/DataPointer.h"
 
 using heron::display::Stage;
 using heron::events::Event;
@@ -288,6 +296,104 @@ TEST_F(StageHardware, AGLWindowDrawsWhenDirtyOrPresentedAndRebuildsAfterALostCon
     EXPECT_EQ(log, (std::vector<std::string>{"layer lost", "layer lost", "layer lost", "layer lost",
                                              "back buffer 320x200", "resize 320x200", "layer restored",
                                              "layer restored", "layer restored", "layer restored"}));
+}
+
+}  // namespace
+
+namespace {
+
+// The hardware path as a game meets it: a GL window on SDL's offscreen driver, the stage's own 3D
+// context and renderer, and the native loop's render step. What the window shows is read back at
+// the moment it swaps its buffers, by a forwarder in the native flip entry.
+struct StageOnGL : testsupport::StageFixture {
+    using CFFI = wren::_internal::backend::native::NativeCFFI;
+    // Wide enough for a square moved 80 px.
+    static constexpr int32_t kWidth = 128;
+    static constexpr int32_t kHeight = 64;
+    static constexpr int32_t kRow = 20;
+
+    void SetUp() override {
+        StageFixture::SetUp();
+        app->removeModule(stage.get());
+        runtime::Value context = runtime::Value::object();
+        context.setField("hardware", true);
+        runtime::Value attributes = runtime::Value::object();
+        attributes.setField("width", kWidth);
+        attributes.setField("height", kHeight);
+        attributes.setField("context", context);
+        window = make<wren::ui::Window>(app.get(), attributes);
+        app->addWindow_(window);
+        ASSERT_TRUE(window->context && window->context->gl);
+        stage = attachStage(window);
+        ASSERT_TRUE(stage->context3D);
+        presented.clear();
+        // The fixture's software window is still listed and flips as well.
+        glWindow = window->__backend->handle;
+        savedFlip = CFFI::wren_window_context_flip;
+        CFFI::wren_window_context_flip = &recordFlip;
+    }
+    void TearDown() override {
+        CFFI::wren_window_context_flip = savedFlip;
+        glWindow = runtime::Value();
+        StageFixture::TearDown();
+    }
+
+    static void recordFlip(const runtime::Value& handle) {
+        if (!(handle == glWindow)) {
+            savedFlip(handle);
+            return;
+        }
+        auto row = wren::utils::ArrayBufferView::_new(kWidth * 4, wren::utils::ArrayBufferView::UInt8);
+        testsupport::nativeEntry<"iiiiiidv">("wren_gl_read_pixels")(
+            0, kHeight - 1 - kRow, kWidth, 1, 0x1908, 0x1401, wren::utils::DataPointer::fromArrayBufferView(row).toFloat());
+        const uint8_t* p = row->bytes();
+        int32_t left = -1;
+        for (int32_t x = 0; x < kWidth; ++x) {
+            shownRow[static_cast<size_t>(x)] = (p[x * 4] << 16) | (p[x * 4 + 1] << 8) | p[x * 4 + 2];
+            if (left < 0 && shownRow[static_cast<size_t>(x)] == 0xFF0000) left = x;
+        }
+        presented.push_back(left);
+        savedFlip(handle);
+    }
+
+    // The first red column of row kRow in each presented frame, and that row of the last one as
+    // 0xRRGGBB.
+    static inline std::vector<int32_t> presented;
+    static inline std::array<int32_t, kWidth> shownRow{};
+    static inline runtime::Value glWindow;
+    static inline decltype(CFFI::wren_window_context_flip) savedFlip = nullptr;
+};
+
+TEST_F(StageOnGL, EveryChangedFrameIsPresentedAndAnUnchangedOneIsNot) {
+    auto square = make<heron::display::Shape>();
+    square->get_graphics().beginFill(0xFF0000);
+    square->get_graphics().drawRect(0, kRow - 4, 8, 8);
+    stage->addChild(square.get());
+    frame();
+    ASSERT_EQ(presented, (std::vector<int32_t>{0}));
+
+    int32_t shownAtItsPlace = 0;
+    for (int32_t n = 1; n <= 40; ++n) {
+        square->set_x(2 * n);
+        frame();
+        if (presented.size() == static_cast<size_t>(n + 1) && presented.back() == 2 * n) ++shownAtItsPlace;
+    }
+    EXPECT_EQ(shownAtItsPlace, 40);
+    ASSERT_EQ(presented.size(), 41u);
+    EXPECT_EQ(presented.back(), 80);
+
+    // Nothing changed: the window keeps the frame it shows, and the render event's later listeners
+    // are not called.
+    int later = 0;
+    window->onRender->add([&](const Ref<wren::graphics::RenderContext>&) { ++later; });
+    frame();
+    EXPECT_EQ(presented.size(), 41u);
+    EXPECT_EQ(later, 0);
+    square->set_x(10);
+    frame();
+    EXPECT_EQ(presented.size(), 42u);
+    EXPECT_EQ(presented.back(), 10);
+    EXPECT_EQ(later, 1);
 }
 
 }  // namespace
