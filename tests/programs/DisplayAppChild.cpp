@@ -9,6 +9,8 @@
 //   moving      moves a red square 2 px right at each of 40 updates; every moved frame must be
 //               presented, and once the 40th is, scripts/window-screenshot.sh takes the screen;
 //               then it closes its window.
+//   return      returns from main with the application and its window still alive, as tools and
+//               test programs do: the process must end with exit code 0 and nothing freed twice.
 // Any check that fails ends it at once with another code (see `fail`).
 #include <cstdio>
 #include <cstdlib>
@@ -77,6 +79,7 @@ int run(const std::string& mode) {
     attributes.setField("context", context);
     runtime::Ref<wren::ui::Window> window = app->createWindow(attributes);
     if (!window->context) fail(2, "the window has no render context");
+    if (mode == "return") return 0;
 
     // The start-up wiring: the asset preloader drives the display layer's preloader, which hands
     // over to the program proper.
@@ -172,6 +175,7 @@ int run(const std::string& mode) {
 
 int main(int argc, char** argv) {
     const std::string mode = argc > 1 ? argv[1] : "close";
-    if (mode != "close" && mode != "keep" && mode != "screenshot" && mode != "moving") fail(9, "unknown mode");
+    if (mode != "close" && mode != "keep" && mode != "screenshot" && mode != "moving" && mode != "return")
+        fail(9, "unknown mode");
     return runtime::runMain([&] { return run(mode); });
 }

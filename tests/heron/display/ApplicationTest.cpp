@@ -299,6 +299,12 @@ TEST(DisplayApplicationProcess, ClosingTheLastWindowEndsTheProgramWithZeroAndPre
     EXPECT_EQ(runChild("keep"), 7);
 }
 
+TEST(DisplayApplicationProcess, ReturningFromMainWithTheApplicationAliveEndsCleanly) {
+    // The stage, kept by the desktop application's window list, goes at exit while the class-wide
+    // device lists it unsubscribes from are still there; the sanitizers fail the child otherwise.
+    EXPECT_EQ(runChild("return"), 0);
+}
+
 bool onPath(const char* program) {
     return std::system((std::string("command -v ") + program + " > /dev/null 2>&1").c_str()) == 0;
 }
