@@ -66,6 +66,9 @@ TEST_F(DisplayApplication, WindowAttributesShapeTheStage) {
     const Value noParameters;
     const Case cases[] = {
         {"no context: white", record({{"width", 64}, {"height", 48}}), 0xFFFFFF, 64, 48, 2},
+        // The window backend writes its own default into the record before the stage is made.
+        {"a context without a background: white", record({{"context", record({{"vsync", false}})}}), 0xFFFFFF, 0, 0,
+         2},
         {"black background", record({{"context", record({{"background", 0}})}}), 0x000000, 0, 0, 2},
         {"null background", record({{"context", record({{"background", Value()}})}}), std::nullopt, 0, 0, 2},
         {"coloured, float size",
