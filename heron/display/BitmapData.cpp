@@ -135,6 +135,7 @@ runtime::Ref<BitmapData> BitmapData::clone() {
 }
 
 void BitmapData::dispose() {
+    if (__isValid) ++disposals_;
     image = nullptr;
     width = 0;
     height = 0;

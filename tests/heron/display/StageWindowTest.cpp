@@ -7,8 +7,16 @@
 
 #include "NativeEntryCall.h"
 #include "StageFixture.h"
+#include "heron/_Vector/FloatVector.h"
+#include "heron/display/Bitmap.h"
+#include "heron/display/BitmapData.h"
 #include "heron/display/Graphics.h"
 #include "heron/display/Shape.h"
+#include "heron/display/Tile.h"
+#include "heron/display/TileContainer.h"
+#include "heron/display/Tilemap.h"
+#include "heron/display/Tileset.h"
+#include "heron/geom/Rectangle.h"
 #include "heron/display/_internal/RendererFactory.h"
 #include "heron/events/FullScreenEvent.h"
 #include "wren/_internal/backend/native/NativeCFFI.h"
@@ -394,6 +402,66 @@ TEST_F(StageOnGL, EveryChangedFrameIsPresentedAndAnUnchangedOneIsNot) {
     EXPECT_EQ(presented.size(), 42u);
     EXPECT_EQ(presented.back(), 10);
     EXPECT_EQ(later, 1);
+}
+
+TEST_F(StageOnGL, DisposingShownBitmapDataIsAChangeThatReachesTheWindow) {
+    using heron::display::BitmapData;
+    auto green = make<BitmapData>(8, 8, true, 0xFF00FF00);
+    auto blue = make<BitmapData>(8, 8, true, 0xFF0000FF);
+    auto yellow = make<BitmapData>(8, 8, true, 0xFFFFFF00);
+
+    auto bitmap = make<heron::display::Bitmap>(green);
+    bitmap->set_y(kRow - 4);
+    stage->addChild(bitmap.get());
+
+    auto tiles = make<heron::display::Tileset>(blue);
+    heron::geom::Rectangle whole(0, 0, 8, 8);
+    tiles->addRect(&whole);
+    auto map = make<heron::display::Tilemap>(8, 8, tiles);
+    map->__group->addTile_(make<heron::display::Tile>(0, 0, 0));
+    map->set_x(16);
+    map->set_y(kRow - 4);
+    stage->addChild(map.get());
+
+    auto quads = make<heron::display::Shape>();
+    auto& g = quads->get_graphics();
+    g.__commands->beginBitmapFill(runtime::Value(yellow), runtime::Value(), false, false);
+    auto rect = make<heron::_Vector::FloatVector>();
+    for (double v : {0.0, 0.0, 8.0, 8.0}) rect->push(v);
+    g.drawQuads(rect);
+    g.__visible = true;
+    quads->set_x(32);
+    quads->set_y(kRow - 4);
+    stage->addChild(quads.get());
+
+    frame();
+    ASSERT_EQ(presented.size(), 1u);
+    EXPECT_EQ(shownRow[4], 0x00FF00);
+    EXPECT_EQ(shownRow[20], 0x0000FF);
+    EXPECT_EQ(shownRow[36], 0xFFFF00);
+
+    // Nothing else changes: each dispose alone makes the next frame one to present, and what it
+    // showed is gone (the bitmap leaves the white background, the others draw black).
+    struct Step {
+        const char* what;
+        BitmapData* data;
+        int32_t x;
+        int32_t shown;
+    };
+    const Step steps[] = {{"tile set", blue.get(), 20, 0x000000},
+                          {"quad fill", yellow.get(), 36, 0x000000},
+                          {"bitmap", green.get(), 4, 0xFFFFFF}};
+    size_t frames = 1;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.data->dispose();
+        frame();
+        EXPECT_EQ(presented.size(), ++frames);
+        EXPECT_EQ(shownRow[static_cast<size_t>(step.x)], step.shown);
+        frames = presented.size();
+    }
+    frame();
+    EXPECT_EQ(presented.size(), frames) << "and then nothing changes";
 }
 
 }  // namespace
