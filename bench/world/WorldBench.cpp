@@ -75,7 +75,7 @@ void kitePyramid(KiteScene& s, int rows) {
     s.rect(s.body(true, 640, 700), 0, 0, 2000, 10);
     for (int r = 0; r < rows; ++r)
         for (int i = 0; i < rows - r; ++i)
-            s.rect(s.body(false, 640 + (i - (rows - r) / 2.0) * 21, 680 - r * 20.5), 0, 0, 10, 10);
+            s.rect(s.body(false, 640 + (i - (rows - r) / 2.0) * 21, 680 - r * 20.0), 0, 0, 10, 10);
 }
 
 void kitePour(KiteScene& s) {
@@ -143,7 +143,7 @@ void box2dPyramid(Box2DScene& s, int rows) {
     Box2DScene::rect(s.body(true, 640, 700), 0, 0, 2000, 10);
     for (int r = 0; r < rows; ++r)
         for (int i = 0; i < rows - r; ++i)
-            Box2DScene::rect(s.body(false, 640 + (i - (rows - r) / 2.f) * 21, 680 - r * 20.5f), 0, 0, 10, 10);
+            Box2DScene::rect(s.body(false, 640 + (i - (rows - r) / 2.f) * 21, 680 - r * 20.f), 0, 0, 10, 10);
 }
 
 void box2dPour(Box2DScene& s) {

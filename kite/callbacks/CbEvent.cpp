@@ -1,6 +1,11 @@
 #include "kite/callbacks/CbEvent.h"
 
 #include "kite_impl/util/KI_Flags.h"
+#include "runtime/ClassInfo.h"
+
+RUNTIME_REGISTER_CLASS(kite::callbacks::CbEvent, "kite.callbacks.CbEvent", runtime::Object) {
+    // Values come from their accessors; an instance made by name is none of them.
+}
 
 namespace kite::callbacks {
 

@@ -5,12 +5,15 @@
 #include <cstdint>
 #include <string>
 
+#include "runtime/ClassDecl.h"
 #include "runtime/Object.h"
 #include "runtime/Ref.h"
 
 namespace kite::callbacks {
 
 class CbEvent : public runtime::Object {
+    RUNTIME_CLASS(CbEvent);
+
 public:
     [[nodiscard]] static runtime::Ref<CbEvent> get_BEGIN();
     [[nodiscard]] static runtime::Ref<CbEvent> get_ONGOING();

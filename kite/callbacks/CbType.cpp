@@ -3,6 +3,16 @@
 #include <array>
 
 #include "kite_impl/callbacks/KI_CbType.h"
+#include "runtime/ClassInfo.h"
+
+RUNTIME_REGISTER_CLASS(kite::callbacks::CbType, "kite.callbacks.CbType", runtime::Object) {
+    using T = kite::callbacks::CbType;
+    c.staticField("ANY_SHAPE", [] { return runtime::Value(T::get_ANY_SHAPE()); });
+    c.staticField("ANY_BODY", [] { return runtime::Value(T::get_ANY_BODY()); });
+    c.staticField("ANY_COMPOUND", [] { return runtime::Value(T::get_ANY_COMPOUND()); });
+    c.staticField("ANY_CONSTRAINT", [] { return runtime::Value(T::get_ANY_CONSTRAINT()); });
+    c.method("toString", &T::toString);
+}
 
 namespace kite::callbacks {
 

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "runtime/ClassDecl.h"
 #include "runtime/Object.h"
 #include "runtime/Ref.h"
 
@@ -16,6 +17,8 @@ struct KI_CbType;
 namespace kite::callbacks {
 
 class CbType : public runtime::Object {
+    RUNTIME_CLASS(CbType);
+
 public:
     CbType();
     ~CbType() override;

@@ -1,6 +1,11 @@
 #include "kite/callbacks/InteractionType.h"
 
 #include "kite_impl/util/KI_Flags.h"
+#include "runtime/ClassInfo.h"
+
+RUNTIME_REGISTER_CLASS(kite::callbacks::InteractionType, "kite.callbacks.InteractionType", runtime::Object) {
+    // Values come from their accessors; an instance made by name is none of them.
+}
 
 namespace kite::callbacks {
 

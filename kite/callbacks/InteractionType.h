@@ -5,12 +5,15 @@
 #include <cstdint>
 #include <string>
 
+#include "runtime/ClassDecl.h"
 #include "runtime/Object.h"
 #include "runtime/Ref.h"
 
 namespace kite::callbacks {
 
 class InteractionType : public runtime::Object {
+    RUNTIME_CLASS(InteractionType);
+
 public:
     [[nodiscard]] static runtime::Ref<InteractionType> get_COLLISION();
     [[nodiscard]] static runtime::Ref<InteractionType> get_SENSOR();

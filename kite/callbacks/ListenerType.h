@@ -5,12 +5,15 @@
 #include <cstdint>
 #include <string>
 
+#include "runtime/ClassDecl.h"
 #include "runtime/Object.h"
 #include "runtime/Ref.h"
 
 namespace kite::callbacks {
 
 class ListenerType : public runtime::Object {
+    RUNTIME_CLASS(ListenerType);
+
 public:
     [[nodiscard]] static runtime::Ref<ListenerType> get_BODY();
     [[nodiscard]] static runtime::Ref<ListenerType> get_CONSTRAINT();

@@ -4,12 +4,15 @@
 
 #include <string>
 
+#include "runtime/ClassDecl.h"
 #include "runtime/Object.h"
 #include "runtime/Ref.h"
 
 namespace kite::callbacks {
 
 class PreFlag : public runtime::Object {
+    RUNTIME_CLASS(PreFlag);
+
 public:
     [[nodiscard]] static runtime::Ref<PreFlag> get_ACCEPT();
     [[nodiscard]] static runtime::Ref<PreFlag> get_IGNORE();

@@ -2,6 +2,15 @@
 
 #include "kite/constraint/JointArgs.h"
 #include "kite_impl/constraint/KI_AngleJoint.h"
+#include "runtime/ClassInfo.h"
+#include "kite/phys/Body.h"
+
+RUNTIME_REGISTER_CLASS(kite::constraint::AngleJoint, "kite.constraint.AngleJoint", kite::constraint::Constraint) {
+    // The constructor's arguments in order.
+    c.constructor([](runtime::Args a) {
+        return runtime::make<kite::constraint::AngleJoint>(runtime::arg<kite::phys::Body*>(a, 0), runtime::arg<kite::phys::Body*>(a, 1), runtime::arg<double>(a, 2), runtime::arg<double>(a, 3), runtime::argOr(a, 4, 1.0));
+    });
+}
 
 namespace kite::constraint {
 

@@ -2,6 +2,8 @@
 // radians: a hinge limit, or with equal bounds a fixed angular relation (a gear for ratio != 1).
 #pragma once
 
+#include "runtime/ClassDecl.h"
+
 #include "kite/constraint/Constraint.h"
 
 namespace kite::phys {
@@ -14,6 +16,8 @@ struct KI_AngleJoint;
 namespace kite::constraint {
 
 class AngleJoint : public Constraint {
+    RUNTIME_CLASS(AngleJoint);
+
 public:
     AngleJoint(kite::phys::Body* body1, kite::phys::Body* body2, double jointMin, double jointMax, double ratio = 1.0);
 

@@ -3,6 +3,12 @@
 #include "kite/callbacks/CbType.h"
 #include "kite/phys/Body.h"
 #include "kite_impl/constraint/KI_Constraint.h"
+#include "runtime/ClassInfo.h"
+
+RUNTIME_REGISTER_CLASS(kite::constraint::Constraint, "kite.constraint.Constraint", runtime::Object) {
+    c.constructor([](runtime::Args) { return runtime::make<kite::constraint::Constraint>(); });
+    c.method("toString", &kite::constraint::Constraint::toString);
+}
 
 namespace kite::constraint {
 

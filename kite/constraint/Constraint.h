@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/ClassDecl.h"
 #include "runtime/Object.h"
 #include "runtime/Ref.h"
 
@@ -20,6 +21,8 @@ class Body;
 namespace kite::constraint {
 
 class Constraint : public runtime::Object {
+    RUNTIME_CLASS(Constraint);
+
 public:
     // record: the joint's own record (a subclass of the base record), or a plain one.
     explicit Constraint(std::unique_ptr<kite_impl::constraint::KI_Constraint> record = nullptr);

@@ -2,6 +2,12 @@
 
 #include "kite/constraint/Constraint.h"
 #include "kite_impl/constraint/KI_Constraint.h"
+#include "runtime/ClassInfo.h"
+
+RUNTIME_REGISTER_CLASS(kite::constraint::ConstraintList, "kite.constraint.ConstraintList", runtime::Object) {
+    using L = kite::constraint::ConstraintList;
+    c.method("at", &L::at).method("toString", &L::toString);
+}
 
 namespace kite::constraint {
 

@@ -3,6 +3,7 @@
 
 #include "kite/util/TIterator.h"
 #include "kite/util/TList.h"
+#include "runtime/ClassDecl.h"
 #include "runtime/Ref.h"
 
 namespace kite_impl::constraint {
@@ -22,7 +23,9 @@ struct ConstraintListTraits {
     [[nodiscard]] static kite_impl::constraint::KI_Constraint* innerOf(Constraint* p);
 };
 
-class ConstraintList : public kite::util::TList<ConstraintListTraits> {};
+class ConstraintList : public kite::util::TList<ConstraintListTraits> {
+    RUNTIME_CLASS(ConstraintList);
+};
 using ConstraintIterator = kite::util::TIterator<ConstraintListTraits>;
 
 }  // namespace kite::constraint

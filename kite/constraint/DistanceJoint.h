@@ -2,6 +2,8 @@
 // a rope when jointMin < jointMax (slack inside the range), a rigid rod when they are equal.
 #pragma once
 
+#include "runtime/ClassDecl.h"
+
 #include "kite/constraint/Constraint.h"
 
 namespace kite::phys {
@@ -17,6 +19,8 @@ struct KI_DistanceJoint;
 namespace kite::constraint {
 
 class DistanceJoint : public Constraint {
+    RUNTIME_CLASS(DistanceJoint);
+
 public:
     // A weak anchor is consumed; a null anchor is refused.
     DistanceJoint(kite::phys::Body* body1, kite::phys::Body* body2, kite::geom::Vec2* anchor1, kite::geom::Vec2* anchor2,

@@ -5,6 +5,15 @@
 #include "kite/constraint/JointArgs.h"
 #include "kite/geom/Vec2.h"
 #include "kite_impl/constraint/KI_LineJoint.h"
+#include "runtime/ClassInfo.h"
+#include "kite/phys/Body.h"
+
+RUNTIME_REGISTER_CLASS(kite::constraint::LineJoint, "kite.constraint.LineJoint", kite::constraint::Constraint) {
+    // The constructor's arguments in order.
+    c.constructor([](runtime::Args a) {
+        return runtime::make<kite::constraint::LineJoint>(runtime::arg<kite::phys::Body*>(a, 0), runtime::arg<kite::phys::Body*>(a, 1), runtime::arg<kite::geom::Vec2*>(a, 2), runtime::arg<kite::geom::Vec2*>(a, 3), runtime::arg<kite::geom::Vec2*>(a, 4), runtime::arg<double>(a, 5), runtime::arg<double>(a, 6));
+    });
+}
 
 namespace kite::constraint {
 

@@ -2,6 +2,8 @@
 // frame, turning with it), limited along the line to [jointMin, jointMax]: a slider with stops.
 #pragma once
 
+#include "runtime/ClassDecl.h"
+
 #include "kite/constraint/Constraint.h"
 
 namespace kite::phys {
@@ -17,6 +19,8 @@ struct KI_LineJoint;
 namespace kite::constraint {
 
 class LineJoint : public Constraint {
+    RUNTIME_CLASS(LineJoint);
+
 public:
     // Weak vectors are consumed; null vectors and a direction of no length (or not a number) are
     // refused, as the line would be undefined.

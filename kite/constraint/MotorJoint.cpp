@@ -2,6 +2,15 @@
 
 #include "kite/constraint/JointArgs.h"
 #include "kite_impl/constraint/KI_MotorJoint.h"
+#include "runtime/ClassInfo.h"
+#include "kite/phys/Body.h"
+
+RUNTIME_REGISTER_CLASS(kite::constraint::MotorJoint, "kite.constraint.MotorJoint", kite::constraint::Constraint) {
+    // The constructor's arguments in order.
+    c.constructor([](runtime::Args a) {
+        return runtime::make<kite::constraint::MotorJoint>(runtime::arg<kite::phys::Body*>(a, 0), runtime::arg<kite::phys::Body*>(a, 1), runtime::argOr(a, 2, 0.0), runtime::argOr(a, 3, 1.0));
+    });
+}
 
 namespace kite::constraint {
 

@@ -2,6 +2,8 @@
 // (angular velocity of body 1) approaches `rate` (radians per second), within maxForce.
 #pragma once
 
+#include "runtime/ClassDecl.h"
+
 #include "kite/constraint/Constraint.h"
 
 namespace kite::phys {
@@ -14,6 +16,8 @@ struct KI_MotorJoint;
 namespace kite::constraint {
 
 class MotorJoint : public Constraint {
+    RUNTIME_CLASS(MotorJoint);
+
 public:
     MotorJoint(kite::phys::Body* body1, kite::phys::Body* body2, double rate = 0.0, double ratio = 1.0);
 

@@ -2,6 +2,8 @@
 // Anchors are in each body's local frame; the joint is configured through its record's fields.
 #pragma once
 
+#include "runtime/ClassDecl.h"
+
 #include "kite/constraint/Constraint.h"
 
 namespace kite::phys {
@@ -17,6 +19,8 @@ struct KI_PivotJoint;
 namespace kite::constraint {
 
 class PivotJoint : public Constraint {
+    RUNTIME_CLASS(PivotJoint);
+
 public:
     // A weak anchor is consumed; a null anchor is refused.
     PivotJoint(kite::phys::Body* body1, kite::phys::Body* body2, kite::geom::Vec2* anchor1, kite::geom::Vec2* anchor2);

@@ -2,6 +2,16 @@
 
 #include "kite/constraint/JointArgs.h"
 #include "kite_impl/constraint/KI_PulleyJoint.h"
+#include "runtime/ClassInfo.h"
+#include "kite/geom/Vec2.h"
+#include "kite/phys/Body.h"
+
+RUNTIME_REGISTER_CLASS(kite::constraint::PulleyJoint, "kite.constraint.PulleyJoint", kite::constraint::Constraint) {
+    // The constructor's arguments in order.
+    c.constructor([](runtime::Args a) {
+        return runtime::make<kite::constraint::PulleyJoint>(runtime::arg<kite::phys::Body*>(a, 0), runtime::arg<kite::phys::Body*>(a, 1), runtime::arg<kite::phys::Body*>(a, 2), runtime::arg<kite::phys::Body*>(a, 3), runtime::arg<kite::geom::Vec2*>(a, 4), runtime::arg<kite::geom::Vec2*>(a, 5), runtime::arg<kite::geom::Vec2*>(a, 6), runtime::arg<kite::geom::Vec2*>(a, 7), runtime::arg<double>(a, 8), runtime::arg<double>(a, 9), runtime::argOr(a, 10, 1.0));
+    });
+}
 
 namespace kite::constraint {
 

@@ -3,6 +3,8 @@
 // [jointMin, jointMax]. One body may fill several slots.
 #pragma once
 
+#include "runtime/ClassDecl.h"
+
 #include "kite/constraint/Constraint.h"
 
 namespace kite::phys {
@@ -18,6 +20,8 @@ struct KI_PulleyJoint;
 namespace kite::constraint {
 
 class PulleyJoint : public Constraint {
+    RUNTIME_CLASS(PulleyJoint);
+
 public:
     // Weak anchors are consumed; a null anchor is refused.
     PulleyJoint(kite::phys::Body* body1, kite::phys::Body* body2, kite::phys::Body* body3, kite::phys::Body* body4,

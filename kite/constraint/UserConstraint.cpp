@@ -2,6 +2,15 @@
 
 #include "kite/constraint/JointArgs.h"
 #include "kite_impl/constraint/KI_UserConstraint.h"
+#include "runtime/ClassInfo.h"
+#include "kite/phys/Body.h"
+
+RUNTIME_REGISTER_CLASS(kite::constraint::UserConstraint, "kite.constraint.UserConstraint", kite::constraint::Constraint) {
+    // The constructor's arguments in order.
+    c.constructor([](runtime::Args a) {
+        return runtime::make<kite::constraint::UserConstraint>(runtime::arg<int32_t>(a, 0), runtime::argOr<bool>(a, 1, false));
+    });
+}
 
 namespace kite::constraint {
 

@@ -8,6 +8,8 @@
 // symmetric effective mass, column by column: dim * (dim + 1) / 2 entries).
 #pragma once
 
+#include "runtime/ClassDecl.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -26,6 +28,8 @@ struct KI_UserConstraint;
 namespace kite::constraint {
 
 class UserConstraint : public Constraint {
+    RUNTIME_CLASS(UserConstraint);
+
 public:
     explicit UserConstraint(int32_t dimensions, bool velocityOnly = false);
 

@@ -2,6 +2,16 @@
 
 #include "kite/constraint/JointArgs.h"
 #include "kite_impl/constraint/KI_WeldJoint.h"
+#include "runtime/ClassInfo.h"
+#include "kite/geom/Vec2.h"
+#include "kite/phys/Body.h"
+
+RUNTIME_REGISTER_CLASS(kite::constraint::WeldJoint, "kite.constraint.WeldJoint", kite::constraint::Constraint) {
+    // The constructor's arguments in order.
+    c.constructor([](runtime::Args a) {
+        return runtime::make<kite::constraint::WeldJoint>(runtime::arg<kite::phys::Body*>(a, 0), runtime::arg<kite::phys::Body*>(a, 1), runtime::arg<kite::geom::Vec2*>(a, 2), runtime::arg<kite::geom::Vec2*>(a, 3), runtime::argOr(a, 4, 0.0));
+    });
+}
 
 namespace kite::constraint {
 

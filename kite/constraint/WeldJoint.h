@@ -2,6 +2,8 @@
 // of body 1 is held at `phase` (radians, never wrapped).
 #pragma once
 
+#include "runtime/ClassDecl.h"
+
 #include "kite/constraint/Constraint.h"
 
 namespace kite::phys {
@@ -17,6 +19,8 @@ struct KI_WeldJoint;
 namespace kite::constraint {
 
 class WeldJoint : public Constraint {
+    RUNTIME_CLASS(WeldJoint);
+
 public:
     // A weak anchor is consumed; a null anchor is refused.
     WeldJoint(kite::phys::Body* body1, kite::phys::Body* body2, kite::geom::Vec2* anchor1, kite::geom::Vec2* anchor2,

@@ -8,6 +8,18 @@
 #include "kite_impl/dynamics/KI_FluidArbiter.h"
 #include "kite_impl/phys/KI_Body.h"
 #include "kite_impl/shape/KI_Shape.h"
+#include "runtime/ClassInfo.h"
+
+RUNTIME_REGISTER_CLASS(kite::dynamics::Arbiter, "kite.dynamics.Arbiter", runtime::Object) {
+    c.method("toString", &kite::dynamics::Arbiter::toString);
+}
+
+RUNTIME_REGISTER_CLASS(kite::dynamics::CollisionArbiter, "kite.dynamics.CollisionArbiter", kite::dynamics::Arbiter) {
+    using A = kite::dynamics::CollisionArbiter;
+    c.method("normalImpulse", [](A& arb, runtime::Args a) {
+        return runtime::Value(arb.normalImpulse(runtime::arg<kite::phys::Body*>(a, 0), runtime::argOr<bool>(a, 1, false)));
+    });
+}
 
 namespace kite::dynamics {
 

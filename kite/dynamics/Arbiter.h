@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "runtime/ClassDecl.h"
 #include "runtime/Object.h"
 #include "runtime/Ref.h"
 
@@ -22,6 +23,8 @@ class Body;
 namespace kite::dynamics {
 
 class Arbiter : public runtime::Object {
+    RUNTIME_CLASS(Arbiter);
+
 public:
     Arbiter() = default;
 
@@ -33,6 +36,8 @@ public:
 };
 
 class CollisionArbiter : public Arbiter {
+    RUNTIME_CLASS(CollisionArbiter);
+
 public:
     // The summed (x, y, angular) impulse of the solved contacts on `body` (on the second body when
     // null, or any other body), as a pooled vector. With freshOnly, contacts made before this step

@@ -1,6 +1,11 @@
 #include "kite/dynamics/ArbiterType.h"
 
 #include "kite_impl/util/KI_Flags.h"
+#include "runtime/ClassInfo.h"
+
+RUNTIME_REGISTER_CLASS(kite::dynamics::ArbiterType, "kite.dynamics.ArbiterType", runtime::Object) {
+    // Values come from their accessors; an instance made by name is none of them.
+}
 
 namespace kite::dynamics {
 

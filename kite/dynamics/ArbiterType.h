@@ -4,12 +4,15 @@
 
 #include <string>
 
+#include "runtime/ClassDecl.h"
 #include "runtime/Object.h"
 #include "runtime/Ref.h"
 
 namespace kite::dynamics {
 
 class ArbiterType : public runtime::Object {
+    RUNTIME_CLASS(ArbiterType);
+
 public:
     [[nodiscard]] static runtime::Ref<ArbiterType> get_COLLISION();
     [[nodiscard]] static runtime::Ref<ArbiterType> get_SENSOR();

@@ -4,6 +4,15 @@
 #include "kite/phys/Body.h"
 #include "kite_impl/dynamics/KI_ColArbiter.h"
 #include "kite_impl/phys/KI_Body.h"
+#include "runtime/ClassInfo.h"
+
+RUNTIME_REGISTER_CLASS(kite::dynamics::Contact, "kite.dynamics.Contact", runtime::Object) {
+    using C = kite::dynamics::Contact;
+    c.method("normalImpulse", [](C& k, runtime::Args a) {
+        return runtime::Value(k.normalImpulse(runtime::arg<kite::phys::Body*>(a, 0)));
+    });
+    c.method("toString", &C::toString);
+}
 
 namespace kite::dynamics {
 

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "runtime/ClassDecl.h"
 #include "runtime/Object.h"
 #include "runtime/Ref.h"
 
@@ -20,6 +21,8 @@ class Body;
 namespace kite::dynamics {
 
 class Contact : public runtime::Object {
+    RUNTIME_CLASS(Contact);
+
 public:
     // The last step's accumulated normal impulse of this contact as (x, y, angular) on `body`: the
     // arbiter's first body gets it negated, any other body (or null) counts as the second.

@@ -1,4 +1,13 @@
 #include "kite/dynamics/InteractionFilter.h"
+#include "runtime/ClassInfo.h"
+
+RUNTIME_REGISTER_CLASS(kite::dynamics::InteractionFilter, "kite.dynamics.InteractionFilter", runtime::Object) {
+    c.constructor([](runtime::Args a) {
+        return runtime::make<kite::dynamics::InteractionFilter>(
+            runtime::argOr<int32_t>(a, 0, 1), runtime::argOr<int32_t>(a, 1, -1), runtime::argOr<int32_t>(a, 2, 1),
+            runtime::argOr<int32_t>(a, 3, -1), runtime::argOr<int32_t>(a, 4, 1), runtime::argOr<int32_t>(a, 5, -1));
+    });
+}
 
 namespace kite::dynamics {
 

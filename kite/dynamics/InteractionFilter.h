@@ -5,11 +5,14 @@
 #include <cstdint>
 
 #include "kite_impl/dynamics/KI_InteractionFilter.h"
+#include "runtime/ClassDecl.h"
 #include "runtime/Object.h"
 
 namespace kite::dynamics {
 
 class InteractionFilter : public runtime::Object {
+    RUNTIME_CLASS(InteractionFilter);
+
 public:
     explicit InteractionFilter(int32_t collisionGroup = 1, int32_t collisionMask = -1, int32_t sensorGroup = 1,
                                int32_t sensorMask = -1, int32_t fluidGroup = 1, int32_t fluidMask = -1);

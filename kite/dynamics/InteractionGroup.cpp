@@ -1,6 +1,13 @@
 #include "kite/dynamics/InteractionGroup.h"
 
 #include "kite_impl/dynamics/KI_InteractionGroup.h"
+#include "runtime/ClassInfo.h"
+
+RUNTIME_REGISTER_CLASS(kite::dynamics::InteractionGroup, "kite.dynamics.InteractionGroup", runtime::Object) {
+    using G = kite::dynamics::InteractionGroup;
+    c.constructor([](runtime::Args a) { return runtime::make<G>(runtime::argOr<bool>(a, 0, false)); });
+    c.method("toString", &G::toString);
+}
 
 namespace kite::dynamics {
 

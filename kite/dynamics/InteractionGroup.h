@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "runtime/ClassDecl.h"
 #include "runtime/Object.h"
 
 namespace kite_impl::dynamics {
@@ -13,6 +14,8 @@ struct KI_InteractionGroup;
 namespace kite::dynamics {
 
 class InteractionGroup : public runtime::Object {
+    RUNTIME_CLASS(InteractionGroup);
+
 public:
     explicit InteractionGroup(bool ignore = false);
     ~InteractionGroup() override;

@@ -2,6 +2,16 @@
 
 #include "kite/geom/Vec2.h"
 #include "kite_impl/geom/KI_AABB.h"
+#include "runtime/ClassInfo.h"
+
+RUNTIME_REGISTER_CLASS(kite::geom::AABB, "kite.geom.AABB", runtime::Object) {
+    using B = kite::geom::AABB;
+    c.constructor([](runtime::Args a) {
+        return runtime::make<B>(runtime::argOr(a, 0, 0.0), runtime::argOr(a, 1, 0.0), runtime::argOr(a, 2, 0.0),
+                                runtime::argOr(a, 3, 0.0));
+    });
+    c.method("toString", &B::toString);
+}
 
 namespace kite::geom {
 

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "runtime/ClassDecl.h"
 #include "runtime/Object.h"
 #include "runtime/Ref.h"
 
@@ -16,6 +17,8 @@ namespace kite::geom {
 class Vec2;
 
 class AABB : public runtime::Object {
+    RUNTIME_CLASS(AABB);
+
 public:
     explicit AABB(double x = 0.0, double y = 0.0, double width = 0.0, double height = 0.0);
     ~AABB() override;

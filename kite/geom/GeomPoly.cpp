@@ -12,6 +12,33 @@
 #include "kite_impl/util/KI_PubPool.h"
 #include "runtime/Exception.h"
 #include "runtime/Value.h"
+#include "runtime/ClassInfo.h"
+
+RUNTIME_REGISTER_CLASS(kite::geom::GeomPoly, "kite.geom.GeomPoly", runtime::Object) {
+    using G = kite::geom::GeomPoly;
+    // The vertices as an array of vectors, a vector list or another polygon; none gives an empty one.
+    static const auto build = [](runtime::Args a, bool pooled) -> runtime::Ref<G> {
+        if (auto* list = runtime::arg<kite::geom::Vec2List*>(a, 0)) return pooled ? G::get(list) : runtime::make<G>(list);
+        if (auto* poly = runtime::arg<G*>(a, 0)) return pooled ? G::get(poly) : runtime::make<G>(poly);
+        if (!a.empty() && a[0].asArray()) {
+            auto vertices = runtime::fromValue<G::Vec2Array>(a[0]);
+            return pooled ? G::get(vertices) : runtime::make<G>(vertices);
+        }
+        return pooled ? G::get() : runtime::make<G>();
+    };
+    c.constructor([](runtime::Args a) { return build(a, false); });
+    c.staticMethod("get", [](runtime::Args a) { return runtime::Value(build(a, true)); });
+    c.method("clear", [](G& g, runtime::Args) { return runtime::Value(runtime::Ref<G>(g.clear())); });
+    c.method("dispose", &G::dispose).method("isConvex", &G::isConvex);
+    c.method("skipForward", [](G& g, runtime::Args a) {
+        return runtime::Value(runtime::Ref<G>(g.skipForward(runtime::arg<int32_t>(a, 0))));
+    });
+    c.method("convexDecomposition", [](G& g, runtime::Args a) {
+        return runtime::Value(g.convexDecomposition(runtime::argOr<bool>(a, 0, false),
+                                                    runtime::arg<kite::geom::GeomPolyList*>(a, 1)));
+    });
+    c.method("toString", &G::toString);
+}
 
 namespace kite::geom {
 

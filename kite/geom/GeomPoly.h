@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/ClassDecl.h"
 #include "runtime/Object.h"
 #include "runtime/Ref.h"
 
@@ -24,6 +25,8 @@ class Vec2;
 class Vec2List;
 
 class GeomPoly : public runtime::Object {
+    RUNTIME_CLASS(GeomPoly);
+
 public:
     using Vec2Array = std::vector<runtime::Ref<Vec2>>;
 

@@ -2,6 +2,12 @@
 
 #include "kite/geom/GeomPoly.h"
 #include "kite_impl/geom/KI_GeomPoly.h"
+#include "runtime/ClassInfo.h"
+
+RUNTIME_REGISTER_CLASS(kite::geom::GeomPolyList, "kite.geom.GeomPolyList", runtime::Object) {
+    using L = kite::geom::GeomPolyList;
+    c.method("at", &L::at).method("toString", &L::toString);
+}
 
 namespace kite::geom {
 

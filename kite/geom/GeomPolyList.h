@@ -5,6 +5,7 @@
 
 #include "kite/util/TIterator.h"
 #include "kite/util/TList.h"
+#include "runtime/ClassDecl.h"
 #include "runtime/Ref.h"
 
 namespace kite_impl::geom {
@@ -27,7 +28,9 @@ struct GeomPolyListTraits {
     static void releaseElements(kite_impl::util::ZNPList_T<kite_impl::geom::KI_GeomPoly>& list);
 };
 
-class GeomPolyList : public kite::util::TList<GeomPolyListTraits> {};
+class GeomPolyList : public kite::util::TList<GeomPolyListTraits> {
+    RUNTIME_CLASS(GeomPolyList);
+};
 using GeomPolyIterator = kite::util::TIterator<GeomPolyListTraits>;
 
 }  // namespace kite::geom

@@ -9,6 +9,29 @@
 #include "kite_impl/geom/KI_AABB.h"
 #include "kite_impl/geom/KI_GeomPoly.h"
 #include "runtime/Exception.h"
+#include "runtime/ClassInfo.h"
+#include <optional>
+
+RUNTIME_REGISTER_CLASS(kite::geom::MarchingSquares, "kite.geom.MarchingSquares", runtime::Object) {
+    using kite::geom::MarchingSquares;
+    // The iso function is called with (x, y); a null answer counts as no value.
+    c.staticMethod("run", [](runtime::Args a) {
+        const runtime::Value fn = a.empty() ? runtime::Value() : a[0];
+        MarchingSquares::Iso iso;
+        if (const runtime::DynamicFunction* f = fn.asFunction()) {
+            iso = [f = *f](double x, double y) -> std::optional<double> {
+                const runtime::Value xy[2] = {runtime::Value(x), runtime::Value(y)};
+                const runtime::Value r = f(runtime::Args(xy, 2));
+                if (r.isNull()) return std::nullopt;
+                return r.toFloat();
+            };
+        }
+        return runtime::Value(MarchingSquares::run(iso, runtime::arg<kite::geom::AABB*>(a, 1),
+                                                   runtime::arg<kite::geom::Vec2*>(a, 2), runtime::argOr<int32_t>(a, 3, 2),
+                                                   runtime::arg<kite::geom::Vec2*>(a, 4), runtime::argOr<bool>(a, 5, true),
+                                                   runtime::arg<kite::geom::GeomPolyList*>(a, 6)));
+    });
+}
 
 namespace kite::geom {
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "kite_impl/geom/KI_MarchingSquares.h"
+#include "runtime/ClassDecl.h"
 #include "runtime/Ref.h"
 
 namespace kite::geom {
@@ -14,9 +15,13 @@ class AABB;
 class GeomPolyList;
 class Vec2;
 
-class MarchingSquares {
+class MarchingSquares : public runtime::Object {
+    RUNTIME_CLASS(MarchingSquares);
+
 public:
     using Iso = kite_impl::geom::KI_MarchingSquares::Iso;
+
+    MarchingSquares() = delete;
 
     // Cells of cellsize over bounds; with a subgrid, each sub-box is an independent run (nothing
     // merges across its borders). Polygons go to the front of `output` (a new list when null),

@@ -5,6 +5,16 @@
 #include "kite/Config.h"
 #include "kite_impl/geom/KI_Mat23.h"
 #include "runtime/Value.h"
+#include "runtime/ClassInfo.h"
+
+RUNTIME_REGISTER_CLASS(kite::geom::Mat23, "kite.geom.Mat23", runtime::Object) {
+    using M = kite::geom::Mat23;
+    c.constructor([](runtime::Args a) {
+        return runtime::make<M>(runtime::argOr(a, 0, 1.0), runtime::argOr(a, 1, 0.0), runtime::argOr(a, 2, 0.0),
+                                runtime::argOr(a, 3, 1.0), runtime::argOr(a, 4, 0.0), runtime::argOr(a, 5, 0.0));
+    });
+    c.method("singular", &M::singular).method("equiorthogonal", &M::equiorthogonal).method("toString", &M::toString);
+}
 
 namespace kite::geom {
 

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "runtime/ClassDecl.h"
 #include "runtime/Object.h"
 
 namespace kite_impl::geom {
@@ -14,6 +15,8 @@ struct KI_Mat23;
 namespace kite::geom {
 
 class Mat23 : public runtime::Object {
+    RUNTIME_CLASS(Mat23);
+
 public:
     explicit Mat23(double a = 1, double b = 0, double c = 0, double d = 1, double tx = 0, double ty = 0);
     ~Mat23() override;

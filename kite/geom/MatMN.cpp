@@ -2,6 +2,13 @@
 
 #include "kite_impl/geom/KI_MatMN.h"
 #include "runtime/Value.h"
+#include "runtime/ClassInfo.h"
+
+RUNTIME_REGISTER_CLASS(kite::geom::MatMN, "kite.geom.MatMN", runtime::Object) {
+    using M = kite::geom::MatMN;
+    c.constructor([](runtime::Args a) { return runtime::make<M>(runtime::arg<int32_t>(a, 0), runtime::arg<int32_t>(a, 1)); });
+    c.method("toString", &M::toString);
+}
 
 namespace kite::geom {
 

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "runtime/ClassDecl.h"
 #include "runtime/Object.h"
 
 namespace kite_impl::geom {
@@ -15,6 +16,8 @@ struct KI_MatMN;
 namespace kite::geom {
 
 class MatMN : public runtime::Object {
+    RUNTIME_CLASS(MatMN);
+
 public:
     MatMN(int32_t m, int32_t n);
     ~MatMN() override;

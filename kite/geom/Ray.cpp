@@ -4,6 +4,14 @@
 
 #include "kite/geom/Vec2.h"
 #include "kite_impl/geom/KI_Ray.h"
+#include "runtime/ClassInfo.h"
+
+RUNTIME_REGISTER_CLASS(kite::geom::Ray, "kite.geom.Ray", runtime::Object) {
+    using R = kite::geom::Ray;
+    c.constructor([](runtime::Args a) {
+        return runtime::make<R>(runtime::arg<kite::geom::Vec2*>(a, 0), runtime::arg<kite::geom::Vec2*>(a, 1));
+    });
+}
 
 namespace kite::geom {
 

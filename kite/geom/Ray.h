@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "runtime/ClassDecl.h"
 #include "runtime/Object.h"
 #include "runtime/Ref.h"
 
@@ -16,6 +17,8 @@ namespace kite::geom {
 class Vec2;
 
 class Ray : public runtime::Object {
+    RUNTIME_CLASS(Ray);
+
 public:
     // The arguments are copied, never kept; weak ones are consumed. The direction need not be unit.
     Ray(Vec2* origin, Vec2* direction);

@@ -5,6 +5,15 @@
 #include "kite_impl/geom/KI_ConvexRayResult.h"
 #include "runtime/Exception.h"
 #include "runtime/Value.h"
+#include "runtime/ClassInfo.h"
+
+RUNTIME_REGISTER_CLASS(kite::geom::RayResult, "kite.geom.RayResult", runtime::Object) {
+    c.method("toString", &kite::geom::RayResult::toString);
+}
+
+RUNTIME_REGISTER_CLASS(kite::geom::ConvexResult, "kite.geom.ConvexResult", runtime::Object) {
+    c.method("toString", &kite::geom::ConvexResult::toString);
+}
 
 namespace kite::geom {
 
@@ -20,6 +29,19 @@ double RayResult::get_distance() const { return liveResult(this)->toiDistance; }
 bool RayResult::get_inner() const { return liveResult(this)->inner; }
 runtime::Ref<kite::shape::Shape> RayResult::get_shape() const { return liveResult(this)->shape; }
 void RayResult::dispose() { liveResult(this)->free(); }
+
+// A pooled record holds its wrapper, so a wrapper only goes while its record is live.
+RayResult::~RayResult() {
+    if (!ki_inner) return;
+    ki_inner->release();
+    delete ki_inner;
+}
+
+ConvexResult::~ConvexResult() {
+    if (!ki_inner) return;
+    ki_inner->release();
+    delete ki_inner;
+}
 
 namespace {
 std::string shapeText(const runtime::Ref<kite::shape::Shape>& s) { return s ? s->toString() : std::string("null"); }

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "runtime/ClassDecl.h"
 #include "runtime/Object.h"
 #include "runtime/Ref.h"
 
@@ -19,8 +20,12 @@ namespace kite::geom {
 class Vec2;
 
 class RayResult : public runtime::Object {
+    RUNTIME_CLASS(RayResult);
+
 public:
     RayResult() = default;
+    // A result dropped without dispose takes its record with it.
+    ~RayResult() override;
 
     [[nodiscard]] runtime::Ref<Vec2> get_normal() const;
     [[nodiscard]] double get_distance() const;
@@ -35,7 +40,11 @@ public:
 
 // A convex-cast hit, joined to its record the same way.
 class ConvexResult : public runtime::Object {
+    RUNTIME_CLASS(ConvexResult);
+
 public:
+    ConvexResult() = default;
+    ~ConvexResult() override;
     // "{ shape: S toi: T }".
     [[nodiscard]] std::string toString() const;
     kite_impl::geom::KI_ConvexRayResult* ki_inner = nullptr;

@@ -4,6 +4,17 @@
 
 #include "kite_impl/geom/KI_Vec2.h"
 #include "kite_impl/util/KI_PubPool.h"
+#include "runtime/ClassInfo.h"
+
+RUNTIME_REGISTER_CLASS(kite::geom::Vec2, "kite.geom.Vec2", runtime::Object) {
+    using V = kite::geom::Vec2;
+    c.constructor([](runtime::Args a) { return runtime::make<V>(runtime::argOr(a, 0, 0.0), runtime::argOr(a, 1, 0.0)); });
+    c.field("ki_pool", &V::ki_pool);
+    c.method("lsq", &V::lsq);
+    c.method("subeq", [](V& v, runtime::Args a) { return runtime::Value(runtime::Ref<V>(v.subeq(runtime::arg<V*>(a, 0)))); });
+    c.method("rotate", [](V& v, runtime::Args a) { return runtime::Value(runtime::Ref<V>(v.rotate(runtime::arg<double>(a, 0)))); });
+    c.method("toString", &V::toString);
+}
 
 namespace kite::geom {
 

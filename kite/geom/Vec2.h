@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "runtime/ClassDecl.h"
 #include "runtime/Object.h"
 #include "runtime/Ref.h"
 
@@ -16,6 +17,8 @@ struct KI_Vec2;
 namespace kite::geom {
 
 class Vec2 : public runtime::Object {
+    RUNTIME_CLASS(Vec2);
+
 public:
     explicit Vec2(double x = 0.0, double y = 0.0);
     ~Vec2() override;

@@ -2,6 +2,12 @@
 
 #include "kite/geom/Vec2.h"
 #include "kite_impl/geom/KI_Vec2.h"
+#include "runtime/ClassInfo.h"
+
+RUNTIME_REGISTER_CLASS(kite::geom::Vec2List, "kite.geom.Vec2List", runtime::Object) {
+    using L = kite::geom::Vec2List;
+    c.method("at", &L::at).method("toString", &L::toString);
+}
 
 namespace kite::geom {
 

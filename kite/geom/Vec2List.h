@@ -4,6 +4,7 @@
 #pragma once
 
 #include "kite/util/TList.h"
+#include "runtime/ClassDecl.h"
 #include "runtime/Ref.h"
 
 namespace kite_impl::geom {
@@ -28,7 +29,9 @@ struct Vec2ListTraits {
     static void releaseElements(kite_impl::util::ZNPList_T<kite_impl::geom::KI_Vec2>& list);
 };
 
-class Vec2List : public kite::util::TList<Vec2ListTraits> {};
+class Vec2List : public kite::util::TList<Vec2ListTraits> {
+    RUNTIME_CLASS(Vec2List);
+};
 
 // Takes the weak vectors out of a list of its own and disposes them, without asking the list's
 // hooks: what a constructor does with a vertex list it has copied. A view over a ring has no

@@ -3,6 +3,24 @@
 #include "kite_impl/geom/KI_Vec3.h"
 #include "kite_impl/util/KI_PubPool.h"
 #include "runtime/Value.h"
+#include "runtime/ClassInfo.h"
+
+RUNTIME_REGISTER_CLASS(kite::geom::Vec3, "kite.geom.Vec3", runtime::Object) {
+    using V = kite::geom::Vec3;
+    c.constructor([](runtime::Args a) {
+        return runtime::make<V>(runtime::argOr(a, 0, 0.0), runtime::argOr(a, 1, 0.0), runtime::argOr(a, 2, 0.0));
+    });
+    c.field("ki_pool", &V::ki_pool);
+    c.method("setxyz", [](V& v, runtime::Args a) {
+        return runtime::Value(runtime::Ref<V>(v.setxyz(runtime::arg<double>(a, 0), runtime::arg<double>(a, 1),
+                                                       runtime::arg<double>(a, 2))));
+    });
+    c.method("dispose", &V::dispose);
+    c.method("toString", &V::toString);
+    c.staticMethod("get", [](runtime::Args a) {
+        return runtime::Value(V::get(runtime::argOr(a, 0, 0.0), runtime::argOr(a, 1, 0.0), runtime::argOr(a, 2, 0.0)));
+    });
+}
 
 namespace kite::geom {
 

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "runtime/ClassDecl.h"
 #include "runtime/Object.h"
 #include "runtime/Ref.h"
 
@@ -15,6 +16,8 @@ struct KI_Vec3;
 namespace kite::geom {
 
 class Vec3 : public runtime::Object {
+    RUNTIME_CLASS(Vec3);
+
 public:
     explicit Vec3(double x = 0.0, double y = 0.0, double z = 0.0);
     ~Vec3() override;

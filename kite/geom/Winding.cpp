@@ -1,6 +1,11 @@
 #include "kite/geom/Winding.h"
 
 #include "kite_impl/util/KI_Flags.h"
+#include "runtime/ClassInfo.h"
+
+RUNTIME_REGISTER_CLASS(kite::geom::Winding, "kite.geom.Winding", runtime::Object) {
+    // Values come from their accessors; an instance made by name is none of them.
+}
 
 namespace kite::geom {
 

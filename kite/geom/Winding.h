@@ -4,12 +4,15 @@
 
 #include <string>
 
+#include "runtime/ClassDecl.h"
 #include "runtime/Object.h"
 #include "runtime/Ref.h"
 
 namespace kite::geom {
 
 class Winding : public runtime::Object {
+    RUNTIME_CLASS(Winding);
+
 public:
     [[nodiscard]] static runtime::Ref<Winding> get_UNDEFINED();
     [[nodiscard]] static runtime::Ref<Winding> get_CLOCKWISE();

@@ -17,6 +17,24 @@
 #include "kite_impl/shape/KI_Shape.h"
 #include "kite_impl/space/KI_Component.h"
 #include "kite_impl/space/KI_Space.h"
+#include "runtime/ClassInfo.h"
+
+RUNTIME_REGISTER_CLASS(kite::phys::Body, "kite.phys.Body", kite::phys::Interactor) {
+    using B = kite::phys::Body;
+    c.constructor([](runtime::Args a) {
+        return runtime::make<B>(runtime::arg<runtime::Ref<kite::phys::BodyType>>(a, 0), runtime::arg<kite::geom::Vec2*>(a, 1));
+    });
+    c.method("applyImpulse", [](B& b, runtime::Args a) {
+        return runtime::Value(runtime::Ref<B>(b.applyImpulse(runtime::arg<kite::geom::Vec2*>(a, 0),
+                                                              runtime::arg<kite::geom::Vec2*>(a, 1),
+                                                              runtime::argOr<bool>(a, 2, false))));
+    });
+    c.method("normalImpulse", [](B& b, runtime::Args a) {
+        return runtime::Value(b.normalImpulse(runtime::arg<B*>(a, 0), runtime::argOr<bool>(a, 1, false)));
+    });
+    c.method("setShapeFilters", &B::setShapeFilters);
+    c.method("toString", &B::toString);
+}
 
 namespace kite::phys {
 

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "kite/phys/Interactor.h"
+#include "runtime/ClassDecl.h"
 #include "runtime/Ref.h"
 
 namespace kite_impl::phys {
@@ -32,6 +33,8 @@ namespace kite::phys {
 class BodyType;
 
 class Body : public Interactor {
+    RUNTIME_CLASS(Body);
+
 public:
     // type null means DYNAMIC; the position is copied (a weak vector is disposed).
     explicit Body(const runtime::Ref<BodyType>& type = nullptr, kite::geom::Vec2* position = nullptr);

@@ -2,6 +2,12 @@
 
 #include "kite/phys/Body.h"
 #include "kite_impl/phys/KI_Body.h"
+#include "runtime/ClassInfo.h"
+
+RUNTIME_REGISTER_CLASS(kite::phys::BodyList, "kite.phys.BodyList", runtime::Object) {
+    using L = kite::phys::BodyList;
+    c.method("at", &L::at).method("toString", &L::toString);
+}
 
 namespace kite::phys {
 

@@ -3,6 +3,7 @@
 
 #include "kite/util/TIterator.h"
 #include "kite/util/TList.h"
+#include "runtime/ClassDecl.h"
 #include "runtime/Ref.h"
 
 namespace kite_impl::phys {
@@ -22,7 +23,9 @@ struct BodyListTraits {
     [[nodiscard]] static kite_impl::phys::KI_Body* innerOf(Body* p);
 };
 
-class BodyList : public kite::util::TList<BodyListTraits> {};
+class BodyList : public kite::util::TList<BodyListTraits> {
+    RUNTIME_CLASS(BodyList);
+};
 using BodyIterator = kite::util::TIterator<BodyListTraits>;
 
 }  // namespace kite::phys

@@ -4,12 +4,15 @@
 
 #include <string>
 
+#include "runtime/ClassDecl.h"
 #include "runtime/Object.h"
 #include "runtime/Ref.h"
 
 namespace kite::phys {
 
 class BodyType : public runtime::Object {
+    RUNTIME_CLASS(BodyType);
+
 public:
     [[nodiscard]] static runtime::Ref<BodyType> get_STATIC();
     [[nodiscard]] static runtime::Ref<BodyType> get_DYNAMIC();

@@ -5,6 +5,11 @@
 #include "kite/phys/BodyList.h"
 #include "kite/phys/CompoundList.h"
 #include "kite_impl/phys/KI_Compound.h"
+#include "runtime/ClassInfo.h"
+
+RUNTIME_REGISTER_CLASS(kite::phys::Compound, "kite.phys.Compound", kite::phys::Interactor) {
+    c.method("toString", &kite::phys::Compound::toString);
+}
 
 namespace kite::phys {
 

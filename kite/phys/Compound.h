@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "kite/phys/Interactor.h"
+#include "runtime/ClassDecl.h"
 #include "runtime/Ref.h"
 
 namespace kite_impl::phys {
@@ -19,6 +20,8 @@ class BodyList;
 class CompoundList;
 
 class Compound : public Interactor {
+    RUNTIME_CLASS(Compound);
+
 public:
     Compound();
     ~Compound() override;

@@ -4,12 +4,15 @@
 
 #include <string>
 
+#include "runtime/ClassDecl.h"
 #include "runtime/Object.h"
 #include "runtime/Ref.h"
 
 namespace kite::phys {
 
 class GravMassMode : public runtime::Object {
+    RUNTIME_CLASS(GravMassMode);
+
 public:
     [[nodiscard]] static runtime::Ref<GravMassMode> get_DEFAULT();
     [[nodiscard]] static runtime::Ref<GravMassMode> get_FIXED();

@@ -1,6 +1,11 @@
 #include "kite/phys/InertiaMode.h"
 
 #include "kite_impl/util/KI_Flags.h"
+#include "runtime/ClassInfo.h"
+
+RUNTIME_REGISTER_CLASS(kite::phys::InertiaMode, "kite.phys.InertiaMode", runtime::Object) {
+    // Values come from their accessors; an instance made by name is none of them.
+}
 
 namespace kite::phys {
 

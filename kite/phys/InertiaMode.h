@@ -4,12 +4,15 @@
 
 #include <string>
 
+#include "runtime/ClassDecl.h"
 #include "runtime/Object.h"
 #include "runtime/Ref.h"
 
 namespace kite::phys {
 
 class InertiaMode : public runtime::Object {
+    RUNTIME_CLASS(InertiaMode);
+
 public:
     [[nodiscard]] static runtime::Ref<InertiaMode> get_DEFAULT();
     [[nodiscard]] static runtime::Ref<InertiaMode> get_FIXED();

@@ -2,6 +2,11 @@
 
 #include "kite/callbacks/CbType.h"
 #include "kite_impl/phys/KI_Interactor.h"
+#include "runtime/ClassInfo.h"
+
+RUNTIME_REGISTER_CLASS(kite::phys::Interactor, "kite.phys.Interactor", runtime::Object) {
+    c.method("toString", &kite::phys::Interactor::toString);
+}
 
 namespace kite::phys {
 

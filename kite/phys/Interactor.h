@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "runtime/ClassDecl.h"
 #include "runtime/Object.h"
 #include "runtime/Ref.h"
 #include "runtime/Value.h"
@@ -18,6 +19,8 @@ class CbType;
 namespace kite::phys {
 
 class Interactor : public runtime::Object {
+    RUNTIME_CLASS(Interactor);
+
 public:
     kite_impl::phys::KI_Interactor* ki_inner_i = nullptr;
 

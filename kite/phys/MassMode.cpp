@@ -1,6 +1,11 @@
 #include "kite/phys/MassMode.h"
 
 #include "kite_impl/util/KI_Flags.h"
+#include "runtime/ClassInfo.h"
+
+RUNTIME_REGISTER_CLASS(kite::phys::MassMode, "kite.phys.MassMode", runtime::Object) {
+    // Values come from their accessors; an instance made by name is none of them.
+}
 
 namespace kite::phys {
 

@@ -4,12 +4,15 @@
 
 #include <string>
 
+#include "runtime/ClassDecl.h"
 #include "runtime/Object.h"
 #include "runtime/Ref.h"
 
 namespace kite::phys {
 
 class MassMode : public runtime::Object {
+    RUNTIME_CLASS(MassMode);
+
 public:
     [[nodiscard]] static runtime::Ref<MassMode> get_DEFAULT();
     [[nodiscard]] static runtime::Ref<MassMode> get_FIXED();

@@ -3,6 +3,22 @@
 #include "kite/geom/Vec2.h"
 #include "kite_impl/phys/KI_Material.h"
 #include "runtime/Value.h"
+#include "runtime/ClassInfo.h"
+
+RUNTIME_REGISTER_CLASS(kite::phys::Material, "kite.phys.Material", runtime::Object) {
+    using M = kite::phys::Material;
+    c.constructor([](runtime::Args a) {
+        return runtime::make<M>(runtime::argOr(a, 0, 0.0), runtime::argOr(a, 1, 1.0), runtime::argOr(a, 2, 2.0),
+                                runtime::argOr(a, 3, 1.0), runtime::argOr(a, 4, 0.001));
+    });
+    c.method("toString", &M::toString);
+}
+
+RUNTIME_REGISTER_CLASS(kite::phys::FluidProperties, "kite.phys.FluidProperties", runtime::Object) {
+    using F = kite::phys::FluidProperties;
+    c.constructor([](runtime::Args a) { return runtime::make<F>(runtime::argOr(a, 0, 1.0), runtime::argOr(a, 1, 1.0)); });
+    c.method("toString", &F::toString);
+}
 
 namespace kite::phys {
 

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "runtime/ClassDecl.h"
 #include "runtime/Object.h"
 #include "runtime/Ref.h"
 
@@ -19,6 +20,8 @@ class Vec2;
 namespace kite::phys {
 
 class Material : public runtime::Object {
+    RUNTIME_CLASS(Material);
+
 public:
     explicit Material(double elasticity = 0, double dynamicFriction = 1, double staticFriction = 2, double density = 1,
                       double rollingFriction = 0.001);
@@ -45,6 +48,8 @@ public:
 };
 
 class FluidProperties : public runtime::Object {
+    RUNTIME_CLASS(FluidProperties);
+
 public:
     explicit FluidProperties(double density = 1, double viscosity = 1);
     ~FluidProperties() override;

@@ -3,6 +3,17 @@
 #include "kite/geom/Vec2.h"
 #include "kite_impl/shape/KI_Circle.h"
 #include "kite_impl/shape/KI_Shape.h"
+#include "runtime/ClassInfo.h"
+#include "kite/dynamics/InteractionFilter.h"
+#include "kite/phys/Material.h"
+
+RUNTIME_REGISTER_CLASS(kite::shape::Circle, "kite.shape.Circle", kite::shape::Shape) {
+    c.constructor([](runtime::Args a) {
+        return runtime::make<kite::shape::Circle>(runtime::argOr(a, 0, 0.0), runtime::arg<kite::geom::Vec2*>(a, 1),
+                                                  runtime::arg<kite::phys::Material*>(a, 2),
+                                                  runtime::arg<kite::dynamics::InteractionFilter*>(a, 3));
+    });
+}
 
 namespace kite::shape {
 

@@ -1,6 +1,8 @@
 // A circle shape; owns its internal circle record.
 #pragma once
 
+#include "runtime/ClassDecl.h"
+
 #include <memory>
 
 #include "kite/shape/Shape.h"
@@ -15,6 +17,8 @@ class Vec2;
 namespace kite::shape {
 
 class Circle : public Shape {
+    RUNTIME_CLASS(Circle);
+
 public:
     explicit Circle(double radius, kite::geom::Vec2* localCOM = nullptr, kite::phys::Material* material = nullptr,
                     kite::dynamics::InteractionFilter* filter = nullptr);

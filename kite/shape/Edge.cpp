@@ -3,6 +3,11 @@
 #include "kite_impl/shape/KI_Edge.h"
 #include "kite_impl/shape/KI_Polygon.h"
 #include "runtime/Value.h"
+#include "runtime/ClassInfo.h"
+
+RUNTIME_REGISTER_CLASS(kite::shape::Edge, "kite.shape.Edge", runtime::Object) {
+    c.method("toString", &kite::shape::Edge::toString);
+}
 
 namespace kite::shape {
 

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "runtime/ClassDecl.h"
 #include "runtime/Object.h"
 
 namespace kite_impl::shape {
@@ -12,6 +13,8 @@ struct KI_Edge;
 namespace kite::shape {
 
 class Edge : public runtime::Object {
+    RUNTIME_CLASS(Edge);
+
 public:
     Edge() = default;
     // "Edge(object-pooled)", or the local normal (and the world normal on a body), refreshed.

@@ -6,6 +6,31 @@
 #include "kite_impl/geom/KI_GeomPoly.h"
 #include "kite_impl/geom/KI_Vec2.h"
 #include "kite_impl/shape/KI_Polygon.h"
+#include "runtime/ClassInfo.h"
+#include "kite/dynamics/InteractionFilter.h"
+#include "kite/phys/Material.h"
+
+RUNTIME_REGISTER_CLASS(kite::shape::Polygon, "kite.shape.Polygon", kite::shape::Shape) {
+    using P = kite::shape::Polygon;
+    // The vertices as an array of vectors, a vector list or a polygon geometry object.
+    c.constructor([](runtime::Args a) -> runtime::Ref<P> {
+        auto* m = runtime::arg<kite::phys::Material*>(a, 1);
+        auto* f = runtime::arg<kite::dynamics::InteractionFilter*>(a, 2);
+        const runtime::Value v = a.empty() ? runtime::Value() : a[0];
+        if (auto* list = runtime::arg<kite::geom::Vec2List*>(a, 0)) return runtime::make<P>(list, m, f);
+        if (auto* poly = runtime::arg<kite::geom::GeomPoly*>(a, 0)) return runtime::make<P>(poly, m, f);
+        if (v.asArray()) {
+            auto vertices = runtime::fromValue<P::Vec2Array>(v);
+            return runtime::make<P>(vertices, m, f);
+        }
+        return runtime::make<P>(nullptr, m, f);
+    });
+    c.staticMethod("rect", [](runtime::Args a) {
+        return runtime::toValue(P::rect(runtime::arg<double>(a, 0), runtime::arg<double>(a, 1),
+                                        runtime::arg<double>(a, 2), runtime::arg<double>(a, 3),
+                                        runtime::argOr<bool>(a, 4, false)));
+    });
+}
 
 namespace kite::shape {
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "kite/shape/Shape.h"
+#include "runtime/ClassDecl.h"
 #include "runtime/Ref.h"
 
 namespace kite_impl::shape {
@@ -22,6 +23,8 @@ class Vec2List;
 namespace kite::shape {
 
 class Polygon : public Shape {
+    RUNTIME_CLASS(Polygon);
+
 public:
     using Vec2Array = std::vector<runtime::Ref<kite::geom::Vec2>>;
 

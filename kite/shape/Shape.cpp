@@ -11,6 +11,18 @@
 #include "kite_impl/shape/KI_Circle.h"
 #include "kite_impl/shape/KI_Polygon.h"
 #include "kite_impl/shape/KI_Shape.h"
+#include "runtime/ClassInfo.h"
+
+RUNTIME_REGISTER_CLASS(kite::shape::Shape, "kite.shape.Shape", kite::phys::Interactor) {
+    using S = kite::shape::Shape;
+    c.method("translate", [](S& s, runtime::Args a) {
+        return runtime::Value(runtime::Ref<S>(s.translate(runtime::arg<kite::geom::Vec2*>(a, 0))));
+    });
+    c.method("transform", [](S& s, runtime::Args a) {
+        return runtime::Value(runtime::Ref<S>(s.transform(runtime::arg<kite::geom::Mat23*>(a, 0))));
+    });
+    c.method("toString", &S::toString);
+}
 
 namespace kite::shape {
 

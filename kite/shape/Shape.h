@@ -2,6 +2,7 @@
 #pragma once
 
 #include "kite/phys/Interactor.h"
+#include "runtime/ClassDecl.h"
 #include "runtime/Ref.h"
 
 namespace kite_impl::shape {
@@ -22,6 +23,8 @@ class Vec2;
 namespace kite::shape {
 
 class Shape : public kite::phys::Interactor {
+    RUNTIME_CLASS(Shape);
+
 public:
     kite_impl::shape::KI_Shape* ki_inner = nullptr;
 

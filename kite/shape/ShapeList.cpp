@@ -2,6 +2,12 @@
 
 #include "kite/shape/Shape.h"
 #include "kite_impl/shape/KI_Shape.h"
+#include "runtime/ClassInfo.h"
+
+RUNTIME_REGISTER_CLASS(kite::shape::ShapeList, "kite.shape.ShapeList", runtime::Object) {
+    using L = kite::shape::ShapeList;
+    c.method("at", &L::at).method("toString", &L::toString);
+}
 
 namespace kite::shape {
 

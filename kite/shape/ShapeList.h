@@ -3,6 +3,7 @@
 
 #include "kite/util/TIterator.h"
 #include "kite/util/TList.h"
+#include "runtime/ClassDecl.h"
 #include "runtime/Ref.h"
 
 namespace kite_impl::shape {
@@ -22,7 +23,9 @@ struct ShapeListTraits {
     [[nodiscard]] static kite_impl::shape::KI_Shape* innerOf(Shape* p);
 };
 
-class ShapeList : public kite::util::TList<ShapeListTraits> {};
+class ShapeList : public kite::util::TList<ShapeListTraits> {
+    RUNTIME_CLASS(ShapeList);
+};
 using ShapeIterator = kite::util::TIterator<ShapeListTraits>;
 
 }  // namespace kite::shape

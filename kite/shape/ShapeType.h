@@ -4,12 +4,15 @@
 
 #include <string>
 
+#include "runtime/ClassDecl.h"
 #include "runtime/Object.h"
 #include "runtime/Ref.h"
 
 namespace kite::shape {
 
 class ShapeType : public runtime::Object {
+    RUNTIME_CLASS(ShapeType);
+
 public:
     [[nodiscard]] static runtime::Ref<ShapeType> get_CIRCLE();
     [[nodiscard]] static runtime::Ref<ShapeType> get_POLYGON();

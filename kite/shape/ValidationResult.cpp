@@ -1,6 +1,11 @@
 #include "kite/shape/ValidationResult.h"
 
 #include "kite_impl/util/KI_Flags.h"
+#include "runtime/ClassInfo.h"
+
+RUNTIME_REGISTER_CLASS(kite::shape::ValidationResult, "kite.shape.ValidationResult", runtime::Object) {
+    // Values come from their accessors; an instance made by name is none of them.
+}
 
 namespace kite::shape {
 

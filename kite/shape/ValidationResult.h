@@ -4,12 +4,15 @@
 
 #include <string>
 
+#include "runtime/ClassDecl.h"
 #include "runtime/Object.h"
 #include "runtime/Ref.h"
 
 namespace kite::shape {
 
 class ValidationResult : public runtime::Object {
+    RUNTIME_CLASS(ValidationResult);
+
 public:
     [[nodiscard]] static runtime::Ref<ValidationResult> get_VALID();
     [[nodiscard]] static runtime::Ref<ValidationResult> get_DEGENERATE();

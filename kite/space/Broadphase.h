@@ -4,12 +4,15 @@
 
 #include <string>
 
+#include "runtime/ClassDecl.h"
 #include "runtime/Object.h"
 #include "runtime/Ref.h"
 
 namespace kite::space {
 
 class Broadphase : public runtime::Object {
+    RUNTIME_CLASS(Broadphase);
+
 public:
     [[nodiscard]] static runtime::Ref<Broadphase> get_DYNAMIC_AABB_TREE();
     [[nodiscard]] static runtime::Ref<Broadphase> get_SWEEP_AND_PRUNE();

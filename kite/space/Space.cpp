@@ -11,6 +11,32 @@
 #include "kite_impl/geom/KI_Vec2.h"
 #include "kite_impl/space/KI_Broadphase.h"
 #include "kite_impl/space/KI_Space.h"
+#include "runtime/ClassInfo.h"
+#include <optional>
+
+RUNTIME_REGISTER_CLASS(kite::space::Space, "kite.space.Space", runtime::Object) {
+    using kite::geom::Vec2;
+    using S = kite::space::Space;
+    c.constructor([](runtime::Args a) {
+        return runtime::make<S>(runtime::arg<Vec2*>(a, 0), runtime::arg<kite::space::Broadphase*>(a, 1));
+    });
+    c.method("step", [](S& s, runtime::Args a) {
+        s.step(runtime::arg<double>(a, 0), runtime::argOr<std::optional<int32_t>>(a, 1, std::nullopt),
+               runtime::argOr<std::optional<int32_t>>(a, 2, std::nullopt));
+        return runtime::Value();
+    });
+    c.method("clear", &S::clear);
+    c.method("rayCast", [](S& s, runtime::Args a) {
+        return runtime::Value(s.rayCast(runtime::arg<kite::geom::Ray*>(a, 0), runtime::argOr<bool>(a, 1, false),
+                                        runtime::arg<kite::dynamics::InteractionFilter*>(a, 2)));
+    });
+    c.method("bodiesInCircle", [](S& s, runtime::Args a) {
+        return runtime::Value(s.bodiesInCircle(runtime::arg<Vec2*>(a, 0), runtime::arg<double>(a, 1),
+                                               runtime::argOr<bool>(a, 2, false),
+                                               runtime::arg<kite::dynamics::InteractionFilter*>(a, 3),
+                                               runtime::arg<kite::phys::BodyList*>(a, 4)));
+    });
+}
 
 namespace kite::space {
 

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 
+#include "runtime/ClassDecl.h"
 #include "runtime/Object.h"
 #include "runtime/Ref.h"
 
@@ -36,6 +37,8 @@ namespace kite::space {
 class Broadphase;
 
 class Space : public runtime::Object {
+    RUNTIME_CLASS(Space);
+
 public:
     // Gravity is copied ((0, 0) when null; a weak vector is consumed, another left as it is);
     // the broad phase is the dynamic tree unless SWEEP_AND_PRUNE is asked for.

@@ -30,6 +30,8 @@ struct KI_AABBNode {
     double rayt = 0.0;
     KI_AABBNode* mnext = nullptr;
     KI_AABBNode* snext = nullptr;
+    // Registered but in neither tree: its shape's box is not finite.
+    bool outside = false;
 
     static inline KI_AABBNode* ki_pool = nullptr;
 
@@ -51,6 +53,7 @@ struct KI_AABBNode {
         n->child1 = nullptr;
         n->snext = nullptr;
         n->mnext = nullptr;
+        n->outside = false;
         n->next = ki_pool;
         ki_pool = n;
     }

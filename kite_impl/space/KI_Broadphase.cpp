@@ -1,5 +1,8 @@
 #include "kite_impl/space/KI_Broadphase.h"
 
+#include <cmath>
+#include <string>
+
 #include "kite/geom/RayResult.h"
 #include "kite/geom/Vec2.h"
 #include "kite/phys/Body.h"
@@ -20,6 +23,7 @@
 #include "kite_impl/space/KI_DynAABBPhase.h"
 #include "kite_impl/space/KI_Space.h"
 #include "kite_impl/space/KI_SweepPhase.h"
+#include "wren/utils/Log.h"
 
 namespace kite_impl::space {
 
@@ -103,6 +107,21 @@ KI_PairHandler KI_Broadphase::handlerFor(KI_Space* space, bool discrete) {
             return static_cast<KI_Space*>(o)->continuousEvent(s1, s2, stat, arb);
         };
     return h;
+}
+
+bool KI_Broadphase::admissible_(const KI_AABB& box) {
+    // 2^1020: two such values still add, and a perimeter of spans between them still fits.
+    constexpr double reach = 0x1p1020;
+    return std::abs(box.minx) <= reach && std::abs(box.miny) <= reach && std::abs(box.maxx) <= reach &&
+           std::abs(box.maxy) <= reach;
+}
+
+void KI_Broadphase::reportOutside_(const KI_Shape* s) {
+    std::string who = s->outer ? s->outer->toString() : std::string("A shape");
+    if (s->body && s->body->outer) who += " of " + s->body->outer->toString();
+    wren::utils::Log::warn(runtime::Value(who + " stays out of the broad phase while its box is not finite: " +
+                                          s->aabb->toString()),
+                           wren::utils::PosInfos("kite_impl.space.KI_Broadphase", "sync"));
 }
 
 bool KI_Broadphase::passes(const dynamics::KI_InteractionFilter* filter, const KI_Shape* s) {

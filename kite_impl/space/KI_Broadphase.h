@@ -25,6 +25,7 @@ struct KI_Arbiter;
 struct KI_InteractionFilter;
 }  // namespace kite_impl::dynamics
 namespace kite_impl::geom {
+struct KI_AABB;
 struct KI_Ray;
 }
 
@@ -71,6 +72,13 @@ struct KI_Broadphase {
     [[nodiscard]] static bool passes(const dynamics::KI_InteractionFilter* filter, const shape::KI_Shape* s);
 
 protected:
+    // A box the phases can order, unite and measure: every corner finite and far enough inside the
+    // range of doubles that sums, spans and perimeters of such boxes stay finite too. A shape
+    // whose box is not stays out of the phase (NaN would poison every ordering and union it met)
+    // until its box is admissible again.
+    [[nodiscard]] static bool admissible_(const geom::KI_AABB& box);
+    // Says once, when a shape leaves the phase for that reason, which shape it is.
+    static void reportOutside_(const shape::KI_Shape* s);
     // The circle query's rule for one candidate shape s against the query circle C.
     static void circleCandidate_(shape::KI_Shape* s, shape::KI_Shape* C, bool containment,
                                   kite::phys::BodyList& result, kite::phys::BodyList& failed);

@@ -1,5 +1,7 @@
 #include "kite_impl/space/KI_DynAABBPhase.h"
 
+#include <algorithm>
+
 #include "kite/geom/RayResult.h"
 #include "kite/phys/Body.h"
 #include "kite/phys/BodyList.h"
@@ -27,6 +29,16 @@ bool resting(const KI_Body* b) { return b->component->sleeping || b->type == KI_
 
 bool dynamicState(const KI_Body* b) { return b->type != KI_Body::STATIC && !b->component->sleeping; }
 
+// Whether the ray's line meets an inner node's box, corner by corner. The centre form of the
+// shapes' test cancels when a node spans shapes far apart (one at 1e300 and one near the origin):
+// the half-span and the centre's distance round to the same number and the whole tree is missed.
+// Touching counts: an inner node only prunes, and its leaves are tested exactly.
+bool lineMeets(const geom::KI_Ray& r, const KI_AABB& b) {
+    const double x0 = (b.minx - r.originx) * r.normalx, x1 = (b.maxx - r.originx) * r.normalx;
+    const double y0 = (b.miny - r.originy) * r.normaly, y1 = (b.maxy - r.originy) * r.normaly;
+    return std::min(x0, x1) + std::min(y0, y1) <= 0 && 0 <= std::max(x0, x1) + std::max(y0, y1);
+}
+
 }  // namespace
 
 KI_DynAABBPhase::KI_DynAABBPhase(KI_Space* owner) {
@@ -52,7 +64,7 @@ void KI_DynAABBPhase::__insert(KI_Shape* shape) {
 void KI_DynAABBPhase::place_(KI_AABBNode* node) {
     if (node->first_sync)
         node->first_sync = false;
-    else
+    else if (!node->outside)
         (node->dyn ? dtree : stree).removeLeaf(node);
     KI_Shape* s = node->shape;
     if (!space->continuous) s->aabb_validate();
@@ -62,6 +74,21 @@ void KI_DynAABBPhase::place_(KI_AABBNode* node) {
     fat.maxx = s->aabb->maxx + FAT_MARGIN;
     fat.maxy = s->aabb->maxy + FAT_MARGIN;
     node->dyn = dynamicState(s->body);
+    // Out of the trees the node's fat box, NaN or not, can spoil no parent box and no search;
+    // the shape keeps being synced, so it comes back as soon as its box is finite.
+    if (!admissible_(fat)) [[unlikely]] {
+        if (!node->outside) {
+            node->outside = true;
+            (void)outsiders.add(node);
+            dropPairs_(node);
+            reportOutside_(s);
+        }
+        return;
+    }
+    if (node->outside) [[unlikely]] {
+        node->outside = false;
+        outsiders.remove(node);
+    }
     (node->dyn ? dtree : stree).addLeaf(node);
 }
 
@@ -106,7 +133,7 @@ void KI_DynAABBPhase::findPairs(KI_PairHandler handOn, bool sweptOnly) {
         KI_AABBNode* n = syncs;
         syncs = n->snext;
         n->snext = nullptr;
-        if (n->moved || n->shape->body->component->sleeping) continue;
+        if (n->moved || n->outside || n->shape->body->component->sleeping) continue;
         search_(n, dtree);
         search_(n, stree);
     }
@@ -115,7 +142,7 @@ void KI_DynAABBPhase::findPairs(KI_PairHandler handOn, bool sweptOnly) {
         moves = n->mnext;
         n->mnext = nullptr;
         n->moved = false;
-        if (n->shape->body->component->sleeping) continue;
+        if (n->outside || n->shape->body->component->sleeping) continue;
         search_(n, dtree);
         search_(n, stree);
     }
@@ -263,7 +290,10 @@ void KI_DynAABBPhase::search_(KI_AABBNode* q, KI_AABBTree& tree) {
 
 void KI_DynAABBPhase::__remove(KI_Shape* shape) {
     KI_AABBNode* node = shape->node;
-    if (!node->first_sync) (node->dyn ? dtree : stree).removeLeaf(node);
+    if (node->outside)
+        outsiders.remove(node);
+    else if (!node->first_sync)
+        (node->dyn ? dtree : stree).removeLeaf(node);
     shape->node = nullptr;
     if (node->synced) {
         KI_AABBNode** at = &syncs;
@@ -279,8 +309,14 @@ void KI_DynAABBPhase::__remove(KI_Shape* shape) {
         node->mnext = nullptr;
         node->moved = false;
     }
-    // Every pair of the shape, live or parked, is on its own list; live ones also leave the live
-    // list, whose order the others keep.
+    dropPairs_(node);
+    KI_AABBNode::release(node);
+}
+
+// Every pair of the shape, live or parked, is on its own list; live ones also leave the live
+// list, whose order the others keep.
+void KI_DynAABBPhase::dropPairs_(KI_AABBNode* node) {
+    KI_Shape* shape = node->shape;
     while (shape->pairs.head) {
         KI_AABBPair* p = shape->pairs.pop_unsafe();
         if (!p->sleeping) unlinkLive_(p);
@@ -292,7 +328,6 @@ void KI_DynAABBPhase::__remove(KI_Shape* shape) {
         p->sleeping = false;
         KI_AABBPair::giveBack(p);
     }
-    KI_AABBNode::release(node);
 }
 
 void KI_DynAABBPhase::clear() {
@@ -313,6 +348,14 @@ void KI_DynAABBPhase::clear() {
         moves = n->mnext;
         n->mnext = nullptr;
         if (!n->first_sync) continue;
+        n->shape->node = nullptr;
+        n->shape->removedFromSpace();
+        n->shape = nullptr;
+        KI_AABBNode::release(n);
+    }
+    // Nodes kept out of the trees have no pairs; their shapes leave here.
+    while (outsiders.head) {
+        KI_AABBNode* n = outsiders.pop_unsafe();
         n->shape->node = nullptr;
         n->shape->removedFromSpace();
         n->shape = nullptr;
@@ -390,7 +433,7 @@ runtime::Ref<kite::geom::RayResult> KI_DynAABBPhase::rayCast(geom::KI_Ray* ray, 
     double mint = ray->maxdist;
     // Sorted by entry distance; equal distances keep their insertion order.
     auto open = [this, ray, &mint](KI_AABBNode* n) {
-        if (!ray->aabbtest(*n->aabb)) return;
+        if (n->child1 ? !lineMeets(*ray, *n->aabb) : !ray->aabbtest(*n->aabb)) return;
         const double t = ray->aabbsect(*n->aabb);
         if (!(t >= 0 && t < mint)) return;
         n->rayt = t;

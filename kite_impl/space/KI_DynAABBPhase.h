@@ -26,6 +26,8 @@ struct KI_DynAABBPhase : KI_Broadphase {
     util::ZNPList_T<KI_AABBNode> treeStack;
     runtime::Ref<kite::phys::BodyList> failed;
     util::ZNPList_T<KI_AABBNode> openlist;
+    // Registered shapes' nodes kept out of both trees while their boxes are not finite.
+    util::ZNPList_T<KI_AABBNode> outsiders;
 
     explicit KI_DynAABBPhase(KI_Space* space);
     ~KI_DynAABBPhase() override;
@@ -49,6 +51,8 @@ private:
     void place_(KI_AABBNode* node);
     void search_(KI_AABBNode* q, KI_AABBTree& tree);
     void freePair_(KI_AABBPair* p);
+    // Frees every pair of the node's shape, live or parked.
+    void dropPairs_(KI_AABBNode* node);
     void linkLive_(KI_AABBPair* p);
     void unlinkLive_(KI_AABBPair* p);
 };

@@ -89,6 +89,9 @@ struct KI_Space {
     double global_ang_drag = 0.015;
     int32_t stamp = 0;
     bool midstep = false;
+    // True for the whole of step, its ongoing pass and callback drain included: a handler may
+    // change the world there, but not step it again.
+    bool stepping = false;
     double time = 0.0;
     bool sortcontacts = true;
     util::ZNPList_T<dynamics::KI_ColArbiter> c_arbiters_true;

@@ -51,6 +51,12 @@ struct StepScope {
     }
 };
 
+// Ends the step as a whole, drain included, however it leaves.
+struct SteppingScope {
+    KI_Space* space;
+    ~SteppingScope() { space->stepping = false; }
+};
+
 // Advances a body along its sweep to time t (in the step's time units).
 inline void stepAdvance(KI_Body* b, double t) {
     const double delta = t - b->sweepTime;
@@ -251,7 +257,9 @@ inline Entry stepSortEntry(util::ZNPNode_T<KI_ColArbiter>* n) {
 void KI_Space::step(double deltaTime, int32_t velocityIterations, int32_t positionIterations) {
     if (!(deltaTime > 0) || !std::isfinite(deltaTime))
         throw runtime::Exception("deltaTime must be a positive finite number");
-    if (midstep) throw runtime::Exception("A space cannot be stepped during its own step");
+    if (midstep || stepping) throw runtime::Exception("Space::step() cannot be called during a space step");
+    stepping = true;
+    SteppingScope whole{this};
     const double dt = deltaTime;
     time += dt;
     ++stamp;

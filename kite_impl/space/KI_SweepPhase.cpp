@@ -40,8 +40,10 @@ void KI_SweepPhase::__remove(KI_Shape* shape) {
     KI_SweepData* d = shape->sweep;
     if (d->prev)
         d->prev->next = d->next;
-    else
+    else if (list == d)
         list = d->next;
+    else
+        outside = d->next;
     if (d->next) d->next->prev = d->prev;
     shape->sweep = nullptr;
     d->prev = nullptr;
@@ -51,8 +53,47 @@ void KI_SweepPhase::__remove(KI_Shape* shape) {
     KI_SweepData::ki_pool = d;
 }
 
+namespace {
+void unlinkFrom(KI_SweepData*& head, KI_SweepData* d) {
+    if (d->prev)
+        d->prev->next = d->next;
+    else
+        head = d->next;
+    if (d->next) d->next->prev = d->prev;
+    d->prev = nullptr;
+}
+void pushFront(KI_SweepData*& head, KI_SweepData* d) {
+    d->prev = nullptr;
+    d->next = head;
+    if (head) head->prev = d;
+    head = d;
+}
+}  // namespace
+
+// A NaN key would leave the order meaningless and break the sweep's early exits for every shape.
+void KI_SweepPhase::sortOut_() {
+    for (KI_SweepData* e = outside; e;) {
+        KI_SweepData* n = e->next;
+        if (admissible_(*e->aabb)) [[unlikely]] {
+            unlinkFrom(outside, e);
+            pushFront(list, e);
+        }
+        e = n;
+    }
+    for (KI_SweepData* e = list; e;) {
+        KI_SweepData* n = e->next;
+        if (!admissible_(*e->aabb)) [[unlikely]] {
+            unlinkFrom(list, e);
+            pushFront(outside, e);
+            reportOutside_(e->shape);
+        }
+        e = n;
+    }
+}
+
 // An entry equal to its predecessor moves in front of it, so equal keys trade places every sort.
 void KI_SweepPhase::sort_() {
+    sortOut_();
     if (!list) return;
     for (KI_SweepData* e = list->next; e;) {
         KI_SweepData* n = e->next;
@@ -103,10 +144,12 @@ void KI_SweepPhase::findPairs(KI_PairHandler handOn) {
 }
 
 void KI_SweepPhase::clear() {
-    while (list) {
-        KI_Shape* s = list->shape;
-        s->removedFromSpace();
-        __remove(s);
+    for (KI_SweepData** head : {&list, &outside}) {
+        while (*head) {
+            KI_Shape* s = (*head)->shape;
+            s->removedFromSpace();
+            __remove(s);
+        }
     }
 }
 

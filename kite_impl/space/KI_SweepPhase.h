@@ -12,6 +12,8 @@ struct KI_SweepData;
 
 struct KI_SweepPhase : KI_Broadphase {
     KI_SweepData* list = nullptr;
+    // Registered shapes kept out of the sorted list while their boxes are not finite.
+    KI_SweepData* outside = nullptr;
     runtime::Ref<kite::phys::BodyList> failed;
 
     explicit KI_SweepPhase(KI_Space* space);
@@ -33,6 +35,8 @@ struct KI_SweepPhase : KI_Broadphase {
 
 private:
     void sort_();
+    // Moves shapes between the sorted list and `outside` as their boxes become (in)admissible.
+    void sortOut_();
 };
 
 }  // namespace kite_impl::space

@@ -1,7 +1,9 @@
-// A PNG written by hand for decoding tests: 8-bit RGBA, unfiltered rows, one stored
-// (uncompressed) zlib block.
+// A PNG written by hand for decoding tests: 8-bit RGBA, unfiltered rows, stored (uncompressed)
+// zlib blocks.
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -18,9 +20,17 @@ public:
                 for (int shift = 24; shift >= 0; shift -= 8) raw.push_back(static_cast<uint8_t>(c >> shift));
             }
         }
-        std::vector<uint8_t> z{0x78, 0x01, 0x01, static_cast<uint8_t>(raw.size()), static_cast<uint8_t>(raw.size() >> 8),
-                               static_cast<uint8_t>(~raw.size()), static_cast<uint8_t>(~raw.size() >> 8)};
-        z.insert(z.end(), raw.begin(), raw.end());
+        // Stored blocks hold at most 65535 bytes each; the last one is marked final.
+        std::vector<uint8_t> z{0x78, 0x01};
+        size_t at = 0;
+        do {
+            const size_t n = std::min<size_t>(raw.size() - at, 65535);
+            const bool last = at + n == raw.size();
+            z.insert(z.end(), {static_cast<uint8_t>(last ? 1 : 0), static_cast<uint8_t>(n), static_cast<uint8_t>(n >> 8),
+                               static_cast<uint8_t>(~n), static_cast<uint8_t>(~n >> 8)});
+            z.insert(z.end(), raw.begin() + static_cast<std::ptrdiff_t>(at), raw.begin() + static_cast<std::ptrdiff_t>(at + n));
+            at += n;
+        } while (at < raw.size());
         uint32_t a = 1, b = 0;
         for (uint8_t v : raw) {
             a = (a + v) % 65521;

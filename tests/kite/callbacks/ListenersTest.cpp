@@ -707,3 +707,45 @@ TEST(Listeners, ABrokenConstraintIsReportedAtTheEndOfItsStep) {
     EXPECT_EQ(inSpaceWhenHeard, std::vector<bool>{false});
     EXPECT_EQ(s.space->ki_inner->constraints.length, 0);
 }
+
+// A handler runs inside the step's queue drain: stepping the same space from there is refused
+// with the mid-step error, the world is stepped once per outer call, and stepping works again
+// once the outer step has returned. A pre-handler (inside the narrow phase) is refused alike.
+TEST(Listeners, SteppingTheSpaceFromItsOwnHandlerIsRefused) {
+    Scene s;
+    auto groundT = make<CbType>();
+    auto ballT = make<CbType>();
+    s.box(0, 500, 400, 20, true, groundT.get());
+    s.ball(0, 470, 10, ballT.get());
+    std::vector<std::string> refusals;
+    int handled = 0;
+    auto tryStep = [&] {
+        const double before = s.space->ki_inner->time;
+        try {
+            s.space->step(1.0 / 60);
+            refusals.push_back("stepped");
+        } catch (const runtime::Exception& e) {
+            refusals.push_back(e.what());
+        }
+        EXPECT_EQ(s.space->ki_inner->time, before);
+    };
+    s.listen(make<InteractionListener>(CbEvent::get_BEGIN().get(), InteractionType::get_COLLISION().get(), ballT.get(),
+                                       groundT.get(), [&](InteractionCallback*) {
+                                           ++handled;
+                                           tryStep();
+                                       })
+                 .get());
+    s.listen(make<PreListener>(InteractionType::get_COLLISION().get(), ballT.get(), groundT.get(),
+                               [&](PreCallback*) -> Ref<PreFlag> {
+                                   tryStep();
+                                   return PreFlag::get_ACCEPT();
+                               })
+                 .get());
+    s.step(30);
+    ASSERT_EQ(handled, 1);
+    ASSERT_GE(refusals.size(), 2u);
+    for (const std::string& r : refusals) EXPECT_EQ(r, "Space::step() cannot be called during a space step");
+    EXPECT_NEAR(s.space->ki_inner->time, 30.0 / 60, 1e-12);
+    s.space->get_listeners()->clear();
+    EXPECT_NO_THROW(s.step());
+}

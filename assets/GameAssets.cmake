@@ -1,0 +1,36 @@
+# The game's pictures, sounds, menu font, map descriptions and asset manifest, made at build time
+# by our own script into the folder of the executable (<bin>/assets, <bin>/manifest). The script is
+# deterministic, so a rebuild after an edit of any script here rewrites only what changed.
+find_package(Python3 COMPONENTS Interpreter REQUIRED)
+# fontforge (Debian's fontforge-nox) builds the font from the script's own glyph shapes.
+find_program(QUOBBLER_FONTFORGE NAMES fontforge)
+set(QUOBBLER_GAME_BIN ${PROJECT_BINARY_DIR}/bin)
+set(game_assets_stamp ${PROJECT_BINARY_DIR}/game_assets.stamp)
+set(game_assets_fontforge)
+if(QUOBBLER_FONTFORGE)
+  set(game_assets_fontforge --fontforge ${QUOBBLER_FONTFORGE})
+endif()
+# Every script in this folder: the manifest takes in the framework's entries when their file exists.
+file(GLOB game_asset_scripts CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/*.py)
+add_custom_command(OUTPUT ${game_assets_stamp} ${QUOBBLER_GAME_BIN}/manifest/default.json
+  COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/make_game_assets.py --out ${QUOBBLER_GAME_BIN}
+    --stamp ${game_assets_stamp} ${game_assets_fontforge}
+  DEPENDS ${game_asset_scripts}
+  COMMENT "Making the game's assets in ${QUOBBLER_GAME_BIN}"
+  VERBATIM)
+add_custom_target(game_assets ALL DEPENDS ${game_assets_stamp})
+add_dependencies(quobbler game_assets)
+
+# The game's asset tests and benchmark read the built layout; the tests also run the script again
+# to show that it makes the same bytes.
+foreach(target IN ITEMS test_game bench_game)
+  if(TARGET ${target})
+    add_dependencies(${target} game_assets)
+    target_compile_definitions(${target} PRIVATE
+      QUOBBLER_GAME_BIN="${QUOBBLER_GAME_BIN}"
+      QUOBBLER_PYTHON="${Python3_EXECUTABLE}"
+      QUOBBLER_GAME_ASSET_SCRIPT="${CMAKE_CURRENT_LIST_DIR}/make_game_assets.py"
+      QUOBBLER_FONTFORGE="${QUOBBLER_FONTFORGE}"
+      QUOBBLER_GAME_CONTACT_SHEET="${PROJECT_BINARY_DIR}/game_assets_contact_sheet.png")
+  endif()
+endforeach()

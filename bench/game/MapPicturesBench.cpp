@@ -1,0 +1,54 @@
+// A stage start decodes its map's three pictures (empty, full and mask, 1280 x 720 each) through
+// the asset system; this measures that for each of the four maps from the built layout, against
+// a limit of 30 ms, a third of the stage start's budget. The ratio is printed as `of_limit`.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "wren/_internal/backend/native/NativeCFFI.h"
+#include "wren/graphics/Image.h"
+#include "wren/utils/AssetLibrary.h"
+#include "wren/utils/AssetManifest.h"
+
+namespace {
+
+constexpr double kLimitMs = 30.0;
+const char* const kMaps[] = {"a", "b", "c", "d"};
+
+runtime::Ref<wren::utils::AssetLibrary> builtLibrary() {
+    const std::string bin = QUOBBLER_GAME_BIN;
+    std::ifstream in(bin + "/manifest/default.json", std::ios::binary);
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return wren::utils::AssetLibrary::fromManifest(wren::utils::AssetManifest::parse(text, bin + "/manifest"));
+}
+
+void BM_DecodeMapPictures(benchmark::State& state) {
+    wren::_internal::backend::native::NativeCFFI::__init();
+    const auto library = builtLibrary();
+    const std::string base = std::string("assets/images/map/") + kMaps[state.range(0)] + "/";
+    const std::string ids[] = {base + "empty.png", base + "full.png", base + "mask.png"};
+    for (const std::string& id : ids) {
+        const auto image = library ? library->getImage(id) : nullptr;
+        if (!image || image->width != 1280 || image->height != 720) {
+            state.SkipWithError(("cannot decode " + id).c_str());
+            return;
+        }
+    }
+    double seconds = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        // Nothing is preloaded, so each call reads and decodes the file.
+        for (const std::string& id : ids) benchmark::DoNotOptimize(library->getImage(id));
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    const double ms = seconds * 1000.0 / static_cast<double>(state.iterations());
+    state.counters["ms"] = ms;
+    state.counters["of_limit"] = ms / kLimitMs;
+    state.SetLabel(std::string("map ") + kMaps[state.range(0)]);
+}
+BENCHMARK(BM_DecodeMapPictures)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+
+}  // namespace

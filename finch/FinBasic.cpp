@@ -1,0 +1,43 @@
+#include "finch/FinBasic.h"
+
+#include "finch/group/FinTypedContainer.h"
+#include "runtime/ClassInfo.h"
+
+namespace finch {
+
+FinBasic::FinBasic() : ID(idEnumerator++) {}
+
+void FinBasic::destroy() {
+    if (runtime::Ref<group::FinTypedContainer> holder = container.lock()) holder->remove(runtime::Ref<FinBasic>(this));
+    container = nullptr;
+    set_exists(false);
+}
+
+void FinBasic::kill() {
+    set_alive(false);
+    set_exists(false);
+}
+
+void FinBasic::revive() {
+    set_alive(true);
+    set_exists(true);
+}
+
+}  // namespace finch
+
+RUNTIME_REGISTER_CLASS(finch::FinBasic, "finch.FinBasic", runtime::Object) {
+    using finch::FinBasic;
+    c.field("ID", &FinBasic::ID);
+    c.field("active", &FinBasic::active).property("active", nullptr, &FinBasic::set_active);
+    c.field("visible", &FinBasic::visible).property("visible", nullptr, &FinBasic::set_visible);
+    c.field("alive", &FinBasic::alive).property("alive", nullptr, &FinBasic::set_alive);
+    c.field("exists", &FinBasic::exists).property("exists", nullptr, &FinBasic::set_exists);
+    c.field("finchType", &FinBasic::finchType);
+    c.field("container", [](FinBasic& b) { return runtime::Value(b.get_container()); });
+    c.method("destroy", &FinBasic::destroy).method("kill", &FinBasic::kill).method("revive", &FinBasic::revive);
+    c.method("update", &FinBasic::update).method("draw", &FinBasic::draw);
+    c.method("set_visible", &FinBasic::set_visible).method("set_active", &FinBasic::set_active);
+    c.method("set_exists", &FinBasic::set_exists).method("set_alive", &FinBasic::set_alive);
+    c.method("get_container", &FinBasic::get_container);
+    c.staticField("idEnumerator", &FinBasic::idEnumerator);
+}

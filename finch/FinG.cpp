@@ -1,0 +1,168 @@
+#include "finch/FinG.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "finch/FinGame.h"
+#include "finch/FinObject.h"
+#include "finch/FinState.h"
+#include "heron/Lib.h"
+#include "heron/display/MovieClip.h"
+#include "heron/display/Stage.h"
+#include "runtime/ClassInfo.h"
+#include "wren/graphics/RenderContext.h"
+#include "wren/ui/Window.h"
+
+namespace finch {
+
+heron::display::Stage* FinG::get_stage() { return heron::Lib::get_current()->stage; }
+
+FinState* FinG::get_state() {
+    FinGame* g = game.get();
+    return g ? g->_state.get() : nullptr;
+}
+
+void FinG::warn_(const std::string& text, const wren::utils::PosInfos& position) {
+    wren::utils::Log::warn(runtime::Value(text), position);
+}
+
+void FinG::init(FinGame* newGame, int32_t newWidth, int32_t newHeight) {
+    game = newGame;
+    width = static_cast<int32_t>(std::min<int64_t>(std::abs(int64_t{newWidth}), INT32_MAX));
+    height = static_cast<int32_t>(std::min<int64_t>(std::abs(int64_t{newHeight}), INT32_MAX));
+    initRenderMethod();
+    initialWidth = width;
+    initialHeight = height;
+}
+
+void FinG::initRenderMethod() {
+    std::string type;
+    if (heron::display::Stage* stage = get_stage()) {
+        wren::ui::Window* window = stage->window.get();
+        if (window && window->context) type = window->context->type;
+    }
+    renderMethod = type == "opengl" || type == "opengles" || type == "webgl" ? FinRenderMethod::DRAW_TILES
+                                                                          : FinRenderMethod::BLITTING;
+    renderBlit = renderMethod == FinRenderMethod::BLITTING;
+    renderTile = renderMethod == FinRenderMethod::DRAW_TILES;
+    FinObject::defaultPixelPerfectPosition = renderBlit;
+}
+
+void FinG::reset() {
+    random->resetInitialSeed();
+    elapsed = 0;
+    timeScale = 1.0;
+    animationTimeScale = 1.0;
+    maxElapsed = 0.1;
+    autoPause = true;
+    fixedTimestep = true;
+    worldBounds->set(-10, -10, width + 20, height + 20);
+    worldDivisions = 6;
+}
+
+int32_t FinG::set_updateFramerate(int32_t value) {
+    if (value == 0) {
+        warn_("FinG.updateFramerate: 0 is refused, the update framerate stays " + std::to_string(updateFramerate) + ".",
+              wren::utils::PosInfos("finch.FinG", "set_updateFramerate"));
+        return value;
+    }
+    if (value < drawFramerate) {
+        warn_(std::string("FinG.framerate: the game's framerate shouldn't be smaller than the display framerate,") +
+                  " since it can stop your game from updating.",
+              wren::utils::PosInfos("finch.FinG", "set_updateFramerate"));
+    }
+    updateFramerate = value;
+    if (FinGame* g = game.get()) {
+        g->_stepMS = std::abs(1000.0 / value);
+        g->_stepSeconds = g->_stepMS / 1000;
+        if (g->_stepMS > g->_maxAccumulation) g->_maxAccumulation = g->_stepMS;
+    }
+    return value;
+}
+
+int32_t FinG::set_drawFramerate(int32_t value) {
+    if (value == 0) {
+        warn_("FinG.drawFramerate: 0 is refused, the draw framerate stays " + std::to_string(drawFramerate) + ".",
+              wren::utils::PosInfos("finch.FinG", "set_drawFramerate"));
+        return value;
+    }
+    if (value > updateFramerate) {
+        warn_(std::string("FinG.drawFramerate: the update framerate shouldn't be smaller than the draw framerate,") +
+                  " since it can stop your game from updating.",
+              wren::utils::PosInfos("finch.FinG", "set_drawFramerate"));
+    }
+    drawFramerate = static_cast<int32_t>(std::min<int64_t>(std::abs(int64_t{value}), INT32_MAX));
+    if (FinGame* g = game.get()) {
+        if (g->stage) g->stage->set_frameRate(drawFramerate);
+        g->_maxAccumulation = 2000.0 / drawFramerate - 1;
+        if (g->_stepMS > g->_maxAccumulation) g->_maxAccumulation = g->_stepMS;
+    }
+    return value;
+}
+
+bool FinG::set_fullscreen(bool value) {
+    if (heron::display::Stage* stage = get_stage()) stage->set_displayState(value ? 0 : 2);
+    return value;
+}
+
+void FinG::switchState(const runtime::Function<runtime::Ref<FinState>()>& nextState) {
+    runtime::Ref<FinState> current(get_state());
+    if (!current) return;
+    runtime::Weak<FinState> remembered(current);
+    current->startOutro([remembered, nextState] {
+        FinState* now = get_state();
+        if (now && now == remembered.get()) {
+            if (FinGame* g = game.get()) g->_nextState = nextState;
+        } else {
+            warn_("`onOutroComplete` was called after the state was switched. This will be ignored",
+                  wren::utils::PosInfos("finch.FinG", "switchState"));
+        }
+    });
+}
+
+}  // namespace finch
+
+RUNTIME_REGISTER_CLASS(finch::FinG, "finch.FinG", runtime::Object) {
+    using finch::FinG;
+    using runtime::Args;
+    using runtime::Value;
+    c.staticField("autoPause", &FinG::autoPause);
+    c.staticField("fixedTimestep", &FinG::fixedTimestep);
+    c.staticField("timeScale", &FinG::timeScale);
+    c.staticField("animationTimeScale", &FinG::animationTimeScale);
+    c.staticField("updateFramerate", [] { return Value(FinG::updateFramerate); },
+                  [](const Value& v) { FinG::set_updateFramerate(v.toInt32()); });
+    c.staticField("drawFramerate", [] { return Value(FinG::drawFramerate); },
+                  [](const Value& v) { FinG::set_drawFramerate(v.toInt32()); });
+    c.staticField("elapsed", &FinG::elapsed);
+    c.staticField("maxElapsed", &FinG::maxElapsed);
+    c.staticField("worldDivisions", &FinG::worldDivisions);
+    c.staticField("width", &FinG::width);
+    c.staticField("height", &FinG::height);
+    c.staticField("initialWidth", &FinG::initialWidth);
+    c.staticField("initialHeight", &FinG::initialHeight);
+    c.staticField("renderMethod", [] {
+        return FinG::renderMethod ? Value(finch::finRenderMethodEnum().singleton(static_cast<int32_t>(*FinG::renderMethod)))
+                                  : Value();
+    });
+    c.staticField("renderBlit", &FinG::renderBlit);
+    c.staticField("renderTile", &FinG::renderTile);
+    c.staticField("worldBounds", &FinG::worldBounds);
+    c.staticField("game", [] { return Value(FinG::game.get()); });
+    c.staticField("random", &FinG::random);
+    c.staticField("stage", [] { return Value(FinG::get_stage()); });
+    c.staticField("state", [] { return Value(FinG::get_state()); });
+    c.staticMethod("init", [](Args a) {
+        FinG::init(runtime::arg<finch::FinGame*>(a, 0), runtime::arg<int32_t>(a, 1), runtime::arg<int32_t>(a, 2));
+        return Value();
+    });
+    c.staticMethod("initRenderMethod", &FinG::initRenderMethod);
+    c.staticMethod("reset", &FinG::reset);
+    c.staticMethod("set_updateFramerate", &FinG::set_updateFramerate);
+    c.staticMethod("set_drawFramerate", &FinG::set_drawFramerate);
+    c.staticMethod("set_fullscreen", &FinG::set_fullscreen);
+    c.staticMethod("switchState", [](Args a) {
+        FinG::switchState(runtime::arg<finch::FinState::Constructor>(a, 0));
+        return Value();
+    });
+}

@@ -1,0 +1,201 @@
+#include "finch/FinGame.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "finch/FinG.h"
+#include "heron/Lib.h"
+#include "heron/display/MovieClip.h"
+#include "heron/display/NativeWindow.h"
+#include "heron/display/Stage.h"
+#include "heron/events/Event.h"
+#include "runtime/ClassInfo.h"
+#include "runtime/Exception.h"
+#include "runtime/Weak.h"
+
+namespace finch {
+
+namespace {
+
+// A listener that reaches the game only while it lives: the stage and the window keep their
+// listeners longer than the game may live.
+template <class M>
+heron::events::EventListener weakListener(FinGame* game, M method) {
+    runtime::Weak<FinGame> weak(game);
+    return [weak, method](heron::events::Event& event) {
+        if (runtime::Ref<FinGame> alive = weak.lock()) (alive.get()->*method)(event);
+    };
+}
+
+}  // namespace
+
+FinGame::FinGame(int32_t gameWidth, int32_t gameHeight, StateMaker initialState, int32_t updateFramerate,
+                 int32_t drawFramerate, bool skipSplash, bool startFullscreen)
+    : getTimer([] { return heron::Lib::getTimer(); }) {
+    _startFullscreen = startFullscreen;
+    _inputContainer = runtime::make<heron::display::Sprite>();
+    if (gameWidth == 0 || gameHeight == 0) {
+        heron::display::Stage* stage = heron::Lib::get_current()->stage;
+        if (gameWidth == 0) gameWidth = stage ? stage->stageWidth : 0;
+        if (gameHeight == 0) gameHeight = stage ? stage->stageHeight : 0;
+    }
+    FinG::init(this, gameWidth, gameHeight);
+    FinG::set_updateFramerate(updateFramerate);
+    FinG::set_drawFramerate(drawFramerate);
+    _accumulator = _stepMS;
+    _skipSplash = skipSplash;
+    _initialState = initialState ? std::move(initialState) : StateMaker([] { return runtime::make<FinState>(); });
+
+    onAddedToStage_ = weakListener(this, &FinGame::create);
+    onEnterFrame_ = weakListener(this, &FinGame::onEnterFrame);
+    onResize_ = weakListener(this, &FinGame::onResize);
+    onFocus_ = weakListener(this, &FinGame::onFocus);
+    onFocusLost_ = weakListener(this, &FinGame::onFocusLost);
+    addEventListener("addedToStage", onAddedToStage_);
+}
+
+FinGame::~FinGame() = default;
+
+void FinGame::create(heron::events::Event&) {
+    if (!stage) return;
+    removeEventListener("addedToStage", onAddedToStage_);
+    _startTime = getTimer();
+    _total = getTimer() - _startTime;
+    FinG::set_fullscreen(_startFullscreen);
+    stage->set_scaleMode(2);
+    stage->align = 6;
+    stage->set_frameRate(FinG::drawFramerate);
+    addChild(_inputContainer.get());
+    if (heron::display::NativeWindow* window = stage->nativeWindow.get()) {
+        window->addEventListener("deactivate", onFocusLost_);
+        window->addEventListener("activate", onFocus_);
+    }
+    resetGame_();
+    switchState();
+    if (FinG::updateFramerate < FinG::drawFramerate) {
+        FinG::warn_(std::string("FinG.updateFramerate: The update framerate shouldn't be smaller") +
+                        " than the draw framerate, since it can slow down your game.",
+                    wren::utils::PosInfos("finch.FinGame", "create"));
+    }
+    stage->addEventListener("enterFrame", onEnterFrame_);
+    stage->addEventListener("resize", onResize_);
+    resizeGame(stage->stageWidth, stage->stageHeight);
+}
+
+void FinGame::resetGame_() {
+    if (!_skipSplash) {
+        // The intro splash stands on the framework's splash state, which does not exist yet.
+        throw runtime::Exception("FinGame: the intro splash is not available; create the game with skipSplash");
+    }
+    _nextState = _initialState;
+    _gameJustStarted = true;
+    FinG::reset();
+}
+
+void FinGame::onEnterFrame(heron::events::Event&) {
+    runtime::Ref<FinGame> self(this);
+    ticks = getTimer() - _startTime;
+    _elapsedMS = static_cast<double>(static_cast<int32_t>(static_cast<uint32_t>(ticks) - static_cast<uint32_t>(_total)));
+    _total = ticks;
+    if (_lostFocus && FinG::autoPause) return;
+    if (FinG::fixedTimestep) {
+        _accumulator += _elapsedMS;
+        if (_maxAccumulation < _accumulator) _accumulator = _maxAccumulation;
+        while (_accumulator >= _stepMS) {
+            step();
+            _accumulator -= _stepMS;
+        }
+    } else {
+        step();
+    }
+    draw();
+}
+
+void FinGame::step() {
+    if (_resetGame) {
+        resetGame_();
+        _resetGame = false;
+    }
+    update();
+}
+
+void FinGame::update() {
+    if (!_state->active || !_state->exists) return;
+    if (_nextState) switchState();
+    updateElapsed();
+    updateInput();
+    runtime::Ref<FinState> state = _state;
+    state->tryUpdate(FinG::elapsed);
+    if (filtersEnabled) set_filters(_filters);
+    else set_filters(std::nullopt);
+}
+
+void FinGame::updateElapsed() {
+    if (FinG::fixedTimestep) {
+        FinG::elapsed = FinG::timeScale * _stepSeconds;
+    } else {
+        FinG::elapsed = (_elapsedMS / 1000) * FinG::timeScale;
+        const double cap = FinG::maxElapsed * FinG::timeScale;
+        if (FinG::elapsed > cap) FinG::elapsed = cap;
+    }
+}
+
+// The input managers come with the input front end, which does not exist yet.
+void FinGame::updateInput() {}
+
+void FinGame::draw() {
+    if (!_state->visible || !_state->exists) return;
+    runtime::Ref<FinState> state = _state;
+    state->draw();
+}
+
+void FinGame::switchState() {
+    if (_state) _state->destroy();
+    StateMaker maker = std::move(_nextState);
+    _nextState = nullptr;
+    _state = maker();
+    _state->_constructor = maker;
+    runtime::Ref<FinState> state = _state;
+    state->create();
+    if (_gameJustStarted) gameStart();
+}
+
+void FinGame::gameStart() { _gameJustStarted = false; }
+
+void FinGame::onFocus(heron::events::Event&) {
+    _lostFocus = false;
+    if (FinG::autoPause && stage) stage->set_frameRate(FinG::drawFramerate);
+}
+
+void FinGame::onFocusLost(heron::events::Event&) {
+    _lostFocus = true;
+    if (FinG::autoPause && stage) stage->set_frameRate(focusLostFramerate);
+}
+
+void FinGame::onResize(heron::events::Event&) {
+    if (stage) resizeGame(stage->stageWidth, stage->stageHeight);
+}
+
+void FinGame::resizeGame(int32_t width, int32_t height) {
+    if (_state) _state->onResize(width, height);
+}
+
+}  // namespace finch
+
+RUNTIME_REGISTER_CLASS(finch::FinGame, "finch.FinGame", heron::display::Sprite) {
+    using finch::FinGame;
+    c.field("focusLostFramerate", &FinGame::focusLostFramerate).field("ticks", &FinGame::ticks);
+    c.field("filtersEnabled", &FinGame::filtersEnabled).field("_gameJustStarted", &FinGame::_gameJustStarted);
+    c.field("_initialState", &FinGame::_initialState).field("_state", &FinGame::_state);
+    c.field("_total", &FinGame::_total).field("_startTime", &FinGame::_startTime);
+    c.field("_accumulator", &FinGame::_accumulator).field("_elapsedMS", &FinGame::_elapsedMS);
+    c.field("_stepMS", &FinGame::_stepMS).field("_stepSeconds", &FinGame::_stepSeconds);
+    c.field("_maxAccumulation", &FinGame::_maxAccumulation).field("_lostFocus", &FinGame::_lostFocus);
+    c.field("_filters", &FinGame::_filters).field("_inputContainer", &FinGame::_inputContainer);
+    c.field("_skipSplash", &FinGame::_skipSplash).field("_startFullscreen", &FinGame::_startFullscreen);
+    c.field("_nextState", &FinGame::_nextState).field("_resetGame", &FinGame::_resetGame);
+    c.field("getTimer", &FinGame::getTimer);
+    c.method("step", &FinGame::step).method("update", &FinGame::update).method("updateElapsed", &FinGame::updateElapsed);
+    c.method("updateInput", &FinGame::updateInput).method("draw", &FinGame::draw).method("switchState", &FinGame::switchState);
+    c.method("gameStart", &FinGame::gameStart).method("resizeGame", &FinGame::resizeGame);
+}

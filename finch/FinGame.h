@@ -1,0 +1,84 @@
+// The framework's root display object and its clock. Once on the stage it runs, on every
+// "enterFrame", zero or more update steps of fixed length from an accumulator capped just under
+// two draw intervals, then exactly one draw; it switches states at the start of an update, serves
+// a game reset at the start of a step, pauses while the window has lost the focus (with
+// FinG::autoPause) and passes window resizes on. Everything it does is driven by listeners.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "finch/FinState.h"
+#include "heron/display/Sprite.h"
+#include "heron/events/EventDispatcher.h"
+#include "heron/filters/BitmapFilter.h"
+#include "runtime/ClassDecl.h"
+#include "runtime/Function.h"
+#include "runtime/Ref.h"
+
+namespace finch {
+
+class FinGame : public heron::display::Sprite {
+    RUNTIME_CLASS(FinGame);
+
+    // What makes a state: called at the switch, and kept by the state for its restarts.
+    using StateMaker = FinState::Constructor;
+
+    // A width or height of 0 takes the stage's. Without an initial state, a plain FinState.
+    explicit FinGame(int32_t gameWidth = 0, int32_t gameHeight = 0, StateMaker initialState = nullptr,
+                     int32_t updateFramerate = 60, int32_t drawFramerate = 60, bool skipSplash = false,
+                     bool startFullscreen = false);
+    ~FinGame() override;
+
+    // Listener of the sprite's own "addedToStage": starts the game.
+    void create(heron::events::Event& event);
+    // Listener of the stage's "enterFrame": the frame.
+    void onEnterFrame(heron::events::Event& event);
+    void step();
+    void update();
+    void updateElapsed();
+    void updateInput();
+    void draw();
+    void switchState();
+    void gameStart();
+    void onFocus(heron::events::Event& event);
+    void onFocusLost(heron::events::Event& event);
+    void onResize(heron::events::Event& event);
+    void resizeGame(int32_t width, int32_t height);
+
+    int32_t focusLostFramerate = 10;
+    int32_t ticks = 0;
+    bool filtersEnabled = true;
+    bool _gameJustStarted = false;
+    StateMaker _initialState;
+    runtime::Ref<FinState> _state;
+    int32_t _total = 0;
+    int32_t _startTime = 0;
+    double _accumulator = 0;
+    double _elapsedMS = 0;
+    double _stepMS = 0;
+    double _stepSeconds = 0;
+    double _maxAccumulation = 0;
+    bool _lostFocus = false;
+    std::optional<std::vector<runtime::Ref<heron::filters::BitmapFilter>>> _filters;
+    runtime::Ref<heron::display::Sprite> _inputContainer;
+    bool _skipSplash = false;
+    bool _startFullscreen = false;
+    StateMaker _nextState;
+    bool _resetGame = false;
+    // The game's time source in milliseconds; replaceable.
+    runtime::Function<int32_t()> getTimer;
+
+private:
+    void resetGame_();
+
+    // The registered listeners, kept to be removed by identity; each reaches the game weakly.
+    heron::events::EventListener onAddedToStage_;
+    heron::events::EventListener onEnterFrame_;
+    heron::events::EventListener onResize_;
+    heron::events::EventListener onFocus_;
+    heron::events::EventListener onFocusLost_;
+};
+
+}  // namespace finch

@@ -1,0 +1,96 @@
+#include "finch/FinState.h"
+
+#include "finch/FinSubState.h"
+#include "finch/util/FinDestroyUtil.h"
+#include "runtime/ClassInfo.h"
+#include "runtime/Exception.h"
+
+namespace finch {
+
+void FinState::startOutro(const runtime::Function<void()>& onOutroComplete) { onOutroComplete(); }
+
+void FinState::tryUpdate(double elapsed) {
+    runtime::Ref<FinState> state(this);
+    while (state) {
+        if (state->persistentUpdate || !state->subState) state->update(elapsed);
+        if (state->_requestSubStateReset) {
+            state->_requestSubStateReset = false;
+            state->resetSubState();
+        }
+        state = state->subState;
+    }
+}
+
+void FinState::resetSubState() {
+    if (runtime::Ref<FinSubState> old = subState) {
+        if (old->closeCallback) old->closeCallback();
+        if (_subStateClosed) _subStateClosed->dispatch1(runtime::Value(old));
+        if (destroySubStates) old->destroy();
+    }
+    subState = _requestedSubState;
+    _requestedSubState = nullptr;
+    if (runtime::Ref<FinSubState> opened = subState) {
+        opened->_parentState = this;
+        if (!opened->_created) {
+            opened->_created = true;
+            opened->create();
+        }
+        if (opened->openCallback) opened->openCallback();
+        if (_subStateOpened) _subStateOpened->dispatch1(runtime::Value(opened));
+    }
+}
+
+void FinState::openSubState(const runtime::Ref<FinSubState>& requested) {
+    _requestSubStateReset = true;
+    _requestedSubState = requested;
+}
+
+void FinState::draw() {
+    if (persistentDraw || !subState) group::FinTypedContainer::draw();
+    if (runtime::Ref<FinSubState> open = subState) open->draw();
+}
+
+void FinState::destroy() {
+    _constructor = Constructor([]() -> runtime::Ref<FinState> {
+        throw runtime::Exception("Attempting to resetState while the current state is destroyed");
+    });
+    _subStateOpened = util::FinDestroyUtil::destroy(_subStateOpened);
+    _subStateClosed = util::FinDestroyUtil::destroy(_subStateClosed);
+    if (runtime::Ref<FinSubState> open = subState) {
+        open->destroy();
+        subState = nullptr;
+    }
+    group::FinTypedContainer::destroy();
+}
+
+const runtime::Ref<util::_FinSignal::FinSignal1>& FinState::get_subStateOpened() {
+    if (!_subStateOpened) _subStateOpened = runtime::make<util::_FinSignal::FinSignal1>();
+    return _subStateOpened;
+}
+
+const runtime::Ref<util::_FinSignal::FinSignal1>& FinState::get_subStateClosed() {
+    if (!_subStateClosed) _subStateClosed = runtime::make<util::_FinSignal::FinSignal1>();
+    return _subStateClosed;
+}
+
+}  // namespace finch
+
+RUNTIME_REGISTER_CLASS(finch::FinState, "finch.FinState", finch::group::FinTypedContainer) {
+    using finch::FinState;
+    using finch::FinSubState;
+    using runtime::Args;
+    using runtime::Value;
+    c.field("persistentUpdate", &FinState::persistentUpdate).field("persistentDraw", &FinState::persistentDraw);
+    c.field("destroySubStates", &FinState::destroySubStates).field("_constructor", &FinState::_constructor);
+    c.field("subState", &FinState::subState).field("_requestedSubState", &FinState::_requestedSubState);
+    c.field("_requestSubStateReset", &FinState::_requestSubStateReset);
+    c.field("_subStateOpened", &FinState::_subStateOpened).field("_subStateClosed", &FinState::_subStateClosed);
+    c.property("subStateOpened", &FinState::get_subStateOpened, nullptr);
+    c.property("subStateClosed", &FinState::get_subStateClosed, nullptr);
+    c.method("create", &FinState::create).method("startOutro", &FinState::startOutro);
+    c.method("onResize", &FinState::onResize).method("onFocus", &FinState::onFocus).method("onFocusLost", &FinState::onFocusLost);
+    c.method("tryUpdate", &FinState::tryUpdate).method("openSubState", &FinState::openSubState);
+    c.method("closeSubState", &FinState::closeSubState).method("resetSubState", &FinState::resetSubState);
+    c.method("get_subStateOpened", &FinState::get_subStateOpened).method("get_subStateClosed", &FinState::get_subStateClosed);
+}
+

@@ -1,0 +1,22 @@
+// A group that also keeps each member's `container` link, so an object belongs to at most one
+// container and can leave it by itself when it is destroyed. Adding a member of another container
+// takes it out of that one first (its slot there becomes null). Every state is a container.
+#pragma once
+
+#include "finch/group/FinTypedGroup.h"
+#include "runtime/ClassDecl.h"
+
+namespace finch::group {
+
+class FinTypedContainer : public FinTypedGroup {
+    RUNTIME_CLASS(FinTypedContainer);
+
+    explicit FinTypedContainer(int32_t maxSize = 0) : FinTypedGroup(maxSize) {}
+
+    void onMemberAdd(const runtime::Ref<FinBasic>& basic) override;
+    void onMemberRemove(const runtime::Ref<FinBasic>& basic) override;
+};
+
+using FinContainer = FinTypedContainer;
+
+}  // namespace finch::group

@@ -1,0 +1,96 @@
+// The framework's seeded generator (multiplier 48271, modulus 2^31 - 1). One instance,
+// FinG::random, serves the camera shake, animations, emitters and the game; a seed replays the
+// same results for the same calls, since every draw advances the state by whole steps.
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <utility>
+#include <vector>
+
+#include "runtime/ClassDecl.h"
+#include "runtime/Object.h"
+#include "runtime/Ref.h"
+
+namespace finch::math {
+
+class FinRandom : public runtime::Object {
+    RUNTIME_CLASS(FinRandom);
+
+    static constexpr double MODULUS = 2147483647.0;
+    static constexpr double MULTIPLIER = 48271.0;
+    static constexpr int32_t MAX_VALUE_INT = 2147483647;
+
+    explicit FinRandom(std::optional<int32_t> initialSeed = std::nullopt);
+
+    // Inclusive bounds in either order. An excludes list that leaves no value of the range throws.
+    int32_t int_(int32_t min = 0, int32_t max = MAX_VALUE_INT, const std::vector<int32_t>* excludes = nullptr);
+    double float_(double min = 0, double max = 1, const std::vector<double>* excludes = nullptr);
+    int32_t weightedPick(std::span<const double> weightsArray);
+    int32_t color(std::optional<int32_t> min = std::nullopt, std::optional<int32_t> max = std::nullopt,
+                  std::optional<int32_t> alpha = std::nullopt, bool greyScale = false);
+
+    // One of objects[startIndex..endIndex], chosen by weight; nullopt (no step) for an empty list
+    // or an index past the objects.
+    template <class T>
+    std::optional<T> getObject(const std::vector<T>& objects, const std::vector<double>* weightsArray = nullptr,
+                               int32_t startIndex = 0, std::optional<int32_t> endIndex = std::nullopt);
+    // Forward Fisher-Yates, n - 1 draws.
+    template <class T>
+    void shuffle(std::vector<T>& objects);
+
+    // A new seed by the seedless rule, bounded to [1, 2147483646]; both fields take it.
+    void resetInitialSeed();
+    [[nodiscard]] static int32_t rangeBound(int32_t value);
+
+    int32_t initialSeed = 1;
+    double internalSeed = 1.0;
+
+    // The weights the latest getObject drew from; replaced, not reused, by every call.
+    static inline std::optional<std::vector<double>> _arrayFloatHelper;
+
+private:
+    // Advances the state one step and answers it divided by the modulus.
+    double generate() {
+        internalSeed = std::fmod(internalSeed * MULTIPLIER, MODULUS);
+        return internalSeed / MODULUS;
+    }
+    std::vector<double> sliceWeights(const std::vector<double>& weights, int32_t start, int32_t end);
+};
+
+template <class T>
+std::optional<T> FinRandom::getObject(const std::vector<T>& objects, const std::vector<double>* weightsArray,
+                                      int32_t startIndex, std::optional<int32_t> endIndex) {
+    const int32_t n = static_cast<int32_t>(objects.size());
+    if (n == 0) return std::nullopt;
+    std::vector<double> equal;
+    if (!weightsArray) {
+        equal.assign(objects.size(), 1.0);
+        weightsArray = &equal;
+    }
+    int32_t end = endIndex.value_or(n - 1);
+    startIndex = std::clamp(startIndex, 0, n - 1);
+    end = std::clamp(end, 0, n - 1);
+    if (end < startIndex) std::swap(startIndex, end);
+    const int32_t lastWeight = static_cast<int32_t>(weightsArray->size()) - 1;
+    if (end > lastWeight) end = lastWeight;
+    _arrayFloatHelper = sliceWeights(*weightsArray, startIndex, end);
+    const int32_t index = startIndex + weightedPick(*_arrayFloatHelper);
+    if (index < 0 || index >= n) return std::nullopt;
+    return objects[static_cast<size_t>(index)];
+}
+
+template <class T>
+void FinRandom::shuffle(std::vector<T>& objects) {
+    const int32_t n = static_cast<int32_t>(objects.size());
+    if (n < 2) return;
+    for (int32_t i = 0; i < n - 1; ++i) {
+        const int32_t j = int_(i, n - 1);
+        if (i != j) std::swap(objects[static_cast<size_t>(i)], objects[static_cast<size_t>(j)]);
+    }
+}
+
+}  // namespace finch::math

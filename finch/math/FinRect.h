@@ -1,0 +1,63 @@
+// The framework's axis-aligned rectangle: frame regions, clip rectangles, camera and sprite
+// bounds. Pooled like points: `fromPool` / `put`, and a weak rectangle goes back to the pool in
+// the operation it is handed to.
+#pragma once
+
+#include "finch/math/FinBasePoint.h"
+#include "finch/util/FinPool.h"
+#include "finch/util/IFinPooled.h"
+#include "runtime/ClassDecl.h"
+#include "runtime/Object.h"
+#include "runtime/Ref.h"
+
+namespace finch::math {
+
+class FinRect : public runtime::Object, public util::IFinPooled {
+    RUNTIME_CLASS(FinRect);
+
+    explicit FinRect(double x = 0, double y = 0, double width = 0, double height = 0)
+        : x(x), y(y), width(width), height(height) {}
+
+    [[nodiscard]] static runtime::Ref<FinRect> fromPool(double x = 0, double y = 0, double width = 0, double height = 0) {
+        runtime::Ref<FinRect> r = _pool->get();
+        r->set(x, y, width, height);
+        r->_inPool = false;
+        return r;
+    }
+    void put() override;
+    void releaseIfWeak() {
+        if (_weak) put();
+    }
+    void destroy() override {}
+
+    FinRect* set(double nx, double ny, double nwidth, double nheight) {
+        x = nx;
+        y = ny;
+        width = nwidth;
+        height = nheight;
+        return this;
+    }
+
+    // The overlap, (0, 0, 0, 0) when there is none; into `result`, or a new pooled rectangle.
+    // A weak `rect` goes back to its pool once read.
+    runtime::Ref<FinRect> intersection(FinRect& rect, runtime::Ref<FinRect> result = nullptr);
+    FinRect* clipTo(FinRect& rect);
+    // The bounds of this rectangle turned by `degrees` about `origin` (world coordinates relative
+    // to x, y). A weak origin goes back to its pool.
+    runtime::Ref<FinRect> getRotatedBounds(double degrees, runtime::Ref<FinBasePoint> origin = nullptr,
+                                           runtime::Ref<FinRect> newRect = nullptr);
+
+    double x = 0;
+    double y = 0;
+    double width = 0;
+    double height = 0;
+    bool _weak = false;
+    bool _inPool = false;
+
+    static runtime::Ref<util::FinPool<FinRect>> _pool;
+};
+
+inline runtime::Ref<util::FinPool<FinRect>> FinRect::_pool = runtime::make<util::FinPool<FinRect>>(
+    util::FinPool<FinRect>::Constructor([] { return runtime::make<FinRect>(0, 0, 0, 0); }));
+
+}  // namespace finch::math

@@ -1,0 +1,77 @@
+#include "finch/tweens/FinTweenManager.h"
+
+#include "finch/tweens/misc/VarTween.h"
+#include "runtime/ClassInfo.h"
+
+namespace finch::tweens {
+
+using runtime::Ref;
+using runtime::Value;
+
+FinTweenManager::FinTweenManager() { set_visible(false); }
+
+Ref<misc::VarTween> FinTweenManager::tween(const Value& object, const Value& values, double duration,
+                                           const Ref<runtime::DynamicObject>& options) {
+    auto t = runtime::make<misc::VarTween>(options, Ref<FinTweenManager>(this));
+    t->tween(object, values, duration);
+    return add(t);
+}
+
+void FinTweenManager::removeTween(FinTween& tween, bool destroy) {
+    Ref<FinTween> hold(&tween);
+    tween.set_active(false);
+    if (destroy) tween.destroy();
+    for (size_t i = 0; i < _tweens.size(); ++i) {
+        if (_tweens[i].get() == &tween) {
+            _tweens[i] = _tweens.back();
+            _tweens.pop_back();
+            return;
+        }
+    }
+}
+
+void FinTweenManager::clear() {
+    for (size_t i = 0; i < _tweens.size(); ++i) {
+        Ref<FinTween> tween = _tweens[i];
+        if (!tween) continue;
+        tween->set_active(false);
+        tween->destroy();
+    }
+    _tweens.clear();
+}
+
+void FinTweenManager::update(double elapsed) {
+    // Made when the first tween finishes, so a step in which none does allocates nothing.
+    std::vector<Ref<FinTween>> finished;
+    for (size_t i = 0; i < _tweens.size(); ++i) {
+        FinTween* tween = _tweens[i].get();
+        if (!tween || !tween->active) continue;
+        Ref<FinTween> hold(tween);
+        tween->update(elapsed);
+        if (tween->finished) finished.push_back(std::move(hold));
+    }
+    for (const Ref<FinTween>& tween : finished) tween->finish();
+}
+
+void FinTweenManager::destroy() { FinBasic::destroy(); }
+
+}  // namespace finch::tweens
+
+RUNTIME_REGISTER_CLASS(finch::tweens::FinTweenManager, "finch.tweens.FinTweenManager", finch::FinBasic) {
+    using finch::tweens::FinTween;
+    using finch::tweens::FinTweenManager;
+    using runtime::Args;
+    using runtime::Value;
+    c.field("_tweens", &FinTweenManager::_tweens);
+    c.method("tween", [](FinTweenManager& m, Args a) {
+        return Value(m.tween(runtime::arg<Value>(a, 0), runtime::arg<Value>(a, 1), runtime::argOr(a, 2, 1.0),
+                             runtime::arg<Value>(a, 3).as<runtime::DynamicObject>()));
+    });
+    c.method("add", [](FinTweenManager& m, Args a) {
+        return Value(m.add(runtime::arg<runtime::Ref<FinTween>>(a, 0), runtime::argOr(a, 1, false)));
+    });
+    c.method("remove", [](FinTweenManager& m, Args a) {
+        return Value(m.remove(runtime::arg<runtime::Ref<FinTween>>(a, 0), runtime::argOr(a, 1, true)));
+    });
+    c.method("clear", &FinTweenManager::clear);
+}

@@ -1,0 +1,202 @@
+#include "finch/tweens/misc/VarTween.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+#include "finch/tweens/FinTweenManager.h"
+#include "runtime/ClassInfo.h"
+
+namespace finch::tweens::misc {
+
+using runtime::Ref;
+using runtime::Value;
+
+namespace {
+
+constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+
+// Class instances, records, strings, lists and classes can hold properties.
+bool holdsProperties(const Value& v) {
+    switch (v.type()) {
+        case Value::Type::Object:
+        case Value::Type::Anonymous:
+        case Value::Type::String:
+        case Value::Type::Array:
+        case Value::Type::Class: return true;
+        default: return false;
+    }
+}
+
+// A property read by name: its getter where the class has one; null when there is no such property.
+Value propertyOf(const Value& target, const std::string& name) {
+    if (!holdsProperties(target) || !target.hasField(name)) return Value();
+    return target.getProperty(name);
+}
+
+// Numbers as they are, Bools as 0 or 1, texts when they are a number and nothing else; anything
+// else is not numeric.
+double numericValue(const Value& v) {
+    if (v.isNumber() || v.isBool()) return v.toFloat();
+    if (v.isString()) {
+        const std::string& text = v.asString();
+        char* end = nullptr;
+        const double parsed = std::strtod(text.c_str(), &end);
+        if (!text.empty() && *end == '\0') return parsed;
+    }
+    return NaN;
+}
+
+std::string quoted(const std::string& text) { return "\"" + text + "\""; }
+
+VarTween::PropertyInfo propertyInfo(Value object, std::string field, double startValue, double range) {
+    VarTween::PropertyInfo info{std::move(object), std::move(field), startValue, range, nullptr};
+    if (info.object.type() == Value::Type::Object) {
+        if (const runtime::ClassInfo* c = info.object.classOf()) info.access = c->findField(info.field);
+    }
+    return info;
+}
+
+}  // namespace
+
+VarTween::VarTween(const Ref<runtime::DynamicObject>& options) : FinTween(options) {}
+
+VarTween::VarTween(const Ref<runtime::DynamicObject>& options, const Ref<FinTweenManager>& manager) : FinTween(options, manager) {}
+
+VarTween& VarTween::tween(const Value& object, const Value& values, double newDuration) {
+    _object = object;
+    _properties = values;
+    _propertyInfos.emplace();
+    duration = newDuration;
+    start();
+    initializeVars();
+    return *this;
+}
+
+void VarTween::initializeVars() {
+    if (!holdsProperties(_properties)) {
+        throw runtime::Exception("Unsupported properties container - use an object containing key/value pairs.");
+    }
+    if (!_propertyInfos) _propertyInfos.emplace();
+    for (const std::string& fieldName : _properties.fieldNames()) {
+        Value target = _object;
+        size_t from = 0;
+        for (size_t dot = fieldName.find('.'); dot != std::string::npos; dot = fieldName.find('.', from)) {
+            const std::string part = fieldName.substr(from, dot - from);
+            target = propertyOf(target, part);
+            if (!holdsProperties(target)) {
+                throw runtime::Exception("The object does not have the property " + quoted(part) + " in " + quoted(fieldName));
+            }
+            from = dot + 1;
+        }
+        _propertyInfos->push_back(propertyInfo(target, fieldName.substr(from), NaN, _properties.field(fieldName).toFloat()));
+    }
+}
+
+Value VarTween::read(const PropertyInfo& info) {
+    if (info.access) {
+        runtime::Object& object = *info.object.asObject();
+        if (info.access->getter) return info.access->getter(object);
+        if (info.access->get) return info.access->get(object);
+    }
+    return propertyOf(info.object, info.field);
+}
+
+void VarTween::write(const PropertyInfo& info, double value) {
+    if (info.access && (info.access->setter || info.access->set)) {
+        runtime::Object& object = *info.object.asObject();
+        if (info.access->setter) info.access->setter(object, Value(value));
+        else info.access->set(object, Value(value));
+        return;
+    }
+    if (info.object.isNull()) return;
+    info.object.setProperty(info.field, Value(value));
+}
+
+void VarTween::setStartValues() {
+    if (!_propertyInfos) return;
+    for (PropertyInfo& info : *_propertyInfos) {
+        if (read(info).isNull()) throw runtime::Exception("The object does not have the property " + quoted(info.field));
+        const double value = numericValue(read(info));
+        if (std::isnan(value)) throw runtime::Exception("The property " + quoted(info.field) + " is not numeric.");
+        info.startValue = value;
+        info.range -= value;
+    }
+}
+
+void VarTween::update(double elapsed) {
+    const double delay = executions > 0 ? loopDelay : startDelay;
+    if (_secondsSinceStart < delay) {
+        FinTween::update(elapsed);
+        return;
+    }
+    // A values record without fields has nothing to read or write.
+    if (_propertyInfos && !_propertyInfos->empty() && std::isnan(_propertyInfos->front().startValue)) setStartValues();
+    FinTween::update(elapsed);
+    // A tween destroyed by its own onStart or onUpdate has no properties left to write.
+    for (size_t i = 0; active && _propertyInfos && i < _propertyInfos->size(); ++i) {
+        const PropertyInfo& info = (*_propertyInfos)[i];
+        write(info, info.startValue + info.range * scale);
+    }
+}
+
+void VarTween::destroy() {
+    FinTween::destroy();
+    _object = nullptr;
+    _properties = nullptr;
+    _propertyInfos.reset();
+}
+
+}  // namespace finch::tweens::misc
+
+namespace {
+
+using finch::tweens::misc::VarTween;
+using runtime::Value;
+
+Value infosValue(const VarTween& t) {
+    if (!t._propertyInfos) return Value();
+    std::vector<Value> items;
+    for (const VarTween::PropertyInfo& info : *t._propertyInfos) {
+        Value record = Value::object();
+        record.setField("object", info.object);
+        record.setField("field", Value(info.field));
+        record.setField("startValue", Value(info.startValue));
+        record.setField("range", Value(info.range));
+        items.push_back(record);
+    }
+    return Value::array(std::move(items));
+}
+
+void setInfos(VarTween& t, const Value& v) {
+    const runtime::Array* array = v.asArray();
+    if (!array) {
+        t._propertyInfos.reset();
+        return;
+    }
+    t._propertyInfos.emplace();
+    for (const Value& record : array->items) {
+        VarTween::PropertyInfo info{record.field("object"), record.field("field").toString(), record.field("startValue").toFloat(),
+                                    record.field("range").toFloat(), nullptr};
+        if (info.object.type() == Value::Type::Object) {
+            if (const runtime::ClassInfo* c = info.object.classOf()) info.access = c->findField(info.field);
+        }
+        t._propertyInfos->push_back(std::move(info));
+    }
+}
+
+}  // namespace
+
+RUNTIME_REGISTER_CLASS(finch::tweens::misc::VarTween, "finch.tweens.misc.VarTween", finch::tweens::FinTween) {
+    using runtime::Args;
+    c.field("_object", &VarTween::_object).field("_properties", &VarTween::_properties);
+    c.field("_propertyInfos", [](VarTween& t) { return infosValue(t); }, [](VarTween& t, const Value& v) { setInfos(t, v); });
+    c.method("tween", [](VarTween& t, Args a) {
+        return Value(&t.tween(runtime::arg<Value>(a, 0), runtime::arg<Value>(a, 1), runtime::arg<double>(a, 2)));
+    });
+    c.method("initializeVars", &VarTween::initializeVars).method("setStartValues", &VarTween::setStartValues);
+    c.constructor([](Args a) {
+        return runtime::make<VarTween>(runtime::arg<Value>(a, 0).as<runtime::DynamicObject>(),
+                                       runtime::arg<runtime::Ref<finch::tweens::FinTweenManager>>(a, 1));
+    });
+}

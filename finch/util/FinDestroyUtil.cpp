@@ -1,0 +1,87 @@
+#include "finch/util/FinDestroyUtil.h"
+
+#include "heron/display/BitmapData.h"
+#include "heron/display/DisplayObjectContainer.h"
+#include "runtime/ClassInfo.h"
+
+namespace finch::util {
+
+std::nullptr_t FinDestroyUtil::dispose(const runtime::Ref<heron::display::BitmapData>& bitmap) {
+    if (bitmap) bitmap->dispose();
+    return nullptr;
+}
+
+runtime::Ref<heron::display::BitmapData> FinDestroyUtil::disposeIfNotEqual(const runtime::Ref<heron::display::BitmapData>& bitmap,
+                                                                             double width, double height) {
+    if (bitmap && (bitmap->width != width || bitmap->height != height)) {
+        bitmap->dispose();
+        return nullptr;
+    }
+    return bitmap;
+}
+
+std::nullptr_t FinDestroyUtil::removeChild(heron::display::DisplayObjectContainer* container, heron::display::DisplayObject* child) {
+    if (container && child && container->contains(child)) container->removeChild(child);
+    return nullptr;
+}
+
+}  // namespace finch::util
+
+namespace {
+
+using runtime::Args;
+using runtime::Value;
+
+template <class I>
+I* interfaceOf(const Value& v) {
+    return dynamic_cast<I*>(v.asObject().get());
+}
+
+// The array helpers by name work on the runtime's arrays; the elements stay in their order until
+// all are released, then the array is emptied.
+template <class I, class Release>
+Value releaseArray(const Value& v, Release release) {
+    runtime::Array* array = v.asArray();
+    if (!array) return Value();
+    for (size_t i = 0; i < array->items.size(); ++i) {
+        Value item = array->items[i];
+        if (I* object = interfaceOf<I>(item)) release(*object);
+    }
+    array->items.clear();
+    return Value();
+}
+
+}  // namespace
+
+RUNTIME_REGISTER_CLASS(finch::util::FinDestroyUtil, "finch.util.FinDestroyUtil", runtime::Object) {
+    using finch::util::FinDestroyUtil;
+    using finch::util::IFinDestroyable;
+    using finch::util::IFinPooled;
+    c.staticMethod("destroy", [](Args a) {
+        FinDestroyUtil::destroy(interfaceOf<IFinDestroyable>(runtime::arg<Value>(a, 0)));
+        return Value();
+    });
+    c.staticMethod("destroyArray", [](Args a) {
+        return releaseArray<IFinDestroyable>(runtime::arg<Value>(a, 0), [](IFinDestroyable& o) { o.destroy(); });
+    });
+    c.staticMethod("dispose", [](Args a) {
+        FinDestroyUtil::dispose(runtime::arg<runtime::Ref<heron::display::BitmapData>>(a, 0));
+        return Value();
+    });
+    c.staticMethod("disposeIfNotEqual", [](Args a) {
+        return Value(FinDestroyUtil::disposeIfNotEqual(runtime::arg<runtime::Ref<heron::display::BitmapData>>(a, 0),
+                                                       runtime::arg<double>(a, 1), runtime::arg<double>(a, 2)));
+    });
+    c.staticMethod("put", [](Args a) {
+        if (IFinPooled* object = interfaceOf<IFinPooled>(runtime::arg<Value>(a, 0))) object->put();
+        return Value();
+    });
+    c.staticMethod("putArray", [](Args a) {
+        return releaseArray<IFinPooled>(runtime::arg<Value>(a, 0), [](IFinPooled& o) { o.put(); });
+    });
+    c.staticMethod("removeChild", [](Args a) {
+        FinDestroyUtil::removeChild(runtime::arg<heron::display::DisplayObjectContainer*>(a, 0),
+                                    runtime::arg<heron::display::DisplayObject*>(a, 1));
+        return Value();
+    });
+}

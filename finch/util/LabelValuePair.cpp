@@ -1,0 +1,10 @@
+#include "finch/util/LabelValuePair.h"
+
+#include "runtime/ClassInfo.h"
+
+RUNTIME_REGISTER_CLASS(finch::util::LabelValuePair, "finch.util.LabelValuePair", runtime::Object) {
+    using finch::util::LabelValuePair;
+    c.field("label", &LabelValuePair::label).field("value", &LabelValuePair::value);
+    c.method("destroy", &LabelValuePair::destroy);
+    c.staticField("_pool", &LabelValuePair::_pool);
+}

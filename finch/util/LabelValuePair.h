@@ -1,0 +1,33 @@
+// A label and a value of a debug text, taken from `_pool` by whoever builds the text and handed
+// back by FinStringUtil::getDebugString, so that text forms allocate no records.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "finch/util/FinPool.h"
+#include "finch/util/IFinDestroyable.h"
+#include "runtime/ClassDecl.h"
+#include "runtime/Object.h"
+#include "runtime/Value.h"
+
+namespace finch::util {
+
+class LabelValuePair : public runtime::Object, public IFinDestroyable {
+    RUNTIME_CLASS(LabelValuePair);
+
+    LabelValuePair() = default;
+
+    void destroy() override {
+        label.reset();
+        value = nullptr;
+    }
+
+    std::optional<std::string> label;
+    runtime::Value value;
+
+    static inline runtime::Ref<FinPool<LabelValuePair>> _pool =
+        runtime::make<FinPool<LabelValuePair>>([] { return runtime::make<LabelValuePair>(); });
+};
+
+}  // namespace finch::util
