@@ -648,8 +648,9 @@ def make_power(full):
     return c
 
 
-def paint_actor(c, ox, oy, s, face_right=True, tint=(236, 150, 64)):
-    """The shaft of an actor at scale s, its top-left at (ox, oy) in canvas pixels."""
+def paint_actor(c, ox, oy, s, facing=0, tint=(236, 150, 64)):
+    """The shaft of an actor at scale s, its top-left at (ox, oy) in canvas pixels; facing is 1
+    (right), -1 (left) or 0 (at the player: the game never mirrors its sprites)."""
     body = sd_capsule(ox + 20 * s, oy + 12 * s, ox + 20 * s, oy + 49 * s, 10 * s)
     c.shape(ox + 6 * s, oy - 2 * s, ox + 34 * s, oy + 62 * s, lambda x, y: body(x, y) - 1.4 * s, (34, 22, 18, 255))
 
@@ -660,7 +661,7 @@ def paint_actor(c, ox, oy, s, face_right=True, tint=(236, 150, 64)):
             return (70 * v + 20, 60 * v + 16, 80 * v + 20, 255)
         return (tint[0] * v, tint[1] * v, tint[2] * v, 255)
     c.shape(ox + 8 * s, oy, ox + 32 * s, oy + 61 * s, body, skin)
-    d = 1 if face_right else -1
+    d = facing
     for ex in (16.5, 24.0):
         eye = sd_circle(ox + (ex + (1.2 * d)) * s, oy + 13 * s, 3.4 * s)
         c.shape(ox, oy, ox + 40 * s, oy + 30 * s, eye, (250, 250, 246, 255))
@@ -1609,12 +1610,12 @@ def make_menu_bg():
     c.px = rgb_to_rgba(buf, BW * BH)
     # a duel on the left: two actors, a shot's arc and a blast
     ax, ay = 200, int(surface[220]) - 118
-    paint_actor(c, ax, ay, 2.0, face_right=True, tint=(236, 150, 64))
+    paint_actor(c, ax, ay, 2.0, facing=1, tint=(236, 150, 64))
     paint_ball(c, ax + 28, ay + 72, 2.0, (74, 98, 136))
     paint_ball(c, ax + 6, ay + 72, 2.0, (62, 82, 118))
     bx = 1160
     by = int(surface[bx + 40]) - 116
-    paint_actor(c, bx, by, 1.9, face_right=False, tint=(120, 180, 236))
+    paint_actor(c, bx, by, 1.9, facing=-1, tint=(120, 180, 236))
     paint_ball(c, bx + 27, by + 68, 1.9, (74, 98, 136))
     paint_ball(c, bx + 6, by + 68, 1.9, (62, 82, 118))
     sx, sy = ax + 40, ay - 10

@@ -105,7 +105,7 @@ bool FinG::set_fullscreen(bool value) {
     return value;
 }
 
-void FinG::switchState(const runtime::Function<runtime::Ref<FinState>()>& nextState) {
+void FinG::switchState(const runtime::Value& nextState) {
     runtime::Ref<FinState> current(get_state());
     if (!current) return;
     runtime::Weak<FinState> remembered(current);
@@ -162,7 +162,7 @@ RUNTIME_REGISTER_CLASS(finch::FinG, "finch.FinG", runtime::Object) {
     c.staticMethod("set_drawFramerate", &FinG::set_drawFramerate);
     c.staticMethod("set_fullscreen", &FinG::set_fullscreen);
     c.staticMethod("switchState", [](Args a) {
-        FinG::switchState(runtime::arg<finch::FinState::Constructor>(a, 0));
+        FinG::switchState(runtime::arg<Value>(a, 0));
         return Value();
     });
 }

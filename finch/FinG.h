@@ -14,6 +14,7 @@
 #include "runtime/ClassDecl.h"
 #include "runtime/Object.h"
 #include "runtime/Ref.h"
+#include "runtime/Value.h"
 #include "runtime/Function.h"
 #include "runtime/Weak.h"
 #include "wren/utils/Log.h"
@@ -41,8 +42,9 @@ class FinG : public runtime::Object {
     static int32_t set_updateFramerate(int32_t value);
     static int32_t set_drawFramerate(int32_t value);
     static bool set_fullscreen(bool value);
-    // Asks the current state to leave; the switch is served at the game's next update.
-    static void switchState(const runtime::Function<runtime::Ref<FinState>()>& nextState);
+    // Asks the current state to leave; the switch to `nextState` (a state object, a state class or
+    // a function that makes a state) is served at the game's next update.
+    static void switchState(const runtime::Value& nextState);
 
     [[nodiscard]] static heron::display::Stage* get_stage();
     [[nodiscard]] static FinState* get_state();

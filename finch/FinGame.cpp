@@ -4,6 +4,8 @@
 #include <cstdlib>
 
 #include "finch/FinG.h"
+#include "finch/util/typeLimit/_NextState/InitialState_Impl_.h"
+#include "finch/util/typeLimit/_NextState/NextState_Impl_.h"
 #include "heron/Lib.h"
 #include "heron/display/MovieClip.h"
 #include "heron/display/NativeWindow.h"
@@ -29,7 +31,7 @@ heron::events::EventListener weakListener(FinGame* game, M method) {
 
 }  // namespace
 
-FinGame::FinGame(int32_t gameWidth, int32_t gameHeight, StateMaker initialState, int32_t updateFramerate,
+FinGame::FinGame(int32_t gameWidth, int32_t gameHeight, const StateMaker& initialState, int32_t updateFramerate,
                  int32_t drawFramerate, bool skipSplash, bool startFullscreen)
     : getTimer([] { return heron::Lib::getTimer(); }) {
     _startFullscreen = startFullscreen;
@@ -44,7 +46,9 @@ FinGame::FinGame(int32_t gameWidth, int32_t gameHeight, StateMaker initialState,
     FinG::set_drawFramerate(drawFramerate);
     _accumulator = _stepMS;
     _skipSplash = skipSplash;
-    _initialState = initialState ? std::move(initialState) : StateMaker([] { return runtime::make<FinState>(); });
+    _initialState = initialState.isNull()
+                        ? StateMaker(runtime::DynamicFunction([](runtime::Args) { return runtime::Value(runtime::make<FinState>()); }))
+                        : util::typeLimit::_NextState::InitialState_Impl_::toNextState(initialState);
 
     onAddedToStage_ = weakListener(this, &FinGame::create);
     onEnterFrame_ = weakListener(this, &FinGame::onEnterFrame);
@@ -120,8 +124,8 @@ void FinGame::step() {
 }
 
 void FinGame::update() {
-    if (!_state->active || !_state->exists) return;
-    if (_nextState) switchState();
+    if (!_state || !_state->active || !_state->exists) return;
+    if (!_nextState.isNull()) switchState();
     updateElapsed();
     updateInput();
     runtime::Ref<FinState> state = _state;
@@ -144,19 +148,22 @@ void FinGame::updateElapsed() {
 void FinGame::updateInput() {}
 
 void FinGame::draw() {
-    if (!_state->visible || !_state->exists) return;
+    if (!_state || !_state->visible || !_state->exists) return;
     runtime::Ref<FinState> state = _state;
     state->draw();
 }
 
 void FinGame::switchState() {
+    using util::typeLimit::_NextState::NextState_Impl_;
     if (_state) _state->destroy();
-    StateMaker maker = std::move(_nextState);
-    _nextState = nullptr;
-    _state = maker();
-    _state->_constructor = maker;
+    _state = NextState_Impl_::createInstance(_nextState);
+    if (_state) {
+        const runtime::Value constructor = NextState_Impl_::getConstructor(_nextState);
+        _state->_constructor = FinState::Constructor([constructor] { return NextState_Impl_::createInstance(constructor); });
+    }
+    _nextState = StateMaker();
     runtime::Ref<FinState> state = _state;
-    state->create();
+    if (state) state->create();
     if (_gameJustStarted) gameStart();
 }
 

@@ -16,17 +16,20 @@
 #include "runtime/ClassDecl.h"
 #include "runtime/Function.h"
 #include "runtime/Ref.h"
+#include "runtime/Value.h"
 
 namespace finch {
 
 class FinGame : public heron::display::Sprite {
     RUNTIME_CLASS(FinGame);
 
-    // What makes a state: called at the switch, and kept by the state for its restarts.
-    using StateMaker = FinState::Constructor;
+    // What makes a state (NextState): a state object, a state class or a function that returns a
+    // new state; null for none.
+    using StateMaker = runtime::Value;
 
-    // A width or height of 0 takes the stage's. Without an initial state, a plain FinState.
-    explicit FinGame(int32_t gameWidth = 0, int32_t gameHeight = 0, StateMaker initialState = nullptr,
+    // A width or height of 0 takes the stage's. The initial state is a state class or a function
+    // (InitialState); without one, a plain FinState.
+    explicit FinGame(int32_t gameWidth = 0, int32_t gameHeight = 0, const StateMaker& initialState = StateMaker(),
                      int32_t updateFramerate = 60, int32_t drawFramerate = 60, bool skipSplash = false,
                      bool startFullscreen = false);
     ~FinGame() override;

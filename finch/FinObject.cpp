@@ -2,6 +2,8 @@
 
 #include "finch/path/FinPath.h"
 #include "finch/util/FinDestroyUtil.h"
+#include "finch/util/FinStringUtil.h"
+#include "finch/util/LabelValuePair.h"
 #include "finch/math/FinVelocity.h"
 #include "runtime/ClassInfo.h"
 
@@ -106,6 +108,21 @@ void FinObject::reset(double nx, double ny) {
     revive();
 }
 
+std::string FinObject::toString() {
+    // The debugger's default precision; the debugger front end that can change it comes later.
+    constexpr int32_t precision = 3;
+    auto pair = [](const char* label, runtime::Value value) {
+        runtime::Ref<util::LabelValuePair> p = util::LabelValuePair::_pool->get();
+        p->label = label;
+        p->value = std::move(value);
+        return p;
+    };
+    return util::FinStringUtil::getDebugString({pair("x", runtime::Value(x)), pair("y", runtime::Value(y)),
+                                                pair("w", runtime::Value(get_width())), pair("h", runtime::Value(get_height())),
+                                                pair("visible", runtime::Value(visible)), pair("velocity", runtime::Value(velocity))},
+                                               precision);
+}
+
 }  // namespace finch
 
 RUNTIME_REGISTER_CLASS(finch::FinObject, "finch.FinObject", finch::FinBasic) {
@@ -150,7 +167,7 @@ RUNTIME_REGISTER_CLASS(finch::FinObject, "finch.FinObject", finch::FinBasic) {
     c.method("get_width", &FinObject::get_width).method("get_height", &FinObject::get_height);
     c.method("set_solid", &FinObject::set_solid).method("set_angle", &FinObject::set_angle);
     c.method("set_moves", &FinObject::set_moves).method("set_immovable", &FinObject::set_immovable);
-    c.method("set_allowCollisions", &FinObject::set_allowCollisions);
+    c.method("set_allowCollisions", &FinObject::set_allowCollisions).method("toString", &FinObject::toString);
     c.staticField("defaultMoves", &FinObject::defaultMoves);
     c.staticField("defaultPixelPerfectPosition", &FinObject::defaultPixelPerfectPosition);
     c.constructor([](Args a) {

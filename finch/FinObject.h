@@ -72,6 +72,8 @@ class FinObject : public FinBasic {
     virtual bool set_moves(bool value) { return moves = value; }
     virtual bool set_immovable(bool value) { return immovable = value; }
     int32_t set_allowCollisions(int32_t value) { return allowCollisions = value; }
+    // The debug text of x, y, w, h, visible and velocity.
+    [[nodiscard]] std::string toString();
 
     double x = 0;
     double y = 0;

@@ -7,6 +7,10 @@
 
 namespace finch {
 
+FinState::FinState() : group::FinTypedContainer(0) {}
+
+FinState::~FinState() = default;
+
 void FinState::startOutro(const runtime::Function<void()>& onOutroComplete) { onOutroComplete(); }
 
 void FinState::tryUpdate(double elapsed) {

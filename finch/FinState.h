@@ -22,7 +22,8 @@ class FinState : public group::FinTypedContainer {
 
     using Constructor = runtime::Function<runtime::Ref<FinState>()>;
 
-    FinState() : group::FinTypedContainer(0) {}
+    FinState();
+    ~FinState() override;
 
     // Where a concrete state builds its members; the game calls it once after making the state
     // current.

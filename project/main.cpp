@@ -1,11 +1,16 @@
-// Process entry: the runtime's top-level handler around the generated start-up.
-#include <cstdio>
-
+// Process entry: the runtime's top-level handler around the start-up.
+#include "ApplicationMain.h"
+#include "heron/desktop/NativeApplication.h"
 #include "runtime/Exception.h"
 
-int main(int argc, char** argv) {
-    return runtime::runMain([] {
-        std::puts("Quobbler: the game is not built yet; nothing to open.");
+int main() {
+    const int code = runtime::runMain([] {
+        ApplicationMain::main();
         return 0;
     });
+    // A window still open here (the exit was cancelled, or an error ended the loop) is held by the
+    // desktop application; its stage must leave the class-wide device lists while they still
+    // exist, not during the static teardown that runs after this.
+    heron::desktop::NativeApplication::__nativeApplication = nullptr;
+    return code;
 }

@@ -13,6 +13,7 @@
 #include "kite/geom/GeomPoly.h"
 #include "kite/geom/GeomPolyList.h"
 #include "kite/geom/MarchingSquares.h"
+#include "kite/dynamics/InteractionFilter.h"
 #include "kite/geom/Vec2.h"
 #include "kite/phys/Body.h"
 #include "kite/phys/BodyType.h"
@@ -196,5 +197,88 @@ void BM_TerrainRecarveIntoSpace(benchmark::State& state) {
     state.counters["allocs/iter"] = benchmark::Counter(double(allocs), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_TerrainRecarveIntoSpace)->Unit(benchmark::kMicrosecond);
+
+// The game's re-carve after an explosion of radius 50, step by step as its terrain rebuilds a
+// cell: the cell's static body leaves the space and drops its shapes, the cell is traced with
+// quality 8 on a 5-px grid, every traced polygon is cut into convex pieces (Delaunay on), each
+// convex piece becomes a polygon shape of the body, the body re-enters the space and every shape
+// takes the terrain's filter. The crater is already in the mask, so every iteration rebuilds the
+// same ground: once warm, nothing should be allocated.
+void BM_TerrainCrater50(benchmark::State& state) {
+    using kite::geom::Vec2;
+    struct Mask : CarvedMask {
+        Mask() {
+            const double r50 = 50;
+            for (int y = int(cy - r50); y <= int(cy + r50); ++y)
+                for (int x = int(cx - r50); x <= int(cx + r50); ++x)
+                    if ((x - cx) * (x - cx) + (y - cy) * (y - cy) <= r50 * r50) alpha[size_t(y * W + x)] = 0;
+            c0 = int((cx - r50) / CELL), c1 = int((cx + r50) / CELL);
+            r0 = int((cy - r50) / CELL), r1 = int((cy + r50) / CELL);
+        }
+    } mask;
+    const int CELL = CarvedMask::CELL;
+    const int cols = CarvedMask::W / CELL, rows = CarvedMask::H / CELL;
+    auto space = runtime::make<kite::space::Space>(Vec2::get(0, 600, true).get());
+    auto filter = runtime::make<kite::dynamics::InteractionFilter>(1, 3);
+    auto bounds = runtime::make<kite::geom::AABB>(0, 0, CELL, CELL);
+    auto granularity = Vec2::get(5, 5);
+    std::vector<runtime::Ref<kite::phys::Body>> cells(size_t(cols * rows));
+    int64_t shapes = 0;
+    auto rebuild = [&](int i, int j) {
+        auto& body = cells[size_t(j * cols + i)];
+        if (body) {
+            body->set_space(nullptr);
+            body->get_shapes()->clear();
+        }
+        bounds->set_x(i * CELL);
+        bounds->set_y(j * CELL);
+        auto traced = kite::geom::MarchingSquares::run(mask.iso, bounds.get(), granularity.get(), 8, nullptr, true);
+        if (traced->empty()) return;
+        if (!body) body = runtime::make<kite::phys::Body>(kite::phys::BodyType::get_STATIC());
+        auto it = traced->iterator();
+        while (it->hasNext()) {
+            auto poly = it->next();
+            auto pieces = poly->convexDecomposition(true);
+            auto pit = pieces->iterator();
+            while (pit->hasNext()) {
+                auto piece = pit->next();
+                if (piece->isConvex()) {
+                    (void)body->get_shapes()->add(runtime::make<kite::shape::Polygon>(piece.get()).get());
+                    ++shapes;
+                }
+                piece->dispose();
+            }
+            pieces->clear();
+            poly->dispose();
+        }
+        traced->clear();
+        body->set_space(space.get());
+        body->setShapeFilters(filter.get());
+    };
+    for (int j = 0; j < rows; ++j)
+        for (int i = 0; i < cols; ++i) rebuild(i, j);
+    space->step(1.0 / 60);
+    auto crater = [&] {
+        for (int j = mask.r0; j <= mask.r1; ++j)
+            for (int i = mask.c0; i <= mask.c1; ++i) rebuild(i, j);
+    };
+    for (int warm = 0; warm < 3; ++warm) {
+        crater();
+        space->step(1.0 / 60);
+    }
+    uint64_t allocs = 0;
+    shapes = 0;
+    for (auto _ : state) {
+        bench::AllocScope scope;
+        crater();
+        allocs += scope.count();
+        state.PauseTiming();
+        space->step(1.0 / 60);  // the game steps between explosions; the step is not timed
+        state.ResumeTiming();
+    }
+    state.counters["shapes/iter"] = benchmark::Counter(double(shapes), benchmark::Counter::kAvgIterations);
+    state.counters["allocs/iter"] = benchmark::Counter(double(allocs), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_TerrainCrater50)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

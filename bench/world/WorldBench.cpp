@@ -238,15 +238,15 @@ struct SceneDef {
     std::string name;
     std::function<void(KiteScene&)> kite;
     std::function<void(Box2DScene&)> box2d;
-    uint64_t poseHash;  // what the step gave before the speed work
+    uint64_t poseHash;  // what the step gave before the speed work (the pyramids: once their rows touched)
 };
 
 const std::vector<SceneDef>& scenes() {
     static const std::vector<SceneDef> defs = {
         {"pyramid20", [](KiteScene& s) { kitePyramid(s, 20); }, [](Box2DScene& s) { box2dPyramid(s, 20); },
-         0x53551660360714c9ull},
+         0x5a992e096c7f712aull},
         {"pyramid40", [](KiteScene& s) { kitePyramid(s, 40); }, [](Box2DScene& s) { box2dPyramid(s, 40); },
-         0x61490d16e6ff969cull},
+         0x7492cdf96640ae2eull},
         {"pour", kitePour, box2dPour, 0xa79a0362ce018437ull},
         {"terrain", kiteTerrain, box2dTerrain, 0xaeb39ce6d36fccffull},
     };

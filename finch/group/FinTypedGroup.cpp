@@ -14,11 +14,6 @@ FinTypedGroup::FinTypedGroup(int32_t maxSize) {
     finchType = 2;
 }
 
-bool FinTypedGroup::isMember(const FinBasic* basic) const {
-    if (!members || !basic) return false;
-    return std::any_of(members->begin(), members->end(), [basic](const runtime::Ref<FinBasic>& m) { return m.get() == basic; });
-}
-
 runtime::Ref<FinBasic> FinTypedGroup::add(const runtime::Ref<FinBasic>& basic) {
     if (!basic) {
         FinG::warn_("Cannot add a `null` object to a FinGroup.",
@@ -29,12 +24,16 @@ runtime::Ref<FinBasic> FinTypedGroup::add(const runtime::Ref<FinBasic>& basic) {
     const int32_t index = getFirstNull();
     if (index != -1) {
         (*members)[static_cast<size_t>(index)] = basic;
+        memberIndex_.insert(basic.get());
+        firstFree_ = static_cast<size_t>(index) + 1;
         if (index >= length) length = index + 1;
         onMemberAdd(basic);
         return basic;
     }
     if (maxSize > 0 && length >= maxSize) return basic;
     members->push_back(basic);
+    memberIndex_.insert(basic.get());
+    firstFree_ = members->size();
     ++length;
     onMemberAdd(basic);
     return basic;
@@ -42,10 +41,12 @@ runtime::Ref<FinBasic> FinTypedGroup::add(const runtime::Ref<FinBasic>& basic) {
 
 runtime::Ref<FinBasic> FinTypedGroup::remove(const runtime::Ref<FinBasic>& basic, bool splice) {
     // A null argument would match the first free slot; it is treated as no member.
-    if (!members || !basic) return nullptr;
+    if (!members || !isMember(basic.get())) return nullptr;
     auto it = std::find(members->begin(), members->end(), basic);
     if (it == members->end()) return nullptr;
     runtime::Ref<FinBasic> removed = basic;
+    memberIndex_.erase(basic.get());
+    firstFree_ = std::min(firstFree_, static_cast<size_t>(it - members->begin()));
     if (splice) {
         members->erase(it);
         --length;
@@ -100,9 +101,13 @@ runtime::Ref<FinBasic> FinTypedGroup::getFirstAvailable(const runtime::ClassInfo
 
 int32_t FinTypedGroup::getFirstNull() const {
     if (!members) return -1;
-    for (size_t i = 0; i < members->size(); ++i) {
-        if (!(*members)[i]) return static_cast<int32_t>(i);
+    for (size_t i = std::min(firstFree_, members->size()); i < members->size(); ++i) {
+        if (!(*members)[i]) {
+            firstFree_ = i;
+            return static_cast<int32_t>(i);
+        }
     }
+    firstFree_ = members->size();
     return -1;
 }
 
@@ -167,12 +172,16 @@ void FinTypedGroup::destroy() {
     _memberAdded = util::FinDestroyUtil::destroy(_memberAdded);
     _memberRemoved = util::FinDestroyUtil::destroy(_memberRemoved);
     if (members) {
-        for (int32_t n = length; n > 0 && members && !members->empty(); --n) {
-            runtime::Ref<FinBasic> basic = members->front();
-            members->erase(members->begin());
+        // Every member is out of the list before any is destroyed, so a member leaving its
+        // container (this group) finds nothing to report; front to back, without shifting the
+        // list once per member.
+        Members taken = std::move(*members);
+        members.reset();
+        memberIndex_.clear();
+        firstFree_ = 0;
+        for (const runtime::Ref<FinBasic>& basic : taken) {
             if (basic) basic->destroy();
         }
-        members.reset();
     }
 }
 
@@ -184,7 +193,9 @@ int32_t FinTypedGroup::set_maxSize(int32_t size) {
     while (length > maxSize && static_cast<int32_t>(members->size()) > maxSize) {
         runtime::Ref<FinBasic> basic = (*members)[static_cast<size_t>(maxSize)];
         members->erase(members->begin() + maxSize);
+        firstFree_ = std::min(firstFree_, static_cast<size_t>(maxSize));
         if (basic) {
+            memberIndex_.erase(basic.get());
             onMemberRemove(basic);
             basic->destroy();
         }

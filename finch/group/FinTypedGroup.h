@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <unordered_set>
 #include <vector>
 
 #include "finch/FinBasic.h"
@@ -54,9 +55,10 @@ class FinTypedGroup : public FinBasic {
     virtual void onMemberAdd(const runtime::Ref<FinBasic>& basic);
     virtual void onMemberRemove(const runtime::Ref<FinBasic>& basic);
 
-    [[nodiscard]] bool isMember(const FinBasic* basic) const;
+    [[nodiscard]] bool isMember(const FinBasic* basic) const { return basic && memberIndex_.contains(basic); }
 
-    // Null (nullopt) once the group is destroyed.
+    // Null (nullopt) once the group is destroyed. Changed only through the group's operations,
+    // which keep the index below in step with it.
     std::optional<Members> members = Members();
     int32_t maxSize = 0;
     int32_t length = 0;
@@ -65,6 +67,11 @@ class FinTypedGroup : public FinBasic {
     int32_t _marker = 0;
 
 private:
+    // The members by identity, so that add's duplicate test does not walk the list.
+    std::unordered_set<const FinBasic*> memberIndex_;
+    // No free slot lies below this index, so getFirstNull does not walk the filled front.
+    mutable size_t firstFree_ = 0;
+
     runtime::Ref<FinBasic> makeMember(const runtime::ClassInfo* objectClass, const Factory& objectFactory);
 };
 

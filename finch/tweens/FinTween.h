@@ -63,25 +63,27 @@ class FinTween : public runtime::Object, public util::IFinDestroyable {
     static runtime::Ref<misc::VarTween> tween(const runtime::Value& object, const runtime::Value& values, double duration = 1.0,
                                               const runtime::Ref<runtime::DynamicObject>& options = nullptr);
 
-    // Weak: the manager's list holds its tweens, and a tween must not keep a dropped manager.
-    runtime::Weak<FinTweenManager> manager;
+    // Laid out for what every update reads, the flags and timing first; the order by name is the
+    // registered one.
     bool active = false;
-    double duration = 0;
-    Ease ease;
-    Callback onStart;
-    Callback onUpdate;
-    Callback onComplete;
-    int32_t type = 0;
     bool finished = false;
-    double scale = 0;
     bool backward = false;
+    bool _running = false;
+    bool _waitingForRestart = false;
+    int32_t type = 0;
     int32_t executions = 0;
+    double duration = 0;
+    double scale = 0;
     double startDelay = 0;
     double loopDelay = 0;
     double _secondsSinceStart = 0;
     double _delayToUse = 0;
-    bool _running = false;
-    bool _waitingForRestart = false;
+    Ease ease;
+    Callback onUpdate;
+    Callback onStart;
+    Callback onComplete;
+    // Weak: the manager's list holds its tweens, and a tween must not keep a dropped manager.
+    runtime::Weak<FinTweenManager> manager;
     std::optional<std::vector<runtime::Ref<FinTween>>> _chainedTweens;
     runtime::Ref<FinTween> _nextTweenInChain;
 

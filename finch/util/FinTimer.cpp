@@ -52,7 +52,11 @@ void FinTimer::cancel() {
 void FinTimer::onLoopFinished() {
     runtime::Ref<FinTimer> hold(this);
     if (finished) cancel();
-    if (onComplete) onComplete(hold);
+    if (!onComplete) return;
+    // Called through a copy: the callback may start the timer again with another callback, or
+    // destroy it, which replaces the one that is running.
+    const Callback callback = onComplete;
+    callback(hold);
 }
 
 }  // namespace finch::util

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "kite_impl/dynamics/KI_InteractionFilter.h"
+#include "kite_impl/util/KI_Recycler.h"
 #include "runtime/ClassDecl.h"
 #include "runtime/Object.h"
 
@@ -14,6 +15,7 @@ class InteractionFilter : public runtime::Object {
     RUNTIME_CLASS(InteractionFilter);
 
 public:
+    KITE_RECYCLED_MEMORY
     explicit InteractionFilter(int32_t collisionGroup = 1, int32_t collisionMask = -1, int32_t sensorGroup = 1,
                                int32_t sensorMask = -1, int32_t fluidGroup = 1, int32_t fluidMask = -1);
     ~InteractionFilter() override;

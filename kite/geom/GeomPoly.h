@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "kite_impl/util/KI_Recycler.h"
 #include "runtime/ClassDecl.h"
 #include "runtime/Object.h"
 #include "runtime/Ref.h"
@@ -28,6 +29,7 @@ class GeomPoly : public runtime::Object {
     RUNTIME_CLASS(GeomPoly);
 
 public:
+    KITE_RECYCLED_MEMORY
     using Vec2Array = std::vector<runtime::Ref<Vec2>>;
 
     // Filling appends in input order and takes the caller's weak vectors out of the array or

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "kite_impl/util/KI_Recycler.h"
 #include "runtime/ClassDecl.h"
 #include "runtime/Object.h"
 #include "runtime/Ref.h"
@@ -20,6 +21,7 @@ class Vec2 : public runtime::Object {
     RUNTIME_CLASS(Vec2);
 
 public:
+    KITE_RECYCLED_MEMORY
     explicit Vec2(double x = 0.0, double y = 0.0);
     ~Vec2() override;
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "kite_impl/util/KI_Recycler.h"
 #include "runtime/ClassDecl.h"
 #include "runtime/Object.h"
 #include "runtime/Ref.h"
@@ -22,6 +23,7 @@ class Interactor : public runtime::Object {
     RUNTIME_CLASS(Interactor);
 
 public:
+    KITE_RECYCLED_MEMORY
     kite_impl::phys::KI_Interactor* ki_inner_i = nullptr;
 
     [[nodiscard]] int32_t get_id() const;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "kite_impl/util/KI_Recycler.h"
 #include "kite_impl/util/KI_TList.h"
 #include "runtime/Exception.h"
 #include "runtime/Object.h"
@@ -15,6 +16,7 @@ namespace kite::util {
 template <class Traits>
 class TIterator : public runtime::Object {
 public:
+    KITE_RECYCLED_MEMORY
     using PubList = typename Traits::PubList;
     using Pub = typename Traits::Pub;
 

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "kite/util/TIterator.h"
+#include "kite_impl/util/KI_Recycler.h"
 #include "kite_impl/util/KI_TList.h"
 #include "runtime/Exception.h"
 #include "runtime/Object.h"
@@ -22,6 +23,7 @@ namespace kite::util {
 template <class Traits>
 class TList : public runtime::Object {
 public:
+    KITE_RECYCLED_MEMORY
     using Record = kite_impl::util::KI_TList<Traits>;
     using Pub = typename Traits::Pub;
     using PubList = typename Traits::PubList;

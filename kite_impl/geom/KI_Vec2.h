@@ -7,6 +7,7 @@
 #include <string>
 
 #include "kite_impl/util/KI_Hook.h"
+#include "kite_impl/util/KI_Recycler.h"
 #include "runtime/Ref.h"
 
 namespace kite::geom {
@@ -16,6 +17,7 @@ class Vec2;
 namespace kite_impl::geom {
 
 struct KI_Vec2 {
+    KITE_RECYCLED_MEMORY
     kite_impl::util::KI_Hook<void(KI_Vec2*)> _invalidate;
     kite_impl::util::KI_Hook<void()> _validate;
     bool _immutable = false;

@@ -95,7 +95,7 @@ void KI_Interactor::wake() {
 }
 
 // Changes made during a world step are accepted: nothing refuses them.
-void KI_Interactor::immutable_midstep(const std::string&) {}
+void KI_Interactor::immutable_midstep(std::string_view) {}
 
 void KI_Interactor::ki_retain() {
     if (outer_i) outer_i->retain();

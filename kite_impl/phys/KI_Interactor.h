@@ -6,7 +6,9 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
+#include "kite_impl/util/KI_Recycler.h"
 #include "kite_impl/util/ZNPList_T.h"
 #include "runtime/Value.h"
 
@@ -34,6 +36,7 @@ struct KI_Body;
 struct KI_Compound;
 
 struct KI_Interactor {
+    KITE_RECYCLED_MEMORY
     kite::phys::Interactor* outer_i = nullptr;
     int32_t id = 0;
     runtime::Value userData;
@@ -59,7 +62,7 @@ struct KI_Interactor {
     void dealloc_cbSet();
     void insert_cbtype(callbacks::KI_CbType* cb);
     void wake();
-    void immutable_midstep(const std::string& name);
+    void immutable_midstep(std::string_view name);
 
     // Ownership by the engine's lists: a reference to the public object while listed.
     void ki_retain();

@@ -12,6 +12,7 @@
 #include "kite_impl/phys/KI_Body.h"
 #include "kite_impl/shape/KI_Edge.h"
 #include "kite_impl/util/KI_MixVec2List.h"
+#include "kite_impl/util/KI_Recycler.h"
 
 namespace kite_impl::shape {
 
@@ -51,16 +52,15 @@ KI_Polygon::~KI_Polygon() {
     while (edges.head) KI_Edge::giveBack(edges.pop_unsafe());
     delete lverts;
     delete gverts;
-    ::operator delete[](sides_, std::align_val_t{64});
+    util::KI_Recycler::give64(sides_, sizeof(WorldSide) * static_cast<size_t>(sideCapacity_));
 }
 
 void KI_Polygon::resideRings_() {
     if (gverts->length > sideCapacity_) {
         // Whole cache lines: a box's four sides fill three lines and share them with nothing.
         const int32_t cap = gverts->length < 4 ? 4 : gverts->length;
-        auto* block = static_cast<WorldSide*>(
-            ::operator new[](sizeof(WorldSide) * static_cast<size_t>(cap), std::align_val_t{64}));
-        ::operator delete[](sides_, std::align_val_t{64});
+        auto* block = static_cast<WorldSide*>(util::KI_Recycler::take64(sizeof(WorldSide) * static_cast<size_t>(cap)));
+        util::KI_Recycler::give64(sides_, sizeof(WorldSide) * static_cast<size_t>(sideCapacity_));
         sides_ = block;
         sideCapacity_ = cap;
     }

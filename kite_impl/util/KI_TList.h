@@ -10,9 +10,10 @@
 #include <cstdint>
 #include <memory>
 
+#include "kite_impl/util/KI_Hook.h"
+#include "kite_impl/util/KI_Recycler.h"
 #include "kite_impl/util/ZNPList_T.h"
 #include "runtime/Exception.h"
-#include "kite_impl/util/KI_Hook.h"
 #include "runtime/Ref.h"
 
 namespace kite::util {
@@ -24,6 +25,7 @@ namespace kite_impl::util {
 
 template <class Traits>
 struct KI_TList {
+    KITE_RECYCLED_MEMORY
     using Elt = typename Traits::Elt;
     using Pub = typename Traits::Pub;
     using PubList = typename Traits::PubList;

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 
+#include "kite_impl/util/KI_Recycler.h"
 #include "kite_impl/util/ZNPNode_T.h"
 #include "runtime/Exception.h"
 
@@ -20,6 +21,7 @@ namespace kite_impl::util {
 
 template <class T>
 struct ZNPList_T {
+    KITE_RECYCLED_MEMORY
     using Node = ZNPNode_T<T>;
 
     Node* head = nullptr;

@@ -155,6 +155,10 @@ TEST(FinObject, ReachedByName) {
     EXPECT_EQ(info->getField(*o, "finchType").toInt32(), 1);
     EXPECT_TRUE(info->getField(*o, "velocity").as<FinPoint>());
     EXPECT_NE(info->findStatic("defaultMoves"), nullptr);
+
+    auto text = make<FinObject>(1.23456, 2, 3, 4);
+    const std::string s = text->toString();
+    EXPECT_EQ(s.rfind("(x: 1.235 | y: 2 | w: 3 | h: 4 | visible: true | velocity: ", 0), 0u) << s;
 }
 
 }  // namespace

@@ -126,9 +126,11 @@ TEST_F(GameAssets, EveryManifestEntryLoadsFromTheBuiltLayout) {
         const bool embedded = e->has("className");
         const bool registered = embedded && runtime::ClassInfo::forName(e->get("className").toString()) != nullptr;
         if (!id.starts_with("assets/")) {
-            // A framework entry served by an embedded class: it loads wherever its class is in the
-            // program; this test program has the layers but not the program's own glue.
-            if (registered) EXPECT_NE(library_->getAsset(id, type), Value()) << type;
+            // A framework entry: a file loads here; one served by an embedded class loads wherever
+            // that class is in the program, and this test program has the layers but not the glue.
+            if (!embedded || registered) {
+                EXPECT_NE(library_->getAsset(id, type), Value()) << type;
+            }
             continue;
         }
         ++ours;
@@ -434,7 +436,9 @@ TEST_F(GameAssets, MapsArePlayable) {
             return false;
         };
         for (int x = 0; x < kW; ++x) {
-            if (solid(x, 0)) EXPECT_TRUE(declared("ceilings", "x0", "x1", x)) << "top edge at " << x;
+            if (solid(x, 0)) {
+                EXPECT_TRUE(declared("ceilings", "x0", "x1", x)) << "top edge at " << x;
+            }
         }
         for (int y = 0; y < kH; ++y) {
             if (solid(0, y) && !declared("walls", "y0", "y1", y)) {

@@ -50,7 +50,7 @@ double numericValue(const Value& v) {
 std::string quoted(const std::string& text) { return "\"" + text + "\""; }
 
 VarTween::PropertyInfo propertyInfo(Value object, std::string field, double startValue, double range) {
-    VarTween::PropertyInfo info{std::move(object), std::move(field), startValue, range, nullptr};
+    VarTween::PropertyInfo info{nullptr, startValue, range, std::move(object), std::move(field)};
     if (info.object.type() == Value::Type::Object) {
         if (const runtime::ClassInfo* c = info.object.classOf()) info.access = c->findField(info.field);
     }
@@ -176,8 +176,8 @@ void setInfos(VarTween& t, const Value& v) {
     }
     t._propertyInfos.emplace();
     for (const Value& record : array->items) {
-        VarTween::PropertyInfo info{record.field("object"), record.field("field").toString(), record.field("startValue").toFloat(),
-                                    record.field("range").toFloat(), nullptr};
+        VarTween::PropertyInfo info{nullptr, record.field("startValue").toFloat(), record.field("range").toFloat(),
+                                    record.field("object"), record.field("field").toString()};
         if (info.object.type() == Value::Type::Object) {
             if (const runtime::ClassInfo* c = info.object.classOf()) info.access = c->findField(info.field);
         }

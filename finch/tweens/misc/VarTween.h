@@ -23,14 +23,15 @@ class VarTween : public FinTween {
     RUNTIME_CLASS(VarTween);
 
     // One property that the tween moves.
+    // What each update touches comes first.
     struct PropertyInfo {
-        runtime::Value object;
-        std::string field;
-        double startValue = 0;
-        double range = 0;
         // The property's record in the owner's class, or null when the owner is not a registered
         // object (a record, a class value) and is reached by name at each access.
         const runtime::FieldInfo* access = nullptr;
+        double startValue = 0;
+        double range = 0;
+        runtime::Value object;
+        std::string field;
     };
 
     explicit VarTween(const runtime::Ref<runtime::DynamicObject>& options = nullptr);

@@ -179,6 +179,26 @@ TEST_F(TweenFixture, CallbacksMayDestroyTheirTween) {
     EXPECT_TRUE(removed->onComplete.isNull());
 }
 
+TEST_F(TweenFixture, AChainRunsOneTweenAfterAnother) {
+    auto first = tween(1, options());
+    auto second = runtime::make<FinTween>(options(), manager);
+    second->duration = 1;
+    auto third = runtime::make<FinTween>(options(), manager);
+    third->duration = 1;
+    first->setChain(std::vector<Ref<FinTween>>{second});
+    first->setChain(std::vector<Ref<FinTween>>{third});
+    ASSERT_EQ(first->_chainedTweens->size(), 2u);
+    steps(1, 1);
+    EXPECT_EQ(manager->_tweens, (std::vector<Ref<FinTween>>{second}));
+    EXPECT_TRUE(second->active);
+    EXPECT_EQ(second->_chainedTweens, (std::optional<std::vector<Ref<FinTween>>>{{third}}));
+    steps(1, 1);
+    EXPECT_EQ(manager->_tweens, (std::vector<Ref<FinTween>>{third}));
+    steps(1, 1);
+    EXPECT_TRUE(manager->_tweens.empty());
+    EXPECT_EQ(third->executions, 1);
+}
+
 TEST_F(TweenFixture, ByNameThroughTheRegistry) {
     const runtime::ClassInfo* info = runtime::ClassInfo::forName("finch.tweens.FinTween");
     ASSERT_NE(info, nullptr);

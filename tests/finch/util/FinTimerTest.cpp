@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -80,15 +81,19 @@ TEST_F(TimerFixture, CallbacksRunAfterEveryTimerAdvancedInListOrder) {
 TEST_F(TimerFixture, ACallbackMayStartItsTimerAgain) {
     auto t = timer();
     int calls = 0;
-    t->start(0.5, [&calls](Ref<FinTimer> self) {
-        if (++calls == 1) self->start(0.25, self->onComplete, 1);
+    // A closure too large to sit inside the function object, so that replacing it while it runs
+    // would free it.
+    std::array<double, 8> ballast{};
+    t->start(0.5, [&calls, ballast](Ref<FinTimer> self) {
+        if (++calls == 1) self->start(0.25, [&calls, ballast](Ref<FinTimer>) { calls += 10 + static_cast<int>(ballast[0]); }, 1);
+        EXPECT_EQ(ballast[7], 0.0);
     });
     manager->update(0.5);
     EXPECT_EQ(calls, 1);
     EXPECT_TRUE(t->_inManager);
     ASSERT_EQ(manager->_timers.size(), 1u);
     manager->update(0.25);
-    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(calls, 11);
     EXPECT_TRUE(manager->_timers.empty());
 }
 

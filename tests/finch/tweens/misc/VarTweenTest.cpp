@@ -176,4 +176,26 @@ TEST_F(VarTweenFixture, ByNameThroughTheRegistry) {
     EXPECT_EQ(first.field("object"), Value(target));
 }
 
+TEST_F(VarTweenFixture, TheManagerByName) {
+    const runtime::ClassInfo* info = runtime::ClassInfo::forName("finch.tweens.FinTweenManager");
+    ASSERT_NE(info, nullptr);
+    Value m(info->create());
+    EXPECT_FALSE(m.field("visible").toBool()) << "a manager is never drawn";
+    const Value args[] = {Value(target), values({{"x", Value(4)}}), Value(1.0)};
+    Value t = m.field("tween").call(args);
+    ASSERT_TRUE(t.as<VarTween>());
+    EXPECT_EQ(m.field("_tweens").asArray()->items.size(), 1u);
+    const Value step[] = {Value(0.5)};
+    m.field("update").call(step);
+    EXPECT_EQ(target->x, 2);
+    const Value removal[] = {t};
+    EXPECT_EQ(m.field("remove").call(removal), t);
+    EXPECT_TRUE(m.field("_tweens").asArray()->items.empty());
+    EXPECT_FALSE(t.field("active").toBool());
+    const Value again[] = {t, Value(true)};
+    m.field("add").call(again);
+    m.field("clear").call();
+    EXPECT_TRUE(m.field("_tweens").asArray()->items.empty());
+}
+
 }  // namespace

@@ -1,0 +1,153 @@
+// The program's start-up and its embedded resources:
+//   BM_StartToFirstFrame  from spawning the executable (headless: SDL's offscreen driver, no audio
+//                         device) to the moment it reports its first presented frame through
+//                         QUOBBLER_READY_FILE; the limit is 250 ms.
+//   BM_ResourceLookup     one lookup of a named resource, a fresh copy in a new byte buffer,
+//   BM_CopyPeer           beside its peer: a new block of the same size and a memcpy of the bytes.
+// After the runs the program prints each lookup's ratio to its peer (limit 1.2) and the start's
+// ratio to its limit.
+#include <benchmark/benchmark.h>
+
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "runtime/Resource.h"
+#include "wren/utils/Resource.h"
+
+extern char** environ;
+
+namespace {
+
+// Small, middling and the largest of the stored resources.
+const char* const kResources[] = {
+    "__ASSET__:image___ASSET__finch_images_ui_button_png",
+    "__ASSET__:bitmap__Preloader_PreloadSprA",
+    "__ASSET__:file___ASSET__finch_sounds_finch_ogg",
+};
+
+void BM_ResourceLookup(benchmark::State& state) {
+    const char* name = kResources[state.range(0)];
+    const runtime::ResourceEntry* entry = runtime::Resource::find(name);
+    if (!entry) return state.SkipWithError("no such resource");
+    for (auto _ : state) benchmark::DoNotOptimize(wren::utils::Resource::getBytes(name));
+    state.SetBytesProcessed(int64_t(state.iterations()) * entry->length);
+    state.SetLabel(std::to_string(entry->length) + " bytes");
+}
+BENCHMARK(BM_ResourceLookup)->DenseRange(0, 2)->Unit(benchmark::kNanosecond);
+
+void BM_CopyPeer(benchmark::State& state) {
+    const runtime::ResourceEntry* entry = runtime::Resource::find(kResources[state.range(0)]);
+    if (!entry) return state.SkipWithError("no such resource");
+    for (auto _ : state) {
+        std::unique_ptr<uint8_t[]> copy(new uint8_t[size_t(entry->length)]);
+        std::memcpy(copy.get(), entry->bytes, size_t(entry->length));
+        benchmark::DoNotOptimize(copy.get());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * entry->length);
+}
+BENCHMARK(BM_CopyPeer)->DenseRange(0, 2)->Unit(benchmark::kNanosecond);
+
+void BM_StartToFirstFrame(benchmark::State& state) {
+    namespace fs = std::filesystem;
+    const fs::path work = fs::temp_directory_path() / ("quobbler-start-" + std::to_string(::getpid()));
+    fs::create_directories(work);
+    const fs::path ready = work / "ready";
+    const fs::path done = work / "done";
+    std::ofstream(done) << "1";  // close at once after the first frame
+
+    std::vector<std::string> env = {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy", "ALSOFT_DRIVERS=null",
+                                    "QUOBBLER_READY_FILE=" + ready.string(), "QUOBBLER_DONE_FILE=" + done.string()};
+    for (char** e = environ; *e; ++e) {
+        const std::string entry = *e;
+        if (!entry.starts_with("SDL_") && !entry.starts_with("ALSOFT_") && !entry.starts_with("QUOBBLER_"))
+            env.push_back(entry);
+    }
+    std::vector<char*> envp;
+    for (auto& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    std::string program = QUOBBLER_EXECUTABLE;
+    char* argv[] = {program.data(), nullptr};
+
+    for (auto _ : state) {
+        fs::remove(ready);
+        const auto begin = std::chrono::steady_clock::now();
+        pid_t child = 0;
+        if (posix_spawn(&child, program.c_str(), nullptr, nullptr, argv, envp.data()) != 0) {
+            state.SkipWithError("the executable does not start");
+            break;
+        }
+        struct stat info {};
+        bool shown = false;
+        while (!shown) {
+            shown = ::stat(ready.c_str(), &info) == 0;
+            if (!shown && ::waitpid(child, nullptr, WNOHANG) == child) break;
+            if (!shown) ::usleep(200);
+        }
+        const auto end = std::chrono::steady_clock::now();
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        if (!shown) {
+            state.SkipWithError("the executable showed no frame");
+            break;
+        }
+        state.SetIterationTime(std::chrono::duration<double>(end - begin).count());
+    }
+    fs::remove_all(work);
+}
+BENCHMARK(BM_StartToFirstFrame)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+
+// Keeps each run's mean real time per iteration, in nanoseconds, by name.
+class Keeper : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            if (run.error_occurred) continue;
+            nanoseconds[run.benchmark_name()] = run.GetAdjustedRealTime() * multiplier(run.time_unit);
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> nanoseconds;
+
+private:
+    static double multiplier(benchmark::TimeUnit unit) {
+        switch (unit) {
+            case benchmark::kSecond: return 1e9;
+            case benchmark::kMillisecond: return 1e6;
+            case benchmark::kMicrosecond: return 1e3;
+            default: return 1;
+        }
+    }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    Keeper keeper;
+    benchmark::RunSpecifiedBenchmarks(&keeper);
+    for (int i = 0; i < 3; ++i) {
+        const auto lookup = keeper.nanoseconds.find("BM_ResourceLookup/" + std::to_string(i));
+        const auto peer = keeper.nanoseconds.find("BM_CopyPeer/" + std::to_string(i));
+        if (lookup == keeper.nanoseconds.end() || peer == keeper.nanoseconds.end()) continue;
+        std::printf("lookup of %s: %.2fx its copy peer (limit 1.20)\n", kResources[i], lookup->second / peer->second);
+    }
+    const auto start = keeper.nanoseconds.find("BM_StartToFirstFrame/iterations:10/manual_time");
+    if (start != keeper.nanoseconds.end())
+        std::printf("start to first frame: %.1f ms, %.2fx the 250 ms limit\n", start->second / 1e6, start->second / 250e6);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,32 @@
+// Memory of the records and views that the engine makes and drops by the hundred: a terrain
+// re-carve replaces every shape of the cells it touches, and each shape brings its record, its
+// vertex views and their lists. A dropped block goes back to a free list of its size class
+// instead of the heap and the next one of that class is taken from there, so once the lists
+// have filled up such work allocates nothing. One thread uses the engine; nothing here locks.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <new>
+
+namespace kite_impl::util {
+
+struct KI_Recycler {
+    // A block of at least `size` bytes, aligned for any ordinary object (or to 64 bytes).
+    [[nodiscard]] static void* take(std::size_t size);
+    static void give(void* block, std::size_t size) noexcept;
+    [[nodiscard]] static void* take64(std::size_t size);
+    static void give64(void* block, std::size_t size) noexcept;
+    // Blocks taken from the heap so far (recycled ones do not count).
+    [[nodiscard]] static uint64_t freshBlocks() noexcept;
+};
+
+}  // namespace kite_impl::util
+
+// In a class body: instances of the class and of every class derived from it live in recycled
+// memory. Arrays and over-aligned classes keep the ordinary allocation.
+#define KITE_RECYCLED_MEMORY                                                                           \
+    static void* operator new(std::size_t size) { return ::kite_impl::util::KI_Recycler::take(size); } \
+    static void operator delete(void* block, std::size_t size) noexcept {                             \
+        ::kite_impl::util::KI_Recycler::give(block, size);                                             \
+    }

@@ -1,0 +1,25 @@
+#include "DocumentClass.h"
+
+#include "heron/display/Sprite.h"
+#include "heron/events/Event.h"
+#include "runtime/ClassInfo.h"
+
+RUNTIME_REGISTER_CLASS(DocumentClass, "DocumentClass", Main) {
+    c.constructor([](runtime::Args a) {
+        return runtime::make<DocumentClass>(runtime::arg<runtime::Ref<heron::display::DisplayObjectContainer>>(a, 0));
+    });
+}
+
+namespace document_class_detail {
+
+JoinsBeforeConstruction::JoinsBeforeConstruction(const runtime::Ref<heron::display::DisplayObjectContainer>& current) {
+    heron::display::Sprite::__constructor = [current](heron::display::Sprite* self) { current->addChild(self); };
+}
+
+}  // namespace document_class_detail
+
+DocumentClass::DocumentClass(const runtime::Ref<heron::display::DisplayObjectContainer>& current)
+    : JoinsBeforeConstruction(current) {
+    auto added = runtime::make<heron::events::Event>("addedToStage", false, false);
+    dispatchEvent(*added);
+}

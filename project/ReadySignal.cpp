@@ -1,0 +1,71 @@
+#include "ReadySignal.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "heron/display/Application.h"
+#include "runtime/Weak.h"
+#include "wren/graphics/RenderContext.h"
+#include "wren/ui/Window.h"
+
+namespace ready_signal {
+
+namespace {
+
+struct State {
+    std::string readyFile;
+    std::optional<std::string> doneFile;
+    double delaySeconds = 0;
+    std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
+    bool presented = false;
+    bool signalled = false;
+    bool closing = false;
+
+    void signalWhenDue() {
+        if (signalled || !presented) return;
+        const std::chrono::duration<double> waited = std::chrono::steady_clock::now() - started;
+        if (waited.count() < delaySeconds) return;
+        std::ofstream(readyFile).put('1');
+        signalled = true;
+    }
+};
+
+}  // namespace
+
+void attach(heron::display::Application& application, const runtime::Ref<wren::ui::Window>& window) {
+    const char* ready = std::getenv("QUOBBLER_READY_FILE");
+    if (!ready || !*ready) return;
+    auto state = std::make_shared<State>();
+    state->readyFile = ready;
+    if (const char* done = std::getenv("QUOBBLER_DONE_FILE"); done && *done) state->doneFile = done;
+    if (const char* delay = std::getenv("QUOBBLER_READY_DELAY"); delay && *delay) {
+        char* end = nullptr;
+        const double seconds = std::strtod(delay, &end);
+        if (end != delay && seconds > 0) state->delaySeconds = seconds;
+    }
+
+    // Last in line: a render that reaches this listener was not cancelled, so its frame is shown.
+    window->onRender->add(
+        [state](const runtime::Ref<wren::graphics::RenderContext>&) {
+            state->presented = true;
+            state->signalWhenDue();
+        },
+        false, -1000000);
+    runtime::Weak<wren::ui::Window> weakWindow(window.get());
+    application.onUpdate->add([state, weakWindow](int32_t) {
+        state->signalWhenDue();
+        if (!state->signalled || state->closing || !state->doneFile) return;
+        if (!std::filesystem::exists(*state->doneFile)) return;
+        if (wren::ui::Window* w = weakWindow.get()) {
+            state->closing = true;
+            w->close();
+        }
+    });
+}
+
+}  // namespace ready_signal

@@ -1,0 +1,355 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "StageFixture.h"
+#include "finch/FinG.h"
+#include "finch/FinGame.h"
+#include "finch/FinObject.h"
+#include "finch/FinState.h"
+#include "heron/Lib.h"
+#include "heron/desktop/NativeApplication.h"
+#include "heron/display/MovieClip.h"
+#include "heron/display/NativeWindow.h"
+#include "heron/display/NativeWindowInitOptions.h"
+#include "runtime/ClassInfo.h"
+#include "wren/graphics/RenderContext.h"
+
+using finch::FinG;
+using finch::FinGame;
+using finch::FinState;
+using runtime::make;
+using runtime::Ref;
+
+namespace {
+
+using Log = std::vector<std::string>;
+
+// A state maker: a function that returns a new state.
+template <class F>
+runtime::Value maker(F make) {
+    return runtime::Value(runtime::DynamicFunction([make](runtime::Args) { return runtime::Value(make()); }));
+}
+
+// A state that logs its steps ("A update 0.0166667") and draws, and can run a hook in its update.
+struct LoggedState : FinState {
+    LoggedState(std::string name, Log* log) : name(std::move(name)), log(log) {}
+    void create() override { log->push_back(name + " create"); }
+    void update(double elapsed) override {
+        log->push_back(name + " update " + runtime::Value(elapsed).toString());
+        if (onUpdate) {
+            auto hook = onUpdate;
+            hook();
+        }
+        FinState::update(elapsed);
+    }
+    void draw() override {
+        log->push_back(name + " draw");
+        FinState::draw();
+    }
+    void destroy() override {
+        log->push_back(name + " destroy");
+        FinState::destroy();
+    }
+    void onResize(int32_t width, int32_t height) override {
+        log->push_back(name + " resize " + std::to_string(width) + "x" + std::to_string(height));
+    }
+    std::string name;
+    Log* log;
+    std::function<void()> onUpdate;
+};
+
+struct Games : testsupport::StageFixture {
+    void SetUp() override {
+        StageFixture::SetUp();
+        heron::desktop::NativeApplication::__nativeApplication = nullptr;
+        FinG::updateFramerate = 0;
+        FinG::drawFramerate = 0;
+        stage->addChild(heron::Lib::get_current());
+    }
+    void TearDown() override {
+        if (game && game->parent) game->parent->removeChild(game.get());
+        game = nullptr;
+        nativeWindow = nullptr;
+        heron::desktop::NativeApplication::__nativeApplication = nullptr;
+        FinG::updateFramerate = 0;
+        FinG::drawFramerate = 0;
+        FinG::reset();
+        finch::FinObject::defaultPixelPerfectPosition = false;
+        StageFixture::TearDown();
+    }
+
+    // A game on the stage whose clock reads `clock`, made at time 0, with a logged state "A".
+    void start(int32_t updateRate, int32_t drawRate) {
+        clock = 0;
+        game = make<FinGame>(0, 0, maker([this] { return first = make<LoggedState>("A", &log); }), updateRate, drawRate, true);
+        game->getTimer = [this] { return clock; };
+        heron::Lib::get_current()->addChild(game.get());
+    }
+    // One stage frame at `at` ms after the start; answers the steps it ran.
+    int stepsAt(int32_t at) {
+        clock = at;
+        const size_t before = countUpdates();
+        frame(16);
+        return static_cast<int>(countUpdates() - before);
+    }
+    size_t countUpdates() const {
+        size_t n = 0;
+        for (const auto& line : log) n += line.find(" update ") != std::string::npos;
+        return n;
+    }
+    size_t countDraws() const {
+        size_t n = 0;
+        for (const auto& line : log) n += line.ends_with(" draw");
+        return n;
+    }
+    void followWithNativeWindow() {
+        auto options = make<heron::display::NativeWindowInitOptions>();
+        options->__window = window;
+        nativeWindow = make<heron::display::NativeWindow>(options);
+    }
+
+    int32_t clock = 0;
+    Ref<FinGame> game;
+    Ref<LoggedState> first;
+    Ref<heron::display::NativeWindow> nativeWindow;
+    Log log;
+};
+
+TEST_F(Games, StartMakesTheFirstStateBeforeAnyFrame) {
+    start(60, 60);
+    EXPECT_EQ(log, (Log{"A create", "A resize 400x300"}));
+    EXPECT_EQ(FinG::get_state(), first.get());
+    EXPECT_EQ(FinG::game.get(), game.get());
+    EXPECT_EQ(FinG::width, 400);
+    EXPECT_EQ(FinG::height, 300);
+    EXPECT_EQ(stage->get_frameRate(), 60);
+    EXPECT_EQ(game->_inputContainer->parent, game.get());
+    EXPECT_EQ(FinG::worldBounds->width, 420);
+    // A software context: pixels are copied, and new objects take whole-pixel positions.
+    EXPECT_TRUE(FinG::renderBlit);
+    EXPECT_FALSE(FinG::renderTile);
+}
+
+struct LoopCase {
+    const char* name;
+    int32_t updateRate, drawRate;
+    double stepMS, cap;
+    std::vector<int32_t> frameTimes;
+    std::vector<int> steps;
+    double accumulatorAfter;  // -1: not checked
+};
+
+// One game per case: a game taken off the stage keeps its stage listeners, as it should.
+struct Loops : Games, ::testing::WithParamInterface<LoopCase> {};
+
+TEST_P(Loops, FixedStepLoopTable) {
+    const LoopCase& c = GetParam();
+    start(c.updateRate, c.drawRate);
+    EXPECT_DOUBLE_EQ(game->_stepMS, c.stepMS);
+    EXPECT_DOUBLE_EQ(game->_stepSeconds, c.stepMS / 1000);
+    EXPECT_DOUBLE_EQ(game->_maxAccumulation, c.cap);
+    std::vector<int> steps;
+    for (int32_t at : c.frameTimes) steps.push_back(stepsAt(at));
+    EXPECT_EQ(steps, c.steps);
+    EXPECT_EQ(countDraws(), c.frameTimes.size());
+    if (c.accumulatorAfter >= 0) EXPECT_NEAR(game->_accumulator, c.accumulatorAfter, 1e-9);
+    EXPECT_DOUBLE_EQ(FinG::elapsed, c.stepMS / 1000);
+}
+
+const double kThird = 1000.0 / 60;
+INSTANTIATE_TEST_SUITE_P(
+    Rates, Loops,
+    ::testing::Values(LoopCase{"60/60, a 100 ms frame", 60, 60, kThird, 2000.0 / 60 - 1, {100}, {1}, 2000.0 / 60 - 1 - kThird},
+                      LoopCase{"update 60, draw 30", 60, 30, kThird, 2000.0 / 30 - 1, {33, 67, 100}, {2, 3, 1}, -1},
+                      LoopCase{"update 60, draw 60", 60, 60, kThird, 2000.0 / 60 - 1, {33, 67, 100}, {1, 1, 1}, -1},
+                      LoopCase{"120/60, a first frame of 17 ms", 120, 60, 1000.0 / 120, 2000.0 / 60 - 1, {17}, {3}, -1},
+                      LoopCase{"30/60: the cap is raised to a step", 30, 60, 1000.0 / 30, 1000.0 / 30, {1}, {1}, -1}),
+    [](const ::testing::TestParamInfo<LoopCase>& info) { return "case" + std::to_string(info.index); });
+
+TEST_F(Games, VariableStepElapsedIsCapped) {
+    start(60, 60);
+    FinG::fixedTimestep = false;
+    struct Case {
+        double timeScale;
+        int32_t frameMS;
+        double elapsed;
+    };
+    int32_t at = 0;
+    for (const Case& c : {Case{1, 500, 0.1}, Case{2, 500, 0.2}, Case{1, 50, 0.05}}) {
+        SCOPED_TRACE(testing::Message() << c.timeScale << " " << c.frameMS);
+        FinG::timeScale = c.timeScale;
+        at += c.frameMS;
+        EXPECT_EQ(stepsAt(at), 1);
+        EXPECT_DOUBLE_EQ(FinG::elapsed, c.elapsed);
+    }
+}
+
+TEST_F(Games, ASwitchAskedInAStepIsServedAtTheNextUpdate) {
+    start(60, 60);
+    first->onUpdate = [this] {
+        first->onUpdate = nullptr;
+        FinG::switchState(maker([this] { return make<LoggedState>("B", &log); }));
+    };
+    log.clear();
+    stepsAt(17);
+    EXPECT_EQ(log, (Log{"A update 0.0166666666666667", "A draw"}));
+    log.clear();
+    stepsAt(34);
+    EXPECT_EQ(log, (Log{"A destroy", "B create", "B update 0.0166666666666667", "B draw"}));
+    EXPECT_NE(FinG::get_state(), first.get());
+    // The replaced state keeps its maker no longer.
+    EXPECT_THROW(first->_constructor(), runtime::Exception);
+}
+
+TEST_F(Games, InactiveOrInvisibleStates) {
+    start(60, 60);
+    first->active = false;
+    log.clear();
+    EXPECT_EQ(stepsAt(17), 0);
+    EXPECT_EQ(log, (Log{"A draw"}));
+    first->active = true;
+    first->visible = false;
+    log.clear();
+    EXPECT_EQ(stepsAt(34), 1);
+    EXPECT_EQ(countDraws(), 0u);
+}
+
+TEST_F(Games, LostFocusPausesTheLoop) {
+    followWithNativeWindow();
+    window->onActivate->dispatch();
+    start(60, 60);
+    log.clear();
+    window->onDeactivate->dispatch();
+    EXPECT_TRUE(game->_lostFocus);
+    EXPECT_EQ(stage->get_frameRate(), 10);
+    EXPECT_EQ(stepsAt(100), 0);
+    EXPECT_EQ(stepsAt(200), 0);
+    EXPECT_TRUE(log.empty());
+    window->onActivate->dispatch();
+    EXPECT_EQ(stage->get_frameRate(), 60);
+    // The first frame after it counts only the time since the last suppressed frame.
+    EXPECT_EQ(stepsAt(217), 1);
+    EXPECT_EQ(countDraws(), 1u);
+
+    // Without auto-pause only the flag follows the window.
+    FinG::autoPause = false;
+    window->onDeactivate->dispatch();
+    EXPECT_EQ(stage->get_frameRate(), 60);
+    EXPECT_EQ(stepsAt(234), 1);
+}
+
+TEST_F(Games, RatesRefuseZeroAndWarnWhenUpdatesAreFewer) {
+    start(60, 60);
+    FinG::set_updateFramerate(0);
+    EXPECT_EQ(FinG::updateFramerate, 60);
+    EXPECT_DOUBLE_EQ(game->_stepMS, 1000.0 / 60);
+    FinG::set_drawFramerate(0);
+    EXPECT_EQ(FinG::drawFramerate, 60);
+    EXPECT_DOUBLE_EQ(game->_maxAccumulation, 2000.0 / 60 - 1);
+
+    testing::internal::CaptureStdout();
+    FinG::set_drawFramerate(90);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("FinG.drawFramerate: the update framerate shouldn't be smaller than the draw framerate, since it "
+                       "can stop your game from updating."),
+              std::string::npos)
+        << out;
+    FinG::set_drawFramerate(-90);
+    EXPECT_EQ(FinG::drawFramerate, 90);
+    EXPECT_EQ(stage->get_frameRate(), 90);
+    FinG::set_updateFramerate(-120);
+    EXPECT_EQ(FinG::updateFramerate, -120);
+    EXPECT_DOUBLE_EQ(game->_stepMS, 1000.0 / 120);
+}
+
+TEST_F(Games, ResizesReachTheStateAndResetsRestartTheInitialState) {
+    start(60, 60);
+    log.clear();
+    // As the native layer reports it: the window's size, then its resize event.
+    window->__width = 500;
+    window->__height = 350;
+    window->onResize->dispatch(500, 350);
+    EXPECT_EQ(log, (Log{"A resize 500x350"}));
+
+    Ref<LoggedState> before = first;
+    FinG::timeScale = 3;
+    game->_resetGame = true;
+    log.clear();
+    stepsAt(17);
+    EXPECT_EQ(log, (Log{"A destroy", "A create", "A update 0.0166666666666667", "A draw"}));
+    EXPECT_NE(first, before);
+    EXPECT_EQ(FinG::timeScale, 1);
+    EXPECT_FALSE(game->_resetGame);
+    EXPECT_FALSE(game->_gameJustStarted);
+}
+
+// A state whose outro completes when the test says so.
+struct SlowOutro : FinState {
+    void startOutro(const runtime::Function<void()>& onOutroComplete) override { pending = onOutroComplete; }
+    runtime::Function<void()> pending;
+};
+
+TEST_F(Games, AnOutroCompletedAfterTheSwitchIsIgnored) {
+    auto slow = make<SlowOutro>();
+    game = make<FinGame>(0, 0, maker([slow] { return slow; }), 60, 60, true);
+    game->getTimer = [this] { return clock; };
+    heron::Lib::get_current()->addChild(game.get());
+    FinG::switchState(maker([this] { return make<LoggedState>("B", &log); }));
+    EXPECT_TRUE(game->_nextState.isNull());
+    // Switched elsewhere meanwhile: the late completion only warns.
+    game->_nextState = maker([this] { return make<LoggedState>("C", &log); });
+    stepsAt(17);
+    testing::internal::CaptureStdout();
+    slow->pending();
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("`onOutroComplete` was called after the state was switched. This will be ignored"), std::string::npos)
+        << out;
+    EXPECT_TRUE(game->_nextState.isNull());
+    EXPECT_EQ(log, (Log{"C create", "C update 0.0166666666666667", "C draw"}));
+}
+
+TEST_F(Games, AGLContextSelectsTiles) {
+    start(60, 60);
+    ASSERT_TRUE(window->context);
+    const std::string type = window->context->type;
+    for (const char* glType : {"opengl", "opengles", "webgl"}) {
+        SCOPED_TRACE(glType);
+        window->context->type = glType;
+        FinG::initRenderMethod();
+        EXPECT_TRUE(FinG::renderTile);
+        EXPECT_FALSE(FinG::renderBlit);
+        EXPECT_FALSE(finch::FinObject::defaultPixelPerfectPosition);
+    }
+    window->context->type = type;
+    FinG::initRenderMethod();
+    EXPECT_TRUE(FinG::renderBlit);
+    EXPECT_TRUE(finch::FinObject::defaultPixelPerfectPosition);
+}
+
+TEST_F(Games, AStateClassIsAMakerToo) {
+    game = make<FinGame>(0, 0, runtime::Value(&FinState::classInfo()), 60, 60, true);
+    heron::Lib::get_current()->addChild(game.get());
+    Ref<FinState> state(FinG::get_state());
+    ASSERT_TRUE(state);
+    Ref<FinState> again = state->_constructor();
+    ASSERT_TRUE(again);
+    EXPECT_NE(again, state);
+}
+
+TEST_F(Games, ReachedByName) {
+    start(60, 60);
+    const runtime::ClassInfo* info = runtime::ClassInfo::forName("finch.FinG");
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(info->getStatic("state").as<FinState>(), first);
+    EXPECT_EQ(info->getStatic("renderMethod").toString(), "BLITTING");
+    info->setStatic("updateFramerate", runtime::Value(120));
+    EXPECT_DOUBLE_EQ(game->_stepMS, 1000.0 / 120);
+    const runtime::ClassInfo* gameInfo = runtime::ClassInfo::forName("finch.FinGame");
+    ASSERT_NE(gameInfo, nullptr);
+    EXPECT_EQ(gameInfo->getField(*game, "focusLostFramerate").toInt32(), 10);
+    EXPECT_NE(gameInfo->findMethod("switchState"), nullptr);
+}
+
+}  // namespace
