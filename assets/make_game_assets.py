@@ -114,14 +114,18 @@ def mix(c0, c1, t):
 # ---------------------------------------------------------------------------------------------
 # PNG and WAV writers.
 
-def png_bytes(w, h, rgba):
-    stride = w * 4
-    raw = b"".join(b"\x00" + bytes(rgba[y * stride:(y + 1) * stride]) for y in range(h))
+def png_bytes(w, h, pixels, kind="rgba"):
+    """kind: "rgba" (8-bit RGBA), "rgb" (8-bit RGB) or "bits" (1-bit grey, rows packed MSB first).
+    The empty picture and the mask are opaque and only read: as RGB and as 1-bit grey they decode
+    to the same opaque RGBA with a quarter, or nearly all, of the bytes less to inflate at every
+    stage start."""
+    stride, color, depth = {"rgba": (w * 4, 6, 8), "rgb": (w * 3, 2, 8), "bits": ((w + 7) // 8, 0, 1)}[kind]
+    raw = b"".join(b"\x00" + bytes(pixels[y * stride:(y + 1) * stride]) for y in range(h))
 
     def chunk(kind, data):
         return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
 
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 6, 0, 0, 0)) +
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, depth, color, 0, 0, 0)) +
             chunk(b"IDAT", zlib.compress(raw, 6)) + chunk(b"IEND", b""))
 
 
@@ -1458,13 +1462,9 @@ def build_maps(textures):
         water = lagoon_water if name == "c" else moat_water if name == "d" else None
         full, empty = compose_map(geo, textures, backdrop, grass, 300 + index, water,
                                   (CAVE,) if name == "b" else (DIRT, SAND))
-        mask = bytearray(W * H * 4)
-        white = bytes(0xFF if i else 0 for i in range(256))
-        grey = bytes(geo.m).translate(white)
-        mask[0::4] = grey
-        mask[1::4] = grey
-        mask[2::4] = grey
-        mask[3::4] = b"\xff" * (W * H)
+        # one bit per pixel, white where there is ground
+        mask = b"".join(int(bytes(geo.m[y * W:(y + 1) * W]).translate(BIT_TABLE), 2).to_bytes(W // 8, "big")
+                        for y in range(H))
         out[name] = {"geo": geo, "full": full, "empty": empty, "mask": mask, "spawns": spawns, "layout": layout,
                      "title": title}
     return out
@@ -1900,9 +1900,10 @@ def main():
     textures = Textures()
     maps = build_maps(textures)
     for name, info in maps.items():
+        # the full picture keeps an alpha channel, as the stage writes its alpha from the damage mask
         put("assets/images/map/%s/full.png" % name, png_bytes(W, H, rgb_to_rgba(info["full"], W * H)))
-        put("assets/images/map/%s/empty.png" % name, png_bytes(W, H, rgb_to_rgba(info["empty"], W * H)))
-        put("assets/images/map/%s/mask.png" % name, png_bytes(W, H, info["mask"]))
+        put("assets/images/map/%s/empty.png" % name, png_bytes(W, H, info["empty"], "rgb"))
+        put("assets/images/map/%s/mask.png" % name, png_bytes(W, H, info["mask"], "bits"))
         desc = {"spawn": info["spawns"], "layout": info["layout"]}
         put("assets/data/map/%s.json" % name, (json.dumps(desc, indent=1) + "\n").encode())
         put("assets/images/menu/btn_map_%s.png" % name, make_map_button(info).png())

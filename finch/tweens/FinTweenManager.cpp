@@ -53,8 +53,6 @@ void FinTweenManager::update(double elapsed) {
     for (const Ref<FinTween>& tween : finished) tween->finish();
 }
 
-void FinTweenManager::destroy() { FinBasic::destroy(); }
-
 }  // namespace finch::tweens
 
 RUNTIME_REGISTER_CLASS(finch::tweens::FinTweenManager, "finch.tweens.FinTweenManager", finch::FinBasic) {

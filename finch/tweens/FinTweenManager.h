@@ -1,7 +1,7 @@
 // The plugin that advances every active tween once per update step and then finishes, in list
 // order, the tweens that reached the end of a run; all `onComplete` callbacks of a step therefore
-// run after all tweens have advanced. Removal moves the last tween into the gap. A state switch
-// destroys every listed tween without finishing it.
+// run after all tweens have advanced. Removal moves the last tween into the gap. `clear`, the
+// state switch's clean-up, destroys every listed tween without finishing it.
 #pragma once
 
 #include <vector>
@@ -39,7 +39,6 @@ class FinTweenManager : public FinBasic {
     }
     void clear();
     void update(double elapsed) override;
-    void destroy() override;
 
     std::vector<runtime::Ref<FinTween>> _tweens;
 

@@ -1,5 +1,5 @@
 // The plugin that advances timers once per update step. Removal moves the last timer into the
-// gap, so the order of the others is not kept. A state switch empties it.
+// gap, so the order of the others is not kept. `clear` is the state switch's clean-up.
 #pragma once
 
 #include <vector>
