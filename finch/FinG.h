@@ -24,6 +24,9 @@ class Stage;
 }
 
 namespace finch {
+namespace system::frontEnds {
+class BitmapFrontEnd;
+}
 
 class FinGame;
 class FinState;
@@ -51,6 +54,8 @@ class FinG : public runtime::Object {
 
     // The framework's warnings: logged and gone on from.
     static void warn_(const std::string& text, const wren::utils::PosInfos& position);
+    // The same, each text at most once.
+    static void warnOnce_(const std::string& text, const wren::utils::PosInfos& position);
 
     static inline bool autoPause = true;
     static inline bool fixedTimestep = true;
@@ -72,6 +77,8 @@ class FinG : public runtime::Object {
     // The display list owns the game object; this reads null once it is gone.
     static inline runtime::Weak<FinGame> game;
     static inline runtime::Ref<math::FinRandom> random = runtime::make<math::FinRandom>();
+    // The graphic cache.
+    static runtime::Ref<system::frontEnds::BitmapFrontEnd> bitmap;
 };
 
 }  // namespace finch

@@ -508,6 +508,8 @@ TEST_F(AssetTest, FailuresSayWhy) {
     preloaded("image", "bad.png", "IMAGE");
     preloaded("sound", "bad.ogg", "SOUND");
     preloaded("font", "bad.ttf", "FONT");
+    Assets::libraryPaths["group"] = write("lib/group.json", R"({"assets": [
+        {"id": "x", "pathGroup": ["bad.ogg", "bad.png"], "type": "SOUND", "preload": true}]})");
     const std::string lib = (dir / "lib").string();
     const auto noLibrary = [](const char* name) { return std::string("There is no asset library with an ID of \"") + name + "\": "; };
     struct Case {
@@ -522,6 +524,7 @@ TEST_F(AssetTest, FailuresSayWhy) {
         {"image", R"(Error loading asset "x": )" + lib + "/bad.png: the data is neither PNG nor JPEG"},
         {"sound", R"(Error loading asset "x": )" + lib + "/bad.ogg: " + kSoundReason},
         {"font", R"(Error loading asset "x": )" + lib + "/bad.ttf: " + kFontReason},
+        {"group", R"(Error loading asset "x": none of its files decodes)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
