@@ -1,6 +1,6 @@
 // The codes that both sides of the native seam read the same way: the `type` of each event
-// record, the flag word a window is made with and the cursor numbers. The native layer writes
-// them and the application layer switches on them, both from this one list.
+// record, the flag word a window is made with, the cursor numbers and the largest picture. The
+// native layer writes them and the layers above switch on them, both from this one list.
 #pragma once
 
 #include <cstdint>
@@ -78,6 +78,17 @@ enum class CursorId : int32_t {
     Wait = 11,
     WaitArrow = 12,
 };
+
+// The largest picture either side makes: a side that a texture can hold, and 256 MB of pixels.
+// The image decoders refuse a larger one from its header, bitmap data before allocating it.
+namespace image_limit {
+inline constexpr uint64_t MaxSide = 16384;
+inline constexpr uint64_t MaxPixels = uint64_t{1} << 26;
+
+[[nodiscard]] constexpr bool fits(uint64_t width, uint64_t height) noexcept {
+    return width <= MaxSide && height <= MaxSide && width * height <= MaxPixels;
+}
+}  // namespace image_limit
 
 // The value a record's `type` field carries.
 template <class E>

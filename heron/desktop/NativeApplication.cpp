@@ -1,5 +1,7 @@
 #include "heron/desktop/NativeApplication.h"
 
+#include <cstdlib>
+
 #include "heron/display/NativeWindow.h"
 
 namespace heron::desktop {
@@ -9,8 +11,23 @@ runtime::Ref<NativeApplication> NativeApplication::__nativeApplication;
 NativeApplication::NativeApplication() = default;
 NativeApplication::~NativeApplication() = default;
 
+namespace {
+
+// The one instance keeps the desktop windows and, through them, their stages. A program that
+// returns from main with them alive must let them go while the class-wide lists their stages
+// unsubscribe from still exist: the instance pointer is constant-initialised, so its own
+// destructor would run after every other static's. A handler registered once main has started
+// runs before all of those.
+void releaseAtExit() { NativeApplication::__nativeApplication = nullptr; }
+
+}  // namespace
+
 NativeApplication* NativeApplication::get_nativeApplication() {
-    if (!__nativeApplication) __nativeApplication = runtime::make<NativeApplication>();
+    if (!__nativeApplication) {
+        static const bool registered = std::atexit(&releaseAtExit) == 0;
+        (void)registered;
+        __nativeApplication = runtime::make<NativeApplication>();
+    }
     return __nativeApplication.get();
 }
 

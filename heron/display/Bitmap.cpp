@@ -29,7 +29,18 @@ BitmapData* Bitmap::set_bitmapData(runtime::Ref<BitmapData> value) {
 }
 
 void Bitmap::__enterFrame(int32_t) {
-    if (__bitmapData && __bitmapData->image && __bitmapData->image->version != __imageVersion) renderDirty();
+    if (pixelsChanged_()) renderDirty();
+}
+
+bool Bitmap::pixelsChanged_() const {
+    if (!__bitmapData) return false;
+    if (!__bitmapData->__isValid) return drewPixels_;
+    return __bitmapData->image && __bitmapData->image->version != __imageVersion;
+}
+
+void Bitmap::pixelsDrawn_() {
+    drewPixels_ = __bitmapData && __bitmapData->__isValid;
+    if (__bitmapData && __bitmapData->image) __imageVersion = __bitmapData->image->version;
 }
 
 void Bitmap::__getBounds(Rectangle& rect, const Matrix& matrix) {

@@ -1,6 +1,7 @@
 // The display object that shows one bitmap data at its local origin, one pixel per local unit.
 // Its bounds, hit tests and size setters follow the bitmap data's size; its per-frame hook asks
-// for a render when the bitmap data's image version has moved past what the renderers last drew.
+// for a render when the bitmap data's image version has moved past what the renderers last drew,
+// or when the bitmap data was disposed since they drew its pixels.
 // The bitmap data is shared, not owned: several bitmaps may show it, and disposing is the caller's.
 #pragma once
 
@@ -31,12 +32,20 @@ class Bitmap : public DisplayObject {
     double set_height(double value) override;
     double set_width(double value) override;
 
+    // What the renderers last drew differs from what the bitmap data holds now: newer pixels, or
+    // none at all since a dispose.
+    [[nodiscard]] bool pixelsChanged_() const;
+    // The renderers drew the bitmap data as it is now.
+    void pixelsDrawn_();
+
     int32_t pixelSnapping = 1;
     bool smoothing = false;
     runtime::Ref<BitmapData> __bitmapData;
     int32_t __imageVersion = 0;
 
 private:
+    // The last drawing showed pixels of the bitmap data (it was valid then).
+    bool drewPixels_ = false;
     void renderDirty();
     // (x, y) in stage coordinates lies on the bitmap (left and top edges outside).
     bool onBitmap(double x, double y, double& localX, double& localY);

@@ -1,7 +1,6 @@
 #include "heron/display/BitmapData.h"
 
 #include <algorithm>
-#include <limits>
 #include <utility>
 
 #include "heron/Lib.h"
@@ -17,6 +16,7 @@
 #include "wren/graphics/ImageChannel.h"
 #include "wren/graphics/PixelFormat.h"
 #include "runtime/ClassInfo.h"
+#include "runtime/NativeCodes.h"
 
 namespace heron::display {
 
@@ -54,9 +54,9 @@ BitmapData::BitmapData(int32_t w, int32_t h, bool transparent, uint32_t fillColo
     __textureWidth = width;
     __textureHeight = height;
     if (width >= 1 && height >= 1) {
-        // Counted in 64 bits: a byte count past the store's limit is refused instead of wrapping.
-        const int64_t bytes = int64_t{width} * height * 4;
-        if (bytes > std::numeric_limits<int32_t>::max()) {
+        // The decoders' limit: no bitmap is larger than a picture the program could load, and the
+        // byte count below cannot wrap.
+        if (!runtime::native::image_limit::fits(static_cast<uint64_t>(width), static_cast<uint64_t>(height))) {
             throw errors::ArgumentError("Invalid BitmapData: " + std::to_string(width) + " x " + std::to_string(height) +
                                         " pixels is too large.");
         }
@@ -67,7 +67,8 @@ BitmapData::BitmapData(int32_t w, int32_t h, bool transparent, uint32_t fillColo
             color |= 0xFF000000u;
         }
         const uint32_t rgba = (color << 8) | (color >> 24);
-        auto buffer = runtime::make<ImageBuffer>(wren::_internal::graphics::ByteViews::create(static_cast<int32_t>(bytes)),
+        const int32_t bytes = width * height * 4;
+        auto buffer = runtime::make<ImageBuffer>(wren::_internal::graphics::ByteViews::create(bytes),
                                                  width, height);
         buffer->format = PixelFormat::BGRA32;
         buffer->premultiplied = true;
@@ -134,6 +135,7 @@ runtime::Ref<BitmapData> BitmapData::clone() {
 }
 
 void BitmapData::dispose() {
+    if (__isValid) ++disposals_;
     image = nullptr;
     width = 0;
     height = 0;

@@ -134,6 +134,9 @@ class BitmapData : public runtime::Object, public IBitmapDrawable {
 
     // Carries copyPixels' alpha point, apart from the point type's shared conversion vector.
     static runtime::Ref<wren::math::Vector2> __tempVector;
+    // How many bitmap data with pixels were disposed so far. Recordings and tile maps that draw
+    // from bitmap data look at their sources again only when it moved: disposal is a change.
+    static inline uint32_t disposals_ = 0;
 };
 
 }  // namespace heron::display

@@ -609,7 +609,9 @@ bool DisplayObject::__dispatch(events::Event& event) {
 
 void DisplayObject::__dispatchChildren(events::Event&) {}
 
-void DisplayObject::__enterFrame(int32_t) {}
+void DisplayObject::__enterFrame(int32_t) {
+    if (__graphics) __graphics->noticeDisposedSources_();
+}
 
 // ---- appearance --------------------------------------------------------------------------------
 

@@ -206,6 +206,7 @@ void DisplayObjectContainer::__dispatchChildren(events::Event& event) {
 }
 
 void DisplayObjectContainer::__enterFrame(int32_t deltaTime) {
+    DisplayObject::__enterFrame(deltaTime);
     forEachChild_([deltaTime](DisplayObject* child) {
         child->__enterFrame(deltaTime);
         return true;

@@ -166,8 +166,8 @@ void DisplayObjectRenderer::__renderDrawable(IBitmapDrawable* drawable) {
                                  *bitmap.__worldColorTransform, bitmap.__worldBlendMode, bitmap.smoothing,
                                  bitmap.pixelSnapping);
                 __popMaskObject(bitmap);
-                if (bitmap.__bitmapData->image) bitmap.__imageVersion = bitmap.__bitmapData->image->version;
             }
+            bitmap.pixelsDrawn_();
             __renderEvent(bitmap);
             return;
         }

@@ -37,16 +37,12 @@ BitmapData* cacheDataOf(const Ref<runtime::Object>& slot) { return dynamic_cast<
 
 // Whether anything under the object changed what its cache shows since the cache was drawn. Each
 // flag is read, not only the object's own: a descendant left dirty by a walk that did not draw it
-// stops the upward marking of later changes below it. Bitmap pixels mark nothing, so their image
-// version is compared with the one last drawn.
+// stops the upward marking of later changes below it. Bitmap pixels, and their disposal, mark
+// nothing, so each bitmap compares its bitmap data with what was last drawn of it.
 bool cacheSubtreeChanged(const DisplayObject& object) {
     if (object.__renderDirty) return true;
-    if (object.__drawableType == DrawableType::BITMAP) {
-        const auto& bitmap = static_cast<const Bitmap&>(object);
-        if (bitmap.__bitmapData && bitmap.__bitmapData->image &&
-            bitmap.__bitmapData->image->version != bitmap.__imageVersion)
-            return true;
-    }
+    if (object.__drawableType == DrawableType::BITMAP && static_cast<const Bitmap&>(object).pixelsChanged_())
+        return true;
     if (object.__children)
         for (const auto& child : *object.__children)
             if (child && cacheSubtreeChanged(*child)) return true;

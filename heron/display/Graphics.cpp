@@ -5,6 +5,7 @@
 #include <limits>
 #include <utility>
 
+#include "heron/display/BitmapData.h"
 #include "heron/display/DisplayObject.h"
 #include "heron/errors/ArgumentError.h"
 #include "heron/errors/ErrorMessages.h"
@@ -17,7 +18,7 @@ using _Vector::IntVector;
 using geom::Matrix;
 using geom::Rectangle;
 
-Graphics::Graphics(DisplayObject* owner) : __owner(owner) {}
+Graphics::Graphics(DisplayObject* owner) : __owner(owner), disposalsSeen_(BitmapData::disposals_) {}
 
 // ---- drawing calls
 
@@ -349,6 +350,23 @@ void Graphics::__cleanup() {
     }
     __bitmap = nullptr;
     __cairo = nullptr;
+}
+
+void Graphics::noticeDisposedSources_() {
+    if (disposalsSeen_ == BitmapData::disposals_) return;
+    disposalsSeen_ = BitmapData::disposals_;
+    for (const runtime::Value& value : __commands->o()) {
+        bool disposed = false;
+        if (auto bitmap = value.as<BitmapData>()) {
+            disposed = !bitmap->__isValid;
+        } else if (auto shaderBuffer = value.as<_internal::ShaderBuffer>()) {
+            for (const auto& input : shaderBuffer->inputs) disposed = disposed || (input && !input->__isValid);
+        }
+        if (disposed) {
+            set___dirty(true);
+            return;
+        }
+    }
 }
 
 bool Graphics::set___dirty(bool value) {

@@ -64,6 +64,9 @@ class Graphics : public runtime::Object {
     // Drops the software renderer's surfaces; the recording stays for the next render.
     void __cleanup();
     bool set___dirty(bool value);
+    // Makes the recording dirty when a bitmap data it fills or strokes from was disposed since the
+    // last look: what it shows of that bitmap, in its raster or on the GPU, is gone.
+    void noticeDisposedSources_();
     // Sizes the backing surface and places it on a whole device pixel.
     void __update(const geom::Matrix* displayMatrix, double pixelRatio);
 
@@ -111,6 +114,8 @@ class Graphics : public runtime::Object {
 
 private:
     runtime::Ref<geom::Rectangle> spareBounds_;
+    // `BitmapData::disposals_` at the last look.
+    uint32_t disposalsSeen_ = 0;
 
 public:
     // Cap the backing surface; the hardware renderer sets both to the GPU's texture limit.

@@ -71,6 +71,10 @@ void OpenGLRenderer::__render(IBitmapDrawable* object) {
     stencilReference_ = 0;
     stencilPass(0, 0xFF, __context3D->gl->KEEP);
     __context3D->__state->stencilCompareMode = __context3D->gl->ALWAYS;
+    // A frame drawn into the back buffer is one the window must show: without this mark the stage
+    // cancels the window's render event and the buffers are never swapped. Only the mark: the
+    // frame's clear stays done, so a later draw of this frame does not wipe it.
+    if (!defaultRenderTarget_) __context3D->__present = true;
 }
 
 const OpenGLRenderer::Matrix4& OpenGLRenderer::__getMatrix(const Matrix& transform,

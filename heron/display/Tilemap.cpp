@@ -17,11 +17,30 @@ Tilemap::Tilemap(int32_t width, int32_t height, runtime::Ref<Tileset> tileset, b
     __group->set_tileset(__tileset.get());
 }
 
-void Tilemap::__enterFrame(int32_t) {
-    if (__group && __group->__dirty && !__renderDirty) {
+void Tilemap::__enterFrame(int32_t deltaTime) {
+    DisplayObject::__enterFrame(deltaTime);
+    const bool disposed = noticeDisposedTilesets_();
+    if (((__group && __group->__dirty) || disposed) && !__renderDirty) {
         __renderDirty = true;
         __setParentRenderDirty();
     }
+}
+
+bool Tilemap::noticeDisposedTilesets_() {
+    if (disposalsSeen_ == BitmapData::disposals_) return false;
+    disposalsSeen_ = BitmapData::disposals_;
+    const auto disposed = [](const Tileset* set) { return set && set->__bitmapData && !set->__bitmapData->__isValid; };
+    if (disposed(__tileset.get())) return true;
+    const auto walk = [&disposed](const auto& self, const TileContainer& container) -> bool {
+        for (const auto& tile : container.__tiles) {
+            if (!tile) continue;
+            if (disposed(tile->__tileset.get())) return true;
+            if (const auto* inner = dynamic_cast<const TileContainer*>(tile.get()); inner && self(self, *inner))
+                return true;
+        }
+        return false;
+    };
+    return __group && walk(walk, *__group);
 }
 
 void Tilemap::__getBounds(Rectangle& rect, const Matrix& matrix) {

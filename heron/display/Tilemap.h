@@ -1,8 +1,8 @@
 // A display object that shows a tree of tiles, drawn from tile sets, inside a fixed rectangle of
 // whole pixels. It draws nothing itself: the renderers' tile-map routines read the root container,
 // the default tile set and the switches below. The tile map answers for its size, bounds and hit
-// test (always the whole rectangle), and once per frame turns a change anywhere in the tile tree
-// into a render request on the display list.
+// test (always the whole rectangle), and once per frame turns a change anywhere in the tile tree,
+// or the disposal of a tile set's bitmap data, into a render request on the display list.
 #pragma once
 
 #include <cstdint>
@@ -38,6 +38,13 @@ class Tilemap : public DisplayObject, public ITileContainer {
     runtime::Ref<runtime::Object> __buffer;
     int32_t __height = 0;
     int32_t __width = 0;
+
+private:
+    // Whether a tile set of the map lost its bitmap data to a dispose since the last look.
+    [[nodiscard]] bool noticeDisposedTilesets_();
+
+    // `BitmapData::disposals_` at the last look.
+    uint32_t disposalsSeen_ = BitmapData::disposals_;
 };
 
 }  // namespace heron::display

@@ -17,17 +17,25 @@ runtime::Value entry(const runtime::Value& record, const char* name) {
     return record.hasField(name) ? record.field(name) : runtime::Value();
 }
 
+// The background the attributes ask for, read before the window backend writes its own default
+// (0) into a context record that has none: a window that names no background is white.
+runtime::Value backgroundOf(const runtime::Value& attributes) {
+    const runtime::Value context = entry(attributes, "context");
+    if (context.isObject() && context.hasField("background")) return context.field("background");
+    return runtime::Value(0xFFFFFF);
+}
+
 }  // namespace display_window_detail
 }  // namespace
 
-Window::Window(Application* application, const runtime::Value& attributes) : wren::ui::Window(application, attributes) {
+Window::Window(Application* application, const runtime::Value& attributes)
+    : Window(application, attributes, display_window_detail::backgroundOf(attributes)) {}
+
+Window::Window(Application* application, const runtime::Value& attributes, const runtime::Value& background)
+    : wren::ui::Window(application, attributes) {
     using display_window_detail::entry;
-    // The base class keeps the attributes (an empty record for null); the window backend has
-    // already filled the context record's defaults in.
+    // The base class keeps the attributes (an empty record for null).
     const runtime::Value& given = __attributes;
-    const runtime::Value context = entry(given, "context");
-    runtime::Value background(0xFFFFFF);
-    if (context.isObject() && context.hasField("background")) background = context.field("background");
     std::optional<int32_t> color;
     if (!background.isNull()) color = background.toInt32();
     auto made = runtime::make<Stage>(this, color);

@@ -20,6 +20,10 @@ class Window : public wren::ui::Window {
     ~Window() override;
 
     void close() override;
+
+private:
+    // `background` is the stage colour the attributes named before the native window was made.
+    Window(Application* application, const runtime::Value& attributes, const runtime::Value& background);
 };
 
 }  // namespace heron::display

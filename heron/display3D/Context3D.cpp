@@ -414,13 +414,25 @@ void Context3D::flushGLProgram_() {
 void Context3D::__flushGLTextures() {
     for (size_t i = 0; i < __state->textures.size(); ++i) {
         auto& texture = __state->textures[i];
-        if (!texture) continue;
+        if (!texture) {
+            // An empty slot (disposed bitmap data has no texture) must not sample whatever an
+            // earlier draw left bound on its unit.
+            if (!sentUnitEmpty_[i]) {
+                const auto& held = sent_.textures[i];
+                gl->activeTexture(gl->TEXTURE0 + static_cast<int32_t>(i));
+                gl->bindTexture(held ? held->textureTarget_ : gl->TEXTURE_2D, nullptr);
+                sent_.textures[i] = nullptr;
+                sentUnitEmpty_[i] = true;
+            }
+            continue;
+        }
         auto& state = __state->samplerStates[i];
         if (!state) state = runtime::make<SamplerState>();
         gl->activeTexture(gl->TEXTURE0 + static_cast<int32_t>(i));
         if (sent_.textures[i] != texture) {
             gl->bindTexture(texture->textureTarget_, texture->textureID_);
             sent_.textures[i] = texture;
+            sentUnitEmpty_[i] = false;
         }
         texture->__setSamplerState(*state);
     }
@@ -435,10 +447,12 @@ void Context3D::forgetTexture_(textures::TextureBase* texture) {
     }
     for (auto& t : sent_.textures)
         if (t.get() == texture) t = nullptr;
+    sentUnitEmpty_.fill(false);
 }
 
 void Context3D::forgetBoundTextures_() {
     for (auto& t : sent_.textures) t = nullptr;
+    sentUnitEmpty_.fill(false);
 }
 
 int32_t Context3D::maxAnisotropy_() {
@@ -477,6 +491,7 @@ void Context3D::__renderStage3D(display::_internal::StageLayerSide& side) {
     sentScissor_[0] = -1;
     sentScissorEnabled_ = sentStencilEnabled_ = sentCullEnabled_ = sentDepthEnabled_ = -1;
     for (auto& t : sent_.textures) t = nullptr;
+    sentUnitEmpty_.fill(false);
     layer->__present = false;
 }
 

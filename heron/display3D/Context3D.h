@@ -10,6 +10,7 @@
 // way. Pixels are premultiplied: normal blending is ONE, ONE_MINUS_SRC_ALPHA.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -139,6 +140,8 @@ private:
     _internal::Context3DState sent_;
     bool sentKnown_ = false;
     bool sentProgramKnown_ = false;
+    // Units known to hold no texture; any other unit may hold one that `sent_` does not name.
+    std::array<bool, _internal::kSamplerSlots> sentUnitEmpty_{};
     const textures::TextureBase* sentTarget_ = reinterpret_cast<const textures::TextureBase*>(-1);
     bool sentTargetDepthStencil_ = false;
     int32_t sentViewport_[4] = {-1, -1, -1, -1};

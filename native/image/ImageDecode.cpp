@@ -13,6 +13,7 @@
 #include <string>
 
 #include "native/file/ReadFile.h"
+#include "runtime/NativeCodes.h"
 #include "runtime/NativeEntry.h"
 
 namespace native::image {
@@ -20,13 +21,10 @@ namespace native::image {
 namespace {
 namespace image_decode_detail {
 
-// The largest picture we decode: a side of a texture the renderer can hold, and 256 MB of pixels.
-// Anything larger is refused from its header, before a byte is allocated for it.
-constexpr uint64_t kMaxSide = 16384;
-constexpr uint64_t kMaxPixels = uint64_t{1} << 26;
-
+// Anything larger than the shared limit is refused from its header, before a byte is allocated
+// for it.
 bool pixelsFit(uint64_t width, uint64_t height) {
-    return width > 0 && height > 0 && width <= kMaxSide && height <= kMaxSide && width * height <= kMaxPixels;
+    return width > 0 && height > 0 && runtime::native::image_limit::fits(width, height);
 }
 
 // Deflate expands at most 1032-fold, so compressed picture data shorter than this cannot hold

@@ -6,6 +6,11 @@
 //               and then ends itself with exit code 7;
 //   screenshot  shows its window until scripts/window-screenshot.sh has taken the screen, then
 //               closes it.
+//   moving      moves a red square 2 px right at each of 40 updates; every moved frame must be
+//               presented, and once the 40th is, scripts/window-screenshot.sh takes the screen;
+//               then it closes its window.
+//   return      returns from main with the application and its window still alive, as tools and
+//               test programs do: the process must end with exit code 0 and nothing freed twice.
 // Any check that fails ends it at once with another code (see `fail`).
 #include <cstdio>
 #include <cstdlib>
@@ -13,9 +18,13 @@
 #include <fstream>
 #include <string>
 
+#include "heron/Lib.h"
 #include "heron/desktop/NativeApplication.h"
 #include "heron/display/Application.h"
+#include "heron/display/Graphics.h"
+#include "heron/display/MovieClip.h"
 #include "heron/display/Preloader.h"
+#include "heron/display/Shape.h"
 #include "heron/display/Sprite.h"
 #include "heron/events/Event.h"
 #include "native/events/EventManagers.h"
@@ -41,17 +50,23 @@ constexpr int32_t kBackground = 0x336699;
     std::_Exit(code);
 }
 
-// The centre pixel of the frame just drawn, as 0xRRGGBB.
-int32_t centrePixel(const wren::ui::Window& window) {
+constexpr int32_t kSquare = 0xFF0000;
+constexpr int32_t kSquareTop = 40;
+constexpr int32_t kSquareSize = 16;
+constexpr int32_t kMoves = 40;
+
+// A pixel of the frame just drawn, (x, y) from the top left, as 0xRRGGBB.
+int32_t pixelAt(const wren::ui::Window& window, int32_t x, int32_t y) {
     auto* read = runtime::native::findEntry("wren_gl_read_pixels");
     if (!read || !window.context || !window.context->gl) return -1;
     auto out = wren::utils::ArrayBufferView::_new(4, wren::utils::ArrayBufferView::UInt8);
     reinterpret_cast<runtime::native::FunctionType<"iiiiiidv">>(read->function)(
-        window.__width / 2, window.__height / 2, 1, 1, 0x1908, 0x1401,
-        wren::utils::DataPointer::fromArrayBufferView(out).toFloat());
+        x, window.__height - 1 - y, 1, 1, 0x1908, 0x1401, wren::utils::DataPointer::fromArrayBufferView(out).toFloat());
     const uint8_t* b = out->bytes();
     return (b[0] << 16) | (b[1] << 8) | b[2];
 }
+
+int32_t centrePixel(const wren::ui::Window& window) { return pixelAt(window, window.__width / 2, window.__height / 2); }
 
 int run(const std::string& mode) {
     auto app = runtime::make<heron::display::Application>();
@@ -64,6 +79,7 @@ int run(const std::string& mode) {
     attributes.setField("context", context);
     runtime::Ref<wren::ui::Window> window = app->createWindow(attributes);
     if (!window->context) fail(2, "the window has no render context");
+    if (mode == "return") return 0;
 
     // The start-up wiring: the asset preloader drives the display layer's preloader, which hands
     // over to the program proper.
@@ -89,14 +105,27 @@ int run(const std::string& mode) {
         });
     }
 
+    auto square = runtime::make<heron::display::Shape>();
+    int moves = 0;
+    int presentedMoves = 0;
+    if (mode == "moving") {
+        square->get_graphics().beginFill(kSquare);
+        square->get_graphics().drawRect(0, kSquareTop, kSquareSize, kSquareSize);
+        heron::Lib::get_current()->addChild(square.get());
+    }
+
     const char* ready = std::getenv("QUOBBLER_READY_FILE");
     const char* done = std::getenv("QUOBBLER_DONE_FILE");
     int renders = 0;
     int32_t shown = -1;
+    // After the stage: it runs only for a frame that the window presents.
     window->onRender->add(
         [&](const runtime::Ref<wren::graphics::RenderContext>&) {
             ++renders;
             shown = centrePixel(*window);
+            if (moves > 0 && pixelAt(*window, 2 * moves + kSquareSize / 2, kSquareTop + kSquareSize / 2) == kSquare &&
+                pixelAt(*window, 2 * moves - 1, kSquareTop + kSquareSize / 2) != kSquare)
+                presentedMoves = moves;
         },
         false, -1);
 
@@ -112,6 +141,18 @@ int run(const std::string& mode) {
                 wren::system::System::exit(7);
             }
             return;
+        }
+        if (mode == "moving") {
+            // Updates and renders alternate: the move of the last update has been presented by now.
+            if (presentedMoves != moves) fail(10, "a frame with the square moved was not presented");
+            if (moves < kMoves) {
+                ++moves;
+                square->set_x(2 * moves);
+                return;
+            }
+            // Under the screenshot script: shown until the screen is taken.
+            if (ready && !std::filesystem::exists(ready)) std::ofstream(ready).put('1');
+            if (done && !std::filesystem::exists(done)) return;
         }
         // The stage presents only frames with changes: after the first one, the window keeps it.
         if (renders < 1 || updates < 10) return;
@@ -134,6 +175,7 @@ int run(const std::string& mode) {
 
 int main(int argc, char** argv) {
     const std::string mode = argc > 1 ? argv[1] : "close";
-    if (mode != "close" && mode != "keep" && mode != "screenshot") fail(9, "unknown mode");
+    if (mode != "close" && mode != "keep" && mode != "screenshot" && mode != "moving" && mode != "return")
+        fail(9, "unknown mode");
     return runtime::runMain([&] { return run(mode); });
 }

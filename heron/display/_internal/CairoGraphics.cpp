@@ -870,6 +870,8 @@ void CairoGraphics::render(Graphics& target, CairoRenderer& renderer) {
     allowSmoothing = renderer.__allowSmoothing;
     worldAlpha = renderer.__getAlpha(target.__owner ? target.__owner->__worldAlpha : 1.0);
     target.__update(renderer.__worldTransform.get(), renderer.__pixelRatio);
+    // A raster showing a bitmap that has since been disposed is out of date.
+    target.noticeDisposedSources_();
     if (!target.__softwareDirty || target.__managed) {
         graphics = nullptr;
         return;

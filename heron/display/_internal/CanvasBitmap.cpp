@@ -11,7 +11,7 @@ namespace heron::display::_internal {
 
 void CanvasBitmap::renderDrawable(Bitmap& object, CanvasRenderer& renderer) {
     renderer.__updateCacheBitmap(object, false);
-    if (object.__bitmapData && object.__bitmapData->image) object.__imageVersion = object.__bitmapData->image->version;
+    object.pixelsDrawn_();
     renderer.__renderEvent(object);
 }
 

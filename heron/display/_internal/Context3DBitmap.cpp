@@ -27,7 +27,7 @@ void Context3DBitmap::render(Bitmap& bitmap, OpenGLRenderer& renderer) {
 }
 
 void Context3DBitmap::renderDrawable(Bitmap& bitmap, OpenGLRenderer& renderer) {
-    if (bitmap.__bitmapData && bitmap.__bitmapData->image) bitmap.__imageVersion = bitmap.__bitmapData->image->version;
+    bitmap.pixelsDrawn_();
     Context3DDisplayObject::renderDrawableFrame(bitmap, renderer, [](DisplayObject& object, OpenGLRenderer& r) {
         auto& self = static_cast<Bitmap&>(object);
         Context3DDisplayObject::renderBackgroundAndGraphics(self, r);

@@ -2,6 +2,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdlib>
@@ -65,6 +66,9 @@ TEST_F(DisplayApplication, WindowAttributesShapeTheStage) {
     const Value noParameters;
     const Case cases[] = {
         {"no context: white", record({{"width", 64}, {"height", 48}}), 0xFFFFFF, 64, 48, 2},
+        // The window backend writes its own default into the record before the stage is made.
+        {"a context without a background: white", record({{"context", record({{"vsync", false}})}}), 0xFFFFFF, 0, 0,
+         2},
         {"black background", record({{"context", record({{"background", 0}})}}), 0x000000, 0, 0, 2},
         {"null background", record({{"context", record({{"background", Value()}})}}), std::nullopt, 0, 0, 2},
         {"coloured, float size",
@@ -298,24 +302,37 @@ TEST(DisplayApplicationProcess, ClosingTheLastWindowEndsTheProgramWithZeroAndPre
     EXPECT_EQ(runChild("keep"), 7);
 }
 
+TEST(DisplayApplicationProcess, ReturningFromMainWithTheApplicationAliveEndsCleanly) {
+    // The stage, kept by the desktop application's window list, goes at exit while the class-wide
+    // device lists it unsubscribes from are still there; the sanitizers fail the child otherwise.
+    EXPECT_EQ(runChild("return"), 0);
+}
+
 bool onPath(const char* program) {
     return std::system((std::string("command -v ") + program + " > /dev/null 2>&1").c_str()) == 0;
 }
 
-TEST(DisplayApplicationProcess, UnderXvfbTheScreenshotShowsTheWindowWithItsBackground) {
+// The screen of a 640 x 480 virtual display showing the child in `mode`, as raw RGB; empty when
+// the tools are missing.
+std::vector<unsigned char> screenshotOf(const std::string& mode) {
     const char* data = std::getenv("QUOBBLER_TEST_DATA");
-    if (!onPath("xvfb-run") || !onPath("import") || !data)
-        GTEST_SKIP() << "needs xvfb-run, import and ctest's data path";
+    if (!onPath("xvfb-run") || !onPath("import") || !data) return {};
     namespace fs = std::filesystem;
     const fs::path script = fs::path(data).parent_path().parent_path() / "scripts" / "window-screenshot.sh";
     const fs::path output = fs::temp_directory_path() / ("quobbler-display-" + std::to_string(::getpid()) + ".rgb");
     const std::string command = "bash '" + script.string() + "' '" + output.string() + "' 640x480 -- '" +
-                                QUOBBLER_DISPLAY_APP_CHILD + "' screenshot";
-    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+                                QUOBBLER_DISPLAY_APP_CHILD + "' " + mode;
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
     std::ifstream in(output, std::ios::binary);
-    const std::vector<unsigned char> pixels((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<unsigned char> pixels((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     fs::remove(output);
-    ASSERT_EQ(pixels.size(), 640u * 480u * 3u);
+    EXPECT_EQ(pixels.size(), 640u * 480u * 3u);
+    return pixels;
+}
+
+TEST(DisplayApplicationProcess, UnderXvfbTheScreenshotShowsTheWindowWithItsBackground) {
+    const std::vector<unsigned char> pixels = screenshotOf("screenshot");
+    if (pixels.empty()) GTEST_SKIP() << "needs xvfb-run, import and ctest's data path";
     size_t background = 0;
     for (size_t i = 0; i < pixels.size(); i += 3) {
         if (pixels[i] == 0x33 && pixels[i + 1] == 0x66 && pixels[i + 2] == 0x99) ++background;
@@ -323,6 +340,35 @@ TEST(DisplayApplicationProcess, UnderXvfbTheScreenshotShowsTheWindowWithItsBackg
     // The 320 x 240 window less the preloader bar, and only the window.
     EXPECT_GE(background, 320u * 240u * 9 / 10);
     EXPECT_LT(background, 640u * 480u / 2);
+}
+
+TEST(DisplayApplicationProcess, EveryFrameWithTheSquareMovedIsPresented) {
+    // The child fails unless each of its 40 moves reached a presented frame.
+    EXPECT_EQ(runChild("moving"), 0);
+}
+
+TEST(DisplayApplicationProcess, UnderXvfbTheScreenshotShowsTheSquareAfterItsFortiethMove) {
+    const std::vector<unsigned char> pixels = screenshotOf("moving");
+    if (pixels.size() != 640u * 480u * 3u) GTEST_SKIP() << "needs xvfb-run, import and ctest's data path";
+    // The window's top left is the first background pixel; the square is found relative to it.
+    int32_t windowLeft = 640, windowTop = 480, squareLeft = 640, squareTop = 480;
+    size_t square = 0;
+    for (int32_t y = 0; y < 480; ++y) {
+        for (int32_t x = 0; x < 640; ++x) {
+            const unsigned char* p = &pixels[(static_cast<size_t>(y) * 640 + x) * 3];
+            if (p[0] == 0x33 && p[1] == 0x66 && p[2] == 0x99) {
+                windowLeft = std::min(windowLeft, x);
+                windowTop = std::min(windowTop, y);
+            } else if (p[0] == 0xFF && p[1] == 0 && p[2] == 0) {
+                squareLeft = std::min(squareLeft, x);
+                squareTop = std::min(squareTop, y);
+                ++square;
+            }
+        }
+    }
+    EXPECT_EQ(square, 16u * 16u);
+    EXPECT_EQ(squareLeft - windowLeft, 80);
+    EXPECT_EQ(squareTop - windowTop, 40);
 }
 #endif
 

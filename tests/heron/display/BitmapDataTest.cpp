@@ -55,10 +55,34 @@ TEST_F(BitmapDataTest, ConstructionFillsByTransparencyAndRaisesNegativeSizes) {
     }
 }
 
-TEST_F(BitmapDataTest, AnOverLargeBitmapIsRefusedInsteadOfWrapping) {
-    // 40000 × 40000 × 4 bytes wraps a 32-bit count to a small positive number.
-    EXPECT_THROW(BitmapData(40000, 40000), heron::errors::ArgumentError);
-    EXPECT_THROW(BitmapData(65536, 8192), heron::errors::ArgumentError);
+TEST_F(BitmapDataTest, BitmapsLargerThanTheDecodersAcceptAreRefusedBeforeAllocating) {
+    struct Case {
+        int32_t width, height;
+        bool refused;
+    };
+    const Case cases[] = {
+        {16385, 1, true},      // one side past what a texture holds
+        {1, 16385, true},      //
+        {8193, 8193, true},    // both sides fit, the pixel count does not
+        {40000, 40000, true},  // the 32-bit byte count wraps to a small positive number
+        {65536, 8192, true},   //
+        {16384, 2, false},     // the largest side
+        {2, 16384, false},     //
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        if (!c.refused) {
+            EXPECT_EQ(BitmapData(c.width, c.height).width, c.width);
+            continue;
+        }
+        try {
+            BitmapData(c.width, c.height, true, 0xFF00FF00);
+            ADD_FAILURE() << "made";
+        } catch (const heron::errors::ArgumentError& e) {
+            EXPECT_EQ(e.message(), "Invalid BitmapData: " + std::to_string(c.width) + " x " + std::to_string(c.height) +
+                                     " pixels is too large.");
+        }
+    }
 }
 
 TEST_F(BitmapDataTest, FromImageCloneAndDispose) {

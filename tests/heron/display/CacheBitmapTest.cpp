@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "../../support/GLContextFixture.h"
+#include "heron/display/Bitmap.h"
 #include "heron/display/BitmapData.h"
 #include "heron/display/CairoRenderer.h"
 #include "heron/display/Graphics.h"
@@ -197,6 +198,29 @@ TEST_F(CacheBitmap, ACachedSpriteShowsItsCacheUntilSomethingInItChanges) {
         EXPECT_FALSE(sprite->__cacheBitmap);
         EXPECT_FALSE(sprite->__cacheBitmapData);
         EXPECT_TRUE(near(at(path, 28, 8), {0, 255, 0}));
+    }
+}
+
+// Disposing the bitmap data of a bitmap inside a cached sprite changes what the cache must show,
+// though nothing in the display list is marked.
+TEST_F(CacheBitmap, DisposingTheBitmapDataOfACachedChildRedrawsTheCache) {
+    for (const Path path : {Path::Software, Path::Hardware}) {
+        SCOPED_TRACE(nameOf(path));
+        stage = make<Stage>();
+        auto sprite = make<Sprite>();
+        auto pixels = make<BitmapData>(10, 10, true, 0xFF00FF00);
+        sprite->addChild(make<heron::display::Bitmap>(pixels).get());
+        sprite->addChild(filledRect(12, 0, 4, 4, 0x0000FF).get());
+        sprite->__cacheAsBitmap = true;
+        stage->addChild(sprite.get());
+        frame(path);
+        ASSERT_TRUE(sprite->__cacheBitmap);
+        EXPECT_TRUE(near(at(path, 4, 4), {0, 255, 0}));
+
+        pixels->dispose();
+        frame(path);
+        EXPECT_TRUE(near(at(path, 4, 4), {0, 0, 0})) << "the disposed pixels are gone";
+        EXPECT_TRUE(near(at(path, 13, 1), {0, 0, 255}));
     }
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "../../support/GLContextFixture.h"
+#include "heron/_Vector/FloatVector.h"
 #include "heron/display/Bitmap.h"
 #include "heron/display/BitmapData.h"
 #include "heron/display/CairoRenderer.h"
@@ -18,6 +19,10 @@
 #include "heron/display/Shape.h"
 #include "heron/display/Sprite.h"
 #include "heron/display/Stage.h"
+#include "heron/display/Tile.h"
+#include "heron/display/TileContainer.h"
+#include "heron/display/Tilemap.h"
+#include "heron/display/Tileset.h"
 #include "heron/events/RenderEvent.h"
 #include "heron/geom/ColorTransform.h"
 #include "heron/geom/Rectangle.h"
@@ -197,6 +202,57 @@ TEST_F(Renderers, AnUnchangedFrameUploadsNoTextureAndLinksNoProgram) {
     context->present();
     renderer->__render(stage.get());
     EXPECT_EQ(uploads, 1);
+}
+
+// A quad fill and a tile map whose bitmap data is disposed after they were drawn show nothing of
+// it on either renderer: no old raster, and not the texture an earlier draw left bound on the GPU
+// (the green bitmap is drawn first each frame). They show black, or nothing.
+TEST_F(Renderers, DisposedBitmapDataDrawsNothingStale) {
+    auto red = make<BitmapData>(8, 8, true, 0xFFFF0000);
+    auto blue = make<BitmapData>(8, 8, true, 0xFF0000FF);
+    stage->addChild(solidBitmap(8, 8, 0xFF00FF00, 0, 0).get());
+
+    auto quads = make<Shape>();
+    auto& g = quads->get_graphics();
+    g.__commands->beginBitmapFill(runtime::Value(red), runtime::Value(), false, false);
+    auto rect = make<heron::_Vector::FloatVector>();
+    for (double v : {0.0, 0.0, 8.0, 8.0}) rect->push(v);
+    g.drawQuads(rect);
+    g.__visible = true;
+    quads->set_x(16);
+    stage->addChild(quads.get());
+
+    auto tiles = make<heron::display::Tileset>(blue);
+    Rectangle whole(0, 0, 8, 8);
+    tiles->addRect(&whole);
+    auto map = make<heron::display::Tilemap>(8, 8, tiles);
+    map->__group->addTile_(make<heron::display::Tile>(0, 0, 0));
+    map->set_x(32);
+    stage->addChild(map.get());
+
+    const auto at = [](const std::array<Pixel, kSize * kSize>& picture, int32_t x) {
+        return picture[static_cast<size_t>(4 * kSize + x)];
+    };
+    stage->__update(false, true);
+    for (const auto& picture : {renderGL(), renderCairo()}) {
+        EXPECT_EQ(at(picture, 4), (Pixel{0, 255, 0, 255}));
+        EXPECT_EQ(at(picture, 20), (Pixel{255, 0, 0, 255}));
+        EXPECT_EQ(at(picture, 36), (Pixel{0, 0, 255, 255}));
+    }
+
+    red->dispose();
+    blue->dispose();
+    stage->__update(false, true);
+    const char* names[] = {"gl", "cairo"};
+    int k = 0;
+    for (const auto& picture : {renderGL(), renderCairo()}) {
+        SCOPED_TRACE(names[k++]);
+        EXPECT_EQ(at(picture, 4), (Pixel{0, 255, 0, 255}));
+        for (const int32_t x : {20, 36}) {
+            const Pixel p = at(picture, x);
+            EXPECT_EQ((Pixel{p[0], p[1], p[2], 0}), (Pixel{0, 0, 0, 0})) << "at " << x << " alpha " << p[3];
+        }
+    }
 }
 
 // Dark grey (64) under an opaque (200, 64, 32) bitmap in each blend mode.

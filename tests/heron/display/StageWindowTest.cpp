@@ -1,13 +1,29 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "NativeEntryCall.h"
 #include "StageFixture.h"
+#include "heron/_Vector/FloatVector.h"
+#include "heron/display/Bitmap.h"
+#include "heron/display/BitmapData.h"
+#include "heron/display/Graphics.h"
+#include "heron/display/Shape.h"
+#include "heron/display/Tile.h"
+#include "heron/display/TileContainer.h"
+#include "heron/display/Tilemap.h"
+#include "heron/display/Tileset.h"
+#include "heron/geom/Rectangle.h"
 #include "heron/display/_internal/RendererFactory.h"
 #include "heron/events/FullScreenEvent.h"
+#include "wren/_internal/backend/native/NativeCFFI.h"
+#include "wren/_internal/backend/native/NativeWindow.h"
 #include "wren/graphics/RenderContext.h"
+#include "wren/utils/ArrayBufferView.h"
+#include "wren/utils/DataPointer.h"
 
 using heron::display::Stage;
 using heron::events::Event;
@@ -288,6 +304,164 @@ TEST_F(StageHardware, AGLWindowDrawsWhenDirtyOrPresentedAndRebuildsAfterALostCon
     EXPECT_EQ(log, (std::vector<std::string>{"layer lost", "layer lost", "layer lost", "layer lost",
                                              "back buffer 320x200", "resize 320x200", "layer restored",
                                              "layer restored", "layer restored", "layer restored"}));
+}
+
+}  // namespace
+
+namespace {
+
+// The hardware path as a game meets it: a GL window on SDL's offscreen driver, the stage's own 3D
+// context and renderer, and the native loop's render step. What the window shows is read back at
+// the moment it swaps its buffers, by a forwarder in the native flip entry.
+struct StageOnGL : testsupport::StageFixture {
+    using CFFI = wren::_internal::backend::native::NativeCFFI;
+    // Wide enough for a square moved 80 px.
+    static constexpr int32_t kWidth = 128;
+    static constexpr int32_t kHeight = 64;
+    static constexpr int32_t kRow = 20;
+
+    void SetUp() override {
+        StageFixture::SetUp();
+        app->removeModule(stage.get());
+        runtime::Value context = runtime::Value::object();
+        context.setField("hardware", true);
+        runtime::Value attributes = runtime::Value::object();
+        attributes.setField("width", kWidth);
+        attributes.setField("height", kHeight);
+        attributes.setField("context", context);
+        window = make<wren::ui::Window>(app.get(), attributes);
+        app->addWindow_(window);
+        ASSERT_TRUE(window->context && window->context->gl);
+        stage = attachStage(window);
+        ASSERT_TRUE(stage->context3D);
+        presented.clear();
+        // The fixture's software window is still listed and flips as well.
+        glWindow = window->__backend->handle;
+        savedFlip = CFFI::wren_window_context_flip;
+        CFFI::wren_window_context_flip = &recordFlip;
+    }
+    void TearDown() override {
+        CFFI::wren_window_context_flip = savedFlip;
+        glWindow = runtime::Value();
+        StageFixture::TearDown();
+    }
+
+    static void recordFlip(const runtime::Value& handle) {
+        if (!(handle == glWindow)) {
+            savedFlip(handle);
+            return;
+        }
+        auto row = wren::utils::ArrayBufferView::_new(kWidth * 4, wren::utils::ArrayBufferView::UInt8);
+        testsupport::nativeEntry<"iiiiiidv">("wren_gl_read_pixels")(
+            0, kHeight - 1 - kRow, kWidth, 1, 0x1908, 0x1401, wren::utils::DataPointer::fromArrayBufferView(row).toFloat());
+        const uint8_t* p = row->bytes();
+        int32_t left = -1;
+        for (int32_t x = 0; x < kWidth; ++x) {
+            shownRow[static_cast<size_t>(x)] = (p[x * 4] << 16) | (p[x * 4 + 1] << 8) | p[x * 4 + 2];
+            if (left < 0 && shownRow[static_cast<size_t>(x)] == 0xFF0000) left = x;
+        }
+        presented.push_back(left);
+        savedFlip(handle);
+    }
+
+    // The first red column of row kRow in each presented frame, and that row of the last one as
+    // 0xRRGGBB.
+    static inline std::vector<int32_t> presented;
+    static inline std::array<int32_t, kWidth> shownRow{};
+    static inline runtime::Value glWindow;
+    static inline decltype(CFFI::wren_window_context_flip) savedFlip = nullptr;
+};
+
+TEST_F(StageOnGL, EveryChangedFrameIsPresentedAndAnUnchangedOneIsNot) {
+    auto square = make<heron::display::Shape>();
+    square->get_graphics().beginFill(0xFF0000);
+    square->get_graphics().drawRect(0, kRow - 4, 8, 8);
+    stage->addChild(square.get());
+    frame();
+    ASSERT_EQ(presented, (std::vector<int32_t>{0}));
+
+    int32_t shownAtItsPlace = 0;
+    for (int32_t n = 1; n <= 40; ++n) {
+        square->set_x(2 * n);
+        frame();
+        if (presented.size() == static_cast<size_t>(n + 1) && presented.back() == 2 * n) ++shownAtItsPlace;
+    }
+    EXPECT_EQ(shownAtItsPlace, 40);
+    ASSERT_EQ(presented.size(), 41u);
+    EXPECT_EQ(presented.back(), 80);
+
+    // Nothing changed: the window keeps the frame it shows, and the render event's later listeners
+    // are not called.
+    int later = 0;
+    window->onRender->add([&](const Ref<wren::graphics::RenderContext>&) { ++later; });
+    frame();
+    EXPECT_EQ(presented.size(), 41u);
+    EXPECT_EQ(later, 0);
+    square->set_x(10);
+    frame();
+    EXPECT_EQ(presented.size(), 42u);
+    EXPECT_EQ(presented.back(), 10);
+    EXPECT_EQ(later, 1);
+}
+
+TEST_F(StageOnGL, DisposingShownBitmapDataIsAChangeThatReachesTheWindow) {
+    using heron::display::BitmapData;
+    auto green = make<BitmapData>(8, 8, true, 0xFF00FF00);
+    auto blue = make<BitmapData>(8, 8, true, 0xFF0000FF);
+    auto yellow = make<BitmapData>(8, 8, true, 0xFFFFFF00);
+
+    auto bitmap = make<heron::display::Bitmap>(green);
+    bitmap->set_y(kRow - 4);
+    stage->addChild(bitmap.get());
+
+    auto tiles = make<heron::display::Tileset>(blue);
+    heron::geom::Rectangle whole(0, 0, 8, 8);
+    tiles->addRect(&whole);
+    auto map = make<heron::display::Tilemap>(8, 8, tiles);
+    map->__group->addTile_(make<heron::display::Tile>(0, 0, 0));
+    map->set_x(16);
+    map->set_y(kRow - 4);
+    stage->addChild(map.get());
+
+    auto quads = make<heron::display::Shape>();
+    auto& g = quads->get_graphics();
+    g.__commands->beginBitmapFill(runtime::Value(yellow), runtime::Value(), false, false);
+    auto rect = make<heron::_Vector::FloatVector>();
+    for (double v : {0.0, 0.0, 8.0, 8.0}) rect->push(v);
+    g.drawQuads(rect);
+    g.__visible = true;
+    quads->set_x(32);
+    quads->set_y(kRow - 4);
+    stage->addChild(quads.get());
+
+    frame();
+    ASSERT_EQ(presented.size(), 1u);
+    EXPECT_EQ(shownRow[4], 0x00FF00);
+    EXPECT_EQ(shownRow[20], 0x0000FF);
+    EXPECT_EQ(shownRow[36], 0xFFFF00);
+
+    // Nothing else changes: each dispose alone makes the next frame one to present, and what it
+    // showed is gone (the bitmap leaves the white background, the others draw black).
+    struct Step {
+        const char* what;
+        BitmapData* data;
+        int32_t x;
+        int32_t shown;
+    };
+    const Step steps[] = {{"tile set", blue.get(), 20, 0x000000},
+                          {"quad fill", yellow.get(), 36, 0x000000},
+                          {"bitmap", green.get(), 4, 0xFFFFFF}};
+    size_t frames = 1;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.data->dispose();
+        frame();
+        EXPECT_EQ(presented.size(), ++frames);
+        EXPECT_EQ(shownRow[static_cast<size_t>(step.x)], step.shown);
+        frames = presented.size();
+    }
+    frame();
+    EXPECT_EQ(presented.size(), frames) << "and then nothing changes";
 }
 
 }  // namespace
