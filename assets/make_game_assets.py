@@ -685,10 +685,10 @@ def paint_ball(c, ox, oy, s, base=(70, 92, 128)):
         z = math.sqrt(max(0.0, 1 - lx * lx - ly * ly))
         light = max(0.0, -0.45 * lx - 0.6 * ly + 0.65 * z)
         v = 0.35 + 0.8 * light
-        spec = max(0.0, light - 0.82) * 4.0
+        shine = max(0.0, light - 0.82) * 4.0
         stripe = 1.0 if abs(lx * 0.7 + ly * 0.7) < 0.16 else 0.0
         col = mix(base, (235, 200, 80), stripe * 0.8)
-        return (min(255, col[0] * v + 255 * spec), min(255, col[1] * v + 255 * spec), min(255, col[2] * v + 255 * spec), 255)
+        return (min(255, col[0] * v + 255 * shine), min(255, col[1] * v + 255 * shine), min(255, col[2] * v + 255 * shine), 255)
     c.shape(ox, oy, ox + 24 * s, oy + 24 * s, ball, shade)
 
 
@@ -1842,9 +1842,9 @@ def framework_entries():
     path = os.path.join(HERE, "framework_manifest.py")
     if not os.path.exists(path):
         return []
-    spec = importlib.util.spec_from_file_location("framework_manifest", path)
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
+    loader_spec = importlib.util.spec_from_file_location("framework_manifest", path)
+    module = importlib.util.module_from_spec(loader_spec)
+    loader_spec.loader.exec_module(module)
     return [dict(e) for e in getattr(module, "ENTRIES", [])]
 
 

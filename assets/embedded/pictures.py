@@ -241,10 +241,10 @@ def _ball(x, y, cx, cy, r, colour, light=(-0.45, -0.6, 0.66)):
     lx, ly, lz = light
     n = math.sqrt(lx * lx + ly * ly + lz * lz)
     lam = max(0.0, (dx * lx + dy * ly + dz * lz) / n)
-    spec = lam ** 24
+    shine = lam ** 24
     base = hex_colour(colour)
     k = 0.38 + 0.7 * lam
-    return tuple(clamp(base[i] * k + spec * 0.55) for i in range(3)) + (1.0,)
+    return tuple(clamp(base[i] * k + shine * 0.55) for i in range(3)) + (1.0,)
 
 
 def _preloader_scene():
