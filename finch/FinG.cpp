@@ -7,6 +7,7 @@
 #include "finch/FinGame.h"
 #include "finch/FinObject.h"
 #include "finch/FinState.h"
+#include "finch/system/debug/log/LogStyle.h"
 #include "heron/Lib.h"
 #include "heron/display/MovieClip.h"
 #include "heron/display/Stage.h"
@@ -24,7 +25,7 @@ FinState* FinG::get_state() {
 }
 
 void FinG::warn_(const std::string& text, const wren::utils::PosInfos& position) {
-    wren::utils::Log::warn(runtime::Value(text), position);
+    log->advanced(runtime::Value(text), system::debug::log::LogStyle::WARNING.get(), true, position);
 }
 
 void FinG::warnOnce_(const std::string& text, const wren::utils::PosInfos& position) {
@@ -39,6 +40,8 @@ void FinG::init(FinGame* newGame, int32_t newWidth, int32_t newHeight) {
     initRenderMethod();
     initialWidth = width;
     initialHeight = height;
+    heron::display::Stage* stage = get_stage();
+    scaleMode->onMeasure(stage ? stage->stageWidth : 0, stage ? stage->stageHeight : 0);
 }
 
 void FinG::initRenderMethod() {
@@ -64,6 +67,7 @@ void FinG::reset() {
     fixedTimestep = true;
     worldBounds->set(-10, -10, width + 20, height + 20);
     worldDivisions = 6;
+    inputs->reset();
 }
 
 int32_t FinG::set_updateFramerate(int32_t value) {
@@ -156,6 +160,11 @@ RUNTIME_REGISTER_CLASS(finch::FinG, "finch.FinG", runtime::Object) {
     c.staticField("worldBounds", &FinG::worldBounds);
     c.staticField("game", [] { return Value(FinG::game.get()); });
     c.staticField("random", &FinG::random);
+    c.staticField("scaleMode", &FinG::scaleMode);
+    c.staticField("inputs", [] { return Value(FinG::inputs); });
+    c.staticField("log", [] { return Value(FinG::log); });
+    c.staticField("signals", [] { return Value(FinG::signals); });
+    c.staticField("assets", [] { return Value(FinG::assets); });
     c.staticField("stage", [] { return Value(FinG::get_stage()); });
     c.staticField("state", [] { return Value(FinG::get_state()); });
     c.staticMethod("init", [](Args a) {

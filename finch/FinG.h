@@ -11,6 +11,11 @@
 #include "finch/FinRenderMethod.h"
 #include "finch/math/FinRandom.h"
 #include "finch/math/FinRect.h"
+#include "finch/system/frontEnds/AssetFrontEnd.h"
+#include "finch/system/frontEnds/InputFrontEnd.h"
+#include "finch/system/frontEnds/LogFrontEnd.h"
+#include "finch/system/frontEnds/SignalFrontEnd.h"
+#include "finch/system/scaleModes/RatioScaleMode.h"
 #include "runtime/ClassDecl.h"
 #include "runtime/Object.h"
 #include "runtime/Ref.h"
@@ -52,7 +57,7 @@ class FinG : public runtime::Object {
     [[nodiscard]] static heron::display::Stage* get_stage();
     [[nodiscard]] static FinState* get_state();
 
-    // The framework's warnings: logged and gone on from.
+    // The framework's warnings: through the log front end's warning style, then gone on from.
     static void warn_(const std::string& text, const wren::utils::PosInfos& position);
     // The same, each text at most once.
     static void warnOnce_(const std::string& text, const wren::utils::PosInfos& position);
@@ -73,10 +78,20 @@ class FinG : public runtime::Object {
     static inline std::optional<FinRenderMethod> renderMethod;
     static inline bool renderBlit = false;
     static inline bool renderTile = false;
+    // Fits the logical picture into the window; another mode takes effect at the next resize.
+    static inline runtime::Ref<system::scaleModes::BaseScaleMode> scaleMode =
+        runtime::make<system::scaleModes::RatioScaleMode>();
     static inline runtime::Ref<math::FinRect> worldBounds = math::FinRect::fromPool(0, 0, 0, 0);
     // The display list owns the game object; this reads null once it is gone.
     static inline runtime::Weak<FinGame> game;
     static inline runtime::Ref<math::FinRandom> random = runtime::make<math::FinRandom>();
+    // The front ends: one each for the whole run, never replaced.
+    static inline const runtime::Ref<system::frontEnds::InputFrontEnd> inputs =
+        runtime::make<system::frontEnds::InputFrontEnd>();
+    static inline const runtime::Ref<system::frontEnds::LogFrontEnd> log = runtime::make<system::frontEnds::LogFrontEnd>();
+    static inline const runtime::Ref<system::frontEnds::SignalFrontEnd> signals =
+        runtime::make<system::frontEnds::SignalFrontEnd>();
+    static inline const runtime::Ref<system::frontEnds::AssetFrontEnd> assets = runtime::make<system::frontEnds::AssetFrontEnd>();
     // The graphic cache.
     static runtime::Ref<system::frontEnds::BitmapFrontEnd> bitmap;
 };

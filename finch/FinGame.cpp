@@ -70,6 +70,10 @@ void FinGame::create(heron::events::Event&) {
     stage->align = 6;
     stage->set_frameRate(FinG::drawFramerate);
     addChild(_inputContainer.get());
+    if (_customFocusLostScreen) {
+        _focusLostScreen = runtime::Value(_customFocusLostScreen->create()).as<system::ui::FinFocusLostScreen>();
+    }
+    if (_focusLostScreen) addChild(_focusLostScreen.get());
     if (heron::display::NativeWindow* window = stage->nativeWindow.get()) {
         window->addEventListener("deactivate", onFocusLost_);
         window->addEventListener("activate", onFocus_);
@@ -87,6 +91,7 @@ void FinGame::create(heron::events::Event&) {
 }
 
 void FinGame::resetGame_() {
+    FinG::signals->preGameReset->dispatch0();
     if (!_skipSplash) {
         // The intro splash stands on the framework's splash state, which does not exist yet.
         throw runtime::Exception("FinGame: the intro splash is not available; create the game with skipSplash");
@@ -94,6 +99,7 @@ void FinGame::resetGame_() {
     _nextState = _initialState;
     _gameJustStarted = true;
     FinG::reset();
+    FinG::signals->postGameReset->dispatch0();
 }
 
 void FinGame::onEnterFrame(heron::events::Event&) {
@@ -127,9 +133,11 @@ void FinGame::update() {
     if (!_state || !_state->active || !_state->exists) return;
     if (!_nextState.isNull()) switchState();
     updateElapsed();
+    FinG::signals->preUpdate->dispatch0();
     updateInput();
     runtime::Ref<FinState> state = _state;
     state->tryUpdate(FinG::elapsed);
+    FinG::signals->postUpdate->dispatch0();
     if (filtersEnabled) set_filters(_filters);
     else set_filters(std::nullopt);
 }
@@ -144,17 +152,20 @@ void FinGame::updateElapsed() {
     }
 }
 
-// The input managers come with the input front end, which does not exist yet.
-void FinGame::updateInput() {}
+void FinGame::updateInput() { FinG::inputs->update(); }
 
 void FinGame::draw() {
     if (!_state || !_state->visible || !_state->exists) return;
+    FinG::signals->preDraw->dispatch0();
     runtime::Ref<FinState> state = _state;
     state->draw();
+    FinG::signals->postDraw->dispatch0();
 }
 
 void FinGame::switchState() {
     using util::typeLimit::_NextState::NextState_Impl_;
+    FinG::inputs->onStateSwitch();
+    FinG::signals->preStateSwitch->dispatch0();
     if (_state) _state->destroy();
     _state = NextState_Impl_::createInstance(_nextState);
     if (_state) {
@@ -163,20 +174,34 @@ void FinGame::switchState() {
     }
     _nextState = StateMaker();
     runtime::Ref<FinState> state = _state;
+    if (_gameJustStarted) FinG::signals->preGameStart->dispatch0();
+    FinG::signals->preStateCreate->dispatch1(runtime::Value(state));
     if (state) state->create();
     if (_gameJustStarted) gameStart();
+    FinG::signals->postStateSwitch->dispatch0();
 }
 
-void FinGame::gameStart() { _gameJustStarted = false; }
+void FinGame::gameStart() {
+    FinG::signals->postGameStart->dispatch0();
+    _gameJustStarted = false;
+}
 
 void FinGame::onFocus(heron::events::Event&) {
     _lostFocus = false;
-    if (FinG::autoPause && stage) stage->set_frameRate(FinG::drawFramerate);
+    FinG::signals->focusGained->dispatch0();
+    if (!FinG::autoPause) return;
+    if (_focusLostScreen) _focusLostScreen->set_visible(false);
+    if (stage) stage->set_frameRate(FinG::drawFramerate);
+    FinG::inputs->onFocus();
 }
 
 void FinGame::onFocusLost(heron::events::Event&) {
     _lostFocus = true;
-    if (FinG::autoPause && stage) stage->set_frameRate(focusLostFramerate);
+    FinG::signals->focusLost->dispatch0();
+    if (!FinG::autoPause) return;
+    if (_focusLostScreen) _focusLostScreen->set_visible(true);
+    if (stage) stage->set_frameRate(focusLostFramerate);
+    FinG::inputs->onFocusLost();
 }
 
 void FinGame::onResize(heron::events::Event&) {
@@ -184,7 +209,10 @@ void FinGame::onResize(heron::events::Event&) {
 }
 
 void FinGame::resizeGame(int32_t width, int32_t height) {
+    FinG::scaleMode->onMeasure(width, height);
     if (_state) _state->onResize(width, height);
+    FinG::signals->gameResized->dispatch2(runtime::Value(width), runtime::Value(height));
+    if (_focusLostScreen) _focusLostScreen->draw();
 }
 
 }  // namespace finch
@@ -199,6 +227,9 @@ RUNTIME_REGISTER_CLASS(finch::FinGame, "finch.FinGame", heron::display::Sprite) 
     c.field("_stepMS", &FinGame::_stepMS).field("_stepSeconds", &FinGame::_stepSeconds);
     c.field("_maxAccumulation", &FinGame::_maxAccumulation).field("_lostFocus", &FinGame::_lostFocus);
     c.field("_filters", &FinGame::_filters).field("_inputContainer", &FinGame::_inputContainer);
+    c.field("_focusLostScreen", &FinGame::_focusLostScreen);
+    c.field("_customFocusLostScreen", [](FinGame& g) { return runtime::Value(g._customFocusLostScreen); },
+            [](FinGame& g, const runtime::Value& v) { g._customFocusLostScreen = v.asClass(); });
     c.field("_skipSplash", &FinGame::_skipSplash).field("_startFullscreen", &FinGame::_startFullscreen);
     c.field("_nextState", &FinGame::_nextState).field("_resetGame", &FinGame::_resetGame);
     c.field("getTimer", &FinGame::getTimer);

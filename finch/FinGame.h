@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "finch/FinState.h"
+#include "finch/system/ui/FinFocusLostScreen.h"
 #include "heron/display/Sprite.h"
 #include "heron/events/EventDispatcher.h"
 #include "heron/filters/BitmapFilter.h"
@@ -66,6 +67,10 @@ class FinGame : public heron::display::Sprite {
     bool _lostFocus = false;
     std::optional<std::vector<runtime::Ref<heron::filters::BitmapFilter>>> _filters;
     runtime::Ref<heron::display::Sprite> _inputContainer;
+    // Shown while the focus is lost with auto-pause on; null when `_customFocusLostScreen` made
+    // something else.
+    runtime::Ref<system::ui::FinFocusLostScreen> _focusLostScreen;
+    const runtime::ClassInfo* _customFocusLostScreen = &system::ui::FinFocusLostScreen::classInfo();
     bool _skipSplash = false;
     bool _startFullscreen = false;
     StateMaker _nextState;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "StageFixture.h"
+#include "system/LogCapture.h"
 #include "finch/FinG.h"
 #include "finch/FinGame.h"
 #include "finch/FinObject.h"
@@ -69,6 +70,8 @@ struct Games : testsupport::StageFixture {
         stage->addChild(heron::Lib::get_current());
     }
     void TearDown() override {
+        for (auto& [signal, listener] : signalListeners) signal->remove(listener);
+        signalListeners.clear();
         if (game && game->parent) game->parent->removeChild(game.get());
         game = nullptr;
         nativeWindow = nullptr;
@@ -110,6 +113,34 @@ struct Games : testsupport::StageFixture {
         nativeWindow = make<heron::display::NativeWindow>(options);
     }
 
+    // Every global signal logs its name ("preUpdate"), the two with arguments their values too
+    // ("preStateCreate A", "gameResized 500x350").
+    void listenToSignals() {
+        const auto& s = *FinG::signals;
+        const std::pair<const char*, Ref<finch::util::_FinSignal::FinBaseSignal>> all[] = {
+            {"preStateSwitch", s.preStateSwitch}, {"postStateSwitch", s.postStateSwitch}, {"preStateCreate", s.preStateCreate},
+            {"gameResized", s.gameResized},       {"preGameReset", s.preGameReset},       {"postGameReset", s.postGameReset},
+            {"preGameStart", s.preGameStart},     {"postGameStart", s.postGameStart},     {"preUpdate", s.preUpdate},
+            {"postUpdate", s.postUpdate},         {"preDraw", s.preDraw},                 {"postDraw", s.postDraw},
+            {"focusGained", s.focusGained},       {"focusLost", s.focusLost}};
+        for (const auto& [name, signal] : all) {
+            std::string label = name;
+            runtime::DynamicFunction listener([this, label](runtime::Args a) {
+                std::string line = label;
+                if (label == "preStateCreate") {
+                    auto state = a[0].as<LoggedState>();
+                    line += " " + (state ? state->name : std::string("?"));
+                }
+                if (label == "gameResized") line += " " + a[0].toString() + "x" + a[1].toString();
+                log.push_back(line);
+                return runtime::Value();
+            });
+            signal->add(listener);
+            signalListeners.emplace_back(signal, listener);
+        }
+    }
+
+    std::vector<std::pair<Ref<finch::util::_FinSignal::FinBaseSignal>, runtime::DynamicFunction>> signalListeners;
     int32_t clock = 0;
     Ref<FinGame> game;
     Ref<LoggedState> first;
@@ -240,6 +271,63 @@ TEST_F(Games, LostFocusPausesTheLoop) {
     EXPECT_EQ(stepsAt(234), 1);
 }
 
+TEST_F(Games, SignalsFireInTheOrderOfTheGamesLife) {
+    listenToSignals();
+    start(60, 60);
+    EXPECT_EQ(log, (Log{"preGameReset", "postGameReset", "preStateSwitch", "preGameStart", "preStateCreate A", "A create",
+                        "postGameStart", "postStateSwitch", "A resize 400x300", "gameResized 400x300"}));
+    log.clear();
+    stepsAt(17);
+    EXPECT_EQ(log, (Log{"preUpdate", "A update 0.0166666666666667", "postUpdate", "preDraw", "A draw", "postDraw"}));
+
+    // A later switch: no game start around it, the old state still alive when it begins.
+    first->onUpdate = [this] { game->_nextState = maker([this] { return make<LoggedState>("B", &log); }); };
+    stepsAt(34);
+    log.clear();
+    stepsAt(51);
+    EXPECT_EQ(log, (Log{"preStateSwitch", "A destroy", "preStateCreate B", "B create", "postStateSwitch", "preUpdate",
+                        "B update 0.0166666666666667", "postUpdate", "preDraw", "B draw", "postDraw"}));
+
+    // A requested reset starts the game again: the start signals come back.
+    game->_resetGame = true;
+    log.clear();
+    stepsAt(68);
+    EXPECT_EQ(log, (Log{"preGameReset", "postGameReset", "preStateSwitch", "B destroy", "preGameStart",
+                        "preStateCreate A", "A create", "postGameStart", "postStateSwitch", "preUpdate",
+                        "A update 0.0166666666666667", "postUpdate", "preDraw", "A draw", "postDraw"}));
+}
+
+TEST_F(Games, InactiveAndInvisibleStatesFireNoStepOrDrawSignals) {
+    start(60, 60);
+    listenToSignals();
+    log.clear();
+    first->active = false;
+    game->_nextState = maker([this] { return make<LoggedState>("B", &log); });
+    stepsAt(17);
+    EXPECT_EQ(log, (Log{"preDraw", "A draw", "postDraw"}));
+    first->active = true;
+    first->visible = false;
+    game->_nextState = runtime::Value();
+    log.clear();
+    stepsAt(34);
+    EXPECT_EQ(log, (Log{"preUpdate", "A update 0.0166666666666667", "postUpdate"}));
+}
+
+TEST_F(Games, FocusSignalsFireWithOrWithoutAutoPause) {
+    followWithNativeWindow();
+    window->onActivate->dispatch();
+    start(60, 60);
+    listenToSignals();
+    log.clear();
+    FinG::autoPause = false;
+    window->onDeactivate->dispatch();
+    EXPECT_EQ(stage->get_frameRate(), 60);
+    EXPECT_EQ(stepsAt(17), 1);
+    window->onActivate->dispatch();
+    EXPECT_EQ(log, (Log{"focusLost", "preUpdate", "A update 0.0166666666666667", "postUpdate", "preDraw", "A draw",
+                        "postDraw", "focusGained"}));
+}
+
 TEST_F(Games, RatesRefuseZeroAndWarnWhenUpdatesAreFewer) {
     start(60, 60);
     FinG::set_updateFramerate(0);
@@ -249,13 +337,14 @@ TEST_F(Games, RatesRefuseZeroAndWarnWhenUpdatesAreFewer) {
     EXPECT_EQ(FinG::drawFramerate, 60);
     EXPECT_DOUBLE_EQ(game->_maxAccumulation, 2000.0 / 60 - 1);
 
-    testing::internal::CaptureStdout();
-    FinG::set_drawFramerate(90);
-    const std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_NE(out.find("FinG.drawFramerate: the update framerate shouldn't be smaller than the draw framerate, since it "
-                       "can stop your game from updating."),
-              std::string::npos)
-        << out;
+    {
+        testsupport::LogCapture warnings;
+        FinG::set_drawFramerate(90);
+        EXPECT_EQ(warnings.texts, (std::vector<std::string>{"FinG.drawFramerate: the update framerate shouldn't be smaller "
+                                                            "than the draw framerate, since it can stop your game from "
+                                                            "updating."}));
+        EXPECT_EQ(warnings.places, (std::vector<std::string>{"finch.FinG.set_drawFramerate"}));
+    }
     FinG::set_drawFramerate(-90);
     EXPECT_EQ(FinG::drawFramerate, 90);
     EXPECT_EQ(stage->get_frameRate(), 90);
@@ -272,6 +361,10 @@ TEST_F(Games, ResizesReachTheStateAndResetsRestartTheInitialState) {
     window->__height = 350;
     window->onResize->dispatch(500, 350);
     EXPECT_EQ(log, (Log{"A resize 500x350"}));
+    // Letterboxed: 466 × 350 centred, 17 pixels from the left.
+    EXPECT_EQ(game->get_x(), 17);
+    EXPECT_EQ(game->get_y(), 0);
+    EXPECT_EQ(FinG::scaleMode->gameSize->x, 466);
 
     Ref<LoggedState> before = first;
     FinG::timeScale = 3;
@@ -301,11 +394,10 @@ TEST_F(Games, AnOutroCompletedAfterTheSwitchIsIgnored) {
     // Switched elsewhere meanwhile: the late completion only warns.
     game->_nextState = maker([this] { return make<LoggedState>("C", &log); });
     stepsAt(17);
-    testing::internal::CaptureStdout();
+    testsupport::LogCapture warnings;
     slow->pending();
-    const std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_NE(out.find("`onOutroComplete` was called after the state was switched. This will be ignored"), std::string::npos)
-        << out;
+    EXPECT_EQ(warnings.texts, (std::vector<std::string>{"`onOutroComplete` was called after the state was switched. This "
+                                                        "will be ignored"}));
     EXPECT_TRUE(game->_nextState.isNull());
     EXPECT_EQ(log, (Log{"C create", "C update 0.0166666666666667", "C draw"}));
 }

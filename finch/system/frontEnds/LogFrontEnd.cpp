@@ -1,0 +1,51 @@
+#include "finch/system/frontEnds/LogFrontEnd.h"
+
+#include "finch/system/debug/log/LogStyle.h"
+#include "runtime/ClassInfo.h"
+#include "runtime/Exception.h"
+
+namespace finch::system::frontEnds {
+
+using debug::log::LogStyle;
+
+LogFrontEnd::LogFrontEnd() = default;
+
+runtime::Value LogFrontEnd::positionRecord(const wren::utils::PosInfos& position) {
+    runtime::Value record = runtime::Value::object();
+    runtime::DynamicObject* fields = record.asAnonymous();
+    fields->set("fileName", runtime::Value(position.fileName));
+    fields->set("lineNumber", runtime::Value(position.lineNumber));
+    fields->set("className", runtime::Value(position.className));
+    fields->set("methodName", runtime::Value(position.methodName));
+    return record;
+}
+
+void LogFrontEnd::advanced(const runtime::Value& data, LogStyle* style, bool fireOnce,
+                           const wren::utils::PosInfos& position) {
+    advancedWithRecord(data, style, fireOnce, positionRecord(position));
+}
+
+void LogFrontEnd::advancedWithRecord(const runtime::Value& data, LogStyle* style, bool /*fireOnce*/,
+                                     const runtime::Value& position) {
+    runtime::Ref<LogStyle> chosen(style ? style : LogStyle::NORMAL.get());
+    std::vector<runtime::Value> entry;
+    if (const runtime::Array* array = data.asArray()) entry = array->items;
+    else entry.push_back(data);
+    chosen->onLog->dispatch2(data, position);
+    if (chosen->throwException) throw runtime::Exception(chosen->toLogString(entry));
+}
+
+}  // namespace finch::system::frontEnds
+
+RUNTIME_REGISTER_CLASS(finch::system::frontEnds::LogFrontEnd, "finch.system.frontEnds.LogFrontEnd", runtime::Object) {
+    using finch::system::frontEnds::LogFrontEnd;
+    using runtime::Args;
+    using runtime::Value;
+    c.field("_standardTraceFunction", &LogFrontEnd::_standardTraceFunction);
+    c.method("advanced", [](LogFrontEnd& self, Args a) {
+        self.advancedWithRecord(runtime::arg<Value>(a, 0),
+                                runtime::arg<Value>(a, 1).as<finch::system::debug::log::LogStyle>().get(),
+                                runtime::argOr(a, 2, false), runtime::arg<Value>(a, 3));
+        return Value();
+    });
+}
