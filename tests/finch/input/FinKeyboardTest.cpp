@@ -188,3 +188,14 @@ TEST_F(Keys, DestroyStopsListeningAndByName) {
 }
 
 }  // namespace
+
+namespace {
+// Fails: the records keep one reference too many and leak with their keyboard (open).
+TEST(KeyRecords, RecordsAreReleasedByDestroy) {
+    auto k = runtime::make<finch::input::keyboard::FinKeyboard>();
+    runtime::Ref<finch::input::FinInput> probe = (*k->_keyListArray)[0];
+    EXPECT_EQ(probe->refCount(), 3);
+    k->destroy();
+    EXPECT_EQ(probe->refCount(), 1);
+}
+}  // namespace
