@@ -8,6 +8,7 @@
 #include "finch/input/keyboard/FinKeyboard.h"
 #include "heron/events/KeyboardEvent.h"
 #include "runtime/ClassInfo.h"
+#include "runtime/Weak.h"
 
 namespace {
 
@@ -190,12 +191,15 @@ TEST_F(Keys, DestroyStopsListeningAndByName) {
 }  // namespace
 
 namespace {
-// Fails: the records keep one reference too many and leak with their keyboard (open).
-TEST(KeyRecords, RecordsAreReleasedByDestroy) {
-    auto k = runtime::make<finch::input::keyboard::FinKeyboard>();
-    runtime::Ref<finch::input::FinInput> probe = (*k->_keyListArray)[0];
-    EXPECT_EQ(probe->refCount(), 3);
-    k->destroy();
-    EXPECT_EQ(probe->refCount(), 1);
+
+// An input has a `release` of its own, which must not stand in for the reference count's: the
+// keyboard's records go with its destroy.
+TEST(KeyRecords, DestroyReleasesTheRecords) {
+    auto keyboard = runtime::make<finch::input::keyboard::FinKeyboard>();
+    runtime::Weak<finch::input::FinInput> record((*keyboard->_keyListArray)[0]);
+    EXPECT_EQ(record.lock()->refCount(), 3);  // the array, the map and the lock
+    keyboard->destroy();
+    EXPECT_EQ(record.lock(), nullptr);
 }
+
 }  // namespace
