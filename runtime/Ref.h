@@ -17,9 +17,10 @@ class Ref {
 public:
     Ref() noexcept = default;
     Ref(std::nullptr_t) noexcept {}
-    // Takes a new reference; safe for `this` inside a constructor.
+    // Takes a new reference; safe for `this` inside a constructor. The count's calls are
+    // qualified: a class may have a `retain` or `release` of its own (an input's release).
     Ref(T* p) noexcept : ptr_(p) {
-        if (ptr_) ptr_->retain();
+        if (ptr_) ptr_->::runtime::Object::retain();
     }
     Ref(const Ref& o) noexcept : Ref(o.ptr_) {}
     Ref(Ref&& o) noexcept : ptr_(std::exchange(o.ptr_, nullptr)) {}
@@ -28,7 +29,7 @@ public:
     template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
     Ref(Ref<U>&& o) noexcept : ptr_(static_cast<T*>(o.detach())) {}
     ~Ref() {
-        if (ptr_) ptr_->release();
+        if (ptr_) ptr_->::runtime::Object::release();
     }
 
     Ref& operator=(const Ref& o) noexcept {
