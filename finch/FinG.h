@@ -12,10 +12,10 @@
 #include "finch/math/FinRandom.h"
 #include "finch/math/FinRect.h"
 #include "runtime/ClassDecl.h"
+#include "runtime/Function.h"
 #include "runtime/Object.h"
 #include "runtime/Ref.h"
 #include "runtime/Value.h"
-#include "runtime/Function.h"
 #include "runtime/Weak.h"
 #include "wren/utils/Log.h"
 
@@ -28,6 +28,10 @@ namespace finch {
 class FinGame;
 class FinState;
 
+namespace util {
+class FinSave;
+}
+
 class FinG : public runtime::Object {
     RUNTIME_CLASS(FinG);
     FinG() = delete;
@@ -35,6 +39,9 @@ class FinG : public runtime::Object {
     // Called once, by the game object's constructor.
     static void init(FinGame* game, int32_t width, int32_t height);
     static void initRenderMethod();
+    // Binds `save` to the slot named after the application's file word, taking in the fields of
+    // an older slot named "finch" when it is empty.
+    static void initSave();
     static void reset();
 
     // A rate of 0 is refused with a warning and the old rate kept: it would never step, or would
@@ -72,6 +79,8 @@ class FinG : public runtime::Object {
     // The display list owns the game object; this reads null once it is gone.
     static inline runtime::Weak<FinGame> game;
     static inline runtime::Ref<math::FinRandom> random = runtime::make<math::FinRandom>();
+    // The save slot; bound by `initSave`.
+    static runtime::Ref<util::FinSave> save;
 };
 
 }  // namespace finch
