@@ -24,6 +24,9 @@ class Stage;
 }
 
 namespace finch {
+namespace system::frontEnds {
+class BitmapFrontEnd;
+}
 
 class FinGame;
 class FinState;
@@ -58,6 +61,8 @@ class FinG : public runtime::Object {
 
     // The framework's warnings: logged and gone on from.
     static void warn_(const std::string& text, const wren::utils::PosInfos& position);
+    // The same, each text at most once.
+    static void warnOnce_(const std::string& text, const wren::utils::PosInfos& position);
 
     static inline bool autoPause = true;
     static inline bool fixedTimestep = true;
@@ -81,6 +86,8 @@ class FinG : public runtime::Object {
     static inline runtime::Ref<math::FinRandom> random = runtime::make<math::FinRandom>();
     // The save slot; bound by `initSave`.
     static runtime::Ref<util::FinSave> save;
+    // The graphic cache.
+    static runtime::Ref<system::frontEnds::BitmapFrontEnd> bitmap;
 };
 
 }  // namespace finch

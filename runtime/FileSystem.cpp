@@ -1,15 +1,21 @@
 #include "runtime/FileSystem.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "runtime/Exception.h"
@@ -48,6 +54,76 @@ public:
     std::string path;
     bool kept = false;
 };
+
+constexpr std::string_view kTempMark = ".tmp-";
+constexpr size_t kTempSuffix = 6;
+
+std::string baseName(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+// Whether `name` is one of the temporaries a write of the file `base` makes: base, ".tmp-", and
+// six letters or digits.
+bool isTempOf(std::string_view name, std::string_view base) {
+    if (name.size() != base.size() + kTempMark.size() + kTempSuffix) return false;
+    if (name.substr(0, base.size()) != base || name.substr(base.size(), kTempMark.size()) != kTempMark) return false;
+    for (const char c : name.substr(base.size() + kTempMark.size())) {
+        if (!std::isalnum(static_cast<unsigned char>(c))) return false;
+    }
+    return true;
+}
+
+// A new temporary beside `path`, open for writing and locked for as long as it stays open: the
+// lock tells a later write that this one is alive. Made with the mode the umask gives.
+std::pair<int, std::string> createTemp(const std::string& path) {
+    static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    std::random_device seed;
+    std::minstd_rand pick(seed());
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string name = path + std::string(kTempMark);
+        for (size_t i = 0; i < kTempSuffix; ++i) name += kLetters[pick() % (sizeof kLetters - 1)];
+        const int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0) {
+            if (errno == EEXIST) continue;
+            fail("Could not create", name);
+        }
+        // Another write may take the new file for a stale one between its creation and the lock
+        // and remove it: then the name no longer leads to this file, and a new one is made.
+        struct stat opened {}, named {};
+        const bool locked = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+        if (locked && ::fstat(fd, &opened) == 0 && ::lstat(name.c_str(), &named) == 0 && sameFile(opened, named)) return {fd, name};
+        ::close(fd);
+    }
+    errno = EEXIST;
+    fail("Could not create", path + std::string(kTempMark) + "XXXXXX");
+}
+
+// Removes the temporaries that earlier writes of `path` left when they were killed: those no
+// live write holds locked. A temporary that cannot be removed stays; the next write tries again.
+void removeStaleTemps(const std::string& path) {
+    const std::string folder = folderOf(path);
+    const std::string base = baseName(path);
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return;
+    std::vector<std::string> stale;
+    while (const dirent* entry = ::readdir(dir)) {
+        if (isTempOf(entry->d_name, base)) stale.emplace_back(folder + "/" + entry->d_name);
+    }
+    ::closedir(dir);
+    for (const std::string& name : stale) {
+        const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+        if (fd < 0) continue;
+        struct stat opened {}, named {};
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &opened) == 0 && ::lstat(name.c_str(), &named) == 0 &&
+            sameFile(opened, named) && S_ISREG(opened.st_mode)) {
+            ::unlink(name.c_str());
+        }
+        ::close(fd);
+    }
+}
 
 }  // namespace fs_detail
 }  // namespace
@@ -103,13 +179,8 @@ std::optional<std::string> readFile(const std::string& path) {
 }
 
 void writeFileAtomic(const std::string& path, const std::string& text) {
-    std::string pattern = path + ".tmp-XXXXXX";
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    const int fd = ::mkstemp(name.data());
-    if (fd < 0) fs_detail::fail("Could not create", pattern);
-    fs_detail::TempFile temp(fd, name.data());
-    ::fchmod(fd, 0644);
+    auto [fd, tempPath] = fs_detail::createTemp(path);
+    fs_detail::TempFile temp(fd, tempPath);
     size_t written = 0;
     while (written < text.size()) {
         const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
@@ -131,6 +202,7 @@ void writeFileAtomic(const std::string& path, const std::string& text) {
         ::fsync(folder);
         ::close(folder);
     }
+    fs_detail::removeStaleTemps(path);
 }
 
 std::optional<std::string> moveAside(const std::string& path) {

@@ -32,8 +32,11 @@ bool deleteFile(const std::string& path);
 [[nodiscard]] std::optional<std::string> readFile(const std::string& path);
 
 // Replaces the file's contents so that a crash at any moment leaves either the old file or the
-// new one: the text goes to a new file in the same folder, which is synced and then renamed over
-// the old one, and the folder is synced. Throws runtime::Exception with the failing step.
+// new one: the text goes to a new file "<path>.tmp-" + six letters in the same folder, which is
+// synced and then renamed over the old one, and the folder is synced. The file gets the mode the
+// umask gives. Afterwards the temporaries that killed earlier writes of the same path left
+// behind are removed; one that a live write holds (locked) stays. Throws runtime::Exception with
+// the failing step.
 void writeFileAtomic(const std::string& path, const std::string& text);
 
 // Renames the file to "<path>.unreadable", numbered "-2", "-3", ... when such a file is

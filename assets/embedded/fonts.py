@@ -5,6 +5,7 @@
 #                    every letter in a cell of one width, for the debugger's columns.
 # fontforge stamps the build time into the file; the caller fixes SOURCE_DATE_EPOCH before this
 # module loads.
+import math
 import os
 
 import fontforge
@@ -106,6 +107,27 @@ def _strokes(ch):
     return segments
 
 
+def _capsule(pen, a, b, r, steps=8):
+    """A closed, clockwise outline round the segment a-b at distance r (a disc when a == b).
+    The capsules of a letter overlap and stay separate contours: the rasteriser fills their
+    union under the non-zero rule, which merging them in fontforge gets wrong for small shapes."""
+    ax, ay = a
+    bx, by = b
+    angle = math.atan2(by - ay, bx - ax) if (ax, ay) != (bx, by) else 0.0
+    points = []
+    # Round the far end from one side to the other, then the near end back: clockwise with y up.
+    for i in range(steps + 1):
+        t = angle + math.pi / 2 - math.pi * i / steps
+        points.append((round(bx + r * math.cos(t)), round(by + r * math.sin(t))))
+    for i in range(steps + 1):
+        t = angle - math.pi / 2 - math.pi * i / steps
+        points.append((round(ax + r * math.cos(t)), round(ay + r * math.sin(t))))
+    pen.moveTo(points[0])
+    for p in points[1:]:
+        pen.lineTo(p)
+    pen.closePath()
+
+
 def debugsans(path):
     px = DEBUG_PX
     font = _new_font("Debugsans", "Debugsans", DEBUG_EM, 8 * px, 2 * px)
@@ -123,20 +145,8 @@ def debugsans(path):
         if segments:
             pen = g.glyphPen()
             for a, b in segments:
-                pa, pb = at(a), at(b)
-                if pa == pb:
-                    # A dot: a short stroke so the round caps make a disc.
-                    pb = (pb[0], pb[1] + 1)
-                pen.moveTo(pa)
-                pen.lineTo(pb)
-                pen.endPath()
+                _capsule(pen, at(a), at(b), DEBUG_STROKE / 2)
             pen = None
-            g.stroke("circular", DEBUG_STROKE, "round", "round")
-            g.removeOverlap()
-            g.round()
-            g.simplify()
-            g.round()
-            g.correctDirection()
         g.width = DEBUG_ADVANCE
     return _generate(font, path)
 

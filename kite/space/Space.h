@@ -55,7 +55,8 @@ public:
     // takes it out.
     [[nodiscard]] runtime::Ref<kite::constraint::ConstraintList> get_constraints() const;
 
-    // One world step of deltaTime seconds; a count of null (absent) is 10.
+    // One world step of deltaTime seconds; a count of null (absent) is 10. Refused while the
+    // space is stepping, its handlers included.
     void step(double deltaTime, std::optional<int32_t> velocityIterations = std::nullopt,
               std::optional<int32_t> positionIterations = std::nullopt);
     // Removes every body, compound, constraint and listener; the space and its gravity stay usable.

@@ -126,6 +126,12 @@ CURLcode CurlEasy::setOption(int32_t option, const Value& parameter, const Value
         case CURLOPT_NOSIGNAL:
         case CURLOPT_TRANSFERTEXT:
             return curl_easy_setopt(handle, static_cast<CURLoption>(option), flagOf(parameter) ? 1L : 0L);
+        case CURLOPT_LOW_SPEED_LIMIT:
+        case CURLOPT_LOW_SPEED_TIME: {
+            // Bytes per second, and seconds below that speed before the transfer ends.
+            if (!parameter.isNumber() || parameter.toInt32() < 0) return CURLE_BAD_FUNCTION_ARGUMENT;
+            return curl_easy_setopt(handle, static_cast<CURLoption>(option), static_cast<long>(parameter.toInt32()));
+        }
         case CURLOPT_INFILESIZE:
         case CURLOPT_POSTFIELDSIZE: {
             if (!parameter.isNumber() || parameter.toInt32() < -1) return CURLE_BAD_FUNCTION_ARGUMENT;

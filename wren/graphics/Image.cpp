@@ -4,6 +4,7 @@
 
 #include "runtime/ClassInfo.h"
 #include "runtime/Exception.h"
+#include "runtime/NativeEntry.h"
 #include "wren/_internal/backend/native/NativeCFFI.h"
 #include "wren/_internal/graphics/ByteViews.h"
 #include "wren/_internal/graphics/ImageCanvasUtil.h"
@@ -96,11 +97,13 @@ bool Image::decodeResult(const Value& result, const OnLoad& onload) {
 }
 
 bool Image::__fromBytes(const Ref<utils::Bytes>& bytes, const OnLoad& onload) {
+    runtime::native::clearFailure();
     const Value result = NativeCFFI::wren_image_load_bytes(Value(bytes), Value(image_detail::emptyDecodeBuffer()));
     return decodeResult(result, onload);
 }
 
 bool Image::__fromFile(const std::string& path, const OnLoad& onload, const OnError&) {
+    runtime::native::clearFailure();
     if (!system::CFFI::enabled) return false;
     const Value result = NativeCFFI::wren_image_load_file(Value(path), Value(image_detail::emptyDecodeBuffer()));
     return decodeResult(result, onload);
@@ -133,8 +136,10 @@ Ref<app::Future> Image::loadFromBytes(const Ref<utils::Bytes>& bytes) {
 Ref<app::Future> Image::loadFromFile(const std::optional<std::string>& path) {
     if (!path) return app::Future::withValue(Value());
     auto request = runtime::make<net::_HTTPRequest_wren_graphics_Image>();
-    return request->load(path)->then([](const Value& image) {
-        return image.isNull() ? app::Future::withError(Value("")) : app::Future::withValue(image);
+    return request->load(path)->then([where = *path](const Value& image) {
+        // The bytes were decoded on this thread just now, so the recorded failure is theirs.
+        return image.isNull() ? app::Future::withError(Value(where + ": " + runtime::native::failureReason()))
+                              : app::Future::withValue(image);
     });
 }
 

@@ -4,6 +4,7 @@
 #include "wren/_internal/graphics/ByteViews.h"
 #include "wren/net/_HTTPRequest_wren_media_AudioBuffer.h"
 #include "runtime/ClassInfo.h"
+#include "runtime/NativeEntry.h"
 
 namespace wren::media {
 
@@ -46,11 +47,13 @@ Ref<AudioBuffer> emptyDecodeBuffer() {
 
 Ref<AudioBuffer> AudioBuffer::fromBytes(const Ref<utils::Bytes>& bytes) {
     if (!bytes) return nullptr;
+    runtime::native::clearFailure();
     return N::wren_audio_load_bytes(Value(bytes), Value(audio_buffer_detail::emptyDecodeBuffer())).as<AudioBuffer>();
 }
 
 Ref<AudioBuffer> AudioBuffer::fromFile(const std::optional<std::string>& path) {
     if (!path) return nullptr;
+    runtime::native::clearFailure();
     return N::wren_audio_load_file(Value(*path), Value(audio_buffer_detail::emptyDecodeBuffer())).as<AudioBuffer>();
 }
 
@@ -62,9 +65,10 @@ Ref<AudioBuffer> AudioBuffer::fromFiles(const std::vector<std::string>& paths) {
 }
 
 Ref<app::Future> AudioBuffer::loadFromFile(const std::optional<std::string>& path) {
-    return utils::Bytes::loadFromFile(path)->then([](const Value& bytes) {
+    return utils::Bytes::loadFromFile(path)->then([where = path.value_or("null")](const Value& bytes) {
         auto buffer = fromBytes(bytes.as<utils::Bytes>());
-        return buffer ? app::Future::withValue(Value(buffer)) : app::Future::withError(Value(std::string()));
+        return buffer ? app::Future::withValue(Value(buffer))
+                      : app::Future::withError(Value(where + ": " + runtime::native::failureReason()));
     });
 }
 

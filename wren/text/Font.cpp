@@ -3,6 +3,7 @@
 #include "wren/_internal/backend/native/NativeCFFI.h"
 #include "wren/net/_HTTPRequest_wren_text_Font.h"
 #include "runtime/ClassInfo.h"
+#include "runtime/NativeEntry.h"
 
 namespace wren::text {
 
@@ -71,6 +72,7 @@ void Font::__construct(const std::optional<std::string>& givenName) {
 void Font::__fromBytes(const Ref<utils::Bytes>& bytes) {
     __fontPath.reset();
     __fontPathWithoutDirectory.reset();
+    runtime::native::clearFailure();
     src = N::wren_font_load_bytes(Value(bytes));
     __initializeSource();
 }
@@ -79,6 +81,7 @@ void Font::__fromFile(const std::string& path) {
     __fontPath = path;
     const size_t cut = path.find_last_of("/\\");
     __fontPathWithoutDirectory = cut == std::string::npos ? path : path.substr(cut + 1);
+    runtime::native::clearFailure();
     src = N::wren_font_load_file(Value(path));
     __initializeSource();
 }
@@ -124,9 +127,9 @@ Ref<Font> Font::fromBytes(const Ref<utils::Bytes>& bytes) { return loadedFromByt
 Ref<Font> Font::fromFile(const std::optional<std::string>& path) { return loadedFromFile<Font>(path); }
 
 Ref<app::Future> Font::loadFromFile(const std::optional<std::string>& path) {
-    return utils::Bytes::loadFromFile(path)->then([](const Value& bytes) {
+    return utils::Bytes::loadFromFile(path)->then([where = path.value_or("null")](const Value& bytes) {
         auto font = fromBytes(bytes.as<utils::Bytes>());
-        return font ? app::Future::withValue(Value(font)) : app::Future::withError(Value(std::string()));
+        return font ? app::Future::withValue(Value(font)) : app::Future::withError(Value(where + ": " + runtime::native::failureReason()));
     });
 }
 

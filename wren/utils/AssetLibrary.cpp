@@ -36,51 +36,9 @@ std::string reduceSlashes(const std::string& text) {
     return out;
 }
 
-bool startsWithNoCase(std::string_view text, std::string_view head) {
-    if (text.size() < head.size()) return false;
-    for (size_t i = 0; i < head.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(text[i])) != head[i]) return false;
-    }
-    return true;
-}
-
-// "scheme:" at the start, with a scheme of two or more characters (one letter is a drive).
-bool hasUrlScheme(std::string_view path) {
-    const size_t colon = path.find(':');
-    if (colon == std::string_view::npos || colon < 2 || !std::isalpha(static_cast<unsigned char>(path[0]))) return false;
-    for (size_t i = 1; i < colon; ++i) {
-        const char c = path[i];
-        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '+' && c != '-' && c != '.') return false;
-    }
-    return true;
-}
-
-// An entry path read from a manifest names a file inside the library's root: no absolute path,
-// no ".." that climbs above the root, and a URL only where the library itself is remote.
+// An entry path read from a manifest names a file inside the library's root.
 void checkEntryPath(const std::string& path, bool remoteLibrary) {
-    auto refuse = [&](const char* why) {
-        throw runtime::Exception("Refused asset path \"" + path + "\": " + why);
-    };
-    if (hasUrlScheme(path)) {
-        if (!remoteLibrary) refuse("a URL in a local library");
-        return;
-    }
-    if (!path.empty() && (path[0] == '/' || path[0] == '\\')) refuse("absolute path");
-    if (path.size() >= 2 && std::isalpha(static_cast<unsigned char>(path[0])) && path[1] == ':') refuse("absolute path");
-    if (path.find('\0') != std::string::npos) refuse("NUL character");
-    int depth = 0;
-    size_t start = 0;
-    while (start <= path.size()) {
-        size_t end = path.find_first_of("/\\", start);
-        if (end == std::string::npos) end = path.size();
-        const std::string_view part(path.data() + start, end - start);
-        if (part == "..") {
-            if (--depth < 0) refuse("outside the library root");
-        } else if (!part.empty() && part != ".") {
-            ++depth;
-        }
-        start = end + 1;
-    }
+    if (auto why = assetPathRefusal(path, remoteLibrary)) throw runtime::Exception("Refused asset path \"" + path + "\": " + *why);
 }
 
 std::optional<std::string> fieldText(const Value& entry, std::string_view name) {
@@ -182,8 +140,7 @@ Ref<AssetLibrary> AssetLibrary::fromManifest(const Ref<AssetManifest>& manifest)
 void AssetLibrary::__fromManifest(const Ref<AssetManifest>& manifest) {
     const std::vector<Value> none;
     const std::vector<Value>& entries = manifest->assets ? manifest->assets->items : none;
-    const bool remote = manifest->rootPath &&
-                        (startsWithNoCase(*manifest->rootPath, "http://") || startsWithNoCase(*manifest->rootPath, "https://"));
+    const bool remote = manifest->rootPath && isRemoteRoot(*manifest->rootPath);
     // Every path is checked before anything is filled in, so a refused manifest changes nothing.
     for (const Value& entry : entries) {
         if (auto path = fieldText(entry, "path")) checkEntryPath(*path, remote);

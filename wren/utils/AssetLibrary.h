@@ -85,12 +85,17 @@ public:
     // or a class that is no asset library).
     [[nodiscard]] static const runtime::ClassInfo* libraryClass(const std::string& className);
 
+    // A progress pair for listeners that take 32-bit counts: unchanged when both fit, otherwise
+    // both scaled down by the same factor, so the fraction loaded stays what it is.
+    [[nodiscard]] static std::pair<int32_t, int32_t> progressUnits(int64_t loaded, int64_t total);
+
     runtime::Ref<app::_Event_Void_Void> onChange;
     int32_t assetsLoaded = 0;
     int32_t assetsTotal = 0;
-    int32_t bytesLoaded = 0;
+    // Size units; a library's sizes add up past what 32 bits hold, so the sums are 64-bit.
+    int64_t bytesLoaded = 0;
     std::optional<std::map<std::string, int32_t>> bytesLoadedCache;
-    int32_t bytesTotal = 0;
+    int64_t bytesTotal = 0;
     std::map<std::string, runtime::Ref<media::AudioBuffer>> cachedAudioBuffers;
     std::map<std::string, runtime::Ref<Bytes>> cachedBytes;
     std::map<std::string, runtime::Ref<text::Font>> cachedFonts;

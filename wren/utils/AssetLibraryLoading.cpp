@@ -1,5 +1,7 @@
 // The asynchronous side of the asset library: preloading with size-weighted progress, and the
 // per-kind loading operations.
+#include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "wren/system/WorkOutput.h"
@@ -41,14 +43,30 @@ Ref<app::Future> AssetLibrary::load() {
 bool AssetLibrary::startPreload(const std::string& id, const std::string& kind) {
     Ref<app::Future> future;
     Ref<AssetLibrary> self(this);
+    // An image, font or sound that arrives as nothing did not decode: that fails the preload
+    // with its reason rather than leave a null for the getters to hand out.
+    const bool grouped = pathGroups.contains(id);
+    auto decoded = [self, id, grouped](const Value& v) {
+        if (!v.isNull()) return true;
+        self->load_onError(id, Value(grouped ? "none of its files decodes" : "no decoded asset and no file that decodes"));
+        return false;
+    };
     auto completion = [&]() -> app::Future::Listener {
         if (kind == "BINARY") return [self, id](const Value& v) { self->loadBytes_onComplete(id, v.as<Bytes>()); };
         if (kind == "FONT") {
-            return [self, id](const Value& v) { self->loadFont_onComplete(id, v.as<text::Font>()); };
+            return [self, id, decoded](const Value& v) {
+                if (decoded(v)) self->loadFont_onComplete(id, v.as<text::Font>());
+            };
         }
-        if (kind == "IMAGE") return [self, id](const Value& v) { self->loadImage_onComplete(id, v.as<graphics::Image>()); };
+        if (kind == "IMAGE") {
+            return [self, id, decoded](const Value& v) {
+                if (decoded(v)) self->loadImage_onComplete(id, v.as<graphics::Image>());
+            };
+        }
         if (kind == "MUSIC" || kind == "SOUND") {
-            return [self, id](const Value& v) { self->loadAudioBuffer_onComplete(id, v.as<media::AudioBuffer>()); };
+            return [self, id, decoded](const Value& v) {
+                if (decoded(v)) self->loadAudioBuffer_onComplete(id, v.as<media::AudioBuffer>());
+            };
         }
         if (kind == "TEXT") {
             return [self, id](const Value& v) { self->loadText_onComplete(id, v.isNull() ? Text() : Text(v.toString())); };
@@ -100,13 +118,15 @@ void AssetLibrary::__assetLoaded(const Text& id) {
     }
     if (!promise) return;
     if (assetsLoaded < assetsTotal) {
-        promise->progress(bytesLoaded, bytesTotal);
+        const auto [loadedUnits, totalUnits] = progressUnits(bytesLoaded, bytesTotal);
+        promise->progress(loadedUnits, totalUnits);
     } else {
         loaded = true;
         // Released once loaded: its future holds this library as its value, so keeping it would
         // make the two own each other; a loaded library answers `load` with a new settled future.
         const Ref<app::Promise_wren_utils_AssetLibrary> done = std::move(promise);
-        done->progress(bytesTotal, bytesTotal);
+        const auto [loadedUnits, totalUnits] = progressUnits(bytesTotal, bytesTotal);
+        done->progress(loadedUnits, totalUnits);
         done->complete(Ref<runtime::Object>(this));
     }
 }
@@ -130,7 +150,18 @@ void AssetLibrary::load_onProgress(const std::string& id, int32_t done, int32_t 
         bytesLoaded += credited - cached->second;
     }
     (*bytesLoadedCache)[id] = credited;
-    if (promise) promise->progress(bytesLoaded, bytesTotal);
+    if (promise) {
+        const auto [loadedUnits, totalUnits] = progressUnits(bytesLoaded, bytesTotal);
+        promise->progress(loadedUnits, totalUnits);
+    }
+}
+
+std::pair<int32_t, int32_t> AssetLibrary::progressUnits(int64_t loaded, int64_t total) {
+    constexpr int64_t kMax = INT32_MAX;
+    const int64_t largest = std::max(std::max(loaded, -loaded), std::max(total, -total));
+    if (largest <= kMax) return {static_cast<int32_t>(loaded), static_cast<int32_t>(total)};
+    const double scale = static_cast<double>(kMax) / static_cast<double>(largest);
+    return {static_cast<int32_t>(static_cast<double>(loaded) * scale), static_cast<int32_t>(static_cast<double>(total) * scale)};
 }
 
 void AssetLibrary::load_onError(const std::string& id, const Value& message) {

@@ -1,5 +1,6 @@
 #include "wren/utils/AssetManifest.h"
 
+#include <cctype>
 
 #include "runtime/ClassInfo.h"
 #include "runtime/Json.h"
@@ -51,6 +52,42 @@ bool endsWith(std::string_view text, std::string_view tail) {
     return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
 }
 
+bool startsWithNoCase(std::string_view text, std::string_view head) {
+    if (text.size() < head.size()) return false;
+    for (size_t i = 0; i < head.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(text[i])) != head[i]) return false;
+    }
+    return true;
+}
+
+// "scheme:" at the start, with a scheme of two or more characters (one letter is a drive).
+bool hasUrlScheme(std::string_view path) {
+    const size_t colon = path.find(':');
+    if (colon == std::string_view::npos || colon < 2 || !std::isalpha(static_cast<unsigned char>(path[0]))) return false;
+    for (size_t i = 1; i < colon; ++i) {
+        const char c = path[i];
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '+' && c != '-' && c != '.') return false;
+    }
+    return true;
+}
+
+// The last folder name of a path ("a/manifest/" gives "manifest").
+std::string_view lastFolder(std::string_view path) {
+    while (!path.empty() && (path.back() == '/' || path.back() == '\\')) path.remove_suffix(1);
+    const size_t slash = path.find_last_of("/\\");
+    return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
+// A "rootPath" in the file names a folder below the one the manifest was loaded from. The
+// application's own manifest lives in a "manifest" folder beside its assets, so there the root
+// may climb that one level, and no further.
+void checkRootPath(const std::string& fileRoot, const std::string& loadRoot) {
+    const int climbAllowed = lastFolder(loadRoot) == "manifest" ? 1 : 0;
+    if (auto why = assetPathRefusal(fileRoot, isRemoteRoot(loadRoot), climbAllowed)) {
+        throw runtime::Exception("Refused asset root path \"" + fileRoot + "\": " + *why);
+    }
+}
+
 }  // namespace asset_manifest_detail
 }  // namespace
 
@@ -91,31 +128,33 @@ runtime::Ref<AssetManifest> AssetManifest::parse(const std::optional<std::string
     if (!data || data->empty()) return nullptr;
     const runtime::Value json = runtime::json::parse(*data);
     const runtime::DynamicObject* record = json.asAnonymous();
+    // A list, a text or a number is no manifest: refused rather than read as an empty library.
+    if (!record) throw runtime::Exception("Invalid asset manifest: the top level is not an object");
     auto manifest = runtime::make<AssetManifest>();
-    if (record) {
-        if (record->has("name")) manifest->name = textOf(record->get("name"));
-        if (record->has("libraryType")) manifest->libraryType = textOf(record->get("libraryType"));
-        if (record->has("libraryArgs")) {
-            const runtime::Value args = record->get("libraryArgs");
-            if (const runtime::Array* list = args.asArray()) {
-                std::vector<std::string> texts;
-                for (const runtime::Value& item : list->items) texts.push_back(item.toString());
-                manifest->libraryArgs = std::move(texts);
-            } else {
-                manifest->libraryArgs.reset();
-            }
+    if (record->has("name")) manifest->name = textOf(record->get("name"));
+    if (record->has("libraryType")) manifest->libraryType = textOf(record->get("libraryType"));
+    if (record->has("libraryArgs")) {
+        const runtime::Value args = record->get("libraryArgs");
+        if (const runtime::Array* list = args.asArray()) {
+            std::vector<std::string> texts;
+            for (const runtime::Value& item : list->items) texts.push_back(item.toString());
+            manifest->libraryArgs = std::move(texts);
+        } else {
+            manifest->libraryArgs.reset();
         }
-        if (record->has("assets")) {
-            runtime::Value assets = record->get("assets");
-            const runtime::Value version = record->get("version");
-            if (record->has("version") && !version.isNull() && versionNumber(version) <= 2.0) {
-                if (!assets.isString()) throw runtime::Exception("Invalid serialized assets: not a text");
-                assets = readPlainData(assets.asString());
-            }
-            manifest->assets = runtime::Ref<runtime::Array>(assets.asArray());
-        }
-        if (record->has("rootPath")) manifest->rootPath = textOf(record->get("rootPath"));
     }
+    if (record->has("assets")) {
+        runtime::Value assets = record->get("assets");
+        const runtime::Value version = record->get("version");
+        if (record->has("version") && !version.isNull() && versionNumber(version) <= 2.0) {
+            if (!assets.isString()) throw runtime::Exception("Invalid serialized assets: not a text");
+            assets = readPlainData(assets.asString());
+        }
+        if (!assets.asArray()) throw runtime::Exception("Invalid asset manifest: \"assets\" is not a list");
+        manifest->assets = runtime::Ref<runtime::Array>(assets.asArray());
+    }
+    if (record->has("rootPath")) manifest->rootPath = textOf(record->get("rootPath"));
+    if (rootPath && manifest->rootPath && !manifest->rootPath->empty()) checkRootPath(*manifest->rootPath, *rootPath);
     if (rootPath && !rootPath->empty()) {
         if (!manifest->rootPath || manifest->rootPath->empty()) {
             manifest->rootPath = *rootPath;
@@ -171,6 +210,32 @@ std::optional<std::string> AssetManifest::__resolveRootPath(const std::optional<
     if (endsWith(base, ".bundle")) return base;
     return directoryOf(base);
 }
+
+std::optional<std::string> assetPathRefusal(const std::string& path, bool remoteLibrary, int climbAllowed) {
+    if (hasUrlScheme(path)) {
+        if (!remoteLibrary) return std::string("a URL in a local library");
+        return std::nullopt;
+    }
+    if (!path.empty() && (path[0] == '/' || path[0] == '\\')) return std::string("absolute path");
+    if (path.size() >= 2 && std::isalpha(static_cast<unsigned char>(path[0])) && path[1] == ':') return std::string("absolute path");
+    if (path.find('\0') != std::string::npos) return std::string("NUL character");
+    int depth = 0;
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t end = path.find_first_of("/\\", start);
+        if (end == std::string::npos) end = path.size();
+        const std::string_view part(path.data() + start, end - start);
+        if (part == "..") {
+            if (--depth < -climbAllowed) return std::string("outside the library root");
+        } else if (!part.empty() && part != ".") {
+            ++depth;
+        }
+        start = end + 1;
+    }
+    return std::nullopt;
+}
+
+bool isRemoteRoot(const std::string& rootPath) { return startsWithNoCase(rootPath, "http://") || startsWithNoCase(rootPath, "https://"); }
 
 std::string directoryOf(const std::string& path) {
     if (path == "." || path == "..") return path;

@@ -23,8 +23,10 @@ class AssetManifest : public runtime::Object {
 public:
     AssetManifest();
 
-    // Null for null or empty text. Malformed JSON, or a malformed asset list of an old-version
-    // file, throws the reader's text.
+    // Null for null or empty text. Malformed JSON, a malformed asset list of an old-version
+    // file, a top level that is not a record, an "assets" that is not a list, and (with a
+    // load-time root) a "rootPath" that leaves the folder the manifest was loaded from throw
+    // the reason as text.
     [[nodiscard]] static runtime::Ref<AssetManifest> parse(const std::optional<std::string>& data,
                                                            const std::optional<std::string>& rootPath);
     [[nodiscard]] static runtime::Ref<AssetManifest> fromBytes(const runtime::Ref<Bytes>& bytes,
@@ -41,7 +43,7 @@ public:
     [[nodiscard]] static std::optional<std::string> __resolveRootPath(const std::optional<std::string>& rootPath,
                                                                       const std::optional<std::string>& path);
 
-    // The entries in file order; null when the file's "assets" was not a list.
+    // The entries in file order.
     runtime::Ref<runtime::Array> assets;
     // Null when the file's "libraryArgs" was not a list.
     std::optional<std::vector<std::string>> libraryArgs;
@@ -54,5 +56,13 @@ public:
 // The directory part of a path: the text before its last "/" or backslash, empty when it has
 // none; "." and ".." are their own directory.
 [[nodiscard]] std::string directoryOf(const std::string& path);
+
+// Why a path read from a manifest may not be used below its library's root, or nothing when it
+// may: an absolute path, a NUL character, a URL in a local library, or a ".." that climbs above
+// the root (by more than `climbAllowed` levels).
+[[nodiscard]] std::optional<std::string> assetPathRefusal(const std::string& path, bool remoteLibrary, int climbAllowed = 0);
+
+// Whether a root path names a remote library (an http or https address, in any case of letters).
+[[nodiscard]] bool isRemoteRoot(const std::string& rootPath);
 
 }  // namespace wren::utils

@@ -7,6 +7,7 @@
 #include "wren/utils/Log.h"
 #include "wren/utils/Preloader.h"
 #include "runtime/ClassInfo.h"
+#include "runtime/NativeEntry.h"
 
 namespace wren::utils {
 
@@ -48,6 +49,32 @@ std::map<std::string, std::string> mapFrom(const Value& value) {
 }
 
 std::string quoted(const std::string& text) { return "\"" + text + "\""; }
+
+// The registry's own failure text, followed by the reader's reason when it gave one.
+std::string withReason(std::string text, const Value& reason) {
+    const std::string detail = reason.isNull() ? std::string() : reason.toString();
+    if (!detail.empty()) text += ": " + detail;
+    return text;
+}
+
+// Libraries whose manifest or bundle is still being read, by name: a second request for one of
+// them shares the first load instead of reading and registering the library again.
+std::map<std::string, Ref<app::Future>>& pendingLoads() {
+    static std::map<std::string, Ref<app::Future>> loads;
+    return loads;
+}
+
+// Why a decodable kind came back null: the decoder's recorded reason, else what the library holds.
+std::string missingReason(AssetLibrary& library, const std::string& symbol) {
+    if (!runtime::native::lastFailure().empty()) return runtime::native::lastFailure();
+    const AssetLibrary::Text path = library.getPath(symbol);
+    if (!path) return "the library holds no decoded asset and lists no file for it";
+    return "the file " + quoted(*path) + " gave no asset";
+}
+
+bool isDecodedKind(const AssetLibrary::Text& type) {
+    return type == "IMAGE" || type == "SOUND" || type == "MUSIC" || type == "FONT";
+}
 
 }  // namespace assets_detail
 }  // namespace
@@ -127,7 +154,14 @@ Value Assets::getAsset(const std::string& id, const Text& type, bool useCache) {
         Log::error(Value(type.value_or("null") + " asset " + quoted(id) + " exists, but only asynchronously"), where);
         return {};
     }
+    runtime::native::clearFailure();
     Value asset = library->getAsset(split.symbol, type);
+    // A listed image, sound or font that did not decode is an error with its reason, not a null
+    // for the caller (or the cache) to stumble on.
+    if (asset.isNull() && isDecodedKind(type)) {
+        Log::error(Value("Cannot load " + *type + " asset " + quoted(id) + ": " + missingReason(*library, split.symbol)), where);
+        return {};
+    }
     if (useCache && cache->enabled) cache->set(id, type, asset);
     return asset;
 }
@@ -196,6 +230,15 @@ Ref<app::Future> Assets::loadLibrary(const Text& requested) {
     if (Ref<AssetLibrary> known = getLibrary(requested)) return known->load();
     // A null name has no path of its own: it stands for "default" throughout.
     const std::string name = requested.value_or("default");
+    auto& pending = pendingLoads();
+    if (auto loading = pending.find(name); loading != pending.end()) return loading->second;
+    pending[name] = promise->future;
+    // Settled either way, the name no longer waits: registered, or free to be tried again.
+    const auto settled = [name, future = promise->future.get()](const Value&) {
+        auto& loads = pendingLoads();
+        if (auto at = loads.find(name); at != loads.end() && at->second.get() == future) loads.erase(at);
+    };
+    promise->future->onComplete(settled)->onError(settled);
 
     if (auto bundle = bundlePaths.find(name); bundle != bundlePaths.end()) {
         AssetBundle::loadFromFile(bundle->second)
@@ -212,8 +255,8 @@ Ref<app::Future> Assets::loadLibrary(const Text& requested) {
                 }
                 registerLibrary(name, library, promise);
             })
-            ->onError([promise, name](const Value&) {
-                promise->error(Value("There is no asset library with an ID of " + quoted(name)));
+            ->onError([promise, name](const Value& reason) {
+                promise->error(Value(withReason("There is no asset library with an ID of " + quoted(name), reason)));
             });
         return promise->future;
     }
@@ -253,8 +296,8 @@ Ref<app::Future> Assets::loadLibrary(const Text& requested) {
             }
             registerLibrary(name, library, promise);
         })
-        ->onError([promise, name](const Value&) {
-            promise->error(Value("There is no asset library with an ID of " + quoted(name)));
+        ->onError([promise, name](const Value& reason) {
+            promise->error(Value(withReason("There is no asset library with an ID of " + quoted(name), reason)));
         });
     return promise->future;
 }

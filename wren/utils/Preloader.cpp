@@ -48,6 +48,11 @@ Preloader::Preloader()
     onProgress->add(app::_Event_Int_Int_Void::Listener::bind(this, &Preloader::update));
 }
 
+void Preloader::dispatchProgress_() {
+    const auto [loaded, total] = AssetLibrary::progressUnits(bytesLoaded, bytesTotal);
+    onProgress->dispatch(loaded, total);
+}
+
 void Preloader::addLibrary(const runtime::Ref<AssetLibrary>& library) { libraries.push_back(library); }
 
 void Preloader::addLibraryName(const std::string& name) {
@@ -69,7 +74,7 @@ void Preloader::load() {
                 auto cached = bytesLoadedCache.find(key);
                 bytesLoaded += cached != bytesLoadedCache.end() ? loaded - cached->second : loaded;
                 bytesLoadedCache[key] = loaded;
-                if (!simulateProgress) onProgress->dispatch(bytesLoaded, bytesTotal);
+                if (!simulateProgress) dispatchProgress_();
             })
             ->onComplete([this, key, raw](const Value&) {
                 auto cached = bytesLoadedCache.find(key);
@@ -99,7 +104,7 @@ void Preloader::loadedAssetLibrary(const std::optional<std::string>& name) {
 }
 
 void Preloader::updateProgress() {
-    if (!simulateProgress) onProgress->dispatch(bytesLoaded, bytesTotal);
+    if (!simulateProgress) dispatchProgress_();
     if (loadedLibraries == static_cast<int32_t>(libraries.size()) && !initLibraryNames) {
         initLibraryNames = true;
         const std::vector<std::string> names = libraryNames;
@@ -116,7 +121,7 @@ void Preloader::updateProgress() {
                     auto cached = bytesLoadedCache2.find(name);
                     bytesLoaded += cached != bytesLoadedCache2.end() ? credited - cached->second : credited;
                     bytesLoadedCache2[name] = credited;
-                    if (!simulateProgress) onProgress->dispatch(bytesLoaded, bytesTotal);
+                    if (!simulateProgress) dispatchProgress_();
                 })
                 ->onComplete([this, name](const Value&) {
                     auto total = bytesTotalCache.find(name);

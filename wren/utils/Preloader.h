@@ -35,10 +35,11 @@ public:
     bool complete = false;
     runtime::Ref<app::_Event_Void_Void> onComplete;
     runtime::Ref<app::_Event_Int_Int_Void> onProgress;
-    int32_t bytesLoaded = 0;
+    // 64-bit like the libraries' own totals, which they add up to.
+    int64_t bytesLoaded = 0;
     std::map<const AssetLibrary*, int32_t> bytesLoadedCache;
     std::map<std::string, int32_t> bytesLoadedCache2;
-    int32_t bytesTotal = 0;
+    int64_t bytesTotal = 0;
     std::map<std::string, int32_t> bytesTotalCache;
     bool initLibraryNames = false;
     std::vector<runtime::Ref<AssetLibrary>> libraries;
@@ -50,6 +51,10 @@ public:
 
     // Placeholder weight of a named library that has not reported its total yet.
     static constexpr int32_t kNamedLibraryWeight = 200;
+
+private:
+    // `onProgress` with (`bytesLoaded`, `bytesTotal`) in the 32-bit units its listeners take.
+    void dispatchProgress_();
 };
 
 }  // namespace wren::utils

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -263,6 +266,58 @@ TEST_F(SharedObjectFiles, KilledDuringFlushLeavesAWholeSave) {
         EXPECT_TRUE(text == oldText || stage == std::string(4 << 20, 'a') || stage == std::string(4 << 20, 'b'));
     }
     EXPECT_GT(killedMidWrite, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A flush removes the temporaries that killed flushes of the same save left behind, and only
+// those: a temporary a live flush holds, another save's and a user's look-alike stay.
+TEST_F(SharedObjectFiles, FlushRemovesItsStaleTemporaries) {
+    auto so = make("Co", "progress", record("first"));
+    ASSERT_EQ(so->flush(), Value(0));
+    const std::string path = SharedObject::__getPath("Co", "progress");
+    const std::string folder = storage() + "/Co/";
+    const auto put = [](const std::string& file) { std::ofstream(file) << "half a save"; };
+    const std::string stale[] = {path + ".tmp-Ab12Cd", path + ".tmp-000000"};
+    const std::string kept[] = {path + ".tmp-LiveOn", folder + "other.sol.tmp-Zz9Yy8", path + ".tmp-mine.bak", path + ".tmp-"};
+    for (const auto& file : stale) put(file);
+    for (const auto& file : kept) put(file);
+    // A flush still writing holds its temporary locked.
+    const int live = ::open(kept[0].c_str(), O_RDONLY);
+    ASSERT_GE(live, 0);
+    ASSERT_EQ(::flock(live, LOCK_EX), 0);
+
+    so->data = record("second");
+    ASSERT_EQ(so->flush(), Value(0));
+    ::close(live);
+    for (const auto& file : stale) EXPECT_FALSE(std::filesystem::exists(file)) << file;
+    for (const auto& file : kept) EXPECT_TRUE(std::filesystem::exists(file)) << file;
+    EXPECT_EQ(wren::utils::Unserializer::run(readText(path)).field("stage"), Value("second"));
+
+    // Once that flush is gone, its temporary is stale as well.
+    ASSERT_EQ(so->flush(), Value(0));
+    EXPECT_FALSE(std::filesystem::exists(kept[0]));
+}
+
+// The save gets the permissions the user's umask gives, on its first write and on later ones.
+TEST_F(SharedObjectFiles, FlushKeepsTheUmasksPermissions) {
+    const mode_t masks[] = {077, 027, 022, 002};
+    for (const mode_t mask : masks) {
+        SCOPED_TRACE(mask);
+        const mode_t before = ::umask(mask);
+        auto so = make("Modes", "save" + std::to_string(mask), record("a"));
+        const int first = so->flush().toInt32();
+        so->data = record("b");
+        const int second = so->flush().toInt32();
+        ::umask(before);
+        ASSERT_EQ(first, 0);
+        ASSERT_EQ(second, 0);
+        struct stat info {};
+        ASSERT_EQ(::stat(SharedObject::__getPath("Modes", "save" + std::to_string(mask)).c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, 0666 & ~mask);
+    }
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -232,4 +234,43 @@ TEST_F(LoaderTest, ErrorValuesReading403BecomeSecurityErrors) {
         EXPECT_EQ(events[0], "httpResponseStatus:0");
         EXPECT_EQ(events[2], c.expected);
     }
+}
+
+// A server that sends its headers and then falls silent: the transfer ends with an "ioError" once
+// nothing has arrived for the request's idle timeout, instead of waiting for as long as the
+// connection lives.
+TEST_F(LoaderTest, AStalledTransferEndsAfterTheIdleTimeout) {
+    std::mutex mutex;
+    std::condition_variable wake;
+    bool released = false;
+    testsupport::LoopbackServer server(testsupport::LoopbackServer::Stream([&](const std::string&, const testsupport::LoopbackServer::Send& send) {
+        send("HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: 100\r\n\r\n");
+        std::unique_lock lock(mutex);
+        wake.wait(lock, [&] { return released; });
+    }));
+    // Lets the silent server go however the test ends.
+    struct Release {
+        std::mutex& mutex;
+        std::condition_variable& wake;
+        bool& released;
+        ~Release() {
+            {
+                std::lock_guard lock(mutex);
+                released = true;
+            }
+            wake.notify_all();
+        }
+    } release{mutex, wake, released};
+
+    auto loader = runtime::make<URLLoader>();
+    record(*loader);
+    auto request = runtime::make<URLRequest>(server.url("/stall"));
+    request->idleTimeout = 1000;
+    const auto start = std::chrono::steady_clock::now();
+    loader->load(request);
+    ASSERT_TRUE(pumpUntil([&] { return !events.empty() && events.back().rfind("ioError", 0) == 0; }));
+    const auto waited = std::chrono::steady_clock::now() - start;
+    std::erase(events, "progress");
+    EXPECT_EQ(events, (std::vector<std::string>{"open", "httpResponseStatus:200", "httpStatus:200", "ioError:Timeout was reached"}));
+    EXPECT_GE(waited, std::chrono::milliseconds(1000));
 }

@@ -2,10 +2,13 @@
 // leaves, the cache switch, library lookup by identifier and the change forwarding.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "TempDir.h"
 #include "heron/display/BitmapData.h"
 #include "heron/events/Event.h"
 #include "heron/media/Sound.h"
@@ -13,12 +16,15 @@
 #include "heron/utils/AssetCache.h"
 #include "heron/utils/AssetLibrary.h"
 #include "heron/utils/Assets.h"
+#include "wren/_internal/backend/native/NativeCFFI.h"
 #include "wren/app/Event.h"
 #include "wren/graphics/Image.h"
 #include "wren/media/AudioBuffer.h"
 #include "wren/text/Font.h"
 #include "wren/utils/AssetCache.h"
+#include "wren/system/CFFI.h"
 #include "wren/utils/AssetLibrary.h"
+#include "wren/utils/AssetManifest.h"
 #include "wren/utils/Assets.h"
 #include "wren/utils/Log.h"
 
@@ -167,4 +173,41 @@ TEST_F(DisplayAssetsTest, LibraryFactoriesWrapOnlyApplicationLayerLibraries) {
     EXPECT_FALSE(own->bind("x"));
     EXPECT_TRUE(runtime::make<heron::utils::AssetLibrary>()->isLocal("anything", std::nullopt));
     EXPECT_EQ(heron::utils::AssetLibrary::fromManifest(nullptr), nullptr);
+}
+
+// A listed file that does not decode: the display layer's getters do not answer null in
+// silence; the application layer's error names the decoder's reason (thrown by default, printed
+// when errors are not thrown, and then nothing is cached).
+TEST_F(DisplayAssetsTest, AnUndecodableFileSaysWhy) {
+    wren::_internal::backend::native::NativeCFFI::__init();
+    const bool savedCffi = wren::system::CFFI::enabled;
+    wren::system::CFFI::enabled = true;
+    testsupport::TempDir dir;
+    std::ofstream(dir.path() + "/bad.png") << "not a picture";
+    std::ofstream(dir.path() + "/bad.ogg") << "not a sound";
+    auto manifest = wren::utils::AssetManifest::parse(R"({"assets": [
+        {"id": "pic", "path": "bad.png", "type": "IMAGE"}, {"id": "tune", "path": "bad.ogg", "type": "SOUND"}]})",
+                                                      dir.path());
+    wren::utils::Assets::libraries["files"] = wren::utils::AssetLibrary::fromManifest(manifest);
+    wren::utils::Log::level = 3;
+    wren::utils::Log::throwErrors = true;
+    const auto errorOf = [](const std::function<void()>& f) -> std::string {
+        try {
+            f();
+        } catch (const runtime::Exception& e) {
+            return e.message();
+        }
+        return "no error";
+    };
+    EXPECT_EQ(errorOf([] { (void)Assets::getBitmapData("files:pic"); }),
+              R"([wren.utils.Assets] ERROR: Cannot load IMAGE asset "files:pic": the data is neither PNG nor JPEG)");
+    EXPECT_EQ(errorOf([] { (void)Assets::getSound("files:tune"); }).rfind(R"([wren.utils.Assets] ERROR: Cannot load SOUND asset "files:tune": )", 0), 0u);
+
+    wren::utils::Log::throwErrors = false;
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(Assets::getBitmapData("files:pic"), nullptr);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "[wren.utils.Assets] ERROR: Cannot load IMAGE asset \"files:pic\": the data is neither PNG nor JPEG\n");
+    EXPECT_FALSE(Assets::cache->hasBitmapData("files:pic"));
+    wren::system::CFFI::enabled = savedCffi;
 }

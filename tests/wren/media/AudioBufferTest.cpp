@@ -99,20 +99,25 @@ TEST_F(AudioTest, BuffersDecodeFromWaveAndVorbisBytes) {
 TEST_F(AudioFiles, BrokenSoundFilesGiveNullAndFailTheirLoads) {
     using audio_buffer_test::waveWith;
     auto ogg = testsupport::makeVorbis(1, 8000, 4000);
-    const std::vector<std::pair<const char*, std::vector<uint8_t>>> broken = {
-        {"empty", {}},
-        {"not a sound", {'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd', '!'}},
-        {"riff header only", {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E'}},
-        {"compressed encoding", waveWith(20, 3, 2)},
-        {"three channels", waveWith(22, 3, 2)},
-        {"24-bit samples", waveWith(34, 24, 2)},
-        {"rate zero", waveWith(24, 0, 4)},
-        {"data size past the file", waveWith(40, 0x7FFFFFF0, 4)},
-        {"format chunk size past the file", waveWith(16, 0x7FFFFFF0, 4)},
-        {"truncated vorbis", std::vector<uint8_t>(ogg.begin(), ogg.begin() + 60)},
+    struct Broken {
+        const char* first;
+        std::vector<uint8_t> second;
+        const char* reason;  // the decoder's, which a failed load carries
+    };
+    const std::vector<Broken> broken = {
+        {"empty", {}, ""},
+        {"not a sound", {'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd', '!'}, "not a RIFF WAVE or Ogg Vorbis sound"},
+        {"riff header only", {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E'}, "WAVE file has no format chunk (truncated?)"},
+        {"compressed encoding", waveWith(20, 3, 2), "unsupported WAVE encoding 3 (only PCM)"},
+        {"three channels", waveWith(22, 3, 2), "unsupported WAVE channel count 3 (only 1 or 2)"},
+        {"24-bit samples", waveWith(34, 24, 2), "unsupported WAVE sample size 24 bits (only 8 or 16)"},
+        {"rate zero", waveWith(24, 0, 4), "invalid WAVE sample rate"},
+        {"data size past the file", waveWith(40, 0x7FFFFFF0, 4), "truncated WAVE data chunk"},
+        {"format chunk size past the file", waveWith(16, 0x7FFFFFF0, 4), "truncated WAVE format chunk"},
+        {"truncated vorbis", std::vector<uint8_t>(ogg.begin(), ogg.begin() + 60), "not an Ogg Vorbis stream"},
     };
     std::vector<Ref<wren::app::Future>> loads;
-    for (const auto& [what, data] : broken) {
+    for (const auto& [what, data, reason] : broken) {
         SCOPED_TRACE(what);
         EXPECT_FALSE(AudioBuffer::fromBytes(bytesOf(data)));
         const std::string path = write(std::string(what) + ".snd", data);
@@ -124,8 +129,9 @@ TEST_F(AudioFiles, BrokenSoundFilesGiveNullAndFailTheirLoads) {
         ASSERT_TRUE(settle(loads[i]));
         ASSERT_TRUE(loads[i]->isError);
         // An empty file cannot be loaded at all; the others load and then do not decode.
-        if (broken[i].second.empty()) EXPECT_EQ(loads[i]->error.toString(), "Cannot load file: " + (dir / "empty.snd").string());
-        else EXPECT_EQ(loads[i]->error.toString(), "");
+        const std::string path = (dir / (std::string(broken[i].first) + ".snd")).string();
+        if (broken[i].second.empty()) EXPECT_EQ(loads[i]->error.toString(), "Cannot load file: " + path);
+        else EXPECT_EQ(loads[i]->error.toString(), path + ": " + broken[i].reason);
     }
 }
 

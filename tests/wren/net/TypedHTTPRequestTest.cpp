@@ -138,7 +138,7 @@ TEST_F(HttpTest, BytesAndImagesLoadFromPathsAndAddresses) {
         std::string error;
     };
     const Failure failures[] = {
-        {server.url("/text"), ""},  // fetched but not an image
+        {server.url("/text"), server.url("/text") + ": the data is neither PNG nor JPEG"},  // fetched but not an image
         {server.url("/gone"), "Status 404"},
         {(folder / "missing.png").string(), "Cannot load file: " + (folder / "missing.png").string()},
     };
@@ -175,9 +175,9 @@ TEST_F(HttpTest, SoundsAndFontsLoadFromAddresses) {
     EXPECT_EQ(sound->value.as<wren::media::AudioBuffer>()->sampleRate, 8000);
     ASSERT_TRUE(face->value.as<wren::text::Font>()) << face->error.toString();
     EXPECT_EQ(face->value.as<wren::text::Font>()->name, "DejaVu Sans");
-    // Fetched but not decodable: the empty error, as for a local file.
+    // Fetched but not decodable: the decoder's reason, as for a local file.
     EXPECT_TRUE(notSound->isError);
-    EXPECT_EQ(notSound->error.toString(), "");
+    EXPECT_EQ(notSound->error.toString(), server.url("/other") + ": not a RIFF WAVE or Ogg Vorbis sound");
     EXPECT_TRUE(notFace->isError);
-    EXPECT_EQ(notFace->error.toString(), "");
+    EXPECT_EQ(notFace->error.toString(), server.url("/other") + ": FreeType could not open the font: error 85");
 }

@@ -138,7 +138,7 @@ TEST_F(FontTest, SizeDefaultsTo72Dpi) {
     EXPECT_EQ(Seen::sizes, (std::vector<std::pair<int32_t, int32_t>>{{12, 72}, {12, 96}}));
 }
 
-TEST_F(FontTest, FontLoadByPathFailsWithEmptyTextWhenNoFaceReads) {
+TEST_F(FontTest, FontLoadByPathFailsWithTheReasonWhenNoFaceReads) {
     auto app = runtime::make<wren::app::Application>();
     const auto path = std::filesystem::temp_directory_path() / ("quobbler_font_" + std::to_string(::getpid()) + ".ttf");
     std::ofstream(path) << "no face here";
@@ -150,7 +150,7 @@ TEST_F(FontTest, FontLoadByPathFailsWithEmptyTextWhenNoFaceReads) {
     }
     std::filesystem::remove(path);
     ASSERT_TRUE(broken->isError);
-    EXPECT_EQ(broken->error.toString(), "");
+    EXPECT_EQ(broken->error.toString(), path.string() + ": FreeType could not open the font: error 85");
     ASSERT_TRUE(good->isComplete);
     EXPECT_EQ(good->value.as<Font>()->unitsPerEM, 2048);
 }

@@ -8,6 +8,7 @@
 #include "wren/app/FutureWork.h"
 #include "wren/system/ThreadPool.h"
 #include "wren/utils/AssetManifest.h"
+#include "wren/utils/Preloader.h"
 #include "runtime/ClassInfo.h"
 
 using asset_fixture::bytesOf;
@@ -367,4 +368,50 @@ TEST_F(AssetTest, LoadImageDecodesHeldBytesAndMovesThem) {
     EXPECT_FALSE(library->cachedBytes.contains("img"));
     ASSERT_NE(library->cachedImages.at("img"), nullptr);
     EXPECT_EQ(future->value.as<wren::graphics::Image>(), library->cachedImages.at("img"));
+}
+
+// Sizes add up in 64 bits: two preloaded entries of 2e9 units total 4e9, and the progress the
+// library reports in 32-bit counts keeps the fraction loaded.
+TEST(AssetLibrary, ByteTotalsCountIn64Bits) {
+    auto manifest = AssetManifest::parse(R"({"assets": [
+        {"id": "a", "path": "a.txt", "type": "TEXT", "size": 2000000000, "preload": true},
+        {"id": "b", "path": "b.txt", "type": "TEXT", "size": 2000000000, "preload": true},
+        {"id": "c", "path": "c.txt", "type": "TEXT", "size": 2000000000}]})",
+                                         std::nullopt);
+    auto library = AssetLibrary::fromManifest(manifest);
+    ASSERT_NE(library, nullptr);
+    EXPECT_EQ(library->bytesTotal, 4000000000LL);
+    library->cachedText["a"] = "held";
+    library->cachedText["b"] = "held";
+    auto future = library->load();
+    ASSERT_TRUE(future->isComplete);
+    EXPECT_EQ(library->bytesLoaded, 4000000000LL);
+
+    struct Case {
+        int64_t loaded, total;
+        int32_t loadedUnits, totalUnits;
+    };
+    const Case cases[] = {
+        {150, 300, 150, 300},
+        {2147483647, 2147483647, 2147483647, 2147483647},
+        {2000000000, 4000000000, 1073741823, 2147483647},
+        {4000000000, 4000000000, 2147483647, 2147483647},
+        {0, 6000000000, 0, 2147483647},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.loaded) + "/" + std::to_string(c.total));
+        EXPECT_EQ(AssetLibrary::progressUnits(c.loaded, c.total), std::make_pair(c.loadedUnits, c.totalUnits));
+    }
+
+    // The preloader adds the libraries' totals in 64 bits too, and reports them scaled.
+    auto preloader = runtime::make<wren::utils::Preloader>();
+    std::vector<std::string> progress;
+    preloader->onProgress->add([&](int32_t a, int32_t b) { progress.push_back(std::to_string(a) + "/" + std::to_string(b)); });
+    preloader->addLibrary(library);
+    preloader->addLibrary(library);
+    preloader->load();
+    EXPECT_TRUE(preloader->complete);
+    EXPECT_EQ(preloader->bytesTotal, 8000000000LL);
+    EXPECT_EQ(preloader->bytesLoaded, 8000000000LL);
+    EXPECT_EQ(progress.back(), "2147483647/2147483647");
 }

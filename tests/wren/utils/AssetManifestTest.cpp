@@ -39,8 +39,65 @@ TEST(AssetManifest, KeysDefaultsAndTextForms) {
     EXPECT_EQ(full->version, 2);
 
     EXPECT_FALSE(AssetManifest::parse(R"({"libraryArgs": "x"})", std::nullopt)->libraryArgs);
-    // A top level that is no record has no keys.
-    EXPECT_TRUE(AssetManifest::parse("[1, 2]", std::nullopt)->assets->items.empty());
+}
+
+// A manifest of the wrong shape is refused with the reason, never read as an empty library.
+TEST(AssetManifest, MalformedShapesAreRefused) {
+    struct Case {
+        const char* json;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"[1, 2]", "Invalid asset manifest: the top level is not an object"},
+        {"[]", "Invalid asset manifest: the top level is not an object"},
+        {R"("text")", "Invalid asset manifest: the top level is not an object"},
+        {R"({"assets": {"id": "a"}})", R"(Invalid asset manifest: "assets" is not a list)"},
+        {R"({"assets": "a.png"})", R"(Invalid asset manifest: "assets" is not a list)"},
+        {R"({"assets": null})", R"(Invalid asset manifest: "assets" is not a list)"},
+        {R"({"version": 1, "assets": "i5"})", R"(Invalid asset manifest: "assets" is not a list)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.json);
+        EXPECT_EQ(asset_fixture::errorOf([&] { (void)AssetManifest::parse(c.json, "root"); }), c.error);
+    }
+}
+
+// The file's "rootPath" is confined like an entry path: it stays inside the folder the manifest
+// was loaded from, except that the application's "manifest" folder may name the folder beside it.
+TEST(AssetManifest, RootPathStaysInsideTheLoadFolder) {
+    struct Case {
+        std::optional<std::string> loadRoot;
+        const char* fileRoot;
+        const char* result;  // the root, or the refusal
+    };
+    const Case cases[] = {
+        {"lib", "sub/dir", "lib/sub/dir"},
+        {"lib", "sub/../other", "lib/sub/../other"},
+        {"lib", "../../..", R"(Refused asset root path "../../..": outside the library root)"},
+        {"lib", "..", R"(Refused asset root path "..": outside the library root)"},
+        {"lib", "sub/../../x", R"(Refused asset root path "sub/../../x": outside the library root)"},
+        {"lib", "/etc", R"(Refused asset root path "/etc": absolute path)"},
+        {"lib", "C:/data", R"(Refused asset root path "C:/data": absolute path)"},
+        {"lib", "https://example.com/x", R"(Refused asset root path "https://example.com/x": a URL in a local library)"},
+        {"", "../x", R"(Refused asset root path "../x": outside the library root)"},
+        {"app/manifest", "../", "app/manifest/../"},
+        {"app/manifest", "../assets", "app/manifest/../assets"},
+        {"app/manifest", "../..", R"(Refused asset root path "../..": outside the library root)"},
+        {"http://host/lib", "sub", "http://host/lib/sub"},
+        {"http://host/lib", "../..", R"(Refused asset root path "../..": outside the library root)"},
+        {std::nullopt, "../x", "../x"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.loadRoot.value_or("(null)") + " + " + c.fileRoot);
+        const std::string json = std::string(R"({"rootPath": ")") + c.fileRoot + R"(", "assets": []})";
+        std::string result;
+        try {
+            result = AssetManifest::parse(json, c.loadRoot)->rootPath.value_or("(null)");
+        } catch (const runtime::Exception& e) {
+            result = e.message();
+        }
+        EXPECT_EQ(result, c.result);
+    }
 }
 
 TEST(AssetManifest, VersionRuleChoosesHowAssetsAreRead) {
@@ -107,8 +164,9 @@ TEST(AssetManifest, OldAssetListsAreReadAsPlainDataOnly) {
     }
     EXPECT_EQ(errorOf([] { (void)AssetManifest::parse(R"({"version": 2, "assets": []})", std::nullopt); }),
               "Invalid serialized assets: not a text");
-    // A list that is no array leaves no entries rather than a half-read value.
-    EXPECT_EQ(AssetManifest::parse(R"({"version": 2, "assets": "og"})", std::nullopt)->assets, nullptr);
+    // A list that is no array is refused rather than read half.
+    EXPECT_EQ(errorOf([] { (void)AssetManifest::parse(R"({"version": 2, "assets": "og"})", std::nullopt); }),
+              R"(Invalid asset manifest: "assets" is not a list)");
 }
 
 TEST(AssetManifest, MalformedJsonRaisesTheReadersText) {

@@ -27,6 +27,10 @@ using wren::utils::Preloader;
 namespace {
 namespace assets_test {
 
+// What the audio and font decoders say of a file that is neither.
+const std::string kSoundReason = "not a RIFF WAVE or Ogg Vorbis sound";
+const std::string kFontReason = "FreeType could not open the font: error 85";
+
 
 // Records what the preloader tells the application.
 class RecordingApplication : public wren::app::Application {
@@ -266,12 +270,12 @@ TEST_F(AssetTest, LibraryLoadingFailures) {
 
     struct Case {
         const char* name;
-        const char* failure;
+        std::string failure;
     };
     const Case failures[] = {
-        {"nope", R"(There is no asset library with an ID of "nope")"},
+        {"nope", R"(There is no asset library with an ID of "nope": Cannot load file: nope)"},
         {"odd", R"(Cannot open library "odd")"},
-        {"gone", R"(There is no asset library with an ID of "gone")"},
+        {"gone", R"(There is no asset library with an ID of "gone": Cannot load file: )" + (dir / "gone.zip").string()},
     };
     testing::internal::CaptureStdout();
     for (const Case& c : failures) {
@@ -301,7 +305,8 @@ TEST_F(AssetTest, LibraryLoadingFailures) {
         jsonError = e.message();
     }
     // Entry paths outside the root are the library's failure; a malformed manifest or archive
-    // fails its reader's future with the reader's text and the library with the registry's.
+    // fails its reader's future with the reader's text and the library with the registry's,
+    // followed by the reader's.
     struct Refusal {
         const char* name;
         std::string failure;
@@ -321,7 +326,7 @@ TEST_F(AssetTest, LibraryLoadingFailures) {
         SCOPED_TRACE(r.name);
         auto future = Assets::loadLibrary(std::string(r.name));
         ASSERT_TRUE(asset_fixture::settle(future));
-        EXPECT_EQ(future->error.toString(), r.failure);
+        EXPECT_EQ(future->error.toString(), r.readerError.empty() ? r.failure : r.failure + ": " + r.readerError);
         if (r.readerError.empty()) continue;
         auto read = Assets::bundlePaths.contains(r.name) ? wren::utils::AssetBundle::loadFromFile(Assets::bundlePaths.at(r.name))
                                                          : wren::utils::AssetManifest::loadFromFile(Assets::libraryPaths.at(r.name));
@@ -344,7 +349,7 @@ TEST_F(AssetTest, LibraryLoadingFailures) {
         return !pool || (!pool->__activeJobs->hasNext() && !pool->__jobQueue->hasNext());
     });
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
-              "[wren.utils.Preloader] ERROR: There is no asset library with an ID of \"nope\"\n");
+              "[wren.utils.Preloader] ERROR: There is no asset library with an ID of \"nope\": Cannot load file: nope\n");
     EXPECT_FALSE(preloader->complete);
 }
 
@@ -481,4 +486,118 @@ TEST_F(AssetTest, SoundsAndFontsComeThroughTheirClasses) {
     ASSERT_NE(face, nullptr);
     EXPECT_EQ(face, library->cachedFonts.at("sans"));
     EXPECT_EQ(Assets::cache->font.at("sans").as<wren::text::Font>(), face);
+}
+
+// Every failure names its reason: the manifest reader's in a library's failure, the decoder's in
+// a preloaded asset's failure and in the preloader's log, and the decoder's in the error of a
+// getter asked for a listed file that does not decode (never the cache's "null as Image").
+TEST_F(AssetTest, FailuresSayWhy) {
+    Log::level = 3;
+    const std::string jsonError = errorOf([] { (void)runtime::json::parse(R"({"assets": [)"); });
+    Assets::libraryPaths["bad"] = write("bad.json", R"({"assets": [)");
+    Assets::libraryPaths["array"] = write("array.json", R"([{"id": "a", "path": "a.png"}])");
+    Assets::libraryPaths["record"] = write("record.json", R"({"assets": {"id": "a", "path": "a.png"}})");
+    Assets::libraryPaths["missing"] = (dir / "missing.json").string();
+    write("lib/bad.png", "not a picture");
+    write("lib/bad.ogg", "not a sound");
+    write("lib/bad.ttf", "not a font");
+    const auto preloaded = [&](const char* name, const char* path, const char* type) {
+        Assets::libraryPaths[name] = write(std::string("lib/") + name + ".json", std::string(R"({"assets": [{"id": "x", "path": ")") +
+                                                                                  path + R"(", "type": ")" + type + R"(", "preload": true}]})");
+    };
+    preloaded("image", "bad.png", "IMAGE");
+    preloaded("sound", "bad.ogg", "SOUND");
+    preloaded("font", "bad.ttf", "FONT");
+    Assets::libraryPaths["group"] = write("lib/group.json", R"({"assets": [
+        {"id": "x", "pathGroup": ["bad.ogg", "bad.png"], "type": "SOUND", "preload": true}]})");
+    const std::string lib = (dir / "lib").string();
+    const auto noLibrary = [](const char* name) { return std::string("There is no asset library with an ID of \"") + name + "\": "; };
+    struct Case {
+        const char* name;
+        std::string failure;
+    };
+    const Case cases[] = {
+        {"bad", noLibrary("bad") + jsonError},
+        {"array", noLibrary("array") + "Invalid asset manifest: the top level is not an object"},
+        {"record", noLibrary("record") + R"(Invalid asset manifest: "assets" is not a list)"},
+        {"missing", noLibrary("missing") + "Cannot load file: " + (dir / "missing.json").string()},
+        {"image", R"(Error loading asset "x": )" + lib + "/bad.png: the data is neither PNG nor JPEG"},
+        {"sound", R"(Error loading asset "x": )" + lib + "/bad.ogg: " + kSoundReason},
+        {"font", R"(Error loading asset "x": )" + lib + "/bad.ttf: " + kFontReason},
+        {"group", R"(Error loading asset "x": none of its files decodes)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto future = Assets::loadLibrary(std::string(c.name));
+        ASSERT_TRUE(asset_fixture::settle(future));
+        ASSERT_TRUE(future->isError);
+        EXPECT_EQ(future->error.toString(), c.failure);
+    }
+
+    // The preloader's log carries the same reason.
+    Log::throwErrors = false;
+    Assets::libraries.clear();
+    auto preloader = runtime::make<Preloader>();
+    preloader->addLibraryName("image");
+    testing::internal::CaptureStdout();
+    preloader->load();
+    asset_fixture::settle([] {
+        const auto& pool = wren::_internal::backend::native::NativeHTTPRequest::localThreadPool;
+        return Assets::getLibrary("image") && (!pool || (!pool->__activeJobs->hasNext() && !pool->__jobQueue->hasNext()));
+    });
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "[wren.utils.Preloader] ERROR: Error loading asset \"x\": " + lib + "/bad.png: the data is neither PNG nor JPEG\n");
+    EXPECT_FALSE(preloader->complete);
+
+    // Listed but not preloaded: the getters' error says why, with and without the cache, and
+    // nothing is cached.
+    Log::throwErrors = true;
+    Assets::libraryPaths["lazy"] = write("lib/lazy.json", R"({"assets": [
+        {"id": "pic", "path": "bad.png", "type": "IMAGE"}, {"id": "tune", "path": "bad.ogg", "type": "SOUND"},
+        {"id": "face", "path": "bad.ttf", "type": "FONT"}, {"id": "gone", "path": "gone.png", "type": "IMAGE"}]})");
+    auto lazy = Assets::loadLibrary(std::string("lazy"));
+    ASSERT_TRUE(asset_fixture::settle(lazy));
+    ASSERT_TRUE(lazy->isComplete);
+    const std::string prefix = "[wren.utils.Assets] ERROR: Cannot load ";
+    const std::string gone = lib + "/gone.png";
+    for (const bool useCache : {true, false}) {
+        SCOPED_TRACE(useCache);
+        EXPECT_EQ(errorOf([&] { (void)Assets::getImage("lazy:pic", useCache); }),
+                  prefix + R"(IMAGE asset "lazy:pic": the data is neither PNG nor JPEG)");
+        EXPECT_EQ(errorOf([&] { (void)Assets::getAudioBuffer("lazy:tune", useCache); }),
+                  prefix + R"(SOUND asset "lazy:tune": )" + kSoundReason);
+        EXPECT_EQ(errorOf([&] { (void)Assets::getFont("lazy:face", useCache); }), prefix + R"(FONT asset "lazy:face": )" + kFontReason);
+        EXPECT_EQ(errorOf([&] { (void)Assets::getImage("lazy:gone", useCache); }),
+                  prefix + R"(IMAGE asset "lazy:gone": cannot open )" + gone + ": No such file or directory");
+    }
+    Log::throwErrors = false;
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(Assets::getImage("lazy:pic"), nullptr);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), prefix + "IMAGE asset \"lazy:pic\": the data is neither PNG nor JPEG\n");
+    EXPECT_TRUE(Assets::cache->image.empty() && Assets::cache->audio.empty() && Assets::cache->font.empty());
+}
+
+// A library asked for again while its manifest is still being read shares that one load: one
+// library is registered and both callers get the same future.
+TEST_F(AssetTest, ASecondLoadOfALoadingLibrarySharesTheFirst) {
+    write("shared/t.txt", "text");
+    Assets::libraryPaths["shared"] = write("shared/library.json", R"({"assets": [{"id": "t", "path": "t.txt", "type": "TEXT", "preload": true}]})");
+    auto first = Assets::loadLibrary(std::string("shared"));
+    auto second = Assets::loadLibrary(std::string("shared"));
+    EXPECT_EQ(first.get(), second.get());
+    ASSERT_TRUE(asset_fixture::settle(first));
+    ASSERT_TRUE(first->isComplete);
+    EXPECT_EQ(first->value.as<AssetLibrary>(), Assets::getLibrary("shared"));
+    EXPECT_EQ(Assets::getText("shared:t"), "text");
+    // Loaded, the library answers for itself; a failed load leaves the name free to try again.
+    EXPECT_TRUE(Assets::loadLibrary(std::string("shared"))->isComplete);
+    Assets::libraryPaths["late"] = (dir / "late.json").string();
+    auto failed = Assets::loadLibrary(std::string("late"));
+    ASSERT_TRUE(asset_fixture::settle(failed));
+    ASSERT_TRUE(failed->isError);
+    write("late.json", R"({"assets": []})");
+    auto retried = Assets::loadLibrary(std::string("late"));
+    EXPECT_NE(retried.get(), failed.get());
+    ASSERT_TRUE(asset_fixture::settle(retried));
+    EXPECT_TRUE(retried->isComplete);
 }

@@ -20,7 +20,8 @@ namespace opt {
 constexpr int32_t URL = 10002, HTTPGET = 80, NOBODY = 44, POST = 47, UPLOAD = 46, CUSTOMREQUEST = 10036,
                   READDATA = 10009, INFILESIZE = 14, POSTFIELDSIZE = 60, FOLLOWLOCATION = 52, AUTOREFERER = 58,
                   HTTPHEADER = 10023, PROGRESSFUNCTION = 20056, WRITEFUNCTION = 20011, HEADERFUNCTION = 20079,
-                  COOKIEFILE = 10031, COOKIELIST = 10135, USERAGENT = 10018, NOSIGNAL = 99, TRANSFERTEXT = 53;
+                  COOKIEFILE = 10031, COOKIELIST = 10135, USERAGENT = 10018, NOSIGNAL = 99, TRANSFERTEXT = 53,
+                  LOW_SPEED_LIMIT = 19, LOW_SPEED_TIME = 20;
 }  // namespace opt
 
 bool isUnreserved(unsigned char c) {
@@ -254,6 +255,13 @@ void NativeHTTPRequest::initRequest(std::string uri, bool binary) {
     c.setOption(opt::USERAGENT, Value(front.userAgent ? *front.userAgent : std::string("libcurl-agent/1.0")));
     c.setOption(opt::NOSIGNAL, Value(true));
     c.setOption(opt::TRANSFERTEXT, Value(!binary));
+    // A server that stops sending (after its headers, say) would otherwise hold the transfer for
+    // as long as the connection lives: a transfer that moves no byte for the front's timeout ends
+    // with the engine's timeout error. The engine counts whole seconds.
+    if (front.timeout > 0) {
+        c.setOption(opt::LOW_SPEED_LIMIT, Value(1));
+        c.setOption(opt::LOW_SPEED_TIME, Value(static_cast<int32_t>((int64_t{front.timeout} + 999) / 1000)));
+    }
 }
 
 Ref<utils::Bytes> NativeHTTPRequest::buildBuffer() {
