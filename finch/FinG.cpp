@@ -7,6 +7,7 @@
 #include "finch/FinGame.h"
 #include "finch/FinObject.h"
 #include "finch/FinState.h"
+#include "finch/system/frontEnds/PluginFrontEnd.h"
 #include "finch/util/FinSave.h"
 #include "finch/util/FinSaveStatus.h"
 #include "heron/Lib.h"
@@ -27,6 +28,7 @@ FinState* FinG::get_state() {
 }
 
 runtime::Ref<util::FinSave> FinG::save = runtime::make<util::FinSave>();
+runtime::Ref<system::frontEnds::PluginFrontEnd> FinG::plugins;
 
 void FinG::warn_(const std::string& text, const wren::utils::PosInfos& position) {
     wren::utils::Log::warn(runtime::Value(text), position);
@@ -45,6 +47,7 @@ void FinG::init(FinGame* newGame, int32_t newWidth, int32_t newHeight) {
     initialWidth = width;
     initialHeight = height;
     initSave();
+    plugins = runtime::make<system::frontEnds::PluginFrontEnd>();
 }
 
 void FinG::initSave() {
@@ -179,6 +182,7 @@ RUNTIME_REGISTER_CLASS(finch::FinG, "finch.FinG", runtime::Object) {
     c.staticField("game", [] { return Value(FinG::game.get()); });
     c.staticField("random", &FinG::random);
     c.staticField("save", &FinG::save);
+    c.staticField("plugins", &FinG::plugins);
     c.staticField("stage", [] { return Value(FinG::get_stage()); });
     c.staticField("state", [] { return Value(FinG::get_state()); });
     c.staticMethod("init", [](Args a) {

@@ -26,7 +26,8 @@ class Stage;
 namespace finch {
 namespace system::frontEnds {
 class BitmapFrontEnd;
-}
+class PluginFrontEnd;
+}  // namespace system::frontEnds
 
 class FinGame;
 class FinState;
@@ -88,6 +89,8 @@ class FinG : public runtime::Object {
     static runtime::Ref<util::FinSave> save;
     // The graphic cache.
     static runtime::Ref<system::frontEnds::BitmapFrontEnd> bitmap;
+    // Updated and drawn every frame whatever the state; made by `init`.
+    static runtime::Ref<system::frontEnds::PluginFrontEnd> plugins;
 };
 
 }  // namespace finch
