@@ -33,6 +33,8 @@ void FinG::init(FinGame* newGame, int32_t newWidth, int32_t newHeight) {
     initRenderMethod();
     initialWidth = width;
     initialHeight = height;
+    plugins = runtime::make<system::frontEnds::PluginFrontEnd>();
+    vcr = runtime::make<system::frontEnds::VCRFrontEnd>();
 }
 
 void FinG::initRenderMethod() {
@@ -150,6 +152,9 @@ RUNTIME_REGISTER_CLASS(finch::FinG, "finch.FinG", runtime::Object) {
     c.staticField("worldBounds", &FinG::worldBounds);
     c.staticField("game", [] { return Value(FinG::game.get()); });
     c.staticField("random", &FinG::random);
+    c.staticField("debugger", [] { return Value(FinG::debugger); });
+    c.staticField("plugins", &FinG::plugins);
+    c.staticField("vcr", &FinG::vcr);
     c.staticField("stage", [] { return Value(FinG::get_stage()); });
     c.staticField("state", [] { return Value(FinG::get_state()); });
     c.staticMethod("init", [](Args a) {

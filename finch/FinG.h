@@ -11,6 +11,9 @@
 #include "finch/FinRenderMethod.h"
 #include "finch/math/FinRandom.h"
 #include "finch/math/FinRect.h"
+#include "finch/system/frontEnds/DebuggerFrontEnd.h"
+#include "finch/system/frontEnds/PluginFrontEnd.h"
+#include "finch/system/frontEnds/VCRFrontEnd.h"
 #include "runtime/ClassDecl.h"
 #include "runtime/Object.h"
 #include "runtime/Ref.h"
@@ -72,6 +75,11 @@ class FinG : public runtime::Object {
     // The display list owns the game object; this reads null once it is gone.
     static inline runtime::Weak<FinGame> game;
     static inline runtime::Ref<math::FinRandom> random = runtime::make<math::FinRandom>();
+    static inline const runtime::Ref<system::frontEnds::DebuggerFrontEnd> debugger =
+        runtime::make<system::frontEnds::DebuggerFrontEnd>();
+    // Made by `init`: the plugins' managers become the global ones of their classes then.
+    static inline runtime::Ref<system::frontEnds::PluginFrontEnd> plugins;
+    static inline runtime::Ref<system::frontEnds::VCRFrontEnd> vcr;
 };
 
 }  // namespace finch

@@ -102,6 +102,11 @@ void FinGame::onEnterFrame(heron::events::Event&) {
     _elapsedMS = static_cast<double>(static_cast<int32_t>(static_cast<uint32_t>(ticks) - static_cast<uint32_t>(_total)));
     _total = ticks;
     if (_lostFocus && FinG::autoPause) return;
+    if (FinG::vcr->paused) {
+        // A pending state switch is never held back by the pause.
+        if (FinG::vcr->stepRequested) FinG::vcr->stepRequested = false;
+        else if (_nextState.isNull()) return;
+    }
     if (FinG::fixedTimestep) {
         _accumulator += _elapsedMS;
         if (_maxAccumulation < _accumulator) _accumulator = _maxAccumulation;
@@ -128,6 +133,8 @@ void FinGame::update() {
     if (!_nextState.isNull()) switchState();
     updateElapsed();
     updateInput();
+    runtime::Ref<system::frontEnds::PluginFrontEnd> plugins = FinG::plugins;
+    plugins->update(FinG::elapsed);
     runtime::Ref<FinState> state = _state;
     state->tryUpdate(FinG::elapsed);
     if (filtersEnabled) set_filters(_filters);
@@ -150,7 +157,14 @@ void FinGame::updateInput() {}
 void FinGame::draw() {
     if (!_state || !_state->visible || !_state->exists) return;
     runtime::Ref<FinState> state = _state;
-    state->draw();
+    runtime::Ref<system::frontEnds::PluginFrontEnd> plugins = FinG::plugins;
+    if (plugins->drawOnTop) {
+        state->draw();
+        plugins->draw();
+    } else {
+        plugins->draw();
+        state->draw();
+    }
 }
 
 void FinGame::switchState() {
