@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <set>
 
 #include "finch/FinGame.h"
 #include "finch/FinObject.h"
@@ -24,6 +25,11 @@ FinState* FinG::get_state() {
 
 void FinG::warn_(const std::string& text, const wren::utils::PosInfos& position) {
     wren::utils::Log::warn(runtime::Value(text), position);
+}
+
+void FinG::warnOnce_(const std::string& text, const wren::utils::PosInfos& position) {
+    static std::set<std::string> logged;
+    if (logged.insert(text).second) warn_(text, position);
 }
 
 void FinG::init(FinGame* newGame, int32_t newWidth, int32_t newHeight) {

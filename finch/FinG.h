@@ -27,6 +27,9 @@ class Stage;
 }
 
 namespace finch {
+namespace system::frontEnds {
+class BitmapFrontEnd;
+}
 
 class FinGame;
 class FinState;
@@ -54,6 +57,8 @@ class FinG : public runtime::Object {
 
     // The framework's warnings: logged and gone on from.
     static void warn_(const std::string& text, const wren::utils::PosInfos& position);
+    // The same, each text at most once.
+    static void warnOnce_(const std::string& text, const wren::utils::PosInfos& position);
 
     static inline bool autoPause = true;
     static inline bool fixedTimestep = true;
@@ -80,6 +85,8 @@ class FinG : public runtime::Object {
     // Made by `init`: the plugins' managers become the global ones of their classes then.
     static inline runtime::Ref<system::frontEnds::PluginFrontEnd> plugins;
     static inline runtime::Ref<system::frontEnds::VCRFrontEnd> vcr;
+    // The graphic cache.
+    static runtime::Ref<system::frontEnds::BitmapFrontEnd> bitmap;
 };
 
 }  // namespace finch

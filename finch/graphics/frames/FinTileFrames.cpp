@@ -1,0 +1,122 @@
+#include "finch/graphics/frames/FinTileFrames.h"
+
+#include <cmath>
+
+#include "finch/graphics/FinGraphic.h"
+#include "finch/graphics/frames/FinFrame.h"
+#include "finch/util/FinDestroyUtil.h"
+#include "runtime/ClassInfo.h"
+
+namespace finch::graphics::frames {
+
+using math::FinBasePoint;
+using math::FinRect;
+using runtime::Ref;
+
+namespace {
+constexpr double kTileEpsilon = 0.0000001;
+bool tileNear(double a, double b) { return std::abs(a - b) <= kTileEpsilon; }
+}  // namespace
+
+FinTileFrames::FinTileFrames(Ref<FinGraphic> parent, Ref<FinBasePoint> border)
+    : FinFramesCollection(std::move(parent), frameCollectionType(FinFrameCollectionTypeIndex::TILES), std::move(border)) {}
+
+Ref<FinTileFrames> FinTileFrames::fromGraphic(const Ref<FinGraphic>& graphic, const Ref<FinBasePoint>& tileSize,
+                                              Ref<FinRect> region, Ref<FinBasePoint> tileSpacing) {
+    if (Ref<FinTileFrames> cached = findFrame(*graphic, *tileSize, region.get(), nullptr, tileSpacing.get())) return cached;
+    if (region) {
+        if (region->width == 0) region->width = graphic->width - region->x;
+        if (region->height == 0) region->height = graphic->height - region->y;
+    } else {
+        region = FinRect::fromPool(0, 0, graphic->width, graphic->height);
+    }
+    if (!tileSpacing) tileSpacing = FinBasePoint::fromPool(0, 0);
+    auto collection = runtime::make<FinTileFrames>(graphic);
+    collection->atlasFrame = nullptr;
+    collection->region = region;
+    collection->tileSize = tileSize;
+    collection->tileSpacing = tileSpacing;
+    region->set(std::floor(region->x), std::floor(region->y), std::floor(region->width), std::floor(region->height));
+    tileSpacing->set(std::floor(tileSpacing->x), std::floor(tileSpacing->y));
+    tileSize->set(std::floor(tileSize->x), std::floor(tileSize->y));
+    const double spacedWidth = tileSize->x + tileSpacing->x;
+    const double spacedHeight = tileSize->y + tileSpacing->y;
+    const auto count = [](double length, double spacing, double spaced) {
+        return static_cast<int32_t>(std::trunc((length + spacing) / spaced));
+    };
+    const int32_t numRows = tileSize->y == 0 ? 1 : count(region->height, tileSpacing->y, spacedHeight);
+    const int32_t numCols = tileSize->x == 0 ? 1 : count(region->width, tileSpacing->x, spacedWidth);
+    for (int32_t r = 0; r < numRows; ++r) {
+        for (int32_t c = 0; c < numCols; ++c) {
+            Ref<FinRect> cell = FinRect::fromPool(region->x + c * spacedWidth, region->y + r * spacedHeight, tileSize->x,
+                                                  tileSize->y);
+            collection->addSpriteSheetFrame(*cell);
+            cell->put();
+        }
+    }
+    collection->numCols = numCols;
+    collection->numRows = numRows;
+    return collection;
+}
+
+Ref<FinTileFrames> FinTileFrames::findFrame(FinGraphic& graphic, FinBasePoint& tileSize, FinRect* region,
+                                            FinFrame* /*atlasFrame*/, FinBasePoint* tileSpacing, FinBasePoint* border) {
+    auto& list = graphic.getFramesCollections(frameCollectionType(FinFrameCollectionTypeIndex::TILES));
+    for (size_t i = 0; i < list.size(); ++i) {
+        auto* collection = dynamic_cast<FinTileFrames*>(list[i].get());
+        if (collection && collection->equals(tileSize, region, nullptr, tileSpacing, border)) {
+            return Ref<FinTileFrames>(collection);
+        }
+    }
+    return nullptr;
+}
+
+bool FinTileFrames::equals(FinBasePoint& size, FinRect* region_, FinFrame* atlas, FinBasePoint* spacing,
+                           FinBasePoint* border_) {
+    if (!region && !atlasFrame) return false;
+    Ref<FinRect> r(atlas ? atlas->frame.get() : region_);
+    if (!r) {
+        r = FinRect::fromPool(0, 0, parent->width, parent->height);
+        r->_weak = true;
+    }
+    Ref<FinBasePoint> s(spacing);
+    if (!s) s = FinBasePoint::weakFromPool(0, 0);
+    Ref<FinBasePoint> b(border_);
+    if (!b) b = FinBasePoint::weakFromPool(0, 0);
+    // Every weak default goes back to its pool whatever the answer.
+    auto release = [&] {
+        r->releaseIfWeak();
+        size.releaseIfWeak();
+        s->releaseIfWeak();
+        b->releaseIfWeak();
+    };
+    if (atlas != atlasFrame.get()) {
+        release();
+        return false;
+    }
+    const bool same = region && tileNear(r->x, region->x) && tileNear(r->y, region->y) && tileNear(r->width, region->width) &&
+                      tileNear(r->height, region->height) && tileNear(size.x, tileSize->x) && tileNear(size.y, tileSize->y) &&
+                      tileNear(s->x, tileSpacing->x) && tileNear(s->y, tileSpacing->y) && tileNear(b->x, border->x) &&
+                      tileNear(b->y, border->y);
+    release();
+    return same;
+}
+
+void FinTileFrames::destroy() {
+    FinFramesCollection::destroy();
+    atlasFrame = nullptr;
+    region = util::FinDestroyUtil::put(region);
+    tileSize = util::FinDestroyUtil::put(tileSize);
+    tileSpacing = util::FinDestroyUtil::put(tileSpacing);
+}
+
+}  // namespace finch::graphics::frames
+
+RUNTIME_REGISTER_CLASS(finch::graphics::frames::FinTileFrames, "finch.graphics.frames.FinTileFrames",
+                       finch::graphics::frames::FinFramesCollection) {
+    using finch::graphics::frames::FinTileFrames;
+    c.field("atlasFrame", &FinTileFrames::atlasFrame).field("region", &FinTileFrames::region);
+    c.field("tileSize", &FinTileFrames::tileSize).field("tileSpacing", &FinTileFrames::tileSpacing);
+    c.field("numRows", &FinTileFrames::numRows).field("numCols", &FinTileFrames::numCols);
+    c.method("destroy", &FinTileFrames::destroy);
+}
