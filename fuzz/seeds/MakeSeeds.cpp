@@ -331,5 +331,65 @@ int main(int argc, char** argv) {
     seed("unserializer", "record", wren::utils::Serializer::run(record));
     seed("unserializer", "scalars", wren::utils::Serializer::run(Value("text with \xc3\xa9")) + wren::utils::Serializer::run(Value(2.5)));
     seed("unserializer", "handwritten", "aoy2:idy1:ay4:sizei7goy4:pathy5:b.pngghnuu5tfi-3d1.5e10zR0");
+
+    seed("save_roundtrip", "record", wren::utils::Serializer::run(record));
+    seed("save_roundtrip", "kinds", "aoy4:namey3:redy5:leveli3y4:tagsay1:xR4hgi1u3d0.1d1e+21kmpty0:s6:AQIDBAvkvmvpv1500000000000h");
+    seed("save_roundtrip", "maps", "by1:ati2hq:3y1:a:-2nhMogi1d2.5zhli1y1:xh");
+    seed("save_roundtrip", "references", "aaoy1:ad0.333333333333333ghr1r2v2020-01-02 03:04:05h");
+    seed("save_roundtrip", "enum", "wy8:Nope.Noy1:a:0");
+
+    seed("url_variables", "form", "a=1;b=hello+world&c=%41%42&d");
+    seed("url_variables", "edges", "=x&y=&p=%4&%C3%A9=%E2%82%AC&&a=1&a=2;");
+
+    // The last byte picks the kind: 0 a manifest text, 1 a bundle.
+    const std::string library = R"({"name": "lib", "version": 2, "rootPath": "sub", "libraryArgs": [],
+        "assets": [{"id": "t", "path": "t.txt", "type": "TEXT", "size": 3, "preload": true},
+                   {"id": "b", "path": "b.bin", "type": "BINARY"}, {"id": "i", "path": "i.png", "type": "IMAGE"},
+                   {"id": "f", "path": "f.ttf", "type": "FONT"}, {"id": "s", "path": "s.wav", "type": "SOUND"}, {"path": "raw"}]})";
+    Bytes manifestInput = bytesOf(library);
+    manifestInput.push_back(0);
+    seed("asset_library", "manifest", manifestInput);
+    Bytes bundleInput = testsupport::ZipBuilder()
+                            .stored("library.json", library)
+                            .stored("t.txt", "tea")
+                            .deflated("b.bin", text)
+                            .add({"i.png", testsupport::TinyPng::make(1, 1, {0xFF0000FF})})
+                            .add({"s.wav", testsupport::makeWave(1, 8, 8000, 8)})
+                            .build();
+    bundleInput.push_back(1);
+    seed("asset_library", "bundle", bundleInput);
+    Bytes plainBundle = testsupport::ZipBuilder().stored("a.txt", "a").stored("dir/b.txt", "b").build();
+    plainBundle.push_back(1);
+    seed("asset_library", "bundle_without_library", plainBundle);
+
+    // Style text, "\\ " ending it, the HTML, then two bytes of width and one of flags.
+    const std::pair<const char*, std::string> htmlSeeds[] = {
+        {"paragraphs", "12px\\ <p>small</p><p><font size='+8'>big one</font></p><p align='center'>c</p>"},
+        {"list", "#ff0000\\ <li>a</li><li><b>b</b> <i>i</i> <u>u</u></li>a<br>b<BR/>c &amp;lt; &#60;&#x41;&nbsp;"},
+        {"styles", "999999999999999999999\\ <p class='c'>styled <a href='x?a=1&amp;b=2'>link</a></p><span class='c'>s</span>"},
+        {"textformat", "3\\ <textformat leftmargin='5' indent='-3' blockindent='2' leading='4' tabstops='10 20  30'>"
+                       "<p align='justify'>justified words in a narrow field that wraps</p></textformat>x</b>y<unclosed"},
+    };
+    for (const auto& [name, html] : htmlSeeds) {
+        Bytes input = bytesOf(html);
+        input.insert(input.end(), {0x00, 0x78, 0x07});
+        seed("html_text", name, input);
+    }
+
+    // Pseudo-random grids and settings: the programs read their settings from the end.
+    uint32_t state = 12345;
+    const auto next = [&] { return static_cast<uint8_t>((state = state * 1103515245u + 12345u) >> 16); };
+    for (int i = 0; i < 4; ++i) {
+        Bytes grid(200 + 40 * i);
+        for (auto& b : grid) b = next();
+        seed("marching_squares", "grid" + std::to_string(i), grid);
+    }
+    // Rings read from the end: three bytes a point (an angle step, a distance), then three flags.
+    for (int i = 0; i < 3; ++i) {
+        Bytes ring(60 + 60 * i);
+        for (auto& b : ring) b = static_cast<uint8_t>(i == 0 ? 0x60 : next());
+        ring.insert(ring.end(), {static_cast<uint8_t>(i), 1, static_cast<uint8_t>(i & 1)});
+        seed("geom_poly", "ring" + std::to_string(i), ring);
+    }
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "heron/net/URLVariables.h"
 
 #include "runtime/ClassInfo.h"
+#include "runtime/Utf.h"
 
 #include <vector>
 
@@ -60,7 +61,10 @@ std::string URLVariables::urlDecode_(const std::string& text) {
             out.push_back(ch);
         }
     }
-    return out;
+    // The decoded bytes are read as UTF-8: a sequence that is none (an escaped byte, or an escape
+    // that swallowed part of a character) becomes replacement characters instead of a text no
+    // other part of the program can read.
+    return runtime::utf::isValidUtf8(out) ? out : runtime::utf::sanitizeUtf8(out);
 }
 
 }  // namespace heron::net

@@ -1,6 +1,7 @@
 #include "heron/text/StyleSheet.h"
 
 #include <cctype>
+#include <charconv>
 
 #include "heron/text/TextFormatAlign.h"
 #include "runtime/ClassInfo.h"
@@ -90,7 +91,12 @@ void StyleSheet::__applyStyleObject(const Value& styleObject, TextFormat& textFo
     }
     decimal("leading", textFormat.leading);
     if (auto v = ssd::styleProperty(styleObject, "letterSpacing")) {
-        if (auto run = firstRun(decimalDigits, *v)) textFormat.letterSpacing = std::stod(*run);
+        // A run too long for a double is no number either: the spacing is left as it was.
+        if (auto run = firstRun(decimalDigits, *v)) {
+            double spacing = 0;
+            const auto [end, ec] = std::from_chars(run->data(), run->data() + run->size(), spacing);
+            if (ec == std::errc()) textFormat.letterSpacing = spacing;
+        }
     }
     decimal("marginLeft", textFormat.leftMargin);
     decimal("marginRight", textFormat.rightMargin);

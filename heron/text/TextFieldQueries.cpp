@@ -237,9 +237,13 @@ void TextField::__updateScrollH() {
             caretX = box->x + box->width;
         }
         geom::Rectangle::__pool->release(box);
-        while (target > caretX && target > 0) target -= 24;
-        while (caretX > target + bounds->width - 4) target += 24;
-        if (target < 0) target = 0;
+        // Whole steps of 24 pixels, counted rather than walked one by one: the caret of a text
+        // with a huge letter spacing lies further out than an integer reaches.
+        double t = target;
+        if (t > caretX && t > 0) t -= 24 * std::ceil((t - std::max(caretX, 0.0)) / 24);
+        const double right = bounds->width - 4;
+        if (caretX > t + right) t += 24 * std::ceil((caretX - (t + right)) / 24);
+        target = t < 0 ? 0 : runtime::toInt32(std::min(t, 2147483647.0));
     }
     __updateLayout();
     if (target > e.maxScrollH) target = e.maxScrollH;

@@ -1,4 +1,5 @@
 #include "heron/text/TextFormat.h"
+#include "heron/text/TextFormatAlign.h"
 
 #include "runtime/ClassInfo.h"
 

@@ -24,6 +24,24 @@ void GeomPolyListTraits::onInserted(GeomPoly* p) {
 
 void GeomPolyListTraits::onRemoved(GeomPoly* p, bool) { p->release(); }
 
+void GeomPolyList::clear() {
+    Record& r = *ki_inner;
+    r.valmod();
+    if (!r.inner->head) return;
+    if (r.subber || r.dontremove || r.reverse_flag || !r.ownsInner()) {
+        kite::util::TList<GeomPolyListTraits>::clear();
+        return;
+    }
+    r.modify_test();
+    while (r.inner->head) {
+        // Held until it is unlinked: the list's reference may be the last one.
+        runtime::Ref<GeomPoly> p = GeomPolyListTraits::outerOf(r.inner->head->elt);
+        r.inner->pop();
+        if (p) GeomPolyListTraits::onRemoved(p.get(), false);
+    }
+    r.invalidate();
+}
+
 void GeomPolyListTraits::releaseElements(kite_impl::util::ZNPList_T<kite_impl::geom::KI_GeomPoly>& list) {
     for (auto* n = list.head; n; n = n->next)
         if (n->elt) n->elt->outer->release();

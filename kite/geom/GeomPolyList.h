@@ -30,6 +30,12 @@ struct GeomPolyListTraits {
 
 class GeomPolyList : public kite::util::TList<GeomPolyListTraits> {
     RUNTIME_CLASS(GeomPolyList);
+
+public:
+    // Empties the list in one pass over it: each polygon leaves from the head and drops the
+    // list's reference, however long the list is. A list with removal hooks or read reversed
+    // removes through the general path.
+    void clear();
 };
 using GeomPolyIterator = kite::util::TIterator<GeomPolyListTraits>;
 

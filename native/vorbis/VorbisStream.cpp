@@ -111,9 +111,15 @@ double VorbisStream::timeTell() {
     if (ov_pcm_tell(&file_) < 0) return OV_EINVAL;
     return ov_time_tell(&file_);
 }
-int VorbisStream::timeSeek(double seconds) { return ov_time_seek(&file_, seconds); }
+int VorbisStream::timeSeek(double seconds) {
+    const int status = ov_time_seek(&file_, seconds);
+    seekFailed_ = status != 0;
+    return status;
+}
 
 long VorbisStream::read(uint8_t* out, int length, bool bigEndian, int wordSize, bool isSigned, int* link) {
+    // A failed seek can leave libvorbisfile between links with no rate or channels to decode by.
+    if (seekFailed_) return OV_EINVAL;
     return ov_read(&file_, reinterpret_cast<char*>(out), length, bigEndian ? 1 : 0, wordSize, isSigned ? 1 : 0, link);
 }
 

@@ -35,8 +35,10 @@ public:
     [[nodiscard]] double timeTell();
     // The logical stream the next read decodes from.
     [[nodiscard]] int currentLink() const noexcept { return file_.current_link; }
+    // 0 on success. After a failure the stream reads nothing until a seek succeeds.
     int timeSeek(double seconds);
-    // Decodes at most `length` bytes of PCM; 0 at the end, negative on error.
+    // Decodes at most `length` bytes of PCM; 0 at the end, negative on error (also while the
+    // last seek has failed).
     long read(uint8_t* out, int length, bool bigEndian, int wordSize, bool isSigned, int* link);
 
 private:
@@ -46,6 +48,7 @@ private:
     std::vector<uint8_t> bytes_;
     size_t position_ = 0;
     bool open_ = false;
+    bool seekFailed_ = false;
 
     static size_t readCallback(void* out, size_t size, size_t count, void* self);
     static int seekCallback(void* self, ogg_int64_t offset, int whence);

@@ -144,6 +144,18 @@ inline int64_t oggGranule(const std::vector<uint8_t>& page) {
     return static_cast<int64_t>(g);
 }
 
+// A stream whose last page comes twice and whose other audio pages are gone: libvorbisfile
+// opens it but cannot seek in it (it answers a bad-link error).
+inline std::vector<uint8_t> makeUnseekableVorbis() {
+    const auto pages = oggPages(makeVorbis(1, 8000, 1200));
+    std::vector<uint8_t> broken;
+    for (size_t i = 0; i + 1 < pages.size(); ++i) {
+        if (oggGranule(pages[i]) == 0) broken.insert(broken.end(), pages[i].begin(), pages[i].end());
+    }
+    for (int copy = 0; copy < 2; ++copy) broken.insert(broken.end(), pages.back().begin(), pages.back().end());
+    return broken;
+}
+
 // Interleaved 16-bit samples → the strength of `hz` in them (Goertzel power per sample).
 inline double tonePower(std::span<const int16_t> samples, int channels, int rate, double hz) {
     const double k = 2.0 * std::cos(2.0 * M_PI * hz / rate);

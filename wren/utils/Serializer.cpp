@@ -37,6 +37,10 @@ void appendInt(std::string& out, int64_t v) {
     out.append(digits, end);
 }
 
+[[noreturn]] void tooDeep() {
+    throw runtime::Exception("Cannot serialize a value nested more than " + std::to_string(Serializer::kMaxDepth) + " deep");
+}
+
 // Leaves the open-container list as it was, also when writing a child throws.
 class OpenScope {
 public:
@@ -124,9 +128,7 @@ void Serializer::enter(const runtime::Object* object) {
     if (std::find(open_.begin(), open_.end(), object) != open_.end()) {
         throw runtime::Exception("Cannot serialize a value that contains itself");
     }
-    if (static_cast<int32_t>(open_.size()) >= kMaxDepth) {
-        throw runtime::Exception("Cannot serialize a value nested more than " + std::to_string(kMaxDepth) + " deep");
-    }
+    if (static_cast<int32_t>(open_.size()) >= kMaxDepth) serializer_detail::tooDeep();
 }
 
 void Serializer::serialize(const Value& value) {
@@ -148,6 +150,9 @@ void Serializer::serialize(const Value& value) {
         case Value::Type::String: serializeString(value.asString()); return;
         case Value::Type::Function: throw runtime::Exception("Cannot serialize function");
         case Value::Type::Class: {
+            // As deep as a container may go: the reader makes an object of it when it names an
+            // enumeration.
+            if (static_cast<int32_t>(open_.size()) >= kMaxDepth) serializer_detail::tooDeep();
             const std::string& name = value.asClass()->name();
             buf_ += runtime::EnumInfo::forName(name) ? 'B' : 'A';
             serializeString(name);
@@ -251,8 +256,12 @@ void Serializer::serializeObject(const Value& value) {
         buf_ += 'B';
         serializeString(enumType->info->name());
     } else if (auto* date = dynamic_cast<const runtime::Date*>(object)) {
+        // A time that is no finite number takes the Float tags, which the reader knows after "v".
+        const double time = date->getTime();
         buf_ += 'v';
-        buf_ += runtime::formatFloat(date->getTime());
+        if (std::isnan(time)) buf_ += 'k';
+        else if (std::isinf(time)) buf_ += time < 0 ? 'm' : 'p';
+        else buf_ += runtime::formatFloat(time);
     } else if (auto* bytes = dynamic_cast<const Bytes*>(object)) {
         using serializer_detail::kBase64;
         const auto length = static_cast<size_t>(bytes->availableLength());

@@ -1,5 +1,6 @@
 #include "wren/utils/Unserializer.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -140,6 +141,7 @@ std::string Unserializer::readString() {
     }
     pos_ = end;
     if (wide) out = runtime::utf::sanitizeUtf8(out);
+    if (!seen_.insert(out).second) chargeRepeat(static_cast<int64_t>(out.size()));
     strings_.push_back(out);
     return out;
 }
@@ -149,10 +151,43 @@ std::string Unserializer::readName() {
     return name.isString() ? name.asString() : name.toString();
 }
 
+void Unserializer::beginObject(size_t at) {
+    if (static_cast<int32_t>(open_.size()) >= Serializer::kMaxDepth) {
+        throw Exception("Too deeply nested at position " + std::to_string(at));
+    }
+    open_.push_back({at, charged_, nullsCharged_, deepest_});
+    deepest_ = static_cast<int32_t>(open_.size());
+}
+
+Unserializer::Extent Unserializer::endObject() {
+    const Open o = open_.back();
+    open_.pop_back();
+    Extent extent;
+    extent.weight = static_cast<int64_t>(pos_ - o.start) + (charged_ - o.charged);
+    extent.nulls = nullsCharged_ - o.nulls;
+    extent.height = deepest_ - static_cast<int32_t>(open_.size());
+    deepest_ = std::max(o.deepestBefore, deepest_);
+    return extent;
+}
+
 size_t Unserializer::remember(Value value) {
     cache_.push_back(std::move(value));
-    finished_.push_back(false);
+    extents_.emplace_back();
     return cache_.size() - 1;
+}
+
+void Unserializer::finish(size_t entry, Extent extent) { extents_[entry] = extent; }
+
+void Unserializer::chargeRepeat(int64_t bytes) {
+    repeatsLeft_ -= bytes;
+    charged_ += bytes;
+    if (repeatsLeft_ < 0) throw Exception("Too much repeated text");
+}
+
+void Unserializer::chargeNulls(int64_t count) {
+    if (count > nullsLeft_) throw Exception("Invalid null run");
+    nullsLeft_ -= count;
+    nullsCharged_ += count;
 }
 
 void Unserializer::readFields(const Value& target, const runtime::ClassInfo* info) {
@@ -172,6 +207,7 @@ void Unserializer::readFields(const Value& target, const runtime::ClassInfo* inf
 }
 
 Value Unserializer::readBytes() {
+    beginObject(pos_ - 1);
     const int64_t length = readDigits();
     if (peek() != ':' || length < 0 || static_cast<int64_t>(__text.size() - pos_ - 1) < length) {
         throw Exception("Invalid bytes length");
@@ -196,11 +232,12 @@ Value Unserializer::readBytes() {
     }
     pos_ += count;
     Value value(bytes);
-    finish(remember(value));
+    finish(remember(value), endObject());
     return value;
 }
 
 Value Unserializer::readDate() {
+    beginObject(pos_ - 1);
     runtime::Ref<runtime::Date> date;
     const auto digit = [&](size_t at) { return at < __text.size() && __text[at] >= '0' && __text[at] <= '9'; };
     if (digit(pos_) && digit(pos_ + 1) && digit(pos_ + 2) && digit(pos_ + 3) && pos_ + 4 < __text.size() &&
@@ -209,15 +246,22 @@ Value Unserializer::readDate() {
         date = runtime::Date::fromString(std::string_view(__text).substr(pos_, 19));
         if (!date) throw Exception("Invalid date");
         pos_ += 19;
+    } else if (peek() == 'k' || peek() == 'm' || peek() == 'p') {
+        // A time that is no finite number, in the Float tags.
+        const char tag = __text[pos_++];
+        date = runtime::make<runtime::Date>(tag == 'k'   ? std::numeric_limits<double>::quiet_NaN()
+                                            : tag == 'm' ? -std::numeric_limits<double>::infinity()
+                                                         : std::numeric_limits<double>::infinity());
     } else {
         date = runtime::make<runtime::Date>(readFloat());
     }
     Value value(date);
-    finish(remember(value));
+    finish(remember(value), endObject());
     return value;
 }
 
 Value Unserializer::readEnum(bool byIndex) {
+    beginObject(pos_ - 1);
     const std::string name = readName();
     const runtime::EnumInfo* info = resolver_.resolveEnum(name);
     if (!info) throw Exception("Enum not found " + name);
@@ -239,11 +283,13 @@ Value Unserializer::readEnum(bool byIndex) {
     std::vector<Value> args;
     for (int64_t i = 0; i < count; ++i) args.push_back(readValue());
     Value value = info->create(constructor, args);
-    finish(remember(value));
+    const Extent extent = endObject();
+    finish(remember(value), extent);
     return value;
 }
 
 Value Unserializer::readInstance() {
+    beginObject(pos_ - 1);
     const std::string name = readName();
     const runtime::ClassInfo* info = resolver_.resolveClass(name);
     if (!info) throw Exception("Class not found " + name);
@@ -251,7 +297,7 @@ Value Unserializer::readInstance() {
     Value value(info->createEmpty());
     const size_t entry = remember(value);
     readFields(value, info);
-    finish(entry);
+    finish(entry, endObject());
     return value;
 }
 
@@ -277,18 +323,19 @@ Value Unserializer::readValue() {
             const int64_t index = readDigits();
             if (index < 0 || index >= static_cast<int64_t>(strings_.size())) throw Exception("Invalid string reference");
             const std::string& text = strings_[static_cast<size_t>(index)];
-            repeatsLeft_ -= static_cast<int64_t>(text.size());
-            if (repeatsLeft_ < 0) throw Exception("Too much repeated text");
+            chargeRepeat(static_cast<int64_t>(text.size()));
             return text;
         }
         case 'o': {
+            beginObject(at);
             Value object = Value::object();
             const size_t entry = remember(object);
             readFields(object, nullptr);
-            finish(entry);
+            finish(entry, endObject());
             return object;
         }
         case 'a': {
+            beginObject(at);
             auto array = runtime::make<runtime::Array>();
             Value value(array);
             const size_t entry = remember(value);
@@ -296,27 +343,31 @@ Value Unserializer::readValue() {
                 if (peek() == 'u') {
                     ++pos_;
                     const int64_t count = readDigits();
-                    if (count < 1 || count > nullsLeft_) throw Exception("Invalid null run");
-                    nullsLeft_ -= count;
+                    if (count < 1) throw Exception("Invalid null run");
+                    chargeNulls(count);
                     array->items.resize(array->items.size() + static_cast<size_t>(count));
                 } else {
+                    // Nulls written one by one count as a run does: the writer joins them into one.
                     array->items.push_back(readValue());
+                    if (array->items.back().isNull()) chargeNulls(1);
                 }
             }
             ++pos_;
-            finish(entry);
+            finish(entry, endObject());
             return value;
         }
         case 'l': {
+            beginObject(at);
             auto list = runtime::make<runtime::List>();
             Value value(list);
             const size_t entry = remember(value);
             while (peek() != 'h') list->items.push_back(readValue());
             ++pos_;
-            finish(entry);
+            finish(entry, endObject());
             return value;
         }
         case 'b': {
+            beginObject(at);
             auto map = runtime::make<runtime::StringMap>();
             Value value(map);
             const size_t entry = remember(value);
@@ -325,10 +376,11 @@ Value Unserializer::readValue() {
                 map->set(key.isString() ? key.asString() : key.toString(), readValue());
             }
             ++pos_;
-            finish(entry);
+            finish(entry, endObject());
             return value;
         }
         case 'q': {
+            beginObject(at);
             auto map = runtime::make<runtime::IntMap>();
             Value value(map);
             const size_t entry = remember(value);
@@ -339,10 +391,11 @@ Value Unserializer::readValue() {
             }
             if (peek() != 'h') throw Exception("Invalid IntMap format");
             ++pos_;
-            finish(entry);
+            finish(entry, endObject());
             return value;
         }
         case 'M': {
+            beginObject(at);
             auto map = runtime::make<runtime::ObjectMap>();
             Value value(map);
             const size_t entry = remember(value);
@@ -351,31 +404,43 @@ Value Unserializer::readValue() {
                 map->set(key, readValue());
             }
             ++pos_;
-            finish(entry);
+            finish(entry, endObject());
             return value;
         }
         case 'v': return readDate();
         case 's': return readBytes();
         case 'r': {
             const int64_t index = readDigits();
-            if (index < 0 || index >= static_cast<int64_t>(cache_.size()) || !finished_[static_cast<size_t>(index)]) {
+            if (index < 0 || index >= static_cast<int64_t>(cache_.size()) || !extents_[static_cast<size_t>(index)]) {
                 throw Exception("Invalid reference");
             }
+            // The writer writes the value again in full wherever it is referenced.
+            const Extent extent = *extents_[static_cast<size_t>(index)];
+            const int32_t reach = static_cast<int32_t>(open_.size()) + extent.height;
+            if (reach > Serializer::kMaxDepth) throw Exception("Too deeply nested at position " + std::to_string(at));
+            deepest_ = std::max(deepest_, reach);
+            chargeRepeat(extent.weight);
+            chargeNulls(extent.nulls);
             return cache_[static_cast<size_t>(index)];
         }
         case 'c': return readInstance();
         case 'C': throw Exception("Custom class data not allowed " + readName());
         case 'A': {
+            // Counted as an object: the writer takes a class no deeper than one.
+            beginObject(at);
             const std::string name = readName();
             const runtime::ClassInfo* info = resolver_.resolveClass(name);
             if (!info) throw Exception("Class not found " + name);
             if (!allowedClasses.allows(info->name())) throw Exception("Class not allowed " + name);
+            (void)endObject();
             return Value(info);
         }
         case 'B': {
+            beginObject(at);
             const std::string name = readName();
             const runtime::EnumInfo* info = resolver_.resolveEnum(name);
             if (!info) throw Exception("Enum not found " + name);
+            (void)endObject();
             return Value(runtime::make<runtime::EnumType>(*info));
         }
         case 'w': return readEnum(false);

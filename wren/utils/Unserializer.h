@@ -8,8 +8,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "runtime/ClassInfo.h"
@@ -63,8 +65,23 @@ private:
     runtime::Value readEnum(bool byIndex);
     runtime::Value readInstance();
     void readFields(const runtime::Value& target, const runtime::ClassInfo* info);
+
+    // What the writer meets again when it writes a value read here: its text with every
+    // reference expanded (bytes), the nulls it holds in arrays and how many objects deep it goes.
+    // A reference charges them to the text's limits, so that whatever is read can be written back.
+    struct Extent {
+        int64_t weight = 0;
+        int64_t nulls = 0;
+        int32_t height = 0;
+    };
+    // An object value begins at `at` (its tag): refused when it would nest deeper than the writer
+    // goes. endObject closes the innermost one and measures it.
+    void beginObject(size_t at);
+    Extent endObject();
     size_t remember(runtime::Value value);
-    void finish(size_t entry) { finished_[entry] = true; }
+    void finish(size_t entry, Extent extent);
+    void chargeRepeat(int64_t bytes);
+    void chargeNulls(int64_t count);
 
     std::string __text;
     size_t pos_ = 0;
@@ -73,10 +90,24 @@ private:
     int64_t repeatsLeft_ = kMaxRepeatedText;
     Resolver resolver_;
     std::vector<std::string> strings_;
+    // Strings read so far: one read again in full is repeated text for the writer as much as a
+    // reference is.
+    std::unordered_set<std::string> seen_;
     std::vector<runtime::Value> cache_;
-    // A reference may only name a value whose reading has ended: anything else would make a
-    // container hold itself, a cycle no count can free.
-    std::vector<bool> finished_;
+    // A reference may only name a value whose reading has ended (its extent is then known):
+    // anything else would make a container hold itself, a cycle no count can free.
+    std::vector<std::optional<Extent>> extents_;
+    struct Open {
+        size_t start;
+        int64_t charged;
+        int64_t nulls;
+        int32_t deepestBefore;
+    };
+    std::vector<Open> open_;
+    // The deepest object nesting reached inside the innermost open object.
+    int32_t deepest_ = 0;
+    int64_t charged_ = 0;
+    int64_t nullsCharged_ = 0;
 };
 
 }  // namespace wren::utils

@@ -194,7 +194,8 @@ void TextEngine::getLineMeasurements() {
         bottomScrollV = numLines;
         height = textHeight + 4;
     }
-    maxScrollH = textWidth > width - 4 ? static_cast<int32_t>(textWidth - width + 4) : 0;
+    // A text can be wider than any integer (a huge letter spacing): the scroll stops at the largest.
+    maxScrollH = textWidth > width - 4 ? runtime::toInt32(std::min(textWidth - width + 4, 2147483647.0)) : 0;
     if (scrollH > maxScrollH) scrollH = maxScrollH;
 }
 

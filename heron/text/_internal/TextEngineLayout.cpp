@@ -37,8 +37,11 @@ public:
 
 private:
     [[nodiscard]] bool isEmpty(const TextLayoutGroup* g) const { return g->startIndex == g->endIndex; }
+    // The integer sum first, wrapping at 32 bits as the format's integers do; then a float.
     [[nodiscard]] double lineStartX() const {
-        return static_cast<double>(2 + paraLeftMargin + paraBlockIndent + (paraFirstLine ? paraIndent : 0));
+        const uint32_t sum = 2u + static_cast<uint32_t>(paraLeftMargin) + static_cast<uint32_t>(paraBlockIndent) +
+                             static_cast<uint32_t>(paraFirstLine ? paraIndent : 0);
+        return static_cast<double>(static_cast<int32_t>(sum));
     }
     [[nodiscard]] double wrapLimit() const { return e.width - 2 - paraRightMargin - lineStartX(); }
     [[nodiscard]] int32_t findSpace(int32_t from) const {
@@ -61,6 +64,7 @@ private:
     void takeGroup(int32_t start, int32_t end);
     void fillGroup(const GlyphPositionsRef& positions, double width);
     void measureSpan(int32_t start, int32_t end);
+    void enterRangeOnLine(int32_t at);
     void placeSpan(int32_t end);
     void closeLine();
     void reportLayoutFault();
@@ -142,7 +146,8 @@ void LayoutPass::applyParagraphFormat() {
 void LayoutPass::applyLineFormat() {
     TextEngine::formatMetrics_(*curFormat, curFont.get(), runAscent, runDescent);
     runLeading = curFormat->leading.value_or(0);
-    runHeight = static_cast<int32_t>(std::ceil(runAscent + runDescent + runLeading));
+    // A size or leading far outside what a screen shows gives the nearest whole height there is.
+    runHeight = runtime::toInt32(std::clamp(std::ceil(runAscent + runDescent + runLeading), -2147483648.0, 2147483647.0));
     lineMaxHeight = std::max(lineMaxHeight, runHeight);
     lineMaxAscent = std::max(lineMaxAscent, runAscent);
 }
@@ -206,6 +211,17 @@ void LayoutPass::measureSpan(int32_t start, int32_t end) {
     enterNextRange();
 }
 
+// At the end of the current range, `at`: the next range's metrics count for the current line from
+// here on. Not when a hard break ends the line at `at` and the next range starts after it (the line
+// feed of a paragraph lies outside every range): that range is the next paragraph's, entered by
+// the main loop once the line is closed, so a line is never taller than its own text.
+void LayoutPass::enterRangeOnLine(int32_t at) {
+    const auto next = static_cast<size_t>(curRangeNo + 1);
+    if (at == nextBreak && next < e.textFormatRanges.size() && e.textFormatRanges[next]->start > at) return;
+    enterNextRange();
+    applyLineFormat();
+}
+
 void LayoutPass::placeSpan(int32_t end) {
     if (end <= curRange->end) {
         const GlyphPositionsRef p = shapeRun(cursor, end);
@@ -215,8 +231,7 @@ void LayoutPass::placeSpan(int32_t end) {
         penX += w;
         if (end == curRange->end) {
             openGroup = nullptr;
-            enterNextRange();
-            applyLineFormat();
+            enterRangeOnLine(end);
         }
     } else {
         while (true) {
@@ -409,8 +424,7 @@ void LayoutPass::wordLoop() {
             penX += spanWidth;
             if (pieceEnd == curRange->end) {
                 openGroup = nullptr;
-                enterNextRange();
-                applyLineFormat();
+                enterRangeOnLine(pieceEnd);
                 cursor = pieceEnd;
                 if (pieceEnd != wordEnd) placeSpan(wordEnd);
             }

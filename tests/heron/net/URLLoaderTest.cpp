@@ -113,6 +113,8 @@ TEST(URLRequestRecords, VariablesDecodeFormText) {
         {"p=%4", "[p=%4]"},
         {"a=1&", "[a=1][=]"},
         {"n=%C3%A9", "[n=\xC3\xA9]"},
+        // Escaped bytes that are no UTF-8 become replacement characters, not a broken text.
+        {"%FF=%C3x", "[\xEF\xBF\xBD=\xEF\xBF\xBDx]"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.source);

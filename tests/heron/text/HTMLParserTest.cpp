@@ -152,3 +152,28 @@ TEST(HTMLParser, IntegerAttributes) {
         EXPECT_EQ(HTMLParser::parseInt_(c.text), c.value);
     }
 }
+
+// A letter spacing is read as a floating-point number; one too large for it counts as no number,
+// so the format keeps the spacing it had, and nothing but text and ranges leave the parser.
+TEST(HTMLParser, LetterSpacingBeyondTheFloatRangeIsLeftAlone) {
+    struct Case {
+        std::string value;
+        std::optional<double> spacing;
+    };
+    const Case cases[] = {{"3px", 3},
+                          {"-2.5", 2},
+                          {"1" + std::string(300, '0'), 1e300},
+                          {std::string(400, '9'), std::nullopt},
+                          {"x" + std::string(400, '1') + "y", std::nullopt},
+                          {"none", std::nullopt}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value.substr(0, 12));
+        auto styles = runtime::make<StyleSheet>();
+        runtime::Value p = runtime::Value::object();
+        p.setField("letterSpacing", runtime::Value(c.value));
+        styles->__styles["p"] = p;
+        Parsed parsed;
+        ASSERT_NO_THROW(parsed = parse(u"<p>t</p>", true, styles.get()));
+        EXPECT_EQ(parsed.ranges[0]->format->letterSpacing, c.spacing);
+    }
+}

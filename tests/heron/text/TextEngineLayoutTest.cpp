@@ -189,3 +189,27 @@ TEST_F(TextLayoutTest, SpansAcrossRangesTakeEachRangesMetrics) {
     EXPECT_TRUE(sawBig);
     EXPECT_EQ(f->__textEngine->lineHeights.at(0), 40);
 }
+
+// The line feed that ends an HTML paragraph lies outside every format range: the line it ends is
+// as high as its own text, and the larger paragraph after it counts only for its own lines.
+TEST_F(TextLayoutTest, ALineBeforeALargerParagraphKeepsItsOwnHeight) {
+    struct Case {
+        const char16_t* html;
+        std::vector<double> heights;
+    };
+    const Case cases[] = {
+        {u"<p>ab</p><p><font size='40'>cd</font></p>", {20, 40}},
+        {u"<p>a b</p><p><font size='40'>c</font></p>", {20, 40}},
+        {u"<p>a</p><p><font size='40'>b c</font></p>", {20, 40}},
+        {u"<p>a b</p><p><font size='40'>c d</font></p><p>e</p>", {20, 40, 20}},
+        {u"<p><font size='40'>a</font></p><p>b c</p>", {40, 20}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(runtime::utf::toUtf8(c.html));
+        auto f = field(200);
+        f->set_multiline(true);
+        (void)f->set_htmlText(std::u16string(c.html));
+        f->__updateLayout();
+        EXPECT_EQ(f->__textEngine->lineHeights, c.heights);
+    }
+}

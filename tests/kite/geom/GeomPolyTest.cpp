@@ -180,6 +180,27 @@ TEST(GeomPolyList, KeepsItsPolygonsAliveAndPrints) {
     last->dispose();
 }
 
+// Clearing takes each polygon off in one step: a list as long as a big terrain's pieces empties at
+// once (a walk over the rest of the list per removal took minutes here), and each polygon is kept
+// alive only by whoever else holds it.
+TEST(GeomPolyList, ClearingALongListIsOnePass) {
+    constexpr int kCount = 400000;
+    auto list = runtime::make<GeomPolyList>();
+    auto kept = GeomPoly::get(pts({{1, 2}}));
+    (void)list->push(kept.get());
+    for (int i = 0; i < kCount; ++i) (void)list->add(runtime::make<GeomPoly>().get());
+    (void)list->push(kept.get());
+    ASSERT_EQ(list->get_length(), kCount + 2);
+    list->clear();
+    EXPECT_EQ(list->get_length(), 0);
+    EXPECT_TRUE(list->empty());
+    EXPECT_EQ(kept->toString(), "GeomPoly[{1,2}]") << "listed twice, still held by the test";
+    (void)list->push(kept.get());
+    EXPECT_EQ(list->toString(), "[GeomPoly[{1,2}]]");
+    list->clear();
+    kept->dispose();
+}
+
 namespace {
 
 // A disc of radius 3 around (5, 5).

@@ -42,6 +42,7 @@ runtime::native::FunctionType<S> entry(const char* name) {
     return reinterpret_cast<runtime::native::FunctionType<S>>(e->function);
 }
 
+using testsupport::makeUnseekableVorbis;
 using testsupport::makeVorbis;
 using testsupport::makeWave;
 using testsupport::oggGranule;

@@ -72,16 +72,7 @@ TEST(VorbisStream, EmptyOrForeignBytesAreRefusedWithAReason) {
 // opens it, fails to seek in it, and then, asked for the time, read a rate from before its
 // first link (a crash found by fuzzing).
 TEST(VorbisStream, StreamsWithContradictoryPositionsAreSafeToSeekAndTell) {
-    const auto whole = makeVorbis(1, 8000, 1200);
-    const auto pages = oggPages(whole);
-    ASSERT_GE(pages.size(), 3u);
-    std::vector<uint8_t> broken;
-    for (size_t i = 0; i < pages.size() - 1; ++i) {
-        if (oggGranule(pages[i]) == 0) broken.insert(broken.end(), pages[i].begin(), pages[i].end());
-    }
-    for (int copy = 0; copy < 2; ++copy) broken.insert(broken.end(), pages.back().begin(), pages.back().end());
-
-    auto stream = native::vorbis::VorbisStream::openBytes(broken);
+    auto stream = native::vorbis::VorbisStream::openBytes(makeUnseekableVorbis());
     if (!stream) return;  // refusing it is as good
     const Value handle(stream);
     auto read = entry<"ooiibibo">("wren_vorbis_file_read");
@@ -94,4 +85,35 @@ TEST(VorbisStream, StreamsWithContradictoryPositionsAreSafeToSeekAndTell) {
     // outside the stream's links.
     const double at = timeTell(handle);
     EXPECT_TRUE(at == OV_EINVAL || (at >= 0 && at <= 1200.0 / 8000)) << at;
+}
+
+// After a failed seek a read is refused, not decoded from wherever the decoder was left (after a
+// bad-link failure that divided by a rate of 0); a seek that succeeds reads again.
+TEST(VorbisStream, AFailedSeekReadsNothingUntilASeekSucceeds) {
+    auto read = entry<"ooiibibo">("wren_vorbis_file_read");
+    auto timeSeek = entry<"odi">("wren_vorbis_file_time_seek");
+    auto target = bytes(std::vector<uint8_t>(4096, 0));
+    const auto readOnce = [&](const Value& handle) {
+        return read(handle, Value(target), 0, 4096, false, 2, true).field("returnValue").toInt32();
+    };
+
+    auto broken = native::vorbis::VorbisStream::openBytes(makeUnseekableVorbis());
+    ASSERT_TRUE(broken);
+    const Value brokenHandle(broken);
+    (void)readOnce(brokenHandle);
+    ASSERT_NE(timeSeek(brokenHandle, 0.2), 0);  // past what its pages declare
+    EXPECT_LT(readOnce(brokenHandle), 0);
+    EXPECT_LT(readOnce(brokenHandle), 0);
+
+    auto good = native::vorbis::VorbisStream::openBytes(makeVorbis(1, 8000, 8000));
+    ASSERT_TRUE(good);
+    const Value handle(good);
+    EXPECT_GT(readOnce(handle), 0);
+    for (double seconds : {-1.0, 5.0}) {
+        SCOPED_TRACE(seconds);
+        ASSERT_NE(timeSeek(handle, seconds), 0);
+        EXPECT_LT(readOnce(handle), 0);
+    }
+    ASSERT_EQ(timeSeek(handle, 0.5), 0);
+    EXPECT_GT(readOnce(handle), 0);
 }

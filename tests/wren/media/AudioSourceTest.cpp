@@ -321,6 +321,43 @@ TEST_F(AudioSourceTest, ShortStreamQueuesOnlyItsData) {
     EXPECT_EQ(buffer->__srcVorbisFile->pcmTell(), 22050);
 }
 
+// A seek the decoder refuses leaves nothing to read: the source queues nothing (reading on, from
+// a stream it cannot seek in, crashed the decoder) until a seek succeeds.
+TEST_F(AudioSourceTest, StreamWhoseSeekFailsQueuesNothingUntilASeekSucceeds) {
+    auto broken = native::vorbis::VorbisStream::openBytes(testsupport::makeUnseekableVorbis());
+    ASSERT_TRUE(broken);
+    auto brokenBuffer = layout(1, 16, 8000);
+    brokenBuffer->__srcVorbisFile = runtime::make<wren::media::vorbis::VorbisFile>(Value(broken));
+    auto brokenSource = runtime::make<AudioSource>(brokenBuffer);
+    brokenSource->play();
+    brokenSource->set_currentTime(200);  // past what its pages declare: the seek fails
+    brokenSource->__backend->streamTimer_onRun();
+    EXPECT_EQ(Watch::realGetSourcei(brokenSource->__backend->handle, AL_BUFFERS_QUEUED).toInt32(), 0);
+    brokenSource->stop();
+
+    auto stream = native::vorbis::VorbisStream::openBytes(testsupport::makeVorbis(2, 44100, 88200));
+    ASSERT_TRUE(stream);
+    auto buffer = layout(2, 16, 44100);
+    buffer->__srcVorbisFile = runtime::make<wren::media::vorbis::VorbisFile>(Value(stream));
+    auto src = runtime::make<AudioSource>(buffer);
+    auto& engine = *src->__backend;
+    const Value handle = engine.handle;
+    auto queued = [&] { return Watch::realGetSourcei(handle, AL_BUFFERS_QUEUED).toInt32(); };
+    src->play();
+    EXPECT_EQ(queued(), 3);
+    src->set_currentTime(-5000);  // before the start: the decoder refuses the seek
+    EXPECT_EQ(queued(), 0);
+    const int64_t at = buffer->__srcVorbisFile->pcmTell();
+    engine.streamTimer_onRun();
+    EXPECT_EQ(queued(), 0);
+    EXPECT_EQ(engine.readVorbisFileBuffer(buffer->__srcVorbisFile, 64)->length, 64);
+    EXPECT_EQ(buffer->__srcVorbisFile->pcmTell(), at) << "nothing was decoded";
+    src->set_currentTime(500);
+    EXPECT_EQ(queued(), 3);
+    EXPECT_NEAR(engine.bufferTimeBlocks->front(), 0.5, 0.01);
+    src->stop();
+}
+
 TEST_F(AudioSourceTest, SuspendAndResumeKeepThePlayingPosition) {
     // OpenAL's own offsets here.
     NativeCFFI::setSlot_("wren_al_get_sourcei", reinterpret_cast<runtime::native::AnyFunction>(Watch::realGetSourcei));

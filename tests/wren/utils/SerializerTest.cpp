@@ -252,7 +252,7 @@ TEST(Serializer, MalformedTextsRaiseTheirErrors) {
         {"Ay3:Nop", "Class not found Nop"},
         {"xy1:a", "Thrown value not allowed at position 0"},
         {"Cy16:test.save.Recordi1g", "Custom class data not allowed test.save.Record"},
-        {std::string(2000, 'a'), "Too deeply nested at position 1024"},
+        {std::string(2000, 'a'), "Too deeply nested at position 512"},
         {"ay65536:" + std::string(65536, 'x') + [] {
              std::string refs;
              for (int i = 0; i < 1025; ++i) refs += "R0";
@@ -347,6 +347,73 @@ TEST(Serializer, WriterRefusesWhatItCannotWrite) {
     for (int i = 0; i < Serializer::kMaxDepth - 3; ++i) deepest = Value::array({deepest});
     const std::string text = Serializer::run(deepest);
     EXPECT_NO_THROW(Unserializer::run(text));
+}
+
+// Whatever the writer writes reads back, and whatever the reader takes in the writer can write
+// again (and that reads back as the same text): a slot that loads can always be saved. The reader
+// refuses what the writer could not write: nesting deeper than the writer goes, and references
+// or single nulls that would add up to more repeated text or null runs than the writer takes.
+TEST(Serializer, WhatIsReadCanBeWrittenAndReadAgain) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        const char* name;
+        Value value;
+        std::string text;
+    } written[] = {
+        {"date NaN", Value(make<runtime::Date>(std::nan(""))), "vk"},
+        {"date -inf", Value(make<runtime::Date>(-inf)), "vm"},
+        {"date +inf", Value(make<runtime::Date>(inf)), "vp"},
+        {"dates in an array", Value::array({Value(make<runtime::Date>(inf)), Value(make<runtime::Date>(-1e300)), 1}),
+         "avpv-1e+300i1h"},
+    };
+    for (const auto& c : written) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Serializer::run(c.value), c.text);
+        Value back;
+        ASSERT_NO_THROW(back = Unserializer::run(c.text));
+        EXPECT_EQ(Serializer::run(back), c.text);
+    }
+    EXPECT_TRUE(std::isnan(Unserializer::run("vk").as<runtime::Date>()->getTime()));
+    EXPECT_EQ(Unserializer::run("vm").as<runtime::Date>()->getTime(), -inf);
+
+    // Each level holds the one before twice: 2^40 arrays once written out.
+    std::string doubling = "aah";
+    for (int i = 1; i <= 40; ++i) doubling += "ar" + std::to_string(i) + "r" + std::to_string(i) + "h";
+    doubling += "h";
+    // 300 arrays deep, then held again inside 250 or 200 more.
+    const std::string tower = std::string(300, 'a') + std::string(300, 'h');
+    const auto towerAgain = [&](int depth) {
+        return "a" + tower + std::string(static_cast<size_t>(depth), 'a') + "r1" + std::string(static_cast<size_t>(depth), 'h') + "h";
+    };
+    const struct {
+        const char* name;
+        std::string text;
+        std::string error;  // empty: it reads
+    } read[] = {
+        {"as deep as the writer goes", std::string(512, 'a') + std::string(512, 'h'), ""},
+        {"deeper", std::string(513, 'a') + std::string(513, 'h'), "Too deeply nested at position 512"},
+        {"an enum value at the deepest level", std::string(511, 'a') + "wy13:test.save.Hity4:Miss:0" + std::string(511, 'h'), ""},
+        {"a date below the deepest level", std::string(512, 'a') + "v1" + std::string(512, 'h'), "Too deeply nested at position 512"},
+        {"references that double", doubling, "Too much repeated text"},
+        {"a reference that nests too deep", towerAgain(250), "Too deeply nested at position 851"},
+        {"a reference within reach", towerAgain(200), ""},
+        {"single nulls after the longest run", "au1048575nnh", "Invalid null run"},
+        {"single nulls", "ai1nnnnh", ""},
+    };
+    for (const auto& c : read) {
+        SCOPED_TRACE(c.name);
+        Value back;
+        try {
+            back = Unserializer::run(c.text);
+        } catch (const runtime::Exception& e) {
+            EXPECT_EQ(e.message(), c.error);
+            continue;
+        }
+        EXPECT_EQ(c.error, "") << "read";
+        std::string again;
+        ASSERT_NO_THROW(again = Serializer::run(back));
+        EXPECT_EQ(Serializer::run(Unserializer::run(again)), again);
+    }
 }
 
 // The two switches the system leaves off: references to objects written before, and enum

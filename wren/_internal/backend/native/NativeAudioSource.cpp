@@ -217,7 +217,9 @@ int32_t NativeAudioSource::setCurrentTime(int32_t value) {
     if (!handle.isNull()) {
         if (stream) {
             AL::sourceStop(handle);
-            if (auto file = vorbisFile()) file->timeSeek(wrapAdd(value, parentOffset()) / 1000.0);
+            // A seek that fails leaves the decoder nowhere to read from: the stream stays silent
+            // until a later seek succeeds.
+            if (auto file = vorbisFile()) seekFailed_ = file->timeSeek(wrapAdd(value, parentOffset()) / 1000.0) != 0;
             // Everything queued is taken off: OpenAL refuses to unqueue more buffers than the
             // queue holds (a short sound, or the end of one, queues fewer than the ring), and the
             // refill below would then queue the same buffers a second time.
@@ -319,7 +321,7 @@ int32_t NativeAudioSource::streamBytePosition(media::vorbis::VorbisFile& file) c
 }
 
 void NativeAudioSource::refillBuffers(const Value& given) {
-    if (handle.isNull()) return;
+    if (handle.isNull() || seekFailed_) return;
     Value list = given;
     Ref<media::vorbis::VorbisFile> file;
     int32_t pos = 0;
@@ -368,8 +370,8 @@ Ref<utils::UInt8Array> NativeAudioSource::readVorbisFileBuffer(const Ref<media::
     const auto count = static_cast<size_t>(std::max(STREAM_NUM_BUFFERS, 1));
     if (blocks.size() < count) blocks.resize(count, 0.0);
     for (size_t i = 0; i + 1 < count; ++i) blocks[i] = blocks[i + 1];
-    blocks[count - 1] = file ? file->timeTell() : 0.0;
-    if (!file) return data;
+    blocks[count - 1] = file && !seekFailed_ ? file->timeTell() : 0.0;
+    if (!file || seekFailed_) return data;
     const Value bytes(data->buffer);
     int32_t total = 0;
     while (total < size) {

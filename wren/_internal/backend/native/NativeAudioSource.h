@@ -80,6 +80,9 @@ class NativeAudioSource : public runtime::Object {
     static int32_t STREAM_TIMER_FREQUENCY;
 
 private:
+    // The stream's last seek failed: nothing is read from it until one succeeds.
+    bool seekFailed_ = false;
+
     [[nodiscard]] int32_t parentOffset() const noexcept;
     [[nodiscard]] int32_t sampleRate() const noexcept;
     [[nodiscard]] int32_t channels() const noexcept;
