@@ -51,6 +51,7 @@ void FinG::init(FinGame* newGame, int32_t newWidth, int32_t newHeight) {
     scaleMode->onMeasure(stage ? stage->stageWidth : 0, stage ? stage->stageHeight : 0);
     initSave();
     plugins = runtime::make<system::frontEnds::PluginFrontEnd>();
+    vcr = runtime::make<system::frontEnds::VCRFrontEnd>();
 }
 
 void FinG::initSave() {
@@ -192,6 +193,8 @@ RUNTIME_REGISTER_CLASS(finch::FinG, "finch.FinG", runtime::Object) {
     c.staticField("assets", [] { return Value(FinG::assets); });
     c.staticField("save", &FinG::save);
     c.staticField("plugins", &FinG::plugins);
+    c.staticField("debugger", [] { return Value(FinG::debugger); });
+    c.staticField("vcr", &FinG::vcr);
     c.staticField("stage", [] { return Value(FinG::get_stage()); });
     c.staticField("state", [] { return Value(FinG::get_state()); });
     c.staticMethod("init", [](Args a) {

@@ -16,6 +16,9 @@
 #include "finch/system/frontEnds/LogFrontEnd.h"
 #include "finch/system/frontEnds/SignalFrontEnd.h"
 #include "finch/system/scaleModes/RatioScaleMode.h"
+#include "finch/system/frontEnds/DebuggerFrontEnd.h"
+#include "finch/system/frontEnds/PluginFrontEnd.h"
+#include "finch/system/frontEnds/VCRFrontEnd.h"
 #include "runtime/ClassDecl.h"
 #include "runtime/Function.h"
 #include "runtime/Object.h"
@@ -102,6 +105,10 @@ class FinG : public runtime::Object {
     static inline const runtime::Ref<system::frontEnds::AssetFrontEnd> assets = runtime::make<system::frontEnds::AssetFrontEnd>();
     // The save slot; bound by `initSave`.
     static runtime::Ref<util::FinSave> save;
+    static inline const runtime::Ref<system::frontEnds::DebuggerFrontEnd> debugger =
+        runtime::make<system::frontEnds::DebuggerFrontEnd>();
+    // Made by `init`.
+    static inline runtime::Ref<system::frontEnds::VCRFrontEnd> vcr;
     // The graphic cache.
     static runtime::Ref<system::frontEnds::BitmapFrontEnd> bitmap;
     // Updated and drawn every frame whatever the state; made by `init`.

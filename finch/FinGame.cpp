@@ -111,6 +111,11 @@ void FinGame::onEnterFrame(heron::events::Event&) {
         static_cast<double>(static_cast<int32_t>(static_cast<uint32_t>(ticks) - static_cast<uint32_t>(_total)));
     _total = ticks;
     if (_lostFocus && FinG::autoPause) return;
+    if (FinG::vcr->paused) {
+        // A pending state switch is never held back by the pause.
+        if (FinG::vcr->stepRequested) FinG::vcr->stepRequested = false;
+        else if (_nextState.isNull()) return;
+    }
     if (FinG::fixedTimestep) {
         _accumulator += _elapsedMS;
         if (_maxAccumulation < _accumulator) _accumulator = _maxAccumulation;
