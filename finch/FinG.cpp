@@ -6,6 +6,7 @@
 #include "finch/FinGame.h"
 #include "finch/FinObject.h"
 #include "finch/FinState.h"
+#include "finch/input/gamepad/FinGamepadManager.h"
 #include "heron/Lib.h"
 #include "heron/display/MovieClip.h"
 #include "heron/display/Stage.h"
@@ -14,6 +15,8 @@
 #include "wren/ui/Window.h"
 
 namespace finch {
+
+runtime::Ref<input::gamepad::FinGamepadManager> FinG::gamepads;
 
 heron::display::Stage* FinG::get_stage() { return heron::Lib::get_current()->stage; }
 
@@ -127,6 +130,7 @@ RUNTIME_REGISTER_CLASS(finch::FinG, "finch.FinG", runtime::Object) {
     using runtime::Args;
     using runtime::Value;
     c.staticField("autoPause", &FinG::autoPause);
+    c.staticField("gamepads", &FinG::gamepads);
     c.staticField("fixedTimestep", &FinG::fixedTimestep);
     c.staticField("timeScale", &FinG::timeScale);
     c.staticField("animationTimeScale", &FinG::animationTimeScale);

@@ -23,6 +23,10 @@ namespace heron::display {
 class Stage;
 }
 
+namespace finch::input::gamepad {
+class FinGamepadManager;
+}
+
 namespace finch {
 
 class FinGame;
@@ -72,6 +76,8 @@ class FinG : public runtime::Object {
     // The display list owns the game object; this reads null once it is gone.
     static inline runtime::Weak<FinGame> game;
     static inline runtime::Ref<math::FinRandom> random = runtime::make<math::FinRandom>();
+    // The gamepad manager; the gamepad mappings read its accept mode when it is there.
+    static runtime::Ref<input::gamepad::FinGamepadManager> gamepads;
 };
 
 }  // namespace finch
