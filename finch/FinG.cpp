@@ -7,6 +7,7 @@
 #include "finch/FinGame.h"
 #include "finch/FinObject.h"
 #include "finch/FinState.h"
+#include "finch/input/gamepad/FinGamepadManager.h"
 #include "finch/system/debug/log/LogStyle.h"
 #include "finch/system/frontEnds/PluginFrontEnd.h"
 #include "finch/util/FinSave.h"
@@ -20,6 +21,8 @@
 #include "wren/ui/Window.h"
 
 namespace finch {
+
+runtime::Ref<input::gamepad::FinGamepadManager> FinG::gamepads;
 
 heron::display::Stage* FinG::get_stage() { return heron::Lib::get_current()->stage; }
 
@@ -160,6 +163,7 @@ RUNTIME_REGISTER_CLASS(finch::FinG, "finch.FinG", runtime::Object) {
     using runtime::Args;
     using runtime::Value;
     c.staticField("autoPause", &FinG::autoPause);
+    c.staticField("gamepads", &FinG::gamepads);
     c.staticField("fixedTimestep", &FinG::fixedTimestep);
     c.staticField("timeScale", &FinG::timeScale);
     c.staticField("animationTimeScale", &FinG::animationTimeScale);

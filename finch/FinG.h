@@ -31,6 +31,10 @@ namespace heron::display {
 class Stage;
 }
 
+namespace finch::input::gamepad {
+class FinGamepadManager;
+}
+
 namespace finch {
 namespace system::frontEnds {
 class BitmapFrontEnd;
@@ -113,6 +117,8 @@ class FinG : public runtime::Object {
     static runtime::Ref<system::frontEnds::BitmapFrontEnd> bitmap;
     // Updated and drawn every frame whatever the state; made by `init`.
     static runtime::Ref<system::frontEnds::PluginFrontEnd> plugins;
+    // The gamepad manager; the gamepad mappings read its accept mode when it is there.
+    static runtime::Ref<input::gamepad::FinGamepadManager> gamepads;
 };
 
 }  // namespace finch
