@@ -55,9 +55,15 @@ void PluginFrontEnd::draw() {
 
 RUNTIME_REGISTER_CLASS(finch::system::frontEnds::PluginFrontEnd, "finch.system.frontEnds.PluginFrontEnd",
                        runtime::Object) {
+    using finch::FinBasic;
     using finch::system::frontEnds::PluginFrontEnd;
-    c.field("drawOnTop", &PluginFrontEnd::drawOnTop);
-    c.method("removeAllByType", [](PluginFrontEnd& p, runtime::Args a) {
-        return runtime::Value(p.removeAllByType(runtime::arg<runtime::Value>(a, 0).asClass()));
+    using runtime::Args;
+    using runtime::Value;
+    c.field("list", &PluginFrontEnd::list).field("drawOnTop", &PluginFrontEnd::drawOnTop);
+    c.method("addPlugin", [](PluginFrontEnd& p, Args a) {
+        return Value(p.addPlugin(runtime::arg<runtime::Ref<FinBasic>>(a, 0)));
+    });
+    c.method("removeAllByType", [](PluginFrontEnd& p, Args a) {
+        return Value(p.removeAllByType(a.size() > 0 ? a[0].asClass() : nullptr));
     });
 }

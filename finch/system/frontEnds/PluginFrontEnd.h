@@ -19,10 +19,11 @@ class PluginFrontEnd : public runtime::Object {
     // Makes the timer and tween managers, which also become the timers' and tweens' global ones.
     PluginFrontEnd();
 
-    // Appends the plugin, listed already or not, and returns it.
+    // Appends the plugin, listed already or not (it then runs twice per frame), and returns it.
+    // Null is refused and answered: the frame loop calls every entry without looking.
     template <class T>
     runtime::Ref<T> addPlugin(const runtime::Ref<T>& plugin) {
-        list.emplace_back(plugin);
+        if (plugin) list.emplace_back(plugin);
         return plugin;
     }
     // Removes every plugin of the class or a subclass, walking from the end; true when one went.
