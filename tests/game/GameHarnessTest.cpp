@@ -152,14 +152,33 @@ TEST_F(GameHarnessTest, MouseEventsReachTheStageAtTheirPlace) {
     for (const char* type : {"mouseMove", "mouseDown", "mouseUp"}) game.stage().removeEventListener(type, note);
 }
 
-TEST_F(GameHarnessTest, AVirtualPadComesAndGoesAsAFrameworkGamepad) {
+TEST_F(GameHarnessTest, AVirtualPadReachesTheFrameworkGamepads) {
+    // The manager is not an input of the framework's list yet: each step updates it first.
     auto pads = runtime::make<finch::input::gamepad::FinGamepadManager>();
     const int pad = game.connectPad("XInput Controller");
     game.frames(1);
     const runtime::Ref<finch::input::gamepad::FinGamepad> gamepad = pads->firstActive;
     ASSERT_NE(gamepad, nullptr);
     EXPECT_EQ(gamepad->model, finch::input::gamepad::FinGamepadModel::XINPUT);
-    EXPECT_TRUE(gamepad->connected);
+    // The framework's logical ids: 0 A, 7 start, 18 right trigger.
+    std::vector<std::string> seen;
+    state->onStep = [&] {
+        pads->update();
+        std::string line;
+        for (int32_t id : {0, 7, 18}) line += gamepad->hasState(id, FinInputState::PRESSED) ? "1" : "0";
+        seen.push_back(line);
+    };
+    game.frames(1);
+    game.padButton(pad, GameHarness::PAD_A, true);
+    game.frames(1);
+    game.padButton(pad, GameHarness::PAD_START, true);
+    game.padAxis(pad, GameHarness::PAD_RIGHT_TRIGGER, 1);
+    game.frames(1);
+    game.padButton(pad, GameHarness::PAD_A, false);
+    game.padButton(pad, GameHarness::PAD_START, false);
+    game.padAxis(pad, GameHarness::PAD_RIGHT_TRIGGER, 0);
+    game.frames(1);
+    EXPECT_EQ(seen, (std::vector<std::string>{"000", "100", "111", "000"}));
     game.disconnectPad(pad);
     game.frames(1);
     EXPECT_EQ(pads->firstActive, nullptr);

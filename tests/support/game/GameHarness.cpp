@@ -227,6 +227,9 @@ void GameHarness::mouseDown() { pushMouseButton(true); }
 void GameHarness::mouseUp() { pushMouseButton(false); }
 
 int GameHarness::connectPad(const std::string& name) {
+    // SDL drops the input of pads while no window of the program has the keyboard focus, and the
+    // offscreen window never gets it.
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
     SDL_VirtualJoystickDesc desc{};
     desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
     desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
@@ -241,7 +244,11 @@ int GameHarness::connectPad(const std::string& name) {
     SDL_Joystick* joystick = SDL_JoystickOpen(index);
     if (!joystick) throw std::runtime_error(std::string("GameHarness: virtual pad: ") + SDL_GetError());
     pads_->open.push_back(joystick);
-    return static_cast<int>(pads_->open.size()) - 1;
+    const int pad = static_cast<int>(pads_->open.size()) - 1;
+    // A trigger's axis rests at its low end.
+    padAxis(pad, PAD_LEFT_TRIGGER, 0);
+    padAxis(pad, PAD_RIGHT_TRIGGER, 0);
+    return pad;
 }
 
 void GameHarness::disconnectPad(int pad) {
@@ -253,6 +260,19 @@ void GameHarness::disconnectPad(int pad) {
     for (int i = 0; i < SDL_NumJoysticks(); ++i) {
         if (SDL_JoystickGetDeviceInstanceID(i) == id) SDL_JoystickDetachVirtual(i);
     }
+}
+
+void GameHarness::padButton(int pad, PadButton button, bool down) {
+    if (SDL_JoystickSetVirtualButton(pads_->open.at(static_cast<size_t>(pad)), button, down ? SDL_PRESSED : SDL_RELEASED) != 0)
+        throw std::runtime_error(std::string("GameHarness: pad button: ") + SDL_GetError());
+}
+
+void GameHarness::padAxis(int pad, PadAxis axis, double value) {
+    const bool trigger = axis == PAD_LEFT_TRIGGER || axis == PAD_RIGHT_TRIGGER;
+    const double raw = trigger ? -32768.0 + value * 65535.0 : value * 32767.0;
+    if (SDL_JoystickSetVirtualAxis(pads_->open.at(static_cast<size_t>(pad)), axis,
+                                   static_cast<Sint16>(std::lround(std::fmax(-32768.0, std::fmin(32767.0, raw))))) != 0)
+        throw std::runtime_error(std::string("GameHarness: pad axis: ") + SDL_GetError());
 }
 
 void GameHarness::flipAndReadBack(const runtime::Value& handle) {

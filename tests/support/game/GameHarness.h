@@ -6,8 +6,8 @@
 // read, then the update and the render event run. The clock that the display layer and the game
 // read is the harness's own; each frame moves it just far enough that the game runs exactly one
 // update step of 1/60 s. FinG.random gets a fixed seed at every game (re)start. Key and mouse
-// input go onto SDL's queue as the devices would put it there; gamepads are SDL virtual
-// controllers that come and go. Each presented frame is read back from the GL context; saves go to a
+// input go onto SDL's queue as the devices would put it there; a gamepad is an SDL virtual
+// controller. Each presented frame is read back from the GL context; saves go to a
 // temporary home.
 //
 //   testsupport::GameHarness game;
@@ -48,6 +48,13 @@ public:
     static constexpr int32_t kWidth = 1280;
     static constexpr int32_t kHeight = 720;
     static constexpr int32_t kSeed = 20261213;
+    // SDL's game controller buttons and axes, which the native layer reports as they are.
+    enum PadButton : int32_t {
+        PAD_A = 0, PAD_B = 1, PAD_X = 2, PAD_Y = 3, PAD_BACK = 4, PAD_START = 6, PAD_LEFT_SHOULDER = 9,
+        PAD_RIGHT_SHOULDER = 10, PAD_UP = 11, PAD_DOWN = 12, PAD_LEFT = 13, PAD_RIGHT = 14
+    };
+    enum PadAxis : int32_t { PAD_LEFT_X, PAD_LEFT_Y, PAD_RIGHT_X, PAD_RIGHT_Y, PAD_LEFT_TRIGGER, PAD_RIGHT_TRIGGER };
+
     GameHarness();
     ~GameHarness();
     GameHarness(const GameHarness&) = delete;
@@ -73,10 +80,13 @@ public:
     void mouseDown();
     void mouseUp();
     // A virtual game controller of that name (the framework picks its model from the name);
-    // answers its number for `disconnectPad`. Its arrival and removal are reported at the next
-    // frame.
+    // answers its number for the calls below. Its arrival, removal and changes are reported at
+    // the next frame.
     int connectPad(const std::string& name = "XInput Controller");
     void disconnectPad(int pad);
+    void padButton(int pad, PadButton button, bool down);
+    // Sticks from -1 to 1; triggers from 0 (released, where they start) to 1.
+    void padAxis(int pad, PadAxis axis, double value);
 
     // The last presented frame, 0xAARRGGBB at (x, y) from the top left.
     [[nodiscard]] uint32_t pixel(int32_t x, int32_t y) const;
