@@ -383,6 +383,113 @@ TEST_F(Actions, GamepadConnectionsArePassedOnAndDestroyLeavesTheSignals) {
     EXPECT_FALSE(manager->sets);
 }
 
+// The game's own road: a running game object on the stage with an injected clock, key events from
+// the window, the action manager registered after the framework's managers with policy NONE.
+struct HookState : finch::FinState {
+    void update(double elapsed) override {
+        if (hook) hook();
+        FinState::update(elapsed);
+    }
+    std::function<void()> hook;
+};
+
+struct ActionGame : Actions {
+    void SetUp() override {
+        Actions::SetUp();
+        game = nullptr;
+        testsupport::dropInputManagers();
+        game = make<FinGame>(0, 0, stateMaker(), 60, 60, true);
+        game->getTimer = [this] { return clock; };
+        heron::Lib::get_current()->addChild(game.get());
+        manager = make<FinActionManager>();
+        FinG::inputs->addInput(manager);
+        manager->resetOnStateSwitch = ResetPolicy::NONE;
+    }
+    Value stateMaker() {
+        return Value(runtime::DynamicFunction([this](runtime::Args) {
+            state = make<HookState>();
+            state->hook = [this] {
+                if (hook) hook();
+            };
+            return Value(state);
+        }));
+    }
+    // One display frame `ms` after the last.
+    void frameAfter(int32_t ms) {
+        clock += ms;
+        frame(16);
+    }
+
+    int32_t clock = 0;
+    Ref<FinActionManager> manager;
+    Ref<HookState> state;
+    std::function<void()> hook;
+};
+
+TEST_F(ActionGame, TheManagerComesAfterTheFrameworksManagers) {
+    const auto& list = FinG::inputs->list;
+    ASSERT_EQ(list.size(), 3u);
+    EXPECT_EQ(list[0].object.get(), FinG::keys.get());
+    EXPECT_EQ(list[1].object.get(), FinG::gamepads.get());
+    EXPECT_EQ(list[2].object.get(), manager.get());
+}
+
+TEST_F(ActionGame, AFrameOfTwoStepsAnswersJustPressedInBoth) {
+    auto jump = make<FinActionDigital>("jump");
+    jump->addKey(FinKey::A, S::JUST_PRESSED);
+    manager->addAction(jump);
+    std::vector<std::string> seen;
+    hook = [&] {
+        seen.push_back(std::string(jump->check() ? "action" : "-") + "/" +
+                       (FinG::keys->checkStatus(FinKey::A, S::JUST_PRESSED) ? "key" : "-"));
+    };
+    // At 120 updates per second a frame of 17 ms runs two steps once the accumulator is settled.
+    FinG::set_updateFramerate(120);
+    frameAfter(17);
+    seen.clear();
+    window->onKeyDown->dispatch('a', 0);
+    frameAfter(17);
+    EXPECT_EQ(seen, (std::vector<std::string>{"action/key", "action/-"}));
+    seen.clear();
+    frameAfter(17);
+    EXPECT_EQ(seen, (std::vector<std::string>{"-/-", "-/-"}));
+}
+
+TEST_F(ActionGame, NineActionsUnderPolicyNoneSurviveThreeSwitches) {
+    const int32_t keys[9][3] = {{FinKey::LEFT, FinKey::A, -1},    {FinKey::RIGHT, FinKey::D, -1}, {FinKey::UP, FinKey::W, -1},
+                                {FinKey::DOWN, FinKey::S, -1},    {FinKey::SPACE, FinKey::Z, -1}, {FinKey::ENTER, FinKey::X, FinKey::C},
+                                {FinKey::Q, FinKey::E, -1},       {FinKey::R, FinKey::F, -1},     {FinKey::ESCAPE, FinKey::P, FinKey::M}};
+    std::vector<Ref<FinActionDigital>> actions;
+    for (const auto& bound : keys) {
+        auto action = make<FinActionDigital>();
+        for (int32_t key : bound) {
+            if (key != -1) action->addKey(key, S::PRESSED);
+        }
+        action->addGamepad(PadID::A, S::PRESSED);
+        EXPECT_TRUE(manager->addAction(action));
+        actions.push_back(action);
+    }
+    frameAfter(17);
+    const Ref<FinActionSet> defaultSet = manager->defaultSet;
+    for (int i = 0; i < 3; ++i) {
+        const Ref<HookState> before = state;
+        FinG::switchState(stateMaker());
+        frameAfter(17);
+        EXPECT_NE(state, before);
+    }
+    ASSERT_EQ(manager->sets->size(), 1u);
+    EXPECT_EQ(manager->defaultSet, defaultSet);
+    EXPECT_TRUE(defaultSet->active);
+    EXPECT_EQ(defaultSet->digitalActions->size(), 9u);
+    window->onKeyDown->dispatch('e', 0);
+    frameAfter(17);
+    for (size_t i = 0; i < actions.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(actions[i]->inputs->size(), keys[i][2] == -1 ? 3u : 4u);
+        EXPECT_EQ(actions[i]->triggered, i == 6) << "updated by the manager in the step";
+    }
+}
+
 TEST(ActionClasses, MadeAndReadByName) {
     const runtime::ClassInfo* digital = runtime::ClassInfo::forName("finch.input.actions.FinActionDigital");
     ASSERT_NE(digital, nullptr);
