@@ -105,8 +105,8 @@ TEST_F(GameHarnessTest, TheRandomGeneratorIsSeededAtEveryStart) {
 }
 
 TEST_F(GameHarnessTest, KeysReachTheFrameworkKeyboardStepByStep) {
-    auto keys = runtime::make<finch::input::keyboard::FinKeyboard>();
-    FinG::inputs->addInput(keys);
+    const runtime::Ref<finch::input::keyboard::FinKeyboard> keys = FinG::keys;
+    ASSERT_NE(keys, nullptr);
     std::vector<std::string> seen;
     state->onStep = [&] {
         std::string line;
@@ -129,7 +129,6 @@ TEST_F(GameHarnessTest, KeysReachTheFrameworkKeyboardStepByStep) {
     game.frames(2);
     EXPECT_EQ(seen, (std::vector<std::string>{"110 000 110 ", "010 000 010 ", "001 110 010 ", "000 001 001 ",
                                               "000 000 000 "}));
-    keys->destroy();
 }
 
 TEST_F(GameHarnessTest, MouseEventsReachTheStageAtTheirPlace) {
@@ -153,8 +152,8 @@ TEST_F(GameHarnessTest, MouseEventsReachTheStageAtTheirPlace) {
 }
 
 TEST_F(GameHarnessTest, AVirtualPadReachesTheFrameworkGamepads) {
-    // The manager is not an input of the framework's list yet: each step updates it first.
-    auto pads = runtime::make<finch::input::gamepad::FinGamepadManager>();
+    const runtime::Ref<finch::input::gamepad::FinGamepadManager> pads = FinG::gamepads;
+    ASSERT_NE(pads, nullptr);
     const int pad = game.connectPad("XInput Controller");
     game.frames(1);
     const runtime::Ref<finch::input::gamepad::FinGamepad> gamepad = pads->firstActive;
@@ -163,7 +162,6 @@ TEST_F(GameHarnessTest, AVirtualPadReachesTheFrameworkGamepads) {
     // The framework's logical ids: 0 A, 7 start, 18 right trigger.
     std::vector<std::string> seen;
     state->onStep = [&] {
-        pads->update();
         std::string line;
         for (int32_t id : {0, 7, 18}) line += gamepad->hasState(id, FinInputState::PRESSED) ? "1" : "0";
         seen.push_back(line);
@@ -183,7 +181,6 @@ TEST_F(GameHarnessTest, AVirtualPadReachesTheFrameworkGamepads) {
     game.frames(1);
     EXPECT_EQ(pads->firstActive, nullptr);
     EXPECT_FALSE(gamepad->connected);
-    pads->destroy();
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "ApplicationMain.h"
+#include "FinInputs.h"
 #include "NativeEntryCall.h"
 #include "TinyPng.h"
 #include "finch/FinG.h"
@@ -100,13 +101,14 @@ GameHarness::GameHarness() : pads_(std::make_unique<Pads>()) {
     finch::FinG::signals->postGameReset->add(*onReset_.asFunction());
     savedSave_ = finch::FinG::save;
     finch::FinG::save = runtime::make<finch::util::FinSave>();
-    savedInputs_ = finch::FinG::inputs->list;
+    dropInputManagers();
 }
 
 GameHarness::~GameHarness() {
     using namespace game_harness_detail;
     finch::FinG::signals->postGameReset->remove(*onReset_.asFunction());
-    finch::FinG::inputs->list = savedInputs_;
+    // The game registered its own keyboard, mouse and gamepad managers.
+    dropInputManagers();
     finch::FinG::save = savedSave_;
     pads_.reset();
     if (app_) {

@@ -23,7 +23,6 @@
 #include <vector>
 
 #include "TempHome.h"
-#include "finch/system/frontEnds/InputFrontEnd.h"
 #include "runtime/Ref.h"
 #include "runtime/Value.h"
 
@@ -116,10 +115,8 @@ private:
     runtime::Ref<heron::display::Application> app_;
     std::unique_ptr<Pads> pads_;
     runtime::Value onReset_;
-    // What the framework held before, put back at the end: a run starts with an unbound save
-    // slot and the framework's input list as it was.
+    // The framework's save slot before, put back at the end: a run starts with an unbound slot.
     runtime::Ref<finch::util::FinSave> savedSave_;
-    std::vector<finch::system::frontEnds::InputFrontEnd::Entry> savedInputs_;
     int32_t mouseX_ = 0;
     int32_t mouseY_ = 0;
     int presented_ = 0;
