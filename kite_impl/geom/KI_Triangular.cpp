@@ -6,17 +6,61 @@ namespace {
 using TriList = util::ZNPList_T<KI_PartitionVertex>;
 
 KI_PartitionVertex* triPop(TriList* l) { return l->pop_unsafe(); }
-}  // namespace
 
-KI_PartitionedPoly* KI_Triangular::triangulate(KI_PartitionedPoly* P) {
-    if (!queue) queue = new TriList();
-    if (!stack) stack = new TriList();
-    KI_PartitionVertex* lo = P->vertices;
-    KI_PartitionVertex* hi = P->vertices;
+// The sweep order of the triangulation: a is met before b going down.
+bool higher(const KI_PartitionVertex* a, const KI_PartitionVertex* b) {
+    return a->y > b->y || (a->y == b->y && a->x > b->x);
+}
+
+void extremes(KI_PartitionedPoly* P, KI_PartitionVertex*& lo, KI_PartitionVertex*& hi) {
+    lo = P->vertices;
+    hi = P->vertices;
     for (KI_PartitionVertex* v = P->vertices->next; v != P->vertices; v = v->next) {
         if (v->y < lo->y || (v->y == lo->y && v->x < lo->x)) lo = v;
         if (v->y > hi->y || (v->y == hi->y && v->x > hi->x)) hi = v;
     }
+}
+
+// Positive when v lies left of the line from a to b.
+double side(const KI_PartitionVertex* a, const KI_PartitionVertex* b, const KI_PartitionVertex* v) {
+    return (b->x - a->x) * (v->y - a->y) - (b->y - a->y) * (v->x - a->x);
+}
+}  // namespace
+
+bool KI_Triangular::triangulable(KI_PartitionedPoly* P) {
+    if (!P->vertices || !(KI_PartitionedPoly::signedArea(P->vertices) > 0)) return false;
+    KI_PartitionVertex *lo, *hi;
+    extremes(P, lo, hi);
+    for (KI_PartitionVertex* v = hi; v != lo; v = v->next)
+        if (!higher(v, v->next)) return false;
+    for (KI_PartitionVertex* v = hi; v != lo; v = v->prev)
+        if (!higher(v, v->prev)) return false;
+    // Going down both chains at once, every vertex must lie on its own side of the other chain's
+    // edge at its height: the chain through next (west in a ring of positive area) on the right of
+    // the downward edge of the chain through prev, and the other way round. Touching is allowed.
+    KI_PartitionVertex* w = hi->next;  // west chain: w0 above, w below
+    KI_PartitionVertex* w0 = hi;
+    KI_PartitionVertex* e = hi->prev;
+    KI_PartitionVertex* e0 = hi;
+    while (w != lo || e != lo) {
+        if (e == lo || (w != lo && higher(w, e))) {
+            if (side(e0, e, w) > 0) return false;
+            w0 = w;
+            w = w->next;
+        } else {
+            if (side(w0, w, e) < 0) return false;
+            e0 = e;
+            e = e->prev;
+        }
+    }
+    return true;
+}
+
+KI_PartitionedPoly* KI_Triangular::triangulate(KI_PartitionedPoly* P) {
+    if (!queue) queue = new TriList();
+    if (!stack) stack = new TriList();
+    KI_PartitionVertex *lo, *hi;
+    extremes(P, lo, hi);
     if (lo == hi) return P;  // a single vertex: nothing to cut
     queue->add(hi);
     KI_PartitionVertex* p = hi->prev;
