@@ -52,6 +52,8 @@ void KI_Convex::optimise(KI_PartitionedPoly* P) {
 
 void KI_Convex::cut_piece(KI_PartitionedPoly* part, bool delaunay) {
     if (!KI_PartitionedPoly::sharedGVList) KI_PartitionedPoly::sharedGVList = new KI_PartitionedPoly::RingList();
+    // The part below a pinch waits in the piece list with the other monotone pieces.
+    while (KI_PartitionedPoly* lower = KI_Triangular::split_pinch(part)) KI_PartitionedPoly::sharedPPList->add(lower);
     if (KI_Triangular::triangulable(part)) {
         KI_Triangular::triangulate(part);
         if (delaunay) KI_Triangular::optimise(part);

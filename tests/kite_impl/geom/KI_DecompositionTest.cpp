@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "GeomRings.h"
@@ -278,7 +279,7 @@ TEST(KI_ConvexTest, RandomSimplePolygonsSplitIntoConvexPiecesKeepingTheArea) {
     }
 }
 
-TEST(KI_ConvexTest, TracedMasksAndRingsThatAreNotSimpleDecomposeWithoutFailing) {
+TEST(KI_ConvexTest, TracedMasksAreCoveredAndRingsThatAreNotSimpleStillGiveConvexPieces) {
     std::mt19937 rng(99);
     for (int round = 0; round < 200; ++round) {
         const int w = 2 + int(rng() % 10), h = 2 + int(rng() % 10);
@@ -293,6 +294,13 @@ TEST(KI_ConvexTest, TracedMasksAndRingsThatAreNotSimpleDecomposeWithoutFailing) 
         for (KI_GeomVert* r : rings(traced)) {
             Decomposed d;
             KI_Convex::decompose_ring(r, round % 2 == 0, d.pieces);
+            double sum = 0;
+            for (KI_GeomVert* q : rings(d.pieces)) {
+                EXPECT_TRUE(strictlyConvex(q));
+                EXPECT_GT(KI_GeomVert::signedArea(q), 0);
+                sum += KI_GeomVert::signedArea(q);
+            }
+            EXPECT_NEAR(sum, std::fabs(KI_GeomVert::signedArea(r)), 1e-9) << ::testing::PrintToString(points(r));
         }
         freeAll(traced);
     }
@@ -304,6 +312,10 @@ TEST(KI_ConvexTest, TracedMasksAndRingsThatAreNotSimpleDecomposeWithoutFailing) 
         KI_GeomVert* ring = makeRing(pts);
         Decomposed d;
         KI_Convex::decompose_ring(ring, round % 2 == 0, d.pieces);
+        for (KI_GeomVert* q : rings(d.pieces)) {
+            EXPECT_TRUE(strictlyConvex(q)) << ::testing::PrintToString(pts);
+            EXPECT_GT(KI_GeomVert::signedArea(q), 0) << ::testing::PrintToString(pts);
+        }
         freeRing(ring);
     }
     EXPECT_TRUE(KI_Monotone::edges->empty());
@@ -330,6 +342,7 @@ TEST(KI_TriangularTest, OnlySimpleMonotonePiecesOfPositiveAreaAreTriangulable) {
           {574.82393321325185, -616.43277965292987}},
          false},
         {"bow tie", {{0, 0}, {2, 2}, {2, 0}, {0, 2}, {-1, 1}}, false},
+        {"chains meeting at a point", {{-4, 2}, {0, -2}, {-6, -2}, {8, -5}, {3, -8}, {7, -8}, {8, -5}}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -341,6 +354,18 @@ TEST(KI_TriangularTest, OnlySimpleMonotonePiecesOfPositiveAreaAreTriangulable) {
             ringAppend(p.vertices, w);
         }
         EXPECT_EQ(KI_Triangular::triangulable(&p), c.ok);
+        // Only where the chains meet is there anything to cut off.
+        KI_PartitionedPoly* lower = KI_Triangular::split_pinch(&p);
+        EXPECT_EQ(lower != nullptr, c.name == std::string("chains meeting at a point"));
+        if (lower) {
+            EXPECT_EQ(partPoints(&p), (Pts{{8, -5}, {-4, 2}, {0, -2}, {-6, -2}}));
+            EXPECT_EQ(partPoints(lower), (Pts{{8, -5}, {3, -8}, {7, -8}}));
+            EXPECT_TRUE(KI_Triangular::triangulable(&p));
+            EXPECT_TRUE(KI_Triangular::triangulable(lower));
+            lower->releaseAll();
+            lower->next = KI_PartitionedPoly::ki_pool;
+            KI_PartitionedPoly::ki_pool = lower;
+        }
         p.releaseAll();
     }
 }
@@ -349,7 +374,7 @@ TEST(KI_ConvexTest, RingsFromFuzzingGiveConvexPiecesOfPositiveAreaAndLoseNoRecor
     struct Case {
         const char* name;
         Pts ring;
-        bool simple;
+        bool covered;  // simple, or touching itself without crossing
     };
     // Points at increasing angles around the origin whose closing step spans more than half a
     // turn: the first two cross themselves, the third is simple.
@@ -380,6 +405,8 @@ TEST(KI_ConvexTest, RingsFromFuzzingGiveConvexPiecesOfPositiveAreaAndLoseNoRecor
           {-102.02887225669259, -0.69656484982008859}, {-686.1473823882236, 12.738826414919078},
           {-301.16061310670926, 147.00697513448458}},
          true},
+        {"grid ring pinched at a point", {{-6, -2}, {8, -5}, {3, -8}, {7, -8}, {8, -5}, {-4, 2}, {0, -2}}, true},
+        {"grid ring with a corner on an edge", {{0, 0}, {2, 2}, {0, 4}, {1, 3}, {-1, 2}}, true},
         // Grid rings crossing and retracing themselves, with repeated points.
         {"grid ring 1",
          {{-4, -6}, {-3, -2}, {-2, -8}, {3, 8}, {0, 7}, {4, -7}, {5, 7}, {-7, -2}, {-8, 3}, {8, 0}, {7, 4},
@@ -412,7 +439,7 @@ TEST(KI_ConvexTest, RingsFromFuzzingGiveConvexPiecesOfPositiveAreaAndLoseNoRecor
                     EXPECT_TRUE(strictlyConvex(r)) << ::testing::PrintToString(points(r));
                     sum += KI_GeomVert::signedArea(r);
                 }
-                if (c.simple) {
+                if (c.covered) {
                     EXPECT_NEAR(sum, area, 1e-9 * area);
                 }
             }
@@ -428,3 +455,4 @@ TEST(KI_ConvexTest, RingsFromFuzzingGiveConvexPiecesOfPositiveAreaAndLoseNoRecor
         freeRing(ring);
     }
 }
+
