@@ -7,15 +7,22 @@
 #include "finch/FinGame.h"
 #include "finch/FinObject.h"
 #include "finch/FinState.h"
+#include "finch/input/gamepad/FinGamepadManager.h"
 #include "finch/system/debug/log/LogStyle.h"
+#include "finch/system/frontEnds/PluginFrontEnd.h"
+#include "finch/util/FinSave.h"
+#include "finch/util/FinSaveStatus.h"
 #include "heron/Lib.h"
 #include "heron/display/MovieClip.h"
 #include "heron/display/Stage.h"
 #include "runtime/ClassInfo.h"
+#include "wren/app/Application.h"
 #include "wren/graphics/RenderContext.h"
 #include "wren/ui/Window.h"
 
 namespace finch {
+
+runtime::Ref<input::gamepad::FinGamepadManager> FinG::gamepads;
 
 heron::display::Stage* FinG::get_stage() { return heron::Lib::get_current()->stage; }
 
@@ -23,6 +30,9 @@ FinState* FinG::get_state() {
     FinGame* g = game.get();
     return g ? g->_state.get() : nullptr;
 }
+
+runtime::Ref<util::FinSave> FinG::save = runtime::make<util::FinSave>();
+runtime::Ref<system::frontEnds::PluginFrontEnd> FinG::plugins;
 
 void FinG::warn_(const std::string& text, const wren::utils::PosInfos& position) {
     log->advanced(runtime::Value(text), system::debug::log::LogStyle::WARNING.get(), true, position);
@@ -42,6 +52,22 @@ void FinG::init(FinGame* newGame, int32_t newWidth, int32_t newHeight) {
     initialHeight = height;
     heron::display::Stage* stage = get_stage();
     scaleMode->onMeasure(stage ? stage->stageWidth : 0, stage ? stage->stageHeight : 0);
+    initSave();
+    plugins = runtime::make<system::frontEnds::PluginFrontEnd>();
+    vcr = runtime::make<system::frontEnds::VCRFrontEnd>();
+}
+
+void FinG::initSave() {
+    if (util::save::indexOf(save->status, util::finSaveStatusEnum()) == util::save::BOUND) return;
+    std::optional<std::string> file;
+    wren::app::Application* application = nullptr;
+    if (heron::display::Stage* stage = get_stage()) application = stage->application.get();
+    if (!application) application = wren::app::Application::current;
+    if (application) {
+        if (auto it = application->meta.find("file"); it != application->meta.end()) file = it->second;
+    }
+    save->bind(util::FinSave::validate(file));
+    if (save->isEmpty()) save->mergeDataFrom(std::string("finch"), std::nullopt, false, false);
 }
 
 void FinG::initRenderMethod() {
@@ -51,7 +77,7 @@ void FinG::initRenderMethod() {
         if (window && window->context) type = window->context->type;
     }
     renderMethod = type == "opengl" || type == "opengles" || type == "webgl" ? FinRenderMethod::DRAW_TILES
-                                                                          : FinRenderMethod::BLITTING;
+                                                                             : FinRenderMethod::BLITTING;
     renderBlit = renderMethod == FinRenderMethod::BLITTING;
     renderTile = renderMethod == FinRenderMethod::DRAW_TILES;
     FinObject::defaultPixelPerfectPosition = renderBlit;
@@ -137,13 +163,16 @@ RUNTIME_REGISTER_CLASS(finch::FinG, "finch.FinG", runtime::Object) {
     using runtime::Args;
     using runtime::Value;
     c.staticField("autoPause", &FinG::autoPause);
+    c.staticField("gamepads", &FinG::gamepads);
     c.staticField("fixedTimestep", &FinG::fixedTimestep);
     c.staticField("timeScale", &FinG::timeScale);
     c.staticField("animationTimeScale", &FinG::animationTimeScale);
-    c.staticField("updateFramerate", [] { return Value(FinG::updateFramerate); },
-                  [](const Value& v) { FinG::set_updateFramerate(v.toInt32()); });
-    c.staticField("drawFramerate", [] { return Value(FinG::drawFramerate); },
-                  [](const Value& v) { FinG::set_drawFramerate(v.toInt32()); });
+    c.staticField(
+        "updateFramerate", [] { return Value(FinG::updateFramerate); },
+        [](const Value& v) { FinG::set_updateFramerate(v.toInt32()); });
+    c.staticField(
+        "drawFramerate", [] { return Value(FinG::drawFramerate); },
+        [](const Value& v) { FinG::set_drawFramerate(v.toInt32()); });
     c.staticField("elapsed", &FinG::elapsed);
     c.staticField("maxElapsed", &FinG::maxElapsed);
     c.staticField("worldDivisions", &FinG::worldDivisions);
@@ -152,8 +181,9 @@ RUNTIME_REGISTER_CLASS(finch::FinG, "finch.FinG", runtime::Object) {
     c.staticField("initialWidth", &FinG::initialWidth);
     c.staticField("initialHeight", &FinG::initialHeight);
     c.staticField("renderMethod", [] {
-        return FinG::renderMethod ? Value(finch::finRenderMethodEnum().singleton(static_cast<int32_t>(*FinG::renderMethod)))
-                                  : Value();
+        return FinG::renderMethod
+                   ? Value(finch::finRenderMethodEnum().singleton(static_cast<int32_t>(*FinG::renderMethod)))
+                   : Value();
     });
     c.staticField("renderBlit", &FinG::renderBlit);
     c.staticField("renderTile", &FinG::renderTile);
@@ -165,6 +195,10 @@ RUNTIME_REGISTER_CLASS(finch::FinG, "finch.FinG", runtime::Object) {
     c.staticField("log", [] { return Value(FinG::log); });
     c.staticField("signals", [] { return Value(FinG::signals); });
     c.staticField("assets", [] { return Value(FinG::assets); });
+    c.staticField("save", &FinG::save);
+    c.staticField("plugins", &FinG::plugins);
+    c.staticField("debugger", [] { return Value(FinG::debugger); });
+    c.staticField("vcr", &FinG::vcr);
     c.staticField("stage", [] { return Value(FinG::get_stage()); });
     c.staticField("state", [] { return Value(FinG::get_state()); });
     c.staticMethod("init", [](Args a) {
@@ -172,6 +206,7 @@ RUNTIME_REGISTER_CLASS(finch::FinG, "finch.FinG", runtime::Object) {
         return Value();
     });
     c.staticMethod("initRenderMethod", &FinG::initRenderMethod);
+    c.staticMethod("initSave", &FinG::initSave);
     c.staticMethod("reset", &FinG::reset);
     c.staticMethod("set_updateFramerate", &FinG::set_updateFramerate);
     c.staticMethod("set_drawFramerate", &FinG::set_drawFramerate);

@@ -16,11 +16,14 @@
 #include "finch/system/frontEnds/LogFrontEnd.h"
 #include "finch/system/frontEnds/SignalFrontEnd.h"
 #include "finch/system/scaleModes/RatioScaleMode.h"
+#include "finch/system/frontEnds/DebuggerFrontEnd.h"
+#include "finch/system/frontEnds/PluginFrontEnd.h"
+#include "finch/system/frontEnds/VCRFrontEnd.h"
 #include "runtime/ClassDecl.h"
+#include "runtime/Function.h"
 #include "runtime/Object.h"
 #include "runtime/Ref.h"
 #include "runtime/Value.h"
-#include "runtime/Function.h"
 #include "runtime/Weak.h"
 #include "wren/utils/Log.h"
 
@@ -28,13 +31,22 @@ namespace heron::display {
 class Stage;
 }
 
+namespace finch::input::gamepad {
+class FinGamepadManager;
+}
+
 namespace finch {
 namespace system::frontEnds {
 class BitmapFrontEnd;
-}
+class PluginFrontEnd;
+}  // namespace system::frontEnds
 
 class FinGame;
 class FinState;
+
+namespace util {
+class FinSave;
+}
 
 class FinG : public runtime::Object {
     RUNTIME_CLASS(FinG);
@@ -43,6 +55,9 @@ class FinG : public runtime::Object {
     // Called once, by the game object's constructor.
     static void init(FinGame* game, int32_t width, int32_t height);
     static void initRenderMethod();
+    // Binds `save` to the slot named after the application's file word, taking in the fields of
+    // an older slot named "finch" when it is empty.
+    static void initSave();
     static void reset();
 
     // A rate of 0 is refused with a warning and the old rate kept: it would never step, or would
@@ -92,8 +107,18 @@ class FinG : public runtime::Object {
     static inline const runtime::Ref<system::frontEnds::SignalFrontEnd> signals =
         runtime::make<system::frontEnds::SignalFrontEnd>();
     static inline const runtime::Ref<system::frontEnds::AssetFrontEnd> assets = runtime::make<system::frontEnds::AssetFrontEnd>();
+    // The save slot; bound by `initSave`.
+    static runtime::Ref<util::FinSave> save;
+    static inline const runtime::Ref<system::frontEnds::DebuggerFrontEnd> debugger =
+        runtime::make<system::frontEnds::DebuggerFrontEnd>();
+    // Made by `init`.
+    static inline runtime::Ref<system::frontEnds::VCRFrontEnd> vcr;
     // The graphic cache.
     static runtime::Ref<system::frontEnds::BitmapFrontEnd> bitmap;
+    // Updated and drawn every frame whatever the state; made by `init`.
+    static runtime::Ref<system::frontEnds::PluginFrontEnd> plugins;
+    // The gamepad manager; the gamepad mappings read its accept mode when it is there.
+    static runtime::Ref<input::gamepad::FinGamepadManager> gamepads;
 };
 
 }  // namespace finch

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "finch/FinG.h"
+#include "finch/system/frontEnds/PluginFrontEnd.h"
 #include "finch/util/typeLimit/_NextState/InitialState_Impl_.h"
 #include "finch/util/typeLimit/_NextState/NextState_Impl_.h"
 #include "heron/Lib.h"
@@ -46,9 +47,10 @@ FinGame::FinGame(int32_t gameWidth, int32_t gameHeight, const StateMaker& initia
     FinG::set_drawFramerate(drawFramerate);
     _accumulator = _stepMS;
     _skipSplash = skipSplash;
-    _initialState = initialState.isNull()
-                        ? StateMaker(runtime::DynamicFunction([](runtime::Args) { return runtime::Value(runtime::make<FinState>()); }))
-                        : util::typeLimit::_NextState::InitialState_Impl_::toNextState(initialState);
+    _initialState = initialState.isNull() ? StateMaker(runtime::DynamicFunction([](runtime::Args) {
+        return runtime::Value(runtime::make<FinState>());
+    }))
+                                          : util::typeLimit::_NextState::InitialState_Impl_::toNextState(initialState);
 
     onAddedToStage_ = weakListener(this, &FinGame::create);
     onEnterFrame_ = weakListener(this, &FinGame::onEnterFrame);
@@ -105,9 +107,15 @@ void FinGame::resetGame_() {
 void FinGame::onEnterFrame(heron::events::Event&) {
     runtime::Ref<FinGame> self(this);
     ticks = getTimer() - _startTime;
-    _elapsedMS = static_cast<double>(static_cast<int32_t>(static_cast<uint32_t>(ticks) - static_cast<uint32_t>(_total)));
+    _elapsedMS =
+        static_cast<double>(static_cast<int32_t>(static_cast<uint32_t>(ticks) - static_cast<uint32_t>(_total)));
     _total = ticks;
     if (_lostFocus && FinG::autoPause) return;
+    if (FinG::vcr->paused) {
+        // A pending state switch is never held back by the pause.
+        if (FinG::vcr->stepRequested) FinG::vcr->stepRequested = false;
+        else if (_nextState.isNull()) return;
+    }
     if (FinG::fixedTimestep) {
         _accumulator += _elapsedMS;
         if (_maxAccumulation < _accumulator) _accumulator = _maxAccumulation;
@@ -135,6 +143,7 @@ void FinGame::update() {
     updateElapsed();
     FinG::signals->preUpdate->dispatch0();
     updateInput();
+    if (FinG::plugins) FinG::plugins->update(FinG::elapsed);
     runtime::Ref<FinState> state = _state;
     state->tryUpdate(FinG::elapsed);
     FinG::signals->postUpdate->dispatch0();
@@ -158,7 +167,10 @@ void FinGame::draw() {
     if (!_state || !_state->visible || !_state->exists) return;
     FinG::signals->preDraw->dispatch0();
     runtime::Ref<FinState> state = _state;
+    const runtime::Ref<system::frontEnds::PluginFrontEnd> plugins = FinG::plugins;
+    if (plugins && !plugins->drawOnTop) plugins->draw();
     state->draw();
+    if (plugins && plugins->drawOnTop) plugins->draw();
     FinG::signals->postDraw->dispatch0();
 }
 
@@ -170,7 +182,8 @@ void FinGame::switchState() {
     _state = NextState_Impl_::createInstance(_nextState);
     if (_state) {
         const runtime::Value constructor = NextState_Impl_::getConstructor(_nextState);
-        _state->_constructor = FinState::Constructor([constructor] { return NextState_Impl_::createInstance(constructor); });
+        _state->_constructor =
+            FinState::Constructor([constructor] { return NextState_Impl_::createInstance(constructor); });
     }
     _nextState = StateMaker();
     runtime::Ref<FinState> state = _state;
@@ -233,7 +246,11 @@ RUNTIME_REGISTER_CLASS(finch::FinGame, "finch.FinGame", heron::display::Sprite) 
     c.field("_skipSplash", &FinGame::_skipSplash).field("_startFullscreen", &FinGame::_startFullscreen);
     c.field("_nextState", &FinGame::_nextState).field("_resetGame", &FinGame::_resetGame);
     c.field("getTimer", &FinGame::getTimer);
-    c.method("step", &FinGame::step).method("update", &FinGame::update).method("updateElapsed", &FinGame::updateElapsed);
-    c.method("updateInput", &FinGame::updateInput).method("draw", &FinGame::draw).method("switchState", &FinGame::switchState);
+    c.method("step", &FinGame::step)
+        .method("update", &FinGame::update)
+        .method("updateElapsed", &FinGame::updateElapsed);
+    c.method("updateInput", &FinGame::updateInput)
+        .method("draw", &FinGame::draw)
+        .method("switchState", &FinGame::switchState);
     c.method("gameStart", &FinGame::gameStart).method("resizeGame", &FinGame::resizeGame);
 }

@@ -109,8 +109,6 @@ void FinObject::reset(double nx, double ny) {
 }
 
 std::string FinObject::toString() {
-    // The debugger's default precision; the debugger front end that can change it comes later.
-    constexpr int32_t precision = 3;
     auto pair = [](const char* label, runtime::Value value) {
         runtime::Ref<util::LabelValuePair> p = util::LabelValuePair::_pool->get();
         p->label = label;
@@ -119,8 +117,7 @@ std::string FinObject::toString() {
     };
     return util::FinStringUtil::getDebugString({pair("x", runtime::Value(x)), pair("y", runtime::Value(y)),
                                                 pair("w", runtime::Value(get_width())), pair("h", runtime::Value(get_height())),
-                                                pair("visible", runtime::Value(visible)), pair("velocity", runtime::Value(velocity))},
-                                               precision);
+                                                pair("visible", runtime::Value(visible)), pair("velocity", runtime::Value(velocity))});
 }
 
 }  // namespace finch

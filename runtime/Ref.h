@@ -19,7 +19,7 @@ public:
     Ref(std::nullptr_t) noexcept {}
     // Takes a new reference; safe for `this` inside a constructor.
     Ref(T* p) noexcept : ptr_(p) {
-        if (ptr_) ptr_->retain();
+        if (ptr_) retainOf(ptr_);
     }
     Ref(const Ref& o) noexcept : Ref(o.ptr_) {}
     Ref(Ref&& o) noexcept : ptr_(std::exchange(o.ptr_, nullptr)) {}
@@ -28,7 +28,7 @@ public:
     template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
     Ref(Ref<U>&& o) noexcept : ptr_(static_cast<T*>(o.detach())) {}
     ~Ref() {
-        if (ptr_) ptr_->release();
+        if (ptr_) releaseOf(ptr_);
     }
 
     Ref& operator=(const Ref& o) noexcept {
@@ -65,6 +65,19 @@ public:
     bool operator==(std::nullptr_t) const noexcept { return ptr_ == nullptr; }
 
 private:
+    // The count's own calls, so that a class with a `release` of its own meaning (an input's
+    // button release) still frees.
+    template <class U>
+    static void retainOf(U* p) noexcept {
+        if constexpr (std::is_base_of_v<Object, U>) static_cast<const Object*>(p)->retain();
+        else p->retain();
+    }
+    template <class U>
+    static void releaseOf(U* p) noexcept {
+        if constexpr (std::is_base_of_v<Object, U>) static_cast<const Object*>(p)->release();
+        else p->release();
+    }
+
     T* ptr_ = nullptr;
 };
 

@@ -1,5 +1,6 @@
 #include "finch/util/FinStringUtil.h"
 
+#include "finch/FinG.h"
 #include "finch/math/FinMath.h"
 #include "runtime/ClassInfo.h"
 #include "runtime/Enum.h"
@@ -35,6 +36,10 @@ std::optional<std::string> FinStringUtil::getClassName(const runtime::Value& obj
 std::optional<std::string> FinStringUtil::getClassName(const runtime::Object& object, bool simple) {
     const runtime::ClassInfo* c = object.getClass();
     return c ? formatPackage(c->name(), simple) : std::nullopt;
+}
+
+std::string FinStringUtil::getDebugString(const std::vector<runtime::Ref<LabelValuePair>>& pairs) {
+    return getDebugString(pairs, FinG::debugger->precision);
 }
 
 std::string FinStringUtil::getDebugString(const std::vector<runtime::Ref<LabelValuePair>>& pairs, int32_t precision) {

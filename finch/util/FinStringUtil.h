@@ -27,6 +27,8 @@ class FinStringUtil : public runtime::Object {
     [[nodiscard]] static std::optional<std::string> getClassName(const runtime::Object& object, bool simple = false);
     // Floats shown with `precision` decimals; every pair goes back to its pool.
     [[nodiscard]] static std::string getDebugString(const std::vector<runtime::Ref<LabelValuePair>>& pairs, int32_t precision);
+    // With the debugger front end's precision.
+    [[nodiscard]] static std::string getDebugString(const std::vector<runtime::Ref<LabelValuePair>>& pairs);
 };
 
 }  // namespace finch::util

@@ -185,7 +185,9 @@ TEST_P(Loops, FixedStepLoopTable) {
     for (int32_t at : c.frameTimes) steps.push_back(stepsAt(at));
     EXPECT_EQ(steps, c.steps);
     EXPECT_EQ(countDraws(), c.frameTimes.size());
-    if (c.accumulatorAfter >= 0) EXPECT_NEAR(game->_accumulator, c.accumulatorAfter, 1e-9);
+    if (c.accumulatorAfter >= 0) {
+        EXPECT_NEAR(game->_accumulator, c.accumulatorAfter, 1e-9);
+    }
     EXPECT_DOUBLE_EQ(FinG::elapsed, c.stepMS / 1000);
 }
 

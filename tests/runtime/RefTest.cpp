@@ -132,3 +132,23 @@ TEST(Ref, AssignmentFromInsideTheReleasedObjectAndThrowingConstructor) {
     EXPECT_THROW((void)make<ThrowsAfterSelfRef>(), std::runtime_error);
     EXPECT_EQ(Tracked::alive, 0);
 }
+
+namespace {
+// A class whose own `retain`/`release` mean something else (a button going up) hides the count's.
+struct ReleasesAButton : Tracked {
+    int releases = 0;
+    void release() { ++releases; }
+    void retain() {}
+};
+}  // namespace
+
+TEST(Ref, CountsThroughTheObjectEvenWhenTheClassHidesReleaseAndRetain) {
+    {
+        auto button = make<ReleasesAButton>();
+        Ref<ReleasesAButton> second = button;
+        EXPECT_EQ(button->refCount(), 2);
+        button->release();
+        EXPECT_EQ(button->releases, 1);
+    }
+    EXPECT_EQ(Tracked::alive, 0);
+}

@@ -235,7 +235,9 @@ void LayoutPass::placeSpan(int32_t end) {
         }
     } else {
         while (true) {
-            const int32_t pieceEnd = std::min(end, curRange->end);
+            // When the ranges end before the text, the last one lies behind the cursor: what is left
+            // has no range, and a piece must never end before it starts.
+            const int32_t pieceEnd = std::min(end, std::max(curRange->end, cursor));
             if (cursor != pieceEnd) {
                 const GlyphPositionsRef p = shapeRun(cursor, pieceEnd);
                 const double w = sumAdvances(*p);
@@ -413,7 +415,7 @@ void LayoutPass::wordLoop() {
             placeWithWrap(wordEnd);
             if (cursor == length) closeLine();
         } else {
-            const int32_t pieceEnd = std::min(wordEnd, curRange->end);
+            const int32_t pieceEnd = std::min(wordEnd, std::max(curRange->end, cursor));
             if (pieceEnd < wordEnd) {
                 spanPositions = shapeRun(cursor, pieceEnd);
                 spanWidth = sumAdvances(*spanPositions);

@@ -85,11 +85,11 @@ TEST(FinAssets, SoundsGetTheirExtensionAndTheLogoIsFiveFills) {
         return Value();
     };
     EXPECT_EQ(FinAssets::getSoundAddExtension("finch/sounds/finch"), nullptr);
-    FinAssets::getSoundAddExtension("a.wav");
-    FinAssets::getSoundAddExtension("b.mp3");
-    FinAssets::getSoundAddExtension("c.OGG");
+    (void)FinAssets::getSoundAddExtension("a.wav");
+    (void)FinAssets::getSoundAddExtension("b.mp3");
+    (void)FinAssets::getSoundAddExtension("c.OGG");
     FinAssets::defaultSoundExtension = "mp3";
-    FinAssets::getSoundAddExtension("finch/sounds/finch");
+    (void)FinAssets::getSoundAddExtension("finch/sounds/finch");
     FinAssets::defaultSoundExtension = "ogg";
     FinG::assets->getAssetUnsafe = saved;
     EXPECT_EQ(asked, (Strings{"finch/sounds/finch.ogg sound", "a.wav sound", "b.mp3 sound", "c.OGG.ogg sound",

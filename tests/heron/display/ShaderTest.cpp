@@ -129,8 +129,8 @@ TEST_F(ShaderDraw, OnlySourcesWithTheUniformSwitchGetAReducedProgram) {
         "void main(void) {\n\tgl_FragColor = heron_HasColorTransform ? vec4(1.0) : tint * texture2D(bitmap, vec2(0.5));\n}\n";
     auto without = make<GraphicsShader>(vertex, plain);
     auto with = make<GraphicsShader>(vertex, switched);
-    renderer->__initGraphicsShader(without.get());
-    renderer->__initGraphicsShader(with.get());
+    (void)renderer->__initGraphicsShader(without.get());
+    (void)renderer->__initGraphicsShader(with.get());
     EXPECT_FALSE(without->program->noColorTransform_);
     ASSERT_TRUE(with->program->noColorTransform_);
     EXPECT_EQ(with->program->noColorTransform_->getUniformLocation_("heron_HasColorTransform"), -1);

@@ -213,3 +213,16 @@ TEST_F(TextLayoutTest, ALineBeforeALargerParagraphKeepsItsOwnHeight) {
         EXPECT_EQ(f->__textEngine->lineHeights, c.heights);
     }
 }
+
+// The ranges end before the text: the line feeds after the last range lie outside every range.
+TEST_F(TextLayoutTest, TextPastTheLastRangeNeverGivesAGroupEndingBeforeItsStart) {
+    wren::utils::Log::level = 0;  // the warning itself is not under test here
+    auto f = field(100);
+    f->set_text(std::u16string(u"ab\ncd\n\n"));
+    f->__textEngine->textFormatRanges[0]->end = 5;
+    f->markLayout_();
+    for (const Group& g : groupsOf(*f)) {
+        SCOPED_TRACE(::testing::PrintToString(g));
+        EXPECT_LE(g.start, g.end);
+    }
+}

@@ -1,0 +1,40 @@
+#include "finch/addons/kite/FinKiteSpace.h"
+
+#include "finch/FinG.h"
+#include "finch/system/frontEnds/PluginFrontEnd.h"
+#include "kite/geom/Vec2.h"
+#include "runtime/ClassInfo.h"
+
+namespace finch::addons::kite {
+
+void FinKiteSpace::init() {
+    FinG::plugins->addPlugin(runtime::make<FinKiteSpace>());
+    if (!space) space = runtime::make<::kite::space::Space>(runtime::make<::kite::geom::Vec2>().get());
+}
+
+void FinKiteSpace::update(double elapsed) {
+    if (space && elapsed > 0) space->step(elapsed, velocityIterations, positionIterations);
+}
+
+void FinKiteSpace::onStateSwitch() {
+    if (!space) return;
+    space->clear();
+    space = nullptr;
+}
+
+}  // namespace finch::addons::kite
+
+RUNTIME_REGISTER_CLASS(finch::addons::kite::FinKiteSpace, "finch.addons.kite.FinKiteSpace", finch::FinBasic) {
+    using finch::addons::kite::FinKiteSpace;
+    c.staticField("space", &FinKiteSpace::space)
+        .staticField("velocityIterations", &FinKiteSpace::velocityIterations)
+        .staticField("positionIterations", &FinKiteSpace::positionIterations);
+    c.staticMethod("init", [](runtime::Args) {
+        FinKiteSpace::init();
+        return runtime::Value();
+    });
+    c.staticMethod("onStateSwitch", [](runtime::Args) {
+        FinKiteSpace::onStateSwitch();
+        return runtime::Value();
+    });
+}

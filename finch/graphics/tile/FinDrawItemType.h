@@ -1,0 +1,14 @@
+// The kind of a camera draw item: quads or triangles.
+#pragma once
+
+#include <cstdint>
+
+#include "runtime/Enum.h"
+
+namespace finch::graphics::tile {
+
+enum class FinDrawItemType : int32_t { TILES, TRIANGLES };
+
+[[nodiscard]] const runtime::EnumInfo& finDrawItemTypeEnum();
+
+}  // namespace finch::graphics::tile

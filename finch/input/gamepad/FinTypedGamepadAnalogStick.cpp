@@ -1,0 +1,52 @@
+#include "finch/input/gamepad/FinTypedGamepadAnalogStick.h"
+
+#include "runtime/ClassInfo.h"
+#include "runtime/Enum.h"
+
+namespace finch::input::gamepad {
+
+namespace {
+
+// Raw ids are read as integers whatever number form the record holds.
+int32_t rawIdOf(const runtime::Value& v) { return static_cast<int32_t>(v.toFloat()); }
+
+runtime::Value modeValue(FinAnalogToDigitalMode mode) {
+    return runtime::Value(finAnalogToDigitalModeEnum().singleton(static_cast<int32_t>(mode)));
+}
+
+FinAnalogToDigitalMode modeOf(const runtime::Value& v, FinAnalogToDigitalMode fallback) {
+    const runtime::EnumValue* e = v.asEnum();
+    if (!e || e->type != &finAnalogToDigitalModeEnum()) return fallback;
+    return static_cast<FinAnalogToDigitalMode>(e->index);
+}
+
+}  // namespace
+
+FinTypedGamepadAnalogStick::FinTypedGamepadAnalogStick(int32_t x, int32_t y, const runtime::Value& settings) : x(x), y(y) {
+    if (!settings.isAnonymous()) return;
+    if (auto v = settings.field("mode"); !v.isNull()) mode = modeOf(v, mode);
+    if (auto v = settings.field("up"); !v.isNull()) rawUp = rawIdOf(v);
+    if (auto v = settings.field("down"); !v.isNull()) rawDown = rawIdOf(v);
+    if (auto v = settings.field("left"); !v.isNull()) rawLeft = rawIdOf(v);
+    if (auto v = settings.field("right"); !v.isNull()) rawRight = rawIdOf(v);
+    // A boolean or integer threshold counts as its numeric value.
+    if (auto v = settings.field("threshold"); !v.isNull()) digitalThreshold = v.toFloat();
+}
+
+}  // namespace finch::input::gamepad
+
+RUNTIME_REGISTER_CLASS(finch::input::gamepad::FinTypedGamepadAnalogStick, "finch.input.gamepad.FinTypedGamepadAnalogStick",
+                       runtime::Object) {
+    using finch::input::gamepad::FinTypedGamepadAnalogStick;
+    using runtime::Value;
+    c.field("x", &FinTypedGamepadAnalogStick::x).field("y", &FinTypedGamepadAnalogStick::y);
+    c.field("rawUp", &FinTypedGamepadAnalogStick::rawUp).field("rawDown", &FinTypedGamepadAnalogStick::rawDown);
+    c.field("rawLeft", &FinTypedGamepadAnalogStick::rawLeft).field("rawRight", &FinTypedGamepadAnalogStick::rawRight);
+    c.field("digitalThreshold", &FinTypedGamepadAnalogStick::digitalThreshold);
+    c.field(
+        "mode", [](FinTypedGamepadAnalogStick& s) { return finch::input::gamepad::modeValue(s.mode); },
+        [](FinTypedGamepadAnalogStick& s, const Value& v) { s.mode = finch::input::gamepad::modeOf(v, s.mode); });
+    c.constructor([](runtime::Args a) {
+        return runtime::make<FinTypedGamepadAnalogStick>(runtime::argOr(a, 0, 0), runtime::argOr(a, 1, 0), runtime::arg<Value>(a, 2));
+    });
+}

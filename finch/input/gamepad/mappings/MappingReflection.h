@@ -1,0 +1,51 @@
+// By-name access shared by the mapping base and the model mappings: fields, operations and
+// creation with the attachment as the only argument.
+#pragma once
+
+#include <optional>
+
+#include "finch/input/gamepad/FinGamepadEnums.h"
+#include "finch/input/gamepad/mappings/FinTypedGamepadMapping.h"
+#include "runtime/ClassInfo.h"
+#include "runtime/Enum.h"
+
+namespace finch::input::gamepad::mappings {
+
+inline runtime::Value attachmentValue(FinGamepadAttachment a) {
+    return runtime::Value(finGamepadAttachmentEnum().singleton(static_cast<int32_t>(a)));
+}
+
+inline std::optional<FinGamepadAttachment> attachmentOf(const runtime::Value& v) {
+    const runtime::EnumValue* e = v.asEnum();
+    if (!e || e->type != &finGamepadAttachmentEnum()) return std::nullopt;
+    return static_cast<FinGamepadAttachment>(e->index);
+}
+
+template <class M, class Builder>
+void registerMappingMembers(Builder& c) {
+    using runtime::Args;
+    using runtime::Value;
+    c.field("supportsMotion", &M::supportsMotion).field("supportsPointer", &M::supportsPointer);
+    c.field("leftStick", &M::leftStick).field("rightStick", &M::rightStick);
+    c.field(
+        "attachment", [](M& m) { return attachmentValue(m.attachment); },
+        [](M& m, const Value& v) {
+            if (auto a = attachmentOf(v)) m.attachment = *a;
+        });
+    c.field("bottomIsAccept", &M::bottomIsAccept);
+    c.method("initValues", [](M& m, Args) { m.initValues(); return Value(); });
+    c.method("getRawID", [](M& m, Args a) { return Value(m.getRawID(runtime::argOr(a, 0, -1))); });
+    c.method("isAxisFlipped", [](M& m, Args a) { return Value(m.isAxisFlipped(runtime::argOr(a, 0, -1))); });
+    c.method("set_attachment", [](M& m, Args a) {
+        if (auto v = attachmentOf(runtime::arg<Value>(a, 0))) return attachmentValue(m.set_attachment(*v));
+        return Value();
+    });
+    c.method("getAnalogStick", [](M& m, Args a) { return Value(m.getAnalogStick(runtime::argOr(a, 0, -1))); });
+    c.method("getGlobalBottomIsAccept", [](M& m, Args) { return Value(m.getGlobalBottomIsAccept()); });
+    c.constructor([](Args a) {
+        const auto attachment = attachmentOf(runtime::arg<Value>(a, 0));
+        return makeMapping<M>(attachment ? &*attachment : nullptr);
+    });
+}
+
+}  // namespace finch::input::gamepad::mappings

@@ -1,0 +1,321 @@
+#include "finch/util/_FinSave/FinSharedObject.h"
+
+#include <cstdio>
+#include <exception>
+
+#include "finch/util/FinSave.h"
+#include "finch/util/FinSaveStatus.h"
+#include "runtime/ClassInfo.h"
+#include "runtime/Exception.h"
+#include "runtime/FileSystem.h"
+#include "runtime/Regex.h"
+#include "runtime/StringTools.h"
+#include "wren/system/System.h"
+#include "wren/utils/Log.h"
+#include "wren/utils/Serializer.h"
+#include "wren/utils/Unserializer.h"
+
+namespace finch::util::_FinSave {
+
+namespace {
+namespace finsharedobject_detail {
+
+std::vector<std::string> split(const std::string& text, char separator) {
+    std::vector<std::string> pieces;
+    size_t start = 0;
+    for (size_t at = text.find(separator); at != std::string::npos; at = text.find(separator, start)) {
+        pieces.push_back(text.substr(start, at - start));
+        start = at + 1;
+    }
+    pieces.push_back(text.substr(start));
+    return pieces;
+}
+
+std::string messageOf(const std::exception& e) {
+    if (const auto* own = dynamic_cast<const runtime::Exception*>(&e)) return own->message();
+    return e.what();
+}
+
+// At most `limit` characters of the text, every byte outside printable ASCII as \xNN: a corrupt
+// file may hold anything, and the log must stay one readable line.
+std::string escapedExcerpt(const std::string& text, size_t limit) {
+    std::string out;
+    for (const unsigned char c : text) {
+        std::string piece;
+        if (c == '\\' || c == '"') {
+            piece = std::string("\\") + static_cast<char>(c);
+        } else if (c >= 0x20 && c < 0x7F) {
+            piece = std::string(1, static_cast<char>(c));
+        } else {
+            char hex[5];
+            std::snprintf(hex, sizeof hex, "\\x%02X", c);
+            piece = hex;
+        }
+        if (out.size() + piece.size() > limit) return out + "...";
+        out += piece;
+    }
+    return out;
+}
+
+// A local path names one folder word or a few below the save folder: no "." or ".." step, not
+// absolute, no drive. The reason, or nothing when the path is fine.
+std::optional<std::string> refusedPath(const std::string& localPath) {
+    static runtime::Regex climbing(R"((?:^|/)\.\./)");
+    if (climbing.match(localPath)) return std::string("../ not allowed in localPath");
+    std::string steps = localPath;
+    runtime::replaceAll(steps, "\\", "/");
+    if (!steps.empty() && steps.front() == '/') return std::string("absolute localPath not allowed");
+    if (steps.find(':') != std::string::npos) return std::string("absolute localPath not allowed");
+    for (const std::string& step : split(steps, '/')) {
+        if (step == "..") return std::string("../ not allowed in localPath");
+        if (step == ".") return std::string("./ not allowed in localPath");
+        if (step.find('\0') != std::string::npos) return std::string("NUL not allowed in localPath");
+    }
+    return std::nullopt;
+}
+
+}  // namespace finsharedobject_detail
+}  // namespace
+
+FinSharedObject* FinSharedObject::cached(const std::string& id) {
+    if (!all) return nullptr;
+    for (auto& [key, object] : *all) {
+        if (key == id) return object.get();
+    }
+    return nullptr;
+}
+
+std::string FinSharedObject::getDefaultLocalPath() {
+    std::string company;
+    if (auto* application = wren::app::Application::current) {
+        if (auto it = application->meta.find("company"); it != application->meta.end()) company = it->second;
+    }
+    if (company.empty()) return "Framelark";
+    return FinSave::validate(company).value_or("Framelark");
+}
+
+std::string FinSharedObject::foldName(std::string name) {
+    runtime::replaceAll(name, "//", "/");
+    runtime::replaceAll(name, "//", "/");
+    if (!name.empty() && name.front() == '/') name.erase(0, 1);
+    if (!name.empty() && name.back() == '/') name.pop_back();
+    if (name.find('/') == std::string::npos) return name;
+    const std::vector<std::string> pieces = finsharedobject_detail::split(name, '/');
+    std::string folded;
+    for (size_t i = 0; i + 1 < pieces.size(); ++i) folded += "#" + pieces[i] + "/";
+    return folded + pieces.back();
+}
+
+std::string FinSharedObject::normalize(const std::string& path) {
+    std::string text = path;
+    runtime::replaceAll(text, "\\", "/");
+    if (text == "/") return text;
+    std::vector<std::string> list;
+    const bool rooted = !text.empty() && text.front() == '/';
+    for (const std::string& piece : finsharedobject_detail::split(text, '/')) {
+        if (piece == "..") {
+            if (list.empty() || list.back() == "..") {
+                list.push_back(piece);
+            } else {
+                list.pop_back();
+            }
+        } else if (piece.empty()) {
+            if (!list.empty() || rooted) list.push_back(piece);
+        } else if (piece != ".") {
+            list.push_back(piece);
+        }
+    }
+    std::string joined;
+    for (size_t i = 0; i < list.size(); ++i) joined += (i ? "/" : "") + list[i];
+    std::string out;
+    for (size_t i = 0; i < joined.size(); ++i) {
+        const char c = joined[i];
+        if (c == '/' && !out.empty() && out.back() == '/' && !(out.size() >= 2 && out[out.size() - 2] == ':')) continue;
+        out += c;
+    }
+    if (out.size() > 1 && out.back() == '/' && out[out.size() - 2] != ':') out.pop_back();
+    return out;
+}
+
+std::string FinSharedObject::saveRoot() {
+    const std::string storage = wren::system::System::get_applicationStorageDirectory().value_or("");
+    // Without a storage folder the path would start at the file-system root.
+    if (storage.empty()) throw runtime::Exception("No storage folder for saved data");
+    return normalize(storage + "/../../..");
+}
+
+std::string FinSharedObject::getPath(const std::string& localPath, const std::string& name) {
+    const std::string local = localPath.empty() ? getDefaultLocalPath() : localPath;
+    const std::string storage = wren::system::System::get_applicationStorageDirectory().value_or("");
+    if (storage.empty()) throw runtime::Exception("No storage folder for saved data");
+    return normalize(storage + "/../../../" + local) + "/" + foldName(name) + ".sol";
+}
+
+std::optional<std::string> FinSharedObject::getData(const std::string& name, const std::string& localPath) {
+    std::string path = getPath(localPath, name);
+    if (!runtime::fs::exists(path)) {
+        path = SharedObject::__getPath(localPath, name);
+        if (!runtime::fs::exists(path)) return std::nullopt;
+    }
+    std::optional<std::string> text = runtime::fs::readFile(path);
+    if (!text) throw runtime::Exception("Could not read " + path);
+    return text;
+}
+
+void FinSharedObject::init() {
+    if (!all) all.emplace();
+    // The exit flush needs an application to listen on; a store used before one existed still
+    // gets it once there is one.
+    auto* application = wren::app::Application::current;
+    if (application && exitApplication_.get() != application) {
+        exitApplication_ = application;
+        application->onExit->add(&FinSharedObject::onExit, false, 0);
+    }
+}
+
+void FinSharedObject::onExit(int32_t) {
+    if (!all) return;
+    // Flushing never adds to the cache, but the loop reads the size anew anyway.
+    for (size_t i = 0; i < all->size(); ++i) {
+        const runtime::Ref<FinSharedObject> object = (*all)[i].second;
+        try {
+            object->flush();
+        } catch (const std::exception& e) {
+            FinSave::report_(
+                true, ("Could not write save " + (*all)[i].first + " at exit: " + finsharedobject_detail::messageOf(e)),
+                wren::utils::PosInfos("finch.util._FinSave.FinSharedObject", "onExit"));
+        }
+    }
+}
+
+runtime::Value FinSharedObject::getLocal(const std::optional<std::string>& name,
+                                         const std::optional<std::string>& localPathIn) {
+    using namespace finch::util::save;  // the enum indexes and value makers
+    if (!name || name->empty()) {
+        return loadResult(
+            FAILURE, {loadFailure(INVALID_NAME, {name ? runtime::Value(*name) : runtime::Value(), runtime::Value()}),
+                      runtime::Value()});
+    }
+    std::string localPath = localPathIn.value_or("");
+    const std::string id = localPath + "/" + *name;
+    init();
+    if (FinSharedObject* known = cached(id)) return loadResult(SUCCESS, {runtime::Value(known)});
+
+    if (auto reason = finsharedobject_detail::refusedPath(localPath)) {
+        return loadResult(FAILURE, {loadFailure(INVALID_PATH, {runtime::Value(localPath), runtime::Value(*reason)}),
+                                    runtime::Value()});
+    }
+    std::optional<std::string> text;
+    std::string readFrom;
+    try {
+        // Names fold into "#" folders: whatever they hold, the file must stay inside the save folder.
+        const std::string path = getPath(localPath, *name);
+        if (!path.starts_with(saveRoot() + "/")) {
+            return loadResult(
+                FAILURE,
+                {loadFailure(INVALID_PATH, {runtime::Value(localPath), runtime::Value("outside the save folder")}),
+                 runtime::Value()});
+        }
+        readFrom = runtime::fs::exists(path) ? path : SharedObject::__getPath(localPath, *name);
+        text = getData(*name, localPath);
+    } catch (const std::exception& e) {
+        return loadResult(FAILURE,
+                          {loadFailure(IO, {runtime::Value(finsharedobject_detail::messageOf(e))}), runtime::Value()});
+    }
+    if (localPath.empty()) localPath = getDefaultLocalPath();
+
+    auto object = runtime::make<FinSharedObject>();
+    object->data = runtime::Value::object();
+    object->__localPath = localPath;
+    object->__name = *name;
+
+    if (text && !text->empty()) {
+        wren::utils::Unserializer::Resolver resolver;
+        resolver.resolveEnum = [](const std::string& n) { return runtime::EnumInfo::forName(n); };
+        resolver.resolveClass = [](const std::string& n) { return FinSave::resolveFinchClasses(n); };
+        try {
+            wren::utils::Unserializer reader(*text, resolver);
+            object->data = reader.unserialize();
+            // Fields are written into the data: any other value would fail the program at its
+            // first write.
+            if (!object->data.isAnonymous()) throw runtime::Exception("The save holds no object");
+        } catch (const std::exception& e) {
+            const runtime::Value failure =
+                loadFailure(PARSING, {runtime::Value(*text), runtime::Value(finsharedobject_detail::messageOf(e))});
+            // The player's save is kept beside before an empty object stands in for it: otherwise
+            // the first flush, or the one at exit, would write over it.
+            const std::optional<std::string> aside = runtime::fs::moveAside(readFrom);
+            const wren::utils::PosInfos where("finch.util._FinSave.FinSharedObject", "getLocal");
+            const std::string excerpt = "\"" + finsharedobject_detail::escapedExcerpt(*text, 200) + "\"";
+            if (!aside) {
+                FinSave::report_(true,
+                                 ("Save file " + readFrom + " does not read (" + finsharedobject_detail::messageOf(e) +
+                                  ") and could not be moved aside; it is left alone: " + excerpt),
+                                 where);
+                return loadResult(FAILURE, {failure, runtime::Value()});
+            }
+            FinSave::report_(true,
+                             ("Save file " + readFrom + " does not read (" + finsharedobject_detail::messageOf(e) +
+                              "); kept as " + *aside + ": " + excerpt),
+                             where);
+            all->emplace_back(id, object);
+            return loadResult(FAILURE, {failure, runtime::Value(object)});
+        }
+    }
+    all->emplace_back(id, object);
+    return loadResult(SUCCESS, {runtime::Value(object)});
+}
+
+void FinSharedObject::clear() {
+    data = runtime::Value::object();
+    try {
+        const std::string path = getPath(__localPath.value_or(""), __name.value_or(""));
+        if (runtime::fs::exists(path)) runtime::fs::deleteFile(path);
+    } catch (...) {
+        // The data is empty whatever became of the file; the slot checks for the file itself.
+    }
+}
+
+runtime::Value FinSharedObject::flush(std::optional<int32_t>) {
+    if (data.isNull() || data.fieldNames().empty()) return 0;
+    const std::string text = wren::utils::Serializer::run(data);
+    try {
+        init();
+        const std::string path = getPath(__localPath.value_or(""), __name.value_or(""));
+        const size_t slash = path.find_last_of("/\\");
+        const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash);
+        if (!folder.empty() && !runtime::fs::exists(folder)) __mkdir(folder);
+        runtime::fs::writeFileAtomic(path, text);
+    } catch (...) {
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace finch::util::_FinSave
+
+RUNTIME_REGISTER_CLASS(finch::util::_FinSave::FinSharedObject, "finch.util._FinSave.FinSharedObject",
+                       heron::net::SharedObject) {
+    using finch::util::_FinSave::FinSharedObject;
+    c.method("clear", &FinSharedObject::clear);
+    c.method("flush",
+             [](FinSharedObject& o, runtime::Args a) { return o.flush(runtime::arg<std::optional<int32_t>>(a, 0)); });
+    c.staticMethod("getLocal", [](runtime::Args a) {
+        return FinSharedObject::getLocal(runtime::arg<std::optional<std::string>>(a, 0),
+                                         runtime::arg<std::optional<std::string>>(a, 1));
+    });
+    c.staticMethod("getPath", [](runtime::Args a) {
+        return runtime::Value(
+            FinSharedObject::getPath(runtime::arg<std::string>(a, 0), runtime::arg<std::string>(a, 1)));
+    });
+    c.staticMethod("getDefaultLocalPath",
+                   [](runtime::Args) { return runtime::Value(FinSharedObject::getDefaultLocalPath()); });
+    c.staticMethod("init", [](runtime::Args) {
+        FinSharedObject::init();
+        return runtime::Value();
+    });
+    c.staticMethod("onExit", [](runtime::Args a) {
+        FinSharedObject::onExit(runtime::arg<int32_t>(a, 0));
+        return runtime::Value();
+    });
+}
