@@ -1,10 +1,13 @@
-// Any ring of points at strictly increasing angles around the origin, each at its own distance,
-// and its convex pieces. Whatever the ring, every piece is convex with a positive area (a ring
-// that is not simple may lose parts, but never yields a piece a physics shape cannot be made of).
-// When the ring is star-shaped around the origin, that is when no step between neighbours spans
-// half a turn or more (the closing step from the last point back to the first included), it is
-// simple, and the pieces cover it: their areas add up to the ring's, whatever the angles and
-// distances (nearly collinear, nearly repeated and needle-thin corners included).
+// Rings of points and their convex pieces. Whatever the ring, every piece is convex with a
+// positive area (a ring that is not simple may lose parts, but never yields a piece a physics
+// shape cannot be made of). Two kinds of ring:
+// - points at strictly increasing angles around the origin, each at its own distance. When no step
+//   between neighbours spans half a turn or more (the closing step from the last point back to the
+//   first included), the ring is star-shaped around the origin, hence simple, and the pieces cover
+//   it: their areas add up to the ring's, whatever the angles and distances (nearly collinear,
+//   nearly repeated and needle-thin corners included);
+// - any points of a small grid, which repeat, line up, touch and cross as traced outlines and
+//   careless input do.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cmath>
@@ -21,10 +24,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzedDataProvider in(data, size);
     const bool delaunay = in.ConsumeBool();
     const bool clockwise = in.ConsumeBool();
+    const bool grid = in.ConsumeBool();
     kite::geom::GeomPoly::Vec2Array points;
     double angle = 0;
     double first = 0, last = 0;
-    while (in.remaining_bytes() >= 3 && points.size() < 200) {
+    while (grid && in.remaining_bytes() >= 2 && points.size() < 200) {
+        const double x = in.ConsumeIntegralInRange(-8, 8);
+        const double y = in.ConsumeIntegralInRange(-8, 8);
+        points.push_back(kite::geom::Vec2::get(x, y, false));
+    }
+    while (!grid && in.remaining_bytes() >= 3 && points.size() < 200) {
         angle += (1 + in.ConsumeIntegral<uint8_t>()) / 256.0 * 0.5;
         if (angle >= 2 * M_PI) break;
         if (points.empty()) first = angle;
@@ -34,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                                radius * std::sin(clockwise ? -angle : angle), false));
     }
     // Every other step is at most half a radian.
-    const bool star = !points.empty() && 2 * M_PI - (last - first) < M_PI;
+    const bool star = !grid && !points.empty() && 2 * M_PI - (last - first) < M_PI;
     try {
         auto polygon = kite::geom::GeomPoly::get(points);
         auto pieces = polygon->convexDecomposition(delaunay);
