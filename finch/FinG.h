@@ -36,8 +36,11 @@ class FinGamepadManager;
 }
 
 namespace finch {
+class FinCamera;
+
 namespace system::frontEnds {
 class BitmapFrontEnd;
+class CameraFrontEnd;
 class PluginFrontEnd;
 }  // namespace system::frontEnds
 
@@ -115,6 +118,10 @@ class FinG : public runtime::Object {
     static inline runtime::Ref<system::frontEnds::VCRFrontEnd> vcr;
     // The graphic cache.
     static runtime::Ref<system::frontEnds::BitmapFrontEnd> bitmap;
+    // The camera list; made by the static initialisation, never replaced.
+    static runtime::Ref<system::frontEnds::CameraFrontEnd> cameras;
+    // The default camera, set by the camera front end's reset at every state switch.
+    static runtime::Ref<FinCamera> camera;
     // Updated and drawn every frame whatever the state; made by `init`.
     static runtime::Ref<system::frontEnds::PluginFrontEnd> plugins;
     // The gamepad manager; the gamepad mappings read its accept mode when it is there.
