@@ -545,11 +545,15 @@ Ref<FinPoint> FinSprite::transformScreenToPixels(FinPoint& screen, FinCamera* ca
     origin->releaseIfWeak();
     result->set_x(result->x * (1 / scale->x));
     result->set_y(result->y * (1 / scale->y));
-    const double radians = std::atan2(result->y, result->x);
-    const double length = std::sqrt(result->x * result->x + result->y * result->y);
-    const double turned = (radians * 180 / std::numbers::pi - angle) * std::numbers::pi / 180;
-    result->set_x(std::cos(turned) * length);
-    result->set_y(std::sin(turned) * length);
+    // Unturned, the polar round trip would only add rounding: a corner pixel could fall just
+    // outside the frame.
+    if (angle != 0) {
+        const double radians = std::atan2(result->y, result->x);
+        const double length = std::sqrt(result->x * result->x + result->y * result->y);
+        const double turned = (radians * 180 / std::numbers::pi - angle) * std::numbers::pi / 180;
+        result->set_x(std::cos(turned) * length);
+        result->set_y(std::sin(turned) * length);
+    }
     result->set_x(result->x + origin->x);
     result->set_y(result->y + origin->y);
     origin->releaseIfWeak();

@@ -21,6 +21,9 @@ using runtime::Value;
 runtime::Ref<heron::display::Sprite> FinSpriteUtil::heronGfxSprite;
 heron::display::Graphics* FinSpriteUtil::heronGfx = nullptr;
 
+// Holds the canvas past the static fields' release; reachable, so never reported as a leak.
+runtime::Ref<heron::display::Sprite>* keepCanvas_ = nullptr;
+
 namespace {
 
 // Made on first use rather than during static initialisation: a display object needs the display
@@ -29,6 +32,9 @@ void ensureCanvas() {
     if (FinSpriteUtil::heronGfxSprite) return;
     FinSpriteUtil::heronGfxSprite = runtime::make<heron::display::Sprite>();
     FinSpriteUtil::heronGfx = &FinSpriteUtil::heronGfxSprite->get_graphics();
+    // Lives to the end of the program: released at exit, its surfaces would reach native records
+    // that are already gone.
+    keepCanvas_ = new runtime::Ref<heron::display::Sprite>(FinSpriteUtil::heronGfxSprite);
 }
 
 // A display-layer choice (joint, cap, scale mode, blend mode) held as a number or an enum value.
