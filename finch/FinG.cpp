@@ -9,6 +9,7 @@
 #include "finch/FinObject.h"
 #include "finch/FinState.h"
 #include "finch/input/gamepad/FinGamepadManager.h"
+#include "finch/input/keyboard/FinKeyboard.h"
 #include "finch/system/debug/log/LogStyle.h"
 #include "finch/system/frontEnds/CameraFrontEnd.h"
 #include "finch/system/frontEnds/PluginFrontEnd.h"
@@ -25,6 +26,7 @@
 namespace finch {
 
 runtime::Ref<input::gamepad::FinGamepadManager> FinG::gamepads;
+runtime::Ref<input::keyboard::FinKeyboard> FinG::keys;
 
 heron::display::Stage* FinG::get_stage() { return heron::Lib::get_current()->stage; }
 
@@ -54,6 +56,8 @@ void FinG::init(FinGame* newGame, int32_t newWidth, int32_t newHeight) {
     initialHeight = height;
     heron::display::Stage* stage = get_stage();
     scaleMode->onMeasure(stage ? stage->stageWidth : 0, stage ? stage->stageHeight : 0);
+    keys = runtime::Ref<input::keyboard::FinKeyboard>(inputs->addInput(runtime::make<input::keyboard::FinKeyboard>()));
+    gamepads = runtime::Ref<input::gamepad::FinGamepadManager>(inputs->addInput(runtime::make<input::gamepad::FinGamepadManager>()));
     initSave();
     plugins = runtime::make<system::frontEnds::PluginFrontEnd>();
     vcr = runtime::make<system::frontEnds::VCRFrontEnd>();
@@ -166,6 +170,7 @@ RUNTIME_REGISTER_CLASS(finch::FinG, "finch.FinG", runtime::Object) {
     using runtime::Value;
     c.staticField("autoPause", &FinG::autoPause);
     c.staticField("gamepads", &FinG::gamepads);
+    c.staticField("keys", &FinG::keys);
     c.staticField("fixedTimestep", &FinG::fixedTimestep);
     c.staticField("timeScale", &FinG::timeScale);
     c.staticField("animationTimeScale", &FinG::animationTimeScale);

@@ -34,6 +34,9 @@ class Stage;
 namespace finch::input::gamepad {
 class FinGamepadManager;
 }
+namespace finch::input::keyboard {
+class FinKeyboard;
+}
 
 namespace finch {
 class FinCamera;
@@ -124,6 +127,8 @@ class FinG : public runtime::Object {
     static runtime::Ref<FinCamera> camera;
     // Updated and drawn every frame whatever the state; made by `init`.
     static runtime::Ref<system::frontEnds::PluginFrontEnd> plugins;
+    // The input managers `init` makes, listed in `inputs` in this order: keyboard, mouse, gamepads.
+    static runtime::Ref<input::keyboard::FinKeyboard> keys;
     // The gamepad manager; the gamepad mappings read its accept mode when it is there.
     static runtime::Ref<input::gamepad::FinGamepadManager> gamepads;
 };

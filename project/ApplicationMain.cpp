@@ -4,7 +4,7 @@
 #include "ManifestResources.h"
 #include "ReadySignal.h"
 #include "heron/display/Application.h"
-#include "heron/display/DefaultPreloader.h"
+#include "Preloader.h"
 #include "heron/display/MovieClip.h"
 #include "heron/display/Preloader.h"
 #include "heron/display/Stage.h"
@@ -96,7 +96,7 @@ void ApplicationMain::applyConfig_(const Value& attributes, const Value& config)
 }
 
 runtime::Ref<heron::display::Sprite> ApplicationMain::makePreloaderScreen_() {
-    return runtime::make<heron::display::DefaultPreloader>();
+    return runtime::make<Preloader>();
 }
 
 void ApplicationMain::create(const Value& config) {
