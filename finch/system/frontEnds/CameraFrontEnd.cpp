@@ -47,7 +47,9 @@ Ref<FinCamera> CameraFrontEnd::add(const Ref<FinCamera>& camera, bool defaultDra
     return camera;
 }
 
-void CameraFrontEnd::remove(const Ref<FinCamera>& camera, bool destroy) {
+void CameraFrontEnd::remove(const Ref<FinCamera>& given, bool destroy) {
+    // Held here: the argument may be the list's own entry, erased below.
+    const Ref<FinCamera> camera = given;
     const auto it = camera ? std::find(list.begin(), list.end(), camera) : list.end();
     if (it == list.end()) {
         FinG::warn_("FinG.cameras.remove(): The camera you attempted to remove is not a part of the game.",
