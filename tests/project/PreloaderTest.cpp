@@ -3,6 +3,8 @@
 #include <string>
 
 #include "ApplicationMain.h"
+#include "finch/FinG.h"
+#include "finch/FinGame.h"
 #include "DisplayApplicationFixture.h"
 #include "source/Main.h"
 #include "Preloader.h"
@@ -147,8 +149,10 @@ TEST_F(PreloaderOnGL, ShowsForASecondThenTheGameTakesTheWindow) {
         now += 16;
         frame(16);
         SCOPED_TRACE(i);
-        EXPECT_EQ(pixelAt(10, 10), static_cast<uint32_t>(Main::kColor));
-        EXPECT_EQ(pixelAt(640, 360), static_cast<uint32_t>(Main::kColor));
+        // The loading screen is gone: the game's title menu has nothing of its own to draw yet.
+        EXPECT_NE(finch::FinG::game.get(), nullptr);
+        EXPECT_NE(pixelAt(10, 10), 0x999999u);
+        EXPECT_EQ(pixelAt(640, 360), pixelAt(10, 10));
     }
 }
 

@@ -33,7 +33,7 @@ ProcessResult runCommand(const std::string& command) {
 }  // namespace
 
 // The whole road from create to the document class, in the program's own loop: the window, the
-// metadata and fonts, the stand-in game on the stage after the preloader; then the loop ends with
+// metadata and fonts, the game on the title menu after the preloader; then the loop ends with
 // every exit cancelled: create returns and the process ends with 0.
 TEST(StartupProcess, CreateHandsOverToTheDocumentAndACancelledExitEndsWithZero) {
     testsupport::TempDir root;
