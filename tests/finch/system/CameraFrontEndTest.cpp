@@ -35,12 +35,17 @@ namespace {
 struct CameraListFixture : testing::Test {
     void SetUp() override {
         FinG::scaleMode->scale->set(1, 1);
+        dropEveryCamera();  // whatever an earlier test of the program left listed
         removed.clear();
         FinG::cameras->cameraRemoved->add(onRemoved);
     }
     void TearDown() override {
         FinG::cameras->cameraRemoved->remove(onRemoved);
+        dropEveryCamera();
+    }
+    static void dropEveryCamera() {
         while (!FinG::cameras->list.empty()) FinG::cameras->remove(FinG::cameras->list.front());
+        FinG::cameras->defaults->items.clear();
         FinG::camera = nullptr;
     }
     std::vector<FinCamera*> removed;
