@@ -35,10 +35,15 @@ namespace finch::input::gamepad {
 class FinGamepadManager;
 }
 
+namespace finch::input::keyboard {
+class FinKeyboard;
+}
+
 namespace finch {
 namespace system::frontEnds {
 class BitmapFrontEnd;
 class PluginFrontEnd;
+class SoundFrontEnd;
 }  // namespace system::frontEnds
 
 class FinGame;
@@ -117,6 +122,11 @@ class FinG : public runtime::Object {
     static runtime::Ref<system::frontEnds::BitmapFrontEnd> bitmap;
     // Updated and drawn every frame whatever the state; made by `init`.
     static runtime::Ref<system::frontEnds::PluginFrontEnd> plugins;
+    // The keyboard; made by `init` as the first input manager.
+    static runtime::Ref<input::keyboard::FinKeyboard> keys;
+    // Music and sounds; made by `init` after the save is bound, so the saved volume holds from
+    // the first frame.
+    static runtime::Ref<system::frontEnds::SoundFrontEnd> sound;
     // The gamepad manager; the gamepad mappings read its accept mode when it is there.
     static runtime::Ref<input::gamepad::FinGamepadManager> gamepads;
 };
