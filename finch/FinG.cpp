@@ -56,7 +56,8 @@ void FinG::init(FinGame* newGame, int32_t newWidth, int32_t newHeight) {
     initialHeight = height;
     heron::display::Stage* stage = get_stage();
     scaleMode->onMeasure(stage ? stage->stageWidth : 0, stage ? stage->stageHeight : 0);
-    keys = inputs->addInput(runtime::make<input::keyboard::FinKeyboard>());
+    keys = runtime::Ref<input::keyboard::FinKeyboard>(inputs->addInput(runtime::make<input::keyboard::FinKeyboard>()));
+    gamepads = runtime::Ref<input::gamepad::FinGamepadManager>(inputs->addInput(runtime::make<input::gamepad::FinGamepadManager>()));
     initSave();
     plugins = runtime::make<system::frontEnds::PluginFrontEnd>();
     vcr = runtime::make<system::frontEnds::VCRFrontEnd>();

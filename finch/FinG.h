@@ -34,7 +34,6 @@ class Stage;
 namespace finch::input::gamepad {
 class FinGamepadManager;
 }
-
 namespace finch::input::keyboard {
 class FinKeyboard;
 }
@@ -122,7 +121,7 @@ class FinG : public runtime::Object {
     static runtime::Ref<system::frontEnds::BitmapFrontEnd> bitmap;
     // Updated and drawn every frame whatever the state; made by `init`.
     static runtime::Ref<system::frontEnds::PluginFrontEnd> plugins;
-    // The keyboard; made by `init` as the first input manager.
+    // The input managers `init` makes, listed in `inputs` in this order: keyboard, mouse, gamepads.
     static runtime::Ref<input::keyboard::FinKeyboard> keys;
     // Music and sounds; made by `init` after the save is bound, so the saved volume holds from
     // the first frame.

@@ -1,14 +1,27 @@
 #include "finch/tweens/FinTweenManager.h"
 
+#include "finch/FinG.h"
 #include "finch/tweens/misc/VarTween.h"
 #include "runtime/ClassInfo.h"
+#include "runtime/Weak.h"
 
 namespace finch::tweens {
 
 using runtime::Ref;
 using runtime::Value;
 
-FinTweenManager::FinTweenManager() { set_visible(false); }
+FinTweenManager::FinTweenManager() {
+    set_visible(false);
+    _clearOnSwitch = [self = runtime::Weak<FinTweenManager>(this)] {
+        if (FinTweenManager* manager = self.get()) manager->clear();
+    };
+    FinG::signals->preStateSwitch->add(_clearOnSwitch);
+}
+
+void FinTweenManager::destroy() {
+    FinBasic::destroy();
+    FinG::signals->preStateSwitch->remove(_clearOnSwitch);
+}
 
 Ref<misc::VarTween> FinTweenManager::tween(const Value& object, const Value& values, double duration,
                                            const Ref<runtime::DynamicObject>& options) {

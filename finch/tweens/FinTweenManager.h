@@ -9,6 +9,7 @@
 #include "finch/FinBasic.h"
 #include "finch/tweens/FinTween.h"
 #include "runtime/ClassDecl.h"
+#include "runtime/Function.h"
 #include "runtime/Ref.h"
 #include "runtime/Value.h"
 
@@ -17,6 +18,7 @@ namespace finch::tweens {
 class FinTweenManager : public FinBasic {
     RUNTIME_CLASS(FinTweenManager);
 
+    // Listens for the state switch until destroyed.
     FinTweenManager();
 
     // A new property tween, started and listed.
@@ -39,10 +41,15 @@ class FinTweenManager : public FinBasic {
     }
     void clear();
     void update(double elapsed) override;
+    // Leaves the list and its tweens as they are.
+    void destroy() override;
 
     std::vector<runtime::Ref<FinTween>> _tweens;
 
 private:
+    // `clear` as the state switch calls it: through a weak link, so that a manager dropped without
+    // `destroy` is never reached.
+    runtime::Function<void()> _clearOnSwitch;
     void removeTween(FinTween& tween, bool destroy);
 };
 

@@ -1,11 +1,19 @@
 #include "finch/util/FinTimerManager.h"
 
+#include "finch/FinG.h"
 #include "finch/util/FinArrayUtil.h"
 #include "runtime/ClassInfo.h"
+#include "runtime/Weak.h"
 
 namespace finch::util {
 
-FinTimerManager::FinTimerManager() { set_visible(false); }
+FinTimerManager::FinTimerManager() {
+    set_visible(false);
+    _clearOnSwitch = [self = runtime::Weak<FinTimerManager>(this)] {
+        if (FinTimerManager* manager = self.get()) manager->clear();
+    };
+    FinG::signals->preStateSwitch->add(_clearOnSwitch);
+}
 
 void FinTimerManager::add(const runtime::Ref<FinTimer>& timer) { _timers.push_back(timer); }
 
@@ -41,6 +49,7 @@ void FinTimerManager::update(double elapsed) {
 
 void FinTimerManager::destroy() {
     clear();
+    FinG::signals->preStateSwitch->remove(_clearOnSwitch);
     FinBasic::destroy();
 }
 

@@ -7,6 +7,7 @@
 #include "finch/FinBasic.h"
 #include "finch/util/FinTimer.h"
 #include "runtime/ClassDecl.h"
+#include "runtime/Function.h"
 #include "runtime/Ref.h"
 
 namespace finch::util {
@@ -14,6 +15,7 @@ namespace finch::util {
 class FinTimerManager : public FinBasic {
     RUNTIME_CLASS(FinTimerManager);
 
+    // Listens for the state switch until destroyed.
     FinTimerManager();
 
     void add(const runtime::Ref<FinTimer>& timer);
@@ -24,6 +26,11 @@ class FinTimerManager : public FinBasic {
     void destroy() override;
 
     std::vector<runtime::Ref<FinTimer>> _timers;
+
+private:
+    // `clear` as the state switch calls it: through a weak link, so that a manager dropped without
+    // `destroy` is never reached.
+    runtime::Function<void()> _clearOnSwitch;
 };
 
 }  // namespace finch::util

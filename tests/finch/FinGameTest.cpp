@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "FinInputs.h"
 #include "StageFixture.h"
 #include "system/LogCapture.h"
 #include "finch/FinG.h"
@@ -80,6 +81,7 @@ struct Games : testsupport::StageFixture {
         FinG::drawFramerate = 0;
         FinG::reset();
         finch::FinObject::defaultPixelPerfectPosition = false;
+        testsupport::dropInputManagers();
         StageFixture::TearDown();
     }
 

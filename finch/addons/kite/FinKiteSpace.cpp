@@ -10,6 +10,7 @@ namespace finch::addons::kite {
 void FinKiteSpace::init() {
     FinG::plugins->addPlugin(runtime::make<FinKiteSpace>());
     if (!space) space = runtime::make<::kite::space::Space>(runtime::make<::kite::geom::Vec2>().get());
+    FinG::signals->preStateSwitch->add(&FinKiteSpace::onStateSwitch);
 }
 
 void FinKiteSpace::update(double elapsed) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "finch/input/FinInputState.h"
+#include "finch/input/IFinInputManager.h"
 #include "finch/input/gamepad/FinGamepad.h"
 #include "finch/input/gamepad/FinGamepadEnums.h"
 #include "finch/util/_FinSignal/FinBaseSignal.h"
@@ -21,7 +22,7 @@
 
 namespace finch::input::gamepad {
 
-class FinGamepadManager : public runtime::Object, public util::IFinDestroyable {
+class FinGamepadManager : public runtime::Object, public IFinInputManager {
     RUNTIME_CLASS(FinGamepadManager);
 
     FinGamepadManager();
@@ -42,10 +43,10 @@ class FinGamepadManager : public runtime::Object, public util::IFinDestroyable {
     void onDeviceAdded(heron::events::Event& event);
     void onDeviceRemoved(heron::events::Event& event);
 
-    void update();
-    void reset();
-    void onFocus() {}
-    void onFocusLost() { reset(); }
+    void update() override;
+    void reset() override;
+    void onFocus() override {}
+    void onFocusLost() override { reset(); }
     void destroy() override;
 
     runtime::Ref<FinGamepad> firstActive;

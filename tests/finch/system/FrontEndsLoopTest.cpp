@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "FinInputs.h"
 #include "StageFixture.h"
 #include "finch/FinBasic.h"
 #include "finch/FinG.h"
@@ -86,6 +87,7 @@ struct FrontEndLoop : testsupport::StageFixture {
         FinG::drawFramerate = 0;
         FinG::reset();
         FinG::debugger->precision = 3;
+        testsupport::dropInputManagers();
         StageFixture::TearDown();
     }
     // One stage frame one update step after the last; answers what it logged.

@@ -4,6 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "finch/FinG.h"
+#include "finch/tweens/FinTween.h"
+#include "finch/tweens/FinTweenManager.h"
 #include "finch/util/FinTimer.h"
 #include "finch/util/FinTimerManager.h"
 #include "runtime/ClassInfo.h"
@@ -119,6 +122,25 @@ TEST_F(TimerFixture, ClearTakesTheTimersOutSoThatARestartRunsAgain) {
     t->start(0.5, logger("f"));
     manager->update(0.5);
     EXPECT_EQ(log, (std::vector<std::string>{"f@1f-"}));
+}
+
+TEST_F(TimerFixture, EveryLiveManagerEmptiesOnTheStateSwitch) {
+    using finch::tweens::FinTween;
+    using finch::tweens::FinTweenManager;
+    auto tweens = runtime::make<FinTweenManager>();
+    auto listed = tweens->add(runtime::make<FinTween>(nullptr, tweens), true);
+    auto destroyed = runtime::make<FinTimerManager>();
+    destroyed->destroy();
+    (void)runtime::make<FinTimerManager>();  // dropped without destroy: must not be reached
+    timer()->start(0.5);
+    runtime::make<FinTimer>(destroyed)->start(0.5);
+
+    finch::FinG::signals->preStateSwitch->dispatch0();
+    EXPECT_TRUE(manager->_timers.empty());
+    EXPECT_TRUE(tweens->_tweens.empty());
+    EXPECT_FALSE(listed->active);
+    EXPECT_EQ(destroyed->_timers.size(), 1u) << "a destroyed manager no longer listens";
+    tweens->destroy();
 }
 
 TEST_F(TimerFixture, IdleAndPausedTimersDoNotCount) {

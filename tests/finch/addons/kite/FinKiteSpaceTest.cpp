@@ -113,7 +113,7 @@ TEST_F(KiteBridge, StateSwitchClearsAndDropsTheWorld) {
 
     const Ref<kite::phys::Body> b = playStateScript();
     const Ref<kite::space::Space> world = FinKiteSpace::space;
-    FinKiteSpace::onStateSwitch();
+    FinG::signals->preStateSwitch->dispatch0();  // what the game object's switch fires
     EXPECT_EQ(FinKiteSpace::space, nullptr);
     EXPECT_EQ(b->get_space(), nullptr) << "the body left the world";
     EXPECT_EQ(world->get_bodies()->get_length(), 0);
