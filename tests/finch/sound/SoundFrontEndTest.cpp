@@ -14,6 +14,7 @@
 #include "TempDir.h"
 #include "finch/FinGame.h"
 #include "finch/FinState.h"
+#include "finch/input/gamepad/FinGamepadManager.h"
 #include "finch/input/keyboard/FinKeyboard.h"
 #include "finch/sound/FinSound.h"
 #include "finch/system/ui/FinSoundTray.h"
@@ -67,6 +68,9 @@ struct SoundGame : testsupport::StageFixture {
         FinG::sound = nullptr;
         if (FinG::keys) FinG::keys->destroy();
         FinG::keys = nullptr;
+        // Released here, not at exit, where the display layer's device registry is gone first.
+        if (FinG::gamepads) FinG::gamepads->destroy();
+        FinG::gamepads = nullptr;
         FinG::inputs->list = savedInputs;
         FinG::save = make<finch::util::FinSave>();
         finch::util::_FinSave::FinSharedObject::all.reset();
@@ -116,7 +120,7 @@ constexpr double kNotANumber = std::numeric_limits<double>::quiet_NaN();
 TEST_F(SoundGame, TheGameMakesKeysSoundAndTrayAndUpdatesSoundsEveryStep) {
     start();
     ASSERT_TRUE(FinG::keys);
-    EXPECT_EQ(FinG::inputs->list.back().object.get(), FinG::keys.get()) << "the keyboard is an input manager";
+    EXPECT_EQ(FinG::inputs->list[savedInputs.size()].object.get(), FinG::keys.get()) << "the keyboard is the first input manager";
     EXPECT_EQ(game->getChildIndex(game->soundTray.get()), game->getChildIndex(game->_inputContainer.get()) + 1);
     auto& front = *FinG::sound;
     EXPECT_EQ(front.muteKeys, (std::vector<int32_t>{48, 96}));
