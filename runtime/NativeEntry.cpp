@@ -50,14 +50,15 @@ std::vector<const Entry*> allEntries() {
 
 namespace {
 namespace native_blocks_detail {
-// Start address -> length. Worker threads decode into their own blocks, hence the lock.
-// Both outlive static destruction: blocks still held by static display objects are freed at exit.
+// Start address -> length. Worker threads decode into their own blocks, hence the lock. Both
+// outlive every static: bytes held by the framework's statics (a camera's buffer) are freed
+// during exit, after a function-local static would already be gone.
 std::map<uintptr_t, size_t>& blocks() {
-    static auto* table = new std::map<uintptr_t, size_t>;
+    static auto* table = new std::map<uintptr_t, size_t>();
     return *table;
 }
 std::mutex& blocksMutex() {
-    static auto* m = new std::mutex;
+    static auto* m = new std::mutex();
     return *m;
 }
 }  // namespace native_blocks_detail

@@ -46,8 +46,8 @@ using S = finch::input::FinInputState;
 namespace PadID = finch::input::gamepad::FinGamepadInputID;
 
 // An input that counts its updates and answers what the test sets.
-struct Probe : FinActionInputDigital {
-    Probe() : FinActionInputDigital(FinInputDevice::KEYBOARD, 0, S::PRESSED) {}
+struct InputProbe : FinActionInputDigital {
+    InputProbe() : FinActionInputDigital(FinInputDevice::KEYBOARD, 0, S::PRESSED) {}
     void update() override { ++updates; }
     bool check(FinAction*) override { return answer; }
     int updates = 0;
@@ -94,8 +94,8 @@ TEST_F(Actions, OneEvaluationPerFrameWithTheCallbackOnEveryTrueAnswer) {
     int calls = 0;
     auto action = make<FinActionDigital>(std::nullopt, FinActionDigital::Callback([&](Ref<FinActionDigital>) { ++calls; }));
     EXPECT_EQ(action->name, "");
-    auto first = make<Probe>();
-    auto second = make<Probe>();
+    auto first = make<InputProbe>();
+    auto second = make<InputProbe>();
     action->add(first)->add(second)->add(first);
     ASSERT_EQ(action->inputs->size(), 2u) << "the same object once";
     EXPECT_TRUE(action->checkExists(first.get()));
@@ -133,7 +133,7 @@ TEST_F(Actions, OneEvaluationPerFrameWithTheCallbackOnEveryTrueAnswer) {
 TEST_F(Actions, ANewActionAtTickZeroAnswersWithoutLooking) {
     game->ticks = 0;
     auto action = make<FinActionDigital>("jump");
-    auto probe = make<Probe>();
+    auto probe = make<InputProbe>();
     probe->answer = true;
     action->add(probe);
     EXPECT_FALSE(action->check());
@@ -272,7 +272,7 @@ TEST_F(Actions, TheFirstActionMakesTheDefaultSetForEveryDeviceButHandles) {
     EXPECT_EQ(manager->getSetActivatedForDevice(FinInputDevice::KEYBOARD), &set);
 
     // Deactivated for every device: the manager's update no longer reaches the action.
-    auto probe = make<Probe>();
+    auto probe = make<InputProbe>();
     a->add(probe);
     manager->update();
     EXPECT_EQ(probe->updates, 1);
