@@ -13,6 +13,7 @@
 #include "finch/system/debug/log/LogStyle.h"
 #include "finch/system/frontEnds/CameraFrontEnd.h"
 #include "finch/system/frontEnds/PluginFrontEnd.h"
+#include "finch/system/frontEnds/SoundFrontEnd.h"
 #include "finch/util/FinSave.h"
 #include "finch/util/FinSaveStatus.h"
 #include "heron/Lib.h"
@@ -27,6 +28,7 @@ namespace finch {
 
 runtime::Ref<input::gamepad::FinGamepadManager> FinG::gamepads;
 runtime::Ref<input::keyboard::FinKeyboard> FinG::keys;
+runtime::Ref<system::frontEnds::SoundFrontEnd> FinG::sound;
 
 heron::display::Stage* FinG::get_stage() { return heron::Lib::get_current()->stage; }
 
@@ -61,6 +63,7 @@ void FinG::init(FinGame* newGame, int32_t newWidth, int32_t newHeight) {
     initSave();
     plugins = runtime::make<system::frontEnds::PluginFrontEnd>();
     vcr = runtime::make<system::frontEnds::VCRFrontEnd>();
+    sound = runtime::make<system::frontEnds::SoundFrontEnd>();
 }
 
 void FinG::initSave() {
@@ -100,6 +103,7 @@ void FinG::reset() {
     worldBounds->set(-10, -10, width + 20, height + 20);
     worldDivisions = 6;
     inputs->reset();
+    if (sound) sound->destroy(true);
 }
 
 int32_t FinG::set_updateFramerate(int32_t value) {
@@ -171,6 +175,7 @@ RUNTIME_REGISTER_CLASS(finch::FinG, "finch.FinG", runtime::Object) {
     c.staticField("autoPause", &FinG::autoPause);
     c.staticField("gamepads", &FinG::gamepads);
     c.staticField("keys", &FinG::keys);
+    c.staticField("sound", &FinG::sound);
     c.staticField("fixedTimestep", &FinG::fixedTimestep);
     c.staticField("timeScale", &FinG::timeScale);
     c.staticField("animationTimeScale", &FinG::animationTimeScale);

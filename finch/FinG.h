@@ -45,6 +45,7 @@ namespace system::frontEnds {
 class BitmapFrontEnd;
 class CameraFrontEnd;
 class PluginFrontEnd;
+class SoundFrontEnd;
 }  // namespace system::frontEnds
 
 class FinGame;
@@ -129,6 +130,9 @@ class FinG : public runtime::Object {
     static runtime::Ref<system::frontEnds::PluginFrontEnd> plugins;
     // The input managers `init` makes, listed in `inputs` in this order: keyboard, mouse, gamepads.
     static runtime::Ref<input::keyboard::FinKeyboard> keys;
+    // Music and sounds; made by `init` after the save is bound, so the saved volume holds from
+    // the first frame.
+    static runtime::Ref<system::frontEnds::SoundFrontEnd> sound;
     // The gamepad manager; the gamepad mappings read its accept mode when it is there.
     static runtime::Ref<input::gamepad::FinGamepadManager> gamepads;
 };

@@ -7,6 +7,7 @@
 #include "finch/FinG.h"
 #include "finch/system/frontEnds/CameraFrontEnd.h"
 #include "finch/system/frontEnds/PluginFrontEnd.h"
+#include "finch/system/frontEnds/SoundFrontEnd.h"
 #include "finch/util/typeLimit/_NextState/InitialState_Impl_.h"
 #include "finch/util/typeLimit/_NextState/NextState_Impl_.h"
 #include "heron/Lib.h"
@@ -74,6 +75,8 @@ void FinGame::create(heron::events::Event&) {
     stage->align = 6;
     stage->set_frameRate(FinG::drawFramerate);
     addChild(_inputContainer.get());
+    if (_customSoundTray) soundTray = runtime::Value(_customSoundTray->create()).as<system::ui::FinSoundTray>();
+    if (soundTray) addChild(soundTray.get());
     if (_customFocusLostScreen) {
         _focusLostScreen = runtime::Value(_customFocusLostScreen->create()).as<system::ui::FinFocusLostScreen>();
     }
@@ -112,6 +115,8 @@ void FinGame::onEnterFrame(heron::events::Event&) {
     _elapsedMS =
         static_cast<double>(static_cast<int32_t>(static_cast<uint32_t>(ticks) - static_cast<uint32_t>(_total)));
     _total = ticks;
+    // The tray keeps moving while the game is paused or unfocused.
+    if (soundTray && soundTray->active) soundTray->update(_elapsedMS);
     if (_lostFocus && FinG::autoPause) return;
     if (FinG::vcr->paused) {
         // A pending state switch is never held back by the pause.
@@ -145,6 +150,7 @@ void FinGame::update() {
     updateElapsed();
     FinG::signals->preUpdate->dispatch0();
     updateInput();
+    if (FinG::sound) FinG::sound->update(FinG::elapsed);
     if (FinG::plugins) FinG::plugins->update(FinG::elapsed);
     runtime::Ref<FinState> state = _state;
     state->tryUpdate(FinG::elapsed);
@@ -184,6 +190,7 @@ void FinGame::switchState() {
     using util::typeLimit::_NextState::NextState_Impl_;
     FinG::cameras->reset();
     FinG::inputs->onStateSwitch();
+    if (FinG::sound) FinG::sound->destroy();
     FinG::signals->preStateSwitch->dispatch0();
     if (_state) _state->destroy();
     _state = NextState_Impl_::createInstance(_nextState);
@@ -212,6 +219,7 @@ void FinGame::onFocus(heron::events::Event&) {
     if (!FinG::autoPause) return;
     if (_focusLostScreen) _focusLostScreen->set_visible(false);
     if (stage) stage->set_frameRate(FinG::drawFramerate);
+    if (FinG::sound) FinG::sound->onFocus();
     FinG::inputs->onFocus();
 }
 
@@ -221,6 +229,7 @@ void FinGame::onFocusLost(heron::events::Event&) {
     if (!FinG::autoPause) return;
     if (_focusLostScreen) _focusLostScreen->set_visible(true);
     if (stage) stage->set_frameRate(focusLostFramerate);
+    if (FinG::sound) FinG::sound->onFocusLost();
     FinG::inputs->onFocusLost();
 }
 
@@ -234,6 +243,7 @@ void FinGame::resizeGame(int32_t width, int32_t height) {
     FinG::cameras->resize();
     FinG::signals->gameResized->dispatch2(runtime::Value(width), runtime::Value(height));
     if (_focusLostScreen) _focusLostScreen->draw();
+    if (soundTray) soundTray->screenCenter();
 }
 
 }  // namespace finch
@@ -248,7 +258,9 @@ RUNTIME_REGISTER_CLASS(finch::FinGame, "finch.FinGame", heron::display::Sprite) 
     c.field("_stepMS", &FinGame::_stepMS).field("_stepSeconds", &FinGame::_stepSeconds);
     c.field("_maxAccumulation", &FinGame::_maxAccumulation).field("_lostFocus", &FinGame::_lostFocus);
     c.field("_filters", &FinGame::_filters).field("_inputContainer", &FinGame::_inputContainer);
-    c.field("_focusLostScreen", &FinGame::_focusLostScreen);
+    c.field("_focusLostScreen", &FinGame::_focusLostScreen).field("soundTray", &FinGame::soundTray);
+    c.field("_customSoundTray", [](FinGame& g) { return runtime::Value(g._customSoundTray); },
+            [](FinGame& g, const runtime::Value& v) { g._customSoundTray = v.asClass(); });
     c.field("_customFocusLostScreen", [](FinGame& g) { return runtime::Value(g._customFocusLostScreen); },
             [](FinGame& g, const runtime::Value& v) { g._customFocusLostScreen = v.asClass(); });
     c.field("_skipSplash", &FinGame::_skipSplash).field("_startFullscreen", &FinGame::_startFullscreen);
