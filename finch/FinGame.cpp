@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "finch/FinG.h"
+#include "finch/input/FinSwipe.h"
 #include "finch/system/frontEnds/PluginFrontEnd.h"
 #include "finch/util/typeLimit/_NextState/InitialState_Impl_.h"
 #include "finch/util/typeLimit/_NextState/NextState_Impl_.h"
@@ -147,6 +148,12 @@ void FinGame::update() {
     runtime::Ref<FinState> state = _state;
     state->tryUpdate(FinG::elapsed);
     FinG::signals->postUpdate->dispatch0();
+    // The swipes of this step end with it.
+    while (!FinG::swipes.empty()) {
+        const runtime::Ref<input::FinSwipe> swipe = FinG::swipes.back();
+        FinG::swipes.pop_back();
+        swipe->destroy();
+    }
     if (filtersEnabled) set_filters(_filters);
     else set_filters(std::nullopt);
 }
