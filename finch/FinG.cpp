@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <set>
 
+#include "finch/FinCamera.h"
 #include "finch/FinGame.h"
 #include "finch/FinObject.h"
 #include "finch/FinState.h"
@@ -12,6 +13,7 @@
 #include "finch/input/keyboard/FinKeyboard.h"
 #include "finch/input/mouse/FinMouse.h"
 #include "finch/system/debug/log/LogStyle.h"
+#include "finch/system/frontEnds/CameraFrontEnd.h"
 #include "finch/system/frontEnds/PluginFrontEnd.h"
 #include "finch/util/FinSave.h"
 #include "finch/util/FinSaveStatus.h"
@@ -224,6 +226,8 @@ RUNTIME_REGISTER_CLASS(finch::FinG, "finch.FinG", runtime::Object) {
     c.staticField("plugins", &FinG::plugins);
     c.staticField("debugger", [] { return Value(FinG::debugger); });
     c.staticField("vcr", &FinG::vcr);
+    c.staticField("cameras", [] { return Value(FinG::cameras); });
+    c.staticField("camera", &FinG::camera);
     c.staticField("stage", [] { return Value(FinG::get_stage()); });
     c.staticField("state", [] { return Value(FinG::get_state()); });
     c.staticMethod("init", [](Args a) {

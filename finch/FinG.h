@@ -46,8 +46,11 @@ class FinSwipe;
 }
 
 namespace finch {
+class FinCamera;
+
 namespace system::frontEnds {
 class BitmapFrontEnd;
+class CameraFrontEnd;
 class PluginFrontEnd;
 }  // namespace system::frontEnds
 
@@ -128,6 +131,10 @@ class FinG : public runtime::Object {
     static inline runtime::Ref<system::frontEnds::VCRFrontEnd> vcr;
     // The graphic cache.
     static runtime::Ref<system::frontEnds::BitmapFrontEnd> bitmap;
+    // The camera list; made by the static initialisation, never replaced.
+    static runtime::Ref<system::frontEnds::CameraFrontEnd> cameras;
+    // The default camera, set by the camera front end's reset at every state switch.
+    static runtime::Ref<FinCamera> camera;
     // Updated and drawn every frame whatever the state; made by `init`.
     static runtime::Ref<system::frontEnds::PluginFrontEnd> plugins;
     // The input managers `init` makes, listed in `inputs` in this order: keyboard, mouse, gamepads.

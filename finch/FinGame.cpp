@@ -3,8 +3,10 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "finch/FinCamera.h"
 #include "finch/FinG.h"
 #include "finch/input/FinSwipe.h"
+#include "finch/system/frontEnds/CameraFrontEnd.h"
 #include "finch/system/frontEnds/PluginFrontEnd.h"
 #include "finch/util/typeLimit/_NextState/InitialState_Impl_.h"
 #include "finch/util/typeLimit/_NextState/NextState_Impl_.h"
@@ -147,6 +149,7 @@ void FinGame::update() {
     if (FinG::plugins) FinG::plugins->update(FinG::elapsed);
     runtime::Ref<FinState> state = _state;
     state->tryUpdate(FinG::elapsed);
+    FinG::cameras->update(FinG::elapsed);
     FinG::signals->postUpdate->dispatch0();
     // The swipes of this step end with it.
     while (!FinG::swipes.empty()) {
@@ -173,16 +176,20 @@ void FinGame::updateInput() { FinG::inputs->update(); }
 void FinGame::draw() {
     if (!_state || !_state->visible || !_state->exists) return;
     FinG::signals->preDraw->dispatch0();
+    FinG::cameras->lock();
     runtime::Ref<FinState> state = _state;
     const runtime::Ref<system::frontEnds::PluginFrontEnd> plugins = FinG::plugins;
     if (plugins && !plugins->drawOnTop) plugins->draw();
     state->draw();
     if (plugins && plugins->drawOnTop) plugins->draw();
+    FinG::cameras->render();
+    FinG::cameras->unlock();
     FinG::signals->postDraw->dispatch0();
 }
 
 void FinGame::switchState() {
     using util::typeLimit::_NextState::NextState_Impl_;
+    FinG::cameras->reset();
     FinG::inputs->onStateSwitch();
     FinG::signals->preStateSwitch->dispatch0();
     if (_state) _state->destroy();
@@ -231,6 +238,7 @@ void FinGame::onResize(heron::events::Event&) {
 void FinGame::resizeGame(int32_t width, int32_t height) {
     FinG::scaleMode->onMeasure(width, height);
     if (_state) _state->onResize(width, height);
+    FinG::cameras->resize();
     FinG::signals->gameResized->dispatch2(runtime::Value(width), runtime::Value(height));
     if (_focusLostScreen) _focusLostScreen->draw();
 }
