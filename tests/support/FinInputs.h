@@ -4,6 +4,7 @@
 #pragma once
 
 #include "finch/FinG.h"
+#include "finch/input/FinSwipe.h"
 #include "finch/input/gamepad/FinGamepadManager.h"
 #include "finch/input/keyboard/FinKeyboard.h"
 #include "finch/input/mouse/FinMouse.h"

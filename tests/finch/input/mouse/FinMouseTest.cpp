@@ -9,6 +9,7 @@
 #include "StageFixture.h"
 #include "finch/FinCamera.h"
 #include "finch/FinG.h"
+#include "finch/system/frontEnds/CameraFrontEnd.h"
 #include "finch/FinGame.h"
 #include "finch/input/FinInputState.h"
 #include "finch/input/FinSwipe.h"
@@ -42,18 +43,19 @@ struct Mice : testsupport::StageFixture {
         heron::Lib::get_current()->addChild(game.get());
         game->ticks = 1000;
         mouse = FinG::mouse;
-        savedCamera = FinG::camera;
         camera = make<FinCamera>(0, 0, 640, 360, 1);
         FinG::camera = camera;
     }
     void TearDown() override {
-        FinG::camera = savedCamera;
+        FinG::camera = nullptr;
         FinG::scaleMode->scale->set(1, 1);
         if (game && game->parent) game->parent->removeChild(game.get());
         game = nullptr;
         mouse = nullptr;
         FinG::updateFramerate = 0;
         FinG::drawFramerate = 0;
+        // The game's first state switch made a default camera; the camera list outlives the test.
+        while (!FinG::cameras->list.empty()) FinG::cameras->remove(FinG::cameras->list.front());
         testsupport::dropInputManagers();
         heron::ui::Mouse::show();
         StageFixture::TearDown();
@@ -79,7 +81,6 @@ struct Mice : testsupport::StageFixture {
     Ref<FinGame> game;
     Ref<FinMouse> mouse;
     Ref<FinCamera> camera;
-    Ref<FinCamera> savedCamera;
 };
 
 TEST_F(Mice, PointerPositionsInEveryCoordinateSystem) {
@@ -224,17 +225,17 @@ TEST_F(Mice, CursorVisibilityWithTheSystemCursorAndFocus) {
         mouse->set_visible(true);
         mouse->set_useSystemCursor(c.system);
         mouse->set_visible(c.visible);
-        EXPECT_EQ(mouse->cursorContainer->visible, c.container);
+        EXPECT_EQ(mouse->cursorContainer->get_visible(), c.container);
         EXPECT_EQ(!heron::ui::Mouse::__hidden, c.systemShown);
     }
     mouse->set_useSystemCursor(false);
     mouse->set_visible(true);
     mouse->onFocusLost();
-    EXPECT_FALSE(mouse->cursorContainer->visible);
+    EXPECT_FALSE(mouse->cursorContainer->get_visible());
     EXPECT_FALSE(heron::ui::Mouse::__hidden);
     mouse->onFocus();
     EXPECT_TRUE(mouse->visible);
-    EXPECT_TRUE(mouse->cursorContainer->visible);
+    EXPECT_TRUE(mouse->cursorContainer->get_visible());
     EXPECT_TRUE(heron::ui::Mouse::__hidden);
 
     // Invisible, the container stays where it was; made visible, it is at the pointer again.
