@@ -4,7 +4,7 @@
 #include "ManifestResources.h"
 #include "ReadySignal.h"
 #include "heron/display/Application.h"
-#include "heron/display/DefaultPreloader.h"
+#include "Preloader.h"
 #include "heron/display/MovieClip.h"
 #include "heron/display/Preloader.h"
 #include "heron/display/Stage.h"
@@ -96,10 +96,16 @@ void ApplicationMain::applyConfig_(const Value& attributes, const Value& config)
 }
 
 runtime::Ref<heron::display::Sprite> ApplicationMain::makePreloaderScreen_() {
-    return runtime::make<heron::display::DefaultPreloader>();
+    return runtime::make<Preloader>();
 }
 
 void ApplicationMain::create(const Value& config) {
+    const runtime::Ref<heron::display::Application> app = build_(config);
+    const int32_t result = app->exec();
+    wren::system::System::exit(result);
+}
+
+runtime::Ref<heron::display::Application> ApplicationMain::build_(const Value& config) {
     auto app = runtime::make<heron::display::Application>();
     ManifestResources::init(config);
     writeMetadata_(*app);
@@ -123,9 +129,7 @@ void ApplicationMain::create(const Value& config) {
     for (const auto& library : ManifestResources::preloadLibraries) app->__preloader->addLibrary(library);
     for (const auto& name : ManifestResources::preloadLibraryNames) app->__preloader->addLibraryName(name);
     app->__preloader->load();
-
-    const int32_t result = app->exec();
-    wren::system::System::exit(result);
+    return app;
 }
 
 namespace {

@@ -9,6 +9,7 @@
 #include "runtime/Value.h"
 
 namespace heron::display {
+class Application;
 class Sprite;
 class Stage;
 }  // namespace heron::display
@@ -25,6 +26,10 @@ class ApplicationMain : public runtime::Object {
     // `config` is a record of window and render-context overrides (and "rootPath"), or null.
     static void create(const runtime::Value& config);
     static void start(heron::display::Stage* stage);
+
+    // Everything `create` does before it runs the native loop: the application with its window,
+    // its asset libraries loading and the preloader that hands over to `start`.
+    [[nodiscard]] static runtime::Ref<heron::display::Application> build_(const runtime::Value& config);
 
     // The pieces of `create` that depend on nothing else, for its own use and its tests.
     static void writeMetadata_(wren::app::Application& application);

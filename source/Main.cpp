@@ -1,33 +1,14 @@
 #include "source/Main.h"
 
-#include "heron/display/Graphics.h"
-#include "heron/display/Stage.h"
-#include "heron/events/Event.h"
+#include "finch/FinGame.h"
 #include "runtime/ClassInfo.h"
-#include "runtime/Weak.h"
+#include "source/menu/MenuState.h"
 
 RUNTIME_REGISTER_CLASS(Main, "Main", heron::display::Sprite) {
     c.constructor([](runtime::Args) { return runtime::make<Main>(); });
 }
 
 Main::Main() {
-    addEventListener("addedToStage", heron::events::EventListener::bind(this, &Main::this_onAddedToStage));
-}
-
-void Main::this_onAddedToStage(heron::events::Event&) {
-    removeEventListener("addedToStage", heron::events::EventListener::bind(this, &Main::this_onAddedToStage));
-    // The stage may outlive this sprite: its listener holds it weakly.
-    runtime::Weak<Main> self(this);
-    stage->addEventListener("resize", [self](heron::events::Event&) {
-        if (Main* main = self.get()) main->fill_();
-    });
-    fill_();
-}
-
-void Main::fill_() {
-    if (!stage) return;
-    heron::display::Graphics& graphics = get_graphics();
-    graphics.clear();
-    graphics.beginFill(kColor, 1);
-    graphics.drawRect(0, 0, stage->stageWidth, stage->stageHeight);
+    // A size of 0 takes the stage's: the window's 1280 x 720.
+    addChild(runtime::make<finch::FinGame>(0, 0, runtime::Value(&menu::MenuState::classInfo()), 60, 60, true).get());
 }

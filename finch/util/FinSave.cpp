@@ -30,7 +30,14 @@ void logStyled(Style style, const std::string& text) {
     FinSave::report_(style == Style::ERROR, text, wren::utils::PosInfos("finch.util.FinSave", "checkStatus"));
 }
 
-std::string quoted(const Value& v) { return "\"" + v.toString() + "\""; }
+// Appended rather than concatenated: GCC 12's release build misreads `"..." + std::string&&` as
+// an overflow.
+std::string quoted(const Value& v) {
+    std::string text(1, '"');
+    text += v.toString();
+    text += '"';
+    return text;
+}
 
 std::string reasonOf(const Value& v) { return v.isNull() ? std::string() : v.toString(); }
 

@@ -384,7 +384,8 @@ int main(int argc, char** argv) {
         for (auto& b : grid) b = next();
         seed("marching_squares", "grid" + std::to_string(i), grid);
     }
-    // Rings read from the end: three bytes a point (an angle step, a distance), then three flags.
+    // Rings read from the end: three flags (Delaunay, clockwise, a grid ring; the second seed is a
+    // grid ring), then three bytes a point (an angle step, a distance) or two (grid x and y).
     for (int i = 0; i < 3; ++i) {
         Bytes ring(60 + 60 * i);
         for (auto& b : ring) b = static_cast<uint8_t>(i == 0 ? 0x60 : next());

@@ -8,7 +8,6 @@
 #include "kite_impl/geom/KI_GeomVert.h"
 #include "kite_impl/geom/KI_Monotone.h"
 #include "kite_impl/geom/KI_PartitionedPoly.h"
-#include "kite_impl/geom/KI_Triangular.h"
 #include "kite_impl/util/KI_PubPool.h"
 #include "runtime/Exception.h"
 #include "runtime/Value.h"
@@ -200,7 +199,6 @@ GeomPoly* GeomPoly::skipForward(int32_t times) {
 runtime::Ref<GeomPolyList> GeomPoly::convexDecomposition(bool delaunay, GeomPolyList* output) {
     using kite_impl::geom::KI_Convex;
     using kite_impl::geom::KI_Monotone;
-    using kite_impl::geom::KI_Triangular;
     KI_GeomPoly* r = live_();
     if (!KI_Monotone::sharedPPoly) KI_Monotone::sharedPPoly = new KI_PartitionedPoly(nullptr);
     KI_PartitionedPoly* pp = KI_Monotone::decompose(r->vertices, KI_Monotone::sharedPPoly);
@@ -208,14 +206,7 @@ runtime::Ref<GeomPolyList> GeomPoly::convexDecomposition(bool delaunay, GeomPoly
     pp->extract_partitions(KI_PartitionedPoly::sharedPPList);
     runtime::Ref<GeomPolyList> ret = output ? runtime::Ref<GeomPolyList>(output) : runtime::make<GeomPolyList>();
     while (KI_PartitionedPoly::sharedPPList->head) {
-        KI_PartitionedPoly* part = KI_PartitionedPoly::sharedPPList->pop_unsafe();
-        KI_Triangular::triangulate(part);
-        if (delaunay) KI_Triangular::optimise(part);
-        KI_Convex::optimise(part);
-        if (!KI_PartitionedPoly::sharedGVList) KI_PartitionedPoly::sharedGVList = new KI_PartitionedPoly::RingList();
-        part->extract(KI_PartitionedPoly::sharedGVList);
-        part->next = KI_PartitionedPoly::ki_pool;
-        KI_PartitionedPoly::ki_pool = part;
+        KI_Convex::cut_piece(KI_PartitionedPoly::sharedPPList->pop_unsafe(), delaunay);
         while (KI_PartitionedPoly::sharedGVList->head) {
             KI_GeomVert* ring = KI_PartitionedPoly::sharedGVList->pop_unsafe();
             auto piece = get();

@@ -50,20 +50,29 @@ void KI_Convex::optimise(KI_PartitionedPoly* P) {
     } while (q != P->vertices);
 }
 
+void KI_Convex::cut_piece(KI_PartitionedPoly* part, bool delaunay) {
+    if (!KI_PartitionedPoly::sharedGVList) KI_PartitionedPoly::sharedGVList = new KI_PartitionedPoly::RingList();
+    // The part below a pinch waits in the piece list with the other monotone pieces.
+    while (KI_PartitionedPoly* lower = KI_Triangular::split_pinch(part)) KI_PartitionedPoly::sharedPPList->add(lower);
+    if (KI_Triangular::triangulable(part)) {
+        KI_Triangular::triangulate(part);
+        if (delaunay) KI_Triangular::optimise(part);
+        optimise(part);
+        part->extract(KI_PartitionedPoly::sharedGVList);
+    } else {
+        part->releaseAll();
+    }
+    part->next = KI_PartitionedPoly::ki_pool;
+    KI_PartitionedPoly::ki_pool = part;
+}
+
 void KI_Convex::decompose_ring(KI_GeomVert* ring, bool delaunay, util::ZNPList_T<KI_GeomVert>& out) {
     if (!KI_Monotone::sharedPPoly) KI_Monotone::sharedPPoly = new KI_PartitionedPoly(nullptr);
     KI_PartitionedPoly* pp = KI_Monotone::decompose(ring, KI_Monotone::sharedPPoly);
     if (!KI_PartitionedPoly::sharedPPList) KI_PartitionedPoly::sharedPPList = new KI_PartitionedPoly::PolyList();
     pp->extract_partitions(KI_PartitionedPoly::sharedPPList);
     while (KI_PartitionedPoly::sharedPPList->head) {
-        KI_PartitionedPoly* part = KI_PartitionedPoly::sharedPPList->pop_unsafe();
-        KI_Triangular::triangulate(part);
-        if (delaunay) KI_Triangular::optimise(part);
-        optimise(part);
-        if (!KI_PartitionedPoly::sharedGVList) KI_PartitionedPoly::sharedGVList = new KI_PartitionedPoly::RingList();
-        part->extract(KI_PartitionedPoly::sharedGVList);
-        part->next = KI_PartitionedPoly::ki_pool;
-        KI_PartitionedPoly::ki_pool = part;
+        cut_piece(KI_PartitionedPoly::sharedPPList->pop_unsafe(), delaunay);
         while (KI_PartitionedPoly::sharedGVList->head) out.add(KI_PartitionedPoly::sharedGVList->pop_unsafe());
     }
 }

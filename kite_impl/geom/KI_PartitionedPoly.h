@@ -42,12 +42,13 @@ struct KI_PartitionedPoly {
     RingList* extract(RingList* ret);
 
     [[nodiscard]] static KI_PartitionedPoly* take();
+    // Hands every vertex back to the pool; the polygon ends empty.
+    void releaseAll();
     [[nodiscard]] static double signedArea(const KI_PartitionVertex* r);
 
 private:
     template <class Piece, class Copy, class Finish>
     KI_PartitionVertex* walk(KI_PartitionVertex* start, Copy copy, Finish finish);
-    void releaseAll();
 };
 
 }  // namespace kite_impl::geom

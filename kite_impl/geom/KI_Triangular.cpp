@@ -6,17 +6,92 @@ namespace {
 using TriList = util::ZNPList_T<KI_PartitionVertex>;
 
 KI_PartitionVertex* triPop(TriList* l) { return l->pop_unsafe(); }
-}  // namespace
 
-KI_PartitionedPoly* KI_Triangular::triangulate(KI_PartitionedPoly* P) {
-    if (!queue) queue = new TriList();
-    if (!stack) stack = new TriList();
-    KI_PartitionVertex* lo = P->vertices;
-    KI_PartitionVertex* hi = P->vertices;
+// The sweep order of the triangulation: a is met before b going down.
+bool triHigher(const KI_PartitionVertex* a, const KI_PartitionVertex* b) {
+    return a->y > b->y || (a->y == b->y && a->x > b->x);
+}
+
+void triExtremes(KI_PartitionedPoly* P, KI_PartitionVertex*& lo, KI_PartitionVertex*& hi) {
+    lo = P->vertices;
+    hi = P->vertices;
     for (KI_PartitionVertex* v = P->vertices->next; v != P->vertices; v = v->next) {
         if (v->y < lo->y || (v->y == lo->y && v->x < lo->x)) lo = v;
         if (v->y > hi->y || (v->y == hi->y && v->x > hi->x)) hi = v;
     }
+}
+
+// Positive when v lies left of the line from a to b.
+double triSide(const KI_PartitionVertex* a, const KI_PartitionVertex* b, const KI_PartitionVertex* v) {
+    return (b->x - a->x) * (v->y - a->y) - (b->y - a->y) * (v->x - a->x);
+}
+}  // namespace
+
+namespace {
+
+enum class TriShape { Bad, Good, Pinched };
+
+// Goes down both chains of P at once. Every vertex must lie on its own side of the other chain's
+// edge at its height: the chain through next (west in a ring of positive area) on the right of
+// the downward edge of the chain through prev, and the other way round; lying on that edge is
+// allowed. Where a vertex of each chain sits at one point the ring meets itself, and the walk
+// stops there with the two in w and e.
+TriShape triShape(KI_PartitionedPoly* P, KI_PartitionVertex*& w, KI_PartitionVertex*& e) {
+    if (!P->vertices || !(KI_PartitionedPoly::signedArea(P->vertices) > 0)) return TriShape::Bad;
+    KI_PartitionVertex *lo, *hi;
+    triExtremes(P, lo, hi);
+    for (KI_PartitionVertex* v = hi; v != lo; v = v->next)
+        if (!triHigher(v, v->next)) return TriShape::Bad;
+    for (KI_PartitionVertex* v = hi; v != lo; v = v->prev)
+        if (!triHigher(v, v->prev)) return TriShape::Bad;
+    w = hi->next;  // west chain: w0 above, w below
+    KI_PartitionVertex* w0 = hi;
+    e = hi->prev;
+    KI_PartitionVertex* e0 = hi;
+    while (w != lo || e != lo) {
+        if (w != e && KI_PartitionedPoly::eq(w, e)) return TriShape::Pinched;
+        if (e == lo || (w != lo && triHigher(w, e))) {
+            if (triSide(e0, e, w) > 0) return TriShape::Bad;
+            w0 = w;
+            w = w->next;
+        } else {
+            if (triSide(w0, w, e) < 0) return TriShape::Bad;
+            e0 = e;
+            e = e->prev;
+        }
+    }
+    return TriShape::Good;
+}
+
+}  // namespace
+
+bool KI_Triangular::triangulable(KI_PartitionedPoly* P) {
+    KI_PartitionVertex *w, *e;
+    return triShape(P, w, e) == TriShape::Good;
+}
+
+KI_PartitionedPoly* KI_Triangular::split_pinch(KI_PartitionedPoly* P) {
+    KI_PartitionVertex *w, *e;
+    if (triShape(P, w, e) != TriShape::Pinched) return nullptr;
+    // Above the pinch the ring goes down the west chain to w and on from e up the east chain;
+    // below it, from e down what followed w and back up to e.
+    KI_PartitionVertex* belowW = w->next;
+    KI_PartitionVertex* aboveE = e->next;
+    w->next = aboveE;
+    aboveE->prev = w;
+    e->next = belowW;
+    belowW->prev = e;
+    P->vertices = w;
+    KI_PartitionedPoly* lower = KI_PartitionedPoly::take();
+    lower->vertices = e;
+    return lower;
+}
+
+KI_PartitionedPoly* KI_Triangular::triangulate(KI_PartitionedPoly* P) {
+    if (!queue) queue = new TriList();
+    if (!stack) stack = new TriList();
+    KI_PartitionVertex *lo, *hi;
+    triExtremes(P, lo, hi);
     if (lo == hi) return P;  // a single vertex: nothing to cut
     queue->add(hi);
     KI_PartitionVertex* p = hi->prev;

@@ -1,7 +1,7 @@
 // The program's start-up as the executable runs it, in a child process: ApplicationMain.create
 // with a configuration record that points the asset root at the folder given as the argument.
 // From inside the running program it checks the window, the registered fonts and the hand-over
-// from the preloader to the document class, whose stand-in game covers the stage; then it ends the
+// from the preloader to the document class, which starts the framework game on the title menu; then it ends the
 // native loop with every exit cancelled, and ends with 0 once create has returned. Any failed check ends
 // it at once with another code (see `fail`).
 #include <cstdio>
@@ -11,6 +11,9 @@
 
 #include "ApplicationMain.h"
 #include "DocumentClass.h"
+#include "finch/FinG.h"
+#include "finch/FinGame.h"
+#include "source/menu/MenuState.h"
 #include "heron/Lib.h"
 #include "heron/desktop/NativeApplication.h"
 #include "heron/display/MovieClip.h"
@@ -63,11 +66,10 @@ void watch(wren::app::Application& app) {
         auto* stage = dynamic_cast<heron::display::Stage*>(window->stage.get());
         if (!stage || !documentOn(*stage)) return;
         if (++state->framesWithDocument < 5) return;
-        // The stand-in game covers the stage.
-        DocumentClass* document = documentOn(*stage);
-        const auto bounds = document->getBounds(document);
-        if (bounds->width != stage->stageWidth || bounds->height != stage->stageHeight)
-            fail(6, "the document class does not cover the stage");
+        // The document class started the framework game on the title menu.
+        finch::FinGame* game = finch::FinG::game.get();
+        if (!game || game->parent != documentOn(*stage) || !dynamic_cast<menu::MenuState*>(finch::FinG::get_state()))
+            fail(6, "the document class did not start the game on the title menu");
         state->closing = true;
         // Every exit is cancelled, then the native loop is ended from outside: exec returns,
         // create's own exit is cancelled as well, and create returns.

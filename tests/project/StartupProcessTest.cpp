@@ -2,10 +2,12 @@
 
 #include <sys/wait.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "TempDir.h"
@@ -31,7 +33,7 @@ ProcessResult runCommand(const std::string& command) {
 }  // namespace
 
 // The whole road from create to the document class, in the program's own loop: the window, the
-// metadata and fonts, the stand-in game on the stage after the preloader; then the loop ends with
+// metadata and fonts, the game on the title menu after the preloader; then the loop ends with
 // every exit cancelled: create returns and the process ends with 0.
 TEST(StartupProcess, CreateHandsOverToTheDocumentAndACancelledExitEndsWithZero) {
     testsupport::TempDir root;
@@ -58,4 +60,57 @@ TEST(StartupProcess, TheExecutableSignalsItsFirstFrameAndClosesWhenDone) {
                       QUOBBLER_EXECUTABLE + "'");
     EXPECT_EQ(r.code, 0) << r.output;
     EXPECT_TRUE(std::filesystem::exists(ready)) << r.output;
+}
+
+// The real executable on a virtual X screen: the first frame is the loading screen; a shot taken
+// once it has had its second is the game's.
+TEST(StartupProcess, TheFirstFrameShowsTheLoadingScreenAndLaterOnesDoNot) {
+    const std::filesystem::path executable = QUOBBLER_EXECUTABLE;
+    if (!std::filesystem::exists(executable.parent_path() / "manifest" / "default.json"))
+        GTEST_SKIP() << "no asset manifest beside the executable";
+    if (std::system("command -v xvfb-run > /dev/null && command -v import > /dev/null") != 0)
+        GTEST_SKIP() << "no virtual X server";
+    constexpr int kWidth = 1280;
+    constexpr int kHeight = 720;
+    testsupport::TempDir work;
+    auto shoot = [&](const char* delay) {
+        const std::filesystem::path shot = std::filesystem::path(work.path()) / "shot.rgb";
+        const ProcessResult r = runCommand(std::string("QUOBBLER_READY_DELAY=") + delay + " '" + QUOBBLER_SCREENSHOT_SCRIPT + "' '" +
+                                           shot.string() + "' 1280x720 -- '" + QUOBBLER_EXECUTABLE + "'");
+        EXPECT_EQ(r.code, 0) << r.output;
+        std::ifstream in(shot, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    auto pixel = [](const std::string& rgb, int x, int y) -> uint32_t {
+        const size_t at = (static_cast<size_t>(y) * kWidth + x) * 3;
+        if (at + 3 > rgb.size()) return 0xFFFFFFFF;
+        return static_cast<uint32_t>(static_cast<uint8_t>(rgb[at])) << 16 | static_cast<uint32_t>(static_cast<uint8_t>(rgb[at + 1])) << 8 |
+               static_cast<uint8_t>(rgb[at + 2]);
+    };
+    auto bandHas = [&](const std::string& rgb, int top, int bottom, uint32_t colour) {
+        for (int y = top; y < bottom; ++y) {
+            for (int x = 0; x < kWidth; ++x) {
+                if (pixel(rgb, x, y) == colour) return true;
+            }
+        }
+        return false;
+    };
+
+    const std::string first = shoot("");
+    ASSERT_EQ(first.size(), static_cast<size_t>(kWidth * kHeight * 3));
+    EXPECT_EQ(pixel(first, 10, 10), 0x999999u) << "the background";
+    EXPECT_EQ(pixel(first, 1270, 400), 0x999999u);
+    EXPECT_TRUE(bandHas(first, 50, 396, 0x686868)) << "the caption";
+    EXPECT_TRUE(bandHas(first, 540, 720, 0x686868)) << "the percentage";
+    for (int x : {496, 640, 783}) {
+        SCOPED_TRACE(x);
+        EXPECT_NE(pixel(first, x, 360), 0x999999u) << "the pictures cover x 494 to 785";
+    }
+    EXPECT_EQ(pixel(first, 490, 360), 0x999999u);
+    EXPECT_EQ(pixel(first, 790, 360), 0x999999u);
+
+    const std::string later = shoot("6");
+    ASSERT_EQ(later.size(), first.size());
+    EXPECT_NE(pixel(later, 10, 10), 0x999999u) << "the loading screen has gone";
+    EXPECT_FALSE(bandHas(later, 50, 396, 0x686868));
 }

@@ -7,6 +7,8 @@
 #include "DisplayApplicationFixture.h"
 #include "DocumentClass.h"
 #include "ManifestResources.h"
+#include "finch/FinG.h"
+#include "finch/FinGame.h"
 #include "heron/display/DefaultPreloader.h"
 #include "heron/display/LoaderInfo.h"
 #include "heron/display/Preloader.h"
@@ -166,22 +168,28 @@ TEST_F(Startup, DocumentGoesUnderTheFirstChildWhenItIsAContainer) {
         auto* document = dynamic_cast<DocumentClass*>(current->getChildAt(0));
         ASSERT_NE(document, nullptr);
         EXPECT_EQ(document->stage, stage);
-        // The game's "addedToStage" listener, registered in its constructor after the document had
-        // joined the stage, was reached: the stand-in covered the stage.
-        const auto bounds = document->getBounds(document);
-        EXPECT_EQ(bounds->width, stage->stageWidth);
-        EXPECT_EQ(bounds->height, stage->stageHeight);
+        // The game's constructor ran with the document on the stage: the framework game it made
+        // has started (its first state exists).
+        ASSERT_EQ(document->get_numChildren(), 1);
+        EXPECT_EQ(document->getChildAt(0), finch::FinG::game.get());
+        EXPECT_NE(finch::FinG::get_state(), nullptr);
     }
 }
 
 TEST_F(Startup, ResizeIsDispatchedBeforeFullScreen) {
     std::vector<std::string> seen;
-    stage->addEventListener("resize", [&](heron::events::Event& e) { seen.push_back(e.type); });
+    // The game leaves full screen when it starts (its start-full-screen flag is false): the window
+    // is put in full screen afterwards, when the resize comes.
+    bool fullScreen = false;
+    stage->addEventListener("resize", [&](heron::events::Event& e) {
+        seen.push_back(e.type);
+        window->__fullscreen = fullScreen;
+    });
     stage->addEventListener("fullScreen", [&](heron::events::Event& e) { seen.push_back(e.type); });
     ApplicationMain::start(stage);
     EXPECT_EQ(seen, std::vector<std::string>{"resize"});
     seen.clear();
-    window->__fullscreen = true;
+    fullScreen = true;
     ApplicationMain::start(stage);
     EXPECT_EQ(seen, (std::vector<std::string>{"resize", "fullScreen"}));
 }

@@ -16,9 +16,10 @@ using heron::ui::GameInputDevice;
 namespace {
 
 runtime::Ref<GameInput>& gameInputSlot() {
-    // Made on first use so that it never depends on the order of static initialisation.
-    static runtime::Ref<GameInput> input = runtime::make<GameInput>();
-    return input;
+    // Made on first use so that it never depends on the order of static initialisation, and
+    // never destroyed: a manager still held at exit (FinG.gamepads) leaves it in its destructor.
+    static auto* input = new runtime::Ref<GameInput>(runtime::make<GameInput>());
+    return *input;
 }
 
 }  // namespace

@@ -153,6 +153,24 @@ TEST(GeomPoly, ConvexDecompositionPiecesAndOutputOrder) {
     tri->dispose();
 }
 
+// A ring that crosses itself has no promised cover, but every piece must still make a shape.
+TEST(GeomPoly, ConvexDecompositionOfACrossingRingGivesOnlyConvexPiecesOfPositiveArea) {
+    auto ring = GeomPoly::get(pts({{-4, -6}, {-3, -2}, {-2, -8}, {3, 8}, {0, 7}, {4, -7}, {5, 7}, {-7, -2}, {-8, 3},
+                                   {8, 0}, {7, 4}, {-7, 5}, {7, -7}, {-8, -3}, {-3, -3}, {-3, -3}, {-3, -1}}));
+    for (bool delaunay : {false, true, false, true}) {
+        SCOPED_TRACE(delaunay);
+        auto pieces = ring->convexDecomposition(delaunay);
+        auto it = pieces->iterator();
+        while (it->hasNext()) {
+            auto piece = it->next();
+            EXPECT_TRUE(piece->isConvex()) << piece->toString();
+            EXPECT_GT(area(piece.get()), 0) << piece->toString();
+        }
+        disposeAll(pieces.get());
+    }
+    ring->dispose();
+}
+
 TEST(GeomPoly, DisposeRecyclesAndMisuseThrows) {
     auto p = GeomPoly::get(pts({{0, 0}, {1, 0}, {0, 1}}));
     GeomPoly* raw = p.get();

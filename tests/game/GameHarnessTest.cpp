@@ -1,0 +1,186 @@
+// The game harness itself: the program's start-up on the offscreen driver, one update step of
+// 1/60 s per frame, a seeded random generator, SDL input reaching the framework and frames read
+// back from the GL context; shown with a tiny state that paints one colour per step.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "finch/FinG.h"
+#include "finch/FinGame.h"
+#include "finch/FinState.h"
+#include "finch/input/FinInputState.h"
+#include "finch/input/gamepad/FinGamepad.h"
+#include "finch/input/gamepad/FinGamepadManager.h"
+#include "finch/input/keyboard/FinKey.h"
+#include "finch/input/keyboard/FinKeyboard.h"
+#include "game/GameHarness.h"
+#include "heron/display/Graphics.h"
+#include "heron/display/Shape.h"
+#include "heron/display/Stage.h"
+#include "heron/events/MouseEvent.h"
+#include "runtime/Function.h"
+
+namespace {
+
+using finch::FinG;
+using finch::input::FinInputState;
+using finch::input::keyboard::FinKey;
+using testsupport::GameHarness;
+
+// Paints the whole game one colour, a new one every step, and notes what each step saw.
+struct ColourState : finch::FinState {
+    static uint32_t colourOf(int step) { return 0xFF000000u | (static_cast<uint32_t>(step * 40) % 256 << 16) | 0x60A0u; }
+
+    void create() override {
+        shape = runtime::make<heron::display::Shape>();
+        FinG::game->addChild(shape.get());
+    }
+    void update(double elapsed) override {
+        ++steps;
+        stepTimes.push_back(elapsed);
+        if (onStep) onStep();
+        FinState::update(elapsed);
+    }
+    void draw() override {
+        auto& g = shape->get_graphics();
+        g.clear();
+        g.beginFill(static_cast<int32_t>(colourOf(steps) & 0xFFFFFF), 1);
+        g.drawRect(0, 0, FinG::width, FinG::height);
+        FinState::draw();
+    }
+    void destroy() override {
+        if (shape && shape->parent) shape->parent->removeChild(shape.get());
+        FinState::destroy();
+    }
+
+    runtime::Ref<heron::display::Shape> shape;
+    int steps = 0;
+    std::vector<double> stepTimes;
+    std::function<void()> onStep;
+};
+
+class GameHarnessTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(game.start());
+        state = runtime::make<ColourState>();
+        game.switchTo(runtime::Value(state));
+        ASSERT_EQ(FinG::get_state(), state.get());
+    }
+    GameHarness game;
+    runtime::Ref<ColourState> state;
+};
+
+TEST_F(GameHarnessTest, EveryFrameIsOneStepOfASixtiethAndIsReadBack) {
+    ASSERT_EQ(state->steps, 1) << "the switch's own frame";
+    const int32_t start = GameHarness::clock();
+    for (int frame = 2; frame <= 120; ++frame) {
+        game.frames(1);
+        ASSERT_EQ(state->steps, frame);
+        if (frame % 40 == 0) {
+            SCOPED_TRACE(frame);
+            for (const auto& [x, y] : {std::pair{0, 0}, {640, 360}, {1279, 719}}) {
+                EXPECT_EQ(game.pixel(x, y), ColourState::colourOf(frame));
+            }
+        }
+    }
+    for (double elapsed : state->stepTimes) ASSERT_EQ(elapsed, 1.0 / 60);
+    // The clock keeps to the steps' time, to the millisecond.
+    EXPECT_NEAR(GameHarness::clock() - start, 119 * 1000.0 / 60, 1.0);
+    const int before = game.presented();
+    game.seconds(0.5);
+    EXPECT_EQ(state->steps, 150);
+    EXPECT_EQ(game.presented(), before + 30);
+}
+
+TEST_F(GameHarnessTest, TheRandomGeneratorIsSeededAtEveryStart) {
+    EXPECT_EQ(FinG::random->initialSeed, GameHarness::kSeed);
+    const int32_t first = FinG::random->int_(0, 1000000);
+    game.game()->_resetGame = true;  // a game reset draws a new seed, then the harness's again
+    game.frames(1);
+    EXPECT_EQ(FinG::random->initialSeed, GameHarness::kSeed);
+    EXPECT_EQ(FinG::random->int_(0, 1000000), first);
+}
+
+TEST_F(GameHarnessTest, KeysReachTheFrameworkKeyboardStepByStep) {
+    const runtime::Ref<finch::input::keyboard::FinKeyboard> keys = FinG::keys;
+    ASSERT_NE(keys, nullptr);
+    std::vector<std::string> seen;
+    state->onStep = [&] {
+        std::string line;
+        for (int32_t key : {FinKey::X, FinKey::ESCAPE, FinKey::LEFT}) {
+            for (int32_t status : {FinInputState::JUST_PRESSED, FinInputState::PRESSED, FinInputState::JUST_RELEASED}) {
+                line += keys->checkStatus(key, status) ? "1" : "0";
+            }
+            line += " ";
+        }
+        seen.push_back(line);
+    };
+    game.keyDown(FinKey::X);
+    game.keyDown(FinKey::LEFT);
+    game.frames(2);
+    game.keyUp(FinKey::X);
+    game.keyDown(FinKey::ESCAPE);
+    game.frames(1);
+    game.keyUp(FinKey::LEFT);
+    game.keyUp(FinKey::ESCAPE);
+    game.frames(2);
+    EXPECT_EQ(seen, (std::vector<std::string>{"110 000 110 ", "010 000 010 ", "001 110 010 ", "000 001 001 ",
+                                              "000 000 000 "}));
+}
+
+TEST_F(GameHarnessTest, MouseEventsReachTheStageAtTheirPlace) {
+    std::vector<std::string> seen;
+    heron::events::EventListener note = [&](heron::events::Event& e) {
+        auto& mouse = static_cast<heron::events::MouseEvent&>(e);
+        seen.push_back(e.type + " " + std::to_string(static_cast<int>(mouse.stageX)) + "," +
+                       std::to_string(static_cast<int>(mouse.stageY)));
+    };
+    for (const char* type : {"mouseMove", "mouseDown", "mouseUp"}) game.stage().addEventListener(type, note);
+    game.mouseMove(100, 200);
+    game.frames(1);
+    game.mouseDown();
+    game.frames(1);
+    game.mouseMove(640, 360);
+    game.mouseUp();
+    game.frames(1);
+    EXPECT_EQ(seen, (std::vector<std::string>{"mouseMove 100,200", "mouseDown 100,200", "mouseMove 640,360",
+                                              "mouseUp 640,360"}));
+    for (const char* type : {"mouseMove", "mouseDown", "mouseUp"}) game.stage().removeEventListener(type, note);
+}
+
+TEST_F(GameHarnessTest, AVirtualPadReachesTheFrameworkGamepads) {
+    const runtime::Ref<finch::input::gamepad::FinGamepadManager> pads = FinG::gamepads;
+    ASSERT_NE(pads, nullptr);
+    const int pad = game.connectPad("XInput Controller");
+    game.frames(1);
+    const runtime::Ref<finch::input::gamepad::FinGamepad> gamepad = pads->firstActive;
+    ASSERT_NE(gamepad, nullptr);
+    EXPECT_EQ(gamepad->model, finch::input::gamepad::FinGamepadModel::XINPUT);
+    // The framework's logical ids: 0 A, 7 start, 18 right trigger.
+    std::vector<std::string> seen;
+    state->onStep = [&] {
+        std::string line;
+        for (int32_t id : {0, 7, 18}) line += gamepad->hasState(id, FinInputState::PRESSED) ? "1" : "0";
+        seen.push_back(line);
+    };
+    game.frames(1);
+    game.padButton(pad, GameHarness::PAD_A, true);
+    game.frames(1);
+    game.padButton(pad, GameHarness::PAD_START, true);
+    game.padAxis(pad, GameHarness::PAD_RIGHT_TRIGGER, 1);
+    game.frames(1);
+    game.padButton(pad, GameHarness::PAD_A, false);
+    game.padButton(pad, GameHarness::PAD_START, false);
+    game.padAxis(pad, GameHarness::PAD_RIGHT_TRIGGER, 0);
+    game.frames(1);
+    EXPECT_EQ(seen, (std::vector<std::string>{"000", "100", "111", "000"}));
+    game.disconnectPad(pad);
+    game.frames(1);
+    EXPECT_EQ(pads->firstActive, nullptr);
+    EXPECT_FALSE(gamepad->connected);
+}
+
+}  // namespace

@@ -1,0 +1,169 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "ApplicationMain.h"
+#include "finch/FinG.h"
+#include "finch/FinGame.h"
+#include "DisplayApplicationFixture.h"
+#include "source/Main.h"
+#include "Preloader.h"
+#include "heron/Lib.h"
+#include "heron/display/MovieClip.h"
+#include "heron/display/Preloader.h"
+#include "heron/display/Stage.h"
+#include "runtime/ClassInfo.h"
+#include "runtime/NativeEntry.h"
+#include "wren/graphics/RenderContext.h"
+#include "wren/ui/Window.h"
+#include "wren/utils/ArrayBufferView.h"
+#include "wren/utils/DataPointer.h"
+
+namespace {
+
+struct PreloaderScreen : testsupport::DisplayApplicationFixture {
+    virtual bool hardware() const { return false; }
+    void SetUp() override {
+        DisplayApplicationFixture::SetUp();
+        window = app->createWindow(record({{"width", 1280}, {"height", 720}, {"context", record({{"hardware", hardware()}})}}));
+        ASSERT_NE(stageOf(window), nullptr);
+        screen = runtime::make<Preloader>();
+        host = runtime::make<heron::display::Preloader>(screen);
+    }
+    void TearDown() override {
+        host = nullptr;
+        screen = nullptr;
+        window = nullptr;
+        DisplayApplicationFixture::TearDown();
+    }
+    static std::string text(const runtime::Ref<heron::text::TextField>& field) {
+        const std::u16string t = field->get_text();
+        return std::string(t.begin(), t.end());
+    }
+
+    runtime::Ref<wren::ui::Window> window;
+    runtime::Ref<Preloader> screen;
+    runtime::Ref<heron::display::Preloader> host;
+};
+
+TEST_F(PreloaderScreen, LaysOutTheStageOnceOnTheStage) {
+    ASSERT_NE(screen->buffer, nullptr) << "create runs once the screen is on the stage";
+    EXPECT_EQ(screen->minDisplayTime, 1);
+    EXPECT_EQ(screen->get_numChildren(), 1);
+
+    auto& caption = *screen->loadingText;
+    EXPECT_EQ(caption.get_defaultTextFormat()->size, 173);
+    EXPECT_EQ(caption.get_y(), 50);
+    EXPECT_EQ(caption.get_width(), 1280);
+    EXPECT_EQ(caption.get_height(), 346);
+    EXPECT_EQ(text(screen->loadingText), "LOADING...");
+    EXPECT_EQ(caption.get_defaultTextFormat()->font, "Cellpix Small");
+    EXPECT_EQ(caption.get_defaultTextFormat()->color, 0x686868);
+
+    auto& percent = *screen->progressText;
+    EXPECT_EQ(percent.get_defaultTextFormat()->size, 130);
+    EXPECT_EQ(percent.get_y(), 540);
+    EXPECT_EQ(percent.get_width(), 1230);
+    EXPECT_EQ(percent.get_height(), 260);
+    EXPECT_EQ(text(screen->progressText), "0%");
+
+    for (const auto& picture : {screen->bmpA, screen->bmpB}) {
+        EXPECT_EQ(picture->get_width(), 292);
+        EXPECT_EQ(picture->get_height(), 687);
+        EXPECT_EQ(picture->get_x(), 494);
+        EXPECT_EQ(picture->get_y(), 16.5) << "a half pixel is kept";
+    }
+    EXPECT_EQ(screen->bmpA->get_mask(), screen->stripMask.get());
+    EXPECT_EQ(screen->maskStart, 16.5);
+    EXPECT_EQ(screen->maskEnd, 687);
+    // Bottom to top: background, caption, percentage, mask, back picture, front picture.
+    const auto& buffer = *screen->buffer;
+    EXPECT_EQ(buffer.getChildIndex(screen->bmpB.get()) + 1, buffer.getChildIndex(screen->bmpA.get()));
+    EXPECT_EQ(buffer.getChildIndex(screen->bg.get()), 0);
+}
+
+TEST_F(PreloaderScreen, PercentageRoundsHalvesUpAndTheMaskSlides) {
+    struct Case {
+        double p;
+        const char* shown;
+        double maskY;
+    };
+    for (const Case c : {Case{0.5, "50%", 351.75}, Case{1, "100%", 687}, Case{0.005, "1%", -1},
+                         Case{0.004, "0%", -1}, Case{0.995, "100%", -1}, Case{0, "0%", 16.5}}) {
+        SCOPED_TRACE(c.p);
+        screen->update(c.p);
+        EXPECT_EQ(text(screen->progressText), c.shown);
+        if (c.maskY >= 0) {
+            EXPECT_DOUBLE_EQ(screen->stripMask->get_y(), c.maskY);
+        }
+    }
+}
+
+TEST_F(PreloaderScreen, DestroyTakesTheContentsDownButKeepsTheBuffer) {
+    const runtime::Ref<heron::display::Sprite> buffer = screen->buffer;
+    screen->destroy();
+    EXPECT_EQ(screen->buffer, buffer);
+    EXPECT_EQ(buffer->parent, nullptr);
+    EXPECT_EQ(screen->bg, nullptr);
+    EXPECT_EQ(screen->bmpA, nullptr);
+    EXPECT_EQ(screen->stripMask, nullptr);
+    EXPECT_EQ(screen->maskEnd, 687);
+}
+
+// The frame as the window shows it, on the GL path start-up takes.
+struct PreloaderOnGL : PreloaderScreen {
+    bool hardware() const override { return true; }
+    uint32_t pixelAt(int32_t x, int32_t y) {
+        auto* read = runtime::native::findEntry("wren_gl_read_pixels");
+        if (!read || !window->context || !window->context->gl) return 0xFFFFFFFF;
+        auto out = wren::utils::ArrayBufferView::_new(4, wren::utils::ArrayBufferView::UInt8);
+        reinterpret_cast<runtime::native::FunctionType<"iiiiiidv">>(read->function)(
+            x, window->__height - 1 - y, 1, 1, 0x1908, 0x1401, wren::utils::DataPointer::fromArrayBufferView(out).toFloat());
+        const uint8_t* b = out->bytes();
+        return static_cast<uint32_t>(b[0] << 16 | b[1] << 8 | b[2]);
+    }
+};
+
+TEST_F(PreloaderOnGL, ShowsForASecondThenTheGameTakesTheWindow) {
+    int started = 0;
+    heron::display::Stage* stage = stageOf(window);
+    host->onComplete->add([&] {
+        ++started;
+        ApplicationMain::start(stage);
+    });
+    host->start();  // loading is done at once; the screen holds on for its second
+    for (int i = 0; i < 3; ++i) {
+        now += 100;
+        frame(100);
+    }
+    EXPECT_EQ(started, 0);
+    EXPECT_EQ(pixelAt(10, 10), 0x999999u);
+    EXPECT_EQ(pixelAt(300, 700), 0x999999u) << "beside the pictures";
+    EXPECT_NE(pixelAt(640, 360), 0x999999u) << "the pictures";
+    for (int i = 0; i < 10 && started == 0; ++i) {
+        now += 100;
+        frame(100);
+    }
+    ASSERT_EQ(started, 1);
+    for (int i = 0; i < 3; ++i) {
+        now += 16;
+        frame(16);
+        SCOPED_TRACE(i);
+        // The loading screen is gone: the game's title menu has nothing of its own to draw yet.
+        EXPECT_NE(finch::FinG::game.get(), nullptr);
+        EXPECT_NE(pixelAt(10, 10), 0x999999u);
+        EXPECT_EQ(pixelAt(640, 360), pixelAt(10, 10));
+    }
+}
+
+TEST(PreloaderByName, MakesTheSameScreen) {
+    const runtime::ClassInfo* type = runtime::ClassInfo::forName("Preloader");
+    ASSERT_NE(type, nullptr);
+    const runtime::Ref<Preloader> screen = runtime::cast<Preloader>(type->create());
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->minDisplayTime, 1);
+    EXPECT_EQ(screen->maskStart, 0);
+    EXPECT_EQ(screen->maskEnd, -720);
+}
+
+}  // namespace

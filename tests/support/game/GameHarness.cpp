@@ -1,0 +1,315 @@
+#include "game/GameHarness.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cmath>
+#include <fstream>
+#include <stdexcept>
+#include <thread>
+
+#include "ApplicationMain.h"
+#include "FinInputs.h"
+#include "NativeEntryCall.h"
+#include "TinyPng.h"
+#include "finch/FinG.h"
+#include "finch/FinGame.h"
+#include "finch/util/FinSave.h"
+#include "finch/input/keyboard/FinKey.h"
+#include "heron/Lib.h"
+#include "heron/desktop/NativeApplication.h"
+#include "heron/display/Application.h"
+#include "heron/display/DisplayObject.h"
+#include "heron/display/MovieClip.h"
+#include "heron/display/Sprite.h"
+#include "heron/display/Stage.h"
+#include "heron/utils/_internal/Lib.h"
+#include "native/events/EventManagers.h"
+#include "wren/_internal/backend/native/NativeApplication.h"
+#include "wren/_internal/backend/native/NativeCFFI.h"
+#include "wren/_internal/backend/native/NativeWindow.h"
+#include "wren/ui/Window.h"
+#include "wren/utils/ArrayBufferView.h"
+#include "wren/utils/DataPointer.h"
+
+namespace testsupport {
+
+namespace {
+namespace game_harness_detail {
+
+using CFFI = wren::_internal::backend::native::NativeCFFI;
+
+decltype(CFFI::wren_window_context_flip) savedFlip = nullptr;
+
+// The SDL key of a framework key code.
+SDL_Keycode sdlKey(int32_t finKey) {
+    using finch::input::keyboard::FinKey;
+    if (finKey >= FinKey::A && finKey <= FinKey::Z) return finKey + ('a' - 'A');
+    if (finKey >= FinKey::ZERO && finKey <= FinKey::NINE) return finKey;
+    switch (finKey) {
+        case FinKey::LEFT: return SDLK_LEFT;
+        case FinKey::RIGHT: return SDLK_RIGHT;
+        case FinKey::UP: return SDLK_UP;
+        case FinKey::DOWN: return SDLK_DOWN;
+        case FinKey::ESCAPE: return SDLK_ESCAPE;
+        case FinKey::SPACE: return SDLK_SPACE;
+        case FinKey::ENTER: return SDLK_RETURN;
+        default: throw std::invalid_argument("GameHarness: no SDL key for key code " + std::to_string(finKey));
+    }
+}
+
+void push(SDL_Event& event) {
+    if (SDL_PushEvent(&event) != 1) throw std::runtime_error(std::string("GameHarness: SDL_PushEvent: ") + SDL_GetError());
+}
+
+}  // namespace game_harness_detail
+}  // namespace
+
+struct GameHarness::Pads {
+    std::vector<SDL_Joystick*> open;
+    ~Pads() {
+        for (SDL_Joystick* joystick : open) {
+            if (!joystick) continue;
+            const SDL_JoystickID id = SDL_JoystickInstanceID(joystick);
+            SDL_JoystickClose(joystick);
+            for (int i = 0; i < SDL_NumJoysticks(); ++i) {
+                if (SDL_JoystickGetDeviceInstanceID(i) == id) SDL_JoystickDetachVirtual(i);
+            }
+        }
+    }
+};
+
+GameHarness::GameHarness() : pads_(std::make_unique<Pads>()) {
+    using namespace game_harness_detail;
+    if (running_) throw std::logic_error("GameHarness: one at a time");
+    running_ = this;
+    heron::Lib::current_ = nullptr;
+    heron::utils::_internal::Lib::application = nullptr;
+    heron::desktop::NativeApplication::__nativeApplication = nullptr;
+    CFFI::__init();
+    clock_ = 0;
+    heron::Lib::timer_ = &GameHarness::readClock;
+    savedFlip = CFFI::wren_window_context_flip;
+    CFFI::wren_window_context_flip = &GameHarness::flipAndReadBack;
+    // Set again after each game start or reset, which draws a fresh seed, before the first state
+    // is made.
+    onReset_ = runtime::Value(runtime::DynamicFunction([](runtime::Args) {
+        finch::FinG::random->initialSeed = kSeed;
+        finch::FinG::random->internalSeed = kSeed;
+        return runtime::Value();
+    }));
+    finch::FinG::signals->postGameReset->add(*onReset_.asFunction());
+    savedSave_ = finch::FinG::save;
+    finch::FinG::save = runtime::make<finch::util::FinSave>();
+    dropInputManagers();
+}
+
+GameHarness::~GameHarness() {
+    using namespace game_harness_detail;
+    finch::FinG::signals->postGameReset->remove(*onReset_.asFunction());
+    // The game registered its own keyboard, mouse and gamepad managers.
+    dropInputManagers();
+    finch::FinG::save = savedSave_;
+    pads_.reset();
+    if (app_) {
+        // The application keeps its modules as plain pointers: each stage leaves before its window.
+        for (const auto& window : app_->__windows) {
+            if (auto* stage = dynamic_cast<heron::display::Stage*>(window->stage.get())) app_->removeModule(stage);
+        }
+    }
+    heron::desktop::NativeApplication::__nativeApplication = nullptr;
+    app_ = nullptr;
+    heron::utils::_internal::Lib::application = nullptr;
+    native::events::clearManagers();
+    CFFI::wren_window_context_flip = savedFlip;
+    heron::Lib::timer_ = nullptr;
+    heron::Lib::current_ = nullptr;
+    heron::display::Sprite::__constructor = nullptr;
+    heron::display::DisplayObject::__initStage = nullptr;
+    running_ = nullptr;
+}
+
+bool GameHarness::start(int timeLimitSeconds) {
+    runtime::Value config = runtime::Value::object();
+    config.setField("rootPath", QUOBBLER_GAME_BIN);
+    app_ = ApplicationMain::build_(config);
+    // Each frame ends the native loop once its render has begun; the loop's end is not the
+    // program's, so the exit it announces goes no further.
+    app_->onExit->add([this](int32_t) { app_->onExit->cancel(); }, false, 1000000);
+    app_->__window->onRender->add(
+        [this](const runtime::Ref<wren::graphics::RenderContext>&) {
+            game_harness_detail::CFFI::wren_application_quit(app_->__backend->handle);
+        },
+        false, 1000000);
+    // The asset libraries load on worker threads: the wait is bounded by time, not frames.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(timeLimitSeconds);
+    while (std::chrono::steady_clock::now() < until) {
+        frames(1);
+        finch::FinGame* made = game();
+        if (made && made->_state) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
+}
+
+void GameHarness::switchTo(const runtime::Value& maker) {
+    finch::FinG::switchState(maker);
+    frames(1);
+}
+
+void GameHarness::advanceClock() {
+    finch::FinGame* running = game();
+    if (!running || !running->stage) {
+        clock_ += 17;
+        return;
+    }
+    // Just past one step's worth in the game's accumulator: one step, and the remainder carried
+    // stays under a millisecond, so the clock keeps to the steps' own time.
+    const double missing = running->_stepMS - running->_accumulator;
+    const int32_t delta = missing > 0 ? static_cast<int32_t>(std::ceil(missing)) : 0;
+    clock_ = running->_startTime + running->_total + delta;
+}
+
+void GameHarness::frames(int count) {
+    for (int i = 0; i < count; ++i) {
+        advanceClock();
+        app_->exec();
+    }
+}
+
+void GameHarness::seconds(double time) { frames(static_cast<int>(std::lround(time * 60))); }
+
+wren::ui::Window& GameHarness::window() const { return *app_->__window; }
+
+heron::display::Stage& GameHarness::stage() const {
+    return *dynamic_cast<heron::display::Stage*>(app_->__window->stage.get());
+}
+
+finch::FinGame* GameHarness::game() const { return finch::FinG::game.get(); }
+
+void GameHarness::pushKey(int32_t finKey, bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.windowID = static_cast<Uint32>(window().id);
+    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.sym = game_harness_detail::sdlKey(finKey);
+    e.key.keysym.scancode = SDL_GetScancodeFromKey(e.key.keysym.sym);
+    game_harness_detail::push(e);
+}
+
+void GameHarness::keyDown(int32_t finKey) { pushKey(finKey, true); }
+void GameHarness::keyUp(int32_t finKey) { pushKey(finKey, false); }
+
+void GameHarness::mouseMove(int32_t x, int32_t y) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.windowID = static_cast<Uint32>(window().id);
+    e.motion.x = x;
+    e.motion.y = y;
+    e.motion.xrel = x - mouseX_;
+    e.motion.yrel = y - mouseY_;
+    mouseX_ = x;
+    mouseY_ = y;
+    game_harness_detail::push(e);
+}
+
+void GameHarness::pushMouseButton(bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    e.button.windowID = static_cast<Uint32>(window().id);
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.button.clicks = 1;
+    e.button.x = mouseX_;
+    e.button.y = mouseY_;
+    game_harness_detail::push(e);
+}
+
+void GameHarness::mouseDown() { pushMouseButton(true); }
+void GameHarness::mouseUp() { pushMouseButton(false); }
+
+int GameHarness::connectPad(const std::string& name) {
+    // SDL drops the input of pads while no window of the program has the keyboard focus, and the
+    // offscreen window never gets it.
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    SDL_VirtualJoystickDesc desc{};
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+    // Every button and axis in SDL's controller order: the controller mapping follows them.
+    desc.button_mask = (1u << SDL_CONTROLLER_BUTTON_MAX) - 1;
+    desc.axis_mask = (1u << SDL_CONTROLLER_AXIS_MAX) - 1;
+    desc.name = name.c_str();
+    const int index = SDL_JoystickAttachVirtualEx(&desc);
+    if (index < 0) throw std::runtime_error(std::string("GameHarness: virtual pad: ") + SDL_GetError());
+    SDL_Joystick* joystick = SDL_JoystickOpen(index);
+    if (!joystick) throw std::runtime_error(std::string("GameHarness: virtual pad: ") + SDL_GetError());
+    pads_->open.push_back(joystick);
+    const int pad = static_cast<int>(pads_->open.size()) - 1;
+    // A trigger's axis rests at its low end.
+    padAxis(pad, PAD_LEFT_TRIGGER, 0);
+    padAxis(pad, PAD_RIGHT_TRIGGER, 0);
+    return pad;
+}
+
+void GameHarness::disconnectPad(int pad) {
+    SDL_Joystick*& joystick = pads_->open.at(static_cast<size_t>(pad));
+    if (!joystick) return;
+    const SDL_JoystickID id = SDL_JoystickInstanceID(joystick);
+    SDL_JoystickClose(joystick);
+    joystick = nullptr;
+    for (int i = 0; i < SDL_NumJoysticks(); ++i) {
+        if (SDL_JoystickGetDeviceInstanceID(i) == id) SDL_JoystickDetachVirtual(i);
+    }
+}
+
+void GameHarness::padButton(int pad, PadButton button, bool down) {
+    if (SDL_JoystickSetVirtualButton(pads_->open.at(static_cast<size_t>(pad)), button, down ? SDL_PRESSED : SDL_RELEASED) != 0)
+        throw std::runtime_error(std::string("GameHarness: pad button: ") + SDL_GetError());
+}
+
+void GameHarness::padAxis(int pad, PadAxis axis, double value) {
+    const bool trigger = axis == PAD_LEFT_TRIGGER || axis == PAD_RIGHT_TRIGGER;
+    const double raw = trigger ? -32768.0 + value * 65535.0 : value * 32767.0;
+    if (SDL_JoystickSetVirtualAxis(pads_->open.at(static_cast<size_t>(pad)), axis,
+                                   static_cast<Sint16>(std::lround(std::fmax(-32768.0, std::fmin(32767.0, raw))))) != 0)
+        throw std::runtime_error(std::string("GameHarness: pad axis: ") + SDL_GetError());
+}
+
+void GameHarness::flipAndReadBack(const runtime::Value& handle) {
+    GameHarness* self = running_;
+    if (self && self->app_ && self->app_->__window && handle == self->app_->__window->__backend->handle) {
+        // The picture is read before the buffers swap, from the frame the stage has just drawn.
+        static runtime::Ref<wren::utils::ArrayBufferView> rows;
+        const size_t size = static_cast<size_t>(kWidth) * kHeight * 4;
+        if (!rows) rows = wren::utils::ArrayBufferView::_new(static_cast<int32_t>(size), wren::utils::ArrayBufferView::UInt8);
+        nativeEntry<"iiiiiidv">("wren_gl_read_pixels")(0, 0, kWidth, kHeight, 0x1908, 0x1401,
+                                                      wren::utils::DataPointer::fromArrayBufferView(rows).toFloat());
+        self->picture_.assign(rows->bytes(), rows->bytes() + size);
+        ++self->presented_;
+    }
+    game_harness_detail::savedFlip(handle);
+}
+
+uint32_t GameHarness::pixel(int32_t x, int32_t y) const {
+    if (picture_.empty() || x < 0 || y < 0 || x >= kWidth || y >= kHeight) return 0;
+    // GL's rows run from the bottom.
+    const uint8_t* p = picture_.data() + (static_cast<size_t>(kHeight - 1 - y) * kWidth + x) * 4;
+    return (uint32_t(p[3]) << 24) | (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2];
+}
+
+void GameHarness::savePicture(const std::string& path) const {
+    std::vector<uint32_t> rgba(static_cast<size_t>(kWidth) * kHeight);
+    for (int32_t y = 0; y < kHeight; ++y) {
+        for (int32_t x = 0; x < kWidth; ++x) {
+            const uint32_t argb = pixel(x, y);
+            rgba[static_cast<size_t>(y) * kWidth + x] = (argb << 8) | (argb >> 24);
+        }
+    }
+    const std::vector<uint8_t> png = TinyPng::make(kWidth, kHeight, rgba);
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(png.data()),
+                                                static_cast<std::streamsize>(png.size()));
+}
+
+}  // namespace testsupport
