@@ -9,7 +9,9 @@
 #include "finch/FinObject.h"
 #include "finch/FinState.h"
 #include "finch/input/gamepad/FinGamepadManager.h"
+#include "finch/input/FinSwipe.h"
 #include "finch/input/keyboard/FinKeyboard.h"
+#include "finch/input/mouse/FinMouse.h"
 #include "finch/system/debug/log/LogStyle.h"
 #include "finch/system/frontEnds/CameraFrontEnd.h"
 #include "finch/system/frontEnds/PluginFrontEnd.h"
@@ -29,6 +31,8 @@ namespace finch {
 runtime::Ref<input::gamepad::FinGamepadManager> FinG::gamepads;
 runtime::Ref<input::keyboard::FinKeyboard> FinG::keys;
 runtime::Ref<system::frontEnds::SoundFrontEnd> FinG::sound;
+runtime::Ref<input::mouse::FinMouse> FinG::mouse;
+std::vector<runtime::Ref<input::FinSwipe>> FinG::swipes;
 
 heron::display::Stage* FinG::get_stage() { return heron::Lib::get_current()->stage; }
 
@@ -59,6 +63,7 @@ void FinG::init(FinGame* newGame, int32_t newWidth, int32_t newHeight) {
     heron::display::Stage* stage = get_stage();
     scaleMode->onMeasure(stage ? stage->stageWidth : 0, stage ? stage->stageHeight : 0);
     keys = runtime::Ref<input::keyboard::FinKeyboard>(inputs->addInput(runtime::make<input::keyboard::FinKeyboard>()));
+    set_mouse(runtime::Ref<input::mouse::FinMouse>(inputs->addInput(runtime::make<input::mouse::FinMouse>(newGame->_inputContainer))));
     gamepads = runtime::Ref<input::gamepad::FinGamepadManager>(inputs->addInput(runtime::make<input::gamepad::FinGamepadManager>()));
     initSave();
     plugins = runtime::make<system::frontEnds::PluginFrontEnd>();
@@ -151,6 +156,15 @@ bool FinG::set_fullscreen(bool value) {
     return value;
 }
 
+input::mouse::FinMouse* FinG::set_mouse(const runtime::Ref<input::mouse::FinMouse>& value) {
+    if (!mouse) {
+        mouse = runtime::Ref<input::mouse::FinMouse>(inputs->addUniqueType(value));
+    } else if (value != mouse) {
+        if (input::mouse::FinMouse* replaced = inputs->replace(mouse.get(), value, true)) mouse = runtime::Ref<input::mouse::FinMouse>(replaced);
+    }
+    return mouse.get();
+}
+
 void FinG::switchState(const runtime::Value& nextState) {
     runtime::Ref<FinState> current(get_state());
     if (!current) return;
@@ -176,6 +190,12 @@ RUNTIME_REGISTER_CLASS(finch::FinG, "finch.FinG", runtime::Object) {
     c.staticField("gamepads", &FinG::gamepads);
     c.staticField("keys", &FinG::keys);
     c.staticField("sound", &FinG::sound);
+    c.staticField(
+        "mouse", [] { return Value(FinG::mouse); },
+        [](const Value& v) {
+            if (auto m = v.as<finch::input::mouse::FinMouse>()) FinG::set_mouse(m);
+        });
+    c.staticField("swipes", &FinG::swipes);
     c.staticField("fixedTimestep", &FinG::fixedTimestep);
     c.staticField("timeScale", &FinG::timeScale);
     c.staticField("animationTimeScale", &FinG::animationTimeScale);

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "finch/FinRenderMethod.h"
 #include "finch/math/FinRandom.h"
@@ -36,6 +37,12 @@ class FinGamepadManager;
 }
 namespace finch::input::keyboard {
 class FinKeyboard;
+}
+namespace finch::input::mouse {
+class FinMouse;
+}
+namespace finch::input {
+class FinSwipe;
 }
 
 namespace finch {
@@ -72,6 +79,9 @@ class FinG : public runtime::Object {
     static int32_t set_updateFramerate(int32_t value);
     static int32_t set_drawFramerate(int32_t value);
     static bool set_fullscreen(bool value);
+    // The first mouse is listed once by class; a later one takes the old one's place in the input
+    // list, and the old one is destroyed.
+    static input::mouse::FinMouse* set_mouse(const runtime::Ref<input::mouse::FinMouse>& value);
     // Asks the current state to leave; the switch to `nextState` (a state object, a state class or
     // a function that makes a state) is served at the game's next update.
     static void switchState(const runtime::Value& nextState);
@@ -133,6 +143,9 @@ class FinG : public runtime::Object {
     // Music and sounds; made by `init` after the save is bound, so the saved volume holds from
     // the first frame.
     static runtime::Ref<system::frontEnds::SoundFrontEnd> sound;
+    static runtime::Ref<input::mouse::FinMouse> mouse;
+    // The swipes of the current update step; the game object destroys them at its end.
+    static std::vector<runtime::Ref<input::FinSwipe>> swipes;
     // The gamepad manager; the gamepad mappings read its accept mode when it is there.
     static runtime::Ref<input::gamepad::FinGamepadManager> gamepads;
 };

@@ -5,6 +5,7 @@
 
 #include "finch/FinCamera.h"
 #include "finch/FinG.h"
+#include "finch/input/FinSwipe.h"
 #include "finch/system/frontEnds/CameraFrontEnd.h"
 #include "finch/system/frontEnds/PluginFrontEnd.h"
 #include "finch/system/frontEnds/SoundFrontEnd.h"
@@ -156,6 +157,12 @@ void FinGame::update() {
     state->tryUpdate(FinG::elapsed);
     FinG::cameras->update(FinG::elapsed);
     FinG::signals->postUpdate->dispatch0();
+    // The swipes of this step end with it.
+    while (!FinG::swipes.empty()) {
+        const runtime::Ref<input::FinSwipe> swipe = FinG::swipes.back();
+        FinG::swipes.pop_back();
+        swipe->destroy();
+    }
     if (filtersEnabled) set_filters(_filters);
     else set_filters(std::nullopt);
 }

@@ -8,6 +8,7 @@
 #include "FinInputs.h"
 #include "StageFixture.h"
 #include "finch/FinG.h"
+#include "finch/system/frontEnds/CameraFrontEnd.h"
 #include "finch/FinGame.h"
 #include "finch/FinState.h"
 #include "finch/input/FinInputState.h"
@@ -68,6 +69,9 @@ struct Actions : testsupport::StageFixture {
         game = nullptr;
         FinG::updateFramerate = 0;
         FinG::drawFramerate = 0;
+        // The game's first state switch made a default camera; the camera list outlives the test.
+        while (!FinG::cameras->list.empty()) FinG::cameras->remove(FinG::cameras->list.front());
+        FinG::camera = nullptr;
         testsupport::dropInputManagers();
         StageFixture::TearDown();
     }
@@ -385,7 +389,7 @@ TEST_F(Actions, GamepadConnectionsArePassedOnAndDestroyLeavesTheSignals) {
 
 // The game's own road: a running game object on the stage with an injected clock, key events from
 // the window, the action manager registered after the framework's managers with policy NONE.
-struct HookState : finch::FinState {
+struct ActionHookState : finch::FinState {
     void update(double elapsed) override {
         if (hook) hook();
         FinState::update(elapsed);
@@ -407,7 +411,7 @@ struct ActionGame : Actions {
     }
     Value stateMaker() {
         return Value(runtime::DynamicFunction([this](runtime::Args) {
-            state = make<HookState>();
+            state = make<ActionHookState>();
             state->hook = [this] {
                 if (hook) hook();
             };
@@ -422,16 +426,17 @@ struct ActionGame : Actions {
 
     int32_t clock = 0;
     Ref<FinActionManager> manager;
-    Ref<HookState> state;
+    Ref<ActionHookState> state;
     std::function<void()> hook;
 };
 
 TEST_F(ActionGame, TheManagerComesAfterTheFrameworksManagers) {
     const auto& list = FinG::inputs->list;
-    ASSERT_EQ(list.size(), 3u);
+    ASSERT_EQ(list.size(), 4u);
     EXPECT_EQ(list[0].object.get(), FinG::keys.get());
-    EXPECT_EQ(list[1].object.get(), FinG::gamepads.get());
-    EXPECT_EQ(list[2].object.get(), manager.get());
+    EXPECT_EQ(list[1].object.get(), FinG::mouse.get());
+    EXPECT_EQ(list[2].object.get(), FinG::gamepads.get());
+    EXPECT_EQ(list[3].object.get(), manager.get());
 }
 
 TEST_F(ActionGame, AFrameOfTwoStepsAnswersJustPressedInBoth) {
@@ -472,7 +477,7 @@ TEST_F(ActionGame, NineActionsUnderPolicyNoneSurviveThreeSwitches) {
     frameAfter(17);
     const Ref<FinActionSet> defaultSet = manager->defaultSet;
     for (int i = 0; i < 3; ++i) {
-        const Ref<HookState> before = state;
+        const Ref<ActionHookState> before = state;
         FinG::switchState(stateMaker());
         frameAfter(17);
         EXPECT_NE(state, before);
