@@ -121,8 +121,10 @@ class FinG : public runtime::Object {
     static inline const runtime::Ref<system::frontEnds::InputFrontEnd> inputs =
         runtime::make<system::frontEnds::InputFrontEnd>();
     static inline const runtime::Ref<system::frontEnds::LogFrontEnd> log = runtime::make<system::frontEnds::LogFrontEnd>();
-    static inline const runtime::Ref<system::frontEnds::SignalFrontEnd> signals =
-        runtime::make<system::frontEnds::SignalFrontEnd>();
+    // Never destroyed: managers and plugins held by other statics leave its signals in their own
+    // destructors, which may run after this header's statics are gone at exit.
+    static inline const runtime::Ref<system::frontEnds::SignalFrontEnd>& signals =
+        *new runtime::Ref<system::frontEnds::SignalFrontEnd>(runtime::make<system::frontEnds::SignalFrontEnd>());
     static inline const runtime::Ref<system::frontEnds::AssetFrontEnd> assets = runtime::make<system::frontEnds::AssetFrontEnd>();
     // The save slot; bound by `initSave`.
     static runtime::Ref<util::FinSave> save;

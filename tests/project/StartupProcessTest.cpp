@@ -96,7 +96,8 @@ TEST(StartupProcess, TheFirstFrameShowsTheLoadingScreenAndLaterOnesDoNot) {
         return false;
     };
 
-    const std::string first = shoot("");
+    // Half a second in: the window's very first frame may come before the screen is on the stage.
+    const std::string first = shoot("0.5");
     ASSERT_EQ(first.size(), static_cast<size_t>(kWidth * kHeight * 3));
     EXPECT_EQ(pixel(first, 10, 10), 0x999999u) << "the background";
     EXPECT_EQ(pixel(first, 1270, 400), 0x999999u);

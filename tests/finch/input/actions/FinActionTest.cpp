@@ -7,8 +7,8 @@
 
 #include "FinInputs.h"
 #include "StageFixture.h"
+#include "finch/FinCamera.h"
 #include "finch/FinG.h"
-#include "finch/system/frontEnds/CameraFrontEnd.h"
 #include "finch/FinGame.h"
 #include "finch/FinState.h"
 #include "finch/input/FinInputState.h"
@@ -21,6 +21,7 @@
 #include "finch/input/gamepad/FinGamepadManager.h"
 #include "finch/input/keyboard/FinKey.h"
 #include "finch/input/keyboard/FinKeyboard.h"
+#include "finch/system/frontEnds/CameraFrontEnd.h"
 #include "heron/desktop/NativeApplication.h"
 #include "heron/ui/GameInput.h"
 #include "runtime/ClassInfo.h"
