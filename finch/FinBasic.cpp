@@ -1,5 +1,7 @@
 #include "finch/FinBasic.h"
 
+#include "finch/FinCamera.h"
+#include "finch/FinG.h"
 #include "finch/group/FinTypedContainer.h"
 #include "runtime/ClassInfo.h"
 
@@ -11,16 +13,34 @@ void FinBasic::destroy() {
     if (runtime::Ref<group::FinTypedContainer> holder = container.lock()) holder->remove(runtime::Ref<FinBasic>(this));
     container = nullptr;
     set_exists(false);
+    _cameras = nullptr;
 }
 
 void FinBasic::kill() {
     set_alive(false);
     set_exists(false);
+    _cameras = nullptr;
 }
 
 void FinBasic::revive() {
     set_alive(true);
     set_exists(true);
+}
+
+runtime::Ref<CameraList> FinBasic::getCameras() {
+    if (_cameras) return _cameras;
+    if (runtime::Ref<group::FinTypedContainer> holder = container.lock()) return holder->getCameras();
+    return FinCamera::_defaultCameras;
+}
+
+runtime::Ref<FinCamera> FinBasic::getDefaultCamera() {
+    runtime::Ref<CameraList> list = getCameras();
+    if (list && !list->items.empty()) return list->items.front();
+    return FinG::camera;
+}
+
+runtime::Ref<CameraList> FinBasic::getCamerasLegacy() const {
+    return _cameras ? _cameras : FinCamera::_defaultCameras;
 }
 
 }  // namespace finch
@@ -39,5 +59,6 @@ RUNTIME_REGISTER_CLASS(finch::FinBasic, "finch.FinBasic", runtime::Object) {
     c.method("set_visible", &FinBasic::set_visible).method("set_active", &FinBasic::set_active);
     c.method("set_exists", &FinBasic::set_exists).method("set_alive", &FinBasic::set_alive);
     c.method("get_container", &FinBasic::get_container);
+    c.method("getDefaultCamera", &FinBasic::getDefaultCamera);
     c.staticField("idEnumerator", &FinBasic::idEnumerator);
 }

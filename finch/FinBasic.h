@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "finch/CameraList.h"
 #include "finch/util/IFinDestroyable.h"
 #include "runtime/ClassDecl.h"
 #include "runtime/Object.h"
@@ -17,6 +18,7 @@ namespace finch {
 namespace group {
 class FinTypedContainer;
 }
+class FinCamera;
 
 class FinBasic : public runtime::Object, public util::IFinDestroyable {
     RUNTIME_CLASS(FinBasic);
@@ -33,6 +35,14 @@ class FinBasic : public runtime::Object, public util::IFinDestroyable {
     virtual bool set_active(bool value) { return active = value; }
     virtual bool set_exists(bool value) { return exists = value; }
     virtual bool set_alive(bool value) { return alive = value; }
+    // Its own list, else its container's, else the default cameras.
+    [[nodiscard]] virtual runtime::Ref<CameraList> getCameras();
+    // Null gives the object back to its container's (or the default) cameras.
+    virtual runtime::Ref<CameraList> set_cameras(const runtime::Ref<CameraList>& value) { return _cameras = value; }
+    // The first of its cameras, else FinG::camera.
+    [[nodiscard]] runtime::Ref<FinCamera> getDefaultCamera();
+    // Its own list, else the default cameras, without asking the container: what draw loops walk.
+    [[nodiscard]] runtime::Ref<CameraList> getCamerasLegacy() const;
 
     [[nodiscard]] group::FinTypedContainer* get_container() const { return container.get(); }
 
@@ -45,6 +55,8 @@ class FinBasic : public runtime::Object, public util::IFinDestroyable {
     bool exists = true;
     // 0 basic, 1 object, 2 group, 3 tile map, 4 sprite group.
     int32_t finchType = 0;
+    // Null: the cameras are inherited.
+    runtime::Ref<CameraList> _cameras;
     // Set and cleared by the container; weak, as the object may outlive a container that was
     // dropped without being destroyed.
     runtime::Weak<group::FinTypedContainer> container;

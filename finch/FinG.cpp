@@ -4,13 +4,18 @@
 #include <cstdlib>
 #include <set>
 
+#include "finch/FinCamera.h"
 #include "finch/FinGame.h"
 #include "finch/FinObject.h"
 #include "finch/FinState.h"
 #include "finch/input/gamepad/FinGamepadManager.h"
+#include "finch/input/FinSwipe.h"
 #include "finch/input/keyboard/FinKeyboard.h"
+#include "finch/input/mouse/FinMouse.h"
 #include "finch/system/debug/log/LogStyle.h"
+#include "finch/system/frontEnds/CameraFrontEnd.h"
 #include "finch/system/frontEnds/PluginFrontEnd.h"
+#include "finch/system/frontEnds/SoundFrontEnd.h"
 #include "finch/util/FinSave.h"
 #include "finch/util/FinSaveStatus.h"
 #include "heron/Lib.h"
@@ -25,6 +30,9 @@ namespace finch {
 
 runtime::Ref<input::gamepad::FinGamepadManager> FinG::gamepads;
 runtime::Ref<input::keyboard::FinKeyboard> FinG::keys;
+runtime::Ref<system::frontEnds::SoundFrontEnd> FinG::sound;
+runtime::Ref<input::mouse::FinMouse> FinG::mouse;
+std::vector<runtime::Ref<input::FinSwipe>> FinG::swipes;
 
 heron::display::Stage* FinG::get_stage() { return heron::Lib::get_current()->stage; }
 
@@ -55,10 +63,12 @@ void FinG::init(FinGame* newGame, int32_t newWidth, int32_t newHeight) {
     heron::display::Stage* stage = get_stage();
     scaleMode->onMeasure(stage ? stage->stageWidth : 0, stage ? stage->stageHeight : 0);
     keys = runtime::Ref<input::keyboard::FinKeyboard>(inputs->addInput(runtime::make<input::keyboard::FinKeyboard>()));
+    set_mouse(runtime::Ref<input::mouse::FinMouse>(inputs->addInput(runtime::make<input::mouse::FinMouse>(newGame->_inputContainer))));
     gamepads = runtime::Ref<input::gamepad::FinGamepadManager>(inputs->addInput(runtime::make<input::gamepad::FinGamepadManager>()));
     initSave();
     plugins = runtime::make<system::frontEnds::PluginFrontEnd>();
     vcr = runtime::make<system::frontEnds::VCRFrontEnd>();
+    sound = runtime::make<system::frontEnds::SoundFrontEnd>();
 }
 
 void FinG::initSave() {
@@ -98,6 +108,7 @@ void FinG::reset() {
     worldBounds->set(-10, -10, width + 20, height + 20);
     worldDivisions = 6;
     inputs->reset();
+    if (sound) sound->destroy(true);
 }
 
 int32_t FinG::set_updateFramerate(int32_t value) {
@@ -145,6 +156,15 @@ bool FinG::set_fullscreen(bool value) {
     return value;
 }
 
+input::mouse::FinMouse* FinG::set_mouse(const runtime::Ref<input::mouse::FinMouse>& value) {
+    if (!mouse) {
+        mouse = runtime::Ref<input::mouse::FinMouse>(inputs->addUniqueType(value));
+    } else if (value != mouse) {
+        if (input::mouse::FinMouse* replaced = inputs->replace(mouse.get(), value, true)) mouse = runtime::Ref<input::mouse::FinMouse>(replaced);
+    }
+    return mouse.get();
+}
+
 void FinG::switchState(const runtime::Value& nextState) {
     runtime::Ref<FinState> current(get_state());
     if (!current) return;
@@ -169,6 +189,13 @@ RUNTIME_REGISTER_CLASS(finch::FinG, "finch.FinG", runtime::Object) {
     c.staticField("autoPause", &FinG::autoPause);
     c.staticField("gamepads", &FinG::gamepads);
     c.staticField("keys", &FinG::keys);
+    c.staticField("sound", &FinG::sound);
+    c.staticField(
+        "mouse", [] { return Value(FinG::mouse); },
+        [](const Value& v) {
+            if (auto m = v.as<finch::input::mouse::FinMouse>()) FinG::set_mouse(m);
+        });
+    c.staticField("swipes", &FinG::swipes);
     c.staticField("fixedTimestep", &FinG::fixedTimestep);
     c.staticField("timeScale", &FinG::timeScale);
     c.staticField("animationTimeScale", &FinG::animationTimeScale);
@@ -204,6 +231,8 @@ RUNTIME_REGISTER_CLASS(finch::FinG, "finch.FinG", runtime::Object) {
     c.staticField("plugins", &FinG::plugins);
     c.staticField("debugger", [] { return Value(FinG::debugger); });
     c.staticField("vcr", &FinG::vcr);
+    c.staticField("cameras", [] { return Value(FinG::cameras); });
+    c.staticField("camera", &FinG::camera);
     c.staticField("stage", [] { return Value(FinG::get_stage()); });
     c.staticField("state", [] { return Value(FinG::get_state()); });
     c.staticMethod("init", [](Args a) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "finch/FinRenderMethod.h"
 #include "finch/math/FinRandom.h"
@@ -37,11 +38,21 @@ class FinGamepadManager;
 namespace finch::input::keyboard {
 class FinKeyboard;
 }
+namespace finch::input::mouse {
+class FinMouse;
+}
+namespace finch::input {
+class FinSwipe;
+}
 
 namespace finch {
+class FinCamera;
+
 namespace system::frontEnds {
 class BitmapFrontEnd;
+class CameraFrontEnd;
 class PluginFrontEnd;
+class SoundFrontEnd;
 }  // namespace system::frontEnds
 
 class FinGame;
@@ -68,6 +79,9 @@ class FinG : public runtime::Object {
     static int32_t set_updateFramerate(int32_t value);
     static int32_t set_drawFramerate(int32_t value);
     static bool set_fullscreen(bool value);
+    // The first mouse is listed once by class; a later one takes the old one's place in the input
+    // list, and the old one is destroyed.
+    static input::mouse::FinMouse* set_mouse(const runtime::Ref<input::mouse::FinMouse>& value);
     // Asks the current state to leave; the switch to `nextState` (a state object, a state class or
     // a function that makes a state) is served at the game's next update.
     static void switchState(const runtime::Value& nextState);
@@ -107,8 +121,10 @@ class FinG : public runtime::Object {
     static inline const runtime::Ref<system::frontEnds::InputFrontEnd> inputs =
         runtime::make<system::frontEnds::InputFrontEnd>();
     static inline const runtime::Ref<system::frontEnds::LogFrontEnd> log = runtime::make<system::frontEnds::LogFrontEnd>();
-    static inline const runtime::Ref<system::frontEnds::SignalFrontEnd> signals =
-        runtime::make<system::frontEnds::SignalFrontEnd>();
+    // Never destroyed: managers and plugins held by other statics leave its signals in their own
+    // destructors, which may run after this header's statics are gone at exit.
+    static inline const runtime::Ref<system::frontEnds::SignalFrontEnd>& signals =
+        *new runtime::Ref<system::frontEnds::SignalFrontEnd>(runtime::make<system::frontEnds::SignalFrontEnd>());
     static inline const runtime::Ref<system::frontEnds::AssetFrontEnd> assets = runtime::make<system::frontEnds::AssetFrontEnd>();
     // The save slot; bound by `initSave`.
     static runtime::Ref<util::FinSave> save;
@@ -118,10 +134,20 @@ class FinG : public runtime::Object {
     static inline runtime::Ref<system::frontEnds::VCRFrontEnd> vcr;
     // The graphic cache.
     static runtime::Ref<system::frontEnds::BitmapFrontEnd> bitmap;
+    // The camera list; made by the static initialisation, never replaced.
+    static runtime::Ref<system::frontEnds::CameraFrontEnd> cameras;
+    // The default camera, set by the camera front end's reset at every state switch.
+    static runtime::Ref<FinCamera> camera;
     // Updated and drawn every frame whatever the state; made by `init`.
     static runtime::Ref<system::frontEnds::PluginFrontEnd> plugins;
     // The input managers `init` makes, listed in `inputs` in this order: keyboard, mouse, gamepads.
     static runtime::Ref<input::keyboard::FinKeyboard> keys;
+    // Music and sounds; made by `init` after the save is bound, so the saved volume holds from
+    // the first frame.
+    static runtime::Ref<system::frontEnds::SoundFrontEnd> sound;
+    static runtime::Ref<input::mouse::FinMouse> mouse;
+    // The swipes of the current update step; the game object destroys them at its end.
+    static std::vector<runtime::Ref<input::FinSwipe>> swipes;
     // The gamepad manager; the gamepad mappings read its accept mode when it is there.
     static runtime::Ref<input::gamepad::FinGamepadManager> gamepads;
 };

@@ -3,8 +3,12 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "finch/FinCamera.h"
 #include "finch/FinG.h"
+#include "finch/input/FinSwipe.h"
+#include "finch/system/frontEnds/CameraFrontEnd.h"
 #include "finch/system/frontEnds/PluginFrontEnd.h"
+#include "finch/system/frontEnds/SoundFrontEnd.h"
 #include "finch/util/typeLimit/_NextState/InitialState_Impl_.h"
 #include "finch/util/typeLimit/_NextState/NextState_Impl_.h"
 #include "heron/Lib.h"
@@ -72,6 +76,8 @@ void FinGame::create(heron::events::Event&) {
     stage->align = 6;
     stage->set_frameRate(FinG::drawFramerate);
     addChild(_inputContainer.get());
+    if (_customSoundTray) soundTray = runtime::Value(_customSoundTray->create()).as<system::ui::FinSoundTray>();
+    if (soundTray) addChild(soundTray.get());
     if (_customFocusLostScreen) {
         _focusLostScreen = runtime::Value(_customFocusLostScreen->create()).as<system::ui::FinFocusLostScreen>();
     }
@@ -110,6 +116,8 @@ void FinGame::onEnterFrame(heron::events::Event&) {
     _elapsedMS =
         static_cast<double>(static_cast<int32_t>(static_cast<uint32_t>(ticks) - static_cast<uint32_t>(_total)));
     _total = ticks;
+    // The tray keeps moving while the game is paused or unfocused.
+    if (soundTray && soundTray->active) soundTray->update(_elapsedMS);
     if (_lostFocus && FinG::autoPause) return;
     if (FinG::vcr->paused) {
         // A pending state switch is never held back by the pause.
@@ -143,10 +151,18 @@ void FinGame::update() {
     updateElapsed();
     FinG::signals->preUpdate->dispatch0();
     updateInput();
+    if (FinG::sound) FinG::sound->update(FinG::elapsed);
     if (FinG::plugins) FinG::plugins->update(FinG::elapsed);
     runtime::Ref<FinState> state = _state;
     state->tryUpdate(FinG::elapsed);
+    FinG::cameras->update(FinG::elapsed);
     FinG::signals->postUpdate->dispatch0();
+    // The swipes of this step end with it.
+    while (!FinG::swipes.empty()) {
+        const runtime::Ref<input::FinSwipe> swipe = FinG::swipes.back();
+        FinG::swipes.pop_back();
+        swipe->destroy();
+    }
     if (filtersEnabled) set_filters(_filters);
     else set_filters(std::nullopt);
 }
@@ -166,17 +182,22 @@ void FinGame::updateInput() { FinG::inputs->update(); }
 void FinGame::draw() {
     if (!_state || !_state->visible || !_state->exists) return;
     FinG::signals->preDraw->dispatch0();
+    FinG::cameras->lock();
     runtime::Ref<FinState> state = _state;
     const runtime::Ref<system::frontEnds::PluginFrontEnd> plugins = FinG::plugins;
     if (plugins && !plugins->drawOnTop) plugins->draw();
     state->draw();
     if (plugins && plugins->drawOnTop) plugins->draw();
+    FinG::cameras->render();
+    FinG::cameras->unlock();
     FinG::signals->postDraw->dispatch0();
 }
 
 void FinGame::switchState() {
     using util::typeLimit::_NextState::NextState_Impl_;
+    FinG::cameras->reset();
     FinG::inputs->onStateSwitch();
+    if (FinG::sound) FinG::sound->destroy();
     FinG::signals->preStateSwitch->dispatch0();
     if (_state) _state->destroy();
     _state = NextState_Impl_::createInstance(_nextState);
@@ -205,6 +226,7 @@ void FinGame::onFocus(heron::events::Event&) {
     if (!FinG::autoPause) return;
     if (_focusLostScreen) _focusLostScreen->set_visible(false);
     if (stage) stage->set_frameRate(FinG::drawFramerate);
+    if (FinG::sound) FinG::sound->onFocus();
     FinG::inputs->onFocus();
 }
 
@@ -214,6 +236,7 @@ void FinGame::onFocusLost(heron::events::Event&) {
     if (!FinG::autoPause) return;
     if (_focusLostScreen) _focusLostScreen->set_visible(true);
     if (stage) stage->set_frameRate(focusLostFramerate);
+    if (FinG::sound) FinG::sound->onFocusLost();
     FinG::inputs->onFocusLost();
 }
 
@@ -224,8 +247,10 @@ void FinGame::onResize(heron::events::Event&) {
 void FinGame::resizeGame(int32_t width, int32_t height) {
     FinG::scaleMode->onMeasure(width, height);
     if (_state) _state->onResize(width, height);
+    FinG::cameras->resize();
     FinG::signals->gameResized->dispatch2(runtime::Value(width), runtime::Value(height));
     if (_focusLostScreen) _focusLostScreen->draw();
+    if (soundTray) soundTray->screenCenter();
 }
 
 }  // namespace finch
@@ -240,7 +265,9 @@ RUNTIME_REGISTER_CLASS(finch::FinGame, "finch.FinGame", heron::display::Sprite) 
     c.field("_stepMS", &FinGame::_stepMS).field("_stepSeconds", &FinGame::_stepSeconds);
     c.field("_maxAccumulation", &FinGame::_maxAccumulation).field("_lostFocus", &FinGame::_lostFocus);
     c.field("_filters", &FinGame::_filters).field("_inputContainer", &FinGame::_inputContainer);
-    c.field("_focusLostScreen", &FinGame::_focusLostScreen);
+    c.field("_focusLostScreen", &FinGame::_focusLostScreen).field("soundTray", &FinGame::soundTray);
+    c.field("_customSoundTray", [](FinGame& g) { return runtime::Value(g._customSoundTray); },
+            [](FinGame& g, const runtime::Value& v) { g._customSoundTray = v.asClass(); });
     c.field("_customFocusLostScreen", [](FinGame& g) { return runtime::Value(g._customFocusLostScreen); },
             [](FinGame& g, const runtime::Value& v) { g._customFocusLostScreen = v.asClass(); });
     c.field("_skipSplash", &FinGame::_skipSplash).field("_startFullscreen", &FinGame::_startFullscreen);

@@ -11,6 +11,7 @@
 
 #include "finch/FinState.h"
 #include "finch/system/ui/FinFocusLostScreen.h"
+#include "finch/system/ui/FinSoundTray.h"
 #include "heron/display/Sprite.h"
 #include "heron/events/EventDispatcher.h"
 #include "heron/filters/BitmapFilter.h"
@@ -67,6 +68,9 @@ class FinGame : public heron::display::Sprite {
     bool _lostFocus = false;
     std::optional<std::vector<runtime::Ref<heron::filters::BitmapFilter>>> _filters;
     runtime::Ref<heron::display::Sprite> _inputContainer;
+    // The volume overlay; null when `_customSoundTray` made something else.
+    runtime::Ref<system::ui::FinSoundTray> soundTray;
+    const runtime::ClassInfo* _customSoundTray = &system::ui::FinSoundTray::classInfo();
     // Shown while the focus is lost with auto-pause on; null when `_customFocusLostScreen` made
     // something else.
     runtime::Ref<system::ui::FinFocusLostScreen> _focusLostScreen;

@@ -1,5 +1,8 @@
 #include "finch/FinObject.h"
 
+#include <cmath>
+
+#include "finch/FinCamera.h"
 #include "finch/path/FinPath.h"
 #include "finch/util/FinDestroyUtil.h"
 #include "finch/util/FinStringUtil.h"
@@ -89,6 +92,30 @@ runtime::Ref<FinPoint> FinObject::getPosition(runtime::Ref<FinPoint> result) {
     return result;
 }
 
+runtime::Ref<FinPoint> FinObject::getScreenPosition(runtime::Ref<FinPoint> result, FinCamera* camera) {
+    if (!result) result = FinPoint::fromPool(0, 0);
+    runtime::Ref<FinCamera> cam(camera);
+    if (!cam) cam = getDefaultCamera();
+    result->set_x(x);
+    result->set_y(y);
+    if (pixelPerfectPosition) {
+        result->set_x(runtime::toInt32(std::floor(result->x)));
+        result->set_y(runtime::toInt32(std::floor(result->y)));
+    }
+    if (cam) {
+        result->set_x(result->x - scrollFactor->x * cam->scroll->x);
+        result->set_y(result->y - scrollFactor->y * cam->scroll->y);
+    }
+    return result;
+}
+
+bool FinObject::isPixelPerfectRender(FinCamera* camera) {
+    if (pixelPerfectRender) return *pixelPerfectRender;
+    runtime::Ref<FinCamera> cam(camera);
+    if (!cam) cam = getDefaultCamera();
+    return cam && cam->pixelPerfectRender;
+}
+
 runtime::Ref<FinPoint> FinObject::getMidpoint(runtime::Ref<FinPoint> point) {
     if (!point) point = FinPoint::fromPool(0, 0);
     point->set(x + get_width() * 0.5, y + get_height() * 0.5);
@@ -150,6 +177,13 @@ RUNTIME_REGISTER_CLASS(finch::FinObject, "finch.FinObject", finch::FinBasic) {
     c.property("solid", &FinObject::get_solid, &FinObject::set_solid);
     c.method("initVars", &FinObject::initVars).method("updateMotion", &FinObject::updateMotion);
     c.method("getPosition", &FinObject::getPosition).method("getMidpoint", &FinObject::getMidpoint);
+    c.method("getScreenPosition", [](FinObject& o, Args a) -> Value {
+        return Value(o.getScreenPosition(runtime::strictCast<FinPoint>(runtime::argOr(a, 0, Value())),
+                                         runtime::strictCast<finch::FinCamera>(runtime::argOr(a, 1, Value())).get()));
+    });
+    c.method("isPixelPerfectRender", [](FinObject& o, Args a) -> Value {
+        return Value(o.isPixelPerfectRender(runtime::strictCast<finch::FinCamera>(runtime::argOr(a, 0, Value())).get()));
+    });
     c.method("overlapsPoint", [](FinObject& o, Args a) -> Value {
         return Value(o.overlapsPoint(*runtime::strictCast<FinPoint>(runtime::arg<Value>(a, 0))));
     });

@@ -20,6 +20,8 @@ namespace path {
 class FinPath;
 }
 
+class FinCamera;
+
 class FinObject : public FinBasic {
     RUNTIME_CLASS(FinObject);
 
@@ -45,6 +47,12 @@ class FinObject : public FinBasic {
     void destroy() override;
 
     runtime::Ref<math::FinPoint> getPosition(runtime::Ref<math::FinPoint> result = nullptr);
+    // The position on the camera's view (null: the default camera), its scroll taken off by the
+    // scroll factor; floored first when `pixelPerfectPosition`.
+    runtime::Ref<math::FinPoint> getScreenPosition(runtime::Ref<math::FinPoint> result = nullptr,
+                                                   FinCamera* camera = nullptr);
+    // The object's own setting when it has one, else the camera's (null: the default camera).
+    [[nodiscard]] bool isPixelPerfectRender(FinCamera* camera = nullptr);
     runtime::Ref<math::FinPoint> getMidpoint(runtime::Ref<math::FinPoint> point = nullptr);
     // World space: left and top edges inside, right and bottom edges outside.
     virtual bool overlapsPoint(math::FinPoint& point);

@@ -1,5 +1,6 @@
 #include "minscript/ScriptEnum.h"
 
+#include "runtime/ClassDecl.h"
 #include "runtime/Exception.h"
 #include "runtime/Function.h"
 

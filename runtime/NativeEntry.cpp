@@ -50,14 +50,16 @@ std::vector<const Entry*> allEntries() {
 
 namespace {
 namespace native_blocks_detail {
-// Start address -> length. Worker threads decode into their own blocks, hence the lock.
+// Start address -> length. Worker threads decode into their own blocks, hence the lock. Both
+// outlive every static: bytes held by the framework's statics (a camera's buffer) are freed
+// during exit, after a function-local static would already be gone.
 std::map<uintptr_t, size_t>& blocks() {
-    static std::map<uintptr_t, size_t> table;
-    return table;
+    static auto* table = new std::map<uintptr_t, size_t>();
+    return *table;
 }
 std::mutex& blocksMutex() {
-    static std::mutex m;
-    return m;
+    static auto* m = new std::mutex();
+    return *m;
 }
 }  // namespace native_blocks_detail
 }  // namespace

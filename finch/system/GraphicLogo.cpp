@@ -7,14 +7,14 @@
 
 namespace finch::system {
 
-namespace {
-
 void adoptEmbeddedImage(heron::display::BitmapData& data, const std::string& name) {
     runtime::Ref<wren::utils::Bytes> bytes = wren::utils::Resource::getBytes(name);
     if (!bytes) return;
     runtime::Ref<wren::graphics::Image> image = wren::graphics::Image::fromBytes(heron::utils::ByteArrayData::fromBytes(bytes));
     if (image) data.__fromImage(image);
 }
+
+namespace {
 
 template <class T>
 void describeEmbeddedImage(runtime::ClassBuilder<T>& c) {

@@ -11,6 +11,9 @@
 
 namespace finch::system {
 
+// Takes over the image decoded from the named embedded resource; nothing when it is missing.
+void adoptEmbeddedImage(heron::display::BitmapData& data, const std::string& name);
+
 class GraphicLogo : public heron::display::BitmapData {
     RUNTIME_CLASS(GraphicLogo);
 

@@ -7,6 +7,8 @@
 #include "StageFixture.h"
 #include "system/LogCapture.h"
 #include "finch/FinG.h"
+#include "finch/FinCamera.h"
+#include "finch/system/frontEnds/CameraFrontEnd.h"
 #include "finch/FinGame.h"
 #include "finch/FinObject.h"
 #include "finch/FinState.h"
@@ -81,6 +83,9 @@ struct Games : testsupport::StageFixture {
         FinG::drawFramerate = 0;
         FinG::reset();
         finch::FinObject::defaultPixelPerfectPosition = false;
+        // The game's state switches made a default camera; the camera list outlives the test.
+        while (!FinG::cameras->list.empty()) FinG::cameras->remove(FinG::cameras->list.front());
+        FinG::camera = nullptr;
         testsupport::dropInputManagers();
         StageFixture::TearDown();
     }

@@ -4,8 +4,10 @@
 #pragma once
 
 #include "finch/FinG.h"
+#include "finch/input/FinSwipe.h"
 #include "finch/input/gamepad/FinGamepadManager.h"
 #include "finch/input/keyboard/FinKeyboard.h"
+#include "finch/input/mouse/FinMouse.h"
 
 namespace testsupport {
 
@@ -15,6 +17,8 @@ inline void dropInputManagers() {
     list.clear();
     finch::FinG::keys = nullptr;
     finch::FinG::gamepads = nullptr;
+    finch::FinG::mouse = nullptr;
+    finch::FinG::swipes.clear();
 }
 
 }  // namespace testsupport

@@ -8,6 +8,8 @@
 #include "StageFixture.h"
 #include "finch/FinBasic.h"
 #include "finch/FinG.h"
+#include "finch/FinCamera.h"
+#include "finch/system/frontEnds/CameraFrontEnd.h"
 #include "finch/FinGame.h"
 #include "finch/FinState.h"
 #include "finch/tweens/FinTween.h"
@@ -87,6 +89,9 @@ struct FrontEndLoop : testsupport::StageFixture {
         FinG::drawFramerate = 0;
         FinG::reset();
         FinG::debugger->precision = 3;
+        // The game's state switches made a default camera; the camera list outlives the test.
+        while (!FinG::cameras->list.empty()) FinG::cameras->remove(FinG::cameras->list.front());
+        FinG::camera = nullptr;
         testsupport::dropInputManagers();
         StageFixture::TearDown();
     }

@@ -7,6 +7,7 @@
 
 #include "FinInputs.h"
 #include "StageFixture.h"
+#include "finch/FinCamera.h"
 #include "finch/FinG.h"
 #include "finch/FinGame.h"
 #include "finch/FinState.h"
@@ -20,6 +21,7 @@
 #include "finch/input/gamepad/FinGamepadManager.h"
 #include "finch/input/keyboard/FinKey.h"
 #include "finch/input/keyboard/FinKeyboard.h"
+#include "finch/system/frontEnds/CameraFrontEnd.h"
 #include "heron/desktop/NativeApplication.h"
 #include "heron/ui/GameInput.h"
 #include "runtime/ClassInfo.h"
@@ -46,8 +48,8 @@ using S = finch::input::FinInputState;
 namespace PadID = finch::input::gamepad::FinGamepadInputID;
 
 // An input that counts its updates and answers what the test sets.
-struct Probe : FinActionInputDigital {
-    Probe() : FinActionInputDigital(FinInputDevice::KEYBOARD, 0, S::PRESSED) {}
+struct InputProbe : FinActionInputDigital {
+    InputProbe() : FinActionInputDigital(FinInputDevice::KEYBOARD, 0, S::PRESSED) {}
     void update() override { ++updates; }
     bool check(FinAction*) override { return answer; }
     int updates = 0;
@@ -68,6 +70,9 @@ struct Actions : testsupport::StageFixture {
         game = nullptr;
         FinG::updateFramerate = 0;
         FinG::drawFramerate = 0;
+        // The game's first state switch made a default camera; the camera list outlives the test.
+        while (!FinG::cameras->list.empty()) FinG::cameras->remove(FinG::cameras->list.front());
+        FinG::camera = nullptr;
         testsupport::dropInputManagers();
         StageFixture::TearDown();
     }
@@ -94,8 +99,8 @@ TEST_F(Actions, OneEvaluationPerFrameWithTheCallbackOnEveryTrueAnswer) {
     int calls = 0;
     auto action = make<FinActionDigital>(std::nullopt, FinActionDigital::Callback([&](Ref<FinActionDigital>) { ++calls; }));
     EXPECT_EQ(action->name, "");
-    auto first = make<Probe>();
-    auto second = make<Probe>();
+    auto first = make<InputProbe>();
+    auto second = make<InputProbe>();
     action->add(first)->add(second)->add(first);
     ASSERT_EQ(action->inputs->size(), 2u) << "the same object once";
     EXPECT_TRUE(action->checkExists(first.get()));
@@ -133,7 +138,7 @@ TEST_F(Actions, OneEvaluationPerFrameWithTheCallbackOnEveryTrueAnswer) {
 TEST_F(Actions, ANewActionAtTickZeroAnswersWithoutLooking) {
     game->ticks = 0;
     auto action = make<FinActionDigital>("jump");
-    auto probe = make<Probe>();
+    auto probe = make<InputProbe>();
     probe->answer = true;
     action->add(probe);
     EXPECT_FALSE(action->check());
@@ -272,7 +277,7 @@ TEST_F(Actions, TheFirstActionMakesTheDefaultSetForEveryDeviceButHandles) {
     EXPECT_EQ(manager->getSetActivatedForDevice(FinInputDevice::KEYBOARD), &set);
 
     // Deactivated for every device: the manager's update no longer reaches the action.
-    auto probe = make<Probe>();
+    auto probe = make<InputProbe>();
     a->add(probe);
     manager->update();
     EXPECT_EQ(probe->updates, 1);
@@ -385,7 +390,7 @@ TEST_F(Actions, GamepadConnectionsArePassedOnAndDestroyLeavesTheSignals) {
 
 // The game's own road: a running game object on the stage with an injected clock, key events from
 // the window, the action manager registered after the framework's managers with policy NONE.
-struct HookState : finch::FinState {
+struct ActionHookState : finch::FinState {
     void update(double elapsed) override {
         if (hook) hook();
         FinState::update(elapsed);
@@ -407,7 +412,7 @@ struct ActionGame : Actions {
     }
     Value stateMaker() {
         return Value(runtime::DynamicFunction([this](runtime::Args) {
-            state = make<HookState>();
+            state = make<ActionHookState>();
             state->hook = [this] {
                 if (hook) hook();
             };
@@ -422,16 +427,17 @@ struct ActionGame : Actions {
 
     int32_t clock = 0;
     Ref<FinActionManager> manager;
-    Ref<HookState> state;
+    Ref<ActionHookState> state;
     std::function<void()> hook;
 };
 
 TEST_F(ActionGame, TheManagerComesAfterTheFrameworksManagers) {
     const auto& list = FinG::inputs->list;
-    ASSERT_EQ(list.size(), 3u);
+    ASSERT_EQ(list.size(), 4u);
     EXPECT_EQ(list[0].object.get(), FinG::keys.get());
-    EXPECT_EQ(list[1].object.get(), FinG::gamepads.get());
-    EXPECT_EQ(list[2].object.get(), manager.get());
+    EXPECT_EQ(list[1].object.get(), FinG::mouse.get());
+    EXPECT_EQ(list[2].object.get(), FinG::gamepads.get());
+    EXPECT_EQ(list[3].object.get(), manager.get());
 }
 
 TEST_F(ActionGame, AFrameOfTwoStepsAnswersJustPressedInBoth) {
@@ -472,7 +478,7 @@ TEST_F(ActionGame, NineActionsUnderPolicyNoneSurviveThreeSwitches) {
     frameAfter(17);
     const Ref<FinActionSet> defaultSet = manager->defaultSet;
     for (int i = 0; i < 3; ++i) {
-        const Ref<HookState> before = state;
+        const Ref<ActionHookState> before = state;
         FinG::switchState(stateMaker());
         frameAfter(17);
         EXPECT_NE(state, before);

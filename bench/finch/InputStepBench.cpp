@@ -1,0 +1,92 @@
+// One input step as the game runs it: the framework's keyboard, mouse and gamepad manager, then
+// the game's action manager with nine actions of two or three inputs (keys and a gamepad button),
+// each frame a new tick so every action evaluates. Keys go down and up between steps. A warm step
+// should allocate nothing and stay within 20 µs.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <vector>
+
+#include "AllocCounter.h"
+#include "finch/FinG.h"
+#include "finch/FinGame.h"
+#include "finch/input/FinInputState.h"
+#include "finch/input/actions/FinAction.h"
+#include "finch/input/actions/FinActionManager.h"
+#include "finch/input/gamepad/FinGamepadInputID.h"
+#include "finch/input/keyboard/FinKey.h"
+#include "finch/input/keyboard/FinKeyboard.h"
+#include "wren/_internal/backend/native/NativeCFFI.h"
+
+namespace {
+
+using finch::FinG;
+using finch::input::actions::FinActionDigital;
+using finch::input::actions::FinActionManager;
+using finch::input::keyboard::FinKey;
+using S = finch::input::FinInputState;
+
+constexpr double kLimitUs = 20.0;
+
+void BM_InputStepWithNineActions(benchmark::State& state) {
+    wren::_internal::backend::native::NativeCFFI::__init();
+    auto game = runtime::make<finch::FinGame>(640, 360, runtime::Value(), 60, 60, true);
+    auto manager = runtime::make<FinActionManager>();
+    FinG::inputs->addInput(manager);
+    manager->resetOnStateSwitch = finch::input::actions::ResetPolicy::NONE;
+    const int32_t bound[9][2] = {{FinKey::LEFT, FinKey::A},  {FinKey::RIGHT, FinKey::D}, {FinKey::UP, FinKey::W},
+                                 {FinKey::DOWN, FinKey::S},  {FinKey::SPACE, -1},       {FinKey::ENTER, FinKey::X},
+                                 {FinKey::Q, FinKey::E},     {FinKey::R, -1},           {FinKey::ESCAPE, FinKey::P}};
+    const int32_t triggers[] = {S::PRESSED, S::JUST_PRESSED, S::JUST_RELEASED};
+    std::vector<runtime::Ref<FinActionDigital>> actions;
+    for (int i = 0; i < 9; ++i) {
+        auto action = runtime::make<FinActionDigital>();
+        for (int32_t key : bound[i]) {
+            if (key != -1) action->addKey(key, triggers[i % 3]);
+        }
+        action->addGamepad(finch::input::gamepad::FinGamepadInputID::A, triggers[i % 3]);
+        manager->addAction(action);
+        actions.push_back(action);
+    }
+    auto& keys = *FinG::keys->_keyListMap;
+    int64_t frame = 0;
+    const auto feed = [&] {
+        for (int i = 0; i < 9; ++i) {
+            auto& record = *keys.at(bound[i][0]);
+            if ((frame + i) % 3 == 0) record.press();
+            else if ((frame + i) % 3 == 1) record.release();
+        }
+        game->ticks += 16;
+        ++frame;
+    };
+    for (int i = 0; i < 4; ++i) {  // warm
+        feed();
+        FinG::inputs->update();
+    }
+    using Clock = std::chrono::steady_clock;
+    Clock::duration spent{};
+    uint64_t allocations = 0;
+    int64_t fired = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        feed();
+        state.ResumeTiming();
+        const auto t0 = Clock::now();
+        bench::AllocScope allocs;
+        FinG::inputs->update();
+        allocations += allocs.count();
+        spent += Clock::now() - t0;
+        for (const auto& action : actions) fired += action->triggered ? 1 : 0;
+    }
+    benchmark::DoNotOptimize(fired);
+    const double us = std::chrono::duration<double, std::micro>(spent).count() / static_cast<double>(state.iterations());
+    state.counters["step_us"] = us;
+    state.counters["limit_us"] = kLimitUs;
+    state.counters["ratio"] = us / kLimitUs;
+    state.counters["allocs/step"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
+    state.counters["managers"] = static_cast<double>(FinG::inputs->list.size());
+    manager->destroy();
+}
+BENCHMARK(BM_InputStepWithNineActions);
+
+}  // namespace

@@ -1,0 +1,397 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "GLDrawFixture.h"
+#include "ScopedAssign.h"
+#include "finch/CameraList.h"
+#include "finch/FinCamera.h"
+#include "finch/FinG.h"
+#include "finch/FinSprite.h"
+#include "finch/animation/FinAnimationController.h"
+#include "finch/graphics/FinGraphic.h"
+#include "finch/graphics/frames/FinFrame.h"
+#include "finch/graphics/frames/FinFramesCollection.h"
+#include "finch/graphics/tile/FinDrawQuadsItem.h"
+#include "finch/math/FinMatrix.h"
+#include "finch/system/frontEnds/AssetFrontEnd.h"
+#include "finch/system/frontEnds/BitmapFrontEnd.h"
+#include "finch/util/FinSpriteUtil.h"
+#include "heron/display/BitmapData.h"
+#include "heron/display/Graphics.h"
+#include "heron/display/Sprite.h"
+#include "heron/geom/ColorTransform.h"
+#include "heron/geom/Rectangle.h"
+#include "runtime/Value.h"
+#include "wren/graphics/Image.h"
+#include "wren/utils/Resource.h"
+
+using finch::CameraList;
+using finch::FinCamera;
+using finch::FinG;
+using finch::FinSprite;
+using finch::graphics::FinGraphic;
+using finch::graphics::tile::FinDrawBaseItem;
+using finch::graphics::tile::FinDrawQuadsItem;
+using finch::math::FinPoint;
+using finch::math::FinRect;
+using heron::display::BitmapData;
+using runtime::Ref;
+using runtime::Value;
+
+namespace {
+
+using Four = std::array<double, 4>;
+
+Four four(const FinRect& r) { return {r.x, r.y, r.width, r.height}; }
+
+// 16 x 16, quadrants red (top left), green (top right), blue (bottom left), white (bottom right).
+Ref<BitmapData> quadrants() {
+    auto b = runtime::make<BitmapData>(16, 16, true, 0);
+    const uint32_t colours[4] = {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu, 0xFFFFFFFFu};
+    for (int q = 0; q < 4; ++q) {
+        heron::geom::Rectangle r((q % 2) * 8, (q / 2) * 8, 8, 8);
+        b->fillRect(&r, colours[q]);
+    }
+    return b;
+}
+
+// Sprites in tile mode with one 200 x 200 camera that every sprite draws to.
+class FinSprites : public testing::Test {
+protected:
+    void SetUp() override {
+        FinG::bitmap->reset();
+        camera = runtime::make<FinCamera>(0, 0, 200, 200, 1);
+        cameras = runtime::make<CameraList>();
+        cameras->items.push_back(camera);
+    }
+    void TearDown() override {
+        camera->destroy();
+        FinG::bitmap->reset();
+    }
+    Ref<FinSprite> sprite(double x = 0, double y = 0) {
+        auto s = runtime::make<FinSprite>(x, y);
+        s->set_cameras(cameras);
+        return s;
+    }
+    ScopedAssign<bool> tile_{FinG::renderTile, true};
+    ScopedAssign<bool> blit_{FinG::renderBlit, false};
+    Ref<FinCamera> camera;
+    Ref<CameraList> cameras;
+};
+
+TEST_F(FinSprites, NewSpriteAndFrameSizes) {
+    Ref<FinSprite> s = sprite();
+    EXPECT_EQ(s->width, 0);
+    EXPECT_EQ(s->alpha, 1);
+    EXPECT_EQ(s->color, 0xFFFFFFu);
+    EXPECT_FALSE(s->useColorTransform);
+    EXPECT_TRUE(s->dirty);
+    EXPECT_FALSE(s->useFramePixels);
+
+    Ref<FinGraphic> g = FinGraphic::fromRectangle(64, 16, 0xFFFFFFFFu);
+    struct Case {
+        bool animated;
+        int32_t fw, fh;
+        int32_t frames, frameWidth, frameHeight;
+    };
+    for (Case c : {Case{true, 0, 0, 4, 16, 16}, {false, 0, 0, 1, 64, 16}, {true, 32, 0, 2, 32, 16}}) {
+        SCOPED_TRACE(testing::Message() << c.animated << " " << c.fw);
+        s->loadGraphic(Value(g), c.animated, c.fw, c.fh);
+        EXPECT_EQ(s->get_numFrames(), c.frames);
+        EXPECT_EQ(s->frameWidth, c.frameWidth);
+        EXPECT_EQ(s->frameHeight, c.frameHeight);
+        EXPECT_EQ(s->width, c.frameWidth);
+        EXPECT_EQ(s->origin->x, c.frameWidth / 2.0);
+        EXPECT_EQ(s->origin->y, 8);
+    }
+    // One use is held, whichever way the graphic came, and given back with the frames.
+    EXPECT_EQ(g->useCount, 1);
+    s->set_frames(nullptr);
+    EXPECT_EQ(g->useCount, 0);
+    EXPECT_FALSE(s->graphic);
+    EXPECT_FALSE(s->frame);
+
+    s->makeGraphic(10, 20);
+    Ref<FinGraphic> first = s->graphic;
+    sprite()->makeGraphic(10, 20);
+    EXPECT_EQ(s->graphic.get(), first.get());
+    EXPECT_EQ(s->get_pixels()->getPixel32(5, 5), 0xFFFFFFFFu);
+}
+
+TEST_F(FinSprites, RotatedSheets) {
+    Ref<FinGraphic> strip = FinGraphic::fromRectangle(64, 16, 0xFFFF0000u, false, std::string("strip"));
+    Ref<FinSprite> s = sprite();
+    s->loadRotatedGraphic(Value(strip), 16, 5);
+    EXPECT_EQ(s->bakedRotationAngle, 22.5);
+    EXPECT_NE(FinG::bitmap->get("strip:1:16:false"), nullptr);
+    EXPECT_EQ(s->graphic.get(), FinG::bitmap->get("strip:1:16:false"));
+    EXPECT_EQ(s->get_numFrames(), 16);
+    // The pre-rotated animation picks the copy for the angle.
+    s->set_angle(190);
+    EXPECT_EQ(s->animation->frameIndex, 8);
+
+    // No rotations would mean a step of 360 / 0 degrees: one copy is made instead.
+    Ref<FinSprite> none = sprite();
+    none->loadRotatedGraphic(Value(strip), 0);
+    EXPECT_EQ(none->bakedRotationAngle, 360);
+    EXPECT_NE(FinG::bitmap->get("strip:1:false"), nullptr);
+    none->set_angle(123);
+    EXPECT_EQ(none->animation->frameIndex, 0);
+
+    Ref<FinGraphic> brush = FinGraphic::fromRectangle(10, 20, 0xFF00FF00u);
+    Ref<FinSprite> padded = sprite();
+    padded->loadRotatedGraphic(Value(brush), 16, -1, false, true);
+    EXPECT_EQ(padded->frameWidth, 30);
+    EXPECT_EQ(padded->frameHeight, 30);
+    EXPECT_EQ(padded->width, 10);
+    EXPECT_EQ(padded->height, 20);
+    EXPECT_EQ(padded->offset->x, 10);
+    EXPECT_EQ(padded->offset->y, 5);
+}
+
+TEST_F(FinSprites, HitboxOffsetsAndClip) {
+    Ref<FinSprite> s = sprite();
+    s->makeGraphic(16, 16);
+    s->scale->set(2, -0.5);
+    s->updateHitbox();
+    EXPECT_EQ(s->width, 32);
+    EXPECT_EQ(s->height, 8);
+    EXPECT_EQ(s->offset->x, -8);
+    EXPECT_EQ(s->offset->y, 4);
+    EXPECT_EQ(s->origin->x, 8);
+
+    s->setSize(10, 10);
+    s->centerOffsets(true);
+    EXPECT_EQ(s->offset->x, 3);
+    EXPECT_EQ(s->x, 3);
+    EXPECT_EQ(s->y, 3);
+
+    Ref<FinRect> clip = FinRect::fromPool(0.4, 1.5, 9.5, 2.49);
+    s->set_clipRect(clip);
+    EXPECT_EQ(s->clipRect.get(), clip.get());
+    EXPECT_EQ(four(*clip), (Four{0, 2, 10, 2}));
+    EXPECT_EQ(s->_frame->frame->height, 2);
+}
+
+TEST_F(FinSprites, ColourAlphaAndPixelsMend) {
+    Ref<FinSprite> s = sprite();
+    s->makeGraphic(4, 4);
+    EXPECT_EQ(s->set_alpha(-3), 0);
+    EXPECT_EQ(s->set_alpha(7), 1);
+    s->set_color(0xFF0000);
+    s->set_alpha(0.5);
+    const auto& ct = *s->colorTransform;
+    EXPECT_EQ((Four{ct.redMultiplier, ct.greenMultiplier, ct.blueMultiplier, ct.alphaMultiplier}), (Four{1, 0, 0, 0.5}));
+    EXPECT_TRUE(s->useColorTransform);
+    s->dirty = false;
+    s->set_alpha(0.5);
+    EXPECT_FALSE(s->dirty);
+    s->set_color(0xFFFFFF);
+    s->set_alpha(1);
+    EXPECT_FALSE(s->useColorTransform);
+    s->set_color(0xFFFFFFFF);
+    EXPECT_TRUE(s->useColorTransform);
+
+    // A bitmap that gives no graphic leaves the sprite as it was.
+    Ref<FinGraphic> before = s->graphic;
+    s->set_pixels(nullptr);
+    EXPECT_EQ(s->graphic.get(), before.get());
+    EXPECT_EQ(s->frameWidth, 4);
+    auto other = runtime::make<BitmapData>(6, 3, true, 0xFF123456u);
+    s->set_pixels(other);
+    EXPECT_EQ(s->get_pixels(), other.get());
+    EXPECT_EQ(s->frameWidth, 6);
+    EXPECT_EQ(before->useCount, 0);
+}
+
+TEST_F(FinSprites, DrawingMatrixAndScreenBounds) {
+    Ref<FinSprite> s = sprite(100, 50);
+    s->loadGraphic(Value(quadrants()));
+    s->scale->set(2, 2);
+    s->set_angle(90);
+    s->drawComplex(*camera);
+    const auto& m = *s->_matrix;
+    EXPECT_NEAR(m.a * 8 + m.c * 8 + m.tx, 108, 1e-9);
+    EXPECT_NEAR(m.b * 8 + m.d * 8 + m.ty, 58, 1e-9);
+    EXPECT_NEAR(m.a * 9 + m.c * 8 + m.tx, 108, 1e-9);
+    EXPECT_NEAR(m.b * 9 + m.d * 8 + m.ty, 60, 1e-9);
+    EXPECT_FALSE(s->_angleChanged);
+
+    Ref<FinSprite> b = sprite(10, 20);
+    b->loadGraphic(Value(quadrants()));
+    b->scale->set(2, 2);
+    camera->scroll->set(3.7, 0);
+    Ref<FinRect> r = b->getScreenBounds();
+    EXPECT_EQ(four(*r), (Four{-1, 12, 32, 32}));
+    r->put();
+
+    // A right edge exactly on the left margin is off screen.
+    camera->scroll->set(0, 0);
+    Ref<FinSprite> edge = sprite(-16, 0);
+    edge->loadGraphic(Value(quadrants()));
+    EXPECT_FALSE(edge->isOnScreen(camera.get()));
+    edge->set_x(-15);
+    EXPECT_TRUE(edge->isOnScreen(camera.get()));
+}
+
+TEST_F(FinSprites, PixelQueries) {
+    auto bitmap = runtime::make<BitmapData>(4, 4, true, 0x80FFFFFFu);
+    heron::geom::Rectangle corner(0, 0, 1, 1);
+    bitmap->fillRect(&corner, 0xFF112233u);
+    Ref<FinSprite> s = sprite(10, 10);
+    s->loadGraphic(Value(bitmap));
+    Ref<FinPoint> p = FinPoint::fromPool(10, 10);
+    EXPECT_EQ(s->getPixelAt(*p, camera.get()), 0xFF112233u);
+    p->set(14, 14);
+    EXPECT_EQ(s->getPixelAt(*p, camera.get()), 0u);
+    p->set(15, 14);
+    EXPECT_FALSE(s->getPixelAt(*p, camera.get()));
+
+    p->set(12, 12);
+    EXPECT_FALSE(s->pixelsOverlapPoint(*p, 0xFF, camera.get()));
+    EXPECT_TRUE(s->pixelsOverlapPoint(*p, 0x80, camera.get()));
+    s->set_alpha(0.5);
+    EXPECT_FALSE(s->pixelsOverlapPoint(*p, 0x80, camera.get()));
+    p->put();
+}
+
+TEST_F(FinSprites, BatchingThroughSprites) {
+    Ref<FinGraphic> a = FinGraphic::fromRectangle(8, 8, 0xFFFF0000u);
+    Ref<FinGraphic> other = FinGraphic::fromRectangle(8, 8, 0xFF00FF00u);
+    auto items = [&] {
+        std::vector<int32_t> quads;
+        for (Ref<FinDrawBaseItem> i = camera->_headOfDrawStack; i; i = i->next) {
+            auto* q = dynamic_cast<FinDrawQuadsItem*>(i.get());
+            quads.push_back(q ? static_cast<int32_t>(q->rects->__array.size() / 4) : -1);
+        }
+        camera->clearDrawStack();
+        return quads;
+    };
+    Ref<FinSprite> s1 = sprite(10, 10);
+    Ref<FinSprite> s2 = sprite(30, 10);
+    Ref<FinSprite> s3 = sprite(50, 10);
+    s1->loadGraphic(Value(a));
+    s2->loadGraphic(Value(a));
+    s3->loadGraphic(Value(a));
+    s1->draw();
+    s2->draw();
+    EXPECT_EQ(items(), (std::vector<int32_t>{2}));
+
+    Ref<FinSprite> between = sprite(20, 30);
+    between->loadGraphic(Value(other));
+    s1->draw();
+    between->draw();
+    s2->draw();
+    EXPECT_EQ(items(), (std::vector<int32_t>{1, 1, 1}));
+
+    s2->set_color(0xFF0000);
+    s1->draw();
+    s2->draw();
+    s3->draw();
+    EXPECT_EQ(items(), (std::vector<int32_t>{1, 1, 1}));
+}
+
+TEST_F(FinSprites, DrawCircleIntoPixels) {
+    Ref<FinSprite> s = sprite();
+    s->makeGraphic(40, 30, 0xFF000000u, true);
+    s->dirty = false;
+    finch::util::FinSpriteUtil::drawCircle(*s);
+    EXPECT_TRUE(s->dirty);
+    BitmapData& px = *s->get_pixels();
+    EXPECT_EQ(px.getPixel32(20, 15), 0xFFFFFFFFu);
+    EXPECT_EQ(px.getPixel32(20, 2), 0xFFFFFFFFu);
+    EXPECT_EQ(px.getPixel32(2, 2), 0xFF000000u);
+    EXPECT_EQ(px.getPixel32(38, 15), 0xFF000000u);
+
+    auto line = runtime::make<runtime::DynamicObject>();
+    finch::util::FinSpriteUtil::drawCircle(*s, 10, -1, 0.5, 0, line.get());
+    EXPECT_EQ(line->get("thickness").toFloat(), 1);
+    EXPECT_EQ(line->get("miterLimit").toFloat(), 3);
+    EXPECT_FALSE(line->get("pixelHinting").toBool());
+    EXPECT_TRUE(line->has("pixelHinting"));
+}
+
+// What the camera's canvas shows, read back from the GL context.
+class FinSpritesGL : public testsupport::GLDrawFixture {
+protected:
+    void SetUp() override {
+        GLDrawFixture::SetUp();
+        FinG::bitmap->reset();
+        camera = runtime::make<FinCamera>(0, 0, kSize, kSize, 1);
+        cameras = runtime::make<CameraList>();
+        cameras->items.push_back(camera);
+    }
+    void TearDown() override {
+        camera->destroy();
+        FinG::bitmap->reset();
+        GLDrawFixture::TearDown();
+    }
+    Ref<FinSprite> sprite(double x, double y, const Ref<BitmapData>& pixels) {
+        auto s = runtime::make<FinSprite>(x, y);
+        s->set_cameras(cameras);
+        s->loadGraphic(Value(pixels));
+        return s;
+    }
+    void show(std::initializer_list<FinSprite*> sprites) {
+        camera->clearDrawStack();
+        for (FinSprite* s : sprites) s->draw();
+        // The camera's items into a canvas of our own: what the sprites hand over, on its own.
+        auto canvas = runtime::make<heron::display::Sprite>();
+        for (Ref<FinDrawBaseItem> i = camera->_headOfDrawStack; i; i = i->next) i->render(canvas->get_graphics(), false);
+        draw(*canvas);
+    }
+    std::array<int, 3> rgb(int x, int y) {
+        const auto p = pixel(x, y);
+        return {p[0], p[1], p[2]};
+    }
+    ScopedAssign<bool> tile_{FinG::renderTile, true};
+    ScopedAssign<bool> blit_{FinG::renderBlit, false};
+    Ref<FinCamera> camera;
+    Ref<CameraList> cameras;
+};
+
+using RGB = std::array<int, 3>;
+constexpr RGB kRed{255, 0, 0}, kGreen{0, 255, 0}, kBlue{0, 0, 255}, kWhite{255, 255, 255};
+
+TEST_F(FinSpritesGL, TurnedScaledSpriteLandsWhereTheMatrixSays) {
+    Ref<FinSprite> s = sprite(100, 50, quadrants());
+    s->scale->set(2, 2);
+    s->set_angle(90);
+    // The origin lands on (108, 58) in the world; the scroll brings it to (32, 32).
+    camera->scroll->set(76, 26);
+    for (int frame = 0; frame < 3; ++frame) {
+        SCOPED_TRACE(frame);
+        show({s.get()});
+        // A quarter turn clockwise: the top-left quadrant ends top right, and so on.
+        EXPECT_EQ(rgb(40, 24), kRed);
+        EXPECT_EQ(rgb(40, 40), kGreen);
+        EXPECT_EQ(rgb(24, 24), kBlue);
+        EXPECT_EQ(rgb(24, 40), kWhite);
+        EXPECT_EQ(rgb(50, 32), (RGB{0, 0, 0}));
+    }
+}
+
+TEST_F(FinSpritesGL, TintAlphaAndFlips) {
+    Ref<FinSprite> white = sprite(8, 8, runtime::make<BitmapData>(16, 16, true, 0xFFFFFFFFu));
+    white->set_color(0xFF0000);
+    white->set_alpha(0.5);
+    show({white.get()});
+    const RGB p = rgb(16, 16);
+    EXPECT_NEAR(p[0], 128, 2);
+    EXPECT_EQ(p[1], 0);
+    EXPECT_EQ(p[2], 0);
+
+    Ref<FinSprite> s = sprite(8, 8, quadrants());
+    s->flipX = true;
+    show({s.get()});
+    EXPECT_EQ(rgb(12, 12), kGreen);
+    EXPECT_EQ(rgb(20, 12), kRed);
+    EXPECT_EQ(rgb(12, 20), kWhite);
+
+}
+
+}  // namespace

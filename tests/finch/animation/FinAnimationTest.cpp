@@ -1,0 +1,223 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "ScopedAssign.h"
+#include "finch/FinG.h"
+#include "finch/FinSprite.h"
+#include "finch/animation/FinAnimation.h"
+#include "finch/animation/FinAnimationController.h"
+#include "finch/animation/FinPrerotatedAnimation.h"
+#include "finch/graphics/FinGraphic.h"
+#include "finch/graphics/frames/FinFrame.h"
+#include "finch/graphics/frames/FinFramesCollection.h"
+#include "finch/system/frontEnds/BitmapFrontEnd.h"
+#include "runtime/Exception.h"
+
+using finch::FinG;
+using finch::FinSprite;
+using finch::animation::FinAnimation;
+using finch::animation::FinAnimationController;
+using finch::animation::FinPrerotatedAnimation;
+using finch::graphics::FinGraphic;
+using runtime::Ref;
+using runtime::Value;
+
+namespace {
+
+// A sprite of four 16 x 16 frames with a "run" animation at 10 frames per second, and everything
+// its controller reports, in order, as text.
+class FinAnimations : public testing::Test {
+protected:
+    void SetUp() override {
+        FinG::bitmap->reset();
+        sprite = runtime::make<FinSprite>();
+        sprite->loadGraphic(Value(FinGraphic::fromRectangle(64, 16, 0xFFFFFFFFu)), true);
+        ctl = sprite->animation;
+        ctl->callback = [this](Value name, int32_t number, int32_t index) {
+            log.push_back("cb " + std::to_string(number) + "/" + std::to_string(index));
+        };
+        ctl->finishCallback = [this](Value name) { log.push_back("finishCb " + name.toString()); };
+        ctl->onFrameChange->add([this](Value, Value number, Value) {
+            log.push_back("frame " + std::to_string(number.toInt32()));
+        });
+        ctl->onFinish->add([this](Value name) { log.push_back("finish " + name.toString()); });
+        ctl->onLoop->add([this](Value name) { log.push_back("loop " + name.toString()); });
+    }
+    void TearDown() override {
+        sprite->destroy();
+        FinG::bitmap->reset();
+    }
+    FinAnimation& run(bool looped = true, double rate = 10) {
+        ctl->add("run", {0, 1, 2, 3}, rate, looped);
+        return *(*ctl->_animations)["run"];
+    }
+    // Only the frame, loop and finish signals: the callbacks are looked at in their own test.
+    std::vector<std::string> signals() {
+        std::vector<std::string> out;
+        for (auto& s : log) {
+            if (s.rfind("cb", 0) != 0 && s.rfind("finishCb", 0) != 0) out.push_back(s);
+        }
+        log.clear();
+        return out;
+    }
+    using Log = std::vector<std::string>;
+
+    ScopedAssign<bool> tile_{FinG::renderTile, true};
+    ScopedAssign<bool> blit_{FinG::renderBlit, false};
+    Ref<FinSprite> sprite;
+    Ref<FinAnimationController> ctl;
+    Log log;
+};
+
+TEST_F(FinAnimations, AdvancesOnlyPastAWholeFrame) {
+    FinAnimation& a = run();
+    ctl->play("run");
+    EXPECT_EQ(signals(), (Log{"frame 0"}));
+    ctl->update(0.1);
+    EXPECT_EQ(a.curFrame, 0);
+    EXPECT_EQ(signals(), Log{});
+
+    ctl->play("run", true);
+    (void)signals();
+    ctl->update(0.25);
+    EXPECT_EQ(a.curFrame, 2);
+    EXPECT_NEAR(a._frameTimer, 0.05, 1e-9);
+    EXPECT_EQ(signals(), (Log{"frame 1", "frame 2"}));
+    EXPECT_EQ(sprite->frame.get(), (*sprite->frames->frames)[2].get());
+
+    // Without force and in the same direction a running animation goes on where it is.
+    ctl->play("run");
+    EXPECT_EQ(a.curFrame, 2);
+}
+
+TEST_F(FinAnimations, EndOfAOnceAnimation) {
+    FinAnimation& a = run(false);
+    ctl->play("run", false, false, 3);
+    (void)signals();
+    ctl->update(0.15);
+    EXPECT_TRUE(a.finished);
+    EXPECT_EQ(a.curFrame, 3);
+    EXPECT_EQ(signals(), (Log{"frame 3", "finish run"}));
+    ctl->update(1.0);
+    EXPECT_EQ(signals(), Log{});
+
+    // Reversed, the end is the first position; a frame past the list starts at the far end.
+    ctl->play("run", true, true, 10);
+    EXPECT_EQ(a.curFrame, 0);
+    EXPECT_TRUE(a.finished == false);
+}
+
+TEST_F(FinAnimations, LoopsFromTheLoopPointAndBackwards) {
+    FinAnimation& a = run();
+    a.loopPoint = 2;
+    ctl->play("run");
+    (void)signals();
+    for (int i = 0; i < 5; ++i) ctl->update(0.11);
+    EXPECT_EQ(signals(), (Log{"frame 1", "frame 2", "frame 3", "frame 2", "loop run", "frame 3"}));
+
+    a.loopPoint = 0;
+    ctl->play("run", true, true);
+    EXPECT_EQ(a.curFrame, 3);
+    (void)signals();
+    for (int i = 0; i < 4; ++i) ctl->update(0.11);
+    EXPECT_EQ(signals(), (Log{"frame 2", "frame 1", "frame 0", "frame 3", "loop run"}));
+}
+
+TEST_F(FinAnimations, RateZeroEndsAtOnceAndReportsTwice) {
+    FinAnimation& a = run(true, 0);
+    (*sprite->frames->frames)[0]->duration = 0.05;
+    ctl->play("run");
+    EXPECT_TRUE(a.finished);
+    EXPECT_EQ(signals(), (Log{"frame 0", "finish run", "finish run"}));
+    ctl->update(1.0);
+    EXPECT_EQ(a.curFrame, 0);
+    EXPECT_EQ(signals(), Log{});
+}
+
+TEST_F(FinAnimations, DurationDroppingToZeroStopsTheRun) {
+    // Frame 0 has a duration of its own; with the rate gone the next frame has none, and the run
+    // would take nothing off its timer again.
+    (*sprite->frames->frames)[0]->duration = 0.1;
+    FinAnimation& a = run();
+    ctl->play("run");
+    a.set_frameRate(0);
+    ctl->update(0.25);
+    EXPECT_EQ(a.curFrame, 1);
+    EXPECT_TRUE(a.finished);
+    EXPECT_TRUE(a.paused);
+}
+
+TEST_F(FinAnimations, CallbacksComeBeforeSignals) {
+    run(false, 0);
+    ctl->play("run");
+    EXPECT_EQ(log, (Log{"cb 0/0", "frame 0", "finishCb run", "finish run", "finishCb run", "finish run"}));
+}
+
+TEST_F(FinAnimations, FrameIndexWrapsAndAddKeepsValidFrames) {
+    EXPECT_EQ(ctl->set_frameIndex(5), 1);
+    EXPECT_EQ(sprite->frame.get(), (*sprite->frames->frames)[1].get());
+    EXPECT_EQ(ctl->set_frameIndex(-1), -1);
+    EXPECT_EQ(sprite->frame.get(), (*sprite->frames->frames)[0].get());
+
+    std::vector<int32_t> asked{0, 1, 7};
+    ctl->add("walk", asked, 10);
+    EXPECT_EQ(asked, (std::vector<int32_t>{0, 1, 7}));
+    EXPECT_EQ(*(*ctl->_animations)["walk"]->frames, (std::vector<int32_t>{0, 1}));
+    ctl->add("none", {5, 6});
+    EXPECT_FALSE(ctl->_animations->contains("none"));
+
+    // An unknown name changes nothing; null stops and clears the current animation.
+    run();
+    ctl->play("run");
+    ctl->play("nope");
+    ASSERT_TRUE(ctl->_curAnim);
+    ctl->play(std::nullopt);
+    EXPECT_FALSE(ctl->_curAnim);
+}
+
+TEST_F(FinAnimations, SwitchingFlipsMarksTheSpriteDirty) {
+    ctl->add("a", {0, 1});
+    ctl->add("b", {2, 3}, 30, true, true);
+    ctl->play("a");
+    sprite->dirty = false;
+    ctl->play("b");
+    EXPECT_TRUE(sprite->dirty);
+    EXPECT_TRUE((*ctl->_animations)["a"]->finished);
+    EXPECT_TRUE((*ctl->_animations)["a"]->paused);
+}
+
+TEST_F(FinAnimations, TimeScalesMultiply) {
+    FinAnimation& a = run();
+    ScopedAssign<double> global(FinG::animationTimeScale, 0.5);
+    ctl->timeScale = 2;
+    ctl->play("run");
+    ctl->update(0.15);
+    EXPECT_EQ(a.curFrame, 1);
+    EXPECT_NEAR(a._frameTimer, 0.05, 1e-9);
+}
+
+TEST(FinPrerotatedAnimation, AngleTable) {
+    FinPrerotatedAnimation p(nullptr, 22.5);
+    EXPECT_EQ(p.rotations, 16);
+    struct Case {
+        double angle;
+        int32_t index;
+    };
+    for (Case c : {Case{0, 0}, {11, 0}, {12, 1}, {190, 8}, {340, 15}, {350, 0}, {-10, 0}, {-20, 15}, {725, 0}}) {
+        SCOPED_TRACE(c.angle);
+        p.set_angle(c.angle);
+        EXPECT_EQ(p.curIndex, c.index);
+        EXPECT_EQ(p.angle, c.angle);
+    }
+    EXPECT_THROW(p.set_angle(std::nan("")), runtime::Exception);
+    EXPECT_EQ(p.angle, 725);
+    // A step so large that it rounds to no rotation keeps one copy instead of dividing by zero.
+    FinPrerotatedAnimation wide(nullptr, 1000);
+    wide.set_angle(200);
+    EXPECT_EQ(wide.curIndex, 0);
+}
+
+}  // namespace

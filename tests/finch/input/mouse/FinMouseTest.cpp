@@ -1,0 +1,281 @@
+// The pointer's positions, the mouse buttons with their swipes, the wheel and the cursor, on the
+// mouse a game object's construction makes, fed by the window's own mouse reports.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "FinInputs.h"
+#include "StageFixture.h"
+#include "finch/FinCamera.h"
+#include "finch/FinG.h"
+#include "finch/system/frontEnds/CameraFrontEnd.h"
+#include "finch/FinGame.h"
+#include "finch/input/FinInputState.h"
+#include "finch/input/FinSwipe.h"
+#include "finch/input/mouse/FinMouse.h"
+#include "heron/desktop/NativeApplication.h"
+#include "heron/display/Bitmap.h"
+#include "heron/ui/Mouse.h"
+#include "runtime/ClassInfo.h"
+#include "wren/ui/MouseWheelMode.h"
+
+namespace {
+
+using finch::FinCamera;
+using finch::FinG;
+using finch::FinGame;
+using finch::input::FinSwipe;
+using finch::input::mouse::FinMouse;
+using finch::input::mouse::FinMouseButton;
+using finch::math::FinPoint;
+using runtime::make;
+using runtime::Ref;
+using runtime::Value;
+using S = finch::input::FinInputState;
+
+struct Mice : testsupport::StageFixture {
+    void SetUp() override {
+        StageFixture::SetUp();
+        heron::desktop::NativeApplication::__nativeApplication = nullptr;
+        stage->addChild(heron::Lib::get_current());
+        game = make<FinGame>(0, 0, Value(), 60, 60, true);
+        heron::Lib::get_current()->addChild(game.get());
+        game->ticks = 1000;
+        mouse = FinG::mouse;
+        camera = make<FinCamera>(0, 0, 640, 360, 1);
+        FinG::camera = camera;
+    }
+    void TearDown() override {
+        FinG::camera = nullptr;
+        FinG::scaleMode->scale->set(1, 1);
+        if (game && game->parent) game->parent->removeChild(game.get());
+        game = nullptr;
+        mouse = nullptr;
+        FinG::updateFramerate = 0;
+        FinG::drawFramerate = 0;
+        // The game's first state switch made a default camera; the camera list outlives the test.
+        while (!FinG::cameras->list.empty()) FinG::cameras->remove(FinG::cameras->list.front());
+        testsupport::dropInputManagers();
+        heron::ui::Mouse::show();
+        StageFixture::TearDown();
+    }
+    // The pointer at a stage position, as the stage records it between updates.
+    void pointAt(double x, double y) {
+        stage->__mouseX = x;
+        stage->__mouseY = y;
+    }
+    void down(int32_t button) { window->onMouseDown->dispatch(stage->__mouseX, stage->__mouseY, button); }
+    void up(int32_t button) { window->onMouseUp->dispatch(stage->__mouseX, stage->__mouseY, button); }
+    void step() {
+        FinG::swipes.clear();
+        mouse->update();
+        game->ticks += 16;
+    }
+    static std::string text(const FinSwipe& s) {
+        auto p = [](const FinPoint& point) { return Value(point.x).toString() + "," + Value(point.y).toString(); };
+        return std::to_string(s.ID) + " " + p(*s.startPosition) + "@" + std::to_string(s._startTimeInTicks) + " -> " +
+               p(*s.endPosition) + "@" + std::to_string(s._endTimeInTicks);
+    }
+
+    Ref<FinGame> game;
+    Ref<FinMouse> mouse;
+    Ref<FinCamera> camera;
+};
+
+TEST_F(Mice, PointerPositionsInEveryCoordinateSystem) {
+    struct Case {
+        const char* name;
+        double scale, rawX, rawY, zoom, marginX, marginY, scrollX, scrollY;
+        int32_t gameX, gameY, viewX, viewY, worldX, worldY;
+    };
+    const Case cases[] = {
+        {"fractional scroll", 1, 100.7, 50.2, 1, 0, 0, 30.5, -10.25, 100, 50, 100, 50, 130, 39},
+        {"zoom 2 with margins", 1, 100, 100, 2, 320, 180, 0, 0, 100, 100, 370, 230, 370, 230},
+        {"scale 2", 2, 201, 0, 1, 0, 0, 0, 0, 100, 0, 100, 0, 100, 0},
+        {"left of the game", 1, -0.75, -1.5, 1, 0, 0, 0, 0, 0, -1, 0, -1, 0, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FinG::scaleMode->scale->set(c.scale, c.scale);
+        camera->zoom = c.zoom;
+        camera->viewMarginX = c.marginX;
+        camera->viewMarginY = c.marginY;
+        camera->scroll->set(c.scrollX, c.scrollY);
+        mouse->setRawPositionUnsafe(c.rawX, c.rawY);
+        EXPECT_DOUBLE_EQ(mouse->_rawX, c.rawX / c.scale);
+        EXPECT_EQ(mouse->gameX, c.gameX);
+        EXPECT_EQ(mouse->gameY, c.gameY);
+        EXPECT_EQ(mouse->viewX, c.viewX);
+        EXPECT_EQ(mouse->viewY, c.viewY);
+        EXPECT_EQ(mouse->x, c.worldX);
+        EXPECT_EQ(mouse->y, c.worldY);
+    }
+    // The queries: a given point is reused, and the world position keeps the scroll's fraction.
+    camera->zoom = 1;
+    camera->viewMarginX = camera->viewMarginY = 0;
+    camera->scroll->set(30.5, -10.25);
+    mouse->setRawPositionUnsafe(100.7, 50.2);
+    Ref<FinPoint> mine = FinPoint::fromPool();
+    EXPECT_EQ(mouse->getViewPosition(nullptr, mine), mine);
+    EXPECT_EQ(mouse->getWorldPosition(camera.get(), mine), mine);
+    EXPECT_DOUBLE_EQ(mine->x, 130.5);
+    EXPECT_DOUBLE_EQ(mine->y, 39.75);
+    Ref<FinPoint> pooled = mouse->getGamePosition();
+    EXPECT_EQ(pooled->x, 100);
+    EXPECT_EQ(pooled->y, 50);
+    pooled->put();
+    mine->put();
+}
+
+TEST_F(Mice, ButtonsRememberTheirPressAndMakeSwipesOnRelease) {
+    pointAt(40, 30);
+    down(0);
+    step();
+    EXPECT_TRUE(mouse->_leftButton->get_justPressed());
+    EXPECT_EQ(mouse->_leftButton->justPressedTimeInTicks, 1000);
+    EXPECT_EQ(mouse->_leftButton->justPressedPosition->x, 40);
+    step();
+    pointAt(90, 70);
+    up(0);
+    step();
+    ASSERT_EQ(FinG::swipes.size(), 1u);
+    EXPECT_EQ(text(*FinG::swipes[0]), "-1 40,30@1000 -> 90,70@1032");
+
+    // Down and up between steps on a button never pressed: no visible press, a swipe from nowhere.
+    // Two releases in one step: swipes in the order left, middle, right.
+    down(2);
+    up(2);
+    down(1);
+    up(1);
+    step();
+    ASSERT_EQ(FinG::swipes.size(), 2u);
+    EXPECT_EQ(text(*FinG::swipes[0]), "-2 0,0@-1 -> 90,70@1048");
+    EXPECT_EQ(FinG::swipes[1]->ID, -3);
+    EXPECT_FALSE(mouse->_middleButton->get_justPressed());
+
+    const Ref<FinSwipe> swipe = FinG::swipes[0];
+    const Ref<FinPoint> start = swipe->startPosition;
+    swipe->destroy();
+    EXPECT_FALSE(swipe->startPosition);
+    EXPECT_FALSE(swipe->endPosition);
+    EXPECT_TRUE(start->_inPool);
+
+    EXPECT_EQ(FinMouseButton::getByID(-2), mouse->_middleButton.get());
+    EXPECT_EQ(FinMouseButton::getByID(0), nullptr);
+    EXPECT_EQ(FinMouseButton::getByID(-4), nullptr);
+}
+
+TEST_F(Mice, ADisabledMouseIgnoresButtonsAndTheWheelButStillFollowsThePointer) {
+    down(0);
+    step();
+    mouse->enabled = false;
+    up(0);
+    down(2);
+    window->onMouseWheel->dispatch(0, 3, wren::ui::MouseWheelMode::LINES);
+    pointAt(12, 8);
+    step();
+    EXPECT_TRUE(mouse->_leftButton->get_pressed());
+    EXPECT_FALSE(mouse->_rightButton->get_pressed());
+    EXPECT_EQ(mouse->wheel, 0);
+    EXPECT_EQ(mouse->viewX, 12);
+    mouse->enabled = true;
+    up(0);
+    step();
+    EXPECT_TRUE(mouse->_leftButton->get_justReleased());
+}
+
+TEST_F(Mice, TheWheelLastsOneStepAndKeepsTheLastDelta) {
+    window->onMouseWheel->dispatch(0, 3, wren::ui::MouseWheelMode::LINES);
+    step();
+    EXPECT_EQ(mouse->wheel, 3);
+    step();
+    EXPECT_EQ(mouse->wheel, 0);
+    window->onMouseWheel->dispatch(0, 3, wren::ui::MouseWheelMode::LINES);
+    window->onMouseWheel->dispatch(0, -1, wren::ui::MouseWheelMode::LINES);
+    step();
+    EXPECT_EQ(mouse->wheel, -1);
+}
+
+TEST_F(Mice, LeavingTheWindowReleasesTheRightAndMiddleButtonsOnly) {
+    down(0);
+    down(2);
+    step();
+    heron::events::MouseEvent::__buttonDown = false;  // the stage only reports a leave with no left press
+    window->onLeave->dispatch();
+    step();
+    EXPECT_TRUE(mouse->_rightButton->get_justReleased());
+    EXPECT_TRUE(mouse->_leftButton->get_pressed());
+    ASSERT_EQ(FinG::swipes.size(), 1u);
+    EXPECT_EQ(FinG::swipes[0]->ID, -3);
+}
+
+TEST_F(Mice, CursorVisibilityWithTheSystemCursorAndFocus) {
+    ASSERT_TRUE(mouse->cursor) << "the game's start shows the default arrow";
+    auto* arrow = mouse->cursor->get_bitmapData();
+    ASSERT_NE(arrow, nullptr);
+    EXPECT_EQ(arrow->width, 24);
+    EXPECT_EQ(arrow->height, 32);
+    struct Case {
+        bool visible, system, container, systemShown;
+    };
+    for (const Case c : {Case{true, false, true, false}, Case{true, true, false, true}, Case{false, false, false, false},
+                         Case{false, true, false, false}}) {
+        SCOPED_TRACE(std::to_string(c.visible) + "/" + std::to_string(c.system));
+        mouse->set_visible(true);
+        mouse->set_useSystemCursor(c.system);
+        mouse->set_visible(c.visible);
+        EXPECT_EQ(mouse->cursorContainer->get_visible(), c.container);
+        EXPECT_EQ(!heron::ui::Mouse::__hidden, c.systemShown);
+    }
+    mouse->set_useSystemCursor(false);
+    mouse->set_visible(true);
+    mouse->onFocusLost();
+    EXPECT_FALSE(mouse->cursorContainer->get_visible());
+    EXPECT_FALSE(heron::ui::Mouse::__hidden);
+    mouse->onFocus();
+    EXPECT_TRUE(mouse->visible);
+    EXPECT_TRUE(mouse->cursorContainer->get_visible());
+    EXPECT_TRUE(heron::ui::Mouse::__hidden);
+
+    // Invisible, the container stays where it was; made visible, it is at the pointer again.
+    pointAt(50, 60);
+    step();
+    EXPECT_EQ(mouse->cursorContainer->get_x(), 50);
+    mouse->set_visible(false);
+    pointAt(70, 80);
+    step();
+    EXPECT_EQ(mouse->cursorContainer->get_x(), 50);
+    mouse->set_visible(true);
+    step();
+    EXPECT_EQ(mouse->cursorContainer->get_x(), 70);
+    EXPECT_EQ(mouse->cursorContainer->get_y(), 80);
+}
+
+TEST_F(Mice, LoadTakesAClassABitmapDataAnAssetOrAnythingElse) {
+    auto data = make<heron::display::BitmapData>(8, 6, true, 0xFFFF0000);
+    mouse->load(Value(data), 0.5, -22, -22);
+    const Ref<heron::display::Bitmap> first = mouse->cursor;
+    EXPECT_EQ(first->get_bitmapData(), data.get()) << "that very object";
+    EXPECT_EQ(first->get_x(), -22);
+    EXPECT_EQ(first->get_scaleX(), 0.5);
+    mouse->load(Value(3.5));
+    EXPECT_EQ(mouse->cursor->get_bitmapData()->width, 24) << "a number gives the arrow";
+    EXPECT_EQ(first->parent, nullptr) << "the first bitmap left the container";
+    EXPECT_EQ(mouse->cursorContainer->get_numChildren(), 1);
+    mouse->load(Value(&heron::display::Bitmap::classInfo()));
+    EXPECT_EQ(mouse->cursor->get_bitmapData(), nullptr) << "a class that makes a bitmap";
+    mouse->load(Value(&heron::display::BitmapData::classInfo()));
+    ASSERT_NE(mouse->cursor->get_bitmapData(), nullptr) << "a class that makes no bitmap: the arrow";
+    EXPECT_EQ(mouse->cursor->get_bitmapData()->width, 24);
+}
+
+TEST_F(Mice, DestroyWithoutAStageRemovesNothingAndFails) {
+    auto lone = make<FinMouse>(make<heron::display::Sprite>());
+    lone->_stage = nullptr;
+    lone->destroy();
+    EXPECT_FALSE(lone->_leftButton);
+    EXPECT_FALSE(lone->cursorContainer);
+}
+
+}  // namespace
