@@ -13,6 +13,8 @@ class PlayState : public finch::FinState {
 
     explicit PlayState(std::string map);
 
+    void update(double elapsed) override;
+
     std::string map;
 };
 

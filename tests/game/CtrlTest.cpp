@@ -11,6 +11,7 @@
 #include "runtime/ClassInfo.h"
 #include "runtime/Function.h"
 #include "source/Ctrl.h"
+#include "source/menu/MapSelectState.h"
 #include "source/menu/MenuState.h"
 #include "source/play/PlayState.h"
 
@@ -157,9 +158,11 @@ TEST_F(CtrlTest, NoOtherPadControlChargesOrFires) {
 }
 
 TEST_F(CtrlTest, ActionsAnswerAfterEveryScreen) {
-    for (const runtime::Value& next : {runtime::Value(runtime::make<menu::MenuState>(true)),
+    // Title, map select, a stage, map select again.
+    for (const runtime::Value& next : {runtime::Value(runtime::make<menu::MenuState>(false)),
+                                       runtime::Value(runtime::make<menu::MapSelectState>(true)),
                                        runtime::Value(runtime::make<play::PlayState>("a")),
-                                       runtime::Value(runtime::make<menu::MenuState>(false))}) {
+                                       runtime::Value(runtime::make<menu::MapSelectState>(false))}) {
         game.switchTo(next);
     }
     watch();

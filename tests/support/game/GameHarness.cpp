@@ -290,7 +290,8 @@ void GameHarness::padAxis(int pad, PadAxis axis, double value) {
 
 void GameHarness::flipAndReadBack(const runtime::Value& handle) {
     GameHarness* self = running_;
-    if (self && self->app_ && self->app_->__window && handle == self->app_->__window->__backend->handle) {
+    if (self && self->readBack_ && self->app_ && self->app_->__window &&
+        handle == self->app_->__window->__backend->handle) {
         // The picture is read before the buffers swap, from the frame the stage has just drawn.
         static runtime::Ref<wren::utils::ArrayBufferView> rows;
         const size_t size = static_cast<size_t>(kWidth) * kHeight * 4;

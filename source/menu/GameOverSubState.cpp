@@ -1,0 +1,35 @@
+#include "source/menu/GameOverSubState.h"
+
+#include <utility>
+
+#include "runtime/ClassInfo.h"
+#include "source/menu/MenuState.h"
+#include "source/play/PlayState.h"
+
+RUNTIME_REGISTER_CLASS(menu::GameOverSubState, "menu.GameOverSubState", menu::AbstractStageEndSubState) {
+    using menu::GameOverSubState;
+    c.constructor([](runtime::Args a) { return runtime::make<GameOverSubState>(runtime::arg<std::string>(a, 0)); });
+    c.field("thisStage", &GameOverSubState::thisStage);
+    c.method("onRetry", [](GameOverSubState& s, runtime::Args) {
+        s.onRetry();
+        return runtime::Value();
+    });
+}
+
+namespace menu {
+
+GameOverSubState::GameOverSubState(std::string map) : AbstractStageEndSubState("Game Over"), thisStage(std::move(map)) {
+    const runtime::Weak<GameOverSubState> self(this);
+    addOption("Retry", [self] {
+        if (GameOverSubState* s = self.get()) s->onRetry();
+    });
+    addOption("Quit", [self] {
+        if (GameOverSubState* s = self.get()) s->onQuit();
+    });
+}
+
+void GameOverSubState::onRetry() {
+    MenuState::switchTo([map = thisStage] { return runtime::make<play::PlayState>(map); });
+}
+
+}  // namespace menu

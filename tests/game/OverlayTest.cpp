@@ -1,0 +1,303 @@
+// The panels over a running stage through real key and mouse events: their layout and cover,
+// read back over a painted stage; pause and its Esc rule; where each option leads; the saved
+// record of a completion and what a restart after a killed process reads from it.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "finch/FinCamera.h"
+#include "finch/FinG.h"
+#include "finch/FinSprite.h"
+#include "finch/input/keyboard/FinKey.h"
+#include "finch/math/FinPoint.h"
+#include "finch/text/FinText.h"
+#include "finch/ui/FinButton.h"
+#include "finch/util/_FinSave/FinSharedObject.h"
+#include "game/GameHarness.h"
+#include "runtime/StringMap.h"
+#include "source/SaveData.h"
+#include "source/menu/GameOverSubState.h"
+#include "source/menu/InGameSubState.h"
+#include "source/menu/MapSelectState.h"
+#include "source/menu/StageCompleteSubState.h"
+#include "source/play/PlayState.h"
+
+namespace {
+
+using finch::FinG;
+using finch::input::keyboard::FinKey;
+using testsupport::GameHarness;
+
+constexpr uint32_t kPaint = 0xFF3070D0;
+
+// A stage painted one colour over whatever it shows, counting its own update steps.
+struct PaintedStage : play::PlayState {
+    using PlayState::PlayState;
+    void create() override {
+        PlayState::create();
+        add(runtime::make<finch::FinSprite>()->makeGraphic(GameHarness::kWidth, GameHarness::kHeight, kPaint));
+    }
+    void update(double elapsed) override {
+        ++steps;
+        PlayState::update(elapsed);
+    }
+    int steps = 0;
+};
+
+// The cover's black at alpha 0x90 over the paint, channel by channel.
+bool covered(uint32_t pixel) {
+    for (int shift = 0; shift < 24; shift += 8) {
+        const double under = (kPaint >> shift) & 0xFF;
+        const double expected = under * (255.0 - 0x90) / 255.0;
+        if (std::abs(static_cast<double>((pixel >> shift) & 0xFF) - expected) > 2.5) return false;
+    }
+    return true;
+}
+
+struct Layout {
+    std::string title;
+    double titleX = 0, titleY = 0, titleWidth = 0;
+    std::vector<std::string> labels;
+    std::vector<double> tops;
+    std::vector<runtime::Ref<finch::ui::FinButton>> options;
+};
+
+Layout layoutOf(finch::FinState& panel) {
+    Layout out;
+    for (const auto& member : *panel.members) {
+        if (auto* button = dynamic_cast<finch::ui::FinButton*>(member.get())) {
+            out.labels.push_back(button->label->text);
+            out.tops.push_back(button->y);
+            EXPECT_EQ(button->x, 0.5 * 1280 - 0.5 * button->width);
+            out.options.emplace_back(button);
+        } else if (auto* text = dynamic_cast<finch::text::FinText*>(member.get())) {
+            out.title = text->text;
+            out.titleX = text->x;
+            out.titleY = text->y;
+            out.titleWidth = text->get_width();
+        }
+    }
+    return out;
+}
+
+class OverlayTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(game.start()); }
+
+    PaintedStage& stage(const std::string& map) {
+        game.switchTo(runtime::Value(runtime::make<PaintedStage>(map)));
+        auto* now = dynamic_cast<PaintedStage*>(FinG::get_state());
+        EXPECT_NE(now, nullptr);
+        return *now;
+    }
+    template <class Panel>
+    Panel& open(PaintedStage& on, const std::string& map) {
+        on.openSubState(runtime::make<Panel>(map));
+        game.frames(2);
+        auto* panel = dynamic_cast<Panel*>(on.subState.get());
+        EXPECT_NE(panel, nullptr);
+        return *panel;
+    }
+    void click(const finch::FinObject& target) {
+        game.mouseMove(static_cast<int32_t>(target.x + target.width / 2), static_cast<int32_t>(target.y + target.height / 2));
+        game.frames(1);
+        game.mouseDown();
+        game.frames(1);
+        game.mouseUp();
+        game.frames(2);
+    }
+
+    GameHarness game;
+};
+
+TEST_F(OverlayTest, PauseOpensOnEscAndOnlyALaterEscClosesIt) {
+    PaintedStage& on = stage("a");
+    game.frames(3);
+    ASSERT_EQ(game.pixel(60, 680), kPaint);
+    const int before = on.steps;
+
+    game.keyDown(FinKey::ESCAPE);
+    game.frames(1);
+    auto* pause = dynamic_cast<menu::InGameSubState*>(on.subState.get());
+    ASSERT_NE(pause, nullptr) << "opened in the step that saw the key";
+    EXPECT_EQ(pause->thisStage, "a");
+    EXPECT_TRUE(pause->inputDelay) << "its first update ran in that step and did not close it";
+    game.frames(3);
+    game.keyUp(FinKey::ESCAPE);
+    game.frames(2);
+    EXPECT_EQ(on.subState.get(), pause);
+    EXPECT_EQ(on.steps, before + 1) << "the stage is held";
+
+    // Layout and cover, read back.
+    const Layout layout = layoutOf(*pause);
+    EXPECT_EQ(layout.title, "Pause");
+    EXPECT_EQ(layout.titleY, 32);
+    EXPECT_EQ(layout.titleX, 640 - 0.5 * layout.titleWidth);
+    EXPECT_EQ(layout.labels, (std::vector<std::string>{"Back", "Retry", "Quit"}));
+    EXPECT_EQ(layout.tops, (std::vector<double>{288, 408, 528}));
+    EXPECT_TRUE(covered(game.pixel(60, 680))) << std::hex << game.pixel(60, 680);
+    EXPECT_TRUE(covered(game.pixel(1200, 300)));
+    int white = 0;
+    int whiteAbove = 0;
+    for (int y = 0; y < 140; ++y) {
+        for (int x = 400; x < 880; ++x) {
+            const bool isWhite = (game.pixel(x, y) & 0xFFFFFF) == 0xFFFFFF;
+            (y < 30 ? whiteAbove : white) += isWhite;
+        }
+    }
+    EXPECT_GT(white, 200) << "the white title";
+    EXPECT_EQ(whiteAbove, 0) << "nothing of it above y 32";
+    for (const auto& option : layout.options) {
+        EXPECT_FALSE(covered(game.pixel(static_cast<int32_t>(option->x) + 12, static_cast<int32_t>(option->y) + 37)));
+        EXPECT_TRUE(covered(game.pixel(static_cast<int32_t>(option->x) - 20, static_cast<int32_t>(option->y) + 37)));
+    }
+
+    game.keyDown(FinKey::ESCAPE);
+    game.frames(2);
+    game.keyUp(FinKey::ESCAPE);
+    EXPECT_EQ(on.subState, nullptr) << "the second press closes it";
+    game.frames(3);
+    EXPECT_EQ(FinG::get_state(), &on) << "the same stage goes on";
+    EXPECT_GE(on.steps, before + 4);
+    EXPECT_EQ(game.pixel(60, 680), kPaint);
+
+    // A later pause is a new panel, with its delay again.
+    game.keyDown(FinKey::ESCAPE);
+    game.frames(1);
+    game.keyUp(FinKey::ESCAPE);
+    ASSERT_NE(on.subState, nullptr);
+    EXPECT_NE(on.subState.get(), pause);
+}
+
+// Each option of the pause panel, clicked.
+TEST_F(OverlayTest, PauseOptionsGoOnRetryOrQuit) {
+    for (const char* label : {"Back", "Retry", "Quit"}) {
+        SCOPED_TRACE(label);
+        PaintedStage& on = stage("c");
+        game.frames(1);
+        auto& pause = open<menu::InGameSubState>(on, "c");
+        const Layout layout = layoutOf(pause);
+        size_t index = 0;
+        while (index < layout.labels.size() && layout.labels[index] != label) ++index;
+        ASSERT_LT(index, layout.options.size());
+        const int steps = on.steps;
+        click(*layout.options[index]);
+        const std::string chosen = label;
+        if (chosen == "Back") {
+            EXPECT_EQ(FinG::get_state(), &on);
+            EXPECT_EQ(on.subState, nullptr);
+            EXPECT_GT(on.steps, steps);
+        } else if (chosen == "Retry") {
+            auto* again = dynamic_cast<play::PlayState*>(FinG::get_state());
+            ASSERT_NE(again, nullptr);
+            EXPECT_NE(again, static_cast<play::PlayState*>(&on)) << "a new stage";
+            EXPECT_EQ(again->map, "c");
+            EXPECT_EQ(dynamic_cast<PaintedStage*>(again), nullptr);
+        } else {
+            // Map select at the picture's right end, without a slide.
+            auto* select = dynamic_cast<menu::MapSelectState*>(FinG::get_state());
+            ASSERT_NE(select, nullptr);
+            EXPECT_FALSE(select->fromIntro);
+            EXPECT_EQ(select->bg->x, -640);
+            EXPECT_EQ(FinG::camera->scroll->x, 0);
+            game.frames(5);
+            EXPECT_EQ(FinG::camera->scroll->x, 0);
+        }
+    }
+}
+
+TEST_F(OverlayTest, GameOverRetriesOrQuits) {
+    PaintedStage& on = stage("b");
+    auto& over = open<menu::GameOverSubState>(on, "b");
+    const Layout layout = layoutOf(over);
+    EXPECT_EQ(layout.title, "Game Over");
+    EXPECT_EQ(layout.labels, (std::vector<std::string>{"Retry", "Quit"}));
+    EXPECT_EQ(layout.tops, (std::vector<double>{288, 408}));
+    EXPECT_TRUE(covered(game.pixel(60, 680)));
+    // Esc does nothing here.
+    game.keyDown(FinKey::ESCAPE);
+    game.frames(2);
+    game.keyUp(FinKey::ESCAPE);
+    EXPECT_EQ(on.subState.get(), &over);
+    click(*layout.options[0]);
+    auto* again = dynamic_cast<play::PlayState*>(FinG::get_state());
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->map, "b");
+}
+
+// The next map in play order; none after the last; an unknown map leads to the first.
+TEST_F(OverlayTest, StageCompleteOffersTheNextMapUnlessItWasTheLast) {
+    struct Case {
+        const char* map;
+        std::vector<std::string> labels;
+        const char* next;
+    };
+    const Case cases[] = {{"a", {"Next", "Quit"}, "b"}, {"c", {"Next", "Quit"}, "d"}, {"d", {"Quit"}, nullptr},
+                          {"elsewhere", {"Next", "Quit"}, "a"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.map);
+        PaintedStage& on = stage(c.map);
+        auto& complete = open<menu::StageCompleteSubState>(on, c.map);
+        const Layout layout = layoutOf(complete);
+        EXPECT_EQ(layout.title, "Stage Complete");
+        EXPECT_EQ(layout.labels, c.labels);
+        EXPECT_EQ(layout.tops.at(0), 288);
+        EXPECT_TRUE(covered(game.pixel(60, 680)));
+        if (!c.next) {
+            EXPECT_FALSE(complete.nextMap.has_value());
+            continue;
+        }
+        EXPECT_EQ(complete.nextMap, c.next);
+        click(*layout.options[0]);
+        auto* next = dynamic_cast<play::PlayState*>(FinG::get_state());
+        ASSERT_NE(next, nullptr);
+        EXPECT_EQ(next->map, c.next);
+    }
+}
+
+// Every completion counts and is on disk at once: what survives a killed process is what a
+// restart reads, and it opens the next map.
+TEST(OverlaySave, CompletionsAreCountedAndOnDiskAtOnce) {
+    std::string onDisk;
+    {
+        GameHarness game;
+        ASSERT_TRUE(game.start());
+        const std::string file = finch::util::_FinSave::FinSharedObject::getPath("", "quobbler");
+        for (int round = 1; round <= 2; ++round) {
+            SCOPED_TRACE(round);
+            game.switchTo(runtime::Value(runtime::make<PaintedStage>("a")));
+            FinG::get_state()->openSubState(runtime::make<menu::StageCompleteSubState>("a"));
+            game.frames(1);
+            EXPECT_EQ(SaveData::get_stagesComplete(), round);
+            EXPECT_EQ(SaveData::get_stageCompleteFlag()->get("a"), runtime::Value(true));
+            EXPECT_EQ(SaveData::get_stageCompleteFlag()->size(), 1u);
+            if (round == 1) {
+                // Read before any exit could write it: the file as a killed process leaves it.
+                std::ifstream in(file, std::ios::binary);
+                onDisk.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+                ASSERT_FALSE(onDisk.empty());
+            }
+        }
+    }
+    GameHarness restarted;
+    const std::string file = finch::util::_FinSave::FinSharedObject::getPath("", "quobbler");
+    std::filesystem::create_directories(std::filesystem::path(file).parent_path());
+    std::ofstream(file, std::ios::binary) << onDisk;
+    ASSERT_TRUE(restarted.start());
+    EXPECT_EQ(SaveData::get_stagesComplete(), 1);
+    EXPECT_EQ(SaveData::get_stageCompleteFlag()->get("a"), runtime::Value(true));
+    restarted.switchTo(runtime::Value(runtime::make<menu::MapSelectState>(false)));
+    std::vector<int32_t> statuses;
+    for (const auto& member : *FinG::get_state()->members) {
+        if (auto* button = dynamic_cast<finch::ui::FinButton*>(member.get())) statuses.push_back(button->status);
+    }
+    EXPECT_EQ(statuses, (std::vector<int32_t>{0, 0, 0, 3, 3})) << "Back, a and b open";
+}
+
+}  // namespace
