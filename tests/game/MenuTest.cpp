@@ -42,6 +42,9 @@ int mismatches(const std::vector<uint32_t>& shown, const std::vector<uint32_t>& 
     return bad;
 }
 
+// The reference rows are read while the aimer sits in the top-left corner; it covers up to here.
+constexpr int kPointerClear = 30;
+
 double scrollX() { return FinG::camera->scroll->x; }
 
 // The framework buttons among a state's members, in the order added.
@@ -157,7 +160,8 @@ TEST_F(MenuTest, PlaySlidesOverToMapSelectAndBackSlidesHome) {
     EXPECT_GT(scrollX(), 200);
     game.frames(20);
     EXPECT_EQ(scrollX(), 0);
-    EXPECT_EQ(mismatches(row(game, 8), top, 0, 0, 1280), 0);
+    EXPECT_EQ(mismatches(row(game, 8), top, 0, kPointerClear, 1280), 0);
+
 }
 
 // A fresh save opens only the first map; the others show their disabled frame and ignore the

@@ -265,10 +265,12 @@ TEST_F(OverlayTest, StageCompleteOffersTheNextMapUnlessItWasTheLast) {
 // restart reads, and it opens the next map.
 TEST(OverlaySave, CompletionsAreCountedAndOnDiskAtOnce) {
     std::string onDisk;
+    std::filesystem::path inHome;
     {
         GameHarness game;
         ASSERT_TRUE(game.start());
         const std::string file = finch::util::_FinSave::FinSharedObject::getPath("", "quobbler");
+        inHome = std::filesystem::relative(file, game.home().path());
         for (int round = 1; round <= 2; ++round) {
             SCOPED_TRACE(round);
             game.switchTo(runtime::Value(runtime::make<PaintedStage>("a")));
@@ -286,8 +288,8 @@ TEST(OverlaySave, CompletionsAreCountedAndOnDiskAtOnce) {
         }
     }
     GameHarness restarted;
-    const std::string file = finch::util::_FinSave::FinSharedObject::getPath("", "quobbler");
-    std::filesystem::create_directories(std::filesystem::path(file).parent_path());
+    const std::filesystem::path file = std::filesystem::path(restarted.home().path()) / inHome;
+    std::filesystem::create_directories(file.parent_path());
     std::ofstream(file, std::ios::binary) << onDisk;
     ASSERT_TRUE(restarted.start());
     EXPECT_EQ(SaveData::get_stagesComplete(), 1);
