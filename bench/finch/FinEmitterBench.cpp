@@ -1,7 +1,8 @@
 // One emitter keeping 5,000 particles alive on one camera, the frame a state runs for it: the
-// emitter's update (100 launches per step, every setting drawn, every range moving) and the draw
-// that queues the particles on the camera. Limit: 2 ms per frame, and no allocation once every
-// particle has been made and the camera's batches exist. Prints the ratio against the limit.
+// emitter's update (100 launches per step, every setting drawn, every range moving, every particle
+// moved) and the sprite draw that queues the particles on the camera. Limit: 2 ms per frame, and
+// no allocation once every particle has been made and the camera's batches exist. Prints the
+// ratio of the update and of the whole frame against the limit; 1,000 particles for scale.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -26,10 +27,10 @@ using runtime::make;
 using runtime::Ref;
 
 constexpr double kStep = 1.0 / 60;
-constexpr int32_t kParticles = 5000;
 constexpr double kLimitMs = 2.0;
 
 void BM_EmitterFrame(benchmark::State& state) {
+    const auto particles = static_cast<int32_t>(state.range(0));
     FinG::renderTile = true;
     FinG::renderBlit = false;
     FinG::random = make<finch::math::FinRandom>(5000);
@@ -42,7 +43,7 @@ void BM_EmitterFrame(benchmark::State& state) {
     // Dust: a wide strip, launched upward in a cone, slowed, pulled down, shrinking, fading and
     // reddening, turning as it goes.
     auto emitter = make<FinTypedEmitter>(20, 400);
-    emitter->loadParticles(runtime::Value(make<heron::display::BitmapData>(4, 4, true, 0xFFFFFFFFu)), kParticles);
+    emitter->loadParticles(runtime::Value(make<heron::display::BitmapData>(4, 4, true, 0xFFFFFFFFu)), particles);
     emitter->width = 600;
     emitter->height = 20;
     emitter->launchMode = FinEmitterMode::CIRCLE;
@@ -60,29 +61,40 @@ void BM_EmitterFrame(benchmark::State& state) {
     // 100 launches a step: the ring of 5,000 turns over every 50 steps, well within a lifespan.
     emitter->start(false, kStep / 100.5, 0);
 
-    auto frame = [&] {
-        emitter->update(kStep);
+    auto drawFrame = [&] {
         camera->clearDrawStack();
         emitter->draw();
     };
-    for (int i = 0; i < 120; ++i) frame();  // every particle made, launched and alive; batches made
+    for (int i = 0; i < 120; ++i) {  // every particle made, launched and alive; batches made
+        emitter->update(kStep);
+        drawFrame();
+    }
 
     using Clock = std::chrono::steady_clock;
-    Clock::duration spent{};
+    Clock::duration updating{}, drawing{};
     uint64_t allocations = 0;
     int64_t living = 0;
     for (auto _ : state) {
-        const auto t0 = Clock::now();
         bench::AllocScope allocs;
-        frame();
+        const auto t0 = Clock::now();
+        emitter->update(kStep);
+        const auto t1 = Clock::now();
+        drawFrame();
+        const auto t2 = Clock::now();
         allocations += allocs.count();
-        spent += Clock::now() - t0;
+        updating += t1 - t0;
+        drawing += t2 - t1;
         living += emitter->countLiving();
     }
     const double frames = static_cast<double>(state.iterations());
-    const double ms = std::chrono::duration<double, std::milli>(spent).count() / frames;
+    const double updateMs = std::chrono::duration<double, std::milli>(updating).count() / frames;
+    const double drawMs = std::chrono::duration<double, std::milli>(drawing).count() / frames;
+    const double ms = updateMs + drawMs;
+    state.counters["update_ms"] = updateMs;
+    state.counters["draw_ms"] = drawMs;
     state.counters["frame_ms"] = ms;
     state.counters["limit_ms"] = kLimitMs;
+    state.counters["update_ratio"] = updateMs / kLimitMs;
     state.counters["ratio"] = ms / kLimitMs;
     state.counters["allocs/frame"] = static_cast<double>(allocations) / frames;
     state.counters["living"] = static_cast<double>(living) / frames;
@@ -92,6 +104,6 @@ void BM_EmitterFrame(benchmark::State& state) {
     FinCamera::_defaultCameras = savedDefaults;
     FinG::bitmap->reset();
 }
-BENCHMARK(BM_EmitterFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EmitterFrame)->Arg(5000)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -14,9 +14,11 @@
 #include "finch/FinCamera.h"
 #include "finch/FinG.h"
 #include "finch/FinSprite.h"
+#include "finch/animation/FinAnimationController.h"
 #include "finch/effects/particles/FinEmitterMode.h"
 #include "finch/effects/particles/FinParticle.h"
 #include "finch/effects/particles/FinTypedEmitter.h"
+#include "finch/graphics/FinGraphic.h"
 #include "finch/graphics/tile/FinDrawQuadsItem.h"
 #include "finch/math/FinRandom.h"
 #include "finch/system/frontEnds/BitmapFrontEnd.h"
@@ -25,12 +27,14 @@
 #include "heron/display/Sprite.h"
 #include "runtime/ClassInfo.h"
 #include "runtime/Enum.h"
+#include "runtime/Exception.h"
 #include "runtime/Value.h"
 
 using finch::FinG;
 using finch::effects::particles::FinEmitterMode;
 using finch::effects::particles::FinParticle;
 using finch::effects::particles::FinTypedEmitter;
+using finch::graphics::FinGraphic;
 using finch::math::FinPoint;
 using finch::math::FinRandom;
 using heron::display::BitmapData;
@@ -112,6 +116,37 @@ TEST_F(Emitters, DefaultsAndAccessByName) {
     EXPECT_TRUE(started->_explode);
     EXPECT_EQ(started->frequency, 0.5);
     EXPECT_EQ(started->_quantity, 7);
+}
+
+TEST_F(Emitters, LoadingParticles) {
+    // Four frames of 16 × 16 in a strip.
+    Ref<FinGraphic> strip = FinGraphic::fromRectangle(64, 16, 0xFFFF0000u, false, std::string("dust"));
+    auto twin = make<FinRandom>(FinG::random->initialSeed);
+    auto e = make<FinTypedEmitter>();
+    EXPECT_EQ(e->loadParticles(Value(strip), 6, 16, true), e.get());
+    EXPECT_EQ(e->maxSize, 6);
+    ASSERT_EQ(e->length, 6);
+    for (const auto& member : *e->members) {
+        auto& p = dynamic_cast<FinParticle&>(*member);
+        EXPECT_FALSE(p.exists);
+        EXPECT_EQ(p.get_numFrames(), 4);
+        // One frame drawn per particle; the rotation count only counts when blitting.
+        EXPECT_EQ(p.animation->frameIndex, twin->int_(0, 3));
+        EXPECT_EQ(p.bakedRotationAngle, 0);
+    }
+    EXPECT_EQ(FinG::random->internalSeed, twin->internalSeed);
+
+    ScopedAssign<bool> blit(FinG::renderBlit, true);
+    auto baked = make<FinTypedEmitter>();
+    baked->loadParticles(Value(strip), 2, 16);
+    for (const auto& member : *baked->members) {
+        auto& p = dynamic_cast<FinParticle&>(*member);
+        EXPECT_EQ(p.get_numFrames(), 16);
+        EXPECT_EQ(p.bakedRotationAngle, 22.5);
+    }
+
+    e->particleClass = &finch::FinSprite::classInfo();
+    EXPECT_THROW(e->loadParticle(Value(strip), 1, 0), runtime::Exception);
 }
 
 TEST_F(Emitters, ExplosionWaitsForTheLongestLifespanThenKillsItself) {
