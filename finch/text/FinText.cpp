@@ -60,7 +60,7 @@ FinText::FinText(double nx, double ny, double nfieldWidth, const std::optional<s
     std::u16string shown;
     if (!ntext || ntext->empty()) {
         set_text(std::string());
-        shown = u" ";
+        shown.push_back(u' ');
     } else {
         set_text(ntext);
         shown = runtime::utf::toUtf16(*ntext);
