@@ -19,13 +19,9 @@ RUNTIME_REGISTER_CLASS(menu::GameOverSubState, "menu.GameOverSubState", menu::Ab
 namespace menu {
 
 GameOverSubState::GameOverSubState(std::string map) : AbstractStageEndSubState("Game Over"), thisStage(std::move(map)) {
-    const runtime::Weak<GameOverSubState> self(this);
-    addOption("Retry", [self] {
-        if (GameOverSubState* s = self.get()) s->onRetry();
-    });
-    addOption("Quit", [self] {
-        if (GameOverSubState* s = self.get()) s->onQuit();
-    });
+    // The options are this panel's own members, destroyed with it: their actions may point back.
+    addOption("Retry", [this] { onRetry(); });
+    addOption("Quit", [this] { onQuit(); });
 }
 
 void GameOverSubState::onRetry() {

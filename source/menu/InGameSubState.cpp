@@ -25,16 +25,10 @@ RUNTIME_REGISTER_CLASS(menu::InGameSubState, "menu.InGameSubState", menu::Abstra
 namespace menu {
 
 InGameSubState::InGameSubState(std::string map) : AbstractStageEndSubState("Pause"), thisStage(std::move(map)) {
-    const runtime::Weak<InGameSubState> self(this);
-    addOption("Back", [self] {
-        if (InGameSubState* s = self.get()) s->onContinue();
-    });
-    addOption("Retry", [self] {
-        if (InGameSubState* s = self.get()) s->onRetry();
-    });
-    addOption("Quit", [self] {
-        if (InGameSubState* s = self.get()) s->onQuit();
-    });
+    // The options are this panel's own members, destroyed with it: their actions may point back.
+    addOption("Back", [this] { onContinue(); });
+    addOption("Retry", [this] { onRetry(); });
+    addOption("Quit", [this] { onQuit(); });
 }
 
 void InGameSubState::update(double elapsed) {

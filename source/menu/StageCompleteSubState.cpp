@@ -28,16 +28,12 @@ StageCompleteSubState::StageCompleteSubState(const std::string& map) : AbstractS
     const auto found = std::find(maps.begin(), maps.end(), map);
     // A map not in the list counts as index -1, so its next map is the first one.
     const auto index = found == maps.end() ? -1 : found - maps.begin();
-    const runtime::Weak<StageCompleteSubState> self(this);
+    // The options are this panel's own members, destroyed with it: their actions may point back.
     if (index < static_cast<std::ptrdiff_t>(maps.size()) - 1) {
         nextMap = maps[static_cast<size_t>(index + 1)];
-        addOption("Next", [self] {
-            if (StageCompleteSubState* s = self.get()) s->onNext();
-        });
+        addOption("Next", [this] { onNext(); });
     }
-    addOption("Quit", [self] {
-        if (StageCompleteSubState* s = self.get()) s->onQuit();
-    });
+    addOption("Quit", [this] { onQuit(); });
     SaveData::set_stagesComplete(SaveData::get_stagesComplete() + 1);
     SaveData::get_stageCompleteFlag()->set(map, true);
     // Written now rather than only at a normal exit: a crash or a killed process keeps it.
