@@ -190,8 +190,9 @@ TEST_F(ButtonScreen, LeavingSwipingBackAndASecondCamera) {
     EXPECT_EQ(state->events(), "up");
 
     // Seen through two cameras at the pointer, one press is two presses.
+    // It draws nothing: the input goes through every camera of the button, shown or not.
     auto second = runtime::make<finch::FinCamera>(0, 0, FinG::width, FinG::height, 1);
-    second->bgColor = 0;
+    second->visible = false;
     FinG::cameras->add(second, false);
     state->cameras->items.push_back(second);
     game.mouseDown();
@@ -201,6 +202,8 @@ TEST_F(ButtonScreen, LeavingSwipingBackAndASecondCamera) {
     game.frames(1);
     EXPECT_EQ(state->events(), "up");
     EXPECT_EQ(play.status, FinButtonState::HIGHLIGHT);
+    state->cameras->items.pop_back();
+    FinG::cameras->remove(second);
 }
 
 }  // namespace

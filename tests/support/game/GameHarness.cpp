@@ -13,6 +13,9 @@
 #include "NativeEntryCall.h"
 #include "TinyPng.h"
 #include "finch/FinG.h"
+#include "finch/FinCamera.h"
+#include "finch/system/frontEnds/BitmapFrontEnd.h"
+#include "finch/system/frontEnds/CameraFrontEnd.h"
 #include "finch/FinGame.h"
 #include "finch/util/FinSave.h"
 #include "finch/input/keyboard/FinKey.h"
@@ -122,6 +125,13 @@ GameHarness::~GameHarness() {
     forgetControls();
     finch::FinG::save = savedSave_;
     pads_.reset();
+    // Cached graphics and their frame collections hold each other until destroyed, and the last
+    // frame's draw items hold the graphics: both are let go while the context their shaders
+    // belong to is still there.
+    for (const auto& camera : finch::FinG::cameras->list) {
+        if (camera) camera->clearDrawStack();
+    }
+    finch::FinG::bitmap->reset();
     if (app_) {
         // The application keeps its modules as plain pointers: each stage leaves before its window.
         for (const auto& window : app_->__windows) {
