@@ -1,7 +1,8 @@
-// A menu's buttons frame by frame, as the game runs them: four text-label buttons seen by one
-// camera in tile mode, the pointer sweeping over them (over and out every few frames) and a click
-// every 24 frames, then the mouse update, the buttons' updates and their drawing to the camera.
-// Once warm a frame must allocate nothing (the limit: 0 allocations per frame).
+// Widgets frame by frame, as the game runs them: four text-label buttons and four bars seen by one
+// camera in tile mode, the pointer sweeping over the buttons (over and out every few frames) with
+// a click every 24 frames, each bar following the angle of its own actor; then the mouse update,
+// the widgets' updates and their drawing into the camera's draw stack. Once warm a frame must allocate nothing
+// (the limit: 0 allocations per frame).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -14,9 +15,11 @@
 #include "finch/FinCamera.h"
 #include "finch/FinG.h"
 #include "finch/FinGame.h"
+#include "finch/FinObject.h"
 #include "finch/input/mouse/FinMouse.h"
 #include "finch/system/frontEnds/BitmapFrontEnd.h"
-#include "finch/system/frontEnds/CameraFrontEnd.h"
+#include "finch/system/scaleModes/BaseScaleMode.h"
+#include "finch/ui/FinBar.h"
 #include "finch/ui/FinButton.h"
 #include "heron/text/Font.h"
 #include "wren/_internal/backend/native/NativeCFFI.h"
@@ -37,7 +40,7 @@ void registerFonts() {
     }
 }
 
-void BM_FourLabelledButtons(benchmark::State& state) {
+void BM_FourLabelledButtonsAndFourBars(benchmark::State& state) {
     wren::_internal::backend::native::NativeCFFI::__init();
     registerFonts();
     const testsupport::FrameworkImages images;
@@ -45,7 +48,10 @@ void BM_FourLabelledButtons(benchmark::State& state) {
     FinG::renderTile = true;
     FinG::renderBlit = false;
     auto camera = runtime::make<finch::FinCamera>(0, 0, 640, 360, 1);
-    FinG::cameras->reset(camera);
+    const runtime::Ref<finch::FinCamera> mainCamera = FinG::camera;
+    FinG::camera = camera;
+    // Game pixels are window pixels: without a stage the scale mode has measured nothing.
+    FinG::scaleMode->scale->set(1, 1);
     auto cameras = runtime::make<finch::CameraList>();
     cameras->items.push_back(camera);
 
@@ -60,14 +66,24 @@ void BM_FourLabelledButtons(benchmark::State& state) {
         b->set_cameras(cameras);
         buttons.push_back(b);
     }
+    std::vector<runtime::Ref<finch::FinObject>> actors;
+    std::vector<runtime::Ref<finch::ui::FinBar>> bars;
+    for (int i = 0; i < 4; ++i) {
+        actors.push_back(runtime::make<finch::FinObject>(20, 40.0 * i + 20, 10, 10));
+        auto bar = runtime::make<finch::ui::FinBar>(20, 40.0 * i + 20, nullptr, 100, 10, runtime::Value(actors.back()), "angle");
+        bar->set_cameras(cameras);
+        bar->fixedPosition = false;
+        bar->positionOffset = finch::math::FinPoint::fromPool(0, -12);
+        bars.push_back(bar);
+    }
     finch::input::mouse::FinMouse& mouse = *FinG::mouse;
 
     int64_t frame = 0;
+    double pointerY = 0;
     const auto feed = [&] {
-        // Down the column of buttons and back, 4 pixels a frame, with a click on the way.
+        // Down the column of buttons and back, 5 pixels a frame, with a click on the way.
         const int64_t t = frame % 48;
-        const double y = 90 + 5.0 * static_cast<double>(t < 24 ? t : 48 - t);
-        mouse.setRawPositionUnsafe(300, y);
+        pointerY = 90 + 5.0 * static_cast<double>(t < 24 ? t : 48 - t);
         if (frame % 24 == 3) mouse._leftButton->press();
         if (frame % 24 == 6) mouse._leftButton->release();
         game->ticks += 16;
@@ -75,11 +91,16 @@ void BM_FourLabelledButtons(benchmark::State& state) {
     };
     const auto step = [&] {
         mouse.update();
+        // Where the display layer would have put the pointer: there is no stage here.
+        mouse.setRawPositionUnsafe(300, pointerY);
         for (const auto& b : buttons) b->update(1.0 / 60);
-        FinG::cameras->lock();
+        for (size_t i = 0; i < bars.size(); ++i) {
+            actors[i]->set_angle(static_cast<double>((frame * 7 + static_cast<int64_t>(i) * 13) % 100));
+            bars[i]->update(1.0 / 60);
+        }
+        camera->clearDrawStack();
         for (const auto& b : buttons) b->draw();
-        FinG::cameras->render();
-        FinG::cameras->unlock();
+        for (const auto& bar : bars) bar->draw();
     };
     for (int i = 0; i < kWarmFrames; ++i) {
         feed();
@@ -106,9 +127,11 @@ void BM_FourLabelledButtons(benchmark::State& state) {
     state.counters["limit_allocs"] = kLimitAllocs;
     state.counters["events/frame"] = static_cast<double>(events) / static_cast<double>(frame);
     for (const auto& b : buttons) b->destroy();
-    FinG::cameras->reset();
+    for (const auto& bar : bars) bar->destroy();
+    camera->destroy();
+    FinG::camera = mainCamera;
     FinG::bitmap->reset();
 }
-BENCHMARK(BM_FourLabelledButtons);
+BENCHMARK(BM_FourLabelledButtonsAndFourBars);
 
 }  // namespace
