@@ -2,6 +2,7 @@
 
 #include "finch/FinGame.h"
 #include "runtime/ClassInfo.h"
+#include "source/Ctrl.h"
 #include "source/menu/MenuState.h"
 
 RUNTIME_REGISTER_CLASS(Main, "Main", heron::display::Sprite) {
@@ -11,4 +12,5 @@ RUNTIME_REGISTER_CLASS(Main, "Main", heron::display::Sprite) {
 Main::Main() {
     // A size of 0 takes the stage's: the window's 1280 x 720.
     addChild(runtime::make<finch::FinGame>(0, 0, runtime::Value(&menu::MenuState::classInfo()), 60, 60, true).get());
+    Ctrl::init();
 }
