@@ -1,4 +1,5 @@
 // The game's controls through window events and a virtual pad, step by step, in the running game.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -109,6 +110,50 @@ TEST_F(CtrlTest, AnXInputPadChargesAndFiresWithAAndTheRightTrigger) {
     game.frames(1);
     EXPECT_EQ(state->seen, (std::vector<std::string>{"000001100", "000000100", "000000010", "000001100",
                                                      "000000011"}));
+}
+
+// Every other control of the pad, one after another: none of them is bound to the charge and fire
+// actions, the id with no XInput control (16) included, which would otherwise answer to one.
+TEST_F(CtrlTest, NoOtherPadControlChargesOrFires) {
+    const int pad = game.connectPad("XInput Controller");
+    game.frames(1);
+    state->seen.clear();
+    auto charged = [&] {
+        bool any = false;
+        for (const std::string& line : state->seen) any |= line.substr(5, 3) != "000";
+        state->seen.clear();
+        return any;
+    };
+    for (int button = 0; button < SDL_CONTROLLER_BUTTON_MAX; ++button) {
+        if (button == GameHarness::PAD_A || button == GameHarness::PAD_B || button == GameHarness::PAD_RIGHT_SHOULDER)
+            continue;
+        SCOPED_TRACE(button);
+        game.padButton(pad, static_cast<GameHarness::PadButton>(button), true);
+        game.frames(2);
+        game.padButton(pad, static_cast<GameHarness::PadButton>(button), false);
+        game.frames(2);
+        EXPECT_FALSE(charged());
+    }
+    struct Push {
+        GameHarness::PadAxis axis;
+        double value;
+    };
+    for (const Push push : {Push{GameHarness::PAD_LEFT_TRIGGER, 1}, Push{GameHarness::PAD_LEFT_X, -1},
+                            Push{GameHarness::PAD_LEFT_X, 1}, Push{GameHarness::PAD_LEFT_Y, -1},
+                            Push{GameHarness::PAD_LEFT_Y, 1}, Push{GameHarness::PAD_RIGHT_X, -1},
+                            Push{GameHarness::PAD_RIGHT_X, 1}, Push{GameHarness::PAD_RIGHT_Y, -1},
+                            Push{GameHarness::PAD_RIGHT_Y, 1}}) {
+        SCOPED_TRACE(testing::Message() << push.axis << " to " << push.value);
+        game.padAxis(pad, push.axis, push.value);
+        game.frames(2);
+        game.padAxis(pad, push.axis, 0);
+        game.frames(2);
+        EXPECT_FALSE(charged());
+    }
+    // The pad still charges: the loop above did not lose it.
+    game.padButton(pad, GameHarness::PAD_RIGHT_SHOULDER, true);
+    game.frames(1);
+    EXPECT_TRUE(charged());
 }
 
 TEST_F(CtrlTest, ActionsAnswerAfterEveryScreen) {
