@@ -42,7 +42,7 @@ RUNTIME_REGISTER_CLASS(play::Actor, "play.Actor", finch::group::FinTypedGroup) {
     c.field("stepTimer", &Actor::stepTimer);
     c.method("set_myTurn", &Actor::set_myTurn).method("shoot", &Actor::shoot).method("getTeam", &Actor::getTeam);
     c.method("hurt", &Actor::hurt).method("kill", &Actor::kill).method("setIndex", &Actor::setIndex);
-    c.method("getState", [](Actor&) { return runtime::Ref<play::PlayState>(Actor::getState()); });
+    c.method("getState", [](Actor&, runtime::Args) { return runtime::Value(runtime::Ref<play::PlayState>(Actor::getState())); });
     c.method("get_x", &Actor::get_x).method("get_y", &Actor::get_y);
     c.method("get_width", &Actor::get_width).method("get_height", &Actor::get_height);
 }
@@ -103,9 +103,7 @@ void Actor::update(double elapsed) {
     }
     const double push = std::sqrt(impulse->get_x() * impulse->get_x() + impulse->get_y() * impulse->get_y() +
                                   impulse->get_z() * impulse->get_z());
-    if (push > kSlapImpulse) {
-        finch::FinG::sound->play(runtime::Value("assets/sounds/slap.wav"), std::min(1.0, (push - kSlapImpulse) / kSlapRange));
-    }
+    if (auto volume = slapVolume(push)) finch::FinG::sound->play(runtime::Value("assets/sounds/slap.wav"), *volume);
     impulse->dispose();
 
     const bool onGround = grounded();
@@ -152,6 +150,11 @@ void Actor::update(double elapsed) {
     moveLeft = false;
     moveRight = false;
     jump = false;
+}
+
+std::optional<double> Actor::slapVolume(double impulse) {
+    if (!(impulse > kSlapImpulse)) return std::nullopt;
+    return std::min(1.0, (impulse - kSlapImpulse) / kSlapRange);
 }
 
 void Actor::setFootFriction(double dynamicFriction, double staticFriction) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "finch/group/FinTypedGroup.h"
 #include "runtime/ClassDecl.h"
@@ -41,6 +42,9 @@ class Actor : public finch::group::FinTypedGroup {
     void setIndex(int32_t index);
     // The current state when it is the play state, else null.
     [[nodiscard]] static PlayState* getState();
+
+    // The volume of the slap a summed contact impulse of that length makes; none up to 7000.
+    [[nodiscard]] static std::optional<double> slapVolume(double impulse);
 
     [[nodiscard]] double get_x() const;
     [[nodiscard]] double get_y() const;

@@ -27,6 +27,7 @@
 #include "source/play/AIPlayer.h"
 #include "source/play/Actor.h"
 #include "source/play/Player.h"
+#include "wren/utils/Assets.h"
 #include "wren/utils/Log.h"
 
 namespace play {
@@ -56,7 +57,7 @@ RUNTIME_REGISTER_CLASS(play::PlayState, "play.PlayState", finch::FinState) {
     c.field("shockwaveGroup", &PlayState::shockwaveGroup).field("flashSprite", &PlayState::flashSprite);
     c.method("create", &PlayState::create).method("update", &PlayState::update).method("destroy", &PlayState::destroy);
     c.method("updateDamageMask", &PlayState::updateDamageMask).method("queueNextTurn", &PlayState::queueNextTurn);
-    c.method("checkEndState", [](PlayState& s) {
+    c.method("checkEndState", [](PlayState& s, runtime::Args) {
         return play::endStateEnum().createByIndex(static_cast<int32_t>(s.checkEndState()), {});
     });
 }
@@ -123,7 +124,7 @@ bool PlayState::loadMapData() {
     }
     for (const char* name : {"empty.png", "full.png", "mask.png"}) {
         const std::string path = picturePath(map, name);
-        if (!FinG::assets->exists(path, std::string("image"))) {
+        if (!wren::utils::Assets::exists(path, std::string("IMAGE"))) {
             logError("Map \"" + map + "\" has no picture " + path);
             return false;
         }

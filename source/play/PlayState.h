@@ -46,6 +46,7 @@ class PlayState : public finch::FinState {
     void update(double elapsed) override;
     void create() override;
 
+    void explosion(double x, double y, double radius);
     // The damage mask's red channel becomes the full picture's alpha.
     void updateDamageMask();
     // Ends the current turn; the next starts one shot-free second later.
