@@ -14,7 +14,7 @@
 #include "finch/group/FinTypedGroup.h"
 #include "finch/input/keyboard/FinKey.h"
 #include "finch/math/FinPoint.h"
-#include "game/StageFixture.h"
+#include "game/PlayStageFixture.h"
 #include "kite/geom/Vec2.h"
 #include "kite/phys/Body.h"
 #include "kite/phys/Material.h"
@@ -31,7 +31,7 @@ using finch::input::keyboard::FinKey;
 using play::Actor;
 using play::Bullet;
 using play::PlayState;
-using testsupport::StageFixture;
+using testsupport::PlayStageFixture;
 
 // The floor's top; an actor made at y = 441 has its feet (y + 59) on it.
 constexpr double kFloor = 500;
@@ -62,7 +62,7 @@ protected:
         return out;
     }
 
-    StageFixture stage;
+    PlayStageFixture stage;
     PlayState* state = nullptr;
     play::Player* player = nullptr;
     Actor* other = nullptr;

@@ -14,7 +14,7 @@
 #include "finch/addons/kite/FinKiteSpace.h"
 #include "finch/group/FinTypedGroup.h"
 #include "finch/math/FinPoint.h"
-#include "game/StageFixture.h"
+#include "game/PlayStageFixture.h"
 #include "heron/display/BitmapData.h"
 #include "heron/geom/Rectangle.h"
 #include "kite/geom/Vec2.h"
@@ -31,7 +31,7 @@ using finch::FinG;
 using play::Actor;
 using play::EndState;
 using play::PlayState;
-using testsupport::StageFixture;
+using testsupport::PlayStageFixture;
 
 // The framework generator's shuffle worked out by hand: Park-Miller steps, each swap partner drawn
 // uniformly from i to the end.
@@ -58,7 +58,7 @@ int memberIndex(const PlayState& state, const finch::FinBasic* member) {
 class StageTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(stage.ready()); }
-    StageFixture stage;
+    PlayStageFixture stage;
 };
 
 TEST_F(StageTest, SpawnOrderIsTheSeededShuffleAndThePlayerComesFirst) {
@@ -189,7 +189,7 @@ TEST_F(StageTest, AMapThatCannotBePlayedIsReportedAndLeft) {
         EXPECT_GT(stage.errors().size(), before);
         EXPECT_TRUE(state->actors.empty());
         stage.game.frames(1);
-        EXPECT_EQ(StageFixture::stage(), nullptr) << "left for the menus";
+        EXPECT_EQ(PlayStageFixture::stage(), nullptr) << "left for the menus";
     }
 }
 

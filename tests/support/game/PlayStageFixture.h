@@ -3,7 +3,7 @@
 // has none) and can swap the map's ground for a flat floor, so that actors are tested on known
 // footing. At the end the stage is switched away, so that it is destroyed as in the game.
 //
-//   StageFixture stage;
+//   PlayStageFixture stage;
 //   stage.describe("b", R"({"spawn":[{"x":200,"y":441}]})");
 //   play::PlayState* state = stage.start("b");
 //   stage.flatFloor(500);
@@ -29,12 +29,12 @@ class Body;
 
 namespace testsupport {
 
-class StageFixture {
+class PlayStageFixture {
 public:
-    StageFixture();
-    ~StageFixture();
-    StageFixture(const StageFixture&) = delete;
-    StageFixture& operator=(const StageFixture&) = delete;
+    PlayStageFixture();
+    ~PlayStageFixture();
+    PlayStageFixture(const PlayStageFixture&) = delete;
+    PlayStageFixture& operator=(const PlayStageFixture&) = delete;
 
     // False when the harness did not start.
     bool ready() const { return ready_; }

@@ -1,4 +1,4 @@
-#include "StageFixture.h"
+#include "game/PlayStageFixture.h"
 
 #include <algorithm>
 
@@ -25,7 +25,7 @@ namespace {
 constexpr const char* kDescriptions = "assets/data/map/";
 }  // namespace
 
-StageFixture::StageFixture() {
+PlayStageFixture::PlayStageFixture() {
     ready_ = game.start();
     auto& assets = *finch::FinG::assets;
     getAsset_ = assets.getAssetUnsafe;
@@ -45,7 +45,7 @@ StageFixture::StageFixture() {
     finch::system::debug::log::LogStyle::ERROR->onLog->add(onError_);
 }
 
-StageFixture::~StageFixture() {
+PlayStageFixture::~PlayStageFixture() {
     // A stage left current would only go with the game; switching away destroys it as a retry or
     // a quit does.
     if (ready_) game.switchTo(runtime::Value(runtime::make<finch::FinState>()));
@@ -56,25 +56,25 @@ StageFixture::~StageFixture() {
     assets.isLocal = isLocal_;
 }
 
-const std::string* StageFixture::served(const std::string& id) const {
+const std::string* PlayStageFixture::served(const std::string& id) const {
     for (const auto& [name, json] : served_) {
         if (id == kDescriptions + name + ".json") return &json;
     }
     return nullptr;
 }
 
-void StageFixture::describe(const std::string& name, const std::string& json) { served_[name] = json; }
+void PlayStageFixture::describe(const std::string& name, const std::string& json) { served_[name] = json; }
 
-play::PlayState* StageFixture::start(const std::string& map, int32_t seed) {
+play::PlayState* PlayStageFixture::start(const std::string& map, int32_t seed) {
     finch::FinG::random->initialSeed = seed;
     finch::FinG::random->internalSeed = seed;
     game.switchTo(runtime::Value(runtime::make<play::PlayState>(map)));
     return stage();
 }
 
-play::PlayState* StageFixture::stage() { return dynamic_cast<play::PlayState*>(finch::FinG::get_state()); }
+play::PlayState* PlayStageFixture::stage() { return dynamic_cast<play::PlayState*>(finch::FinG::get_state()); }
 
-void StageFixture::flatFloor(double top) {
+void PlayStageFixture::flatFloor(double top) {
     auto& space = finch::addons::kite::FinKiteSpace::space;
     if (!space) return;
     std::vector<runtime::Ref<kite::phys::Body>> ground;
@@ -94,7 +94,7 @@ void StageFixture::flatFloor(double top) {
 
 namespace testsupport {
 
-void StageFixture::removeFloor() {
+void PlayStageFixture::removeFloor() {
     if (floor_) floor_->set_space(nullptr);
 }
 
