@@ -84,6 +84,7 @@ Actor::Actor(double x, double y) : leftDir(kLeftRest), rightDir(kRightRest) {
     foot->translate(kite::geom::Vec2::get(20, 49, true).get());
     body->get_shapes()->add(foot.get());
     footShape = foot;
+    footMaterial_ = footShape->get_material();
     auto box = runtime::make<kite::shape::Polygon>(kite::shape::Polygon::rect(12, 11, 17, 43));
     body->get_shapes()->add(box.get());
 
@@ -158,9 +159,8 @@ std::optional<double> Actor::slapVolume(double impulse) {
 }
 
 void Actor::setFootFriction(double dynamicFriction, double staticFriction) {
-    auto material = footShape->get_material();
-    material->set_dynamicFriction(dynamicFriction);
-    material->set_staticFriction(staticFriction);
+    footMaterial_->set_dynamicFriction(dynamicFriction);
+    footMaterial_->set_staticFriction(staticFriction);
 }
 
 void Actor::kill() {

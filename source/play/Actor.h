@@ -16,6 +16,7 @@ class FinSprite;
 }
 namespace kite::phys {
 class Body;
+class Material;
 }
 namespace kite::shape {
 class Shape;
@@ -83,6 +84,10 @@ protected:
     [[nodiscard]] bool grounded() const { return offGroundTimer < kGroundGrace; }
     // Frees the foot while walking, so the body glides instead of sticking to the slope.
     void setFootFriction(double dynamicFriction, double staticFriction);
+
+private:
+    // The foot's material, held so that switching its friction every frame makes no new handle.
+    runtime::Ref<kite::phys::Material> footMaterial_;
 };
 
 }  // namespace play

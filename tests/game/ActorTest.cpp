@@ -14,6 +14,8 @@
 #include "finch/group/FinTypedGroup.h"
 #include "finch/input/keyboard/FinKey.h"
 #include "finch/math/FinPoint.h"
+#include "finch/sound/FinSound.h"
+#include "finch/system/frontEnds/SoundFrontEnd.h"
 #include "game/PlayStageFixture.h"
 #include "kite/geom/Vec2.h"
 #include "kite/phys/Body.h"
@@ -256,13 +258,21 @@ TEST_F(ActorTest, ATapFiresAtOneStepsPowerAndEndsTheTurn) {
     EXPECT_EQ(player->shootPower, 0);
     EXPECT_EQ(player->chargeSound, nullptr) << "the stopped sound is let go";
 
-    // Holding three seconds charges no further than one.
+    // Holding three seconds charges no further than one. The charge sound (1.45 s) has ended by
+    // then and is let go, so the release stops nothing that the pool handed out since.
     player->set_myTurn(true);
     stage.game.keyDown(FinKey::X);
-    stage.game.frames(180);
+    stage.game.frames(1);
+    runtime::Ref<finch::sound::FinSound> charge = player->chargeSound;
+    ASSERT_NE(charge, nullptr);
+    stage.game.frames(179);
     EXPECT_DOUBLE_EQ(player->shootPower, 1);
+    EXPECT_EQ(player->chargeSound, nullptr);
+    auto reused = FinG::sound->play(runtime::Value("assets/sounds/charge.wav"), 0.5);
     stage.game.keyUp(FinKey::X);
     stage.game.frames(1);
+    EXPECT_EQ(flying().size(), 1u);
+    EXPECT_NE(reused->_channel, nullptr) << "the release left the other sound playing";
 }
 
 TEST_F(ActorTest, AShotFollowsTheFrameworkMotionAndPassesThroughActors) {
