@@ -15,10 +15,8 @@
 #include "finch/system/frontEnds/AssetFrontEnd.h"
 #include "finch/system/frontEnds/LogFrontEnd.h"
 #include "finch/system/frontEnds/PluginFrontEnd.h"
-#include "heron/display/BitmapData.h"
-#include "heron/geom/Point.h"
-#include "heron/geom/Rectangle.h"
 #include "kite/dynamics/InteractionFilter.h"
+#include "kite/geom/AABB.h"
 #include "kite/geom/Vec2.h"
 #include "kite/space/Space.h"
 #include "runtime/ClassInfo.h"
@@ -27,6 +25,8 @@
 #include "source/play/AIPlayer.h"
 #include "source/play/Actor.h"
 #include "source/play/Player.h"
+#include "source/play/PowerSprite.h"
+#include "source/play/Terrain.h"
 #include "wren/utils/Assets.h"
 #include "wren/utils/Log.h"
 
@@ -49,14 +49,17 @@ RUNTIME_REGISTER_CLASS(play::PlayState, "play.PlayState", finch::FinState) {
     using play::PlayState;
     c.constructor([](runtime::Args a) { return runtime::make<PlayState>(runtime::argOr<std::string>(a, 0, "")); });
     c.field("map", &PlayState::map).field("emptySpr", &PlayState::emptySpr).field("fullSpr", &PlayState::fullSpr);
-    c.field("damageMask", &PlayState::damageMask).field("actors", &PlayState::actors);
+    c.field("damageMask", &PlayState::damageMask).field("terrain", &PlayState::terrain);
+    c.field("actors", &PlayState::actors);
     c.field("actorFilter", &PlayState::actorFilter).field("currentActor", &PlayState::currentActor);
     c.field("actorIndex", &PlayState::actorIndex).field("aimIndicator", &PlayState::aimIndicator);
+    c.field("powerIndicator", &PlayState::powerIndicator);
     c.field("bulletGroup", &PlayState::bulletGroup).field("awaitingNextTurn", &PlayState::awaitingNextTurn);
     c.field("nextTurnTimer", &PlayState::nextTurnTimer).field("healthBarGroup", &PlayState::healthBarGroup);
     c.field("shockwaveGroup", &PlayState::shockwaveGroup).field("flashSprite", &PlayState::flashSprite);
     c.method("create", &PlayState::create).method("update", &PlayState::update).method("destroy", &PlayState::destroy);
-    c.method("updateDamageMask", &PlayState::updateDamageMask).method("queueNextTurn", &PlayState::queueNextTurn);
+    c.method("explosion", &PlayState::explosion).method("updateDamageMask", &PlayState::updateDamageMask);
+    c.method("queueNextTurn", &PlayState::queueNextTurn);
     c.method("checkEndState", [](PlayState& s, runtime::Args) {
         return play::endStateEnum().createByIndex(static_cast<int32_t>(s.checkEndState()), {});
     });
@@ -164,6 +167,9 @@ void PlayState::create() {
     auto gravity = FinKiteSpace::space->get_gravity();
     if (gravity->get_x() != 0 || gravity->get_y() != kGravity) gravity->setxy(0, kGravity);
 
+    terrain = runtime::make<Terrain>(runtime::Value(picturePath(map, "mask.png")), kCellSize, kSubSize);
+    terrain->invalidate(runtime::make<kite::geom::AABB>(0, 0, FinG::width, FinG::height).get());
+
     std::vector<runtime::Value>& points = spawn_.asArray()->items;
     FinG::random->shuffle(points);
     for (size_t i = 0; i < points.size(); ++i) {
@@ -190,6 +196,12 @@ void PlayState::create() {
     aimIndicator->origin->set(22, 22);
     add(aimIndicator);
 
+    powerIndicator = runtime::make<PowerSprite>();
+    powerIndicator->set_visible(false);
+    powerIndicator->offset->set(0, 22);
+    powerIndicator->origin->set(0, 22);
+    add(powerIndicator);
+
     add(bulletGroup);
     add(shockwaveGroup);
     add(healthBarGroup);
@@ -199,17 +211,6 @@ void PlayState::create() {
     flashSprite->set_visible(false);
     flashSprite->scrollFactor->set(0, 0);
     add(flashSprite);
-}
-
-void PlayState::updateDamageMask() {
-    fullSpr->drawFrame();
-    damageMask->drawFrame();
-    heron::display::BitmapData* full = fullSpr->get_pixels();
-    heron::display::BitmapData* mask = damageMask->get_pixels();
-    if (!full || !mask) return;
-    const heron::geom::Rectangle area(0, 0, fullSpr->get_width(), fullSpr->get_height());
-    const heron::geom::Point at(0, 0);
-    full->copyChannel(*mask, area, at, 1, 8);
 }
 
 void PlayState::update(double elapsed) {
@@ -224,15 +225,23 @@ void PlayState::update(double elapsed) {
 void PlayState::updateIndicators() {
     if (!currentActor || !currentActor->myTurn) {
         if (aimIndicator) aimIndicator->set_visible(false);
+        if (powerIndicator) powerIndicator->set_visible(false);
         return;
     }
     Actor& actor = *currentActor;
+    powerIndicator->set_visible(actor.chargingShot);
     aimIndicator->set_visible(!actor.chargingShot);
     const double a = actor.aimAngle * std::numbers::pi / 180;
     const double middle = actor.get_x() + actor.get_width() * 0.5;
-    if (!actor.chargingShot) {
+    if (actor.chargingShot) {
+        powerIndicator->set_x(middle + std::cos(a) * kPowerDistance);
+        powerIndicator->set_y(actor.get_y() + std::sin(a) * kPowerDistance);
+        powerIndicator->set_angle(actor.aimAngle);
+        powerIndicator->value = actor.shootPower;
+    } else {
         aimIndicator->set_x(middle + std::cos(a) * kAimDistance);
         aimIndicator->set_y(actor.get_y() + std::sin(a) * kAimDistance);
+        powerIndicator->value = 0;
     }
     if (!actor.alive) {
         awaitingNextTurn = true;
@@ -286,6 +295,7 @@ EndState PlayState::checkEndState() const {
 
 void PlayState::destroy() {
     FinState::destroy();
+    if (terrain) terrain->destroy();
     if (damageMask) damageMask->destroy();
 }
 

@@ -28,6 +28,8 @@ class InteractionFilter;
 namespace play {
 
 class Actor;
+class PowerSprite;
+class Terrain;
 
 // How the stage stands: both sides alive, the player's side alone (won), or no player left (lost).
 enum class EndState : int32_t { NONE = 0, PLAYER = 1, AI = 2 };
@@ -46,6 +48,8 @@ class PlayState : public finch::FinState {
     void update(double elapsed) override;
     void create() override;
 
+    // A blast at (x, y) in world pixels: sound, shake, flash, ring, dust, a hole of that radius in
+    // the shown map and in the ground, then a push and damage for every actor body it reaches.
     void explosion(double x, double y, double radius);
     // The damage mask's red channel becomes the full picture's alpha.
     void updateDamageMask();
@@ -56,6 +60,9 @@ class PlayState : public finch::FinState {
     // Seconds without a shot in flight between the end of a turn and the next.
     static constexpr double kTurnPause = 1.0;
     static constexpr double kGravity = 600;
+    // The ground's cells and the step at which their outlines are sampled, in pixels.
+    static constexpr double kCellSize = 30;
+    static constexpr double kSubSize = 5;
     // Distances of the aim marker and the charge meter from the actor's middle.
     static constexpr double kAimDistance = 100;
     static constexpr double kPowerDistance = 24;
@@ -64,11 +71,13 @@ class PlayState : public finch::FinState {
     runtime::Ref<finch::FinSprite> emptySpr;
     runtime::Ref<finch::FinSprite> fullSpr;
     runtime::Ref<finch::FinSprite> damageMask;
+    runtime::Ref<Terrain> terrain;
     std::vector<runtime::Ref<Actor>> actors;
     runtime::Ref<kite::dynamics::InteractionFilter> actorFilter;
     runtime::Ref<Actor> currentActor;
     int32_t actorIndex = 0;
     runtime::Ref<finch::FinSprite> aimIndicator;
+    runtime::Ref<PowerSprite> powerIndicator;
     runtime::Ref<finch::group::FinTypedGroup> bulletGroup;
     bool awaitingNextTurn = false;
     double nextTurnTimer = kTurnPause;
@@ -77,6 +86,8 @@ class PlayState : public finch::FinState {
     runtime::Ref<finch::FinSprite> flashSprite;
 
 private:
+    // The damage mask's red into the full picture's alpha over one rectangle of both.
+    void copyDamage_(double x, double y, double width, double height);
     // Reads the map's description and checks its pictures; false (after logging why) when the
     // stage cannot be built.
     bool loadMapData();

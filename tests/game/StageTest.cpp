@@ -18,6 +18,7 @@
 #include "heron/display/BitmapData.h"
 #include "heron/geom/Rectangle.h"
 #include "kite/geom/Vec2.h"
+#include "kite/phys/Body.h"
 #include "kite/space/Space.h"
 #include "runtime/Value.h"
 #include "source/play/AIPlayer.h"
@@ -148,22 +149,27 @@ TEST_F(StageTest, TheFullPictureIsOpaqueAfterSetUpAndAgainOnRetry) {
 }
 
 TEST_F(StageTest, DescriptionCoordinatesCountAsNumbersOrZero) {
-    stage.describe("b", R"({"spawn":[{"x":200,"y":100.5,"extra":[1]},{"x":300.25},{"x":true,"y":200},
-                                         {"x":"12","y":400},{"x":600,"y":false},{"x":700,"y":null},{"x":-0.0,"y":5000},{"x":[5],"y":{"z":1}}],
-                              "layout":{}})");
-    PlayState* state = stage.start("b");
-    ASSERT_NE(state, nullptr);
-    // Where each point's actor was made, found by its index in the shuffled order.
-    const double expected[][2] = {{200, 100.5}, {300.25, 0}, {1, 200}, {0, 400}, {600, 0}, {700, 0}, {0, 5000}, {0, 0}};
-    const std::vector<int> order = shuffled(8, testsupport::GameHarness::kSeed);
-    ASSERT_EQ(state->actors.size(), 8u) << (stage.errors().empty() ? "" : stage.errors().back());
-    for (size_t i = 0; i < 8; ++i) {
-        SCOPED_TRACE(order[i]);
-        const Actor& actor = *state->actors[i];
-        EXPECT_DOUBLE_EQ(actor.get_x(), expected[order[i]][0]);
-        // One step of free fall at most moved it down.
-        EXPECT_GE(actor.get_y(), expected[order[i]][1]);
-        EXPECT_LT(actor.get_y(), expected[order[i]][1] + 1);
+    // The same stage described once with odd values and once with the numbers they stand for: with
+    // the same seed every actor ends its first step at the same place.
+    const char* odd = R"({"spawn":[{"x":200,"y":100.5,"extra":[1]},{"x":300.25},{"x":true,"y":150},
+                                    {"x":"12","y":80},{"x":600,"y":false},{"x":700,"y":null},
+                                    {"x":-0.0,"y":5000},{"x":[5],"y":{"z":1}}],
+                          "layout":{}})";
+    const char* plain = R"({"spawn":[{"x":200,"y":100.5},{"x":300.25,"y":0},{"x":1,"y":150},
+                                      {"x":0,"y":80},{"x":600,"y":0},{"x":700,"y":0},
+                                      {"x":0,"y":5000},{"x":0,"y":0}]})";
+    std::vector<std::pair<double, double>> places[2];
+    for (int round = 0; round < 2; ++round) {
+        stage.describe("b", round == 0 ? odd : plain);
+        PlayState* state = stage.start("b");
+        ASSERT_NE(state, nullptr);
+        ASSERT_EQ(state->actors.size(), 8u) << (stage.errors().empty() ? "" : stage.errors().back());
+        for (const auto& actor : state->actors) places[round].emplace_back(actor->get_x(), actor->get_y());
+    }
+    for (size_t i = 0; i < places[0].size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_DOUBLE_EQ(places[0][i].first, places[1][i].first);
+        EXPECT_DOUBLE_EQ(places[0][i].second, places[1][i].second);
     }
 }
 
