@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "finch/FinState.h"
+#include "finch/system/FinBGSprite.h"
 #include "runtime/ClassDecl.h"
 #include "runtime/Function.h"
 #include "runtime/Ref.h"
@@ -20,15 +21,19 @@ class FinSubState : public FinState {
 
     // Asks the parent to close this sub-state when it is the parent's open one.
     void close();
+    // The background colour first (over the parent), then the members.
+    void draw() override;
     void destroy() override;
     [[nodiscard]] int32_t get_bgColor() const { return _bgColor; }
-    int32_t set_bgColor(int32_t value) { return _bgColor = value; }
+    int32_t set_bgColor(int32_t value);
 
     runtime::Function<void()> openCallback;
     runtime::Function<void()> closeCallback;
     // Weak: the parent owns its open sub-state, and a closed one kept elsewhere may outlive it.
     runtime::Weak<FinState> _parentState;
     int32_t _bgColor = 0;
+    // The background layer in tile render mode; blit mode fills the cameras instead.
+    runtime::Ref<system::FinBGSprite> _bgSprite;
     bool _created = false;
 };
 

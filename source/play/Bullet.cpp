@@ -5,6 +5,7 @@
 
 #include "finch/FinG.h"
 #include "finch/addons/kite/FinKiteSpace.h"
+#include "finch/effects/particles/FinTypedEmitter.h"
 #include "finch/math/FinPoint.h"
 #include "kite/dynamics/InteractionFilter.h"
 #include "kite/geom/Vec2.h"
@@ -44,7 +45,14 @@ void Bullet::update(double elapsed) {
     vec2->setxy(x + 8, y + 8);
 
     trailTimer -= elapsed;
-    if (trailTimer < 0) trailTimer = kTrailPeriod;
+    if (trailTimer < 0) {
+        trailTimer = kTrailPeriod;
+        if (PlayState* state = getState(); state && state->trailParticles) {
+            state->trailParticles->x = x;
+            state->trailParticles->y = y;
+            state->trailParticles->start(true, 1.0, 1);
+        }
+    }
 
     const auto& space = finch::addons::kite::FinKiteSpace::space;
     if (space) {

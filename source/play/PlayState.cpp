@@ -7,6 +7,7 @@
 #include "finch/FinG.h"
 #include "finch/FinSprite.h"
 #include "finch/addons/kite/FinKiteSpace.h"
+#include "finch/effects/particles/FinTypedEmitter.h"
 #include "finch/group/FinTypedGroup.h"
 #include "finch/math/FinMath.h"
 #include "finch/math/FinPoint.h"
@@ -53,7 +54,8 @@ RUNTIME_REGISTER_CLASS(play::PlayState, "play.PlayState", finch::FinState) {
     c.field("actors", &PlayState::actors);
     c.field("actorFilter", &PlayState::actorFilter).field("currentActor", &PlayState::currentActor);
     c.field("actorIndex", &PlayState::actorIndex).field("aimIndicator", &PlayState::aimIndicator);
-    c.field("powerIndicator", &PlayState::powerIndicator);
+    c.field("powerIndicator", &PlayState::powerIndicator).field("trailParticles", &PlayState::trailParticles);
+    c.field("dustParticles", &PlayState::dustParticles);
     c.field("bulletGroup", &PlayState::bulletGroup).field("awaitingNextTurn", &PlayState::awaitingNextTurn);
     c.field("nextTurnTimer", &PlayState::nextTurnTimer).field("healthBarGroup", &PlayState::healthBarGroup);
     c.field("shockwaveGroup", &PlayState::shockwaveGroup).field("flashSprite", &PlayState::flashSprite);
@@ -94,11 +96,14 @@ std::string picturePath(const std::string& map, const char* name) {
 }  // namespace
 
 PlayState::PlayState(std::string map) {
+    using finch::effects::particles::FinTypedEmitter;
     shockwaveGroup = runtime::make<FinTypedGroup>();
+    dustParticles = runtime::make<FinTypedEmitter>();
     healthBarGroup = runtime::make<FinTypedGroup>();
     nextTurnTimer = kTurnPause;
     awaitingNextTurn = false;
     bulletGroup = runtime::make<FinTypedGroup>();
+    trailParticles = runtime::make<FinTypedEmitter>();
     actorFilter = runtime::make<kite::dynamics::InteractionFilter>(2, 2);
     this->map = std::move(map);
 }
@@ -202,7 +207,28 @@ void PlayState::create() {
     powerIndicator->origin->set(0, 22);
     add(powerIndicator);
 
+    trailParticles->loadParticles(runtime::Value("assets/images/dust.png"));
+    trailParticles->alpha->set(0.8, 1, 0, 0);
+    trailParticles->acceleration->set(0, -10);
+    trailParticles->velocity->set(0, 0, 0, 0, 0, 0, 0, 0);
+    trailParticles->speed->set(0, 0, 0, 0);
+    trailParticles->lifespan->set(2, 3);
+    trailParticles->scale->set(0.2, 0.2, 0.25, 0.25, 0.3, 0.3, 0.5, 0.5);
+    trailParticles->velocity->set(0, 0);
+    trailParticles->angle->set(0, 360);
+    trailParticles->width = 16;
+    trailParticles->height = 16;
+    add(trailParticles);
     add(bulletGroup);
+
+    dustParticles->loadParticles(runtime::Value("assets/images/dust.png"));
+    dustParticles->alpha->set(0.8, 1, 0, 0);
+    dustParticles->acceleration->set(0, -20, 0, -10);
+    dustParticles->velocity->set(-20, -20, 20, 20, 0, 0, 0, 0);
+    dustParticles->lifespan->set(0.5, 1.5);
+    dustParticles->scale->set(0.4, 0.4, 0.5, 0.5, 0.8, 0.8, 1, 1);
+    dustParticles->angle->set(0, 360);
+    add(dustParticles);
     add(shockwaveGroup);
     add(healthBarGroup);
 

@@ -21,6 +21,9 @@ class FinSprite;
 namespace finch::group {
 class FinTypedGroup;
 }
+namespace finch::effects::particles {
+class FinTypedEmitter;
+}
 namespace kite::dynamics {
 class InteractionFilter;
 }
@@ -78,10 +81,12 @@ class PlayState : public finch::FinState {
     int32_t actorIndex = 0;
     runtime::Ref<finch::FinSprite> aimIndicator;
     runtime::Ref<PowerSprite> powerIndicator;
+    runtime::Ref<finch::effects::particles::FinTypedEmitter> trailParticles;
     runtime::Ref<finch::group::FinTypedGroup> bulletGroup;
     bool awaitingNextTurn = false;
     double nextTurnTimer = kTurnPause;
     runtime::Ref<finch::group::FinTypedGroup> healthBarGroup;
+    runtime::Ref<finch::effects::particles::FinTypedEmitter> dustParticles;
     runtime::Ref<finch::group::FinTypedGroup> shockwaveGroup;
     runtime::Ref<finch::FinSprite> flashSprite;
 
