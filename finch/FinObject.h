@@ -56,6 +56,11 @@ class FinObject : public FinBasic {
     runtime::Ref<math::FinPoint> getMidpoint(runtime::Ref<math::FinPoint> point = nullptr);
     // World space: left and top edges inside, right and bottom edges outside.
     virtual bool overlapsPoint(math::FinPoint& point);
+    // In screen space the point is a world position seen through the camera (null: the default
+    // camera) and is compared with the object's rectangle on that camera's screen; it may be the
+    // object's own `_point`, which is read before it is overwritten. A weak point goes back to
+    // its pool. Outside screen space, as above.
+    bool overlapsPoint(math::FinPoint& point, bool inScreenSpace, FinCamera* camera = nullptr);
     virtual void reset(double x, double y);
     virtual void setPosition(double x = 0, double y = 0) {
         set_x(x);

@@ -35,6 +35,8 @@ protected:
         Base::SetUp();
         registerFrameworkFonts();
         finch::FinG::bitmap->reset();
+        // Unique keys ("text", "text1", ...) count from the same place whatever ran before.
+        finch::FinG::bitmap->_lastUniqueKeyIndex = 0;
     }
     void TearDown() override {
         finch::FinG::bitmap->reset();
