@@ -1,20 +1,28 @@
-// A stage on one map of `Constants.maps`, named when the state is made.
+// A stage on one map of `Constants.maps`, named when the state is made. `create` builds it: the
+// map's two shown pictures with the damage mask deciding where the full one is opaque, the
+// physics world with its ground, one actor per spawn point (the player's first, the rest the
+// computer's), the indicators, the emitters and the groups of shots, rings and health bars.
+// `update` runs the turns: the current actor acts, and one shot-free second after its turn ended
+// the stage either ends or passes to the next living actor.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "finch/FinState.h"
 #include "runtime/ClassDecl.h"
+#include "runtime/Enum.h"
 #include "runtime/Ref.h"
 
 namespace finch {
 class FinSprite;
 }
-namespace finch::effects::particles {
-class FinTypedEmitter;
-}
 namespace finch::group {
 class FinTypedGroup;
+}
+namespace finch::effects::particles {
+class FinTypedEmitter;
 }
 namespace kite::dynamics {
 class InteractionFilter;
@@ -22,7 +30,16 @@ class InteractionFilter;
 
 namespace play {
 
+class Actor;
+class PowerSprite;
 class Terrain;
+
+// How the stage stands: both sides alive, the player's side alone (won), or no player left (lost).
+enum class EndState : int32_t { NONE = 0, PLAYER = 1, AI = 2 };
+// "EndState.NONE", "EndState.PLAYER", "EndState.AI".
+[[nodiscard]] std::string toString(EndState state);
+// The enumeration as reached by name ("play._PlayState.EndState").
+const runtime::EnumInfo& endStateEnum();
 
 class PlayState : public finch::FinState {
     RUNTIME_CLASS(PlayState);
@@ -30,11 +47,28 @@ class PlayState : public finch::FinState {
     explicit PlayState(std::string map);
     ~PlayState() override;
 
+    void destroy() override;
+    void update(double elapsed) override;
+    void create() override;
+
     // A blast at (x, y) in world pixels: sound, shake, flash, ring, dust, a hole of that radius in
     // the shown map and in the ground, then a push and damage for every actor body it reaches.
     void explosion(double x, double y, double radius);
     // The damage mask's red channel becomes the full picture's alpha.
     void updateDamageMask();
+    // Ends the current turn; the next starts one shot-free second later.
+    void queueNextTurn();
+    [[nodiscard]] EndState checkEndState() const;
+
+    // Seconds without a shot in flight between the end of a turn and the next.
+    static constexpr double kTurnPause = 1.0;
+    static constexpr double kGravity = 600;
+    // The ground's cells and the step at which their outlines are sampled, in pixels.
+    static constexpr double kCellSize = 30;
+    static constexpr double kSubSize = 5;
+    // Distances of the aim marker and the charge meter from the actor's middle.
+    static constexpr double kAimDistance = 100;
+    static constexpr double kPowerDistance = 24;
 
     void update(double elapsed) override;
 
@@ -43,7 +77,17 @@ class PlayState : public finch::FinState {
     runtime::Ref<finch::FinSprite> fullSpr;
     runtime::Ref<finch::FinSprite> damageMask;
     runtime::Ref<Terrain> terrain;
+    std::vector<runtime::Ref<Actor>> actors;
     runtime::Ref<kite::dynamics::InteractionFilter> actorFilter;
+    runtime::Ref<Actor> currentActor;
+    int32_t actorIndex = 0;
+    runtime::Ref<finch::FinSprite> aimIndicator;
+    runtime::Ref<PowerSprite> powerIndicator;
+    runtime::Ref<finch::effects::particles::FinTypedEmitter> trailParticles;
+    runtime::Ref<finch::group::FinTypedGroup> bulletGroup;
+    bool awaitingNextTurn = false;
+    double nextTurnTimer = kTurnPause;
+    runtime::Ref<finch::group::FinTypedGroup> healthBarGroup;
     runtime::Ref<finch::effects::particles::FinTypedEmitter> dustParticles;
     runtime::Ref<finch::group::FinTypedGroup> shockwaveGroup;
     runtime::Ref<finch::FinSprite> flashSprite;
@@ -51,6 +95,17 @@ class PlayState : public finch::FinState {
 private:
     // The damage mask's red into the full picture's alpha over one rectangle of both.
     void copyDamage_(double x, double y, double width, double height);
+    // Reads the map's description and checks its pictures; false (after logging why) when the
+    // stage cannot be built.
+    bool loadMapData();
+    // Leaves a stage that cannot be built for map select.
+    void abandon();
+    [[nodiscard]] bool shotInFlight() const;
+    void updateIndicators();
+    void passTurn();
+
+    // The description's spawn records, as read by `loadMapData`.
+    runtime::Value spawn_;
 };
 
 }  // namespace play

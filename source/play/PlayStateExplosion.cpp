@@ -20,6 +20,7 @@
 #include "kite/phys/Body.h"
 #include "kite/phys/BodyList.h"
 #include "kite/space/Space.h"
+#include "source/play/Actor.h"
 #include "source/play/PlayState.h"
 #include "source/play/Shockwave.h"
 #include "source/play/Terrain.h"
@@ -91,6 +92,11 @@ void PlayState::explosion(double x, double y, double radius) {
         const double away = (dx == 0 && dy == 0 ? 0 : std::atan2(dy, dx)) + M_PI;
         body->applyImpulse(kite::geom::Vec2::get(std::cos(away) * kImpulse * k, std::sin(away) * kImpulse * k, true).get(),
                            kite::geom::Vec2::get(x, y, true).get(), false);
+        // Only actor bodies pass the filter, each with its place in `actors`; a body without a
+        // valid one is no actor of this stage and is left unhurt.
+        const runtime::Value index = body->get_userData().field("index");
+        const int32_t at = index.toInt32();
+        if (index.isNumber() && at >= 0 && static_cast<size_t>(at) < actors.size()) actors[static_cast<size_t>(at)]->hurt(k);
     }
 }
 
