@@ -70,8 +70,6 @@ class PlayState : public finch::FinState {
     static constexpr double kAimDistance = 100;
     static constexpr double kPowerDistance = 24;
 
-    void update(double elapsed) override;
-
     std::string map;
     runtime::Ref<finch::FinSprite> emptySpr;
     runtime::Ref<finch::FinSprite> fullSpr;
