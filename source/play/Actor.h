@@ -8,18 +8,14 @@
 #include <optional>
 
 #include "finch/group/FinTypedGroup.h"
+#include "kite/phys/Body.h"
+#include "kite/phys/Material.h"
+#include "kite/shape/Shape.h"
 #include "runtime/ClassDecl.h"
 #include "runtime/Ref.h"
 
 namespace finch {
 class FinSprite;
-}
-namespace kite::phys {
-class Body;
-class Material;
-}
-namespace kite::shape {
-class Shape;
 }
 
 namespace play {
