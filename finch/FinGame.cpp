@@ -6,6 +6,7 @@
 #include "finch/FinCamera.h"
 #include "finch/FinG.h"
 #include "finch/input/FinSwipe.h"
+#include "finch/system/frontEnds/BitmapFrontEnd.h"
 #include "finch/system/frontEnds/CameraFrontEnd.h"
 #include "finch/system/frontEnds/PluginFrontEnd.h"
 #include "finch/system/frontEnds/SoundFrontEnd.h"
@@ -200,6 +201,8 @@ void FinGame::switchState() {
     if (FinG::sound) FinG::sound->destroy();
     FinG::signals->preStateSwitch->dispatch0();
     if (_state) _state->destroy();
+    // After the old state is gone, so the graphics it released can be dropped.
+    FinG::bitmap->clearCache();
     _state = NextState_Impl_::createInstance(_nextState);
     if (_state) {
         const runtime::Value constructor = NextState_Impl_::getConstructor(_nextState);

@@ -122,8 +122,17 @@ runtime::Ref<FinPoint> FinObject::getMidpoint(runtime::Ref<FinPoint> point) {
     return point;
 }
 
-bool FinObject::overlapsPoint(FinPoint& point) {
-    return point.x >= x && point.x < x + get_width() && point.y >= y && point.y < y + get_height();
+bool FinObject::overlapsPoint(FinPoint& point, bool inScreenSpace, FinCamera* camera) {
+    if (!inScreenSpace) {
+        return point.x >= x && point.x < x + get_width() && point.y >= y && point.y < y + get_height();
+    }
+    runtime::Ref<FinCamera> cam(camera);
+    if (!cam) cam = getDefaultCamera();
+    const double xPos = point.x - (cam ? cam->scroll->x : 0);
+    const double yPos = point.y - (cam ? cam->scroll->y : 0);
+    getScreenPosition(_point, cam.get());
+    point.releaseIfWeak();
+    return xPos >= _point->x && xPos < _point->x + get_width() && yPos >= _point->y && yPos < _point->y + get_height();
 }
 
 void FinObject::reset(double nx, double ny) {
@@ -185,7 +194,8 @@ RUNTIME_REGISTER_CLASS(finch::FinObject, "finch.FinObject", finch::FinBasic) {
         return Value(o.isPixelPerfectRender(runtime::strictCast<finch::FinCamera>(runtime::argOr(a, 0, Value())).get()));
     });
     c.method("overlapsPoint", [](FinObject& o, Args a) -> Value {
-        return Value(o.overlapsPoint(*runtime::strictCast<FinPoint>(runtime::arg<Value>(a, 0))));
+        return Value(o.overlapsPoint(*runtime::strictCast<FinPoint>(runtime::arg<Value>(a, 0)), runtime::argOr(a, 1, false),
+                                     runtime::strictCast<finch::FinCamera>(runtime::argOr(a, 2, Value())).get()));
     });
     c.method("reset", &FinObject::reset);
     c.method("setPosition", [](FinObject& o, Args a) -> Value {

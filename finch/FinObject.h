@@ -54,8 +54,9 @@ class FinObject : public FinBasic {
     // The object's own setting when it has one, else the camera's (null: the default camera).
     [[nodiscard]] bool isPixelPerfectRender(FinCamera* camera = nullptr);
     runtime::Ref<math::FinPoint> getMidpoint(runtime::Ref<math::FinPoint> point = nullptr);
-    // World space: left and top edges inside, right and bottom edges outside.
-    virtual bool overlapsPoint(math::FinPoint& point);
+    // Left and top edges inside, right and bottom edges outside. In screen space the point is
+    // taken on the camera's view (null: the default camera) and released when weak.
+    virtual bool overlapsPoint(math::FinPoint& point, bool inScreenSpace = false, FinCamera* camera = nullptr);
     virtual void reset(double x, double y);
     virtual void setPosition(double x = 0, double y = 0) {
         set_x(x);
