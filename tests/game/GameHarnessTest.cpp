@@ -11,6 +11,7 @@
 #include "finch/FinCamera.h"
 #include "finch/FinGame.h"
 #include "finch/FinSprite.h"
+#include "finch/graphics/FinGraphic.h"
 #include "finch/FinState.h"
 #include "finch/input/FinInputState.h"
 #include "finch/input/gamepad/FinGamepad.h"
@@ -225,4 +226,8 @@ TEST(GameHarnessSprites, SpritesThroughTheDefaultCameraReachTheWindow) {
         if (HasFailure()) game.savePicture("/tmp/camera_sprites.png");
         state->red->x += 10;
     }
+    // The next switch releases the sprites' graphics and the cache drops them.
+    const runtime::Ref<finch::graphics::FinGraphic> redGraphic = state->red->graphic;
+    game.switchTo(runtime::Value(runtime::make<finch::FinState>()));
+    EXPECT_TRUE(redGraphic->isDestroyed());
 }
