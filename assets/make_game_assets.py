@@ -546,17 +546,19 @@ def draw_title_text(canvas, text, x, y, cell, fill_top, fill_bottom, outline, de
 # Sprites.
 
 def make_aimer():
-    c = Canvas(44, 44)
-    cx = cy = 22.0
-    ring = lambda x, y: abs(math.hypot(x - cx, y - cy) - 13.0) - 1.6
-    ticks = [sd_round_rect(cx - 1.6, 1.5, cx + 1.6, 11.5, 1.2), sd_round_rect(cx - 1.6, 32.5, cx + 1.6, 42.5, 1.2),
-             sd_round_rect(1.5, cy - 1.6, 11.5, cy + 1.6, 1.2), sd_round_rect(32.5, cy - 1.6, 42.5, cy + 1.6, 1.2)]
+    # Drawn at half size with its top-left corner 22 pixels up and left of the pointer, so the
+    # centre of this 88-pixel square lands on the pointer.
+    c = Canvas(88, 88)
+    cx = cy = 44.0
+    ring = lambda x, y: abs(math.hypot(x - cx, y - cy) - 26.0) - 3.2
+    ticks = [sd_round_rect(cx - 3.2, 3.0, cx + 3.2, 23.0, 2.4), sd_round_rect(cx - 3.2, 65.0, cx + 3.2, 85.0, 2.4),
+             sd_round_rect(3.0, cy - 3.2, 23.0, cy + 3.2, 2.4), sd_round_rect(65.0, cy - 3.2, 85.0, cy + 3.2, 2.4)]
     body = sd_union(ring, *ticks)
-    c.shape(0, 0, 44, 44, lambda x, y: body(x, y) - 1.6, (20, 24, 32, 210))
-    c.shape(0, 0, 44, 44, body, (255, 255, 255, 255))
-    dot = sd_circle(cx, cy, 2.6)
-    c.shape(16, 16, 28, 28, lambda x, y: dot(x, y) - 1.2, (20, 24, 32, 220))
-    c.shape(16, 16, 28, 28, dot, (255, 70, 50, 255))
+    c.shape(0, 0, 88, 88, lambda x, y: body(x, y) - 3.2, (20, 24, 32, 210), feather=2.0)
+    c.shape(0, 0, 88, 88, body, (255, 255, 255, 255), feather=2.0)
+    dot = sd_circle(cx, cy, 5.2)
+    c.shape(32, 32, 56, 56, lambda x, y: dot(x, y) - 2.4, (20, 24, 32, 220), feather=2.0)
+    c.shape(32, 32, 56, 56, dot, (255, 70, 50, 255), feather=2.0)
     return c
 
 

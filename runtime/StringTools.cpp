@@ -29,4 +29,15 @@ void replaceAll(std::u16string& text, std::u16string_view from, std::u16string_v
     replaceEvery(text, from, to);
 }
 
+std::vector<std::string> split(const std::string& text, char separator) {
+    std::vector<std::string> pieces;
+    size_t start = 0;
+    for (size_t at = text.find(separator); at != std::string::npos; at = text.find(separator, start)) {
+        pieces.push_back(text.substr(start, at - start));
+        start = at + 1;
+    }
+    pieces.push_back(text.substr(start));
+    return pieces;
+}
+
 }  // namespace runtime

@@ -3,6 +3,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace runtime {
 
@@ -10,5 +11,8 @@ namespace runtime {
 // An empty `from` leaves the text as it is: there is nothing to find.
 void replaceAll(std::string& text, std::string_view from, std::string_view to);
 void replaceAll(std::u16string& text, std::u16string_view from, std::u16string_view to);
+
+// The pieces between separators, empty ones included: "a//b/" gives "a", "", "b", "".
+std::vector<std::string> split(const std::string& text, char separator);
 
 }  // namespace runtime

@@ -1,5 +1,6 @@
 // The game's entry class, which start-up's document class extends: its constructor starts the
-// framework game on the title menu, at 60 updates and 60 draws a second without the splash.
+// framework game on the title menu, at 60 updates and 60 draws a second without the splash, and
+// binds the controls.
 #pragma once
 
 #include "heron/display/Sprite.h"

@@ -17,22 +17,11 @@ namespace heron::net {
 namespace {
 namespace sharedobject_detail {
 
-std::vector<std::string> split(const std::string& text, char separator) {
-    std::vector<std::string> pieces;
-    size_t start = 0;
-    for (size_t at = text.find(separator); at != std::string::npos; at = text.find(separator, start)) {
-        pieces.push_back(text.substr(start, at - start));
-        start = at + 1;
-    }
-    pieces.push_back(text.substr(start));
-    return pieces;
-}
-
 // A save path is made only of the caller's own steps: none may climb out of the storage folder.
 void checkSteps(const std::string& part) {
     std::string steps = part;
     runtime::replaceAll(steps, "\\", "/");
-    for (const std::string& step : split(steps, '/')) {
+    for (const std::string& step : runtime::split(steps, '/')) {
         if (step == ".." || step.find('\0') != std::string::npos) {
             const auto& known = errors::messages::invalidParameter;
             throw errors::ArgumentError(std::string(known.text));
@@ -68,7 +57,7 @@ std::string SharedObject::__getPath(const std::optional<std::string>& localPath,
     if (!file.empty() && file.front() == '/') file.erase(0, 1);
     if (!file.empty() && file.back() == '/') file.pop_back();
     if (file.find('/') != std::string::npos) {
-        const std::vector<std::string> pieces = split(file, '/');
+        const std::vector<std::string> pieces = runtime::split(file, '/');
         file.clear();
         for (size_t i = 0; i + 1 < pieces.size(); ++i) file += "#" + pieces[i] + "/";
         file += pieces.back();
@@ -80,7 +69,7 @@ void SharedObject::__mkdir(const std::string& directory) {
     std::string path = directory;
     runtime::replaceAll(path, "\\", "/");
     std::string running = !path.empty() && path.front() == '/' ? "/" : "";
-    const std::vector<std::string> pieces = sharedobject_detail::split(path, '/');
+    const std::vector<std::string> pieces = runtime::split(path, '/');
     // Folders are made from explicit steps only: no drive change, no climbing.
     if (!pieces.empty() && pieces.front().find(':') != std::string::npos) {
         throw runtime::Exception("Could not create directory:" + directory);

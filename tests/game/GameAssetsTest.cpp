@@ -150,7 +150,9 @@ TEST_F(GameAssets, EveryManifestEntryLoadsFromTheBuiltLayout) {
             EXPECT_EQ(e->get("className").toString(), "__ASSET__assets_fonts_monkirta_pursuit_nc_ttf");
             // The named class names this same file and reads it when text first needs it; the file
             // itself must load as a face through the library's path.
-            if (registered) EXPECT_NE(library_->getFont(id), nullptr);
+            if (registered) {
+                EXPECT_NE(library_->getFont(id), nullptr);
+            }
             Ref<wren::text::Font> font = wren::text::Font::fromFile(library_->getPath(id));
             ASSERT_NE(font, nullptr);
             EXPECT_GE(font->numGlyphs, 95);
@@ -168,7 +170,7 @@ TEST_F(GameAssets, PicturesHaveTheSizesAndStripsTheGameCutsThemInto) {
         int w, h;
     };
     const Size sizes[] = {
-        {"assets/images/aimer.png", 44, 44},
+        {"assets/images/aimer.png", 88, 88},
         {"assets/images/dust.png", 32, 32},
         {"assets/images/bullet.png", 28, 16},
         {"assets/images/shockwave.png", 512, 512},
@@ -191,14 +193,15 @@ TEST_F(GameAssets, PicturesHaveTheSizesAndStripsTheGameCutsThemInto) {
         EXPECT_EQ(p.h, s.h);
     }
 
-    // The crosshair is centred on (22, 22): mirrored about that point it is the same picture.
+    // The crosshair is centred on (44, 44), which the half-size cursor drawn 22 pixels up and left
+    // of the pointer puts on the pointer: mirrored about that point it is the same picture.
     const Pixels aimer = picture("assets/images/aimer.png");
     int asymmetric = 0;
-    for (int y = 0; y < 44; ++y) {
-        for (int x = 0; x < 44; ++x) asymmetric += std::abs(aimer.at(x, y)[3] - aimer.at(43 - x, 43 - y)[3]) > 8;
+    for (int y = 0; y < 88; ++y) {
+        for (int x = 0; x < 88; ++x) asymmetric += std::abs(aimer.at(x, y)[3] - aimer.at(87 - x, 87 - y)[3]) > 8;
     }
     EXPECT_EQ(asymmetric, 0);
-    EXPECT_GT(aimer.at(21, 21)[3], 200);
+    EXPECT_GT(aimer.at(43, 43)[3], 200);
 
     // The bullet points along +x: its nose (right third) is narrower than its body.
     const Pixels bullet = picture("assets/images/bullet.png");

@@ -2,10 +2,14 @@
 // game's screens are registered by name.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "DocumentClass.h"
 #include "finch/FinG.h"
 #include "finch/FinGame.h"
+#include "finch/input/mouse/FinMouse.h"
 #include "game/GameHarness.h"
+#include "heron/display/Bitmap.h"
 #include "runtime/ClassInfo.h"
 #include "source/menu/MenuState.h"
 #include "source/play/PlayState.h"
@@ -31,6 +35,27 @@ TEST(Main, StartsTheFrameworkGameOnTheTitleMenu) {
     EXPECT_FALSE(menu->fromSelect);
     game.frames(3);
     EXPECT_EQ(FinG::get_state(), menu) << "the title menu stays";
+}
+
+// The aimer replaces the pointer, half size, its centre on the pointer.
+TEST(Main, TheAimerFollowsThePointer) {
+    testsupport::GameHarness game;
+    ASSERT_TRUE(game.start());
+    const runtime::Ref<heron::display::Bitmap> cursor = FinG::mouse->cursor;
+    ASSERT_NE(cursor, nullptr);
+    EXPECT_EQ(cursor->get_scaleX(), 0.5);
+    EXPECT_EQ(cursor->get_x(), -22);
+    EXPECT_EQ(cursor->get_y(), -22);
+    for (const auto& [x, y] : {std::pair{300, 200}, std::pair{900, 500}}) {
+        SCOPED_TRACE(testing::Message() << x << "," << y);
+        game.mouseMove(x, y);
+        game.frames(2);
+        const uint32_t centre = game.pixel(x, y);
+        EXPECT_GT((centre >> 16) & 0xFF, 200u) << std::hex << centre << ": the red dot";
+        EXPECT_LT((centre >> 8) & 0xFF, 120u) << std::hex << centre;
+        for (const auto& [dx, dy] : {std::pair{-13, 0}, std::pair{13, 0}, std::pair{0, -13}, std::pair{0, 13}})
+            EXPECT_EQ(game.pixel(x + dx, y + dy) & 0xFFFFFF, 0xFFFFFFu) << "the white ring at " << dx << "," << dy;
+    }
 }
 
 TEST(Main, ScreensAreMadeByName) {

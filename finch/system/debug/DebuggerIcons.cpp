@@ -1,4 +1,5 @@
 #include "finch/system/debug/DebuggerIcons.h"
+#include "finch/system/debug/_FinDebugger/DebuggerIcons.h"
 
 #include "runtime/ClassInfo.h"
 
@@ -46,6 +47,14 @@ RUNTIME_REGISTER_CLASS(finch::system::debug::GraphicStats, "finch.system.debug.G
     describeDebuggerIcon(c);
 }
 RUNTIME_REGISTER_CLASS(finch::system::debug::GraphicConsole, "finch.system.debug.GraphicConsole",
+                       heron::display::BitmapData) {
+    describeDebuggerIcon(c);
+}
+RUNTIME_REGISTER_CLASS(finch::system::debug::_FinDebugger::GraphicDrawDebug,
+                       "finch.system.debug._FinDebugger.GraphicDrawDebug", heron::display::BitmapData) {
+    describeDebuggerIcon(c);
+}
+RUNTIME_REGISTER_CLASS(finch::system::debug::_FinDebugger::GraphicFinch, "finch.system.debug._FinDebugger.GraphicFinch",
                        heron::display::BitmapData) {
     describeDebuggerIcon(c);
 }

@@ -20,17 +20,6 @@ namespace finch::util::_FinSave {
 namespace {
 namespace finsharedobject_detail {
 
-std::vector<std::string> split(const std::string& text, char separator) {
-    std::vector<std::string> pieces;
-    size_t start = 0;
-    for (size_t at = text.find(separator); at != std::string::npos; at = text.find(separator, start)) {
-        pieces.push_back(text.substr(start, at - start));
-        start = at + 1;
-    }
-    pieces.push_back(text.substr(start));
-    return pieces;
-}
-
 std::string messageOf(const std::exception& e) {
     if (const auto* own = dynamic_cast<const runtime::Exception*>(&e)) return own->message();
     return e.what();
@@ -66,7 +55,7 @@ std::optional<std::string> refusedPath(const std::string& localPath) {
     runtime::replaceAll(steps, "\\", "/");
     if (!steps.empty() && steps.front() == '/') return std::string("absolute localPath not allowed");
     if (steps.find(':') != std::string::npos) return std::string("absolute localPath not allowed");
-    for (const std::string& step : split(steps, '/')) {
+    for (const std::string& step : runtime::split(steps, '/')) {
         if (step == "..") return std::string("../ not allowed in localPath");
         if (step == ".") return std::string("./ not allowed in localPath");
         if (step.find('\0') != std::string::npos) return std::string("NUL not allowed in localPath");
@@ -100,7 +89,7 @@ std::string FinSharedObject::foldName(std::string name) {
     if (!name.empty() && name.front() == '/') name.erase(0, 1);
     if (!name.empty() && name.back() == '/') name.pop_back();
     if (name.find('/') == std::string::npos) return name;
-    const std::vector<std::string> pieces = finsharedobject_detail::split(name, '/');
+    const std::vector<std::string> pieces = runtime::split(name, '/');
     std::string folded;
     for (size_t i = 0; i + 1 < pieces.size(); ++i) folded += "#" + pieces[i] + "/";
     return folded + pieces.back();
@@ -112,7 +101,7 @@ std::string FinSharedObject::normalize(const std::string& path) {
     if (text == "/") return text;
     std::vector<std::string> list;
     const bool rooted = !text.empty() && text.front() == '/';
-    for (const std::string& piece : finsharedobject_detail::split(text, '/')) {
+    for (const std::string& piece : runtime::split(text, '/')) {
         if (piece == "..") {
             if (list.empty() || list.back() == "..") {
                 list.push_back(piece);

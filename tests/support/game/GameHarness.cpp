@@ -25,6 +25,7 @@
 #include "heron/display/Stage.h"
 #include "heron/utils/_internal/Lib.h"
 #include "native/events/EventManagers.h"
+#include "source/Ctrl.h"
 #include "wren/_internal/backend/native/NativeApplication.h"
 #include "wren/_internal/backend/native/NativeCFFI.h"
 #include "wren/_internal/backend/native/NativeWindow.h"
@@ -65,6 +66,14 @@ void push(SDL_Event& event) {
 }  // namespace game_harness_detail
 }  // namespace
 
+// As in a fresh process: the game's controls unbound.
+static void forgetControls() {
+    Ctrl::actions = nullptr;
+    for (Ctrl::Action* action : {&Ctrl::moveLeft, &Ctrl::moveRight, &Ctrl::aimUp, &Ctrl::aimDown, &Ctrl::jump,
+                                 &Ctrl::chargeStart, &Ctrl::charging, &Ctrl::fire, &Ctrl::menu})
+        *action = nullptr;
+}
+
 struct GameHarness::Pads {
     std::vector<SDL_Joystick*> open;
     ~Pads() {
@@ -102,13 +111,15 @@ GameHarness::GameHarness() : pads_(std::make_unique<Pads>()) {
     savedSave_ = finch::FinG::save;
     finch::FinG::save = runtime::make<finch::util::FinSave>();
     dropInputManagers();
+    forgetControls();
 }
 
 GameHarness::~GameHarness() {
     using namespace game_harness_detail;
     finch::FinG::signals->postGameReset->remove(*onReset_.asFunction());
-    // The game registered its own keyboard, mouse and gamepad managers.
+    // The game registered its own keyboard, mouse, gamepad and action managers.
     dropInputManagers();
+    forgetControls();
     finch::FinG::save = savedSave_;
     pads_.reset();
     if (app_) {
