@@ -57,14 +57,9 @@ FinText::FinText(double nx, double ny, double nfieldWidth, const std::optional<s
     borderStyle = text::borderStyle(Style::NONE);
 
     // An empty field would lay out to no height; one space gives it the height of a line.
-    std::u16string shown;
-    if (!ntext || ntext->empty()) {
-        set_text(std::string());
-        shown = u" ";
-    } else {
-        set_text(ntext);
-        shown = runtime::utf::toUtf16(*ntext);
-    }
+    const bool blank = !ntext || ntext->empty();
+    set_text(blank ? std::string() : *ntext);
+    const std::u16string shown = blank ? std::u16string(1, u' ') : runtime::utf::toUtf16(*ntext);
 
     textField = runtime::make<TextField>();
     textField->set_selectable(false);
