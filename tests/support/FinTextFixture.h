@@ -35,6 +35,8 @@ protected:
         Base::SetUp();
         registerFrameworkFonts();
         finch::FinG::bitmap->reset();
+        // Unique keys count on from whatever earlier tests made: the texts' keys start afresh.
+        finch::FinG::bitmap->_lastUniqueKeyIndex = 0;
     }
     void TearDown() override {
         finch::FinG::bitmap->reset();
