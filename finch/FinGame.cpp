@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "finch/FinCamera.h"
+#include "finch/_FinGame/FinIntroSplash.h"
 #include "finch/FinG.h"
 #include "finch/input/FinSwipe.h"
 #include "finch/system/frontEnds/BitmapFrontEnd.h"
@@ -101,12 +102,18 @@ void FinGame::create(heron::events::Event&) {
 
 void FinGame::resetGame_() {
     FinG::signals->preGameReset->dispatch0();
-    if (!_skipSplash) {
-        // The intro splash stands on the framework's splash state, which does not exist yet.
-        throw runtime::Exception("FinGame: the intro splash is not available; create the game with skipSplash");
+    if (_skipSplash) {
+        _nextState = _initialState;
+        _gameJustStarted = true;
+    } else {
+        // The splash is shown once per run; the initial state is read when the splash is made.
+        const runtime::Weak<FinGame> weak(this);
+        _nextState = StateMaker(runtime::DynamicFunction([weak](runtime::Args) {
+            const runtime::Ref<FinGame> game = weak.lock();
+            return runtime::Value(runtime::make<_FinGame::FinIntroSplash>(game ? game->_initialState : StateMaker()));
+        }));
+        _skipSplash = true;
     }
-    _nextState = _initialState;
-    _gameJustStarted = true;
     FinG::reset();
     FinG::signals->postGameReset->dispatch0();
 }

@@ -1,10 +1,40 @@
 #include "finch/FinSubState.h"
 
+#include "finch/FinCamera.h"
+#include "finch/FinG.h"
+#include "finch/system/FinBGSprite.h"
+#include "finch/util/FinDestroyUtil.h"
 #include "runtime/ClassInfo.h"
 
 namespace finch {
 
-FinSubState::FinSubState(int32_t bgColor) { set_bgColor(bgColor); }
+FinSubState::FinSubState(int32_t bgColor) {
+    if (FinG::renderTile) _bgSprite = runtime::make<system::FinBGSprite>();
+    set_bgColor(bgColor);
+}
+
+FinSubState::~FinSubState() = default;
+
+int32_t FinSubState::set_bgColor(int32_t value) {
+    if (FinG::renderTile && _bgSprite) {
+        _bgSprite->set_alpha(((static_cast<uint32_t>(value) >> 24) & 0xFF) / 255.0);
+        _bgSprite->set_visible(_bgSprite->alpha > 0);
+        _bgSprite->set_color(static_cast<uint32_t>(value) & 0xFFFFFF);
+    }
+    return _bgColor = value;
+}
+
+void FinSubState::draw() {
+    if (FinG::renderBlit) {
+        const runtime::Ref<CameraList> cameras = getCamerasLegacy();
+        for (size_t i = 0; cameras && i < cameras->items.size(); ++i) {
+            if (const runtime::Ref<FinCamera> camera = cameras->items[i]) camera->fill(_bgColor);
+        }
+    } else if (_bgSprite && _bgSprite->visible) {
+        _bgSprite->draw();
+    }
+    FinState::draw();
+}
 
 void FinSubState::close() {
     runtime::Ref<FinState> parent = _parentState.lock();
@@ -16,6 +46,7 @@ void FinSubState::destroy() {
     closeCallback = nullptr;
     openCallback = nullptr;
     _parentState = nullptr;
+    _bgSprite = util::FinDestroyUtil::destroy(_bgSprite);
 }
 
 }  // namespace finch
