@@ -36,6 +36,10 @@ RUNTIME_REGISTER_CLASS(kite::geom::GeomPoly, "kite.geom.GeomPoly", runtime::Obje
         return runtime::Value(g.convexDecomposition(runtime::argOr<bool>(a, 0, false),
                                                     runtime::arg<kite::geom::GeomPolyList*>(a, 1)));
     });
+    c.method("triangularDecomposition", [](G& g, runtime::Args a) {
+        return runtime::Value(g.triangularDecomposition(runtime::argOr<bool>(a, 0, false),
+                                                        runtime::arg<kite::geom::GeomPolyList*>(a, 1)));
+    });
     c.method("toString", &G::toString);
 }
 
@@ -197,6 +201,14 @@ GeomPoly* GeomPoly::skipForward(int32_t times) {
 }
 
 runtime::Ref<GeomPolyList> GeomPoly::convexDecomposition(bool delaunay, GeomPolyList* output) {
+    return decompose_(delaunay, output, true);
+}
+
+runtime::Ref<GeomPolyList> GeomPoly::triangularDecomposition(bool delaunay, GeomPolyList* output) {
+    return decompose_(delaunay, output, false);
+}
+
+runtime::Ref<GeomPolyList> GeomPoly::decompose_(bool delaunay, GeomPolyList* output, bool merge) {
     using kite_impl::geom::KI_Convex;
     using kite_impl::geom::KI_Monotone;
     KI_GeomPoly* r = live_();
@@ -206,7 +218,7 @@ runtime::Ref<GeomPolyList> GeomPoly::convexDecomposition(bool delaunay, GeomPoly
     pp->extract_partitions(KI_PartitionedPoly::sharedPPList);
     runtime::Ref<GeomPolyList> ret = output ? runtime::Ref<GeomPolyList>(output) : runtime::make<GeomPolyList>();
     while (KI_PartitionedPoly::sharedPPList->head) {
-        KI_Convex::cut_piece(KI_PartitionedPoly::sharedPPList->pop_unsafe(), delaunay);
+        KI_Convex::cut_piece(KI_PartitionedPoly::sharedPPList->pop_unsafe(), delaunay, merge);
         while (KI_PartitionedPoly::sharedGVList->head) {
             KI_GeomVert* ring = KI_PartitionedPoly::sharedGVList->pop_unsafe();
             auto piece = get();

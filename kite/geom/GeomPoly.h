@@ -59,6 +59,8 @@ public:
     // Adds the convex pieces, each a new pooled polygon of positive area, at the front of `output`
     // (a new list when null) and returns that list. This polygon is not changed.
     runtime::Ref<GeomPolyList> convexDecomposition(bool delaunay = false, GeomPolyList* output = nullptr);
+    // The same cut, stopped at the triangles: every piece has three vertices.
+    runtime::Ref<GeomPolyList> triangularDecomposition(bool delaunay = false, GeomPolyList* output = nullptr);
     // "GeomPoly[{x,y},{x,y}]" from the head.
     [[nodiscard]] std::string toString();
 
@@ -73,6 +75,7 @@ private:
     void fill_(Vec2Array& vertices);
     void fill_(Vec2List* vertices);
     void fill_(GeomPoly* vertices);
+    runtime::Ref<GeomPolyList> decompose_(bool delaunay, GeomPolyList* output, bool merge);
     std::unique_ptr<kite_impl::geom::KI_GeomPoly> record_;
 };
 

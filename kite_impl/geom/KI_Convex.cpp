@@ -50,14 +50,14 @@ void KI_Convex::optimise(KI_PartitionedPoly* P) {
     } while (q != P->vertices);
 }
 
-void KI_Convex::cut_piece(KI_PartitionedPoly* part, bool delaunay) {
+void KI_Convex::cut_piece(KI_PartitionedPoly* part, bool delaunay, bool merge) {
     if (!KI_PartitionedPoly::sharedGVList) KI_PartitionedPoly::sharedGVList = new KI_PartitionedPoly::RingList();
     // The part below a pinch waits in the piece list with the other monotone pieces.
     while (KI_PartitionedPoly* lower = KI_Triangular::split_pinch(part)) KI_PartitionedPoly::sharedPPList->add(lower);
     if (KI_Triangular::triangulable(part)) {
         KI_Triangular::triangulate(part);
         if (delaunay) KI_Triangular::optimise(part);
-        optimise(part);
+        if (merge) optimise(part);
         part->extract(KI_PartitionedPoly::sharedGVList);
     } else {
         part->releaseAll();

@@ -18,8 +18,9 @@ struct KI_Convex {
     // itself at a point, the part below goes back into KI_PartitionedPoly::sharedPPList as a piece
     // of its own. A piece that is not simple and monotone (only ever from a ring that is not
     // simple) yields nothing: triangulating it would draw diagonals outside it, and what the later
-    // stages make of those is neither convex nor always a consistent set of lists.
-    static void cut_piece(KI_PartitionedPoly* part, bool delaunay);
+    // stages make of those is neither convex nor always a consistent set of lists. Without merge
+    // the piece's triangles are handed out as they are.
+    static void cut_piece(KI_PartitionedPoly* part, bool delaunay, bool merge = true);
 
     // Cuts ring into convex rings of positive area, each added at the head of out (the last
     // piece produced comes first). The ring itself is only read.

@@ -153,6 +153,35 @@ TEST(GeomPoly, ConvexDecompositionPiecesAndOutputOrder) {
     tri->dispose();
 }
 
+TEST(GeomPoly, TriangularDecompositionCoversThePolygonWithTriangles) {
+    for (bool delaunay : {false, true}) {
+        SCOPED_TRACE(delaunay);
+        auto l = GeomPoly::get(pts(kLShape));
+        auto pieces = l->triangularDecomposition(delaunay);
+        double sum = 0;
+        auto it = pieces->iterator();
+        while (it->hasNext()) {
+            auto piece = it->next();
+            int corners = 0;
+            auto* head = piece->ki_inner->vertices;
+            auto* v = head;
+            do {
+                ++corners;
+                v = v->next;
+            } while (v != head);
+            EXPECT_EQ(corners, 3) << piece->toString();
+            EXPECT_GT(area(piece.get()), 0) << piece->toString();
+            sum += area(piece.get());
+        }
+        EXPECT_DOUBLE_EQ(sum, 3);
+        auto convex = l->convexDecomposition(delaunay);
+        EXPECT_GT(pieces->get_length(), convex->get_length());
+        disposeAll(pieces.get());
+        disposeAll(convex.get());
+        l->dispose();
+    }
+}
+
 // A ring that crosses itself has no promised cover, but every piece must still make a shape.
 TEST(GeomPoly, ConvexDecompositionOfACrossingRingGivesOnlyConvexPiecesOfPositiveArea) {
     auto ring = GeomPoly::get(pts({{-4, -6}, {-3, -2}, {-2, -8}, {3, 8}, {0, 7}, {4, -7}, {5, 7}, {-7, -2}, {-8, 3},

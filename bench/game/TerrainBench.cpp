@@ -1,0 +1,184 @@
+// What the destructible ground costs the game: a stage start building all 1,032 cells of map a
+// (limit 100 ms), the rebuild of one radius-50 crater's cells on a flat floor, at the map's left
+// edge and through a thin bridge (limit 1 ms), and an explosion's pixel and ground work end to end:
+// both discs painted, the cells rebuilt and the mask copied into the full picture (limit 4 ms).
+// The GL upload of the changed picture happens at the next draw and is not part of these figures.
+// Each prints `ms` and `of_limit`, its ratio to the limit.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "finch/FinG.h"
+#include "finch/FinSprite.h"
+#include "finch/addons/kite/FinKiteSpace.h"
+#include "finch/util/FinSpriteUtil.h"
+#include "heron/display/BitmapData.h"
+#include "heron/geom/Point.h"
+#include "heron/geom/Rectangle.h"
+#include "kite/geom/AABB.h"
+#include "kite/geom/Vec2.h"
+#include "kite/space/Space.h"
+#include "source/play/Terrain.h"
+#include "wren/_internal/backend/native/NativeCFFI.h"
+#include "wren/graphics/Image.h"
+#include "wren/utils/AssetLibrary.h"
+#include "wren/utils/AssetManifest.h"
+
+namespace {
+
+using finch::addons::kite::FinKiteSpace;
+using runtime::Ref;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kW = 1280, kH = 720;
+constexpr double kRadius = 50;
+
+Ref<heron::display::BitmapData> mapMask() {
+    wren::_internal::backend::native::NativeCFFI::__init();
+    const std::string bin = QUOBBLER_GAME_BIN;
+    std::ifstream in(bin + "/manifest/default.json", std::ios::binary);
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    auto library = wren::utils::AssetLibrary::fromManifest(wren::utils::AssetManifest::parse(text, bin + "/manifest"));
+    auto image = library ? library->getImage("assets/images/map/a/mask.png") : nullptr;
+    return image ? heron::display::BitmapData::fromImage(image) : nullptr;
+}
+
+void paint(heron::display::BitmapData& b, double x, double y, double w, double h, uint32_t colour) {
+    b.fillRect(runtime::make<heron::geom::Rectangle>(x, y, w, h).get(), colour);
+}
+
+// Synthetic masks around one crater at (x, y).
+struct Scene {
+    const char* name;
+    double x, y;
+    Ref<heron::display::BitmapData> mask;
+};
+
+Scene scene(int kind) {
+    auto mask = runtime::make<heron::display::BitmapData>(kW, kH, true, 0xFF000000);
+    switch (kind) {
+        case 0:  // a flat floor, the crater in its surface
+            paint(*mask, 0, 400, kW, kH - 400, 0xFFFFFFFF);
+            return {"flat", 640, 410, mask};
+        case 1:  // a floor reaching the map's left edge, the crater cut by it
+            paint(*mask, 0, 400, kW, kH - 400, 0xFFFFFFFF);
+            return {"edge", 20, 420, mask};
+        default:  // a bridge of 24 px over open air, broken through
+            paint(*mask, 0, 380, kW, 24, 0xFFFFFFFF);
+            paint(*mask, 0, 600, kW, kH - 600, 0xFFFFFFFF);
+            return {"bridge", 640, 392, mask};
+    }
+}
+
+void reportMs(benchmark::State& state, double seconds, double limitMs) {
+    const double ms = seconds * 1000.0 / static_cast<double>(state.iterations());
+    state.counters["ms"] = ms;
+    state.counters["of_limit"] = ms / limitMs;
+}
+
+Ref<kite::geom::AABB> wholeStage() { return runtime::make<kite::geom::AABB>(0, 0, kW, kH); }
+Ref<kite::geom::AABB> craterBox(double x, double y) {
+    return runtime::make<kite::geom::AABB>(x - kRadius, y - kRadius, 2 * kRadius, 2 * kRadius);
+}
+
+void BM_StageTerrainStart(benchmark::State& state) {
+    auto mask = mapMask();
+    if (!mask) {
+        state.SkipWithError("cannot decode map a's mask");
+        return;
+    }
+    FinKiteSpace::space = runtime::make<kite::space::Space>(kite::geom::Vec2::get(0, 600, true).get());
+    double seconds = 0;
+    int64_t cells = 0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        auto terrain = runtime::make<play::Terrain>(runtime::Value(mask), 30, 5);
+        terrain->invalidate(wholeStage().get());
+        seconds += std::chrono::duration<double>(Clock::now() - start).count();
+        state.PauseTiming();
+        for (const auto& body : terrain->cells) cells += body ? 1 : 0;
+        terrain->destroy();
+        FinKiteSpace::space->clear();
+        state.ResumeTiming();
+    }
+    reportMs(state, seconds, 100);
+    state.counters["cells"] = benchmark::Counter(static_cast<double>(cells), benchmark::Counter::kAvgIterations);
+    FinKiteSpace::space = nullptr;
+}
+BENCHMARK(BM_StageTerrainStart)->Unit(benchmark::kMillisecond);
+
+// The crater is already in the mask: every rebuild traces and decomposes the same cells, as the
+// explosion's own rebuild does right after painting.
+void BM_CraterRebuild(benchmark::State& state) {
+    mapMask();  // the native layer
+    Scene s = scene(static_cast<int>(state.range(0)));
+    FinKiteSpace::space = runtime::make<kite::space::Space>(kite::geom::Vec2::get(0, 600, true).get());
+    auto terrain = runtime::make<play::Terrain>(runtime::Value(s.mask), 30, 5);
+    terrain->invalidate(wholeStage().get());
+    finch::util::FinSpriteUtil::drawCircle(*terrain->sprite, s.x, s.y, kRadius, 0xFF000000);
+    auto box = craterBox(s.x, s.y);
+    terrain->invalidate(box.get());
+    double seconds = 0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        terrain->invalidate(box.get());
+        seconds += std::chrono::duration<double>(Clock::now() - start).count();
+    }
+    reportMs(state, seconds, 1);
+    state.SetLabel(s.name);
+    terrain->destroy();
+    FinKiteSpace::space = nullptr;
+}
+BENCHMARK(BM_CraterRebuild)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+
+// Painting both discs, rebuilding the cells and copying the mask's red into the full picture's
+// alpha, over the disc's box (`whole` 0) or over the whole picture (`whole` 1). Both masks are
+// put back between iterations, untimed, so that every explosion carves fresh ground.
+void BM_ExplosionPixelsAndGround(benchmark::State& state) {
+    const bool whole = state.range(0) != 0;
+    auto pristine = mapMask();
+    if (!pristine) {
+        state.SkipWithError("cannot decode map a's mask");
+        return;
+    }
+    FinKiteSpace::space = runtime::make<kite::space::Space>(kite::geom::Vec2::get(0, 600, true).get());
+    auto terrain = runtime::make<play::Terrain>(runtime::Value(pristine), 30, 5);
+    terrain->invalidate(wholeStage().get());
+    auto damage = runtime::make<finch::FinSprite>(0, 0);
+    damage->makeGraphic(kW, kH, 0xFFFFFFFF, true);
+    auto full = runtime::make<heron::display::BitmapData>(kW, kH, true, 0xFF808080);
+    auto whiteRect = runtime::make<heron::geom::Rectangle>(0, 0, kW, kH);
+    auto origin = runtime::make<heron::geom::Point>(0, 0);
+    const double xs[] = {300, 520, 640, 760, 980};
+    int i = 0;
+    double seconds = 0;
+    for (auto _ : state) {
+        const double x = xs[i++ % 5], y = 560;
+        const auto start = Clock::now();
+        finch::util::FinSpriteUtil::drawCircle(*damage, x, y, kRadius, 0xFF000000);
+        finch::util::FinSpriteUtil::drawCircle(*terrain->sprite, x, y, kRadius, 0xFF000000);
+        terrain->invalidate(craterBox(x, y).get());
+        const double left = whole ? 0 : std::floor(x - kRadius) - 1, top = whole ? 0 : std::floor(y - kRadius) - 1;
+        const double w = whole ? kW : 2 * kRadius + 4, h = whole ? kH : 2 * kRadius + 4;
+        full->copyChannel(*damage->get_pixels(), *runtime::make<heron::geom::Rectangle>(left, top, w, h),
+                          *runtime::make<heron::geom::Point>(left, top), 1, 8);
+        seconds += std::chrono::duration<double>(Clock::now() - start).count();
+        state.PauseTiming();
+        damage->get_pixels()->fillRect(whiteRect.get(), 0xFFFFFFFF);
+        terrain->sprite->get_pixels()->copyPixels(pristine.get(), *whiteRect, *origin);
+        terrain->invalidate(craterBox(x, y).get());
+        state.ResumeTiming();
+    }
+    reportMs(state, seconds, 4);
+    state.SetLabel(whole ? "whole picture copied" : "disc box copied");
+    terrain->destroy();
+    damage->destroy();
+    FinKiteSpace::space = nullptr;
+}
+BENCHMARK(BM_ExplosionPixelsAndGround)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,101 @@
+// The play state's explosion and the damage mask's copy into the full picture.
+#include <algorithm>
+#include <cmath>
+
+#include "finch/FinCamera.h"
+#include "finch/FinG.h"
+#include "finch/FinSprite.h"
+#include "finch/addons/kite/FinKiteSpace.h"
+#include "finch/group/FinTypedGroup.h"
+#include "finch/system/frontEnds/SoundFrontEnd.h"
+#include "finch/tweens/FinTween.h"
+#include "finch/tweens/misc/VarTween.h"
+#include "finch/util/FinSpriteUtil.h"
+#include "heron/display/BitmapData.h"
+#include "heron/geom/Point.h"
+#include "heron/geom/Rectangle.h"
+#include "kite/geom/AABB.h"
+#include "kite/geom/Vec2.h"
+#include "kite/phys/Body.h"
+#include "kite/phys/BodyList.h"
+#include "kite/space/Space.h"
+#include "source/play/PlayState.h"
+#include "source/play/Shockwave.h"
+#include "source/play/Terrain.h"
+
+namespace play {
+
+namespace {
+
+constexpr uint32_t kCraterColour = 0xFF000000;
+constexpr double kShakeIntensity = 0.02;
+constexpr double kShakeDuration = 0.2;
+constexpr double kFlashAlpha = 0.3;
+constexpr double kFlashDuration = 0.1;
+constexpr double kImpulse = 500;
+
+// Red and alpha as the display layer numbers its channels.
+constexpr int32_t kRedChannel = 1;
+constexpr int32_t kAlphaChannel = 8;
+
+}  // namespace
+
+void PlayState::explosion(double x, double y, double radius) {
+    using finch::FinG;
+    FinG::sound->play(runtime::Value("assets/sounds/explosion.wav"));
+    FinG::camera->shake(kShakeIntensity, kShakeDuration);
+
+    flashSprite->set_alpha(kFlashAlpha);
+    flashSprite->set_visible(true);
+    auto flashTo = runtime::make<runtime::DynamicObject>();
+    flashTo->set("alpha", runtime::Value(0));
+    finch::tweens::FinTween::tween(runtime::Value(flashSprite), runtime::Value(flashTo), kFlashDuration);
+
+    const auto wave = runtime::cast<Shockwave>(shockwaveGroup->recycle(
+        &Shockwave::classInfo(), [] { return runtime::Ref<finch::FinBasic>(runtime::make<Shockwave>()); }));
+    wave->reset(x, y);
+    wave->start(radius);
+
+    finch::util::FinSpriteUtil::drawCircle(*damageMask, x, y, radius, kCraterColour);
+    finch::util::FinSpriteUtil::drawCircle(*terrain->sprite, x, y, radius, kCraterColour);
+    terrain->invalidate(runtime::make<kite::geom::AABB>(x - radius, y - radius, 2 * radius, 2 * radius).get());
+    // Only the disc's box changed, its smoothed edge included: the rest of the full picture is
+    // neither copied again nor uploaded again.
+    const double left = std::floor(x - radius) - 1;
+    const double top = std::floor(y - radius) - 1;
+    copyDamage_(left, top, std::ceil(x + radius) + 2 - left, std::ceil(y + radius) + 2 - top);
+
+    const auto& space = finch::addons::kite::FinKiteSpace::space;
+    if (!space) return;
+    const auto hit = space->bodiesInCircle(kite::geom::Vec2::get(x, y, true).get(), radius, false, actorFilter.get());
+    const auto it = hit->iterator();
+    while (it->hasNext()) {
+        const auto body = it->next();
+        const auto position = body->get_position();
+        const double dx = x - position->get_x();
+        const double dy = y - position->get_y();
+        const double k = 1 - std::min(std::sqrt(dx * dx + dy * dy) / (2 * radius), 1.0);
+        // Away from the centre, through the body's position; a body at the centre goes to -x.
+        const double away = (dx == 0 && dy == 0 ? 0 : std::atan2(dy, dx)) + M_PI;
+        body->applyImpulse(kite::geom::Vec2::get(std::cos(away) * kImpulse * k, std::sin(away) * kImpulse * k, true).get(),
+                           kite::geom::Vec2::get(x, y, true).get(), false);
+    }
+}
+
+void PlayState::updateDamageMask() { copyDamage_(0, 0, fullSpr->get_width(), fullSpr->get_height()); }
+
+void PlayState::copyDamage_(double x, double y, double width, double height) {
+    fullSpr->drawFrame();
+    damageMask->drawFrame();
+    heron::display::BitmapData* full = fullSpr->get_pixels();
+    heron::display::BitmapData* mask = damageMask->get_pixels();
+    if (!full || !mask) return;
+    // Clipped to the picture by hand: the copy places the rectangle's clipped part at the point.
+    const double left = std::max(x, 0.0), top = std::max(y, 0.0);
+    const double right = std::min(x + width, fullSpr->get_width()), bottom = std::min(y + height, fullSpr->get_height());
+    if (right <= left || bottom <= top) return;
+    const auto rect = runtime::make<heron::geom::Rectangle>(left, top, right - left, bottom - top);
+    full->copyChannel(*mask, *rect, *runtime::make<heron::geom::Point>(left, top), kRedChannel, kAlphaChannel);
+}
+
+}  // namespace play

@@ -1,0 +1,149 @@
+#include "source/play/Terrain.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "finch/FinSprite.h"
+#include "finch/addons/kite/FinKiteSpace.h"
+#include "heron/display/BitmapData.h"
+#include "kite/dynamics/InteractionFilter.h"
+#include "kite/geom/AABB.h"
+#include "kite/geom/GeomPoly.h"
+#include "kite/geom/GeomPolyList.h"
+#include "kite/geom/Vec2.h"
+#include "kite/phys/Body.h"
+#include "kite/phys/BodyType.h"
+#include "kite/shape/Polygon.h"
+#include "kite/shape/ShapeList.h"
+#include "runtime/ClassInfo.h"
+#include "wren/utils/Log.h"
+
+RUNTIME_REGISTER_CLASS(play::Terrain, "play.Terrain", runtime::Object) {
+    using play::Terrain;
+    c.constructor([](runtime::Args a) {
+        return runtime::make<Terrain>(runtime::arg<runtime::Value>(a, 0), runtime::argOr(a, 1, 30.0),
+                                      runtime::argOr(a, 2, 5.0));
+    });
+    c.field("cellSize", &Terrain::cellSize).field("subSize", &Terrain::subSize);
+    c.field("width", &Terrain::width).field("height", &Terrain::height);
+    c.field("cells", &Terrain::cells).field("isoBounds", &Terrain::isoBounds).field("sprite", &Terrain::sprite);
+    c.field("isoGranularity", &Terrain::isoGranularity).field("isoQuality", &Terrain::isoQuality);
+    c.field("filter", &Terrain::filter);
+    c.method("iso", &Terrain::iso).method("invalidate", &Terrain::invalidate).method("destroy", &Terrain::destroy);
+}
+
+namespace play {
+
+using kite::geom::GeomPoly;
+using kite::geom::GeomPolyList;
+
+namespace {
+
+constexpr const char* kSpriteKey = "play.Terrain.sprite";
+
+// The lowest byte of the ARGB value: blue.
+double blueAt(heron::display::BitmapData& pixels, int32_t x, int32_t y) {
+    return static_cast<double>(pixels.getPixel32(x, y) & 0xFF);
+}
+
+}  // namespace
+
+Terrain::Terrain(const runtime::Value& mask, double ncellSize, double nsubSize) {
+    filter = runtime::make<kite::dynamics::InteractionFilter>(1, 3);
+    isoQuality = 8;
+    // A copy of its own under a key of its own: explosions paint into these pixels, and neither a
+    // retried stage nor anything loading the picture by its path may see the craters.
+    sprite = runtime::make<finch::FinSprite>(0, 0);
+    sprite->loadGraphic(mask, false, 0, 0, true, std::string(kSpriteKey));
+    cellSize = ncellSize;
+    subSize = nsubSize;
+    width = runtime::toInt32(std::ceil(sprite->get_width() / cellSize));
+    height = runtime::toInt32(std::ceil(sprite->get_height() / cellSize));
+    cells.assign(static_cast<size_t>(std::max(width, 0)) * static_cast<size_t>(std::max(height, 0)), nullptr);
+    isoBounds = runtime::make<kite::geom::AABB>(0, 0, cellSize, cellSize);
+    isoGranularity = kite::geom::Vec2::get(subSize, subSize);
+    isoFunction_ = [this](double x, double y) -> std::optional<double> { return iso(x, y); };
+}
+
+Terrain::~Terrain() = default;
+
+double Terrain::iso(double x, double y) {
+    heron::display::BitmapData* pixels = sprite ? sprite->get_pixels() : nullptr;
+    // Without a picture there is no ground anywhere.
+    if (!pixels) return 128;
+    const int32_t cx = std::clamp(runtime::toInt32(x), 0, std::max(pixels->width - 1, 0));
+    const int32_t cy = std::clamp(runtime::toInt32(y), 0, std::max(pixels->height - 1, 0));
+    const double fx = std::clamp(x - cx, 0.0, 1.0);
+    const double fy = std::clamp(y - cy, 0.0, 1.0);
+    const double s00 = blueAt(*pixels, cx, cy);
+    const double s01 = blueAt(*pixels, cx, cy + 1);
+    const double s10 = blueAt(*pixels, cx + 1, cy);
+    const double s11 = blueAt(*pixels, cx + 1, cy + 1);
+    return 128 - (s00 * (1 - fx) * (1 - fy) + s10 * fx * (1 - fy) + s01 * (1 - fx) * fy + s11 * fx * fy);
+}
+
+void Terrain::invalidate(kite::geom::AABB* region) {
+    if (!region) return;
+    const auto min = region->get_min();
+    const auto max = region->get_max();
+    const int32_t firstColumn = std::max(0, runtime::toInt32(min->get_x() / cellSize));
+    const int32_t lastColumn = std::min(runtime::toInt32(max->get_x() / cellSize), width - 1);
+    const int32_t firstRow = std::max(0, runtime::toInt32(min->get_y() / cellSize));
+    const int32_t lastRow = std::min(runtime::toInt32(max->get_y() / cellSize), height - 1);
+    for (int32_t row = firstRow; row <= lastRow; ++row) {
+        for (int32_t column = firstColumn; column <= lastColumn; ++column) rebuildCell_(column, row);
+    }
+}
+
+void Terrain::rebuildCell_(int32_t column, int32_t row) {
+    runtime::Ref<kite::phys::Body>& body = cells[static_cast<size_t>(column) + static_cast<size_t>(row) * static_cast<size_t>(width)];
+    if (body) {
+        body->set_space(nullptr);
+        body->get_shapes()->clear();
+    }
+    isoBounds->set_x(column * cellSize);
+    isoBounds->set_y(row * cellSize);
+    const runtime::Ref<GeomPolyList> polygons =
+        kite::geom::MarchingSquares::run(isoFunction_, isoBounds.get(), isoGranularity.get(), isoQuality, nullptr, true);
+    if (polygons->empty()) return;
+    if (!body) body = runtime::make<kite::phys::Body>(kite::phys::BodyType::get_STATIC());
+    const auto polygonIt = polygons->iterator();
+    while (polygonIt->hasNext()) {
+        const runtime::Ref<GeomPoly> polygon = polygonIt->next();
+        const runtime::Ref<GeomPolyList> pieces = polygon->convexDecomposition(true);
+        const auto pieceIt = pieces->iterator();
+        while (pieceIt->hasNext()) {
+            const runtime::Ref<GeomPoly> piece = pieceIt->next();
+            addPiece(*body, *piece);
+            piece->dispose();
+        }
+        pieces->clear();
+        polygon->dispose();
+    }
+    polygons->clear();
+    body->set_space(finch::addons::kite::FinKiteSpace::space.get());
+    body->setShapeFilters(filter.get());
+}
+
+void Terrain::addPiece(kite::phys::Body& body, GeomPoly& piece) {
+    if (piece.isConvex()) {
+        (void)body.get_shapes()->add(runtime::make<kite::shape::Polygon>(&piece).get());
+        return;
+    }
+    wren::utils::Log::info(runtime::Value("FOUND CONCAVE!!!"), wren::utils::PosInfos("play.Terrain", "invalidate"));
+    const runtime::Ref<GeomPolyList> triangles = piece.triangularDecomposition();
+    const auto it = triangles->iterator();
+    while (it->hasNext()) {
+        const runtime::Ref<GeomPoly> triangle = it->next();
+        (void)body.get_shapes()->add(runtime::make<kite::shape::Polygon>(triangle.get()).get());
+        triangle->dispose();
+    }
+    triangles->clear();
+}
+
+void Terrain::destroy() {
+    if (sprite) sprite->destroy();
+    sprite = nullptr;
+}
+
+}  // namespace play

@@ -1,0 +1,254 @@
+// An explosion on map a: the hole in the full picture and in the ground, the flash and the ring
+// over their courses, the push that falls off to nothing at two radii, and earlier craters left
+// exactly as they were by later explosions.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "finch/FinG.h"
+#include "finch/FinSprite.h"
+#include "finch/FinState.h"
+#include "finch/addons/kite/FinKiteSpace.h"
+#include "finch/group/FinTypedGroup.h"
+#include "finch/math/FinPoint.h"
+#include "finch/graphics/FinGraphic.h"
+#include "finch/system/frontEnds/BitmapFrontEnd.h"
+#include "finch/system/frontEnds/PluginFrontEnd.h"
+#include "finch/system/frontEnds/SoundFrontEnd.h"
+#include "finch/sound/FinSound.h"
+#include "game/GameHarness.h"
+#include "heron/display/BitmapData.h"
+#include "kite/dynamics/InteractionFilter.h"
+#include "kite/geom/AABB.h"
+#include "kite/geom/Vec2.h"
+#include "kite/phys/Body.h"
+#include "kite/phys/BodyType.h"
+#include "kite/shape/Circle.h"
+#include "kite/shape/Polygon.h"
+#include "kite/shape/ShapeList.h"
+#include "kite/space/Space.h"
+#include "source/play/PlayState.h"
+#include "source/play/Shockwave.h"
+#include "source/play/Terrain.h"
+
+namespace {
+
+using finch::FinG;
+using finch::FinSprite;
+using finch::addons::kite::FinKiteSpace;
+using play::PlayState;
+using play::Shockwave;
+using runtime::Ref;
+using runtime::Value;
+using testsupport::GameHarness;
+
+constexpr double kX = 640, kY = 400, kRadius = 50;
+
+class ExplosionTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(game.start());
+        state = runtime::make<PlayState>("a");
+        game.switchTo(Value(state));
+        ASSERT_EQ(FinG::get_state(), state.get());
+        if (!state->fullSpr) buildStage();
+        ASSERT_TRUE(state->terrain);
+        empty = FinG::bitmap->add(Value(std::string("assets/images/map/a/empty.png")))->bitmap;
+        full = FinG::bitmap->add(Value(std::string("assets/images/map/a/full.png")))->bitmap;
+    }
+    void TearDown() override {
+        // The blast's sound may still play; nothing may be left playing for the program's exit,
+        // where the sound front end outlives the mixer it would stop the sound in.
+        for (const auto& member : *FinG::sound->list->members)
+            if (auto sound = runtime::cast<finch::sound::FinSound>(member)) sound->cleanup(true);
+        // Switched away as a stage ends: the framework destroys the members and the cameras let
+        // go of what they drew last.
+        game.switchTo(Value(runtime::make<finch::FinState>()));
+        if (!builtHere) return;
+        state->terrain->destroy();
+        state->damageMask->destroy();
+    }
+
+    // The part of the stage an explosion works on, as the stage's set-up makes it.
+    void buildStage() {
+        builtHere = true;
+        PlayState& s = *state;
+        s.emptySpr = runtime::make<FinSprite>(0, 0);
+        s.emptySpr->loadGraphic(Value(std::string("assets/images/map/a/empty.png")), false, 0, 0, true);
+        s.fullSpr = runtime::make<FinSprite>(0, 0);
+        s.fullSpr->loadGraphic(Value(std::string("assets/images/map/a/full.png")), false, 0, 0, true);
+        s.add(s.emptySpr);
+        s.add(s.fullSpr);
+        s.damageMask = runtime::make<FinSprite>(0, 0);
+        s.damageMask->makeGraphic(FinG::width, FinG::height, 0xFFFFFFFF, true);
+        s.updateDamageMask();
+        FinG::plugins->removeAllByType<FinKiteSpace>();
+        FinKiteSpace::init();
+        FinKiteSpace::space->get_gravity()->setxy(0, 600);
+        s.terrain = runtime::make<play::Terrain>(Value(std::string("assets/images/map/a/mask.png")), 30, 5);
+        s.terrain->invalidate(runtime::make<kite::geom::AABB>(0, 0, FinG::width, FinG::height).get());
+        s.actorFilter = runtime::make<kite::dynamics::InteractionFilter>(2, 2);
+        s.shockwaveGroup = runtime::make<finch::group::FinTypedGroup>();
+        s.add(s.shockwaveGroup);
+        s.flashSprite = runtime::make<FinSprite>(0, 0);
+        s.flashSprite->makeGraphic(FinG::width, FinG::height, 0xFFFFFFFF, false, std::string("spr-ps-flash"));
+        s.flashSprite->set_visible(false);
+        s.flashSprite->scrollFactor->set(0, 0);
+        s.add(s.flashSprite);
+    }
+
+    Ref<Shockwave> wave(int i) { return runtime::cast<Shockwave>((*state->shockwaveGroup->members)[static_cast<size_t>(i)]); }
+
+    GameHarness game;
+    Ref<PlayState> state;
+    Ref<heron::display::BitmapData> empty;
+    Ref<heron::display::BitmapData> full;
+    bool builtHere = false;
+};
+
+bool near(uint32_t a, uint32_t b, int tolerance) {
+    for (int shift = 0; shift < 32; shift += 8) {
+        if (std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)) > tolerance) return false;
+    }
+    return true;
+}
+
+TEST_F(ExplosionTest, AHoleShowsTheEmptyPictureWhileTheFlashAndTheRingRunTheirCourse) {
+    heron::display::BitmapData& shown = *state->fullSpr->get_pixels();
+    ASSERT_EQ(shown.getPixel32(640, 400) >> 24, 255u);
+    ASSERT_NE(empty->getPixel32(640, 400), full->getPixel32(640, 400)) << "the test needs two different pictures";
+    const int32_t waves = state->shockwaveGroup->length;
+
+    state->explosion(kX, kY, kRadius);
+    EXPECT_EQ(shown.getPixel32(640, 400) >> 24, 0u);
+    EXPECT_EQ(shown.getPixel32(700, 400) >> 24, 255u);
+    EXPECT_EQ(shown.getPixel32(640, 400) & 0xFFFFFF, full->getPixel32(640, 400) & 0xFFFFFF) << "colour kept under the hole";
+    EXPECT_EQ(state->damageMask->get_pixels()->getPixel32(640, 400), 0xFF000000u);
+    EXPECT_EQ(state->terrain->sprite->get_pixels()->getPixel32(640, 400), 0xFF000000u);
+    EXPECT_GT(state->terrain->iso(640, 400), 0);
+
+    EXPECT_TRUE(state->flashSprite->visible);
+    EXPECT_DOUBLE_EQ(state->flashSprite->alpha, 0.3);
+    ASSERT_EQ(state->shockwaveGroup->length, waves + 1);
+    Ref<Shockwave> ring = wave(waves);
+    EXPECT_EQ(ring->x, kX);
+    EXPECT_EQ(ring->y, kY);
+    EXPECT_EQ(ring->uniformScale, 0.1953125);
+    EXPECT_EQ(ring->alpha, 1);
+    EXPECT_EQ(ring->offset->x, 256);
+    EXPECT_EQ(ring->offset->y, 256);
+
+    game.frames(6);
+    EXPECT_NEAR(state->flashSprite->alpha, 0, 1e-9);
+    EXPECT_TRUE(state->flashSprite->visible) << "left visible at alpha 0";
+    game.frames(18);
+    EXPECT_DOUBLE_EQ(ring->uniformScale, 0.78125);
+    EXPECT_NEAR(ring->alpha, 0, 1e-9);
+    game.frames(1);
+    EXPECT_DOUBLE_EQ(ring->scale->x, 0.78125);
+    EXPECT_DOUBLE_EQ(ring->scale->y, 0.78125);
+    EXPECT_TRUE(ring->exists && ring->alive) << "a ring is never killed";
+
+    // A second explosion makes a second ring over the first, which is not reused.
+    state->explosion(200, 200, 30);
+    ASSERT_EQ(state->shockwaveGroup->length, waves + 2);
+    EXPECT_NE(wave(waves + 1).get(), ring.get());
+    EXPECT_EQ(wave(waves + 1)->alpha, 1);
+
+    game.frames(30);  // the shake is over, the flash and both rings are transparent
+    EXPECT_TRUE(near(game.pixel(640, 400), empty->getPixel32(640, 400) | 0xFF000000u, 2))
+        << std::hex << game.pixel(640, 400) << " " << empty->getPixel32(640, 400);
+    EXPECT_TRUE(near(game.pixel(720, 400), full->getPixel32(720, 400) | 0xFF000000u, 2))
+        << std::hex << game.pixel(720, 400) << " " << full->getPixel32(720, 400);
+}
+
+TEST_F(ExplosionTest, ThePushFallsOffFromTheCentreToNothingAtTwoRadii) {
+    auto space = FinKiteSpace::space;
+    struct Case {
+        const char* what;
+        double x, y;
+        bool reachesIn;  // a box stretching from the body to within the blast
+        double k;
+    };
+    const Case cases[] = {
+        {"at the centre", kX, kY, false, 1},
+        {"one radius right", kX + kRadius, kY, false, 0.5},
+        {"one radius up and left", kX - kRadius * std::sqrt(0.5), kY - kRadius * std::sqrt(0.5), false, 0.5},
+        {"two radii down, reaching in", kX, kY + 2 * kRadius, true, 0},
+    };
+    std::vector<std::pair<Ref<kite::phys::Body>, Ref<kite::phys::Body>>> pairs;
+    for (const Case& c : cases) {
+        // The body the blast finds, and a twin of it outside the actor filter that takes the
+        // expected impulse directly.
+        std::pair<Ref<kite::phys::Body>, Ref<kite::phys::Body>> pair;
+        for (int twin = 0; twin < 2; ++twin) {
+            auto body = runtime::make<kite::phys::Body>(nullptr, kite::geom::Vec2::get(c.x, c.y, true).get());
+            (void)body->get_shapes()->add(runtime::make<kite::shape::Circle>(8).get());
+            if (c.reachesIn) {
+                auto rect = kite::shape::Polygon::rect(-5, -2 * kRadius + 20, 10, 2 * kRadius - 20, true);
+                (void)body->get_shapes()->add(runtime::make<kite::shape::Polygon>(rect).get());
+            }
+            if (twin == 0) body->setShapeFilters(state->actorFilter.get());
+            body->set_space(space.get());
+            (twin == 0 ? pair.first : pair.second) = body;
+        }
+        pairs.push_back(pair);
+    }
+    state->explosion(kX, kY, kRadius);
+    for (size_t i = 0; i < pairs.size(); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.what);
+        const double dx = kX - c.x, dy = kY - c.y;
+        const double away = (dx == 0 && dy == 0 ? 0 : std::atan2(dy, dx)) + M_PI;
+        const double length = 500 * c.k;
+        pairs[i].second->applyImpulse(kite::geom::Vec2::get(std::cos(away) * length, std::sin(away) * length, true).get(),
+                                      kite::geom::Vec2::get(kX, kY, true).get());
+        auto got = pairs[i].first->get_velocity();
+        auto want = pairs[i].second->get_velocity();
+        EXPECT_NEAR(got->get_x(), want->get_x(), 1e-9);
+        EXPECT_NEAR(got->get_y(), want->get_y(), 1e-9);
+        if (c.k > 0) {
+            EXPECT_GT(std::hypot(got->get_x(), got->get_y()), 0);
+        } else {
+            EXPECT_EQ(got->get_x(), 0);
+            EXPECT_EQ(got->get_y(), 0);
+        }
+    }
+    // At the centre the push goes to -x.
+    EXPECT_LT(pairs[0].first->get_velocity()->get_x(), 0);
+    EXPECT_NEAR(pairs[0].first->get_velocity()->get_y(), 0, 1e-9);
+}
+
+TEST_F(ExplosionTest, LaterExplosionsLeaveAnEarlierRimExactlyAsItWas) {
+    state->explosion(kX, kY, kRadius);
+    heron::display::BitmapData& shown = *state->fullSpr->get_pixels();
+    heron::display::BitmapData& mask = *state->damageMask->get_pixels();
+    heron::display::BitmapData& ground = *state->terrain->sprite->get_pixels();
+    std::map<std::pair<int, int>, std::array<uint32_t, 3>> rim;
+    int partial = 0;
+    for (int y = 340; y <= 460; ++y)
+        for (int x = 580; x <= 700; ++x) {
+            const double d = std::hypot(x + 0.5 - kX, y + 0.5 - kY);
+            if (d < 44 || d > 56) continue;
+            rim[{x, y}] = {shown.getPixel32(x, y), mask.getPixel32(x, y), ground.getPixel32(x, y)};
+            const uint32_t a = shown.getPixel32(x, y) >> 24;
+            partial += a > 0 && a < 255;
+        }
+    EXPECT_GT(partial, 0) << "the rim has pixels between hole and ground";
+    for (int i = 0; i < 20; ++i) state->explosion(100 + 55 * i, i % 2 ? 150 : 620, 25);
+    for (const auto& [at, before] : rim) {
+        const auto [x, y] = at;
+        SCOPED_TRACE(std::to_string(x) + "," + std::to_string(y));
+        ASSERT_EQ(shown.getPixel32(x, y), before[0]);
+        ASSERT_EQ(mask.getPixel32(x, y), before[1]);
+        ASSERT_EQ(ground.getPixel32(x, y), before[2]);
+    }
+}
+
+}  // namespace

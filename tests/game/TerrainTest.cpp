@@ -1,0 +1,298 @@
+// The destructible ground: synthetic masks traced into one static body per 30-px cell, the
+// sampling function's bilinear blue and its edge rules, rebuilds of clamped regions, bodies
+// reused across rebuilds, and the four real maps decomposed without a piece that is not convex.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "finch/FinG.h"
+#include "finch/FinSprite.h"
+#include "finch/FinState.h"
+#include "finch/addons/kite/FinKiteSpace.h"
+#include "finch/graphics/FinGraphic.h"
+#include "finch/system/frontEnds/BitmapFrontEnd.h"
+#include "finch/util/FinSpriteUtil.h"
+#include "game/GameHarness.h"
+#include "heron/display/BitmapData.h"
+#include "heron/geom/Rectangle.h"
+#include "kite/dynamics/InteractionFilter.h"
+#include "kite/geom/AABB.h"
+#include "kite/geom/GeomPoly.h"
+#include "kite/geom/Vec2.h"
+#include "kite/geom/Vec2List.h"
+#include "kite/phys/Body.h"
+#include "kite/phys/BodyList.h"
+#include "kite/phys/BodyType.h"
+#include "kite/shape/Polygon.h"
+#include "kite/shape/ShapeList.h"
+#include "kite/space/Space.h"
+#include "source/play/Terrain.h"
+
+namespace {
+
+using finch::FinG;
+using finch::addons::kite::FinKiteSpace;
+using kite::geom::AABB;
+using play::Terrain;
+using runtime::Ref;
+using runtime::Value;
+using testsupport::GameHarness;
+
+constexpr int kColumns = 43;
+constexpr int kRows = 24;
+
+Ref<heron::display::BitmapData> canvas(int w, int h, uint32_t colour) {
+    return runtime::make<heron::display::BitmapData>(w, h, true, colour);
+}
+
+void paint(heron::display::BitmapData& b, int x, int y, int w, int h, uint32_t colour) {
+    const auto r = runtime::make<heron::geom::Rectangle>(x, y, w, h);
+    b.fillRect(r.get(), colour);
+}
+
+Ref<AABB> box(double x, double y, double w, double h) { return runtime::make<AABB>(x, y, w, h); }
+
+class TerrainTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(game.start());
+        game.switchTo(Value(runtime::make<finch::FinState>()));
+        FinKiteSpace::init();
+        ASSERT_TRUE(FinKiteSpace::space);
+    }
+
+    void TearDown() override {
+        for (auto& t : made) t->destroy();
+    }
+    // Destroyed with the test, as the play state destroys its terrain: that releases the picture.
+    Ref<Terrain> terrain(const Value& mask) { return made.emplace_back(runtime::make<Terrain>(mask, 30, 5)); }
+    Ref<Terrain> whiteTerrain() { return terrain(Value(canvas(GameHarness::kWidth, GameHarness::kHeight, 0xFFFFFFFF))); }
+    Ref<kite::phys::Body> cell(Terrain& t, int column, int row) {
+        return t.cells[static_cast<size_t>(column + row * t.width)];
+    }
+    // A terrain shape under the point (a circle of half a pixel), as the shots look for ground.
+    static bool groundAt(double x, double y) {
+        auto filter = runtime::make<kite::dynamics::InteractionFilter>(1, 1);
+        return FinKiteSpace::space->bodiesInCircle(kite::geom::Vec2::get(x, y, true).get(), 0.5, false, filter.get())
+                   ->get_length() > 0;
+    }
+
+    GameHarness game;
+    std::vector<Ref<Terrain>> made;
+};
+
+TEST_F(TerrainTest, NoGroundBeforeInvalidateThenABodyInEveryCellOfAWhiteMask) {
+    auto t = whiteTerrain();
+    EXPECT_EQ(t->width, kColumns);
+    EXPECT_EQ(t->height, kRows);
+    ASSERT_EQ(t->cells.size(), static_cast<size_t>(kColumns * kRows));
+    for (const auto& body : t->cells) EXPECT_FALSE(body);
+    EXPECT_EQ(FinKiteSpace::space->get_bodies()->get_length(), 0);
+
+    t->invalidate(box(0, 0, GameHarness::kWidth, GameHarness::kHeight).get());
+    int inSpace = 0;
+    for (const auto& body : t->cells) {
+        ASSERT_TRUE(body);
+        EXPECT_EQ(body->get_type().get(), kite::phys::BodyType::get_STATIC().get());
+        EXPECT_GE(body->get_shapes()->get_length(), 1);
+        inSpace += body->get_space().get() == FinKiteSpace::space.get();
+        auto shapes = body->get_shapes();
+        for (int i = 0; i < shapes->get_length(); ++i) EXPECT_EQ(shapes->at(i)->get_filter().get(), t->filter.get());
+    }
+    EXPECT_EQ(inSpace, kColumns * kRows);
+
+    // A cell inside is one square on its own corners.
+    auto inside = cell(*t, 10, 7);
+    ASSERT_EQ(inside->get_shapes()->get_length(), 1);
+    auto square = runtime::cast<kite::shape::Polygon>(inside->get_shapes()->at(0));
+    ASSERT_TRUE(square);
+    auto verts = square->get_localVerts();
+    ASSERT_EQ(verts->get_length(), 4);
+    for (int i = 0; i < 4; ++i) {
+        auto v = verts->at(i);
+        SCOPED_TRACE(v->toString());
+        EXPECT_TRUE(std::abs(v->get_x() - 300) < 1e-9 || std::abs(v->get_x() - 330) < 1e-9);
+        EXPECT_TRUE(std::abs(v->get_y() - 210) < 1e-9 || std::abs(v->get_y() - 240) < 1e-9);
+    }
+    // Nothing lies beyond the right and bottom edges of the mask.
+    EXPECT_TRUE(groundAt(1275, 300));
+    EXPECT_FALSE(groundAt(1283, 300));
+    EXPECT_TRUE(groundAt(600, 714));
+    EXPECT_FALSE(groundAt(600, 722));
+}
+
+TEST_F(TerrainTest, ADiscEmptiesItsCellsOnlyAfterInvalidateAndARefilledCellReusesItsBody) {
+    auto t = whiteTerrain();
+    t->invalidate(box(0, 0, GameHarness::kWidth, GameHarness::kHeight).get());
+    const int c = 640 / 30, r = 400 / 30;
+    const Ref<kite::phys::Body> centre = cell(*t, c, r);
+    ASSERT_TRUE(groundAt(640, 400));
+
+    finch::util::FinSpriteUtil::drawCircle(*t->sprite, 640, 400, 50, 0xFF000000);
+    EXPECT_TRUE(groundAt(640, 400)) << "painting alone leaves the physics as it was";
+    EXPECT_EQ(centre->get_shapes()->get_length(), 1);
+
+    t->invalidate(box(590, 350, 100, 100).get());
+    EXPECT_EQ(cell(*t, c, r).get(), centre.get());
+    EXPECT_FALSE(centre->get_space());
+    EXPECT_EQ(centre->get_shapes()->get_length(), 0);
+    for (double a = 0; a < 2 * M_PI; a += M_PI / 8) {
+        SCOPED_TRACE(a);
+        EXPECT_FALSE(groundAt(640 + 40 * std::cos(a), 400 + 40 * std::sin(a)));
+        EXPECT_TRUE(groundAt(640 + 60 * std::cos(a), 400 + 60 * std::sin(a)));
+    }
+
+    finch::util::FinSpriteUtil::drawCircle(*t->sprite, 640, 400, 50, 0xFFFFFFFF);
+    t->invalidate(box(590, 350, 100, 100).get());
+    EXPECT_EQ(cell(*t, c, r).get(), centre.get());
+    EXPECT_EQ(centre->get_space().get(), FinKiteSpace::space.get());
+    EXPECT_EQ(centre->get_shapes()->get_length(), 1);
+    EXPECT_TRUE(groundAt(640, 400));
+}
+
+TEST_F(TerrainTest, RegionsAreClampedToTheGridAndDivisionsTruncateTowardZero) {
+    struct Case {
+        const char* what;
+        double x, y, w, h;
+        int c0, c1, r0, r1;  // the cells built; c0 > c1 for none
+    };
+    const Case cases[] = {
+        {"top-left overhang", -100, -100, 150, 150, 0, 1, 0, 1},
+        {"right and bottom edges less than a cell before the grid", -50, -50, 30, 30, 0, 0, 0, 0},
+        {"past the bottom-right corner", 1250, 700, 500, 500, 41, 42, 23, 23},
+        {"wholly left", -200, 100, 100, 10, 1, 0, 0, 0},
+        {"wholly below", 100, 800, 10, 10, 1, 0, 0, 0},
+        {"one inner cell", 301, 211, 28, 28, 10, 10, 7, 7},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        auto t = whiteTerrain();
+        t->invalidate(box(k.x, k.y, k.w, k.h).get());
+        for (int r = 0; r < kRows; ++r)
+            for (int c = 0; c < kColumns; ++c) {
+                const bool expected = c >= k.c0 && c <= k.c1 && r >= k.r0 && r <= k.r1;
+                ASSERT_EQ(static_cast<bool>(cell(*t, c, r)), expected) << c << "," << r;
+            }
+        FinKiteSpace::space->clear();
+    }
+}
+
+TEST_F(TerrainTest, IsoIsBilinearBlueWithEdgesExtendedLeftAndUpAndEmptyRightAndDown) {
+    auto mask = canvas(4, 3, 0xFFFFFFFF);
+    paint(*mask, 1, 1, 1, 1, 0xFF0000C8);  // blue 200
+    paint(*mask, 2, 1, 1, 1, 0xFFFFFF64);  // blue 100: red and green count for nothing
+    paint(*mask, 1, 2, 1, 1, 0xFF000032);  // blue 50
+    paint(*mask, 2, 2, 1, 1, 0x00000000);  // transparent black: 0
+    paint(*mask, 0, 1, 1, 1, 0xFF00000A);  // blue 10 on the left edge
+    auto t = terrain(Value(mask));
+    EXPECT_EQ(t->width, 1);
+    EXPECT_EQ(t->height, 1);
+    struct Case {
+        const char* what;
+        double x, y, iso;
+    };
+    const Case cases[] = {
+        {"on a pixel", 1, 1, 128 - 200},
+        {"between four pixels", 1.25, 1.5, 128 - (200 * 0.75 * 0.5 + 100 * 0.25 * 0.5 + 50 * 0.75 * 0.5)},
+        {"transparent black is empty", 2, 2, 128},
+        {"left of the mask takes the first column", -5.7, 1, 128 - 10},
+        {"far left, between rows", -100, 1.5, 128 - (10 * 0.5 + 255 * 0.5)},
+        {"above the mask takes the first row", 1, -3.2, 128 - 255},
+        {"half past the last column meets empty", 3.5, 0, 128 - 255 * 0.5},
+        {"beyond the last column is empty", 9, 0, 128},
+        {"half past the last row meets empty", 0, 2.5, 128 - 255 * 0.5},
+        {"beyond the last row is empty", 3, 40, 128},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        EXPECT_NEAR(t->iso(k.x, k.y), k.iso, 1e-9);
+    }
+    t->destroy();
+    EXPECT_FALSE(t->sprite);
+}
+
+TEST_F(TerrainTest, ThePictureIsTheTerrainsOwnCopy) {
+    const std::string path = "assets/images/map/a/mask.png";
+    auto first = terrain(Value(path));
+    const uint32_t before = first->sprite->get_pixels()->getPixel32(640, 700);
+    ASSERT_EQ(before & 0xFF, 0xFFu) << "map a is solid at its bottom";
+    finch::util::FinSpriteUtil::drawCircle(*first->sprite, 640, 700, 50, 0xFF000000);
+    ASSERT_EQ(first->sprite->get_pixels()->getPixel32(640, 700) & 0xFF, 0u);
+
+    auto second = terrain(Value(path));
+    EXPECT_NE(second->sprite->get_pixels(), first->sprite->get_pixels());
+    EXPECT_EQ(second->sprite->get_pixels()->getPixel32(640, 700), before);
+    auto cached = FinG::bitmap->add(Value(path));
+    ASSERT_TRUE(cached);
+    EXPECT_EQ(cached->bitmap->getPixel32(640, 700), before);
+}
+
+TEST_F(TerrainTest, APieceThatIsNotConvexIsTracedAndAddedAsTriangles) {
+    kite::geom::GeomPoly::Vec2Array corners;
+    for (auto [x, y] : {std::pair{0.0, 0.0}, {60.0, 0.0}, {60.0, 30.0}, {30.0, 30.0}, {30.0, 60.0}, {0.0, 60.0}})
+        corners.push_back(kite::geom::Vec2::get(x, y));
+    auto l = kite::geom::GeomPoly::get(corners);
+    ASSERT_FALSE(l->isConvex());
+    auto body = runtime::make<kite::phys::Body>(kite::phys::BodyType::get_STATIC());
+    testing::internal::CaptureStdout();
+    Terrain::addPiece(*body, *l);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("FOUND CONCAVE!!!"), std::string::npos) << out;
+    auto shapes = body->get_shapes();
+    ASSERT_GE(shapes->get_length(), 4);
+    double area = 0;
+    for (int i = 0; i < shapes->get_length(); ++i) {
+        auto p = runtime::cast<kite::shape::Polygon>(shapes->at(i));
+        ASSERT_TRUE(p);
+        auto v = p->get_localVerts();
+        ASSERT_EQ(v->get_length(), 3);
+        const double ax = v->at(1)->get_x() - v->at(0)->get_x(), ay = v->at(1)->get_y() - v->at(0)->get_y();
+        const double bx = v->at(2)->get_x() - v->at(0)->get_x(), by = v->at(2)->get_y() - v->at(0)->get_y();
+        area += std::abs(ax * by - ay * bx) / 2;
+    }
+    EXPECT_NEAR(area, 60 * 60 - 30 * 30, 1e-6);
+    l->dispose();
+
+    // A convex piece is one shape, silently.
+    kite::geom::GeomPoly::Vec2Array quad;
+    for (auto [x, y] : {std::pair{0.0, 0.0}, {30.0, 0.0}, {30.0, 30.0}, {0.0, 30.0}}) quad.push_back(kite::geom::Vec2::get(x, y));
+    auto square = kite::geom::GeomPoly::get(quad);
+    auto other = runtime::make<kite::phys::Body>(kite::phys::BodyType::get_STATIC());
+    testing::internal::CaptureStdout();
+    Terrain::addPiece(*other, *square);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(other->get_shapes()->get_length(), 1);
+    square->dispose();
+}
+
+TEST_F(TerrainTest, TheFourMapsDecomposeIntoConvexPiecesThatCoverTheirRock) {
+    for (const char* map : {"a", "b", "c", "d"}) {
+        SCOPED_TRACE(map);
+        auto t = terrain(Value(std::string("assets/images/map/") + map + "/mask.png"));
+        ASSERT_EQ(t->width, kColumns);
+        testing::internal::CaptureStdout();
+        t->invalidate(box(0, 0, GameHarness::kWidth, GameHarness::kHeight).get());
+        const std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(out.find("FOUND CONCAVE!!!"), std::string::npos) << out;
+        // Every point well inside the rock has ground under it, every point well outside none.
+        int solid = 0, checked = 0;
+        for (int y = 4; y < GameHarness::kHeight; y += 23)
+            for (int x = 4; x < GameHarness::kWidth; x += 23) {
+                const double v = t->iso(x, y);
+                bool clear = true;
+                for (int dy = -3; dy <= 3 && clear; dy += 3)
+                    for (int dx = -3; dx <= 3 && clear; dx += 3) clear = (t->iso(x + dx, y + dy) < 0) == (v < 0);
+                if (!clear) continue;
+                ++checked;
+                solid += v < 0;
+                ASSERT_EQ(groundAt(x, y), v < 0) << x << "," << y;
+            }
+        EXPECT_GT(solid, 100);
+        EXPECT_GT(checked - solid, 100);
+        FinKiteSpace::space->clear();
+    }
+}
+
+}  // namespace
