@@ -9,17 +9,18 @@
 #include "finch/system/frontEnds/SoundFrontEnd.h"
 #include "finch/tweens/FinEase.h"
 #include "finch/tweens/FinTween.h"
+#include "finch/tweens/misc/VarTween.h"
 #include "finch/util/FinTimer.h"
 #include "heron/Lib.h"
 #include "heron/display/Graphics.h"
 #include "heron/display/MovieClip.h"
 #include "heron/display/Sprite.h"
 #include "heron/display/Stage.h"
+#include "heron/media/Sound.h"
 #include "heron/text/TextField.h"
 #include "heron/text/TextFormat.h"
 #include "heron/text/TextFormatAlign.h"
 #include "runtime/ClassInfo.h"
-#include "runtime/DynamicObject.h"
 
 namespace finch::system {
 

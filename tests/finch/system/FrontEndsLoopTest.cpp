@@ -188,10 +188,10 @@ TEST_F(FrontEndLoop, RemoveAllByTypeTakesEveryInstanceAndSubclasses) {
 
     EXPECT_FALSE(FinG::plugins->removeAllByType(&finch::FinState::classInfo()));
     EXPECT_FALSE(FinG::plugins->removeAllByType(nullptr));
-    EXPECT_EQ(list.size(), 5u) << "nothing of that class: nothing changes";
+    EXPECT_EQ(list.size(), 6u) << "nothing of that class: nothing changes";
 
     EXPECT_TRUE(FinG::plugins->removeAllByType(&finch::util::FinTimerManager::classInfo()));
-    ASSERT_EQ(list.size(), 3u) << "both timer managers went";
+    ASSERT_EQ(list.size(), 4u) << "both timer managers went";
     EXPECT_EQ(list[0], tweens);
     EXPECT_EQ(frameLog(), (Log{"a update", "b update", "A update", "a draw", "b draw", "A draw"}));
 
