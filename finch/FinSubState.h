@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "finch/FinState.h"
+#include "finch/system/FinBGSprite.h"
 #include "runtime/ClassDecl.h"
 #include "runtime/Function.h"
 #include "runtime/Ref.h"
@@ -13,33 +14,26 @@
 
 namespace finch {
 
-namespace system {
-class FinBGSprite;
-}
-
 class FinSubState : public FinState {
     RUNTIME_CLASS(FinSubState);
 
     explicit FinSubState(int32_t bgColor = 0);
-    ~FinSubState() override;
 
     // Asks the parent to close this sub-state when it is the parent's open one.
     void close();
-    void destroy() override;
-    // Its background first (a fill of every camera in blit mode, else the background sprite),
-    // then the state's drawing.
+    // The background colour first (over the parent), then the members.
     void draw() override;
-    [[nodiscard]] int32_t get_bgColor() const override { return _bgColor; }
-    // In tile mode the background sprite takes the colour, and the alpha byte as its alpha; it is
-    // hidden while that is 0.
-    int32_t set_bgColor(int32_t value) override;
+    void destroy() override;
+    [[nodiscard]] int32_t get_bgColor() const { return _bgColor; }
+    int32_t set_bgColor(int32_t value);
 
     runtime::Function<void()> openCallback;
     runtime::Function<void()> closeCallback;
     // Weak: the parent owns its open sub-state, and a closed one kept elsewhere may outlive it.
     runtime::Weak<FinState> _parentState;
-    runtime::Ref<system::FinBGSprite> _bgSprite;
     int32_t _bgColor = 0;
+    // The background layer in tile render mode; blit mode fills the cameras instead.
+    runtime::Ref<system::FinBGSprite> _bgSprite;
     bool _created = false;
 };
 

@@ -1,6 +1,5 @@
-// The background a sub-state lays over its parent in tile mode: one white pixel of its own,
-// stretched over the view of every camera it draws to, coloured and faded through the sprite's
-// colour and alpha.
+// A 1 x 1 white sprite that, drawn, is stretched over the view of every camera it draws to: the
+// background colour layer of a sub-state in tile render mode, coloured by its own colour and alpha.
 #pragma once
 
 #include "finch/FinSprite.h"
@@ -12,7 +11,6 @@ class FinBGSprite : public FinSprite {
     RUNTIME_CLASS(FinBGSprite);
 
     FinBGSprite();
-    ~FinBGSprite() override;
 
     void draw() override;
 };

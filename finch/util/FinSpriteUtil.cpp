@@ -48,6 +48,8 @@ std::optional<int32_t> choice(const Value& v) {
 
 FinSprite* FinSpriteUtil::drawCircle(FinSprite& sprite, double x, double y, double radius, uint32_t fillColor,
                                      DynamicObject* lineStyle, DynamicObject* drawStyle) {
+    // Nothing to draw into: the sprite stays as it is, its styles untouched.
+    if (!sprite.get_pixels()) return &sprite;
     if (x == -1) x = sprite.frameWidth * 0.5;
     if (y == -1) y = sprite.frameHeight * 0.5;
     if (radius < 1) radius = std::min(sprite.frameWidth, sprite.frameHeight) * 0.5;
@@ -71,6 +73,7 @@ FinSprite* FinSpriteUtil::drawCircle(FinSprite& sprite, double x, double y, doub
 }
 
 FinSprite* FinSpriteUtil::updateSpriteGraphic(FinSprite& sprite, DynamicObject* drawStyle) {
+    if (!sprite.get_pixels()) return &sprite;
     ensureCanvas();
     runtime::Ref<DynamicObject> style(drawStyle);
     if (!style) style = runtime::make<DynamicObject>();

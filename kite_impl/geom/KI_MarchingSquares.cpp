@@ -167,7 +167,7 @@ void KI_MarchingSquares::run(const Iso& iso, double x0, double y0, double x1, do
                 const int32_t bm = b ? (bTopIs2 ? b->okey2 : b->okey1) : 0;
                 const bool aBottomIs2 = a && a->p2 && a->okey2 == 56;
                 const int32_t am = a ? (aBottomIs2 ? a->okey2 : a->okey1) : 0;
-                if (!b || bitsIn(bm, 1 | 2 | 4) < 2 || !a || bitsIn(am, 16 | 32 | 64) < 2) {
+                if (!b || bitsIn(bm, 1 | 2 | 4) < 2 || !a || bitsIn(am, 16 | 32 | 64) < 2 || !a->pd) {
                     last = nullptr;
                     continue;
                 }
@@ -182,7 +182,15 @@ void KI_MarchingSquares::run(const Iso& iso, double x0, double y0, double x1, do
                         rb->parent = ra;
                         if (ra->rank == rb->rank) ra->rank += 1;
                     }
-                    combUD(a, b);
+                    // Cells merged along the row above share one bottom side; where the iso is
+                    // exactly 0 at a corner the cell below may span only part of it. What is left
+                    // of that side for the cells to the right starts at `rest`, or nothing is.
+                    KI_GeomVert* const sharedEnd = a->pd;
+                    KI_GeomVert* const rest = combUD(a, b);
+                    for (int32_t x2 = x + 1; x2 < nx; ++x2) {
+                        KI_MarchPair* right = map->get(x2, y - 1);
+                        if (right && right->pd == sharedEnd) right->pd = rest;
+                    }
                 } else if (last != sb) {
                     combUD_virtual(a, b);
                 }
@@ -419,16 +427,30 @@ namespace {
 KI_GeomVert* topPolygonHead(KI_MarchPair* b) { return (b->p2 && b->okey2 == 14) ? b->p2 : b->p1; }
 }  // namespace
 
-void KI_MarchingSquares::combUD(KI_MarchPair* a, KI_MarchPair* b) {
+KI_GeomVert* KI_MarchingSquares::combUD(KI_MarchPair* a, KI_MarchPair* b) {
     KI_GeomVert* r = topPolygonHead(b);
     KI_GeomVert* s = r->next;
     KI_GeomVert* e = a->pd;
     KI_GeomVert* f = e->prev;
-    joinVerts(r, e->next);
-    KI_GeomVert::free(e);
-    joinVerts(f->prev, s);
-    if (a->p1 == f) a->p1 = s;
-    KI_GeomVert::free(f);
+    auto same = [](const KI_GeomVert* p, const KI_GeomVert* q) { return p->x == q->x && p->y == q->y; };
+    // The two sides normally meet end to end. Where one is longer (a merge of the row above that
+    // the row below could not follow), its end is a corner of the merged ring and stays.
+    const bool leftMeets = same(r, e);
+    const bool rightMeets = same(s, f);
+    if (leftMeets) {
+        joinVerts(r, e->next);
+    } else {
+        joinVerts(r, e);
+    }
+    if (rightMeets) {
+        joinVerts(f->prev, s);
+        if (a->p1 == f) a->p1 = s;
+        KI_GeomVert::free(f);
+    } else {
+        joinVerts(f, s);
+    }
+    if (leftMeets) KI_GeomVert::free(e);
+    return leftMeets && !rightMeets ? s : nullptr;
 }
 
 void KI_MarchingSquares::combUD_virtual(KI_MarchPair* a, KI_MarchPair* b) {

@@ -45,7 +45,8 @@ struct KI_MarchingSquares {
                         int32_t quality);
     static void output(RingList& list, KI_GeomVert* ring);
     static void combLR(KI_MarchPair* a, KI_MarchPair* b);
-    static void combUD(KI_MarchPair* a, KI_MarchPair* b);
+    // Where what is left of a's bottom side now starts, when b met only its left part; else null.
+    static KI_GeomVert* combUD(KI_MarchPair* a, KI_MarchPair* b);
     static void combUD_virtual(KI_MarchPair* a, KI_MarchPair* b);
 
 private:

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "finch/FinSprite.h"
+#include "finch/effects/particles/FinTypedEmitter.h"
 #include "finch/group/FinTypedGroup.h"
 #include "kite/dynamics/InteractionFilter.h"
 #include "runtime/ClassInfo.h"
@@ -14,7 +15,8 @@ RUNTIME_REGISTER_CLASS(play::PlayState, "play.PlayState", finch::FinState) {
     c.field("map", &PlayState::map);
     c.field("emptySpr", &PlayState::emptySpr).field("fullSpr", &PlayState::fullSpr);
     c.field("damageMask", &PlayState::damageMask).field("terrain", &PlayState::terrain);
-    c.field("actorFilter", &PlayState::actorFilter).field("shockwaveGroup", &PlayState::shockwaveGroup);
+    c.field("actorFilter", &PlayState::actorFilter).field("dustParticles", &PlayState::dustParticles);
+    c.field("shockwaveGroup", &PlayState::shockwaveGroup);
     c.field("flashSprite", &PlayState::flashSprite);
     c.method("explosion", &PlayState::explosion).method("updateDamageMask", &PlayState::updateDamageMask);
 }

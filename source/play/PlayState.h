@@ -10,6 +10,9 @@
 namespace finch {
 class FinSprite;
 }
+namespace finch::effects::particles {
+class FinTypedEmitter;
+}
 namespace finch::group {
 class FinTypedGroup;
 }
@@ -39,6 +42,7 @@ class PlayState : public finch::FinState {
     runtime::Ref<finch::FinSprite> damageMask;
     runtime::Ref<Terrain> terrain;
     runtime::Ref<kite::dynamics::InteractionFilter> actorFilter;
+    runtime::Ref<finch::effects::particles::FinTypedEmitter> dustParticles;
     runtime::Ref<finch::group::FinTypedGroup> shockwaveGroup;
     runtime::Ref<finch::FinSprite> flashSprite;
 

@@ -6,6 +6,7 @@
 #include "finch/FinG.h"
 #include "finch/FinSprite.h"
 #include "finch/addons/kite/FinKiteSpace.h"
+#include "finch/effects/particles/FinTypedEmitter.h"
 #include "finch/group/FinTypedGroup.h"
 #include "finch/system/frontEnds/SoundFrontEnd.h"
 #include "finch/tweens/FinTween.h"
@@ -33,6 +34,9 @@ constexpr double kShakeDuration = 0.2;
 constexpr double kFlashAlpha = 0.3;
 constexpr double kFlashDuration = 0.1;
 constexpr double kImpulse = 500;
+constexpr double kDustInset = 0.5;
+constexpr double kDustSize = 1.5;
+constexpr int32_t kDustCount = 10;
 
 // Red and alpha as the display layer numbers its channels.
 constexpr int32_t kRedChannel = 1;
@@ -55,6 +59,14 @@ void PlayState::explosion(double x, double y, double radius) {
         &Shockwave::classInfo(), [] { return runtime::Ref<finch::FinBasic>(runtime::make<Shockwave>()); }));
     wave->reset(x, y);
     wave->start(radius);
+
+    if (dustParticles) {
+        dustParticles->x = x - radius * kDustInset;
+        dustParticles->y = y - radius * kDustInset;
+        dustParticles->width = radius * kDustSize;
+        dustParticles->height = radius * kDustSize;
+        dustParticles->start(true, 0, kDustCount);
+    }
 
     finch::util::FinSpriteUtil::drawCircle(*damageMask, x, y, radius, kCraterColour);
     finch::util::FinSpriteUtil::drawCircle(*terrain->sprite, x, y, radius, kCraterColour);

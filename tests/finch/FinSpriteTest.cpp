@@ -315,6 +315,17 @@ TEST_F(FinSprites, DrawCircleIntoPixels) {
     EXPECT_TRUE(line->has("pixelHinting"));
 }
 
+TEST_F(FinSprites, DrawCircleIntoASpriteWithoutPixelsLeavesItAsItIs) {
+    Ref<FinSprite> s = sprite();
+    s->dirty = false;
+    auto line = runtime::make<runtime::DynamicObject>();
+    EXPECT_EQ(finch::util::FinSpriteUtil::drawCircle(*s, -1, -1, 5, 0xFFFFFFFFu, line.get()), s.get());
+    EXPECT_EQ(finch::util::FinSpriteUtil::updateSpriteGraphic(*s), s.get());
+    EXPECT_FALSE(s->dirty);
+    EXPECT_EQ(s->get_pixels(), nullptr);
+    EXPECT_FALSE(line->has("thickness"));
+}
+
 // What the camera's canvas shows, read back from the GL context.
 class FinSpritesGL : public testsupport::GLDrawFixture {
 protected:

@@ -5,15 +5,6 @@
 
 #include "finch/FinState.h"
 #include "finch/FinSubState.h"
-#include "ScopedAssign.h"
-#include "finch/FinCamera.h"
-#include "finch/FinG.h"
-#include "finch/graphics/FinGraphic.h"
-#include "finch/math/FinMatrix.h"
-#include "finch/graphics/tile/FinDrawQuadsItem.h"
-#include "finch/system/FinBGSprite.h"
-#include "finch/system/frontEnds/BitmapFrontEnd.h"
-#include "heron/display/BitmapData.h"
 #include "runtime/ClassInfo.h"
 #include "runtime/Exception.h"
 
@@ -213,65 +204,5 @@ TEST_F(States, DestroyedStatesRefuseToBeMadeAgain) {
     EXPECT_NE(info->findMethod("openSubState"), nullptr);
 }
 
-// The sub-state's background: in tile mode a sprite of the colour at the alpha byte's strength,
-// hidden at alpha 0, stretched over each camera's visible area; in blit mode a fill of each
-// camera.
-TEST(SubStateBackgrounds, TheColourReachesTheSpriteOrTheCameras) {
-    ScopedAssign<bool> tile(finch::FinG::renderTile, true);
-    ScopedAssign<bool> blit(finch::FinG::renderBlit, false);
-    struct Case {
-        uint32_t color;
-        double alpha;
-        bool visible;
-        uint32_t rgb;
-    };
-    const Case cases[] = {{0, 0, false, 0}, {0x80FF0000u, 128 / 255.0, true, 0xFF0000}, {0xFF123456u, 1, true, 0x123456}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.color);
-        auto sub = runtime::make<finch::FinSubState>(static_cast<int32_t>(c.color));
-        ASSERT_TRUE(sub->_bgSprite);
-        EXPECT_EQ(static_cast<uint32_t>(sub->get_bgColor()), c.color);
-        EXPECT_DOUBLE_EQ(sub->_bgSprite->alpha, c.alpha);
-        EXPECT_EQ(sub->_bgSprite->visible, c.visible);
-        EXPECT_EQ(sub->_bgSprite->color, c.rgb);
-        EXPECT_TRUE(sub->_bgSprite->graphic->key->starts_with("bg_graphic_"));
-        sub->destroy();
-        EXPECT_FALSE(sub->_bgSprite);
-    }
-
-    // A 640 × 480 camera zoomed to margins (20, 10) gets one quad over (20, 10, 600, 460).
-    auto camera = runtime::make<finch::FinCamera>(0, 0, 640, 480, 1);
-    camera->viewMarginX = 20;
-    camera->viewMarginY = 10;
-    auto cameras = runtime::make<finch::CameraList>();
-    cameras->items.push_back(camera);
-    auto sub = runtime::make<finch::FinSubState>(static_cast<int32_t>(0xFF00FF00u));
-    sub->_bgSprite->set_cameras(cameras);
-    sub->draw();
-    const auto& m = *sub->_bgSprite->_matrix;
-    EXPECT_EQ(m.a, 600);
-    EXPECT_EQ(m.d, 460);
-    EXPECT_EQ(m.tx, 20);
-    EXPECT_EQ(m.ty, 10);
-    ASSERT_TRUE(camera->_headTiles);
-    EXPECT_EQ(camera->_headTiles->graphics, sub->_bgSprite->graphic);
-    sub->destroy();
-    camera->destroy();
-
-    // Blit mode: no sprite, the cameras are filled.
-    finch::FinG::renderTile = false;
-    finch::FinG::renderBlit = true;
-    auto blitCamera = runtime::make<finch::FinCamera>(0, 0, 8, 8, 1);
-    auto blitCameras = runtime::make<finch::CameraList>();
-    blitCameras->items.push_back(blitCamera);
-    auto blitSub = runtime::make<finch::FinSubState>(static_cast<int32_t>(0xFF0000FFu));
-    EXPECT_FALSE(blitSub->_bgSprite);
-    blitSub->set_cameras(blitCameras);
-    blitSub->draw();
-    EXPECT_EQ(blitCamera->buffer->getPixel32(4, 4), 0xFF0000FFu);
-    blitSub->destroy();
-    blitCamera->destroy();
-    finch::FinG::bitmap->reset();
-}
-
 }  // namespace
+

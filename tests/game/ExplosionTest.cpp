@@ -3,6 +3,7 @@
 // exactly as they were by later explosions.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -15,6 +16,7 @@
 #include "finch/FinSprite.h"
 #include "finch/FinState.h"
 #include "finch/addons/kite/FinKiteSpace.h"
+#include "finch/effects/particles/FinTypedEmitter.h"
 #include "finch/group/FinTypedGroup.h"
 #include "finch/math/FinPoint.h"
 #include "finch/graphics/FinGraphic.h"
@@ -94,6 +96,9 @@ protected:
         s.terrain = runtime::make<play::Terrain>(Value(std::string("assets/images/map/a/mask.png")), 30, 5);
         s.terrain->invalidate(runtime::make<kite::geom::AABB>(0, 0, FinG::width, FinG::height).get());
         s.actorFilter = runtime::make<kite::dynamics::InteractionFilter>(2, 2);
+        s.dustParticles = runtime::make<finch::effects::particles::FinTypedEmitter>();
+        s.dustParticles->loadParticles(Value(std::string("assets/images/dust.png")));
+        s.add(s.dustParticles);
         s.shockwaveGroup = runtime::make<finch::group::FinTypedGroup>();
         s.add(s.shockwaveGroup);
         s.flashSprite = runtime::make<FinSprite>(0, 0);
@@ -144,7 +149,27 @@ TEST_F(ExplosionTest, AHoleShowsTheEmptyPictureWhileTheFlashAndTheRingRunTheirCo
     EXPECT_EQ(ring->offset->x, 256);
     EXPECT_EQ(ring->offset->y, 256);
 
-    game.frames(6);
+    // Ten grains of dust from the box at half a radius up and left of the centre, 1.5 radii wide.
+    auto& dust = *state->dustParticles;
+    EXPECT_EQ(dust.x, kX - 25);
+    EXPECT_EQ(dust.y, kY - 25);
+    EXPECT_EQ(dust.width, 75);
+    EXPECT_EQ(dust.height, 75);
+    const int32_t grainsBefore = std::max(dust.countLiving(), 0);
+    game.frames(1);
+    EXPECT_EQ(dust.countLiving() - grainsBefore, 10);
+    for (const auto& member : *dust.members) {
+        auto grain = runtime::cast<FinSprite>(member);
+        if (!grain || !grain->exists || !grain->alive) continue;
+        // Launched inside the box, moved at most 100 px/s for one step since.
+        const double cx = grain->x + grain->width * 0.5, cy = grain->y + grain->height * 0.5;
+        EXPECT_GE(cx, kX - 25 - 2);
+        EXPECT_LE(cx, kX + 50 + 2);
+        EXPECT_GE(cy, kY - 25 - 2);
+        EXPECT_LE(cy, kY + 50 + 2);
+    }
+
+    game.frames(5);
     EXPECT_NEAR(state->flashSprite->alpha, 0, 1e-9);
     EXPECT_TRUE(state->flashSprite->visible) << "left visible at alpha 0";
     game.frames(18);

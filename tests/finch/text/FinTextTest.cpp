@@ -14,6 +14,8 @@
 #include "finch/FinCamera.h"
 #include "finch/graphics/FinGraphic.h"
 #include "finch/graphics/tile/FinDrawBaseItem.h"
+#include "finch/system/frontEnds/CameraFrontEnd.h"
+#include "finch/system/scaleModes/BaseScaleMode.h"
 #include "finch/text/FinText.h"
 #include "finch/text/FinTextAlign.h"
 #include "finch/text/FinTextBorderStyle.h"
@@ -454,5 +456,78 @@ TEST_F(FinTextsGL, OutlinedTextReadBack) {
     const Ink faded = screenInk([](const std::array<int32_t, 4>& p) { return std::abs(p[0] - 128) <= 2 && p[0] == p[2]; });
     EXPECT_EQ(faded.count, bare.count);
 }
+
+// The same text through the game's camera front end in either render mode: in blit mode the
+// sprite copies its pixels into the camera's buffer at the position less the border's offset.
+class FinTextsModesGL : public testsupport::FinTextTestBase<testsupport::GLDrawFixture>,
+                        public testing::WithParamInterface<bool> {
+protected:
+    FinTextsModesGL() : FinTextTestBase(GetParam()) {}
+    void SetUp() override {
+        FinTextTestBase::SetUp();
+        savedScale[0] = FinG::scaleMode->scale->x;
+        savedScale[1] = FinG::scaleMode->scale->y;
+        FinG::scaleMode->scale->set(1, 1);
+        FinG::cameras->reset();
+    }
+    void TearDown() override {
+        auto& list = *FinG::cameras;
+        while (!list.list.empty()) list.remove(list.list.front());
+        FinG::camera = nullptr;
+        FinG::scaleMode->scale->set(savedScale[0], savedScale[1]);
+        FinTextTestBase::TearDown();
+    }
+    void show(FinText& t) {
+        FinG::cameras->lock();
+        t.draw();
+        FinG::cameras->render();
+        FinG::cameras->unlock();
+        draw(*FinG::camera->heronSprite);
+    }
+    template <class Pred>
+    Ink screenInk(Pred pred) {
+        Ink ink;
+        for (int y = 0; y < kSize; ++y) {
+            for (int x = 0; x < kSize; ++x) {
+                if (!pred(pixel(x, y))) continue;
+                ++ink.count;
+                ink.left = std::min(ink.left, x);
+                ink.top = std::min(ink.top, y);
+                ink.right = std::max(ink.right, x);
+                ink.bottom = std::max(ink.bottom, y);
+            }
+        }
+        return ink;
+    }
+    ScopedAssign<int32_t> width_{FinG::width, kSize};
+    ScopedAssign<int32_t> height_{FinG::height, kSize};
+    double savedScale[2] = {1, 1};
+};
+
+TEST_P(FinTextsModesGL, OutlineAroundTheGlyphsAndTextInPlace) {
+    auto t = runtime::make<FinText>(10, 20, 0, std::string("HI"));
+    const auto white = [](const std::array<int32_t, 4>& p) { return p[0] == 255 && p[1] == 255 && p[2] == 255; };
+    const auto red = [](const std::array<int32_t, 4>& p) { return p[0] == 255 && p[1] == 0 && p[2] == 0; };
+    show(*t);
+    const Ink bare = screenInk(white);
+    ASSERT_GT(bare.count, 10);
+    t->setFormat(std::nullopt, 8, 0xFFFFFFFFu, std::nullopt, OUTLINE, 0xFFFF0000u);
+    t->set_borderSize(-1);
+    for (int frame = 0; frame < 3; ++frame) {
+        SCOPED_TRACE(frame);
+        show(*t);
+        const Ink glyphs = screenInk(white);
+        const Ink ring = screenInk(red);
+        EXPECT_EQ(glyphs.left, bare.left) << "the border's offset is taken back when drawn";
+        EXPECT_EQ(glyphs.top, bare.top);
+        EXPECT_EQ(ring.left, glyphs.left - 1);
+        EXPECT_EQ(ring.right, glyphs.right + 1);
+        EXPECT_EQ(ring.top, glyphs.top - 1);
+        EXPECT_EQ(ring.bottom, glyphs.bottom + 1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(RenderModes, FinTextsModesGL, testing::Values(true, false),
+                         [](const testing::TestParamInfo<bool>& info) { return info.param ? "Tile" : "Blit"; });
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <random>
@@ -191,4 +192,32 @@ TEST(KI_MarchingSquaresTest, RandomMasksCombineWithoutChangingTheArea) {
         freeAll(a);
         freeAll(b);
     }
+}
+
+// Found by fuzzing: two cells of a row merge along their bottom side, the cell below joins only
+// the left one (the iso is exactly 0 at a corner between them), and that join releases the shared
+// bottom end that the right cell still pointed at.
+TEST(KI_MarchingSquaresTest, ACellBelowTwoMergedCellsJoinsOnlyThroughLiveVertices) {
+    const int columns = 6, rows = 9;
+    const double grid[rows][columns] = {
+        {-14.5, -73.5, -67.5, -82, 20, 113.5},    {25, -37, 60.5, 87, -106, 54},
+        {-90.5, -110.5, 9, 53.5, -55.5, -111.5},  {110.5, -39, 55, -32.5, 114, -13},
+        {-57.5, -125.5, 52, -123.5, -31.5, -102.5}, {-111.5, -19.5, -15.5, -32.5, -128, -128},
+        {-128, -128, -69, 101, -37.5, 45.5},      {42.5, -124, 113, 78, 127.5, 127.5},
+        {52.5, 87, -106, 113, 78, 114},
+    };
+    const Iso iso = [&](double x, double y) -> std::optional<double> {
+        const double gx = std::clamp(x / 10, 0.0, 1.0) * (columns - 1), gy = std::clamp(y / 10, 0.0, 1.0) * (rows - 1);
+        const int ix = std::min(int(gx), columns - 2), iy = std::min(int(gy), rows - 2);
+        const double fx = gx - ix, fy = gy - iy;
+        return (grid[iy][ix] * (1 - fx) + grid[iy][ix + 1] * fx) * (1 - fy) +
+               (grid[iy + 1][ix] * (1 - fx) + grid[iy + 1][ix + 1] * fx) * fy;
+    };
+    RingList combined, cells;
+    KI_MarchingSquares::run(iso, 0, 0, 10, 10, 2.5, 0.125, 0, true, combined);
+    KI_MarchingSquares::run(iso, 0, 0, 10, 10, 2.5, 0.125, 0, false, cells);
+    for (KI_GeomVert* r : rings(combined)) EXPECT_GT(KI_GeomVert::signedArea(r), 0);
+    EXPECT_NEAR(totalArea(combined), totalArea(cells), 1e-3 * totalArea(cells));
+    freeAll(combined);
+    freeAll(cells);
 }

@@ -13,7 +13,11 @@
 #include "NativeEntryCall.h"
 #include "TinyPng.h"
 #include "finch/FinG.h"
+#include "finch/FinCamera.h"
 #include "finch/FinGame.h"
+#include "finch/system/frontEnds/CameraFrontEnd.h"
+#include "finch/FinState.h"
+#include "finch/system/frontEnds/BitmapFrontEnd.h"
 #include "finch/util/FinSave.h"
 #include "finch/input/keyboard/FinKey.h"
 #include "heron/Lib.h"
@@ -116,6 +120,17 @@ GameHarness::GameHarness() : pads_(std::make_unique<Pads>()) {
 
 GameHarness::~GameHarness() {
     using namespace game_harness_detail;
+    // As a switch would: the last screen is destroyed and the cached pictures with it (a picture
+    // and its frame collections hold each other until the picture is destroyed).
+    if (finch::FinGame* running = game(); running && running->_state) running->_state->destroy();
+    // The cameras' draw stacks of the last frame hold each other (next and nextTyped) and the
+    // pictures they draw; cleared, they go back to the shared storage.
+    if (finch::FinG::cameras) {
+        for (const auto& camera : finch::FinG::cameras->list) {
+            if (camera) camera->clearDrawStack();
+        }
+    }
+    if (finch::FinG::bitmap) finch::FinG::bitmap->reset();
     finch::FinG::signals->postGameReset->remove(*onReset_.asFunction());
     // The game registered its own keyboard, mouse, gamepad and action managers.
     dropInputManagers();
@@ -290,7 +305,8 @@ void GameHarness::padAxis(int pad, PadAxis axis, double value) {
 
 void GameHarness::flipAndReadBack(const runtime::Value& handle) {
     GameHarness* self = running_;
-    if (self && self->app_ && self->app_->__window && handle == self->app_->__window->__backend->handle) {
+    if (self && self->readBack_ && self->app_ && self->app_->__window &&
+        handle == self->app_->__window->__backend->handle) {
         // The picture is read before the buffers swap, from the frame the stage has just drawn.
         static runtime::Ref<wren::utils::ArrayBufferView> rows;
         const size_t size = static_cast<size_t>(kWidth) * kHeight * 4;

@@ -91,6 +91,8 @@ public:
     [[nodiscard]] uint32_t pixel(int32_t x, int32_t y) const;
     // Frames presented so far; the picture is the one of the last of them.
     [[nodiscard]] int presented() const { return presented_; }
+    // Frames are read back unless turned off (a benchmark times the frame alone).
+    void readBack(bool on) { readBack_ = on; }
     // Writes the last presented frame as a PNG (for a look at a failing test).
     void savePicture(const std::string& path) const;
 
@@ -120,6 +122,7 @@ private:
     int32_t mouseX_ = 0;
     int32_t mouseY_ = 0;
     int presented_ = 0;
+    bool readBack_ = true;
     std::vector<uint8_t> picture_;
 
     static inline int32_t clock_ = 0;

@@ -1,0 +1,109 @@
+// One emitter keeping 5,000 particles alive on one camera, the frame a state runs for it: the
+// emitter's update (100 launches per step, every setting drawn, every range moving, every particle
+// moved) and the sprite draw that queues the particles on the camera. Limit: 2 ms per frame, and
+// no allocation once every particle has been made and the camera's batches exist. Prints the
+// ratio of the update and of the whole frame against the limit; 1,000 particles for scale.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+
+#include "AllocCounter.h"
+#include "finch/CameraList.h"
+#include "finch/FinCamera.h"
+#include "finch/FinG.h"
+#include "finch/effects/particles/FinTypedEmitter.h"
+#include "finch/math/FinRandom.h"
+#include "finch/system/frontEnds/BitmapFrontEnd.h"
+#include "heron/display/BitmapData.h"
+#include "runtime/Value.h"
+
+namespace {
+
+using finch::FinCamera;
+using finch::FinG;
+using finch::effects::particles::FinEmitterMode;
+using finch::effects::particles::FinTypedEmitter;
+using runtime::make;
+using runtime::Ref;
+
+constexpr double kStep = 1.0 / 60;
+constexpr double kLimitMs = 2.0;
+
+void BM_EmitterFrame(benchmark::State& state) {
+    const auto particles = static_cast<int32_t>(state.range(0));
+    FinG::renderTile = true;
+    FinG::renderBlit = false;
+    FinG::random = make<finch::math::FinRandom>(5000);
+    auto camera = make<FinCamera>(0, 0, 640, 480, 1);
+    auto cameras = make<finch::CameraList>();
+    cameras->items.push_back(camera);
+    const Ref<finch::CameraList> savedDefaults = FinCamera::_defaultCameras;
+    FinCamera::_defaultCameras = cameras;
+
+    // Dust: a wide strip, launched upward in a cone, slowed, pulled down, shrinking, fading and
+    // reddening, turning as it goes.
+    auto emitter = make<FinTypedEmitter>(20, 400);
+    emitter->loadParticles(runtime::Value(make<heron::display::BitmapData>(4, 4, true, 0xFFFFFFFFu)), particles);
+    emitter->width = 600;
+    emitter->height = 20;
+    emitter->launchMode = FinEmitterMode::CIRCLE;
+    emitter->launchAngle->set(-150, -30);
+    emitter->speed->set(60, 140, 0, 20);
+    emitter->lifespan->set(2.5, 3.5);
+    emitter->angularVelocity->set(-90, 90, 0, 0);
+    emitter->scale->set(1, 1, 1.5, 1.5, 0.25, 0.25, 0.5, 0.5);
+    emitter->keepScaleRatio = true;
+    emitter->alpha->set(0.8, 1, 0, 0);
+    emitter->color->set(static_cast<int32_t>(0xFFFFFFFFu), static_cast<int32_t>(0xFFFFFFFFu), static_cast<int32_t>(0xFFC04020u),
+                        static_cast<int32_t>(0xFFE06040u));
+    emitter->drag->set(10, 10, 20, 20, 30, 30, 40, 40);
+    emitter->acceleration->set(0, 40, 0, 60, 0, 80, 0, 120);
+    // 100 launches a step: the ring of 5,000 turns over every 50 steps, well within a lifespan.
+    emitter->start(false, kStep / 100.5, 0);
+
+    auto drawFrame = [&] {
+        camera->clearDrawStack();
+        emitter->draw();
+    };
+    for (int i = 0; i < 120; ++i) {  // every particle made, launched and alive; batches made
+        emitter->update(kStep);
+        drawFrame();
+    }
+
+    using Clock = std::chrono::steady_clock;
+    Clock::duration updating{}, drawing{};
+    uint64_t allocations = 0;
+    int64_t living = 0;
+    for (auto _ : state) {
+        bench::AllocScope allocs;
+        const auto t0 = Clock::now();
+        emitter->update(kStep);
+        const auto t1 = Clock::now();
+        drawFrame();
+        const auto t2 = Clock::now();
+        allocations += allocs.count();
+        updating += t1 - t0;
+        drawing += t2 - t1;
+        living += emitter->countLiving();
+    }
+    const double frames = static_cast<double>(state.iterations());
+    const double updateMs = std::chrono::duration<double, std::milli>(updating).count() / frames;
+    const double drawMs = std::chrono::duration<double, std::milli>(drawing).count() / frames;
+    const double ms = updateMs + drawMs;
+    state.counters["update_ms"] = updateMs;
+    state.counters["draw_ms"] = drawMs;
+    state.counters["frame_ms"] = ms;
+    state.counters["limit_ms"] = kLimitMs;
+    state.counters["update_ratio"] = updateMs / kLimitMs;
+    state.counters["ratio"] = ms / kLimitMs;
+    state.counters["allocs/frame"] = static_cast<double>(allocations) / frames;
+    state.counters["living"] = static_cast<double>(living) / frames;
+
+    emitter->destroy();
+    camera->destroy();
+    FinCamera::_defaultCameras = savedDefaults;
+    FinG::bitmap->reset();
+}
+BENCHMARK(BM_EmitterFrame)->Arg(5000)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,54 @@
+// A disc of radius 50 drawn into a 1280×720 sprite beside the same disc drawn into a 128×128 one,
+// alternating in one run. Drawing should cost what the circle covers, not what the bitmap holds:
+// the goal is at most twice the small sprite's time.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+
+#include "finch/FinG.h"
+#include "finch/FinSprite.h"
+#include "finch/system/frontEnds/BitmapFrontEnd.h"
+#include "finch/util/FinSpriteUtil.h"
+
+namespace {
+
+using finch::FinG;
+using finch::FinSprite;
+using finch::util::FinSpriteUtil;
+
+runtime::Ref<FinSprite> spriteOf(int32_t width, int32_t height) {
+    auto sprite = runtime::make<FinSprite>(0, 0);
+    sprite->makeGraphic(width, height, 0xFF000000u, true);
+    return sprite;
+}
+
+void BM_DrawCircleLargeBesideSmallBitmap(benchmark::State& state) {
+    FinG::bitmap->reset();
+    {
+        const runtime::Ref<FinSprite> large = spriteOf(1280, 720);
+        const runtime::Ref<FinSprite> small = spriteOf(128, 128);
+        using Clock = std::chrono::steady_clock;
+        Clock::duration largeTime{}, smallTime{};
+        uint32_t color = 0xFFFFFFFFu;
+        for (auto _ : state) {
+            color ^= 0x00FFFFFFu;
+            const auto t0 = Clock::now();
+            FinSpriteUtil::drawCircle(*large, 640, 360, 50, color);
+            const auto t1 = Clock::now();
+            FinSpriteUtil::drawCircle(*small, 64, 64, 50, color);
+            const auto t2 = Clock::now();
+            largeTime += t1 - t0;
+            smallTime += t2 - t1;
+        }
+        const double n = static_cast<double>(state.iterations());
+        const double largeUs = std::chrono::duration<double, std::micro>(largeTime).count() / n;
+        const double smallUs = std::chrono::duration<double, std::micro>(smallTime).count() / n;
+        state.counters["1280x720_us"] = largeUs;
+        state.counters["128x128_us"] = smallUs;
+        state.counters["ratio(goal<=2)"] = largeUs / smallUs;
+    }
+    FinG::bitmap->reset();
+}
+BENCHMARK(BM_DrawCircleLargeBesideSmallBitmap)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

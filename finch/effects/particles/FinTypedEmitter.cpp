@@ -1,0 +1,355 @@
+#include "finch/effects/particles/FinTypedEmitter.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "finch/FinG.h"
+#include "finch/animation/FinAnimation.h"
+#include "finch/animation/FinAnimationController.h"
+#include "finch/effects/particles/FinParticle.h"
+#include "finch/math/FinRandom.h"
+#include "finch/util/FinDestroyUtil.h"
+#include "runtime/ClassInfo.h"
+#include "runtime/Exception.h"
+
+namespace finch::effects::particles {
+
+using math::FinPoint;
+using runtime::make;
+using runtime::Ref;
+using util::FinDestroyUtil;
+
+namespace {
+
+// A value between the bounds, in either order; equal bounds do not advance the generator.
+double between(double a, double b) { return FinG::random->float_(a, b); }
+
+// Start x, start y, end x, end y of a box setting into a particle's point range, in that order.
+void drawBoxes(const util::helpers::FinPointRangeBounds& setting, IFinParticle::PointRange& range) {
+    range.start->set_x(between(setting.start->min->x, setting.start->max->x));
+    range.start->set_y(between(setting.start->min->y, setting.start->max->y));
+    range.end->set_x(between(setting.end->min->x, setting.end->max->x));
+    range.end->set_y(between(setting.end->min->y, setting.end->max->y));
+}
+
+}  // namespace
+
+FinTypedEmitter::FinTypedEmitter(double nx, double ny, int32_t size)
+    : group::FinTypedGroup(size),
+      particleClass(&FinParticle::classInfo()),
+      velocity(make<PointRangeBounds>(-100, -100, 100, 100, -100, -100, 100, 100)),
+      speed(make<FloatRangeBounds>(0, 100, 0, 100)),
+      angularAcceleration(make<FloatRangeBounds>(0, 0, 0, 0)),
+      angularDrag(make<FloatRangeBounds>(0, 0, 0, 0)),
+      angularVelocity(make<FloatRangeBounds>(0, 0, 0, 0)),
+      angle(make<FloatRangeBounds>(0, 0, 0, 0)),
+      launchAngle(make<FloatBounds>(-180, 180)),
+      lifespan(make<FloatBounds>(3, 3)),
+      scale(make<PointRangeBounds>(1, 1, 1, 1, 1, 1, 1, 1)),
+      alpha(make<FloatRangeBounds>(1, 1, 1, 1)),
+      color(make<ColorRangeBounds>(util::color::WHITE, util::color::WHITE, util::color::WHITE, util::color::WHITE)),
+      drag(make<PointRangeBounds>(0, 0, 0, 0, 0, 0, 0, 0)),
+      acceleration(make<PointRangeBounds>(0, 0, 0, 0, 0, 0, 0, 0)),
+      elasticity(make<FloatRangeBounds>(0, 0, 0, 0)),
+      _point(FinPoint::fromPool(0, 0)) {
+    x = nx;
+    y = ny;
+    set_exists(false);
+}
+
+IFinParticle* FinTypedEmitter::particleOf(FinSprite* sprite) { return dynamic_cast<IFinParticle*>(sprite); }
+
+FinTypedEmitter* FinTypedEmitter::loadParticles(const runtime::Value& graphic, int32_t quantity, int32_t bakedRotationAngles,
+                                                bool multipleFrames, bool autoBuffer) {
+    set_maxSize(quantity);
+    int32_t totalFrames = 1;
+    if (multipleFrames) {
+        Ref<FinSprite> sheet = make<FinSprite>();
+        sheet->loadGraphic(graphic, true);
+        totalFrames = sheet->get_numFrames();
+        sheet->destroy();
+    }
+    for (int32_t i = 0; i < quantity; ++i) {
+        add(loadParticle(graphic, quantity, bakedRotationAngles, multipleFrames, autoBuffer, totalFrames));
+    }
+    return this;
+}
+
+Ref<FinSprite> FinTypedEmitter::loadParticle(const runtime::Value& graphic, int32_t, int32_t bakedRotationAngles,
+                                             bool multipleFrames, bool autoBuffer, int32_t totalFrames) {
+    Ref<runtime::Object> made = particleClass ? particleClass->create() : nullptr;
+    Ref<FinSprite> particle(dynamic_cast<FinSprite*>(made.get()));
+    if (!particle || !particleOf(particle.get())) throw runtime::Exception("Invalid Cast");
+    int32_t frame = -1;
+    if (multipleFrames) frame = FinG::random->int_(0, totalFrames - 1);
+    if (FinG::renderBlit && bakedRotationAngles > 0) {
+        particle->loadRotatedGraphic(graphic, bakedRotationAngles, frame, false, autoBuffer);
+    } else {
+        particle->loadGraphic(graphic, multipleFrames);
+    }
+    if (multipleFrames) particle->animation->set_frameIndex(frame);
+    return particle;
+}
+
+FinTypedEmitter* FinTypedEmitter::start(bool explodeAll, double newFrequency, int32_t quantity) {
+    set_exists(true);
+    set_visible(true);
+    frequency = newFrequency;
+    _explode = explodeAll;
+    emitting = true;
+    _quantity += quantity;
+    _counter = 0;
+    _timer = 0;
+    _waitForKill = false;
+    return this;
+}
+
+void FinTypedEmitter::update(double elapsed) {
+    if (emitting) {
+        if (_explode) explode();
+        else emitContinuously(elapsed);
+    } else if (_waitForKill) {
+        _timer += elapsed;
+        if (lifespan->max > 0 && _timer > lifespan->max) {
+            kill();
+            return;
+        }
+    }
+    group::FinTypedGroup::update(elapsed);
+}
+
+void FinTypedEmitter::explode() {
+    int32_t amount = _quantity;
+    if (amount <= 0 || amount > length) amount = length;
+    for (int32_t i = 0; i < amount; ++i) emitParticle();
+    onFinished();
+}
+
+void FinTypedEmitter::emitContinuously(double elapsed) {
+    if (frequency <= 0) {
+        emitParticleContinuously();
+        return;
+    }
+    _timer += elapsed;
+    while (_timer > frequency) {
+        _timer -= frequency;
+        emitParticleContinuously();
+    }
+}
+
+void FinTypedEmitter::emitParticleContinuously() {
+    emitParticle();
+    ++_counter;
+    if (_quantity > 0 && _counter >= _quantity) onFinished();
+}
+
+void FinTypedEmitter::onFinished() {
+    emitting = false;
+    _waitForKill = true;
+    _quantity = 0;
+}
+
+Ref<FinSprite> FinTypedEmitter::emitParticle() {
+    Ref<FinBasic> member = recycle(particleClass);
+    Ref<FinSprite> sprite(dynamic_cast<FinSprite*>(member.get()));
+    IFinParticle* particle = particleOf(sprite.get());
+    // An empty ring or a member that is no particle: nothing to launch.
+    if (!particle) return nullptr;
+    FinSprite& s = *sprite;
+    IFinParticle& p = *particle;
+
+    s.reset(0, 0);
+    s.set_blend(blend);
+    s.set_immovable(immovable);
+    s.allowCollisions = allowCollisions;
+    p.autoUpdateHitbox = autoUpdateHitbox;
+
+    if (lifespan->active) p.lifespan = between(lifespan->min, lifespan->max);
+    const bool lives = p.lifespan > 0;
+
+    if (velocity->active) {
+        IFinParticle::PointRange& range = *p.velocityRange;
+        // The points of the previous emission: a new particle's are both (0, 0).
+        range.active = lives && !range.start->equalsPoint(*range.end);
+        if (launchMode == FinEmitterMode::CIRCLE) {
+            const double degrees = launchAngle->active ? between(launchAngle->min, launchAngle->max) : 0;
+            const double radians = degrees * std::numbers::pi / 180;
+            double launchSpeed = between(speed->start->min, speed->start->max);
+            // One point serves both ends and every launch.
+            _point->set(std::cos(radians) * launchSpeed, std::sin(radians) * launchSpeed);
+            s.velocity->set(_point->x, _point->y);
+            range.start->set(_point->x, _point->y);
+            launchSpeed = between(speed->end->min, speed->end->max);
+            _point->set(std::cos(radians) * launchSpeed, std::sin(radians) * launchSpeed);
+            range.end->set(_point->x, _point->y);
+        } else {
+            drawBoxes(*velocity, range);
+            s.velocity->set(range.start->x, range.start->y);
+        }
+    } else {
+        p.velocityRange->active = false;
+    }
+
+    p.angularVelocityRange->active = lives;
+    if (!ignoreAngularVelocity) {
+        if (angularAcceleration->active) {
+            s.angularAcceleration = between(angularAcceleration->start->min, angularAcceleration->start->max);
+        }
+        if (angularVelocity->active) {
+            p.angularVelocityRange->start = between(angularVelocity->start->min, angularVelocity->start->max);
+            p.angularVelocityRange->end = between(angularVelocity->end->min, angularVelocity->end->max);
+            s.angularVelocity = p.angularVelocityRange->start;
+        }
+        if (angularDrag->active) s.angularDrag = between(angularDrag->start->min, angularDrag->start->max);
+    } else if (angularVelocity->active) {
+        const double endAngle = between(angle->end->min, angle->end->max);
+        const double startAngle = between(angle->start->min, angle->start->max);
+        const double turnTime = between(lifespan->min, lifespan->max);
+        // A life of no length (or less) cannot spread a turn over it: the particle keeps still.
+        s.angularVelocity = turnTime > 0 ? (endAngle - startAngle) / turnTime : 0;
+        p.angularVelocityRange->active = false;
+    }
+
+    if (angle->active) s.set_angle(between(angle->start->min, angle->start->max));
+
+    if (scale->active) {
+        IFinParticle::PointRange& range = *p.scaleRange;
+        range.start->set_x(between(scale->start->min->x, scale->start->max->x));
+        range.start->set_y(keepScaleRatio ? range.start->x : between(scale->start->min->y, scale->start->max->y));
+        range.end->set_x(between(scale->end->min->x, scale->end->max->x));
+        range.end->set_y(keepScaleRatio ? range.end->x : between(scale->end->min->y, scale->end->max->y));
+        range.active = lives && !range.start->equalsPoint(*range.end);
+        s.scale->set(range.start->x, range.start->y);
+        if (p.autoUpdateHitbox) s.updateHitbox();
+    } else {
+        p.scaleRange->active = false;
+    }
+
+    if (alpha->active) {
+        IFinParticle::FloatRange& range = *p.alphaRange;
+        range.start = between(alpha->start->min, alpha->start->max);
+        range.end = between(alpha->end->min, alpha->end->max);
+        range.active = lives && range.start != range.end;
+        s.set_alpha(range.start);
+    } else {
+        p.alphaRange->active = false;
+    }
+
+    if (color->active) {
+        IFinParticle::ColorRange& range = *p.colorRange;
+        range.start = FinG::random->color(color->start->min, color->start->max);
+        range.end = FinG::random->color(color->end->min, color->end->max);
+        range.active = lives && range.start != range.end;
+        s.set_color(static_cast<uint32_t>(range.start));
+    } else {
+        p.colorRange->active = false;
+    }
+
+    if (drag->active) {
+        drawBoxes(*drag, *p.dragRange);
+        p.dragRange->active = lives && !p.dragRange->start->equalsPoint(*p.dragRange->end);
+        s.drag->set(p.dragRange->start->x, p.dragRange->start->y);
+    } else {
+        p.dragRange->active = false;
+    }
+
+    if (acceleration->active) {
+        drawBoxes(*acceleration, *p.accelerationRange);
+        p.accelerationRange->active = lives && !p.accelerationRange->start->equalsPoint(*p.accelerationRange->end);
+        s.acceleration->set(p.accelerationRange->start->x, p.accelerationRange->start->y);
+    } else {
+        p.accelerationRange->active = false;
+    }
+
+    if (elasticity->active) {
+        IFinParticle::FloatRange& range = *p.elasticityRange;
+        range.start = between(elasticity->start->min, elasticity->start->max);
+        range.end = between(elasticity->end->min, elasticity->end->max);
+        range.active = lives && range.start != range.end;
+        s.elasticity = range.start;
+    } else {
+        p.elasticityRange->active = false;
+    }
+
+    s.set_x(between(x, x + width) - s.get_width() / 2);
+    s.set_y(between(y, y + height) - s.get_height() / 2);
+
+    if (s.animation && s.animation->_curAnim) s.animation->_curAnim->restart();
+    p.onEmit();
+    return sprite;
+}
+
+void FinTypedEmitter::kill() {
+    emitting = false;
+    _waitForKill = false;
+    group::FinTypedGroup::kill();
+}
+
+void FinTypedEmitter::destroy() {
+    velocity = FinDestroyUtil::destroy(velocity);
+    scale = FinDestroyUtil::destroy(scale);
+    drag = FinDestroyUtil::destroy(drag);
+    acceleration = FinDestroyUtil::destroy(acceleration);
+    _point = FinDestroyUtil::put(_point);
+    blend = std::nullopt;
+    speed = nullptr;
+    angularAcceleration = nullptr;
+    angularDrag = nullptr;
+    angularVelocity = nullptr;
+    angle = nullptr;
+    launchAngle = nullptr;
+    lifespan = nullptr;
+    alpha = nullptr;
+    color = nullptr;
+    elasticity = nullptr;
+    group::FinTypedGroup::destroy();
+}
+
+}  // namespace finch::effects::particles
+
+RUNTIME_REGISTER_CLASS(finch::effects::particles::FinTypedEmitter, "finch.effects.particles.FinTypedEmitter",
+                       finch::group::FinTypedGroup) {
+    using finch::effects::particles::FinEmitterMode;
+    using finch::effects::particles::finEmitterModeEnum;
+    using finch::effects::particles::FinTypedEmitter;
+    using runtime::Args;
+    using runtime::Value;
+    using E = FinTypedEmitter;
+    c.field("particleClass", [](E& e) { return Value(e.particleClass); }, [](E& e, const Value& v) { e.particleClass = v.asClass(); });
+    c.field("emitting", &E::emitting).field("frequency", &E::frequency).field("blend", &E::blend);
+    c.field("x", &E::x).field("y", &E::y).field("width", &E::width).field("height", &E::height);
+    c.field(
+        "launchMode", [](E& e) { return Value(finEmitterModeEnum().singleton(static_cast<int32_t>(e.launchMode))); },
+        [](E& e, const Value& v) {
+            const runtime::EnumValue* mode = v.asEnum();
+            if (mode && mode->type == &finEmitterModeEnum()) e.launchMode = static_cast<FinEmitterMode>(mode->index);
+        });
+    c.field("keepScaleRatio", &E::keepScaleRatio).field("velocity", &E::velocity).field("speed", &E::speed);
+    c.field("angularAcceleration", &E::angularAcceleration).field("angularDrag", &E::angularDrag);
+    c.field("angularVelocity", &E::angularVelocity).field("angle", &E::angle);
+    c.field("ignoreAngularVelocity", &E::ignoreAngularVelocity).field("launchAngle", &E::launchAngle);
+    c.field("lifespan", &E::lifespan).field("scale", &E::scale).field("alpha", &E::alpha).field("color", &E::color);
+    c.field("drag", &E::drag).field("acceleration", &E::acceleration).field("elasticity", &E::elasticity);
+    c.field("immovable", &E::immovable).field("autoUpdateHitbox", &E::autoUpdateHitbox);
+    c.field("allowCollisions", &E::allowCollisions).field("_quantity", &E::_quantity).field("_explode", &E::_explode);
+    c.field("_timer", &E::_timer).field("_counter", &E::_counter).field("_point", &E::_point);
+    c.field("_waitForKill", &E::_waitForKill);
+    c.method("start", [](E& e, Args a) -> Value {
+        return Value(runtime::Ref<E>(e.start(runtime::argOr(a, 0, true), runtime::argOr(a, 1, 0.1), runtime::argOr(a, 2, 0))));
+    });
+    c.method("emitParticle", [](E& e, Args) -> Value { return Value(e.emitParticle()); });
+    c.method("emitContinuously", &E::emitContinuously).method("emitParticleContinuously", &E::emitParticleContinuously);
+    c.method("explode", &E::explode).method("onFinished", &E::onFinished);
+    c.method("loadParticle", [](E& e, Args a) -> Value {
+        return Value(e.loadParticle(runtime::argOr(a, 0, Value()), runtime::argOr(a, 1, 0), runtime::argOr(a, 2, 0),
+                                    runtime::argOr(a, 3, false), runtime::argOr(a, 4, false), runtime::argOr(a, 5, 1)));
+    });
+    c.method("loadParticles", [](E& e, Args a) -> Value {
+        return Value(runtime::Ref<E>(e.loadParticles(runtime::argOr(a, 0, Value()), runtime::argOr(a, 1, 50), runtime::argOr(a, 2, 16),
+                                                     runtime::argOr(a, 3, false), runtime::argOr(a, 4, false))));
+    });
+    c.method("kill", &E::kill).method("update", &E::update).method("destroy", &E::destroy);
+    c.constructor([](Args a) {
+        return runtime::make<E>(runtime::argOr(a, 0, 0.0), runtime::argOr(a, 1, 0.0), runtime::argOr(a, 2, 0));
+    });
+}
