@@ -5,6 +5,7 @@
 
 #include "finch/FinG.h"
 #include "finch/FinObject.h"
+#include "finch/FinSprite.h"
 #include "finch/graphics/FinGraphic.h"
 #include "finch/graphics/frames/FinFrame.h"
 #include "finch/graphics/tile/FinDrawBaseItem.h"
@@ -82,8 +83,10 @@ FinCamera::FinCamera(double newX, double newY, int32_t newWidth, int32_t newHeig
     _scrollRect->set_scrollRect(&empty);
     pixelPerfectRender = FinG::renderBlit;
     if (FinG::renderBlit) {
+        screen = make<FinSprite>(0, 0);
         buffer = make<heron::display::BitmapData>(w, h, true, 0);
-        // The screen sprite that wraps the buffer comes with the sprite class.
+        screen->set_pixels(buffer);
+        screen->origin->set(0, 0);
         _heronBitmap = make<heron::display::Bitmap>(buffer);
         _scrollRect->addChild(_heronBitmap.get());
         _fill = make<heron::display::BitmapData>(w, h, true, 0);
@@ -201,13 +204,18 @@ void FinCamera::onResize() {
 void FinCamera::checkResize() {
     if (!FinG::renderBlit) return;
     if (!buffer || width != buffer->width || height != buffer->height) {
-        // The screen sprite and its graphic come with the sprite class; the buffers are replaced here.
+        const Ref<graphics::FinGraphic> oldGraphic = screen ? screen->graphic : nullptr;
         buffer = make<heron::display::BitmapData>(width, height, true, 0);
+        if (screen) {
+            screen->set_pixels(buffer);
+            screen->origin->set(0, 0);
+        }
         if (_heronBitmap) _heronBitmap->set_bitmapData(buffer);
         _heronRect->width = width;
         _heronRect->height = height;
         if (_fill) _fill->dispose();
         _fill = make<heron::display::BitmapData>(width, height, true, 0);
+        FinG::bitmap->removeIfNoUse(oldGraphic);
     }
     _blitMatrix->identity();
     _blitMatrix->translate(-viewMarginX, -viewMarginY);
@@ -259,6 +267,7 @@ void FinCamera::destroy() {
         if (_scrollRect && _heronBitmap && _heronBitmap->parent == _scrollRect.get()) {
             _scrollRect->removeChild(_heronBitmap.get());
         }
+        if (screen) screen->destroy();
         screen = nullptr;
         buffer = nullptr;
         _heronBitmap = nullptr;

@@ -39,6 +39,7 @@ class Rectangle;
 namespace finch {
 
 class FinObject;
+class FinSprite;
 
 namespace graphics {
 class FinGraphic;
@@ -158,8 +159,8 @@ class FinCamera : public FinBasic {
     runtime::Ref<math::FinPoint> scroll;
     runtime::Ref<heron::display::BitmapData> buffer;
     util::FinColor bgColor = 0;
-    // The framework sprite that wraps `buffer` in blit mode; made once the sprite class exists.
-    runtime::Ref<FinObject> screen;
+    // The framework sprite that wraps `buffer` in blit mode.
+    runtime::Ref<FinSprite> screen;
     bool useBgAlphaBlending = false;
     runtime::Ref<heron::display::Sprite> heronSprite;
     bool pixelPerfectRender = false;

@@ -4,8 +4,10 @@
 #include <cstdlib>
 
 #include "finch/FinCamera.h"
+#include "finch/_FinGame/FinIntroSplash.h"
 #include "finch/FinG.h"
 #include "finch/input/FinSwipe.h"
+#include "finch/system/frontEnds/BitmapFrontEnd.h"
 #include "finch/system/frontEnds/CameraFrontEnd.h"
 #include "finch/system/frontEnds/PluginFrontEnd.h"
 #include "finch/system/frontEnds/SoundFrontEnd.h"
@@ -100,12 +102,18 @@ void FinGame::create(heron::events::Event&) {
 
 void FinGame::resetGame_() {
     FinG::signals->preGameReset->dispatch0();
-    if (!_skipSplash) {
-        // The intro splash stands on the framework's splash state, which does not exist yet.
-        throw runtime::Exception("FinGame: the intro splash is not available; create the game with skipSplash");
+    if (_skipSplash) {
+        _nextState = _initialState;
+        _gameJustStarted = true;
+    } else {
+        // The splash is shown once per run; the initial state is read when the splash is made.
+        const runtime::Weak<FinGame> weak(this);
+        _nextState = StateMaker(runtime::DynamicFunction([weak](runtime::Args) {
+            const runtime::Ref<FinGame> game = weak.lock();
+            return runtime::Value(runtime::make<_FinGame::FinIntroSplash>(game ? game->_initialState : StateMaker()));
+        }));
+        _skipSplash = true;
     }
-    _nextState = _initialState;
-    _gameJustStarted = true;
     FinG::reset();
     FinG::signals->postGameReset->dispatch0();
 }
@@ -200,6 +208,8 @@ void FinGame::switchState() {
     if (FinG::sound) FinG::sound->destroy();
     FinG::signals->preStateSwitch->dispatch0();
     if (_state) _state->destroy();
+    // After the old state is gone, so the graphics it released can be dropped.
+    FinG::bitmap->clearCache();
     _state = NextState_Impl_::createInstance(_nextState);
     if (_state) {
         const runtime::Value constructor = NextState_Impl_::getConstructor(_nextState);

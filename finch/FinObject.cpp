@@ -122,19 +122,17 @@ runtime::Ref<FinPoint> FinObject::getMidpoint(runtime::Ref<FinPoint> point) {
     return point;
 }
 
-bool FinObject::overlapsPoint(FinPoint& point) {
-    return point.x >= x && point.x < x + get_width() && point.y >= y && point.y < y + get_height();
-}
-
 bool FinObject::overlapsPoint(FinPoint& point, bool inScreenSpace, FinCamera* camera) {
-    if (!inScreenSpace) return overlapsPoint(point);
+    if (!inScreenSpace) {
+        return point.x >= x && point.x < x + get_width() && point.y >= y && point.y < y + get_height();
+    }
     runtime::Ref<FinCamera> cam(camera);
     if (!cam) cam = getDefaultCamera();
     const double xPos = point.x - (cam ? cam->scroll->x : 0);
     const double yPos = point.y - (cam ? cam->scroll->y : 0);
     getScreenPosition(_point, cam.get());
     point.releaseIfWeak();
-    return _point->x <= xPos && xPos < _point->x + get_width() && _point->y <= yPos && yPos < _point->y + get_height();
+    return xPos >= _point->x && xPos < _point->x + get_width() && yPos >= _point->y && yPos < _point->y + get_height();
 }
 
 void FinObject::reset(double nx, double ny) {

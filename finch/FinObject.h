@@ -54,13 +54,9 @@ class FinObject : public FinBasic {
     // The object's own setting when it has one, else the camera's (null: the default camera).
     [[nodiscard]] bool isPixelPerfectRender(FinCamera* camera = nullptr);
     runtime::Ref<math::FinPoint> getMidpoint(runtime::Ref<math::FinPoint> point = nullptr);
-    // World space: left and top edges inside, right and bottom edges outside.
-    virtual bool overlapsPoint(math::FinPoint& point);
-    // In screen space the point is a world position seen through the camera (null: the default
-    // camera) and is compared with the object's rectangle on that camera's screen; it may be the
-    // object's own `_point`, which is read before it is overwritten. A weak point goes back to
-    // its pool. Outside screen space, as above.
-    bool overlapsPoint(math::FinPoint& point, bool inScreenSpace, FinCamera* camera = nullptr);
+    // Left and top edges inside, right and bottom edges outside. In screen space the point is
+    // taken on the camera's view (null: the default camera) and released when weak.
+    virtual bool overlapsPoint(math::FinPoint& point, bool inScreenSpace = false, FinCamera* camera = nullptr);
     virtual void reset(double x, double y);
     virtual void setPosition(double x = 0, double y = 0) {
         set_x(x);

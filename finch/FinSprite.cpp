@@ -48,9 +48,14 @@ void floorRect(FinRect& r) {
 
 }  // namespace
 
-FinSprite::FinSprite(double nx, double ny, const runtime::Value& graphicAsset)
-    : FinObject(Deferred{}), antialiasing(defaultAntialiasing) {
+FinSprite::FinSprite(double nx, double ny, const runtime::Value& graphicAsset) : FinSprite(Deferred{}) {
     construct_(nx, ny, 0, 0);
+    finishConstruction_(graphicAsset);
+}
+
+FinSprite::FinSprite(Deferred) : FinObject(Deferred{}), antialiasing(defaultAntialiasing) {}
+
+void FinSprite::finishConstruction_(const runtime::Value& graphicAsset) {
     set_useFramePixels(FinG::renderBlit);
     if (!graphicAsset.isNull()) loadGraphic(graphicAsset);
 }

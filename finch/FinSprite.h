@@ -54,6 +54,9 @@ class FinSprite : public FinObject {
     static constexpr const char* PLACEHOLDER = "finch/images/logo/default.png";
 
     explicit FinSprite(double x = 0, double y = 0, const runtime::Value& graphic = runtime::Value());
+    // For subclasses with setters or initVars of their own: they run construct_ and then
+    // finishConstruction_ at the end of their constructor.
+    explicit FinSprite(Deferred);
     ~FinSprite() override;
 
     // Frame sizes of 0 take the graphic's size (square frames of its height when animated);
@@ -89,6 +92,8 @@ class FinSprite : public FinObject {
     virtual math::FinRect* set_clipRect(const runtime::Ref<math::FinRect>& rect);
     virtual graphics::frames::FinFramesCollection* set_frames(const runtime::Ref<graphics::frames::FinFramesCollection>& collection);
 
+    // What the sprite's construction does after the position, size and initVars.
+    void finishConstruction_(const runtime::Value& graphic);
     void destroy() override;
     void update(double elapsed) override;
     void draw() override;

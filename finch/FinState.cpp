@@ -1,5 +1,8 @@
 #include "finch/FinState.h"
 
+#include "finch/FinG.h"
+#include "finch/system/frontEnds/CameraFrontEnd.h"
+
 #include "finch/FinSubState.h"
 #include "finch/util/FinDestroyUtil.h"
 #include "runtime/ClassInfo.h"
@@ -49,6 +52,10 @@ void FinState::openSubState(const runtime::Ref<FinSubState>& requested) {
     _requestedSubState = requested;
 }
 
+int32_t FinState::get_bgColor() const { return FinG::cameras->get_bgColor(); }
+
+int32_t FinState::set_bgColor(int32_t value) { return FinG::cameras->set_bgColor(value); }
+
 void FinState::draw() {
     if (persistentDraw || !subState) group::FinTypedContainer::draw();
     if (runtime::Ref<FinSubState> open = subState) open->draw();
@@ -92,6 +99,8 @@ RUNTIME_REGISTER_CLASS(finch::FinState, "finch.FinState", finch::group::FinTyped
     c.property("subStateOpened", &FinState::get_subStateOpened, nullptr);
     c.property("subStateClosed", &FinState::get_subStateClosed, nullptr);
     c.method("create", &FinState::create).method("startOutro", &FinState::startOutro);
+    c.property("bgColor", &FinState::get_bgColor, &FinState::set_bgColor);
+    c.method("get_bgColor", &FinState::get_bgColor).method("set_bgColor", &FinState::set_bgColor);
     c.method("onResize", &FinState::onResize).method("onFocus", &FinState::onFocus).method("onFocusLost", &FinState::onFocusLost);
     c.method("tryUpdate", &FinState::tryUpdate).method("openSubState", &FinState::openSubState);
     c.method("closeSubState", &FinState::closeSubState).method("resetSubState", &FinState::resetSubState);

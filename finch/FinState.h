@@ -31,6 +31,9 @@ class FinState : public group::FinTypedContainer {
     // Calls onOutroComplete at once; a state with an outro calls it when the outro has ended.
     virtual void startOutro(const runtime::Function<void()>& onOutroComplete);
     virtual void onResize(int32_t width, int32_t height) {}
+    // The camera front end's background colour.
+    [[nodiscard]] virtual int32_t get_bgColor() const;
+    virtual int32_t set_bgColor(int32_t value);
     void onFocus() {}
     void onFocusLost() {}
 

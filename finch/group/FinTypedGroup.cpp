@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "finch/FinCamera.h"
 #include "finch/FinG.h"
 #include "finch/util/FinDestroyUtil.h"
 #include "runtime/ClassInfo.h"
@@ -158,6 +159,13 @@ void FinTypedGroup::update(double elapsed) {
 }
 
 void FinTypedGroup::draw() {
+    // Members without cameras of their own draw to the group's for the length of the loop; the
+    // default list comes back also when a member's draw throws.
+    struct Restore {
+        runtime::Ref<CameraList> defaults = FinCamera::_defaultCameras;
+        ~Restore() { FinCamera::_defaultCameras = defaults; }
+    } restore;
+    if (_cameras) FinCamera::_defaultCameras = _cameras;
     for (size_t i = 0; members && i < members->size(); ++i) {
         FinBasic* basic = (*members)[i].get();
         if (basic && basic->exists && basic->visible) {

@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "finch/FinObject.h"
+#include "finch/FinSprite.h"
 #include "finch/path/_FinPath/AnchorTools.h"
 #include "runtime/ClassInfo.h"
 
@@ -38,6 +39,9 @@ void FinPath::advance() {
             object->set_x(node.x);
             switch (centerMode.kind) {
                 case FinPathAnchorKind::CENTER: object->set_x(object->x - object->get_width() * 0.5); break;
+                case FinPathAnchorKind::ORIGIN:
+                    if (auto* sprite = dynamic_cast<FinSprite*>(object)) object->set_x(object->x - sprite->origin->x);
+                    break;
                 case FinPathAnchorKind::CUSTOM:
                     if (centerMode.offset) object->set_x(object->x - centerMode.offset->x);
                     break;
@@ -48,6 +52,9 @@ void FinPath::advance() {
             object->set_y(node.y);
             switch (centerMode.kind) {
                 case FinPathAnchorKind::CENTER: object->set_y(object->y - object->get_height() * 0.5); break;
+                case FinPathAnchorKind::ORIGIN:
+                    if (auto* sprite = dynamic_cast<FinSprite*>(object)) object->set_y(object->y - sprite->origin->y);
+                    break;
                 case FinPathAnchorKind::CUSTOM:
                     if (centerMode.offset) object->set_y(object->y - centerMode.offset->y);
                     break;

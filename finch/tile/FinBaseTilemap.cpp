@@ -1,5 +1,6 @@
 #include "finch/tile/FinBaseTilemap.h"
 
+#include "finch/FinCamera.h"
 #include "runtime/ClassInfo.h"
 #include "runtime/Exception.h"
 
@@ -16,7 +17,20 @@ void FinBaseTilemap::destroy() {
     FinObject::destroy();
 }
 
-bool FinBaseTilemap::overlapsPoint(math::FinPoint& point) { return tileAtPointAllowsCollisions(point); }
+bool FinBaseTilemap::overlapsPoint(math::FinPoint& point, bool inScreenSpace, FinCamera* camera) {
+    if (inScreenSpace) {
+        runtime::Ref<FinCamera> cam(camera);
+        if (!cam) cam = getDefaultCamera();
+        if (cam) {
+            const runtime::Ref<math::FinPoint> scroll = cam->scroll;
+            point.set_x(point.x - scroll->x);
+            point.set_y(point.y - scroll->y);
+            scroll->releaseIfWeak();
+        }
+        point.releaseIfWeak();
+    }
+    return tileAtPointAllowsCollisions(point);
+}
 
 int32_t FinBaseTilemap::getColumnAt(double, bool) { throw runtime::Exception("getColumnAt must be implemented"); }
 
@@ -43,7 +57,8 @@ RUNTIME_REGISTER_CLASS(finch::tile::FinBaseTilemap, "finch.tile.FinBaseTilemap",
         return Value(m.getRowAt(runtime::arg<double>(a, 0), runtime::argOr(a, 1, false)));
     });
     c.method("overlapsPoint", [](FinBaseTilemap& m, Args a) -> Value {
-        return Value(m.overlapsPoint(*runtime::strictCast<FinPoint>(runtime::arg<Value>(a, 0))));
+        return Value(m.overlapsPoint(*runtime::strictCast<FinPoint>(runtime::arg<Value>(a, 0)), runtime::argOr(a, 1, false),
+                                     runtime::strictCast<finch::FinCamera>(runtime::argOr(a, 2, Value())).get()));
     });
     c.method("tileAtPointAllowsCollisions", [](FinBaseTilemap& m, Args a) -> Value {
         return Value(m.tileAtPointAllowsCollisions(*runtime::strictCast<FinPoint>(runtime::arg<Value>(a, 0))));

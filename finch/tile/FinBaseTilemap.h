@@ -18,8 +18,9 @@ class FinBaseTilemap : public FinObject {
     FinBaseTilemap();
 
     void destroy() override;
-    // Whether the tile under the point collides: the concrete map's answer.
-    bool overlapsPoint(math::FinPoint& point) override;
+    // Whether the tile under the point collides: the concrete map's answer. In screen space the
+    // point is first moved into the world by the camera's scroll (null: the default camera).
+    bool overlapsPoint(math::FinPoint& point, bool inScreenSpace = false, FinCamera* camera = nullptr) override;
     virtual int32_t getColumnAt(double worldX, bool bind = false);
     virtual int32_t getRowAt(double worldY, bool bind = false);
     virtual bool tileAtPointAllowsCollisions(math::FinPoint& point);

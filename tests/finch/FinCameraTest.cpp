@@ -17,6 +17,8 @@
 #include "finch/math/FinRandom.h"
 #include "finch/system/frontEnds/BitmapFrontEnd.h"
 #include "finch/system/frontEnds/CameraFrontEnd.h"
+#include "finch/FinSprite.h"
+#include "finch/group/FinTypedGroup.h"
 #include "heron/display/BitmapData.h"
 #include "heron/display/Graphics.h"
 #include "heron/display/Sprite.h"
@@ -487,6 +489,65 @@ TEST_F(BlitCameras, FillsIntoTheBuffer) {
     EXPECT_EQ(camera->buffer->width, 8);
     EXPECT_EQ(camera->_fill->width, 8);
     EXPECT_EQ(camera->_heronRect->width, 8);
+}
+
+// In blit mode the camera's screen sprite shows its buffer from the top-left corner; a new size
+// gives it the new buffer and drops the old buffer's graphic once nothing else uses it.
+TEST_F(BlitCameras, TheScreenSpriteFollowsTheBuffer) {
+    FinG::bitmap->reset();
+    auto camera = make<FinCamera>(0, 0, 16, 16, 1);
+    ASSERT_TRUE(camera->screen);
+    ASSERT_TRUE(camera->screen->graphic);
+    EXPECT_EQ(camera->screen->graphic->bitmap, camera->buffer);
+    EXPECT_EQ(camera->screen->origin->x, 0);
+    EXPECT_EQ(camera->screen->origin->y, 0);
+    const Ref<FinGraphic> old = camera->screen->graphic;
+    ASSERT_TRUE(old->key);
+    const std::string oldKey = *old->key;
+
+    camera->set_width(8);
+    camera->checkResize();
+    EXPECT_NE(camera->screen->graphic, old);
+    EXPECT_EQ(camera->screen->graphic->bitmap, camera->buffer);
+    EXPECT_TRUE(old->isDestroyed());
+    EXPECT_FALSE(FinG::bitmap->get(oldKey));
+
+    // The clearing and the effects pass mark it for a fresh copy.
+    FinG::cameras->add(camera);
+    camera->screen->dirty = false;
+    FinG::cameras->lock();
+    EXPECT_TRUE(camera->screen->dirty);
+    camera->screen->dirty = false;
+    FinG::cameras->unlock();
+    EXPECT_TRUE(camera->screen->dirty);
+
+    const Ref<finch::FinSprite> screen = camera->screen;
+    FinG::cameras->remove(camera);
+    EXPECT_FALSE(camera->screen);
+    EXPECT_FALSE(screen->exists);
+    FinG::bitmap->reset();
+}
+
+// A group with cameras of its own lends them to members without any for its draw, and puts the
+// default list back afterwards.
+TEST_F(Cameras, AGroupsCamerasServeItsMembersWhileItDraws) {
+    FinG::cameras->reset();
+    auto own = make<FinCamera>(0, 0, 64, 64, 1);
+    auto list = make<finch::CameraList>();
+    list->items.push_back(own);
+    auto group = make<finch::group::FinTypedGroup>();
+    group->set_cameras(list);
+    auto sprite = make<finch::FinSprite>(4, 4);
+    sprite->makeGraphic(8, 8, 0xFFFF0000u);
+    group->add(sprite);
+    const Ref<finch::CameraList> defaults = FinCamera::_defaultCameras;
+    group->draw();
+    EXPECT_EQ(FinCamera::_defaultCameras, defaults);
+    EXPECT_TRUE(own->_headTiles) << "drawn to the group's camera";
+    EXPECT_FALSE(FinG::camera->_headTiles) << "not to the default one";
+    group->destroy();
+    own->destroy();
+    FinG::bitmap->reset();
 }
 
 }  // namespace

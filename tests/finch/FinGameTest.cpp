@@ -10,6 +10,13 @@
 #include "finch/FinCamera.h"
 #include "finch/system/frontEnds/CameraFrontEnd.h"
 #include "finch/FinGame.h"
+#include "finch/_FinGame/FinIntroSplash.h"
+#include "finch/system/FinSplash.h"
+#include "finch/input/keyboard/FinKeyboard.h"
+#include "heron/display/Sprite.h"
+#include "heron/text/TextField.h"
+#include "ScopedAssign.h"
+#include <algorithm>
 #include "finch/FinObject.h"
 #include "finch/FinState.h"
 #include "heron/Lib.h"
@@ -451,6 +458,83 @@ TEST_F(Games, ReachedByName) {
     ASSERT_NE(gameInfo, nullptr);
     EXPECT_EQ(gameInfo->getField(*game, "focusLostFramerate").toInt32(), 10);
     EXPECT_NE(gameInfo->findMethod("switchState"), nullptr);
+}
+
+// Without skip-splash the intro splash comes first, once per run: it takes over the background,
+// the time step, auto-pause and the keyboard, builds its logo, fades out and hands over to the
+// initial state, around which (not the splash) the game-start signals fire.
+TEST_F(Games, TheIntroSplashComesOnceBeforeTheInitialState) {
+    ScopedAssign<bool> muted(finch::system::FinSplash::muted, true);
+    FinG::fixedTimestep = true;
+    FinG::autoPause = true;
+    listenToSignals();
+    clock = 0;
+    game = make<FinGame>(0, 0, maker([this] { return first = make<LoggedState>("A", &log); }), 60, 60, false);
+    game->getTimer = [this] { return clock; };
+    heron::Lib::get_current()->addChild(game.get());
+    auto* splash = dynamic_cast<finch::_FinGame::FinIntroSplash*>(FinG::get_state());
+    ASSERT_NE(splash, nullptr);
+    EXPECT_EQ(splash->getClass()->name(), "finch._FinGame.FinIntroSplash");
+    EXPECT_TRUE(game->_skipSplash);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "preGameStart"), 0);
+    EXPECT_FALSE(FinG::fixedTimestep);
+    EXPECT_FALSE(FinG::autoPause);
+    EXPECT_FALSE(FinG::keys->enabled);
+    EXPECT_EQ(static_cast<uint32_t>(FinG::cameras->get_bgColor()), 0xFF000000u);
+    // On the 400 × 300 stage at scale 1: the logo's centre at (200, 130), the word's field below it.
+    EXPECT_EQ(splash->_sprite->get_x(), 200);
+    EXPECT_EQ(splash->_sprite->get_y(), 130);
+    EXPECT_EQ(splash->_text->get_y(), 210);
+    EXPECT_EQ(splash->_sprite->stage, stage.get());
+
+    // Variable steps of 17 ms: the five pieces by 0.64 s, each giving the word its colour.
+    for (int at = 17; at <= 17 * 40; at += 17) stepsAt(at);
+    EXPECT_EQ(splash->_curPart, 5);
+    log.clear();
+    const Ref<finch::system::FinSplash> kept(splash);
+    int at = 17 * 40;
+    while (!first && at < 6000) stepsAt(at += 17);
+    ASSERT_TRUE(first) << "the fade ends about 3 s after the last piece";
+    EXPECT_GT(at, 3500);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "preGameStart"), 1);
+    EXPECT_TRUE(FinG::fixedTimestep);
+    EXPECT_TRUE(FinG::autoPause);
+    EXPECT_TRUE(FinG::keys->enabled);
+    EXPECT_FALSE(kept->_sprite) << "destroyed by the switch";
+
+    // A reset goes straight to the initial state.
+    first = nullptr;
+    game->_resetGame = true;
+    stepsAt(at += 17);
+    EXPECT_TRUE(first);
+}
+
+// The splash gives back what it took: the background colour, the time step, auto-pause and the
+// keyboard, and takes its logo and word off the stage.
+TEST_F(Games, TheSplashRestoresTheSettingsItTook) {
+    ScopedAssign<bool> muted(finch::system::FinSplash::muted, true);
+    start(60, 60);
+    FinG::camera->bgColor = static_cast<int32_t>(0xFF405060u);
+    FinG::fixedTimestep = true;
+    FinG::autoPause = true;
+    auto splash = make<finch::system::FinSplash>(maker([this] { return make<LoggedState>("B", &log); }));
+    splash->create();
+    EXPECT_EQ(static_cast<uint32_t>(FinG::cameras->get_bgColor()), 0xFF000000u);
+    EXPECT_FALSE(FinG::fixedTimestep);
+    EXPECT_FALSE(FinG::autoPause);
+    EXPECT_FALSE(FinG::keys->enabled);
+    ASSERT_EQ(splash->_sprite->parent, stage.get());
+    int completed = 0;
+    splash->startOutro([&completed] { ++completed; });
+    EXPECT_EQ(completed, 1);
+    EXPECT_EQ(static_cast<uint32_t>(FinG::cameras->get_bgColor()), 0xFF405060u);
+    EXPECT_TRUE(FinG::fixedTimestep);
+    EXPECT_TRUE(FinG::autoPause);
+    EXPECT_TRUE(FinG::keys->enabled);
+    EXPECT_FALSE(splash->_sprite->parent);
+    EXPECT_FALSE(splash->_text->parent);
+    splash->destroy();
+    EXPECT_FALSE(splash->_sprite);
 }
 
 }  // namespace

@@ -205,3 +205,4 @@ TEST_F(States, DestroyedStatesRefuseToBeMadeAgain) {
 }
 
 }  // namespace
+

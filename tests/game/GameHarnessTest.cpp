@@ -8,7 +8,10 @@
 #include <vector>
 
 #include "finch/FinG.h"
+#include "finch/FinCamera.h"
 #include "finch/FinGame.h"
+#include "finch/FinSprite.h"
+#include "finch/graphics/FinGraphic.h"
 #include "finch/FinState.h"
 #include "finch/input/FinInputState.h"
 #include "finch/input/gamepad/FinGamepad.h"
@@ -184,3 +187,47 @@ TEST_F(GameHarnessTest, AVirtualPadReachesTheFrameworkGamepads) {
 }
 
 }  // namespace
+
+// The game's own drawing path in the real program: sprites in a state, drawn through the default
+// camera into its canvas, rendered by the stage and read back from the window's context.
+struct SpriteState : finch::FinState {
+    void create() override {
+        red = runtime::make<finch::FinSprite>(100, 50);
+        red->makeGraphic(16, 16, 0xFFFF0000u);
+        add(red);
+        blue = runtime::make<finch::FinSprite>(600, 400);
+        blue->makeGraphic(40, 20, 0xFF2040FFu);
+        blue->scale->set(2, 2);
+        add(blue);
+    }
+    runtime::Ref<finch::FinSprite> red;
+    runtime::Ref<finch::FinSprite> blue;
+};
+
+TEST(GameHarnessSprites, SpritesThroughTheDefaultCameraReachTheWindow) {
+    GameHarness game;
+    ASSERT_TRUE(game.start());
+    auto state = runtime::make<SpriteState>();
+    game.switchTo(runtime::Value(state));
+    ASSERT_TRUE(FinG::renderTile);
+    FinG::camera->bgColor = static_cast<int32_t>(0xFF102030u);
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        game.frames(2);
+        const int32_t dx = 10 * round;
+        EXPECT_EQ(game.pixel(100 + dx, 50), 0xFFFF0000u);
+        EXPECT_EQ(game.pixel(115 + dx, 65), 0xFFFF0000u);
+        EXPECT_EQ(game.pixel(116 + dx, 58), 0xFF102030u);
+        // 40 x 20 scaled 2 about its centre (620, 410): 80 x 40 from (580, 390).
+        EXPECT_EQ(game.pixel(581, 391), 0xFF2040FFu);
+        EXPECT_EQ(game.pixel(658, 428), 0xFF2040FFu);
+        EXPECT_EQ(game.pixel(578, 410), 0xFF102030u);
+        EXPECT_EQ(game.pixel(1270, 710), 0xFF102030u);
+        if (HasFailure()) game.savePicture("/tmp/camera_sprites.png");
+        state->red->x += 10;
+    }
+    // The next switch releases the sprites' graphics and the cache drops them.
+    const runtime::Ref<finch::graphics::FinGraphic> redGraphic = state->red->graphic;
+    game.switchTo(runtime::Value(runtime::make<finch::FinState>()));
+    EXPECT_TRUE(redGraphic->isDestroyed());
+}

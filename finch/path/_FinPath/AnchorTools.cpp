@@ -1,6 +1,7 @@
 #include "finch/path/_FinPath/AnchorTools.h"
 
 #include "finch/FinObject.h"
+#include "finch/FinSprite.h"
 #include "runtime/ClassInfo.h"
 
 namespace finch::path::_FinPath {
@@ -14,9 +15,12 @@ runtime::Ref<FinPoint> AnchorTools::computeAnchorOffset(const FinPathAnchorMode&
     switch (anchor.kind) {
         case FinPathAnchorKind::TOP_LEFT: break;
         case FinPathAnchorKind::CENTER: result->set(result->x + object.get_width() * 0.5, result->y + object.get_height() * 0.5); break;
-        // A sprite's rotation origin; sprites do not exist yet, and any other object anchors at
-        // its position.
-        case FinPathAnchorKind::ORIGIN: break;
+        // A sprite's rotation origin; any other object anchors at its position.
+        case FinPathAnchorKind::ORIGIN:
+            if (auto* sprite = dynamic_cast<FinSprite*>(&object)) {
+                result->set(result->x + sprite->origin->x, result->y + sprite->origin->y);
+            }
+            break;
         case FinPathAnchorKind::CUSTOM:
             if (anchor.offset) {
                 result->set(result->x + anchor.offset->x, result->y + anchor.offset->y);

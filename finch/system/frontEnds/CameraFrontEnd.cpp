@@ -5,6 +5,7 @@
 #include "finch/FinCamera.h"
 #include "finch/FinG.h"
 #include "finch/FinGame.h"
+#include "finch/FinSprite.h"
 #include "finch/graphics/tile/FinDrawBaseItem.h"
 #include "heron/display/BitmapData.h"
 #include "heron/display/Graphics.h"
@@ -117,6 +118,7 @@ void CameraFrontEnd::lock() {
         }
         if (FinG::renderBlit) {
             camera->fill(camera->bgColor, camera->useBgAlphaBlending, 1.0);
+            if (camera->screen) camera->screen->dirty = true;
         } else {
             camera->fill(util::color::rgb(camera->bgColor), camera->useBgAlphaBlending,
                          util::color::alpha(camera->bgColor) / 255.0);
@@ -138,6 +140,7 @@ void CameraFrontEnd::unlock() {
         if (!live(camera.get())) continue;
         camera->drawFX();
         if (FinG::renderBlit && useBufferLocking && camera->buffer) camera->buffer->unlock();
+        if (FinG::renderBlit && camera->screen) camera->screen->dirty = true;
     }
 }
 

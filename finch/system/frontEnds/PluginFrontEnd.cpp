@@ -1,5 +1,6 @@
 #include "finch/system/frontEnds/PluginFrontEnd.h"
 
+#include "finch/input/mouse/FinMouseEventManager.h"
 #include "finch/tweens/FinTween.h"
 #include "finch/tweens/FinTweenManager.h"
 #include "finch/util/FinTimer.h"
@@ -11,6 +12,7 @@ namespace finch::system::frontEnds {
 PluginFrontEnd::PluginFrontEnd() {
     util::FinTimer::globalManager = addPlugin(runtime::make<util::FinTimerManager>());
     tweens::FinTween::globalManager = addPlugin(runtime::make<tweens::FinTweenManager>());
+    input::mouse::FinMouseEvent::globalManager = addPlugin(runtime::make<input::mouse::FinMouseEventManager>());
 }
 
 bool PluginFrontEnd::removeAllIf(bool (*matches)(FinBasic*)) {

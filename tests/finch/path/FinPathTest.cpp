@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "finch/FinObject.h"
+#include "finch/FinSprite.h"
+#include "finch/path/_FinPath/AnchorTools.h"
 #include "finch/path/FinPath.h"
 #include "finch/path/FinTypedBasePath.h"
 #include "runtime/ClassInfo.h"
@@ -132,6 +134,47 @@ TEST(FinPath, SteersAndSnapsTheObject) {
     mover->path = sideways;
     mover->update(0.1);
     EXPECT_EQ(mover->x, 4);
+}
+
+// Each anchor mode on a 20 × 10 sprite with origin (4, 6) at (10, 20), and on a plain object of
+// that size: the anchor point, and where a node reached at (100, 50) puts the object.
+TEST(FinPath, AnchorModesOnSpritesAndObjects) {
+    struct Case {
+        FinPathAnchorKind kind;
+        bool sprite;
+        double anchorX, anchorY, placedX, placedY;
+    };
+    const Case cases[] = {
+        {FinPathAnchorKind::TOP_LEFT, true, 10, 20, 100, 50},  {FinPathAnchorKind::CENTER, true, 20, 25, 90, 45},
+        {FinPathAnchorKind::ORIGIN, true, 14, 26, 96, 44},     {FinPathAnchorKind::ORIGIN, false, 10, 20, 100, 50},
+        {FinPathAnchorKind::CUSTOM, true, 11, 22, 99, 48},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(c.kind)) + (c.sprite ? " sprite" : " object"));
+        Ref<FinObject> object;
+        if (c.sprite) {
+            auto sprite = make<finch::FinSprite>(10, 20);
+            sprite->setSize(20, 10);
+            sprite->origin->set(4, 6);
+            object = sprite;
+        } else {
+            object = make<FinObject>(10, 20, 20, 10);
+        }
+        FinPathAnchorMode mode{c.kind, c.kind == FinPathAnchorKind::CUSTOM ? FinPoint::fromPool(1, 2) : nullptr};
+        Ref<FinPoint> anchor = finch::path::_FinPath::AnchorTools::computeAnchor(mode, *object, nullptr);
+        EXPECT_EQ(anchor->x, c.anchorX);
+        EXPECT_EQ(anchor->y, c.anchorY);
+        anchor->put();
+
+        auto path = make<FinPath>(nodes({{0, 0}, {100, 50}}));
+        path->centerMode = FinPathAnchorMode{c.kind, c.kind == FinPathAnchorKind::CUSTOM ? FinPoint::fromPool(1, 2) : nullptr};
+        path->target = object.get();
+        path->speed = 10;
+        path->restart();
+        path->nodeReached();
+        EXPECT_EQ(object->x, c.placedX);
+        EXPECT_EQ(object->y, c.placedY);
+    }
 }
 
 TEST(FinPath, DestroyedAndEmptyPaths) {

@@ -20,6 +20,9 @@
 #include "finch/system/ui/FinSoundTray.h"
 #include "finch/util/FinSave.h"
 #include "finch/util/_FinSave/FinSharedObject.h"
+#include "finch/FinCamera.h"
+#include "finch/system/frontEnds/BitmapFrontEnd.h"
+#include "finch/system/frontEnds/CameraFrontEnd.h"
 #include "heron/display/BitmapData.h"
 #include "heron/desktop/NativeApplication.h"
 #include "heron/text/TextField.h"
@@ -465,6 +468,11 @@ TEST_F(SoundGame, BeepChild) {
     FinG::assets->exists = savedExists;
     FinG::assets->getAssetUnsafe = savedGet;
     for (auto& channel : std::vector(heron::media::SoundMixer::__soundChannels)) channel->stop();
+    // The child ends here without the fixture's tear-down: the camera's screen graphic and the
+    // cache go first, or they outlive the statics that hold them.
+    while (!FinG::cameras->list.empty()) FinG::cameras->remove(FinG::cameras->list.front());
+    FinG::camera = nullptr;
+    FinG::bitmap->reset();
     app->__backend->exit();
 }
 

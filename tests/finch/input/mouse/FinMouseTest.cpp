@@ -13,7 +13,11 @@
 #include "finch/FinGame.h"
 #include "finch/input/FinInputState.h"
 #include "finch/input/FinSwipe.h"
+#include "finch/FinObject.h"
 #include "finch/input/mouse/FinMouse.h"
+#include "finch/input/mouse/FinMouseEventManager.h"
+#include "finch/system/frontEnds/PluginFrontEnd.h"
+#include "finch/system/frontEnds/SignalFrontEnd.h"
 #include "heron/desktop/NativeApplication.h"
 #include "heron/display/Bitmap.h"
 #include "heron/ui/Mouse.h"
@@ -276,6 +280,130 @@ TEST_F(Mice, DestroyWithoutAStageRemovesNothingAndFails) {
     lone->destroy();
     EXPECT_FALSE(lone->_leftButton);
     EXPECT_FALSE(lone->cursorContainer);
+}
+
+// Registered objects hear of the pointer once per step, after the mouse: out, over, move, down,
+// up, click, double click and wheel.
+struct MouseEvents : Mice {
+    void SetUp() override {
+        Mice::SetUp();
+        manager = make<finch::input::mouse::FinMouseEventManager>();
+        cameras = make<finch::CameraList>();
+        cameras->items.push_back(camera);
+    }
+    void TearDown() override {
+        manager->destroy();
+        manager = nullptr;
+        Mice::TearDown();
+    }
+    // A 20 × 20 object at (x, y) on the test camera whose callbacks log "<name> <what>".
+    Ref<finch::input::mouse::FinMouseEvent> watch(const std::string& name, double x, double y, bool children = true) {
+        auto object = make<finch::FinObject>(x, y, 20, 20);
+        object->set_cameras(cameras);
+        auto note = [this, name](const char* what) {
+            return finch::input::mouse::FinMouseEvent::Callback(
+                [this, name, what](Ref<finch::FinObject>) { log.push_back(name + " " + what); });
+        };
+        auto event = make<finch::input::mouse::FinMouseEvent>(object, note("down"), note("up"), note("over"), note("out"),
+                                                              children, true, false, std::nullopt);
+        event->onMouseClick = note("click");
+        event->onMouseDoubleClick = note("double");
+        event->onMouseMove = note("move");
+        event->onMouseWheel = note("wheel");
+        return manager->add(event);
+    }
+    // One step at that tick count: the mouse, then the manager.
+    std::vector<std::string> at(int32_t ticks) {
+        log.clear();
+        game->ticks = ticks;
+        FinG::swipes.clear();
+        mouse->update();
+        manager->update(1.0 / 60);
+        return log;
+    }
+    using Log = std::vector<std::string>;
+    Ref<finch::input::mouse::FinMouseEventManager> manager;
+    Ref<finch::CameraList> cameras;
+    Log log;
+};
+
+TEST_F(MouseEvents, OverClickAndDoubleClickInTheirOrder) {
+    auto a = watch("a", 10, 10);
+    pointAt(15, 15);
+    EXPECT_EQ(at(0), (Log{"a over", "a move"}));
+    EXPECT_EQ(at(16), Log{});
+    down(0);
+    EXPECT_EQ(at(32), (Log{"a down"}));
+    up(0);
+    EXPECT_EQ(at(48), (Log{"a up", "a click"}));
+    // The second release 500 ticks after the first makes a double click; at 501 it does not.
+    for (int32_t gap : {500, 501}) {
+        SCOPED_TRACE(gap);
+        down(0);
+        at(100 + 48);
+        up(0);
+        const Log second = at(48 + gap);
+        EXPECT_EQ(second, gap == 500 ? (Log{"a up", "a click", "a double"}) : (Log{"a up", "a click"}));
+        // Whatever happened, the next click starts afresh after a long pause.
+        down(0);
+        at(3000);
+        up(0);
+        at(3016);
+        EXPECT_EQ(at(5000), Log{});
+        manager->mouseClickedTime = 48;
+        manager->_clickList = finch::input::mouse::FinMouseEventManager::Events{a};
+    }
+
+    // Pressed on, released off: no click.
+    down(0);
+    at(6000);
+    pointAt(200, 200);
+    up(0);
+    EXPECT_EQ(at(6016), (Log{"a out"}));
+}
+
+TEST_F(MouseEvents, MouseChildrenHiddenObjectsAndTheVisibleArea) {
+    auto top = watch("top", 10, 10, false);
+    auto under = watch("under", 15, 15);
+    pointAt(20, 20);
+    EXPECT_EQ(at(0), (Log{"top over", "top move"})) << "a hit without mouseChildren ends the search";
+    top->mouseChildren = true;
+    EXPECT_EQ(at(16), (Log{"under over"}));
+    top->object->set_visible(false);
+    EXPECT_EQ(at(32), (Log{"top out"}));
+    EXPECT_EQ(at(48), Log{}) << "out once";
+    top->object->set_visible(true);
+
+    // Zoomed, the view ends at the margins even where an object's rectangle reaches on.
+    camera->set_zoom(2);
+    camera->scroll->set(-150, -80);
+    pointAt(2, 2);
+    EXPECT_EQ(at(64), (Log{"under out", "top over", "top move"}));
+    pointAt(0, 0);
+    EXPECT_EQ(at(80), (Log{"top out"}));
+
+    // A state switch drops every registration.
+    FinG::signals->preStateSwitch->dispatch0();
+    EXPECT_FALSE(top->object);
+    EXPECT_FALSE(under->mouseButtons);
+    EXPECT_TRUE(manager->_list->empty());
+}
+
+TEST_F(MouseEvents, TheFrameworkHasOneAmongItsPlugins) {
+    const runtime::ClassInfo* info = runtime::ClassInfo::forName("finch.input.mouse.FinMouseEventManager");
+    ASSERT_NE(info, nullptr);
+    const auto global = finch::input::mouse::FinMouseEvent::globalManager;
+    ASSERT_TRUE(global);
+    EXPECT_EQ(FinG::plugins->list[2].get(), global.get());
+    EXPECT_EQ(info->getField(*global, "maxDoubleClickDelay").toInt32(), 500);
+    EXPECT_EQ(info->getField(*global, "mouseClickedTime").toInt32(), -1);
+    // Buttons other than the three are skipped; a left entry twice presses twice.
+    auto twice = watch("t", 0, 0);
+    twice->mouseButtons = std::vector<int32_t>{-1, 7, -1};
+    pointAt(5, 5);
+    at(0);
+    down(0);
+    EXPECT_EQ(at(16), (Log{"t down", "t down"}));
 }
 
 }  // namespace
