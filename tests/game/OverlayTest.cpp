@@ -242,7 +242,8 @@ TEST_F(OverlayTest, StageCompleteOffersTheNextMapUnlessItWasTheLast) {
                           {"elsewhere", {"Next", "Quit"}, "a"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.map);
-        PaintedStage& on = stage(c.map);
+        // A stage cannot be built on a map that does not exist: the panel alone is told of it.
+        PaintedStage& on = stage(std::string(c.map) == "elsewhere" ? "a" : c.map);
         auto& complete = open<menu::StageCompleteSubState>(on, c.map);
         const Layout layout = layoutOf(complete);
         EXPECT_EQ(layout.title, "Stage Complete");
