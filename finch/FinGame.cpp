@@ -100,6 +100,9 @@ void FinGame::create(heron::events::Event&) {
     resizeGame(stage->stageWidth, stage->stageHeight);
 }
 
+// As in the sprite group: GCC's release build takes the weak link's shared count for freed.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wuse-after-free"
 void FinGame::resetGame_() {
     FinG::signals->preGameReset->dispatch0();
     if (_skipSplash) {
@@ -117,6 +120,7 @@ void FinGame::resetGame_() {
     FinG::reset();
     FinG::signals->postGameReset->dispatch0();
 }
+#pragma GCC diagnostic pop
 
 void FinGame::onEnterFrame(heron::events::Event&) {
     runtime::Ref<FinGame> self(this);

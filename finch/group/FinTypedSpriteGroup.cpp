@@ -33,6 +33,10 @@ FinTypedSpriteGroup::FinTypedSpriteGroup(double nx, double ny, int32_t maxSize) 
 
 FinTypedSpriteGroup::~FinTypedSpriteGroup() = default;
 
+// GCC's release build follows the weak links copied into the callbacks and takes the shared
+// link count for a freed one; the count keeps it alive.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wuse-after-free"
 void FinTypedSpriteGroup::initVars() {
     finchType = 4;
     const runtime::Weak<FinTypedSpriteGroup> weak(this);
@@ -54,6 +58,7 @@ void FinTypedSpriteGroup::initVars() {
     drag = FinPoint::fromPool(0, 0);
     maxVelocity = FinPoint::fromPool(10000, 10000);
 }
+#pragma GCC diagnostic pop
 
 void FinTypedSpriteGroup::multiTransformChildren(const std::vector<Transform<double>>& functions,
                                                  const std::vector<double>& values) {
