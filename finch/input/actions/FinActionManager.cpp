@@ -161,6 +161,7 @@ void FinActionManager::leaveSignals_() {
         pads->deviceDisconnected->remove(disconnectedListener_);
     }
     FinG::signals->preStateSwitch->remove(stateSwitchListener_);
+    if (!FinSteamController::callbacksAlive()) return;
     if (FinSteamController::onControllerConnect == FinSteamController::Callback::bind(this, &FinActionManager::updateSteamControllers))
         FinSteamController::onControllerConnect = nullptr;
     if (FinSteamController::onOriginUpdate == FinSteamController::Callback::bind(this, &FinActionManager::updateSteamOrigins))

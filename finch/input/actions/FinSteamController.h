@@ -24,6 +24,18 @@ class FinSteamController : public runtime::Object {
     static inline runtime::Value controllers;
     static inline Callback onControllerConnect;
     static inline Callback onOriginUpdate;
+
+    // False once the program's exit has begun taking the callbacks above down: an input manager
+    // released later at exit must leave them alone.
+    [[nodiscard]] static bool callbacksAlive() noexcept { return !callbacksGone_; }
+
+private:
+    static inline bool callbacksGone_ = false;
+    // Made after the callbacks, so gone before them.
+    struct ExitMark_ {
+        ~ExitMark_() { callbacksGone_ = true; }
+    };
+    static inline ExitMark_ exitMark_;
 };
 
 namespace _FinSteamController {

@@ -67,6 +67,13 @@ struct SoundGame : testsupport::StageFixture {
     void TearDown() override {
         if (game && game->parent) game->parent->removeChild(game.get());
         game = nullptr;
+        // The cameras' screen graphics and the cache go with the test, not at exit, where the
+        // statics that hold them are already gone.
+        if (FinG::cameras) {
+            while (!FinG::cameras->list.empty()) FinG::cameras->remove(FinG::cameras->list.front());
+        }
+        FinG::camera = nullptr;
+        FinG::bitmap->reset();
         if (FinG::sound) FinG::sound->destroy(true);
         FinG::sound = nullptr;
         if (FinG::keys) FinG::keys->destroy();
