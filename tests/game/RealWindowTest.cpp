@@ -44,8 +44,15 @@ constexpr int kHeight = GameHarness::kHeight;
 class Child {
 public:
     Child(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnv) {
+        // The extra entries replace any of the same name.
         std::vector<std::string> env;
-        for (char** e = environ; *e; ++e) env.emplace_back(*e);
+        for (char** e = environ; *e; ++e) {
+            const std::string entry = *e;
+            const std::string name = entry.substr(0, entry.find('=') + 1);
+            bool replaced = false;
+            for (const auto& extra : extraEnv) replaced = replaced || extra.rfind(name, 0) == 0;
+            if (!replaced) env.push_back(entry);
+        }
         for (const auto& e : extraEnv) env.push_back(e);
         std::vector<char*> args, envp;
         for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
