@@ -459,21 +459,19 @@ bool FinSprite::isSimpleRenderBlit(FinCamera* camera) {
     return pixelPerfectRender.value_or(false);
 }
 
-void FinSprite::drawSimple(FinCamera& camera) {
+void FinSprite::placeForCopy_(FinCamera& camera, double shiftX, double shiftY) {
     getScreenPosition(_point, &camera);
-    _point->set_x(_point->x - offset->x);
-    _point->set_y(_point->y - offset->y);
+    _point->set_x(_point->x - offset->x - shiftX);
+    _point->set_y(_point->y - offset->y - shiftY);
     if (isPixelPerfectRender(&camera)) {
         _point->set_x(std::floor(_point->x));
         _point->set_y(std::floor(_point->y));
     }
     _heronPoint->setTo(_point->x, _point->y);
-    camera.copyPixels(_frame.get(), framePixels.get(), _heronRect.get(), *_heronPoint, colorTransform.get(), blend,
-                      antialiasing, nullptr);
 }
 
-void FinSprite::drawComplex(FinCamera& camera) {
-    _frame->prepareMatrix(_matrix.get(), 0, checkFlipX(), checkFlipY());
+void FinSprite::prepareDrawMatrix_(graphics::frames::FinFrame& frame, FinCamera& camera, double shiftX, double shiftY) {
+    frame.prepareMatrix(_matrix.get(), 0, checkFlipX(), checkFlipY());
     _matrix->translate(-origin->x, -origin->y);
     _matrix->scale(scale->x, scale->y);
     if (bakedRotationAngle <= 0) {
@@ -486,8 +484,8 @@ void FinSprite::drawComplex(FinCamera& camera) {
         if (angle != 0) _matrix->rotateCosSin(_cosAngle, _sinAngle);
     }
     getScreenPosition(_point, &camera);
-    _point->set_x(_point->x - offset->x);
-    _point->set_y(_point->y - offset->y);
+    _point->set_x(_point->x - offset->x - shiftX);
+    _point->set_y(_point->y - offset->y - shiftY);
     _point->set_x(_point->x + origin->x);
     _point->set_y(_point->y + origin->y);
     _matrix->translate(_point->x, _point->y);
@@ -495,6 +493,16 @@ void FinSprite::drawComplex(FinCamera& camera) {
         _matrix->tx = std::floor(_matrix->tx);
         _matrix->ty = std::floor(_matrix->ty);
     }
+}
+
+void FinSprite::drawSimple(FinCamera& camera) {
+    placeForCopy_(camera);
+    camera.copyPixels(_frame.get(), framePixels.get(), _heronRect.get(), *_heronPoint, colorTransform.get(), blend,
+                      antialiasing, nullptr);
+}
+
+void FinSprite::drawComplex(FinCamera& camera) {
+    prepareDrawMatrix_(*_frame, camera);
     camera.drawPixels(_frame.get(), framePixels.get(), *_matrix, colorTransform.get(), blend, antialiasing,
                       shader.get());
 }

@@ -120,6 +120,12 @@ class FinSprite : public FinObject {
     [[nodiscard]] bool checkFlipX() const;
     [[nodiscard]] bool checkFlipY() const;
 
+    // Where a frame's top left lands on `camera` for a straight copy, in `_point` and
+    // `_heronPoint`; `shiftX`/`shiftY` move the picture further left and up (a text's border).
+    void placeForCopy_(FinCamera& camera, double shiftX = 0, double shiftY = 0);
+    // `_matrix` for drawing `frame` transformed on `camera`, shifted as above.
+    void prepareDrawMatrix_(graphics::frames::FinFrame& frame, FinCamera& camera, double shiftX = 0, double shiftY = 0);
+
     static inline bool defaultAntialiasing = false;
 
     runtime::Ref<animation::FinAnimationController> animation;

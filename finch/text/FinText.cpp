@@ -1,7 +1,6 @@
 #include "finch/text/FinText.h"
 
 #include <cmath>
-#include <numbers>
 
 #include "finch/FinCamera.h"
 #include "finch/FinG.h"
@@ -507,41 +506,13 @@ Ref<math::FinRect> FinText::getScreenBounds(Ref<math::FinRect> result, FinCamera
 }
 
 void FinText::drawSimple(FinCamera& camera) {
-    getScreenPosition(_point, &camera);
-    _point->set_x(_point->x - offset->x - _graphicOffset->x);
-    _point->set_y(_point->y - offset->y - _graphicOffset->y);
-    if (isPixelPerfectRender(&camera)) {
-        _point->set_x(std::floor(_point->x));
-        _point->set_y(std::floor(_point->y));
-    }
-    _heronPoint->setTo(_point->x, _point->y);
+    placeForCopy_(camera, _graphicOffset->x, _graphicOffset->y);
     camera.copyPixels(_frame.get(), framePixels.get(), _heronRect.get(), *_heronPoint, colorTransform.get(), blend,
                       antialiasing, nullptr);
 }
 
 void FinText::drawComplex(FinCamera& camera) {
-    _frame->prepareMatrix(_matrix.get(), 0, checkFlipX(), checkFlipY());
-    _matrix->translate(-origin->x, -origin->y);
-    _matrix->scale(scale->x, scale->y);
-    if (bakedRotationAngle <= 0) {
-        if (_angleChanged) {
-            const double radians = angle * std::numbers::pi / 180;
-            _sinAngle = std::sin(radians);
-            _cosAngle = std::cos(radians);
-            _angleChanged = false;
-        }
-        if (angle != 0) _matrix->rotateCosSin(_cosAngle, _sinAngle);
-    }
-    getScreenPosition(_point, &camera);
-    _point->set_x(_point->x - offset->x - _graphicOffset->x);
-    _point->set_y(_point->y - offset->y - _graphicOffset->y);
-    _point->set_x(_point->x + origin->x);
-    _point->set_y(_point->y + origin->y);
-    _matrix->translate(_point->x, _point->y);
-    if (isPixelPerfectRender(&camera)) {
-        _matrix->tx = std::floor(_matrix->tx);
-        _matrix->ty = std::floor(_matrix->ty);
-    }
+    prepareDrawMatrix_(*_frame, camera, _graphicOffset->x, _graphicOffset->y);
     camera.drawPixels(_frame.get(), framePixels.get(), *_matrix, colorTransform.get(), blend, antialiasing,
                       shader.get());
 }

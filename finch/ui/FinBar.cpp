@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <numbers>
 
 #include "finch/CameraList.h"
 #include "finch/FinCamera.h"
@@ -333,26 +332,7 @@ void FinBar::draw() {
 }
 
 void FinBar::drawFrontFrame_(FinCamera& camera) {
-    _frontFrame->prepareMatrix(_matrix.get(), 0, checkFlipX(), checkFlipY());
-    _matrix->translate(-origin->x, -origin->y);
-    _matrix->scale(scale->x, scale->y);
-    if (bakedRotationAngle <= 0) {
-        if (_angleChanged) {
-            const double radians = angle * std::numbers::pi / 180;
-            _sinAngle = std::sin(radians);
-            _cosAngle = std::cos(radians);
-            _angleChanged = false;
-        }
-        if (angle != 0) _matrix->rotateCosSin(_cosAngle, _sinAngle);
-    }
-    getScreenPosition(_point, &camera);
-    _point->set_x(_point->x - offset->x + origin->x);
-    _point->set_y(_point->y - offset->y + origin->y);
-    _matrix->translate(_point->x, _point->y);
-    if (isPixelPerfectRender(&camera)) {
-        _matrix->tx = std::floor(_matrix->tx);
-        _matrix->ty = std::floor(_matrix->ty);
-    }
+    prepareDrawMatrix_(*_frontFrame, camera);
     camera.drawPixels(_frontFrame.get(), nullptr, *_matrix, colorTransform.get(), blend, antialiasing, shader.get());
 }
 
