@@ -66,7 +66,12 @@ FinGame::FinGame(int32_t gameWidth, int32_t gameHeight, const StateMaker& initia
     addEventListener("addedToStage", onAddedToStage_);
 }
 
-FinGame::~FinGame() = default;
+FinGame::~FinGame() {
+    // The state's members and the state hold each other until it is destroyed.
+    if (const runtime::Ref<FinState> state = std::move(_state)) state->destroy();
+    // The last game gone, nothing draws or plays any more (the link to this one reads null now).
+    if (!FinG::game.get()) FinG::takeDown_();
+}
 
 void FinGame::create(heron::events::Event&) {
     if (!stage) return;

@@ -120,17 +120,6 @@ GameHarness::GameHarness() : pads_(std::make_unique<Pads>()) {
 
 GameHarness::~GameHarness() {
     using namespace game_harness_detail;
-    // As a switch would: the last screen is destroyed and the cached pictures with it (a picture
-    // and its frame collections hold each other until the picture is destroyed).
-    if (finch::FinGame* running = game(); running && running->_state) running->_state->destroy();
-    // The cameras' draw stacks of the last frame hold each other (next and nextTyped) and the
-    // pictures they draw; cleared, they go back to the shared storage.
-    if (finch::FinG::cameras) {
-        for (const auto& camera : finch::FinG::cameras->list) {
-            if (camera) camera->clearDrawStack();
-        }
-    }
-    if (finch::FinG::bitmap) finch::FinG::bitmap->reset();
     finch::FinG::signals->postGameReset->remove(*onReset_.asFunction());
     // The game registered its own keyboard, mouse, gamepad and action managers.
     dropInputManagers();
