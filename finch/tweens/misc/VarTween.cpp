@@ -49,15 +49,15 @@ double numericValue(const Value& v) {
 
 std::string quoted(const std::string& text) { return "\"" + text + "\""; }
 
-}  // namespace
-
-VarTween::PropertyInfo::PropertyInfo(const runtime::FieldInfo* access, double startValue, double range, Value object, std::string field)
-    : access(access), startValue(startValue), range(range), object(std::move(object)), field(std::move(field)) {
-    if (!this->access && this->object.type() == Value::Type::Object) {
-        if (const runtime::ClassInfo* c = this->object.classOf()) this->access = c->findField(this->field);
+VarTween::PropertyInfo propertyInfo(Value object, std::string field, double startValue, double range) {
+    VarTween::PropertyInfo info{nullptr, startValue, range, std::move(object), std::move(field)};
+    if (info.object.type() == Value::Type::Object) {
+        if (const runtime::ClassInfo* c = info.object.classOf()) info.access = c->findField(info.field);
     }
-    if (this->access) target = this->object.asObject().get();
+    return info;
 }
+
+}  // namespace
 
 VarTween::VarTween(const Ref<runtime::DynamicObject>& options) : FinTween(options) {}
 
@@ -89,13 +89,13 @@ void VarTween::initializeVars() {
             }
             from = dot + 1;
         }
-        _propertyInfos->emplace_back(nullptr, NaN, _properties.field(fieldName).toFloat(), target, fieldName.substr(from));
+        _propertyInfos->push_back(propertyInfo(target, fieldName.substr(from), NaN, _properties.field(fieldName).toFloat()));
     }
 }
 
 Value VarTween::read(const PropertyInfo& info) {
     if (info.access) {
-        runtime::Object& object = *info.target;
+        runtime::Object& object = *info.object.asObject();
         if (info.access->getter) return info.access->getter(object);
         if (info.access->get) return info.access->get(object);
     }
@@ -104,7 +104,7 @@ Value VarTween::read(const PropertyInfo& info) {
 
 void VarTween::write(const PropertyInfo& info, double value) {
     if (const runtime::FieldInfo* access = info.access; access && (access->setter || access->set)) {
-        runtime::Object& object = *info.target;
+        runtime::Object& object = *info.object.asObject();
         if (access->setter) {
             if (access->setterNumber) access->setterNumber(object, value);
             else access->setter(object, Value(value));
@@ -182,8 +182,12 @@ void setInfos(VarTween& t, const Value& v) {
     }
     t._propertyInfos.emplace();
     for (const Value& record : array->items) {
-        t._propertyInfos->emplace_back(nullptr, record.field("startValue").toFloat(), record.field("range").toFloat(),
-                                       record.field("object"), record.field("field").toString());
+        VarTween::PropertyInfo info{nullptr, record.field("startValue").toFloat(), record.field("range").toFloat(),
+                                    record.field("object"), record.field("field").toString()};
+        if (info.object.type() == Value::Type::Object) {
+            if (const runtime::ClassInfo* c = info.object.classOf()) info.access = c->findField(info.field);
+        }
+        t._propertyInfos->push_back(std::move(info));
     }
 }
 

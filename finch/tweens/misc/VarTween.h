@@ -23,17 +23,11 @@ class VarTween : public FinTween {
     RUNTIME_CLASS(VarTween);
 
     // One property that the tween moves.
-    // What each update touches comes first, and a record fills two cache lines exactly, so that
-    // a tween's writes read one line per property.
-    struct alignas(64) PropertyInfo {
-        PropertyInfo() = default;
-        PropertyInfo(const runtime::FieldInfo* access, double startValue, double range, runtime::Value object, std::string field);
-
+    // What each update touches comes first.
+    struct PropertyInfo {
         // The property's record in the owner's class, or null when the owner is not a registered
         // object (a record, a class value) and is reached by name at each access.
         const runtime::FieldInfo* access = nullptr;
-        // The object `object` holds when `access` is known, written without unpacking the value.
-        runtime::Object* target = nullptr;
         double startValue = 0;
         double range = 0;
         runtime::Value object;
