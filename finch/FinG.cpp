@@ -13,6 +13,7 @@
 #include "finch/input/keyboard/FinKeyboard.h"
 #include "finch/input/mouse/FinMouse.h"
 #include "finch/system/debug/log/LogStyle.h"
+#include "finch/system/frontEnds/BitmapFrontEnd.h"
 #include "finch/system/frontEnds/CameraFrontEnd.h"
 #include "finch/system/frontEnds/PluginFrontEnd.h"
 #include "finch/system/frontEnds/SoundFrontEnd.h"
@@ -99,6 +100,7 @@ void FinG::initRenderMethod() {
 
 void FinG::reset() {
     random->resetInitialSeed();
+    bitmap->reset();
     elapsed = 0;
     timeScale = 1.0;
     animationTimeScale = 1.0;
