@@ -62,6 +62,9 @@ bool saveBound() {
 
 }  // namespace
 
+// As in the game object: GCC's release build takes the weak link's shared count for freed.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wuse-after-free"
 Window::Window(const std::string& title, const Ref<BitmapData>& icon, double width, double height, bool resizable,
                const Ref<heron::geom::Rectangle>& bounds, bool closable, bool alwaysOnTop) {
     minSize = make<heron::geom::Point>(50, 30);
@@ -116,6 +119,7 @@ Window::Window(const std::string& title, const Ref<BitmapData>& icon, double wid
     onMouseUp_ = windowListener(this, &Window::onMouseUp);
     addEventListener("enterFrame", onEnterFrame_);
 }
+#pragma GCC diagnostic pop
 
 Window::~Window() = default;
 

@@ -32,12 +32,16 @@ void forgetInBitmapCache(const std::string& key) {
 
 }  // namespace
 
+// As in the game object: GCC's release build takes the weak link's shared count for freed.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wuse-after-free"
 BitmapFrontEnd::BitmapFrontEnd() {
     const runtime::Weak<BitmapFrontEnd> weak(this);
     assetsChangeListener_ = [weak](heron::events::Event&) {
         if (const Ref<BitmapFrontEnd> alive = weak.lock()) alive->onAssetsReload();
     };
 }
+#pragma GCC diagnostic pop
 
 void BitmapFrontEnd::releaseKey_(const std::string& key, const FinGraphic* graphic) {
     auto it = _cache.find(key);
