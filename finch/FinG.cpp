@@ -122,6 +122,7 @@ void FinG::initRenderMethod() {
 
 void FinG::reset() {
     random->resetInitialSeed();
+    bitmap->reset();
     elapsed = 0;
     timeScale = 1.0;
     animationTimeScale = 1.0;

@@ -18,6 +18,7 @@
 #include "heron/display/NativeWindow.h"
 #include "heron/display/Stage.h"
 #include "heron/events/Event.h"
+#include "heron/utils/Assets.h"
 #include "runtime/ClassInfo.h"
 #include "runtime/Exception.h"
 #include "runtime/Weak.h"
@@ -103,6 +104,7 @@ void FinGame::create(heron::events::Event&) {
     stage->addEventListener("enterFrame", onEnterFrame_);
     stage->addEventListener("resize", onResize_);
     resizeGame(stage->stageWidth, stage->stageHeight);
+    heron::utils::Assets::addEventListener("change", FinG::bitmap->get_assetsChangeListener());
 }
 
 // As in the sprite group: GCC's release build takes the weak link's shared count for freed.

@@ -241,6 +241,14 @@ void GameHarness::pushMouseButton(bool down) {
 }
 
 void GameHarness::mouseDown() { pushMouseButton(true); }
+
+void GameHarness::focus(bool gained) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.windowID = static_cast<Uint32>(window().id);
+    e.window.event = gained ? SDL_WINDOWEVENT_FOCUS_GAINED : SDL_WINDOWEVENT_FOCUS_LOST;
+    game_harness_detail::push(e);
+}
 void GameHarness::mouseUp() { pushMouseButton(false); }
 
 int GameHarness::connectPad(const std::string& name) {
