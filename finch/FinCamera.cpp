@@ -83,9 +83,10 @@ FinCamera::FinCamera(double newX, double newY, int32_t newWidth, int32_t newHeig
     _scrollRect->set_scrollRect(&empty);
     pixelPerfectRender = FinG::renderBlit;
     if (FinG::renderBlit) {
-        // No screen sprite yet: it would put the buffer into the graphic cache, which cameras held
-        // by the framework's statics outlive at exit. Blit cameras draw through `buffer` alone.
+        screen = make<FinSprite>(0, 0);
         buffer = make<heron::display::BitmapData>(w, h, true, 0);
+        screen->set_pixels(buffer);
+        screen->origin->set(0, 0);
         _heronBitmap = make<heron::display::Bitmap>(buffer);
         _scrollRect->addChild(_heronBitmap.get());
         _fill = make<heron::display::BitmapData>(w, h, true, 0);

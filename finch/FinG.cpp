@@ -13,6 +13,7 @@
 #include "finch/input/keyboard/FinKeyboard.h"
 #include "finch/input/mouse/FinMouse.h"
 #include "finch/system/debug/log/LogStyle.h"
+#include "finch/system/frontEnds/BitmapFrontEnd.h"
 #include "finch/system/frontEnds/CameraFrontEnd.h"
 #include "finch/system/frontEnds/PluginFrontEnd.h"
 #include "finch/system/frontEnds/SoundFrontEnd.h"
@@ -53,7 +54,29 @@ void FinG::warnOnce_(const std::string& text, const wren::utils::PosInfos& posit
     if (logged.insert(text).second) warn_(text, position);
 }
 
+void FinG::takeDown_() {
+    if (FinGame* g = game.get()) {
+        if (const runtime::Ref<FinState> state = std::move(g->_state)) state->destroy();
+    }
+    if (const runtime::Ref<system::frontEnds::SoundFrontEnd> front = std::move(sound)) front->destroy(true);
+    camera = nullptr;
+    if (cameras) {
+        auto& list = cameras->list;
+        while (!list.empty()) {
+            if (const runtime::Ref<FinCamera> last = list.back()) cameras->remove(last);
+            else list.pop_back();
+        }
+    }
+    if (bitmap) bitmap->reset();
+}
+
+void FinG::takeDownAtExit_() {
+    static const bool registered = std::atexit([] { takeDown_(); }) == 0;
+    (void)registered;
+}
+
 void FinG::init(FinGame* newGame, int32_t newWidth, int32_t newHeight) {
+    takeDownAtExit_();
     game = newGame;
     width = static_cast<int32_t>(std::min<int64_t>(std::abs(int64_t{newWidth}), INT32_MAX));
     height = static_cast<int32_t>(std::min<int64_t>(std::abs(int64_t{newHeight}), INT32_MAX));
@@ -99,6 +122,7 @@ void FinG::initRenderMethod() {
 
 void FinG::reset() {
     random->resetInitialSeed();
+    bitmap->reset();
     elapsed = 0;
     timeScale = 1.0;
     animationTimeScale = 1.0;

@@ -89,6 +89,17 @@ class FinG : public runtime::Object {
     [[nodiscard]] static heron::display::Stage* get_stage();
     [[nodiscard]] static FinState* get_state();
 
+    // Takes the framework down in an order where each part still finds what it releases through:
+    // the current state with its sub-states (its members and it hold each other until it is
+    // destroyed), the sounds (stopped while the display layer's mixer still lists them), the
+    // cameras (their screen sprites leave the graphic cache), then the graphic cache (a graphic
+    // and its frame collections hold each other until the graphic is destroyed). Run when the
+    // last game object goes and at exit, before any of the statics it reaches is gone.
+    static void takeDown_();
+    // Has `takeDown_` run at exit; called at run time by whatever first gives the framework
+    // something to release, so the call comes after every static it reaches is made.
+    static void takeDownAtExit_();
+
     // The framework's warnings: through the log front end's warning style, then gone on from.
     static void warn_(const std::string& text, const wren::utils::PosInfos& position);
     // The same, each text at most once.

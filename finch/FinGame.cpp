@@ -18,6 +18,7 @@
 #include "heron/display/NativeWindow.h"
 #include "heron/display/Stage.h"
 #include "heron/events/Event.h"
+#include "heron/utils/Assets.h"
 #include "runtime/ClassInfo.h"
 #include "runtime/Exception.h"
 #include "runtime/Weak.h"
@@ -66,7 +67,12 @@ FinGame::FinGame(int32_t gameWidth, int32_t gameHeight, const StateMaker& initia
     addEventListener("addedToStage", onAddedToStage_);
 }
 
-FinGame::~FinGame() = default;
+FinGame::~FinGame() {
+    // The state's members and the state hold each other until it is destroyed.
+    if (const runtime::Ref<FinState> state = std::move(_state)) state->destroy();
+    // The last game gone, nothing draws or plays any more (the link to this one reads null now).
+    if (!FinG::game.get()) FinG::takeDown_();
+}
 
 void FinGame::create(heron::events::Event&) {
     if (!stage) return;
@@ -98,6 +104,7 @@ void FinGame::create(heron::events::Event&) {
     stage->addEventListener("enterFrame", onEnterFrame_);
     stage->addEventListener("resize", onResize_);
     resizeGame(stage->stageWidth, stage->stageHeight);
+    heron::utils::Assets::addEventListener("change", FinG::bitmap->get_assetsChangeListener());
 }
 
 // As in the sprite group: GCC's release build takes the weak link's shared count for freed.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "AllocCounter.h"
+#include "FinInputs.h"
 #include "finch/FinG.h"
 #include "finch/FinGame.h"
 #include "finch/input/FinInputState.h"
@@ -86,6 +87,9 @@ void BM_InputStepWithNineActions(benchmark::State& state) {
     state.counters["allocs/step"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
     state.counters["managers"] = static_cast<double>(FinG::inputs->list.size());
     manager->destroy();
+    // Google Benchmark runs this function more than once: each run starts from the framework's
+    // managers of its own game only.
+    testsupport::dropInputManagers();
 }
 BENCHMARK(BM_InputStepWithNineActions);
 

@@ -50,6 +50,8 @@ Ref<FinGraphic> FinGraphic::createGraphic(Ref<BitmapData> bitmap_, const Key& ke
     if (!cache) return runtime::make<FinGraphic>(std::nullopt, bitmap_);
     auto graphic = runtime::make<FinGraphic>(key_, bitmap_);
     graphic->unique = unique_;
+    // Cached graphics are destroyed at exit, while what they release through is still there.
+    FinG::takeDownAtExit_();
     FinG::bitmap->_cache[graphic->key.value_or("null")] = graphic;
     return graphic;
 }

@@ -493,6 +493,41 @@ TEST_F(BlitCameras, FillsIntoTheBuffer) {
 
 // In blit mode the camera's screen sprite shows its buffer from the top-left corner; a new size
 // gives it the new buffer and drops the old buffer's graphic once nothing else uses it.
+TEST_F(BlitCameras, TheScreenSpriteFollowsTheBuffer) {
+    FinG::bitmap->reset();
+    auto camera = make<FinCamera>(0, 0, 16, 16, 1);
+    ASSERT_TRUE(camera->screen);
+    ASSERT_TRUE(camera->screen->graphic);
+    EXPECT_EQ(camera->screen->graphic->bitmap, camera->buffer);
+    EXPECT_EQ(camera->screen->origin->x, 0);
+    EXPECT_EQ(camera->screen->origin->y, 0);
+    const Ref<FinGraphic> old = camera->screen->graphic;
+    ASSERT_TRUE(old->key);
+    const std::string oldKey = *old->key;
+
+    camera->set_width(8);
+    camera->checkResize();
+    EXPECT_NE(camera->screen->graphic, old);
+    EXPECT_EQ(camera->screen->graphic->bitmap, camera->buffer);
+    EXPECT_TRUE(old->isDestroyed());
+    EXPECT_FALSE(FinG::bitmap->get(oldKey));
+
+    // The clearing and the effects pass mark it for a fresh copy.
+    FinG::cameras->add(camera);
+    camera->screen->dirty = false;
+    FinG::cameras->lock();
+    EXPECT_TRUE(camera->screen->dirty);
+    camera->screen->dirty = false;
+    FinG::cameras->unlock();
+    EXPECT_TRUE(camera->screen->dirty);
+
+    const Ref<finch::FinSprite> screen = camera->screen;
+    FinG::cameras->remove(camera);
+    EXPECT_FALSE(camera->screen);
+    EXPECT_FALSE(screen->exists);
+    FinG::bitmap->reset();
+}
+
 // A group with cameras of its own lends them to members without any for its draw, and puts the
 // default list back afterwards.
 TEST_F(Cameras, AGroupsCamerasServeItsMembersWhileItDraws) {

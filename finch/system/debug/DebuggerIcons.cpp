@@ -1,5 +1,6 @@
 #include "finch/system/debug/DebuggerIcons.h"
 #include "finch/system/debug/_FinDebugger/DebuggerIcons.h"
+#include "finch/system/debug/_Window/GraphicWindowHandle.h"
 
 #include "runtime/ClassInfo.h"
 
@@ -55,6 +56,10 @@ RUNTIME_REGISTER_CLASS(finch::system::debug::_FinDebugger::GraphicDrawDebug,
     describeDebuggerIcon(c);
 }
 RUNTIME_REGISTER_CLASS(finch::system::debug::_FinDebugger::GraphicFinch, "finch.system.debug._FinDebugger.GraphicFinch",
+                       heron::display::BitmapData) {
+    describeDebuggerIcon(c);
+}
+RUNTIME_REGISTER_CLASS(finch::system::debug::_Window::GraphicWindowHandle, "finch.system.debug._Window.GraphicWindowHandle",
                        heron::display::BitmapData) {
     describeDebuggerIcon(c);
 }

@@ -9,6 +9,7 @@
 #include "heron/utils/Assets.h"
 #include "heron/utils/IAssetCache.h"
 #include "runtime/ClassInfo.h"
+#include "runtime/Weak.h"
 #include "wren/_internal/backend/native/NativeOpenGLRenderContext.h"
 #include "wren/graphics/RenderContext.h"
 #include "wren/ui/Window.h"
@@ -30,6 +31,24 @@ void forgetInBitmapCache(const std::string& key) {
 }
 
 }  // namespace
+
+// As in the game object: GCC's release build takes the weak link's shared count for freed.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wuse-after-free"
+BitmapFrontEnd::BitmapFrontEnd() {
+    const runtime::Weak<BitmapFrontEnd> weak(this);
+    assetsChangeListener_ = [weak](heron::events::Event&) {
+        if (const Ref<BitmapFrontEnd> alive = weak.lock()) alive->onAssetsReload();
+    };
+}
+#pragma GCC diagnostic pop
+
+void BitmapFrontEnd::releaseKey_(const std::string& key, const FinGraphic* graphic) {
+    auto it = _cache.find(key);
+    if (it == _cache.end() || it->second.get() != graphic) return;
+    forgetInBitmapCache(key);
+    _cache.erase(it);
+}
 
 Ref<FinGraphic> BitmapFrontEnd::add(const runtime::Value& source, bool unique, const Key& key) {
     if (Ref<FinGraphic> graphic = source.as<FinGraphic>()) return FinGraphic::fromGraphic(graphic, unique, key);
@@ -71,10 +90,7 @@ std::string BitmapFrontEnd::getUniqueKey(const Key& baseKey) {
 
 void BitmapFrontEnd::remove(const Ref<FinGraphic>& graphic) {
     if (!graphic) return;
-    if (graphic->key) {
-        forgetInBitmapCache(*graphic->key);
-        _cache.erase(*graphic->key);
-    }
+    if (graphic->key) releaseKey_(*graphic->key, graphic.get());
     if (!graphic->isDestroyed()) graphic->destroy();
 }
 

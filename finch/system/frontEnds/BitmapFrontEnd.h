@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "heron/events/EventDispatcher.h"
 #include "runtime/ClassDecl.h"
 #include "runtime/Object.h"
 #include "runtime/Ref.h"
@@ -25,7 +26,7 @@ class BitmapFrontEnd : public runtime::Object {
 
     using Key = std::optional<std::string>;
 
-    BitmapFrontEnd() = default;
+    BitmapFrontEnd();
 
     // A graphic passes through (or is copied when unique), a bitmap data or an asset identifier
     // becomes a cached graphic; null when the source cannot be turned into one.
@@ -41,11 +42,21 @@ class BitmapFrontEnd : public runtime::Object {
     void clearCache();
     void reset();
     void onAssetsReload();
+    // The listener the game object hangs on the asset libraries' "change" event: the same one each
+    // time, so a second game does not reload every graphic twice.
+    [[nodiscard]] const heron::events::EventListener& get_assetsChangeListener() const { return assetsChangeListener_; }
     // -1 without a hardware rendering context, else the GPU's largest texture side.
     [[nodiscard]] int32_t get_maxTextureSize() const;
 
     std::map<std::string, runtime::Ref<graphics::FinGraphic>> _cache;
     int32_t _lastUniqueKeyIndex = 0;
+
+private:
+    // Drops the entry and the display layer's bitmap under the key, but only while the entry is
+    // that graphic: a graphic replaced under its key must not take its successor down.
+    void releaseKey_(const std::string& key, const graphics::FinGraphic* graphic);
+
+    heron::events::EventListener assetsChangeListener_;
 };
 
 }  // namespace finch::system::frontEnds

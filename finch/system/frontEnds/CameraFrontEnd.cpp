@@ -38,6 +38,8 @@ CameraFrontEnd::CameraFrontEnd()
 CameraFrontEnd::~CameraFrontEnd() = default;
 
 Ref<FinCamera> CameraFrontEnd::add(const Ref<FinCamera>& camera, bool defaultDrawTarget) {
+    // Listed cameras are removed at exit, before the graphic cache their screens are in.
+    FinG::takeDownAtExit_();
     if (FinGame* game = FinG::game.get(); game && camera && camera->heronSprite) {
         game->addChildAt(camera->heronSprite.get(), game->getChildIndex(game->_inputContainer.get()));
     }

@@ -34,6 +34,8 @@ bool isTyping() {
 }  // namespace
 
 SoundFrontEnd::SoundFrontEnd() {
+    // Its sounds are stopped at exit while the display layer's mixer still lists them.
+    FinG::takeDownAtExit_();
     volume = 1;
     list = runtime::make<group::FinTypedGroup>(0);
     defaultSoundGroup = runtime::make<FinSoundGroup>(1);

@@ -1,9 +1,13 @@
 // The sound front end and the sound tray inside a running game: the volume setter and its
 // listeners, mute and volume keys from the window's key reports, recycling, state switches,
 // saved preferences and the tray's bars, slide and save.
+#include <sys/wait.h>
+
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <thread>
 #include <limits>
 #include <string>
@@ -25,6 +29,7 @@
 #include "finch/system/frontEnds/CameraFrontEnd.h"
 #include "heron/display/BitmapData.h"
 #include "heron/desktop/NativeApplication.h"
+#include "heron/media/SoundMixer.h"
 #include "heron/text/TextField.h"
 #include "WaveOutputChild.h"
 #include "../system/LogCapture.h"
@@ -67,13 +72,6 @@ struct SoundGame : testsupport::StageFixture {
     void TearDown() override {
         if (game && game->parent) game->parent->removeChild(game.get());
         game = nullptr;
-        // The cameras' screen graphics and the cache go with the test, not at exit, where the
-        // statics that hold them are already gone.
-        if (FinG::cameras) {
-            while (!FinG::cameras->list.empty()) FinG::cameras->remove(FinG::cameras->list.front());
-        }
-        FinG::camera = nullptr;
-        FinG::bitmap->reset();
         if (FinG::sound) FinG::sound->destroy(true);
         FinG::sound = nullptr;
         if (FinG::keys) FinG::keys->destroy();
@@ -141,6 +139,34 @@ TEST_F(SoundGame, TheGameMakesKeysSoundAndTrayAndUpdatesSoundsEveryStep) {
     front.set_volume(0.5);
     step();
     EXPECT_DOUBLE_EQ(s->_channel->get_soundTransform()->volume, 0.5) << "the step updated the listed sound";
+}
+
+// The process ends from inside a running game with a looped sound playing, as a program that
+// exits mid-game does: run only as the child of the test below.
+TEST_F(SoundGame, ExitChild) {
+    if (!std::getenv("QUOBBLER_SOUND_EXIT_CHILD")) GTEST_SKIP() << "runs only as the child of the exit test";
+    start();
+    const auto looped = FinG::sound->play(Value(tone()), 1, true);
+    step();
+    if (!looped->_channel || heron::media::SoundMixer::__soundChannels.empty()) std::_Exit(3);
+    std::fflush(nullptr);
+    std::exit(0);
+}
+
+// Nothing the exit releases reads what is already gone: the sounds stop while the mixer still
+// lists them.
+TEST_F(SoundGame, ExitingWithASoundPlayingEndsCleanly) {
+    if (std::getenv("QUOBBLER_SOUND_EXIT_CHILD")) GTEST_SKIP();
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    FILE* pipe =
+        ::popen(("QUOBBLER_SOUND_EXIT_CHILD=1 '" + self + "' --gtest_filter=SoundGame.ExitChild 2>&1").c_str(), "r");
+    ASSERT_TRUE(pipe);
+    std::string output;
+    char buffer[512];
+    while (std::fgets(buffer, sizeof buffer, pipe)) output += buffer;
+    const int status = ::pclose(pipe);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status << "\n" << output;
+    EXPECT_EQ(output.find("Sanitizer"), std::string::npos) << output;
 }
 
 TEST_F(SoundGame, SetVolumeClampsAndTellsListenersBeforeStoring) {

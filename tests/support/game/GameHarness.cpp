@@ -120,17 +120,6 @@ GameHarness::GameHarness() : pads_(std::make_unique<Pads>()) {
 
 GameHarness::~GameHarness() {
     using namespace game_harness_detail;
-    // As a switch would: the last screen is destroyed and the cached pictures with it (a picture
-    // and its frame collections hold each other until the picture is destroyed).
-    if (finch::FinGame* running = game(); running && running->_state) running->_state->destroy();
-    // The cameras' draw stacks of the last frame hold each other (next and nextTyped) and the
-    // pictures they draw; cleared, they go back to the shared storage.
-    if (finch::FinG::cameras) {
-        for (const auto& camera : finch::FinG::cameras->list) {
-            if (camera) camera->clearDrawStack();
-        }
-    }
-    if (finch::FinG::bitmap) finch::FinG::bitmap->reset();
     finch::FinG::signals->postGameReset->remove(*onReset_.asFunction());
     // The game registered its own keyboard, mouse, gamepad and action managers.
     dropInputManagers();
@@ -252,6 +241,14 @@ void GameHarness::pushMouseButton(bool down) {
 }
 
 void GameHarness::mouseDown() { pushMouseButton(true); }
+
+void GameHarness::focus(bool gained) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.windowID = static_cast<Uint32>(window().id);
+    e.window.event = gained ? SDL_WINDOWEVENT_FOCUS_GAINED : SDL_WINDOWEVENT_FOCUS_LOST;
+    game_harness_detail::push(e);
+}
 void GameHarness::mouseUp() { pushMouseButton(false); }
 
 int GameHarness::connectPad(const std::string& name) {

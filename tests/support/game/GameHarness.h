@@ -78,6 +78,8 @@ public:
     void mouseMove(int32_t x, int32_t y);
     void mouseDown();
     void mouseUp();
+    // The window losing or regaining the keyboard focus, as the window system reports it.
+    void focus(bool gained);
     // A virtual game controller of that name (the framework picks its model from the name);
     // answers its number for the calls below. Its arrival, removal and changes are reported at
     // the next frame.
