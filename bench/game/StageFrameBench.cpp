@@ -6,7 +6,7 @@
 //   their filled parts) as textured, blended quads in one upload and one call, on a context of
 //   its own (the game-like peer's way), both in one loop; the limit is 1.5;
 // - the stage's own step: the physics world's step and the play state's update (actors, shots,
-//   indicators, bars, turn logic), the part of the frame this game adds, which must not allocate.
+//   indicators, bars, turn logic), the part of the frame this game adds, which must not allocate;
 // - an explosion end to end on map a as its set-up builds it: the blast's effects, both discs,
 //   the cells under them rebuilt, the mask copied into the full picture and that picture
 //   uploaded to its texture, up to the end of glFinish (limit 4 ms); the frames drawn before it
