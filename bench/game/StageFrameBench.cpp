@@ -1,66 +1,125 @@
 // A steady stage with four actors standing on a floor, the player's turn running and its aim
 // marker shown, through the whole program as the game harness runs it:
-// - the whole frame: the native loop's pass with the framework's update step and the draw (the
-//   harness also reads every frame back from the GL context);
+// - the whole frame (the native loop's pass with the framework's update step, the draw and the
+//   display layer's render) beside the machine's limit for the same draws: the rectangles the
+//   frame shows (both map pictures, the actors' sprites, the aim marker, the health bars with
+//   their filled parts) as textured, blended quads in one upload and one call, on a context of
+//   its own (the game-like peer's way), both in one loop; the limit is 1.5;
 // - the stage's own step: the physics world's step and the play state's update (actors, shots,
-//   indicators, turn logic), the part of the frame this game adds, which must not allocate.
-// Reported: ms and heap allocations per frame or step.
+//   indicators, bars, turn logic), the part of the frame this game adds, which must not allocate;
+// - an explosion end to end on map a as its set-up builds it: the blast's effects, both discs,
+//   the cells under them rebuilt, the mask copied into the full picture and that picture
+//   uploaded to its texture, up to the end of glFinish (limit 4 ms); the frames drawn before it
+//   are finished first, so that their rasterising is not counted.
+// Reported: ms, the ratio to the limit and heap allocations per frame, step or explosion.
 #include <benchmark/benchmark.h>
 
+#include <SDL.h>
+
 #include <chrono>
+#include <vector>
 
 #include "AllocCounter.h"
-#include "game/PlayStageFixture.h"
+#include "GlesLimit.h"
+#include "finch/FinBasic.h"
+#include "finch/FinSprite.h"
 #include "finch/addons/kite/FinKiteSpace.h"
+#include "finch/group/FinTypedGroup.h"
+#include "finch/math/FinPoint.h"
+#include "finch/ui/FinBar.h"
+#include "game/PlayStageFixture.h"
+#include "heron/display/BitmapData.h"
+#include "heron/display/OpenGLRenderer.h"
+#include "heron/display/Stage.h"
 #include "kite/space/Space.h"
 #include "source/play/PlayState.h"
 
 namespace {
 
-void BM_SteadyFourActorFrame(benchmark::State& state) {
-    testsupport::PlayStageFixture stage;
+using bench::game::LimitFrames;
+using bench::game::Rect;
+constexpr int kWarmFrames = 30;
+constexpr double kLimitRatio = 1.5;
+
+// The stage both benchmarks run, settled for four seconds so that every pool and cache has
+// reached its steady size; null (the benchmark skipped) when it could not be built.
+play::PlayState* fourActorStage(testsupport::PlayStageFixture& stage, benchmark::State& state) {
     if (!stage.ready()) {
         state.SkipWithError("the game did not start");
-        return;
+        return nullptr;
     }
     stage.describe("c", R"({"spawn":[{"x":150,"y":441},{"x":450,"y":441},{"x":750,"y":441},{"x":1050,"y":441}]})");
     play::PlayState* play = stage.start("c");
     if (!play || play->actors.size() != 4) {
         state.SkipWithError("no stage of four actors");
-        return;
+        return nullptr;
     }
     stage.flatFloor(500);
-    // Settle, and let every pool and cache reach its steady size.
     stage.game.frames(240);
-    double seconds = 0;
-    uint64_t allocations = 0;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        bench::AllocScope scope;
-        stage.game.frames(1);
-        allocations += scope.count();
-        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    }
-    const auto n = static_cast<double>(state.iterations());
-    state.counters["ms"] = seconds * 1000 / n;
-    state.counters["allocs/frame"] = static_cast<double>(allocations) / n;
+    return play;
 }
-BENCHMARK(BM_SteadyFourActorFrame)->Unit(benchmark::kMillisecond)->Iterations(300);
+
+// What a member shows, in screen pixels (the stage's camera does not scroll): every visible
+// sprite's frame, and a bar's filled part drawn over it.
+void collectDraws(const finch::FinBasic& basic, std::vector<Rect>& out) {
+    if (!basic.exists || !basic.visible) return;
+    if (const auto* group = dynamic_cast<const finch::group::FinTypedGroup*>(&basic)) {
+        if (group->members)
+            for (const auto& member : *group->members)
+                if (member) collectDraws(*member, out);
+        return;
+    }
+    const auto* sprite = dynamic_cast<const finch::FinSprite*>(&basic);
+    if (!sprite || sprite->alpha <= 0) return;
+    const auto x = static_cast<float>(sprite->x - sprite->offset->x);
+    const auto y = static_cast<float>(sprite->y - sprite->offset->y);
+    out.push_back({x, y, static_cast<float>(sprite->frameWidth), static_cast<float>(sprite->frameHeight)});
+    if (const auto* bar = dynamic_cast<const finch::ui::FinBar*>(sprite)) {
+        const double filled = bar->barWidth * bar->get_percent() / 100;
+        if (filled > 0) out.push_back({x, y, static_cast<float>(filled), static_cast<float>(bar->barHeight)});
+    }
+}
+
+// The game's frame: one pass of the native loop with one update step of the stage.
+class StageFrames {
+public:
+    StageFrames(testsupport::PlayStageFixture& stage, play::PlayState& play) : stage_(stage), play_(play) {
+        stage_.game.readBack(false);
+        window_ = SDL_GL_GetCurrentWindow();
+        context_ = SDL_GL_GetCurrentContext();
+    }
+    void makeCurrent() { SDL_GL_MakeCurrent(window_, context_); }
+    void draw(int) { stage_.game.frames(1); }
+    [[nodiscard]] std::vector<Rect> draws() const {
+        std::vector<Rect> out;
+        for (const auto& member : *play_.members)
+            if (member) collectDraws(*member, out);
+        return out;
+    }
+
+private:
+    testsupport::PlayStageFixture& stage_;
+    play::PlayState& play_;
+    SDL_Window* window_ = nullptr;
+    SDL_GLContext context_ = nullptr;
+};
+
+void BM_SteadyFourActorFrame(benchmark::State& state) {
+    testsupport::PlayStageFixture stage;
+    play::PlayState* play = fourActorStage(stage, state);
+    if (!play) return;
+    StageFrames game(stage, *play);
+    const std::vector<Rect> draws = game.draws();
+    LimitFrames limit(draws);
+    bench::game::runBesideLimit(state, game, limit, kWarmFrames, kLimitRatio);
+    state.counters["draws"] = static_cast<double>(draws.size());
+}
+BENCHMARK(BM_SteadyFourActorFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 void BM_SteadyFourActorStageStep(benchmark::State& state) {
     testsupport::PlayStageFixture stage;
-    if (!stage.ready()) {
-        state.SkipWithError("the game did not start");
-        return;
-    }
-    stage.describe("c", R"({"spawn":[{"x":150,"y":441},{"x":450,"y":441},{"x":750,"y":441},{"x":1050,"y":441}]})");
-    play::PlayState* play = stage.start("c");
-    if (!play || play->actors.size() != 4) {
-        state.SkipWithError("no stage of four actors");
-        return;
-    }
-    stage.flatFloor(500);
-    stage.game.frames(240);
+    play::PlayState* play = fourActorStage(stage, state);
+    if (!play) return;
     const double step = 1.0 / 60;
     auto& space = *finch::addons::kite::FinKiteSpace::space;
     uint64_t allocations = 0;
@@ -74,5 +133,54 @@ void BM_SteadyFourActorStageStep(benchmark::State& state) {
     state.counters["allocs/step"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_SteadyFourActorStageStep)->Unit(benchmark::kMicrosecond)->Iterations(600);
+
+void BM_StageExplosion(benchmark::State& state) {
+    testsupport::PlayStageFixture stage;
+    if (!stage.ready()) {
+        state.SkipWithError("the game did not start");
+        return;
+    }
+    play::PlayState* play = stage.start("a", 7);
+    auto* renderer = play ? dynamic_cast<heron::display::OpenGLRenderer*>(stage.game.stage().__renderer.get()) : nullptr;
+    if (!play || !play->fullSpr || !renderer) {
+        state.SkipWithError("no stage of map a on the GL renderer");
+        return;
+    }
+    stage.game.readBack(false);
+    stage.game.frames(30);
+    heron::display::BitmapData& full = *play->fullSpr->get_pixels();
+    // Fresh ground each time: two rows of blasts along the map's floor.
+    int blast = 0;
+    double seconds = 0;
+    double uploadSeconds = 0;
+    uint64_t allocations = 0;
+    for (auto _ : state) {
+        const double x = 100 + 60 * (blast % 18);
+        const double y = blast / 18 % 2 == 0 ? 560 : 620;
+        ++blast;
+        // The frames before have finished drawing: their work is not the explosion's.
+        glFinish();
+        const auto start = bench::game::Clock::now();
+        const bench::AllocScope allocs;
+        play->explosion(x, y, 50);
+        const auto blasted = bench::game::Clock::now();
+        (void)full.getTexture(renderer->__context3D.get());
+        glFinish();
+        allocations += allocs.count();
+        const auto end = bench::game::Clock::now();
+        seconds += std::chrono::duration<double>(end - start).count();
+        uploadSeconds += std::chrono::duration<double>(end - blasted).count();
+        state.PauseTiming();
+        stage.game.frames(2);
+        glFinish();
+        state.ResumeTiming();
+    }
+    const double ms = seconds * 1000 / static_cast<double>(state.iterations());
+    state.counters["ms"] = ms;
+    state.counters["upload ms"] = uploadSeconds * 1000 / static_cast<double>(state.iterations());
+    state.counters["of_limit"] = ms / 4;
+    state.counters["allocs/explosion"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_StageExplosion)->Unit(benchmark::kMillisecond)->Iterations(36);
 
 }  // namespace

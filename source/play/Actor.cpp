@@ -21,6 +21,7 @@
 #include "kite/shape/Polygon.h"
 #include "kite/shape/ShapeList.h"
 #include "runtime/ClassInfo.h"
+#include "source/play/ActorHealthBar.h"
 #include "source/play/Bullet.h"
 #include "source/play/PlayState.h"
 
@@ -91,6 +92,8 @@ Actor::Actor(double x, double y) : leftDir(kLeftRest), rightDir(kRightRest) {
     body->set_space(finch::addons::kite::FinKiteSpace::space.get());
     auto filter = runtime::make<kite::dynamics::InteractionFilter>(2, 3);
     body->setShapeFilters(filter.get());
+
+    if (PlayState* state = getState()) state->healthBarGroup->add(runtime::make<ActorHealthBar>(this));
 }
 
 void Actor::update(double elapsed) {

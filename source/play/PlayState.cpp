@@ -23,7 +23,9 @@
 #include "kite/space/Space.h"
 #include "runtime/ClassInfo.h"
 #include "source/Ctrl.h"
+#include "source/menu/GameOverSubState.h"
 #include "source/menu/InGameSubState.h"
+#include "source/menu/StageCompleteSubState.h"
 #include "runtime/Exception.h"
 #include "runtime/Json.h"
 #include "source/play/AIPlayer.h"
@@ -299,6 +301,10 @@ void PlayState::passTurn() {
             currentActor = actors[static_cast<size_t>(actorIndex)];
             currentActor->set_myTurn(true);
         }
+    } else if (end == EndState::PLAYER) {
+        openSubState(runtime::make<menu::StageCompleteSubState>(map));
+    } else {
+        openSubState(runtime::make<menu::GameOverSubState>(map));
     }
 }
 

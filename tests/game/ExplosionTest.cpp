@@ -1,6 +1,7 @@
-// An explosion on map a: the hole in the full picture and in the ground, the flash and the ring
-// over their courses, the push that falls off to nothing at two radii, and earlier craters left
-// exactly as they were by later explosions.
+// An explosion on a stage of map a (seed 7) as its own set-up builds it: the hole in the full
+// picture and in the ground, the flash and the ring over their courses, the push and the damage
+// that fall off to nothing at two radii, earlier craters left exactly as they were by later
+// explosions, and a retry that starts from the intact map.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,15 +20,14 @@
 #include "finch/effects/particles/FinTypedEmitter.h"
 #include "finch/group/FinTypedGroup.h"
 #include "finch/math/FinPoint.h"
+#include "finch/math/FinRandom.h"
 #include "finch/graphics/FinGraphic.h"
 #include "finch/system/frontEnds/BitmapFrontEnd.h"
-#include "finch/system/frontEnds/PluginFrontEnd.h"
 #include "finch/system/frontEnds/SoundFrontEnd.h"
 #include "finch/sound/FinSound.h"
 #include "game/GameHarness.h"
 #include "heron/display/BitmapData.h"
 #include "kite/dynamics/InteractionFilter.h"
-#include "kite/geom/AABB.h"
 #include "kite/geom/Vec2.h"
 #include "kite/phys/Body.h"
 #include "kite/phys/BodyType.h"
@@ -35,6 +35,7 @@
 #include "kite/shape/Polygon.h"
 #include "kite/shape/ShapeList.h"
 #include "kite/space/Space.h"
+#include "source/play/Actor.h"
 #include "source/play/PlayState.h"
 #include "source/play/Shockwave.h"
 #include "source/play/Terrain.h"
@@ -51,61 +52,31 @@ using runtime::Value;
 using testsupport::GameHarness;
 
 constexpr double kX = 640, kY = 400, kRadius = 50;
+constexpr int32_t kSeed = 7;
 
 class ExplosionTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(game.start());
+        FinG::random->initialSeed = kSeed;
+        FinG::random->internalSeed = kSeed;
         state = runtime::make<PlayState>("a");
         game.switchTo(Value(state));
         ASSERT_EQ(FinG::get_state(), state.get());
-        if (!state->fullSpr) buildStage();
-        ASSERT_TRUE(state->terrain);
-        empty = FinG::bitmap->add(Value(std::string("assets/images/map/a/empty.png")))->bitmap;
-        full = FinG::bitmap->add(Value(std::string("assets/images/map/a/full.png")))->bitmap;
+        ASSERT_TRUE(state->fullSpr && state->terrain) << "the stage was built by its own set-up";
+        // Copies of the files of their own: the stage's pictures may hold the files' cache keys.
+        empty = FinG::bitmap->add(Value(std::string("assets/images/map/a/empty.png")), true)->bitmap;
+        full = FinG::bitmap->add(Value(std::string("assets/images/map/a/full.png")), true)->bitmap;
+        ASSERT_NE(full.get(), state->fullSpr->get_pixels());
     }
     void TearDown() override {
         // The blast's sound may still play; nothing may be left playing for the program's exit,
         // where the sound front end outlives the mixer it would stop the sound in.
         for (const auto& member : *FinG::sound->list->members)
             if (auto sound = runtime::cast<finch::sound::FinSound>(member)) sound->cleanup(true);
-        // Switched away as a stage ends: the framework destroys the members and the cameras let
-        // go of what they drew last.
+        // Switched away as a stage ends: the framework destroys the stage and the cameras let go
+        // of what they drew last.
         game.switchTo(Value(runtime::make<finch::FinState>()));
-        if (!builtHere) return;
-        state->terrain->destroy();
-        state->damageMask->destroy();
-    }
-
-    // The part of the stage an explosion works on, as the stage's set-up makes it.
-    void buildStage() {
-        builtHere = true;
-        PlayState& s = *state;
-        s.emptySpr = runtime::make<FinSprite>(0, 0);
-        s.emptySpr->loadGraphic(Value(std::string("assets/images/map/a/empty.png")), false, 0, 0, true);
-        s.fullSpr = runtime::make<FinSprite>(0, 0);
-        s.fullSpr->loadGraphic(Value(std::string("assets/images/map/a/full.png")), false, 0, 0, true);
-        s.add(s.emptySpr);
-        s.add(s.fullSpr);
-        s.damageMask = runtime::make<FinSprite>(0, 0);
-        s.damageMask->makeGraphic(FinG::width, FinG::height, 0xFFFFFFFF, true);
-        s.updateDamageMask();
-        FinG::plugins->removeAllByType<FinKiteSpace>();
-        FinKiteSpace::init();
-        FinKiteSpace::space->get_gravity()->setxy(0, 600);
-        s.terrain = runtime::make<play::Terrain>(Value(std::string("assets/images/map/a/mask.png")), 30, 5);
-        s.terrain->invalidate(runtime::make<kite::geom::AABB>(0, 0, FinG::width, FinG::height).get());
-        s.actorFilter = runtime::make<kite::dynamics::InteractionFilter>(2, 2);
-        s.dustParticles = runtime::make<finch::effects::particles::FinTypedEmitter>();
-        s.dustParticles->loadParticles(Value(std::string("assets/images/dust.png")));
-        s.add(s.dustParticles);
-        s.shockwaveGroup = runtime::make<finch::group::FinTypedGroup>();
-        s.add(s.shockwaveGroup);
-        s.flashSprite = runtime::make<FinSprite>(0, 0);
-        s.flashSprite->makeGraphic(FinG::width, FinG::height, 0xFFFFFFFF, false, std::string("spr-ps-flash"));
-        s.flashSprite->set_visible(false);
-        s.flashSprite->scrollFactor->set(0, 0);
-        s.add(s.flashSprite);
     }
 
     Ref<Shockwave> wave(int i) { return runtime::cast<Shockwave>((*state->shockwaveGroup->members)[static_cast<size_t>(i)]); }
@@ -114,7 +85,6 @@ protected:
     Ref<PlayState> state;
     Ref<heron::display::BitmapData> empty;
     Ref<heron::display::BitmapData> full;
-    bool builtHere = false;
 };
 
 bool near(uint32_t a, uint32_t b, int tolerance) {
@@ -132,8 +102,7 @@ TEST_F(ExplosionTest, AHoleShowsTheEmptyPictureWhileTheFlashAndTheRingRunTheirCo
 
     state->explosion(kX, kY, kRadius);
     EXPECT_EQ(shown.getPixel32(640, 400) >> 24, 0u);
-    EXPECT_EQ(shown.getPixel32(700, 400) >> 24, 255u);
-    EXPECT_EQ(shown.getPixel32(640, 400) & 0xFFFFFF, full->getPixel32(640, 400) & 0xFFFFFF) << "colour kept under the hole";
+    EXPECT_EQ(shown.getPixel32(700, 400), full->getPixel32(700, 400) | 0xFF000000u) << "the picture round the hole as it was";
     EXPECT_EQ(state->damageMask->get_pixels()->getPixel32(640, 400), 0xFF000000u);
     EXPECT_EQ(state->terrain->sprite->get_pixels()->getPixel32(640, 400), 0xFF000000u);
     EXPECT_GT(state->terrain->iso(640, 400), 0);
@@ -225,7 +194,15 @@ TEST_F(ExplosionTest, ThePushFallsOffFromTheCentreToNothingAtTwoRadii) {
         }
         pairs.push_back(pair);
     }
+    // Two of the stage's own actors, one at the centre and one a radius to the left (so that its
+    // box reaches into the blast): each loses k of its health.
+    play::Actor& atCentre = *state->actors[0];
+    play::Actor& oneOut = *state->actors[1];
+    atCentre.body->get_position()->setxy(kX, kY);
+    oneOut.body->get_position()->setxy(kX - kRadius, kY);
     state->explosion(kX, kY, kRadius);
+    EXPECT_DOUBLE_EQ(atCentre.health, 2);
+    EXPECT_DOUBLE_EQ(oneOut.health, 2.5);
     for (size_t i = 0; i < pairs.size(); ++i) {
         const Case& c = cases[i];
         SCOPED_TRACE(c.what);
@@ -274,6 +251,26 @@ TEST_F(ExplosionTest, LaterExplosionsLeaveAnEarlierRimExactlyAsItWas) {
         ASSERT_EQ(mask.getPixel32(x, y), before[1]);
         ASSERT_EQ(ground.getPixel32(x, y), before[2]);
     }
+}
+
+TEST_F(ExplosionTest, ARetryAfterABlastStartsFromTheIntactMap) {
+    state->explosion(kX, kY, kRadius);
+    ASSERT_EQ(state->fullSpr->get_pixels()->getPixel32(640, 400) >> 24, 0u);
+    // The files' pixels, read now: the switch releases the cached pictures.
+    const uint32_t intact = full->getPixel32(640, 400) | 0xFF000000u;
+    const uint32_t ground =
+        FinG::bitmap->add(Value(std::string("assets/images/map/a/mask.png")), true)->bitmap->getPixel32(640, 400);
+    ASSERT_NE(ground, state->terrain->sprite->get_pixels()->getPixel32(640, 400));
+
+    auto retry = runtime::make<PlayState>("a");
+    game.switchTo(Value(retry));
+    ASSERT_EQ(FinG::get_state(), retry.get());
+    EXPECT_EQ(retry->fullSpr->get_pixels()->getPixel32(640, 400), intact);
+    EXPECT_EQ(retry->damageMask->get_pixels()->getPixel32(640, 400), 0xFFFFFFFFu);
+    EXPECT_EQ(retry->terrain->sprite->get_pixels()->getPixel32(640, 400), ground);
+    EXPECT_LT(retry->terrain->iso(640, 400), 0) << "ground again";
+    game.frames(2);
+    EXPECT_TRUE(near(game.pixel(640, 400), intact, 2)) << std::hex << game.pixel(640, 400) << " " << intact;
 }
 
 }  // namespace

@@ -28,6 +28,8 @@
 #include "kite/shape/Polygon.h"
 #include "kite/shape/ShapeList.h"
 #include "kite/space/Space.h"
+#include "kite_impl/phys/KI_Body.h"
+#include "kite_impl/space/KI_Component.h"
 #include "source/play/Terrain.h"
 
 namespace {
@@ -150,6 +152,34 @@ TEST_F(TerrainTest, ADiscEmptiesItsCellsOnlyAfterInvalidateAndARefilledCellReuse
     EXPECT_EQ(centre->get_space().get(), FinKiteSpace::space.get());
     EXPECT_EQ(centre->get_shapes()->get_length(), 1);
     EXPECT_TRUE(groundAt(640, 400));
+}
+
+TEST_F(TerrainTest, BodiesRestingOnARebuiltCellWakeAndFallWhereTheGroundWent) {
+    // Ground from y = 450 down; two boxes come to rest on it and fall asleep.
+    auto mask = canvas(GameHarness::kWidth, GameHarness::kHeight, 0xFF000000);
+    paint(*mask, 0, 450, GameHarness::kWidth, GameHarness::kHeight - 450, 0xFFFFFFFF);
+    auto t = terrain(Value(mask));
+    t->invalidate(box(0, 0, GameHarness::kWidth, GameHarness::kHeight).get());
+    FinKiteSpace::space->get_gravity()->setxy(0, 600);
+    auto crate = [](double x) {
+        auto body = runtime::make<kite::phys::Body>(nullptr, kite::geom::Vec2::get(x, 430, true).get());
+        (void)body->get_shapes()->add(runtime::make<kite::shape::Polygon>(kite::shape::Polygon::rect(-10, -10, 20, 20)).get());
+        body->set_space(FinKiteSpace::space.get());
+        return body;
+    };
+    auto over = crate(640);   // stands where the hole will be
+    auto beside = crate(900); // stands on ground that stays
+    game.seconds(4);
+    ASSERT_TRUE(over->ki_inner->component && over->ki_inner->component->sleeping);
+    ASSERT_TRUE(beside->ki_inner->component && beside->ki_inner->component->sleeping);
+    const double rest = over->get_position()->get_y();
+
+    // The hole is carved and its cells rebuilt, with no push from anything.
+    finch::util::FinSpriteUtil::drawCircle(*t->sprite, 640, 470, 40, 0xFF000000);
+    t->invalidate(box(600, 430, 80, 80).get());
+    game.frames(20);
+    EXPECT_GT(over->get_position()->get_y(), rest + 10) << "the box over the hole fell into it";
+    EXPECT_NEAR(beside->get_position()->get_y(), rest, 0.5) << "the other stays where it was";
 }
 
 TEST_F(TerrainTest, RegionsAreClampedToTheGridAndDivisionsTruncateTowardZero) {

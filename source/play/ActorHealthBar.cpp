@@ -1,0 +1,53 @@
+#include "source/play/ActorHealthBar.h"
+
+#include "runtime/ClassInfo.h"
+#include "source/play/Actor.h"
+
+RUNTIME_REGISTER_CLASS(play::ActorHealthBar, "play.ActorHealthBar", finch::ui::FinBar) {
+    using play::ActorHealthBar;
+    c.constructor([](runtime::Args a) {
+        return runtime::make<ActorHealthBar>(runtime::arg<runtime::Ref<play::Actor>>(a, 0).get());
+    });
+    c.field("actor", &ActorHealthBar::actor).field("displayValue", &ActorHealthBar::displayValue);
+}
+
+namespace play {
+
+ActorHealthBar::ActorHealthBar(Actor* owner)
+    : finch::ui::FinBar(0, 0, finch::ui::fillDirection(finch::ui::FinBarFillDirectionIndex::LEFT_TO_RIGHT), kWidth,
+                        kHeight, runtime::Value(), std::string(), 0, owner->health, true) {
+    // The bar follows its own shown value, not the health itself, so that it can drain.
+    parent = runtime::Value(runtime::Ref<ActorHealthBar>(this));
+    parentVariable = "displayValue";
+    actor = owner;
+    displayValue = owner->health;
+    colourFor_(owner->getTeam());
+}
+
+void ActorHealthBar::colourFor_(int32_t team) {
+    team_ = team;
+    createFilledBar(kEmptyColour, team == 1 ? kComputerColour : kPlayerColour, true, kBorderColour, kBorderSize);
+    // New pictures show nothing of the value until the bar cuts its filled part again.
+    updateBar();
+}
+
+void ActorHealthBar::update(double elapsed) {
+    // An actor makes its bar inside its own constructor, where a subclass's team is not known yet;
+    // the colours follow at the first update, before anything is drawn.
+    if (const int32_t team = actor->getTeam(); team != team_) colourFor_(team);
+    finch::ui::FinBar::update(elapsed);
+
+    set_x(actor->get_x() - kWidth * 0.5 + actor->get_width() * 0.5);
+    set_y(actor->get_y() - kRise);
+    const double health = actor->health;
+    if (displayValue > health) {
+        displayValue -= elapsed;
+        if (displayValue < health) displayValue = health;
+    } else if (displayValue < health) {
+        displayValue += elapsed;
+        if (displayValue > health) displayValue = health;
+    }
+    set_visible(actor->alive);
+}
+
+}  // namespace play
