@@ -1,6 +1,8 @@
 #include "finch/system/frontEnds/PluginFrontEnd.h"
 
 #include "finch/input/mouse/FinMouseEventManager.h"
+#include "finch/text/FinInputText.h"
+#include "finch/text/FinInputTextManager.h"
 #include "finch/tweens/FinTween.h"
 #include "finch/tweens/FinTweenManager.h"
 #include "finch/util/FinTimer.h"
@@ -13,6 +15,7 @@ PluginFrontEnd::PluginFrontEnd() {
     util::FinTimer::globalManager = addPlugin(runtime::make<util::FinTimerManager>());
     tweens::FinTween::globalManager = addPlugin(runtime::make<tweens::FinTweenManager>());
     input::mouse::FinMouseEvent::globalManager = addPlugin(runtime::make<input::mouse::FinMouseEventManager>());
+    text::FinInputText::globalManager = addPlugin(runtime::make<text::FinInputTextManager>());
 }
 
 bool PluginFrontEnd::removeAllIf(bool (*matches)(FinBasic*)) {

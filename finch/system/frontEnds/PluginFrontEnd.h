@@ -1,5 +1,5 @@
 // The framework objects that are updated and drawn every frame whatever the state, and that stay
-// across state switches: the timer and tween managers first, then whatever the game adds (the
+// across state switches: the timer, tween, mouse-event and input-text managers first, then whatever the game adds (the
 // physics bridge). The game object runs them (FinGame::update and draw).
 #pragma once
 
@@ -16,7 +16,8 @@ namespace finch::system::frontEnds {
 class PluginFrontEnd : public runtime::Object {
     RUNTIME_CLASS(PluginFrontEnd);
 
-    // Makes the timer and tween managers, which also become the timers' and tweens' global ones.
+    // Makes the timer, tween, mouse-event and input-text managers, which also become the global
+    // ones of their kinds.
     PluginFrontEnd();
 
     // Appends the plugin, listed already or not (it then runs twice per frame), and returns it.

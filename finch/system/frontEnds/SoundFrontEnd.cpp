@@ -9,11 +9,11 @@
 #include "finch/input/keyboard/FinKeyboard.h"
 #include "finch/system/debug/log/LogStyle.h"
 #include "finch/system/ui/FinSoundTray.h"
+#include "finch/text/FinInputText.h"
+#include "finch/text/FinInputTextManager.h"
 #include "finch/util/FinSave.h"
 #include "finch/util/FinSaveStatus.h"
-#include "heron/display/Stage.h"
 #include "heron/media/Sound.h"
-#include "heron/text/TextField.h"
 #include "runtime/ClassInfo.h"
 
 namespace finch::system::frontEnds {
@@ -23,12 +23,10 @@ using sound::FinSoundGroup;
 
 namespace {
 
-// Typing into an editable text field takes every key, the volume keys included.
+// Typing into an editable input text takes every key, the volume keys included.
 bool isTyping() {
-    heron::display::Stage* stage = FinG::get_stage();
-    if (!stage) return false;
-    auto* field = dynamic_cast<heron::text::TextField*>(stage->get_focus());
-    return field && field->get_type() == 1;
+    const runtime::Ref<text::FinInputTextManager>& manager = text::FinInputText::globalManager;
+    return manager && manager->get_isTyping();
 }
 
 }  // namespace

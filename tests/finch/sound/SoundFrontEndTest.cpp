@@ -30,6 +30,8 @@
 #include "heron/display/BitmapData.h"
 #include "heron/desktop/NativeApplication.h"
 #include "heron/media/SoundMixer.h"
+#include "finch/text/FinInputText.h"
+#include "finch/text/FinInputTextManager.h"
 #include "heron/text/TextField.h"
 #include "WaveOutputChild.h"
 #include "../system/LogCapture.h"
@@ -236,17 +238,20 @@ TEST_F(SoundGame, VolumeKeysActOnReleaseOncePerStepAndShowTheTray) {
     EXPECT_FALSE(front.muted);
     EXPECT_DOUBLE_EQ(front.volume, 0.9);
 
-    // Typing into an input field takes the keys; sounds are still updated.
-    auto field = make<heron::text::TextField>();
-    field->set_type(1);
-    stage->addChild(field.get());
-    stage->set_focus(field.get());
+    // Typing into a focused input text takes the keys; sounds are still updated.
+    auto field = make<finch::text::FinInputText>(0, 0, 100, std::string("name"));
+    field->startFocus();
+    ASSERT_TRUE(finch::text::FinInputText::globalManager->get_isTyping());
     auto s = front.play(Value(tone()));
     front.set_volume(0.25);
     press(kMinus);
     EXPECT_DOUBLE_EQ(front.volume, 0.25);
     EXPECT_DOUBLE_EQ(s->_channel->get_soundTransform()->volume, 0.25);
-    stage->set_focus(nullptr);
+    field->editable = false;
+    press(kMinus);
+    EXPECT_DOUBLE_EQ(front.volume, 0.15) << "a read-only text takes no keys";
+    front.set_volume(0.25);
+    field->destroy();
 
     // Without the tray enabled the keys still work.
     front.soundTrayEnabled = false;

@@ -6,6 +6,8 @@
 
 #include "FinInputs.h"
 #include "StageFixture.h"
+#include "finch/text/FinInputText.h"
+#include "finch/text/FinInputTextManager.h"
 #include "finch/FinBasic.h"
 #include "finch/FinG.h"
 #include "finch/FinCamera.h"
@@ -114,12 +116,14 @@ struct FrontEndLoop : testsupport::StageFixture {
 
 TEST_F(FrontEndLoop, TheManagersComeFirstAndAreTheGlobalOnes) {
     const auto& list = FinG::plugins->list;
-    ASSERT_EQ(list.size(), 3u);
+    ASSERT_EQ(list.size(), 4u);
     EXPECT_EQ(list[0]->getClass(), &finch::util::FinTimerManager::classInfo());
     EXPECT_EQ(list[1]->getClass(), &finch::tweens::FinTweenManager::classInfo());
     EXPECT_EQ(list[0].get(), finch::util::FinTimer::globalManager.get());
     EXPECT_EQ(list[1].get(), finch::tweens::FinTween::globalManager.get());
     EXPECT_EQ(list[2].get(), finch::input::mouse::FinMouseEvent::globalManager.get());
+    EXPECT_EQ(list[3]->getClass(), &finch::text::FinInputTextManager::classInfo());
+    EXPECT_EQ(list[3].get(), finch::text::FinInputText::globalManager.get());
     EXPECT_FALSE(FinG::plugins->drawOnTop);
     EXPECT_FALSE(FinG::vcr->paused);
     EXPECT_FALSE(FinG::vcr->stepRequested);
@@ -188,10 +192,10 @@ TEST_F(FrontEndLoop, RemoveAllByTypeTakesEveryInstanceAndSubclasses) {
 
     EXPECT_FALSE(FinG::plugins->removeAllByType(&finch::FinState::classInfo()));
     EXPECT_FALSE(FinG::plugins->removeAllByType(nullptr));
-    EXPECT_EQ(list.size(), 6u) << "nothing of that class: nothing changes";
+    EXPECT_EQ(list.size(), 7u) << "nothing of that class: nothing changes";
 
     EXPECT_TRUE(FinG::plugins->removeAllByType(&finch::util::FinTimerManager::classInfo()));
-    ASSERT_EQ(list.size(), 4u) << "both timer managers went";
+    ASSERT_EQ(list.size(), 5u) << "both timer managers went";
     EXPECT_EQ(list[0], tweens);
     EXPECT_EQ(frameLog(), (Log{"a update", "b update", "A update", "a draw", "b draw", "A draw"}));
 

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <fstream>
@@ -214,6 +215,38 @@ void GameHarness::pushKey(int32_t finKey, bool down) {
 
 void GameHarness::keyDown(int32_t finKey) { pushKey(finKey, true); }
 void GameHarness::keyUp(int32_t finKey) { pushKey(finKey, false); }
+
+void GameHarness::windowKey(int32_t windowKeyCode, int32_t modifiers) {
+    for (const bool down : {true, false}) {
+        SDL_Event e{};
+        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        e.key.windowID = static_cast<Uint32>(window().id);
+        e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+        e.key.keysym.sym = windowKeyCode;
+        e.key.keysym.scancode = SDL_GetScancodeFromKey(windowKeyCode);
+        e.key.keysym.mod = static_cast<Uint16>(modifiers);
+        game_harness_detail::push(e);
+    }
+}
+
+bool GameHarness::typeText(const std::string& text) {
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    e.text.windowID = static_cast<Uint32>(window().id);
+    if (text.size() >= sizeof e.text.text) throw std::invalid_argument("GameHarness: text too long for one event");
+    std::copy(text.begin(), text.end(), e.text.text);
+    return SDL_PushEvent(&e) == 1;
+}
+
+void GameHarness::mouseWheel(int32_t notches) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEWHEEL;
+    e.wheel.windowID = static_cast<Uint32>(window().id);
+    e.wheel.y = notches;
+    e.wheel.preciseY = static_cast<float>(notches);
+    e.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+    game_harness_detail::push(e);
+}
 
 void GameHarness::mouseMove(int32_t x, int32_t y) {
     SDL_Event e{};

@@ -74,6 +74,14 @@ public:
     // Keys by the framework's key codes (FinKey): letters, digits, arrows, space, enter, escape.
     void keyDown(int32_t finKey);
     void keyUp(int32_t finKey);
+    // A key by the window's own code (SDL's: lower-case characters, 2^30 + n for the rest) with
+    // modifier bits (SDL's KMOD_*), pressed and released.
+    void windowKey(int32_t windowKeyCode, int32_t modifiers = 0);
+    // Text as the system delivers it after composition; SDL drops it while the window's text
+    // input is off, as it does for a real keyboard. True when it was queued.
+    bool typeText(const std::string& text);
+    // One notch of the wheel per unit, up for positive values.
+    void mouseWheel(int32_t notches);
     // The pointer in window pixels; presses and releases of the left button where it is.
     void mouseMove(int32_t x, int32_t y);
     void mouseDown();

@@ -57,7 +57,7 @@ TEST_F(KiteBridge, PlayStateScriptMovesABodyExactlyAsSteppingTheSpace) {
     auto direct = runtime::make<kite::space::Space>(gravity.get());
     const Ref<kite::phys::Body> alone = ball(direct.get());
 
-    ASSERT_EQ(FinG::plugins->list.size(), 4u) << "timers, tweens, mouse events, the bridge";
+    ASSERT_EQ(FinG::plugins->list.size(), 5u) << "timers, tweens, mouse events, input texts, the bridge";
     for (int i = 0; i < 30; ++i) {
         FinG::plugins->update(1.0 / 60);
         direct->step(1.0 / 60, 10, 10);
@@ -76,7 +76,7 @@ TEST_F(KiteBridge, PlayStateScriptMovesABodyExactlyAsSteppingTheSpace) {
     // The play state's script again: one bridge stays listed.
     FinKiteSpace::onStateSwitch();
     (void)playStateScript();
-    EXPECT_EQ(FinG::plugins->list.size(), 4u);
+    EXPECT_EQ(FinG::plugins->list.size(), 5u);
 }
 
 TEST_F(KiteBridge, ElapsedThatIsNotAboveZeroDoesNotStep) {
@@ -119,7 +119,7 @@ TEST_F(KiteBridge, StateSwitchClearsAndDropsTheWorld) {
     EXPECT_EQ(world->get_bodies()->get_length(), 0);
     FinG::plugins->update(0.1);
     EXPECT_EQ(b->get_position()->get_y(), 20);
-    EXPECT_EQ(FinG::plugins->list.size(), 4u) << "the plugin stays";
+    EXPECT_EQ(FinG::plugins->list.size(), 5u) << "the plugin stays";
 
     FinKiteSpace::init();
     EXPECT_NE(FinKiteSpace::space, world) << "a new world";
@@ -133,7 +133,7 @@ TEST_F(KiteBridge, PluginListRunsOnlyLiveEntriesAndRemovesByClass) {
     ASSERT_NE(type, nullptr);
     EXPECT_TRUE(FinG::plugins->removeAllByType(type));
     EXPECT_FALSE(FinG::plugins->removeAllByType<FinKiteSpace>());
-    EXPECT_EQ(FinG::plugins->list.size(), 3u);
+    EXPECT_EQ(FinG::plugins->list.size(), 4u);
 
     const Ref<kite::phys::Body> b = playStateScript();
     FinG::plugins->list.back()->set_active(false);

@@ -1,0 +1,113 @@
+// A click into a framework input text, as the game's step runs it: the press (the framework mouse,
+// then the text's update, which focuses it and finds the character under the pointer, then its
+// draw, which regenerates the graphic with the new caret) and the release in the next step. The
+// same click, at the same pixel of a 200-pixel field, on a line of 100 characters and on one of
+// 1,000: the longer line may cost at most 12 times the shorter (limit_ratio), printed as ratio.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <string>
+
+#include "finch/CameraList.h"
+#include "finch/FinCamera.h"
+#include "finch/FinG.h"
+#include "finch/FinGame.h"
+#include "finch/input/FinSwipe.h"
+#include "finch/input/mouse/FinMouse.h"
+#include "finch/system/frontEnds/BitmapFrontEnd.h"
+#include "finch/system/scaleModes/BaseScaleMode.h"
+#include "finch/text/FinInputText.h"
+#include "heron/text/Font.h"
+#include "wren/_internal/backend/native/NativeCFFI.h"
+#include "wren/utils/Resource.h"
+
+namespace {
+
+using finch::FinG;
+using finch::text::FinInputText;
+
+constexpr double kLimitRatio = 12;
+
+struct ClickScene {
+    ClickScene() {
+        wren::_internal::backend::native::NativeCFFI::__init();
+        for (const char* resource : {"WREN_font___ASSET__finch_fonts_cellpix8_ttf"}) {
+            runtime::Ref<heron::text::Font> font = heron::text::Font::fromBytes(wren::utils::Resource::getBytes(resource));
+            if (font) heron::text::Font::registerFont(font);
+        }
+        game = runtime::make<finch::FinGame>(640, 360, runtime::Value(), 60, 60, true);
+        FinG::renderTile = true;
+        FinG::renderBlit = false;
+        camera = runtime::make<finch::FinCamera>(0, 0, 640, 360, 1);
+        mainCamera = FinG::camera;
+        FinG::camera = camera;
+        FinG::scaleMode->scale->set(1, 1);
+        cameras = runtime::make<finch::CameraList>();
+        cameras->items.push_back(camera);
+    }
+    ~ClickScene() {
+        camera->destroy();
+        FinG::camera = mainCamera;
+        FinG::bitmap->reset();
+    }
+    // One step: the pointer where the display layer would have put it, the mouse, the text.
+    void step(FinInputText& text) {
+        while (!FinG::swipes.empty()) {
+            const runtime::Ref<finch::input::FinSwipe> swipe = FinG::swipes.back();
+            FinG::swipes.pop_back();
+            swipe->destroy();
+        }
+        FinG::mouse->update();
+        FinG::mouse->setRawPositionUnsafe(170, 25);
+        game->ticks += 700;  // never a double click
+        text.update(1.0 / 60);
+        camera->clearDrawStack();
+        text.draw();
+    }
+    // Microseconds per click on a line of `length` characters.
+    double clickTime(int length, int clicks) {
+        std::string line;
+        for (int i = 0; line.size() < static_cast<size_t>(length); ++i) line += "word" + std::to_string(i % 10) + " ";
+        line.resize(static_cast<size_t>(length));
+        auto text = runtime::make<FinInputText>(20, 20, 200, line);
+        text->set_cameras(cameras);
+        step(*text);
+        using Clock = std::chrono::steady_clock;
+        Clock::duration spent{};
+        for (int i = 0; i < clicks + 2; ++i) {
+            const auto t0 = Clock::now();
+            FinG::mouse->_leftButton->press();
+            step(*text);
+            FinG::mouse->_leftButton->release();
+            step(*text);
+            // The first clicks warm the caches.
+            if (i >= 2) spent += Clock::now() - t0;
+        }
+        benchmark::DoNotOptimize(text->_caretIndex);
+        text->destroy();
+        return std::chrono::duration<double, std::micro>(spent).count() / clicks;
+    }
+
+    runtime::Ref<finch::FinGame> game;
+    runtime::Ref<finch::FinCamera> camera;
+    runtime::Ref<finch::FinCamera> mainCamera;
+    runtime::Ref<finch::CameraList> cameras;
+};
+
+void BM_InputTextClickLongLineAgainstShort(benchmark::State& state) {
+    ClickScene scene;
+    double shortLine = 0, longLine = 0;
+    int rounds = 0;
+    for (auto _ : state) {
+        shortLine += scene.clickTime(100, 10);
+        longLine += scene.clickTime(1000, 10);
+        ++rounds;
+    }
+    state.counters["click100_us"] = shortLine / rounds;
+    state.counters["click1000_us"] = longLine / rounds;
+    state.counters["ratio"] = longLine / shortLine;
+    state.counters["limit_ratio"] = kLimitRatio;
+}
+BENCHMARK(BM_InputTextClickLongLineAgainstShort)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+}  // namespace
