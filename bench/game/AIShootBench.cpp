@@ -1,4 +1,4 @@
-// The computer opponent's shoot frame on map a: from the same generator state every time, the
+// The computer opponent's shoot frame on map a, after the player's first shot: from the same generator state every time, the
 // clear-line rays, up to three simulated flights with their circle queries, the notices and the
 // start of the charge. Reported against the limit of 1 ms as `of_limit`, with the heap
 // allocations of the phase in the first and in the hundredth turn: every pooled vector and ray
@@ -10,6 +10,7 @@
 
 #include "AllocCounter.h"
 #include "finch/FinG.h"
+#include "finch/input/keyboard/FinKey.h"
 #include "finch/math/FinRandom.h"
 #include "finch/sound/FinSound.h"
 #include "game/PlayStageFixture.h"
@@ -54,9 +55,12 @@ void BM_AIShootFrame(benchmark::State& state) {
         return;
     }
     auto* ai = dynamic_cast<play::AIPlayer*>(play->actors[1].get());
-    // The opponent's first turn as the game plays it, up to the frame of its shoot phase.
-    play->queueNextTurn();
-    for (int frame = 0; frame < 60 * 8 && ai->turnPhase != &play::AIPlayer::shootPhase; ++frame) stage.game.frames(1);
+    // The player's turn as the keys play it (a third of the power, straight ahead), then the
+    // opponent's first turn as the game plays it, up to the frame of its shoot phase.
+    stage.game.keyDown(finch::input::keyboard::FinKey::X);
+    stage.game.frames(20);
+    stage.game.keyUp(finch::input::keyboard::FinKey::X);
+    for (int frame = 0; frame < 60 * 15 && ai->turnPhase != &play::AIPlayer::shootPhase; ++frame) stage.game.frames(1);
     if (ai->turnPhase != &play::AIPlayer::shootPhase) {
         state.SkipWithError("the opponent never reached its shoot phase");
         return;
@@ -65,8 +69,9 @@ void BM_AIShootFrame(benchmark::State& state) {
     const double generator = finch::FinG::random->internalSeed;
 
     const uint64_t firstTurn = shootTurn(*ai, target, generator, nullptr);
+    const uint64_t secondTurn = shootTurn(*ai, target, generator, nullptr);
     uint64_t hundredthTurn = 0;
-    for (int turn = 2; turn <= 100; ++turn) hundredthTurn = shootTurn(*ai, target, generator, nullptr);
+    for (int turn = 3; turn <= 100; ++turn) hundredthTurn = shootTurn(*ai, target, generator, nullptr);
 
     double seconds = 0;
     for (auto _ : state) shootTurn(*ai, target, generator, &seconds);
@@ -74,6 +79,7 @@ void BM_AIShootFrame(benchmark::State& state) {
     state.counters["ms"] = ms;
     state.counters["of_limit"] = ms / kLimitMs;
     state.counters["allocs_turn1"] = static_cast<double>(firstTurn);
+    state.counters["allocs_turn2"] = static_cast<double>(secondTurn);
     state.counters["allocs_turn100"] = static_cast<double>(hundredthTurn);
 }
 BENCHMARK(BM_AIShootFrame)->Unit(benchmark::kMillisecond)->Iterations(200);
