@@ -1,23 +1,372 @@
 #include "source/play/AIPlayer.h"
 
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <string>
+#include <utility>
+
+#include "finch/FinG.h"
+#include "finch/addons/kite/FinKiteSpace.h"
+#include "finch/math/FinRandom.h"
+#include "finch/sound/FinSound.h"
+#include "finch/system/debug/log/LogStyle.h"
+#include "finch/system/frontEnds/LogFrontEnd.h"
+#include "finch/system/frontEnds/SoundFrontEnd.h"
+#include "kite/dynamics/InteractionFilter.h"
+#include "kite/geom/AABB.h"
+#include "kite/geom/Ray.h"
+#include "kite/geom/RayResult.h"
+#include "kite/phys/Body.h"
+#include "kite/phys/BodyList.h"
+#include "kite/space/Space.h"
 #include "runtime/ClassInfo.h"
+#include "runtime/Exception.h"
+#include "runtime/Weak.h"
+#include "source/play/Bullet.h"
 #include "source/play/PlayState.h"
+#include "wren/utils/Log.h"
+
+namespace play {
+
+namespace {
+
+// The phases by name, for reading and writing `turnPhase` by name.
+constexpr std::pair<const char*, void (AIPlayer::*)(double)> kAiPhases[] = {{"planPhase", &AIPlayer::planPhase},
+                                                                           {"movePhase", &AIPlayer::movePhase},
+                                                                           {"shootPhase", &AIPlayer::shootPhase},
+                                                                           {"chargePhase", &AIPlayer::chargePhase}};
+
+constexpr double kAiRadians = std::numbers::pi / 180;
+
+std::string aiNumber(double value) { return runtime::formatFloat(value); }
+
+void aiNotice(const std::string& text, const wren::utils::PosInfos& at) {
+    finch::FinG::log->advanced(runtime::Value(text), finch::system::debug::log::LogStyle::NOTICE.get(), false, at);
+}
+
+double aiDistance(double ax, double ay, double bx, double by) {
+    const double dx = bx - ax;
+    const double dy = by - ay;
+    return std::sqrt(dx * dx + dy * dy);
+}
+
+kite::space::Space* aiSpace() { return finch::addons::kite::FinKiteSpace::space.get(); }
+
+}  // namespace
+
+std::string SimShotResult::toString() const {
+    return "{ endPosition: " + (endPosition ? endPosition->toString() : std::string("null")) +
+           ", hitTerrain: " + (hitTerrain ? "true" : "false") + ", xAtLastTargetY: " + aiNumber(xAtLastTargetY) +
+           ", yVelocityAtEnd: " + aiNumber(yVelocityAtEnd) + " }";
+}
+
+}  // namespace play
 
 RUNTIME_REGISTER_CLASS(play::AIPlayer, "play.AIPlayer", play::Actor) {
     using play::AIPlayer;
     c.constructor([](runtime::Args a) {
         return runtime::make<AIPlayer>(runtime::argOr<double>(a, 0, 0.0), runtime::argOr<double>(a, 1, 0.0));
     });
+    c.field(
+        "turnPhase",
+        [](AIPlayer& self) {
+            for (const auto& [name, method] : play::kAiPhases) {
+                if (self.turnPhase == method) return AIPlayer::classInfo().method(self, name);
+            }
+            return self.turnPhase ? self.customPhase_ : runtime::Value();
+        },
+        [](AIPlayer& self, const runtime::Value& phase) { self.setTurnPhaseValue(phase); });
+    c.field("phaseTimer", &AIPlayer::phaseTimer).field("target", &AIPlayer::target);
+    c.field("moveXTarget", &AIPlayer::moveXTarget).field("lastX", &AIPlayer::lastX);
+    c.field("groundCheck", &AIPlayer::groundCheck).field("testAngle", &AIPlayer::testAngle);
+    c.field("testPower", &AIPlayer::testPower).field("terrainFilter", &AIPlayer::terrainFilter);
+    c.field("testRay", &AIPlayer::testRay).field("chargeSound", &AIPlayer::chargeSound);
+    c.field("targetAimAngle", &AIPlayer::targetAimAngle).field("targetPower", &AIPlayer::targetPower);
+    c.method("kill", &AIPlayer::kill).method("update", &AIPlayer::update).method("set_myTurn", &AIPlayer::set_myTurn);
+    c.method("shoot", &AIPlayer::shoot).method("getTeam", &AIPlayer::getTeam);
+    c.method("setPhase", [](AIPlayer& self, runtime::Args a) {
+        self.setTurnPhaseValue(runtime::argOr<runtime::Value>(a, 0, runtime::Value()));
+        self.moveLeft = false;
+        self.moveRight = false;
+        return runtime::Value();
+    });
+    c.method("endTurn", &AIPlayer::endTurn);
+    c.method("planPhase", &AIPlayer::planPhase).method("movePhase", &AIPlayer::movePhase);
+    c.method("shootPhase", &AIPlayer::shootPhase).method("chargePhase", &AIPlayer::chargePhase);
+    c.method("simShot", [](AIPlayer& self, runtime::Args a) {
+        play::SimShotResult shot = self.simShot(runtime::argOr<double>(a, 0, 0.0), runtime::argOr<double>(a, 1, 0.0));
+        runtime::Value record = runtime::Value::object();
+        runtime::DynamicObject* fields = record.asAnonymous();
+        // A caller by name keeps the vector as its own: it leaves the pool for good.
+        fields->set("endPosition", runtime::Value(kite::geom::Vec2::get(shot.endPosition->get_x(), shot.endPosition->get_y())));
+        fields->set("hitTerrain", runtime::Value(shot.hitTerrain));
+        fields->set("xAtLastTargetY", runtime::Value(shot.xAtLastTargetY));
+        fields->set("yVelocityAtEnd", runtime::Value(shot.yVelocityAtEnd));
+        return record;
+    });
 }
 
 namespace play {
 
-AIPlayer::AIPlayer(double x, double y) : Actor(x, y) {}
+AIPlayer::AIPlayer(double x, double y) : Actor(x, y) {
+    testRay = runtime::make<kite::geom::Ray>(kite::geom::Vec2::get(0, 0, true).get(), kite::geom::Vec2::get(0, 0, true).get());
+    terrainFilter = runtime::make<kite::dynamics::InteractionFilter>(1, 1);
+    groundCheck = runtime::make<kite::geom::AABB>(0, 0, kGroundCheckWidth, kGroundCheckHeight);
+}
+
+AIPlayer::~AIPlayer() = default;
 
 void AIPlayer::update(double elapsed) {
     Actor::update(elapsed);
-    if (!myTurn || !alive) return;
+    if (myTurn && turnPhase) (this->*turnPhase)(elapsed);
+}
+
+void AIPlayer::kill() {
+    Actor::kill();
+    stopChargeSound();
+}
+
+bool AIPlayer::set_myTurn(bool value) {
+    turnPhase = &AIPlayer::planPhase;
+    moveLeft = false;
+    moveRight = false;
+    target = nullptr;
+    phaseTimer = 0;
+    moveXTarget = -1;
+    lastX = get_x();
+    testPower = -1;
+    testAngle = 0;
+    shootPower = 0;
+    chargingShot = false;
+    return Actor::set_myTurn(value);
+}
+
+void AIPlayer::shoot() {
+    Actor::shoot();
+    chargingShot = false;
+}
+
+void AIPlayer::setPhase(PhaseMethod phase) {
+    moveLeft = false;
+    moveRight = false;
+    turnPhase = phase;
+}
+
+void AIPlayer::endTurn() {
+    setPhase(nullptr);
     if (PlayState* state = getState()) state->queueNextTurn();
+}
+
+void AIPlayer::setTurnPhaseValue(const runtime::Value& phase) {
+    customPhase_ = runtime::Value();
+    if (phase.isNull()) {
+        turnPhase = nullptr;
+        return;
+    }
+    for (const auto& [name, method] : kAiPhases) {
+        if (phase == classInfo().method(*this, name)) {
+            turnPhase = method;
+            return;
+        }
+    }
+    if (!phase.isFunction()) throw runtime::Exception("Invalid phase: " + phase.toString());
+    customPhase_ = phase;
+    turnPhase = &AIPlayer::runCustomPhase;
+}
+
+void AIPlayer::runCustomPhase(double elapsed) {
+    runtime::Value phase = customPhase_;
+    const runtime::Value args[] = {runtime::Value(elapsed)};
+    phase.call(args);
+}
+
+void AIPlayer::planPhase(double) {
+    target = nullptr;
+    double best = 0;
+    if (PlayState* state = getState()) {
+        for (const auto& actor : state->actors) {
+            if (actor.get() == this || !actor->alive || dynamic_cast<AIPlayer*>(actor.get())) continue;
+            const double distance = aiDistance(get_x(), get_y(), actor->get_x(), actor->get_y());
+            if (!target || distance < best) {
+                target = actor;
+                best = distance;
+            }
+        }
+    }
+    if (!target) {
+        endTurn();
+        return;
+    }
+    moveXTarget = get_x() > target->get_x() ? target->get_x() + kStandOff : target->get_x() - kStandOff;
+    setPhase(&AIPlayer::movePhase);
+}
+
+void AIPlayer::movePhase(double elapsed) {
+    phaseTimer += elapsed;
+    const double x = get_x();
+    const bool right = moveXTarget > x;
+    if (right) {
+        moveRight = true;
+    } else {
+        moveLeft = true;
+    }
+    if (x == lastX && phaseTimer > kStuckTime) jump = true;
+    if (phaseTimer > kMoveTime || std::abs(x - moveXTarget) < kGoalSlack) {
+        setPhase(&AIPlayer::shootPhase);
+        aiNotice("End move (time or target): time(" + aiNumber(phaseTimer) + ") x(" + aiNumber(x) + ") target(" +
+                     aiNumber(moveXTarget) + ")",
+                 {"play.AIPlayer", "movePhase"});
+    }
+    if (moveLeft || moveRight) {
+        groundCheck->set_x(right ? x + get_width() + kGroundCheckGap : x - kGroundCheckWidth - kGroundCheckGap);
+        groundCheck->set_y(get_y() + get_height());
+        if (!groundAhead(right)) {
+            setPhase(&AIPlayer::shootPhase);
+            aiNotice("End move (no ground): x(" + aiNumber(x) + ") y(" + aiNumber(get_y()) + ") check(" +
+                         groundCheck->toString() + ")",
+                     {"play.AIPlayer", "movePhase"});
+        }
+    }
+    lastX = get_x();
+}
+
+bool AIPlayer::groundAhead(bool movingRight) {
+    kite::space::Space* space = aiSpace();
+    if (!space) return false;
+    auto position = body->get_position();
+    testRay->get_origin()->setxy(position->get_x(), position->get_y());
+    testRay->get_direction()->setxy(0, 1)->rotate(movingRight ? -kGroundRayLean : kGroundRayLean);
+    Pooled<kite::geom::RayResult> hit(space->rayCast(testRay.get(), false, terrainFilter.get()));
+    return static_cast<bool>(hit);
+}
+
+void AIPlayer::chargePhase(double elapsed) {
+    chargingShot = true;
+    shootPower += elapsed;
+    if (shootPower >= targetPower) {
+        stopChargeSound();
+        shoot();
+        endTurn();
+    }
+}
+
+bool AIPlayer::drawClearAngle(kite::geom::Ray& ray, double from, double to) {
+    testAngle = finch::FinG::random->float_(from, to);
+    ray.get_direction()->set_angle(testAngle * kAiRadians);
+    kite::space::Space* space = aiSpace();
+    if (!space) return true;
+    Pooled<kite::geom::RayResult> hit(space->rayCast(&ray, false, terrainFilter.get()));
+    return !hit || hit->get_distance() > kClearLine;
+}
+
+void AIPlayer::shootPhase(double) {
+    // Only the plan phase leads here, and only with a target; called some other way, there is
+    // nothing to aim at.
+    if (!target) {
+        endTurn();
+        return;
+    }
+    const double x = get_x();
+    const double y = get_y();
+    const bool leftward = x > target->get_x();
+    const double from = leftward ? 180 : -70;
+    const double to = leftward ? 250 : 0;
+
+    auto ray = runtime::make<kite::geom::Ray>(kite::geom::Vec2::get(x, y, true).get(), kite::geom::Vec2::get(1, 0, true).get());
+    for (int tries = 0; tries < kAngleTries; ++tries) {
+        if (drawClearAngle(*ray, from, to)) break;
+    }
+    aiNotice("Shoot test angle = " + aiNumber(testAngle), {"play.AIPlayer", "shootPhase"});
+    const double targetDistance = aiDistance(x, y, target->get_x(), target->get_y());
+    aiNotice("Shoot target distance = " + aiNumber(targetDistance), {"play.AIPlayer", "shootPhase"});
+
+    if (testPower < 0) testPower = kFirstPower;
+    for (int attempt = 1; attempt <= kPowerAttempts; ++attempt) {
+        aiNotice("Shoot test attempt " + std::to_string(attempt), {"play.AIPlayer", "shootPhase"});
+        SimShotResult result = simShot(testAngle, testPower);
+        aiNotice(" - power: " + aiNumber(testPower), {"play.AIPlayer", "shootPhase"});
+        aiNotice(" - sim result: " + result.toString(), {"play.AIPlayer", "shootPhase"});
+        const int adjust = judge(result, targetDistance);
+        aiNotice(" - adjust: " + std::to_string(adjust), {"play.AIPlayer", "shootPhase"});
+        if ((adjust > 0 && testPower == 1) || (adjust < 0 && testPower == 0)) break;
+        testPower = std::clamp(testPower + adjust / (2.0 * attempt), 0.0, 1.0);
+        aiNotice(" - power: " + aiNumber(testPower), {"play.AIPlayer", "shootPhase"});
+    }
+
+    targetAimAngle = testAngle + finch::FinG::random->float_(-kAimError, kAimError);
+    aimAngle = targetAimAngle;
+    targetPower = std::clamp(testPower + finch::FinG::random->float_(-kPowerError, kPowerError), 0.0, 1.0);
+    shootPower = 0;
+    chargeSound = finch::FinG::sound->play(runtime::Value("assets/sounds/charge.wav"), 0.5, false, nullptr, true);
+    runtime::Weak<AIPlayer> self(this);
+    finch::sound::FinSound* started = chargeSound.get();
+    chargeSound->onComplete = [self, started] {
+        if (AIPlayer* ai = self.get(); ai && ai->chargeSound.get() == started) ai->chargeSound = nullptr;
+    };
+    setPhase(&AIPlayer::chargePhase);
+}
+
+int AIPlayer::judge(const SimShotResult& result, double targetDistance) {
+    const double x = get_x();
+    const double y = get_y();
+    const double endX = result.endPosition->get_x();
+    const double endY = result.endPosition->get_y();
+    int adjust = -1;
+    if (result.hitTerrain && result.yVelocityAtEnd > 0) {
+        const double distance = aiDistance(x, y, endX, endY);
+        adjust = distance < targetDistance || distance < kNearLanding ? 1 : -1;
+        aiNotice(" - hit ground", {"play.AIPlayer", "shootPhase"});
+        aiNotice(" - distance: " + aiNumber(distance), {"play.AIPlayer", "shootPhase"});
+    } else if (result.hitTerrain) {
+        aiNotice(" - hit ceiling", {"play.AIPlayer", "shootPhase"});
+    } else {
+        const double landingX = result.xAtLastTargetY < 0 ? endX : result.xAtLastTargetY;
+        const double distance = aiDistance(x, y, landingX, target->get_y());
+        adjust = distance < targetDistance ? 1 : -1;
+        aiNotice(" - off map", {"play.AIPlayer", "shootPhase"});
+        aiNotice(" - distance: " + aiNumber(distance), {"play.AIPlayer", "shootPhase"});
+    }
+    return adjust;
+}
+
+SimShotResult AIPlayer::simShot(double angle, double power) const {
+    SimShotResult result;
+    Pooled<kite::geom::Vec2> velocity(kite::geom::Vec2::get(power * Bullet::kSpeed, 0));
+    velocity->rotate(angle * kAiRadians);
+    double vx = velocity->get_x();
+    double vy = velocity->get_y();
+    double px = get_x() + get_width() * 0.5;
+    double py = get_y();
+    result.endPosition = Pooled<kite::geom::Vec2>(kite::geom::Vec2::get(px, py));
+    kite::geom::Vec2* position = result.endPosition.get();
+    kite::space::Space* space = aiSpace();
+    double previousDistance = -1;
+    while (px > 0 && px < finch::FinG::width && py < finch::FinG::height) {
+        px += vx * kSimStep;
+        py += vy * kSimStep;
+        position->setxy(px, py);
+        vy += kSimFall;
+        if (target) {
+            const double distance = std::abs(target->get_y() - py);
+            if (previousDistance > distance) result.xAtLastTargetY = px;
+            previousDistance = distance;
+        }
+        if (space && space->bodiesInCircle(position, Bullet::kProbeRadius, false, terrainFilter.get())->get_length() > 0) {
+            result.hitTerrain = true;
+            break;
+        }
+    }
+    velocity->set_y(vy);
+    result.yVelocityAtEnd = vy;
+    return result;
+}
+
+void AIPlayer::stopChargeSound() {
+    if (!chargeSound) return;
+    runtime::Ref<finch::sound::FinSound> sound = std::move(chargeSound);
+    chargeSound = nullptr;
+    sound->cleanup(sound->autoDestroy, true);
 }
 
 }  // namespace play

@@ -1,20 +1,133 @@
-// The computer's actor: team 1. Until it learns to aim and shoot, it hands its turn on at once.
+// The computer's actor (team 1). It drives the same requests and fields a player's keys do, from
+// a phase function run once per frame of its turn: plan (pick the nearest actor that is not the
+// computer's and a spot 200 px from it), move (walk there, jumping when stuck, stopping at a cliff
+// or after 5 s), shoot (one frame: a clear angle and a power found by simulating shots) and charge
+// (power rising as if the fire control were held, then fire and hand the turn back).
 #pragma once
 
 #include <cstdint>
+#include <string>
 
+#include "kite/geom/Vec2.h"
 #include "runtime/ClassDecl.h"
+#include "runtime/Value.h"
+#include "runtime/Ref.h"
 #include "source/play/Actor.h"
+#include "source/play/Pooled.h"
+
+namespace finch::sound {
+class FinSound;
+}
+namespace kite::dynamics {
+class InteractionFilter;
+}
+namespace kite::geom {
+class AABB;
+class Ray;
+}  // namespace kite::geom
 
 namespace play {
+
+// How one simulated shot ended. `endPosition` is borrowed from the vector pool and goes back when
+// the result goes.
+struct SimShotResult {
+    Pooled<kite::geom::Vec2> endPosition;
+    // Ground lay within the probe's radius of the last position.
+    bool hitTerrain = false;
+    // The x of the last step that came vertically closer to the target; -1 when none did.
+    double xAtLastTargetY = -1;
+    // Positive while falling.
+    double yVelocityAtEnd = 0;
+
+    // "{ endPosition: { x: X y: Y }, hitTerrain: B, xAtLastTargetY: X, yVelocityAtEnd: V }"
+    [[nodiscard]] std::string toString() const;
+};
 
 class AIPlayer : public Actor {
     RUNTIME_CLASS(AIPlayer);
 
-    AIPlayer(double x, double y);
+    // A phase: one of the four below, run once per frame of the turn.
+    using PhaseMethod = void (AIPlayer::*)(double);
 
+    AIPlayer(double x, double y);
+    ~AIPlayer() override;
+
+    void kill() override;
     void update(double elapsed) override;
+    // Every call, either way, starts the turn over from the plan phase.
+    bool set_myTurn(bool value) override;
+    void shoot() override;
     [[nodiscard]] int32_t getTeam() const override { return 1; }
+
+    void setPhase(PhaseMethod phase);
+    void endTurn();
+
+    void planPhase(double elapsed);
+    void movePhase(double elapsed);
+    void shootPhase(double elapsed);
+    void chargePhase(double elapsed);
+    // A shot fired now at `angle` degrees and `power`, in steps of 0.1 s until ground lies within
+    // 8 px or it leaves the screen at a side or the bottom. Changes nothing.
+    [[nodiscard]] SimShotResult simShot(double angle, double power) const;
+
+    // A write of `turnPhase` by name: null, one of the phases read by name, or any function of
+    // the elapsed time.
+    void setTurnPhaseValue(const runtime::Value& phase);
+
+    // The walk's goal lies this far from the target, on the opponent's side.
+    static constexpr double kStandOff = 200;
+    // Close enough to the goal to stop walking.
+    static constexpr double kGoalSlack = 20;
+    static constexpr double kMoveTime = 5;
+    // Standing still this long into the walk counts as stuck.
+    static constexpr double kStuckTime = 0.2;
+    static constexpr double kGroundCheckWidth = 5;
+    static constexpr double kGroundCheckHeight = 100;
+    static constexpr double kGroundCheckGap = 20;
+    // The ground ray leans this far (radians) from straight down toward the walk.
+    static constexpr double kGroundRayLean = 0.5;
+    static constexpr int kAngleTries = 3;
+    // A direction counts as clear when no ground lies nearer than this.
+    static constexpr double kClearLine = 100;
+    static constexpr int kPowerAttempts = 3;
+    static constexpr double kFirstPower = 0.5;
+    // A shot that lands this close is never judged too strong.
+    static constexpr double kNearLanding = 80;
+    static constexpr double kSimStep = 0.1;
+    // The shot's fall of 300 px/s² over one simulated step.
+    static constexpr double kSimFall = 30;
+    static constexpr double kAimError = 5;
+    static constexpr double kPowerError = 0.1;
+
+    // Null: none runs.
+    PhaseMethod turnPhase = nullptr;
+    double phaseTimer = 0;
+    runtime::Ref<Actor> target;
+    double moveXTarget = 0;
+    double lastX = 0;
+    runtime::Ref<kite::geom::AABB> groundCheck;
+    double testAngle = 0;
+    double testPower = -1;
+    runtime::Ref<kite::dynamics::InteractionFilter> terrainFilter;
+    runtime::Ref<kite::geom::Ray> testRay;
+    // The charge sound while it plays; cleared when it ends or is stopped, so that a kill never
+    // stops a sound that the pool has handed to someone else since.
+    runtime::Ref<finch::sound::FinSound> chargeSound;
+    double targetAimAngle = 0;
+    double targetPower = 0;
+
+private:
+    void stopChargeSound();
+    // Whether ground lies anywhere ahead and below, along the leaning ray from the body.
+    [[nodiscard]] bool groundAhead(bool movingRight);
+    // One clear-line draw: a random angle of the range, and whether no ground lies within 100 px.
+    [[nodiscard]] bool drawClearAngle(kite::geom::Ray& ray, double from, double to);
+    // +1 for more power, -1 for less, with the notices that explain it.
+    [[nodiscard]] int judge(const SimShotResult& result, double targetDistance);
+    // Runs a phase that was written by name and is none of the four.
+    void runCustomPhase(double elapsed);
+
+    runtime::Value customPhase_;
 };
 
 }  // namespace play

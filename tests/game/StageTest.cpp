@@ -225,10 +225,11 @@ TEST_F(StageTest, TheTurnPassesOnTheStepWhenASecondOfStepsHasRun) {
     EXPECT_LE(sum - FinG::elapsed, 1.0);
     EXPECT_EQ(state->actorIndex, 1);
     EXPECT_FALSE(state->awaitingNextTurn);
-    // The computer hands its turn on at once; with the third dead the turn wraps to the player.
+    // The computer's turn ends (as its shot would end it); with the third dead the turn wraps to
+    // the player.
     actors[2]->hurt(3);
     EXPECT_FALSE(actors[2]->alive);
-    stage.game.frames(1);
+    state->queueNextTurn();
     EXPECT_FALSE(actors[1]->myTurn);
     for (int i = 0; i < 70 && !actors[0]->myTurn; ++i) stage.game.frames(1);
     EXPECT_TRUE(actors[0]->myTurn);

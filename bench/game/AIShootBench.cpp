@@ -1,0 +1,87 @@
+// The computer opponent's shoot frame on map a, after the player's first shot: from the same generator state every time, the
+// clear-line rays, up to three simulated flights with their circle queries, the notices and the
+// start of the charge. Reported against the limit of 1 ms as `of_limit`, with the heap
+// allocations of the phase in the first and in the hundredth turn: every pooled vector and ray
+// result goes back, so the two counts are equal.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdint>
+
+#include "AllocCounter.h"
+#include "finch/FinG.h"
+#include "finch/input/keyboard/FinKey.h"
+#include "finch/math/FinRandom.h"
+#include "finch/sound/FinSound.h"
+#include "game/PlayStageFixture.h"
+#include "source/play/AIPlayer.h"
+#include "source/play/PlayState.h"
+
+namespace {
+
+constexpr double kLimitMs = 1.0;
+constexpr int32_t kSeed = 7;
+
+// One turn's shoot phase from the seed's generator state; the charge sound is let go after it, as
+// its end would, so that every turn finds the same sounds in the pool.
+uint64_t shootTurn(play::AIPlayer& ai, const runtime::Ref<play::Actor>& target, double generator, double* seconds) {
+    ai.set_myTurn(true);
+    ai.target = target;
+    finch::FinG::random->internalSeed = generator;
+    const auto start = std::chrono::steady_clock::now();
+    bench::AllocScope scope;
+    ai.shootPhase(1.0 / 60);
+    const uint64_t allocations = scope.count();
+    if (seconds) *seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (ai.chargeSound) {
+        runtime::Ref<finch::sound::FinSound> sound = ai.chargeSound;
+        ai.chargeSound = nullptr;
+        sound->cleanup(sound->autoDestroy, true);
+    }
+    ai.set_myTurn(false);
+    return allocations;
+}
+
+void BM_AIShootFrame(benchmark::State& state) {
+    testsupport::PlayStageFixture stage;
+    if (!stage.ready()) {
+        state.SkipWithError("the game did not start");
+        return;
+    }
+    stage.game.readBack(false);
+    play::PlayState* play = stage.start("a", kSeed);
+    if (!play || play->actors.size() != 2) {
+        state.SkipWithError("no stage on map a");
+        return;
+    }
+    auto* ai = dynamic_cast<play::AIPlayer*>(play->actors[1].get());
+    // The player's turn as the keys play it (a third of the power, straight ahead), then the
+    // opponent's first turn as the game plays it, up to the frame of its shoot phase.
+    stage.game.keyDown(finch::input::keyboard::FinKey::X);
+    stage.game.frames(20);
+    stage.game.keyUp(finch::input::keyboard::FinKey::X);
+    for (int frame = 0; frame < 60 * 15 && ai->turnPhase != &play::AIPlayer::shootPhase; ++frame) stage.game.frames(1);
+    if (ai->turnPhase != &play::AIPlayer::shootPhase) {
+        state.SkipWithError("the opponent never reached its shoot phase");
+        return;
+    }
+    const runtime::Ref<play::Actor> target = ai->target;
+    const double generator = finch::FinG::random->internalSeed;
+
+    const uint64_t firstTurn = shootTurn(*ai, target, generator, nullptr);
+    const uint64_t secondTurn = shootTurn(*ai, target, generator, nullptr);
+    uint64_t hundredthTurn = 0;
+    for (int turn = 3; turn <= 100; ++turn) hundredthTurn = shootTurn(*ai, target, generator, nullptr);
+
+    double seconds = 0;
+    for (auto _ : state) shootTurn(*ai, target, generator, &seconds);
+    const double ms = seconds * 1000 / static_cast<double>(state.iterations());
+    state.counters["ms"] = ms;
+    state.counters["of_limit"] = ms / kLimitMs;
+    state.counters["allocs_turn1"] = static_cast<double>(firstTurn);
+    state.counters["allocs_turn2"] = static_cast<double>(secondTurn);
+    state.counters["allocs_turn100"] = static_cast<double>(hundredthTurn);
+}
+BENCHMARK(BM_AIShootFrame)->Unit(benchmark::kMillisecond)->Iterations(200);
+
+}  // namespace
