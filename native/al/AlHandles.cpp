@@ -1,5 +1,7 @@
 #include "native/al/AlHandles.h"
 
+#include <unistd.h>
+
 #include <map>
 #include <unordered_map>
 #include <utility>
@@ -19,6 +21,11 @@ std::map<std::pair<ALCdevice*, ALuint>, AlBuffer*>& buffers() {
     return *map;
 }
 
+pid_t& audioProcess() {
+    static pid_t pid = 0;
+    return pid;
+}
+
 ALCdevice* currentDevice() {
     ALCcontext* current = alcGetCurrentContext();
     return current ? alcGetContextsDevice(current) : nullptr;
@@ -27,8 +34,15 @@ ALCdevice* currentDevice() {
 }  // namespace al_handles_detail
 }  // namespace
 
+bool forkedSinceAudioOpened() {
+    const pid_t opener = al_handles_detail::audioProcess();
+    return opener != 0 && opener != ::getpid();
+}
+
+AlcDevice::AlcDevice(ALCdevice* device) : device(device) { al_handles_detail::audioProcess() = ::getpid(); }
+
 AlcDevice::~AlcDevice() {
-    if (device) alcCloseDevice(device);
+    if (device && !forkedSinceAudioOpened()) alcCloseDevice(device);
 }
 
 AlcContext::AlcContext(ALCcontext* context, runtime::Ref<AlcDevice> device) : context(context), device(std::move(device)) {
@@ -47,8 +61,10 @@ AlcContext* AlcContext::find(ALCcontext* context) {
 void AlcContext::destroy() {
     if (!context) return;
     // A context cannot be destroyed while it is current.
-    if (alcGetCurrentContext() == context) alcMakeContextCurrent(nullptr);
-    alcDestroyContext(context);
+    if (!forkedSinceAudioOpened()) {
+        if (alcGetCurrentContext() == context) alcMakeContextCurrent(nullptr);
+        alcDestroyContext(context);
+    }
     al_handles_detail::contexts().erase(context);
     context = nullptr;
 }
@@ -58,7 +74,7 @@ AlSource::~AlSource() { destroy(); }
 void AlSource::destroy() {
     if (!live) return;
     live = false;
-    if (alcGetCurrentContext()) alDeleteSources(1, &id);
+    if (alcGetCurrentContext() && !forkedSinceAudioOpened()) alDeleteSources(1, &id);
 }
 
 AlBuffer::AlBuffer(ALCdevice* device, ALuint id) : owner(device), id(id) { al_handles_detail::buffers()[{device, id}] = this; }
@@ -75,7 +91,8 @@ void AlBuffer::destroy() {
     if (!live) return;
     live = false;
     al_handles_detail::buffers().erase({owner, id});
-    if (alcGetCurrentContext() && al_handles_detail::currentDevice() == owner) alDeleteBuffers(1, &id);
+    if (alcGetCurrentContext() && !forkedSinceAudioOpened() && al_handles_detail::currentDevice() == owner)
+        alDeleteBuffers(1, &id);
 }
 
 }  // namespace native::al

@@ -12,9 +12,14 @@
 
 namespace native::al {
 
+// True in a process forked from the one that opened an audio device: the device's mixer thread
+// lives only in the parent, so the child must leave every OpenAL object alone (destroying a
+// context joins that thread).
+[[nodiscard]] bool forkedSinceAudioOpened();
+
 class AlcDevice : public runtime::Object {
 public:
-    explicit AlcDevice(ALCdevice* device) : device(device) {}
+    explicit AlcDevice(ALCdevice* device);
     ~AlcDevice() override;
     // Null once closed.
     ALCdevice* device = nullptr;

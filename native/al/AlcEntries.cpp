@@ -43,7 +43,7 @@ bool closeDevice(const Value& v) {
         runtime::native::setFailure("not an open audio device");
         return false;
     }
-    if (!alcCloseDevice(d->device)) {
+    if (!forkedSinceAudioOpened() && !alcCloseDevice(d->device)) {
         runtime::native::setFailure("the audio device still has contexts open on it");
         return false;
     }

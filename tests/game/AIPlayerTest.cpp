@@ -4,6 +4,9 @@
 // saturating power search and its charge sound.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -497,6 +500,13 @@ TEST_F(AIPlayerTest, AKilledOpponentStopsOnlyItsOwnChargeSound) {
     EXPECT_NE(ended->_channel, nullptr);
     ai->targetPower = 100;
     stage.game.frames(100);
+    // The mixer plays in real time, and frames can run faster than that: the sound's end is
+    // waited for on the clock (at most 10 s more).
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (ai->chargeSound && std::chrono::steady_clock::now() < until) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        stage.game.frames(1);
+    }
     EXPECT_TRUE(ai->chargingShot);
     EXPECT_EQ(ai->chargeSound, nullptr);
     auto otherAfterEnd = FinG::sound->play(runtime::Value("assets/sounds/charge.wav"));

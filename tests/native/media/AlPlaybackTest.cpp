@@ -1,6 +1,9 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdlib>
 #include <thread>
@@ -206,4 +209,33 @@ TEST(AlWaveOutput, PlayedToneReachesTheWaveFile) {
     const double tone = tonePower(samples, decoded.channels, decoded.sampleRate, kToneHz);
     const double other = tonePower(samples, decoded.channels, decoded.sampleRate, 1000.0);
     EXPECT_GT(tone, 50 * other);
+}
+
+// A process forked from one that plays sound (a save written by a child, say) ends through the
+// same exit road, which destroys the audio context and closes the device. The device's mixer
+// thread lives only in the parent: the child leaves the OpenAL objects alone, and the parent's
+// sound goes on.
+TEST(AlFork, AForkedChildLeavesThePlayingDeviceToItsParent) {
+    AudioDevice audio;
+    if (audio.device.isNull()) GTEST_SKIP() << "no audio device";
+    Value source = entry<"o">("wren_al_gen_source")();
+    Value buffer = toneBuffer(22050, 2205);
+    entry<"oiov">("wren_al_sourcei")(source, AL_BUFFER, buffer);
+    entry<"oiov">("wren_al_sourcei")(source, AL_LOOPING, Value(AL_TRUE));
+    entry<"ov">("wren_al_source_play")(source);
+
+    const pid_t child = ::fork();
+    if (child == 0) {
+        entry<"ob">("wren_alc_make_context_current")(Value());
+        entry<"ov">("wren_alc_destroy_context")(audio.context);
+        const bool closed = entry<"ob">("wren_alc_close_device")(audio.device);
+        ::_exit(closed ? 0 : 3);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "the child died of signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+
+    EXPECT_EQ(sourceState(source), AL_PLAYING) << "the parent's sound goes on";
+    entry<"ov">("wren_al_source_stop")(source);
 }
