@@ -102,6 +102,18 @@ bool Image::__fromBytes(const Ref<utils::Bytes>& bytes, const OnLoad& onload) {
     return decodeResult(result, onload);
 }
 
+Ref<ImageBuffer> Image::decodeBuffer(const Ref<utils::Bytes>& bytes) {
+    runtime::native::clearFailure();
+    return NativeCFFI::wren_image_load_bytes(Value(bytes), Value(image_detail::emptyDecodeBuffer())).as<ImageBuffer>();
+}
+
+Ref<Image> Image::fromDecodedBuffer(Ref<ImageBuffer> buffer) {
+    if (!buffer) return nullptr;
+    auto image = runtime::make<Image>();
+    image->__fromImageBuffer(std::move(buffer));
+    return image;
+}
+
 bool Image::__fromFile(const std::string& path, const OnLoad& onload, const OnError&) {
     runtime::native::clearFailure();
     if (!system::CFFI::enabled) return false;
@@ -137,7 +149,8 @@ Ref<app::Future> Image::loadFromFile(const std::optional<std::string>& path) {
     if (!path) return app::Future::withValue(Value());
     auto request = runtime::make<net::_HTTPRequest_wren_graphics_Image>();
     return request->load(path)->then([where = *path](const Value& image) {
-        // The bytes were decoded on this thread just now, so the recorded failure is theirs.
+        // The bytes were decoded just now, here or on the file worker, whose reason was carried
+        // over to this thread: the recorded failure is theirs.
         return image.isNull() ? app::Future::withError(Value(where + ": " + runtime::native::failureReason()))
                               : app::Future::withValue(image);
     });

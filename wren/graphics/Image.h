@@ -45,6 +45,12 @@ public:
     bool __fromFile(const std::string& path, const OnLoad& onload = nullptr, const OnError& onerror = nullptr);
     [[nodiscard]] static runtime::Ref<Image> fromBytes(const runtime::Ref<utils::Bytes>& bytes);
     [[nodiscard]] static runtime::Ref<Image> fromFile(const std::optional<std::string>& path);
+    // The pixels of `bytes` decoded into a buffer of their own; null when they do not decode, the
+    // reason recorded on the calling thread. It touches only what it makes, so a worker may call it
+    // with bytes of its own; the image around the buffer is made where it is used.
+    [[nodiscard]] static runtime::Ref<ImageBuffer> decodeBuffer(const runtime::Ref<utils::Bytes>& bytes);
+    // The image that `fromBytes` makes, around a buffer from `decodeBuffer`; null for null.
+    [[nodiscard]] static runtime::Ref<Image> fromDecodedBuffer(runtime::Ref<ImageBuffer> buffer);
     // A future of the decoded image (null when the bytes do not decode), decoded on a worker
     // thread from a copy of the bytes taken now, so the caller's buffer is never shared with it.
     [[nodiscard]] static runtime::Ref<app::Future> loadFromBytes(const runtime::Ref<utils::Bytes>& bytes);

@@ -21,8 +21,11 @@ Value _HTTPRequest_Bytes::fromBytes(const Ref<utils::Bytes>& bytes) { return Val
 Ref<app::Future> _HTTPRequest_Bytes::load(const std::optional<std::string>& address) {
     if (address) uri = address;
     auto promise = runtime::make<app::Promise>();
-    _HTTPRequest::forwardLoad(this, __backend->loadData(uri), promise,
-                              [](_HTTPRequest_Bytes& self, const Value& delivered) { return self.fromBytes(delivered.as<utils::Bytes>()); });
+    _HTTPRequest::forwardLoad(this, __backend->loadData(uri, true, fileDecode()), promise,
+                              [](_HTTPRequest_Bytes& self, const Value& delivered) {
+                                  if (self.__backend && self.__backend->decoded) return self.fromDecoded(*self.__backend->decoded);
+                                  return self.fromBytes(delivered.as<utils::Bytes>());
+                              });
     return promise->future;
 }
 

@@ -20,6 +20,10 @@ public:
 
     // The value the delivered bytes become; null is a value too, not a failure.
     virtual runtime::Value fromBytes(const runtime::Ref<utils::Bytes>& bytes);
+    // A local file's bytes may be decoded on the file worker instead: `fileDecode` is that step
+    // (none by default) and `fromDecoded` turns its result into the value, on the main thread.
+    [[nodiscard]] virtual _HTTPRequest::FileDecode fileDecode() const { return nullptr; }
+    virtual runtime::Value fromDecoded(const runtime::Value& decoded) { return decoded; }
 
     // Loads `uri` (or the request's own `uri` when it is null). Never throws: a failure arrives as
     // the future's error, the failure's text; `responseData` then holds the body received, if any.

@@ -11,4 +11,12 @@ RUNTIME_REGISTER_CLASS(_HTTPRequest_wren_graphics_Image, "wren.net._HTTPRequest_
 
 runtime::Value _HTTPRequest_wren_graphics_Image::fromBytes(const runtime::Ref<utils::Bytes>& bytes) { return runtime::Value(graphics::Image::fromBytes(bytes)); }
 
+_HTTPRequest::FileDecode _HTTPRequest_wren_graphics_Image::fileDecode() const {
+    return [](const runtime::Ref<utils::Bytes>& bytes) { return runtime::Value(graphics::Image::decodeBuffer(bytes)); };
+}
+
+runtime::Value _HTTPRequest_wren_graphics_Image::fromDecoded(const runtime::Value& decoded) {
+    return runtime::Value(graphics::Image::fromDecodedBuffer(decoded.as<graphics::ImageBuffer>()));
+}
+
 }  // namespace wren::net

@@ -125,13 +125,26 @@ TEST_F(HttpTest, BytesAndImagesLoadFromPathsAndAddresses) {
     ASSERT_TRUE(bytes->value.as<Bytes>());
     EXPECT_EQ(bytes->value.as<Bytes>()->length, static_cast<int32_t>(png().size()));
 
+    // A local file is decoded on the file worker: the image is the one the main thread would make.
+    const auto direct = wren::graphics::Image::fromBytes(Bytes::fromFile(local));
+    ASSERT_TRUE(direct);
     for (const std::string& path : {local, server.url("/image.png")}) {
         SCOPED_TRACE(path);
         auto image = wren::graphics::Image::loadFromFile(path);
         ASSERT_TRUE(settle(image));
-        ASSERT_TRUE(image->value.as<wren::graphics::Image>());
-        EXPECT_EQ(image->value.as<wren::graphics::Image>()->height, 1);
+        const auto loaded = image->value.as<wren::graphics::Image>();
+        ASSERT_TRUE(loaded);
+        EXPECT_EQ(loaded->width, direct->width);
+        EXPECT_EQ(loaded->height, direct->height);
+        EXPECT_EQ(loaded->offsetX, 0);
+        EXPECT_EQ(loaded->get_format(), direct->get_format());
+        EXPECT_EQ(loaded->get_premultiplied(), direct->get_premultiplied());
+        EXPECT_EQ(loaded->get_transparent(), direct->get_transparent());
+        EXPECT_EQ(loaded->getPixel32(0, 0), direct->getPixel32(0, 0));
+        EXPECT_EQ(loaded->getPixel32(1, 0), direct->getPixel32(1, 0));
     }
+    const std::string notPicture = (folder / "text.png").string();
+    std::ofstream(notPicture, std::ios::binary) << "not an image";
 
     struct Failure {
         std::string path;
@@ -139,6 +152,8 @@ TEST_F(HttpTest, BytesAndImagesLoadFromPathsAndAddresses) {
     };
     const Failure failures[] = {
         {server.url("/text"), server.url("/text") + ": the data is neither PNG nor JPEG"},  // fetched but not an image
+        // Read and decoded on the file worker: its reason is carried over to the main thread.
+        {notPicture, notPicture + ": the data is neither PNG nor JPEG"},
         {server.url("/gone"), "Status 404"},
         {(folder / "missing.png").string(), "Cannot load file: " + (folder / "missing.png").string()},
     };

@@ -20,6 +20,11 @@ class NativeHTTPRequest;
 
 namespace wren::net::_HTTPRequest {
 
+// A conversion that the file worker runs on the bytes it has read, so that a costly one (image
+// decoding) keeps off the main thread. It gets the worker's own buffer, touches nothing else and
+// answers an object of its own making, or null with the reason recorded on its thread.
+using FileDecode = runtime::Value (*)(const runtime::Ref<utils::Bytes>& bytes);
+
 class AbstractHTTPRequest : public runtime::Object, public _IHTTPRequest {
     RUNTIME_CLASS(AbstractHTTPRequest);
 

@@ -8,6 +8,7 @@
 #include "wren/net/_HTTPRequest/AbstractHTTPRequest.h"
 #include "wren/net/_HTTPRequestErrorResponse.h"
 #include "runtime/ClassInfo.h"
+#include "runtime/NativeEntry.h"
 
 namespace wren::_internal::backend::native {
 
@@ -160,7 +161,8 @@ std::optional<NativeHTTPRequest::PreparedTransfer> NativeHTTPRequest::HandleQueu
     return transfer;
 }
 
-Ref<app::Future> NativeHTTPRequest::loadData(const std::optional<std::string>& uri, bool binary) {
+Ref<app::Future> NativeHTTPRequest::loadData(const std::optional<std::string>& uri, bool binary,
+                                             net::_HTTPRequest::FileDecode decode) {
     using namespace native_http_detail;
     if (!uri) return app::Future::withError(errorRecord("The URI must not be null", nullptr));
     promise = runtime::make<app::Promise_io_Bytes>();
@@ -179,7 +181,13 @@ Ref<app::Future> NativeHTTPRequest::loadData(const std::optional<std::string>& u
         state.setField("uri", Value(*uri));
         // The promise of this load, so that a later load on the same request cannot take its report.
         state.setField("promise", Value(started));
-        localThreadPool->run(&NativeHTTPRequest::localThreadPool_doWork, std::move(state));
+        if (decode) {
+            localThreadPool->run(
+                [decode](const Value& s, system::WorkOutput* output) { localThreadPool_doWorkDecoded(s, output, decode); },
+                std::move(state));
+        } else {
+            localThreadPool->run(&NativeHTTPRequest::localThreadPool_doWork, std::move(state));
+        }
         return started->future;
     }
 
@@ -250,6 +258,11 @@ void NativeHTTPRequest::endLoad_(const Ref<app::Promise_io_Bytes>& settled) {
 }
 
 void NativeHTTPRequest::localThreadPool_doWork(const Value& state, system::WorkOutput* output) {
+    localThreadPool_doWorkDecoded(state, output, nullptr);
+}
+
+void NativeHTTPRequest::localThreadPool_doWorkDecoded(const Value& state, system::WorkOutput* output,
+                                                      net::_HTTPRequest::FileDecode decode) {
     // Reads only the text of the state: its other fields are the main thread's.
     const Value uriValue = state.isAnonymous() ? state.field("uri") : Value();
     std::string path = uriValue.isString() ? uriValue.asString() : std::string();
@@ -270,6 +283,13 @@ void NativeHTTPRequest::localThreadPool_doWork(const Value& state, system::WorkO
     progress.setField("bytesTotal", Value(n));
     output->sendProgress(std::move(progress));
     Value done = Value::object();
+    if (decode) {
+        runtime::native::clearFailure();
+        Value decoded = decode(data);
+        // The reason is this thread's; it goes along for the main thread to record as its own.
+        if (decoded.isNull()) done.setField("failure", Value(runtime::native::failureReason()));
+        done.setField("decoded", std::move(decoded));
+    }
     done.setField("result", Value(runtime::Ref<runtime::Object>(std::move(data))));
     output->sendComplete(std::move(done));
 }
@@ -286,7 +306,19 @@ void NativeHTTPRequest::localThreadPool_onComplete(const Value& state) {
     if (!instance || !promise || promise->future->isError) return;
     const Value result = state.field("result");
     instance->bytes = result.as<utils::Bytes>();
-    promise->complete(instance->bytes);
+    const Value failure = state.field("failure");
+    if (Value decoded = state.field("decoded"); !decoded.isNull() || failure.isString()) {
+        if (failure.isString()) runtime::native::setFailure(failure.asString());
+        instance->decoded = std::move(decoded);
+    }
+    {
+        // Gone once the listeners have run, even when one of them throws.
+        struct ForgetDecoded {
+            NativeHTTPRequest& request;
+            ~ForgetDecoded() { request.decoded.reset(); }
+        } forget{*instance};
+        promise->complete(instance->bytes);
+    }
     instance->endLoad_(promise);
 }
 

@@ -8,6 +8,8 @@
 // a request, a front or a promise: a transfer's callbacks write only its HTTPTransferSink (body,
 // header lines, atomic progress counters), the body and header lines travel back in the finish
 // record, and new transfers reach the worker only through the locked queue of prepared handles.
+// A local load may carry a front's decode step: the file worker runs it on the bytes it read and
+// the result travels back beside them, to be handed to the front as the promise completes.
 #pragma once
 
 #include <atomic>
@@ -26,15 +28,13 @@
 #include "runtime/Value.h"
 #include "wren/app/Future.h"
 #include "wren/app/Promise.h"
+#include "wren/net/_HTTPRequest/AbstractHTTPRequest.h"
 #include "wren/net/curl/CURL.h"
 #include "wren/net/curl/CURLMulti.h"
 #include "wren/system/ThreadPool.h"
 #include "wren/system/Timer.h"
 #include "wren/utils/Bytes.h"
 
-namespace wren::net::_HTTPRequest {
-class AbstractHTTPRequest;
-}
 
 namespace wren::_internal::backend::native {
 
@@ -70,8 +70,10 @@ public:
 
     // A future of the bytes at `uri`: a local file, or an http(s) address (the scheme decides, in
     // any case of letters). `binary` false runs the transfer in text mode. Never throws: every
-    // failure, a null address included, arrives as a _HTTPRequestErrorResponse.
-    runtime::Ref<app::Future> loadData(const std::optional<std::string>& uri, bool binary = true);
+    // failure, a null address included, arrives as a _HTTPRequestErrorResponse. A local file's
+    // bytes also go through `decode` on the file worker when it is given; see `decoded`.
+    runtime::Ref<app::Future> loadData(const std::optional<std::string>& uri, bool binary = true,
+                                       net::_HTTPRequest::FileDecode decode = nullptr);
     // The same load as UTF-8 text; null text for null bytes.
     runtime::Ref<app::Future> loadText(const std::optional<std::string>& uri);
 
@@ -92,6 +94,9 @@ public:
     [[nodiscard]] int32_t get_writeBytesTotal() const { return transfer_ ? transfer_->writeBytesTotal.load() : 0; }
 
     static void localThreadPool_doWork(const runtime::Value& state, system::WorkOutput* output);
+    // The same read followed by `decode` on the bytes read.
+    static void localThreadPool_doWorkDecoded(const runtime::Value& state, system::WorkOutput* output,
+                                              net::_HTTPRequest::FileDecode decode);
     static void localThreadPool_onProgress(const runtime::Value& state);
     static void localThreadPool_onComplete(const runtime::Value& state);
     static void localThreadPool_onError(const runtime::Value& state);
@@ -101,6 +106,10 @@ public:
     static void multiProgressTimer_onRun();
 
     runtime::Ref<utils::Bytes> bytes;
+    // What the file worker's decode step made of the bytes being delivered (null when they did
+    // not decode, the worker's reason then recorded on this thread); set only while the promise
+    // completes, so the front's completion listener finds it and no later load sees it.
+    std::optional<runtime::Value> decoded;
     bool canceled = false;
     runtime::Ref<net::curl::CURL> curl;
     // The front owns this backend and clears the link when it goes.
