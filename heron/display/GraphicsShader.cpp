@@ -35,12 +35,17 @@ const char* const GraphicsShader::kDefaultFragmentSource =
     "uniform sampler2D bitmap;\n"
     "void main(void) {\n"
     "\tvec4 color = texture2D(bitmap, heron_TextureCoordv);\n"
-    "\tif (color.a == 0.0) {\n"
-    "\t\tgl_FragColor = vec4(0.0, 0.0, 0.0, 0.0);\n"
-    "\t} else if (heron_HasColorTransform) {\n"
-    "\t\tcolor = vec4(color.rgb / color.a, color.a);\n"
-    "\t\tcolor = clamp(heron_ColorOffsetv + color * vec4(heron_ColorMultiplierv.rgb, 1.0), 0.0, 1.0);\n"
-    "\t\tgl_FragColor = vec4(color.rgb * color.a * heron_Alphav, color.a * heron_Alphav);\n"
+    // Samples are premultiplied, so one of alpha 0 is transparent black already; only the
+    // offsets of a colour transform could light it up. Without one the program is the sample
+    // times alpha alone, which software rasterisers run on their fast path.
+    "\tif (heron_HasColorTransform) {\n"
+    "\t\tif (color.a == 0.0) {\n"
+    "\t\t\tgl_FragColor = vec4(0.0, 0.0, 0.0, 0.0);\n"
+    "\t\t} else {\n"
+    "\t\t\tcolor = vec4(color.rgb / color.a, color.a);\n"
+    "\t\t\tcolor = clamp(heron_ColorOffsetv + color * vec4(heron_ColorMultiplierv.rgb, 1.0), 0.0, 1.0);\n"
+    "\t\t\tgl_FragColor = vec4(color.rgb * color.a * heron_Alphav, color.a * heron_Alphav);\n"
+    "\t\t}\n"
     "\t} else {\n"
     "\t\tgl_FragColor = color * heron_Alphav;\n"
     "\t}\n"

@@ -66,7 +66,7 @@ void OpenGLRenderer::__render(IBitmapDrawable* object) {
     __setBlendMode(BLEND_MODE_NORMAL);
     OpenGLRenderer::__renderDrawable(object);
     // Nothing of this frame's clipping may reach the next user of the context.
-    maskRects_.clear();
+    maskDepth_ = 0;
     __context3D->setScissorRectangle(nullptr);
     stencilReference_ = 0;
     stencilPass(0, 0xFF, __context3D->gl->KEEP);
@@ -462,23 +462,67 @@ void OpenGLRenderer::__pushMaskRect(const Rectangle& rect, const Matrix& transfo
     Matrix& m = *tempMatrix_;
     m.copyFrom(transform);
     m.concat(*__worldTransform);
-    auto bounds = runtime::make<Rectangle>();
+    // The rectangles of the stack are kept for the next frames: a push allocates nothing once warm.
+    if (maskDepth_ == maskRects_.size()) maskRects_.push_back(runtime::make<Rectangle>());
+    const runtime::Ref<Rectangle>& bounds = maskRects_[maskDepth_];
     rect.__transform(*bounds, m);
-    if (!maskRects_.empty()) {
-        const Rectangle& outer = *maskRects_.back();
+    if (const Rectangle* outerRect = currentMaskRect_()) {
+        const Rectangle& outer = *outerRect;
         const double left = std::max(bounds->x, outer.x);
         const double top = std::max(bounds->y, outer.y);
         const double right = std::min(bounds->x + bounds->width, outer.x + outer.width);
         const double bottom = std::min(bounds->y + bounds->height, outer.y + outer.height);
         bounds->setTo(left, top, std::max(0.0, right - left), std::max(0.0, bottom - top));
     }
-    maskRects_.push_back(bounds);
+    ++maskDepth_;
     __context3D->setScissorRectangle(bounds.get());
 }
 
+bool OpenGLRenderer::fillRectByClear_(uint32_t rgb, double alpha, const geom::ColorTransform& colorTransform,
+                                      const geom::Matrix& transform, double x, double y, double width, double height) {
+    if (alpha != 1 || stencilReference_ != 0 || !colorTransform.__isDefault(false)) return false;
+    // The modes that blend as normal does (see __setBlendMode).
+    switch (__blendMode.value_or(BLEND_MODE_NORMAL)) {
+        case 0: case 1: case 2: case 3: case 4: case 6: case 8: case 9: case 12: case 14: return false;
+        default: break;
+    }
+    Matrix& m = *tempMatrix_;
+    m.copyFrom(transform);
+    m.concat(*__worldTransform);
+    if (!isAxisAligned(m)) return false;
+    const double x0 = std::min(m.a * x, m.a * (x + width)) + m.tx;
+    const double x1 = std::max(m.a * x, m.a * (x + width)) + m.tx;
+    const double y0 = std::min(m.d * y, m.d * (y + height)) + m.ty;
+    const double y1 = std::max(m.d * y, m.d * (y + height)) + m.ty;
+    // On whole pixels a quad covers exactly the pixels whose centres it holds: those of the rectangle.
+    for (double edge : {x0, x1, y0, y1}) {
+        if (!std::isfinite(edge) || std::floor(edge) != edge) return false;
+    }
+    double left = x0;
+    double top = y0;
+    double right = x1;
+    double bottom = y1;
+    if (const Rectangle* outerRect = currentMaskRect_()) {
+        // The scissor of the mask rectangle widens to whole pixels; so does it here.
+        const Rectangle& outer = *outerRect;
+        left = std::max(left, std::floor(outer.x));
+        top = std::max(top, std::floor(outer.y));
+        right = std::min(right, std::ceil(outer.x + outer.width));
+        bottom = std::min(bottom, std::ceil(outer.y + outer.height));
+    }
+    if (right <= left || bottom <= top) return true;
+    __context3D->prepareDraw_();
+    clearRect_->setTo(left, top, right - left, bottom - top);
+    __context3D->setScissorRectangle(clearRect_.get());
+    __context3D->clear(static_cast<double>((rgb >> 16) & 0xFF) / 255, static_cast<double>((rgb >> 8) & 0xFF) / 255,
+                       static_cast<double>(rgb & 0xFF) / 255, 1, 1, 0, 1);
+    __context3D->setScissorRectangle(currentMaskRect_());
+    return true;
+}
+
 void OpenGLRenderer::__popMaskRect() {
-    if (!maskRects_.empty()) maskRects_.pop_back();
-    __context3D->setScissorRectangle(maskRects_.empty() ? nullptr : maskRects_.back().get());
+    if (maskDepth_ > 0) --maskDepth_;
+    __context3D->setScissorRectangle(currentMaskRect_());
 }
 
 }  // namespace heron::display

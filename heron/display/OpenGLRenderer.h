@@ -81,6 +81,13 @@ public:
     int32_t __width = 0;
     int32_t __height = 0;
 
+    // An opaque solid rectangle drawn in normal blending, outside any stencil mask and on whole
+    // pixels once placed, covers exactly the pixels a scissored colour clear sets, and replaces
+    // them the same way: it is drawn so, which costs a software rasteriser far less than a quad.
+    // False when the fill does not qualify; the caller then draws it as a quad.
+    bool fillRectByClear_(uint32_t rgb, double alpha, const geom::ColorTransform& colorTransform,
+                          const geom::Matrix& transform, double x, double y, double width, double height);
+
 protected:
     void drawBitmapData_(BitmapData& bitmapData, const geom::Matrix& transform, double alpha,
                           const geom::ColorTransform& colorTransform, std::optional<int32_t> blendMode, bool smoothing,
@@ -96,11 +103,17 @@ private:
 
     Shader* currentShader_ = nullptr;
     _internal::ShaderBuffer* currentShaderBuffer_ = nullptr;
+    // The scissor rectangles of the mask stack: the first `maskDepth_` are in force.
     std::vector<runtime::Ref<geom::Rectangle>> maskRects_;
+    size_t maskDepth_ = 0;
+    [[nodiscard]] const geom::Rectangle* currentMaskRect_() const {
+        return maskDepth_ > 0 ? maskRects_[maskDepth_ - 1].get() : nullptr;
+    }
     int32_t stencilReference_ = 0;
     Matrix4 __matrix{};
     runtime::Ref<geom::Matrix> tempMatrix_ = runtime::make<geom::Matrix>();
     runtime::Ref<geom::Matrix> maskMatrix_ = runtime::make<geom::Matrix>();
+    runtime::Ref<geom::Rectangle> clearRect_ = runtime::make<geom::Rectangle>();
 };
 
 }  // namespace heron::display

@@ -76,15 +76,19 @@ std::vector<ShaderDeclaration> shaderDeclarationsOf(const std::string& source) {
 
 constexpr std::string_view kColorTransformSwitch = "uniform bool heron_HasColorTransform;";
 
-// The source with the colour-transform switch declared as a constant off instead of a uniform;
-// false when the source does not declare it that way.
-bool shaderFixColorTransformOff(std::string& source) {
-    bool found = false;
-    for (auto at = source.find(kColorTransformSwitch); at != std::string::npos;
-         at = source.find(kColorTransformSwitch, at)) {
-        source.replace(at, kColorTransformSwitch.size(), "const bool heron_HasColorTransform = false;");
-        found = true;
-    }
+// The source with the colour-transform switches declared as constants off instead of uniforms;
+// false when the source does not declare the display layer's switch that way.
+bool shaderFixColorTransformOff(std::string& source, const std::vector<std::string>& ownSwitches) {
+    const auto fix = [&source](std::string_view uniform, const std::string& constant) {
+        bool found = false;
+        for (auto at = source.find(uniform); at != std::string::npos; at = source.find(uniform, at)) {
+            source.replace(at, uniform.size(), constant);
+            found = true;
+        }
+        return found;
+    };
+    const bool found = fix(kColorTransformSwitch, "const bool heron_HasColorTransform = false;");
+    for (const std::string& name : ownSwitches) fix("uniform bool " + name + ";", "const bool " + name + " = false;");
     return found;
 }
 
@@ -205,8 +209,8 @@ void Shader::buildNoColorTransform_(const std::string& header) {
     program->noColorTransformTried_ = true;
     std::string vertex = *__glVertexSource;
     std::string fragment = *__glFragmentSource;
-    const bool inVertex = shaderFixColorTransformOff(vertex);
-    const bool inFragment = shaderFixColorTransformOff(fragment);
+    const bool inVertex = shaderFixColorTransformOff(vertex, colorTransformSwitches_);
+    const bool inFragment = shaderFixColorTransformOff(fragment, colorTransformSwitches_);
     if (!inVertex && !inFragment) return;
     // The reduced program reads its vertex arrays where the full one does, so the renderer's
     // attribute set-up holds for either.
@@ -241,8 +245,13 @@ void Shader::linkParameters_() {
 
 void Shader::__update() {
     if (!program || !__context) return;
-    const auto* on = hasColorTransform_ ? &hasColorTransform_->value : nullptr;
-    display3D::Program3D* bound = programForDraw_(on && *on && !(*on)->empty() && (*on)->front());
+    const auto isOn = [](const ShaderParameter_Bool* p) { return p && p->value && !p->value->empty() && p->value->front(); };
+    bool colorTransform = isOn(hasColorTransform_.get());
+    for (const std::string& name : colorTransformSwitches_) {
+        if (auto found = data.find(name); found != data.end())
+            colorTransform = colorTransform || isOn(dynamic_cast<ShaderParameter_Bool*>(found->second.get()));
+    }
+    display3D::Program3D* bound = programForDraw_(colorTransform);
     const bool reduced = bound != program.get();
     __context->setProgram(bound);
     __context->flushGLProgram_();
@@ -266,7 +275,14 @@ void Shader::clearUseArray_() {
 
 bool Shader::bufferHasColorTransform_(const _internal::ShaderBuffer& buffer) const {
     if (!hasColorTransform_) return false;
-    const std::string& name = hasColorTransform_->name;
+    if (bufferSwitchOn_(buffer, hasColorTransform_->name)) return true;
+    for (const std::string& name : colorTransformSwitches_) {
+        if (bufferSwitchOn_(buffer, name)) return true;
+    }
+    return false;
+}
+
+bool Shader::bufferSwitchOn_(const _internal::ShaderBuffer& buffer, const std::string& name) {
     for (int32_t o = 0; o < buffer.overrideBoolCount; ++o) {
         const auto k = static_cast<size_t>(o);
         if (buffer.overrideBoolNames[k] == name)

@@ -90,6 +90,12 @@ public:
     // has it.
     [[nodiscard]] static std::string precisionHeader_(bool full);
 
+    // A bool uniform of the sources that switches colour work on besides the display layer's own:
+    // the no-colour-transform program has it off as well, and a draw that sets it gets the full
+    // program. Named in the constructor, before a program is built.
+    void addColorTransformSwitch_(std::string name) { colorTransformSwitches_.push_back(std::move(name)); }
+    std::vector<std::string> colorTransformSwitches_;
+
 private:
     void processGLData_(const std::string& source, const std::string& storageType);
     void linkParameters_();
@@ -99,6 +105,8 @@ private:
     // The program a draw binds: the no-colour-transform form where the draw has none and it exists.
     [[nodiscard]] display3D::Program3D* programForDraw_(bool colorTransform) const;
     [[nodiscard]] bool bufferHasColorTransform_(const _internal::ShaderBuffer& buffer) const;
+    // The value the buffer gives the bool parameter of that name.
+    [[nodiscard]] static bool bufferSwitchOn_(const _internal::ShaderBuffer& buffer, const std::string& name);
 };
 
 }  // namespace heron::display

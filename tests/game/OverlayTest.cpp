@@ -3,7 +3,13 @@
 // record of a completion and what a restart after a killed process reads from it.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -290,6 +296,97 @@ TEST(OverlaySave, CompletionsAreCountedAndOnDiskAtOnce) {
     }
     GameHarness restarted;
     const std::filesystem::path file = std::filesystem::path(restarted.home().path()) / inHome;
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << onDisk;
+    ASSERT_TRUE(restarted.start());
+    EXPECT_EQ(SaveData::get_stagesComplete(), 1);
+    EXPECT_EQ(SaveData::get_stageCompleteFlag()->get("a"), runtime::Value(true));
+    restarted.switchTo(runtime::Value(runtime::make<menu::MapSelectState>(false)));
+    std::vector<int32_t> statuses;
+    for (const auto& member : *FinG::get_state()->members) {
+        if (auto* button = dynamic_cast<finch::ui::FinButton*>(member.get())) statuses.push_back(button->status);
+    }
+    EXPECT_EQ(statuses, (std::vector<int32_t>{0, 0, 0, 3, 3})) << "Back, a and b open";
+}
+
+// The same in a real process: a child running the game records a completion and is killed at
+// once (SIGKILL: no exit code runs); the save it leaves in its home holds the completion.
+TEST(OverlaySave, AKilledProcessLeavesTheCompletionInItsSave) {
+    if (std::getenv("QUOBBLER_SAVE_CHILD")) {
+        // The child: record a completion, report where the save lies, then wait to be killed.
+        GameHarness game;
+        ASSERT_TRUE(game.start());
+        game.switchTo(runtime::Value(runtime::make<PaintedStage>("a")));
+        FinG::get_state()->openSubState(runtime::make<menu::StageCompleteSubState>("a"));
+        game.frames(1);
+        std::printf("\nhome %s\nsave %s\n", game.home().path().c_str(),
+                    finch::util::_FinSave::FinSharedObject::getPath("", "quobbler").c_str());
+        std::fflush(stdout);
+        char wait = 0;
+        while (::read(STDIN_FILENO, &wait, 1) < 0) {
+        }
+        std::_Exit(3);  // the parent went away without killing this process
+    }
+
+    int toChild[2];
+    int fromChild[2];
+    ASSERT_EQ(::pipe(toChild), 0);
+    ASSERT_EQ(::pipe(fromChild), 0);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, toChild[0], STDIN_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, fromChild[1], STDOUT_FILENO);
+    for (int fd : {toChild[0], toChild[1], fromChild[0], fromChild[1]}) posix_spawn_file_actions_addclose(&actions, fd);
+    std::vector<std::string> env = {"QUOBBLER_SAVE_CHILD=1"};
+    for (char** e = environ; *e; ++e) env.emplace_back(*e);
+    std::vector<char*> envp;
+    for (auto& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    std::string program = std::filesystem::read_symlink("/proc/self/exe").string();
+    std::string filter = "--gtest_filter=OverlaySave.AKilledProcessLeavesTheCompletionInItsSave";
+    char* argv[] = {program.data(), filter.data(), nullptr};
+    pid_t child = 0;
+    const int spawned = posix_spawn(&child, program.c_str(), &actions, nullptr, argv, envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(toChild[0]);
+    ::close(fromChild[1]);
+    ASSERT_EQ(spawned, 0);
+
+    // Its report, read as it comes; the child's own test output is passed over.
+    std::string output;
+    std::string home;
+    std::string save;
+    char buffer[4096];
+    for (ssize_t n; save.empty() && (n = ::read(fromChild[0], buffer, sizeof buffer)) > 0;) {
+        output.append(buffer, static_cast<size_t>(n));
+        for (size_t at = 0, end; (end = output.find('\n', at)) != std::string::npos; at = end + 1) {
+            const std::string line = output.substr(at, end - at);
+            if (line.rfind("home ", 0) == 0) home = line.substr(5);
+            if (line.rfind("save ", 0) == 0) save = line.substr(5);
+        }
+    }
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ::close(toChild[1]);
+    ::close(fromChild[0]);
+    struct RemoveHome {
+        std::string path;
+        ~RemoveHome() {
+            std::error_code ignored;
+            if (!path.empty()) std::filesystem::remove_all(path, ignored);
+        }
+    } removeHome{home};
+    ASSERT_FALSE(save.empty()) << output;
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the child was killed, not ended";
+
+    std::ifstream in(save, std::ios::binary);
+    const std::string onDisk((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(onDisk.empty());
+    // What a restart reads from it: one completion, map a complete, map b open.
+    GameHarness restarted;
+    const std::filesystem::path file =
+        std::filesystem::path(restarted.home().path()) / std::filesystem::relative(save, home);
     std::filesystem::create_directories(file.parent_path());
     std::ofstream(file, std::ios::binary) << onDisk;
     ASSERT_TRUE(restarted.start());

@@ -56,10 +56,13 @@ const char* const FinGraphicsShader::kFragmentSource =
     "\tif (!hasTransform && !heron_HasColorTransform) {\n"
     "\t\treturn color;\n"
     "\t}\n"
-    "\tif (color.a == 0.0) {\n"
-    "\t\treturn vec4(0.0, 0.0, 0.0, 0.0);\n"
-    "\t}\n"
+    // Samples are premultiplied: one of alpha 0 is transparent black already, and only the offsets
+    // of a colour transform could light it up. Without one the program reduces to the sample
+    // times alpha, which software rasterisers run on their fast path.
     "\tif (heron_HasColorTransform || hasColorTransform) {\n"
+    "\t\tif (color.a == 0.0) {\n"
+    "\t\t\treturn vec4(0.0, 0.0, 0.0, 0.0);\n"
+    "\t\t}\n"
     "\t\tcolor = vec4 (color.rgb / color.a, color.a);\n"
     "\t\tvec4 mult = vec4 (heron_ColorMultiplierv.rgb, 1.0);\n"
     "\t\tcolor = clamp (heron_ColorOffsetv + (color * mult), 0.0, 1.0);\n"
@@ -72,12 +75,14 @@ const char* const FinGraphicsShader::kFragmentSource =
     "}\n"
     "void main(void) {\n"
     "\tvec4 color = texture2D(bitmap, heron_TextureCoordv);\n"
-    "\tif (color.a == 0.0) {\n"
-    "\t\tgl_FragColor = vec4(0.0, 0.0, 0.0, 0.0);\n"
-    "\t} else if (heron_HasColorTransform) {\n"
-    "\t\tcolor = vec4(color.rgb / color.a, color.a);\n"
-    "\t\tcolor = clamp(heron_ColorOffsetv + color * vec4(heron_ColorMultiplierv.rgb, 1.0), 0.0, 1.0);\n"
-    "\t\tgl_FragColor = vec4(color.rgb * color.a * heron_Alphav, color.a * heron_Alphav);\n"
+    "\tif (heron_HasColorTransform) {\n"
+    "\t\tif (color.a == 0.0) {\n"
+    "\t\t\tgl_FragColor = vec4(0.0, 0.0, 0.0, 0.0);\n"
+    "\t\t} else {\n"
+    "\t\t\tcolor = vec4(color.rgb / color.a, color.a);\n"
+    "\t\t\tcolor = clamp(heron_ColorOffsetv + color * vec4(heron_ColorMultiplierv.rgb, 1.0), 0.0, 1.0);\n"
+    "\t\t\tgl_FragColor = vec4(color.rgb * color.a * heron_Alphav, color.a * heron_Alphav);\n"
+    "\t\t}\n"
     "\t} else {\n"
     "\t\tgl_FragColor = color * heron_Alphav;\n"
     "\t}\n"
@@ -85,6 +90,9 @@ const char* const FinGraphicsShader::kFragmentSource =
     "}\n";
 
 FinGraphicsShader::FinGraphicsShader() : GraphicsShader(kVertexSource, kFragmentSource) {
+    // An item's own colours switch colour work on as the display layer's transform does: a draw
+    // with neither gets the program with both off.
+    addColorTransformSwitch_("hasColorTransform");
     __isGenerated = true;
     __initGL();
     // The base constructor scanned the sources before this class's field binding existed.

@@ -431,6 +431,12 @@ void Context3DGraphics::render(Graphics& graphics, OpenGLRenderer& renderer) {
                     const double width = reader.readFloat(2);
                     const double height = reader.readFloat(3);
                     const uint32_t c = fill;
+                    if (!maskRender && renderer.fillRectByClear_(c & 0xFFFFFFu, static_cast<double>(c >> 24) / 255 * owner.__worldAlpha,
+                                                                 *owner.__worldColorTransform, *owner.__renderTransform, x, y,
+                                                                 width, height)) {
+                        shaderBufferOffset += 4;
+                        break;
+                    }
                     auto& tint = tempColorTransform();
                     tint.__identity();
                     tint.redOffset = (c >> 16) & 0xFF;

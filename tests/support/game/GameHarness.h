@@ -17,6 +17,7 @@
 //   EXPECT_EQ(game.pixel(10, 10), 0xFF202020u);
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -99,8 +100,8 @@ public:
 
     // The last presented frame, 0xAARRGGBB at (x, y) from the top left.
     [[nodiscard]] uint32_t pixel(int32_t x, int32_t y) const;
-    // Frames presented so far; the picture is the one of the last of them.
-    [[nodiscard]] int presented() const { return presented_; }
+    // Frames presented so far; the picture is the one of the last of them. Any thread may ask.
+    [[nodiscard]] int presented() const { return presented_.load(); }
     // Frames are read back unless turned off (a benchmark times the frame alone).
     void readBack(bool on) { readBack_ = on; }
     // Writes the last presented frame as a PNG (for a look at a failing test).
@@ -131,7 +132,7 @@ private:
     runtime::Ref<finch::util::FinSave> savedSave_;
     int32_t mouseX_ = 0;
     int32_t mouseY_ = 0;
-    int presented_ = 0;
+    std::atomic<int> presented_{0};
     bool readBack_ = true;
     std::vector<uint8_t> picture_;
 

@@ -236,6 +236,38 @@ TEST_F(Context3DGraphicsTest, SolidRectanglesAreTintedQuadsUnderTheOwnersAlpha) 
     EXPECT_NEAR(left[1], 32, 2);
 }
 
+// An opaque rectangle on whole pixels is a scissored clear: the same pixels, no draw call; any
+// other solid rectangle stays a tinted quad.
+TEST_F(Context3DGraphicsTest, OpaqueRectanglesOnWholePixelsAreClearedWithTheSamePixels) {
+    struct Case {
+        const char* name;
+        double x, alpha;
+        bool cleared;
+    };
+    const Case cases[] = {
+        {"opaque on whole pixels", 2, 1, true},
+        {"opaque off the pixel grid", 2.25, 1, false},
+        {"translucent", 2, 0.5, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto rect = make<Shape>();
+        rect->get_graphics().beginFill(0x3366CC, c.alpha);
+        rect->get_graphics().drawRect(c.x, 2, 4, 4);
+        draw(*rect);
+        EXPECT_EQ(drawCounts.empty(), c.cleared);
+        const auto inside = pixel(4, 4);
+        if (c.alpha == 1) {
+            EXPECT_EQ(inside, (std::array<int32_t, 4>{0x33, 0x66, 0xCC, 255}));
+        } else {
+            EXPECT_NEAR(inside[2], 0xCC / 2, 2);
+        }
+        EXPECT_EQ(pixel(1, 4), pixel(30, 30)) << "left of it stays as it was";
+        EXPECT_EQ(pixel(4, 6), pixel(30, 30)) << "below it stays as it was";
+        EXPECT_EQ(pixel(5, 5), inside) << "its last row and column are filled";
+    }
+}
+
 TEST_F(Context3DGraphicsTest, TriangleCullingEndsWithItsDraw) {
     auto vertices = floats({0, 0, 0, 10, 10, 0});  // clockwise on screen
     g.__commands->beginBitmapFill(sheet.get(), runtime::Value(), false, false);
