@@ -1,0 +1,340 @@
+// The real executable on a virtual X screen, with a fresh home, played the way a person plays it:
+// clicks through xdotool, the screen read with ImageMagick's import. What each step must show is
+// what the same screens draw in the test's own process (the game harness), so a window that stops
+// presenting after its first frames, or presents them anywhere else, fails here.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "TempDir.h"
+#include "finch/FinG.h"
+#include "finch/ui/FinButton.h"
+#include "game/GameHarness.h"
+#include "runtime/Json.h"
+#include "source/menu/MapSelectState.h"
+#include "source/menu/MenuButton.h"
+#include "source/menu/MenuState.h"
+#include "source/play/PlayState.h"
+
+extern char** environ;
+
+namespace {
+
+using finch::FinG;
+using testsupport::GameHarness;
+constexpr int kWidth = GameHarness::kWidth;
+constexpr int kHeight = GameHarness::kHeight;
+
+// A child process, ended (TERM, then KILL) when this goes away.
+class Child {
+public:
+    Child(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnv) {
+        // The extra entries replace any of the same name.
+        std::vector<std::string> env;
+        for (char** e = environ; *e; ++e) {
+            const std::string entry = *e;
+            const std::string name = entry.substr(0, entry.find('=') + 1);
+            bool replaced = false;
+            for (const auto& extra : extraEnv) replaced = replaced || extra.rfind(name, 0) == 0;
+            if (!replaced) env.push_back(entry);
+        }
+        for (const auto& e : extraEnv) env.push_back(e);
+        std::vector<char*> args, envp;
+        for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+        args.push_back(nullptr);
+        for (const auto& e : env) envp.push_back(const_cast<char*>(e.c_str()));
+        envp.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        const int devnull = ::open("/dev/null", O_WRONLY);
+        posix_spawn_file_actions_adddup2(&actions, devnull, 1);
+        posix_spawn_file_actions_adddup2(&actions, devnull, 2);
+        if (posix_spawnp(&pid_, args[0], &actions, nullptr, args.data(), envp.data()) != 0) pid_ = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(devnull);
+    }
+    ~Child() {
+        if (pid_ <= 0) return;
+        ::kill(pid_, SIGTERM);
+        for (int i = 0; i < 50; ++i) {
+            if (::waitpid(pid_, nullptr, WNOHANG) == pid_) return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, nullptr, 0);
+    }
+    Child(const Child&) = delete;
+    Child& operator=(const Child&) = delete;
+
+    [[nodiscard]] bool running() const { return pid_ > 0 && ::waitpid(pid_, nullptr, WNOHANG) == 0; }
+
+private:
+    pid_t pid_ = -1;
+};
+
+bool have(const char* tool) { return std::system((std::string("command -v ") + tool + " > /dev/null").c_str()) == 0; }
+
+// A screen's pixels as 0xRRGGBB.
+using Picture = std::vector<uint32_t>;
+
+// What the harness drew, without alpha.
+Picture harnessPicture(const GameHarness& game) {
+    Picture out(static_cast<size_t>(kWidth) * kHeight);
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) out[static_cast<size_t>(y) * kWidth + x] = game.pixel(x, y) & 0xFFFFFF;
+    return out;
+}
+
+struct Box {
+    int x0, y0, x1, y1;
+    [[nodiscard]] bool contains(int x, int y) const { return x >= x0 && x < x1 && y >= y0 && y < y1; }
+};
+
+// Sample points every 8 pixels that differ by more than a rounding step in any channel,
+// outside the boxes left out.
+int differences(const Picture& shown, const Picture& expected, const std::vector<Box>& leftOut,
+                const std::function<bool(int, int)>& sampled = nullptr) {
+    if (shown.size() != expected.size()) return -1;
+    int bad = 0;
+    for (int y = 4; y < kHeight; y += 8) {
+        for (int x = 4; x < kWidth; x += 8) {
+            bool skip = sampled && !sampled(x, y);
+            for (const Box& b : leftOut) skip = skip || b.contains(x, y);
+            if (skip) continue;
+            const uint32_t a = shown[static_cast<size_t>(y) * kWidth + x], e = expected[static_cast<size_t>(y) * kWidth + x];
+            for (int shift : {0, 8, 16}) {
+                if (std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((e >> shift) & 0xFF)) > 2) {
+                    ++bad;
+                    break;
+                }
+            }
+        }
+    }
+    return bad;
+}
+
+// A failed step's last shot above what was expected, for a look (QUOBBLER_TEST_PICTURES).
+void save(const std::filesystem::path& file, const Picture& shown, const Picture& expected) {
+    std::ofstream out(file, std::ios::binary);
+    out << "P6 " << kWidth << " " << 2 * kHeight << " 255\n";
+    for (const Picture* picture : {&shown, &expected}) {
+        std::vector<char> row;
+        for (size_t i = 0; i < static_cast<size_t>(kWidth) * kHeight; ++i) {
+            const uint32_t v = i < picture->size() ? (*picture)[i] : 0;
+            row.insert(row.end(), {static_cast<char>(v >> 16), static_cast<char>(v >> 8), static_cast<char>(v)});
+        }
+        out.write(row.data(), static_cast<std::streamsize>(row.size()));
+    }
+}
+
+// The pointer's picture is 88 pixels wide, centred on the pointer.
+Box around(int x, int y) { return {x - 48, y - 48, x + 48, y + 48}; }
+
+class VirtualScreen {
+public:
+    VirtualScreen() {
+        int fds[2];
+        if (::pipe(fds) != 0) return;
+        // Xvfb writes the display number it found free to this descriptor.
+        const std::string fd = std::to_string(fds[1]);
+        pid_t pid = -1;
+        std::vector<std::string> argv = {"Xvfb", "-displayfd", fd, "-screen", "0", "1280x720x24", "-nolisten", "tcp"};
+        std::vector<char*> args;
+        for (auto& a : argv) args.push_back(a.data());
+        args.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        const int devnull = ::open("/dev/null", O_WRONLY);
+        posix_spawn_file_actions_adddup2(&actions, devnull, 2);
+        if (posix_spawnp(&pid, "Xvfb", &actions, nullptr, args.data(), environ) == 0) pid_ = pid;
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(devnull);
+        ::close(fds[1]);
+        std::string number;
+        char c = 0;
+        while (::read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+        ::close(fds[0]);
+        if (!number.empty()) display_ = ":" + number;
+    }
+    ~VirtualScreen() {
+        if (pid_ <= 0) return;
+        ::kill(pid_, SIGTERM);
+        ::waitpid(pid_, nullptr, 0);
+    }
+    VirtualScreen(const VirtualScreen&) = delete;
+    VirtualScreen& operator=(const VirtualScreen&) = delete;
+
+    [[nodiscard]] const std::string& display() const { return display_; }
+
+    // The whole screen, empty when it could not be read.
+    [[nodiscard]] Picture shot(const std::filesystem::path& file) const {
+        std::filesystem::remove(file);
+        const std::string command =
+            "DISPLAY=" + display_ + " import -window root -depth 8 'rgb:" + file.string() + "' 2> /dev/null";
+        if (std::system(command.c_str()) != 0) return {};
+        std::ifstream in(file, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (bytes.size() != static_cast<size_t>(kWidth) * kHeight * 3) return {};
+        Picture out(static_cast<size_t>(kWidth) * kHeight);
+        for (size_t i = 0; i < out.size(); ++i) {
+            out[i] = static_cast<uint32_t>(static_cast<uint8_t>(bytes[3 * i])) << 16 |
+                     static_cast<uint32_t>(static_cast<uint8_t>(bytes[3 * i + 1])) << 8 |
+                     static_cast<uint8_t>(bytes[3 * i + 2]);
+        }
+        return out;
+    }
+
+    // A press that lasts a few frames, as a hand's does.
+    bool click(int x, int y) const {
+        const std::string command = "DISPLAY=" + display_ + " xdotool mousemove " + std::to_string(x) + " " +
+                                    std::to_string(y) + " sleep 0.2 mousedown 1 sleep 0.2 mouseup 1";
+        return std::system(command.c_str()) == 0;
+    }
+    bool moveTo(int x, int y) const {
+        const std::string command =
+            "DISPLAY=" + display_ + " xdotool mousemove " + std::to_string(x) + " " + std::to_string(y);
+        return std::system(command.c_str()) == 0;
+    }
+
+private:
+    pid_t pid_ = -1;
+    std::string display_;
+};
+
+// The screens and buttons the player goes through, as the harness draws them.
+struct Expected {
+    Picture title, mapSelect, stage;
+    int playX = 0, playY = 0, mapAX = 0, mapAY = 0;
+    std::vector<double> spawnXs;
+};
+
+template <typename State>
+State* waitFor(GameHarness& game, int frames) {
+    for (int i = 0; i < frames; ++i) {
+        if (auto* s = dynamic_cast<State*>(FinG::get_state())) return s;
+        game.frames(1);
+    }
+    return dynamic_cast<State*>(FinG::get_state());
+}
+
+}  // namespace
+
+TEST(RealWindow, AFreshHomeGoesFromTheTitleToMapSelectToTheFirstStage) {
+    const std::filesystem::path executable = QUOBBLER_EXECUTABLE;
+    if (!std::filesystem::exists(executable.parent_path() / "manifest" / "default.json"))
+        GTEST_SKIP() << "no asset manifest beside the executable";
+    if (!have("Xvfb") || !have("xdotool") || !have("import")) GTEST_SKIP() << "no virtual X server, xdotool or import";
+
+    Expected want;
+    {
+        GameHarness game;
+        ASSERT_TRUE(game.start());
+        auto* title = waitFor<menu::MenuState>(game, 10);
+        ASSERT_NE(title, nullptr);
+        game.frames(2);
+        want.title = harnessPicture(game);
+        want.playX = static_cast<int>(title->btn->x + title->btn->width / 2);
+        want.playY = static_cast<int>(title->btn->y + title->btn->height / 2);
+        EXPECT_EQ(want.playX, kWidth / 2) << "Play is centred";
+        EXPECT_EQ(want.playY, kHeight / 2);
+
+        game.mouseMove(want.playX, want.playY);
+        game.frames(1);
+        game.mouseDown();
+        game.frames(1);
+        game.mouseUp();
+        auto* select = waitFor<menu::MapSelectState>(game, 120);
+        ASSERT_NE(select, nullptr);
+        game.seconds(2);
+        want.mapSelect = harnessPicture(game);
+        for (const auto& member : *select->members) {
+            auto* button = dynamic_cast<finch::ui::FinButton*>(member.get());
+            if (button && button->get_width() == 250) {
+                want.mapAX = static_cast<int>(button->x + button->width / 2);
+                want.mapAY = static_cast<int>(button->y + button->height / 2);
+                break;
+            }
+        }
+        ASSERT_GT(want.mapAX, 0) << "map a's button";
+
+        game.mouseMove(want.mapAX, want.mapAY);
+        game.frames(1);
+        game.mouseDown();
+        game.frames(1);
+        game.mouseUp();
+        auto* stage = waitFor<play::PlayState>(game, 60);
+        ASSERT_NE(stage, nullptr);
+        game.seconds(2);
+        want.stage = harnessPicture(game);
+        std::ifstream in(executable.parent_path() / "assets" / "data" / "map" / "a.json");
+        const runtime::Value map = runtime::json::parse(std::string((std::istreambuf_iterator<char>(in)), {}));
+        for (const auto& point : map.field("spawn").asArray()->items) want.spawnXs.push_back(point.field("x").toFloat());
+        ASSERT_EQ(want.spawnXs.size(), 2u);
+    }
+
+    VirtualScreen screen;
+    ASSERT_FALSE(screen.display().empty()) << "Xvfb did not start";
+    testsupport::TempDir work;
+    const std::filesystem::path home = std::filesystem::path(work.path()) / "home";
+    std::filesystem::create_directories(home);
+    const std::filesystem::path shotFile = std::filesystem::path(work.path()) / "shot.rgb";
+    Child program({executable.string()}, {"DISPLAY=" + screen.display(), "SDL_VIDEODRIVER=x11", "HOME=" + home.string()});
+
+    // Polls the screen until it shows what the harness drew (outside the boxes left out).
+    // The pointer is moved off its place and back before each look: a window opened under a
+    // pointer that never moves is not told where it is.
+    auto waitForScreen = [&](const char* step, const Picture& expected, double seconds, int pointerX, int pointerY,
+                             const std::function<bool(int, int)>& sampled = nullptr) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        int last = -1;
+        Picture got;
+        do {
+            screen.moveTo(pointerX + 1, pointerY + 1);
+            screen.moveTo(pointerX, pointerY);
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            got = screen.shot(shotFile);
+            last = differences(got, expected, {around(pointerX, pointerY)}, sampled);
+            if (last == 0) return 0;
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        } while (std::chrono::steady_clock::now() < until && program.running());
+        if (const char* folder = std::getenv("QUOBBLER_TEST_PICTURES"); folder && last != 0)
+            save(std::filesystem::path(folder) / (std::string(step) + ".ppm"), got, expected);
+        return last;
+    };
+
+    // The pointer rests in the corner, as the harness's does; the sanitizer build takes its time
+    // to load, so the title gets longer than the later steps.
+    EXPECT_EQ(waitForScreen("title", want.title, 90, 0, 0), 0) << "the title with Play centred";
+    ASSERT_TRUE(program.running());
+
+    ASSERT_TRUE(screen.click(want.playX, want.playY));
+    EXPECT_EQ(waitForScreen("map-select", want.mapSelect, 10, want.playX, want.playY), 0)
+        << "map select after Play, only map a open";
+
+    ASSERT_TRUE(screen.click(want.mapAX, want.mapAY));
+    // The actors start on their spawn points in an order the run's random numbers pick; the
+    // player's aim marker sits some way from it, towards the pointer.
+    const auto awayFromActors = [&](int x, int) {
+        for (double s : want.spawnXs)
+            if (std::abs(x - s) < 200) return false;
+        return true;
+    };
+    EXPECT_EQ(waitForScreen("stage", want.stage, 10, want.mapAX, want.mapAY, awayFromActors), 0)
+        << "the stage of map a";
+    EXPECT_TRUE(program.running());
+}
