@@ -57,6 +57,8 @@ TEST(StartUpLoading, PicturesDecodeOnTheFileWorkerWhileFramesGoOnAndMatchAMainTh
         ~Restore() { CFFI::wren_image_load_bytes = watch.decode; }
     } restore;
 
+    // A library an earlier run of this process loaded would be taken as it is: this run loads anew.
+    wren::utils::Assets::libraries.erase("default");
     ASSERT_TRUE(game.start());
     const auto library = wren::utils::Assets::getLibrary(std::string("default"));
     ASSERT_TRUE(library);
