@@ -2,12 +2,14 @@
 // emitter's update (100 launches per step, every setting drawn, every range moving, every particle
 // moved) and the sprite draw that queues the particles on the camera. Limit: 2 ms per frame, and
 // no allocation once every particle has been made and the camera's batches exist. Prints the
-// ratio of the update and of the whole frame against the limit; 1,000 particles for scale.
+// ratio of the update and of the whole frame against the limit; 1,000 particles for scale. The
+// *_cpu_ms figures count this thread's processor time only, steadier on a busy machine.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 
 #include "AllocCounter.h"
+#include "ThreadClock.h"
 #include "finch/CameraList.h"
 #include "finch/FinCamera.h"
 #include "finch/FinG.h"
@@ -72,15 +74,21 @@ void BM_EmitterFrame(benchmark::State& state) {
 
     using Clock = std::chrono::steady_clock;
     Clock::duration updating{}, drawing{};
+    bench::ThreadClock::duration updatingCpu{}, drawingCpu{};
     uint64_t allocations = 0;
     int64_t living = 0;
     for (auto _ : state) {
         bench::AllocScope allocs;
+        const auto c0 = bench::ThreadClock::now();
         const auto t0 = Clock::now();
         emitter->update(kStep);
         const auto t1 = Clock::now();
+        const auto c1 = bench::ThreadClock::now();
         drawFrame();
         const auto t2 = Clock::now();
+        const auto c2 = bench::ThreadClock::now();
+        updatingCpu += c1 - c0;
+        drawingCpu += c2 - c1;
         allocations += allocs.count();
         updating += t1 - t0;
         drawing += t2 - t1;
@@ -90,6 +98,12 @@ void BM_EmitterFrame(benchmark::State& state) {
     const double updateMs = std::chrono::duration<double, std::milli>(updating).count() / frames;
     const double drawMs = std::chrono::duration<double, std::milli>(drawing).count() / frames;
     const double ms = updateMs + drawMs;
+    const double updateCpuMs = std::chrono::duration<double, std::milli>(updatingCpu).count() / frames;
+    const double drawCpuMs = std::chrono::duration<double, std::milli>(drawingCpu).count() / frames;
+    state.counters["update_cpu_ms"] = updateCpuMs;
+    state.counters["draw_cpu_ms"] = drawCpuMs;
+    state.counters["update_cpu_ratio"] = updateCpuMs / kLimitMs;
+    state.counters["ratio_cpu"] = (updateCpuMs + drawCpuMs) / kLimitMs;
     state.counters["update_ms"] = updateMs;
     state.counters["draw_ms"] = drawMs;
     state.counters["frame_ms"] = ms;

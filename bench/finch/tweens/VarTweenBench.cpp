@@ -1,6 +1,7 @@
 // 10,000 property tweens (x and alpha, written through setters) advanced by their manager, beside
 // a plain loop that advances the same timing and calls the same setters directly, in one run. The
-// goal is at most twice the plain loop, and no allocation in a warm frame.
+// goal is at most twice the plain loop, and no allocation in a warm frame. The *_cpu figures count
+// this thread's processor time only, steadier on a busy machine.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "AllocCounter.h"
+#include "ThreadClock.h"
 #include "finch/tweens/FinTweenManager.h"
 #include "finch/tweens/misc/VarTween.h"
 #include "heron/geom/ColorTransform.h"
@@ -86,8 +88,10 @@ void BM_VarTweensBesidePlainLoop(benchmark::State& state) {
 
     using Clock = std::chrono::steady_clock;
     Clock::duration tweenTime{}, plainTime{};
+    bench::ThreadClock::duration tweenCpu{}, plainCpu{};
     uint64_t tweenAllocs = 0;
     for (auto _ : state) {
+        const auto c0 = bench::ThreadClock::now();
         auto t0 = Clock::now();
         {
             bench::AllocScope allocs;
@@ -95,6 +99,7 @@ void BM_VarTweensBesidePlainLoop(benchmark::State& state) {
             tweenAllocs += allocs.count();
         }
         auto t1 = Clock::now();
+        const auto c1 = bench::ThreadClock::now();
         for (int i = 0; i < kTweens; ++i) {
             PlainRun& run = runs[i];
             Mover& m = *plain[i];
@@ -112,6 +117,9 @@ void BM_VarTweensBesidePlainLoop(benchmark::State& state) {
         }
         benchmark::ClobberMemory();
         auto t2 = Clock::now();
+        const auto c2 = bench::ThreadClock::now();
+        tweenCpu += c1 - c0;
+        plainCpu += c2 - c1;
         tweenTime += t1 - t0;
         plainTime += t2 - t1;
     }
@@ -121,6 +129,11 @@ void BM_VarTweensBesidePlainLoop(benchmark::State& state) {
     state.counters["tweens_us/frame"] = tweenUs;
     state.counters["plain_us/frame"] = plainUs;
     state.counters["ratio(goal<=2)"] = tweenUs / plainUs;
+    const double tweenCpuUs = std::chrono::duration<double, std::micro>(tweenCpu).count() / frames;
+    const double plainCpuUs = std::chrono::duration<double, std::micro>(plainCpu).count() / frames;
+    state.counters["tweens_cpu_us/frame"] = tweenCpuUs;
+    state.counters["plain_cpu_us/frame"] = plainCpuUs;
+    state.counters["ratio_cpu(goal<=2)"] = tweenCpuUs / plainCpuUs;
     state.counters["allocs/frame"] = static_cast<double>(tweenAllocs) / frames;
     manager->clear();
 }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <typeinfo>
 
 #include "finch/FinG.h"
 #include "finch/animation/FinAnimation.h"
@@ -30,6 +31,62 @@ void drawBoxes(const util::helpers::FinPointRangeBounds& setting, IFinParticle::
     range.start->set_y(between(setting.start->min->y, setting.start->max->y));
     range.end->set_x(between(setting.end->min->x, setting.end->max->x));
     range.end->set_y(between(setting.end->min->y, setting.end->max->y));
+}
+
+// How far ahead of the member being updated the loop asks for the next particles' memory: a
+// particle's own lines first, its range objects once those have arrived, the ranges' points once
+// the ranges have. Each particle reaches some twenty small objects through pointers, so without
+// this the update waits on memory one object at a time.
+constexpr size_t kFetchAhead = 12;
+
+void fetch(const void* p) { __builtin_prefetch(p, 1, 3); }
+template <class T>
+void fetch(const Ref<T>& r) {
+    fetch(r.get());
+}
+
+// The particle at `member` if it is exactly the emitter's own particle class (the prefetch knows
+// its layout), else null.
+FinParticle* plainParticle(FinBasic* member) {
+    if (!member || typeid(*member) != typeid(FinParticle)) return nullptr;
+    return static_cast<FinParticle*>(member);
+}
+
+void fetchParticle(FinBasic* member) {
+    if (!member) return;
+    const char* p = reinterpret_cast<const char*>(member);
+    for (size_t offset = 0; offset < sizeof(FinParticle); offset += 64) fetch(p + offset);
+}
+
+void fetchRanges(FinBasic* member) {
+    FinParticle* p = plainParticle(member);
+    if (!p) return;
+    fetch(p->velocityRange);
+    fetch(p->angularVelocityRange);
+    fetch(p->scaleRange);
+    fetch(p->alphaRange);
+    fetch(p->colorRange);
+    fetch(p->dragRange);
+    fetch(p->accelerationRange);
+    fetch(p->elasticityRange);
+    fetch(p->velocity);
+    fetch(p->acceleration);
+    fetch(p->drag);
+    fetch(p->maxVelocity);
+    fetch(p->last);
+    fetch(p->scale);
+    fetch(p->colorTransform);
+    fetch(p->animation);
+}
+
+void fetchPoints(FinBasic* member) {
+    FinParticle* p = plainParticle(member);
+    if (!p) return;
+    for (const Ref<IFinParticle::PointRange>* range : {&p->velocityRange, &p->scaleRange, &p->dragRange, &p->accelerationRange}) {
+        if (!*range) continue;
+        fetch((*range)->start);
+        fetch((*range)->end);
+    }
 }
 
 }  // namespace
@@ -115,7 +172,24 @@ void FinTypedEmitter::update(double elapsed) {
             return;
         }
     }
-    group::FinTypedGroup::update(elapsed);
+    updateParticles(elapsed);
+}
+
+void FinTypedEmitter::updateParticles(double elapsed) {
+    // The group's member loop, asking for the particles' memory ahead of their updates.
+    auto memberAt = [this](size_t i) -> FinBasic* {
+        return members && i < members->size() ? (*members)[i].get() : nullptr;
+    };
+    for (size_t i = 0; members && i < members->size(); ++i) {
+        fetchParticle(memberAt(i + 2 * kFetchAhead));
+        fetchRanges(memberAt(i + kFetchAhead));
+        fetchPoints(memberAt(i + kFetchAhead / 2));
+        FinBasic* basic = (*members)[i].get();
+        if (basic && basic->exists && basic->active) {
+            Ref<FinBasic> hold(basic);
+            basic->update(elapsed);
+        }
+    }
 }
 
 void FinTypedEmitter::explode() {

@@ -92,6 +92,8 @@ class FinTypedEmitter : public group::FinTypedGroup {
     bool _waitForKill = false;
 
 private:
+    // The group's update of every member, with the particles' memory fetched ahead.
+    void updateParticles(double elapsed);
     // The particle side of a member: null when the member is not a sprite that is a particle.
     static IFinParticle* particleOf(FinSprite* sprite);
 };
