@@ -57,6 +57,8 @@ TEST(StartUpLoading, PicturesDecodeOnTheFileWorkerWhileFramesGoOnAndMatchAMainTh
         ~Restore() { CFFI::wren_image_load_bytes = watch.decode; }
     } restore;
 
+    // A library an earlier run of this process loaded would be taken as it is: this run loads anew.
+    wren::utils::Assets::libraries.erase("default");
     ASSERT_TRUE(game.start());
     const auto library = wren::utils::Assets::getLibrary(std::string("default"));
     ASSERT_TRUE(library);
@@ -69,11 +71,11 @@ TEST(StartUpLoading, PicturesDecodeOnTheFileWorkerWhileFramesGoOnAndMatchAMainTh
         ASSERT_TRUE(loaded && loaded->buffer);
         const auto direct = wren::graphics::Image::fromFile(library->getPath(id));
         ASSERT_TRUE(direct && direct->buffer);
-        // Pictures already drawn were premultiplied in place for the screen; the fresh one follows.
+        // Pictures already drawn were converted in place for the screen; the fresh one follows.
         if (loaded->get_premultiplied()) direct->set_premultiplied(true);
+        direct->set_format(loaded->get_format());
         EXPECT_EQ(loaded->width, direct->width);
         EXPECT_EQ(loaded->height, direct->height);
-        EXPECT_EQ(loaded->get_format(), direct->get_format());
         EXPECT_EQ(loaded->get_transparent(), direct->get_transparent());
         const auto& a = *loaded->buffer->data;
         const auto& b = *direct->buffer->data;
