@@ -7,7 +7,7 @@
 #include "finch/FinCamera.h"
 #include "finch/FinG.h"
 #include "finch/FinObject.h"
-#include "finch/group/FinTypedGroup.h"
+#include "finch/group/FinTypedContainer.h"
 #include "finch/system/frontEnds/BitmapFrontEnd.h"
 #include "runtime/ClassInfo.h"
 
@@ -18,7 +18,7 @@ using finch::FinBasic;
 using finch::FinCamera;
 using finch::FinG;
 using finch::FinObject;
-using finch::group::FinTypedGroup;
+using finch::group::FinTypedContainer;
 using runtime::make;
 using runtime::Ref;
 
@@ -46,8 +46,9 @@ protected:
 };
 
 TEST_F(BasicCameras, TheNearestListUpTheContainersWins) {
-    auto outer = make<FinTypedGroup>();
-    auto inner = make<FinTypedGroup>();
+    // Containers are what members know; a group lends its cameras only while it draws.
+    auto outer = make<FinTypedContainer>();
+    auto inner = make<FinTypedContainer>();
     auto object = make<FinObject>();
     outer->add(inner);
     inner->add(object);
@@ -58,10 +59,10 @@ TEST_F(BasicCameras, TheNearestListUpTheContainersWins) {
         Ref<CameraList> outer, inner, own, expected;
     } cases[] = {
         {"nothing set: the defaults", nullptr, nullptr, nullptr, defaults},
-        {"the outer group's", outerList, nullptr, nullptr, outerList},
-        {"the inner group's before the outer's", outerList, innerList, nullptr, innerList},
-        {"its own before any group's", outerList, innerList, own, own},
-        {"its own, groups without lists", nullptr, nullptr, own, own},
+        {"the outer container's", outerList, nullptr, nullptr, outerList},
+        {"the inner container's before the outer's", outerList, innerList, nullptr, innerList},
+        {"its own before any container's", outerList, innerList, own, own},
+        {"its own, containers without lists", nullptr, nullptr, own, own},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

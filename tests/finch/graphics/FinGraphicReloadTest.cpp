@@ -2,6 +2,7 @@
 // nothing to show takes the framework's placeholder picture.
 #include <gtest/gtest.h>
 
+#include "FrameworkImages.h"
 #include "ScopedAssign.h"
 #include "finch/FinBasic.h"
 #include "finch/FinG.h"
@@ -25,6 +26,7 @@ protected:
     void TearDown() override { FinG::bitmap->reset(); }
     ScopedAssign<bool> tile_{FinG::renderTile, true};
     ScopedAssign<bool> blit_{FinG::renderBlit, false};
+    testsupport::FrameworkImages images{{{FinSprite::PLACEHOLDER, "__ASSET__:image___ASSET__finch_images_logo_default_png"}}};
 };
 
 TEST_F(GraphicReload, AnAssetGraphicTakesFreshPixelsAndOthersKeepTheirs) {
