@@ -26,6 +26,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -306,6 +307,10 @@ struct FieldInfo {
     std::function<void(Object&, const Value&)> set;       // plain write; null when not writable
     std::function<Value(Object&)> getter;                 // read through the property accessor
     std::function<void(Object&, const Value&)> setter;    // write through the property accessor
+    // The same two writes for a member that takes a double, with no Value on the way (the
+    // per-frame writes of property tweens); null for members of other types.
+    std::function<void(Object&, double)> setNumber;
+    std::function<void(Object&, double)> setterNumber;
     bool listed = true;                                   // part of instanceFields()
 };
 
@@ -448,6 +453,9 @@ struct MemberFn<R (C::*)(A...) const> : MemberFn<R (C::*)(A...)> {};
 
 template <class T>
 T& self(Object& o) {
+    // Most accesses by name reach an object of exactly the registered class: comparing the type
+    // spares them the hierarchy walk of a dynamic_cast, which costs more than the access itself.
+    if (typeid(o) == typeid(T)) return static_cast<T&>(o);
     T* p = dynamic_cast<T*>(&o);
     if (!p) throw Exception("Invalid Cast");
     return *p;
@@ -515,6 +523,9 @@ public:
         f.get = [member](Object& o) { return toValue<std::remove_cv_t<M>>(class_detail::self<T>(o).*member); };
         if constexpr (!std::is_const_v<M>) {
             f.set = [member](Object& o, const Value& v) { class_detail::self<T>(o).*member = fromValue<M>(v); };
+            if constexpr (std::is_same_v<M, double>) {
+                f.setNumber = [member](Object& o, double v) { class_detail::self<T>(o).*member = v; };
+            }
         }
         return *this;
     }
@@ -542,6 +553,9 @@ public:
         if constexpr (!std::is_null_pointer_v<S>) {
             using A = typename class_detail::MemberFn<S>::template arg<0>;
             f->setter = [setter](Object& o, const Value& v) { (class_detail::self<T>(o).*setter)(fromValue<A>(v)); };
+            if constexpr (std::is_same_v<A, double>) {
+                f->setterNumber = [setter](Object& o, double v) { (class_detail::self<T>(o).*setter)(v); };
+            }
         }
         return *this;
     }

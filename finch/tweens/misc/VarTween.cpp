@@ -103,10 +103,16 @@ Value VarTween::read(const PropertyInfo& info) {
 }
 
 void VarTween::write(const PropertyInfo& info, double value) {
-    if (info.access && (info.access->setter || info.access->set)) {
+    if (const runtime::FieldInfo* access = info.access; access && (access->setter || access->set)) {
         runtime::Object& object = *info.object.asObject();
-        if (info.access->setter) info.access->setter(object, Value(value));
-        else info.access->set(object, Value(value));
+        if (access->setter) {
+            if (access->setterNumber) access->setterNumber(object, value);
+            else access->setter(object, Value(value));
+        } else if (access->setNumber) {
+            access->setNumber(object, value);
+        } else {
+            access->set(object, Value(value));
+        }
         return;
     }
     if (info.object.isNull()) return;
