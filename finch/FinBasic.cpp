@@ -16,10 +16,10 @@ void FinBasic::destroy() {
     _cameras = nullptr;
 }
 
+// A killed object is kept for reuse, so it keeps the cameras it draws on.
 void FinBasic::kill() {
     set_alive(false);
     set_exists(false);
-    _cameras = nullptr;
 }
 
 void FinBasic::revive() {
@@ -59,6 +59,8 @@ RUNTIME_REGISTER_CLASS(finch::FinBasic, "finch.FinBasic", runtime::Object) {
     c.method("set_visible", &FinBasic::set_visible).method("set_active", &FinBasic::set_active);
     c.method("set_exists", &FinBasic::set_exists).method("set_alive", &FinBasic::set_alive);
     c.method("get_container", &FinBasic::get_container);
-    c.method("getDefaultCamera", &FinBasic::getDefaultCamera);
+    c.field("_cameras", &FinBasic::_cameras);
+    c.method("getCameras", &FinBasic::getCameras).method("set_cameras", &FinBasic::set_cameras);
+    c.method("getCamerasLegacy", &FinBasic::getCamerasLegacy).method("getDefaultCamera", &FinBasic::getDefaultCamera);
     c.staticField("idEnumerator", &FinBasic::idEnumerator);
 }
