@@ -21,23 +21,28 @@ using CFFI = wren::_internal::backend::native::NativeCFFI;
 using Clock = std::chrono::steady_clock;
 
 // The image decoder's slot, watched: a decode off the main thread holds on until the main thread
-// has presented two more frames, which it can only do while that picture is still decoding.
+// has stepped two more frames, which it can only do while that picture is still decoding. Frames
+// are counted as stepped, not presented: once the loading screen's slide is over it stands still
+// between two finished files, and a still screen presents nothing.
 struct Watch {
     decltype(CFFI::wren_image_load_bytes) decode = nullptr;
     std::thread::id mainThread;
     const testsupport::GameHarness* game = nullptr;
     std::atomic<int> workerDecodes{0};
     std::atomic<int> workerDecodesOverFrames{0};
+    std::atomic<int> inFlight{0};
 };
 Watch watch;
 
 runtime::Value watchedDecode(const runtime::Value& bytes, const runtime::Value& buffer) {
     if (std::this_thread::get_id() != watch.mainThread) {
-        const int before = watch.game->presented();
+        ++watch.inFlight;
+        const int before = watch.game->stepped();
         const auto until = Clock::now() + std::chrono::seconds(30);
-        while (watch.game->presented() < before + 2 && Clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        if (watch.game->presented() >= before + 2) ++watch.workerDecodesOverFrames;
+        while (watch.game->stepped() < before + 2 && Clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (watch.game->stepped() >= before + 2) ++watch.workerDecodesOverFrames;
         ++watch.workerDecodes;
+        --watch.inFlight;
     }
     return watch.decode(bytes, buffer);
 }
@@ -53,8 +58,12 @@ TEST(StartUpLoading, PicturesDecodeOnTheFileWorkerWhileFramesGoOnAndMatchAMainTh
     watch.mainThread = std::this_thread::get_id();
     watch.game = &game;
     CFFI::wren_image_load_bytes = &watchedDecode;
+    // A decode still waiting on the worker must not outlive the harness it watches.
     struct Restore {
-        ~Restore() { CFFI::wren_image_load_bytes = watch.decode; }
+        ~Restore() {
+            CFFI::wren_image_load_bytes = watch.decode;
+            while (watch.inFlight.load() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
     } restore;
 
     // A library an earlier run of this process loaded would be taken as it is: this run loads anew.

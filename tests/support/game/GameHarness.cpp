@@ -190,6 +190,7 @@ void GameHarness::frames(int count) {
     for (int i = 0; i < count; ++i) {
         advanceClock();
         app_->exec();
+        ++stepped_;
     }
 }
 

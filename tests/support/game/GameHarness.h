@@ -102,6 +102,9 @@ public:
     [[nodiscard]] uint32_t pixel(int32_t x, int32_t y) const;
     // Frames presented so far; the picture is the one of the last of them. Any thread may ask.
     [[nodiscard]] int presented() const { return presented_.load(); }
+    // Frames the main thread has stepped so far, drawn or not (a still screen presents nothing).
+    // Any thread may ask.
+    [[nodiscard]] int stepped() const { return stepped_.load(); }
     // Frames are read back unless turned off (a benchmark times the frame alone).
     void readBack(bool on) { readBack_ = on; }
     // Writes the last presented frame as a PNG (for a look at a failing test).
@@ -133,6 +136,7 @@ private:
     int32_t mouseX_ = 0;
     int32_t mouseY_ = 0;
     std::atomic<int> presented_{0};
+    std::atomic<int> stepped_{0};
     bool readBack_ = true;
     std::vector<uint8_t> picture_;
 
