@@ -2,6 +2,9 @@
 //   BM_StartToFirstFrame  from spawning the executable (headless: SDL's offscreen driver, no audio
 //                         device) to the moment it reports its first presented frame through
 //                         QUOBBLER_READY_FILE; the limit is 250 ms.
+//                         In turn with it, a bare GL ES program (window, context, one shader,
+//                         one quad) to its first frame: what the platform alone takes, on this
+//                         machine, in this run (`floor_ms`).
 //   BM_ResourceLookup     one lookup of a named resource, a fresh copy in a new byte buffer,
 //   BM_CopyPeer           beside its peer: a new block of the same size and a memcpy of the bytes.
 // After the runs the program prints each lookup's ratio to its peer (limit 1.2) and the start's
@@ -22,6 +25,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "runtime/Resource.h"
@@ -61,52 +65,68 @@ void BM_CopyPeer(benchmark::State& state) {
 }
 BENCHMARK(BM_CopyPeer)->DenseRange(0, 2)->Unit(benchmark::kNanosecond);
 
-void BM_StartToFirstFrame(benchmark::State& state) {
-    namespace fs = std::filesystem;
-    const fs::path work = fs::temp_directory_path() / ("quobbler-start-" + std::to_string(::getpid()));
-    fs::create_directories(work);
-    const fs::path ready = work / "ready";
-    const fs::path done = work / "done";
-    std::ofstream(done) << "1";  // close at once after the first frame
-
-    std::vector<std::string> env = {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy", "ALSOFT_DRIVERS=null",
-                                    "QUOBBLER_READY_FILE=" + ready.string(), "QUOBBLER_DONE_FILE=" + done.string()};
-    for (char** e = environ; *e; ++e) {
-        const std::string entry = *e;
-        if (!entry.starts_with("SDL_") && !entry.starts_with("ALSOFT_") && !entry.starts_with("QUOBBLER_"))
-            env.push_back(entry);
+// Spawns programs with the headless environment and times each to its first reported frame.
+class FirstFrames {
+public:
+    FirstFrames() {
+        std::filesystem::create_directories(work_);
+        std::ofstream(done_) << "1";  // close at once after the first frame
+        env_ = {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy", "ALSOFT_DRIVERS=null",
+                "QUOBBLER_READY_FILE=" + ready_.string(), "QUOBBLER_DONE_FILE=" + done_.string()};
+        for (char** e = environ; *e; ++e) {
+            const std::string entry = *e;
+            if (!entry.starts_with("SDL_") && !entry.starts_with("ALSOFT_") && !entry.starts_with("QUOBBLER_"))
+                env_.push_back(entry);
+        }
+        for (auto& e : env_) envp_.push_back(e.data());
+        envp_.push_back(nullptr);
     }
-    std::vector<char*> envp;
-    for (auto& e : env) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    std::string program = QUOBBLER_EXECUTABLE;
-    char* argv[] = {program.data(), nullptr};
+    ~FirstFrames() { std::filesystem::remove_all(work_); }
 
-    for (auto _ : state) {
-        fs::remove(ready);
+    // Seconds from the spawn to the ready file; an error text when there was no frame.
+    std::variant<double, const char*> time(std::string program) {
+        std::filesystem::remove(ready_);
+        char* argv[] = {program.data(), nullptr};
         const auto begin = std::chrono::steady_clock::now();
         pid_t child = 0;
-        if (posix_spawn(&child, program.c_str(), nullptr, nullptr, argv, envp.data()) != 0) {
-            state.SkipWithError("the executable does not start");
-            break;
-        }
+        if (posix_spawn(&child, program.c_str(), nullptr, nullptr, argv, envp_.data()) != 0)
+            return "the executable does not start";
         struct stat info {};
         bool shown = false;
         while (!shown) {
-            shown = ::stat(ready.c_str(), &info) == 0;
-            if (!shown && ::waitpid(child, nullptr, WNOHANG) == child) break;
+            shown = ::stat(ready_.c_str(), &info) == 0;
+            if (!shown && ::waitpid(child, nullptr, WNOHANG) == child) return "the executable showed no frame";
             if (!shown) ::usleep(200);
         }
         const auto end = std::chrono::steady_clock::now();
         int status = 0;
         ::waitpid(child, &status, 0);
-        if (!shown) {
-            state.SkipWithError("the executable showed no frame");
-            break;
-        }
-        state.SetIterationTime(std::chrono::duration<double>(end - begin).count());
+        return std::chrono::duration<double>(end - begin).count();
     }
-    fs::remove_all(work);
+
+private:
+    std::filesystem::path work_ = std::filesystem::temp_directory_path() / ("quobbler-start-" + std::to_string(::getpid()));
+    std::filesystem::path ready_ = work_ / "ready";
+    std::filesystem::path done_ = work_ / "done";
+    std::vector<std::string> env_;
+    std::vector<char*> envp_;
+};
+
+// The game and the floor take turns, so that both see the same load; the iteration time is the
+// game's, and the floor's mean is the counter `floor_ms`.
+void BM_StartToFirstFrame(benchmark::State& state) {
+    FirstFrames spawner;
+    double floorSeconds = 0;
+    for (auto _ : state) {
+        const auto floor = spawner.time(FIRST_FRAME_FLOOR);
+        const auto game = spawner.time(QUOBBLER_EXECUTABLE);
+        for (const auto* result : {&floor, &game}) {
+            if (const char* const* error = std::get_if<const char*>(result)) return state.SkipWithError(*error);
+        }
+        floorSeconds += std::get<double>(floor);
+        state.SetIterationTime(std::get<double>(game));
+    }
+    state.counters["floor_ms"] = floorSeconds * 1e3 / double(state.iterations());
 }
 BENCHMARK(BM_StartToFirstFrame)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 
@@ -117,10 +137,13 @@ public:
         for (const Run& run : runs) {
             if (run.error_occurred) continue;
             nanoseconds[run.benchmark_name()] = run.GetAdjustedRealTime() * multiplier(run.time_unit);
+            if (const auto floor = run.counters.find("floor_ms"); floor != run.counters.end())
+                floorMs = floor->second.value;
         }
         ConsoleReporter::ReportRuns(runs);
     }
     std::map<std::string, double> nanoseconds;
+    double floorMs = 0;
 
 private:
     static double multiplier(benchmark::TimeUnit unit) {
@@ -148,6 +171,9 @@ int main(int argc, char** argv) {
     const auto start = keeper.nanoseconds.find("BM_StartToFirstFrame/iterations:10/manual_time");
     if (start != keeper.nanoseconds.end())
         std::printf("start to first frame: %.1f ms, %.2fx the 250 ms limit\n", start->second / 1e6, start->second / 250e6);
+    if (start != keeper.nanoseconds.end() && keeper.floorMs > 0)
+        std::printf("a bare GL ES program to its first frame: %.1f ms; the game takes %.2fx that\n", keeper.floorMs,
+                    start->second / 1e6 / keeper.floorMs);
     benchmark::Shutdown();
     return 0;
 }
