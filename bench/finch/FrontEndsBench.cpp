@@ -2,9 +2,9 @@
 // empty, so that all the frame spends goes to what the game object asks of the front ends: the
 // step and draw signals (each with a listener), the keyboard, mouse and gamepad managers, the
 // sound front end with 64 looping sounds (32 of them playing, as many channels as there are),
-// four plugins (the timer, tween and mouse-event managers and one of the game's own) and four
-// cameras in tile mode updated, locked, filled, rendered and unlocked. Against the 0.2 ms a frame
-// may spend on them; a warm frame allocates nothing.
+// five plugins (the timer, tween, mouse-event and input-text managers and one of the game's own)
+// and four cameras in tile mode updated, locked, filled, rendered and unlocked. Against the 0.2 ms
+// a frame may spend on them; a warm frame allocates nothing.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
