@@ -1,9 +1,10 @@
 // The front ends' share of a steady frame: one update step and one draw of a game whose state is
 // empty, so that all the frame spends goes to what the game object asks of the front ends: the
 // step and draw signals (each with a listener), the keyboard, mouse and gamepad managers, the
-// sound front end with 64 looping sounds, four plugins (the timer, tween and mouse-event managers
-// and one of the game's own) and four cameras in tile mode updated, locked, filled, rendered and
-// unlocked. Against the 0.2 ms a frame may spend on them; a warm frame allocates nothing.
+// sound front end with 64 looping sounds (32 of them playing, as many channels as there are),
+// five plugins (the timer, tween, mouse-event and input-text managers and one of the game's own)
+// and four cameras in tile mode updated, locked, filled, rendered and unlocked. Against the 0.2 ms
+// a frame may spend on them; a warm frame allocates nothing.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -18,7 +19,6 @@
 #include "finch/FinG.h"
 #include "finch/FinGame.h"
 #include "finch/FinState.h"
-#include "finch/group/FinGroup.h"
 #include "finch/sound/FinSound.h"
 #include "finch/system/frontEnds/BitmapFrontEnd.h"
 #include "finch/system/frontEnds/CameraFrontEnd.h"
@@ -45,7 +45,9 @@ struct CountingPlugin : finch::FinBasic {
 void BM_FrontEndsShareOfAFrame(benchmark::State& state) {
     wren::_internal::backend::native::NativeCFFI::__init();
     auto game = runtime::make<finch::FinGame>(640, 360, runtime::Value(), 60, 60, true);
-    // Not on a stage: the state is set here as the first switch would make it.
+    // Not on a stage: the input container (above which no camera goes) and the state are set here
+    // as the game's creation and first switch would make them.
+    game->addChild(game->_inputContainer.get());
     game->_state = runtime::make<finch::FinState>();
     FinG::renderTile = true;
     FinG::renderBlit = false;
@@ -59,7 +61,12 @@ void BM_FrontEndsShareOfAFrame(benchmark::State& state) {
     FinG::plugins->addPlugin(plugin);
     const auto pcm = testsupport::bytesOf(testsupport::makeWave(2, 16, 22050, 22050));
     const auto tone = heron::media::Sound::fromAudioBuffer(wren::media::AudioBuffer::fromBytes(pcm));
-    for (int i = 0; i < kSounds; ++i) (void)FinG::sound->play(runtime::Value(tone), 0.5, true, nullptr, false);
+    // The display layer gives out 32 channels; a sound refused one would be recycled by the next
+    // play, so the other half is loaded and listed without playing.
+    for (int i = 0; i < kSounds; ++i) {
+        if (i < kSounds / 2) (void)FinG::sound->play(runtime::Value(tone), 0.5, true, nullptr, false);
+        else (void)FinG::sound->load(runtime::Value(tone), 0.5, true, nullptr, false);
+    }
 
     int64_t heard = 0;
     const finch::util::_FinSignal::FinSignal0::Listener listener = [&heard] { ++heard; };

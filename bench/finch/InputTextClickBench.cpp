@@ -17,6 +17,7 @@
 #include "finch/system/frontEnds/BitmapFrontEnd.h"
 #include "finch/system/scaleModes/BaseScaleMode.h"
 #include "finch/text/FinInputText.h"
+#include "finch/text/FinInputTextManager.h"
 #include "heron/text/Font.h"
 #include "wren/_internal/backend/native/NativeCFFI.h"
 #include "wren/utils/Resource.h"

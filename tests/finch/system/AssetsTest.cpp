@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,8 +15,12 @@
 #include "finch/system/frontEnds/AssetFrontEnd.h"
 #include "heron/display/Graphics.h"
 #include "heron/display/Shape.h"
+#include "heron/text/_internal/TextLayout.h"
 #include "heron/media/Sound.h"
 #include "runtime/ClassInfo.h"
+#include "wren/_internal/backend/native/NativeCFFI.h"
+#include "wren/text/Font.h"
+#include "wren/utils/Resource.h"
 
 namespace {
 
@@ -145,6 +150,36 @@ TEST(EmbeddedGraphics, VirtualInputDataHoldsTheRegionText) {
     for (int32_t i = 0; i < data->length; ++i) text += static_cast<char>(data->readUnsignedByte());
     EXPECT_EQ(text.substr(0, text.find('\n')), "base = 266 46 84 84");
     EXPECT_EQ(text.back(), '\n');
+}
+
+// The tray's word in both embedded fonts, shaped as a text field shapes it (the native layer's
+// shaper): every letter has a glyph of its own, not the font's notdef, that moves the pen forward.
+TEST(FinAssets, BothFrameworkFontsShapeTheTraysWord) {
+    wren::_internal::backend::native::NativeCFFI::__init();
+    const std::pair<const char*, const char*> fonts[] = {
+        {"WREN_font___ASSET__finch_fonts_cellpix8_ttf", "Cellpix Small"},
+        {"WREN_font___ASSET__finch_fonts_debugsans_ttf", "Debugsans"},
+    };
+    for (const auto& [resource, family] : fonts) {
+        SCOPED_TRACE(family);
+        auto font = wren::text::Font::fromBytes(wren::utils::Resource::getBytes(resource));
+        ASSERT_TRUE(font);
+        EXPECT_EQ(font->name, family);
+        auto layout = runtime::make<heron::text::_internal::TextLayout>(u"VOLUME", font, 10);
+        const auto positions = layout->get_positions();
+        ASSERT_TRUE(positions);
+        ASSERT_EQ(positions->size(), 6u);
+        std::vector<int32_t> glyphs;
+        for (size_t i = 0; i < positions->size(); ++i) {
+            SCOPED_TRACE(std::string(1, "VOLUME"[i]));
+            EXPECT_GT((*positions)[i].glyph, 0) << "no glyph";
+            EXPECT_GT((*positions)[i].advance.x, 0);
+            glyphs.push_back((*positions)[i].glyph);
+        }
+        // V, O, L, U, M and E are six different letters.
+        std::sort(glyphs.begin(), glyphs.end());
+        EXPECT_EQ(std::unique(glyphs.begin(), glyphs.end()) - glyphs.begin(), 6);
+    }
 }
 
 }  // namespace
