@@ -40,7 +40,9 @@ TEST(Soak, TheComputerAgainstTheKeyBotPlaysOnWithoutGrowing) {
     EXPECT_GE(report.playerTurns, 2);
     // A stage of map a, the only one a fresh home opens, takes the two about a minute or more;
     // the long run must see stages end and begin again.
-    if (seconds >= 300) EXPECT_GE(report.stages, 2) << "stages ended";
+    if (seconds >= 300) {
+        EXPECT_GE(report.stages, 2) << "stages ended";
+    }
     for (size_t i = 1; i < rss.size(); ++i) {
         SCOPED_TRACE("stage " + std::to_string(i + 1));
         EXPECT_LE(static_cast<double>(rss[i]), 1.02 * static_cast<double>(rss[0]));

@@ -52,7 +52,7 @@ KeyBot::Turn KeyBot::turnKeys(bool facingRight, double aimHeight, double aimAngl
     return keys;
 }
 
-KeyBot::Turn KeyBot::searchedTurn(const play::PlayState& state, play::Player& player) {
+play::Actor* KeyBot::nearestTarget(const play::PlayState& state, const play::Player& player) {
     play::Actor* target = nullptr;
     double best = std::numeric_limits<double>::infinity();
     for (const auto& actor : state.actors) {
@@ -63,6 +63,23 @@ KeyBot::Turn KeyBot::searchedTurn(const play::PlayState& state, play::Player& pl
             target = actor.get();
         }
     }
+    return target;
+}
+
+KeyBot::Turn KeyBot::walkTurn(const play::PlayState& state, const play::Player& player) {
+    // As the computer walks: toward the nearest one until 200 px from it, for at most 5 s.
+    const play::Actor* target = nearestTarget(state, player);
+    if (!target) return {};
+    const double dx = target->get_x() - player.get_x();
+    const double walk = std::abs(dx) - play::AIPlayer::kStandOff;
+    if (walk < play::AIPlayer::kGoalSlack) return {};
+    const int steps =
+        static_cast<int>(std::lround(std::min(play::AIPlayer::kMoveTime, walk / play::Actor::kWalkSpeed) * 60));
+    return {{dx > 0 ? FinKey::D : FinKey::A, steps}};
+}
+
+KeyBot::Turn KeyBot::searchedTurn(const play::PlayState& state, play::Player& player) {
+    play::Actor* target = nearestTarget(state, player);
     // Nobody left to aim at (the last one fell off during this turn): any shot ends the turn,
     // and a full-power one lands away from the player.
     if (!target) return {{FinKey::X, 60}};
@@ -88,11 +105,19 @@ void KeyBot::beforeFrame() {
     }
     if (!planned_) {
         planned_ = true;
+        aimed_ = scripted_;
         plan_ = scripted_ ? (played_.size() < script_.size() ? script_[played_.size()] : Turn{{FinKey::X, 1}})
-                          : searchedTurn(*state, *player);
+                          : walkTurn(*state, *player);
         played_.push_back(plan_);
         next_ = 0;
         held_ = 0;
+    }
+    // The search runs where the walk ended, as the computer's does.
+    if (!aimed_ && next_ >= plan_.size() && !down_) {
+        aimed_ = true;
+        const Turn shot = searchedTurn(*state, *player);
+        plan_.insert(plan_.end(), shot.begin(), shot.end());
+        played_.back() = plan_;
     }
     if (next_ >= plan_.size()) return;
     if (down_ && held_ == plan_[next_].steps) {

@@ -1,9 +1,10 @@
-// Plays the player's actor by its keys, as well as the computer plays its own: at the start of each
-// of the player's turns it runs the computer opponent's own search (AIPlayer::chooseShot) against
-// the nearest living computer actor, then presses what a person would press through the harness
-// (SDL's queue, the game's real input road): a tap of left or right to face that way, an aim key
-// held for as many steps as the aim needs (1.5 degrees a step), the fire key held for as many
-// steps as the power needs (1/60 a step) and let go.
+// Plays the player's actor by its keys, as well as the computer plays its own: in each of the
+// player's turns it walks toward the nearest living computer actor as the computer walks (until
+// 200 px from it, at most 5 s), runs the computer opponent's own search (AIPlayer::chooseShot)
+// from there, then presses what a person would press through the harness (SDL's queue, the
+// game's real input road): a tap of left or right to face that way, an aim key held for as many
+// steps as the aim needs (1.5 degrees a step), the fire key held for as many steps as the power
+// needs (1/60 a step) and let go.
 //
 // Given a script instead, it plays the script's keys turn by turn and searches nothing; what it
 // played either way can be read back as a script.
@@ -23,6 +24,7 @@ namespace kite::dynamics {
 class InteractionFilter;
 }
 namespace play {
+class Actor;
 class PlayState;
 class Player;
 }  // namespace play
@@ -56,6 +58,8 @@ public:
     [[nodiscard]] const std::vector<Turn>& played() const { return played_; }
 
 private:
+    static play::Actor* nearestTarget(const play::PlayState& state, const play::Player& player);
+    static Turn walkTurn(const play::PlayState& state, const play::Player& player);
     Turn searchedTurn(const play::PlayState& state, play::Player& player);
     void releaseAll();
 
@@ -69,6 +73,7 @@ private:
     int held_ = 0;  // steps the current hold has run
     bool down_ = false;
     bool planned_ = false;
+    bool aimed_ = false;
 };
 
 }  // namespace testsupport

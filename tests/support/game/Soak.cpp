@@ -2,6 +2,13 @@
 
 #include <unistd.h>
 
+#include <cstddef>
+
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer runtime's own count (its header is not installed here).
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#endif
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -49,6 +56,11 @@ double SoakReport::stepPercentile(double percent) const {
 Soak::Soak(GameHarness& game) : game_(game), bot_(game) {}
 
 int64_t Soak::residentBytes() {
+#if defined(__SANITIZE_ADDRESS__)
+    // The sanitizer's shadow and its quarantine of freed blocks (up to 256 MB) grow the resident
+    // set whatever the program does; the bytes the program holds on its heap are what tells.
+    return static_cast<int64_t>(__sanitizer_get_current_allocated_bytes());
+#endif
     std::ifstream statm("/proc/self/statm");
     int64_t size = 0;
     int64_t resident = 0;

@@ -27,7 +27,8 @@ struct SoakReport {
     int playerTurns = 0;
     // Wall time of each step (one frame of the native loop: input, update, draw), in ms.
     std::vector<double> stepMs;
-    // Resident memory in bytes when each stage's panel opened.
+    // Resident memory in bytes when each stage's panel opened (under the address sanitizer, the
+    // bytes held on the heap).
     std::vector<int64_t> rssAtStageEnds;
     // The first position that was not a finite number, with what it belonged to; empty when none.
     std::string nonFinite;
@@ -46,7 +47,8 @@ public:
     // Plays until `seconds` of game time have passed or something gets stuck.
     SoakReport run(double seconds);
 
-    // The process's resident memory in bytes.
+    // The process's resident memory in bytes; under the address sanitizer, whose shadow and
+    // quarantine grow it regardless, the bytes the program holds on its heap.
     static int64_t residentBytes();
 
 private:
