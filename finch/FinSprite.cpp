@@ -475,8 +475,11 @@ void FinSprite::placeForCopy_(FinCamera& camera, double shiftX, double shiftY) {
 
 void FinSprite::prepareDrawMatrix_(graphics::frames::FinFrame& frame, FinCamera& camera, double shiftX, double shiftY) {
     // The effective flip already counts the frame's stored flip, which the frame applies again by
-    // itself: without taking it out here, a frame stored mirrored would show as stored.
-    frame.prepareMatrix(_matrix.get(), 0, checkFlipX() != frame.flipX, checkFlipY() != frame.flipY);
+    // itself: without taking it out here, a frame stored mirrored would show as stored. Pixels the
+    // sprite painted itself carry every flip already and are drawn as they are.
+    const bool painted = FinG::renderTile && _frameGraphic && &frame == _frame.get();
+    frame.prepareMatrix(_matrix.get(), 0, painted ? frame.flipX : checkFlipX() != frame.flipX,
+                        painted ? frame.flipY : checkFlipY() != frame.flipY);
     _matrix->translate(-origin->x, -origin->y);
     _matrix->scale(scale->x, scale->y);
     if (bakedRotationAngle <= 0) {

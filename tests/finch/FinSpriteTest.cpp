@@ -452,7 +452,8 @@ protected:
 };
 
 // A frame whose flag says it is stored mirrored shows mirrored, as the sprite's own flip does,
-// and the two flips undo each other; on both draw paths of both modes.
+// and the two flips undo each other; on both draw paths of both modes, and in tile mode also from
+// the sprite's own painted pixels, which carry the flips already.
 TEST_F(SpriteModes, AFrameStoredFlippedMirrorsLikeFlipX) {
     struct Case {
         const char* name;
@@ -467,15 +468,18 @@ TEST_F(SpriteModes, AFrameStoredFlippedMirrorsLikeFlipX) {
         {"flipX of a frame stored flipped vertically", true, false, false, true, true, true},
         {"flipY of a frame stored flipped both ways", false, true, true, true, true, false},
     };
-    const Ref<BitmapData> sheet = quadrants();
-    for (const bool tile : {true, false}) {
+    // Tile mode, tile mode drawing from the sprite's own painted pixels, blit mode.
+    for (const int way : {0, 1, 2}) {
+        const bool tile = way != 2;
         testsupport::CameraGlobals mode{kSize, kSize, tile};
         startCamera();
         for (const Case& c : cases) {
             for (const double scale : {1.0, 2.0}) {
-                SCOPED_TRACE(testing::Message() << (tile ? "tile " : "blit ") << c.name << ", scale " << scale);
+                SCOPED_TRACE(testing::Message() << (tile ? "tile " : "blit ") << (way == 1 ? "frame pixels " : "")
+                                                << c.name << ", scale " << scale);
                 auto s = runtime::make<FinSprite>(8, 8);
-                s->loadGraphic(Value(sheet));
+                // Its own pixels: the last user of a graphic disposes of them.
+                s->loadGraphic(Value(quadrants()));
                 Ref<finch::graphics::frames::FinFrame> stored = s->frame->copyTo();
                 stored->flipX = c.storedX;
                 stored->flipY = c.storedY;
@@ -483,6 +487,7 @@ TEST_F(SpriteModes, AFrameStoredFlippedMirrorsLikeFlipX) {
                 s->flipX = c.flipX;
                 s->flipY = c.flipY;
                 s->scale->set(scale, scale);
+                if (way == 1) s->set_useFramePixels(true);
                 drawFrame({s});
                 // The sprite turns about its centre (16, 16); one sample inside each quadrant.
                 const int q = static_cast<int>(4 * scale);
@@ -492,6 +497,7 @@ TEST_F(SpriteModes, AFrameStoredFlippedMirrorsLikeFlipX) {
                 EXPECT_EQ(shown(16 + q, 16 - q), c.mirrorX ? left : right);
                 EXPECT_EQ(shown(16 - q, 16 + q), c.mirrorX ? lowRight : lowLeft);
                 EXPECT_EQ(shown(16 + q, 16 + q), c.mirrorX ? lowLeft : lowRight);
+                s->destroy();
             }
         }
     }
