@@ -93,20 +93,25 @@ void BM_StageTerrainStart(benchmark::State& state) {
     }
     FinKiteSpace::space = runtime::make<kite::space::Space>(kite::geom::Vec2::get(0, 600, true).get());
     double seconds = 0;
+    // Every cell is traced; only those the ground reaches get a body (392 of map a's 1,032).
     int64_t cells = 0;
+    int64_t groundCells = 0;
     for (auto _ : state) {
         const auto start = Clock::now();
         auto terrain = runtime::make<play::Terrain>(runtime::Value(mask), 30, 5);
         terrain->invalidate(wholeStage().get());
         seconds += std::chrono::duration<double>(Clock::now() - start).count();
         state.PauseTiming();
-        for (const auto& body : terrain->cells) cells += body ? 1 : 0;
+        cells += static_cast<int64_t>(terrain->cells.size());
+        for (const auto& body : terrain->cells) groundCells += body ? 1 : 0;
         terrain->destroy();
         FinKiteSpace::space->clear();
         state.ResumeTiming();
     }
     reportMs(state, seconds, 100);
     state.counters["cells"] = benchmark::Counter(static_cast<double>(cells), benchmark::Counter::kAvgIterations);
+    state.counters["ground cells"] =
+        benchmark::Counter(static_cast<double>(groundCells), benchmark::Counter::kAvgIterations);
     FinKiteSpace::space = nullptr;
 }
 BENCHMARK(BM_StageTerrainStart)->Unit(benchmark::kMillisecond);

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "AllocCounter.h"
+#include "GlesLimitFrames.h"
 #include "heron/_Vector/FloatVector.h"
 #include "heron/display/BitmapData.h"
 #include "heron/display/Graphics.h"
@@ -84,99 +85,13 @@ struct QuadPlacement {
     }
 };
 
-GLuint quadsCompile(GLenum type, const char* source) {
-    GLuint shader = glCreateShader(type);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    return shader;
+// The machine's limit: the same quads, one upload and one draw call per 16,383, on its own window.
+std::vector<bench::LimitRect> limitQuads(int n) {
+    const QuadPlacement placement(n);
+    std::vector<bench::LimitRect> quads;
+    for (size_t i = 0; i < static_cast<size_t>(n); ++i) quads.push_back({placement.x[i], placement.y[i], 32, 32});
+    return quads;
 }
-
-// The machine's limit: one upload and one draw call per 16,383 quads, on its own window.
-class LimitFrames {
-public:
-    explicit LimitFrames(int n) : n_(n), placement_(n), vertices_(static_cast<size_t>(n) * 16) {
-        SDL_Init(SDL_INIT_VIDEO);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
-        window_ = SDL_CreateWindow("limit", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL);
-        context_ = SDL_GL_CreateContext(window_);
-        makeCurrent();
-        SDL_GL_SetSwapInterval(0);
-        GLuint program = glCreateProgram();
-        glAttachShader(program, quadsCompile(GL_VERTEX_SHADER,
-                                             "attribute vec4 a; attribute vec2 t; varying vec2 v; void main(){v=t; "
-                                             "gl_Position=vec4(a.x/640.0-1.0,1.0-a.y/360.0,0.0,1.0);}"));
-        glAttachShader(program, quadsCompile(GL_FRAGMENT_SHADER,
-                                             "precision mediump float; varying vec2 v; uniform sampler2D s; "
-                                             "void main(){gl_FragColor=texture2D(s,v);}"));
-        glBindAttribLocation(program, 0, "a");
-        glBindAttribLocation(program, 1, "t");
-        glLinkProgram(program);
-        glUseProgram(program);
-        std::vector<unsigned> pixels(32 * 32);
-        for (int i = 0; i < 32 * 32; ++i)
-            pixels[static_cast<size_t>(i)] = ((i / 32 + i % 32) & 4) ? 0xC0FF8040u : 0x400080FFu;
-        GLuint texture;
-        glGenTextures(1, &texture);
-        glBindTexture(GL_TEXTURE_2D, texture);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 32, 32, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        per_ = n > 16383 ? 16383 : n;
-        std::vector<unsigned short> indices;
-        for (int q = 0; q < per_; ++q)
-            for (int k : {0, 1, 2, 2, 1, 3}) indices.push_back(static_cast<unsigned short>(q * 4 + k));
-        GLuint vbo, ibo;
-        glGenBuffers(1, &vbo);
-        glGenBuffers(1, &ibo);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * 2), indices.data(),
-                     GL_STATIC_DRAW);
-        glBindBuffer(GL_ARRAY_BUFFER, vbo);
-        glEnableVertexAttribArray(0);
-        glEnableVertexAttribArray(1);
-    }
-    ~LimitFrames() {
-        SDL_GL_DeleteContext(context_);
-        SDL_DestroyWindow(window_);
-    }
-    LimitFrames(const LimitFrames&) = delete;
-    LimitFrames& operator=(const LimitFrames&) = delete;
-
-    void makeCurrent() { SDL_GL_MakeCurrent(window_, context_); }
-
-    void draw(int frame) {
-        for (int i = 0; i < n_; ++i) {
-            const float x = placement_.x[static_cast<size_t>(i)] + static_cast<float>(frame % 7);
-            const float y = placement_.y[static_cast<size_t>(i)];
-            float* v = &vertices_[static_cast<size_t>(i) * 16];
-            const float c[16] = {x, y, 0, 0, x + 32, y, 1, 0, x, y + 32, 0, 1, x + 32, y + 32, 1, 1};
-            for (int k = 0; k < 16; ++k) v[k] = c[k];
-        }
-        glClearColor(0.1f, 0.1f, 0.1f, 1);
-        glClear(GL_COLOR_BUFFER_BIT);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * 4), vertices_.data(), GL_STREAM_DRAW);
-        for (int first = 0; first < n_; first += per_) {
-            const int count = n_ - first < per_ ? n_ - first : per_;
-            glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 16,
-                                  reinterpret_cast<void*>(static_cast<size_t>(first) * 64));
-            glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 16,
-                                  reinterpret_cast<void*>(static_cast<size_t>(first) * 64 + 8));
-            glDrawElements(GL_TRIANGLES, count * 6, GL_UNSIGNED_SHORT, nullptr);
-        }
-        SDL_GL_SwapWindow(window_);
-    }
-
-private:
-    int n_;
-    int per_ = 0;
-    QuadPlacement placement_;
-    std::vector<float> vertices_;
-    SDL_Window* window_ = nullptr;
-    SDL_GLContext context_ = nullptr;
-};
 
 // The display layer's frame: the framework's road (clear, shader fill, drawQuads, render).
 class LayerFrames {
@@ -287,7 +202,7 @@ double timedFrame(Frames& frames, int frame, SideTotals& totals) {
 void BM_QuadsFrame(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     LayerFrames layer(n, state.range(1) != 0);
-    LimitFrames limit(n);
+    bench::GlesLimitFrames limit(limitQuads(n), {32, 4, 0xC0FF8040u, 0x400080FFu}, kWidth, kHeight, 7);
     SideTotals layerTotals;
     SideTotals limitTotals;
     uint64_t allocations = 0;

@@ -85,7 +85,10 @@ runtime::Ref<wren::ui::Window> Application::createWindow(const runtime::Value& a
 }
 
 int32_t Application::exec() {
-    onUpdate->add(wren::app::_Event_Int_Void::Listener::bind(this, &Application::announceInvoke_), true, 0);
+    if (!invokeQueued_) {
+        invokeQueued_ = true;
+        onUpdate->add(wren::app::_Event_Int_Void::Listener::bind(this, &Application::announceInvoke_), true, 0);
+    }
     return wren::app::Application::exec();
 }
 

@@ -35,6 +35,10 @@ class Application : public wren::app::Application {
 private:
     // The first-update listener of `exec`: "invoke" on the desktop application when it listens.
     void announceInvoke_(int32_t deltaTime);
+
+    // The program is invoked once: a loop entered again (a host that runs it a frame at a time)
+    // neither announces it again nor queues another listener.
+    bool invokeQueued_ = false;
 };
 
 }  // namespace heron::display

@@ -205,6 +205,20 @@ TEST_F(DisplayApplication, InvokeIsAnnouncedOnceAtTheFirstUpdateToItsListeners) 
     EXPECT_EQ(app->onUpdate->__listeners.size(), 2u) << "the one-shot listener is gone";
 }
 
+// A host that runs the loop a frame at a time enters it again and again: still one invoke.
+TEST_F(DisplayApplication, InvokeIsAnnouncedOnceWhenTheLoopIsEnteredAgain) {
+    int invoked = 0;
+    NativeApplication::get_nativeApplication()->addEventListener("invoke", [&](Event&) { ++invoked; });
+    int updates = 0;
+    app->onUpdate->add([&](int32_t) {
+        if (++updates % 2 == 0) app->__backend->exit();
+    });
+    for (int run = 0; run < 3; ++run) app->exec();
+    EXPECT_EQ(updates, 6);
+    EXPECT_EQ(invoked, 1);
+    EXPECT_EQ(app->onUpdate->__listeners.size(), 2u);
+}
+
 TEST_F(DisplayApplication, WithoutAnInvokeListenerTheFirstUpdateDoesNothing) {
     app->onUpdate->add([&](int32_t) { app->__backend->exit(); });
     app->exec();

@@ -116,20 +116,30 @@ NativeApplication::NativeApplication(app::Application* parent)
 int32_t NativeApplication::exec() {
     using native_application_detail::handler;
     using R = runtime::Value;
-    N::wren_application_event_manager_register(handler(this, &NativeApplication::handleApplicationEvent),
-                                               R(applicationEventInfo));
-    N::wren_clipboard_event_manager_register(handler(this, &NativeApplication::handleClipboardEvent),
-                                             R(clipboardEventInfo));
-    N::wren_drop_event_manager_register(handler(this, &NativeApplication::handleDropEvent), R(dropEventInfo));
-    N::wren_gamepad_event_manager_register(handler(this, &NativeApplication::handleGamepadEvent), R(gamepadEventInfo));
-    N::wren_joystick_event_manager_register(handler(this, &NativeApplication::handleJoystickEvent),
-                                            R(joystickEventInfo));
-    N::wren_key_event_manager_register(handler(this, &NativeApplication::handleKeyEvent), R(keyEventInfo));
-    N::wren_mouse_event_manager_register(handler(this, &NativeApplication::handleMouseEvent), R(mouseEventInfo));
-    N::wren_render_event_manager_register(handler(this, &NativeApplication::handleRenderEvent), R(renderEventInfo));
-    N::wren_text_event_manager_register(handler(this, &NativeApplication::handleTextEvent), R(textEventInfo));
-    N::wren_touch_event_manager_register(handler(this, &NativeApplication::handleTouchEvent), R(touchEventInfo));
-    N::wren_window_event_manager_register(handler(this, &NativeApplication::handleWindowEvent), R(windowEventInfo));
+    if (handlers_[0].isNull()) {
+        handlers_ = {handler(this, &NativeApplication::handleApplicationEvent),
+                     handler(this, &NativeApplication::handleClipboardEvent),
+                     handler(this, &NativeApplication::handleDropEvent),
+                     handler(this, &NativeApplication::handleGamepadEvent),
+                     handler(this, &NativeApplication::handleJoystickEvent),
+                     handler(this, &NativeApplication::handleKeyEvent),
+                     handler(this, &NativeApplication::handleMouseEvent),
+                     handler(this, &NativeApplication::handleRenderEvent),
+                     handler(this, &NativeApplication::handleTextEvent),
+                     handler(this, &NativeApplication::handleTouchEvent),
+                     handler(this, &NativeApplication::handleWindowEvent)};
+    }
+    N::wren_application_event_manager_register(handlers_[0], R(applicationEventInfo));
+    N::wren_clipboard_event_manager_register(handlers_[1], R(clipboardEventInfo));
+    N::wren_drop_event_manager_register(handlers_[2], R(dropEventInfo));
+    N::wren_gamepad_event_manager_register(handlers_[3], R(gamepadEventInfo));
+    N::wren_joystick_event_manager_register(handlers_[4], R(joystickEventInfo));
+    N::wren_key_event_manager_register(handlers_[5], R(keyEventInfo));
+    N::wren_mouse_event_manager_register(handlers_[6], R(mouseEventInfo));
+    N::wren_render_event_manager_register(handlers_[7], R(renderEventInfo));
+    N::wren_text_event_manager_register(handlers_[8], R(textEventInfo));
+    N::wren_touch_event_manager_register(handlers_[9], R(touchEventInfo));
+    N::wren_window_event_manager_register(handlers_[10], R(windowEventInfo));
 
     const int32_t code = N::wren_application_exec(handle);
     parent->onExit->dispatch(code);

@@ -5,6 +5,7 @@
 // window, input, device and touch events become dispatches of the matching listener lists.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -84,6 +85,10 @@ class NativeApplication : public runtime::Object {
     bool toggleFullscreen = true;
 
 private:
+    // One handler per kind of event, made on the first run of the loop: a loop entered again
+    // (a host that runs it a frame at a time) registers the same ones without building new ones.
+    std::array<runtime::Value, 11> handlers_{};
+
     // The window an event names, or null.
     [[nodiscard]] ui::Window* windowOf(int32_t windowID) const;
 };
