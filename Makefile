@@ -18,7 +18,7 @@ FUZZ_BUILD_TYPE ?= Debug
 BENCH_DIR := build/bench
 CMAKE_GEN := -G Ninja
 
-.PHONY: play test test-tsan bench deps build-release build-test build-fuzz fuzz fuzz-smoke clean
+.PHONY: play test test-tsan bench soak deps build-release build-test build-fuzz fuzz fuzz-smoke clean
 
 deps:
 	@scripts/deps
@@ -41,6 +41,15 @@ build-test: deps $(TEST_DIR)/build.ninja
 test: build-test
 	cd $(TEST_DIR) && ctest --output-on-failure -j $(JOBS) $(CTEST_ARGS)
 	@if [ -z "$(CTEST_ARGS)" ]; then $(MAKE) --no-print-directory test-tsan fuzz-smoke; fi
+
+# Ten minutes of game time of the computer against the key bot, in the sanitizer build (a minute
+# of it runs in `make test`).
+SOAK_SECONDS ?= 600
+soak: deps $(TEST_DIR)/build.ninja
+	cmake --build $(TEST_DIR) -j $(JOBS) --target test_game
+	cd $(TEST_DIR) && SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null MESA_SHADER_CACHE_DISABLE=true \
+	  ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
+	  QUOBBLER_SOAK_SECONDS=$(SOAK_SECONDS) timeout 900 tests/test_game --gtest_filter='Soak.*'
 
 $(TSAN_DIR)/build.ninja: | deps
 	cmake -S . -B $(TSAN_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DQUOBBLER_TSAN=ON

@@ -13,6 +13,7 @@
 #include "finch/input/keyboard/FinKey.h"
 #include "finch/math/FinRandom.h"
 #include "finch/sound/FinSound.h"
+#include "finch/system/frontEnds/SoundFrontEnd.h"
 #include "game/PlayStageFixture.h"
 #include "source/play/AIPlayer.h"
 #include "source/play/PlayState.h"
@@ -67,6 +68,15 @@ void BM_AIShootFrame(benchmark::State& state) {
     }
     const runtime::Ref<play::Actor> target = ai->target;
     const double generator = finch::FinG::random->internalSeed;
+    // The framework's sound list makes a sound object only when none of its members is free, and
+    // whether the player's charge, launch and blast sounds have ended by now depends on the
+    // mixer's real time: one sound played and let go leaves a free member for the first turn, as
+    // every later turn finds the one let go by the turn before.
+    {
+        runtime::Ref<finch::sound::FinSound> warm =
+            finch::FinG::sound->play(runtime::Value("assets/sounds/charge.wav"), 0.5, false, nullptr, true);
+        warm->cleanup(warm->autoDestroy, true);
+    }
 
     const uint64_t firstTurn = shootTurn(*ai, target, generator, nullptr);
     const uint64_t secondTurn = shootTurn(*ai, target, generator, nullptr);

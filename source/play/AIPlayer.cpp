@@ -251,12 +251,13 @@ void AIPlayer::chargePhase(double elapsed) {
     }
 }
 
-bool AIPlayer::drawClearAngle(kite::geom::Ray& ray, double from, double to) {
-    testAngle = finch::FinG::random->float_(from, to);
-    ray.get_direction()->set_angle(testAngle * kAiRadians);
+bool AIPlayer::drawClearAngle(kite::geom::Ray& ray, kite::dynamics::InteractionFilter& terrain, double from,
+                              double to, double& angle) {
+    angle = finch::FinG::random->float_(from, to);
+    ray.get_direction()->set_angle(angle * kAiRadians);
     kite::space::Space* space = aiSpace();
     if (!space) return true;
-    Pooled<kite::geom::RayResult> hit(space->rayCast(&ray, false, terrainFilter.get()));
+    Pooled<kite::geom::RayResult> hit(space->rayCast(&ray, false, &terrain));
     return !hit || hit->get_distance() > kClearLine;
 }
 
@@ -267,36 +268,12 @@ void AIPlayer::shootPhase(double) {
         endTurn();
         return;
     }
-    const double x = get_x();
-    const double y = get_y();
-    const bool leftward = x > target->get_x();
-    const double from = leftward ? 180 : -70;
-    const double to = leftward ? 250 : 0;
-
-    auto ray = runtime::make<kite::geom::Ray>(kite::geom::Vec2::get(x, y, true).get(), kite::geom::Vec2::get(1, 0, true).get());
-    for (int tries = 0; tries < kAngleTries; ++tries) {
-        if (drawClearAngle(*ray, from, to)) break;
-    }
-    aiNotice("Shoot test angle = " + aiNumber(testAngle), {"play.AIPlayer", "shootPhase"});
-    const double targetDistance = aiDistance(x, y, target->get_x(), target->get_y());
-    aiNotice("Shoot target distance = " + aiNumber(targetDistance), {"play.AIPlayer", "shootPhase"});
-
-    if (testPower < 0) testPower = kFirstPower;
-    for (int attempt = 1; attempt <= kPowerAttempts; ++attempt) {
-        aiNotice("Shoot test attempt " + std::to_string(attempt), {"play.AIPlayer", "shootPhase"});
-        SimShotResult result = simShot(testAngle, testPower);
-        aiNotice(" - power: " + aiNumber(testPower), {"play.AIPlayer", "shootPhase"});
-        aiNotice(" - sim result: " + result.toString(), {"play.AIPlayer", "shootPhase"});
-        const int adjust = judge(result, targetDistance);
-        aiNotice(" - adjust: " + std::to_string(adjust), {"play.AIPlayer", "shootPhase"});
-        if ((adjust > 0 && testPower == 1) || (adjust < 0 && testPower == 0)) break;
-        testPower = std::clamp(testPower + adjust / (2.0 * attempt), 0.0, 1.0);
-        aiNotice(" - power: " + aiNumber(testPower), {"play.AIPlayer", "shootPhase"});
-    }
-
-    targetAimAngle = testAngle + finch::FinG::random->float_(-kAimError, kAimError);
+    const ShotChoice choice = chooseShot(*this, *target, *terrainFilter, testPower, true);
+    testAngle = choice.testAngle;
+    testPower = choice.testPower;
+    targetAimAngle = choice.aimAngle;
     aimAngle = targetAimAngle;
-    targetPower = std::clamp(testPower + finch::FinG::random->float_(-kPowerError, kPowerError), 0.0, 1.0);
+    targetPower = choice.power;
     shootPower = 0;
     chargeSound = finch::FinG::sound->play(runtime::Value("assets/sounds/charge.wav"), 0.5, false, nullptr, true);
     runtime::Weak<AIPlayer> self(this);
@@ -307,37 +284,86 @@ void AIPlayer::shootPhase(double) {
     setPhase(&AIPlayer::chargePhase);
 }
 
-int AIPlayer::judge(const SimShotResult& result, double targetDistance) {
-    const double x = get_x();
-    const double y = get_y();
+ShotChoice AIPlayer::chooseShot(const Actor& shooter, const Actor& target,
+                                kite::dynamics::InteractionFilter& terrain, double startPower, bool log) {
+    const wren::utils::PosInfos at{"play.AIPlayer", "shootPhase"};
+    const auto notice = [&](const std::string& text) {
+        if (log) aiNotice(text, at);
+    };
+    ShotChoice choice;
+    const double x = shooter.get_x();
+    const double y = shooter.get_y();
+    const bool leftward = x > target.get_x();
+    const double from = leftward ? 180 : -70;
+    const double to = leftward ? 250 : 0;
+
+    auto ray = runtime::make<kite::geom::Ray>(kite::geom::Vec2::get(x, y, true).get(), kite::geom::Vec2::get(1, 0, true).get());
+    for (int tries = 0; tries < kAngleTries; ++tries) {
+        if (drawClearAngle(*ray, terrain, from, to, choice.testAngle)) break;
+    }
+    notice("Shoot test angle = " + aiNumber(choice.testAngle));
+    const double targetDistance = aiDistance(x, y, target.get_x(), target.get_y());
+    notice("Shoot target distance = " + aiNumber(targetDistance));
+
+    double power = startPower < 0 ? kFirstPower : startPower;
+    for (int attempt = 1; attempt <= kPowerAttempts; ++attempt) {
+        notice("Shoot test attempt " + std::to_string(attempt));
+        SimShotResult result = simShotFrom(shooter, &target, terrain, choice.testAngle, power);
+        notice(" - power: " + aiNumber(power));
+        notice(" - sim result: " + result.toString());
+        const int adjust = judge(shooter, target, result, targetDistance, log);
+        notice(" - adjust: " + std::to_string(adjust));
+        if ((adjust > 0 && power == 1) || (adjust < 0 && power == 0)) break;
+        power = std::clamp(power + adjust / (2.0 * attempt), 0.0, 1.0);
+        notice(" - power: " + aiNumber(power));
+    }
+    choice.testPower = power;
+    choice.aimAngle = choice.testAngle + finch::FinG::random->float_(-kAimError, kAimError);
+    choice.power = std::clamp(power + finch::FinG::random->float_(-kPowerError, kPowerError), 0.0, 1.0);
+    return choice;
+}
+
+int AIPlayer::judge(const Actor& shooter, const Actor& target, const SimShotResult& result, double targetDistance,
+                    bool log) {
+    const wren::utils::PosInfos at{"play.AIPlayer", "shootPhase"};
+    const auto notice = [&](const std::string& text) {
+        if (log) aiNotice(text, at);
+    };
+    const double x = shooter.get_x();
+    const double y = shooter.get_y();
     const double endX = result.endPosition->get_x();
     const double endY = result.endPosition->get_y();
     int adjust = -1;
     if (result.hitTerrain && result.yVelocityAtEnd > 0) {
         const double distance = aiDistance(x, y, endX, endY);
         adjust = distance < targetDistance || distance < kNearLanding ? 1 : -1;
-        aiNotice(" - hit ground", {"play.AIPlayer", "shootPhase"});
-        aiNotice(" - distance: " + aiNumber(distance), {"play.AIPlayer", "shootPhase"});
+        notice(" - hit ground");
+        notice(" - distance: " + aiNumber(distance));
     } else if (result.hitTerrain) {
-        aiNotice(" - hit ceiling", {"play.AIPlayer", "shootPhase"});
+        notice(" - hit ceiling");
     } else {
         const double landingX = result.xAtLastTargetY < 0 ? endX : result.xAtLastTargetY;
-        const double distance = aiDistance(x, y, landingX, target->get_y());
+        const double distance = aiDistance(x, y, landingX, target.get_y());
         adjust = distance < targetDistance ? 1 : -1;
-        aiNotice(" - off map", {"play.AIPlayer", "shootPhase"});
-        aiNotice(" - distance: " + aiNumber(distance), {"play.AIPlayer", "shootPhase"});
+        notice(" - off map");
+        notice(" - distance: " + aiNumber(distance));
     }
     return adjust;
 }
 
 SimShotResult AIPlayer::simShot(double angle, double power) const {
+    return simShotFrom(*this, target.get(), *terrainFilter, angle, power);
+}
+
+SimShotResult AIPlayer::simShotFrom(const Actor& shooter, const Actor* target,
+                                    kite::dynamics::InteractionFilter& terrain, double angle, double power) {
     SimShotResult result;
     Pooled<kite::geom::Vec2> velocity(kite::geom::Vec2::get(power * Bullet::kSpeed, 0));
     velocity->rotate(angle * kAiRadians);
     double vx = velocity->get_x();
     double vy = velocity->get_y();
-    double px = get_x() + get_width() * 0.5;
-    double py = get_y();
+    double px = shooter.get_x() + shooter.get_width() * 0.5;
+    double py = shooter.get_y();
     result.endPosition = Pooled<kite::geom::Vec2>(kite::geom::Vec2::get(px, py));
     kite::geom::Vec2* position = result.endPosition.get();
     kite::space::Space* space = aiSpace();
@@ -352,7 +378,7 @@ SimShotResult AIPlayer::simShot(double angle, double power) const {
             if (previousDistance > distance) result.xAtLastTargetY = px;
             previousDistance = distance;
         }
-        if (space && space->bodiesInCircle(position, Bullet::kProbeRadius, false, terrainFilter.get())->get_length() > 0) {
+        if (space && space->bodiesInCircle(position, Bullet::kProbeRadius, false, &terrain)->get_length() > 0) {
             result.hitTerrain = true;
             break;
         }

@@ -43,6 +43,15 @@ struct SimShotResult {
     [[nodiscard]] std::string toString() const;
 };
 
+// What a shoot phase settles on: the angle and power found by the search, and the aim and power
+// it fires with, each off by a small random error.
+struct ShotChoice {
+    double testAngle = 0;
+    double testPower = 0;
+    double aimAngle = 0;
+    double power = 0;
+};
+
 class AIPlayer : public Actor {
     RUNTIME_CLASS(AIPlayer);
 
@@ -69,6 +78,17 @@ class AIPlayer : public Actor {
     // A shot fired now at `angle` degrees and `power`, in steps of 0.1 s until ground lies within
     // 8 px or it leaves the screen at a side or the bottom. Changes nothing.
     [[nodiscard]] SimShotResult simShot(double angle, double power) const;
+
+    // The same flight and search for any actor shooting at `target`, through ground seen with
+    // `terrain`: a player's actor can be aimed as the computer aims its own. The search draws from
+    // the framework's generator in the phase's order (clear-line tries, aim error, power error)
+    // and starts from `startPower` when that is not negative; notices are logged when `log` is set.
+    [[nodiscard]] static SimShotResult simShotFrom(const Actor& shooter, const Actor* target,
+                                                   kite::dynamics::InteractionFilter& terrain, double angle,
+                                                   double power);
+    [[nodiscard]] static ShotChoice chooseShot(const Actor& shooter, const Actor& target,
+                                               kite::dynamics::InteractionFilter& terrain, double startPower,
+                                               bool log);
 
     // A write of `turnPhase` by name: null, one of the phases read by name, or any function of
     // the elapsed time.
@@ -120,10 +140,13 @@ private:
     void stopChargeSound();
     // Whether ground lies anywhere ahead and below, along the leaning ray from the body.
     [[nodiscard]] bool groundAhead(bool movingRight);
-    // One clear-line draw: a random angle of the range, and whether no ground lies within 100 px.
-    [[nodiscard]] bool drawClearAngle(kite::geom::Ray& ray, double from, double to);
+    // One clear-line draw: a random angle of the range into `angle`, and whether no ground lies
+    // within 100 px that way.
+    [[nodiscard]] static bool drawClearAngle(kite::geom::Ray& ray, kite::dynamics::InteractionFilter& terrain,
+                                             double from, double to, double& angle);
     // +1 for more power, -1 for less, with the notices that explain it.
-    [[nodiscard]] int judge(const SimShotResult& result, double targetDistance);
+    [[nodiscard]] static int judge(const Actor& shooter, const Actor& target, const SimShotResult& result,
+                                   double targetDistance, bool log);
     // Runs a phase that was written by name and is none of the four.
     void runCustomPhase(double elapsed);
 

@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -221,7 +222,24 @@ struct Expected {
     Picture title, mapSelect, stage;
     int playX = 0, playY = 0, mapAX = 0, mapAY = 0;
     std::vector<double> spawnXs;
+    std::vector<double> spawnYs;
 };
+
+// Whether the picture holds at least a bar's run of pixels of that colour within the box.
+bool holdsColour(const Picture& picture, uint32_t rgb, const Box& box) {
+    int found = 0;
+    for (int y = std::max(0, box.y0); y < std::min(kHeight, box.y1); ++y) {
+        for (int x = std::max(0, box.x0); x < std::min(kWidth, box.x1); ++x) {
+            const uint32_t p = picture[static_cast<size_t>(y) * kWidth + x];
+            bool near = true;
+            for (int shift : {0, 8, 16})
+                near = near && std::abs(static_cast<int>((p >> shift) & 0xFF) - static_cast<int>((rgb >> shift) & 0xFF)) <= 2;
+            if (near) ++found;
+        }
+    }
+    // A full bar is 64 x 8 with its border; its fill alone is far more than this.
+    return found >= 100;
+}
 
 template <typename State>
 State* waitFor(GameHarness& game, int frames) {
@@ -283,7 +301,10 @@ TEST(RealWindow, AFreshHomeGoesFromTheTitleToMapSelectToTheFirstStage) {
         want.stage = harnessPicture(game);
         std::ifstream in(executable.parent_path() / "assets" / "data" / "map" / "a.json");
         const runtime::Value map = runtime::json::parse(std::string((std::istreambuf_iterator<char>(in)), {}));
-        for (const auto& point : map.field("spawn").asArray()->items) want.spawnXs.push_back(point.field("x").toFloat());
+        for (const auto& point : map.field("spawn").asArray()->items) {
+            want.spawnXs.push_back(point.field("x").toFloat());
+            want.spawnYs.push_back(point.field("y").toFloat());
+        }
         ASSERT_EQ(want.spawnXs.size(), 2u);
     }
 
@@ -336,5 +357,20 @@ TEST(RealWindow, AFreshHomeGoesFromTheTitleToMapSelectToTheFirstStage) {
     };
     EXPECT_EQ(waitForScreen("stage", want.stage, 10, want.mapAX, want.mapAY, awayFromActors), 0)
         << "the stage of map a";
+    // Above each actor its health bar, 24 px over the shaft's top: the player's green, the
+    // computer's blue, whichever spawn point each got.
+    const Picture shown = screen.shot(shotFile);
+    ASSERT_FALSE(shown.empty());
+    std::vector<std::string> bars;
+    for (size_t i = 0; i < want.spawnXs.size(); ++i) {
+        const int x = static_cast<int>(want.spawnXs[i]);
+        const int y = static_cast<int>(want.spawnYs[i]);
+        const Box above{x - 20, y - 40, x + 60, y};
+        const bool green = holdsColour(shown, 0x00F400, above);
+        const bool blue = holdsColour(shown, 0x00A3F4, above);
+        bars.push_back(green && !blue ? "green" : blue && !green ? "blue" : "none");
+    }
+    std::sort(bars.begin(), bars.end());
+    EXPECT_EQ(bars, (std::vector<std::string>{"blue", "green"})) << "one bar of each colour above the actors";
     EXPECT_TRUE(program.running());
 }

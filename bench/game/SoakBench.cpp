@@ -1,0 +1,41 @@
+// The steps of the soak (the computer against the key bot, stage after stage through the panels
+// by mouse), each timed whole: input, update and draw, without the read-back of the picture. The
+// 99th percentile is reported against its limit of 8 ms as `of_limit`; two minutes of game time
+// by default, QUOBBLER_SOAK_SECONDS for another span.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+
+#include "game/GameHarness.h"
+#include "game/Soak.h"
+
+namespace {
+
+constexpr double kLimitMs = 8.0;
+
+void BM_SoakStep(benchmark::State& state) {
+    const char* asked = std::getenv("QUOBBLER_SOAK_SECONDS");
+    const double seconds = asked ? std::atof(asked) : 120;
+    testsupport::GameHarness game;
+    if (!game.start()) {
+        state.SkipWithError("the game did not start");
+        return;
+    }
+    game.readBack(false);
+    testsupport::SoakReport report;
+    for (auto _ : state) report = testsupport::Soak(game).run(seconds);
+    if (!report.stuck.empty() || !report.nonFinite.empty()) {
+        state.SkipWithError((report.stuck + report.nonFinite).c_str());
+        return;
+    }
+    const double p99 = report.stepPercentile(99);
+    state.counters["steps"] = static_cast<double>(report.stepMs.size());
+    state.counters["stages"] = report.stages;
+    state.counters["p50_ms"] = report.stepPercentile(50);
+    state.counters["p99_ms"] = p99;
+    state.counters["max_ms"] = report.stepPercentile(100);
+    state.counters["of_limit"] = p99 / kLimitMs;
+}
+BENCHMARK(BM_SoakStep)->Unit(benchmark::kSecond)->Iterations(1);
+
+}  // namespace

@@ -1,0 +1,190 @@
+#include "game/Soak.h"
+
+#include <unistd.h>
+
+#include <cstddef>
+
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer runtime's own count (its header is not installed here).
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#endif
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <fstream>
+
+#include "finch/FinCamera.h"
+#include "finch/FinG.h"
+#include "finch/FinState.h"
+#include "finch/group/FinTypedGroup.h"
+#include "finch/math/FinPoint.h"
+#include "finch/text/FinText.h"
+#include "finch/ui/FinButton.h"
+#include "finch/ui/FinButtonState.h"
+#include "kite/geom/Vec2.h"
+#include "kite/phys/Body.h"
+#include "source/menu/GameOverSubState.h"
+#include "source/menu/MapSelectState.h"
+#include "source/menu/MenuButton.h"
+#include "source/menu/MenuState.h"
+#include "source/menu/StageCompleteSubState.h"
+#include "source/play/Actor.h"
+#include "source/play/PlayState.h"
+
+namespace testsupport {
+
+namespace {
+
+// A screen that does not come within this many steps of the click that asked for it is stuck.
+constexpr int kSwitchSteps = 120;
+// Map buttons are this wide; the Back button is a menu button.
+constexpr double kMapButtonWidth = 250;
+
+bool finite(double x, double y) { return std::isfinite(x) && std::isfinite(y); }
+
+}  // namespace
+
+double SoakReport::stepPercentile(double percent) const {
+    if (stepMs.empty()) return 0;
+    std::vector<double> sorted = stepMs;
+    std::sort(sorted.begin(), sorted.end());
+    const auto at = static_cast<size_t>(std::ceil(percent / 100 * static_cast<double>(sorted.size()))) ;
+    return sorted[std::clamp<size_t>(at, 1, sorted.size()) - 1];
+}
+
+Soak::Soak(GameHarness& game) : game_(game), bot_(game) {}
+
+int64_t Soak::residentBytes() {
+#if defined(__SANITIZE_ADDRESS__)
+    // The sanitizer's shadow and its quarantine of freed blocks (up to 256 MB) grow the resident
+    // set whatever the program does; the bytes the program holds on its heap are what tells.
+    return static_cast<int64_t>(__sanitizer_get_current_allocated_bytes());
+#endif
+    std::ifstream statm("/proc/self/statm");
+    int64_t size = 0;
+    int64_t resident = 0;
+    statm >> size >> resident;
+    return resident * ::sysconf(_SC_PAGESIZE);
+}
+
+void Soak::step() {
+    bot_.beforeFrame();
+    const auto start = std::chrono::steady_clock::now();
+    game_.frames(1);
+    report_.stepMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    report_.gameSeconds += finch::FinG::elapsed;
+    checkPositions();
+}
+
+void Soak::checkPositions() {
+    if (!report_.nonFinite.empty()) return;
+    auto* state = dynamic_cast<play::PlayState*>(finch::FinG::get_state());
+    if (!state) return;
+    for (size_t i = 0; i < state->actors.size(); ++i) {
+        const play::Actor& actor = *state->actors[i];
+        const auto position = actor.body->get_position();
+        const auto velocity = actor.body->get_velocity();
+        if (!finite(actor.get_x(), actor.get_y()) || !finite(position->get_x(), position->get_y()) ||
+            !finite(velocity->get_x(), velocity->get_y())) {
+            report_.nonFinite = "actor " + std::to_string(i) + " on map " + state->map + " after " +
+                                std::to_string(report_.gameSeconds) + " s";
+            return;
+        }
+    }
+    for (const auto& shot : *state->bulletGroup->members) {
+        auto* object = dynamic_cast<finch::FinObject*>(shot.get());
+        if (object && object->exists && !finite(object->x, object->y)) {
+            report_.nonFinite = "a shot on map " + state->map + " after " + std::to_string(report_.gameSeconds) + " s";
+            return;
+        }
+    }
+}
+
+void Soak::click(double x, double y, double width, double height) {
+    game_.mouseMove(static_cast<int32_t>(x + width / 2), static_cast<int32_t>(y + height / 2));
+    step();
+    game_.mouseDown();
+    step();
+    game_.mouseUp();
+    step();
+}
+
+bool Soak::chooseMap() {
+    std::vector<finch::ui::FinButton*> open;
+    for (const auto& member : *finch::FinG::get_state()->members) {
+        auto* button = dynamic_cast<finch::ui::FinButton*>(member.get());
+        if (button && button->get_width() == kMapButtonWidth && button->status != finch::ui::FinButtonState::DISABLED)
+            open.push_back(button);
+    }
+    if (open.empty()) return false;
+    finch::ui::FinButton* chosen = open[static_cast<size_t>(mapTurn_++) % open.size()];
+    click(chosen->x, chosen->y, chosen->get_width(), chosen->get_height());
+    return true;
+}
+
+bool Soak::leavePanel() {
+    auto* state = dynamic_cast<play::PlayState*>(finch::FinG::get_state());
+    const bool won = dynamic_cast<menu::StageCompleteSubState*>(state->subState.get()) != nullptr;
+    ++report_.stages;
+    ++(won ? report_.wins : report_.losses);
+    report_.rssAtStageEnds.push_back(residentBytes());
+    // The panel's buttons look at the pointer from their first update on.
+    step();
+    step();
+    std::string wanted = won ? "Next" : "Retry";
+    if (report_.stages % 3 == 0) wanted = "Quit";
+    finch::ui::FinButton* quit = nullptr;
+    finch::ui::FinButton* chosen = nullptr;
+    for (const auto& member : *state->subState->members) {
+        auto* button = dynamic_cast<finch::ui::FinButton*>(member.get());
+        if (!button || !button->label) continue;
+        if (button->label->text == wanted) chosen = button;
+        if (button->label->text == "Quit") quit = button;
+    }
+    // After the last map there is no Next.
+    if (!chosen) chosen = quit;
+    if (!chosen) return false;
+    click(chosen->x, chosen->y, chosen->get_width(), chosen->get_height());
+    return true;
+}
+
+SoakReport Soak::run(double seconds) {
+    report_ = SoakReport{};
+    const size_t reserve = static_cast<size_t>(seconds * 60) + 1000;
+    report_.stepMs.reserve(reserve);
+    const auto waitFor = [&](auto isThere, const std::string& what) {
+        for (int i = 0; i < kSwitchSteps && !isThere(); ++i) step();
+        if (!isThere() && report_.stuck.empty()) report_.stuck = what + " did not come";
+    };
+    while (report_.gameSeconds < seconds && report_.stuck.empty() && report_.nonFinite.empty()) {
+        finch::FinState* state = finch::FinG::get_state();
+        if (auto* title = dynamic_cast<menu::MenuState*>(state)) {
+            // Play reacts once the slide from map select, if any, is over.
+            waitFor([] { return finch::FinG::camera->scroll->x == 0; }, "the title's rest");
+            click(title->btn->x, title->btn->y, title->btn->get_width(), title->btn->get_height());
+            waitFor([] { return dynamic_cast<menu::MapSelectState*>(finch::FinG::get_state()) != nullptr; }, "map select");
+        } else if (dynamic_cast<menu::MapSelectState*>(state)) {
+            // The buttons slide in with the camera: they are where they belong once it rests.
+            step();
+            waitFor([] { return finch::FinG::camera->scroll->x == 0; }, "map select's rest");
+            if (!chooseMap()) {
+                report_.stuck = "no open map";
+                break;
+            }
+            waitFor([] { return dynamic_cast<play::PlayState*>(finch::FinG::get_state()) != nullptr; }, "a stage");
+        } else if (auto* stage = dynamic_cast<play::PlayState*>(state); stage && stage->subState) {
+            if (!leavePanel()) {
+                report_.stuck = "no option on the panel";
+                break;
+            }
+            waitFor([stage] { return finch::FinG::get_state() != stage; }, "the panel's next screen");
+        } else {
+            step();
+        }
+    }
+    report_.playerTurns = static_cast<int>(bot_.played().size());
+    return report_;
+}
+
+}  // namespace testsupport

@@ -1,0 +1,72 @@
+// The game played on and on, as fast as the steps run: from the title by mouse to map select and
+// an open map, the computer against the key bot (KeyBot) on every stage, and at each stage's end
+// on through its panel by mouse: Next after a win (Quit after the last map), Retry after a loss,
+// Quit after every third stage, and from map select the next open map in turn. What a soak looks
+// for is recorded on the way: each step's wall time, positions that stop being numbers, and the
+// process's resident memory at each stage's end.
+//
+//   GameHarness game;
+//   game.start();
+//   SoakReport report = Soak(game).run(60);
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "game/GameHarness.h"
+#include "game/KeyBot.h"
+
+namespace testsupport {
+
+struct SoakReport {
+    double gameSeconds = 0;
+    int stages = 0;  // stages that ended in a panel
+    int wins = 0;
+    int losses = 0;
+    int playerTurns = 0;
+    // Wall time of each step (one frame of the native loop: input, update, draw), in ms.
+    std::vector<double> stepMs;
+    // Resident memory in bytes when each stage's panel opened (under the address sanitizer, the
+    // bytes held on the heap).
+    std::vector<int64_t> rssAtStageEnds;
+    // The first position that was not a finite number, with what it belonged to; empty when none.
+    std::string nonFinite;
+    // What went wrong with the menus (a screen that did not come, a button not found); empty when
+    // nothing did.
+    std::string stuck;
+
+    // The given percentile of `stepMs` (0 to 100).
+    [[nodiscard]] double stepPercentile(double percent) const;
+};
+
+class Soak {
+public:
+    explicit Soak(GameHarness& game);
+
+    // Plays until `seconds` of game time have passed or something gets stuck.
+    SoakReport run(double seconds);
+
+    // The process's resident memory in bytes; under the address sanitizer, whose shadow and
+    // quarantine grow it regardless, the bytes the program holds on its heap.
+    static int64_t residentBytes();
+
+private:
+    // One step, timed and checked.
+    void step();
+    // A press and release of the left button over the middle of an object at (x, y) of that size
+    // in screen pixels.
+    void click(double x, double y, double width, double height);
+    // The next open map on map select; false when there is none.
+    bool chooseMap();
+    // The panel's option for how the stage ended.
+    bool leavePanel();
+    void checkPositions();
+
+    GameHarness& game_;
+    KeyBot bot_;
+    SoakReport report_;
+    int mapTurn_ = 0;
+};
+
+}  // namespace testsupport
