@@ -402,7 +402,10 @@ BitmapData* FinSprite::updateFramePixels() {
     if (!fx && !fy && _frame->type == FinFrame::REGULAR) {
         framePixels = _frame->paint(framePixels, _heronPointZero.get(), false, true);
     } else {
-        framePixels = _frame->paintRotatedAndFlipped(framePixels, _heronPointZero.get(), 0, fx, fy, false, true);
+        // The frame mirrors by its own stored flip on top of what it is asked: ask for the rest only,
+        // so that the picture ends mirrored exactly by the effective flip, as in tile mode.
+        framePixels = _frame->paintRotatedAndFlipped(framePixels, _heronPointZero.get(), 0, fx != _frame->flipX,
+                                                     fy != _frame->flipY, false, true);
     }
     if (useColorTransform) framePixels->colorTransform(*_heronRect, *colorTransform);
     if (FinG::renderTile && useFramePixels) {
@@ -471,7 +474,12 @@ void FinSprite::placeForCopy_(FinCamera& camera, double shiftX, double shiftY) {
 }
 
 void FinSprite::prepareDrawMatrix_(graphics::frames::FinFrame& frame, FinCamera& camera, double shiftX, double shiftY) {
-    frame.prepareMatrix(_matrix.get(), 0, checkFlipX(), checkFlipY());
+    // The effective flip already counts the frame's stored flip, which the frame applies again by
+    // itself: without taking it out here, a frame stored mirrored would show as stored. Pixels the
+    // sprite painted itself carry every flip already and are drawn as they are.
+    const bool painted = FinG::renderTile && _frameGraphic && &frame == _frame.get();
+    frame.prepareMatrix(_matrix.get(), 0, painted ? frame.flipX : checkFlipX() != frame.flipX,
+                        painted ? frame.flipY : checkFlipY() != frame.flipY);
     _matrix->translate(-origin->x, -origin->y);
     _matrix->scale(scale->x, scale->y);
     if (bakedRotationAngle <= 0) {

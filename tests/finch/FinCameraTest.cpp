@@ -5,8 +5,8 @@
 #include <cmath>
 #include <vector>
 
+#include "FinCameraGlobals.h"
 #include "GLDrawFixture.h"
-#include "ScopedAssign.h"
 #include "finch/FinCamera.h"
 #include "finch/FinG.h"
 #include "finch/FinObject.h"
@@ -39,25 +39,7 @@ using runtime::Ref;
 
 namespace {
 
-// The game size, render mode and scale a camera reads, set for one test and put back after it;
-// the cameras a test lists are taken off again.
-struct CameraGlobals {
-    CameraGlobals(int32_t w, int32_t h, bool tile)
-        : width(FinG::width, w), height(FinG::height, h), tileMode(FinG::renderTile, tile), blitMode(FinG::renderBlit, !tile) {
-        savedScale[0] = FinG::scaleMode->scale->x;
-        savedScale[1] = FinG::scaleMode->scale->y;
-        FinG::scaleMode->scale->set(1, 1);
-    }
-    ~CameraGlobals() {
-        auto& cameras = *FinG::cameras;
-        while (!cameras.list.empty()) cameras.remove(cameras.list.front());
-        FinG::camera = nullptr;
-        FinG::scaleMode->scale->set(savedScale[0], savedScale[1]);
-    }
-    ScopedAssign<int32_t> width, height;
-    ScopedAssign<bool> tileMode, blitMode;
-    double savedScale[2] = {1, 1};
-};
+using testsupport::CameraGlobals;
 
 class Cameras : public testing::Test {
 protected:

@@ -2,9 +2,11 @@
 
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "FinCameraGlobals.h"
 #include "GLDrawFixture.h"
 #include "ScopedAssign.h"
 #include "finch/CameraList.h"
@@ -19,6 +21,7 @@
 #include "finch/math/FinMatrix.h"
 #include "finch/system/frontEnds/AssetFrontEnd.h"
 #include "finch/system/frontEnds/BitmapFrontEnd.h"
+#include "finch/system/frontEnds/CameraFrontEnd.h"
 #include "finch/util/FinSpriteUtil.h"
 #include "heron/display/BitmapData.h"
 #include "heron/display/Graphics.h"
@@ -403,6 +406,167 @@ TEST_F(FinSpritesGL, TintAlphaAndFlips) {
     EXPECT_EQ(rgb(20, 12), kRed);
     EXPECT_EQ(rgb(12, 20), kWhite);
 
+}
+
+// The game's draw in either render mode, through the default camera of a kSize × kSize game with
+// a black background: tile mode read back from the GL context, blit mode from the camera's buffer.
+class SpriteModes : public testsupport::GLDrawFixture {
+protected:
+    void SetUp() override {
+        GLDrawFixture::SetUp();
+        FinG::bitmap->reset();
+    }
+    void TearDown() override {
+        FinG::bitmap->reset();
+        GLDrawFixture::TearDown();
+    }
+    // The default camera of the mode now set.
+    static void startCamera() {
+        FinG::cameras->reset();
+        FinG::camera->bgColor = static_cast<int32_t>(0xFF000000u);
+    }
+    // One frame: clearing, the sprites' draws, the draw stacks rendered, the effects; in tile mode
+    // the camera's display objects then go to the screen.
+    void drawFrame(const std::vector<Ref<FinSprite>>& sprites) {
+        FinG::cameras->lock();
+        for (const Ref<FinSprite>& s : sprites) s->draw();
+        FinG::cameras->render();
+        FinG::cameras->unlock();
+        if (FinG::renderTile) draw(*FinG::camera->heronSprite);
+    }
+    RGB shown(int x, int y) {
+        if (FinG::renderTile) {
+            const auto p = pixel(x, y);
+            return {p[0], p[1], p[2]};
+        }
+        const uint32_t c = FinG::camera->buffer->getPixel32(x, y);
+        return {static_cast<int>((c >> 16) & 0xFF), static_cast<int>((c >> 8) & 0xFF), static_cast<int>(c & 0xFF)};
+    }
+    std::vector<RGB> screen() {
+        std::vector<RGB> all;
+        for (int y = 0; y < kSize; ++y)
+            for (int x = 0; x < kSize; ++x) all.push_back(shown(x, y));
+        return all;
+    }
+    testsupport::CameraGlobals globals{kSize, kSize, true};
+};
+
+// A frame whose flag says it is stored mirrored shows mirrored, as the sprite's own flip does,
+// and the two flips undo each other; on both draw paths of both modes, and in tile mode also from
+// the sprite's own painted pixels, which carry the flips already.
+TEST_F(SpriteModes, AFrameStoredFlippedMirrorsLikeFlipX) {
+    struct Case {
+        const char* name;
+        bool flipX, flipY, storedX, storedY;
+        bool mirrorX, mirrorY;
+    };
+    const Case cases[] = {
+        {"as stored", false, false, false, false, false, false},
+        {"flipX", true, false, false, false, true, false},
+        {"stored flipped", false, false, true, false, true, false},
+        {"flipX of a frame stored flipped", true, false, true, false, false, false},
+        {"flipX of a frame stored flipped vertically", true, false, false, true, true, true},
+        {"flipY of a frame stored flipped both ways", false, true, true, true, true, false},
+    };
+    // Tile mode, tile mode drawing from the sprite's own painted pixels, blit mode.
+    for (const int way : {0, 1, 2}) {
+        const bool tile = way != 2;
+        testsupport::CameraGlobals mode{kSize, kSize, tile};
+        startCamera();
+        for (const Case& c : cases) {
+            for (const double scale : {1.0, 2.0}) {
+                SCOPED_TRACE(testing::Message() << (tile ? "tile " : "blit ") << (way == 1 ? "frame pixels " : "")
+                                                << c.name << ", scale " << scale);
+                auto s = runtime::make<FinSprite>(8, 8);
+                // Its own pixels: the last user of a graphic disposes of them.
+                s->loadGraphic(Value(quadrants()));
+                Ref<finch::graphics::frames::FinFrame> stored = s->frame->copyTo();
+                stored->flipX = c.storedX;
+                stored->flipY = c.storedY;
+                s->set_frame(stored);
+                s->flipX = c.flipX;
+                s->flipY = c.flipY;
+                s->scale->set(scale, scale);
+                if (way == 1) s->set_useFramePixels(true);
+                drawFrame({s});
+                // The sprite turns about its centre (16, 16); one sample inside each quadrant.
+                const int q = static_cast<int>(4 * scale);
+                const RGB left = c.mirrorY ? kBlue : kRed, right = c.mirrorY ? kWhite : kGreen;
+                const RGB lowLeft = c.mirrorY ? kRed : kBlue, lowRight = c.mirrorY ? kGreen : kWhite;
+                EXPECT_EQ(shown(16 - q, 16 - q), c.mirrorX ? right : left);
+                EXPECT_EQ(shown(16 + q, 16 - q), c.mirrorX ? left : right);
+                EXPECT_EQ(shown(16 - q, 16 + q), c.mirrorX ? lowRight : lowLeft);
+                EXPECT_EQ(shown(16 + q, 16 + q), c.mirrorX ? lowLeft : lowRight);
+                s->destroy();
+            }
+        }
+    }
+}
+
+// One scene of sprites, scaled, turned, tinted and translucent (one over another), drawn in tile
+// mode on GL and in blit mode into the buffer: away from the edges, where the two rasterisers may
+// round a pixel differently, the pictures agree within 2 per channel.
+TEST_F(SpriteModes, TileAndBlitCamerasAgreeAwayFromEdges) {
+    const Ref<BitmapData> sheet = quadrants();
+    const Ref<BitmapData> white = runtime::make<BitmapData>(16, 16, true, 0xFFFFFFFFu);
+    const auto scene = [&] {
+        std::vector<Ref<FinSprite>> sprites;
+        const auto add = [&](double x, double y, const Ref<BitmapData>& pixels) {
+            auto s = runtime::make<FinSprite>(x, y);
+            s->loadGraphic(Value(pixels));
+            sprites.push_back(s);
+            return s.get();
+        };
+        add(6, 6, sheet)->scale->set(1.5, 1.5);
+        add(40, 2, sheet)->set_angle(90);
+        add(36, 36, sheet)->set_angle(30);
+        FinSprite* tinted = add(12, 18, white);
+        tinted->set_color(0x40C0FF);
+        tinted->set_alpha(0.6);
+        FinSprite* all = add(6, 42, sheet);
+        all->scale->set(1.25, 0.75);
+        all->set_angle(-90);
+        all->flipX = true;
+        all->set_color(0xFFFF80);
+        all->set_alpha(0.8);
+        return sprites;
+    };
+    std::vector<RGB> pictures[2];
+    for (const bool tile : {true, false}) {
+        testsupport::CameraGlobals mode{kSize, kSize, tile};
+        startCamera();
+        const std::vector<Ref<FinSprite>> sprites = scene();
+        drawFrame(sprites);
+        drawFrame(sprites);
+        pictures[tile ? 0 : 1] = screen();
+    }
+    const std::vector<RGB>& gl = pictures[0];
+    const std::vector<RGB>& blit = pictures[1];
+    const auto at = [](const std::vector<RGB>& p, int x, int y) { return p[static_cast<size_t>(y * kSize + x)]; };
+    const auto near = [](const RGB& a, const RGB& b) {
+        for (int c = 0; c < 3; ++c) {
+            if (std::abs(a[static_cast<size_t>(c)] - b[static_cast<size_t>(c)]) > 2) return false;
+        }
+        return true;
+    };
+    int compared = 0;
+    int coloured = 0;
+    for (int y = 2; y < kSize - 2; ++y) {
+        for (int x = 2; x < kSize - 2; ++x) {
+            // Away from edges: the GL picture is even over the pixel's 5 × 5 neighbourhood.
+            bool even = true;
+            for (int dy = -2; dy <= 2 && even; ++dy)
+                for (int dx = -2; dx <= 2 && even; ++dx) even = near(at(gl, x + dx, y + dy), at(gl, x, y));
+            if (!even) continue;
+            ++compared;
+            if (at(gl, x, y) != RGB{0, 0, 0}) ++coloured;
+            EXPECT_TRUE(near(at(gl, x, y), at(blit, x, y)))
+                << "at (" << x << ", " << y << "): GL " << at(gl, x, y)[0] << " " << at(gl, x, y)[1] << " "
+                << at(gl, x, y)[2] << ", blit " << at(blit, x, y)[0] << " " << at(blit, x, y)[1] << " "
+                << at(blit, x, y)[2];
+        }
+    }
+    EXPECT_GT(coloured, 300) << "of " << compared << " pixels compared";
 }
 
 }  // namespace

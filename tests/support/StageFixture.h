@@ -53,9 +53,9 @@ struct StageFixture : DisplayListFixture {
         DisplayListFixture::TearDown();
     }
 
-    runtime::Ref<wren::ui::Window> openWindow(int32_t width, int32_t height) {
+    runtime::Ref<wren::ui::Window> openWindow(int32_t width, int32_t height, bool hardware = false) {
         runtime::Value context = runtime::Value::object();
-        context.setField("hardware", false);
+        context.setField("hardware", hardware);
         runtime::Value attributes = runtime::Value::object();
         attributes.setField("width", width);
         attributes.setField("height", height);

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "finch/FinG.h"
 #include "finch/graphics/FinGraphic.h"
@@ -12,6 +15,11 @@
 #include "finch/system/frontEnds/BitmapFrontEnd.h"
 #include "heron/display/BitmapData.h"
 #include "ScopedAssign.h"
+#include "StageFixture.h"
+#include "../system/LogCapture.h"
+#include "heron/Lib.h"
+#include "heron/display/MovieClip.h"
+#include "wren/_internal/backend/native/NativeCFFI.h"
 
 using finch::FinG;
 using finch::graphics::FinGraphic;
@@ -315,6 +323,60 @@ TEST_F(FinGraphics, ShaderBindsItsParameters) {
     EXPECT_TRUE(shader.bitmap);
     EXPECT_FALSE(shader.alpha->isUniform_);
     EXPECT_TRUE(shader.hasTransform->isUniform_);
+}
+
+// The framework's root on the stage of a hardware window, where the cache knows the GPU's largest
+// texture.
+class GraphicsOnGL : public testsupport::StageFixture {
+protected:
+    void SetUp() override {
+        StageFixture::SetUp();
+        app->removeModule(stage.get());
+        window = openWindow(64, 64, true);
+        ASSERT_TRUE(window->context && window->context->gl);
+        stage = attachStage(window);
+        stage->addChild(heron::Lib::get_current());
+        FinG::bitmap->reset();
+    }
+    void TearDown() override {
+        FinG::bitmap->reset();
+        StageFixture::TearDown();
+    }
+};
+
+// A graphic wider or taller than the GPU's largest texture is made and cached all the same, with
+// a warning naming both sizes. This machine's limit is the largest bitmap there can be, so the
+// GPU reports a smaller one here.
+TEST_F(GraphicsOnGL, BeyondTheLargestTextureWarnsAndIsMadeAllTheSame) {
+    using CFFI = wren::_internal::backend::native::NativeCFFI;
+    ASSERT_GT(FinG::bitmap->get_maxTextureSize(), 0);
+    static const auto saved = CFFI::wren_gl_get_integer;
+    struct SmallGpu {
+        SmallGpu() {
+            CFFI::wren_gl_get_integer = [](int32_t pname) { return pname == 0x0D33 ? 64 : saved(pname); };
+        }
+        ~SmallGpu() { CFFI::wren_gl_get_integer = saved; }
+        SmallGpu(const SmallGpu&) = delete;
+        SmallGpu& operator=(const SmallGpu&) = delete;
+    } smallGpu;
+    ASSERT_EQ(FinG::bitmap->get_maxTextureSize(), 64);
+
+    testsupport::LogCapture warnings;
+    Ref<FinGraphic> fits = FinGraphic::fromRectangle(64, 64, 0xFFFFFFFFu);
+    EXPECT_TRUE(warnings.texts.empty());
+    for (const auto& [w, h] : {std::pair{65, 1}, std::pair{2, 66}}) {
+        SCOPED_TRACE(testing::Message() << w << " x " << h);
+        warnings.texts.clear();
+        Ref<FinGraphic> big = FinGraphic::fromRectangle(w, h, 0xFF00FF00u);
+        ASSERT_TRUE(big);
+        EXPECT_EQ(big->width, w);
+        EXPECT_EQ(big->height, h);
+        EXPECT_EQ(FinG::bitmap->get(*big->key), big.get());
+        EXPECT_EQ(warnings.texts, std::vector<std::string>{"Graphic dimensions (" + std::to_string(w) + "x" +
+                                                           std::to_string(h) +
+                                                           ") exceed the maximum allowed size (64x64), which may "
+                                                           "cause rendering issues."});
+    }
 }
 
 }  // namespace
