@@ -60,6 +60,7 @@ void OpenGLRenderer::__resize(int32_t width, int32_t height) {
 }
 
 void OpenGLRenderer::__render(IBitmapDrawable* object) {
+    __context3D->deleteOrphans_();
     __context3D->setColorMask(true, true, true, true);
     __context3D->setCulling(3);
     __blendMode = std::nullopt;

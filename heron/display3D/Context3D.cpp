@@ -38,7 +38,7 @@ Context3D::Context3D(display::Stage* stage, runtime::Ref<wren::graphics::RenderC
     __quadIndexBuffer->uploadFromTypedArray(indices);
 }
 
-Context3D::~Context3D() = default;
+Context3D::~Context3D() { acceptsOrphans_ = false; }
 
 void Context3D::sendClear(double red, double green, double blue, double alpha, double depth, int32_t stencil,
                           int32_t mask) {
@@ -448,6 +448,32 @@ void Context3D::forgetTexture_(textures::TextureBase* texture) {
     for (auto& t : sent_.textures)
         if (t.get() == texture) t = nullptr;
     sentUnitEmpty_.fill(false);
+}
+
+void Context3D::orphanTexture_(const textures::TextureBase* texture, textures::TextureBase::Handle name,
+                               textures::TextureBase::Handle framebuffer, textures::TextureBase::Handle depthStencil) {
+    if (!acceptsOrphans_) return;
+    // Another texture may be made at this address: it must not pass for the bound target.
+    if (sentTarget_ == texture) sentTarget_ = reinterpret_cast<const textures::TextureBase*>(-1);
+    if (name) orphanTextures_.push_back(std::move(name));
+    if (framebuffer) orphanFramebuffers_.push_back(std::move(framebuffer));
+    if (depthStencil) orphanRenderbuffers_.push_back(std::move(depthStencil));
+}
+
+void Context3D::deleteOrphans_() {
+    if (orphanTextures_.empty() && orphanFramebuffers_.empty() && orphanRenderbuffers_.empty()) return;
+    if (!orphanFramebuffers_.empty()) {
+        // Whatever target was bound may be one of these: the next flush binds its own again.
+        gl->bindFramebuffer(gl->FRAMEBUFFER, nullptr);
+        sentTarget_ = nullptr;
+        sentViewport_[0] = -1;
+    }
+    for (const auto& framebuffer : orphanFramebuffers_) gl->deleteFramebuffer(framebuffer);
+    for (const auto& renderbuffer : orphanRenderbuffers_) gl->deleteRenderbuffer(renderbuffer);
+    for (const auto& texture : orphanTextures_) gl->deleteTexture(texture);
+    orphanFramebuffers_.clear();
+    orphanRenderbuffers_.clear();
+    orphanTextures_.clear();
 }
 
 void Context3D::forgetBoundTextures_() {

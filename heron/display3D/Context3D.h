@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "heron/display3D/IndexBuffer3D.h"
 #include "heron/display3D/Program3D.h"
@@ -105,6 +106,13 @@ public:
                       int32_t mask);
     // A texture going away: nothing may still think it is bound.
     void forgetTexture_(textures::TextureBase* texture);
+    // A texture freed without a dispose (its bitmap data disposed or gone) hands over its GL
+    // objects; they are deleted at the next frame this context renders, when it is the current
+    // one: a texture may go away during another window's frame or outside any frame.
+    void orphanTexture_(const textures::TextureBase* texture, textures::TextureBase::Handle name,
+                        textures::TextureBase::Handle framebuffer, textures::TextureBase::Handle depthStencil);
+    // Deletes the GL objects orphanTexture_ collected.
+    void deleteOrphans_();
     // A texture bound outside the texture flush (made or uploaded) took the place of whatever the
     // active unit held: the next flush binds every unit again.
     void forgetBoundTextures_();
@@ -116,6 +124,10 @@ public:
     [[nodiscard]] int32_t get_backBufferWidth() const { return backBufferWidth_; }
     [[nodiscard]] int32_t get_backBufferHeight() const { return backBufferHeight_; }
 
+    // False from the start of the destructor: textures freed with the context's own members have
+    // nobody left to delete their GL objects (the GL context goes with it). First of the members,
+    // so it outlasts every member that holds a texture.
+    bool acceptsOrphans_ = true;
     GL* gl = nullptr;
     int32_t backBufferAntiAlias_ = 0;
     int32_t backBufferHeight_ = 0;
@@ -136,6 +148,9 @@ private:
     void flushScissor();
     void sendClear(double red, double green, double blue, double alpha, double depth, int32_t stencil, int32_t mask);
 
+    std::vector<textures::TextureBase::Handle> orphanTextures_;
+    std::vector<textures::TextureBase::Handle> orphanFramebuffers_;
+    std::vector<textures::TextureBase::Handle> orphanRenderbuffers_;
     // What GL holds now, as far as this context sent it.
     _internal::Context3DState sent_;
     bool sentKnown_ = false;

@@ -15,7 +15,11 @@ TextureBase::TextureBase(Context3D* context, int32_t width, int32_t height)
     textureID_ = context->gl->createTexture();
 }
 
-TextureBase::~TextureBase() = default;
+TextureBase::~TextureBase() {
+    // Dropped without a dispose: the GPU memory still goes back, through the context's next frame.
+    if (Context3D* context = __context.get(); context && textureID_)
+        context->orphanTexture_(this, std::move(textureID_), std::move(__glFramebuffer), std::move(glDepthStencilRenderbuffer_));
+}
 
 void TextureBase::dispose() {
     if (!__context || !__context->gl) return;

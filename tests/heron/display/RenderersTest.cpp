@@ -23,6 +23,7 @@
 #include "heron/display/TileContainer.h"
 #include "heron/display/Tilemap.h"
 #include "heron/display/Tileset.h"
+#include "heron/display3D/textures/TextureBase.h"
 #include "heron/events/RenderEvent.h"
 #include "heron/geom/ColorTransform.h"
 #include "heron/geom/Rectangle.h"
@@ -202,6 +203,41 @@ TEST_F(Renderers, AnUnchangedFrameUploadsNoTextureAndLinksNoProgram) {
     context->present();
     renderer->__render(stage.get());
     EXPECT_EQ(uploads, 1);
+}
+
+// Bitmap data drawn once and then disposed, or simply let go, gives its texture back to GL by a
+// later frame: a game that makes a picture per level would otherwise grow by each level's pictures.
+// Another bitmap drawn in between takes the texture unit over, as in any frame of a game.
+TEST_F(Renderers, TexturesOfDisposedOrDroppedBitmapDataAreDeletedByALaterFrame) {
+    for (const bool dispose : {true, false}) {
+        SCOPED_TRACE(dispose ? "disposed" : "dropped");
+        auto shown = make<BitmapData>(8, 8, true, 0xFFFF0000);
+        auto bitmap = make<Bitmap>(shown);
+        stage->addChild(bitmap.get());
+        stage->__update(false, true);
+        auto renderer = make<OpenGLRenderer>(context);
+        renderer->__resize(kSize, kSize);
+        context->present();
+        renderer->__render(stage.get());
+        ASSERT_TRUE(shown->__texture);
+        const auto name = static_cast<heron::display3D::textures::TextureBase*>(shown->__texture.get())->textureID_;
+        ASSERT_TRUE(name && name->id != 0);
+
+        stage->removeChild(bitmap.get());
+        bitmap = nullptr;
+        if (dispose) shown->dispose();
+        shown = nullptr;
+        auto next = solidBitmap(8, 8, 0xFF0000FF, 0, 0);
+        stage->addChild(next.get());
+        for (int frame = 0; frame < 2; ++frame) {
+            stage->__update(false, true);
+            context->present();
+            renderer->__render(stage.get());
+        }
+        EXPECT_EQ(name->id, 0) << "the texture's GL name is deleted";
+        EXPECT_EQ(pixel(4, 4), (Pixel{0, 0, 255, 255})) << "and the next picture draws";
+        stage->removeChild(next.get());
+    }
 }
 
 // A quad fill and a tile map whose bitmap data is disposed after they were drawn show nothing of
