@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "FinInputs.h"
+#include "GLReadBack.h"
 #include "NativeEntryCall.h"
 #include "StageFixture.h"
 #include "finch/FinCamera.h"
@@ -101,17 +102,7 @@ protected:
             savedFlip(handle);
             return;
         }
-        auto bytes = wren::utils::ArrayBufferView::_new(kWidth * kHeight * 4, wren::utils::ArrayBufferView::UInt8);
-        testsupport::nativeEntry<"iiiiiidv">("wren_gl_read_pixels")(
-            0, 0, kWidth, kHeight, 0x1908, 0x1401, wren::utils::DataPointer::fromArrayBufferView(bytes).toFloat());
-        const uint8_t* p = bytes->bytes();
-        // GL rows run from the bottom.
-        for (int32_t y = 0; y < kHeight; ++y) {
-            for (int32_t x = 0; x < kWidth; ++x) {
-                const uint8_t* q = p + ((kHeight - 1 - y) * kWidth + x) * 4;
-                shown[static_cast<size_t>(y * kWidth + x)] = (q[0] << 16) | (q[1] << 8) | q[2];
-            }
-        }
+        testsupport::readBackRGB(kWidth, kHeight, shown.data());
         ++presented;
         savedFlip(handle);
     }
