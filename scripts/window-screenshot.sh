@@ -16,26 +16,40 @@ size=$2
 shift 3
 
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 export QUOBBLER_READY_FILE=$work/ready QUOBBLER_DONE_FILE=$work/done
-export QUOBBLER_SCREENSHOT_OUTPUT=$output
 
-xvfb-run -a -s "-screen 0 ${size}x24" bash -c '
-    SDL_VIDEODRIVER=x11 "$@" > "$QUOBBLER_READY_FILE.log" 2>&1 &
-    program=$!
-    for _ in $(seq 1 300); do
-        [[ -e $QUOBBLER_READY_FILE ]] && break
-        kill -0 "$program" 2> /dev/null || break
-        sleep 0.1
-    done
-    status=1
-    if [[ -e $QUOBBLER_READY_FILE ]]; then
-        import -window root -depth 8 "rgb:$QUOBBLER_SCREENSHOT_OUTPUT" && status=0
-    else
-        echo "the program showed no frame" >&2
-        cat "$QUOBBLER_READY_FILE.log" >&2 || true
-    fi
-    touch "$QUOBBLER_DONE_FILE"
-    wait "$program" || true
-    exit $status
-' screenshot "$@"
+# Xvfb picks a free display number itself and writes it to descriptor 3 once it listens: two
+# screenshots taken at the same time never share a screen.
+Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3> "$work/display" 2> "$work/xvfb.log" &
+xvfb=$!
+trap 'kill "$xvfb" 2> /dev/null || true; wait "$xvfb" 2> /dev/null || true; rm -rf "$work"' EXIT
+for _ in $(seq 1 100); do
+    [[ -s $work/display ]] && break
+    kill -0 "$xvfb" 2> /dev/null || break
+    sleep 0.1
+done
+display=$(head -n 1 "$work/display" 2> /dev/null || true)
+if [[ -z $display ]]; then
+    echo "the virtual X screen did not start" >&2
+    cat "$work/xvfb.log" >&2 || true
+    exit 1
+fi
+export DISPLAY=:$display
+
+SDL_VIDEODRIVER=x11 "$@" > "$work/program.log" 2>&1 &
+program=$!
+for _ in $(seq 1 300); do
+    [[ -e $QUOBBLER_READY_FILE ]] && break
+    kill -0 "$program" 2> /dev/null || break
+    sleep 0.1
+done
+status=1
+if [[ -e $QUOBBLER_READY_FILE ]]; then
+    import -window root -depth 8 "rgb:$output" && status=0
+else
+    echo "the program showed no frame" >&2
+    cat "$work/program.log" >&2 || true
+fi
+touch "$QUOBBLER_DONE_FILE"
+wait "$program" || true
+exit $status
