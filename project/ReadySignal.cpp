@@ -49,13 +49,11 @@ void attach(heron::display::Application& application, const runtime::Ref<wren::u
         if (end != delay && seconds > 0) state->delaySeconds = seconds;
     }
 
-    // Last in line: a render that reaches this listener was not cancelled, so its frame is shown.
-    window->onRender->add(
-        [state](const runtime::Ref<wren::graphics::RenderContext>&) {
-            state->presented = true;
-            state->signalWhenDue();
-        },
-        false, -1000000);
+    // Last in line: a render that reaches this listener was not cancelled, so its frame goes to
+    // the screen once the render is over. The file is written from the next update, after that
+    // frame's swap: written here, a screenshot could still find the window empty.
+    window->onRender->add([state](const runtime::Ref<wren::graphics::RenderContext>&) { state->presented = true; }, false,
+                          -1000000);
     runtime::Weak<wren::ui::Window> weakWindow(window.get());
     application.onUpdate->add([state, weakWindow](int32_t) {
         state->signalWhenDue();

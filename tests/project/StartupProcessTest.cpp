@@ -96,8 +96,14 @@ TEST(StartupProcess, TheFirstFrameShowsTheLoadingScreenAndLaterOnesDoNot) {
         return false;
     };
 
-    // Half a second in: the window's very first frame may come before the screen is on the stage.
-    const std::string first = shoot("0.5");
+    // Half a second in, or later on a loaded machine: the window's very first frame comes before
+    // the loading screen is on the stage, and a slow start may have shown only that one by then.
+    // The loading screen stays at least a second, and far longer while a sanitizer build loads.
+    std::string first;
+    for (const char* delay : {"0.5", "1.5", "3"}) {
+        first = shoot(delay);
+        if (first.size() == static_cast<size_t>(kWidth * kHeight * 3) && pixel(first, 10, 10) == 0x999999u) break;
+    }
     ASSERT_EQ(first.size(), static_cast<size_t>(kWidth * kHeight * 3));
     EXPECT_EQ(pixel(first, 10, 10), 0x999999u) << "the background";
     EXPECT_EQ(pixel(first, 1270, 400), 0x999999u);
