@@ -268,6 +268,24 @@ TEST_F(OverlayTest, StageCompleteOffersTheNextMapUnlessItWasTheLast) {
     }
 }
 
+// A fresh game started over `onDisk` saved at `inHome` (relative to the game's home) reads one
+// completion and map a complete, and map select opens Back, a and b.
+void expectARestartOpensMapB(const std::string& onDisk, const std::filesystem::path& inHome) {
+    GameHarness restarted;
+    const std::filesystem::path file = std::filesystem::path(restarted.home().path()) / inHome;
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << onDisk;
+    ASSERT_TRUE(restarted.start());
+    EXPECT_EQ(SaveData::get_stagesComplete(), 1);
+    EXPECT_EQ(SaveData::get_stageCompleteFlag()->get("a"), runtime::Value(true));
+    restarted.switchTo(runtime::Value(runtime::make<menu::MapSelectState>(false)));
+    std::vector<int32_t> statuses;
+    for (const auto& member : *FinG::get_state()->members) {
+        if (auto* button = dynamic_cast<finch::ui::FinButton*>(member.get())) statuses.push_back(button->status);
+    }
+    EXPECT_EQ(statuses, (std::vector<int32_t>{0, 0, 0, 3, 3})) << "Back, a and b open";
+}
+
 // Every completion counts and is on disk at once: what survives a killed process is what a
 // restart reads, and it opens the next map.
 TEST(OverlaySave, CompletionsAreCountedAndOnDiskAtOnce) {
@@ -294,19 +312,7 @@ TEST(OverlaySave, CompletionsAreCountedAndOnDiskAtOnce) {
             }
         }
     }
-    GameHarness restarted;
-    const std::filesystem::path file = std::filesystem::path(restarted.home().path()) / inHome;
-    std::filesystem::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary) << onDisk;
-    ASSERT_TRUE(restarted.start());
-    EXPECT_EQ(SaveData::get_stagesComplete(), 1);
-    EXPECT_EQ(SaveData::get_stageCompleteFlag()->get("a"), runtime::Value(true));
-    restarted.switchTo(runtime::Value(runtime::make<menu::MapSelectState>(false)));
-    std::vector<int32_t> statuses;
-    for (const auto& member : *FinG::get_state()->members) {
-        if (auto* button = dynamic_cast<finch::ui::FinButton*>(member.get())) statuses.push_back(button->status);
-    }
-    EXPECT_EQ(statuses, (std::vector<int32_t>{0, 0, 0, 3, 3})) << "Back, a and b open";
+    expectARestartOpensMapB(onDisk, inHome);
 }
 
 // The same in a real process: a child running the game records a completion and is killed at
@@ -384,20 +390,7 @@ TEST(OverlaySave, AKilledProcessLeavesTheCompletionInItsSave) {
     const std::string onDisk((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     ASSERT_FALSE(onDisk.empty());
     // What a restart reads from it: one completion, map a complete, map b open.
-    GameHarness restarted;
-    const std::filesystem::path file =
-        std::filesystem::path(restarted.home().path()) / std::filesystem::relative(save, home);
-    std::filesystem::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary) << onDisk;
-    ASSERT_TRUE(restarted.start());
-    EXPECT_EQ(SaveData::get_stagesComplete(), 1);
-    EXPECT_EQ(SaveData::get_stageCompleteFlag()->get("a"), runtime::Value(true));
-    restarted.switchTo(runtime::Value(runtime::make<menu::MapSelectState>(false)));
-    std::vector<int32_t> statuses;
-    for (const auto& member : *FinG::get_state()->members) {
-        if (auto* button = dynamic_cast<finch::ui::FinButton*>(member.get())) statuses.push_back(button->status);
-    }
-    EXPECT_EQ(statuses, (std::vector<int32_t>{0, 0, 0, 3, 3})) << "Back, a and b open";
+    expectARestartOpensMapB(onDisk, std::filesystem::relative(save, home));
 }
 
 }  // namespace

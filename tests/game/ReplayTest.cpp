@@ -80,9 +80,9 @@ std::vector<uint64_t> replayInChild(int32_t seed) {
 }
 
 TEST(Replay, PlayInChild) {
-    const char* spec = std::getenv(kChildVariable);
-    if (!spec) GTEST_SKIP() << "runs only as the child of the replay test";
-    const std::string text(spec);
+    const char* request = std::getenv(kChildVariable);
+    if (!request) GTEST_SKIP() << "runs only as the child of the replay test";
+    const std::string text(request);
     const auto colon = text.find(':');
     ASSERT_NE(colon, std::string::npos);
     const int32_t seed = std::stoi(text.substr(0, colon));
