@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "heron/display/Application.h"
 #include "runtime/Weak.h"
@@ -21,13 +22,14 @@ struct State {
     std::string readyFile;
     std::optional<std::string> doneFile;
     double delaySeconds = 0;
+    long framesWanted = 1;
+    long framesPresented = 0;
     std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
-    bool presented = false;
     bool signalled = false;
     bool closing = false;
 
     void signalWhenDue() {
-        if (signalled || !presented) return;
+        if (signalled || framesPresented < framesWanted) return;
         const std::chrono::duration<double> waited = std::chrono::steady_clock::now() - started;
         if (waited.count() < delaySeconds) return;
         std::ofstream(readyFile).put('1');
@@ -48,17 +50,28 @@ void attach(heron::display::Application& application, const runtime::Ref<wren::u
         const double seconds = std::strtod(delay, &end);
         if (end != delay && seconds > 0) state->delaySeconds = seconds;
     }
+    if (const char* frames = std::getenv("QUOBBLER_READY_FRAMES"); frames && *frames) {
+        char* end = nullptr;
+        const long count = std::strtol(frames, &end, 10);
+        if (end != frames && count > 0) state->framesWanted = count;
+    }
 
     // Last in line: a render that reaches this listener was not cancelled, so its frame goes to
     // the screen once the render is over. The file is written from the next update, after that
     // frame's swap: written here, a screenshot could still find the window empty.
-    window->onRender->add([state](const runtime::Ref<wren::graphics::RenderContext>&) { state->presented = true; }, false,
+    window->onRender->add([state](const runtime::Ref<wren::graphics::RenderContext>&) { ++state->framesPresented; }, false,
                           -1000000);
     runtime::Weak<wren::ui::Window> weakWindow(window.get());
     application.onUpdate->add([state, weakWindow](int32_t) {
+        if (state->signalled || state->closing) return;
         state->signalWhenDue();
-        if (!state->signalled || state->closing || !state->doneFile) return;
-        if (!std::filesystem::exists(*state->doneFile)) return;
+        if (!state->signalled || !state->doneFile) return;
+        // The screen must still show the announced frame when the shot is taken, and taking it can
+        // take a good part of a second: the loading screen alone may be gone by then. So nothing
+        // moves on until the shot is done.
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!std::filesystem::exists(*state->doneFile) && std::chrono::steady_clock::now() < giveUp)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
         if (wren::ui::Window* w = weakWindow.get()) {
             state->closing = true;
             w->close();

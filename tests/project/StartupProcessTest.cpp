@@ -73,9 +73,9 @@ TEST(StartupProcess, TheFirstFrameShowsTheLoadingScreenAndLaterOnesDoNot) {
     constexpr int kWidth = 1280;
     constexpr int kHeight = 720;
     testsupport::TempDir work;
-    auto shoot = [&](const char* delay) {
+    auto shoot = [&](const std::string& when) {
         const std::filesystem::path shot = std::filesystem::path(work.path()) / "shot.rgb";
-        const ProcessResult r = runCommand(std::string("QUOBBLER_READY_DELAY=") + delay + " '" + QUOBBLER_SCREENSHOT_SCRIPT + "' '" +
+        const ProcessResult r = runCommand(when + " '" + QUOBBLER_SCREENSHOT_SCRIPT + "' '" +
                                            shot.string() + "' 1280x720 -- '" + QUOBBLER_EXECUTABLE + "'");
         EXPECT_EQ(r.code, 0) << r.output;
         std::ifstream in(shot, std::ios::binary);
@@ -96,14 +96,9 @@ TEST(StartupProcess, TheFirstFrameShowsTheLoadingScreenAndLaterOnesDoNot) {
         return false;
     };
 
-    // Half a second in, or later on a loaded machine: the window's very first frame comes before
-    // the loading screen is on the stage, and a slow start may have shown only that one by then.
-    // The loading screen stays at least a second, and far longer while a sanitizer build loads.
-    std::string first;
-    for (const char* delay : {"0.5", "1.5", "3"}) {
-        first = shoot(delay);
-        if (first.size() == static_cast<size_t>(kWidth * kHeight * 3) && pixel(first, 10, 10) == 0x999999u) break;
-    }
+    // The program holds each announced frame until its shot is taken: a shot takes long enough
+    // that the loading screen could be gone before it was read.
+    const std::string first = shoot("QUOBBLER_READY_FRAMES=1");
     ASSERT_EQ(first.size(), static_cast<size_t>(kWidth * kHeight * 3));
     EXPECT_EQ(pixel(first, 10, 10), 0x999999u) << "the background";
     EXPECT_EQ(pixel(first, 1270, 400), 0x999999u);
@@ -117,7 +112,7 @@ TEST(StartupProcess, TheFirstFrameShowsTheLoadingScreenAndLaterOnesDoNot) {
     EXPECT_EQ(pixel(first, 790, 360), 0x999999u);
 
     // Generous: a sanitizer build decodes every picture of the game before it hands over.
-    const std::string later = shoot("12");
+    const std::string later = shoot("QUOBBLER_READY_DELAY=12");
     ASSERT_EQ(later.size(), first.size());
     EXPECT_NE(pixel(later, 10, 10), 0x999999u) << "the loading screen has gone";
     EXPECT_FALSE(bandHas(later, 50, 396, 0x686868));
