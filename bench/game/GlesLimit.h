@@ -16,6 +16,7 @@
 
 #include "AllocCounter.h"
 #include "GlesLimitFrames.h"
+#include "ThreadClock.h"
 #include "game/GameHarness.h"
 
 namespace bench::game {
@@ -32,36 +33,43 @@ public:
                           testsupport::GameHarness::kHeight) {}
 };
 
+// A frame's wall time; `cpu` gains the main thread's own share of it, the rest being the
+// rasteriser's threads and waits.
 template <class Frames>
-double timedFrame(Frames& frames, int frame) {
+double timedFrame(Frames& frames, int frame, double& cpu) {
     frames.makeCurrent();
     const auto start = Clock::now();
+    const auto cpuStart = bench::ThreadClock::now();
     frames.draw(frame);
     glFinish();
+    cpu += std::chrono::duration<double>(bench::ThreadClock::now() - cpuStart).count();
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
 // Runs `warm` pairs of frames untimed, then one pair per benchmark iteration; the game's frame
 // is the iteration's time. Counters: the limit's frame ("limit ms"), the ratio of the totals
-// ("x limit"), that ratio over `limitRatio` ("of_limit") and the game's allocations per frame.
+// ("x limit"), that ratio over `limitRatio` ("of_limit"), the game's allocations per frame and the
+// main thread's processor time per frame on each side ("game cpu ms", "limit cpu ms").
 template <class GameFrames>
 void runBesideLimit(benchmark::State& state, GameFrames& game, LimitFrames& limit, int warm, double limitRatio) {
     double gameSeconds = 0;
     double limitSeconds = 0;
+    double gameCpu = 0;
+    double limitCpu = 0;
     uint64_t allocations = 0;
     const auto pair = [&](int frame) {
         const bool limitFirst = (frame & 1) != 0;
-        if (limitFirst) limitSeconds += timedFrame(limit, frame);
+        if (limitFirst) limitSeconds += timedFrame(limit, frame, limitCpu);
         const bench::AllocScope allocs;
-        const double seconds = timedFrame(game, frame);
+        const double seconds = timedFrame(game, frame, gameCpu);
         allocations += allocs.count();
         gameSeconds += seconds;
-        if (!limitFirst) limitSeconds += timedFrame(limit, frame);
+        if (!limitFirst) limitSeconds += timedFrame(limit, frame, limitCpu);
         return seconds;
     };
     int frame = 0;
     for (; frame < warm; ++frame) pair(frame);
-    gameSeconds = limitSeconds = 0;
+    gameSeconds = limitSeconds = gameCpu = limitCpu = 0;
     allocations = 0;
     for (auto _ : state) {
         state.SetIterationTime(pair(frame));
@@ -72,6 +80,8 @@ void runBesideLimit(benchmark::State& state, GameFrames& game, LimitFrames& limi
     state.counters["limit ms"] = limitSeconds * 1000 / frames;
     state.counters["x limit"] = ratio;
     state.counters["of_limit"] = ratio / limitRatio;
+    state.counters["game cpu ms"] = gameCpu * 1000 / frames;
+    state.counters["limit cpu ms"] = limitCpu * 1000 / frames;
     state.counters["allocs/frame"] = static_cast<double>(allocations) / frames;
 }
 

@@ -372,7 +372,7 @@ void Shader::__updateFromBuffer(_internal::ShaderBuffer& buffer, int32_t bufferO
                     p->useArray_ = true;
                     // Per-vertex values come from the packed buffer, one element of __length floats
                     // per vertex; the offset counts vertices.
-                    gl.enableVertexAttribArray(p->index);
+                    __context->enableVertexArray_(p->index);
                     gl.vertexAttribPointer(p->index, p->__length, gl.FLOAT, false, p->__length * 4,
                                            wren::utils::DataPointer::fromInt((position + bufferOffset * p->__length) * 4));
                 } else {

@@ -45,16 +45,11 @@ void ShaderParameterOf<T>::updateWith_(display3D::Context3D& context, const T* v
     };
     if (!isUniform_) {
         if (useArray_) {
-            gl.enableVertexAttribArray(location);
+            context.enableVertexArray_(location);
             return;
         }
-        gl.disableVertexAttribArray(location);
-        switch (__length) {
-            case 1: gl.vertexAttrib1f(location, at(0)); break;
-            case 2: gl.vertexAttrib2f(location, at(0), at(1)); break;
-            case 3: gl.vertexAttrib3f(location, at(0), at(1), at(2)); break;
-            default: gl.vertexAttrib4f(location, at(0), at(1), at(2), at(3)); break;
-        }
+        context.disableVertexArray_(location);
+        context.vertexAttrib_(location, __length, at(0), at(1), at(2), at(3));
         return;
     }
     const bool matrix = type.rfind("mat", 0) == 0;
@@ -93,7 +88,7 @@ void ShaderParameterOf<T>::updateWith_(display3D::Context3D& context, const T* v
 
 template <class T>
 void ShaderParameterOf<T>::disable_(display3D::Context3D& context) {
-    if (!isUniform_ && index >= 0 && useArray_) context.gl->disableVertexAttribArray(index);
+    if (!isUniform_ && index >= 0 && useArray_) context.disableVertexArray_(index);
 }
 
 template class ShaderParameterOf<bool>;

@@ -214,17 +214,69 @@ void Context3D::setTextureAt(int32_t sampler, textures::TextureBase* texture) {
 void Context3D::setVertexBufferAt(int32_t index, VertexBuffer3D* buffer, int32_t bufferOffset, int32_t format) {
     if (index < 0) return;
     if (!buffer) {
-        gl->disableVertexAttribArray(index);
+        disableVertexArray_(index);
         return;
     }
     gl->bindBuffer(gl->ARRAY_BUFFER, buffer->__id);
-    gl->enableVertexAttribArray(index);
+    enableVertexArray_(index);
     const auto offset = wren::utils::DataPointer::fromInt(bufferOffset * 4);
     if (format == 0) {
         gl->vertexAttribPointer(index, 4, gl->UNSIGNED_BYTE, true, buffer->stride_, offset);
     } else {
         gl->vertexAttribPointer(index, format, gl->FLOAT, false, buffer->stride_, offset);
     }
+}
+
+void Context3D::enableVertexArray_(int32_t location) {
+    if (location < 0) return;
+    if (location >= kTrackedAttributes) {
+        gl->enableVertexAttribArray(location);
+        return;
+    }
+    const auto k = static_cast<size_t>(location);
+    // Drawing from an array may leave the attribute's constant undefined.
+    sentAttributeKnown_[k] = false;
+    if (sentArrayOn_[k] == 1) return;
+    gl->enableVertexAttribArray(location);
+    sentArrayOn_[k] = 1;
+}
+
+void Context3D::disableVertexArray_(int32_t location) {
+    if (location < 0) return;
+    if (location >= kTrackedAttributes) {
+        gl->disableVertexAttribArray(location);
+        return;
+    }
+    const auto k = static_cast<size_t>(location);
+    if (sentArrayOn_[k] == 0) return;
+    gl->disableVertexAttribArray(location);
+    sentArrayOn_[k] = 0;
+}
+
+void Context3D::vertexAttrib_(int32_t location, int32_t length, double x, double y, double z, double w) {
+    if (location < 0) return;
+    // GL keeps floats: values equal as floats are the same constant.
+    const std::array<float, 4> value{static_cast<float>(x), length > 1 ? static_cast<float>(y) : 0.0f,
+                                     length > 2 ? static_cast<float>(z) : 0.0f,
+                                     length > 3 ? static_cast<float>(w) : 1.0f};
+    if (location < kTrackedAttributes) {
+        const auto k = static_cast<size_t>(location);
+        if (sentAttributeKnown_[k] && sentAttribute_[k] == value) return;
+        sentAttribute_[k] = value;
+        sentAttributeKnown_[k] = true;
+    }
+    switch (length) {
+        case 1: gl->vertexAttrib1f(location, x); break;
+        case 2: gl->vertexAttrib2f(location, x, y); break;
+        case 3: gl->vertexAttrib3f(location, x, y, z); break;
+        default: gl->vertexAttrib4f(location, x, y, z, w); break;
+    }
+}
+
+void Context3D::activeUnit_(int32_t unit) {
+    if (unit == sentActiveUnit_) return;
+    gl->activeTexture(gl->TEXTURE0 + unit);
+    sentActiveUnit_ = unit;
 }
 
 void Context3D::setGLBlend_(int32_t equation, int32_t sourceRGB, int32_t destinationRGB, int32_t sourceAlpha,
@@ -419,7 +471,7 @@ void Context3D::__flushGLTextures() {
             // earlier draw left bound on its unit.
             if (!sentUnitEmpty_[i]) {
                 const auto& held = sent_.textures[i];
-                gl->activeTexture(gl->TEXTURE0 + static_cast<int32_t>(i));
+                activeUnit_(static_cast<int32_t>(i));
                 gl->bindTexture(held ? held->textureTarget_ : gl->TEXTURE_2D, nullptr);
                 sent_.textures[i] = nullptr;
                 sentUnitEmpty_[i] = true;
@@ -428,7 +480,7 @@ void Context3D::__flushGLTextures() {
         }
         auto& state = __state->samplerStates[i];
         if (!state) state = runtime::make<SamplerState>();
-        gl->activeTexture(gl->TEXTURE0 + static_cast<int32_t>(i));
+        activeUnit_(static_cast<int32_t>(i));
         if (sent_.textures[i] != texture) {
             gl->bindTexture(texture->textureTarget_, texture->textureID_);
             sent_.textures[i] = texture;
@@ -436,7 +488,8 @@ void Context3D::__flushGLTextures() {
         }
         texture->__setSamplerState(*state);
     }
-    gl->activeTexture(gl->TEXTURE0);
+    // Textures bound outside a draw (uploads, sampler settings) go to unit 0.
+    activeUnit_(0);
 }
 
 void Context3D::forgetTexture_(textures::TextureBase* texture) {
@@ -518,6 +571,9 @@ void Context3D::__renderStage3D(display::_internal::StageLayerSide& side) {
     sentScissorEnabled_ = sentStencilEnabled_ = sentCullEnabled_ = sentDepthEnabled_ = -1;
     for (auto& t : sent_.textures) t = nullptr;
     sentUnitEmpty_.fill(false);
+    sentActiveUnit_ = -1;
+    sentArrayOn_ = filledArrayOn_();
+    sentAttributeKnown_.fill(false);
     layer->__present = false;
 }
 

@@ -89,6 +89,12 @@ public:
     void setTextureAt(int32_t sampler, textures::TextureBase* texture);
     // Format 0 four normalised bytes, 1 to 4 that many floats; a null buffer disables the attribute.
     void setVertexBufferAt(int32_t index, VertexBuffer3D* buffer, int32_t bufferOffset = 0, int32_t format = 4);
+    // Generic vertex attributes, sent only when GL does not hold them already: a frame of many
+    // small draws otherwise turns the same arrays off and on and sets the same constants per draw.
+    void enableVertexArray_(int32_t location);
+    void disableVertexArray_(int32_t location);
+    // A constant value (array off); `length` values, the rest as GL fills them (0, 0, 1).
+    void vertexAttrib_(int32_t location, int32_t length, double x, double y, double z, double w);
 
     // ---- GL-level state the renderers set directly (GL enumerants)
     void setGLBlend_(int32_t equation, int32_t sourceRGB, int32_t destinationRGB, int32_t sourceAlpha,
@@ -166,6 +172,18 @@ private:
     int32_t sentCullEnabled_ = -1;
     int32_t sentDepthEnabled_ = -1;
     bool blendEnabled_ = false;
+    int32_t sentActiveUnit_ = -1;
+    void activeUnit_(int32_t unit);
+    static constexpr int32_t kTrackedAttributes = 16;
+    // Per attribute location: -1 unknown, 0 array off, 1 on; the constant value, when known.
+    std::array<int8_t, kTrackedAttributes> sentArrayOn_ = filledArrayOn_();
+    std::array<std::array<float, 4>, kTrackedAttributes> sentAttribute_{};
+    std::array<bool, kTrackedAttributes> sentAttributeKnown_{};
+    static constexpr std::array<int8_t, kTrackedAttributes> filledArrayOn_() {
+        std::array<int8_t, kTrackedAttributes> on{};
+        for (auto& o : on) o = -1;
+        return on;
+    }
     int32_t maxAnisotropyValue_ = -1;
     std::unordered_map<std::string, runtime::Ref<Program3D>> programs_;
 };
