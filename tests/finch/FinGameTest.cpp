@@ -527,6 +527,16 @@ TEST_F(Games, TheIntroSplashComesOnceBeforeTheInitialState) {
     auto* splash = dynamic_cast<finch::_FinGame::FinIntroSplash*>(FinG::get_state());
     ASSERT_NE(splash, nullptr);
     EXPECT_EQ(splash->getClass()->name(), "finch._FinGame.FinIntroSplash");
+    {
+        // Made by name too, with its one argument: the state to show next.
+        const runtime::ClassInfo* byName = runtime::ClassInfo::forName("finch._FinGame.FinIntroSplash");
+        ASSERT_EQ(byName, splash->getClass());
+        const std::vector<runtime::Value> next{maker([this] { return make<LoggedState>("N", &log); })};
+        auto made = runtime::Value(byName->create(next)).as<finch::_FinGame::FinIntroSplash>();
+        ASSERT_TRUE(made);
+        EXPECT_EQ(made->nextState, next[0]);
+        made->destroy();
+    }
     EXPECT_TRUE(game->_skipSplash);
     EXPECT_EQ(std::count(log.begin(), log.end(), "preGameStart"), 0);
     EXPECT_FALSE(FinG::fixedTimestep);
