@@ -299,6 +299,8 @@ struct StartCase {
     Log handOver;  // the frame that makes the initial state after the splash; empty without it
 };
 
+void PrintTo(const StartCase& c, std::ostream* os) { *os << c.name; }
+
 struct Starts : Games, ::testing::WithParamInterface<StartCase> {};
 
 TEST_P(Starts, SignalsFireInTheOrderOfTheGamesLife) {
