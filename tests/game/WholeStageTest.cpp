@@ -82,6 +82,9 @@ struct Played {
     std::vector<int> deathSteps;
     int panelStep = -1;
     double sinceLastBlast = 0;  // game time from the last blast's step to the panel's, both counted
+    // For each turn after the first: game time from the step in which the last shot was gone to
+    // the step in which the turn began, both counted.
+    std::vector<double> handOvers;
     std::vector<KeyBot::Turn> keys;
 };
 
@@ -94,6 +97,7 @@ public:
         was_.clear();
         for (const auto& actor : state_.actors) was_.push_back({actor->health, actor->alive, actor->myTurn});
         rings_ = state_.shockwaveGroup->members->size();
+        shotBefore_ = shotFlying();
     }
 
     void after(int step) {
@@ -111,6 +115,9 @@ public:
             out_.sinceLastBlast = 0;
         }
         out_.sinceLastBlast += FinG::elapsed;
+        // A shot that explodes in the step it was fired in is never seen flying.
+        if ((shotBefore_ || blasted) && !shotFlying()) sinceShotGone_ = 0;
+        sinceShotGone_ += FinG::elapsed;
         for (size_t i = 0; i < state_.actors.size(); ++i) {
             SCOPED_TRACE("actor " + std::to_string(i));
             const play::Actor& actor = *state_.actors[i];
@@ -129,12 +136,22 @@ public:
             if (!was.alive) {
                 EXPECT_FALSE(actor.alive) << "the dead stay dead";
             }
-            if (!was.myTurn && actor.myTurn) out_.turns.push_back(static_cast<int>(i));
+            if (!was.myTurn && actor.myTurn) {
+                out_.turns.push_back(static_cast<int>(i));
+                out_.handOvers.push_back(sinceShotGone_);
+            }
             EXPECT_TRUE(std::isfinite(actor.get_x()) && std::isfinite(actor.get_y()));
         }
     }
 
 private:
+    bool shotFlying() const {
+        for (const auto& shot : *state_.bulletGroup->members) {
+            if (shot && shot->exists && shot->alive) return true;
+        }
+        return false;
+    }
+
     struct Was {
         double health;
         bool alive;
@@ -144,6 +161,8 @@ private:
     Played& out_;
     std::vector<Was> was_;
     size_t rings_ = 0;
+    bool shotBefore_ = false;
+    double sinceShotGone_ = 0;
 };
 
 std::string fileText(const std::string& path) {
@@ -192,10 +211,15 @@ protected:
         return played;
     }
 
-    // Turns alternate from the player's on; the last death came with or after the last blast, and
-    // the panel opened in the step in which one second of game time had passed since that blast.
+    // Turns alternate from the player's on, each handed over in the step in which one second of
+    // game time had passed since the last turn's shot was gone; the last death came with or after
+    // the last blast, and the panel opened in the step in which a second had passed since that
+    // blast.
     static void expectTurnsAndTheEnd(const Played& played, const std::vector<KeyBot::Turn>& script) {
         for (size_t i = 0; i < played.turns.size(); ++i) EXPECT_EQ(played.turns[i], static_cast<int>(i % 2)) << "turn " << i;
+        ASSERT_EQ(played.handOvers.size() + 1, played.turns.size());
+        for (size_t i = 0; i < played.handOvers.size(); ++i)
+            EXPECT_NEAR(played.handOvers[i], 1.0, FinG::elapsed / 2) << "turn " << i + 1;
         EXPECT_EQ(played.keys, script) << "every turn of the script played, and no more";
         ASSERT_GT(played.panelStep, 0) << "no panel";
         ASSERT_FALSE(played.blastSteps.empty());
