@@ -22,14 +22,13 @@ struct State {
     std::string readyFile;
     std::optional<std::string> doneFile;
     double delaySeconds = 0;
-    long framesWanted = 1;
-    long framesPresented = 0;
+    bool presented = false;
     std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
     bool signalled = false;
     bool closing = false;
 
     void signalWhenDue() {
-        if (signalled || framesPresented < framesWanted) return;
+        if (signalled || !presented) return;
         const std::chrono::duration<double> waited = std::chrono::steady_clock::now() - started;
         if (waited.count() < delaySeconds) return;
         std::ofstream(readyFile).put('1');
@@ -50,16 +49,11 @@ void attach(heron::display::Application& application, const runtime::Ref<wren::u
         const double seconds = std::strtod(delay, &end);
         if (end != delay && seconds > 0) state->delaySeconds = seconds;
     }
-    if (const char* frames = std::getenv("QUOBBLER_READY_FRAMES"); frames && *frames) {
-        char* end = nullptr;
-        const long count = std::strtol(frames, &end, 10);
-        if (end != frames && count > 0) state->framesWanted = count;
-    }
 
     // Last in line: a render that reaches this listener was not cancelled, so its frame goes to
     // the screen once the render is over. The file is written from the next update, after that
     // frame's swap: written here, a screenshot could still find the window empty.
-    window->onRender->add([state](const runtime::Ref<wren::graphics::RenderContext>&) { ++state->framesPresented; }, false,
+    window->onRender->add([state](const runtime::Ref<wren::graphics::RenderContext>&) { state->presented = true; }, false,
                           -1000000);
     runtime::Weak<wren::ui::Window> weakWindow(window.get());
     application.onUpdate->add([state, weakWindow](int32_t) {

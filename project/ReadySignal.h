@@ -1,8 +1,8 @@
 // The handshake with scripts/window-screenshot.sh: when QUOBBLER_READY_FILE is set, that file is
-// created once the window has presented its first frame; QUOBBLER_READY_FRAMES asks for that many
-// frames instead, and QUOBBLER_READY_DELAY for a number of seconds besides. When QUOBBLER_DONE_FILE
-// is named too, the program holds that frame until the file appears, then closes the window as a
-// person would close it.
+// created once the window has presented its first frame, or, when QUOBBLER_READY_DELAY gives a
+// number of seconds, once that long has passed and a frame has been presented. When
+// QUOBBLER_DONE_FILE is named too, the program holds that frame until the file appears, then
+// closes the window as a person would close it.
 #pragma once
 
 #include "runtime/Ref.h"

@@ -15,6 +15,7 @@
 #include "finch/sound/FinSound.h"
 #include "finch/system/frontEnds/SoundFrontEnd.h"
 #include "game/PlayStageFixture.h"
+#include "runtime/Weak.h"
 #include "source/play/AIPlayer.h"
 #include "source/play/PlayState.h"
 
@@ -77,6 +78,11 @@ void BM_AIShootFrame(benchmark::State& state) {
             finch::FinG::sound->play(runtime::Value("assets/sounds/charge.wav"), 0.5, false, nullptr, true);
         warm->cleanup(warm->autoDestroy, true);
     }
+    // The charge sound's end handler refers to the opponent weakly, and an object makes its one
+    // weak-reference block at the first such reference and keeps it for its life: one allocation
+    // in the opponent's first shoot phase ever, no pool. Made here, it leaves the turns' counts to
+    // what they return.
+    const runtime::Weak<play::AIPlayer> weakBlock(ai);
 
     const uint64_t firstTurn = shootTurn(*ai, target, generator, nullptr);
     const uint64_t secondTurn = shootTurn(*ai, target, generator, nullptr);

@@ -98,9 +98,10 @@ struct Games : testsupport::StageFixture {
     }
 
     // A game on the stage whose clock reads `clock`, made at time 0, with a logged state "A".
-    void start(int32_t updateRate, int32_t drawRate) {
+    void start(int32_t updateRate, int32_t drawRate, bool skipSplash = true) {
         clock = 0;
-        game = make<FinGame>(0, 0, maker([this] { return first = make<LoggedState>("A", &log); }), updateRate, drawRate, true);
+        game = make<FinGame>(0, 0, maker([this] { return first = make<LoggedState>("A", &log); }), updateRate, drawRate,
+                             skipSplash);
         game->getTimer = [this] { return clock; };
         heron::Lib::get_current()->addChild(game.get());
     }
@@ -128,7 +129,7 @@ struct Games : testsupport::StageFixture {
     }
 
     // Every global signal logs its name ("preUpdate"), the two with arguments their values too
-    // ("preStateCreate A", "gameResized 500x350").
+    // ("preStateCreate A", "gameResized 500x350"; a state that is not a logged one by its class name).
     void listenToSignals() {
         const auto& s = *FinG::signals;
         const std::pair<const char*, Ref<finch::util::_FinSignal::FinBaseSignal>> all[] = {
@@ -142,8 +143,9 @@ struct Games : testsupport::StageFixture {
             runtime::DynamicFunction listener([this, label](runtime::Args a) {
                 std::string line = label;
                 if (label == "preStateCreate") {
-                    auto state = a[0].as<LoggedState>();
-                    line += " " + (state ? state->name : std::string("?"));
+                    if (auto logged = a[0].as<LoggedState>()) line += " " + logged->name;
+                    else if (auto other = a[0].as<FinState>()) line += " " + std::string(other->getClass()->name());
+                    else line += " ?";
                 }
                 if (label == "gameResized") line += " " + a[0].toString() + "x" + a[1].toString();
                 log.push_back(line);
@@ -287,31 +289,74 @@ TEST_F(Games, LostFocusPausesTheLoop) {
     EXPECT_EQ(stepsAt(234), 1);
 }
 
-TEST_F(Games, SignalsFireInTheOrderOfTheGamesLife) {
+// How a game starts: straight into the initial state, or through the intro splash, whose own start
+// fires no game-start signal; the frame that hands over from the splash frames the initial state's
+// creation with them instead. The life that follows is the same for both.
+struct StartCase {
+    const char* name;
+    bool skipSplash;
+    Log onStage;   // while the game reaches the stage
+    Log handOver;  // the frame that makes the initial state after the splash; empty without it
+};
+
+void PrintTo(const StartCase& c, std::ostream* os) { *os << c.name; }
+
+struct Starts : Games, ::testing::WithParamInterface<StartCase> {};
+
+TEST_P(Starts, SignalsFireInTheOrderOfTheGamesLife) {
+    const StartCase& c = GetParam();
+    ScopedAssign<bool> muted(finch::system::FinSplash::muted, true);
     listenToSignals();
-    start(60, 60);
-    EXPECT_EQ(log, (Log{"preGameReset", "postGameReset", "preStateSwitch", "preGameStart", "preStateCreate A", "A create",
-                        "postGameStart", "postStateSwitch", "A resize 400x300", "gameResized 400x300"}));
+    start(60, 60, c.skipSplash);
+    EXPECT_EQ(log, c.onStage);
+    int32_t at = 0;
+    if (!c.skipSplash) {
+        EXPECT_FALSE(first);
+        // The splash plays its logo and fade (some 3.6 s) and then asks for the initial state.
+        while (!first && at < 6000) {
+            log.clear();
+            stepsAt(at += 17);
+        }
+        ASSERT_TRUE(first);
+        EXPECT_EQ(log, c.handOver);
+    }
+    EXPECT_FALSE(game->_gameJustStarted);
     log.clear();
-    stepsAt(17);
+    stepsAt(at += 17);
     EXPECT_EQ(log, (Log{"preUpdate", "A update 0.0166666666666667", "postUpdate", "preDraw", "A draw", "postDraw"}));
 
     // A later switch: no game start around it, the old state still alive when it begins.
     first->onUpdate = [this] { game->_nextState = maker([this] { return make<LoggedState>("B", &log); }); };
-    stepsAt(34);
+    stepsAt(at += 17);
     log.clear();
-    stepsAt(51);
+    stepsAt(at += 17);
     EXPECT_EQ(log, (Log{"preStateSwitch", "A destroy", "preStateCreate B", "B create", "postStateSwitch", "preUpdate",
                         "B update 0.0166666666666667", "postUpdate", "preDraw", "B draw", "postDraw"}));
 
-    // A requested reset starts the game again: the start signals come back.
+    // A requested reset starts the game again, never with the splash: the start signals come back.
     game->_resetGame = true;
     log.clear();
-    stepsAt(68);
+    stepsAt(at += 17);
     EXPECT_EQ(log, (Log{"preGameReset", "postGameReset", "preStateSwitch", "B destroy", "preGameStart",
                         "preStateCreate A", "A create", "postGameStart", "postStateSwitch", "preUpdate",
                         "A update 0.0166666666666667", "postUpdate", "preDraw", "A draw", "postDraw"}));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    WithAndWithoutSplash, Starts,
+    ::testing::Values(
+        StartCase{"noSplash",
+                  true,
+                  {"preGameReset", "postGameReset", "preStateSwitch", "preGameStart", "preStateCreate A", "A create",
+                   "postGameStart", "postStateSwitch", "A resize 400x300", "gameResized 400x300"},
+                  {}},
+        StartCase{"splash",
+                  false,
+                  {"preGameReset", "postGameReset", "preStateSwitch", "preStateCreate finch._FinGame.FinIntroSplash",
+                   "postStateSwitch", "gameResized 400x300"},
+                  {"preStateSwitch", "preGameStart", "preStateCreate A", "A create", "postGameStart", "postStateSwitch",
+                   "preUpdate", "A update 0.0166666666666667", "postUpdate", "preDraw", "A draw", "postDraw"}}),
+    [](const ::testing::TestParamInfo<StartCase>& info) { return std::string(info.param.name); });
 
 TEST_F(Games, InactiveAndInvisibleStatesFireNoStepOrDrawSignals) {
     start(60, 60);
@@ -346,12 +391,21 @@ TEST_F(Games, FocusSignalsFireWithOrWithoutAutoPause) {
 
 TEST_F(Games, RatesRefuseZeroAndWarnWhenUpdatesAreFewer) {
     start(60, 60);
-    FinG::set_updateFramerate(0);
-    EXPECT_EQ(FinG::updateFramerate, 60);
-    EXPECT_DOUBLE_EQ(game->_stepMS, 1000.0 / 60);
-    FinG::set_drawFramerate(0);
-    EXPECT_EQ(FinG::drawFramerate, 60);
-    EXPECT_DOUBLE_EQ(game->_maxAccumulation, 2000.0 / 60 - 1);
+    {
+        // A rate of 0 would never step, or lift the cap: refused, the old rate kept.
+        testsupport::LogCapture warnings;
+        FinG::set_updateFramerate(0);
+        EXPECT_EQ(FinG::updateFramerate, 60);
+        EXPECT_DOUBLE_EQ(game->_stepMS, 1000.0 / 60);
+        FinG::set_drawFramerate(0);
+        EXPECT_EQ(FinG::drawFramerate, 60);
+        EXPECT_DOUBLE_EQ(game->_maxAccumulation, 2000.0 / 60 - 1);
+        EXPECT_EQ(stage->get_frameRate(), 60);
+        EXPECT_EQ(warnings.texts, (std::vector<std::string>{"FinG.updateFramerate: 0 is refused, the update framerate stays 60.",
+                                                            "FinG.drawFramerate: 0 is refused, the draw framerate stays 60."}));
+        EXPECT_EQ(warnings.places,
+                  (std::vector<std::string>{"finch.FinG.set_updateFramerate", "finch.FinG.set_drawFramerate"}));
+    }
 
     {
         testsupport::LogCapture warnings;
@@ -475,6 +529,16 @@ TEST_F(Games, TheIntroSplashComesOnceBeforeTheInitialState) {
     auto* splash = dynamic_cast<finch::_FinGame::FinIntroSplash*>(FinG::get_state());
     ASSERT_NE(splash, nullptr);
     EXPECT_EQ(splash->getClass()->name(), "finch._FinGame.FinIntroSplash");
+    {
+        // Made by name too, with its one argument: the state to show next.
+        const runtime::ClassInfo* byName = runtime::ClassInfo::forName("finch._FinGame.FinIntroSplash");
+        ASSERT_EQ(byName, splash->getClass());
+        const std::vector<runtime::Value> next{maker([this] { return make<LoggedState>("N", &log); })};
+        auto made = runtime::Value(byName->create(next)).as<finch::_FinGame::FinIntroSplash>();
+        ASSERT_TRUE(made);
+        EXPECT_EQ(made->nextState, next[0]);
+        made->destroy();
+    }
     EXPECT_TRUE(game->_skipSplash);
     EXPECT_EQ(std::count(log.begin(), log.end(), "preGameStart"), 0);
     EXPECT_FALSE(FinG::fixedTimestep);

@@ -98,7 +98,7 @@ TEST(StartupProcess, TheFirstFrameShowsTheLoadingScreenAndLaterOnesDoNot) {
 
     // The program holds each announced frame until its shot is taken: a shot takes long enough
     // that the loading screen could be gone before it was read.
-    const std::string first = shoot("QUOBBLER_READY_FRAMES=1");
+    const std::string first = shoot("");
     ASSERT_EQ(first.size(), static_cast<size_t>(kWidth * kHeight * 3));
     EXPECT_EQ(pixel(first, 10, 10), 0x999999u) << "the background";
     EXPECT_EQ(pixel(first, 1270, 400), 0x999999u);
@@ -111,8 +111,13 @@ TEST(StartupProcess, TheFirstFrameShowsTheLoadingScreenAndLaterOnesDoNot) {
     EXPECT_EQ(pixel(first, 490, 360), 0x999999u);
     EXPECT_EQ(pixel(first, 790, 360), 0x999999u);
 
-    // Generous: a sanitizer build decodes every picture of the game before it hands over.
-    const std::string later = shoot("QUOBBLER_READY_DELAY=12");
+    // Generous: a sanitizer build decodes every picture of the game before it hands over, and a
+    // loaded machine can take several times as long.
+    std::string later;
+    for (const char* delay : {"12", "40"}) {
+        later = shoot(std::string("QUOBBLER_READY_DELAY=") + delay);
+        if (pixel(later, 10, 10) != 0x999999u) break;
+    }
     ASSERT_EQ(later.size(), first.size());
     EXPECT_NE(pixel(later, 10, 10), 0x999999u) << "the loading screen has gone";
     EXPECT_FALSE(bandHas(later, 50, 396, 0x686868));

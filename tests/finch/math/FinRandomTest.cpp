@@ -69,11 +69,19 @@ TEST(FinRandom, EqualBoundsTakeNoStepAndOrderDoesNotMatter) {
 }
 
 TEST(FinRandom, WideSpansAndExcludes) {
-    // The full 32-bit range spans 2^32 values; it must neither overflow nor leave the range.
-    FinRandom r(5);
-    for (int i = 0; i < 1000; ++i) {
-        const int32_t v = r.int_(INT32_MIN, INT32_MAX);
-        (void)v;
+    // The full 32-bit range spans 2^32 values: floor(state / (2^31 - 1) * 2^32 - 2^31) for each
+    // state, worked out apart in exact fractions, without overflowing the span.
+    struct Case {
+        int32_t seed;
+        std::vector<int32_t> draws;
+    };
+    for (const Case& c : {Case{5, {-2147000938, -321425708, -2118436670, -180146454, 1459337587, 1926073183}},
+                          Case{1, {-2147387106, -1782272060, 435306125}}}) {
+        SCOPED_TRACE(c.seed);
+        FinRandom r(c.seed);
+        std::vector<int32_t> got;
+        for (size_t i = 0; i < c.draws.size(); ++i) got.push_back(r.int_(INT32_MIN, INT32_MAX));
+        EXPECT_EQ(got, c.draws);
     }
     const std::vector<int32_t> two{0, 1};
     FinRandom s(5);
@@ -82,8 +90,9 @@ TEST(FinRandom, WideSpansAndExcludes) {
     for (int i = 0; i < 50; ++i) EXPECT_NE(s.int_(3, 4, &one), 3);
     const std::vector<int32_t> rawExclude{1};
     FinRandom t(1);
-    const int32_t wide = t.int_(0, FinRandom::MAX_VALUE_INT, &rawExclude);
-    EXPECT_GE(wide, 0);
+    // With excludes the raw path is left: floor(u × 2^31), which from state 1 is 48271 still.
+    EXPECT_EQ(t.int_(0, FinRandom::MAX_VALUE_INT, &rawExclude), 48271);
+    EXPECT_EQ(t.int_(0, FinRandom::MAX_VALUE_INT, &rawExclude), 182605794);
 }
 
 TEST(FinRandom, WeightedPickGetObjectShuffleColor) {

@@ -187,14 +187,29 @@ TEST(FinPath, DestroyedAndEmptyPaths) {
     auto object = make<FinObject>();
     auto path = make<FinPath>(nodes({{0, 0}, {10, 0}}));
     path->target = object.get();
+    path->centerMode = FinPathAnchorMode{FinPathAnchorKind::TOP_LEFT, nullptr};
     path->speed = 10;
     path->restart();
+    object->path = path;
+    object->update(0.1);
+    EXPECT_EQ(object->velocity->x, 10) << "steered towards the second node";
+    EXPECT_DOUBLE_EQ(object->x, 1);
     Ref<FinPoint> node = (*path->nodes)[0];
     path->destroy();
     EXPECT_TRUE(node->_inPool);
     EXPECT_FALSE(path->nodes.has_value());
     EXPECT_EQ(path->nextIndex, -1);
     path->update(0.1);  // nothing to read, nothing done
+    // The object still holds the destroyed path, which stays active: its updates go on without it,
+    // keeping the velocity of the last leg, with nothing steered or snapped.
+    EXPECT_TRUE(path->active);
+    object->velocity->set_y(2);
+    object->update(0.5);
+    EXPECT_DOUBLE_EQ(object->x, 6);
+    EXPECT_DOUBLE_EQ(object->y, 1);
+    EXPECT_EQ(object->velocity->x, 10);
+    EXPECT_EQ(object->velocity->y, 2);
+    EXPECT_EQ(path->nextIndex, -1);
 
     auto base = make<FinTypedBasePath>(nodes({{0, 0}, {1, 1}}), object.get());
     EXPECT_EQ(base->nextIndex, 1);

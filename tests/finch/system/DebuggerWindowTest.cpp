@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "FinTextFixture.h"
+#include "GLReadBack.h"
 #include "StageFixture.h"
 #include "TempDir.h"
 #include "finch/FinG.h"
@@ -24,6 +25,8 @@
 #include "heron/geom/Rectangle.h"
 #include "heron/text/TextFormat.h"
 #include "runtime/ClassInfo.h"
+#include "wren/_internal/backend/native/NativeCFFI.h"
+#include "wren/_internal/backend/native/NativeWindow.h"
 #include "wren/system/System.h"
 
 namespace {
@@ -212,9 +215,11 @@ TEST_F(DebuggerWindows, DraggedResizedAndBroughtToFrontByTheMouse) {
 
 TEST_F(DebuggerWindows, ADestroyedWindowAnswersTheMouseWithNothing) {
     Ref<Window> early = debugWindow(100, 80);
+    EXPECT_TRUE(early->hasEventListener("enterFrame")) << "waiting for a stage";
     early->destroy();
     EXPECT_FALSE(early->_header);
     EXPECT_FALSE(early->minSize);
+    EXPECT_FALSE(early->hasEventListener("enterFrame")) << "it would wire the mouse to released parts";
     // Put on a stage after all: no listener is wired to the released parts.
     heron::Lib::get_current()->addChild(early.get());
     frame();
@@ -223,6 +228,8 @@ TEST_F(DebuggerWindows, ADestroyedWindowAnswersTheMouseWithNothing) {
     move(50, 50);
     release();
     EXPECT_FALSE(early->_dragging);
+    EXPECT_FALSE(stage->hasEventListener("mouseMove"));
+    EXPECT_FALSE(early->hasEventListener("mouseDown"));
     early->onMouseDown();
     early->onMouseMove();
     early->init();
@@ -259,6 +266,84 @@ TEST_F(DebuggerWindows, TheTitleIsDrawnOnTheHeader) {
     const uint32_t body = pixels->getPixel32(80, 40);
     EXPECT_EQ(body >> 24, 0xDDu);
     EXPECT_NEAR(static_cast<int>((body >> 16) & 0xFF), 0x5F, 1);
+}
+
+// Every frame a GL window presents, read back whole just before its flip.
+struct PresentedFrames {
+    using CFFI = wren::_internal::backend::native::NativeCFFI;
+    PresentedFrames(const runtime::Value& handle, int32_t width, int32_t height) {
+        watched = handle;
+        frameWidth = width;
+        frameHeight = height;
+        frames.clear();
+        saved = CFFI::wren_window_context_flip;
+        CFFI::wren_window_context_flip = &readBack;
+    }
+    ~PresentedFrames() {
+        CFFI::wren_window_context_flip = saved;
+        watched = runtime::Value();
+        frames.clear();
+    }
+    PresentedFrames(const PresentedFrames&) = delete;
+    PresentedFrames& operator=(const PresentedFrames&) = delete;
+    static void readBack(const runtime::Value& handle) {
+        if (handle == watched) {
+            frames.emplace_back(static_cast<size_t>(frameWidth * frameHeight));
+            testsupport::readBackRGB(frameWidth, frameHeight, frames.back().data());
+        }
+        saved(handle);
+    }
+    static inline runtime::Value watched;
+    static inline int32_t frameWidth = 0, frameHeight = 0;
+    static inline std::vector<std::vector<int32_t>> frames;
+    static inline decltype(CFFI::wren_window_context_flip) saved = nullptr;
+};
+
+// The title as a GL window shows it, frame after frame, with the window moved between frames: lit
+// letters at the header's left end wherever the window is, a dark header beyond them, the body's
+// grey below, and nothing left where the window was before.
+TEST_F(DebuggerWindows, TheTitleIsReadBackFromTheWindowsPresentedFrames) {
+    constexpr int32_t kWidth = 320, kHeight = 240;
+    app->removeModule(stage.get());
+    StageFixture::window = openWindow(kWidth, kHeight, true);
+    ASSERT_TRUE(StageFixture::window->context);
+    ASSERT_TRUE(StageFixture::window->__backend->useHardware);
+    stage = attachStage(StageFixture::window);
+    stage->set_color(0x000000);
+    stage->addChild(heron::Lib::get_current());
+    PresentedFrames presented(StageFixture::window->__backend->handle, kWidth, kHeight);
+
+    Ref<Window> w = debugWindow(160, 60);
+    heron::Lib::get_current()->addChild(w.get());
+    struct Place {
+        int32_t x, y;
+    };
+    const Place places[] = {{0, 0}, {120, 100}, {40, 170}};
+    for (size_t i = 0; i < std::size(places); ++i) {
+        const Place& p = places[i];
+        SCOPED_TRACE(testing::Message() << "at " << p.x << "," << p.y);
+        w->reposition(p.x, p.y);
+        const size_t before = presented.frames.size();
+        frame();
+        ASSERT_GT(presented.frames.size(), before) << "a frame was presented";
+        const std::vector<int32_t>& shown = presented.frames.back();
+        auto at = [&](int32_t x, int32_t y) { return shown[static_cast<size_t>(y * kWidth + x)]; };
+        auto litIn = [&](int32_t x0, int32_t x1, int32_t y0, int32_t y1) {
+            int count = 0;
+            for (int32_t y = y0; y < y1; ++y)
+                for (int32_t x = x0; x < x1; ++x) count += ((at(x, y) >> 8) & 0xFF) > 0x60;
+            return count;
+        };
+        EXPECT_GT(litIn(p.x + 2, p.x + 40, p.y, p.y + 15), 10) << "the title's letters";
+        EXPECT_EQ(litIn(p.x + 80, p.x + 160, p.y, p.y + 15), 0) << "the header beyond the title";
+        // The body: 0x5F at alpha 0xDD over the black stage.
+        const int32_t body = at(p.x + 80, p.y + 40);
+        for (int shift : {0, 8, 16}) EXPECT_NEAR((body >> shift) & 0xFF, 0x5F * 0xDD / 255, 2) << std::hex << body;
+        if (i > 0) {
+            const Place& was = places[i - 1];
+            EXPECT_EQ(litIn(was.x + 2, was.x + 40, was.y, was.y + 15), 0) << "the title moved away";
+        }
+    }
 }
 
 TEST(DebuggerUtil, TextFieldsTakeTheirColourAndAlphaFromOneNumber) {

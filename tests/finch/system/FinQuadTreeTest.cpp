@@ -223,6 +223,26 @@ TEST_F(QuadTrees, BothClassesAreMadeByName) {
     EXPECT_EQ(node.field("exists"), Value(true));
     finch::util::FinDestroyUtil::destroy(node.as<FinLinkedList>());
     EXPECT_EQ(list->getStatic("_NUM_CACHED_FIN_LIST"), Value(1));
+
+    // A list node made by name is a fresh one in use, not one from the cache; without the
+    // constructor its links are null. Its members work by name.
+    Value fresh(list->create());
+    ASSERT_TRUE(fresh.as<FinLinkedList>());
+    EXPECT_NE(fresh, node);
+    EXPECT_EQ(fresh.field("exists"), Value(true));
+    EXPECT_TRUE(fresh.field("object").isNull());
+    EXPECT_TRUE(fresh.field("next").isNull());
+    EXPECT_EQ(list->getStatic("_NUM_CACHED_FIN_LIST"), Value(1));
+    fresh.setField("object", Value(p));
+    fresh.setField("next", Value(list->create()));
+    fresh.field("destroy").call();
+    EXPECT_EQ(list->getStatic("_NUM_CACHED_FIN_LIST"), Value(3));
+    EXPECT_EQ(list->getStatic("_cachedListsHead"), fresh);
+    EXPECT_TRUE(fresh.field("object").isNull());
+    Value bare(list->createEmpty());
+    ASSERT_TRUE(bare.as<FinLinkedList>());
+    EXPECT_TRUE(bare.field("object").isNull());
+    EXPECT_TRUE(bare.field("next").isNull());
     made.field("destroy").call();
     EXPECT_EQ(tree->getStatic("_cachedTreesHead"), made);
 }

@@ -5,8 +5,20 @@
 #include <cstddef>
 
 #if defined(__SANITIZE_ADDRESS__)
-// The sanitizer runtime's own count (its header is not installed here).
-extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#include <link.h>
+
+#include <atomic>
+#include <cstring>
+
+// The sanitizer runtime's own count, its allocation hooks and the allocation stack it keeps for
+// each block (declared here: its headers are not on the include path).
+extern "C" {
+size_t __sanitizer_get_current_allocated_bytes();
+size_t __sanitizer_get_allocated_size(const volatile void* p);
+int __sanitizer_install_malloc_and_free_hooks(void (*onMalloc)(const volatile void*, size_t),
+                                              void (*onFree)(const volatile void*));
+size_t __asan_get_alloc_stack(void* addr, void** trace, size_t size, int* thread_id);
+}
 #endif
 
 #include <algorithm>
@@ -43,6 +55,71 @@ constexpr double kMapButtonWidth = 250;
 
 bool finite(double x, double y) { return std::isfinite(x) && std::isfinite(y); }
 
+#if defined(__SANITIZE_ADDRESS__)
+// The software GL driver keeps a pool of blocks for the frames it rasterizes, which grows and
+// shrinks with the frames it drew lately (tens of MB between two stage ends, whole-pipeline
+// finish or not); what the program itself holds is the heap without the driver's blocks. Blocks
+// are told apart by the code that asked for them, which the sanitizer records for every block.
+namespace driver_heap {
+
+constexpr size_t kMaxRanges = 16;
+struct Range {
+    uintptr_t begin;
+    uintptr_t end;
+};
+Range ranges[kMaxRanges];
+std::atomic<size_t> rangeCount{0};
+std::atomic<int64_t> held{0};
+
+bool isDriverLibrary(const char* path) {
+    return path && (std::strstr(path, "/dri/") || std::strstr(path, "libgallium") || std::strstr(path, "libLLVM"));
+}
+
+bool fromDriver(const volatile void* block) {
+    void* trace[2] = {};
+    int thread = 0;
+    // Frame 0 is the sanitizer's own entry; frame 1 is the code that called it.
+    if (__asan_get_alloc_stack(const_cast<void*>(block), trace, 2, &thread) < 2) return false;
+    const auto caller = reinterpret_cast<uintptr_t>(trace[1]);
+    const size_t count = rangeCount.load(std::memory_order_acquire);
+    for (size_t i = 0; i < count; ++i) {
+        if (caller >= ranges[i].begin && caller < ranges[i].end) return true;
+    }
+    return false;
+}
+
+void onMalloc(const volatile void* block, size_t size) {
+    if (fromDriver(block)) held.fetch_add(static_cast<int64_t>(size), std::memory_order_relaxed);
+}
+void onFree(const volatile void* block) {
+    if (fromDriver(block)) held.fetch_sub(static_cast<int64_t>(__sanitizer_get_allocated_size(block)), std::memory_order_relaxed);
+}
+
+int addRanges(dl_phdr_info* info, size_t, void*) {
+    if (!isDriverLibrary(info->dlpi_name)) return 0;
+    for (int i = 0; i < info->dlpi_phnum; ++i) {
+        const ElfW(Phdr)& segment = info->dlpi_phdr[i];
+        const size_t count = rangeCount.load(std::memory_order_relaxed);
+        if (segment.p_type != PT_LOAD || !(segment.p_flags & PF_X) || count == kMaxRanges) continue;
+        ranges[count] = {info->dlpi_addr + segment.p_vaddr, info->dlpi_addr + segment.p_vaddr + segment.p_memsz};
+        rangeCount.store(count + 1, std::memory_order_release);
+    }
+    return 0;
+}
+
+// Once the game's window (and with it the driver) is up. The driver's blocks made before then
+// count as the program's: a constant, which no comparison between stage ends sees.
+void watch() {
+    static const bool installed = [] {
+        dl_iterate_phdr(addRanges, nullptr);
+        return __sanitizer_install_malloc_and_free_hooks(onMalloc, onFree) != 0;
+    }();
+    (void)installed;
+}
+
+}  // namespace driver_heap
+#endif
+
 }  // namespace
 
 double SoakReport::stepPercentile(double percent) const {
@@ -53,13 +130,19 @@ double SoakReport::stepPercentile(double percent) const {
     return sorted[std::clamp<size_t>(at, 1, sorted.size()) - 1];
 }
 
-Soak::Soak(GameHarness& game) : game_(game), bot_(game) {}
+Soak::Soak(GameHarness& game) : game_(game), bot_(game) {
+#if defined(__SANITIZE_ADDRESS__)
+    driver_heap::watch();
+#endif
+}
 
 int64_t Soak::residentBytes() {
 #if defined(__SANITIZE_ADDRESS__)
     // The sanitizer's shadow and its quarantine of freed blocks (up to 256 MB) grow the resident
-    // set whatever the program does; the bytes the program holds on its heap are what tells.
-    return static_cast<int64_t>(__sanitizer_get_current_allocated_bytes());
+    // set whatever the program does; the bytes the program holds on its heap, the GL driver's
+    // frame pool aside, are what tells.
+    return static_cast<int64_t>(__sanitizer_get_current_allocated_bytes()) -
+           driver_heap::held.load(std::memory_order_relaxed);
 #endif
     std::ifstream statm("/proc/self/statm");
     int64_t size = 0;

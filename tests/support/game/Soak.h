@@ -28,7 +28,7 @@ struct SoakReport {
     // Wall time of each step (one frame of the native loop: input, update, draw), in ms.
     std::vector<double> stepMs;
     // Resident memory in bytes when each stage's panel opened (under the address sanitizer, the
-    // bytes held on the heap).
+    // bytes the program holds on the heap; see residentBytes).
     std::vector<int64_t> rssAtStageEnds;
     // The first position that was not a finite number, with what it belonged to; empty when none.
     std::string nonFinite;
@@ -48,7 +48,8 @@ public:
     SoakReport run(double seconds);
 
     // The process's resident memory in bytes; under the address sanitizer, whose shadow and
-    // quarantine grow it regardless, the bytes the program holds on its heap.
+    // quarantine grow it regardless, the bytes the program holds on its heap without the blocks
+    // the GL driver pools for the frames it rasterizes.
     static int64_t residentBytes();
 
 private:
