@@ -219,7 +219,9 @@ TEST_F(StageTest, TheTurnPassesOnTheStepWhenASecondOfStepsHasRun) {
         stage.game.frames(1);
         sum += FinG::elapsed;
         ++steps;
-        if (!actors[1]->myTurn) EXPECT_LE(sum, 1.0 + 1e-12) << "still waiting after " << before;
+        if (!actors[1]->myTurn) {
+            EXPECT_LE(sum, 1.0 + 1e-12) << "still waiting after " << before;
+        }
     }
     EXPECT_GT(sum, 1.0);
     EXPECT_LE(sum - FinG::elapsed, 1.0);

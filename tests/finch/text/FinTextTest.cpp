@@ -70,9 +70,6 @@ Ink inkOf(BitmapData& b, Pred pred) {
     }
     return ink;
 }
-Ink inkOf(BitmapData& b) {
-    return inkOf(b, [](uint32_t p) { return (p >> 24) != 0; });
-}
 
 class FinTexts : public testsupport::FinTextTestBase<> {};
 
@@ -176,7 +173,9 @@ TEST_F(FinTexts, NewTextShowsASpaceAndFieldWidthRules) {
     t->set_text(std::string("Hello world, agaiN"));
     t->set_fieldWidth(0);
     (void)t->get_height();
-    if (t->graphic->width == kept->width) EXPECT_EQ(t->graphic, kept);
+    if (t->graphic->width == kept->width) {
+        EXPECT_EQ(t->graphic, kept);
+    }
 
     // By name: setters through property semantics, fields directly.
     Value v(t);
