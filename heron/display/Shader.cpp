@@ -74,6 +74,37 @@ std::vector<ShaderDeclaration> shaderDeclarationsOf(const std::string& source) {
     return found;
 }
 
+// Per slot of the buffer: whether the slot holds one element repeated over its whole length
+// (elements of the parameter's length).
+void shaderMarkRepeatedSlots(_internal::ShaderBuffer& buffer) {
+    // Worked out again whenever the uploaded bytes or the slots' layout changed.
+    auto& layout = buffer.repeatedLayout_;
+    const size_t count = static_cast<size_t>(std::max(buffer.paramCount, 0));
+    bool same = layout.size() == 3 * count && buffer.repeatedSlots_.size() == count;
+    for (size_t k = 0; k < count && same; ++k)
+        same = layout[3 * k] == buffer.paramTypes[k] && layout[3 * k + 1] == buffer.paramPositions[k] &&
+               layout[3 * k + 2] == buffer.paramLengths[k];
+    if (same) return;
+    layout.clear();
+    for (size_t k = 0; k < count; ++k)
+        layout.insert(layout.end(), {buffer.paramTypes[k], buffer.paramPositions[k], buffer.paramLengths[k]});
+    buffer.repeatedSlots_.assign(static_cast<size_t>(std::max(buffer.paramCount, 0)), 0);
+    const float* packed = buffer.paramData ? reinterpret_cast<const float*>(buffer.paramData->bytes()) : nullptr;
+    if (!packed) return;
+    int32_t floatIndex = 0;
+    for (int32_t slot = 0; slot < buffer.paramCount; ++slot) {
+        const auto k = static_cast<size_t>(slot);
+        if (buffer.paramTypes[k] != 1) continue;
+        const int32_t element = buffer.paramRefs_Float[static_cast<size_t>(floatIndex++)]->__length;
+        const int32_t length = buffer.paramLengths[k];
+        if (element <= 0 || length <= element || length % element != 0) continue;
+        const float* first = packed + buffer.paramPositions[k];
+        bool repeated = true;
+        for (int32_t i = element; i < length && repeated; ++i) repeated = first[i] == first[i % element];
+        buffer.repeatedSlots_[k] = repeated ? 1 : 0;
+    }
+}
+
 constexpr std::string_view kColorTransformSwitch = "uniform bool heron_HasColorTransform;";
 
 // The source with the colour-transform switches declared as constants off instead of uniforms;
@@ -314,12 +345,27 @@ void Shader::__updateFromBuffer(_internal::ShaderBuffer& buffer, int32_t bufferO
                                           buffer.inputMipFilter[k], buffer.inputWrap[k], reduced);
     }
     if (buffer.paramDataLength > 0) {
-        if (!buffer.paramDataBuffer) buffer.paramDataBuffer = gl.createBuffer();
+        if (!buffer.paramDataBuffer) {
+            buffer.paramDataBuffer = gl.createBuffer();
+            buffer.uploadedParamData_.clear();
+        }
         gl.bindBuffer(gl.ARRAY_BUFFER, buffer.paramDataBuffer);
-        gl.bufferData(gl.ARRAY_BUFFER, buffer.paramData->byteLength,
-                      wren::utils::DataPointer::fromArrayBufferView(buffer.paramData), gl.DYNAMIC_DRAW);
+        // A recorded fill drawn again with the values it last drew with finds them in its GL
+        // buffer already.
+        const auto* bytes = buffer.paramData->bytes();
+        const auto length = static_cast<size_t>(buffer.paramData->byteLength);
+        if (buffer.uploadedParamData_.size() != length ||
+            !std::equal(buffer.uploadedParamData_.begin(), buffer.uploadedParamData_.end(), bytes)) {
+            gl.bufferData(gl.ARRAY_BUFFER, buffer.paramData->byteLength,
+                          wren::utils::DataPointer::fromArrayBufferView(buffer.paramData), gl.DYNAMIC_DRAW);
+            buffer.uploadedParamData_.assign(bytes, bytes + length);
+            buffer.repeatedLayout_.clear();
+        }
+        shaderMarkRepeatedSlots(buffer);
     } else {
         gl.bindBuffer(gl.ARRAY_BUFFER, nullptr);
+        buffer.repeatedSlots_.assign(static_cast<size_t>(std::max(buffer.paramCount, 0)), 0);
+        buffer.repeatedLayout_.clear();
     }
     const float* packed = buffer.paramData ? reinterpret_cast<const float*>(buffer.paramData->bytes()) : nullptr;
     int32_t boolIndex = 0;
@@ -361,12 +407,21 @@ void Shader::__updateFromBuffer(_internal::ShaderBuffer& buffer, int32_t bufferO
             }
             case 1: {
                 auto& p = buffer.paramRefs_Float[static_cast<size_t>(floatIndex++)];
+                // The renderer points these at its own vertex buffer right after this: whatever
+                // were sent for them here would be replaced before the draw.
+                if (!p->isUniform_ && (p == __position || p == __textureCoord)) break;
                 int32_t found = -1;
                 for (int32_t o = 0; o < buffer.overrideFloatCount && found < 0; ++o)
                     if (buffer.overrideFloatNames[static_cast<size_t>(o)] == p->name) found = o;
                 if (found >= 0) {
                     const auto& v = buffer.overrideFloatValues[static_cast<size_t>(found)];
                     p->updateWith_(*__context, v.data(), static_cast<int32_t>(v.size()), reduced);
+                } else if (!p->isUniform_ && p->index >= 0 && length > p->__length &&
+                           buffer.repeatedSlots_[k] != 0) {
+                    // Every vertex has the same values: one constant draws the same as the array
+                    // and spares the driver a vertex array set up per draw.
+                    floatScratch.assign(packed + position, packed + position + p->__length);
+                    p->updateWith_(*__context, floatScratch.data(), p->__length, reduced);
                 } else if (!p->isUniform_ && p->index >= 0 && (p->useArray_ || length > p->__length)) {
                     // Marked, so that the draw's clean-up turns the array off again.
                     p->useArray_ = true;

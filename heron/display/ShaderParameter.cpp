@@ -5,6 +5,7 @@
 #include <type_traits>
 
 #include "heron/display3D/Context3D.h"
+#include "heron/display3D/Program3D.h"
 #include "wren/utils/DataPointer.h"
 
 namespace heron::display {
@@ -53,8 +54,14 @@ void ShaderParameterOf<T>::updateWith_(display3D::Context3D& context, const T* v
         return;
     }
     const bool matrix = type.rfind("mat", 0) == 0;
+    // What this upload gives the uniform; sent only where its program holds something else.
+    const int32_t total = matrix || arrayLength_ > 1 ? __length * arrayLength_ : __length;
+    sentValues_.resize(static_cast<size_t>(std::max(total, 0)));
+    for (int32_t i = 0; i < total; ++i) sentValues_[static_cast<size_t>(i)] = at(i);
+    if (display3D::Program3D* bound = context.__state->program;
+        bound && !bound->noteUniform_(location, sentValues_.data(), total))
+        return;
     if (matrix || arrayLength_ > 1) {
-        const int32_t total = __length * arrayLength_;
         if (!uniformMatrix_ || uniformMatrix_->length < total) {
             uniformMatrix_ = wren::utils::ArrayBufferView::_new(total, wren::utils::ArrayBufferView::Float32);
         }

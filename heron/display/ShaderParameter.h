@@ -54,6 +54,7 @@ public:
 private:
     runtime::Ref<wren::utils::ArrayBufferView> uniformMatrix_;
     std::vector<float> scratch_;
+    std::vector<double> sentValues_;
 };
 
 using ShaderParameter_Bool = ShaderParameterOf<bool>;

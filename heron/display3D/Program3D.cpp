@@ -1,5 +1,7 @@
 #include "heron/display3D/Program3D.h"
 
+#include <algorithm>
+
 #include "heron/display3D/Context3D.h"
 #include "runtime/Exception.h"
 
@@ -13,6 +15,8 @@ void Program3D::dispose() {
     if (noColorTransform_) noColorTransform_->dispose();
     noColorTransform_ = nullptr;
     noColorTransformTried_ = false;
+    sentUniforms_.clear();
+    sentUniformKnown_.clear();
     if (glProgram_ && __context && __context->gl) __context->gl->deleteProgram(glProgram_);
     glProgram_ = nullptr;
 }
@@ -56,8 +60,31 @@ void Program3D::uploadSourcesAt_(const std::string& vertexSource, const std::str
 void Program3D::__flush() {
     if (pendingConstants_.empty() || !__context) return;
     auto& gl = *__context->gl;
-    for (const auto& c : pendingConstants_) gl.uniform4f(c.location, c.values[0], c.values[1], c.values[2], c.values[3]);
+    for (const auto& c : pendingConstants_) {
+        forgetUniform_(c.location);
+        gl.uniform4f(c.location, c.values[0], c.values[1], c.values[2], c.values[3]);
+    }
     pendingConstants_.clear();
+}
+
+bool Program3D::noteUniform_(int32_t location, const double* values, int32_t count) {
+    if (location < 0 || location >= kTrackedUniforms || count < 0) return true;
+    const auto k = static_cast<size_t>(location);
+    if (sentUniformKnown_.size() <= k) {
+        sentUniformKnown_.resize(kTrackedUniforms, false);
+        sentUniforms_.resize(kTrackedUniforms);
+    }
+    std::vector<double>& sent = sentUniforms_[k];
+    const auto n = static_cast<size_t>(count);
+    if (sentUniformKnown_[k] && sent.size() == n && std::equal(sent.begin(), sent.end(), values)) return false;
+    sent.assign(values, values + n);
+    sentUniformKnown_[k] = true;
+    return true;
+}
+
+void Program3D::forgetUniform_(int32_t location) {
+    if (location >= 0 && static_cast<size_t>(location) < sentUniformKnown_.size())
+        sentUniformKnown_[static_cast<size_t>(location)] = false;
 }
 
 int32_t Program3D::getUniformLocation_(const std::string& name) const {

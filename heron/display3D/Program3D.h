@@ -41,6 +41,10 @@ public:
     // Records a float4 uniform value to send at the next flush.
     void setConstant_(int32_t location, double x, double y, double z, double w);
     void use_();
+    // Whether `values` differ from what was last sent to the uniform at `location` through
+    // `noteUniform_`; the values are noted as sent. A location the cache does not track always
+    // counts as changed.
+    [[nodiscard]] bool noteUniform_(int32_t location, const double* values, int32_t count);
 
     // Weak: bitmap data may keep this after its context is gone.
     runtime::Weak<Context3D> __context;
@@ -61,6 +65,12 @@ private:
         float values[4];
     };
     std::vector<PendingConstant> pendingConstants_;
+    // GL keeps a program's uniforms across binds; shaders sharing this program send the same
+    // values draw after draw, so each location remembers what it holds. Cleared at every link.
+    static constexpr int32_t kTrackedUniforms = 32;
+    std::vector<std::vector<double>> sentUniforms_;
+    std::vector<bool> sentUniformKnown_;
+    void forgetUniform_(int32_t location);
 };
 
 }  // namespace heron::display3D

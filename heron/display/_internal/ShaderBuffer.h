@@ -63,6 +63,12 @@ class ShaderBuffer : public runtime::Object {
     // Made and kept by the consumer; never created or released here.
     runtime::Ref<wren::graphics::opengl::GLObject> paramDataBuffer;
     int32_t paramDataLength = 0;
+    // The bytes last uploaded into `paramDataBuffer`, kept by the consumer.
+    std::vector<uint8_t> uploadedParamData_;
+    // Per parameter slot, for the uploaded bytes: 1 where the slot repeats one element throughout.
+    std::vector<uint8_t> repeatedSlots_;
+    // Type, position and length of every slot when `repeatedSlots_` was worked out.
+    std::vector<int32_t> repeatedLayout_;
     int32_t paramFloatCount = 0;
     int32_t paramIntCount = 0;
     std::vector<int32_t> paramLengths;
