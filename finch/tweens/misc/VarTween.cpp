@@ -1,5 +1,6 @@
 #include "finch/tweens/misc/VarTween.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -49,19 +50,28 @@ double numericValue(const Value& v) {
 
 std::string quoted(const std::string& text) { return "\"" + text + "\""; }
 
-VarTween::PropertyInfo propertyInfo(Value object, std::string field, double startValue, double range) {
-    VarTween::PropertyInfo info{nullptr, startValue, range, std::move(object), std::move(field)};
-    if (info.object.type() == Value::Type::Object) {
-        if (const runtime::ClassInfo* c = info.object.classOf()) info.access = c->findField(info.field);
-    }
-    return info;
-}
-
 }  // namespace
 
 VarTween::VarTween(const Ref<runtime::DynamicObject>& options) : FinTween(options) {}
 
 VarTween::VarTween(const Ref<runtime::DynamicObject>& options, const Ref<FinTweenManager>& manager) : FinTween(options, manager) {}
+
+void VarTween::addProperty(Value object, std::string field, double startValue, double range) {
+    if (!_propertyInfos) _propertyInfos.emplace();
+    Write w{nullptr, nullptr, startValue, range};
+    if (object.type() == Value::Type::Object) {
+        if (const runtime::ClassInfo* c = object.classOf()) w.access = c->findField(field);
+        if (w.access) w.target = object.asObject().get();
+    }
+    const size_t i = _propertyInfos->size();
+    _propertyInfos->push_back({std::move(object), std::move(field)});
+    if (i < kNearWrites) {
+        nearWrites_[i] = w;
+    } else {
+        farWrites_.resize(i - kNearWrites);  // drops the records of a list that was replaced
+        farWrites_.push_back(w);
+    }
+}
 
 VarTween& VarTween::tween(const Value& object, const Value& values, double newDuration) {
     _object = object;
@@ -77,7 +87,6 @@ void VarTween::initializeVars() {
     if (!holdsProperties(_properties)) {
         throw runtime::Exception("Unsupported properties container - use an object containing key/value pairs.");
     }
-    if (!_propertyInfos) _propertyInfos.emplace();
     for (const std::string& fieldName : _properties.fieldNames()) {
         Value target = _object;
         size_t from = 0;
@@ -89,44 +98,48 @@ void VarTween::initializeVars() {
             }
             from = dot + 1;
         }
-        _propertyInfos->push_back(propertyInfo(target, fieldName.substr(from), NaN, _properties.field(fieldName).toFloat()));
+        addProperty(target, fieldName.substr(from), NaN, _properties.field(fieldName).toFloat());
     }
 }
 
-Value VarTween::read(const PropertyInfo& info) {
-    if (info.access) {
-        runtime::Object& object = *info.object.asObject();
-        if (info.access->getter) return info.access->getter(object);
-        if (info.access->get) return info.access->get(object);
+Value VarTween::read(size_t i) const {
+    const Write& w = writeAt(i);
+    if (w.access) {
+        if (w.access->getter) return w.access->getter(*w.target);
+        if (w.access->get) return w.access->get(*w.target);
     }
+    const PropertyInfo& info = (*_propertyInfos)[i];
     return propertyOf(info.object, info.field);
 }
 
-void VarTween::write(const PropertyInfo& info, double value) {
-    if (const runtime::FieldInfo* access = info.access; access && (access->setter || access->set)) {
-        runtime::Object& object = *info.object.asObject();
+void VarTween::write(size_t i, double value) const {
+    const Write& w = writeAt(i);
+    if (const runtime::FieldInfo* access = w.access; access && (access->setter || access->set)) {
         if (access->setter) {
-            if (access->setterNumber) access->setterNumber(object, value);
-            else access->setter(object, Value(value));
+            if (access->setterNumber) access->setterNumber(*w.target, value);
+            else access->setter(*w.target, Value(value));
         } else if (access->setNumber) {
-            access->setNumber(object, value);
+            access->setNumber(*w.target, value);
         } else {
-            access->set(object, Value(value));
+            access->set(*w.target, Value(value));
         }
         return;
     }
+    const PropertyInfo& info = (*_propertyInfos)[i];
     if (info.object.isNull()) return;
     info.object.setProperty(info.field, Value(value));
 }
 
 void VarTween::setStartValues() {
     if (!_propertyInfos) return;
-    for (PropertyInfo& info : *_propertyInfos) {
-        if (read(info).isNull()) throw runtime::Exception("The object does not have the property " + quoted(info.field));
-        const double value = numericValue(read(info));
-        if (std::isnan(value)) throw runtime::Exception("The property " + quoted(info.field) + " is not numeric.");
-        info.startValue = value;
-        info.range -= value;
+    for (size_t i = 0; i < _propertyInfos->size(); ++i) {
+        const std::string& field = (*_propertyInfos)[i].field;
+        if (read(i).isNull()) throw runtime::Exception("The object does not have the property " + quoted(field));
+        const double value = numericValue(read(i));
+        if (std::isnan(value)) throw runtime::Exception("The property " + quoted(field) + " is not numeric.");
+        Write& w = writeAt(i);
+        w.startValue = value;
+        w.range -= value;
     }
 }
 
@@ -137,12 +150,25 @@ void VarTween::update(double elapsed) {
         return;
     }
     // A values record without fields has nothing to read or write.
-    if (_propertyInfos && !_propertyInfos->empty() && std::isnan(_propertyInfos->front().startValue)) setStartValues();
+    if (_propertyInfos && !_propertyInfos->empty() && std::isnan(nearWrites_[0].startValue)) setStartValues();
     FinTween::update(elapsed);
     // A tween destroyed by its own onStart or onUpdate has no properties left to write.
     for (size_t i = 0; active && _propertyInfos && i < _propertyInfos->size(); ++i) {
-        const PropertyInfo& info = (*_propertyInfos)[i];
-        write(info, info.startValue + info.range * scale);
+        const Write& w = writeAt(i);
+        write(i, w.startValue + w.range * scale);
+    }
+}
+
+void VarTween::fetchFields() const {
+    FinTween::fetchFields();
+    fetchLines(&_propertyInfos, &nearWrites_ + 1);
+}
+
+void VarTween::fetchObjects() const {
+    if (!_propertyInfos) return;
+    const size_t n = std::min(_propertyInfos->size(), kNearWrites);
+    for (size_t i = 0; i < n; ++i) {
+        if (const runtime::Object* target = nearWrites_[i].target) fetchLines(target, target + 1);
     }
 }
 
@@ -151,6 +177,8 @@ void VarTween::destroy() {
     _object = nullptr;
     _properties = nullptr;
     _propertyInfos.reset();
+    nearWrites_ = {};
+    farWrites_.clear();
 }
 
 }  // namespace finch::tweens::misc
@@ -163,12 +191,14 @@ using runtime::Value;
 Value infosValue(const VarTween& t) {
     if (!t._propertyInfos) return Value();
     std::vector<Value> items;
-    for (const VarTween::PropertyInfo& info : *t._propertyInfos) {
+    for (size_t i = 0; i < t._propertyInfos->size(); ++i) {
+        const VarTween::PropertyInfo& info = (*t._propertyInfos)[i];
+        const VarTween::Write& w = t.writeAt(i);
         Value record = Value::object();
         record.setField("object", info.object);
         record.setField("field", Value(info.field));
-        record.setField("startValue", Value(info.startValue));
-        record.setField("range", Value(info.range));
+        record.setField("startValue", Value(w.startValue));
+        record.setField("range", Value(w.range));
         items.push_back(record);
     }
     return Value::array(std::move(items));
@@ -182,12 +212,8 @@ void setInfos(VarTween& t, const Value& v) {
     }
     t._propertyInfos.emplace();
     for (const Value& record : array->items) {
-        VarTween::PropertyInfo info{nullptr, record.field("startValue").toFloat(), record.field("range").toFloat(),
-                                    record.field("object"), record.field("field").toString()};
-        if (info.object.type() == Value::Type::Object) {
-            if (const runtime::ClassInfo* c = info.object.classOf()) info.access = c->findField(info.field);
-        }
-        t._propertyInfos->push_back(std::move(info));
+        t.addProperty(record.field("object"), record.field("field").toString(), record.field("startValue").toFloat(),
+                      record.field("range").toFloat());
     }
 }
 

@@ -5,6 +5,7 @@
 // update after the start delay; writes go through the properties' setters.
 #pragma once
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -22,16 +23,21 @@ namespace finch::tweens::misc {
 class VarTween : public FinTween {
     RUNTIME_CLASS(VarTween);
 
-    // One property that the tween moves.
-    // What each update touches comes first.
+    // One property that the tween moves: its owner and name, as listed by name.
     struct PropertyInfo {
-        // The property's record in the owner's class, or null when the owner is not a registered
-        // object (a record, a class value) and is reached by name at each access.
+        runtime::Value object;
+        std::string field;
+    };
+
+    // What an update reads and writes for one property, kept apart from the names so that a
+    // tween's writes touch as little memory as possible.
+    struct Write {
+        // The owner when it is a registered object, with the property's record in its class;
+        // both null when the owner (a record, a class value) is reached by name at each access.
+        runtime::Object* target = nullptr;
         const runtime::FieldInfo* access = nullptr;
         double startValue = 0;
         double range = 0;
-        runtime::Value object;
-        std::string field;
     };
 
     explicit VarTween(const runtime::Ref<runtime::DynamicObject>& options = nullptr);
@@ -42,14 +48,33 @@ class VarTween : public FinTween {
     void setStartValues();
     void update(double elapsed) override;
     void destroy() override;
+    void fetchFields() const override;
+    void fetchObjects() const override;
 
-    runtime::Value _object;
-    runtime::Value _properties;
+    // Appends a property record and its write record, looking the property's setter up once.
+    void addProperty(runtime::Value object, std::string field, double startValue, double range);
+    // The write record of each entry of `_propertyInfos`, in the same order.
+    [[nodiscard]] Write& writeAt(size_t i) { return i < kNearWrites ? nearWrites_[i] : farWrites_[i - kNearWrites]; }
+    [[nodiscard]] const Write& writeAt(size_t i) const { return i < kNearWrites ? nearWrites_[i] : farWrites_[i - kNearWrites]; }
+
+    // Entries are added with addProperty, which keeps the write records beside them.
     std::optional<std::vector<PropertyInfo>> _propertyInfos;
 
 private:
-    [[nodiscard]] static runtime::Value read(const PropertyInfo& info);
-    static void write(const PropertyInfo& info, double value);
+    // Most tweens move one or two properties: their write records sit in the tween itself, next
+    // to the fields an update reads, so that it reaches its objects without another block.
+    static constexpr size_t kNearWrites = 2;
+    std::array<Write, kNearWrites> nearWrites_{};
+
+public:
+    runtime::Value _object;
+    runtime::Value _properties;
+
+private:
+    std::vector<Write> farWrites_;
+
+    [[nodiscard]] runtime::Value read(size_t i) const;
+    void write(size_t i, double value) const;
 };
 
 }  // namespace finch::tweens::misc
