@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
 
 #include "finch/tweens/FinTweenManager.h"
 #include "finch/tweens/misc/VarTween.h"
@@ -102,17 +101,6 @@ void FinTween::runCallback(Callback FinTween::*slot) {
     if (releases_ == releases && !(this->*slot)) this->*slot = std::move(callback);
 }
 
-void FinTween::fetchLines(const void* from, const void* to) {
-    constexpr uintptr_t kLine = 64;
-    const auto end = reinterpret_cast<uintptr_t>(to);
-    for (uintptr_t line = reinterpret_cast<uintptr_t>(from) & ~(kLine - 1); line < end; line += kLine) {
-        __builtin_prefetch(reinterpret_cast<const void*>(line), 1, 3);
-    }
-}
-
-// Everything an update reads lies before onStart, whose flag is read only once per run.
-void FinTween::fetchFields() const { fetchLines(this, &onStart); }
-
 void FinTween::update(double elapsed) {
     _secondsSinceStart += elapsed;
     const double delay = executions > 0 ? loopDelay : startDelay;
@@ -128,7 +116,7 @@ void FinTween::update(double elapsed) {
         scale = backward ? 0 : 1;
         finished = true;
     } else {
-        runCallback(&FinTween::onUpdate);
+        if (onUpdate) runCallback(&FinTween::onUpdate);
     }
 }
 

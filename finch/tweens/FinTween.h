@@ -59,11 +59,6 @@ class FinTween : public runtime::Object, public util::IFinDestroyable {
     void doNextTween(const runtime::Ref<FinTween>& tween);
     static runtime::Ref<runtime::DynamicObject> resolveTweenOptions(runtime::Ref<runtime::DynamicObject> options);
     void destroy() override;
-    // The manager calls these on the tweens a few places ahead of the one it updates, so that a
-    // long list does not wait on each tween's memory in turn: first for the fields an update
-    // reads, later for the objects those fields point at. They only ask for memory.
-    virtual void fetchFields() const;
-    virtual void fetchObjects() const {}
 
     static runtime::Ref<misc::VarTween> tween(const runtime::Value& object, const runtime::Value& values, double duration = 1.0,
                                               const runtime::Ref<runtime::DynamicObject>& options = nullptr);
@@ -95,8 +90,6 @@ class FinTween : public runtime::Object, public util::IFinDestroyable {
     static runtime::Ref<FinTweenManager> globalManager;
 
 protected:
-    // Asks for every cache line of [from, to).
-    static void fetchLines(const void* from, const void* to);
     // Runs a callback of this tween from the stack, so that it may destroy the tween or replace
     // itself while it runs; it goes back into its field unless it was replaced or released.
     void runCallback(Callback FinTween::*slot);

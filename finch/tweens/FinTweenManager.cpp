@@ -53,31 +53,10 @@ void FinTweenManager::clear() {
     _tweens.clear();
 }
 
-namespace {
-
-// How many tweens ahead of the one being updated each step of fetching runs: the first line of a
-// tween (its class) three steps ahead, its fields two steps ahead, its objects one step ahead,
-// each step far enough behind the one before for that memory to have arrived.
-constexpr size_t kFetchStep = 8;
-
-void fetchAhead(const std::vector<Ref<FinTween>>& tweens, size_t i) {
-    const size_t n = tweens.size();
-    if (i + 3 * kFetchStep < n) __builtin_prefetch(tweens[i + 3 * kFetchStep].get(), 1, 3);
-    if (i + 2 * kFetchStep < n) {
-        if (const FinTween* t = tweens[i + 2 * kFetchStep].get()) t->fetchFields();
-    }
-    if (i + kFetchStep < n) {
-        if (const FinTween* t = tweens[i + kFetchStep].get()) t->fetchObjects();
-    }
-}
-
-}  // namespace
-
 void FinTweenManager::update(double elapsed) {
     // Made when the first tween finishes, so a step in which none does allocates nothing.
     std::vector<Ref<FinTween>> finished;
     for (size_t i = 0; i < _tweens.size(); ++i) {
-        fetchAhead(_tweens, i);
         FinTween* tween = _tweens[i].get();
         if (!tween || !tween->active) continue;
         Ref<FinTween> hold(tween);

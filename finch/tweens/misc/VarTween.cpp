@@ -1,6 +1,5 @@
 #include "finch/tweens/misc/VarTween.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -58,13 +57,18 @@ VarTween::VarTween(const Ref<runtime::DynamicObject>& options, const Ref<FinTwee
 
 void VarTween::addProperty(Value object, std::string field, double startValue, double range) {
     if (!_propertyInfos) _propertyInfos.emplace();
-    Write w{nullptr, nullptr, startValue, range};
+    const runtime::FieldInfo* access = nullptr;
     if (object.type() == Value::Type::Object) {
-        if (const runtime::ClassInfo* c = object.classOf()) w.access = c->findField(field);
-        if (w.access) w.target = object.asObject().get();
+        if (const runtime::ClassInfo* c = object.classOf()) access = c->findField(field);
+    }
+    // The same choice as a write by name: the setter where there is one, else the plain write.
+    Write w{nullptr, nullptr, startValue, range};
+    if (access && (access->setter ? bool(access->setterNumber) : bool(access->setNumber))) {
+        w.target = object.asObject().get();
+        w.setNumber = access->setter ? &access->setterNumber : &access->setNumber;
     }
     const size_t i = _propertyInfos->size();
-    _propertyInfos->push_back({std::move(object), std::move(field)});
+    _propertyInfos->push_back({std::move(object), std::move(field), access});
     if (i < kNearWrites) {
         nearWrites_[i] = w;
     } else {
@@ -103,29 +107,23 @@ void VarTween::initializeVars() {
 }
 
 Value VarTween::read(size_t i) const {
-    const Write& w = writeAt(i);
-    if (w.access) {
-        if (w.access->getter) return w.access->getter(*w.target);
-        if (w.access->get) return w.access->get(*w.target);
-    }
     const PropertyInfo& info = (*_propertyInfos)[i];
+    if (const runtime::FieldInfo* access = info.access) {
+        runtime::Object& object = *info.object.asObject();
+        if (access->getter) return access->getter(object);
+        if (access->get) return access->get(object);
+    }
     return propertyOf(info.object, info.field);
 }
 
-void VarTween::write(size_t i, double value) const {
-    const Write& w = writeAt(i);
-    if (const runtime::FieldInfo* access = w.access; access && (access->setter || access->set)) {
-        if (access->setter) {
-            if (access->setterNumber) access->setterNumber(*w.target, value);
-            else access->setter(*w.target, Value(value));
-        } else if (access->setNumber) {
-            access->setNumber(*w.target, value);
-        } else {
-            access->set(*w.target, Value(value));
-        }
+void VarTween::writeValue(size_t i, double value) const {
+    const PropertyInfo& info = (*_propertyInfos)[i];
+    if (const runtime::FieldInfo* access = info.access; access && (access->setter || access->set)) {
+        runtime::Object& object = *info.object.asObject();
+        if (access->setter) access->setter(object, Value(value));
+        else access->set(object, Value(value));
         return;
     }
-    const PropertyInfo& info = (*_propertyInfos)[i];
     if (info.object.isNull()) return;
     info.object.setProperty(info.field, Value(value));
 }
@@ -155,20 +153,9 @@ void VarTween::update(double elapsed) {
     // A tween destroyed by its own onStart or onUpdate has no properties left to write.
     for (size_t i = 0; active && _propertyInfos && i < _propertyInfos->size(); ++i) {
         const Write& w = writeAt(i);
-        write(i, w.startValue + w.range * scale);
-    }
-}
-
-void VarTween::fetchFields() const {
-    FinTween::fetchFields();
-    fetchLines(&_propertyInfos, &nearWrites_ + 1);
-}
-
-void VarTween::fetchObjects() const {
-    if (!_propertyInfos) return;
-    const size_t n = std::min(_propertyInfos->size(), kNearWrites);
-    for (size_t i = 0; i < n; ++i) {
-        if (const runtime::Object* target = nearWrites_[i].target) fetchLines(target, target + 1);
+        const double value = w.startValue + w.range * scale;
+        if (w.setNumber) (*w.setNumber)(*w.target, value);
+        else writeValue(i, value);
     }
 }
 

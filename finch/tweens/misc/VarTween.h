@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,19 +24,22 @@ namespace finch::tweens::misc {
 class VarTween : public FinTween {
     RUNTIME_CLASS(VarTween);
 
-    // One property that the tween moves: its owner and name, as listed by name.
+    // One property that the tween moves: its owner and name, as listed by name, and the
+    // property's record in the owner's class (null when the owner, a record or a class value, is
+    // reached by name at each access).
     struct PropertyInfo {
         runtime::Value object;
         std::string field;
+        const runtime::FieldInfo* access = nullptr;
     };
 
     // What an update reads and writes for one property, kept apart from the names so that a
     // tween's writes touch as little memory as possible.
     struct Write {
-        // The owner when it is a registered object, with the property's record in its class;
-        // both null when the owner (a record, a class value) is reached by name at each access.
+        // The owner and the property's setter taking a double (or its plain write where it has
+        // no setter), when there is one; both null otherwise, for a write by name or by Value.
         runtime::Object* target = nullptr;
-        const runtime::FieldInfo* access = nullptr;
+        const std::function<void(runtime::Object&, double)>* setNumber = nullptr;
         double startValue = 0;
         double range = 0;
     };
@@ -48,8 +52,6 @@ class VarTween : public FinTween {
     void setStartValues();
     void update(double elapsed) override;
     void destroy() override;
-    void fetchFields() const override;
-    void fetchObjects() const override;
 
     // Appends a property record and its write record, looking the property's setter up once.
     void addProperty(runtime::Value object, std::string field, double startValue, double range);
@@ -57,24 +59,21 @@ class VarTween : public FinTween {
     [[nodiscard]] Write& writeAt(size_t i) { return i < kNearWrites ? nearWrites_[i] : farWrites_[i - kNearWrites]; }
     [[nodiscard]] const Write& writeAt(size_t i) const { return i < kNearWrites ? nearWrites_[i] : farWrites_[i - kNearWrites]; }
 
+    runtime::Value _object;
+    runtime::Value _properties;
     // Entries are added with addProperty, which keeps the write records beside them.
     std::optional<std::vector<PropertyInfo>> _propertyInfos;
 
 private:
     // Most tweens move one or two properties: their write records sit in the tween itself, next
-    // to the fields an update reads, so that it reaches its objects without another block.
+    // to the list an update checks, so that it reaches its objects without another block.
     static constexpr size_t kNearWrites = 2;
     std::array<Write, kNearWrites> nearWrites_{};
-
-public:
-    runtime::Value _object;
-    runtime::Value _properties;
-
-private:
     std::vector<Write> farWrites_;
 
     [[nodiscard]] runtime::Value read(size_t i) const;
-    void write(size_t i, double value) const;
+    // A write without a double setter: through the setter or plain write taking a Value, or by name.
+    void writeValue(size_t i, double value) const;
 };
 
 }  // namespace finch::tweens::misc
