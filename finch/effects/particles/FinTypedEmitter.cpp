@@ -4,10 +4,13 @@
 #include <numbers>
 #include <typeinfo>
 
+#include "finch/CameraList.h"
+#include "finch/FinCamera.h"
 #include "finch/FinG.h"
 #include "finch/animation/FinAnimation.h"
 #include "finch/animation/FinAnimationController.h"
 #include "finch/effects/particles/FinParticle.h"
+#include "finch/graphics/frames/FinFrame.h"
 #include "finch/math/FinRandom.h"
 #include "finch/util/FinDestroyUtil.h"
 #include "runtime/ClassInfo.h"
@@ -40,9 +43,13 @@ void drawBoxes(const util::helpers::FinPointRangeBounds& setting, IFinParticle::
 constexpr size_t kFetchAhead = 12;
 
 void fetch(const void* p) { __builtin_prefetch(p, 1, 3); }
+// Both ends of the object: a small heap object often straddles two lines.
 template <class T>
 void fetch(const Ref<T>& r) {
-    fetch(r.get());
+    if (!r) return;
+    const char* p = reinterpret_cast<const char*>(r.get());
+    fetch(p);
+    fetch(p + sizeof(T) - 1);
 }
 
 // The particle at `member` if it is exactly the emitter's own particle class (the prefetch knows
@@ -87,6 +94,33 @@ void fetchPoints(FinBasic* member) {
         fetch((*range)->start);
         fetch((*range)->end);
     }
+}
+
+// What a particle's draw reads besides its own lines: the objects it points to, then what its
+// frame points to. A frame is a few lines of its own.
+void fetchDrawObjects(FinBasic* member) {
+    FinParticle* p = plainParticle(member);
+    if (!p) return;
+    if (const auto* frame = p->_frame.get()) {
+        const char* f = reinterpret_cast<const char*>(frame);
+        for (size_t offset = 0; offset < sizeof(*frame); offset += 64) fetch(f + offset);
+    }
+    fetch(p->animation);
+    fetch(p->colorTransform);
+    fetch(p->_matrix);
+    fetch(p->origin);
+    fetch(p->offset);
+    fetch(p->scale);
+    fetch(p->scrollFactor);
+    fetch(p->_point);
+    fetch(p->_rect);
+    fetch(p->_scaledOrigin);
+}
+
+void fetchDrawFrame(FinBasic* member) {
+    FinParticle* p = plainParticle(member);
+    if (!p || !p->_frame) return;
+    fetch(p->_frame->frame);
 }
 
 }  // namespace
@@ -188,6 +222,29 @@ void FinTypedEmitter::updateParticles(double elapsed) {
         if (basic && basic->exists && basic->active) {
             Ref<FinBasic> hold(basic);
             basic->update(elapsed);
+        }
+    }
+}
+
+void FinTypedEmitter::draw() {
+    // The group's draw loop, members without cameras of their own drawing to the group's, asking
+    // for the particles' memory ahead of their draws as the update does.
+    struct Restore {
+        Ref<CameraList> defaults = FinCamera::_defaultCameras;
+        ~Restore() { FinCamera::_defaultCameras = defaults; }
+    } restore;
+    if (_cameras) FinCamera::_defaultCameras = _cameras;
+    auto memberAt = [this](size_t i) -> FinBasic* {
+        return members && i < members->size() ? (*members)[i].get() : nullptr;
+    };
+    for (size_t i = 0; members && i < members->size(); ++i) {
+        fetchParticle(memberAt(i + 2 * kFetchAhead));
+        fetchDrawObjects(memberAt(i + kFetchAhead));
+        fetchDrawFrame(memberAt(i + kFetchAhead / 2));
+        FinBasic* basic = (*members)[i].get();
+        if (basic && basic->exists && basic->visible) {
+            Ref<FinBasic> hold(basic);
+            basic->draw();
         }
     }
 }
