@@ -11,9 +11,12 @@
 #include "finch/animation/FinAnimationController.h"
 #include "finch/effects/particles/FinParticle.h"
 #include "finch/graphics/frames/FinFrame.h"
+#include "finch/math/FinMatrix.h"
 #include "finch/math/FinRandom.h"
+#include "finch/math/FinRect.h"
 #include "finch/util/FinDestroyUtil.h"
 #include "runtime/ClassInfo.h"
+#include "heron/geom/ColorTransform.h"
 #include "runtime/Exception.h"
 
 namespace finch::effects::particles {
@@ -42,10 +45,12 @@ void drawBoxes(const util::helpers::FinPointRangeBounds& setting, IFinParticle::
 // this the update waits on memory one object at a time.
 constexpr size_t kFetchAhead = 12;
 
-void fetch(const void* p) { __builtin_prefetch(p, 1, 3); }
+// Every helper here is forced inline: the compiler counts a prefetch as no side effect, so a call
+// to a helper made of prefetches alone would be dropped as a call to a pure function.
+[[gnu::always_inline]] inline void fetch(const void* p) { __builtin_prefetch(p, 1, 3); }
 // Both ends of the object: a small heap object often straddles two lines.
 template <class T>
-void fetch(const Ref<T>& r) {
+[[gnu::always_inline]] inline void fetch(const Ref<T>& r) {
     if (!r) return;
     const char* p = reinterpret_cast<const char*>(r.get());
     fetch(p);
@@ -54,18 +59,18 @@ void fetch(const Ref<T>& r) {
 
 // The particle at `member` if it is exactly the emitter's own particle class (the prefetch knows
 // its layout), else null.
-FinParticle* plainParticle(FinBasic* member) {
+[[gnu::always_inline]] inline FinParticle* plainParticle(FinBasic* member) {
     if (!member || typeid(*member) != typeid(FinParticle)) return nullptr;
     return static_cast<FinParticle*>(member);
 }
 
-void fetchParticle(FinBasic* member) {
+[[gnu::always_inline]] inline void fetchParticle(FinBasic* member) {
     if (!member) return;
     const char* p = reinterpret_cast<const char*>(member);
     for (size_t offset = 0; offset < sizeof(FinParticle); offset += 64) fetch(p + offset);
 }
 
-void fetchRanges(FinBasic* member) {
+[[gnu::always_inline]] inline void fetchRanges(FinBasic* member) {
     FinParticle* p = plainParticle(member);
     if (!p) return;
     fetch(p->velocityRange);
@@ -86,7 +91,7 @@ void fetchRanges(FinBasic* member) {
     fetch(p->animation);
 }
 
-void fetchPoints(FinBasic* member) {
+[[gnu::always_inline]] inline void fetchPoints(FinBasic* member) {
     FinParticle* p = plainParticle(member);
     if (!p) return;
     for (const Ref<IFinParticle::PointRange>* range : {&p->velocityRange, &p->scaleRange, &p->dragRange, &p->accelerationRange}) {
@@ -98,7 +103,7 @@ void fetchPoints(FinBasic* member) {
 
 // What a particle's draw reads besides its own lines: the objects it points to, then what its
 // frame points to. A frame is a few lines of its own.
-void fetchDrawObjects(FinBasic* member) {
+[[gnu::always_inline]] inline void fetchDrawObjects(FinBasic* member) {
     FinParticle* p = plainParticle(member);
     if (!p) return;
     if (const auto* frame = p->_frame.get()) {
@@ -117,7 +122,7 @@ void fetchDrawObjects(FinBasic* member) {
     fetch(p->_scaledOrigin);
 }
 
-void fetchDrawFrame(FinBasic* member) {
+[[gnu::always_inline]] inline void fetchDrawFrame(FinBasic* member) {
     FinParticle* p = plainParticle(member);
     if (!p || !p->_frame) return;
     fetch(p->_frame->frame);
