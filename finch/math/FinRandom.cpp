@@ -23,7 +23,7 @@ double platformRandom() {
 // floating remainder.
 double advance(double& state) {
     const double product = state * FinRandom::MULTIPLIER;
-    if (product >= 0 && product < 0x1p53) {
+    if (product > 0 && product < 0x1p53) {
         const auto whole = static_cast<uint64_t>(product);
         if (static_cast<double>(whole) == product) {
             state = static_cast<double>(whole % static_cast<uint64_t>(FinRandom::MAX_VALUE_INT));
