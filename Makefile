@@ -39,7 +39,8 @@ build-test: deps $(TEST_DIR)/build.ninja
 	cmake --build $(TEST_DIR) -j $(JOBS)
 
 test: build-test
-	cd $(TEST_DIR) && ctest --output-on-failure -j $(JOBS) $(CTEST_ARGS)
+	cd $(TEST_DIR) && ctest --output-on-failure -j $(JOBS) $(CTEST_ARGS) || \
+	  { $(CURDIR)/scripts/failed-tests Testing/Temporary; exit 1; }
 	@if [ -z "$(CTEST_ARGS)" ]; then $(MAKE) --no-print-directory test-tsan fuzz-smoke; fi
 
 # Ten minutes of game time of the computer against the key bot, in the sanitizer build (a minute

@@ -3,9 +3,13 @@
 // draw, which regenerates the graphic with the new caret) and the release in the next step. The
 // same click, at the same pixel of a 200-pixel field, on a line of 100 characters and on one of
 // 1,000: the longer line may cost at most 12 times the shorter (limit_ratio), printed as ratio.
+// Each click is timed on the main thread's processor clock and the median click counts: the
+// machine's other work then neither adds to a click nor lets one stray click swing the ratio.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <algorithm>
+#include <ctime>
+#include <vector>
 #include <string>
 
 #include "finch/CameraList.h"
@@ -65,7 +69,12 @@ struct ClickScene {
         camera->clearDrawStack();
         text.draw();
     }
-    // Microseconds per click on a line of `length` characters.
+    static double threadMicros() {
+        timespec now{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        return static_cast<double>(now.tv_sec) * 1e6 + static_cast<double>(now.tv_nsec) / 1e3;
+    }
+    // The median microseconds of a click on a line of `length` characters.
     double clickTime(int length, int clicks) {
         std::string line;
         for (int i = 0; line.size() < static_cast<size_t>(length); ++i) line += "word" + std::to_string(i % 10) + " ";
@@ -73,20 +82,20 @@ struct ClickScene {
         auto text = runtime::make<FinInputText>(20, 20, 200, line);
         text->set_cameras(cameras);
         step(*text);
-        using Clock = std::chrono::steady_clock;
-        Clock::duration spent{};
+        std::vector<double> times;
         for (int i = 0; i < clicks + 2; ++i) {
-            const auto t0 = Clock::now();
+            const double t0 = threadMicros();
             FinG::mouse->_leftButton->press();
             step(*text);
             FinG::mouse->_leftButton->release();
             step(*text);
             // The first clicks warm the caches.
-            if (i >= 2) spent += Clock::now() - t0;
+            if (i >= 2) times.push_back(threadMicros() - t0);
         }
         benchmark::DoNotOptimize(text->_caretIndex);
         text->destroy();
-        return std::chrono::duration<double, std::micro>(spent).count() / clicks;
+        std::nth_element(times.begin(), times.begin() + static_cast<std::ptrdiff_t>(times.size() / 2), times.end());
+        return times[times.size() / 2];
     }
 
     runtime::Ref<finch::FinGame> game;
@@ -100,8 +109,8 @@ void BM_InputTextClickLongLineAgainstShort(benchmark::State& state) {
     double shortLine = 0, longLine = 0;
     int rounds = 0;
     for (auto _ : state) {
-        shortLine += scene.clickTime(100, 10);
-        longLine += scene.clickTime(1000, 10);
+        shortLine += scene.clickTime(100, 21);
+        longLine += scene.clickTime(1000, 21);
         ++rounds;
     }
     state.counters["click100_us"] = shortLine / rounds;

@@ -116,7 +116,7 @@ void FinTween::update(double elapsed) {
         scale = backward ? 0 : 1;
         finished = true;
     } else {
-        runCallback(&FinTween::onUpdate);
+        if (onUpdate) runCallback(&FinTween::onUpdate);
     }
 }
 

@@ -49,19 +49,33 @@ double numericValue(const Value& v) {
 
 std::string quoted(const std::string& text) { return "\"" + text + "\""; }
 
-VarTween::PropertyInfo propertyInfo(Value object, std::string field, double startValue, double range) {
-    VarTween::PropertyInfo info{nullptr, startValue, range, std::move(object), std::move(field)};
-    if (info.object.type() == Value::Type::Object) {
-        if (const runtime::ClassInfo* c = info.object.classOf()) info.access = c->findField(info.field);
-    }
-    return info;
-}
-
 }  // namespace
 
 VarTween::VarTween(const Ref<runtime::DynamicObject>& options) : FinTween(options) {}
 
 VarTween::VarTween(const Ref<runtime::DynamicObject>& options, const Ref<FinTweenManager>& manager) : FinTween(options, manager) {}
+
+void VarTween::addProperty(Value object, std::string field, double startValue, double range) {
+    if (!_propertyInfos) _propertyInfos.emplace();
+    const runtime::FieldInfo* access = nullptr;
+    if (object.type() == Value::Type::Object) {
+        if (const runtime::ClassInfo* c = object.classOf()) access = c->findField(field);
+    }
+    // The same choice as a write by name: the setter where there is one, else the plain write.
+    Write w{nullptr, nullptr, startValue, range};
+    if (access && (access->setter ? bool(access->setterNumber) : bool(access->setNumber))) {
+        w.target = object.asObject().get();
+        w.setNumber = access->setter ? &access->setterNumber : &access->setNumber;
+    }
+    const size_t i = _propertyInfos->size();
+    _propertyInfos->push_back({std::move(object), std::move(field), access});
+    if (i < kNearWrites) {
+        nearWrites_[i] = w;
+    } else {
+        farWrites_.resize(i - kNearWrites);  // drops the records of a list that was replaced
+        farWrites_.push_back(w);
+    }
+}
 
 VarTween& VarTween::tween(const Value& object, const Value& values, double newDuration) {
     _object = object;
@@ -77,7 +91,6 @@ void VarTween::initializeVars() {
     if (!holdsProperties(_properties)) {
         throw runtime::Exception("Unsupported properties container - use an object containing key/value pairs.");
     }
-    if (!_propertyInfos) _propertyInfos.emplace();
     for (const std::string& fieldName : _properties.fieldNames()) {
         Value target = _object;
         size_t from = 0;
@@ -89,30 +102,26 @@ void VarTween::initializeVars() {
             }
             from = dot + 1;
         }
-        _propertyInfos->push_back(propertyInfo(target, fieldName.substr(from), NaN, _properties.field(fieldName).toFloat()));
+        addProperty(target, fieldName.substr(from), NaN, _properties.field(fieldName).toFloat());
     }
 }
 
-Value VarTween::read(const PropertyInfo& info) {
-    if (info.access) {
+Value VarTween::read(size_t i) const {
+    const PropertyInfo& info = (*_propertyInfos)[i];
+    if (const runtime::FieldInfo* access = info.access) {
         runtime::Object& object = *info.object.asObject();
-        if (info.access->getter) return info.access->getter(object);
-        if (info.access->get) return info.access->get(object);
+        if (access->getter) return access->getter(object);
+        if (access->get) return access->get(object);
     }
     return propertyOf(info.object, info.field);
 }
 
-void VarTween::write(const PropertyInfo& info, double value) {
+void VarTween::writeValue(size_t i, double value) const {
+    const PropertyInfo& info = (*_propertyInfos)[i];
     if (const runtime::FieldInfo* access = info.access; access && (access->setter || access->set)) {
         runtime::Object& object = *info.object.asObject();
-        if (access->setter) {
-            if (access->setterNumber) access->setterNumber(object, value);
-            else access->setter(object, Value(value));
-        } else if (access->setNumber) {
-            access->setNumber(object, value);
-        } else {
-            access->set(object, Value(value));
-        }
+        if (access->setter) access->setter(object, Value(value));
+        else access->set(object, Value(value));
         return;
     }
     if (info.object.isNull()) return;
@@ -121,12 +130,14 @@ void VarTween::write(const PropertyInfo& info, double value) {
 
 void VarTween::setStartValues() {
     if (!_propertyInfos) return;
-    for (PropertyInfo& info : *_propertyInfos) {
-        if (read(info).isNull()) throw runtime::Exception("The object does not have the property " + quoted(info.field));
-        const double value = numericValue(read(info));
-        if (std::isnan(value)) throw runtime::Exception("The property " + quoted(info.field) + " is not numeric.");
-        info.startValue = value;
-        info.range -= value;
+    for (size_t i = 0; i < _propertyInfos->size(); ++i) {
+        const std::string& field = (*_propertyInfos)[i].field;
+        if (read(i).isNull()) throw runtime::Exception("The object does not have the property " + quoted(field));
+        const double value = numericValue(read(i));
+        if (std::isnan(value)) throw runtime::Exception("The property " + quoted(field) + " is not numeric.");
+        Write& w = writeAt(i);
+        w.startValue = value;
+        w.range -= value;
     }
 }
 
@@ -137,12 +148,14 @@ void VarTween::update(double elapsed) {
         return;
     }
     // A values record without fields has nothing to read or write.
-    if (_propertyInfos && !_propertyInfos->empty() && std::isnan(_propertyInfos->front().startValue)) setStartValues();
+    if (_propertyInfos && !_propertyInfos->empty() && std::isnan(nearWrites_[0].startValue)) setStartValues();
     FinTween::update(elapsed);
     // A tween destroyed by its own onStart or onUpdate has no properties left to write.
     for (size_t i = 0; active && _propertyInfos && i < _propertyInfos->size(); ++i) {
-        const PropertyInfo& info = (*_propertyInfos)[i];
-        write(info, info.startValue + info.range * scale);
+        const Write& w = writeAt(i);
+        const double value = w.startValue + w.range * scale;
+        if (w.setNumber) (*w.setNumber)(*w.target, value);
+        else writeValue(i, value);
     }
 }
 
@@ -151,6 +164,8 @@ void VarTween::destroy() {
     _object = nullptr;
     _properties = nullptr;
     _propertyInfos.reset();
+    nearWrites_ = {};
+    farWrites_.clear();
 }
 
 }  // namespace finch::tweens::misc
@@ -163,12 +178,14 @@ using runtime::Value;
 Value infosValue(const VarTween& t) {
     if (!t._propertyInfos) return Value();
     std::vector<Value> items;
-    for (const VarTween::PropertyInfo& info : *t._propertyInfos) {
+    for (size_t i = 0; i < t._propertyInfos->size(); ++i) {
+        const VarTween::PropertyInfo& info = (*t._propertyInfos)[i];
+        const VarTween::Write& w = t.writeAt(i);
         Value record = Value::object();
         record.setField("object", info.object);
         record.setField("field", Value(info.field));
-        record.setField("startValue", Value(info.startValue));
-        record.setField("range", Value(info.range));
+        record.setField("startValue", Value(w.startValue));
+        record.setField("range", Value(w.range));
         items.push_back(record);
     }
     return Value::array(std::move(items));
@@ -182,12 +199,8 @@ void setInfos(VarTween& t, const Value& v) {
     }
     t._propertyInfos.emplace();
     for (const Value& record : array->items) {
-        VarTween::PropertyInfo info{nullptr, record.field("startValue").toFloat(), record.field("range").toFloat(),
-                                    record.field("object"), record.field("field").toString()};
-        if (info.object.type() == Value::Type::Object) {
-            if (const runtime::ClassInfo* c = info.object.classOf()) info.access = c->findField(info.field);
-        }
-        t._propertyInfos->push_back(std::move(info));
+        t.addProperty(record.field("object"), record.field("field").toString(), record.field("startValue").toFloat(),
+                      record.field("range").toFloat());
     }
 }
 

@@ -5,6 +5,8 @@
 // update after the start delay; writes go through the properties' setters.
 #pragma once
 
+#include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,16 +24,24 @@ namespace finch::tweens::misc {
 class VarTween : public FinTween {
     RUNTIME_CLASS(VarTween);
 
-    // One property that the tween moves.
-    // What each update touches comes first.
+    // One property that the tween moves: its owner and name, as listed by name, and the
+    // property's record in the owner's class (null when the owner, a record or a class value, is
+    // reached by name at each access).
     struct PropertyInfo {
-        // The property's record in the owner's class, or null when the owner is not a registered
-        // object (a record, a class value) and is reached by name at each access.
-        const runtime::FieldInfo* access = nullptr;
-        double startValue = 0;
-        double range = 0;
         runtime::Value object;
         std::string field;
+        const runtime::FieldInfo* access = nullptr;
+    };
+
+    // What an update reads and writes for one property, kept apart from the names so that a
+    // tween's writes touch as little memory as possible.
+    struct Write {
+        // The owner and the property's setter taking a double (or its plain write where it has
+        // no setter), when there is one; both null otherwise, for a write by name or by Value.
+        runtime::Object* target = nullptr;
+        const std::function<void(runtime::Object&, double)>* setNumber = nullptr;
+        double startValue = 0;
+        double range = 0;
     };
 
     explicit VarTween(const runtime::Ref<runtime::DynamicObject>& options = nullptr);
@@ -43,13 +53,27 @@ class VarTween : public FinTween {
     void update(double elapsed) override;
     void destroy() override;
 
+    // Appends a property record and its write record, looking the property's setter up once.
+    void addProperty(runtime::Value object, std::string field, double startValue, double range);
+    // The write record of each entry of `_propertyInfos`, in the same order.
+    [[nodiscard]] Write& writeAt(size_t i) { return i < kNearWrites ? nearWrites_[i] : farWrites_[i - kNearWrites]; }
+    [[nodiscard]] const Write& writeAt(size_t i) const { return i < kNearWrites ? nearWrites_[i] : farWrites_[i - kNearWrites]; }
+
     runtime::Value _object;
     runtime::Value _properties;
+    // Entries are added with addProperty, which keeps the write records beside them.
     std::optional<std::vector<PropertyInfo>> _propertyInfos;
 
 private:
-    [[nodiscard]] static runtime::Value read(const PropertyInfo& info);
-    static void write(const PropertyInfo& info, double value);
+    // Most tweens move one or two properties: their write records sit in the tween itself, next
+    // to the list an update checks, so that it reaches its objects without another block.
+    static constexpr size_t kNearWrites = 2;
+    std::array<Write, kNearWrites> nearWrites_{};
+    std::vector<Write> farWrites_;
+
+    [[nodiscard]] runtime::Value read(size_t i) const;
+    // A write without a double setter: through the setter or plain write taking a Value, or by name.
+    void writeValue(size_t i, double value) const;
 };
 
 }  // namespace finch::tweens::misc

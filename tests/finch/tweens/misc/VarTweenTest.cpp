@@ -83,10 +83,10 @@ TEST_F(VarTweenFixture, AlphaReachesExactlyZeroThroughItsSetter) {
 }
 
 TEST_F(VarTweenFixture, DottedPathsAndRecords) {
-    manager->tween(Value(target), values({{"scale.x", Value(2)}, {"x", Value(10)}}), 1);
+    manager->tween(Value(target), values({{"scale.x", Value(2)}, {"x", Value(10)}, {"scale.y", Value(3)}}), 1);
     manager->update(0.5);
     EXPECT_EQ(target->scale->x, 1.5);
-    EXPECT_EQ(target->scale->y, 1);
+    EXPECT_EQ(target->scale->y, 2);
     EXPECT_EQ(target->x, 5);
 
     Value record = values({{"x", Value(0)}});
@@ -174,6 +174,11 @@ TEST_F(VarTweenFixture, ByNameThroughTheRegistry) {
     EXPECT_EQ(first.field("range"), Value(8.0));
     EXPECT_TRUE(std::isnan(first.field("startValue").toFloat()));
     EXPECT_EQ(first.field("object"), Value(target));
+    // Written back by name, the list still moves the same property.
+    t.setField("_propertyInfos", infos);
+    const Value step[] = {Value(1.0)};
+    t.field("update").call(step);
+    EXPECT_EQ(target->x, 4);
 }
 
 TEST_F(VarTweenFixture, TheManagerByName) {
