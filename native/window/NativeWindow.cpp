@@ -1,6 +1,9 @@
 #include "native/window/NativeWindow.h"
 
+#include <GLES3/gl3.h>
+
 #include <array>
+#include <cstdio>
 
 #include "native/app/Application.h"
 #include "native/app/Sdl.h"
@@ -33,6 +36,28 @@ void setGlAttributes(int32_t flags, int samples) {
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, (flags & window_flag::StencilBuffer) ? 8 : 0);
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
+}
+
+// The GL ES 3 fence calls, resolved once from the driver; all null on a context without them.
+struct FenceCalls {
+    PFNGLFENCESYNCPROC fenceSync = nullptr;
+    PFNGLCLIENTWAITSYNCPROC clientWaitSync = nullptr;
+    PFNGLDELETESYNCPROC deleteSync = nullptr;
+};
+
+const FenceCalls& fenceCalls() {
+    static const FenceCalls calls = [] {
+        FenceCalls found;
+        const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+        int major = 0;
+        if (!version || std::sscanf(version, "OpenGL ES %d", &major) != 1 || major < 3) return found;
+        found.fenceSync = reinterpret_cast<PFNGLFENCESYNCPROC>(SDL_GL_GetProcAddress("glFenceSync"));
+        found.clientWaitSync = reinterpret_cast<PFNGLCLIENTWAITSYNCPROC>(SDL_GL_GetProcAddress("glClientWaitSync"));
+        found.deleteSync = reinterpret_cast<PFNGLDELETESYNCPROC>(SDL_GL_GetProcAddress("glDeleteSync"));
+        if (!found.fenceSync || !found.clientWaitSync || !found.deleteSync) found = {};
+        return found;
+    }();
+    return calls;
 }
 
 }  // namespace native_window_detail
@@ -94,6 +119,7 @@ NativeWindow::~NativeWindow() { close(); }
 void NativeWindow::close() {
     if (!window_) return;
     unlock();
+    dropFrameFences();
     if (context_) SDL_GL_DeleteContext(context_);
     SDL_DestroyWindow(window_);
     context_ = nullptr;
@@ -109,9 +135,41 @@ void NativeWindow::flip() {
     if (!window_) return;
     if (context_) {
         SDL_GL_SwapWindow(window_);
+        paceFrames();
     } else {
         SDL_UpdateWindowSurface(window_);
     }
+}
+
+// A swap on a surface that is never shown (the offscreen driver's) returns at once, and a software
+// driver queues frame after frame behind it: the picture lags the program by as many frames as the
+// driver keeps (dozens), and the first upload into a texture one of them still reads waits for all
+// of them. Waiting for the last frame once the next has been drawn keeps one frame in flight: the
+// program still prepares a frame while the driver draws the last, and an upload waits for that one
+// alone. Where the swap itself waits, the fence has already passed.
+constexpr GLuint64 kFenceWaitNs = 2'000'000'000;
+
+void NativeWindow::paceFrames() {
+    const auto& gl = native_window_detail::fenceCalls();
+    if (!gl.fenceSync) return;
+    if (GLsync fence = gl.fenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0)) frameFences_.push_back(fence);
+    while (frameFences_.size() > kFramesInFlight) {
+        auto* oldest = static_cast<GLsync>(frameFences_.front());
+        frameFences_.pop_front();
+        // Bounded, so that a lost context cannot hang the loop.
+        gl.clientWaitSync(oldest, GL_SYNC_FLUSH_COMMANDS_BIT, kFenceWaitNs);
+        gl.deleteSync(oldest);
+    }
+}
+
+void NativeWindow::dropFrameFences() {
+    if (frameFences_.empty()) return;
+    const auto& gl = native_window_detail::fenceCalls();
+    if (context_ && gl.deleteSync) {
+        SDL_GL_MakeCurrent(window_, context_);
+        for (void* fence : frameFences_) gl.deleteSync(static_cast<GLsync>(fence));
+    }
+    frameFences_.clear();
 }
 
 SDL_Surface* NativeWindow::lock() {

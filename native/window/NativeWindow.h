@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <deque>
 #include <string>
 
 #include "runtime/NativeCodes.h"
@@ -32,10 +33,18 @@ public:
 private:
     bool createGl(int32_t width, int32_t height, Uint32 windowFlags, int32_t flags, const std::string& title,
                   int samples);
+    // Holds the program back while more than kFramesInFlight swapped frames are still being
+    // drawn, as a window's swap chain does; see flip().
+    void paceFrames();
+    void dropFrameFences();
+
+    static constexpr size_t kFramesInFlight = 1;
 
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;
     SDL_Surface* locked_ = nullptr;
+    // One GL fence per swapped frame that may still be drawing, oldest first.
+    std::deque<void*> frameFences_;
 };
 
 [[nodiscard]] int openWindowCount();

@@ -170,6 +170,12 @@ void PlayState::create() {
     damageMask = runtime::make<FinSprite>(0, 0);
     damageMask->makeGraphic(FinG::width, FinG::height, 0xFFFFFFFF, true);
     updateDamageMask();
+    // The fresh mask is white: the full picture is opaque now, but for any part of it that lies
+    // beyond the mask and keeps its own alpha.
+    if (fullSpr->get_width() <= FinG::width && fullSpr->get_height() <= FinG::height) {
+        holesLeft_ = holesTop_ = holesRight_ = holesBottom_ = 0;
+    }
+    clipEmptyToHoles_();
 
     using finch::addons::kite::FinKiteSpace;
     FinG::plugins->removeAllByType<FinKiteSpace>();

@@ -93,6 +93,10 @@ class PlayState : public finch::FinState {
 private:
     // The damage mask's red into the full picture's alpha over one rectangle of both.
     void copyDamage_(double x, double y, double width, double height);
+    // The empty picture shows only through the full picture's translucent pixels, which lie in
+    // the box of the rectangles the damage was copied into; the empty one is drawn over that box
+    // alone, so that a frame does not fill the screen twice with pictures it mostly hides.
+    void clipEmptyToHoles_();
     // Reads the map's description and checks its pictures; false (after logging why) when the
     // stage cannot be built.
     bool loadMapData();
@@ -104,6 +108,9 @@ private:
 
     // The description's spawn records, as read by `loadMapData`.
     runtime::Value spawn_;
+    // The box in picture pixels outside which the full picture is opaque; empty when it is
+    // opaque everywhere (right <= left).
+    double holesLeft_ = 0, holesTop_ = 0, holesRight_ = 0, holesBottom_ = 0;
 };
 
 }  // namespace play

@@ -8,6 +8,7 @@
 #include "finch/addons/kite/FinKiteSpace.h"
 #include "finch/effects/particles/FinTypedEmitter.h"
 #include "finch/group/FinTypedGroup.h"
+#include "finch/math/FinRect.h"
 #include "finch/system/frontEnds/SoundFrontEnd.h"
 #include "finch/tweens/FinTween.h"
 #include "finch/tweens/misc/VarTween.h"
@@ -114,6 +115,30 @@ void PlayState::copyDamage_(double x, double y, double width, double height) {
     if (right <= left || bottom <= top) return;
     const auto rect = runtime::make<heron::geom::Rectangle>(left, top, right - left, bottom - top);
     full->copyChannel(*mask, *rect, *runtime::make<heron::geom::Point>(left, top), kRedChannel, kAlphaChannel);
+    if (holesRight_ <= holesLeft_ || holesBottom_ <= holesTop_) {
+        holesLeft_ = left;
+        holesTop_ = top;
+        holesRight_ = right;
+        holesBottom_ = bottom;
+    } else {
+        holesLeft_ = std::min(holesLeft_, left);
+        holesTop_ = std::min(holesTop_, top);
+        holesRight_ = std::max(holesRight_, right);
+        holesBottom_ = std::max(holesBottom_, bottom);
+    }
+    clipEmptyToHoles_();
+}
+
+void PlayState::clipEmptyToHoles_() {
+    if (!emptySpr) return;
+    // Both pictures lie at (0, 0) under the same camera, so a picture pixel is the same screen
+    // pixel in both; one pixel more on each side covers a smoothed sample of a hole's edge.
+    const bool none = holesRight_ <= holesLeft_ || holesBottom_ <= holesTop_;
+    const double left = none ? 0 : std::floor(holesLeft_) - 1;
+    const double top = none ? 0 : std::floor(holesTop_) - 1;
+    const double right = none ? 0 : std::ceil(holesRight_) + 1;
+    const double bottom = none ? 0 : std::ceil(holesBottom_) + 1;
+    emptySpr->set_clipRect(runtime::make<finch::math::FinRect>(left, top, right - left, bottom - top));
 }
 
 }  // namespace play

@@ -162,6 +162,50 @@ TEST_F(ExplosionTest, AHoleShowsTheEmptyPictureWhileTheFlashAndTheRingRunTheirCo
         << std::hex << game.pixel(720, 400) << " " << full->getPixel32(720, 400);
 }
 
+TEST_F(ExplosionTest, EveryHoleAndItsRimShowTheEmptyPictureBlendedAsTheFullOnesAlphaSays) {
+    // Two craters far apart, away from the actors: the box that spans them holds plenty of
+    // intact picture between them, and the map's corner lies outside it.
+    struct Crater {
+        double x, y, radius;
+    };
+    const Crater craters[] = {{220, 180, 30}, {1060, 560, 40}};
+    for (const Crater& c : craters) state->explosion(c.x, c.y, c.radius);
+    game.frames(120);  // shake, flash, rings and dust are over
+    heron::display::BitmapData& shown = *state->fullSpr->get_pixels();
+    const auto expected = [&](int32_t x, int32_t y) {
+        const uint32_t over = shown.getPixel32(x, y);
+        const uint32_t under = empty->getPixel32(x, y);
+        const double a = (over >> 24) / 255.0;
+        uint32_t mixed = 0xFF000000u;
+        for (int shift = 0; shift < 24; shift += 8) {
+            const double channel = ((over >> shift) & 0xFF) * a + ((under >> shift) & 0xFF) * (1 - a);
+            mixed |= static_cast<uint32_t>(std::lround(channel)) << shift;
+        }
+        return mixed;
+    };
+    std::vector<std::pair<int32_t, int32_t>> points = {{640, 370}, {400, 500}, {20, 700}, {1270, 10}};
+    int holes = 0, rims = 0;
+    for (const Crater& c : craters) {
+        for (int step = 0; step < 24; ++step) {
+            const double angle = step * M_PI / 12;
+            for (double r : {0.0, c.radius - 3, c.radius - 0.5, c.radius + 0.5, c.radius + 3}) {
+                const auto x = static_cast<int32_t>(std::floor(c.x + r * std::cos(angle)));
+                const auto y = static_cast<int32_t>(std::floor(c.y + r * std::sin(angle)));
+                points.emplace_back(x, y);
+                const uint32_t a = shown.getPixel32(x, y) >> 24;
+                holes += a == 0;
+                rims += a > 0 && a < 255;
+            }
+        }
+    }
+    ASSERT_GT(holes, 0);
+    ASSERT_GT(rims, 0) << "the samples take in the smoothed rims";
+    for (const auto& [x, y] : points) {
+        SCOPED_TRACE(std::to_string(x) + "," + std::to_string(y));
+        EXPECT_TRUE(near(game.pixel(x, y), expected(x, y), 3)) << std::hex << game.pixel(x, y) << " " << expected(x, y);
+    }
+}
+
 TEST_F(ExplosionTest, ThePushFallsOffFromTheCentreToNothingAtTwoRadii) {
     auto space = FinKiteSpace::space;
     struct Case {
