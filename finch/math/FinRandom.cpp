@@ -17,6 +17,23 @@ double platformRandom() {
     return std::generate_canonical<double, 53>(engine);
 }
 
+// One step of the state, as the header's generate takes it, for the draws made here. A whole
+// state (the only kind a seed gives) has an exact whole product, whose integer remainder equals
+// the floating one and costs a fraction of it; a state written by name as anything else takes the
+// floating remainder.
+double advance(double& state) {
+    const double product = state * FinRandom::MULTIPLIER;
+    if (product > 0 && product < 0x1p53) {
+        const auto whole = static_cast<uint64_t>(product);
+        if (static_cast<double>(whole) == product) {
+            state = static_cast<double>(whole % static_cast<uint64_t>(FinRandom::MAX_VALUE_INT));
+            return state / FinRandom::MODULUS;
+        }
+    }
+    state = std::fmod(product, FinRandom::MODULUS);
+    return state / FinRandom::MODULUS;
+}
+
 // The channels of 0xAARRGGBB.
 int32_t channel(int32_t color, int shift) { return static_cast<int32_t>((static_cast<uint32_t>(color) >> shift) & 0xFF); }
 
@@ -40,7 +57,7 @@ void FinRandom::resetInitialSeed() {
 
 int32_t FinRandom::int_(int32_t min, int32_t max, const std::vector<int32_t>* excludes) {
     if (min == 0 && max == MAX_VALUE_INT && !excludes) {
-        generate();
+        advance(internalSeed);
         return static_cast<int32_t>(internalSeed);
     }
     if (min == max) return min;
@@ -59,17 +76,17 @@ int32_t FinRandom::int_(int32_t min, int32_t max, const std::vector<int32_t>* ex
         }
     }
     for (;;) {
-        const int32_t result = static_cast<int32_t>(std::floor(generate() * static_cast<double>(span) + lo));
+        const int32_t result = static_cast<int32_t>(std::floor(advance(internalSeed) * static_cast<double>(span) + lo));
         if (!excludes || std::find(excludes->begin(), excludes->end(), result) == excludes->end()) return result;
     }
 }
 
 double FinRandom::float_(double min, double max, const std::vector<double>* excludes) {
-    if (min == 0 && max == 1 && !excludes) return generate();
+    if (min == 0 && max == 1 && !excludes) return advance(internalSeed);
     if (min == max) return min;
     if (min > max) std::swap(min, max);
     for (;;) {
-        const double result = generate() * (max - min) + min;
+        const double result = advance(internalSeed) * (max - min) + min;
         if (!excludes || std::find(excludes->begin(), excludes->end(), result) == excludes->end()) return result;
     }
 }

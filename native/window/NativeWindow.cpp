@@ -152,10 +152,15 @@ constexpr GLuint64 kFenceWaitNs = 2'000'000'000;
 void NativeWindow::paceFrames() {
     const auto& gl = native_window_detail::fenceCalls();
     if (!gl.fenceSync) return;
-    if (GLsync fence = gl.fenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0)) frameFences_.push_back(fence);
-    while (frameFences_.size() > kFramesInFlight) {
-        auto* oldest = static_cast<GLsync>(frameFences_.front());
-        frameFences_.pop_front();
+    GLsync fence = gl.fenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    if (!fence) return;
+    frameFences_[(oldestFence_ + fenceCount_) % frameFences_.size()] = fence;
+    ++fenceCount_;
+    while (fenceCount_ > kFramesInFlight) {
+        auto* oldest = static_cast<GLsync>(frameFences_[oldestFence_]);
+        frameFences_[oldestFence_] = nullptr;
+        oldestFence_ = (oldestFence_ + 1) % frameFences_.size();
+        --fenceCount_;
         // Bounded, so that a lost context cannot hang the loop.
         gl.clientWaitSync(oldest, GL_SYNC_FLUSH_COMMANDS_BIT, kFenceWaitNs);
         gl.deleteSync(oldest);
@@ -163,13 +168,14 @@ void NativeWindow::paceFrames() {
 }
 
 void NativeWindow::dropFrameFences() {
-    if (frameFences_.empty()) return;
+    if (fenceCount_ == 0) return;
     const auto& gl = native_window_detail::fenceCalls();
-    if (context_ && gl.deleteSync) {
-        SDL_GL_MakeCurrent(window_, context_);
-        for (void* fence : frameFences_) gl.deleteSync(static_cast<GLsync>(fence));
+    if (context_ && gl.deleteSync) SDL_GL_MakeCurrent(window_, context_);
+    for (void*& fence : frameFences_) {
+        if (fence && context_ && gl.deleteSync) gl.deleteSync(static_cast<GLsync>(fence));
+        fence = nullptr;
     }
-    frameFences_.clear();
+    oldestFence_ = fenceCount_ = 0;
 }
 
 SDL_Surface* NativeWindow::lock() {

@@ -5,7 +5,7 @@
 #include <SDL.h>
 
 #include <cstdint>
-#include <deque>
+#include <array>
 #include <string>
 
 #include "runtime/NativeCodes.h"
@@ -43,8 +43,11 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;
     SDL_Surface* locked_ = nullptr;
-    // One GL fence per swapped frame that may still be drawing, oldest first.
-    std::deque<void*> frameFences_;
+    // One GL fence per swapped frame that may still be drawing, oldest first: a fixed ring, so
+    // that a frame allocates nothing.
+    std::array<void*, kFramesInFlight + 1> frameFences_{};
+    size_t oldestFence_ = 0;
+    size_t fenceCount_ = 0;
 };
 
 [[nodiscard]] int openWindowCount();

@@ -582,7 +582,9 @@ TEST(AIPlayerOnMapA, EachSeedLogsTheSearchTheModelPredictsAndAimsAsIt) {
         // The charge then runs a frame at a time and fires at the first power past the target.
         const int chargeFrames = static_cast<int>(std::ceil(model.targetPower / kStep - 1e-9));
         stage.game.frames(std::max(0, chargeFrames - 1));
-        if (chargeFrames > 1) EXPECT_TRUE(ai->myTurn);
+        if (chargeFrames > 1) {
+            EXPECT_TRUE(ai->myTurn);
+        }
         stage.game.frames(1);
         EXPECT_FALSE(ai->myTurn);
         EXPECT_EQ(shotsInFlight(*state), 1);

@@ -180,7 +180,9 @@ TEST(ActorSlap, TheSlapGrowsFromSevenThousandToFullAtFifteen) {
         SCOPED_TRACE(c.impulse);
         const auto volume = Actor::slapVolume(c.impulse);
         ASSERT_EQ(volume.has_value(), c.volume.has_value());
-        if (volume) EXPECT_DOUBLE_EQ(*volume, *c.volume);
+        if (volume) {
+            EXPECT_DOUBLE_EQ(*volume, *c.volume);
+        }
     }
 }
 
@@ -333,7 +335,9 @@ TEST_F(ActorTest, AFlyingShotHoldsTheTurnCountdown) {
     while (shots[0]->alive && steps < 600) {
         stage.game.frames(1);
         ++steps;
-        if (shots[0]->alive) ASSERT_DOUBLE_EQ(state->nextTurnTimer, 1.0) << "step " << steps;
+        if (shots[0]->alive) {
+            ASSERT_DOUBLE_EQ(state->nextTurnTimer, 1.0) << "step " << steps;
+        }
     }
     ASSERT_FALSE(shots[0]->alive);
     EXPECT_GT(steps, 60) << "up and down takes over a second and a half";

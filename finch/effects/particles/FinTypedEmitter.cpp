@@ -4,13 +4,19 @@
 #include <numbers>
 #include <typeinfo>
 
+#include "finch/CameraList.h"
+#include "finch/FinCamera.h"
 #include "finch/FinG.h"
 #include "finch/animation/FinAnimation.h"
 #include "finch/animation/FinAnimationController.h"
 #include "finch/effects/particles/FinParticle.h"
+#include "finch/graphics/frames/FinFrame.h"
+#include "finch/math/FinMatrix.h"
 #include "finch/math/FinRandom.h"
+#include "finch/math/FinRect.h"
 #include "finch/util/FinDestroyUtil.h"
 #include "runtime/ClassInfo.h"
+#include "heron/geom/ColorTransform.h"
 #include "runtime/Exception.h"
 
 namespace finch::effects::particles {
@@ -39,26 +45,32 @@ void drawBoxes(const util::helpers::FinPointRangeBounds& setting, IFinParticle::
 // this the update waits on memory one object at a time.
 constexpr size_t kFetchAhead = 12;
 
-void fetch(const void* p) { __builtin_prefetch(p, 1, 3); }
+// Every helper here is forced inline: the compiler counts a prefetch as no side effect, so a call
+// to a helper made of prefetches alone would be dropped as a call to a pure function.
+[[gnu::always_inline]] inline void fetch(const void* p) { __builtin_prefetch(p, 1, 3); }
+// Both ends of the object: a small heap object often straddles two lines.
 template <class T>
-void fetch(const Ref<T>& r) {
-    fetch(r.get());
+[[gnu::always_inline]] inline void fetch(const Ref<T>& r) {
+    if (!r) return;
+    const char* p = reinterpret_cast<const char*>(r.get());
+    fetch(p);
+    fetch(p + sizeof(T) - 1);
 }
 
 // The particle at `member` if it is exactly the emitter's own particle class (the prefetch knows
 // its layout), else null.
-FinParticle* plainParticle(FinBasic* member) {
+[[gnu::always_inline]] inline FinParticle* plainParticle(FinBasic* member) {
     if (!member || typeid(*member) != typeid(FinParticle)) return nullptr;
     return static_cast<FinParticle*>(member);
 }
 
-void fetchParticle(FinBasic* member) {
+[[gnu::always_inline]] inline void fetchParticle(FinBasic* member) {
     if (!member) return;
     const char* p = reinterpret_cast<const char*>(member);
     for (size_t offset = 0; offset < sizeof(FinParticle); offset += 64) fetch(p + offset);
 }
 
-void fetchRanges(FinBasic* member) {
+[[gnu::always_inline]] inline void fetchRanges(FinBasic* member) {
     FinParticle* p = plainParticle(member);
     if (!p) return;
     fetch(p->velocityRange);
@@ -79,7 +91,7 @@ void fetchRanges(FinBasic* member) {
     fetch(p->animation);
 }
 
-void fetchPoints(FinBasic* member) {
+[[gnu::always_inline]] inline void fetchPoints(FinBasic* member) {
     FinParticle* p = plainParticle(member);
     if (!p) return;
     for (const Ref<IFinParticle::PointRange>* range : {&p->velocityRange, &p->scaleRange, &p->dragRange, &p->accelerationRange}) {
@@ -87,6 +99,33 @@ void fetchPoints(FinBasic* member) {
         fetch((*range)->start);
         fetch((*range)->end);
     }
+}
+
+// What a particle's draw reads besides its own lines: the objects it points to, then what its
+// frame points to. A frame is a few lines of its own.
+[[gnu::always_inline]] inline void fetchDrawObjects(FinBasic* member) {
+    FinParticle* p = plainParticle(member);
+    if (!p) return;
+    if (const auto* frame = p->_frame.get()) {
+        const char* f = reinterpret_cast<const char*>(frame);
+        for (size_t offset = 0; offset < sizeof(*frame); offset += 64) fetch(f + offset);
+    }
+    fetch(p->animation);
+    fetch(p->colorTransform);
+    fetch(p->_matrix);
+    fetch(p->origin);
+    fetch(p->offset);
+    fetch(p->scale);
+    fetch(p->scrollFactor);
+    fetch(p->_point);
+    fetch(p->_rect);
+    fetch(p->_scaledOrigin);
+}
+
+[[gnu::always_inline]] inline void fetchDrawFrame(FinBasic* member) {
+    FinParticle* p = plainParticle(member);
+    if (!p || !p->_frame) return;
+    fetch(p->_frame->frame);
 }
 
 }  // namespace
@@ -188,6 +227,29 @@ void FinTypedEmitter::updateParticles(double elapsed) {
         if (basic && basic->exists && basic->active) {
             Ref<FinBasic> hold(basic);
             basic->update(elapsed);
+        }
+    }
+}
+
+void FinTypedEmitter::draw() {
+    // The group's draw loop, members without cameras of their own drawing to the group's, asking
+    // for the particles' memory ahead of their draws as the update does.
+    struct Restore {
+        Ref<CameraList> defaults = FinCamera::_defaultCameras;
+        ~Restore() { FinCamera::_defaultCameras = defaults; }
+    } restore;
+    if (_cameras) FinCamera::_defaultCameras = _cameras;
+    auto memberAt = [this](size_t i) -> FinBasic* {
+        return members && i < members->size() ? (*members)[i].get() : nullptr;
+    };
+    for (size_t i = 0; members && i < members->size(); ++i) {
+        fetchParticle(memberAt(i + 2 * kFetchAhead));
+        fetchDrawObjects(memberAt(i + kFetchAhead));
+        fetchDrawFrame(memberAt(i + kFetchAhead / 2));
+        FinBasic* basic = (*members)[i].get();
+        if (basic && basic->exists && basic->visible) {
+            Ref<FinBasic> hold(basic);
+            basic->draw();
         }
     }
 }

@@ -53,6 +53,8 @@ class FinTypedEmitter : public group::FinTypedGroup {
     void onFinished();
 
     void update(double elapsed) override;
+    // The group's draw, with the particles' drawing memory fetched ahead.
+    void draw() override;
     void kill() override;
     void destroy() override;
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,24 @@ TEST(FinRandom, RawSequenceAndPlainFloat) {
     FinRandom g(1);
     const std::vector<double> none;
     EXPECT_EQ(g.float_(0, 1, &none), 48271.0 / 2147483647.0);
+}
+
+TEST(FinRandom, EveryStateStepsByTheFloatingRemainder) {
+    // Whole states take an integer shortcut; states written by name as fractions, negatives or
+    // zero must still land exactly where the floating remainder puts them.
+    for (double state : {1.0, 2147483646.0, 1043618065.0, 1.5, 0.25, -3.0, 0.0, -0.0}) {
+        SCOPED_TRACE(state);
+        const double next = std::fmod(state * 48271.0, 2147483647.0);
+        FinRandom r(1);
+        r.internalSeed = state;
+        const double drawn = r.float_();
+        EXPECT_EQ(r.internalSeed, next);
+        EXPECT_EQ(std::signbit(r.internalSeed), std::signbit(next));
+        EXPECT_EQ(drawn, next / 2147483647.0);
+        FinRandom s(1);
+        s.internalSeed = state;
+        EXPECT_EQ(s.int_(3, 7), static_cast<int32_t>(std::floor(next / 2147483647.0 * 5 + 3)));
+    }
 }
 
 TEST(FinRandom, SeededDrawsReplay) {

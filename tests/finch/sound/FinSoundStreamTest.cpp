@@ -9,6 +9,7 @@
 #include "SoundTestFixture.h"
 #include "TempDir.h"
 #include "finch/sound/FinSound.h"
+#include "wren/_internal/backend/native/NativeApplication.h"
 #include "wren/system/Timer.h"
 
 using finch::sound::FinSound;

@@ -103,7 +103,9 @@ TEST_F(SoundTest, CompletionLoopsRewindsOrReleases) {
             ASSERT_TRUE(s->endTime);
             EXPECT_EQ(*s->endTime, 400) << "the loop keeps its end time";
         }
-        if (c.autoDestroy) EXPECT_FALSE(s->_sound);
+        if (c.autoDestroy) {
+            EXPECT_FALSE(s->_sound);
+        }
         s->destroy();
     }
 }
@@ -129,7 +131,9 @@ TEST_F(SoundTest, ChannelVolumeIsMuteTimesFrontEndTimesGroupTimesOwn) {
         group->add(s);
         group->set_volume(c.group);
         const double returned = s->set_volume(c.own);
-        if (!std::isnan(c.own)) EXPECT_EQ(returned, c.own) << "the setter returns what it was given";
+        if (!std::isnan(c.own)) {
+            EXPECT_EQ(returned, c.own) << "the setter returns what it was given";
+        }
         s->play();
         s->update(0.016);
         EXPECT_DOUBLE_EQ(s->_transform->volume, c.expected);

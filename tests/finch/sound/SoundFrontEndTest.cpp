@@ -379,7 +379,9 @@ TEST_F(SoundGame, SavedPreferencesCountOnlyWhenTheyMakeSense) {
         EXPECT_DOUBLE_EQ(front->volume, c.expectedVolume);
         EXPECT_EQ(front->muted, c.expectedMute);
         EXPECT_EQ(static_cast<int>(told.size()), c.announcements);
-        if (c.announcements == 1) EXPECT_DOUBLE_EQ(told[0], c.expectedVolume) << "the volume is told before the mute is set";
+        if (c.announcements == 1) {
+            EXPECT_DOUBLE_EQ(told[0], c.expectedVolume) << "the volume is told before the mute is set";
+        }
     }
 }
 
