@@ -416,10 +416,11 @@ void Shader::__updateFromBuffer(_internal::ShaderBuffer& buffer, int32_t bufferO
                 if (found >= 0) {
                     const auto& v = buffer.overrideFloatValues[static_cast<size_t>(found)];
                     p->updateWith_(*__context, v.data(), static_cast<int32_t>(v.size()), reduced);
-                } else if (!p->isUniform_ && p->index >= 0 && length > p->__length &&
+                } else if (!p->isUniform_ && p->index >= 0 && !p->useArray_ && length > p->__length &&
                            buffer.repeatedSlots_[k] != 0) {
                     // Every vertex has the same values: one constant draws the same as the array
-                    // and spares the driver a vertex array set up per draw.
+                    // and spares the driver a vertex array set up per draw. A parameter the
+                    // renderer has marked for an array keeps it: its constant would not be read.
                     floatScratch.assign(packed + position, packed + position + p->__length);
                     p->updateWith_(*__context, floatScratch.data(), p->__length, reduced);
                 } else if (!p->isUniform_ && p->index >= 0 && (p->useArray_ || length > p->__length)) {
