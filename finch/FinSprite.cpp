@@ -478,8 +478,24 @@ void FinSprite::prepareDrawMatrix_(graphics::frames::FinFrame& frame, FinCamera&
     // itself: without taking it out here, a frame stored mirrored would show as stored. Pixels the
     // sprite painted itself carry every flip already and are drawn as they are.
     const bool painted = FinG::renderTile && _frameGraphic && &frame == _frame.get();
-    frame.prepareMatrix(_matrix.get(), 0, painted ? frame.flipX : checkFlipX() != frame.flipX,
-                        painted ? frame.flipY : checkFlipY() != frame.flipY);
+    bool mirrorX = frame.flipX;
+    bool mirrorY = frame.flipY;
+    if (!painted) {
+        // checkFlipX and checkFlipY, reading the stored frame and the animation once for both.
+        bool flipsX = flipX;
+        bool flipsY = flipY;
+        if (_frame) {
+            flipsX = flipsX != _frame->flipX;
+            flipsY = flipsY != _frame->flipY;
+        }
+        if (animation && animation->_curAnim) {
+            flipsX = flipsX != animation->_curAnim->flipX;
+            flipsY = flipsY != animation->_curAnim->flipY;
+        }
+        mirrorX = flipsX != frame.flipX;
+        mirrorY = flipsY != frame.flipY;
+    }
+    frame.prepareMatrix(_matrix.get(), 0, mirrorX, mirrorY);
     _matrix->translate(-origin->x, -origin->y);
     _matrix->scale(scale->x, scale->y);
     if (bakedRotationAngle <= 0) {
@@ -528,20 +544,35 @@ bool FinSprite::isOnScreen(FinCamera* camera) {
 
 Ref<FinRect> FinSprite::getScreenBounds(Ref<FinRect> result, FinCamera* camera) {
     if (!result) result = FinRect::fromPool(0, 0, 0, 0);
-    Ref<FinCamera> cam(camera);
-    if (!cam) cam = getDefaultCamera();
-    result->x = x;
-    result->y = y;
-    if (pixelPerfectPosition) floorRect(*result);
+    Ref<FinCamera> defaultCamera;
+    if (!camera) {
+        defaultCamera = getDefaultCamera();
+        camera = defaultCamera.get();
+    }
+    FinRect& r = *result;
+    r.x = x;
+    r.y = y;
+    if (pixelPerfectPosition) floorRect(r);
     _scaledOrigin->set(origin->x * scale->x, origin->y * scale->y);
-    const double scrollX = cam ? std::trunc(cam->scroll->x * scrollFactor->x) : 0.0;
-    const double scrollY = cam ? std::trunc(cam->scroll->y * scrollFactor->y) : 0.0;
-    result->x = (-scrollX - offset->x + origin->x - _scaledOrigin->x + result->x);
-    result->y = (-scrollY - offset->y + origin->y - _scaledOrigin->y + result->y);
-    if (cam && isPixelPerfectRender(cam.get())) floorRect(*result);
-    result->width = std::abs(scale->x) * frameWidth;
-    result->height = std::abs(scale->y) * frameHeight;
-    return result->getRotatedBounds(angle, _scaledOrigin, result);
+    const double scrollX = camera ? std::trunc(camera->scroll->x * scrollFactor->x) : 0.0;
+    const double scrollY = camera ? std::trunc(camera->scroll->y * scrollFactor->y) : 0.0;
+    r.x = (-scrollX - offset->x + origin->x - _scaledOrigin->x + r.x);
+    r.y = (-scrollY - offset->y + origin->y - _scaledOrigin->y + r.y);
+    if (camera && isPixelPerfectRender(camera)) floorRect(r);
+    r.width = std::abs(scale->x) * frameWidth;
+    r.height = std::abs(scale->y) * frameHeight;
+    // The rectangle's own getRotatedBounds about the scaled origin, the cosine and sine kept for
+    // as long as the angle is.
+    const double turn = FinRect::wrapTurn(angle);
+    if (turn != 0) {
+        if (!(turn == _boundsTurn)) {
+            FinRect::turnCosSin(turn, _boundsCos, _boundsSin);
+            _boundsTurn = turn;
+        }
+        r.turnedBoundsInto(turn, _boundsCos, _boundsSin, _scaledOrigin->x, _scaledOrigin->y, r);
+    }
+    _scaledOrigin->releaseIfWeak();
+    return result;
 }
 
 Ref<FinPoint> FinSprite::transformWorldToPixels(FinPoint& point, FinCamera* camera, Ref<FinPoint> result) {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -163,6 +164,13 @@ class FinSprite : public FinObject {
     double _sinAngle = 0;
     double _cosAngle = 1;
     bool _angleChanged = true;
+
+private:
+    // The wrapped turn the screen bounds were last turned by, with its cosine and sine: a sprite
+    // whose angle stays put does not compute them again on every draw.
+    double _boundsTurn = std::numeric_limits<double>::quiet_NaN();
+    double _boundsCos = 1;
+    double _boundsSin = 0;
 };
 
 }  // namespace finch

@@ -34,42 +34,56 @@ FinRect* FinRect::clipTo(FinRect& rect) {
 runtime::Ref<FinRect> FinRect::getRotatedBounds(double degrees, runtime::Ref<FinBasePoint> origin, runtime::Ref<FinRect> newRect) {
     if (!origin) origin = FinBasePoint::weakFromPool(0, 0);
     if (!newRect) newRect = fromPool(0, 0, 0, 0);
-    degrees = std::fmod(degrees, 360.0);
-    if (degrees == 0) {
+    const double turn = wrapTurn(degrees);
+    if (turn == 0) {
         origin->releaseIfWeak();
         newRect->set(x, y, width, height);
         return newRect;
     }
+    double c = 0;
+    double s = 0;
+    turnCosSin(turn, c, s);
+    turnedBoundsInto(turn, c, s, origin->x, origin->y, *newRect);
+    origin->releaseIfWeak();
+    return newRect;
+}
+
+double FinRect::wrapTurn(double degrees) {
+    // Inside a turn the remainder is the angle itself, exactly: the division is skipped.
+    if (!(degrees > -360.0 && degrees < 360.0)) degrees = std::fmod(degrees, 360.0);
     if (degrees < 0) degrees += 360;
-    const double radians = std::numbers::pi / 180 * degrees;
-    const double c = std::cos(radians);
-    const double s = std::sin(radians);
-    const double ox = origin->x;
-    const double oy = origin->y;
+    return degrees;
+}
+
+void FinRect::turnCosSin(double turn, double& cos, double& sin) {
+    const double radians = std::numbers::pi / 180 * turn;
+    cos = std::cos(radians);
+    sin = std::sin(radians);
+}
+
+void FinRect::turnedBoundsInto(double turn, double c, double s, double ox, double oy, FinRect& out) const {
     const double left = -ox;
     const double top = -oy;
     const double right = width - ox;
     const double bottom = height - oy;
     double nx, ny;
-    if (degrees < 90) {
+    if (turn < 90) {
         nx = x + ox + c * left - s * bottom;
         ny = y + oy + s * left + c * top;
-    } else if (degrees < 180) {
+    } else if (turn < 180) {
         nx = x + ox + c * right - s * bottom;
         ny = y + oy + s * left + c * bottom;
-    } else if (degrees < 270) {
+    } else if (turn < 270) {
         nx = x + ox + c * right - s * top;
         ny = y + oy + s * right + c * bottom;
     } else {
         nx = x + ox + c * left - s * top;
         ny = y + oy + s * right + c * top;
     }
-    // Read before any write: newRect may be this rectangle.
+    // Read before any write: `out` may be this rectangle.
     const double newWidth = std::abs(c * width) + std::abs(s * height);
     const double newHeight = std::abs(c * height) + std::abs(s * width);
-    newRect->set(nx, ny, newWidth, newHeight);
-    origin->releaseIfWeak();
-    return newRect;
+    out.set(nx, ny, newWidth, newHeight);
 }
 
 }  // namespace finch::math

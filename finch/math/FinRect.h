@@ -46,6 +46,13 @@ class FinRect : public runtime::Object, public util::IFinPooled {
     // to x, y). A weak origin goes back to its pool.
     runtime::Ref<FinRect> getRotatedBounds(double degrees, runtime::Ref<FinBasePoint> origin = nullptr,
                                            runtime::Ref<FinRect> newRect = nullptr);
+    // The steps of getRotatedBounds, for callers that keep the cosine and sine of an angle that
+    // does not change. `wrapTurn` brings degrees into [0, 360] (0: no turn); `turnCosSin` gives
+    // the cosine and sine of a wrapped turn; `turnedBoundsInto` writes the bounds turned by it
+    // about (originX, originY) into `out`, which may be this rectangle.
+    [[nodiscard]] static double wrapTurn(double degrees);
+    static void turnCosSin(double turn, double& cos, double& sin);
+    void turnedBoundsInto(double turn, double cos, double sin, double originX, double originY, FinRect& out) const;
 
     double x = 0;
     double y = 0;

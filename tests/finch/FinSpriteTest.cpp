@@ -241,6 +241,27 @@ TEST_F(FinSprites, DrawingMatrixAndScreenBounds) {
     EXPECT_TRUE(edge->isOnScreen(camera.get()));
 }
 
+TEST_F(FinSprites, ScreenBoundsTurnWithEveryAngle) {
+    Ref<FinSprite> s = sprite(30, 40);
+    s->loadGraphic(Value(quadrants()));
+    s->scale->set(2, 1.5);
+    s->origin->set(3, 5);
+    // Each angle against the rectangle's own turn of the unturned bounds, exactly: an angle seen
+    // before, a new one, no turn, and angles that wrap to one seen before.
+    for (double degrees : {30.0, 30.0, -45.0, 30.0, 0.0, 400.0, 40.0, 90.0, -270.0, 1e-300, -0.0, 725.5}) {
+        SCOPED_TRACE(degrees);
+        s->set_angle(0);
+        Ref<FinRect> flat = s->getScreenBounds(nullptr, camera.get());
+        Ref<FinPoint> pivot = FinPoint::fromPool(s->origin->x * s->scale->x, s->origin->y * s->scale->y);
+        Ref<FinRect> expected = flat->getRotatedBounds(degrees, pivot);
+        s->set_angle(degrees);
+        Ref<FinRect> turned = s->getScreenBounds(nullptr, camera.get());
+        EXPECT_EQ(four(*turned), four(*expected));
+        for (const Ref<FinRect>& r : {flat, expected, turned}) r->put();
+        pivot->put();
+    }
+}
+
 TEST_F(FinSprites, PixelQueries) {
     auto bitmap = runtime::make<BitmapData>(4, 4, true, 0x80FFFFFFu);
     heron::geom::Rectangle corner(0, 0, 1, 1);

@@ -1,6 +1,7 @@
 #include "finch/effects/particles/FinTypedEmitter.h"
 
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 #include <typeinfo>
 
@@ -48,6 +49,13 @@ constexpr size_t kFetchAhead = 12;
 // Every helper here is forced inline: the compiler counts a prefetch as no side effect, so a call
 // to a helper made of prefetches alone would be dropped as a call to a pure function.
 [[gnu::always_inline]] inline void fetch(const void* p) { __builtin_prefetch(p, 1, 3); }
+// Every line of `bytes` bytes from `p`: a heap object is only 16-byte aligned, so its last line
+// can start less than a line before its end.
+[[gnu::always_inline]] inline void fetchSpan(const void* p, size_t bytes) {
+    const auto first = reinterpret_cast<uintptr_t>(p) & ~uintptr_t{63};
+    const auto end = reinterpret_cast<uintptr_t>(p) + bytes;
+    for (uintptr_t line = first; line < end; line += 64) fetch(reinterpret_cast<const void*>(line));
+}
 // Both ends of the object: a small heap object often straddles two lines.
 template <class T>
 [[gnu::always_inline]] inline void fetch(const Ref<T>& r) {
@@ -55,6 +63,11 @@ template <class T>
     const char* p = reinterpret_cast<const char*>(r.get());
     fetch(p);
     fetch(p + sizeof(T) - 1);
+}
+// The line of a point's coordinates alone, for a point that is only read: its other line holds
+// the header, which nothing here touches.
+[[gnu::always_inline]] inline void fetchCoordinates(const Ref<FinPoint>& point) {
+    if (point) fetch(&point->x);
 }
 
 // The particle at `member` if it is exactly the emitter's own particle class (the prefetch knows
@@ -65,9 +78,7 @@ template <class T>
 }
 
 [[gnu::always_inline]] inline void fetchParticle(FinBasic* member) {
-    if (!member) return;
-    const char* p = reinterpret_cast<const char*>(member);
-    for (size_t offset = 0; offset < sizeof(FinParticle); offset += 64) fetch(p + offset);
+    if (member) fetchSpan(member, sizeof(FinParticle));
 }
 
 [[gnu::always_inline]] inline void fetchRanges(FinBasic* member) {
@@ -84,11 +95,15 @@ template <class T>
     fetch(p->velocity);
     fetch(p->acceleration);
     fetch(p->drag);
-    fetch(p->maxVelocity);
+    fetchCoordinates(p->maxVelocity);
     fetch(p->last);
     fetch(p->scale);
     fetch(p->colorTransform);
-    fetch(p->animation);
+    // The controller's update reads its playing and its prerotated animation only.
+    if (p->animation) {
+        fetch(&p->animation->_curAnim);
+        fetch(&p->animation->_prerotated);
+    }
 }
 
 [[gnu::always_inline]] inline void fetchPoints(FinBasic* member) {
@@ -96,27 +111,41 @@ template <class T>
     if (!p) return;
     for (const Ref<IFinParticle::PointRange>* range : {&p->velocityRange, &p->scaleRange, &p->dragRange, &p->accelerationRange}) {
         if (!*range) continue;
-        fetch((*range)->start);
-        fetch((*range)->end);
+        fetchCoordinates((*range)->start);
+        fetchCoordinates((*range)->end);
     }
 }
 
-// What a particle's draw reads besides its own lines: the objects it points to, then what its
-// frame points to. A frame is a few lines of its own.
+// The sprite part of a particle: its draw reads nothing of the particle's own fields.
+[[gnu::always_inline]] inline void fetchDrawParticle(FinBasic* member) {
+    if (member) fetchSpan(member, sizeof(FinSprite));
+}
+
+// What a particle's draw reads besides its own lines, field by field: the stored frame's flags,
+// matrix and pointers; the animation playing; the colour transform; the points it only reads by
+// their coordinates; and the scratch objects it writes through their headers (a virtual setter,
+// a reference count) as well.
 [[gnu::always_inline]] inline void fetchDrawObjects(FinBasic* member) {
     FinParticle* p = plainParticle(member);
     if (!p) return;
     if (const auto* frame = p->_frame.get()) {
-        const char* f = reinterpret_cast<const char*>(frame);
-        for (size_t offset = 0; offset < sizeof(*frame); offset += 64) fetch(f + offset);
+        fetch(&frame->frame);
+        fetch(&frame->parent);
+        fetch(&frame->flipY);
+        fetch(&frame->type);
+        fetch(&frame->tileMatrix);
+        fetch(reinterpret_cast<const char*>(&frame->tileMatrix) + sizeof(frame->tileMatrix) - 1);
     }
-    fetch(p->animation);
+    if (p->animation) fetch(&p->animation->_curAnim);
     fetch(p->colorTransform);
-    fetch(p->_matrix);
-    fetch(p->origin);
-    fetch(p->offset);
-    fetch(p->scale);
-    fetch(p->scrollFactor);
+    if (p->_matrix) {
+        fetch(&p->_matrix->a);
+        fetch(&p->_matrix->ty);
+    }
+    fetchCoordinates(p->origin);
+    fetchCoordinates(p->offset);
+    fetchCoordinates(p->scale);
+    fetchCoordinates(p->scrollFactor);
     fetch(p->_point);
     fetch(p->_rect);
     fetch(p->_scaledOrigin);
@@ -124,8 +153,9 @@ template <class T>
 
 [[gnu::always_inline]] inline void fetchDrawFrame(FinBasic* member) {
     FinParticle* p = plainParticle(member);
-    if (!p || !p->_frame) return;
-    fetch(p->_frame->frame);
+    if (!p || !p->_frame || !p->_frame->frame) return;
+    fetch(&p->_frame->frame->x);
+    fetch(&p->_frame->frame->height);
 }
 
 }  // namespace
@@ -243,7 +273,7 @@ void FinTypedEmitter::draw() {
         return members && i < members->size() ? (*members)[i].get() : nullptr;
     };
     for (size_t i = 0; members && i < members->size(); ++i) {
-        fetchParticle(memberAt(i + 2 * kFetchAhead));
+        fetchDrawParticle(memberAt(i + 2 * kFetchAhead));
         fetchDrawObjects(memberAt(i + kFetchAhead));
         fetchDrawFrame(memberAt(i + kFetchAhead / 2));
         FinBasic* basic = (*members)[i].get();

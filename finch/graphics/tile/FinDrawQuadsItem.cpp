@@ -18,28 +18,59 @@ FinDrawQuadsItem::FinDrawQuadsItem() {
     transforms = runtime::make<heron::_Vector::FloatVector>();
 }
 
+namespace {
+
+// The `count` values just added to the end of `values`, for the caller to fill. A warm item's
+// arrays have room already: this is one size change per array, where inserting value lists
+// went through the general insert once per list.
+double* appendQuadValues(std::vector<double>& values, size_t count) {
+    const size_t at = values.size();
+    values.resize(at + count);
+    return values.data() + at;
+}
+
+}  // namespace
+
 void FinDrawQuadsItem::addQuad(const frames::FinFrame& frame, const math::FinMatrix& matrix,
                                const heron::geom::ColorTransform* transform) {
-    auto& r = rects->__array;
     const math::FinRect& region = *frame.frame;
-    r.insert(r.end(), {region.x, region.y, region.width, region.height});
-    transforms->__array.insert(transforms->__array.end(), {matrix.a, matrix.b, matrix.c, matrix.d, matrix.tx, matrix.ty});
+    double* r = appendQuadValues(rects->__array, 4);
+    r[0] = region.x;
+    r[1] = region.y;
+    r[2] = region.width;
+    r[3] = region.height;
+    double* t = appendQuadValues(transforms->__array, 6);
+    t[0] = matrix.a;
+    t[1] = matrix.b;
+    t[2] = matrix.c;
+    t[3] = matrix.d;
+    t[4] = matrix.tx;
+    t[5] = matrix.ty;
     const double alpha = transform ? transform->alphaMultiplier : 1.0;
-    alphas.insert(alphas.end(), {alpha, alpha, alpha, alpha});
+    double* a = appendQuadValues(alphas, 4);
+    for (int i = 0; i < 4; ++i) a[i] = alpha;
     if (colored || hasColorOffsets) {
         if (!colorMultipliers) colorMultipliers.emplace();
         if (!colorOffsets) colorOffsets.emplace();
-        for (int i = 0; i < 4; ++i) {
-            if (transform) {
-                colorMultipliers->insert(colorMultipliers->end(),
-                                         {transform->redMultiplier, transform->greenMultiplier, transform->blueMultiplier});
-                colorOffsets->insert(colorOffsets->end(), {transform->redOffset, transform->greenOffset,
-                                                           transform->blueOffset, transform->alphaOffset});
-            } else {
-                colorMultipliers->insert(colorMultipliers->end(), {1.0, 1.0, 1.0});
-                colorOffsets->insert(colorOffsets->end(), {0.0, 0.0, 0.0, 0.0});
-            }
-            colorMultipliers->push_back(1.0);
+        // One multiplier (red, green, blue, 1) and one offset (red, green, blue, alpha) per corner.
+        const double red = transform ? transform->redMultiplier : 1.0;
+        const double green = transform ? transform->greenMultiplier : 1.0;
+        const double blue = transform ? transform->blueMultiplier : 1.0;
+        const double redOffset = transform ? transform->redOffset : 0.0;
+        const double greenOffset = transform ? transform->greenOffset : 0.0;
+        const double blueOffset = transform ? transform->blueOffset : 0.0;
+        const double alphaOffset = transform ? transform->alphaOffset : 0.0;
+        double* m = appendQuadValues(*colorMultipliers, 16);
+        double* o = appendQuadValues(*colorOffsets, 16);
+        for (int i = 0; i < 16; i += 4) {
+            m[i] = red;
+            m[i + 1] = green;
+            m[i + 2] = blue;
+            m[i + 3] = 1.0;
+            o[i] = redOffset;
+            o[i + 1] = greenOffset;
+            o[i + 2] = blueOffset;
+            o[i + 3] = alphaOffset;
         }
     }
 }
