@@ -55,6 +55,7 @@ GraphicsShader::GraphicsShader(runtime::Value code) : Shader(std::move(code)) {
     if (!__glVertexSource) __glVertexSource = kDefaultVertexSource;
     if (!__glFragmentSource) __glFragmentSource = kDefaultFragmentSource;
     __isGenerated = true;
+    declareSampleOpacity_(kDefaultVertexSource, kDefaultFragmentSource, {"heron_Alpha"});
     __initGL();
 }
 

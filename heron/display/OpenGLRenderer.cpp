@@ -18,6 +18,18 @@
 
 namespace heron::display {
 
+namespace {
+
+// The modes that blend as normal does (see __setBlendMode).
+bool blendsAsNormal(int32_t mode) {
+    switch (mode) {
+        case 0: case 1: case 2: case 3: case 4: case 6: case 8: case 9: case 12: case 14: return false;
+        default: return true;
+    }
+}
+
+}  // namespace
+
 using display3D::Context3D;
 using geom::ColorTransform;
 using geom::Matrix;
@@ -125,6 +137,16 @@ void OpenGLRenderer::__setBlendMode(std::optional<int32_t> blendMode) {
         default:  // normal, layer, shader, and hard light / overlay, which GL blending cannot express
             c.setGLBlend_(add, gl.ONE, gl.ONE_MINUS_SRC_ALPHA, gl.ONE, gl.ONE_MINUS_SRC_ALPHA);
             break;
+    }
+}
+
+void OpenGLRenderer::setOpaqueDraw_(bool opaque) {
+    if (!blendsAsNormal(__blendMode.value_or(BLEND_MODE_NORMAL))) return;
+    auto& gl = *__context3D->gl;
+    if (opaque) {
+        __context3D->setGLBlend_(gl.FUNC_ADD, gl.ONE, gl.ZERO, gl.ONE, gl.ZERO);
+    } else {
+        __context3D->setGLBlend_(gl.FUNC_ADD, gl.ONE, gl.ONE_MINUS_SRC_ALPHA, gl.ONE, gl.ONE_MINUS_SRC_ALPHA);
     }
 }
 
@@ -482,11 +504,7 @@ void OpenGLRenderer::__pushMaskRect(const Rectangle& rect, const Matrix& transfo
 bool OpenGLRenderer::fillRectByClear_(uint32_t rgb, double alpha, const geom::ColorTransform& colorTransform,
                                       const geom::Matrix& transform, double x, double y, double width, double height) {
     if (alpha != 1 || stencilReference_ != 0 || !colorTransform.__isDefault(false)) return false;
-    // The modes that blend as normal does (see __setBlendMode).
-    switch (__blendMode.value_or(BLEND_MODE_NORMAL)) {
-        case 0: case 1: case 2: case 3: case 4: case 6: case 8: case 9: case 12: case 14: return false;
-        default: break;
-    }
+    if (!blendsAsNormal(__blendMode.value_or(BLEND_MODE_NORMAL))) return false;
     Matrix& m = *tempMatrix_;
     m.copyFrom(transform);
     m.concat(*__worldTransform);

@@ -87,6 +87,10 @@ public:
     // False when the fill does not qualify; the caller then draws it as a quad.
     bool fillRectByClear_(uint32_t rgb, double alpha, const geom::ColorTransform& colorTransform,
                           const geom::Matrix& transform, double x, double y, double width, double height);
+    // Sets the blending for the next draws: an opaque draw in a mode that blends as normal does
+    // replaces the pixels under it, with or without blending, and a software rasteriser then skips
+    // reading them. False puts the mode's blending back.
+    void setOpaqueDraw_(bool opaque);
 
 protected:
     void drawBitmapData_(BitmapData& bitmapData, const geom::Matrix& transform, double alpha,

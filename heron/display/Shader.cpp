@@ -10,6 +10,7 @@
 #include "heron/display/BitmapData.h"
 #include "heron/display/_internal/ShaderBuffer.h"
 #include "heron/display3D/Context3D.h"
+#include "heron/display3D/textures/TextureBase.h"
 #include "runtime/Exception.h"
 #include "wren/utils/DataPointer.h"
 
@@ -230,6 +231,8 @@ void Shader::__initGL() {
         const std::string header = precisionHeader_(precisionHint == PRECISION_FULL);
         program = __context->programFor_(header + *__glVertexSource, header + *__glFragmentSource);
         glSourceDirty_ = false;
+        sampleOpacityKnown_ = !opaqueFragmentSource_.empty() && *__glVertexSource == opaqueVertexSource_ &&
+                              *__glFragmentSource == opaqueFragmentSource_;
         buildNoColorTransform_(header);
         linkParameters_();
     }
@@ -261,6 +264,50 @@ void Shader::buildNoColorTransform_(const std::string& header) {
     }
     reduced->samplerStates_ = program->samplerStates_;
     program->noColorTransform_ = reduced;
+}
+
+void Shader::declareSampleOpacity_(std::string vertexSource, std::string fragmentSource,
+                                   std::vector<std::string> alphaFactors) {
+    opaqueVertexSource_ = std::move(vertexSource);
+    opaqueFragmentSource_ = std::move(fragmentSource);
+    alphaFactors_ = std::move(alphaFactors);
+    sampleOpacityKnown_ = program && __glVertexSource == opaqueVertexSource_ && __glFragmentSource == opaqueFragmentSource_;
+}
+
+bool Shader::bufferDrawsOpaque_(const _internal::ShaderBuffer& buffer) const {
+    if (!sampleOpacityKnown_ || buffer.inputCount <= 0) return false;
+    for (int32_t i = 0; i < buffer.inputCount; ++i) {
+        const BitmapData* input = buffer.inputs[static_cast<size_t>(i)].get();
+        const auto* texture = input && input->__isValid
+                                  ? static_cast<const display3D::textures::TextureBase*>(input->__texture.get())
+                                  : nullptr;
+        if (!texture || !texture->opaque_()) return false;
+    }
+    const float* packed = buffer.paramData ? reinterpret_cast<const float*>(buffer.paramData->bytes()) : nullptr;
+    for (const std::string& name : alphaFactors_) {
+        bool found = false;
+        for (int32_t o = 0; o < buffer.overrideFloatCount && !found; ++o) {
+            const auto k = static_cast<size_t>(o);
+            if (buffer.overrideFloatNames[k] != name) continue;
+            for (double v : buffer.overrideFloatValues[k]) {
+                if (v != 1) return false;
+            }
+            found = true;
+        }
+        size_t floatIndex = 0;
+        for (int32_t slot = 0; slot < buffer.paramCount && !found; ++slot) {
+            const auto k = static_cast<size_t>(slot);
+            if (buffer.paramTypes[k] != 1) continue;
+            if (buffer.paramRefs_Float[floatIndex++]->name != name) continue;
+            if (!packed || buffer.paramLengths[k] <= 0) return false;
+            for (int32_t j = 0; j < buffer.paramLengths[k]; ++j) {
+                if (packed[buffer.paramPositions[k] + j] != 1) return false;
+            }
+            found = true;
+        }
+        if (!found) return false;
+    }
+    return true;
 }
 
 display3D::Program3D* Shader::programForDraw_(bool colorTransform) const {
@@ -331,8 +378,10 @@ bool Shader::bufferSwitchOn_(const _internal::ShaderBuffer& buffer, const std::s
 }
 
 void Shader::__updateFromBuffer(_internal::ShaderBuffer& buffer, int32_t bufferOffset) {
+    drawsOpaque_ = false;
     if (!program || !__context) return;
-    display3D::Program3D* bound = programForDraw_(bufferHasColorTransform_(buffer));
+    const bool colorTransform = bufferHasColorTransform_(buffer);
+    display3D::Program3D* bound = programForDraw_(colorTransform);
     const bool reduced = bound != program.get();
     __context->setProgram(bound);
     __context->flushGLProgram_();
@@ -344,6 +393,8 @@ void Shader::__updateFromBuffer(_internal::ShaderBuffer& buffer, int32_t bufferO
         buffer.inputRefs[k]->updateWith_(*__context, unit++, buffer.inputs[k].get(), buffer.inputFilter[k],
                                           buffer.inputMipFilter[k], buffer.inputWrap[k], reduced);
     }
+    // After the inputs, whose textures are now up to date.
+    drawsOpaque_ = !colorTransform && bufferDrawsOpaque_(buffer);
     if (buffer.paramDataLength > 0) {
         if (!buffer.paramDataBuffer) {
             buffer.paramDataBuffer = gl.createBuffer();

@@ -96,6 +96,15 @@ public:
     void addColorTransformSwitch_(std::string name) { colorTransformSwitches_.push_back(std::move(name)); }
     std::vector<std::string> colorTransformSwitches_;
 
+    // Declares what these sources draw without a colour transform: their bitmap sample, its alpha
+    // times float parameters of these names at most. While they are the shader's sources, a draw of
+    // opaque bitmaps with each of those parameters at 1 paints opaque pixels.
+    void declareSampleOpacity_(std::string vertexSource, std::string fragmentSource,
+                               std::vector<std::string> alphaFactors);
+    // Set by each update from a buffer: the draw it prepared paints opaque pixels only, so blending
+    // them with what lies under them changes nothing.
+    bool drawsOpaque_ = false;
+
 private:
     void processGLData_(const std::string& source, const std::string& storageType);
     void linkParameters_();
@@ -107,6 +116,14 @@ private:
     [[nodiscard]] bool bufferHasColorTransform_(const _internal::ShaderBuffer& buffer) const;
     // The value the buffer gives the bool parameter of that name.
     [[nodiscard]] static bool bufferSwitchOn_(const _internal::ShaderBuffer& buffer, const std::string& name);
+    // Whether the draw of this buffer, which has no colour transform, paints opaque pixels only.
+    [[nodiscard]] bool bufferDrawsOpaque_(const _internal::ShaderBuffer& buffer) const;
+
+    std::string opaqueVertexSource_;
+    std::string opaqueFragmentSource_;
+    std::vector<std::string> alphaFactors_;
+    // The declaration holds for the sources of the built program.
+    bool sampleOpacityKnown_ = false;
 };
 
 }  // namespace heron::display

@@ -301,6 +301,7 @@ void Context3D::setGLStencil_(int32_t compareMode, int32_t reference, int32_t re
 
 void Context3D::flushFramebuffer() {
     auto* target = __state->renderToTexture;
+    if (target) target->drawnInto_();
     const bool depthStencil = target ? __state->renderToTextureDepthStencil : __state->backBufferEnableDepthAndStencil;
     if (target != sentTarget_ || (target && depthStencil && !sentTargetDepthStencil_)) {
         if (target) {

@@ -93,6 +93,8 @@ FinGraphicsShader::FinGraphicsShader() : GraphicsShader(kVertexSource, kFragment
     // An item's own colours switch colour work on as the display layer's transform does: a draw
     // with neither gets the program with both off.
     addColorTransformSwitch_("hasColorTransform");
+    // Without colour work an item draws its sample, times both alphas where it has a transform.
+    declareSampleOpacity_(kVertexSource, kFragmentSource, {"heron_Alpha", "alpha"});
     __isGenerated = true;
     __initGL();
     // The base constructor scanned the sources before this class's field binding existed.

@@ -417,7 +417,10 @@ void Context3DGraphics::render(Graphics& graphics, OpenGLRenderer& renderer) {
                         if (shader->__textureCoord)
                             context.setVertexBufferAt(shader->__textureCoord->index, vertexBuffer,
                                                       16 * quadPosition + 2, 2);
+                        const bool opaque = shaderFillDraw && shader->drawsOpaque_;
+                        if (opaque) renderer.setOpaqueDraw_(true);
                         context.drawTriangles(*context.__quadIndexBuffer, 0, 2 * n);
+                        if (opaque) renderer.setOpaqueDraw_(false);
                         quadPosition += n;
                         shaderBufferOffset += 4 * n;
                     }

@@ -1,14 +1,41 @@
 #include "heron/display3D/textures/TextureBase.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "heron/display3D/Context3D.h"
 #include "runtime/Exception.h"
 #include "wren/graphics/ImageBuffer.h"
+#include "wren/graphics/PixelFormat.h"
 #include "wren/utils/DataPointer.h"
 
 namespace heron::display3D::textures {
+
+namespace {
+namespace texture_base_detail {
+
+// Whether every pixel of the buffer has full alpha.
+bool allOpaque(const wren::graphics::ImageBuffer& buffer) {
+    if (!buffer.data || buffer.bitsPerPixel != 32 || buffer.width <= 0 || buffer.height <= 0) return false;
+    const size_t pixels = static_cast<size_t>(buffer.width) * static_cast<size_t>(buffer.height);
+    if (static_cast<size_t>(buffer.data->byteLength) < pixels * 4) return false;
+    const size_t alpha = buffer.format == wren::graphics::PixelFormat::ARGB32 ? 0 : 3;
+    const uint8_t* bytes = buffer.data->bytes();
+    // Rows at a time, so that a translucent row ends the scan without reading the rest.
+    const size_t row = static_cast<size_t>(buffer.width) * 4;
+    for (size_t y = 0; y < static_cast<size_t>(buffer.height); ++y) {
+        const uint8_t* p = bytes + y * row + alpha;
+        uint8_t all = 0xFF;
+        for (size_t x = 0; x < row; x += 4) all &= p[x];
+        if (all != 0xFF) return false;
+    }
+    return true;
+}
+
+}  // namespace texture_base_detail
+}  // namespace
 
 TextureBase::TextureBase(Context3D* context, int32_t width, int32_t height)
     : __context(context), __height(height), __width(width) {
@@ -105,6 +132,7 @@ void TextureBase::__uploadFromImage(const runtime::Ref<wren::graphics::Image>& i
     const bool resized = buffer.width != __width || buffer.height != __height;
     __width = buffer.width;
     __height = buffer.height;
+    opaqueTexels_ = texture_base_detail::allOpaque(buffer);
     // A new image size leaves the framebuffer's depth-stencil storage at the old size.
     if (resized && glDepthStencilRenderbuffer_) {
         gl.deleteRenderbuffer(glDepthStencilRenderbuffer_);

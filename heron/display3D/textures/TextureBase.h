@@ -33,6 +33,11 @@ public:
     virtual bool __setSamplerState(const display::_internal::SamplerState& state);
     // Binds the texture and uploads the image's pixels (premultiplied BGRA), its size with them.
     void __uploadFromImage(const runtime::Ref<wren::graphics::Image>& image);
+    // Every texel has full alpha: known from the last upload, and lost once the texture has been a
+    // render target.
+    [[nodiscard]] bool opaque_() const { return opaqueTexels_; }
+    // Called before each draw or clear into the texture: what it paints may be translucent.
+    void drawnInto_() { opaqueTexels_ = false; }
 
     // Weak: bitmap data may keep this after its context is gone.
     runtime::Weak<Context3D> __context;
@@ -47,6 +52,8 @@ public:
     int32_t __width = 0;
 
 protected:
+    bool opaqueTexels_ = false;
+
     // Anisotropic samples for the filter code (0-3 give 16, 2, 4, 8; else 1), set when the GPU can.
     void applyAnisotropy_(const display::_internal::SamplerState& state);
 };

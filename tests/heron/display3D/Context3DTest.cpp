@@ -4,9 +4,11 @@
 
 #include "../../support/GLContextFixture.h"
 #include "heron/display/_internal/SamplerState.h"
+#include "heron/display/BitmapData.h"
 #include "heron/display/Stage.h"
 #include "heron/display/Stage3D.h"
 #include "heron/display3D/Context3D.h"
+#include "heron/display3D/textures/TextureBase.h"
 #include "heron/geom/Rectangle.h"
 #include "runtime/Exception.h"
 
@@ -123,4 +125,43 @@ TEST_F(Context3DTest, ALayerKeptAfterItsStageIsGoneNoLongerReachesIt) {
     EXPECT_EQ(context->__stage.get(), nullptr);
     layer = nullptr;
     EXPECT_EQ(context->stage3D_.get(), nullptr);
+}
+
+// A texture knows its texels are all opaque from the pixels it was last given; once drawn into it
+// no longer claims so.
+TEST_F(Context3DTest, ATextureIsOpaqueWhenEveryUploadedTexelIs) {
+    struct Case {
+        const char* name;
+        bool transparent;
+        uint32_t fill;
+        bool translucentLastTexel;
+        bool opaque;
+    };
+    const Case cases[] = {
+        {"opaque colour", true, 0xFF336699, false, true},
+        {"translucent colour", true, 0x80336699, false, false},
+        {"opaque but the last texel", true, 0xFF336699, true, false},
+        {"bitmap without alpha", false, 0x00336699, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto bitmap = make<heron::display::BitmapData>(5, 3, c.transparent, c.fill);
+        if (c.translucentLastTexel) {
+            const Rectangle last(4, 2, 1, 1);
+            bitmap->fillRect(&last, 0xFE336699);
+        }
+        auto* texture = bitmap->getTexture(context.get());
+        ASSERT_NE(texture, nullptr);
+        EXPECT_EQ(texture->opaque_(), c.opaque);
+    }
+    auto bitmap = make<heron::display::BitmapData>(4, 4, true, 0xFF336699);
+    auto* texture = bitmap->getTexture(context.get());
+    ASSERT_TRUE(texture->opaque_());
+    context->setRenderToTexture(texture);
+    context->clear(0, 0, 0, 0, 1, 0, 1);
+    context->setRenderToBackBuffer();
+    EXPECT_FALSE(texture->opaque_()) << "drawn into";
+    const Rectangle whole(0, 0, 4, 4);
+    bitmap->fillRect(&whole, 0xFF112233);
+    EXPECT_TRUE(bitmap->getTexture(context.get())->opaque_()) << "uploaded again from opaque pixels";
 }

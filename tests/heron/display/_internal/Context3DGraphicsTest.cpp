@@ -17,6 +17,7 @@
 #include "heron/display/Sprite.h"
 #include "heron/display/_internal/Context3DBuffer.h"
 #include "heron/geom/ColorTransform.h"
+#include "heron/geom/Rectangle.h"
 #include "heron/geom/Transform.h"
 
 using heron::_Vector::FloatVector;
@@ -220,6 +221,89 @@ TEST_F(Context3DGraphicsTest, PerVertexAlphaAndColourOfAShaderFillShowInPixels) 
         EXPECT_NEAR(faded[1], 128, 1) << "green at half alpha over black";
     }
     context->__quadIndexBufferElements = heron::display3D::Context3D::kQuadIndexBufferElements;
+}
+
+// A shader fill that paints only opaque pixels replaces what lies under it whether blended or not:
+// it is drawn without blending. Anything that may be translucent blends as before.
+TEST_F(Context3DGraphicsTest, OpaqueShaderFillsReplaceWhatLiesUnderThemWithoutBlending) {
+    struct Case {
+        const char* name;
+        double alpha;
+        bool translucentTexel;
+        bool colorTransform;
+        bool blended;
+    };
+    const Case cases[] = {
+        {"opaque bitmap at full alpha", 1, false, false, false},
+        {"opaque bitmap at half alpha", 0.5, false, false, true},
+        {"one translucent texel", 1, true, false, true},
+        {"an alpha-halving colour transform", 1, false, true, true},
+    };
+    // GL starts with blending off; every change after goes through the native entries.
+    static bool blendOn;
+    static std::vector<bool> blendAtDraw;
+    blendOn = false;
+    const auto savedEnable = CFFI::wren_gl_enable;
+    const auto savedDisable = CFFI::wren_gl_disable;
+    static decltype(CFFI::wren_gl_enable) enable;
+    static decltype(CFFI::wren_gl_disable) disable;
+    enable = savedEnable;
+    disable = savedDisable;
+    CFFI::wren_gl_enable = [](int32_t cap) {
+        if (cap == 0x0BE2) blendOn = true;
+        enable(cap);
+    };
+    CFFI::wren_gl_disable = [](int32_t cap) {
+        if (cap == 0x0BE2) blendOn = false;
+        disable(cap);
+    };
+    CFFI::wren_gl_draw_elements = [](int32_t mode, int32_t count, int32_t type, double offset) {
+        blendAtDraw.push_back(blendOn);
+        countElements(mode, count, type, offset);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto under = make<Shape>();
+        under->get_graphics().beginFill(0xFF0000);
+        under->get_graphics().drawRect(0, 0, 16, 16);
+        auto bitmap = make<BitmapData>(8, 8, true, 0xFF3366CC);
+        if (c.translucentTexel) {
+            const heron::geom::Rectangle corner(7, 7, 1, 1);
+            bitmap->fillRect(&corner, 0x403366CC);
+        }
+        auto over = make<Shape>();
+        auto shader = make<GraphicsShader>();
+        shader->__bitmap->input = bitmap;
+        over->get_graphics().beginShaderFill(shader);
+        over->get_graphics().drawQuads(floats({0, 0, 8, 8}));
+        over->set_alpha(c.alpha);
+        if (c.colorTransform) {
+            const heron::geom::ColorTransform tint(1, 1, 1, 0.5);
+            over->get_transform()->set_colorTransform(&tint);
+        }
+        auto root = make<heron::display::Sprite>();
+        root->addChild(under.get());
+        root->addChild(over.get());
+        blendAtDraw.clear();
+        draw(*root);
+        ASSERT_EQ(blendAtDraw.size(), 1u) << "the red square is a clear, the fill one draw";
+        EXPECT_EQ(blendAtDraw[0], c.blended);
+        const auto inside = pixel(1, 1);
+        if (c.alpha == 1 && !c.colorTransform) {
+            EXPECT_EQ(inside, (std::array<int32_t, 4>{0x33, 0x66, 0xCC, 255}));
+        } else {
+            EXPECT_NEAR(inside[0], (0x33 + 255) / 2, 2) << "half of the red under it shows";
+        }
+        const auto corner = pixel(7, 7);
+        if (c.translucentTexel) {
+            EXPECT_NEAR(corner[0], 0x33 / 4 + 255 * 3 / 4, 3) << "the red under the translucent texel shows";
+        } else {
+            EXPECT_EQ(corner, inside);
+        }
+        EXPECT_EQ(pixel(12, 12), (std::array<int32_t, 4>{255, 0, 0, 255})) << "beside the fill the red stays";
+    }
+    CFFI::wren_gl_enable = savedEnable;
+    CFFI::wren_gl_disable = savedDisable;
 }
 
 TEST_F(Context3DGraphicsTest, SolidRectanglesAreTintedQuadsUnderTheOwnersAlpha) {
