@@ -150,6 +150,15 @@ void VarTween::setStartValues() {
     }
 }
 
+bool VarTween::write(size_t i, const Write& w) {
+    // A tween destroyed by its own onStart or onUpdate (or by a setter) has no records left.
+    if (!active || !w.writer) return false;
+    const double value = w.startValue + w.range * scale;
+    if (w.target) w.writer->write(*w.writer, *w.target, value);
+    else writeValue(i, value);
+    return true;
+}
+
 void VarTween::update(double elapsed) {
     const double delay = executions > 0 ? loopDelay : startDelay;
     if (_secondsSinceStart < delay) {
@@ -157,17 +166,12 @@ void VarTween::update(double elapsed) {
         return;
     }
     // A values record without fields has nothing to read or write.
-    if (nearWrites_[0].writer && std::isnan(nearWrites_[0].startValue)) setStartValues();
+    if (std::isnan(nearWrites_[0].startValue) && nearWrites_[0].writer) setStartValues();
     advance(elapsed);
-    // A tween destroyed by its own onStart or onUpdate (or by a setter) has no records left.
-    for (size_t i = 0; active; ++i) {
-        const Write* w = nullptr;
-        if (i < kNearWrites) w = &nearWrites_[i];
-        else if (i - kNearWrites < farWrites_.size()) w = &farWrites_[i - kNearWrites];
-        if (!w || !w->writer) break;
-        const double value = w->startValue + w->range * scale;
-        if (w->target) w->writer->write(*w->writer, *w->target, value);
-        else writeValue(i, value);
+    static_assert(kNearWrites == 2);
+    if (!write(0, nearWrites_[0]) || !write(1, nearWrites_[1])) return;
+    for (size_t i = kNearWrites; i - kNearWrites < farWrites_.size(); ++i) {
+        if (!write(i, farWrites_[i - kNearWrites])) return;
     }
 }
 

@@ -75,6 +75,8 @@ private:
     alignas(64) std::array<Write, kNearWrites> nearWrites_{};
     std::vector<Write> farWrites_;
 
+    // Writes entry i at the current scale; false, writing nothing, where the list has ended.
+    [[gnu::always_inline]] inline bool write(size_t i, const Write& w);
     [[nodiscard]] runtime::Value read(size_t i) const;
     // A write without a double setter: through the setter or plain write taking a Value, or by name.
     void writeValue(size_t i, double value) const;
