@@ -46,6 +46,13 @@ class FinTween : public runtime::Object, public util::IFinDestroyable {
     FinTween& start();
     void restart();
     virtual void update(double elapsed);
+    // Asks for the three cache lines that an update reads (the fields laid out first below): a
+    // manager reaches its tweens one pointer at a time, which the hardware cannot run ahead of.
+    void prefetchForUpdate() const {
+        __builtin_prefetch(this);
+        __builtin_prefetch(&loopDelay);
+        __builtin_prefetch(&onUpdate);
+    }
     // Called by the manager after a run's last update.
     void finish();
     void onEnd();
