@@ -19,6 +19,7 @@
 #pragma once
 
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <optional>
@@ -301,16 +302,28 @@ Value wrapTyped(const Function<R(A...)>& fn) {
 // Tag for constructors that make an object without running the class's construction logic; the
 // registry's createEmpty() uses such a constructor when the class has one.
 
+// A member or setter taking a double, written with one plain call: the per-frame writes of
+// property tweens. `write` trusts the object to be of the describing class; a caller that keeps
+// the record checks that once with `holds`.
+struct NumberWrite {
+    void (*write)(const NumberWrite&, Object&, double) = nullptr;
+    bool (*holds)(Object&) = nullptr;
+    // The member pointer that `write` goes through.
+    alignas(void*) unsigned char member[2 * sizeof(void*)] = {};
+
+    explicit operator bool() const noexcept { return write != nullptr; }
+};
+
 struct FieldInfo {
     std::string name;
     std::function<Value(Object&)> get;                    // plain read; null for accessor-only names
     std::function<void(Object&, const Value&)> set;       // plain write; null when not writable
     std::function<Value(Object&)> getter;                 // read through the property accessor
     std::function<void(Object&, const Value&)> setter;    // write through the property accessor
-    // The same two writes for a member that takes a double, with no Value on the way (the
-    // per-frame writes of property tweens); null for members of other types.
-    std::function<void(Object&, double)> setNumber;
-    std::function<void(Object&, double)> setterNumber;
+    // The same two writes for a member that takes a double, with no Value on the way; empty for
+    // members of other types.
+    NumberWrite setNumber;
+    NumberWrite setterNumber;
     bool listed = true;                                   // part of instanceFields()
 };
 
@@ -461,6 +474,26 @@ T& self(Object& o) {
     return *p;
 }
 
+template <class T>
+bool holds(Object& o) {
+    return dynamic_cast<T*>(&o) != nullptr;
+}
+// A NumberWrite through member pointer M of T (a double member or a setter taking a double).
+template <class T, class M>
+NumberWrite numberWrite(M member) {
+    static_assert(sizeof(M) <= sizeof(NumberWrite::member), "member pointer too large");
+    NumberWrite w;
+    w.holds = &holds<T>;
+    std::memcpy(w.member, &member, sizeof member);
+    w.write = [](const NumberWrite& record, Object& o, double v) {
+        M m;
+        std::memcpy(&m, record.member, sizeof m);
+        if constexpr (std::is_member_function_pointer_v<M>) (static_cast<T&>(o).*m)(v);
+        else static_cast<T&>(o).*m = v;
+    };
+    return w;
+}
+
 template <class R, class Call, class... A, size_t... I>
 Value callConverted(Call&& call, Args args, std::index_sequence<I...>, std::tuple<A...>*) {
     if constexpr (std::is_void_v<R>) {
@@ -524,7 +557,7 @@ public:
         if constexpr (!std::is_const_v<M>) {
             f.set = [member](Object& o, const Value& v) { class_detail::self<T>(o).*member = fromValue<M>(v); };
             if constexpr (std::is_same_v<M, double>) {
-                f.setNumber = [member](Object& o, double v) { class_detail::self<T>(o).*member = v; };
+                f.setNumber = class_detail::numberWrite<T>(member);
             }
         }
         return *this;
@@ -554,7 +587,7 @@ public:
             using A = typename class_detail::MemberFn<S>::template arg<0>;
             f->setter = [setter](Object& o, const Value& v) { (class_detail::self<T>(o).*setter)(fromValue<A>(v)); };
             if constexpr (std::is_same_v<A, double>) {
-                f->setterNumber = [setter](Object& o, double v) { (class_detail::self<T>(o).*setter)(v); };
+                f->setterNumber = class_detail::numberWrite<T>(setter);
             }
         }
         return *this;

@@ -101,24 +101,7 @@ void FinTween::runCallback(Callback FinTween::*slot) {
     if (releases_ == releases && !(this->*slot)) this->*slot = std::move(callback);
 }
 
-void FinTween::update(double elapsed) {
-    _secondsSinceStart += elapsed;
-    const double delay = executions > 0 ? loopDelay : startDelay;
-    if (_secondsSinceStart < delay) return;
-    scale = std::max(_secondsSinceStart - delay, 0.0) / duration;
-    if (ease) scale = ease(scale);
-    if (backward) scale = 1 - scale;
-    if (_secondsSinceStart > delay && !_running) {
-        _running = true;
-        runCallback(&FinTween::onStart);
-    }
-    if (_secondsSinceStart >= delay + duration) {
-        scale = backward ? 0 : 1;
-        finished = true;
-    } else {
-        if (onUpdate) runCallback(&FinTween::onUpdate);
-    }
-}
+void FinTween::update(double elapsed) { advance(elapsed); }
 
 void FinTween::finish() {
     Ref<FinTween> self(this);

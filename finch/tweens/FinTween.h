@@ -7,6 +7,7 @@
 // "onComplete", "startDelay", "loopDelay"; a record without "type" gets "type" 8 written into it.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -45,6 +46,13 @@ class FinTween : public runtime::Object, public util::IFinDestroyable {
     FinTween& start();
     void restart();
     virtual void update(double elapsed);
+    // Asks for the three cache lines that an update reads (the fields laid out first below): a
+    // manager reaches its tweens one pointer at a time, which the hardware cannot run ahead of.
+    void prefetchForUpdate() const {
+        __builtin_prefetch(this);
+        __builtin_prefetch(&loopDelay);
+        __builtin_prefetch(&onUpdate);
+    }
     // Called by the manager after a run's last update.
     void finish();
     void onEnd();
@@ -63,23 +71,23 @@ class FinTween : public runtime::Object, public util::IFinDestroyable {
     static runtime::Ref<misc::VarTween> tween(const runtime::Value& object, const runtime::Value& values, double duration = 1.0,
                                               const runtime::Ref<runtime::DynamicObject>& options = nullptr);
 
-    // Laid out for what every update reads, the flags and timing first; the order by name is the
-    // registered one.
+    // Laid out for what every update reads: these fields up to `onUpdate` (whose emptiness it
+    // checks) share the object's first three cache lines. The order by name is the registered one.
     bool active = false;
     bool finished = false;
     bool backward = false;
     bool _running = false;
-    bool _waitingForRestart = false;
-    int32_t type = 0;
     int32_t executions = 0;
     double duration = 0;
     double scale = 0;
     double startDelay = 0;
     double loopDelay = 0;
     double _secondsSinceStart = 0;
-    double _delayToUse = 0;
     Ease ease;
     Callback onUpdate;
+    bool _waitingForRestart = false;
+    int32_t type = 0;
+    double _delayToUse = 0;
     Callback onStart;
     Callback onComplete;
     // Weak: the manager's list holds its tweens, and a tween must not keep a dropped manager.
@@ -93,6 +101,25 @@ protected:
     // Runs a callback of this tween from the stack, so that it may destroy the tween or replace
     // itself while it runs; it goes back into its field unless it was replaced or released.
     void runCallback(Callback FinTween::*slot);
+    // The timing step of `update`, inline so that a derived update runs it without another call.
+    void advance(double elapsed) {
+        _secondsSinceStart += elapsed;
+        const double delay = executions > 0 ? loopDelay : startDelay;
+        if (_secondsSinceStart < delay) return;
+        scale = std::max(_secondsSinceStart - delay, 0.0) / duration;
+        if (ease) scale = ease(scale);
+        if (backward) scale = 1 - scale;
+        if (_secondsSinceStart > delay && !_running) {
+            _running = true;
+            runCallback(&FinTween::onStart);
+        }
+        if (_secondsSinceStart >= delay + duration) {
+            scale = backward ? 0 : 1;
+            finished = true;
+        } else if (onUpdate) {
+            runCallback(&FinTween::onUpdate);
+        }
+    }
 
 private:
     uint32_t releases_ = 0;

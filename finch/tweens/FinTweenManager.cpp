@@ -56,7 +56,12 @@ void FinTweenManager::clear() {
 void FinTweenManager::update(double elapsed) {
     // Made when the first tween finishes, so a step in which none does allocates nothing.
     std::vector<Ref<FinTween>> finished;
+    // How many tweens ahead their memory is asked for, so that its arrival overlaps the updates.
+    constexpr size_t kAhead = 8;
     for (size_t i = 0; i < _tweens.size(); ++i) {
+        if (i + kAhead < _tweens.size()) {
+            if (const FinTween* next = _tweens[i + kAhead].get()) next->prefetchForUpdate();
+        }
         FinTween* tween = _tweens[i].get();
         if (!tween || !tween->active) continue;
         Ref<FinTween> hold(tween);

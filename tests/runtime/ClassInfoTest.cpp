@@ -250,6 +250,43 @@ TEST(ClassInfo, FieldVersusPropertyAccess) {
     EXPECT_FALSE(v.hasField("volume"));
 }
 
+TEST(ClassInfo, NumberWritesGoToTheMemberOrThroughTheSetter) {
+    auto c = runtime::make<Circle>(1.0);
+    const runtime::ClassInfo& info = Circle::classInfo();
+    struct Case {
+        const char* field;
+        bool throughSetter;
+        double value;
+        double radius, scale;
+        int32_t setterRuns;
+    };
+    const Case cases[] = {
+        {"radius", false, 3, 3, 1, 0},
+        {"radius", true, 5, 5, 1, 1},
+        {"diameter", true, 8, 4, 1, 2},
+        {"scale", false, 0.5, 4, 0.5, 2},  // a double of the base class, on the derived object
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::string(k.field) + (k.throughSetter ? " through the setter" : ""));
+        const runtime::FieldInfo* f = info.findField(k.field);
+        ASSERT_NE(f, nullptr);
+        const runtime::NumberWrite& w = k.throughSetter ? f->setterNumber : f->setNumber;
+        ASSERT_TRUE(w);
+        EXPECT_TRUE(w.holds(*c));
+        w.write(w, *c, k.value);
+        EXPECT_EQ(c->radius, k.radius);
+        EXPECT_EQ(c->scale, k.scale);
+        EXPECT_EQ(c->setterRuns, k.setterRuns);
+    }
+    // Only doubles have them, and a Circle's write does not hold a plain Shape.
+    EXPECT_FALSE(info.findField("sides")->setNumber);
+    EXPECT_FALSE(info.findField("diameter")->setNumber);
+    EXPECT_FALSE(info.findField("setterRuns")->setterNumber);
+    auto shape = runtime::make<Shape>();
+    EXPECT_FALSE(info.findField("radius")->setNumber.holds(*shape));
+    EXPECT_TRUE(info.findField("scale")->setNumber.holds(*shape));
+}
+
 TEST(ClassInfo, MethodsBindToTheirObject) {
     auto s = runtime::make<Shape>("tri", 3);
     Value area = Value(s).field("area");

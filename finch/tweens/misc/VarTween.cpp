@@ -49,6 +49,9 @@ double numericValue(const Value& v) {
 
 std::string quoted(const std::string& text) { return "\"" + text + "\""; }
 
+// The writer of a property written by name or through a Value: marks a record as in use.
+const runtime::NumberWrite kWriteByValue;
+
 }  // namespace
 
 VarTween::VarTween(const Ref<runtime::DynamicObject>& options) : FinTween(options) {}
@@ -62,10 +65,15 @@ void VarTween::addProperty(Value object, std::string field, double startValue, d
         if (const runtime::ClassInfo* c = object.classOf()) access = c->findField(field);
     }
     // The same choice as a write by name: the setter where there is one, else the plain write.
-    Write w{nullptr, nullptr, startValue, range};
-    if (access && (access->setter ? bool(access->setterNumber) : bool(access->setNumber))) {
-        w.target = object.asObject().get();
-        w.setNumber = access->setter ? &access->setterNumber : &access->setNumber;
+    // An object its class does not hold keeps the write through a Value, which fails as by name.
+    Write w{nullptr, &kWriteByValue, startValue, range};
+    if (access) {
+        const runtime::NumberWrite& number = access->setter ? access->setterNumber : access->setNumber;
+        runtime::Object* target = object.asObject().get();
+        if (number && number.holds(*target)) {
+            w.target = target;
+            w.writer = &number;
+        }
     }
     const size_t i = _propertyInfos->size();
     _propertyInfos->push_back({std::move(object), std::move(field), access});
@@ -80,6 +88,7 @@ void VarTween::addProperty(Value object, std::string field, double startValue, d
 VarTween& VarTween::tween(const Value& object, const Value& values, double newDuration) {
     _object = object;
     _properties = values;
+    clearProperties();
     _propertyInfos.emplace();
     duration = newDuration;
     start();
@@ -141,31 +150,42 @@ void VarTween::setStartValues() {
     }
 }
 
+bool VarTween::write(size_t i, const Write& w) {
+    // A tween destroyed by its own onStart or onUpdate (or by a setter) has no records left.
+    if (!active || !w.writer) return false;
+    const double value = w.startValue + w.range * scale;
+    if (w.target) w.writer->write(*w.writer, *w.target, value);
+    else writeValue(i, value);
+    return true;
+}
+
 void VarTween::update(double elapsed) {
     const double delay = executions > 0 ? loopDelay : startDelay;
     if (_secondsSinceStart < delay) {
-        FinTween::update(elapsed);
+        advance(elapsed);
         return;
     }
     // A values record without fields has nothing to read or write.
-    if (_propertyInfos && !_propertyInfos->empty() && std::isnan(nearWrites_[0].startValue)) setStartValues();
-    FinTween::update(elapsed);
-    // A tween destroyed by its own onStart or onUpdate has no properties left to write.
-    for (size_t i = 0; active && _propertyInfos && i < _propertyInfos->size(); ++i) {
-        const Write& w = writeAt(i);
-        const double value = w.startValue + w.range * scale;
-        if (w.setNumber) (*w.setNumber)(*w.target, value);
-        else writeValue(i, value);
+    if (std::isnan(nearWrites_[0].startValue) && nearWrites_[0].writer) setStartValues();
+    advance(elapsed);
+    static_assert(kNearWrites == 2);
+    if (!write(0, nearWrites_[0]) || !write(1, nearWrites_[1])) return;
+    for (size_t i = kNearWrites; i - kNearWrites < farWrites_.size(); ++i) {
+        if (!write(i, farWrites_[i - kNearWrites])) return;
     }
+}
+
+void VarTween::clearProperties() {
+    _propertyInfos.reset();
+    nearWrites_ = {};
+    farWrites_.clear();
 }
 
 void VarTween::destroy() {
     FinTween::destroy();
     _object = nullptr;
     _properties = nullptr;
-    _propertyInfos.reset();
-    nearWrites_ = {};
-    farWrites_.clear();
+    clearProperties();
 }
 
 }  // namespace finch::tweens::misc
@@ -192,11 +212,9 @@ Value infosValue(const VarTween& t) {
 }
 
 void setInfos(VarTween& t, const Value& v) {
+    t.clearProperties();
     const runtime::Array* array = v.asArray();
-    if (!array) {
-        t._propertyInfos.reset();
-        return;
-    }
+    if (!array) return;
     t._propertyInfos.emplace();
     for (const Value& record : array->items) {
         t.addProperty(record.field("object"), record.field("field").toString(), record.field("startValue").toFloat(),

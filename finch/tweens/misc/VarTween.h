@@ -6,7 +6,6 @@
 #pragma once
 
 #include <array>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,6 +16,7 @@
 
 namespace runtime {
 struct FieldInfo;
+struct NumberWrite;
 }
 
 namespace finch::tweens::misc {
@@ -36,10 +36,11 @@ class VarTween : public FinTween {
     // What an update reads and writes for one property, kept apart from the names so that a
     // tween's writes touch as little memory as possible.
     struct Write {
-        // The owner and the property's setter taking a double (or its plain write where it has
-        // no setter), when there is one; both null otherwise, for a write by name or by Value.
+        // The owner, and the property's setter taking a double (or its plain write where it has
+        // no setter) when there is one. The owner is null for a write by name or by Value; the
+        // writer is null only in the unused records that end the list.
         runtime::Object* target = nullptr;
-        const std::function<void(runtime::Object&, double)>* setNumber = nullptr;
+        const runtime::NumberWrite* writer = nullptr;
         double startValue = 0;
         double range = 0;
     };
@@ -53,6 +54,8 @@ class VarTween : public FinTween {
     void update(double elapsed) override;
     void destroy() override;
 
+    // Empties the property list and its write records.
+    void clearProperties();
     // Appends a property record and its write record, looking the property's setter up once.
     void addProperty(runtime::Value object, std::string field, double startValue, double range);
     // The write record of each entry of `_propertyInfos`, in the same order.
@@ -65,12 +68,14 @@ class VarTween : public FinTween {
     std::optional<std::vector<PropertyInfo>> _propertyInfos;
 
 private:
-    // Most tweens move one or two properties: their write records sit in the tween itself, next
-    // to the list an update checks, so that it reaches its objects without another block.
+    // Most tweens move one or two properties: their write records fill one cache line of the
+    // tween itself, which also tells an update where the list ends.
     static constexpr size_t kNearWrites = 2;
-    std::array<Write, kNearWrites> nearWrites_{};
+    alignas(64) std::array<Write, kNearWrites> nearWrites_{};
     std::vector<Write> farWrites_;
 
+    // Writes entry i at the current scale; false, writing nothing, where the list has ended.
+    [[gnu::always_inline]] inline bool write(size_t i, const Write& w);
     [[nodiscard]] runtime::Value read(size_t i) const;
     // A write without a double setter: through the setter or plain write taking a Value, or by name.
     void writeValue(size_t i, double value) const;
