@@ -1,39 +1,102 @@
 #include "runtime/Resource.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
-#include <unordered_map>
 
 namespace runtime {
 
 namespace {
 
+// Names run to fifty bytes and share long prefixes; mixing eight bytes at a time costs a few
+// nanoseconds where the byte-wise library hash took a good part of a small resource's copy.
 struct NameHash {
     using is_transparent = void;
-    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    size_t operator()(std::string_view s) const {
+        uint64_t h = 0x9E3779B97F4A7C15ull ^ s.size();
+        size_t i = 0;
+        for (; i + 8 <= s.size(); i += 8) {
+            uint64_t word;
+            std::memcpy(&word, s.data() + i, 8);
+            h = (h ^ word) * 0xFF51AFD7ED558CCDull;
+            h ^= h >> 32;
+        }
+        uint64_t tail = 0;
+        std::memcpy(&tail, s.data() + i, s.size() - i);
+        h = (h ^ tail) * 0xC4CEB9FE1A85EC53ull;
+        return static_cast<size_t>(h ^ (h >> 29));
+    }
 };
 
-// Built on first use, so a table registered from another file's static initialisation finds it.
-std::unordered_map<std::string_view, const ResourceEntry*, NameHash, std::equal_to<>>& registry() {
-    static std::unordered_map<std::string_view, const ResourceEntry*, NameHash, std::equal_to<>> map;
-    return map;
+// An open-addressed table of a power-of-two size kept at most half full: a lookup is one hash, a
+// mask and usually one comparison. Built on first use, so a table registered from another file's
+// static initialisation finds it.
+class Registry {
+public:
+    void add(const ResourceEntry* entry) {
+        if (const ResourceEntry** slot = slotOf(entry->name); slot && *slot) {
+            *slot = entry;
+            return;
+        }
+        if ((count_ + 1) * 2 > slots_.size()) grow();
+        *slotOf(entry->name) = entry;
+        ++count_;
+    }
+
+    [[nodiscard]] const ResourceEntry* find(std::string_view name) const {
+        if (slots_.empty()) return nullptr;
+        const size_t mask = slots_.size() - 1;
+        for (size_t i = NameHash{}(name) & mask;; i = (i + 1) & mask) {
+            const ResourceEntry* entry = slots_[i];
+            if (!entry || entry->name == name) return entry;
+        }
+    }
+
+    [[nodiscard]] std::vector<std::string_view> names() const {
+        std::vector<std::string_view> names;
+        for (const ResourceEntry* entry : slots_) {
+            if (entry) names.push_back(entry->name);
+        }
+        return names;
+    }
+
+private:
+    // The slot holding that name, else the empty slot where it would go; null for an empty table.
+    const ResourceEntry** slotOf(std::string_view name) {
+        if (slots_.empty()) return nullptr;
+        const size_t mask = slots_.size() - 1;
+        for (size_t i = NameHash{}(name) & mask;; i = (i + 1) & mask) {
+            if (!slots_[i] || slots_[i]->name == name) return &slots_[i];
+        }
+    }
+
+    void grow() {
+        std::vector<const ResourceEntry*> old(std::max<size_t>(slots_.size() * 2, 64), nullptr);
+        old.swap(slots_);
+        for (const ResourceEntry* entry : old) {
+            if (entry) *slotOf(entry->name) = entry;
+        }
+    }
+
+    std::vector<const ResourceEntry*> slots_;
+    size_t count_ = 0;
+};
+
+Registry& registry() {
+    static Registry table;
+    return table;
 }
 
 }  // namespace
 
 ResourceTable::ResourceTable(std::span<const ResourceEntry> entries) {
-    for (const ResourceEntry& entry : entries) registry()[entry.name] = &entry;
+    for (const ResourceEntry& entry : entries) registry().add(&entry);
 }
 
-const ResourceEntry* Resource::find(std::string_view name) {
-    auto& map = registry();
-    auto it = map.find(name);
-    return it == map.end() ? nullptr : it->second;
-}
+const ResourceEntry* Resource::find(std::string_view name) { return registry().find(name); }
 
 std::vector<std::string_view> Resource::listNames() {
-    std::vector<std::string_view> names;
-    for (const auto& [name, entry] : registry()) names.push_back(name);
+    std::vector<std::string_view> names = registry().names();
     std::sort(names.begin(), names.end());
     return names;
 }
