@@ -1,5 +1,4 @@
 #include "native/al/AlHandles.h"
-#include "native/al/DefaultDevice.h"
 
 #include <unistd.h>
 
@@ -43,9 +42,7 @@ bool forkedSinceAudioOpened() {
 AlcDevice::AlcDevice(ALCdevice* device) : device(device) { al_handles_detail::audioProcess() = ::getpid(); }
 
 AlcDevice::~AlcDevice() {
-    if (!device || forkedSinceAudioOpened()) return;
-    if (ALCcontext* unused = takeContextMadeAhead(device)) alcDestroyContext(unused);
-    alcCloseDevice(device);
+    if (device && !forkedSinceAudioOpened()) alcCloseDevice(device);
 }
 
 AlcContext::AlcContext(ALCcontext* context, runtime::Ref<AlcDevice> device) : context(context), device(std::move(device)) {

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "native/al/DefaultDevice.h"
 #include "native/app/Sdl.h"
 #include "native/events/EventManagers.h"
 #include "native/events/SdlEvents.h"
@@ -16,11 +15,7 @@
 
 namespace native::app {
 
-// The program opens the default audio device next; that runs while SDL loads the video driver.
-Application::Application() {
-    al::openDefaultDeviceAhead();
-    ensureSdl();
-}
+Application::Application() { ensureSdl(); }
 
 void Application::frame(uint64_t nowMs) {
     using events::EventKind;
