@@ -22,7 +22,8 @@ struct NameHash {
             h ^= h >> 32;
         }
         uint64_t tail = 0;
-        std::memcpy(&tail, s.data() + i, s.size() - i);
+        // An empty view may have no bytes at all, which memcpy may not be handed.
+        if (i < s.size()) std::memcpy(&tail, s.data() + i, s.size() - i);
         h = (h ^ tail) * 0xC4CEB9FE1A85EC53ull;
         return static_cast<size_t>(h ^ (h >> 29));
     }
