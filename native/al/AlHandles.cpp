@@ -1,4 +1,5 @@
 #include "native/al/AlHandles.h"
+#include "native/al/DefaultDevice.h"
 
 #include <unistd.h>
 
@@ -42,7 +43,9 @@ bool forkedSinceAudioOpened() {
 AlcDevice::AlcDevice(ALCdevice* device) : device(device) { al_handles_detail::audioProcess() = ::getpid(); }
 
 AlcDevice::~AlcDevice() {
-    if (device && !forkedSinceAudioOpened()) alcCloseDevice(device);
+    if (!device || forkedSinceAudioOpened()) return;
+    if (ALCcontext* unused = takeContextMadeAhead(device)) alcDestroyContext(unused);
+    alcCloseDevice(device);
 }
 
 AlcContext::AlcContext(ALCcontext* context, runtime::Ref<AlcDevice> device) : context(context), device(std::move(device)) {

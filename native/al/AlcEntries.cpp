@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "native/al/AlHandles.h"
+#include "native/al/DefaultDevice.h"
 #include "runtime/NativeEntry.h"
 
 namespace native::al {
@@ -43,6 +44,8 @@ bool closeDevice(const Value& v) {
         runtime::native::setFailure("not an open audio device");
         return false;
     }
+    ALCcontext* unused = takeContextMadeAhead(d->device);
+    if (unused) alcDestroyContext(unused);
     if (!forkedSinceAudioOpened() && !alcCloseDevice(d->device)) {
         runtime::native::setFailure("the audio device still has contexts open on it");
         return false;
@@ -61,7 +64,12 @@ Value createContext(const Value& device, const Value& attributes) {
     // OpenAL reads the list in (key, value) pairs up to a zero key: a list of odd length must not
     // send it past the end.
     list.insert(list.end(), {0, 0});
-    ALCcontext* context = alcCreateContext(d->device, list.data());
+    ALCcontext* context = takeContextMadeAhead(d->device);
+    if (context && list.size() > 2) {
+        alcDestroyContext(context);
+        context = nullptr;
+    }
+    if (!context) context = alcCreateContext(d->device, list.data());
     if (!context) return runtime::native::failed("OpenAL could not make a context: " + alcReason(d->device));
     return Value(runtime::make<AlcContext>(context, runtime::Ref<AlcDevice>(d)));
 }
@@ -87,7 +95,8 @@ bool makeContextCurrent(const Value& v) {
 }
 
 Value openDevice(const std::string& name) {
-    ALCdevice* device = alcOpenDevice(name.empty() ? nullptr : name.c_str());
+    ALCdevice* device = name.empty() ? takeDeviceOpenedAhead() : nullptr;
+    if (!device) device = alcOpenDevice(name.empty() ? nullptr : name.c_str());
     if (!device) {
         return runtime::native::failed("OpenAL could not open the audio device" +
                                        (name.empty() ? std::string() : " \"" + name + "\"") + ": " + alcReason(nullptr));

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "native/al/DefaultDevice.h"
 #include "native/app/Sdl.h"
 #include "native/events/EventManagers.h"
 #include "native/events/SdlEvents.h"
@@ -15,7 +16,11 @@
 
 namespace native::app {
 
-Application::Application() { ensureSdl(); }
+// The program opens the default audio device next; that runs while SDL loads the video driver.
+Application::Application() {
+    al::openDefaultDeviceAhead();
+    ensureSdl();
+}
 
 void Application::frame(uint64_t nowMs) {
     using events::EventKind;

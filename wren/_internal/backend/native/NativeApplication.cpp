@@ -108,9 +108,10 @@ NativeApplication::NativeApplication(app::Application* parent)
     runtime::native::setFailureSink([](const std::string& reason) {
         utils::Log::warn(reason, utils::PosInfos("wren._internal.backend.native.NativeApplication", "new"));
     });
-    // The audio device is open before the native application exists.
-    media::AudioManager::init();
+    // The native application starts opening the default audio device, which the audio manager
+    // then takes, so that the device's slow set-up overlaps the video driver's.
     handle = N::wren_application_create();
+    media::AudioManager::init();
 }
 
 int32_t NativeApplication::exec() {
