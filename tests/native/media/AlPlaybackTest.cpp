@@ -11,6 +11,7 @@
 #include "WaveOutputChild.h"
 #include "MediaTestSupport.h"
 #include "native/al/AlHandles.h"
+#include "native/al/DefaultDevice.h"
 #include "native/audio/AudioDecoder.h"
 
 
@@ -238,4 +239,24 @@ TEST(AlFork, AForkedChildLeavesThePlayingDeviceToItsParent) {
 
     EXPECT_EQ(sourceState(source), AL_PLAYING) << "the parent's sound goes on";
     entry<"ov">("wren_al_source_stop")(source);
+}
+
+// The default device an application opens ahead is handed to the first request for the default
+// device; a context asked for with attributes of its own replaces the one made ahead, which then
+// must not keep the device from closing. A second request opens a device of its own.
+TEST(AlDevice, TheDeviceOpenedAheadIsTakenOnceAndClosesAfterAContextWithAttributes) {
+    native::al::openDefaultDeviceAhead();
+    Value device = entry<"so">("wren_alc_open_device")("");
+    ASSERT_FALSE(device.isNull());
+    Value context = entry<"ooo">("wren_alc_create_context")(device, Value::array({Value(ALC_FREQUENCY), Value(22050)}));
+    ASSERT_FALSE(context.isNull());
+    Value other = entry<"so">("wren_alc_open_device")("");
+    ASSERT_FALSE(other.isNull());
+    EXPECT_NE(other.as<native::al::AlcDevice>()->device, device.as<native::al::AlcDevice>()->device);
+    Value otherContext = entry<"ooo">("wren_alc_create_context")(other, Value());
+    EXPECT_FALSE(otherContext.isNull());
+    entry<"ov">("wren_alc_destroy_context")(otherContext);
+    EXPECT_TRUE(entry<"ob">("wren_alc_close_device")(other));
+    entry<"ov">("wren_alc_destroy_context")(context);
+    EXPECT_TRUE(entry<"ob">("wren_alc_close_device")(device));
 }
