@@ -16,10 +16,13 @@
 
 namespace native::app {
 
-// The program opens the default audio device next; that runs while SDL loads the video driver.
+// The program opens the default audio device next; that runs while SDL loads the GL driver. It
+// starts only once SDL's own subsystems are up, so that the two never set up shared system
+// services (the display connection, the message bus) at the same time.
 Application::Application() {
+    const bool started = ensureSdlSubsystems();
     al::openDefaultDeviceAhead();
-    ensureSdl();
+    if (started) loadGlDriver();
 }
 
 void Application::frame(uint64_t nowMs) {
