@@ -8,23 +8,32 @@ namespace runtime {
 
 namespace {
 
-// Names run to fifty bytes and share long prefixes; mixing eight bytes at a time costs a few
-// nanoseconds where the byte-wise library hash took a good part of a small resource's copy.
+// Names run to fifty bytes and share long prefixes ("__ASSET__:image___ASSET__..."), so a name is
+// told apart by its length, its end and its middle: three loads mixed side by side cost a few
+// cycles, where walking every byte made the hash a good part of a small resource's copy. Names
+// that agree there still differ in the comparison that follows.
 struct NameHash {
     using is_transparent = void;
+    static uint64_t load(const char* at) {
+        uint64_t word;
+        std::memcpy(&word, at, 8);
+        return word;
+    }
     size_t operator()(std::string_view s) const {
-        uint64_t h = 0x9E3779B97F4A7C15ull ^ s.size();
-        size_t i = 0;
-        for (; i + 8 <= s.size(); i += 8) {
-            uint64_t word;
-            std::memcpy(&word, s.data() + i, 8);
-            h = (h ^ word) * 0xFF51AFD7ED558CCDull;
-            h ^= h >> 32;
+        const size_t n = s.size();
+        uint64_t h = 0x9E3779B97F4A7C15ull ^ n;
+        if (n >= 16) {
+            const char* p = s.data();
+            const uint64_t last = (load(p + n - 8) ^ 0xC4CEB9FE1A85EC53ull) * 0xFF51AFD7ED558CCDull;
+            const uint64_t before = (load(p + n - 16) ^ 0xD6E8FEB86659FD93ull) * 0xC4CEB9FE1A85EC53ull;
+            const uint64_t middle = (load(p + n / 2 - 4) ^ h) * 0x9FB21C651E98DF25ull;
+            h = last ^ (before >> 17) ^ (middle >> 31) ^ before ^ middle;
+        } else {
+            uint64_t tail[2] = {0, 0};
+            // An empty view may have no bytes at all, which memcpy may not be handed.
+            if (n > 0) std::memcpy(tail, s.data(), n);
+            h = ((tail[0] ^ h) * 0xFF51AFD7ED558CCDull) ^ ((tail[1] ^ n) * 0xC4CEB9FE1A85EC53ull);
         }
-        uint64_t tail = 0;
-        // An empty view may have no bytes at all, which memcpy may not be handed.
-        if (i < s.size()) std::memcpy(&tail, s.data() + i, s.size() - i);
-        h = (h ^ tail) * 0xC4CEB9FE1A85EC53ull;
         return static_cast<size_t>(h ^ (h >> 29));
     }
 };

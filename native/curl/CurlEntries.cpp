@@ -1,5 +1,8 @@
 // The cURL block: easy and multi interfaces over CurlEasy and CurlMulti.
+#include <string>
+
 #include "native/curl/CurlHandles.h"
+#include "native/curl/CurlLibrary.h"
 #include "runtime/NativeEntry.h"
 
 namespace native::curl {
@@ -14,7 +17,9 @@ CurlEasy* easyOf(const Value& v) {
 }
 CurlMulti* multiOf(const Value& v) { return dynamic_cast<CurlMulti*>(v.asObject().get()); }
 
-int32_t globalInit(int32_t flags) { return curl_global_init(flags); }
+int32_t globalInit(int32_t flags) {
+    return curlLibrary().loaded() ? curlLibrary().global_init(flags) : CURLE_FAILED_INIT;
+}
 
 void easyCleanup(const Value& v) {
     if (auto* e = easyOf(v)) e->cleanup();
@@ -39,7 +44,10 @@ int32_t easySetOpt(const Value& v, int32_t option, const Value& parameter, const
     return e ? e->setOption(option, parameter, data) : CURLE_BAD_FUNCTION_ARGUMENT;
 }
 
-Value easyStrError(int32_t code) { return Value(curl_easy_strerror(static_cast<CURLcode>(code))); }
+Value easyStrError(int32_t code) {
+    if (!curlLibrary().loaded()) return Value(std::string("libcurl could not be loaded"));
+    return Value(curlLibrary().easy_strerror(static_cast<CURLcode>(code)));
+}
 
 Value multiInit() {
     auto multi = runtime::make<CurlMulti>();

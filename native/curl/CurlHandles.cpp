@@ -44,40 +44,40 @@ int32_t clampToInt(curl_off_t v) { return static_cast<int32_t>(std::clamp<curl_o
 
 using runtime::Value;
 
-CurlEasy::CurlEasy() : handle(curl_easy_init()) { applyDefaults(); }
+CurlEasy::CurlEasy() : handle(curlLibrary().loaded() ? curlLibrary().easy_init() : nullptr) { applyDefaults(); }
 
 CurlEasy::~CurlEasy() { cleanup(); }
 
 void CurlEasy::applyDefaults() {
     if (!handle) return;
-    curl_easy_setopt(handle, CURLOPT_PRIVATE, this);
-    curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, curl_handles_detail::kProtocols);
-    curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, curl_handles_detail::kProtocols);
-    curl_easy_setopt(handle, CURLOPT_MAXREDIRS, curl_handles_detail::kMaxRedirects);
-    curl_easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS, connectTimeoutMs);
+    curlLibrary().easy_setopt(handle, CURLOPT_PRIVATE, this);
+    curlLibrary().easy_setopt(handle, CURLOPT_PROTOCOLS_STR, curl_handles_detail::kProtocols);
+    curlLibrary().easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, curl_handles_detail::kProtocols);
+    curlLibrary().easy_setopt(handle, CURLOPT_MAXREDIRS, curl_handles_detail::kMaxRedirects);
+    curlLibrary().easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, 1L);
+    curlLibrary().easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, 2L);
+    curlLibrary().easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
+    curlLibrary().easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS, connectTimeoutMs);
     // Refuses an announced length over the cap at once; onWrite stops bodies of unknown length.
-    curl_easy_setopt(handle, CURLOPT_MAXFILESIZE_LARGE, maxBodyBytes);
+    curlLibrary().easy_setopt(handle, CURLOPT_MAXFILESIZE_LARGE, maxBodyBytes);
     bodyReceived_ = 0;
     bodyTooLarge = false;
     // Without a body of its own an upload must send nothing, never the process's standard input.
-    curl_easy_setopt(handle, CURLOPT_READFUNCTION, &CurlEasy::onRead);
-    curl_easy_setopt(handle, CURLOPT_READDATA, this);
+    curlLibrary().easy_setopt(handle, CURLOPT_READFUNCTION, &CurlEasy::onRead);
+    curlLibrary().easy_setopt(handle, CURLOPT_READDATA, this);
     // A redirect or an authentication retry sends the body again from its start.
-    curl_easy_setopt(handle, CURLOPT_SEEKFUNCTION, &CurlEasy::onSeek);
-    curl_easy_setopt(handle, CURLOPT_SEEKDATA, this);
-    curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &CurlEasy::onWrite);
-    curl_easy_setopt(handle, CURLOPT_WRITEDATA, this);
+    curlLibrary().easy_setopt(handle, CURLOPT_SEEKFUNCTION, &CurlEasy::onSeek);
+    curlLibrary().easy_setopt(handle, CURLOPT_SEEKDATA, this);
+    curlLibrary().easy_setopt(handle, CURLOPT_WRITEFUNCTION, &CurlEasy::onWrite);
+    curlLibrary().easy_setopt(handle, CURLOPT_WRITEDATA, this);
 }
 
 void CurlEasy::reset() {
     if (!handle) return;
-    curl_easy_reset(handle);
+    curlLibrary().easy_reset(handle);
     body_.clear();
     bodyRead_ = 0;
-    curl_slist_free_all(headers_);
+    curlLibrary().slist_free_all(headers_);
     headers_ = nullptr;
     writer_ = writeCarrier_ = headerReader_ = progress_ = transferInfo_ = Value();
     applyDefaults();
@@ -91,18 +91,18 @@ void CurlEasy::cleanup() {
         keep = runtime::Ref<CurlEasy>(this);
         multi->remove(this);
     }
-    curl_easy_cleanup(handle);
+    curlLibrary().easy_cleanup(handle);
     handle = nullptr;
-    curl_slist_free_all(headers_);
+    curlLibrary().slist_free_all(headers_);
     headers_ = nullptr;
     writer_ = writeCarrier_ = headerReader_ = progress_ = transferInfo_ = Value();
 }
 
 void CurlEasy::updateProgress() {
     const bool any = !progress_.isNull() || !transferInfo_.isNull();
-    curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, any ? &CurlEasy::onTransferInfo : nullptr);
-    curl_easy_setopt(handle, CURLOPT_XFERINFODATA, this);
-    curl_easy_setopt(handle, CURLOPT_NOPROGRESS, any ? 0L : 1L);
+    curlLibrary().easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, any ? &CurlEasy::onTransferInfo : nullptr);
+    curlLibrary().easy_setopt(handle, CURLOPT_XFERINFODATA, this);
+    curlLibrary().easy_setopt(handle, CURLOPT_NOPROGRESS, any ? 0L : 1L);
 }
 
 CURLcode CurlEasy::setOption(int32_t option, const Value& parameter, const Value& data) {
@@ -115,7 +115,7 @@ CURLcode CurlEasy::setOption(int32_t option, const Value& parameter, const Value
         case CURLOPT_URL: {
             const std::string* url = text();
             if (!url || !isAllowedUrl(*url)) return CURLE_UNSUPPORTED_PROTOCOL;
-            return curl_easy_setopt(handle, CURLOPT_URL, url->c_str());
+            return curlLibrary().easy_setopt(handle, CURLOPT_URL, url->c_str());
         }
         case CURLOPT_HTTPGET:
         case CURLOPT_NOBODY:
@@ -125,23 +125,23 @@ CURLcode CurlEasy::setOption(int32_t option, const Value& parameter, const Value
         case CURLOPT_AUTOREFERER:
         case CURLOPT_NOSIGNAL:
         case CURLOPT_TRANSFERTEXT:
-            return curl_easy_setopt(handle, static_cast<CURLoption>(option), flagOf(parameter) ? 1L : 0L);
+            return curlLibrary().easy_setopt(handle, static_cast<CURLoption>(option), flagOf(parameter) ? 1L : 0L);
         case CURLOPT_LOW_SPEED_LIMIT:
         case CURLOPT_LOW_SPEED_TIME: {
             // Bytes per second, and seconds below that speed before the transfer ends.
             if (!parameter.isNumber() || parameter.toInt32() < 0) return CURLE_BAD_FUNCTION_ARGUMENT;
-            return curl_easy_setopt(handle, static_cast<CURLoption>(option), static_cast<long>(parameter.toInt32()));
+            return curlLibrary().easy_setopt(handle, static_cast<CURLoption>(option), static_cast<long>(parameter.toInt32()));
         }
         case CURLOPT_INFILESIZE:
         case CURLOPT_POSTFIELDSIZE: {
             if (!parameter.isNumber() || parameter.toInt32() < -1) return CURLE_BAD_FUNCTION_ARGUMENT;
-            return curl_easy_setopt(handle, static_cast<CURLoption>(option), static_cast<long>(parameter.toInt32()));
+            return curlLibrary().easy_setopt(handle, static_cast<CURLoption>(option), static_cast<long>(parameter.toInt32()));
         }
         case CURLOPT_CUSTOMREQUEST:
         case CURLOPT_USERAGENT: {
             const std::string* value = text();
             if (!value || !isSingleLine(*value)) return CURLE_BAD_FUNCTION_ARGUMENT;
-            return curl_easy_setopt(handle, static_cast<CURLoption>(option), value->c_str());
+            return curlLibrary().easy_setopt(handle, static_cast<CURLoption>(option), value->c_str());
         }
         case CURLOPT_READDATA: {
             // The body is copied: the program may let go of its bytes once the option is set.
@@ -158,19 +158,19 @@ CURLcode CurlEasy::setOption(int32_t option, const Value& parameter, const Value
                 if (!array) return CURLE_BAD_FUNCTION_ARGUMENT;
                 for (const Value& line : array->items) {
                     if (!line.isString() || !isSingleLine(line.asString())) {
-                        curl_slist_free_all(list);
+                        curlLibrary().slist_free_all(list);
                         return CURLE_BAD_FUNCTION_ARGUMENT;
                     }
-                    curl_slist* grown = curl_slist_append(list, line.asString().c_str());
+                    curl_slist* grown = curlLibrary().slist_append(list, line.asString().c_str());
                     if (!grown) {
-                        curl_slist_free_all(list);
+                        curlLibrary().slist_free_all(list);
                         return CURLE_OUT_OF_MEMORY;
                     }
                     list = grown;
                 }
             }
-            const CURLcode code = curl_easy_setopt(handle, CURLOPT_HTTPHEADER, list);
-            curl_slist_free_all(headers_);
+            const CURLcode code = curlLibrary().easy_setopt(handle, CURLOPT_HTTPHEADER, list);
+            curlLibrary().slist_free_all(headers_);
             headers_ = list;
             return code;
         }
@@ -185,8 +185,8 @@ CURLcode CurlEasy::setOption(int32_t option, const Value& parameter, const Value
             if (!callback()) return CURLE_BAD_FUNCTION_ARGUMENT;
             headerReader_ = parameter;
             // With header data set and no header function, libcurl would pass headers to the body writer.
-            curl_easy_setopt(handle, CURLOPT_HEADERDATA, parameter.isNull() ? nullptr : this);
-            return curl_easy_setopt(handle, CURLOPT_HEADERFUNCTION, parameter.isNull() ? nullptr : &CurlEasy::onHeader);
+            curlLibrary().easy_setopt(handle, CURLOPT_HEADERDATA, parameter.isNull() ? nullptr : this);
+            return curlLibrary().easy_setopt(handle, CURLOPT_HEADERFUNCTION, parameter.isNull() ? nullptr : &CurlEasy::onHeader);
         }
         case kProgressFunction:
         case CURLOPT_XFERINFOFUNCTION: {
@@ -199,12 +199,12 @@ CURLcode CurlEasy::setOption(int32_t option, const Value& parameter, const Value
             // Only the empty name, which starts the in-memory cookie engine; a path would read a local file.
             const std::string* value = text();
             if (!value || !value->empty()) return CURLE_BAD_FUNCTION_ARGUMENT;
-            return curl_easy_setopt(handle, CURLOPT_COOKIEFILE, "");
+            return curlLibrary().easy_setopt(handle, CURLOPT_COOKIEFILE, "");
         }
         case CURLOPT_COOKIELIST: {
             const std::string* value = text();
             if (!value || !isSingleLine(*value)) return CURLE_BAD_FUNCTION_ARGUMENT;
-            return curl_easy_setopt(handle, CURLOPT_COOKIELIST, value->c_str());
+            return curlLibrary().easy_setopt(handle, CURLOPT_COOKIELIST, value->c_str());
         }
         case CURLOPT_SSL_VERIFYPEER:
             // Verification stays on: switching it off is refused.
@@ -222,33 +222,33 @@ Value CurlEasy::getInfo(int32_t info) {
     const int32_t kind = info & CURLINFO_TYPEMASK;
     if (info == CURLINFO_COOKIELIST) {
         curl_slist* list = nullptr;
-        if (curl_easy_getinfo(handle, CURLINFO_COOKIELIST, &list) != CURLE_OK) return nullptr;
+        if (curlLibrary().easy_getinfo(handle, CURLINFO_COOKIELIST, &list) != CURLE_OK) return nullptr;
         std::vector<Value> lines;
         for (curl_slist* at = list; at; at = at->next) lines.emplace_back(at->data ? at->data : "");
-        curl_slist_free_all(list);
+        curlLibrary().slist_free_all(list);
         return Value::array(std::move(lines));
     }
     switch (kind) {
         case CURLINFO_LONG: {
             long v = 0;
-            if (curl_easy_getinfo(handle, static_cast<CURLINFO>(info), &v) != CURLE_OK) return nullptr;
+            if (curlLibrary().easy_getinfo(handle, static_cast<CURLINFO>(info), &v) != CURLE_OK) return nullptr;
             return Value::fromInt64(v);
         }
         case CURLINFO_DOUBLE: {
             double v = 0;
-            if (curl_easy_getinfo(handle, static_cast<CURLINFO>(info), &v) != CURLE_OK) return nullptr;
+            if (curlLibrary().easy_getinfo(handle, static_cast<CURLINFO>(info), &v) != CURLE_OK) return nullptr;
             return Value(v);
         }
         case CURLINFO_OFF_T: {
             curl_off_t v = 0;
-            if (curl_easy_getinfo(handle, static_cast<CURLINFO>(info), &v) != CURLE_OK) return nullptr;
+            if (curlLibrary().easy_getinfo(handle, static_cast<CURLINFO>(info), &v) != CURLE_OK) return nullptr;
             return Value::fromInt64(v);
         }
         case CURLINFO_STRING: {
             // The private pointer is this object, not text.
             if (info == CURLINFO_PRIVATE) return nullptr;
             char* v = nullptr;
-            if (curl_easy_getinfo(handle, static_cast<CURLINFO>(info), &v) != CURLE_OK || !v) return nullptr;
+            if (curlLibrary().easy_getinfo(handle, static_cast<CURLINFO>(info), &v) != CURLE_OK || !v) return nullptr;
             return Value(v);
         }
         default:
@@ -330,17 +330,17 @@ int CurlEasy::onTransferInfo(void* self, curl_off_t dlTotal, curl_off_t dlNow, c
     }
 }
 
-CurlMulti::CurlMulti() : handle(curl_multi_init()) {}
+CurlMulti::CurlMulti() : handle(curlLibrary().loaded() ? curlLibrary().multi_init() : nullptr) {}
 
 CurlMulti::~CurlMulti() {
     while (!entries_.empty()) remove(entries_.back().easy.get());
-    if (handle) curl_multi_cleanup(handle);
+    if (handle) curlLibrary().multi_cleanup(handle);
 }
 
 CURLMcode CurlMulti::add(const Value& wrapper, CurlEasy* easy) {
     if (!handle || !easy || !easy->handle) return CURLM_BAD_EASY_HANDLE;
     if (easy->multi) return CURLM_ADDED_ALREADY;
-    const CURLMcode code = curl_multi_add_handle(handle, easy->handle);
+    const CURLMcode code = curlLibrary().multi_add_handle(handle, easy->handle);
     if (code != CURLM_OK) return code;
     easy->multi = this;
     entries_.push_back({runtime::Ref<CurlEasy>(easy), wrapper});
@@ -351,7 +351,7 @@ CURLMcode CurlMulti::remove(CurlEasy* easy) {
     if (!handle || !easy) return CURLM_BAD_EASY_HANDLE;
     auto it = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.easy.get() == easy; });
     if (it == entries_.end()) return CURLM_BAD_EASY_HANDLE;
-    const CURLMcode code = curl_multi_remove_handle(handle, easy->handle);
+    const CURLMcode code = curlLibrary().multi_remove_handle(handle, easy->handle);
     easy->multi = nullptr;
     const Entry kept = std::move(*it);  // the easy handle may die with its entry
     entries_.erase(it);
@@ -360,7 +360,7 @@ CURLMcode CurlMulti::remove(CurlEasy* easy) {
 
 CURLMcode CurlMulti::perform() {
     if (!handle) return CURLM_BAD_HANDLE;
-    const CURLMcode code = curl_multi_perform(handle, &running_);
+    const CURLMcode code = curlLibrary().multi_perform(handle, &running_);
     for (Entry& e : entries_) {
         if (e.easy->pending) std::rethrow_exception(std::exchange(e.easy->pending, nullptr));
     }
@@ -369,13 +369,13 @@ CURLMcode CurlMulti::perform() {
 
 CURLMcode CurlMulti::wait(int32_t timeoutMs) {
     if (!handle) return CURLM_BAD_HANDLE;
-    return curl_multi_wait(handle, nullptr, 0, std::max(timeoutMs, 0), nullptr);
+    return curlLibrary().multi_wait(handle, nullptr, 0, std::max(timeoutMs, 0), nullptr);
 }
 
 Value CurlMulti::nextMessage() {
     if (!handle) return nullptr;
     int left = 0;
-    while (CURLMsg* message = curl_multi_info_read(handle, &left)) {
+    while (CURLMsg* message = curlLibrary().multi_info_read(handle, &left)) {
         if (message->msg != CURLMSG_DONE) continue;
         auto it = std::find_if(entries_.begin(), entries_.end(),
                                [&](const Entry& e) { return e.easy->handle == message->easy_handle; });

@@ -13,6 +13,7 @@
 
 #include "runtime/Object.h"
 #include "runtime/Ref.h"
+#include "native/curl/CurlLibrary.h"
 #include "runtime/Value.h"
 
 namespace native::curl {
