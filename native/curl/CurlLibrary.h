@@ -1,7 +1,8 @@
 // libcurl, loaded the first time a transfer needs it. Linking it would load it and the thirty
 // libraries it brings (TLS, Kerberos, LDAP, SSH...) into every run before the window opens, though
 // most runs never make a request. Calls go through `curlLibrary()`'s table; when libcurl cannot be
-// loaded the table is empty and every transfer fails as libcurl itself fails without memory.
+// loaded the table is empty, no transfer or group handle can be made, and global set-up reports
+// CURLE_FAILED_INIT.
 #pragma once
 
 #include <curl/curl.h>
