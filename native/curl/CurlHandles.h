@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "native/curl/CurlLibrary.h"
 #include "runtime/Object.h"
 #include "runtime/Ref.h"
-#include "native/curl/CurlLibrary.h"
 #include "runtime/Value.h"
 
 namespace native::curl {
