@@ -130,13 +130,16 @@ void BM_StartToFirstFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_StartToFirstFrame)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 
-// Keeps each run's mean real time per iteration, in nanoseconds, by name.
+// Keeps each run's mean real time per iteration, in nanoseconds, by name (the mean of the
+// repetitions when there are several).
 class Keeper : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
             if (run.error_occurred) continue;
-            nanoseconds[run.benchmark_name()] = run.GetAdjustedRealTime() * multiplier(run.time_unit);
+            // With repetitions, the mean stands for the run; the spread's rows would overwrite it.
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "mean") continue;
+            nanoseconds[run.run_name.str()] = run.GetAdjustedRealTime() * multiplier(run.time_unit);
             if (const auto floor = run.counters.find("floor_ms"); floor != run.counters.end())
                 floorMs = floor->second.value;
         }
