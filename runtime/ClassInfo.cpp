@@ -8,9 +8,19 @@ namespace runtime {
 namespace {
 namespace classinfo_detail {
 
-// Registration runs during static initialisation, so the table is a function-local static.
-std::map<std::string, const ClassInfo*, std::less<>>& classTable() {
-    static std::map<std::string, const ClassInfo*, std::less<>> table;
+// A class entered by name, with its record or the function that builds it (once, thread-safely:
+// the record is the describing function's local static).
+struct Registered {
+    const ClassInfo* info = nullptr;
+    const ClassInfo& (*describe)() = nullptr;
+
+    [[nodiscard]] const ClassInfo& get() const { return info ? *info : describe(); }
+};
+
+// Registration runs during static initialisation, so the table is a function-local static. The
+// keys are the records' own names or literals, which live as long as the program.
+std::map<std::string_view, Registered, std::less<>>& classTable() {
+    static std::map<std::string_view, Registered, std::less<>> table;
     return table;
 }
 
@@ -201,16 +211,20 @@ Ref<Object> ClassInfo::createEmpty() const {
 const ClassInfo* ClassInfo::forName(std::string_view dottedName) {
     auto& table = classinfo_detail::classTable();
     auto it = table.find(dottedName);
-    return it == table.end() ? nullptr : it->second;
+    return it == table.end() ? nullptr : &it->second.get();
 }
 
 std::vector<const ClassInfo*> ClassInfo::all() {
     std::vector<const ClassInfo*> out;
-    for (const auto& [name, info] : classinfo_detail::classTable()) out.push_back(info);
+    for (const auto& [name, entry] : classinfo_detail::classTable()) out.push_back(&entry.get());
     return out;
 }
 
-void ClassInfo::registerClass(const ClassInfo& info) { classinfo_detail::classTable()[info.name()] = &info; }
+void ClassInfo::registerClass(const ClassInfo& info) { classinfo_detail::classTable()[info.name()] = {&info, nullptr}; }
+
+void ClassInfo::registerClass(std::string_view dottedName, const ClassInfo& (*describe)()) {
+    classinfo_detail::classTable()[dottedName] = {nullptr, describe};
+}
 
 ClassAllowList::ClassAllowList(std::initializer_list<std::string_view> names) {
     for (auto n : names) allow(n);

@@ -12,10 +12,11 @@
 //   }
 //
 // Registration runs during static initialisation, so lookups by name are complete once main has
-// started. The registration sits in the file that defines getClass() (and so the vtable): a class
-// that any code constructs brings its registration into the link; one that only a name reaches
-// needs its library linked whole or one reference to T::classInfo(). Plain C++ code calls C++ directly; the registry is
-// never on a hot path. Anything read from a file creates classes only through a ClassAllowList.
+// started; a class's record is built the first time it is used. The registration sits in the file
+// that defines getClass() (and so the vtable): a class that any code constructs brings its
+// registration into the link; one that only a name reaches needs its library linked whole or one
+// reference to T::classInfo(). Plain C++ code calls C++ directly; the registry is never on a hot
+// path. Anything read from a file creates classes only through a ClassAllowList.
 #pragma once
 
 #include <cstdlib>
@@ -391,8 +392,11 @@ public:
     // The registered class of that dotted name, or null (enumerations are never found here).
     [[nodiscard]] static const ClassInfo* forName(std::string_view dottedName);
     [[nodiscard]] static std::vector<const ClassInfo*> all();
-    // Enters a class into the lookup by name; RUNTIME_REGISTER_CLASS does this at start-up.
+    // Enters a class into the lookup by name.
     static void registerClass(const ClassInfo& info);
+    // Enters a class whose record `describe` builds on its first use; RUNTIME_REGISTER_CLASS does
+    // this at start-up. The name must outlive the program (a literal).
+    static void registerClass(std::string_view dottedName, const ClassInfo& (*describe)());
 
     // Filled by ClassBuilder while the class describes itself.
     FieldInfo& addField(std::string name);
@@ -667,6 +671,9 @@ template <class Base>
 
 struct ClassRegistrar {
     explicit ClassRegistrar(const ClassInfo& (*info)()) { ClassInfo::registerClass(info()); }
+    // Registers the name only: describing hundreds of classes up front would cost every start a
+    // few milliseconds for records that a run mostly never reads.
+    ClassRegistrar(std::string_view dottedName, const ClassInfo& (*info)()) { ClassInfo::registerClass(dottedName, info); }
 };
 
 }  // namespace runtime
@@ -685,5 +692,5 @@ struct ClassRegistrar {
         return info;                                                                                   \
     }                                                                                                  \
     const ::runtime::ClassInfo* Type::getClass() const { return &Type::classInfo(); }                  \
-    static const ::runtime::ClassRegistrar RUNTIME_CONCAT(id, _registrar)(&Type::classInfo);          \
+    static const ::runtime::ClassRegistrar RUNTIME_CONCAT(id, _registrar)(dottedName, &Type::classInfo); \
     void Type::describeClass_([[maybe_unused]] ::runtime::ClassBuilder<Type> & c)
