@@ -43,7 +43,7 @@ bool reserveStartHeap() {
 #if QUOBBLER_GLIBC_HEAP
     using namespace start_heap_detail;
     // A first touch of a 4 KB page costs about 11 µs in a virtual machine, and the first frame
-    // touches some six thousand of them: more than a third of the time to the first frame. One
+    // touches some six thousand heap pages: about a quarter of the time to the first frame. One
     // fault per 2 MB page instead removes nearly all of that.
     if (mallopt(M_MMAP_THRESHOLD, kMmapThreshold) == 0 || mallopt(M_TRIM_THRESHOLD, kTrimThreshold) == 0 ||
         mallopt(M_TOP_PAD, int(kReserve)) == 0)

@@ -4,15 +4,13 @@
 // saturating power search and its charge sound.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
-
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <string>
 #include <vector>
 
+#include "Eventually.h"
 #include "finch/FinG.h"
 #include "finch/FinSprite.h"
 #include "finch/addons/kite/FinKiteSpace.h"
@@ -501,12 +499,8 @@ TEST_F(AIPlayerTest, AKilledOpponentStopsOnlyItsOwnChargeSound) {
     ai->targetPower = 100;
     stage.game.frames(100);
     // The mixer plays in real time, and frames can run faster than that: the sound's end is
-    // waited for on the clock (at most 10 s more).
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (ai->chargeSound && std::chrono::steady_clock::now() < until) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        stage.game.frames(1);
-    }
+    // waited for on the clock.
+    testsupport::eventually([&] { return ai->chargeSound == nullptr; }, [&] { stage.game.frames(1); });
     EXPECT_TRUE(ai->chargingShot);
     EXPECT_EQ(ai->chargeSound, nullptr);
     auto otherAfterEnd = FinG::sound->play(runtime::Value("assets/sounds/charge.wav"));

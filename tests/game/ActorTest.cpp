@@ -4,12 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "Eventually.h"
 #include "finch/FinG.h"
 #include "finch/FinSprite.h"
 #include "finch/group/FinTypedGroup.h"
@@ -272,8 +272,7 @@ TEST_F(ActorTest, ATapFiresAtOneStepsPowerAndEndsTheTurn) {
     EXPECT_DOUBLE_EQ(player->shootPower, 1);
     // The game's clock is stepped, but the mixer plays in real time: when the frames ran faster
     // than the sound, hold on until it has really ended.
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (player->chargeSound && std::chrono::steady_clock::now() < giveUp) stage.game.frames(1);
+    testsupport::eventually([&] { return player->chargeSound == nullptr; }, [&] { stage.game.frames(1); });
     EXPECT_DOUBLE_EQ(player->shootPower, 1);
     EXPECT_EQ(player->chargeSound, nullptr);
     auto reused = FinG::sound->play(runtime::Value("assets/sounds/charge.wav"), 0.5);
