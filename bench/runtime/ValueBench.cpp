@@ -76,7 +76,10 @@ BENCHMARK(BM_SetFieldByName);
 
 void BM_JsonParseMap(benchmark::State& state) {
     std::string text = "{\"spawn\":[";
-    for (int i = 0; i < 64; ++i) text += (i ? "," : "") + std::string("{\"x\":") + std::to_string(i * 17) + ",\"y\":" + std::to_string(i * 0.5) + "}";
+    for (int i = 0; i < 64; ++i) {
+        if (i) text += ',';
+        text += "{\"x\":" + std::to_string(i * 17) + ",\"y\":" + std::to_string(i * 0.5) + "}";
+    }
     text += "]}";
     for (auto _ : state) benchmark::DoNotOptimize(runtime::json::parse(text));
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
