@@ -338,22 +338,31 @@ void GameHarness::flipAndReadBack(const runtime::Value& handle) {
     GameHarness* self = running_;
     if (self && self->readBack_ && self->app_ && self->app_->__window &&
         handle == self->app_->__window->__backend->handle) {
-        // The picture is read before the buffers swap, from the frame the stage has just drawn.
-        static runtime::Ref<wren::utils::ArrayBufferView> rows;
-        const size_t size = static_cast<size_t>(kWidth) * kHeight * 4;
-        if (!rows) rows = wren::utils::ArrayBufferView::_new(static_cast<int32_t>(size), wren::utils::ArrayBufferView::UInt8);
-        nativeEntry<"iiiiiidv">("wren_gl_read_pixels")(0, 0, kWidth, kHeight, 0x1908, 0x1401,
-                                                      wren::utils::DataPointer::fromArrayBufferView(rows).toFloat());
-        self->picture_.assign(rows->bytes(), rows->bytes() + size);
+        self->picturePending_ = true;
         ++self->presented_;
     }
     game_harness_detail::savedFlip(handle);
 }
 
+void GameHarness::readPicture() const {
+    if (!picturePending_) return;
+    picturePending_ = false;
+    if (!picture_) picture_ = wren::utils::ArrayBufferView::_new(kWidth * kHeight * 4, wren::utils::ArrayBufferView::UInt8);
+    nativeEntry<"iiiiiidv">("wren_gl_read_pixels")(0, 0, kWidth, kHeight, 0x1908, 0x1401,
+                                                  wren::utils::DataPointer::fromArrayBufferView(picture_).toFloat());
+}
+
+void GameHarness::readBack(bool on) {
+    // A frame presented while reading was on is kept, as if it had been read at its flip.
+    readPicture();
+    readBack_ = on;
+}
+
 uint32_t GameHarness::pixel(int32_t x, int32_t y) const {
-    if (picture_.empty() || x < 0 || y < 0 || x >= kWidth || y >= kHeight) return 0;
+    readPicture();
+    if (!picture_ || x < 0 || y < 0 || x >= kWidth || y >= kHeight) return 0;
     // GL's rows run from the bottom.
-    const uint8_t* p = picture_.data() + (static_cast<size_t>(kHeight - 1 - y) * kWidth + x) * 4;
+    const uint8_t* p = picture_->bytes() + (static_cast<size_t>(kHeight - 1 - y) * kWidth + x) * 4;
     return (uint32_t(p[3]) << 24) | (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2];
 }
 

@@ -40,6 +40,9 @@ class Stage;
 namespace wren::ui {
 class Window;
 }
+namespace wren::utils {
+class ArrayBufferView;
+}
 
 namespace testsupport {
 
@@ -98,7 +101,8 @@ public:
     // Sticks from -1 to 1; triggers from 0 (released, where they start) to 1.
     void padAxis(int pad, PadAxis axis, double value);
 
-    // The last presented frame, 0xAARRGGBB at (x, y) from the top left.
+    // The last presented frame, 0xAARRGGBB at (x, y) from the top left. Ask on the thread that
+    // runs the frames: the picture is read from the window when first asked for.
     [[nodiscard]] uint32_t pixel(int32_t x, int32_t y) const;
     // Frames presented so far; the picture is the one of the last of them. Any thread may ask.
     [[nodiscard]] int presented() const { return presented_.load(); }
@@ -106,7 +110,7 @@ public:
     // Any thread may ask.
     [[nodiscard]] int stepped() const { return stepped_.load(); }
     // Frames are read back unless turned off (a benchmark times the frame alone).
-    void readBack(bool on) { readBack_ = on; }
+    void readBack(bool on);
     // Writes the last presented frame as a PNG (for a look at a failing test).
     void savePicture(const std::string& path) const;
 
@@ -125,6 +129,7 @@ private:
     void pushMouseButton(bool down);
     void advanceClock();
     static void flipAndReadBack(const runtime::Value& handle);
+    void readPicture() const;
     static int32_t readClock() { return clock_; }
 
     TempHome home_;
@@ -138,7 +143,11 @@ private:
     std::atomic<int> presented_{0};
     std::atomic<int> stepped_{0};
     bool readBack_ = true;
-    std::vector<uint8_t> picture_;
+    // The window's picture is read when a test first asks for it after a flip, not at every flip:
+    // reading makes the main thread wait for the renderer, which doubled a game test's time. The
+    // presented picture stays in the window until the next frame draws, so both reads agree.
+    mutable bool picturePending_ = false;
+    mutable runtime::Ref<wren::utils::ArrayBufferView> picture_;
 
     static inline int32_t clock_ = 0;
     static inline GameHarness* running_ = nullptr;
