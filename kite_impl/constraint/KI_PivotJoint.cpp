@@ -3,78 +3,15 @@
 #include <cmath>
 
 #include "kite/Config.h"
-#include "kite/geom/Vec2.h"
-#include "kite_impl/geom/KI_Vec2.h"
 #include "kite_impl/phys/KI_Body.h"
 
 namespace kite_impl::constraint {
 
 using phys::KI_Body;
 
-KI_PivotJoint::~KI_PivotJoint() {
-    detachView_(wrap_a1);
-    detachView_(wrap_a2);
-}
-
-void KI_PivotJoint::setup_a1() {
-    wrap_a1 = makeView_(a1localx, a1localy, util::KI_Hook<void()>::of<&KI_PivotJoint::validate_a1>(this),
-                        util::KI_Hook<void(geom::KI_Vec2*)>::of<&KI_PivotJoint::invalidate_a1>(this));
-}
-
-void KI_PivotJoint::setup_a2() {
-    wrap_a2 = makeView_(a2localx, a2localy, util::KI_Hook<void()>::of<&KI_PivotJoint::validate_a2>(this),
-                        util::KI_Hook<void(geom::KI_Vec2*)>::of<&KI_PivotJoint::invalidate_a2>(this));
-}
-
-void KI_PivotJoint::validate_a1() {
-    wrap_a1->ki_inner->x = a1localx;
-    wrap_a1->ki_inner->y = a1localy;
-}
-
-void KI_PivotJoint::validate_a2() {
-    wrap_a2->ki_inner->x = a2localx;
-    wrap_a2->ki_inner->y = a2localy;
-}
-
-void KI_PivotJoint::invalidate_a1(geom::KI_Vec2* v) {
-    a1localx = v->x;
-    a1localy = v->y;
-    wake();
-}
-
-void KI_PivotJoint::invalidate_a2(geom::KI_Vec2* v) {
-    a2localx = v->x;
-    a2localy = v->y;
-    wake();
-}
-
-void KI_PivotJoint::activeBodies() {
-    addToBody_(b1);
-    if (b2 != b1) addToBody_(b2);
-}
-
-void KI_PivotJoint::inactiveBodies() {
-    removeFromBody_(b1);
-    if (b2 != b1) removeFromBody_(b2);
-}
-
 void KI_PivotJoint::clearcache() {
     jAccx = jAccy = 0;
     pre_dt = -1;
-}
-
-void KI_PivotJoint::wake_connected() {
-    wakeBody_(b1);
-    wakeBody_(b2);
-}
-
-void KI_PivotJoint::forest() {
-    joinBody_(b1);
-    joinBody_(b2);
-}
-
-bool KI_PivotJoint::pair_exists(int32_t id, int32_t di) const {
-    return (b1->id == id && b2->id == di) || (b1->id == di && b2->id == id);
 }
 
 namespace {
@@ -103,8 +40,7 @@ void pivotMass(const KI_Body* b1, const KI_Body* b2, double r1x, double r1y, dou
 bool KI_PivotJoint::preStep(double dt) {
     const double dtratio = rescale_(dt);
     stepped = true;
-    rotateLocal_(b1, a1localx, a1localy, a1relx, a1rely);
-    rotateLocal_(b2, a2localx, a2localy, a2relx, a2rely);
+    relativeAnchors_();
     pivotMass(b1, b2, a1relx, a1rely, a2relx, a2rely, kMassa, kMassb, kMassc);
     const double det = kMassa * kMassc - kMassb * kMassb;
     bool degx = false, degy = false;
@@ -194,8 +130,7 @@ bool KI_PivotJoint::applyImpulseVel() {
 bool KI_PivotJoint::applyImpulsePos() {
     const double slop = kite::Config::constraintLinearSlop;
     double r1x, r1y, r2x, r2y;
-    rotateLocal_(b1, a1localx, a1localy, r1x, r1y);
-    rotateLocal_(b2, a2localx, a2localy, r2x, r2y);
+    currentAnchors_(r1x, r1y, r2x, r2y);
     double errx = b2->posx + r2x - (b1->posx + r1x);
     double erry = b2->posy + r2y - (b1->posy + r1y);
     const double el = errx * errx + erry * erry;
@@ -203,25 +138,7 @@ bool KI_PivotJoint::applyImpulsePos() {
     if (slop * slop > el) return false;
     errx *= 0.5;
     erry *= 0.5;
-    if (errx * errx + erry * erry > 6) {
-        const double m = b2->smass + b1->smass;
-        if (m > kite::Config::epsilon) {
-            const double k = -(0.75 / m);
-            double jx = k * errx, jy = k * erry;
-            const double jl = jx * jx + jy * jy;
-            if (jl > 400) {
-                const double f = 20 / std::sqrt(jl);
-                jx *= f;
-                jy *= f;
-            }
-            b1->posx -= b1->imass * jx;
-            b1->posy -= b1->imass * jy;
-            b2->posx += b2->imass * jx;
-            b2->posy += b2->imass * jy;
-            errx = (b2->posx + r2x - (b1->posx + r1x)) * 0.5;
-            erry = (b2->posy + r2y - (b1->posy + r1y)) * 0.5;
-        }
-    }
+    pullAnchors_(r1x, r1y, r2x, r2y, errx, erry);
     double kxx, kxy, kyy;
     pivotMass(b1, b2, r1x, r1y, r2x, r2y, kxx, kxy, kyy);
     double ex = -errx, ey = -erry;
