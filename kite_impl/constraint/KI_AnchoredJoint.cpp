@@ -49,6 +49,13 @@ void KI_AnchoredJoint::currentAnchors_(double& r1x, double& r1y, double& r2x, do
     rotateLocal_(b2, a2localx, a2localy, r2x, r2y);
 }
 
+void KI_AnchoredJoint::shiftBodies_(double jx, double jy) {
+    b1->posx -= b1->imass * jx;
+    b1->posy -= b1->imass * jy;
+    b2->posx += b2->imass * jx;
+    b2->posy += b2->imass * jy;
+}
+
 // The impulse is bounded to 20 so that a joint pulled far apart closes in over several iterations
 // rather than throwing its bodies.
 bool KI_AnchoredJoint::pullAnchors_(double r1x, double r1y, double r2x, double r2y, double& errx, double& erry) {
@@ -63,10 +70,7 @@ bool KI_AnchoredJoint::pullAnchors_(double r1x, double r1y, double r2x, double r
         jx *= f;
         jy *= f;
     }
-    b1->posx -= b1->imass * jx;
-    b1->posy -= b1->imass * jy;
-    b2->posx += b2->imass * jx;
-    b2->posy += b2->imass * jy;
+    shiftBodies_(jx, jy);
     errx = (b2->posx + r2x - (b1->posx + r1x)) * 0.5;
     erry = (b2->posy + r2y - (b1->posy + r1y)) * 0.5;
     return true;

@@ -49,6 +49,9 @@ protected:
     // halved error (errx, erry) is long, a bounded impulse moves the bodies' positions alone and
     // the halved error is measured again. True when it moved them.
     bool pullAnchors_(double r1x, double r1y, double r2x, double r2y, double& errx, double& erry);
+    // Moves body 2's position by the impulse (jx, jy) and body 1's by its opposite, through their
+    // inverse masses; rotations are left to the caller.
+    void shiftBodies_(double jx, double jy);
 };
 
 }  // namespace kite_impl::constraint

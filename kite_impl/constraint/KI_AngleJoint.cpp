@@ -53,11 +53,7 @@ bool KI_AngleJoint::preStep(double dt) {
         const Soft s = softCoefficients_(dt);
         gamma = s.gamma;
         kMass *= s.ig;
-        bias = -s.biasCoef * err;
-        if (bias < -maxError)
-            bias = -maxError;
-        else if (bias > maxError)
-            bias = maxError;
+        bias = clampBias_(-s.biasCoef * err);
     }
     jAcc *= dtratio;
     jMax = dt * maxForce;

@@ -72,11 +72,7 @@ bool KI_DistanceJoint::preStep(double dt) {
         const Soft s = softCoefficients_(dt);
         gamma = s.gamma;
         kMass *= s.ig;
-        bias = -c * s.biasCoef;
-        if (bias < -maxError)
-            bias = -maxError;
-        else if (bias > maxError)
-            bias = maxError;
+        bias = clampBias_(-c * s.biasCoef);
     }
     jAcc *= dtratio;
     jMax = dt * maxForce;

@@ -121,12 +121,7 @@ bool KI_LineJoint::preStep(double dt) {
         kMassc *= s.ig;
         biasx = -cx * s.biasCoef;
         biasy = -cy * s.biasCoef;
-        const double bl = biasx * biasx + biasy * biasy;
-        if (bl > maxError * maxError) {
-            const double f = maxError / std::sqrt(bl);
-            biasx *= f;
-            biasy *= f;
-        }
+        clampBias_(biasx, biasy);
     }
     jAccx *= dtratio;
     jAccy *= dtratio;
@@ -159,14 +154,7 @@ bool KI_LineJoint::applyImpulseVel() {
     jAccx = ex * kMassa + kMassb * ey - j0x * gamma + j0x;
     jAccy = ey * kMassc + kMassb * ex - j0y * gamma + j0y;
     if (!equal && jAccy > 0) jAccy = 0;
-    const double l = jAccx * jAccx + jAccy * jAccy;
-    if (breakUnderForce) {
-        if (l > jMax * jMax) return true;
-    } else if (!stiff && l > jMax * jMax) {
-        const double f = jMax / std::sqrt(l);
-        jAccx *= f;
-        jAccy *= f;
-    }
+    if (limitImpulse_(jMax, jAccx, jAccy)) return true;
     applyImpulse_(jAccx - j0x, jAccy - j0y);
     return false;
 }

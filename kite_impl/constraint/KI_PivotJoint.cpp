@@ -79,12 +79,7 @@ bool KI_PivotJoint::preStep(double dt) {
         if (breakUnderError && errx * errx + erry * erry > maxError * maxError) return true;
         biasx = -s.biasCoef * errx;
         biasy = -s.biasCoef * erry;
-        const double bl = biasx * biasx + biasy * biasy;
-        if (bl > maxError * maxError) {
-            const double f = maxError / std::sqrt(bl);
-            biasx *= f;
-            biasy *= f;
-        }
+        clampBias_(biasx, biasy);
     }
     jAccx *= dtratio;
     jAccy *= dtratio;
@@ -115,14 +110,7 @@ bool KI_PivotJoint::applyImpulseVel() {
     const double j0x = jAccx, j0y = jAccy;
     jAccx = kMassa * ex + kMassb * ey - gamma * jAccx + jAccx;
     jAccy = kMassb * ex + kMassc * ey - gamma * jAccy + jAccy;
-    const double l = jAccx * jAccx + jAccy * jAccy;
-    if (breakUnderForce) {
-        if (l > jMax * jMax) return true;
-    } else if (!stiff && l > jMax * jMax) {
-        const double f = jMax / std::sqrt(l);
-        jAccx *= f;
-        jAccy *= f;
-    }
+    if (limitImpulse_(jMax, jAccx, jAccy)) return true;
     applyImpulse_(jAccx - j0x, jAccy - j0y);
     return false;
 }
@@ -160,10 +148,7 @@ bool KI_PivotJoint::applyImpulsePos() {
         jx = (kyy * ex - kxy * ey) * r;
         jy = (kxx * ey - kxy * ex) * r;
     }
-    b1->posx -= b1->imass * jx;
-    b1->posy -= b1->imass * jy;
-    b2->posx += b2->imass * jx;
-    b2->posy += b2->imass * jy;
+    shiftBodies_(jx, jy);
     rotateBody_(b1, -(jy * r1x - jx * r1y) * b1->iinertia);
     rotateBody_(b2, (jy * r2x - jx * r2y) * b2->iinertia);
     return false;

@@ -228,11 +228,7 @@ bool KI_PulleyJoint::preStep(double dt) {
         const Soft sc = softCoefficients_(dt);
         gamma = sc.gamma;
         kMass *= sc.ig;
-        bias = -s.e * sc.biasCoef;
-        if (bias < -maxError)
-            bias = -maxError;
-        else if (bias > maxError)
-            bias = maxError;
+        bias = clampBias_(-s.e * sc.biasCoef);
     }
     jAcc *= dtratio;
     jMax = maxForce * dt;

@@ -100,13 +100,7 @@ bool KI_WeldJoint::preStep(double dt) {
         biasx = -s.biasCoef * errx;
         biasy = -s.biasCoef * erry;
         biasz = -s.biasCoef * errz;
-        const double bl = biasx * biasx + biasy * biasy + biasz * biasz;
-        if (bl > maxError * maxError) {
-            const double f = maxError / std::sqrt(bl);
-            biasx *= f;
-            biasy *= f;
-            biasz *= f;
-        }
+        clampBias_(biasx, biasy, biasz);
     }
     jAccx *= dtratio;
     jAccy *= dtratio;
@@ -140,15 +134,7 @@ bool KI_WeldJoint::applyImpulseVel() {
     jAccx = kMassa * ex + kMassb * ey + kMassc * ez - gamma * jAccx + jAccx;
     jAccy = kMassb * ex + kMassd * ey + kMasse * ez - gamma * jAccy + jAccy;
     jAccz = kMassc * ex + kMasse * ey + kMassf * ez - gamma * jAccz + jAccz;
-    const double l = jAccx * jAccx + jAccy * jAccy + jAccz * jAccz;
-    if (breakUnderForce) {
-        if (l > jMax * jMax) return true;
-    } else if (!stiff && l > jMax * jMax) {
-        const double f = jMax / std::sqrt(l);
-        jAccx *= f;
-        jAccy *= f;
-        jAccz *= f;
-    }
+    if (limitImpulse_(jMax, jAccx, jAccy, jAccz)) return true;
     applyImpulse_(jAccx - j0x, jAccy - j0y, jAccz - j0z);
     return false;
 }
@@ -196,10 +182,7 @@ bool KI_WeldJoint::applyImpulsePos() {
         jy = (cf.B * ex + cf.D * ey + cf.E * ez) * r;
         jz = (cf.C * ex + cf.E * ey + cf.F * ez) * r;
     }
-    b1->posx -= b1->imass * jx;
-    b1->posy -= b1->imass * jy;
-    b2->posx += b2->imass * jx;
-    b2->posy += b2->imass * jy;
+    shiftBodies_(jx, jy);
     rotateBody_(b1, -(jy * r1x - jx * r1y + jz) * b1->iinertia);
     rotateBody_(b2, (jy * r2x - jx * r2y + jz) * b2->iinertia);
     return false;
