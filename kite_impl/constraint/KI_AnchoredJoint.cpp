@@ -5,7 +5,6 @@
 #include "kite/Config.h"
 #include "kite/geom/Vec2.h"
 #include "kite_impl/geom/KI_Vec2.h"
-#include "kite_impl/phys/KI_Body.h"
 
 namespace kite_impl::constraint {
 
@@ -39,27 +38,9 @@ void KI_AnchoredJoint::takeAnchor_(const char* name, const geom::KI_Vec2* v, dou
     wake();
 }
 
-void KI_AnchoredJoint::relativeAnchors_() {
-    rotateLocal_(b1, a1localx, a1localy, a1relx, a1rely);
-    rotateLocal_(b2, a2localx, a2localy, a2relx, a2rely);
-}
-
-void KI_AnchoredJoint::currentAnchors_(double& r1x, double& r1y, double& r2x, double& r2y) const {
-    rotateLocal_(b1, a1localx, a1localy, r1x, r1y);
-    rotateLocal_(b2, a2localx, a2localy, r2x, r2y);
-}
-
-void KI_AnchoredJoint::shiftBodies_(double jx, double jy) {
-    b1->posx -= b1->imass * jx;
-    b1->posy -= b1->imass * jy;
-    b2->posx += b2->imass * jx;
-    b2->posy += b2->imass * jy;
-}
-
 // The impulse is bounded to 20 so that a joint pulled far apart closes in over several iterations
 // rather than throwing its bodies.
-bool KI_AnchoredJoint::pullAnchors_(double r1x, double r1y, double r2x, double r2y, double& errx, double& erry) {
-    if (!(errx * errx + erry * erry > 6)) return false;
+bool KI_AnchoredJoint::pullLongError_(double r1x, double r1y, double r2x, double r2y, double& errx, double& erry) {
     const double m = b2->smass + b1->smass;
     if (!(m > kite::Config::epsilon)) return false;
     const double k = -(0.75 / m);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "kite_impl/constraint/KI_TwoBodyJoint.h"
+#include "kite_impl/phys/KI_Body.h"
 
 namespace kite_impl::constraint {
 
@@ -41,17 +42,48 @@ protected:
     // edited property, for the mid-step guard.
     void takeAnchor_(const char* name, const geom::KI_Vec2* v, double& x, double& y);
 
+    // The helpers below run in every pre-step or solver iteration of the joints built on this
+    // record, so they are inline.
+
     // a1rel and a2rel from the bodies' current axes (the pre-step).
-    void relativeAnchors_();
+    void relativeAnchors_() {
+        rotateLocal_(b1, a1localx, a1localy, a1relx, a1rely);
+        rotateLocal_(b2, a2localx, a2localy, a2relx, a2rely);
+    }
     // The same offsets, not stored (the position passes, whose bodies move between iterations).
-    void currentAnchors_(double& r1x, double& r1y, double& r2x, double& r2y) const;
+    void currentAnchors_(double& r1x, double& r1y, double& r2x, double& r2y) const {
+        rotateLocal_(b1, a1localx, a1localy, r1x, r1y);
+        rotateLocal_(b2, a2localx, a2localy, r2x, r2y);
+    }
+    // Velocity of anchor 2 relative to anchor 1 at the step's a1rel and a2rel, kinematic parts
+    // included (the velocity iterations).
+    void anchorVelocity_(double& vx, double& vy) const {
+        const double w1 = b1->kinangvel + b1->angvel;
+        const double w2 = b2->kinangvel + b2->angvel;
+        const double v1x = b1->kinvelx + b1->velx - w1 * a1rely;
+        const double v1y = b1->kinvely + b1->vely + w1 * a1relx;
+        const double v2x = b2->kinvelx + b2->velx - w2 * a2rely;
+        const double v2y = b2->kinvely + b2->vely + w2 * a2relx;
+        vx = v2x - v1x;
+        vy = v2y - v1y;
+    }
     // The large-error pre-correction of the joints that pin the two anchors together: when the
     // halved error (errx, erry) is long, a bounded impulse moves the bodies' positions alone and
     // the halved error is measured again. True when it moved them.
-    bool pullAnchors_(double r1x, double r1y, double r2x, double r2y, double& errx, double& erry);
+    bool pullAnchors_(double r1x, double r1y, double r2x, double r2y, double& errx, double& erry) {
+        return errx * errx + erry * erry > 6 && pullLongError_(r1x, r1y, r2x, r2y, errx, erry);
+    }
     // Moves body 2's position by the impulse (jx, jy) and body 1's by its opposite, through their
     // inverse masses; rotations are left to the caller.
-    void shiftBodies_(double jx, double jy);
+    void shiftBodies_(double jx, double jy) {
+        b1->posx -= b1->imass * jx;
+        b1->posy -= b1->imass * jy;
+        b2->posx += b2->imass * jx;
+        b2->posy += b2->imass * jy;
+    }
+
+private:
+    bool pullLongError_(double r1x, double r1y, double r2x, double r2y, double& errx, double& erry);
 };
 
 }  // namespace kite_impl::constraint

@@ -116,22 +116,6 @@ double KI_Constraint::clampBias_(double bias) const {
     return bias;
 }
 
-// The squares of a vector with no z add nothing, so the plane joints share the 3-D rule exactly.
-void KI_Constraint::clampBias_(double& x, double& y) const {
-    double z = 0;
-    clampBias_(x, y, z);
-}
-
-void KI_Constraint::clampBias_(double& x, double& y, double& z) const {
-    const double l = x * x + y * y + z * z;
-    if (l > maxError * maxError) {
-        const double f = maxError / std::sqrt(l);
-        x *= f;
-        y *= f;
-        z *= f;
-    }
-}
-
 void KI_Constraint::rotateBody_(KI_Body* b, double dr) {
     b->rot += dr;
     if (dr * dr > 0.0001) {

@@ -112,27 +112,28 @@ struct KI_Constraint {
     // dt bookkeeping at the start of a pre-step: returns the ratio that rescales the accumulated
     // impulse (1 on the first step after creation or a cache clear).
     [[nodiscard]] double rescale_(double dt);
-    // Error clamping of a soft joint's bias: a scalar to [-maxError, maxError], a vector to
-    // length maxError.
+    // Error clamping of a soft joint's bias: a scalar to [-maxError, maxError]; the rows of a
+    // vector together to length maxError.
     [[nodiscard]] double clampBias_(double bias) const;
-    void clampBias_(double& x, double& y) const;
-    void clampBias_(double& x, double& y, double& z) const;
+    template <class... Rows>
+    void clampBiasLength_(Rows&... bias) const {
+        const double l = (... + (bias * bias));
+        if (l > maxError * maxError) {
+            const double f = maxError / std::sqrt(l);
+            ((bias *= f), ...);
+        }
+    }
     // Impulse clamping of a joint of several rows: true when a joint that breaks under force has
     // an accumulated impulse longer than jMax (left as it is); otherwise a soft joint's is scaled
     // back to length jMax and a stiff joint's is never clamped. Inline: it runs in every
     // velocity iteration.
-    [[nodiscard]] bool limitImpulse_(double jMax, double& x, double& y) const {
-        double z = 0;
-        return limitImpulse_(jMax, x, y, z);
-    }
-    [[nodiscard]] bool limitImpulse_(double jMax, double& x, double& y, double& z) const {
-        const double l = x * x + y * y + z * z;
+    template <class... Rows>
+    [[nodiscard]] bool limitImpulse_(double jMax, Rows&... j) const {
+        const double l = (... + (j * j));
         if (breakUnderForce) return l > jMax * jMax;
         if (!stiff && l > jMax * jMax) {
             const double f = jMax / std::sqrt(l);
-            x *= f;
-            y *= f;
-            z *= f;
+            ((j *= f), ...);
         }
         return false;
     }

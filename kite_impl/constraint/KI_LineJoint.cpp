@@ -121,7 +121,7 @@ bool KI_LineJoint::preStep(double dt) {
         kMassc *= s.ig;
         biasx = -cx * s.biasCoef;
         biasy = -cy * s.biasCoef;
-        clampBias_(biasx, biasy);
+        clampBiasLength_(biasx, biasy);
     }
     jAccx *= dtratio;
     jAccy *= dtratio;

@@ -79,7 +79,7 @@ bool KI_PivotJoint::preStep(double dt) {
         if (breakUnderError && errx * errx + erry * erry > maxError * maxError) return true;
         biasx = -s.biasCoef * errx;
         biasy = -s.biasCoef * erry;
-        clampBias_(biasx, biasy);
+        clampBiasLength_(biasx, biasy);
     }
     jAccx *= dtratio;
     jAccy *= dtratio;
@@ -99,14 +99,10 @@ void KI_PivotJoint::applyImpulse_(double jx, double jy) {
 void KI_PivotJoint::warmStart() { applyImpulse_(jAccx, jAccy); }
 
 bool KI_PivotJoint::applyImpulseVel() {
-    const double w1 = b1->kinangvel + b1->angvel;
-    const double w2 = b2->kinangvel + b2->angvel;
-    const double v1x = b1->kinvelx + b1->velx - w1 * a1rely;
-    const double v1y = b1->kinvely + b1->vely + w1 * a1relx;
-    const double v2x = b2->kinvelx + b2->velx - w2 * a2rely;
-    const double v2y = b2->kinvely + b2->vely + w2 * a2relx;
-    const double ex = biasx - (v2x - v1x);
-    const double ey = biasy - (v2y - v1y);
+    double dvx, dvy;
+    anchorVelocity_(dvx, dvy);
+    const double ex = biasx - dvx;
+    const double ey = biasy - dvy;
     const double j0x = jAccx, j0y = jAccy;
     jAccx = kMassa * ex + kMassb * ey - gamma * jAccx + jAccx;
     jAccy = kMassb * ex + kMassc * ey - gamma * jAccy + jAccy;

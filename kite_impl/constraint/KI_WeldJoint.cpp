@@ -100,7 +100,7 @@ bool KI_WeldJoint::preStep(double dt) {
         biasx = -s.biasCoef * errx;
         biasy = -s.biasCoef * erry;
         biasz = -s.biasCoef * errz;
-        clampBias_(biasx, biasy, biasz);
+        clampBiasLength_(biasx, biasy, biasz);
     }
     jAccx *= dtratio;
     jAccy *= dtratio;
@@ -121,15 +121,11 @@ void KI_WeldJoint::applyImpulse_(double jx, double jy, double jz) {
 void KI_WeldJoint::warmStart() { applyImpulse_(jAccx, jAccy, jAccz); }
 
 bool KI_WeldJoint::applyImpulseVel() {
-    const double w1 = b1->kinangvel + b1->angvel;
-    const double w2 = b2->kinangvel + b2->angvel;
-    const double v1x = b1->kinvelx + b1->velx - w1 * a1rely;
-    const double v1y = b1->kinvely + b1->vely + w1 * a1relx;
-    const double v2x = b2->kinvelx + b2->velx - w2 * a2rely;
-    const double v2y = b2->kinvely + b2->vely + w2 * a2relx;
-    const double ex = biasx - (v2x - v1x);
-    const double ey = biasy - (v2y - v1y);
-    const double ez = biasz - (w2 - w1);
+    double dvx, dvy;
+    anchorVelocity_(dvx, dvy);
+    const double ex = biasx - dvx;
+    const double ey = biasy - dvy;
+    const double ez = biasz - ((b2->kinangvel + b2->angvel) - (b1->kinangvel + b1->angvel));
     const double j0x = jAccx, j0y = jAccy, j0z = jAccz;
     jAccx = kMassa * ex + kMassb * ey + kMassc * ez - gamma * jAccx + jAccx;
     jAccy = kMassb * ex + kMassd * ey + kMasse * ez - gamma * jAccy + jAccy;
