@@ -20,10 +20,7 @@ AngleJoint::AngleJoint(kite::phys::Body* body1, kite::phys::Body* body2, double 
     : Constraint(std::make_unique<KI_AngleJoint>()) {
     ki_inner_zn = static_cast<KI_AngleJoint*>(ki_inner);
     ki_inner_zn->outer_zn = this;
-    ki_inner_zn->b1 = innerBody(body1);
-    holdBody_(body1);
-    ki_inner_zn->b2 = innerBody(body2);
-    holdBody_(body2);
+    setBodies_(ki_inner_zn, body1, body2);
     setWaking(ki_inner_zn, ki_inner_zn->jointMin, jointMin);
     setWaking(ki_inner_zn, ki_inner_zn->jointMax, jointMax);
     setWaking(ki_inner_zn, ki_inner_zn->ratio, ratio);

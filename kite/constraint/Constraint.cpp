@@ -1,8 +1,10 @@
 #include "kite/constraint/Constraint.h"
 
 #include "kite/callbacks/CbType.h"
+#include "kite/constraint/JointArgs.h"
+#include "kite/geom/Vec2.h"
 #include "kite/phys/Body.h"
-#include "kite_impl/constraint/KI_Constraint.h"
+#include "kite_impl/constraint/KI_AnchoredJoint.h"
 #include "runtime/ClassInfo.h"
 
 RUNTIME_REGISTER_CLASS(kite::constraint::Constraint, "kite.constraint.Constraint", runtime::Object) {
@@ -31,6 +33,22 @@ void Constraint::dropBody_(kite::phys::Body* b) {
             heldBodies_.erase(it);
             return;
         }
+}
+
+void Constraint::setBodies_(kite_impl::constraint::KI_TwoBodyJoint* record, kite::phys::Body* body1,
+                            kite::phys::Body* body2) {
+    record->b1 = innerBody(body1);
+    holdBody_(body1);
+    record->b2 = innerBody(body2);
+    holdBody_(body2);
+}
+
+void Constraint::setAnchors_(kite_impl::constraint::KI_AnchoredJoint* record, kite::geom::Vec2* anchor1,
+                             kite::geom::Vec2* anchor2) {
+    record->setup_a1();
+    record->assignView_(record->wrap_a1.get(), anchor1);
+    record->setup_a2();
+    record->assignView_(record->wrap_a2.get(), anchor2);
 }
 
 }  // namespace kite::constraint

@@ -12,7 +12,12 @@
 #include "runtime/Ref.h"
 
 namespace kite_impl::constraint {
+struct KI_AnchoredJoint;
 struct KI_Constraint;
+struct KI_TwoBodyJoint;
+}  // namespace kite_impl::constraint
+namespace kite::geom {
+class Vec2;
 }
 namespace kite::phys {
 class Body;
@@ -36,6 +41,11 @@ protected:
     // The record points at its bodies; the joint keeps them alive so it never reads a freed one.
     void holdBody_(kite::phys::Body* b);
     void dropBody_(kite::phys::Body* b);
+    // The bodies of a two-body joint's record (null stays null), each held.
+    void setBodies_(kite_impl::constraint::KI_TwoBodyJoint* record, kite::phys::Body* body1, kite::phys::Body* body2);
+    // The anchors of an anchored joint's record, through its anchor views; weak anchors are consumed.
+    static void setAnchors_(kite_impl::constraint::KI_AnchoredJoint* record, kite::geom::Vec2* anchor1,
+                            kite::geom::Vec2* anchor2);
 
 private:
     std::vector<runtime::Ref<kite::phys::Body>> heldBodies_;

@@ -24,14 +24,8 @@ DistanceJoint::DistanceJoint(kite::phys::Body* body1, kite::phys::Body* body2, k
     ki_inner_zn->outer_zn = this;
     requireVector("DistanceJoint", "anchor1", anchor1);
     requireVector("DistanceJoint", "anchor2", anchor2);
-    ki_inner_zn->b1 = innerBody(body1);
-    holdBody_(body1);
-    ki_inner_zn->b2 = innerBody(body2);
-    holdBody_(body2);
-    ki_inner_zn->setup_a1();
-    KI_DistanceJoint::assignView_(ki_inner_zn->wrap_a1.get(), anchor1);
-    ki_inner_zn->setup_a2();
-    KI_DistanceJoint::assignView_(ki_inner_zn->wrap_a2.get(), anchor2);
+    setBodies_(ki_inner_zn, body1, body2);
+    setAnchors_(ki_inner_zn, anchor1, anchor2);
     setWaking(ki_inner_zn, ki_inner_zn->jointMin, jointMin);
     setWaking(ki_inner_zn, ki_inner_zn->jointMax, jointMax);
 }

@@ -30,14 +30,8 @@ LineJoint::LineJoint(kite::phys::Body* body1, kite::phys::Body* body2, kite::geo
     // Normalising such a direction would give infinities or NaN that spread to the bodies.
     const double dl = direction->get_x() * direction->get_x() + direction->get_y() * direction->get_y();
     if (!(dl > 0) || !std::isfinite(dl)) throw runtime::Exception("LineJoint: direction must have a finite, non-zero length");
-    ki_inner_zn->b1 = innerBody(body1);
-    holdBody_(body1);
-    ki_inner_zn->b2 = innerBody(body2);
-    holdBody_(body2);
-    ki_inner_zn->setup_a1();
-    KI_LineJoint::assignView_(ki_inner_zn->wrap_a1.get(), anchor1);
-    ki_inner_zn->setup_a2();
-    KI_LineJoint::assignView_(ki_inner_zn->wrap_a2.get(), anchor2);
+    setBodies_(ki_inner_zn, body1, body2);
+    setAnchors_(ki_inner_zn, anchor1, anchor2);
     ki_inner_zn->setup_n();
     KI_LineJoint::assignView_(ki_inner_zn->wrap_n.get(), direction);
     setWaking(ki_inner_zn, ki_inner_zn->jointMin, jointMin);

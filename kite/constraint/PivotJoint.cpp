@@ -24,14 +24,8 @@ PivotJoint::PivotJoint(kite::phys::Body* body1, kite::phys::Body* body2, kite::g
     ki_inner_zn->outer_zn = this;
     requireVector("PivotJoint", "anchor1", anchor1);
     requireVector("PivotJoint", "anchor2", anchor2);
-    ki_inner_zn->b1 = innerBody(body1);
-    holdBody_(body1);
-    ki_inner_zn->b2 = innerBody(body2);
-    holdBody_(body2);
-    ki_inner_zn->setup_a1();
-    KI_PivotJoint::assignView_(ki_inner_zn->wrap_a1.get(), anchor1);
-    ki_inner_zn->setup_a2();
-    KI_PivotJoint::assignView_(ki_inner_zn->wrap_a2.get(), anchor2);
+    setBodies_(ki_inner_zn, body1, body2);
+    setAnchors_(ki_inner_zn, anchor1, anchor2);
 }
 
 }  // namespace kite::constraint

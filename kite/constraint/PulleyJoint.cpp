@@ -37,10 +37,7 @@ PulleyJoint::PulleyJoint(kite::phys::Body* body1, kite::phys::Body* body2, kite:
     holdBody_(body3);
     r->setBody_(4, innerBody(body4));
     holdBody_(body4);
-    r->setup_a1();
-    KI_PulleyJoint::assignView_(r->wrap_a1.get(), anchor1);
-    r->setup_a2();
-    KI_PulleyJoint::assignView_(r->wrap_a2.get(), anchor2);
+    setAnchors_(r, anchor1, anchor2);
     r->setup_a3();
     KI_PulleyJoint::assignView_(r->wrap_a3.get(), anchor3);
     r->setup_a4();

@@ -4,34 +4,10 @@
 
 namespace kite_impl::constraint {
 
-void KI_AngleJoint::activeBodies() {
-    addToBody_(b1);
-    if (b2 != b1) addToBody_(b2);
-}
-
-void KI_AngleJoint::inactiveBodies() {
-    removeFromBody_(b1);
-    if (b2 != b1) removeFromBody_(b2);
-}
-
 void KI_AngleJoint::clearcache() {
     jAcc = 0;
     pre_dt = -1;
     slack = false;
-}
-
-void KI_AngleJoint::wake_connected() {
-    wakeBody_(b1);
-    wakeBody_(b2);
-}
-
-void KI_AngleJoint::forest() {
-    joinBody_(b1);
-    joinBody_(b2);
-}
-
-bool KI_AngleJoint::pair_exists(int32_t id, int32_t di) const {
-    return (b1->id == id && b2->id == di) || (b1->id == di && b2->id == id);
 }
 
 // Only jointMin > C or C > jointMax activate a bound: a value on a bound is inside.
@@ -77,11 +53,7 @@ bool KI_AngleJoint::preStep(double dt) {
         const Soft s = softCoefficients_(dt);
         gamma = s.gamma;
         kMass *= s.ig;
-        bias = -s.biasCoef * err;
-        if (bias < -maxError)
-            bias = -maxError;
-        else if (bias > maxError)
-            bias = maxError;
+        bias = clampBias_(-s.biasCoef * err);
     }
     jAcc *= dtratio;
     jMax = dt * maxForce;

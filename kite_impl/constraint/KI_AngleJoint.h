@@ -4,7 +4,7 @@
 
 #include <limits>
 
-#include "kite_impl/constraint/KI_Constraint.h"
+#include "kite_impl/constraint/KI_TwoBodyJoint.h"
 
 namespace kite::constraint {
 class AngleJoint;
@@ -12,7 +12,7 @@ class AngleJoint;
 
 namespace kite_impl::constraint {
 
-struct KI_AngleJoint : KI_Constraint {
+struct KI_AngleJoint : KI_TwoBodyJoint {
     kite::constraint::AngleJoint* outer_zn = nullptr;
     double ratio = 1.0;
     double jointMin = 0.0;
@@ -20,8 +20,6 @@ struct KI_AngleJoint : KI_Constraint {
     bool slack = false;
     bool equal = false;
     double scale = 0.0;
-    phys::KI_Body* b1 = nullptr;
-    phys::KI_Body* b2 = nullptr;
     double kMass = 0.0;
     double jAcc = 0.0;
     double jMax = std::numeric_limits<double>::infinity();
@@ -29,17 +27,11 @@ struct KI_AngleJoint : KI_Constraint {
     double bias = 0.0;
     bool stepped = false;
 
-    void activeBodies() override;
-    void inactiveBodies() override;
     void clearcache() override;
-    void wake_connected() override;
-    void forest() override;
-    [[nodiscard]] bool pair_exists(int32_t id, int32_t di) const override;
     void warmStart() override;
     bool preStep(double dt) override;
     bool applyImpulseVel() override;
     bool applyImpulsePos() override;
-    [[nodiscard]] bool bodiesPresent_() const override { return b1 && b2; }
 
 private:
     // Sets scale from the current angles; returns the error past the active bound (0 inside).

@@ -110,6 +110,12 @@ double KI_Constraint::rescale_(double dt) {
     return dtratio;
 }
 
+double KI_Constraint::clampBias_(double bias) const {
+    if (bias < -maxError) return -maxError;
+    if (bias > maxError) return maxError;
+    return bias;
+}
+
 void KI_Constraint::rotateBody_(KI_Body* b, double dr) {
     b->rot += dr;
     if (dr * dr > 0.0001) {

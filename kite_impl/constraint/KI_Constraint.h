@@ -2,9 +2,11 @@
 // activity, the stiff or soft (spring) mode with its frequency and damping, force and error
 // limits with their break switches, its sleeping record and its callback types and set. The world
 // step drives a joint through the virtual solver operations; the shared solver arithmetic (soft
-// coefficients, body turns, the island union, anchor views) lives here once.
+// coefficients, bias and impulse clamping, body turns, the island union, anchor views) lives here
+// once. Joints between two bodies build on KI_TwoBodyJoint, those with anchors on KI_AnchoredJoint.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 #include "kite_impl/util/KI_Hook.h"
@@ -110,6 +112,31 @@ struct KI_Constraint {
     // dt bookkeeping at the start of a pre-step: returns the ratio that rescales the accumulated
     // impulse (1 on the first step after creation or a cache clear).
     [[nodiscard]] double rescale_(double dt);
+    // Error clamping of a soft joint's bias: a scalar to [-maxError, maxError]; the rows of a
+    // vector together to length maxError.
+    [[nodiscard]] double clampBias_(double bias) const;
+    template <class... Rows>
+    void clampBiasLength_(Rows&... bias) const {
+        const double l = (... + (bias * bias));
+        if (l > maxError * maxError) {
+            const double f = maxError / std::sqrt(l);
+            ((bias *= f), ...);
+        }
+    }
+    // Impulse clamping of a joint of several rows: true when a joint that breaks under force has
+    // an accumulated impulse longer than jMax (left as it is); otherwise a soft joint's is scaled
+    // back to length jMax and a stiff joint's is never clamped. Inline: it runs in every
+    // velocity iteration.
+    template <class... Rows>
+    [[nodiscard]] bool limitImpulse_(double jMax, Rows&... j) const {
+        const double l = (... + (j * j));
+        if (breakUnderForce) return l > jMax * jMax;
+        if (!stiff && l > jMax * jMax) {
+            const double f = jMax / std::sqrt(l);
+            ((j *= f), ...);
+        }
+        return false;
+    }
 
     // The body rotation update of position passes: exact axes for large turns, a series for small.
     static void rotateBody_(phys::KI_Body* b, double dr);

@@ -3,76 +3,13 @@
 #include <cmath>
 
 #include "kite/Config.h"
-#include "kite/geom/Vec2.h"
-#include "kite_impl/geom/KI_Vec2.h"
 #include "kite_impl/phys/KI_Body.h"
 
 namespace kite_impl::constraint {
 
-KI_DistanceJoint::~KI_DistanceJoint() {
-    detachView_(wrap_a1);
-    detachView_(wrap_a2);
-}
-
-void KI_DistanceJoint::setup_a1() {
-    wrap_a1 = makeView_(a1localx, a1localy, util::KI_Hook<void()>::of<&KI_DistanceJoint::validate_a1>(this),
-                        util::KI_Hook<void(geom::KI_Vec2*)>::of<&KI_DistanceJoint::invalidate_a1>(this));
-}
-
-void KI_DistanceJoint::setup_a2() {
-    wrap_a2 = makeView_(a2localx, a2localy, util::KI_Hook<void()>::of<&KI_DistanceJoint::validate_a2>(this),
-                        util::KI_Hook<void(geom::KI_Vec2*)>::of<&KI_DistanceJoint::invalidate_a2>(this));
-}
-
-void KI_DistanceJoint::validate_a1() {
-    wrap_a1->ki_inner->x = a1localx;
-    wrap_a1->ki_inner->y = a1localy;
-}
-
-void KI_DistanceJoint::validate_a2() {
-    wrap_a2->ki_inner->x = a2localx;
-    wrap_a2->ki_inner->y = a2localy;
-}
-
-void KI_DistanceJoint::invalidate_a1(geom::KI_Vec2* v) {
-    a1localx = v->x;
-    a1localy = v->y;
-    wake();
-}
-
-void KI_DistanceJoint::invalidate_a2(geom::KI_Vec2* v) {
-    a2localx = v->x;
-    a2localy = v->y;
-    wake();
-}
-
-void KI_DistanceJoint::activeBodies() {
-    addToBody_(b1);
-    if (b2 != b1) addToBody_(b2);
-}
-
-void KI_DistanceJoint::inactiveBodies() {
-    removeFromBody_(b1);
-    if (b2 != b1) removeFromBody_(b2);
-}
-
 void KI_DistanceJoint::clearcache() {
     jAcc = 0;
     pre_dt = -1;
-}
-
-void KI_DistanceJoint::wake_connected() {
-    wakeBody_(b1);
-    wakeBody_(b2);
-}
-
-void KI_DistanceJoint::forest() {
-    joinBody_(b1);
-    joinBody_(b2);
-}
-
-bool KI_DistanceJoint::pair_exists(int32_t id, int32_t di) const {
-    return (b1->id == id && b2->id == di) || (b1->id == di && b2->id == id);
 }
 
 namespace {
@@ -100,8 +37,7 @@ bool KI_DistanceJoint::preStep(double dt) {
     const double dtratio = rescale_(dt);
     stepped = true;
     equal = jointMin == jointMax;
-    rotateLocal_(b1, a1localx, a1localy, a1relx, a1rely);
-    rotateLocal_(b2, a2localx, a2localy, a2relx, a2rely);
+    relativeAnchors_();
     nx = b2->posx + a2relx - (b1->posx + a1relx);
     ny = b2->posy + a2rely - (b1->posy + a1rely);
     const double l2 = nx * nx + ny * ny;
@@ -136,11 +72,7 @@ bool KI_DistanceJoint::preStep(double dt) {
         const Soft s = softCoefficients_(dt);
         gamma = s.gamma;
         kMass *= s.ig;
-        bias = -c * s.biasCoef;
-        if (bias < -maxError)
-            bias = -maxError;
-        else if (bias > maxError)
-            bias = maxError;
+        bias = clampBias_(-c * s.biasCoef);
     }
     jAcc *= dtratio;
     jMax = dt * maxForce;
@@ -178,8 +110,7 @@ bool KI_DistanceJoint::applyImpulsePos() {
     const double eps = kite::Config::epsilon;
     const double slop = kite::Config::constraintLinearSlop;
     double r1x, r1y, r2x, r2y;
-    rotateLocal_(b1, a1localx, a1localy, r1x, r1y);
-    rotateLocal_(b2, a2localx, a2localy, r2x, r2y);
+    currentAnchors_(r1x, r1y, r2x, r2y);
     double dx = b2->posx + r2x - (b1->posx + r1x);
     double dy = b2->posy + r2y - (b1->posy + r1y);
     double l2 = dx * dx + dy * dy;

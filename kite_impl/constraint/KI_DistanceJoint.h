@@ -4,7 +4,7 @@
 
 #include <limits>
 
-#include "kite_impl/constraint/KI_Constraint.h"
+#include "kite_impl/constraint/KI_AnchoredJoint.h"
 
 namespace kite::constraint {
 class DistanceJoint;
@@ -12,7 +12,7 @@ class DistanceJoint;
 
 namespace kite_impl::constraint {
 
-struct KI_DistanceJoint : KI_Constraint {
+struct KI_DistanceJoint : KI_AnchoredJoint {
     kite::constraint::DistanceJoint* outer_zn = nullptr;
     double jointMin = 0.0;
     double jointMax = 0.0;
@@ -22,18 +22,6 @@ struct KI_DistanceJoint : KI_Constraint {
     double ny = 0.0;
     double cx1 = 0.0;
     double cx2 = 0.0;
-    phys::KI_Body* b1 = nullptr;
-    double a1localx = 0.0;
-    double a1localy = 0.0;
-    double a1relx = 0.0;
-    double a1rely = 0.0;
-    runtime::Ref<kite::geom::Vec2> wrap_a1;
-    phys::KI_Body* b2 = nullptr;
-    double a2localx = 0.0;
-    double a2localy = 0.0;
-    double a2relx = 0.0;
-    double a2rely = 0.0;
-    runtime::Ref<kite::geom::Vec2> wrap_a2;
     double kMass = 0.0;
     double jAcc = 0.0;
     double jMax = std::numeric_limits<double>::infinity();
@@ -41,27 +29,11 @@ struct KI_DistanceJoint : KI_Constraint {
     double bias = 0.0;
     bool stepped = false;
 
-    KI_DistanceJoint() = default;
-    ~KI_DistanceJoint() override;
-
-    void setup_a1();
-    void setup_a2();
-    void validate_a1();
-    void validate_a2();
-    void invalidate_a1(geom::KI_Vec2* v);
-    void invalidate_a2(geom::KI_Vec2* v);
-
-    void activeBodies() override;
-    void inactiveBodies() override;
     void clearcache() override;
-    void wake_connected() override;
-    void forest() override;
-    [[nodiscard]] bool pair_exists(int32_t id, int32_t di) const override;
     void warmStart() override;
     bool preStep(double dt) override;
     bool applyImpulseVel() override;
     bool applyImpulsePos() override;
-    [[nodiscard]] bool bodiesPresent_() const override { return b1 && b2; }
 
 private:
     void applyImpulse_(double j);

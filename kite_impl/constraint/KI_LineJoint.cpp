@@ -12,54 +12,15 @@ namespace kite_impl::constraint {
 
 using phys::KI_Body;
 
-KI_LineJoint::~KI_LineJoint() {
-    detachView_(wrap_a1);
-    detachView_(wrap_a2);
-    detachView_(wrap_n);
-}
-
-void KI_LineJoint::setup_a1() {
-    wrap_a1 = makeView_(a1localx, a1localy, util::KI_Hook<void()>::of<&KI_LineJoint::validate_a1>(this),
-                        util::KI_Hook<void(geom::KI_Vec2*)>::of<&KI_LineJoint::invalidate_a1>(this));
-}
-
-void KI_LineJoint::setup_a2() {
-    wrap_a2 = makeView_(a2localx, a2localy, util::KI_Hook<void()>::of<&KI_LineJoint::validate_a2>(this),
-                        util::KI_Hook<void(geom::KI_Vec2*)>::of<&KI_LineJoint::invalidate_a2>(this));
-}
+KI_LineJoint::~KI_LineJoint() { detachView_(wrap_n); }
 
 void KI_LineJoint::setup_n() {
-    wrap_n = makeView_(nlocalx, nlocaly, util::KI_Hook<void()>::of<&KI_LineJoint::validate_n>(this),
-                       util::KI_Hook<void(geom::KI_Vec2*)>::of<&KI_LineJoint::invalidate_n>(this));
+    wrap_n = anchorView_<&KI_LineJoint::validate_n, &KI_LineJoint::invalidate_n>(this, nlocalx, nlocaly);
 }
 
-void KI_LineJoint::validate_a1() {
-    wrap_a1->ki_inner->x = a1localx;
-    wrap_a1->ki_inner->y = a1localy;
-}
+void KI_LineJoint::validate_n() { showAnchor_(wrap_n.get(), nlocalx, nlocaly); }
 
-void KI_LineJoint::validate_a2() {
-    wrap_a2->ki_inner->x = a2localx;
-    wrap_a2->ki_inner->y = a2localy;
-}
-
-void KI_LineJoint::validate_n() {
-    wrap_n->ki_inner->x = nlocalx;
-    wrap_n->ki_inner->y = nlocaly;
-}
-
-void KI_LineJoint::invalidate_a1(geom::KI_Vec2* v) {
-    a1localx = v->x;
-    a1localy = v->y;
-    wake();
-}
-
-void KI_LineJoint::invalidate_a2(geom::KI_Vec2* v) {
-    a2localx = v->x;
-    a2localy = v->y;
-    wake();
-}
-
+// The new direction is normalised at the next pre-step, not here.
 void KI_LineJoint::invalidate_n(geom::KI_Vec2* v) {
     nlocalx = v->x;
     nlocaly = v->y;
@@ -75,33 +36,9 @@ void KI_LineJoint::validate_norm() {
     nlocaly /= l;
 }
 
-void KI_LineJoint::activeBodies() {
-    addToBody_(b1);
-    if (b2 != b1) addToBody_(b2);
-}
-
-void KI_LineJoint::inactiveBodies() {
-    removeFromBody_(b1);
-    if (b2 != b1) removeFromBody_(b2);
-}
-
 void KI_LineJoint::clearcache() {
     jAccx = jAccy = 0;
     pre_dt = -1;
-}
-
-void KI_LineJoint::wake_connected() {
-    wakeBody_(b1);
-    wakeBody_(b2);
-}
-
-void KI_LineJoint::forest() {
-    joinBody_(b1);
-    joinBody_(b2);
-}
-
-bool KI_LineJoint::pair_exists(int32_t id, int32_t di) const {
-    return (b1->id == id && b2->id == di) || (b1->id == di && b2->id == id);
 }
 
 namespace {
@@ -144,9 +81,8 @@ bool KI_LineJoint::preStep(double dt) {
     equal = jointMin == jointMax;
     stepped = true;
     validate_norm();
-    rotateLocal_(b1, a1localx, a1localy, a1relx, a1rely);
+    relativeAnchors_();
     rotateLocal_(b1, nlocalx, nlocaly, nrelx, nrely);
-    rotateLocal_(b2, a2localx, a2localy, a2relx, a2rely);
     const double dx = b2->posx + a2relx - b1->posx - a1relx;
     const double dy = b2->posy + a2rely - b1->posy - a1rely;
     double cx, cy;
@@ -185,12 +121,7 @@ bool KI_LineJoint::preStep(double dt) {
         kMassc *= s.ig;
         biasx = -cx * s.biasCoef;
         biasy = -cy * s.biasCoef;
-        const double bl = biasx * biasx + biasy * biasy;
-        if (bl > maxError * maxError) {
-            const double f = maxError / std::sqrt(bl);
-            biasx *= f;
-            biasy *= f;
-        }
+        clampBiasLength_(biasx, biasy);
     }
     jAccx *= dtratio;
     jAccy *= dtratio;
@@ -223,14 +154,7 @@ bool KI_LineJoint::applyImpulseVel() {
     jAccx = ex * kMassa + kMassb * ey - j0x * gamma + j0x;
     jAccy = ey * kMassc + kMassb * ex - j0y * gamma + j0y;
     if (!equal && jAccy > 0) jAccy = 0;
-    const double l = jAccx * jAccx + jAccy * jAccy;
-    if (breakUnderForce) {
-        if (l > jMax * jMax) return true;
-    } else if (!stiff && l > jMax * jMax) {
-        const double f = jMax / std::sqrt(l);
-        jAccx *= f;
-        jAccy *= f;
-    }
+    if (limitImpulse_(jMax, jAccx, jAccy)) return true;
     applyImpulse_(jAccx - j0x, jAccy - j0y);
     return false;
 }
@@ -238,8 +162,7 @@ bool KI_LineJoint::applyImpulseVel() {
 bool KI_LineJoint::applyImpulsePos() {
     double nx, ny, r1x, r1y, r2x, r2y;
     rotateLocal_(b1, nlocalx, nlocaly, nx, ny);
-    rotateLocal_(b1, a1localx, a1localy, r1x, r1y);
-    rotateLocal_(b2, a2localx, a2localy, r2x, r2y);
+    currentAnchors_(r1x, r1y, r2x, r2y);
     double dx = b2->posx + r2x - (b1->posx + r1x);
     double dy = b2->posy + r2y - (b1->posy + r1y);
     double cx, cy, sc;

@@ -5,7 +5,7 @@
 
 #include <limits>
 
-#include "kite_impl/constraint/KI_Constraint.h"
+#include "kite_impl/constraint/KI_AnchoredJoint.h"
 
 namespace kite::constraint {
 class LineJoint;
@@ -13,7 +13,7 @@ class LineJoint;
 
 namespace kite_impl::constraint {
 
-struct KI_LineJoint : KI_Constraint {
+struct KI_LineJoint : KI_AnchoredJoint {
     kite::constraint::LineJoint* outer_zn = nullptr;
     double scale = 0.0;
     double jointMin = -std::numeric_limits<double>::infinity();
@@ -23,18 +23,6 @@ struct KI_LineJoint : KI_Constraint {
     double dot2 = 0.0;
     double cx1 = 0.0;
     double cx2 = 0.0;
-    phys::KI_Body* b1 = nullptr;
-    double a1localx = 0.0;
-    double a1localy = 0.0;
-    double a1relx = 0.0;
-    double a1rely = 0.0;
-    runtime::Ref<kite::geom::Vec2> wrap_a1;
-    phys::KI_Body* b2 = nullptr;
-    double a2localx = 0.0;
-    double a2localy = 0.0;
-    double a2relx = 0.0;
-    double a2rely = 0.0;
-    runtime::Ref<kite::geom::Vec2> wrap_a2;
     bool zip_n = false;
     double nlocalx = 0.0;
     double nlocaly = 0.0;
@@ -52,31 +40,18 @@ struct KI_LineJoint : KI_Constraint {
     double biasy = 0.0;
     bool stepped = false;
 
-    KI_LineJoint() = default;
     ~KI_LineJoint() override;
 
-    void setup_a1();
-    void setup_a2();
     void setup_n();
-    void validate_a1();
-    void validate_a2();
     void validate_n();
-    void invalidate_a1(geom::KI_Vec2* v);
-    void invalidate_a2(geom::KI_Vec2* v);
     void invalidate_n(geom::KI_Vec2* v);
     void validate_norm();
 
-    void activeBodies() override;
-    void inactiveBodies() override;
     void clearcache() override;
-    void wake_connected() override;
-    void forest() override;
-    [[nodiscard]] bool pair_exists(int32_t id, int32_t di) const override;
     void warmStart() override;
     bool preStep(double dt) override;
     bool applyImpulseVel() override;
     bool applyImpulsePos() override;
-    [[nodiscard]] bool bodiesPresent_() const override { return b1 && b2; }
 
 private:
     void applyImpulse_(double jx, double jy);

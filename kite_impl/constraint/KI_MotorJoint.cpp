@@ -4,33 +4,9 @@
 
 namespace kite_impl::constraint {
 
-void KI_MotorJoint::activeBodies() {
-    addToBody_(b1);
-    if (b2 != b1) addToBody_(b2);
-}
-
-void KI_MotorJoint::inactiveBodies() {
-    removeFromBody_(b1);
-    if (b2 != b1) removeFromBody_(b2);
-}
-
 void KI_MotorJoint::clearcache() {
     jAcc = 0;
     pre_dt = -1;
-}
-
-void KI_MotorJoint::wake_connected() {
-    wakeBody_(b1);
-    wakeBody_(b2);
-}
-
-void KI_MotorJoint::forest() {
-    joinBody_(b1);
-    joinBody_(b2);
-}
-
-bool KI_MotorJoint::pair_exists(int32_t id, int32_t di) const {
-    return (b1->id == id && b2->id == di) || (b1->id == di && b2->id == id);
 }
 
 bool KI_MotorJoint::preStep(double dt) {

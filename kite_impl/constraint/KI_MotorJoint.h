@@ -4,7 +4,7 @@
 
 #include <limits>
 
-#include "kite_impl/constraint/KI_Constraint.h"
+#include "kite_impl/constraint/KI_TwoBodyJoint.h"
 
 namespace kite::constraint {
 class MotorJoint;
@@ -12,12 +12,10 @@ class MotorJoint;
 
 namespace kite_impl::constraint {
 
-struct KI_MotorJoint : KI_Constraint {
+struct KI_MotorJoint : KI_TwoBodyJoint {
     kite::constraint::MotorJoint* outer_zn = nullptr;
     double ratio = 0.0;
     double rate = 0.0;
-    phys::KI_Body* b1 = nullptr;
-    phys::KI_Body* b2 = nullptr;
     double kMass = 0.0;
     double jAcc = 0.0;
     double jMax = 0.0;
@@ -25,16 +23,10 @@ struct KI_MotorJoint : KI_Constraint {
 
     KI_MotorJoint() { __velocity = true; }
 
-    void activeBodies() override;
-    void inactiveBodies() override;
     void clearcache() override;
-    void wake_connected() override;
-    void forest() override;
-    [[nodiscard]] bool pair_exists(int32_t id, int32_t di) const override;
     void warmStart() override;
     bool preStep(double dt) override;
     bool applyImpulseVel() override;
-    [[nodiscard]] bool bodiesPresent_() const override { return b1 && b2; }
 };
 
 }  // namespace kite_impl::constraint

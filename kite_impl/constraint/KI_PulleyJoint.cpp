@@ -12,33 +12,22 @@ namespace kite_impl::constraint {
 using phys::KI_Body;
 
 KI_PulleyJoint::~KI_PulleyJoint() {
-    detachView_(wrap_a1);
-    detachView_(wrap_a2);
     detachView_(wrap_a3);
     detachView_(wrap_a4);
 }
 
-#define KITE_PULLEY_ANCHOR(N)                                                                                     \
-    void KI_PulleyJoint::setup_a##N() {                                                                           \
-        wrap_a##N = makeView_(a##N##localx, a##N##localy,                                                         \
-                              util::KI_Hook<void()>::of<&KI_PulleyJoint::validate_a##N>(this),                    \
-                              util::KI_Hook<void(geom::KI_Vec2*)>::of<&KI_PulleyJoint::invalidate_a##N>(this));   \
-    }                                                                                                             \
-    void KI_PulleyJoint::validate_a##N() {                                                                        \
-        wrap_a##N->ki_inner->x = a##N##localx;                                                                    \
-        wrap_a##N->ki_inner->y = a##N##localy;                                                                    \
-    }                                                                                                             \
-    void KI_PulleyJoint::invalidate_a##N(geom::KI_Vec2* v) {                                                      \
-        immutable_midstep("Constraint::a" #N);                                                                    \
-        a##N##localx = v->x;                                                                                      \
-        a##N##localy = v->y;                                                                                      \
-        wake();                                                                                                   \
-    }
-KITE_PULLEY_ANCHOR(1)
-KITE_PULLEY_ANCHOR(2)
-KITE_PULLEY_ANCHOR(3)
-KITE_PULLEY_ANCHOR(4)
-#undef KITE_PULLEY_ANCHOR
+void KI_PulleyJoint::setup_a3() {
+    wrap_a3 = anchorView_<&KI_PulleyJoint::validate_a3, &KI_PulleyJoint::invalidate_a3>(this, a3localx, a3localy);
+}
+
+void KI_PulleyJoint::setup_a4() {
+    wrap_a4 = anchorView_<&KI_PulleyJoint::validate_a4, &KI_PulleyJoint::invalidate_a4>(this, a4localx, a4localy);
+}
+
+void KI_PulleyJoint::validate_a3() { showAnchor_(wrap_a3.get(), a3localx, a3localy); }
+void KI_PulleyJoint::validate_a4() { showAnchor_(wrap_a4.get(), a4localx, a4localy); }
+void KI_PulleyJoint::invalidate_a3(geom::KI_Vec2* v) { takeAnchor_("Constraint::a3", v, a3localx, a3localy); }
+void KI_PulleyJoint::invalidate_a4(geom::KI_Vec2* v) { takeAnchor_("Constraint::a4", v, a4localx, a4localy); }
 
 KI_Body*& KI_PulleyJoint::slot_(int k) {
     switch (k) {
@@ -78,15 +67,13 @@ void KI_PulleyJoint::setBody_(int k, KI_Body* nb) {
 }
 
 void KI_PulleyJoint::activeBodies() {
-    addToBody_(b1);
-    if (b2 != b1) addToBody_(b2);
+    KI_AnchoredJoint::activeBodies();
     if (b3 != b1 && b3 != b2) addToBody_(b3);
     if (b4 != b1 && b4 != b2 && b4 != b3) addToBody_(b4);
 }
 
 void KI_PulleyJoint::inactiveBodies() {
-    removeFromBody_(b1);
-    if (b2 != b1) removeFromBody_(b2);
+    KI_AnchoredJoint::inactiveBodies();
     if (b3 != b1 && b3 != b2) removeFromBody_(b3);
     if (b4 != b1 && b4 != b2 && b4 != b3) removeFromBody_(b4);
 }
@@ -97,15 +84,13 @@ void KI_PulleyJoint::clearcache() {
 }
 
 void KI_PulleyJoint::wake_connected() {
-    wakeBody_(b1);
-    wakeBody_(b2);
+    KI_AnchoredJoint::wake_connected();
     wakeBody_(b3);
     wakeBody_(b4);
 }
 
 void KI_PulleyJoint::forest() {
-    joinBody_(b1);
-    joinBody_(b2);
+    KI_AnchoredJoint::forest();
     joinBody_(b3);
     joinBody_(b4);
 }
@@ -207,8 +192,7 @@ bool KI_PulleyJoint::preStep(double dt) {
     stepped = true;
     equal = jointMin == jointMax;
     KI_Body* const bs[4] = {b1, b2, b3, b4};
-    rotateLocal_(b1, a1localx, a1localy, a1relx, a1rely);
-    rotateLocal_(b2, a2localx, a2localy, a2relx, a2rely);
+    relativeAnchors_();
     rotateLocal_(b3, a3localx, a3localy, a3relx, a3rely);
     rotateLocal_(b4, a4localx, a4localy, a4relx, a4rely);
     PulleyState s{{{a1relx, a1rely}, {a2relx, a2rely}, {a3relx, a3rely}, {a4relx, a4rely}}, n12x, n12y, n34x, n34y, 0, 0};
@@ -244,11 +228,7 @@ bool KI_PulleyJoint::preStep(double dt) {
         const Soft sc = softCoefficients_(dt);
         gamma = sc.gamma;
         kMass *= sc.ig;
-        bias = -s.e * sc.biasCoef;
-        if (bias < -maxError)
-            bias = -maxError;
-        else if (bias > maxError)
-            bias = maxError;
+        bias = clampBias_(-s.e * sc.biasCoef);
     }
     jAcc *= dtratio;
     jMax = maxForce * dt;

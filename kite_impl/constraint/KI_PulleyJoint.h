@@ -5,7 +5,7 @@
 
 #include <limits>
 
-#include "kite_impl/constraint/KI_Constraint.h"
+#include "kite_impl/constraint/KI_AnchoredJoint.h"
 
 namespace kite::constraint {
 class PulleyJoint;
@@ -13,7 +13,8 @@ class PulleyJoint;
 
 namespace kite_impl::constraint {
 
-struct KI_PulleyJoint : KI_Constraint {
+// Rope 1 runs between the base's two anchors; rope 2, from anchor 3 to anchor 4, is the pulley's own.
+struct KI_PulleyJoint : KI_AnchoredJoint {
     kite::constraint::PulleyJoint* outer_zn = nullptr;
     double ratio = 1.0;
     double jointMin = 0.0;
@@ -28,18 +29,6 @@ struct KI_PulleyJoint : KI_Constraint {
     double cx2 = 0.0;
     double cx3 = 0.0;
     double cx4 = 0.0;
-    phys::KI_Body* b1 = nullptr;
-    double a1localx = 0.0;
-    double a1localy = 0.0;
-    double a1relx = 0.0;
-    double a1rely = 0.0;
-    runtime::Ref<kite::geom::Vec2> wrap_a1;
-    phys::KI_Body* b2 = nullptr;
-    double a2localx = 0.0;
-    double a2localy = 0.0;
-    double a2relx = 0.0;
-    double a2rely = 0.0;
-    runtime::Ref<kite::geom::Vec2> wrap_a2;
     phys::KI_Body* b3 = nullptr;
     double a3localx = 0.0;
     double a3localy = 0.0;
@@ -59,19 +48,12 @@ struct KI_PulleyJoint : KI_Constraint {
     double bias = 0.0;
     bool stepped = false;
 
-    KI_PulleyJoint() = default;
     ~KI_PulleyJoint() override;
 
-    void setup_a1();
-    void setup_a2();
     void setup_a3();
     void setup_a4();
-    void validate_a1();
-    void validate_a2();
     void validate_a3();
     void validate_a4();
-    void invalidate_a1(geom::KI_Vec2* v);
-    void invalidate_a2(geom::KI_Vec2* v);
     void invalidate_a3(geom::KI_Vec2* v);
     void invalidate_a4(geom::KI_Vec2* v);
     // Puts a body into slot k (1 to 4), keeping the bodies' joint lists and wakes in step.

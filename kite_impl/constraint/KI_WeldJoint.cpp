@@ -3,78 +3,15 @@
 #include <cmath>
 
 #include "kite/Config.h"
-#include "kite/geom/Vec2.h"
-#include "kite_impl/geom/KI_Vec2.h"
 #include "kite_impl/phys/KI_Body.h"
 
 namespace kite_impl::constraint {
 
 using phys::KI_Body;
 
-KI_WeldJoint::~KI_WeldJoint() {
-    detachView_(wrap_a1);
-    detachView_(wrap_a2);
-}
-
-void KI_WeldJoint::setup_a1() {
-    wrap_a1 = makeView_(a1localx, a1localy, util::KI_Hook<void()>::of<&KI_WeldJoint::validate_a1>(this),
-                        util::KI_Hook<void(geom::KI_Vec2*)>::of<&KI_WeldJoint::invalidate_a1>(this));
-}
-
-void KI_WeldJoint::setup_a2() {
-    wrap_a2 = makeView_(a2localx, a2localy, util::KI_Hook<void()>::of<&KI_WeldJoint::validate_a2>(this),
-                        util::KI_Hook<void(geom::KI_Vec2*)>::of<&KI_WeldJoint::invalidate_a2>(this));
-}
-
-void KI_WeldJoint::validate_a1() {
-    wrap_a1->ki_inner->x = a1localx;
-    wrap_a1->ki_inner->y = a1localy;
-}
-
-void KI_WeldJoint::validate_a2() {
-    wrap_a2->ki_inner->x = a2localx;
-    wrap_a2->ki_inner->y = a2localy;
-}
-
-void KI_WeldJoint::invalidate_a1(geom::KI_Vec2* v) {
-    a1localx = v->x;
-    a1localy = v->y;
-    wake();
-}
-
-void KI_WeldJoint::invalidate_a2(geom::KI_Vec2* v) {
-    a2localx = v->x;
-    a2localy = v->y;
-    wake();
-}
-
-void KI_WeldJoint::activeBodies() {
-    addToBody_(b1);
-    if (b2 != b1) addToBody_(b2);
-}
-
-void KI_WeldJoint::inactiveBodies() {
-    removeFromBody_(b1);
-    if (b2 != b1) removeFromBody_(b2);
-}
-
 void KI_WeldJoint::clearcache() {
     jAccx = jAccy = jAccz = 0;
     pre_dt = -1;
-}
-
-void KI_WeldJoint::wake_connected() {
-    wakeBody_(b1);
-    wakeBody_(b2);
-}
-
-void KI_WeldJoint::forest() {
-    joinBody_(b1);
-    joinBody_(b2);
-}
-
-bool KI_WeldJoint::pair_exists(int32_t id, int32_t di) const {
-    return (b1->id == id && b2->id == di) || (b1->id == di && b2->id == id);
 }
 
 namespace {
@@ -123,8 +60,7 @@ WeldCof weldCofactors(const WeldK& k) {
 bool KI_WeldJoint::preStep(double dt) {
     const double dtratio = rescale_(dt);
     stepped = true;
-    rotateLocal_(b1, a1localx, a1localy, a1relx, a1rely);
-    rotateLocal_(b2, a2localx, a2localy, a2relx, a2rely);
+    relativeAnchors_();
     const WeldK k = weldMass(b1, b2, a1relx, a1rely, a2relx, a2rely);
     const WeldCof cf = weldCofactors(k);
     bool degx = false, degy = false, degz = false;
@@ -164,13 +100,7 @@ bool KI_WeldJoint::preStep(double dt) {
         biasx = -s.biasCoef * errx;
         biasy = -s.biasCoef * erry;
         biasz = -s.biasCoef * errz;
-        const double bl = biasx * biasx + biasy * biasy + biasz * biasz;
-        if (bl > maxError * maxError) {
-            const double f = maxError / std::sqrt(bl);
-            biasx *= f;
-            biasy *= f;
-            biasz *= f;
-        }
+        clampBiasLength_(biasx, biasy, biasz);
     }
     jAccx *= dtratio;
     jAccy *= dtratio;
@@ -191,28 +121,16 @@ void KI_WeldJoint::applyImpulse_(double jx, double jy, double jz) {
 void KI_WeldJoint::warmStart() { applyImpulse_(jAccx, jAccy, jAccz); }
 
 bool KI_WeldJoint::applyImpulseVel() {
-    const double w1 = b1->kinangvel + b1->angvel;
-    const double w2 = b2->kinangvel + b2->angvel;
-    const double v1x = b1->kinvelx + b1->velx - w1 * a1rely;
-    const double v1y = b1->kinvely + b1->vely + w1 * a1relx;
-    const double v2x = b2->kinvelx + b2->velx - w2 * a2rely;
-    const double v2y = b2->kinvely + b2->vely + w2 * a2relx;
-    const double ex = biasx - (v2x - v1x);
-    const double ey = biasy - (v2y - v1y);
-    const double ez = biasz - (w2 - w1);
+    double dvx, dvy;
+    anchorVelocity_(dvx, dvy);
+    const double ex = biasx - dvx;
+    const double ey = biasy - dvy;
+    const double ez = biasz - ((b2->kinangvel + b2->angvel) - (b1->kinangvel + b1->angvel));
     const double j0x = jAccx, j0y = jAccy, j0z = jAccz;
     jAccx = kMassa * ex + kMassb * ey + kMassc * ez - gamma * jAccx + jAccx;
     jAccy = kMassb * ex + kMassd * ey + kMasse * ez - gamma * jAccy + jAccy;
     jAccz = kMassc * ex + kMasse * ey + kMassf * ez - gamma * jAccz + jAccz;
-    const double l = jAccx * jAccx + jAccy * jAccy + jAccz * jAccz;
-    if (breakUnderForce) {
-        if (l > jMax * jMax) return true;
-    } else if (!stiff && l > jMax * jMax) {
-        const double f = jMax / std::sqrt(l);
-        jAccx *= f;
-        jAccy *= f;
-        jAccz *= f;
-    }
+    if (limitImpulse_(jMax, jAccx, jAccy, jAccz)) return true;
     applyImpulse_(jAccx - j0x, jAccy - j0y, jAccz - j0z);
     return false;
 }
@@ -221,8 +139,7 @@ bool KI_WeldJoint::applyImpulsePos() {
     const double slop = kite::Config::constraintLinearSlop;
     const double aslop = kite::Config::constraintAngularSlop;
     double r1x, r1y, r2x, r2y;
-    rotateLocal_(b1, a1localx, a1localy, r1x, r1y);
-    rotateLocal_(b2, a2localx, a2localy, r2x, r2y);
+    currentAnchors_(r1x, r1y, r2x, r2y);
     double errx = b2->posx + r2x - (b1->posx + r1x);
     double erry = b2->posy + r2y - (b1->posy + r1y);
     double errz = (b2->rot - b1->rot) - phase;
@@ -236,26 +153,8 @@ bool KI_WeldJoint::applyImpulsePos() {
     errx *= 0.5;
     erry *= 0.5;
     errz *= 0.5;
-    if (errx * errx + erry * erry > 6) {
-        const double m = b2->smass + b1->smass;
-        if (m > kite::Config::epsilon) {
-            const double k = -(0.75 / m);
-            double jx = k * errx, jy = k * erry;
-            const double jl = jx * jx + jy * jy;
-            if (jl > 400) {
-                const double f = 20 / std::sqrt(jl);
-                jx *= f;
-                jy *= f;
-            }
-            b1->posx -= b1->imass * jx;
-            b1->posy -= b1->imass * jy;
-            b2->posx += b2->imass * jx;
-            b2->posy += b2->imass * jy;
-            errx = (b2->posx + r2x - (b1->posx + r1x)) * 0.5;
-            erry = (b2->posy + r2y - (b1->posy + r1y)) * 0.5;
-            errz = ((b2->rot - b1->rot) - phase) * 0.5;
-        }
-    }
+    // Measured again even when the angular slop had zeroed it.
+    if (pullAnchors_(r1x, r1y, r2x, r2y, errx, erry)) errz = ((b2->rot - b1->rot) - phase) * 0.5;
     const WeldK k = weldMass(b1, b2, r1x, r1y, r2x, r2y);
     double ex = -errx, ey = -erry;
     const double ez = -errz;
@@ -279,10 +178,7 @@ bool KI_WeldJoint::applyImpulsePos() {
         jy = (cf.B * ex + cf.D * ey + cf.E * ez) * r;
         jz = (cf.C * ex + cf.E * ey + cf.F * ez) * r;
     }
-    b1->posx -= b1->imass * jx;
-    b1->posy -= b1->imass * jy;
-    b2->posx += b2->imass * jx;
-    b2->posy += b2->imass * jy;
+    shiftBodies_(jx, jy);
     rotateBody_(b1, -(jy * r1x - jx * r1y + jz) * b1->iinertia);
     rotateBody_(b2, (jy * r2x - jx * r2y + jz) * b2->iinertia);
     return false;

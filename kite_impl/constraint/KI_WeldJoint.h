@@ -4,7 +4,7 @@
 
 #include <limits>
 
-#include "kite_impl/constraint/KI_Constraint.h"
+#include "kite_impl/constraint/KI_AnchoredJoint.h"
 
 namespace kite::constraint {
 class WeldJoint;
@@ -12,20 +12,8 @@ class WeldJoint;
 
 namespace kite_impl::constraint {
 
-struct KI_WeldJoint : KI_Constraint {
+struct KI_WeldJoint : KI_AnchoredJoint {
     kite::constraint::WeldJoint* outer_zn = nullptr;
-    phys::KI_Body* b1 = nullptr;
-    double a1localx = 0.0;
-    double a1localy = 0.0;
-    double a1relx = 0.0;
-    double a1rely = 0.0;
-    runtime::Ref<kite::geom::Vec2> wrap_a1;
-    phys::KI_Body* b2 = nullptr;
-    double a2localx = 0.0;
-    double a2localy = 0.0;
-    double a2relx = 0.0;
-    double a2rely = 0.0;
-    runtime::Ref<kite::geom::Vec2> wrap_a2;
     double phase = 0.0;
     double kMassa = 0.0;
     double kMassb = 0.0;
@@ -43,27 +31,11 @@ struct KI_WeldJoint : KI_Constraint {
     double biasz = 0.0;
     bool stepped = false;
 
-    KI_WeldJoint() = default;
-    ~KI_WeldJoint() override;
-
-    void setup_a1();
-    void setup_a2();
-    void validate_a1();
-    void validate_a2();
-    void invalidate_a1(geom::KI_Vec2* v);
-    void invalidate_a2(geom::KI_Vec2* v);
-
-    void activeBodies() override;
-    void inactiveBodies() override;
     void clearcache() override;
-    void wake_connected() override;
-    void forest() override;
-    [[nodiscard]] bool pair_exists(int32_t id, int32_t di) const override;
     void warmStart() override;
     bool preStep(double dt) override;
     bool applyImpulseVel() override;
     bool applyImpulsePos() override;
-    [[nodiscard]] bool bodiesPresent_() const override { return b1 && b2; }
 
 private:
     void applyImpulse_(double jx, double jy, double jz);

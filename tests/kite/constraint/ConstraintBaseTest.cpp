@@ -5,17 +5,22 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "JointWorld.h"
 #include "kite/callbacks/CbType.h"
+#include "kite/constraint/AngleJoint.h"
 #include "kite/constraint/DistanceJoint.h"
 #include "kite/constraint/LineJoint.h"
 #include "kite/constraint/MotorJoint.h"
 #include "kite/constraint/PivotJoint.h"
+#include "kite/constraint/PulleyJoint.h"
 #include "kite/constraint/WeldJoint.h"
 #include "kite/phys/Compound.h"
 #include "kite/phys/CompoundList.h"
 #include "kite_impl/phys/KI_Compound.h"
+#include "kite_impl/constraint/KI_AnchoredJoint.h"
 #include "kite_impl/constraint/KI_DistanceJoint.h"
 #include "kite_impl/constraint/KI_LineJoint.h"
 #include "kite_impl/callbacks/KI_CbType.h"
@@ -131,6 +136,75 @@ TEST(ConstraintBaseTest, PreStepRescalesTheAccumulatedImpulseByTheStepRatio) {
     r->jAcc = 1;
     (void)r->preStep(1.0 / 60);
     EXPECT_DOUBLE_EQ(r->jAcc, 1);  // first step again: ratio 1
+}
+
+using kite::phys::Body;
+
+// Every kind that joins two bodies (the pulley with its second rope on body 2 alone, since a body
+// in two slots pairs with itself); the anchors are arbitrary, the bookkeeping does not read them.
+const std::vector<std::string> kJointKinds = {"pivot", "weld", "distance", "line", "pulley", "angle", "motor"};
+
+bool anchored(const std::string& kind) { return kind != "angle" && kind != "motor"; }
+
+Ref<Constraint> makeJoint(const std::string& kind, Body* a, Body* b) {
+    using namespace kite::constraint;
+    if (kind == "pivot") return runtime::make<PivotJoint>(a, b, v2(1, 2).get(), v2(3, 4).get());
+    if (kind == "weld") return runtime::make<WeldJoint>(a, b, v2(1, 2).get(), v2(3, 4).get());
+    if (kind == "distance") return runtime::make<DistanceJoint>(a, b, v2(1, 2).get(), v2(3, 4).get(), 5, 9);
+    if (kind == "line") return runtime::make<LineJoint>(a, b, v2(1, 2).get(), v2(3, 4).get(), v2(1, 0).get(), -1, 1);
+    if (kind == "pulley")
+        return runtime::make<PulleyJoint>(a, b, b, b, v2(1, 2).get(), v2(3, 4).get(), v2(5, 6).get(), v2(7, 8).get(),
+                                          10, 20);
+    if (kind == "angle") return runtime::make<AngleJoint>(a, b, -1, 1);
+    return runtime::make<MotorJoint>(a, b, 1.0);
+}
+
+// A joint is in each of its bodies' joint lists once while it is in a world, even when it names a
+// body twice, pairs its bodies in either order and no others, and leaves the lists with the world.
+TEST(ConstraintBaseTest, EveryJointListsEachOfItsBodiesOnceAndPairsThemBothWays) {
+    for (const std::string& kind : kJointKinds) {
+        SCOPED_TRACE(kind);
+        JointWorld w(0);
+        auto* a = w.ball(0, 0, 5);
+        auto* b = w.ball(40, 0, 5);
+        auto* c = w.ball(80, 0, 5);
+        auto between = makeJoint(kind, a, b);
+        auto onItself = makeJoint(kind, c, c);
+        w.join(between);
+        w.join(onItself);
+        EXPECT_EQ(StepWorld::in(a)->constraints.length, 1);
+        EXPECT_EQ(StepWorld::in(b)->constraints.length, 1);
+        EXPECT_EQ(StepWorld::in(c)->constraints.length, 1);
+        const int32_t ia = StepWorld::in(a)->id, ib = StepWorld::in(b)->id, ic = StepWorld::in(c)->id;
+        EXPECT_TRUE(between->ki_inner->pair_exists(ia, ib));
+        EXPECT_TRUE(between->ki_inner->pair_exists(ib, ia));
+        EXPECT_FALSE(between->ki_inner->pair_exists(ia, ic));
+        EXPECT_FALSE(between->ki_inner->pair_exists(ia, ia));
+        EXPECT_TRUE(onItself->ki_inner->pair_exists(ic, ic));
+        EXPECT_TRUE(w->wrap_constraints->remove(between.get()));
+        EXPECT_TRUE(w->wrap_constraints->remove(onItself.get()));
+        EXPECT_EQ(StepWorld::in(a)->constraints.length, 0);
+        EXPECT_EQ(StepWorld::in(b)->constraints.length, 0);
+        EXPECT_EQ(StepWorld::in(c)->constraints.length, 0);
+    }
+}
+
+// An anchor view reads the record's current local anchor, and writing it moves that anchor.
+TEST(ConstraintBaseTest, AnchorViewsShowAndMoveTheLocalAnchors) {
+    for (const std::string& kind : kJointKinds) {
+        if (!anchored(kind)) continue;
+        SCOPED_TRACE(kind);
+        auto a = body(nullptr, 0, 0), b = body(nullptr, 10, 0);
+        auto j = makeJoint(kind, a.get(), b.get());
+        auto* r = static_cast<kite_impl::constraint::KI_AnchoredJoint*>(j->ki_inner);
+        EXPECT_EQ(r->wrap_a1->get_x(), 1);
+        EXPECT_EQ(r->wrap_a2->get_y(), 4);
+        r->a1localy = 7;
+        EXPECT_EQ(r->wrap_a1->get_y(), 7);
+        (void)r->wrap_a2->set_x(-5);
+        EXPECT_EQ(r->a2localx, -5);
+        EXPECT_EQ(r->a2localy, 4);
+    }
 }
 
 }  // namespace
