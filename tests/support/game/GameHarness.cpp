@@ -345,11 +345,20 @@ void GameHarness::flipAndReadBack(const runtime::Value& handle) {
 }
 
 void GameHarness::readPicture() const {
+    using game_harness_detail::CFFI;
     if (!picturePending_) return;
     picturePending_ = false;
+    // Once the window has closed there is no context to read from; the last picture read stays.
+    if (!app_ || !app_->__window) return;
     if (!picture_) picture_ = wren::utils::ArrayBufferView::_new(kWidth * kHeight * 4, wren::utils::ArrayBufferView::UInt8);
+    // Between frames a test may have drawn into an offscreen target: the presented picture is the
+    // window's own framebuffer, and the binding is put back for the renderer, which tracks it.
+    constexpr int32_t kFramebuffer = 0x8D40, kFramebufferBinding = 0x8CA6;
+    const int32_t bound = CFFI::wren_gl_get_integer(kFramebufferBinding);
+    if (bound != 0) CFFI::wren_gl_bind_framebuffer(kFramebuffer, 0);
     nativeEntry<"iiiiiidv">("wren_gl_read_pixels")(0, 0, kWidth, kHeight, 0x1908, 0x1401,
                                                   wren::utils::DataPointer::fromArrayBufferView(picture_).toFloat());
+    if (bound != 0) CFFI::wren_gl_bind_framebuffer(kFramebuffer, bound);
 }
 
 void GameHarness::readBack(bool on) {
