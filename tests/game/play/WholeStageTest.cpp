@@ -22,7 +22,7 @@
 #include "finch/util/FinSave.h"
 #include "finch/util/_FinSave/FinSharedObject.h"
 #include "game/KeyBot.h"
-#include "game/PlayStageFixture.h"
+#include "game/GameOnStage.h"
 #include "kite/geom/Vec2.h"
 #include "kite/phys/Body.h"
 #include "runtime/StringMap.h"
@@ -39,7 +39,7 @@ using finch::FinG;
 using finch::input::keyboard::FinKey;
 using play::PlayState;
 using testsupport::KeyBot;
-using testsupport::PlayStageFixture;
+using testsupport::GameOnStage;
 
 constexpr int32_t kSeed = 7;
 
@@ -170,10 +170,11 @@ std::string fileText(const std::string& path) {
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-class WholeStageTest : public ::testing::Test {
+class WholeStageTest : public GameOnStage {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(stage.ready());
+        GameOnStage::SetUp();
+        ASSERT_FALSE(HasFatalFailure());
         // The test watches the game's state, not its pictures.
         stage.game.readBack(false);
         savePath = finch::util::_FinSave::FinSharedObject::getPath("", "quobbler");
@@ -191,8 +192,7 @@ protected:
     // most).
     Played play(const std::vector<KeyBot::Turn>& script) {
         Played played;
-        state = stage.start("a", kSeed);
-        EXPECT_NE(state, nullptr);
+        EXPECT_NE(GameOnStage::play("a", kSeed), nullptr);
         if (!state) return played;
         EXPECT_EQ(state->actors.size(), 2u);
         KeyBot bot(stage.game, script);
@@ -228,8 +228,6 @@ protected:
         EXPECT_NEAR(played.sinceLastBlast, 1.0, FinG::elapsed / 2);
     }
 
-    PlayStageFixture stage;
-    PlayState* state = nullptr;
     std::string savePath;
     std::string saveBefore;
 };

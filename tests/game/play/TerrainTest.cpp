@@ -14,7 +14,7 @@
 #include "finch/graphics/FinGraphic.h"
 #include "finch/system/frontEnds/BitmapFrontEnd.h"
 #include "finch/util/FinSpriteUtil.h"
-#include "game/GameHarness.h"
+#include "game/GameOnStage.h"
 #include "heron/display/BitmapData.h"
 #include "heron/geom/Rectangle.h"
 #include "kite/dynamics/InteractionFilter.h"
@@ -41,6 +41,7 @@ using play::Terrain;
 using runtime::Ref;
 using runtime::Value;
 using testsupport::GameHarness;
+using testsupport::GameOnStage;
 
 constexpr int kColumns = 43;
 constexpr int kRows = 24;
@@ -56,11 +57,12 @@ void paint(heron::display::BitmapData& b, int x, int y, int w, int h, uint32_t c
 
 Ref<AABB> box(double x, double y, double w, double h) { return runtime::make<AABB>(x, y, w, h); }
 
-class TerrainTest : public ::testing::Test {
+class TerrainTest : public GameOnStage {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(game.start());
-        game.switchTo(Value(runtime::make<finch::FinState>()));
+        GameOnStage::SetUp();
+        ASSERT_FALSE(HasFatalFailure());
+        clearStage();
         FinKiteSpace::init();
         ASSERT_TRUE(FinKiteSpace::space);
     }
@@ -81,7 +83,6 @@ protected:
                    ->get_length() > 0;
     }
 
-    GameHarness game;
     std::vector<Ref<Terrain>> made;
 };
 

@@ -14,7 +14,7 @@
 #include "finch/addons/kite/FinKiteSpace.h"
 #include "finch/group/FinTypedGroup.h"
 #include "finch/math/FinPoint.h"
-#include "game/PlayStageFixture.h"
+#include "game/GameOnStage.h"
 #include "heron/display/BitmapData.h"
 #include "heron/geom/Rectangle.h"
 #include "kite/geom/Vec2.h"
@@ -32,6 +32,8 @@ using finch::FinG;
 using play::Actor;
 using play::EndState;
 using play::PlayState;
+using testsupport::GameHarness;
+using testsupport::GameOnStage;
 using testsupport::PlayStageFixture;
 
 // The framework generator's shuffle worked out by hand: Park-Miller steps, each swap partner drawn
@@ -56,11 +58,7 @@ int memberIndex(const PlayState& state, const finch::FinBasic* member) {
     return -1;
 }
 
-class StageTest : public ::testing::Test {
-protected:
-    void SetUp() override { ASSERT_TRUE(stage.ready()); }
-    PlayStageFixture stage;
-};
+using StageTest = GameOnStage;
 
 TEST_F(StageTest, SpawnOrderIsTheSeededShuffleAndThePlayerComesFirst) {
     struct Case {
@@ -76,7 +74,7 @@ TEST_F(StageTest, SpawnOrderIsTheSeededShuffleAndThePlayerComesFirst) {
                           {"d", {100, 300, 500, 700, 900}, 12345}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.map) + " seed " + std::to_string(c.seed));
-        PlayState* state = stage.start(c.map, c.seed);
+        play(c.map, c.seed);
         ASSERT_NE(state, nullptr);
         const std::vector<int> order = shuffled(static_cast<int>(c.xs.size()), c.seed);
         ASSERT_EQ(state->actors.size(), c.xs.size());
@@ -96,7 +94,7 @@ TEST_F(StageTest, SpawnOrderIsTheSeededShuffleAndThePlayerComesFirst) {
 }
 
 TEST_F(StageTest, SetUpBuildsTheStageInDrawOrder) {
-    PlayState* state = stage.start("a", 7);
+    play("a", 7);
     ASSERT_NE(state, nullptr);
     EXPECT_TRUE(state->actors[0]->myTurn);
     EXPECT_FALSE(state->actors[1]->myTurn);
@@ -131,7 +129,7 @@ TEST_F(StageTest, SetUpBuildsTheStageInDrawOrder) {
 TEST_F(StageTest, TheFullPictureIsOpaqueAfterSetUpAndAgainOnRetry) {
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
-        PlayState* state = stage.start("a");
+        play("a");
         ASSERT_NE(state, nullptr);
         heron::display::BitmapData* full = state->fullSpr->get_pixels();
         ASSERT_NE(full, nullptr);
@@ -161,7 +159,7 @@ TEST_F(StageTest, DescriptionCoordinatesCountAsNumbersOrZero) {
     std::vector<std::pair<double, double>> places[2];
     for (int round = 0; round < 2; ++round) {
         stage.describe("b", round == 0 ? odd : plain);
-        PlayState* state = stage.start("b");
+        play("b");
         ASSERT_NE(state, nullptr);
         ASSERT_EQ(state->actors.size(), 8u) << (stage.errors().empty() ? "" : stage.errors().back());
         for (const auto& actor : state->actors) places[round].emplace_back(actor->get_x(), actor->get_y());
@@ -190,7 +188,7 @@ TEST_F(StageTest, AMapThatCannotBePlayedIsReportedAndLeft) {
         if (c.json) stage.describe(c.map, c.json);
         ASSERT_NE(stage.start("a"), nullptr);
         const size_t before = stage.errors().size();
-        PlayState* state = stage.start(c.map);
+        play(c.map);
         ASSERT_NE(state, nullptr) << "the switch to the stage itself happens";
         EXPECT_GT(stage.errors().size(), before);
         EXPECT_TRUE(state->actors.empty());
@@ -200,10 +198,7 @@ TEST_F(StageTest, AMapThatCannotBePlayedIsReportedAndLeft) {
 }
 
 TEST_F(StageTest, TheTurnPassesOnTheStepWhenASecondOfStepsHasRun) {
-    stage.describe("b", R"({"spawn":[{"x":200,"y":441},{"x":500,"y":441},{"x":800,"y":441}]})");
-    PlayState* state = stage.start("b", 7);
-    ASSERT_NE(state, nullptr);
-    stage.flatFloor(500);
+    ASSERT_NE(onFloor("b", R"({"spawn":[{"x":200,"y":441},{"x":500,"y":441},{"x":800,"y":441}]})", 500, 7, 0), nullptr);
     std::vector<Actor*> actors;
     for (auto& a : state->actors) actors.push_back(a.get());
 
@@ -241,7 +236,7 @@ TEST_F(StageTest, TheTurnPassesOnTheStepWhenASecondOfStepsHasRun) {
 
 TEST_F(StageTest, TheEndOfTheStageFollowsWhoIsAlive) {
     stage.describe("b", R"({"spawn":[{"x":200,"y":441},{"x":500,"y":441},{"x":800,"y":441}]})");
-    PlayState* state = stage.start("b");
+    play("b");
     ASSERT_NE(state, nullptr);
     EXPECT_EQ(state->checkEndState(), EndState::NONE);
     state->actors[1]->hurt(3);
@@ -265,10 +260,7 @@ TEST_F(StageTest, TheEndOfTheStageFollowsWhoIsAlive) {
 }
 
 TEST_F(StageTest, TheCurrentActorDyingEndsItsTurn) {
-    stage.describe("c", R"({"spawn":[{"x":200,"y":441},{"x":800,"y":441}]})");
-    PlayState* state = stage.start("c");
-    ASSERT_NE(state, nullptr);
-    stage.flatFloor(500);
+    ASSERT_NE(onFloor("c", R"({"spawn":[{"x":200,"y":441},{"x":800,"y":441}]})", 500, GameHarness::kSeed, 0), nullptr);
     state->actors[0]->hurt(3);
     stage.game.frames(1);
     EXPECT_FALSE(state->actors[0]->myTurn);

@@ -8,7 +8,7 @@
 #include "finch/FinState.h"
 #include "finch/graphics/FinGraphic.h"
 #include "finch/system/frontEnds/BitmapFrontEnd.h"
-#include "game/GameHarness.h"
+#include "game/GameOnStage.h"
 #include "heron/display/BitmapData.h"
 #include "heron/geom/Rectangle.h"
 #include "source/play/PowerSprite.h"
@@ -19,12 +19,14 @@ using play::PowerSprite;
 using runtime::Ref;
 using runtime::Value;
 using testsupport::GameHarness;
+using testsupport::GameOnStage;
 
-class PowerSpriteTest : public ::testing::Test {
+class PowerSpriteTest : public GameOnStage {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(game.start());
-        game.switchTo(Value(runtime::make<finch::FinState>()));
+        GameOnStage::SetUp();
+        ASSERT_FALSE(HasFatalFailure());
+        clearStage();
     }
     void TearDown() override {
         for (auto& m : made) m->destroy();
@@ -47,7 +49,6 @@ protected:
         EXPECT_EQ(wrong, 0) << "split " << split;
     }
 
-    GameHarness game;
     std::vector<Ref<PowerSprite>> made;
 };
 

@@ -17,7 +17,7 @@
 #include "finch/math/FinPoint.h"
 #include "finch/sound/FinSound.h"
 #include "finch/system/frontEnds/SoundFrontEnd.h"
-#include "game/PlayStageFixture.h"
+#include "game/GameOnStage.h"
 #include "kite/geom/Vec2.h"
 #include "kite/phys/Body.h"
 #include "kite/phys/Material.h"
@@ -34,24 +34,21 @@ using finch::input::keyboard::FinKey;
 using play::Actor;
 using play::Bullet;
 using play::PlayState;
-using testsupport::PlayStageFixture;
+using testsupport::GameOnStage;
 
 // The floor's top; an actor made at y = 441 has its feet (y + 59) on it.
 constexpr double kFloor = 500;
 
-class ActorTest : public ::testing::Test {
+class ActorTest : public GameOnStage {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(stage.ready());
-        stage.describe("b", R"({"spawn":[{"x":200,"y":441},{"x":400,"y":441}]})");
-        state = stage.start("b", 7);
-        ASSERT_NE(state, nullptr);
-        stage.flatFloor(kFloor);
+        GameOnStage::SetUp();
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_NE(onFloor("b", R"({"spawn":[{"x":200,"y":441},{"x":400,"y":441}]})", kFloor, 7), nullptr);
         ASSERT_GE(state->actors.size(), 2u);
         player = dynamic_cast<play::Player*>(state->actors[0].get());
         ASSERT_NE(player, nullptr);
         other = state->actors[1].get();
-        stage.game.frames(30);
     }
 
     double bodyY(const Actor& actor) const { return actor.body->get_position()->get_y(); }
@@ -65,8 +62,6 @@ protected:
         return out;
     }
 
-    PlayStageFixture stage;
-    PlayState* state = nullptr;
     play::Player* player = nullptr;
     Actor* other = nullptr;
 };

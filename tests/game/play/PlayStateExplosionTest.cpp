@@ -25,7 +25,7 @@
 #include "finch/system/frontEnds/BitmapFrontEnd.h"
 #include "finch/system/frontEnds/SoundFrontEnd.h"
 #include "finch/sound/FinSound.h"
-#include "game/GameHarness.h"
+#include "game/GameOnStage.h"
 #include "heron/display/BitmapData.h"
 #include "kite/dynamics/InteractionFilter.h"
 #include "kite/geom/Vec2.h"
@@ -49,20 +49,17 @@ using play::PlayState;
 using play::Shockwave;
 using runtime::Ref;
 using runtime::Value;
-using testsupport::GameHarness;
+using testsupport::GameOnStage;
 
 constexpr double kX = 640, kY = 400, kRadius = 50;
 constexpr int32_t kSeed = 7;
 
-class ExplosionTest : public ::testing::Test {
+class ExplosionTest : public GameOnStage {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(game.start());
-        FinG::random->initialSeed = kSeed;
-        FinG::random->internalSeed = kSeed;
-        state = runtime::make<PlayState>("a");
-        game.switchTo(Value(state));
-        ASSERT_EQ(FinG::get_state(), state.get());
+        GameOnStage::SetUp();
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_NE(play("a", kSeed), nullptr);
         ASSERT_TRUE(state->fullSpr && state->terrain) << "the stage was built by its own set-up";
         // Copies of the files of their own: the stage's pictures may hold the files' cache keys.
         empty = FinG::bitmap->add(Value(std::string("assets/images/map/a/empty.png")), true)->bitmap;
@@ -74,15 +71,10 @@ protected:
         // where the sound front end outlives the mixer it would stop the sound in.
         for (const auto& member : *FinG::sound->list->members)
             if (auto sound = runtime::cast<finch::sound::FinSound>(member)) sound->cleanup(true);
-        // Switched away as a stage ends: the framework destroys the stage and the cameras let go
-        // of what they drew last.
-        game.switchTo(Value(runtime::make<finch::FinState>()));
     }
 
     Ref<Shockwave> wave(int i) { return runtime::cast<Shockwave>((*state->shockwaveGroup->members)[static_cast<size_t>(i)]); }
 
-    GameHarness game;
-    Ref<PlayState> state;
     Ref<heron::display::BitmapData> empty;
     Ref<heron::display::BitmapData> full;
 };

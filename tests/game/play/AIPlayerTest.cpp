@@ -20,6 +20,7 @@
 #include "finch/system/debug/log/LogStyle.h"
 #include "finch/system/frontEnds/SoundFrontEnd.h"
 #include "finch/util/_FinSignal/FinBaseSignal.h"
+#include "game/GameOnStage.h"
 #include "game/PlayStageFixture.h"
 #include "kite/dynamics/InteractionFilter.h"
 #include "kite/geom/Ray.h"
@@ -45,6 +46,7 @@ using play::Actor;
 using play::AIPlayer;
 using play::PlayState;
 using runtime::formatFloat;
+using testsupport::GameOnStage;
 using testsupport::PlayStageFixture;
 
 constexpr double kStep = 1.0 / 60;
@@ -166,20 +168,17 @@ void clearShots(PlayState& state) {
 
 // A stage of two actors on a flat floor, far enough apart that a walk to the player takes longer
 // than the walk's limit; the opponent's phases are called directly or run by frames.
-class AIPlayerTest : public ::testing::Test {
+class AIPlayerTest : public GameOnStage {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(stage.ready());
-        stage.game.readBack(false);
-        stage.describe("b", R"({"spawn":[{"x":150,"y":441},{"x":1100,"y":441}]})");
-        state = stage.start("b", 7);
-        ASSERT_NE(state, nullptr);
-        stage.flatFloor(kFloor);
+        GameOnStage::SetUp();
+        ASSERT_FALSE(HasFatalFailure());
+        game.readBack(false);
+        ASSERT_NE(onFloor("b", R"({"spawn":[{"x":150,"y":441},{"x":1100,"y":441}]})", kFloor, 7), nullptr);
         ASSERT_EQ(state->actors.size(), 2u);
         player = state->actors[0].get();
         ai = dynamic_cast<AIPlayer*>(state->actors[1].get());
         ASSERT_NE(ai, nullptr);
-        stage.game.frames(30);
     }
 
     // The turn goes to the opponent as the play state hands it over.
@@ -194,8 +193,6 @@ protected:
     // Moves an actor's shaft (what x and y read) without a frame.
     static void place(Actor& actor, double x, double y) { actor.sprShaft->setPosition(x, y); }
 
-    PlayStageFixture stage;
-    PlayState* state = nullptr;
     Actor* player = nullptr;
     AIPlayer* ai = nullptr;
 };

@@ -9,7 +9,7 @@
 
 #include "finch/FinG.h"
 #include "finch/group/FinTypedGroup.h"
-#include "game/PlayStageFixture.h"
+#include "game/GameOnStage.h"
 #include "source/play/Actor.h"
 #include "source/play/ActorHealthBar.h"
 #include "source/play/PlayState.h"
@@ -20,17 +20,15 @@ using finch::FinG;
 using play::Actor;
 using play::ActorHealthBar;
 using play::PlayState;
-using testsupport::PlayStageFixture;
+using testsupport::GameHarness;
+using testsupport::GameOnStage;
 
-class HealthBarTest : public ::testing::Test {
+class HealthBarTest : public GameOnStage {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(stage.ready());
-        stage.describe("b", R"({"spawn":[{"x":300,"y":441},{"x":700,"y":441}]})");
-        state = stage.start("b");
-        ASSERT_NE(state, nullptr);
-        stage.flatFloor(500);
-        stage.game.frames(20);
+        GameOnStage::SetUp();
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_NE(onFloor("b", R"({"spawn":[{"x":300,"y":441},{"x":700,"y":441}]})", 500, GameHarness::kSeed, 20), nullptr);
         ASSERT_EQ(state->healthBarGroup->length, 2);
     }
 
@@ -59,8 +57,6 @@ protected:
         return static_cast<int>(std::floor(static_cast<int>(ActorHealthBar::kWidth * fraction / step) * step + 0.5));
     }
 
-    PlayStageFixture stage;
-    PlayState* state = nullptr;
 };
 
 TEST_F(HealthBarTest, EachSideHasItsColourOverABlackBorderAndTheBarFollowsItsActor) {

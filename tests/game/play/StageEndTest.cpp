@@ -8,7 +8,7 @@
 #include "finch/FinG.h"
 #include "finch/group/FinTypedGroup.h"
 #include "finch/input/keyboard/FinKey.h"
-#include "game/PlayStageFixture.h"
+#include "game/GameOnStage.h"
 #include "runtime/StringMap.h"
 #include "source/SaveData.h"
 #include "source/menu/GameOverSubState.h"
@@ -21,19 +21,17 @@ namespace {
 using finch::FinG;
 using finch::input::keyboard::FinKey;
 using play::PlayState;
-using testsupport::PlayStageFixture;
+using testsupport::GameHarness;
+using testsupport::GameOnStage;
 
-class StageEndTest : public ::testing::Test {
+class StageEndTest : public GameOnStage {
 protected:
-    void SetUp() override { ASSERT_TRUE(stage.ready()); }
 
     bool shotFlying(const PlayState& state) const {
         for (const auto& shot : *state.bulletGroup->members)
             if (shot && shot->exists && shot->alive) return true;
         return false;
     }
-
-    PlayStageFixture stage;
 };
 
 TEST_F(StageEndTest, AWinOpensStageCompleteOneShotFreeSecondAfterTheBlastAndRecordsIt) {
@@ -47,11 +45,7 @@ TEST_F(StageEndTest, AWinOpensStageCompleteOneShotFreeSecondAfterTheBlastAndReco
                           {"the player is alone", R"({"spawn":[{"x":300,"y":441}]})"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        stage.describe("b", c.json);
-        PlayState* state = stage.start("b");
-        ASSERT_NE(state, nullptr);
-        stage.flatFloor(500);
-        stage.game.frames(10);
+        ASSERT_NE(onFloor("b", c.json, 500, GameHarness::kSeed, 10), nullptr);
         for (size_t i = 1; i < state->actors.size(); ++i) state->actors[i]->health = 0.1;
         const int32_t completed = SaveData::get_stagesComplete();
 
@@ -93,11 +87,7 @@ TEST_F(StageEndTest, APlayerWhoDiesLosesTheStageASecondLater) {
     const Case cases[] = {{"the player dies in its own turn", false}, {"one blast kills the last of both sides", true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        stage.describe("b", R"({"spawn":[{"x":300,"y":441},{"x":345,"y":441}]})");
-        PlayState* state = stage.start("b");
-        ASSERT_NE(state, nullptr);
-        stage.flatFloor(500);
-        stage.game.frames(10);
+        ASSERT_NE(onFloor("b", R"({"spawn":[{"x":300,"y":441},{"x":345,"y":441}]})", 500, GameHarness::kSeed, 10), nullptr);
         if (c.blast) {
             for (auto& actor : state->actors) actor->health = 0.1;
             state->explosion(350, 470, 50);
