@@ -10,8 +10,10 @@ set(game_assets_fontforge)
 if(QUOBBLER_FONTFORGE)
   set(game_assets_fontforge --fontforge ${QUOBBLER_FONTFORGE})
 endif()
-# Every script in this folder: the manifest takes in the framework's entries when their file exists.
+# Every script in this folder and the map table: the manifest takes in the framework's entries
+# when their file exists.
 file(GLOB game_asset_scripts CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/*.py)
+list(APPEND game_asset_scripts ${CMAKE_CURRENT_LIST_DIR}/maps.json)
 add_custom_command(OUTPUT ${game_assets_stamp} ${QUOBBLER_GAME_BIN}/manifest/default.json
   COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/make_game_assets.py --out ${QUOBBLER_GAME_BIN}
     --stamp ${game_assets_stamp} ${game_assets_fontforge}
@@ -19,6 +21,20 @@ add_custom_command(OUTPUT ${game_assets_stamp} ${QUOBBLER_GAME_BIN}/manifest/def
   COMMENT "Making the game's assets in ${QUOBBLER_GAME_BIN}"
   VERBATIM)
 add_custom_target(game_assets ALL DEPENDS ${game_assets_stamp})
+
+# The program compiles in the map names of the same table (Constants.maps), in its order.
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/maps.json)
+file(READ ${CMAKE_CURRENT_LIST_DIR}/maps.json game_maps_table)
+string(JSON game_map_count LENGTH "${game_maps_table}")
+set(game_map_names)
+math(EXPR game_map_last "${game_map_count} - 1")
+foreach(index RANGE ${game_map_last})
+  string(JSON game_map_name GET "${game_maps_table}" ${index} name)
+  string(APPEND game_map_names "\"${game_map_name}\",\n")
+endforeach()
+file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/generated/MapNames.inc
+  CONTENT "// Made by assets/GameAssets.cmake from assets/maps.json.\n${game_map_names}" @ONLY)
+target_include_directories(game PUBLIC ${PROJECT_BINARY_DIR}/generated)
 add_dependencies(quobbler game_assets)
 
 # The game's asset tests and benchmark read the built layout; the tests also run the script again

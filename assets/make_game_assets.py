@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Makes everything the game loads from beside its executable: the four stage maps (description
-and three pictures each), the sprites, the menu pictures, the sounds, the menu font and the asset
+"""Makes everything the game loads from beside its executable: the stage maps listed in maps.json
+(description and three pictures each), the sprites, the menu pictures, the sounds, the menu font and the asset
 manifest.
 
     make_game_assets.py --out BIN [--fontforge PROGRAM]
@@ -1265,13 +1265,14 @@ def map_fortress(geo, rng):
     return sp, layout
 
 
-MAPS = [
-    # name, builder, backdrop, grass texture, title
-    ("a", map_hills, "day", "grass", "Hills"),
-    ("b", map_cave, "cave", "grass_moss", "Cave"),
-    ("c", map_islands, "tropic", "grass_tropic", "Lagoon"),
-    ("d", map_fortress, "dusk", "grass_dusk", "Fortress"),
-]
+# The grounds that the entries of maps.json name; their grass materials and water are named too.
+GROUNDS = {"hills": map_hills, "cave": map_cave, "islands": map_islands, "fortress": map_fortress}
+
+
+def load_maps():
+    """The stage maps in play order, from the table the program compiles in as well."""
+    with open(os.path.join(HERE, "maps.json")) as f:
+        return json.load(f)
 
 
 def compose_map(geo, textures, backdrop, grass_name, seed, water=None, grassy=(DIRT, SAND)):
@@ -1453,22 +1454,23 @@ def moat_water(full, G):
 
 def build_maps(textures):
     out = {}
-    for index, (name, builder, sky, grass, title) in enumerate(MAPS):
+    waters = {None: None, "lagoon": lagoon_water, "moat": moat_water}
+    for index, entry in enumerate(load_maps()):
+        name, sky, grass = entry["name"], entry["backdrop"], entry["grass"]
         rng = Rng(100 + index)
         geo = Geometry()
-        spawns, layout = builder(geo, rng)
+        spawns, layout = GROUNDS[entry["ground"]](geo, rng)
         if sky == "cave":
             backdrop = backdrop_cave(textures, 200 + index)
         else:
             backdrop = backdrop_sky(sky, 200 + index)
-        water = lagoon_water if name == "c" else moat_water if name == "d" else None
-        full, empty = compose_map(geo, textures, backdrop, grass, 300 + index, water,
-                                  (CAVE,) if name == "b" else (DIRT, SAND))
+        full, empty = compose_map(geo, textures, backdrop, grass, 300 + index, waters[entry["water"]],
+                                  tuple(MATERIALS.index(m) for m in entry["grassy"]))
         # one bit per pixel, white where there is ground
         mask = b"".join(int(bytes(geo.m[y * W:(y + 1) * W]).translate(BIT_TABLE), 2).to_bytes(W // 8, "big")
                         for y in range(H))
         out[name] = {"geo": geo, "full": full, "empty": empty, "mask": mask, "spawns": spawns, "layout": layout,
-                     "title": title}
+                     "title": entry["title"]}
     return out
 
 

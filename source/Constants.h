@@ -1,5 +1,7 @@
 // What every screen of the game shares: the stage maps in play order. A map name picks the
 // stage's description and pictures, its map-select button and its entry in the saved progress.
+// The names come from the asset script's table (assets/maps.json), so that the maps the program
+// offers are the maps the script makes.
 #pragma once
 
 #include <string>
@@ -13,5 +15,7 @@ class Constants : public runtime::Object {
 
     Constants() = delete;
 
-    static inline std::vector<std::string> maps = {"a", "b", "c", "d"};
+    static inline std::vector<std::string> maps = {
+#include "MapNames.inc"
+    };
 };

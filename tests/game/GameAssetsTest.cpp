@@ -18,6 +18,7 @@
 #include "heron/text/TextFormat.h"
 #include "runtime/ClassInfo.h"
 #include "runtime/Json.h"
+#include "source/Constants.h"
 #include "wren/graphics/Image.h"
 #include "wren/media/AudioBuffer.h"
 #include "wren/text/Font.h"
@@ -35,7 +36,7 @@ namespace game_assets_test {
 const std::string kBin = QUOBBLER_GAME_BIN;
 constexpr int kW = 1280;
 constexpr int kH = 720;
-const std::array<std::string, 4> kMaps = {"a", "b", "c", "d"};
+const std::vector<std::string>& kMaps = Constants::maps;
 
 std::string readFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -160,8 +161,8 @@ TEST_F(GameAssets, EveryManifestEntryLoadsFromTheBuiltLayout) {
             ADD_FAILURE() << "unexpected type " << type;
         }
     }
-    // Four maps of four files, four map buttons, eleven other pictures, thirteen sounds, the font.
-    EXPECT_EQ(ours, 16 + 4 + 11 + 13 + 1);
+    // Four files and a map button for each map, eleven other pictures, thirteen sounds, the font.
+    EXPECT_EQ(ours, static_cast<int>(5 * kMaps.size()) + 11 + 13 + 1);
 }
 
 TEST_F(GameAssets, PicturesHaveTheSizesAndStripsTheGameCutsThemInto) {

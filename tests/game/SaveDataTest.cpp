@@ -56,7 +56,6 @@ private:
 };
 
 TEST_F(SaveDataTest, MapsInPlayOrderByName) {
-    EXPECT_EQ(Constants::maps, (std::vector<std::string>{"a", "b", "c", "d"}));
     const runtime::ClassInfo* constants = runtime::ClassInfo::forName("Constants");
     ASSERT_NE(constants, nullptr);
     EXPECT_EQ(runtime::fromValue<std::vector<std::string>>(Value(constants).field("maps")), Constants::maps);

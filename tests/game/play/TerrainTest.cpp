@@ -30,6 +30,7 @@
 #include "kite/space/Space.h"
 #include "kite_impl/phys/KI_Body.h"
 #include "kite_impl/space/KI_Component.h"
+#include "source/Constants.h"
 #include "source/play/Terrain.h"
 
 namespace {
@@ -298,10 +299,10 @@ TEST_F(TerrainTest, APieceThatIsNotConvexIsTracedAndAddedAsTriangles) {
     square->dispose();
 }
 
-TEST_F(TerrainTest, TheFourMapsDecomposeIntoConvexPiecesThatCoverTheirRock) {
-    for (const char* map : {"a", "b", "c", "d"}) {
+TEST_F(TerrainTest, EveryMapDecomposesIntoConvexPiecesThatCoverItsRock) {
+    for (const std::string& map : Constants::maps) {
         SCOPED_TRACE(map);
-        auto t = terrain(Value(std::string("assets/images/map/") + map + "/mask.png"));
+        auto t = terrain(Value("assets/images/map/" + map + "/mask.png"));
         ASSERT_EQ(t->width, kColumns);
         testing::internal::CaptureStdout();
         t->invalidate(box(0, 0, GameHarness::kWidth, GameHarness::kHeight).get());
