@@ -24,6 +24,7 @@
 #include "runtime/Exception.h"
 #include "runtime/Weak.h"
 #include "source/play/Bullet.h"
+#include "source/play/CollisionGroups.h"
 #include "source/play/PlayState.h"
 #include "wren/utils/Log.h"
 
@@ -111,7 +112,7 @@ namespace play {
 
 AIPlayer::AIPlayer(double x, double y) : Actor(x, y) {
     testRay = runtime::make<kite::geom::Ray>(kite::geom::Vec2::get(0, 0, true).get(), kite::geom::Vec2::get(0, 0, true).get());
-    terrainFilter = runtime::make<kite::dynamics::InteractionFilter>(1, 1);
+    terrainFilter = runtime::make<kite::dynamics::InteractionFilter>(collision::GROUND, collision::GROUND);
     groundCheck = runtime::make<kite::geom::AABB>(0, 0, kGroundCheckWidth, kGroundCheckHeight);
 }
 

@@ -23,6 +23,7 @@
 #include "runtime/ClassInfo.h"
 #include "source/play/ActorHealthBar.h"
 #include "source/play/Bullet.h"
+#include "source/play/CollisionGroups.h"
 #include "source/play/PlayState.h"
 
 RUNTIME_REGISTER_CLASS(play::Actor, "play.Actor", finch::group::FinTypedGroup) {
@@ -90,7 +91,7 @@ Actor::Actor(double x, double y) : leftDir(kLeftRest), rightDir(kRightRest) {
     body->get_shapes()->add(box.get());
 
     body->set_space(finch::addons::kite::FinKiteSpace::space.get());
-    auto filter = runtime::make<kite::dynamics::InteractionFilter>(2, 3);
+    auto filter = runtime::make<kite::dynamics::InteractionFilter>(collision::ACTORS, collision::EVERYTHING);
     body->setShapeFilters(filter.get());
 
     if (PlayState* state = getState()) state->healthBarGroup->add(runtime::make<ActorHealthBar>(this));

@@ -30,6 +30,7 @@
 #include "runtime/Json.h"
 #include "source/play/AIPlayer.h"
 #include "source/play/Actor.h"
+#include "source/play/CollisionGroups.h"
 #include "source/play/Player.h"
 #include "source/play/PowerSprite.h"
 #include "source/play/Terrain.h"
@@ -109,7 +110,7 @@ PlayState::PlayState(std::string map) {
     awaitingNextTurn = false;
     bulletGroup = runtime::make<FinTypedGroup>();
     trailParticles = runtime::make<FinTypedEmitter>();
-    actorFilter = runtime::make<kite::dynamics::InteractionFilter>(2, 2);
+    actorFilter = runtime::make<kite::dynamics::InteractionFilter>(collision::ACTORS, collision::ACTORS);
     this->map = std::move(map);
 }
 

@@ -16,6 +16,7 @@
 #include "kite/shape/Polygon.h"
 #include "kite/shape/ShapeList.h"
 #include "runtime/ClassInfo.h"
+#include "source/play/CollisionGroups.h"
 #include "wren/utils/Log.h"
 
 RUNTIME_REGISTER_CLASS(play::Terrain, "play.Terrain", runtime::Object) {
@@ -49,7 +50,7 @@ double blueAt(heron::display::BitmapData& pixels, int32_t x, int32_t y) {
 }  // namespace
 
 Terrain::Terrain(const runtime::Value& mask, double ncellSize, double nsubSize) {
-    filter = runtime::make<kite::dynamics::InteractionFilter>(1, 3);
+    filter = runtime::make<kite::dynamics::InteractionFilter>(collision::GROUND, collision::EVERYTHING);
     isoQuality = 8;
     // A copy of its own under a key of its own: explosions paint into these pixels, and neither a
     // retried stage nor anything loading the picture by its path may see the craters.

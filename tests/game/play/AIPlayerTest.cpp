@@ -36,6 +36,7 @@
 #include "source/play/AIPlayer.h"
 #include "source/play/Actor.h"
 #include "source/play/Bullet.h"
+#include "source/play/CollisionGroups.h"
 #include "source/play/PlayState.h"
 
 // Named, not anonymous: the test sources are compiled in batches, beside the actor tests' helpers.
@@ -103,7 +104,7 @@ Search modelSearch(const AIPlayer& ai, double generatorState) {
     const bool leftward = x > tx;
     const double from = leftward ? 180 : -70;
     const double to = leftward ? 250 : 0;
-    auto filter = runtime::make<kite::dynamics::InteractionFilter>(1, 1);
+    auto filter = runtime::make<kite::dynamics::InteractionFilter>(play::collision::GROUND, play::collision::GROUND);
     for (int tries = 0; tries < 3; ++tries) {
         out.angle = draws.next(from, to);
         const double a = out.angle * std::numbers::pi / 180;

@@ -31,6 +31,7 @@
 #include "kite_impl/phys/KI_Body.h"
 #include "kite_impl/space/KI_Component.h"
 #include "source/Constants.h"
+#include "source/play/CollisionGroups.h"
 #include "source/play/Terrain.h"
 
 namespace {
@@ -79,7 +80,7 @@ protected:
     }
     // A terrain shape under the point (a circle of half a pixel), as the shots look for ground.
     static bool groundAt(double x, double y) {
-        auto filter = runtime::make<kite::dynamics::InteractionFilter>(1, 1);
+        auto filter = runtime::make<kite::dynamics::InteractionFilter>(play::collision::GROUND, play::collision::GROUND);
         return FinKiteSpace::space->bodiesInCircle(kite::geom::Vec2::get(x, y, true).get(), 0.5, false, filter.get())
                    ->get_length() > 0;
     }

@@ -10,6 +10,7 @@
 #include "finch/input/keyboard/FinKey.h"
 #include "kite/dynamics/InteractionFilter.h"
 #include "source/play/AIPlayer.h"
+#include "source/play/CollisionGroups.h"
 #include "source/play/PlayState.h"
 #include "source/play/Player.h"
 
@@ -30,11 +31,14 @@ play::PlayState* playedStage() {
 
 }  // namespace
 
-KeyBot::KeyBot(GameHarness& game) : game_(game), terrain_(runtime::make<kite::dynamics::InteractionFilter>(1, 1)) {}
+KeyBot::KeyBot(GameHarness& game)
+    : game_(game),
+      terrain_(runtime::make<kite::dynamics::InteractionFilter>(play::collision::GROUND, play::collision::GROUND)) {}
 
-KeyBot::KeyBot(GameHarness& game, std::vector<Turn> script)
-    : game_(game), terrain_(runtime::make<kite::dynamics::InteractionFilter>(1, 1)), script_(std::move(script)),
-      scripted_(true) {}
+KeyBot::KeyBot(GameHarness& game, std::vector<Turn> script) : KeyBot(game) {
+    script_ = std::move(script);
+    scripted_ = true;
+}
 
 KeyBot::~KeyBot() = default;
 
