@@ -4,6 +4,7 @@
 
 #include "finch/FinG.h"
 #include "finch/input/FinInputState.h"
+#include "finch/input/gamepad/FinGamepadInputID.h"
 #include "finch/input/keyboard/FinKey.h"
 #include "runtime/ClassInfo.h"
 
@@ -38,19 +39,23 @@ void bind(Ctrl::Action& field, std::initializer_list<int32_t> keys, std::initial
 
 void Ctrl::init() {
     using namespace ctrl_detail;
+    namespace pad = finch::input::gamepad::FinGamepadInputID;
     if (actions) return;
     actions = runtime::make<finch::input::actions::FinActionManager>();
     finch::FinG::inputs->addInput(actions);
     // The actions stay bound for the whole run, across every screen.
     actions->resetOnStateSwitch = finch::input::actions::ResetPolicy::NONE;
-    bind(moveLeft, {FinKey::LEFT, FinKey::A}, {13, 37}, FinInputState::PRESSED);
-    bind(moveRight, {FinKey::RIGHT, FinKey::D}, {14, 35}, FinInputState::PRESSED);
-    bind(aimUp, {FinKey::UP, FinKey::W}, {11, 38}, FinInputState::PRESSED);
-    bind(aimDown, {FinKey::DOWN, FinKey::S}, {12, 40}, FinInputState::PRESSED);
-    bind(jump, {FinKey::Z, FinKey::J}, {3, 2}, FinInputState::PRESSED);
     // 16 names no control on the pads the game knows: that input never fires.
-    bind(chargeStart, {FinKey::X, FinKey::K}, {0, 1, 16, 18, 5}, FinInputState::JUST_PRESSED);
-    bind(charging, {FinKey::X, FinKey::K}, {0, 1, 16, 18, 5}, FinInputState::PRESSED);
-    bind(fire, {FinKey::X, FinKey::K}, {0, 1, 16, 18, 5}, FinInputState::JUST_RELEASED);
-    bind(menu, {FinKey::ESCAPE}, {7}, FinInputState::JUST_PRESSED);
+    constexpr int32_t unnamed16 = 16;
+    const std::initializer_list<int32_t> firePad = {pad::A, pad::B, unnamed16, pad::RIGHT_TRIGGER, pad::RIGHT_SHOULDER};
+    bind(moveLeft, {FinKey::LEFT, FinKey::A}, {pad::DPAD_LEFT, pad::LEFT_STICK_DIGITAL_LEFT}, FinInputState::PRESSED);
+    bind(moveRight, {FinKey::RIGHT, FinKey::D}, {pad::DPAD_RIGHT, pad::LEFT_STICK_DIGITAL_RIGHT},
+         FinInputState::PRESSED);
+    bind(aimUp, {FinKey::UP, FinKey::W}, {pad::DPAD_UP, pad::RIGHT_STICK_DIGITAL_UP}, FinInputState::PRESSED);
+    bind(aimDown, {FinKey::DOWN, FinKey::S}, {pad::DPAD_DOWN, pad::RIGHT_STICK_DIGITAL_DOWN}, FinInputState::PRESSED);
+    bind(jump, {FinKey::Z, FinKey::J}, {pad::Y, pad::X}, FinInputState::PRESSED);
+    bind(chargeStart, {FinKey::X, FinKey::K}, firePad, FinInputState::JUST_PRESSED);
+    bind(charging, {FinKey::X, FinKey::K}, firePad, FinInputState::PRESSED);
+    bind(fire, {FinKey::X, FinKey::K}, firePad, FinInputState::JUST_RELEASED);
+    bind(menu, {FinKey::ESCAPE}, {pad::START}, FinInputState::JUST_PRESSED);
 }
