@@ -4,6 +4,7 @@
 #include "finch/FinGame.h"
 #include "finch/input/mouse/FinMouse.h"
 #include "runtime/ClassInfo.h"
+#include "source/AssetPaths.h"
 #include "source/Ctrl.h"
 #include "source/menu/MenuState.h"
 
@@ -15,6 +16,6 @@ Main::Main() {
     // A size of 0 takes the stage's: the window's 1280 x 720.
     addChild(runtime::make<finch::FinGame>(0, 0, runtime::Value(&menu::MenuState::classInfo()), 60, 60, true).get());
     // The aimer's centre sits on the pointer: the picture is 88 pixels square, drawn at half size.
-    finch::FinG::mouse->load(runtime::Value("assets/images/aimer.png"), 0.5, -22, -22);
+    finch::FinG::mouse->load(runtime::Value(AssetPaths::AIMER), 0.5, -22, -22);
     Ctrl::init();
 }

@@ -5,6 +5,7 @@
 #include "finch/FinG.h"
 #include "finch/text/FinText.h"
 #include "runtime/ClassInfo.h"
+#include "source/AssetPaths.h"
 #include "source/menu/MapSelectState.h"
 #include "source/menu/MenuButton.h"
 #include "source/menu/MenuState.h"
@@ -30,7 +31,7 @@ using finch::FinG;
 AbstractStageEndSubState::AbstractStageEndSubState(const std::string& title)
     : finch::FinSubState(static_cast<int32_t>(COVER)) {
     auto text = runtime::make<finch::text::FinText>(0, 0, 0, title);
-    text->setFormat(std::string(MenuButton::FONT), 80, 0xFFFFFFFF);
+    text->setFormat(std::string(AssetPaths::MENU_FONT), 80, 0xFFFFFFFF);
     text->set_x(0.5 * FinG::width - 0.5 * text->get_width());
     text->set_y(32);
     add(text);

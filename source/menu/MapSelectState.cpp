@@ -10,6 +10,7 @@
 #include "finch/ui/FinButtonState.h"
 #include "runtime/ClassInfo.h"
 #include "runtime/StringMap.h"
+#include "source/AssetPaths.h"
 #include "source/Constants.h"
 #include "source/SaveData.h"
 #include "source/menu/MenuButton.h"
@@ -52,7 +53,7 @@ using finch::FinG;
 MapSelectState::MapSelectState(bool fromIntro) : fromIntro(fromIntro) {}
 
 void MapSelectState::create() {
-    bg = runtime::make<finch::FinSprite>(0, 0, runtime::Value(MenuState::BACKGROUND));
+    bg = runtime::make<finch::FinSprite>(0, 0, runtime::Value(AssetPaths::MENU_BACKGROUND));
     halfOverlap = (bg->get_width() - FinG::width) * 0.5;
     // The picture's right end at the screen's right edge.
     bg->set_x(-2 * halfOverlap);
@@ -88,7 +89,7 @@ void MapSelectState::addMenuButton(const std::string& map, double xRatio, double
     auto button = runtime::make<finch::ui::FinButton>(0, 0, std::string(), [self, map] {
         if (MapSelectState* state = self.get()) state->startMap(map);
     });
-    button->loadGraphic(runtime::Value("assets/images/menu/btn_map_" + map + ".png"), true, 250, 140);
+    button->loadGraphic(runtime::Value(AssetPaths::mapButton(map)), true, 250, 140);
     button->set_x(FinG::width * xRatio - 0.5 * button->get_width());
     // The band runs from below the Back button to 32 pixels above the screen's bottom.
     button->set_y((FinG::height - 171) * yRatio + 139 - 0.5 * button->get_height());

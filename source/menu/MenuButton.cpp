@@ -7,6 +7,7 @@
 #include "finch/system/frontEnds/SoundFrontEnd.h"
 #include "finch/text/FinText.h"
 #include "runtime/ClassInfo.h"
+#include "source/AssetPaths.h"
 
 RUNTIME_REGISTER_CLASS(menu::MenuButton, "menu.MenuButton", finch::ui::FinButton) {
     using menu::MenuButton;
@@ -20,8 +21,8 @@ namespace menu {
 
 MenuButton::MenuButton(double x, double y, const std::string& text, runtime::Function<void()> onClick)
     : finch::ui::FinButton(x, y, text, std::move(onClick)) {
-    loadGraphic(runtime::Value(GRAPHIC), true, WIDTH, HEIGHT);
-    label->setFormat(std::string(FONT), 48, 0xFF000000, std::string("center"));
+    loadGraphic(runtime::Value(AssetPaths::MENU_BUTTON), true, WIDTH, HEIGHT);
+    label->setFormat(std::string(AssetPaths::MENU_FONT), 48, 0xFF000000, std::string("center"));
     if (labelOffsets) {
         for (const runtime::Ref<finch::math::FinPoint>& offset : *labelOffsets) {
             if (offset) offset->set(0, LABEL_Y);
@@ -32,8 +33,8 @@ MenuButton::MenuButton(double x, double y, const std::string& text, runtime::Fun
 }
 
 void MenuButton::addSounds(finch::ui::FinButton& button) {
-    button.onOver->sound = finch::FinG::sound->load(runtime::Value("assets/sounds/ui_click.wav"));
-    button.onDown->sound = finch::FinG::sound->load(runtime::Value("assets/sounds/ui_select.wav"));
+    button.onOver->sound = finch::FinG::sound->load(runtime::Value(AssetPaths::SOUND_UI_CLICK));
+    button.onDown->sound = finch::FinG::sound->load(runtime::Value(AssetPaths::SOUND_UI_SELECT));
 }
 
 }  // namespace menu

@@ -18,8 +18,6 @@ class MenuButton : public finch::ui::FinButton {
     // The hover and press sounds of all menu and map buttons.
     static void addSounds(finch::ui::FinButton& button);
 
-    static constexpr const char* FONT = "assets/fonts/Monkirta Pursuit NC.ttf";
-    static constexpr const char* GRAPHIC = "assets/images/menu/button.png";
     static constexpr int32_t WIDTH = 180;
     static constexpr int32_t HEIGHT = 75;
     // A hair under 6.3: the label's top below the button's top in every status.

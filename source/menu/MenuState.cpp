@@ -8,6 +8,7 @@
 #include "finch/tweens/misc/VarTween.h"
 #include "runtime/ClassInfo.h"
 #include "runtime/Value.h"
+#include "source/AssetPaths.h"
 #include "source/menu/MapSelectState.h"
 #include "source/menu/MenuButton.h"
 
@@ -47,7 +48,7 @@ void MenuState::slideCamera(double to, double (*ease)(double), runtime::Function
 }
 
 void MenuState::create() {
-    bg = runtime::make<finch::FinSprite>(0, 0, runtime::Value(BACKGROUND));
+    bg = runtime::make<finch::FinSprite>(0, 0, runtime::Value(AssetPaths::MENU_BACKGROUND));
     halfOverlap = (bg->get_width() - FinG::width) * 0.5;
     add(bg);
     if (fromSelect) {

@@ -25,7 +25,6 @@ class MenuState : public finch::FinState {
     // slide takes this long.
     static constexpr double TRANSITION_SCROLL_FACTOR = 3.5;
     static constexpr double TRANSITION_SCROLL_TIME = 0.3;
-    static constexpr const char* BACKGROUND = "assets/images/menu/menu-bg.png";
 
     // Switches screens through the framework with a function that makes the next screen when the
     // switch happens (so that a game reset makes it anew with the same arguments).

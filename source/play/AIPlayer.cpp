@@ -23,6 +23,7 @@
 #include "runtime/ClassInfo.h"
 #include "runtime/Exception.h"
 #include "runtime/Weak.h"
+#include "source/AssetPaths.h"
 #include "source/play/Bullet.h"
 #include "source/play/CollisionGroups.h"
 #include "source/play/PlayState.h"
@@ -276,7 +277,7 @@ void AIPlayer::shootPhase(double) {
     aimAngle = targetAimAngle;
     targetPower = choice.power;
     shootPower = 0;
-    chargeSound = finch::FinG::sound->play(runtime::Value("assets/sounds/charge.wav"), 0.5, false, nullptr, true);
+    chargeSound = finch::FinG::sound->play(runtime::Value(AssetPaths::SOUND_CHARGE), 0.5, false, nullptr, true);
     runtime::Weak<AIPlayer> self(this);
     finch::sound::FinSound* started = chargeSound.get();
     chargeSound->onComplete = [self, started] {

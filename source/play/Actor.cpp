@@ -21,6 +21,7 @@
 #include "kite/shape/Polygon.h"
 #include "kite/shape/ShapeList.h"
 #include "runtime/ClassInfo.h"
+#include "source/AssetPaths.h"
 #include "source/play/ActorHealthBar.h"
 #include "source/play/Bullet.h"
 #include "source/play/CollisionGroups.h"
@@ -58,9 +59,7 @@ const double kRightRest = kDegrees * 45;
 const double kLeftRest = kDegrees * 135;
 
 const std::vector<std::string>& stepSounds() {
-    static const std::vector<std::string> sounds = {
-        "assets/sounds/step_1.wav", "assets/sounds/step_2.wav", "assets/sounds/step_3.wav",
-        "assets/sounds/step_4.wav", "assets/sounds/step_5.wav", "assets/sounds/step_6.wav"};
+    static const std::vector<std::string> sounds(AssetPaths::SOUND_STEPS.begin(), AssetPaths::SOUND_STEPS.end());
     return sounds;
 }
 
@@ -68,11 +67,11 @@ const std::vector<std::string>& stepSounds() {
 
 Actor::Actor(double x, double y) : leftDir(kLeftRest), rightDir(kRightRest) {
     using finch::FinSprite;
-    sprShaft = runtime::make<FinSprite>(x, y, runtime::Value("assets/images/actor/act_shaft.png"));
+    sprShaft = runtime::make<FinSprite>(x, y, runtime::Value(AssetPaths::ACTOR_SHAFT));
     add(sprShaft);
-    sprRight = runtime::make<FinSprite>(x + 14, y + 36, runtime::Value("assets/images/actor/act_ball_right.png"));
+    sprRight = runtime::make<FinSprite>(x + 14, y + 36, runtime::Value(AssetPaths::ACTOR_BALL_RIGHT));
     add(sprRight);
-    sprLeft = runtime::make<FinSprite>(x + 3, y + 36, runtime::Value("assets/images/actor/act_ball_left.png"));
+    sprLeft = runtime::make<FinSprite>(x + 3, y + 36, runtime::Value(AssetPaths::ACTOR_BALL_LEFT));
     add(sprLeft);
 
     auto at = kite::geom::Vec2::get(x, y, true);
@@ -108,7 +107,7 @@ void Actor::update(double elapsed) {
     }
     const double push = std::sqrt(impulse->get_x() * impulse->get_x() + impulse->get_y() * impulse->get_y() +
                                   impulse->get_z() * impulse->get_z());
-    if (auto volume = slapVolume(push)) finch::FinG::sound->play(runtime::Value("assets/sounds/slap.wav"), *volume);
+    if (auto volume = slapVolume(push)) finch::FinG::sound->play(runtime::Value(AssetPaths::SOUND_SLAP), *volume);
     impulse->dispose();
 
     const bool onGround = grounded();
@@ -149,7 +148,7 @@ void Actor::update(double elapsed) {
     if (jumpCooldown > 0) jumpCooldown -= elapsed;
     if (onGround && jump && jumpCooldown <= 0) {
         velocity->set_y(-kJumpSpeed);
-        finch::FinG::sound->play(runtime::Value("assets/sounds/jump.wav"));
+        finch::FinG::sound->play(runtime::Value(AssetPaths::SOUND_JUMP));
         jumpCooldown = kJumpCooldown;
     }
     moveLeft = false;
@@ -181,7 +180,7 @@ void Actor::shoot() {
         &Bullet::classInfo(), [] { return runtime::Ref<finch::FinBasic>(runtime::make<Bullet>()); }));
     bullet->reset(sprShaft->x + sprShaft->get_width() * 0.5, sprShaft->y);
     bullet->fire(aimAngle, shootPower);
-    finch::FinG::sound->play(runtime::Value("assets/sounds/launch.wav"));
+    finch::FinG::sound->play(runtime::Value(AssetPaths::SOUND_LAUNCH));
 }
 
 void Actor::hurt(double damage) {

@@ -12,6 +12,7 @@
 #include "kite/phys/BodyList.h"
 #include "kite/space/Space.h"
 #include "runtime/ClassInfo.h"
+#include "source/AssetPaths.h"
 #include "source/play/CollisionGroups.h"
 #include "source/play/PlayState.h"
 
@@ -25,7 +26,7 @@ RUNTIME_REGISTER_CLASS(play::Bullet, "play.Bullet", finch::FinSprite) {
 
 namespace play {
 
-Bullet::Bullet() : FinSprite(0, 0, runtime::Value("assets/images/bullet.png")) {
+Bullet::Bullet() : FinSprite(0, 0, runtime::Value(AssetPaths::BULLET)) {
     terrainFilter = runtime::make<kite::dynamics::InteractionFilter>(collision::GROUND, collision::GROUND);
     vec2 = runtime::make<kite::geom::Vec2>(0, 0);
     setSize(16, 16);

@@ -22,6 +22,7 @@
 #include "kite/geom/Vec2.h"
 #include "kite/space/Space.h"
 #include "runtime/ClassInfo.h"
+#include "source/AssetPaths.h"
 #include "source/Ctrl.h"
 #include "source/menu/GameOverSubState.h"
 #include "source/menu/InGameSubState.h"
@@ -95,9 +96,7 @@ double coordinate(const runtime::Value& v) {
     return std::isfinite(d) ? d : 0;
 }
 
-std::string picturePath(const std::string& map, const char* name) {
-    return "assets/images/map/" + map + "/" + name;
-}
+std::string picturePath(const std::string& map, const char* name) { return AssetPaths::mapPicture(map, name); }
 
 }  // namespace
 
@@ -117,7 +116,7 @@ PlayState::PlayState(std::string map) {
 PlayState::~PlayState() = default;
 
 bool PlayState::loadMapData() {
-    const std::string id = "assets/data/map/" + map + ".json";
+    const std::string id = AssetPaths::mapDescription(map);
     auto text = FinG::assets->getAsset(id, std::string("text"));
     if (!text.isString()) {
         logError("Map \"" + map + "\" has no description " + id);
@@ -207,7 +206,7 @@ void PlayState::create() {
     currentActor = actors[0];
     currentActor->set_myTurn(true);
 
-    aimIndicator = runtime::make<FinSprite>(0, 0, runtime::Value("assets/images/aimer.png"));
+    aimIndicator = runtime::make<FinSprite>(0, 0, runtime::Value(AssetPaths::AIMER));
     aimIndicator->set_visible(false);
     aimIndicator->offset->set(22, 22);
     aimIndicator->origin->set(22, 22);
@@ -219,7 +218,7 @@ void PlayState::create() {
     powerIndicator->origin->set(0, 22);
     add(powerIndicator);
 
-    trailParticles->loadParticles(runtime::Value("assets/images/dust.png"));
+    trailParticles->loadParticles(runtime::Value(AssetPaths::DUST));
     trailParticles->alpha->set(0.8, 1, 0, 0);
     trailParticles->acceleration->set(0, -10);
     trailParticles->velocity->set(0, 0, 0, 0, 0, 0, 0, 0);
@@ -233,7 +232,7 @@ void PlayState::create() {
     add(trailParticles);
     add(bulletGroup);
 
-    dustParticles->loadParticles(runtime::Value("assets/images/dust.png"));
+    dustParticles->loadParticles(runtime::Value(AssetPaths::DUST));
     dustParticles->alpha->set(0.8, 1, 0, 0);
     dustParticles->acceleration->set(0, -20, 0, -10);
     dustParticles->velocity->set(-20, -20, 20, 20, 0, 0, 0, 0);

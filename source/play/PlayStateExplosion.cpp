@@ -21,6 +21,7 @@
 #include "kite/phys/Body.h"
 #include "kite/phys/BodyList.h"
 #include "kite/space/Space.h"
+#include "source/AssetPaths.h"
 #include "source/play/Actor.h"
 #include "source/play/PlayState.h"
 #include "source/play/Shockwave.h"
@@ -48,7 +49,7 @@ constexpr int32_t kAlphaChannel = 8;
 
 void PlayState::explosion(double x, double y, double radius) {
     using finch::FinG;
-    FinG::sound->play(runtime::Value("assets/sounds/explosion.wav"));
+    FinG::sound->play(runtime::Value(AssetPaths::SOUND_EXPLOSION));
     FinG::camera->shake(kShakeIntensity, kShakeDuration);
 
     flashSprite->set_alpha(kFlashAlpha);

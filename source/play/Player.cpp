@@ -8,6 +8,7 @@
 #include "finch/system/frontEnds/SoundFrontEnd.h"
 #include "runtime/ClassInfo.h"
 #include "runtime/Weak.h"
+#include "source/AssetPaths.h"
 #include "source/Ctrl.h"
 #include "source/play/PlayState.h"
 
@@ -49,7 +50,7 @@ void Player::update(double elapsed) {
     if (Ctrl::chargeStart->triggered) {
         shootPower = 0;
         runtime::Weak<Player> self(this);
-        chargeSound = finch::FinG::sound->play(runtime::Value("assets/sounds/charge.wav"), 0.5, false, nullptr, true);
+        chargeSound = finch::FinG::sound->play(runtime::Value(AssetPaths::SOUND_CHARGE), 0.5, false, nullptr, true);
         finch::sound::FinSound* started = chargeSound.get();
         chargeSound->onComplete = [self, started] {
             if (Player* player = self.get(); player && player->chargeSound.get() == started) player->chargeSound = nullptr;

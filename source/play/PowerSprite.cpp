@@ -10,6 +10,7 @@
 #include "heron/geom/Point.h"
 #include "heron/geom/Rectangle.h"
 #include "runtime/ClassInfo.h"
+#include "source/AssetPaths.h"
 
 RUNTIME_REGISTER_CLASS(play::PowerSprite, "play.PowerSprite", finch::FinSprite) {
     using play::PowerSprite;
@@ -22,8 +23,8 @@ RUNTIME_REGISTER_CLASS(play::PowerSprite, "play.PowerSprite", finch::FinSprite) 
 namespace play {
 
 PowerSprite::PowerSprite() : finch::FinSprite(0, 0) {
-    emptyGraphic = finch::FinG::bitmap->add(runtime::Value("assets/images/power_empty.png"), false, "power_spr_empty");
-    fullGraphic = finch::FinG::bitmap->add(runtime::Value("assets/images/power_full.png"), false, "power_spr_full");
+    emptyGraphic = finch::FinG::bitmap->add(runtime::Value(AssetPaths::POWER_EMPTY), false, "power_spr_empty");
+    fullGraphic = finch::FinG::bitmap->add(runtime::Value(AssetPaths::POWER_FULL), false, "power_spr_full");
     const int32_t w = std::max(emptyGraphic ? emptyGraphic->width : 0, fullGraphic ? fullGraphic->width : 0);
     const int32_t h = std::max(emptyGraphic ? emptyGraphic->height : 0, fullGraphic ? fullGraphic->height : 0);
     // Unique: the meter draws into its bitmap, which a shared white picture of that size must not see.

@@ -4,6 +4,7 @@
 #include "finch/tweens/FinTween.h"
 #include "finch/tweens/misc/VarTween.h"
 #include "runtime/ClassInfo.h"
+#include "source/AssetPaths.h"
 
 RUNTIME_REGISTER_CLASS(play::Shockwave, "play.Shockwave", finch::FinSprite) {
     using play::Shockwave;
@@ -14,7 +15,7 @@ RUNTIME_REGISTER_CLASS(play::Shockwave, "play.Shockwave", finch::FinSprite) {
 
 namespace play {
 
-Shockwave::Shockwave() : finch::FinSprite(0, 0, runtime::Value("assets/images/shockwave.png")) {
+Shockwave::Shockwave() : finch::FinSprite(0, 0, runtime::Value(AssetPaths::SHOCKWAVE)) {
     offset->set(kRingRadius, kRingRadius);
 }
 
