@@ -126,7 +126,7 @@ void AIPlayer::update(double elapsed) {
 
 void AIPlayer::kill() {
     Actor::kill();
-    stopChargeSound();
+    stopChargeSound(chargeSound);
 }
 
 bool AIPlayer::set_myTurn(bool value) {
@@ -247,7 +247,7 @@ void AIPlayer::chargePhase(double elapsed) {
     chargingShot = true;
     shootPower += elapsed;
     if (shootPower >= targetPower) {
-        stopChargeSound();
+        stopChargeSound(chargeSound);
         shoot();
         endTurn();
     }
@@ -277,12 +277,7 @@ void AIPlayer::shootPhase(double) {
     aimAngle = targetAimAngle;
     targetPower = choice.power;
     shootPower = 0;
-    chargeSound = finch::FinG::sound->play(runtime::Value(AssetPaths::SOUND_CHARGE), 0.5, false, nullptr, true);
-    runtime::Weak<AIPlayer> self(this);
-    finch::sound::FinSound* started = chargeSound.get();
-    chargeSound->onComplete = [self, started] {
-        if (AIPlayer* ai = self.get(); ai && ai->chargeSound.get() == started) ai->chargeSound = nullptr;
-    };
+    startChargeSound(chargeSound);
     setPhase(&AIPlayer::chargePhase);
 }
 
@@ -388,13 +383,6 @@ SimShotResult AIPlayer::simShotFrom(const Actor& shooter, const Actor* target,
     velocity->set_y(vy);
     result.yVelocityAtEnd = vy;
     return result;
-}
-
-void AIPlayer::stopChargeSound() {
-    if (!chargeSound) return;
-    runtime::Ref<finch::sound::FinSound> sound = std::move(chargeSound);
-    chargeSound = nullptr;
-    sound->cleanup(sound->autoDestroy, true);
 }
 
 }  // namespace play

@@ -137,7 +137,6 @@ class AIPlayer : public Actor {
     double targetPower = 0;
 
 private:
-    void stopChargeSound();
     // Whether ground lies anywhere ahead and below, along the leaning ray from the body.
     [[nodiscard]] bool groundAhead(bool movingRight);
     // One clear-line draw: a random angle of the range into `angle`, and whether no ground lies

@@ -10,6 +10,7 @@
 #include "finch/FinSprite.h"
 #include "finch/addons/kite/FinKiteSpace.h"
 #include "finch/math/FinRandom.h"
+#include "finch/sound/FinSound.h"
 #include "finch/system/frontEnds/SoundFrontEnd.h"
 #include "kite/dynamics/InteractionFilter.h"
 #include "kite/geom/Vec2.h"
@@ -21,6 +22,7 @@
 #include "kite/shape/Polygon.h"
 #include "kite/shape/ShapeList.h"
 #include "runtime/ClassInfo.h"
+#include "runtime/Weak.h"
 #include "source/AssetPaths.h"
 #include "source/play/ActorHealthBar.h"
 #include "source/play/Bullet.h"
@@ -181,6 +183,23 @@ void Actor::shoot() {
     bullet->reset(sprShaft->x + sprShaft->get_width() * 0.5, sprShaft->y);
     bullet->fire(aimAngle, shootPower);
     finch::FinG::sound->play(runtime::Value(AssetPaths::SOUND_LAUNCH));
+}
+
+void Actor::startChargeSound(runtime::Ref<finch::sound::FinSound>& sound) {
+    sound = finch::FinG::sound->play(runtime::Value(AssetPaths::SOUND_CHARGE), 0.5, false, nullptr, true);
+    runtime::Weak<Actor> self(this);
+    finch::sound::FinSound* started = sound.get();
+    // A later charge may have put its own sound into the field: only this one's end empties it.
+    sound->onComplete = [self, slot = &sound, started] {
+        if (self.get() && slot->get() == started) *slot = nullptr;
+    };
+}
+
+void Actor::stopChargeSound(runtime::Ref<finch::sound::FinSound>& sound) {
+    if (!sound) return;
+    runtime::Ref<finch::sound::FinSound> stopping = std::move(sound);
+    sound = nullptr;
+    stopping->cleanup(stopping->autoDestroy, true);
 }
 
 void Actor::hurt(double damage) {

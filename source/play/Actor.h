@@ -16,7 +16,10 @@
 
 namespace finch {
 class FinSprite;
+namespace sound {
+class FinSound;
 }
+}  // namespace finch
 
 namespace play {
 
@@ -77,6 +80,10 @@ class Actor : public finch::group::FinTypedGroup {
     double stepTimer = 0;
 
 protected:
+    // The sound of a shot being charged, kept in `sound` (the controller's own field) until it
+    // ends by itself, which empties the field, or is stopped.
+    void startChargeSound(runtime::Ref<finch::sound::FinSound>& sound);
+    static void stopChargeSound(runtime::Ref<finch::sound::FinSound>& sound);
     [[nodiscard]] bool grounded() const { return offGroundTimer < kGroundGrace; }
     // Frees the foot while walking, so the body glides instead of sticking to the slope.
     void setFootFriction(double dynamicFriction, double staticFriction);

@@ -49,29 +49,17 @@ void Player::update(double elapsed) {
 
     if (Ctrl::chargeStart->triggered) {
         shootPower = 0;
-        runtime::Weak<Player> self(this);
-        chargeSound = finch::FinG::sound->play(runtime::Value(AssetPaths::SOUND_CHARGE), 0.5, false, nullptr, true);
-        finch::sound::FinSound* started = chargeSound.get();
-        chargeSound->onComplete = [self, started] {
-            if (Player* player = self.get(); player && player->chargeSound.get() == started) player->chargeSound = nullptr;
-        };
+        startChargeSound(chargeSound);
         chargingShot = true;
     }
     if (Ctrl::charging->triggered) shootPower = std::min(1.0, shootPower + elapsed);
     if (Ctrl::fire->triggered) {
-        stopChargeSound();
+        stopChargeSound(chargeSound);
         shoot();
         if (PlayState* state = getState()) state->queueNextTurn();
         shootPower = 0;
         chargingShot = false;
     }
-}
-
-void Player::stopChargeSound() {
-    if (!chargeSound) return;
-    runtime::Ref<finch::sound::FinSound> sound = std::move(chargeSound);
-    chargeSound = nullptr;
-    sound->cleanup(sound->autoDestroy, true);
 }
 
 }  // namespace play

@@ -29,9 +29,6 @@ class Player : public Actor {
     bool facingRight = true;
     // Elevation against the facing direction: -90 straight up, 0 level, 90 straight down.
     double aimHeight = 0;
-
-private:
-    void stopChargeSound();
 };
 
 }  // namespace play
