@@ -131,7 +131,8 @@ void Terrain::addPiece(kite::phys::Body& body, GeomPoly& piece) {
         (void)body.get_shapes()->add(runtime::make<kite::shape::Polygon>(&piece).get());
         return;
     }
-    wren::utils::Log::info(runtime::Value("FOUND CONCAVE!!!"), wren::utils::PosInfos("play.Terrain", "invalidate"));
+    // A trace for whoever tunes the decomposition, shown only at the debug level and above.
+    wren::utils::Log::debug(runtime::Value("FOUND CONCAVE!!!"), wren::utils::PosInfos("play.Terrain", "invalidate"));
     const runtime::Ref<GeomPolyList> triangles = piece.triangularDecomposition();
     const auto it = triangles->iterator();
     while (it->hasNext()) {

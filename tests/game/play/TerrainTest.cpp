@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "ScopedAssign.h"
 #include "finch/FinG.h"
 #include "finch/FinSprite.h"
 #include "finch/FinState.h"
@@ -33,6 +34,7 @@
 #include "source/Constants.h"
 #include "source/play/CollisionGroups.h"
 #include "source/play/Terrain.h"
+#include "wren/utils/Log.h"
 
 namespace {
 
@@ -269,10 +271,21 @@ TEST_F(TerrainTest, APieceThatIsNotConvexIsTracedAndAddedAsTriangles) {
     auto l = kite::geom::GeomPoly::get(corners);
     ASSERT_FALSE(l->isConvex());
     auto body = runtime::make<kite::phys::Body>(kite::phys::BodyType::get_STATIC());
-    testing::internal::CaptureStdout();
-    Terrain::addPiece(*body, *l);
-    const std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_NE(out.find("FOUND CONCAVE!!!"), std::string::npos) << out;
+    std::string out;
+    {
+        testing::internal::CaptureStdout();
+        Terrain::addPiece(*body, *l);
+        out = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(out.find("FOUND CONCAVE!!!"), std::string::npos) << "a debug trace, not shown at the default level";
+    }
+    {
+        ScopedAssign<int32_t> debug(wren::utils::Log::level, 4);
+        auto again = runtime::make<kite::phys::Body>(kite::phys::BodyType::get_STATIC());
+        testing::internal::CaptureStdout();
+        Terrain::addPiece(*again, *l);
+        const std::string traced = testing::internal::GetCapturedStdout();
+        EXPECT_NE(traced.find("FOUND CONCAVE!!!"), std::string::npos) << traced;
+    }
     auto shapes = body->get_shapes();
     ASSERT_GE(shapes->get_length(), 4);
     double area = 0;
@@ -305,6 +318,7 @@ TEST_F(TerrainTest, EveryMapDecomposesIntoConvexPiecesThatCoverItsRock) {
         SCOPED_TRACE(map);
         auto t = terrain(Value("assets/images/map/" + map + "/mask.png"));
         ASSERT_EQ(t->width, kColumns);
+        ScopedAssign<int32_t> debug(wren::utils::Log::level, 4);
         testing::internal::CaptureStdout();
         t->invalidate(box(0, 0, GameHarness::kWidth, GameHarness::kHeight).get());
         const std::string out = testing::internal::GetCapturedStdout();
