@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "finch/FinG.h"
 #include "finch/graphics/FinGraphic.h"
@@ -19,10 +20,34 @@ using runtime::Ref;
 
 namespace {
 
-// Quarter turns applied after the matrix: a point the matrix maps to (x, y) then maps to (-y, x)
-// (`frameTurnA`) or to (y, -x) (`frameTurnB`).
-void frameTurnA(FinMatrix& m) { m.setTo(-m.b, m.a, -m.d, m.c, -m.ty, m.tx); }
-void frameTurnB(FinMatrix& m) { m.setTo(m.b, -m.a, m.d, -m.c, m.ty, -m.tx); }
+// A quarter turn applied after the matrix, clockwise on the screen (y down) for 90 and the other
+// way for -90, moved back into place over a picture of `width` x `height` before the turn: a point
+// the matrix maps to (x, y) then maps to (height - y, x) or to (y, width - x).
+void turnQuarter(FinMatrix& m, int32_t angle, double width, double height) {
+    if (angle == 90) {
+        m.setTo(-m.b, m.a, -m.d, m.c, -m.ty, m.tx);
+        m.translate(height, 0);
+    } else if (angle == -90) {
+        m.setTo(m.b, -m.a, m.d, -m.c, m.ty, -m.tx);
+        m.translate(0, width);
+    }
+}
+
+// The frame's source turned by `rotation` and mirrored, each mirror kept over the turned picture.
+void turnAndMirror(FinMatrix& m, int32_t rotation, bool mirrorX, bool mirrorY, const FinBasePoint& sourceSize) {
+    double w = std::trunc(sourceSize.x);
+    double h = std::trunc(sourceSize.y);
+    if (rotation != 0) std::swap(w, h);
+    turnQuarter(m, rotation, sourceSize.x, sourceSize.y);
+    if (mirrorX) {
+        m.scale(-1, 1);
+        m.translate(w, 0);
+    }
+    if (mirrorY) {
+        m.scale(1, -1);
+        m.translate(0, h);
+    }
+}
 
 void loadMatrix6(FinMatrix& m, const FinFrame::Matrix6& v) { m.setTo(v[0], v[1], v[2], v[3], v[4], v[5]); }
 FinFrame::Matrix6 storeMatrix6(const FinMatrix& m) { return {m.a, m.b, m.c, m.d, m.tx, m.ty}; }
@@ -54,13 +79,7 @@ FinRect* FinFrame::set_frame(Ref<FinRect> rect) {
 void FinFrame::cacheFrameMatrix() {
     FinMatrix& m = *_matrix;
     auto turnAndPlace = [&] {
-        if (angle == 90) {
-            frameTurnA(m);
-            m.translate(frame->height, 0);
-        } else if (angle == -90) {
-            frameTurnB(m);
-            m.translate(0, frame->width);
-        }
+        turnQuarter(m, angle, frame->width, frame->height);
         m.translate(offset->x, offset->y);
     };
     m.identity();
@@ -83,47 +102,13 @@ FinMatrix* FinFrame::prepareMatrix(FinMatrix* mat, int32_t rotation, bool flipX_
     const bool mirrorX = flipX_ != flipX;
     const bool mirrorY = flipY_ != flipY;
     if (rotation == 0 && !mirrorX && !mirrorY) return mat;
-    double w = std::trunc(sourceSize->x);
-    double h = std::trunc(sourceSize->y);
-    if (rotation != 0) std::swap(w, h);
-    if (rotation == 90) {
-        frameTurnA(*mat);
-        mat->translate(sourceSize->y, 0);
-    } else if (rotation == -90) {
-        frameTurnB(*mat);
-        mat->translate(0, sourceSize->x);
-    }
-    if (mirrorX) {
-        mat->scale(-1, 1);
-        mat->translate(w, 0);
-    }
-    if (mirrorY) {
-        mat->scale(1, -1);
-        mat->translate(0, h);
-    }
+    turnAndMirror(*mat, rotation, mirrorX, mirrorY, *sourceSize);
     return mat;
 }
 
 FinMatrix* FinFrame::prepareTransformedBlitMatrix(FinMatrix* mat, int32_t rotation, bool flipX_, bool flipY_) {
     loadMatrix6(*mat, *blitMatrix);
-    double w = std::trunc(sourceSize->x);
-    double h = std::trunc(sourceSize->y);
-    if (rotation != 0) std::swap(w, h);
-    if (rotation == 90) {
-        frameTurnA(*mat);
-        mat->translate(sourceSize->y, 0);
-    } else if (rotation == -90) {
-        frameTurnB(*mat);
-        mat->translate(0, sourceSize->x);
-    }
-    if (flipX_) {
-        mat->scale(-1, 1);
-        mat->translate(w, 0);
-    }
-    if (flipY_) {
-        mat->scale(1, -1);
-        mat->translate(0, h);
-    }
+    turnAndMirror(*mat, rotation, flipX_, flipY_, *sourceSize);
     return mat;
 }
 
@@ -228,13 +213,8 @@ Ref<FinFrame> FinFrame::clipTo(FinRect& rect, Ref<FinFrame> clippedFrame) {
         double p2x = visible->x + visible->width, p2y = visible->y + visible->height;
         FinMatrix& m = *_matrix;
         m.identity();
-        if (angle == -90) {
-            frameTurnA(m);
-            m.translate(frame->width, 0);
-        } else if (angle == 90) {
-            frameTurnB(m);
-            m.translate(0, frame->height);
-        }
+        // Back from the turned picture, frame->height x frame->width, to the frame's own.
+        turnQuarter(m, -angle, frame->height, frame->width);
         if (angle != 0) {
             const double q1x = m.a * p1x + m.c * p1y + m.tx, q1y = m.b * p1x + m.d * p1y + m.ty;
             const double q2x = m.a * p2x + m.c * p2y + m.tx, q2y = m.b * p2x + m.d * p2y + m.ty;
