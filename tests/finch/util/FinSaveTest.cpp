@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "Eventually.h"
 #include "TempDir.h"
 #include "finch/FinG.h"
 #include "finch/util/FinSave.h"
@@ -381,19 +382,20 @@ TEST_F(SaveFiles, ChildKilledMidFlushLeavesTheOldSaveReadable) {
             s->flush();
         }
     }
-    bool caught = false;
-    while (!caught) {
+    // Killed while a temporary file is being written.
+    const bool caught = testsupport::eventually([&] {
         for (const auto& entry : std::filesystem::directory_iterator(root() + "/Co")) {
             std::error_code ignored;
             if (entry.path().filename().string().find(".tmp-") != std::string::npos &&
                 std::filesystem::file_size(entry.path(), ignored) > 0) {
-                caught = true;
+                return true;
             }
         }
-        if (!caught) usleep(200);
-    }
+        return false;
+    });
     kill(child, SIGKILL);
     waitpid(child, nullptr, 0);
+    ASSERT_TRUE(caught) << "the child never wrote a temporary file";
     FinSharedObject::all.reset();
     auto back = make<FinSave>();
     ASSERT_TRUE(back->bind(std::string("big"), std::string("Co")));
