@@ -74,14 +74,13 @@ protected:
         game.mouseUp();
         game.frames(1);
     }
-    // Map select with this record of completed maps, entered from a stage (no slide).
-    menu::MapSelectState& mapSelect(std::initializer_list<const char*> complete) {
+    // Map select with this record of completed maps, entered from a stage (no slide); null when
+    // the switch did not happen, and the caller stops the test before using it.
+    menu::MapSelectState* mapSelect(std::initializer_list<const char*> complete) {
         for (const char* map : complete) SaveData::get_stageCompleteFlag()->set(map, true);
         game.switchTo(runtime::Value(runtime::make<menu::MapSelectState>(false)));
-        auto* state = dynamic_cast<menu::MapSelectState*>(FinG::get_state());
-        EXPECT_NE(state, nullptr);
         game.frames(1);
-        return *state;
+        return dynamic_cast<menu::MapSelectState*>(FinG::get_state());
     }
 
     GameHarness game;
@@ -167,7 +166,9 @@ TEST_F(MenuTest, PlaySlidesOverToMapSelectAndBackSlidesHome) {
 // A fresh save opens only the first map; the others show their disabled frame and ignore the
 // pointer; the open one starts its stage at once.
 TEST_F(MenuTest, AFreshSaveOpensOnlyTheFirstMap) {
-    menu::MapSelectState& select = mapSelect({});
+    menu::MapSelectState* shown = mapSelect({});
+    ASSERT_NE(shown, nullptr);
+    menu::MapSelectState& select = *shown;
     const auto all = buttons(select);
     ASSERT_EQ(all.size(), 5u);
     struct Place {
@@ -242,7 +243,9 @@ TEST_F(MenuTest, OnlyTheDirectPredecessorOpensAMap) {
     const Case cases[] = {{{"c"}, {0, 3, 3, 0}}, {{"a", "b", "d"}, {0, 0, 0, 3}}};
     for (const Case& c : cases) {
         SaveData::getData().setField("stageCompleteFlag", runtime::Value());
-        menu::MapSelectState& select = mapSelect(c.complete);
+        menu::MapSelectState* shown = mapSelect(c.complete);
+        ASSERT_NE(shown, nullptr);
+        menu::MapSelectState& select = *shown;
         std::vector<int32_t> statuses;
         for (size_t i = 1; i < 5; ++i) statuses.push_back(buttons(select).at(i)->status);
         EXPECT_EQ(statuses, c.statuses);

@@ -96,19 +96,16 @@ class OverlayTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(game.start()); }
 
-    PaintedStage& stage(const std::string& map) {
+    // Null when the switch did not happen: the caller stops the test before using it.
+    PaintedStage* stage(const std::string& map) {
         game.switchTo(runtime::Value(runtime::make<PaintedStage>(map)));
-        auto* now = dynamic_cast<PaintedStage*>(FinG::get_state());
-        EXPECT_NE(now, nullptr);
-        return *now;
+        return dynamic_cast<PaintedStage*>(FinG::get_state());
     }
     template <class Panel>
-    Panel& open(PaintedStage& on, const std::string& map) {
+    Panel* open(PaintedStage& on, const std::string& map) {
         on.openSubState(runtime::make<Panel>(map));
         game.frames(2);
-        auto* panel = dynamic_cast<Panel*>(on.subState.get());
-        EXPECT_NE(panel, nullptr);
-        return *panel;
+        return dynamic_cast<Panel*>(on.subState.get());
     }
     void click(const finch::FinObject& target) {
         game.mouseMove(static_cast<int32_t>(target.x + target.width / 2), static_cast<int32_t>(target.y + target.height / 2));
@@ -123,7 +120,9 @@ protected:
 };
 
 TEST_F(OverlayTest, PauseOpensOnEscAndOnlyALaterEscClosesIt) {
-    PaintedStage& on = stage("a");
+    PaintedStage* onStage = stage("a");
+    ASSERT_NE(onStage, nullptr);
+    PaintedStage& on = *onStage;
     game.frames(3);
     ASSERT_EQ(game.pixel(60, 680), kPaint);
     const int before = on.steps;
@@ -185,9 +184,13 @@ TEST_F(OverlayTest, PauseOpensOnEscAndOnlyALaterEscClosesIt) {
 TEST_F(OverlayTest, PauseOptionsGoOnRetryOrQuit) {
     for (const char* label : {"Back", "Retry", "Quit"}) {
         SCOPED_TRACE(label);
-        PaintedStage& on = stage("c");
+        PaintedStage* onStage = stage("c");
+        ASSERT_NE(onStage, nullptr);
+        PaintedStage& on = *onStage;
         game.frames(1);
-        auto& pause = open<menu::InGameSubState>(on, "c");
+        auto* pausePanel = open<menu::InGameSubState>(on, "c");
+        ASSERT_NE(pausePanel, nullptr);
+        auto& pause = *pausePanel;
         const Layout layout = layoutOf(pause);
         size_t index = 0;
         while (index < layout.labels.size() && layout.labels[index] != label) ++index;
@@ -219,8 +222,12 @@ TEST_F(OverlayTest, PauseOptionsGoOnRetryOrQuit) {
 }
 
 TEST_F(OverlayTest, GameOverRetriesOrQuits) {
-    PaintedStage& on = stage("b");
-    auto& over = open<menu::GameOverSubState>(on, "b");
+    PaintedStage* onStage = stage("b");
+    ASSERT_NE(onStage, nullptr);
+    PaintedStage& on = *onStage;
+    auto* overPanel = open<menu::GameOverSubState>(on, "b");
+    ASSERT_NE(overPanel, nullptr);
+    auto& over = *overPanel;
     const Layout layout = layoutOf(over);
     EXPECT_EQ(layout.title, "Game Over");
     EXPECT_EQ(layout.labels, (std::vector<std::string>{"Retry", "Quit"}));
@@ -249,8 +256,12 @@ TEST_F(OverlayTest, StageCompleteOffersTheNextMapUnlessItWasTheLast) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.map);
         // A stage cannot be built on a map that does not exist: the panel alone is told of it.
-        PaintedStage& on = stage(std::string(c.map) == "elsewhere" ? "a" : c.map);
-        auto& complete = open<menu::StageCompleteSubState>(on, c.map);
+        PaintedStage* onStage = stage(std::string(c.map) == "elsewhere" ? "a" : c.map);
+        ASSERT_NE(onStage, nullptr);
+        PaintedStage& on = *onStage;
+        auto* completePanel = open<menu::StageCompleteSubState>(on, c.map);
+        ASSERT_NE(completePanel, nullptr);
+        auto& complete = *completePanel;
         const Layout layout = layoutOf(complete);
         EXPECT_EQ(layout.title, "Stage Complete");
         EXPECT_EQ(layout.labels, c.labels);
