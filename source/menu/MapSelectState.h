@@ -10,6 +10,7 @@
 #include "finch/FinState.h"
 #include "runtime/ClassDecl.h"
 #include "runtime/Ref.h"
+#include "source/menu/MenuState.h"
 
 namespace menu {
 
@@ -26,8 +27,9 @@ class MapSelectState : public finch::FinState {
     void startMap(const std::string& map);
 
     static constexpr int32_t MARGIN = 32;
-    static constexpr double TRANSITION_SCROLL_FACTOR = 3.5;
-    static constexpr double TRANSITION_SCROLL_TIME = 0.3;
+    // The title's, so that both screens slide as one.
+    static constexpr double TRANSITION_SCROLL_FACTOR = MenuState::TRANSITION_SCROLL_FACTOR;
+    static constexpr double TRANSITION_SCROLL_TIME = MenuState::TRANSITION_SCROLL_TIME;
 
     bool fromIntro = false;
     runtime::Ref<finch::FinSprite> bg;
