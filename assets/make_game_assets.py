@@ -18,14 +18,15 @@ import json
 import math
 import os
 import shutil
-import struct
 import subprocess
 import sys
 import wave
-import zlib
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+from embedded import png  # noqa: E402  (the PNG writer the embedded resources use)
 
 W, H = 1280, 720
-HERE = os.path.dirname(os.path.abspath(__file__))
 FONT_FILE = "assets/fonts/Monkirta Pursuit NC.ttf"
 FONT_CLASS = "__ASSET__assets_fonts_monkirta_pursuit_nc_ttf"
 # Any fixed instant: the font tables carry a creation time, and it must not be the clock's.
@@ -121,12 +122,7 @@ def png_bytes(w, h, pixels, kind="rgba"):
     stage start."""
     stride, color, depth = {"rgba": (w * 4, 6, 8), "rgb": (w * 3, 2, 8), "bits": ((w + 7) // 8, 0, 1)}[kind]
     raw = b"".join(b"\x00" + bytes(pixels[y * stride:(y + 1) * stride]) for y in range(h))
-
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, depth, color, 0, 0, 0)) +
-            chunk(b"IDAT", zlib.compress(raw, 6)) + chunk(b"IEND", b""))
+    return png.encode(w, h, depth, color, raw, 6)
 
 
 def rgb_to_rgba(rgb, count):

@@ -1,6 +1,6 @@
-# PNG writing with the standard library only. Every image goes out with filter "none" or "sub"
-# per row, whichever packs smaller, and zlib at its highest level, so the same pixels always
-# give the same bytes.
+# PNG writing with the standard library only, for the embedded resources and the game's own
+# files alike. The embedded images go out with filter "none" or "sub" per row, whichever packs
+# smaller, and zlib at its highest level; either way the same pixels always give the same bytes.
 import struct
 import zlib
 
@@ -24,10 +24,15 @@ def _filtered(raw_rows, bpp):
     return bytes(out)
 
 
-def _png(width, height, bit_depth, colour_type, raw_rows, bpp, extra=b""):
+def encode(width, height, bit_depth, colour_type, filtered_rows, level, extra=b""):
+    """A whole PNG file around rows that already carry their filter bytes, deflated at `level`."""
     header = struct.pack(">IIBBBBB", width, height, bit_depth, colour_type, 0, 0, 0)
-    data = zlib.compress(_filtered(raw_rows, bpp), 9)
+    data = zlib.compress(filtered_rows, level)
     return b"\x89PNG\r\n\x1a\n" + _chunk(b"IHDR", header) + extra + _chunk(b"IDAT", data) + _chunk(b"IEND", b"")
+
+
+def _png(width, height, bit_depth, colour_type, raw_rows, bpp, extra=b""):
+    return encode(width, height, bit_depth, colour_type, _filtered(raw_rows, bpp), 9, extra)
 
 
 def rgba(width, height, pixels):
