@@ -1,12 +1,14 @@
-// The computer opponent: its simulated flight against the closed form, its turns on map a checked
-// notice by notice against a model of the search (the generator's draws worked out by hand, the
-// clear-line rays cast by the test), the choice of target, the walk's ends, the charge, the
-// saturating power search and its charge sound.
+// The computer opponent: its simulated flight against the closed form, what its shot search
+// promises across seeds on flat ground, over a hill and behind a ridge (the angle range by side,
+// the preference for a clear line, the power's steps and ends, the judgement of each simulated
+// flight, the random aim and power spread), its turns on map a, the choice of target, the walk's
+// ends, the charge and its charge sound.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -70,87 +72,64 @@ private:
     runtime::Function<void(runtime::Value, runtime::Value)> listener_;
 };
 
-// The framework generator worked out by hand: one Park-Miller step per draw.
-struct Draws {
-    double state;
-    double next(double min, double max) {
-        state = std::fmod(state * 48271.0, 2147483647.0);
-        return state / 2147483647.0 * (max - min) + min;
-    }
+// One search as its notices report it.
+struct Attempt {
+    double power = 0;
+    std::string outcome;  // "hit ground", "hit ceiling" or "off map"
+    double distance = -1;  // the landing's distance, where the outcome has one
+    int adjust = 0;
+    std::optional<double> next;  // the power after the adjustment; none when the search stopped
+};
+struct SearchLog {
+    double angle = 0;
+    double targetDistance = 0;
+    std::vector<Attempt> attempts;
 };
 
-double distance(double ax, double ay, double bx, double by) {
-    return std::sqrt((bx - ax) * (bx - ax) + (by - ay) * (by - ay));
+double numberAfter(const std::string& line, const std::string& prefix) {
+    EXPECT_TRUE(line.starts_with(prefix)) << line;
+    return std::stod(line.substr(prefix.size()));
 }
 
-// What the opponent's shoot phase must log and choose, from the generator's state before it ran:
-// the clear-line rays are cast here, the flights come from `simShot` (checked against the closed
-// form below) and the judgement is the table's.
-struct Search {
-    std::vector<std::string> notices;
-    double angle = 0;
-    double power = 0;
-    double aim = 0;
-    double targetPower = 0;
-};
-
-Search modelSearch(const AIPlayer& ai, double generatorState) {
-    Search out;
-    Draws draws{generatorState};
-    const double x = ai.get_x();
-    const double y = ai.get_y();
-    const double tx = ai.target->get_x();
-    const double ty = ai.target->get_y();
-    const bool leftward = x > tx;
-    const double from = leftward ? 180 : -70;
-    const double to = leftward ? 250 : 0;
-    auto filter = runtime::make<kite::dynamics::InteractionFilter>(play::collision::GROUND, play::collision::GROUND);
-    for (int tries = 0; tries < 3; ++tries) {
-        out.angle = draws.next(from, to);
-        const double a = out.angle * std::numbers::pi / 180;
-        auto ray = runtime::make<kite::geom::Ray>(kite::geom::Vec2::get(x, y, true).get(),
-                                                  kite::geom::Vec2::get(std::cos(a), std::sin(a), true).get());
-        auto hit = finch::addons::kite::FinKiteSpace::space->rayCast(ray.get(), false, filter.get());
-        const bool clear = !hit || hit->get_distance() > 100;
-        if (hit) hit->dispose();
-        if (clear) break;
-    }
-    out.notices.push_back("Shoot test angle = " + formatFloat(out.angle));
-    const double targetDistance = distance(x, y, tx, ty);
-    out.notices.push_back("Shoot target distance = " + formatFloat(targetDistance));
-    out.power = 0.5;
-    for (int n = 1; n <= 3; ++n) {
-        out.notices.push_back("Shoot test attempt " + std::to_string(n));
-        play::SimShotResult r = ai.simShot(out.angle, out.power);
-        const double ex = r.endPosition->get_x();
-        const double ey = r.endPosition->get_y();
-        out.notices.push_back(" - power: " + formatFloat(out.power));
-        out.notices.push_back(" - sim result: { endPosition: { x: " + formatFloat(ex) + " y: " + formatFloat(ey) +
-                              " }, hitTerrain: " + (r.hitTerrain ? "true" : "false") +
-                              ", xAtLastTargetY: " + formatFloat(r.xAtLastTargetY) +
-                              ", yVelocityAtEnd: " + formatFloat(r.yVelocityAtEnd) + " }");
-        int adjust = -1;
-        if (r.hitTerrain && r.yVelocityAtEnd > 0) {
-            const double e = distance(x, y, ex, ey);
-            adjust = e < targetDistance || e < 80 ? 1 : -1;
-            out.notices.push_back(" - hit ground");
-            out.notices.push_back(" - distance: " + formatFloat(e));
-        } else if (r.hitTerrain) {
-            out.notices.push_back(" - hit ceiling");
-        } else {
-            const double e = distance(x, y, r.xAtLastTargetY < 0 ? ex : r.xAtLastTargetY, ty);
-            adjust = e < targetDistance ? 1 : -1;
-            out.notices.push_back(" - off map");
-            out.notices.push_back(" - distance: " + formatFloat(e));
+SearchLog readSearch(const std::vector<std::string>& lines) {
+    SearchLog out;
+    for (const std::string& line : lines) {
+        if (line.starts_with("Shoot test angle = ")) {
+            out.angle = numberAfter(line, "Shoot test angle = ");
+        } else if (line.starts_with("Shoot target distance = ")) {
+            out.targetDistance = numberAfter(line, "Shoot target distance = ");
+        } else if (line.starts_with("Shoot test attempt ")) {
+            out.attempts.emplace_back();
+        } else if (out.attempts.empty()) {
+            continue;
+        } else if (line.starts_with(" - power: ")) {
+            Attempt& a = out.attempts.back();
+            if (a.outcome.empty()) {
+                a.power = numberAfter(line, " - power: ");
+            } else {
+                a.next = numberAfter(line, " - power: ");
+            }
+        } else if (line == " - hit ground" || line == " - hit ceiling" || line == " - off map") {
+            out.attempts.back().outcome = line.substr(3);
+        } else if (line.starts_with(" - distance: ")) {
+            out.attempts.back().distance = numberAfter(line, " - distance: ");
+        } else if (line.starts_with(" - adjust: ")) {
+            out.attempts.back().adjust = static_cast<int>(numberAfter(line, " - adjust: "));
         }
-        out.notices.push_back(" - adjust: " + std::to_string(adjust));
-        if ((adjust == 1 && out.power == 1) || (adjust == -1 && out.power == 0)) break;
-        out.power = std::clamp(out.power + adjust / (2.0 * n), 0.0, 1.0);
-        out.notices.push_back(" - power: " + formatFloat(out.power));
     }
-    out.aim = out.angle + draws.next(-5, 5);
-    out.targetPower = std::clamp(out.power + draws.next(-0.1, 0.1), 0.0, 1.0);
     return out;
+}
+
+// Whether ground lies within the clear-line distance of (x, y) along `angle` degrees.
+bool blockedAt(double x, double y, double angle) {
+    const double a = angle * std::numbers::pi / 180;
+    auto filter = runtime::make<kite::dynamics::InteractionFilter>(play::collision::GROUND, play::collision::GROUND);
+    auto ray = runtime::make<kite::geom::Ray>(kite::geom::Vec2::get(x, y, true).get(),
+                                              kite::geom::Vec2::get(std::cos(a), std::sin(a), true).get());
+    auto hit = finch::addons::kite::FinKiteSpace::space->rayCast(ray.get(), false, filter.get());
+    const bool blocked = hit && hit->get_distance() <= AIPlayer::kClearLine;
+    if (hit) hit->dispose();
+    return blocked;
 }
 
 int shotsInFlight(const PlayState& state) {
@@ -450,6 +429,132 @@ TEST_F(AIPlayerTest, TheChargeFiresOnceThePowerReachesItsTarget) {
     clearShots(*state);
 }
 
+// What the search promises, checked on what it chose and reported for many seeds, and never on a
+// copy of its steps: an angle in its side's range, a clear first stretch preferred, a power that
+// starts in the middle and moves by halving steps toward the side the judged flight calls for,
+// stopping only at a limit, and an aim and a charge target spread around the searched ones.
+TEST_F(AIPlayerTest, TheSearchKeepsItsPromisesAcrossSeedsOnFlatGroundAndOverAHill) {
+    stage.removeFloor();
+    stage.flatFloor(kFloor);
+    constexpr double kY = kFloor - 59;  // an actor standing on the floor
+    struct Block {
+        double x, y, w, h;  // against the opponent's x and the floor's top
+    };
+    struct Case {
+        const char* name;
+        double aiX;
+        double targetX;
+        std::vector<Block> blocks;
+        bool someClear;  // whether any direction of the range is clear
+    };
+    const Case cases[] = {
+        {"flat, target to the right", 300, 900, {}, true},
+        {"flat, target to the left", 900, 300, {}, true},
+        {"flat, target at the same x", 600, 600, {}, true},
+        {"a hill between, to the right", 200, 1000, {{300, -260, 200, 260}}, true},
+        {"a hill between, to the left", 1000, 200, {{-500, -260, 200, 260}}, true},
+        {"a ridge before the low directions, to the right", 300, 900, {{60, -99, 40, 99}}, true},
+        {"a ridge before the low directions, to the left", 900, 300, {{-100, -99, 40, 99}}, true},
+        {"walled in", 300, 900, {{12, -200, 40, 200}}, false},
+    };
+    constexpr int kSeeds = 12;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<runtime::Ref<kite::phys::Body>> blocks;
+        for (const Block& b : c.blocks) {
+            auto body = runtime::make<kite::phys::Body>(kite::phys::BodyType::get_STATIC());
+            auto box = kite::shape::Polygon::rect(c.aiX + b.x, kFloor + b.y, b.w, b.h);
+            (void)body->get_shapes()->add(runtime::make<kite::shape::Polygon>(box).get());
+            body->set_space(finch::addons::kite::FinKiteSpace::space.get());
+            blocks.push_back(body);
+        }
+        const bool leftward = c.aiX > c.targetX;
+        const double from = leftward ? 180 : -70;
+        const double to = leftward ? 250 : 0;
+        int blockedShare = 0;
+        for (double a = from; a <= to; a += 1) blockedShare += blockedAt(c.aiX, kY, a);
+        const double blockedPart = blockedShare / (to - from + 1);
+        int clearChosen = 0;
+        bool aimLeft = false, aimRight = false, powerSpread = false;
+        for (int32_t seed = 1; seed <= kSeeds; ++seed) {
+            SCOPED_TRACE("seed " + std::to_string(seed));
+            // Spread over the generator's range: small seeds make small first draws.
+            FinG::random->internalSeed = static_cast<int32_t>((seed * 104729LL * 7919LL) % 2147483646 + 1);
+            giveTurnToAI();
+            place(*ai, c.aiX, kY);
+            place(*player, c.targetX, kY);
+            ai->target = state->actors[0];
+            NoticeLog log;
+            ai->shootPhase(kStep);
+            if (runtime::Ref<finch::sound::FinSound> sound = ai->chargeSound) {
+                ai->chargeSound = nullptr;
+                sound->cleanup(sound->autoDestroy, true);
+            }
+            const SearchLog search = readSearch(log.lines);
+
+            EXPECT_NEAR(search.angle, ai->testAngle, 1e-9);
+            EXPECT_GE(ai->testAngle, from);
+            EXPECT_LE(ai->testAngle, to);
+            clearChosen += !blockedAt(c.aiX, kY, ai->testAngle);
+
+            ASSERT_FALSE(search.attempts.empty());
+            ASSERT_LE(search.attempts.size(), static_cast<size_t>(AIPlayer::kPowerAttempts));
+            EXPECT_EQ(search.attempts[0].power, AIPlayer::kFirstPower);
+            for (size_t n = 0; n < search.attempts.size(); ++n) {
+                SCOPED_TRACE("attempt " + std::to_string(n + 1));
+                const Attempt& at = search.attempts[n];
+                // The judgement of the flight: short of the target, or landing close by, wants more.
+                if (at.outcome == "hit ground") {
+                    const bool more = at.distance < search.targetDistance || at.distance < AIPlayer::kNearLanding;
+                    EXPECT_EQ(at.adjust, more ? 1 : -1);
+                } else if (at.outcome == "off map") {
+                    EXPECT_EQ(at.adjust, at.distance < search.targetDistance ? 1 : -1);
+                } else {
+                    EXPECT_EQ(at.outcome, "hit ceiling");
+                    EXPECT_EQ(at.adjust, -1);
+                }
+                const bool atLimit = (at.adjust > 0 && at.power == 1) || (at.adjust < 0 && at.power == 0);
+                if (atLimit) {
+                    EXPECT_FALSE(at.next.has_value()) << "a search at its limit stops";
+                    EXPECT_EQ(n + 1, search.attempts.size());
+                    break;
+                }
+                ASSERT_TRUE(at.next.has_value());
+                EXPECT_NEAR(*at.next, std::clamp(at.power + at.adjust / (2.0 * (n + 1)), 0.0, 1.0), 1e-12);
+                if (n + 1 < search.attempts.size()) {
+                    EXPECT_EQ(search.attempts[n + 1].power, *at.next);
+                } else {
+                    EXPECT_NEAR(ai->testPower, *at.next, 1e-12) << "the last adjustment is used unsimulated";
+                }
+            }
+
+            const double aimError = ai->targetAimAngle - ai->testAngle;
+            EXPECT_LE(std::abs(aimError), AIPlayer::kAimError);
+            EXPECT_EQ(ai->aimAngle, ai->targetAimAngle);
+            aimLeft |= aimError < 0;
+            aimRight |= aimError > 0;
+            EXPECT_GE(ai->targetPower, 0);
+            EXPECT_LE(ai->targetPower, 1);
+            EXPECT_LE(std::abs(ai->targetPower - ai->testPower), AIPlayer::kPowerError + 1e-12);
+            powerSpread |= ai->targetPower != ai->testPower;
+            EXPECT_TRUE(ai->turnPhase == &AIPlayer::chargePhase);
+        }
+        EXPECT_TRUE(aimLeft && aimRight) << "the aim spreads to both sides";
+        EXPECT_TRUE(powerSpread);
+        if (!c.someClear) {
+            EXPECT_EQ(blockedPart, 1.0) << "the wall covers the whole range";
+        } else if (blockedPart > 0) {
+            // Three draws where one would do: a blocked choice needs three blocked draws in a row.
+            EXPECT_GE(blockedPart, 0.2) << "the ridge covers a good part of the range";
+            EXPECT_GT(clearChosen, kSeeds * (1 - blockedPart)) << "more clear choices than single draws would give";
+        } else {
+            EXPECT_EQ(clearChosen, kSeeds);
+        }
+        for (auto& body : blocks) body->set_space(nullptr);
+    }
+    stage.flatFloor(kFloor);
+}
+
 TEST_F(AIPlayerTest, ThePowerSearchStopsAtFullOrNoPower) {
     stage.removeFloor();
     struct Case {
@@ -532,9 +637,10 @@ TEST_F(AIPlayerTest, AKilledOpponentStopsOnlyItsOwnChargeSound) {
     EXPECT_NE(otherAfterEnd->_channel, nullptr);
 }
 
-// The opponent's first turn on map a, whole: handed over by the play state, a five-second walk
-// over the real ground and one frame of search, logged line by line as the model predicts.
-TEST(AIPlayerOnMapA, EachSeedLogsTheSearchTheModelPredictsAndAimsAsIt) {
+// The opponent's first turn on map a, whole: handed over by the play state, a walk over the real
+// ground that ends with its notice, one frame of search aimed toward the player's side, and a
+// charge that fires on the first frame its power reaches the charge target.
+TEST(AIPlayerOnMapA, EachSeedWalksAimsTowardThePlayerAndFiresAtItsChargeTarget) {
     PlayStageFixture stage;
     ASSERT_TRUE(stage.ready());
     stage.game.readBack(false);
@@ -554,25 +660,22 @@ TEST(AIPlayerOnMapA, EachSeedLogsTheSearchTheModelPredictsAndAimsAsIt) {
         }
         ASSERT_TRUE(ai->turnPhase == &AIPlayer::shootPhase);
         ASSERT_EQ(log.lines.size(), 1u);
-        const std::string moveEnd = log.lines[0];
-        EXPECT_TRUE(moveEnd.starts_with("End move (")) << moveEnd;
-        const double generator = FinG::random->internalSeed;
+        EXPECT_TRUE(log.lines[0].starts_with("End move (")) << log.lines[0];
         stage.game.frames(1);
         ASSERT_TRUE(ai->turnPhase == &AIPlayer::chargePhase);
-        const Search model = modelSearch(*ai, generator);
-        std::vector<std::string> expected{moveEnd};
-        expected.insert(expected.end(), model.notices.begin(), model.notices.end());
-        EXPECT_EQ(log.lines, expected);
-        EXPECT_EQ(ai->testAngle, model.angle);
-        EXPECT_EQ(ai->testPower, model.power);
-        EXPECT_EQ(ai->targetAimAngle, model.aim);
-        EXPECT_EQ(ai->aimAngle, model.aim);
-        EXPECT_EQ(ai->targetPower, model.targetPower);
+        const SearchLog search = readSearch(log.lines);
+        EXPECT_NEAR(search.angle, ai->testAngle, 1e-9);
+        const bool leftward = ai->get_x() > state->actors[0]->get_x();
+        EXPECT_GE(ai->testAngle, leftward ? 180 : -70);
+        EXPECT_LE(ai->testAngle, leftward ? 250 : 0);
+        EXPECT_FALSE(search.attempts.empty());
+        EXPECT_LE(std::abs(ai->targetAimAngle - ai->testAngle), AIPlayer::kAimError);
+        EXPECT_EQ(ai->aimAngle, ai->targetAimAngle);
         EXPECT_EQ(ai->shootPower, 0);
         EXPECT_NE(ai->chargeSound, nullptr);
 
         // The charge then runs a frame at a time and fires at the first power past the target.
-        const int chargeFrames = static_cast<int>(std::ceil(model.targetPower / kStep - 1e-9));
+        const int chargeFrames = static_cast<int>(std::ceil(ai->targetPower / kStep - 1e-9));
         stage.game.frames(std::max(0, chargeFrames - 1));
         if (chargeFrames > 1) {
             EXPECT_TRUE(ai->myTurn);
