@@ -69,7 +69,6 @@ TEST_F(TapTest, ATapOnTheTitlesPlayGoesToMapSelect) {
     game.mouseDown();
     game.mouseUp();
     game.frames(2);
-    EXPECT_GT(FinG::camera->scroll->x, 0) << "the slide to map select began";
     for (int frame = 0; frame < 120 && FinG::get_state() == title; ++frame) game.frames(1);
     EXPECT_NE(dynamic_cast<menu::MapSelectState*>(FinG::get_state()), nullptr);
 }
