@@ -123,6 +123,8 @@ void FinG::initRenderMethod() {
 void FinG::reset() {
     random->resetInitialSeed();
     bitmap->reset();
+    inputs->reset();
+    if (sound) sound->destroy(true);
     elapsed = 0;
     timeScale = 1.0;
     animationTimeScale = 1.0;
@@ -131,8 +133,6 @@ void FinG::reset() {
     fixedTimestep = true;
     worldBounds->set(-10, -10, width + 20, height + 20);
     worldDivisions = 6;
-    inputs->reset();
-    if (sound) sound->destroy(true);
 }
 
 int32_t FinG::set_updateFramerate(int32_t value) {

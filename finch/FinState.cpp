@@ -2,6 +2,7 @@
 
 #include "finch/FinG.h"
 #include "finch/system/frontEnds/CameraFrontEnd.h"
+#include "finch/system/frontEnds/InputFrontEnd.h"
 
 #include "finch/FinSubState.h"
 #include "finch/util/FinDestroyUtil.h"
@@ -37,6 +38,8 @@ void FinState::resetSubState() {
     subState = _requestedSubState;
     _requestedSubState = nullptr;
     if (runtime::Ref<FinSubState> opened = subState) {
+        // A key held while the sub-state opens is not its first update's input.
+        if (!persistentUpdate) FinG::inputs->onStateSwitch();
         opened->_parentState = this;
         if (!opened->_created) {
             opened->_created = true;

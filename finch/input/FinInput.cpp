@@ -5,6 +5,7 @@
 namespace finch::input {
 
 void FinInput::update() {
+    if (releaseHeld_ && last == FinInputState::JUST_PRESSED) release();
     if (last == FinInputState::JUST_RELEASED && current == FinInputState::JUST_RELEASED) {
         current = FinInputState::RELEASED;
         last = FinInputState::RELEASED;

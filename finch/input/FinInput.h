@@ -1,6 +1,6 @@
 // The state of one key or button as a four-state machine. Device events call `press` and
-// `release` between update steps; the owning manager calls `update` at the start of every step,
-// so a "just" state is seen by game logic in exactly one step.
+// `releaseWhenSeen` between update steps; the owning manager calls `update` at the start of every
+// step, so a "just" state is seen by game logic in exactly one step.
 #pragma once
 
 #include <cstdint>
@@ -19,14 +19,28 @@ class FinInput : public runtime::Object, public IFinInput {
     explicit FinInput(runtime::Value ID = runtime::Value()) : ID(std::move(ID)) {}
 
     void press() {
+        // Up and down again before the held-back release was applied: still the one press.
+        if (releaseHeld_) {
+            releaseHeld_ = false;
+            return;
+        }
         last = current;
         current = get_pressed() ? FinInputState::PRESSED : FinInputState::JUST_PRESSED;
     }
     void release() {
+        releaseHeld_ = false;
         last = current;
         current = get_pressed() ? FinInputState::JUST_RELEASED : FinInputState::RELEASED;
     }
+    // A device's report that the input went up. A press that no update has shown yet keeps its
+    // release back to the update after the one that shows it: a tap shorter than a step is then
+    // seen as pressed and released in two steps running, instead of as a bare release.
+    void releaseWhenSeen() {
+        if (current == FinInputState::JUST_PRESSED && last != FinInputState::JUST_PRESSED) releaseHeld_ = true;
+        else release();
+    }
     void reset() {
+        releaseHeld_ = false;
         current = FinInputState::RELEASED;
         last = FinInputState::RELEASED;
     }
@@ -42,6 +56,9 @@ class FinInput : public runtime::Object, public IFinInput {
     runtime::Value ID;
     int32_t current = FinInputState::RELEASED;
     int32_t last = FinInputState::RELEASED;
+
+private:
+    bool releaseHeld_ = false;
 };
 
 }  // namespace finch::input

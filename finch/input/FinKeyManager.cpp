@@ -112,20 +112,21 @@ void FinKeyManager::handlePreventDefaultKeys(int32_t keyCode, heron::events::Eve
     }
 }
 
-void FinKeyManager::onKeyUp(heron::events::Event& event) {
-    auto& keyEvent = static_cast<heron::events::KeyboardEvent&>(event);
-    const int32_t code = resolveKeyCode(keyEvent);
-    handlePreventDefaultKeys(code, event);
-    if (!enabled) return;
-    if (FinInput* key = find_(code)) key->release();
-}
+void FinKeyManager::onKeyUp(heron::events::Event& event) { onKey_(event, false); }
 
-void FinKeyManager::onKeyDown(heron::events::Event& event) {
-    auto& keyEvent = static_cast<heron::events::KeyboardEvent&>(event);
-    const int32_t code = resolveKeyCode(keyEvent);
+void FinKeyManager::onKeyDown(heron::events::Event& event) { onKey_(event, true); }
+
+void FinKeyManager::onKey_(heron::events::Event& event, bool down) {
+    // Anyone may dispatch a plain event under these names: only a keyboard event carries a key.
+    auto* keyEvent = dynamic_cast<heron::events::KeyboardEvent*>(&event);
+    if (!keyEvent) return;
+    const int32_t code = resolveKeyCode(*keyEvent);
     handlePreventDefaultKeys(code, event);
     if (!enabled) return;
-    if (FinInput* key = find_(code)) key->press();
+    FinInput* key = find_(code);
+    if (!key) return;
+    if (down) key->press();
+    else key->releaseWhenSeen();
 }
 
 int32_t FinKeyManager::resolveKeyCode(heron::events::KeyboardEvent& event) { return event.keyCode; }

@@ -65,6 +65,7 @@ protected:
     [[nodiscard]] FinInput* find_(int32_t code) const;
 
 private:
+    void onKey_(heron::events::Event& event, bool down);
     void removeListeners_();
     heron::events::EventListener keyDown_;
     heron::events::EventListener keyUp_;

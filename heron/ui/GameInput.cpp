@@ -116,7 +116,7 @@ void GameInput::report_(const runtime::Ref<wren::ui::Gamepad>& gamepad, bool axi
         controls[index] = control;
         device->__controls.push_back(control);
     }
-    control->value = value;
+    control->report_(value);
     auto change = runtime::make<events::Event>("change");
     control->dispatchEvent(*change);
 }

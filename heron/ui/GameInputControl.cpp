@@ -24,4 +24,15 @@ GameInputControl::GameInputControl(GameInputDevice* device, std::string id, doub
                                    double value)
     : device(device), id(std::move(id)), maxValue(maxValue), minValue(minValue), value(value) {}
 
+void GameInputControl::report_(double reported) {
+    value = reported;
+    if (reported != 0) unseen_ = reported;
+}
+
+double GameInputControl::valueForStep_() {
+    const double seen = value != 0 ? value : unseen_;
+    unseen_ = 0;
+    return seen;
+}
+
 }  // namespace heron::ui

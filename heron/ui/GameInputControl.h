@@ -23,6 +23,16 @@ class GameInputControl : public events::EventDispatcher {
     double maxValue = 0;
     double minValue = 0;
     double value = 0;
+
+    // A report of the device, which moves `value`.
+    void report_(double reported);
+    // `value` for a reader that looks once per step (the framework's gamepads). When the control
+    // came back to rest since the previous look, after a report away from it, that report is the
+    // answer: a button pressed and let go between two looks is seen down, then up at the next.
+    [[nodiscard]] double valueForStep_();
+
+private:
+    double unseen_ = 0;
 };
 
 }  // namespace heron::ui

@@ -145,7 +145,7 @@ void FinGamepad::update() {
     if (!_device || !buttons) return;
     const int32_t count = _device->get_numControls();
     for (int32_t i = 0; i < count; ++i) {
-        const double value = _device->__controls[static_cast<size_t>(i)]->value;
+        const double value = _device->__controls[static_cast<size_t>(i)]->valueForStep_();
         FinGamepadButton* button = getButton(i);
         if (isAxisForAnalogStick(i)) handleAxisMove(i, value, button->value);
         button->value = value;

@@ -16,7 +16,7 @@ void FinMouseButton::onDown() {
 }
 
 void FinMouseButton::onUp() {
-    if (FinG::mouse && FinG::mouse->enabled) release();
+    if (FinG::mouse && FinG::mouse->enabled) releaseWhenSeen();
 }
 
 void FinMouseButton::update() {

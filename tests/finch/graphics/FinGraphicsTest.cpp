@@ -20,6 +20,7 @@
 #include "heron/Lib.h"
 #include "heron/display/MovieClip.h"
 #include "wren/_internal/backend/native/NativeCFFI.h"
+#include "wren/graphics/RenderContext.h"
 
 using finch::FinG;
 using finch::graphics::FinGraphic;

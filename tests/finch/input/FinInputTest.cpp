@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "finch/input/FinInput.h"
 #include "runtime/ClassInfo.h"
 
@@ -71,6 +73,43 @@ TEST(FinInputTest, DownAndUpBeforeAStepShowOnlyTheRelease) {
     input.press();
     input.press();
     EXPECT_EQ(input.current, S::PRESSED);
+}
+
+// Device reports and updates in order: 'd' down, 'u' up as a device reports it, 'r' release and
+// 'x' reset as the managers' resets call them, '.' an update step, which records the state seen.
+TEST(FinInputTest, AnUpReportBeforeThePressWasSeenWaitsOneStep) {
+    struct Case {
+        const char* what;
+        const char* events;
+        std::vector<int32_t> seen;
+    };
+    const Case cases[] = {
+        {"a tap between two steps: pressed, then released", "du...", {S::JUST_PRESSED, S::JUST_RELEASED, S::RELEASED}},
+        {"an up after the press was seen is at once", "d.u..", {S::JUST_PRESSED, S::JUST_RELEASED, S::RELEASED}},
+        {"down again before the held release: held", "du.d..", {S::JUST_PRESSED, S::PRESSED, S::PRESSED}},
+        {"down, up, down in one step: one press, held", "dud..", {S::JUST_PRESSED, S::PRESSED}},
+        {"two taps in one step: one tap", "dudu...", {S::JUST_PRESSED, S::JUST_RELEASED, S::RELEASED}},
+        {"a reset's release drops the held one", "du.r..", {S::JUST_PRESSED, S::JUST_RELEASED, S::RELEASED}},
+        {"a reset before the step: the tap is gone", "dur..", {S::JUST_RELEASED, S::RELEASED}},
+        {"reset clears the held release", "dux.d..", {S::RELEASED, S::JUST_PRESSED, S::PRESSED}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FinInput input(runtime::Value(3));
+        std::vector<int32_t> seen;
+        for (const char* e = c.events; *e; ++e) {
+            switch (*e) {
+                case 'd': input.press(); break;
+                case 'u': input.releaseWhenSeen(); break;
+                case 'r': input.release(); break;
+                case 'x': input.reset(); break;
+                default:
+                    input.update();
+                    seen.push_back(input.current);
+            }
+        }
+        EXPECT_EQ(seen, c.seen);
+    }
 }
 
 TEST(FinInputTest, HasStateAndResetOverEveryState) {

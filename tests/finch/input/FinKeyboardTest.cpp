@@ -112,8 +112,11 @@ TEST_F(Keys, ConstructedEventsAndTheCorrectionTable) {
 }
 
 TEST_F(Keys, DownAndUpBetweenStepsEnabledAndFocusLoss) {
+    // A tap between two steps: pressed in the first, released in the next.
     down('a');
     up('a');
+    keys->update();
+    EXPECT_TRUE(keys->checkStatus(FinKey::A, S::JUST_PRESSED));
     keys->update();
     EXPECT_TRUE(keys->checkStatus(FinKey::A, S::JUST_RELEASED));
     EXPECT_FALSE(keys->justPressed->get_ANY());
@@ -136,6 +139,18 @@ TEST_F(Keys, DownAndUpBetweenStepsEnabledAndFocusLoss) {
     keys->update();
     EXPECT_TRUE(keys->checkStatus(FinKey::A, S::RELEASED));
     EXPECT_FALSE(keys->checkStatus(FinKey::A, S::JUST_RELEASED));
+}
+
+// Events that only carry the names of key events hold no key: the keyboard ignores them.
+TEST_F(Keys, PlainEventsUnderKeyNamesAreIgnored) {
+    down('a');
+    for (const char* type : {"keyUp", "keyDown"}) {
+        auto plain = runtime::make<heron::events::Event>(type, true, false);
+        stage->dispatchEvent(*plain);
+    }
+    keys->update();
+    EXPECT_EQ(inState(S::JUST_PRESSED), std::vector<int32_t>{FinKey::A});
+    EXPECT_EQ(inState(S::PRESSED), std::vector<int32_t>{FinKey::A});
 }
 
 TEST_F(Keys, StatusQueries) {

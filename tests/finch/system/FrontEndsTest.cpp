@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,7 +25,10 @@ class Pad : public runtime::Object, public finch::input::IFinInputManager {
 
     Pad(std::string name = "pad", Calls* calls = nullptr) : name(std::move(name)), calls(calls) {}
     void destroy() override { note("destroy"); }
-    void reset() override { note("reset"); }
+    void reset() override {
+        note("reset");
+        if (onReset) onReset();
+    }
     void update() override { note("update"); }
     void onFocus() override { note("onFocus"); }
     void onFocusLost() override { note("onFocusLost"); }
@@ -33,6 +38,7 @@ class Pad : public runtime::Object, public finch::input::IFinInputManager {
 
     std::string name;
     Calls* calls;
+    std::function<void()> onReset;
 };
 
 class Mouse : public Pad {
@@ -223,6 +229,30 @@ TEST(FinG, FrontEndsAreStaticsReachableByName) {
         SCOPED_TRACE(name);
         EXPECT_TRUE(Value(FinG::signals).field(name).isObject());
     }
+}
+
+// A game reset empties the input managers while the ended game's timing still stands: what they
+// release on reset belongs to that game. The timing defaults come after.
+TEST(FinG, ResetEmptiesTheInputsBeforeItRestoresTheTiming) {
+    auto pad = make<Pad>("pad");
+    double scaleSeen = 0;
+    double elapsedSeen = 0;
+    pad->onReset = [&] {
+        scaleSeen = FinG::timeScale;
+        elapsedSeen = FinG::elapsed;
+    };
+    FinG::inputs->addInput(pad);
+    FinG::timeScale = 0.25;
+    FinG::elapsed = 0.5;
+    FinG::reset();
+    auto& list = FinG::inputs->list;
+    list.erase(
+        std::remove_if(list.begin(), list.end(), [&](const auto& entry) { return entry.object.get() == pad.get(); }),
+        list.end());
+    EXPECT_EQ(scaleSeen, 0.25);
+    EXPECT_EQ(elapsedSeen, 0.5);
+    EXPECT_EQ(FinG::timeScale, 1);
+    EXPECT_EQ(FinG::elapsed, 0);
 }
 
 }  // namespace

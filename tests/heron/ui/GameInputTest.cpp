@@ -111,6 +111,40 @@ TEST_F(GameInputTest, ReportsMoveControlsOnlyOnEnabledDevices) {
     EXPECT_FALSE(GameInput::__getDevice(nullptr));
 }
 
+// A reader that looks once per step sees a press let go between two of its looks: down at the
+// first look, up at the next. The live value follows the reports alone. Script: 'd' the control
+// down (a button pressed, the axis at 0.7), 'u' back at rest, '.' a look.
+TEST_F(GameInputTest, AStepReaderSeesAPressLetGoBetweenItsLooks) {
+    struct Case {
+        const char* script;
+        bool axis;
+        std::vector<double> seen;
+    };
+    const Case cases[] = {{"du..", false, {1, 0}},  {"d.u.", false, {1, 0}},  {"dud..", false, {1, 1}},
+                          {"du..", true, {0.7, 0}}, {"d.u.", true, {0.7, 0}}, {"..", false, {0, 0}}};
+    auto p = pad(104);
+    auto device = GameInput::__getDevice(p);
+    device->enabled = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.script) + (c.axis ? " axis" : " button"));
+        auto report = [&](bool down) {
+            if (c.axis) GameInput::__onGamepadAxisMove(p, 1, down ? 0.7 : 0);
+            else if (down) GameInput::__onGamepadButtonDown(p, 2);
+            else GameInput::__onGamepadButtonUp(p, 2);
+        };
+        heron::ui::GameInputControl& control = c.axis ? *device->__axis[1] : *device->__button[2];
+        std::vector<double> seen;
+        for (const char* s = c.script; *s; ++s) {
+            if (*s == '.') seen.push_back(control.valueForStep_());
+            else report(*s == 'd');
+        }
+        EXPECT_EQ(seen, c.seen);
+        EXPECT_EQ(control.value, c.seen.back()) << "the live value";
+        report(false);
+        (void)control.valueForStep_();
+    }
+}
+
 // The stage and the framework reach the registry and its five handlers by name.
 TEST_F(GameInputTest, RegistryAndHandlersByName) {
     const auto& info = *runtime::ClassInfo::forName("heron.ui.GameInput");

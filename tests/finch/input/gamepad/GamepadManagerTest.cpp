@@ -2,6 +2,7 @@
 // registry, as the stage hands it the application layer's controller events.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -194,6 +195,44 @@ TEST_F(GamepadFixture, ButtonsSticksAndFocus) {
     EXPECT_TRUE(g.getButton(6)->get_justPressed()) << "read again from the controls";
     up(pad, 0);
     axis(pad, 0, 0);
+}
+
+// A button tapped, or a stick flicked and let go, between two updates: pressed in the first,
+// released in the next.
+TEST_F(GamepadFixture, TapsBetweenUpdatesAreSeen) {
+    makeManager();
+    auto pad = connect();
+    auto& g = *(*manager->_gamepads)[0];
+    manager->update();
+    struct Case {
+        const char* what;
+        std::function<void()> tap;
+        int32_t raw;
+    };
+    const Case cases[] = {
+        {"button B",
+         [&pad] {
+             down(pad, 1);
+             up(pad, 1);
+         },
+         7},
+        {"left stick right",
+         [&pad] {
+             axis(pad, 0, 0.8);
+             axis(pad, 0, 0);
+         },
+         g.mapping->leftStick->rawRight},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.tap();
+        manager->update();
+        EXPECT_EQ(g.getButton(c.raw)->current, FinInputState::JUST_PRESSED);
+        manager->update();
+        EXPECT_EQ(g.getButton(c.raw)->current, FinInputState::JUST_RELEASED);
+        manager->update();
+        EXPECT_EQ(g.getButton(c.raw)->current, FinInputState::RELEASED);
+    }
 }
 
 TEST_F(GamepadFixture, DeadZoneNumbers) {

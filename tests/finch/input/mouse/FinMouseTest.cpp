@@ -146,17 +146,21 @@ TEST_F(Mice, ButtonsRememberTheirPressAndMakeSwipesOnRelease) {
     ASSERT_EQ(FinG::swipes.size(), 1u);
     EXPECT_EQ(text(*FinG::swipes[0]), "-1 40,30@1000 -> 90,70@1032");
 
-    // Down and up between steps on a button never pressed: no visible press, a swipe from nowhere.
-    // Two releases in one step: swipes in the order left, middle, right.
+    // Down and up between steps: the press shows in the next step, the release and its swipe in
+    // the one after. Two releases in one step: swipes in the order left, middle, right.
     down(2);
     up(2);
     down(1);
     up(1);
     step();
+    EXPECT_TRUE(FinG::swipes.empty());
+    EXPECT_TRUE(mouse->_middleButton->get_justPressed());
+    EXPECT_TRUE(mouse->_rightButton->get_justPressed());
+    step();
     ASSERT_EQ(FinG::swipes.size(), 2u);
-    EXPECT_EQ(text(*FinG::swipes[0]), "-2 0,0@-1 -> 90,70@1048");
-    EXPECT_EQ(FinG::swipes[1]->ID, -3);
-    EXPECT_FALSE(mouse->_middleButton->get_justPressed());
+    EXPECT_EQ(text(*FinG::swipes[0]), "-2 90,70@1048 -> 90,70@1064");
+    EXPECT_EQ(text(*FinG::swipes[1]), "-3 90,70@1048 -> 90,70@1064");
+    EXPECT_FALSE(mouse->_middleButton->get_pressed());
 
     const Ref<FinSwipe> swipe = FinG::swipes[0];
     const Ref<FinPoint> start = swipe->startPosition;
