@@ -25,6 +25,7 @@
 #include "heron/geom/Point.h"
 #include "heron/geom/Rectangle.h"
 #include "runtime/ClassInfo.h"
+#include "runtime/RequiredCast.h"
 
 namespace finch {
 
@@ -684,6 +685,47 @@ RUNTIME_REGISTER_CLASS(finch::FinSprite, "finch.FinSprite", finch::FinObject) {
     c.method("set_alpha", &FinSprite::set_alpha).method("set_color", &FinSprite::set_color);
     c.method("updateAnimation", &FinSprite::updateAnimation).method("get_numFrames", &FinSprite::get_numFrames);
     c.method("draw", &FinSprite::draw).method("destroy", &FinSprite::destroy);
+    c.method("get_pixels", &FinSprite::get_pixels).method("set_pixels", &FinSprite::set_pixels);
+    c.method("set_frame", &FinSprite::set_frame).method("set_frames", &FinSprite::set_frames);
+    c.method("set_graphic", &FinSprite::set_graphic).method("set_clipRect", &FinSprite::set_clipRect);
+    c.method("set_blend", &FinSprite::set_blend).method("updateFramePixels", &FinSprite::updateFramePixels);
+    // A camera left out or null is the sprite's default camera; the drawing steps need theirs.
+    const auto camera = [](Args a, size_t i) {
+        return runtime::strictCast<finch::FinCamera>(runtime::argOr(a, i, Value()));
+    };
+    const auto point = [](Args a, size_t i) {
+        return runtime::requiredCast<finch::math::FinPoint>(runtime::arg<Value>(a, i));
+    };
+    c.method("isOnScreen", [camera](FinSprite& s, Args a) { return Value(s.isOnScreen(camera(a, 0).get())); });
+    c.method("getScreenBounds", [camera](FinSprite& s, Args a) {
+        const auto result = runtime::strictCast<finch::math::FinRect>(runtime::argOr(a, 0, Value()));
+        return Value(s.getScreenBounds(result, camera(a, 1).get()));
+    });
+    c.method("isSimpleRender", [camera](FinSprite& s, Args a) { return Value(s.isSimpleRender(camera(a, 0).get())); });
+    c.method("isSimpleRenderBlit",
+             [camera](FinSprite& s, Args a) { return Value(s.isSimpleRenderBlit(camera(a, 0).get())); });
+    c.method("drawSimple", [](FinSprite& s, Args a) {
+        s.drawSimple(*runtime::requiredCast<finch::FinCamera>(runtime::arg<Value>(a, 0)));
+        return Value();
+    });
+    c.method("drawComplex", [](FinSprite& s, Args a) {
+        s.drawComplex(*runtime::requiredCast<finch::FinCamera>(runtime::arg<Value>(a, 0)));
+        return Value();
+    });
+    c.method("getPixelAt", [camera, point](FinSprite& s, Args a) {
+        return runtime::toValue(s.getPixelAt(*point(a, 0), camera(a, 1).get()));
+    });
+    c.method("pixelsOverlapPoint", [camera, point](FinSprite& s, Args a) {
+        return Value(s.pixelsOverlapPoint(*point(a, 0), runtime::argOr(a, 1, int32_t{0xFF}), camera(a, 2).get()));
+    });
+    c.method("transformWorldToPixels", [camera, point](FinSprite& s, Args a) {
+        const auto result = runtime::strictCast<finch::math::FinPoint>(runtime::argOr(a, 2, Value()));
+        return Value(s.transformWorldToPixels(*point(a, 0), camera(a, 1).get(), result));
+    });
+    c.method("transformScreenToPixels", [camera, point](FinSprite& s, Args a) {
+        const auto result = runtime::strictCast<finch::math::FinPoint>(runtime::argOr(a, 2, Value()));
+        return Value(s.transformScreenToPixels(*point(a, 0), camera(a, 1).get(), result));
+    });
     c.constructor([](Args a) {
         return runtime::make<FinSprite>(runtime::argOr(a, 0, 0.0), runtime::argOr(a, 1, 0.0), runtime::argOr(a, 2, Value()));
     });

@@ -1,6 +1,7 @@
 #include "minscript/ScriptEnum.h"
 
 #include "runtime/ClassDecl.h"
+#include "runtime/EnumCreator.h"
 #include "runtime/Exception.h"
 #include "runtime/Function.h"
 
@@ -13,6 +14,23 @@ RUNTIME_REGISTER_ENUM(tokenEnum, "minscript.Token",
                        {"TDoubleDot", 0}, {"TMeta", 1},     {"TPrepro", 1}});
 
 RUNTIME_REGISTER_ENUM(constEnum, "minscript.Const", {{"CInt", 1}, {"CFloat", 1}, {"CString", 1}});
+
+namespace {
+
+// Creation by name through the runtime (reflection, saved data) takes the enumerations' own path.
+template <const ScriptEnum& (*Which)()>
+runtime::Value createScriptEnumByName(std::string_view name, std::span<const runtime::Value> args) {
+    const std::vector<runtime::Value> list(args.begin(), args.end());
+    return Which().createByName(name, &list);
+}
+
+const bool scriptEnumCreatorsInstalled = [] {
+    runtime::setEnumCreator(tokenEnum(), &createScriptEnumByName<&ScriptEnum::token>);
+    runtime::setEnumCreator(constEnum(), &createScriptEnumByName<&ScriptEnum::constant>);
+    return true;
+}();
+
+}  // namespace
 
 const ScriptEnum& ScriptEnum::token() {
     static const ScriptEnum e(&tokenEnum, "Token", "Token_obj");

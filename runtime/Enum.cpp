@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "runtime/EnumCreator.h"
 #include "runtime/Exception.h"
 
 namespace runtime {
@@ -11,6 +12,11 @@ namespace enum_detail {
 
 std::map<std::string, const EnumInfo*, std::less<>>& enumTable() {
     static std::map<std::string, const EnumInfo*, std::less<>> table;
+    return table;
+}
+
+std::map<const EnumInfo*, EnumCreator>& creators() {
+    static std::map<const EnumInfo*, EnumCreator> table;
     return table;
 }
 
@@ -67,6 +73,8 @@ int32_t EnumInfo::indexOf(std::string_view constructorName) const noexcept {
 }
 
 Value EnumInfo::create(std::string_view constructorName, std::span<const Value> args) const {
+    const auto& own = enum_detail::creators();
+    if (const auto it = own.find(this); it != own.end()) return it->second(constructorName, args);
     int32_t index = indexOf(constructorName);
     if (index < 0) throw Exception("No such constructor " + name_ + "." + std::string(constructorName));
     return createByIndex(index, args);
@@ -106,5 +114,7 @@ const EnumInfo* EnumInfo::forName(std::string_view dottedName) {
 }
 
 void EnumInfo::registerEnum(const EnumInfo& info) { enum_detail::enumTable()[info.name()] = &info; }
+
+void setEnumCreator(const EnumInfo& info, EnumCreator create) { enum_detail::creators()[&info] = create; }
 
 }  // namespace runtime

@@ -54,6 +54,7 @@ FinSprite* FinSpriteUtil::drawCircle(FinSprite& sprite, double x, double y, doub
     if (y == -1) y = sprite.frameHeight * 0.5;
     if (radius < 1) radius = std::min(sprite.frameWidth, sprite.frameHeight) * 0.5;
     ensureCanvas();
+    if (!heronGfx) throw runtime::Exception("Null Object Reference");
     heronGfx->clear();
     if (lineStyle) {
         const Value colorValue = lineStyle->get("color");
@@ -94,7 +95,30 @@ RUNTIME_REGISTER_CLASS(finch::util::FinSpriteUtil, "finch.util.FinSpriteUtil", r
     using finch::util::FinSpriteUtil;
     using runtime::Args;
     using runtime::Value;
-    c.staticField("heronGfxSprite", &FinSpriteUtil::heronGfxSprite);
+    // Both read as made already, as they would be had the canvas been made at start-up. A canvas
+    // written by name is kept alive here: the field itself is a plain pointer.
+    c.staticField(
+        "heronGfxSprite",
+        [] {
+            finch::util::ensureCanvas();
+            return Value(FinSpriteUtil::heronGfxSprite);
+        },
+        [](const Value& v) {
+            finch::util::ensureCanvas();
+            FinSpriteUtil::heronGfxSprite = v.as<heron::display::Sprite>();
+        });
+    c.staticField(
+        "heronGfx",
+        [] {
+            finch::util::ensureCanvas();
+            return Value(FinSpriteUtil::heronGfx);
+        },
+        [](const Value& v) {
+            finch::util::ensureCanvas();
+            static auto* written = new runtime::Ref<heron::display::Graphics>();
+            *written = v.as<heron::display::Graphics>();
+            FinSpriteUtil::heronGfx = written->get();
+        });
     c.staticMethod("drawCircle", [](Args a) -> Value {
         runtime::Ref<FinSprite> s = runtime::strictCast<FinSprite>(runtime::arg<Value>(a, 0));
         FinSpriteUtil::drawCircle(*s, runtime::argOr(a, 1, -1.0), runtime::argOr(a, 2, -1.0), runtime::argOr(a, 3, -1.0),

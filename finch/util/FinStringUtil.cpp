@@ -75,4 +75,10 @@ RUNTIME_REGISTER_CLASS(finch::util::FinStringUtil, "finch.util.FinStringUtil", r
     c.staticMethod("getClassName", [](Args a) {
         return runtime::toValue(FinStringUtil::getClassName(runtime::arg<Value>(a, 0), runtime::argOr(a, 1, false)));
     });
+    c.staticMethod("getDebugString", [](Args a) {
+        const Value pairs = runtime::arg<Value>(a, 0);
+        if (!pairs.asArray()) throw runtime::Exception("Null Object Reference");
+        using Pairs = std::vector<runtime::Ref<finch::util::LabelValuePair>>;
+        return Value(FinStringUtil::getDebugString(runtime::fromValue<Pairs>(pairs)));
+    });
 }

@@ -1,6 +1,7 @@
 #include "kite/callbacks/CbTypeList.h"
 
 #include "kite/callbacks/CbType.h"
+#include "kite/util/TIteratorClass.h"
 #include "kite_impl/callbacks/KI_CbType.h"
 #include "runtime/ClassInfo.h"
 
@@ -10,6 +11,11 @@ RUNTIME_REGISTER_CLASS(kite::callbacks::CbTypeList, "kite.callbacks.CbTypeList",
 }
 
 namespace kite::callbacks {
+
+namespace {
+[[maybe_unused]] const runtime::ClassInfo& cbTypeIteratorClass =
+    kite::util::registerIteratorClass<CbTypeListTraits>("kite.callbacks.CbTypeIterator");
+}
 
 runtime::Ref<CbType> CbTypeListTraits::outerOf(kite_impl::callbacks::KI_CbType* e) {
     return e ? runtime::Ref<CbType>(e->outer) : nullptr;

@@ -1,6 +1,7 @@
 #include "kite/callbacks/ListenerList.h"
 
 #include "kite/callbacks/Listener.h"
+#include "kite/util/TIteratorClass.h"
 #include "kite_impl/callbacks/KI_Listener.h"
 #include "runtime/ClassInfo.h"
 
@@ -10,6 +11,11 @@ RUNTIME_REGISTER_CLASS(kite::callbacks::ListenerList, "kite.callbacks.ListenerLi
 }
 
 namespace kite::callbacks {
+
+namespace {
+[[maybe_unused]] const runtime::ClassInfo& listenerIteratorClass =
+    kite::util::registerIteratorClass<ListenerListTraits>("kite.callbacks.ListenerIterator");
+}
 
 runtime::Ref<Listener> ListenerListTraits::outerOf(kite_impl::callbacks::KI_Listener* e) { return e ? runtime::Ref<Listener>(e->outer) : nullptr; }
 

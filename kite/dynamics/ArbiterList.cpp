@@ -1,9 +1,22 @@
 #include "kite/dynamics/ArbiterList.h"
 
 #include "kite/dynamics/Arbiter.h"
+#include "kite/util/TIteratorClass.h"
 #include "kite_impl/dynamics/KI_Arbiter.h"
+#include "runtime/ClassInfo.h"
+
+RUNTIME_REGISTER_CLASS(kite::dynamics::ArbiterList, "kite.dynamics.ArbiterList", runtime::Object) {
+    using L = kite::dynamics::ArbiterList;
+    c.method("ki_gl", &L::ki_gl).method("ki_vm", &L::ki_vm).method("at", &L::at);
+    c.method("iterator", &L::iterator).method("toString", &L::toString);
+}
 
 namespace kite::dynamics {
+
+namespace {
+[[maybe_unused]] const runtime::ClassInfo& arbiterIteratorClass =
+    kite::util::registerIteratorClass<ArbiterListTraits>("kite.dynamics.ArbiterIterator");
+}
 
 runtime::Ref<Arbiter> ArbiterListTraits::outerOf(kite_impl::dynamics::KI_Arbiter* e) {
     return e ? e->wrapper() : nullptr;

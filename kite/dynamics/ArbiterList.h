@@ -4,6 +4,7 @@
 
 #include "kite/util/TIterator.h"
 #include "kite/util/TList.h"
+#include "runtime/ClassDecl.h"
 #include "runtime/Ref.h"
 
 namespace kite_impl::dynamics {
@@ -24,7 +25,8 @@ struct ArbiterListTraits {
 };
 
 class ArbiterList : public kite::util::TList<ArbiterListTraits> {
-public:
+    RUNTIME_CLASS(ArbiterList);
+
     [[nodiscard]] int32_t ki_gl() override;
     // Walks active arbiters only, forward from the cursor or again from the head.
     [[nodiscard]] runtime::Ref<Arbiter> at(int32_t index) override;

@@ -1,5 +1,7 @@
 #include "kite/geom/RayResult.h"
 
+#include "kite/geom/RayResultList.h"
+
 #include "kite/geom/Vec2.h"
 #include "kite/shape/Shape.h"
 #include "kite_impl/geom/KI_ConvexRayResult.h"
@@ -9,6 +11,10 @@
 
 RUNTIME_REGISTER_CLASS(kite::geom::RayResult, "kite.geom.RayResult", runtime::Object) {
     c.method("toString", &kite::geom::RayResult::toString);
+}
+
+RUNTIME_REGISTER_CLASS(kite::geom::RayResultList, "kite.geom.RayResultList", runtime::Object) {
+    c.method("at", &kite::geom::RayResultList::at).method("toString", &kite::geom::RayResultList::toString);
 }
 
 RUNTIME_REGISTER_CLASS(kite::geom::ConvexResult, "kite.geom.ConvexResult", runtime::Object) {

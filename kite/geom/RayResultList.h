@@ -4,6 +4,7 @@
 
 #include "kite/util/TIterator.h"
 #include "kite/util/TList.h"
+#include "runtime/ClassDecl.h"
 #include "runtime/Ref.h"
 
 namespace kite::geom {
@@ -34,7 +35,9 @@ struct SelfListedTraits {
 using RayResultListTraits = SelfListedTraits<RayResult, RayResultList>;
 using ConvexResultListTraits = SelfListedTraits<ConvexResult, ConvexResultList>;
 
-class RayResultList : public kite::util::TList<RayResultListTraits> {};
+class RayResultList : public kite::util::TList<RayResultListTraits> {
+    RUNTIME_CLASS(RayResultList);
+};
 using RayResultIterator = kite::util::TIterator<RayResultListTraits>;
 class ConvexResultList : public kite::util::TList<ConvexResultListTraits> {};
 using ConvexResultIterator = kite::util::TIterator<ConvexResultListTraits>;

@@ -2,6 +2,12 @@
 
 #include "kite/phys/Compound.h"
 #include "kite_impl/phys/KI_Compound.h"
+#include "runtime/ClassInfo.h"
+
+RUNTIME_REGISTER_CLASS(kite::phys::CompoundList, "kite.phys.CompoundList", runtime::Object) {
+    using L = kite::phys::CompoundList;
+    c.method("at", &L::at).method("remove", &L::remove).method("toString", &L::toString);
+}
 
 namespace kite::phys {
 

@@ -3,6 +3,7 @@
 
 #include "kite/util/TIterator.h"
 #include "kite/util/TList.h"
+#include "runtime/ClassDecl.h"
 #include "runtime/Ref.h"
 
 namespace kite_impl::phys {
@@ -22,7 +23,9 @@ struct CompoundListTraits {
     [[nodiscard]] static kite_impl::phys::KI_Compound* innerOf(Compound* p);
 };
 
-class CompoundList : public kite::util::TList<CompoundListTraits> {};
+class CompoundList : public kite::util::TList<CompoundListTraits> {
+    RUNTIME_CLASS(CompoundList);
+};
 using CompoundIterator = kite::util::TIterator<CompoundListTraits>;
 
 }  // namespace kite::phys

@@ -28,6 +28,11 @@ public:
     // Pooled iterators are kept alive by the pool.
     static inline TIterator* ki_pool = nullptr;
 
+    // The class this kind of iterator is reached by name as, once registerIteratorClass named it
+    // (kite/util/TIteratorClass.h); the kinds nothing names have none.
+    [[nodiscard]] const runtime::ClassInfo* getClass() const override { return classInfo_; }
+    static inline const runtime::ClassInfo* classInfo_ = nullptr;
+
     [[nodiscard]] static runtime::Ref<TIterator> get(PubList* list) {
         runtime::Ref<TIterator> it;
         if (ki_pool) {

@@ -1,8 +1,24 @@
 #include "kite_impl/dynamics/KI_SpaceArbiterList.h"
 
+#include "kite/dynamics/Arbiter.h"
+#include "kite/space/Space.h"
 #include "kite_impl/dynamics/KI_ColArbiter.h"
 #include "kite_impl/dynamics/KI_FluidArbiter.h"
 #include "kite_impl/space/KI_Space.h"
+#include "runtime/ClassInfo.h"
+
+RUNTIME_REGISTER_CLASS(kite_impl::dynamics::KI_SpaceArbiterList, "kite_impl.dynamics.KI_SpaceArbiterList",
+                       kite::dynamics::ArbiterList) {
+    using L = kite_impl::dynamics::KI_SpaceArbiterList;
+    using runtime::Value;
+    c.field(
+        "space", [](L& l) { return Value(l.get_space()); },
+        [](L& l, const Value& v) { l.set_space(v.as<kite::space::Space>().get()); });
+    c.field("_length", &L::_length).field("zip_length", &L::zip_length);
+    c.field("lengths", [](L& l) { return runtime::toValue(std::vector<int32_t>(l.lengths.begin(), l.lengths.end())); });
+    c.field("at_index_0", &L::at_index_0).field("at_index_1", &L::at_index_1);
+    c.field("at_index_2", &L::at_index_2).field("at_index_3", &L::at_index_3);
+}
 
 namespace kite_impl::dynamics {
 
@@ -38,7 +54,34 @@ KI_Arbiter* arbListSeek(const util::ZNPList_T<T>& list, util::ZNPNode_T<T>*& ite
 
 }  // namespace
 
+void KI_SpaceArbiterList::set_space(kite::space::Space* owner) {
+    owner_ = owner;
+    owned_ = owner != nullptr;
+    space = owner ? owner->ki_inner : nullptr;
+    dropCaches_();
+}
+
+void KI_SpaceArbiterList::dropCaches_() {
+    zip_length = true;
+    _length = 0;
+    ite_0 = nullptr;
+    ite_1 = nullptr;
+    ite_2 = nullptr;
+    ite_3 = nullptr;
+}
+
+kite::space::Space* KI_SpaceArbiterList::get_space() {
+    space::KI_Space* s = liveSpace_();
+    return s ? s->outer : nullptr;
+}
+
+space::KI_Space* KI_SpaceArbiterList::liveSpace_() {
+    if (owned_ && !owner_) set_space(nullptr);
+    return space;
+}
+
 void KI_SpaceArbiterList::ki_vm() {
+    if (!liveSpace_()) return;
     space::KI_Space& s = *space;
     bool changed = false;
     for (bool* m : {&s.c_arbiters_true.modified, &s.c_arbiters_false.modified, &s.f_arbiters.modified,
@@ -48,17 +91,12 @@ void KI_SpaceArbiterList::ki_vm() {
             changed = true;
         }
     }
-    if (!changed) return;
-    zip_length = true;
-    _length = 0;
-    ite_0 = nullptr;
-    ite_1 = nullptr;
-    ite_2 = nullptr;
-    ite_3 = nullptr;
+    if (changed) dropCaches_();
 }
 
 int32_t KI_SpaceArbiterList::ki_gl() {
     ki_vm();
+    if (!space) return 0;
     if (zip_length) {
         space::KI_Space& s = *space;
         _length = 0;
@@ -72,19 +110,20 @@ int32_t KI_SpaceArbiterList::ki_gl() {
     return _length;
 }
 
-KI_Arbiter* KI_SpaceArbiterList::at(int32_t index) {
-    ki_vm();
-    if (index < 0) return nullptr;
+runtime::Ref<kite::dynamics::Arbiter> KI_SpaceArbiterList::at(int32_t index) {
+    // The counts are those of a fresh length query, so a read after a change that no length
+    // query has seen yet cannot walk past the end of a list.
+    const int32_t total = ki_gl();
+    if (index < 0 || index >= total) return nullptr;
     space::KI_Space& s = *space;
-    int32_t base = 0;
-    if (index < base + lengths[0]) return arbListSeek(s.c_arbiters_true, ite_0, at_index_0, index - base);
-    base += lengths[0];
-    if (index < base + lengths[1]) return arbListSeek(s.c_arbiters_false, ite_1, at_index_1, index - base);
-    base += lengths[1];
-    if (index < base + lengths[2]) return arbListSeek(s.f_arbiters, ite_2, at_index_2, index - base);
-    base += lengths[2];
-    if (index < base + lengths[3]) return arbListSeek(s.s_arbiters, ite_3, at_index_3, index - base);
-    return nullptr;
+    int32_t local = index;
+    if (local < lengths[0]) return arbListSeek(s.c_arbiters_true, ite_0, at_index_0, local)->wrapper();
+    local -= lengths[0];
+    if (local < lengths[1]) return arbListSeek(s.c_arbiters_false, ite_1, at_index_1, local)->wrapper();
+    local -= lengths[1];
+    if (local < lengths[2]) return arbListSeek(s.f_arbiters, ite_2, at_index_2, local)->wrapper();
+    local -= lengths[2];
+    return arbListSeek(s.s_arbiters, ite_3, at_index_3, local)->wrapper();
 }
 
 }  // namespace kite_impl::dynamics

@@ -28,6 +28,7 @@
 #include "heron/display/Sprite.h"
 #include "heron/geom/ColorTransform.h"
 #include "heron/geom/Rectangle.h"
+#include "runtime/ClassInfo.h"
 #include "runtime/Value.h"
 #include "wren/graphics/Image.h"
 #include "wren/utils/Resource.h"
@@ -281,6 +282,63 @@ TEST_F(FinSprites, PixelQueries) {
     s->set_alpha(0.5);
     EXPECT_FALSE(s->pixelsOverlapPoint(*p, 0x80, camera.get()));
     p->put();
+}
+
+// The sprite's operations reached by name answer as the C++ calls do, with the conversions of a
+// call by name; a camera left out is the default one, a missing point or drawing camera an error.
+TEST_F(FinSprites, OperationsByName) {
+    auto bitmap = runtime::make<BitmapData>(4, 4, true, 0x80FFFFFFu);
+    heron::geom::Rectangle corner(0, 0, 1, 1);
+    bitmap->fillRect(&corner, 0xFF112233u);
+    Ref<FinSprite> s = sprite(10, 10);
+    s->loadGraphic(Value(bitmap));
+    const runtime::ClassInfo& info = *s->getClass();
+    const auto call = [&](const char* name, std::vector<Value> args) { return info.method(*s, name).call(args); };
+    const Value cam(camera);
+    const auto at = [](double x, double y) { return Value(FinPoint::fromPool(x, y)); };
+
+    EXPECT_EQ(call("getPixelAt", {at(10, 10), cam}), Value(static_cast<int32_t>(0xFF112233u)));
+    EXPECT_TRUE(call("getPixelAt", {at(15, 14), cam}).isNull());
+    struct Threshold {
+        Value threshold;
+        bool overlaps;
+    };
+    for (const Threshold& t :
+         {Threshold{Value(), false}, {Value(0x80), true}, {Value(128.9), true}, {Value(129), false}}) {
+        SCOPED_TRACE(t.threshold.toString());
+        EXPECT_EQ(call("pixelsOverlapPoint", {at(12, 12), t.threshold, cam}).toBool(), t.overlaps);
+    }
+    const Value world = call("transformWorldToPixels", {at(12, 13), cam});
+    EXPECT_NEAR(world.as<FinPoint>()->x, 2, 1e-12);
+    EXPECT_NEAR(world.as<FinPoint>()->y, 3, 1e-12);
+    const Value result = at(0, 0);
+    EXPECT_EQ(call("transformScreenToPixels", {at(11, 12), cam, result}), result);
+    EXPECT_NEAR(result.as<FinPoint>()->x, 1, 1e-12);
+    EXPECT_NEAR(result.as<FinPoint>()->y, 2, 1e-12);
+    EXPECT_EQ(four(*call("getScreenBounds", {Value(), cam}).as<FinRect>()), (Four{10, 10, 4, 4}));
+    EXPECT_TRUE(call("isOnScreen", {cam}).toBool());
+    EXPECT_FALSE(call("isSimpleRender", {cam}).toBool());
+    call("drawComplex", {cam});
+    EXPECT_EQ(s->_matrix->tx, 10);
+    for (const char* needsCamera : {"drawSimple", "drawComplex"}) {
+        SCOPED_TRACE(needsCamera);
+        EXPECT_THROW(call(needsCamera, {}), runtime::Exception);
+    }
+    EXPECT_THROW(call("getPixelAt", {}), runtime::Exception);
+
+    // Every operation of the sprite can be fetched by name.
+    const char* const operations[] = {
+        "loadGraphic", "loadRotatedGraphic", "makeGraphic", "graphicLoaded", "get_pixels", "set_pixels",
+        "set_graphic", "set_frames", "set_frame", "get_numFrames", "resetHelpers", "updateHitbox", "centerOffsets",
+        "set_clipRect", "set_angle", "checkEmptyFrame", "update", "updateAnimation", "initVars", "destroy", "draw",
+        "isOnScreen", "getScreenBounds", "isSimpleRender", "isSimpleRenderBlit", "drawSimple", "drawComplex",
+        "drawFrame", "calcFrame", "updateFramePixels", "set_useFramePixels", "set_alpha", "set_color", "set_blend",
+        "updateColorTransform", "getPixelAt", "pixelsOverlapPoint", "transformWorldToPixels",
+        "transformScreenToPixels",
+    };
+    for (const char* name : operations) {
+        EXPECT_NE(info.findMethod(name), nullptr) << name;
+    }
 }
 
 TEST_F(FinSprites, BatchingThroughSprites) {

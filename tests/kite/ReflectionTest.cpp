@@ -73,6 +73,10 @@ TEST(KiteReflection, EveryPhysicsClassResolvesWithItsBase) {
         {"kite.constraint.UserConstraint", "kite.constraint.Constraint"}, {"kite.callbacks.CbType", nullptr},
         {"kite.callbacks.CbEvent", nullptr}, {"kite.callbacks.InteractionType", nullptr},
         {"kite.callbacks.ListenerType", nullptr}, {"kite.callbacks.PreFlag", nullptr},
+        {"kite.dynamics.ArbiterList", nullptr}, {"kite.phys.CompoundList", nullptr},
+        {"kite.geom.RayResultList", nullptr}, {"kite.callbacks.CbTypeIterator", nullptr},
+        {"kite.callbacks.ListenerIterator", nullptr}, {"kite.dynamics.ArbiterIterator", nullptr},
+        {"kite_impl.dynamics.KI_SpaceArbiterList", "kite.dynamics.ArbiterList"},
     };
     for (const auto& [name, base] : table) {
         SCOPED_TRACE(name);
@@ -157,4 +161,71 @@ TEST(KiteReflection, AWorldBuiltSteppedAndQueriedByName) {
     EXPECT_EQ(text(make("kite.constraint.Constraint")), "{Constraint}");
     (void)call(space, "clear");
     EXPECT_EQ(b->get_space(), nullptr);
+}
+
+// Lists and iterators that nothing but a name makes: empty when made, their iterators pooled.
+TEST(KiteReflection, ListsAndIteratorsMadeByName) {
+    for (const char* list : {"kite.dynamics.ArbiterList", "kite.phys.CompoundList", "kite.geom.RayResultList",
+                             "kite_impl.dynamics.KI_SpaceArbiterList"}) {
+        SCOPED_TRACE(list);
+        EXPECT_EQ(text(make(list)), "[]");
+    }
+    EXPECT_FALSE(call(make("kite.phys.CompoundList"), "remove", {make("kite.phys.Compound")}).toBool());
+
+    struct Case {
+        const char* iterator;
+        const char* list;
+    };
+    for (const Case c : {Case{"kite.callbacks.CbTypeIterator", "kite.callbacks.CbTypeList"},
+                         Case{"kite.callbacks.ListenerIterator", "kite.callbacks.ListenerList"}}) {
+        SCOPED_TRACE(c.iterator);
+        const Value list = make(c.list);
+        const Value it = callStatic(c.iterator, "get", {list});
+        EXPECT_EQ(it.asObject()->getClass(), &named(c.iterator));
+        EXPECT_EQ(named(c.iterator).getField(*it.asObject(), "ki_inner").asObject(), list.asObject());
+        // An empty walk ends at once and leaves the iterator in its pool, where the next get finds it.
+        EXPECT_FALSE(call(it, "hasNext").toBool());
+        EXPECT_EQ(named(c.iterator).getStatic("ki_pool").asObject(), it.asObject());
+        EXPECT_EQ(callStatic(c.iterator, "get", {list}).asObject(), it.asObject());
+        EXPECT_THROW(callStatic(c.iterator, "get", {Value()}), runtime::Exception);
+    }
+}
+
+// The space's arbiter list, made and pointed at a space by name, answers public arbiters; kept
+// past its space it reads as empty.
+TEST(KiteReflection, SpaceArbiterListByName) {
+    const ClassInfo& info = named("kite_impl.dynamics.KI_SpaceArbiterList");
+    const Value list = make("kite_impl.dynamics.KI_SpaceArbiterList");
+    {
+        const Value space = make("kite.space.Space", {make("kite.geom.Vec2", {Value(0.0), Value(600.0)})});
+        const Value ball = make("kite.phys.Body", {Value(), make("kite.geom.Vec2", {Value(0.0), Value(80.0)})});
+        const Value ground = make("kite.phys.Body", {Value(), make("kite.geom.Vec2", {Value(0.0), Value(0.0)})});
+        const Value box =
+            callStatic("kite.shape.Polygon", "rect", {Value(-50.0), Value(90.0), Value(100.0), Value(20.0)});
+        const Value circle = make("kite.shape.Circle", {Value(10.0)});
+        const Value polygon = make("kite.shape.Polygon", {box});
+        (void)ball.as<kite::phys::Body>()->get_shapes()->add(circle.as<kite::shape::Shape>().get());
+        (void)ground.as<kite::phys::Body>()->get_shapes()->add(polygon.as<kite::shape::Shape>().get());
+        ground.as<kite::phys::Body>()->set_type(kite::phys::BodyType::get_STATIC());
+        for (const Value& b : {ball, ground}) b.as<kite::phys::Body>()->set_space(space.as<kite::space::Space>().get());
+        for (int i = 0; i < 30; ++i) (void)call(space, "step", {Value(1.0 / 60)});
+
+        info.setField(*list.asObject(), "space", space);
+        EXPECT_EQ(info.getField(*list.asObject(), "space").asObject(), space.asObject());
+        ASSERT_EQ(call(list, "ki_gl").toInt32(), 1);
+        const Value arbiter = call(list, "at", {Value(0)});
+        ASSERT_TRUE(arbiter.asObject());
+        EXPECT_TRUE(arbiter.asObject()->getClass()->isSubclassOf(&named("kite.dynamics.Arbiter")));
+        EXPECT_EQ(call(list, "at", {Value(0)}).asObject(), arbiter.asObject());
+        EXPECT_TRUE(call(list, "at", {Value(1)}).isNull());
+        EXPECT_EQ(text(list), "[" + text(arbiter) + "]");
+        const Value it = call(list, "iterator");
+        ASSERT_TRUE(call(it, "hasNext").toBool());
+        EXPECT_EQ(call(it, "next").asObject(), arbiter.asObject());
+        EXPECT_FALSE(call(it, "hasNext").toBool());
+    }
+    EXPECT_TRUE(info.getField(*list.asObject(), "space").isNull());
+    EXPECT_EQ(call(list, "ki_gl").toInt32(), 0);
+    EXPECT_TRUE(call(list, "at", {Value(0)}).isNull());
+    EXPECT_EQ(text(list), "[]");
 }

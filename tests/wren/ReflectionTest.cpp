@@ -147,6 +147,8 @@ TEST(Reflection, ViewFieldWritesKeepTheViewInsideItsBuffer) {
         {"length", 2, true},       {"length", 5, false},  {"byteLength", 8, true}, {"byteOffset", 8, true},
         {"byteOffset", 12, false},
         {"byteOffset", -4, false}, {"type", 9, false},    {"bytesPerElement", 1, false},
+        // A kind of the same element size only: Float32 to Int32, but not to Int8 or past the codes.
+        {"type", 3, true},         {"type", 1, false},    {"type", 10, false},
         {"buffer", Value(wren::utils::Bytes::alloc(4)), false},
     };
     for (const auto& c : cases) {

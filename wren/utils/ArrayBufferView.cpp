@@ -39,8 +39,17 @@ std::function<runtime::Value(ArrayBufferView&)> read(M ArrayBufferView::*member)
 
 RUNTIME_REGISTER_CLASS(ArrayBufferView, "wren.utils.ArrayBufferView", runtime::Object) {
     using namespace array_buffer_view_reflection;
-    // The element kind is fixed by the view's class, so type and size are read-only by name.
-    c.field("type", read(&ArrayBufferView::type))
+    // The element size is fixed at construction and every element access relies on it, so a type
+    // written by name must be a kind of that size (Int32 to Float32, say); any other is refused.
+    c.field("type", read(&ArrayBufferView::type),
+            [](ArrayBufferView& view, const runtime::Value& value) {
+                const int32_t type = value.toInt32();
+                if (type < ArrayBufferView::None || type > ArrayBufferView::Float64 ||
+                    ArrayBufferView::bytesPerElementOf(type) != view.bytesPerElement) {
+                    throw TAError(TAError::RangeError);
+                }
+                view.type = type;
+            })
         .field("buffer", read(&ArrayBufferView::buffer), checkedWrite(&ArrayBufferView::buffer))
         .field("byteOffset", read(&ArrayBufferView::byteOffset), checkedWrite(&ArrayBufferView::byteOffset))
         .field("byteLength", read(&ArrayBufferView::byteLength), checkedWrite(&ArrayBufferView::byteLength))

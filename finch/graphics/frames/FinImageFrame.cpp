@@ -7,6 +7,7 @@
 #include "finch/graphics/frames/FinFrame.h"
 #include "finch/system/frontEnds/BitmapFrontEnd.h"
 #include "runtime/ClassInfo.h"
+#include "runtime/RequiredCast.h"
 
 namespace finch::graphics::frames {
 
@@ -75,7 +76,32 @@ Ref<FinImageFrame> FinImageFrame::fromRectangle(const runtime::Value& source, Re
 
 RUNTIME_REGISTER_CLASS(finch::graphics::frames::FinImageFrame, "finch.graphics.frames.FinImageFrame",
                        finch::graphics::frames::FinFramesCollection) {
+    using finch::graphics::FinGraphic;
     using finch::graphics::frames::FinImageFrame;
+    using finch::math::FinBasePoint;
+    using finch::math::FinRect;
+    using runtime::argOr;
+    using runtime::Args;
+    using runtime::strictCast;
+    using runtime::Value;
+    c.field("frame", [](FinImageFrame& f) { return Value(f.get_frame()); });
     c.property("frame", &FinImageFrame::get_frame, nullptr);
     c.method("get_frame", &FinImageFrame::get_frame);
+    c.constructor([](Args a) {
+        return runtime::make<FinImageFrame>(strictCast<FinGraphic>(runtime::arg<Value>(a, 0)),
+                                            strictCast<FinBasePoint>(argOr(a, 1, Value())));
+    });
+    c.staticMethod("findFrame", [](Args a) {
+        const auto graphic = runtime::requiredCast<FinGraphic>(runtime::arg<Value>(a, 0));
+        const auto region = runtime::requiredCast<FinRect>(runtime::arg<Value>(a, 1));
+        return Value(FinImageFrame::findFrame(*graphic, *region, strictCast<FinBasePoint>(argOr(a, 2, Value()))));
+    });
+    c.staticMethod("fromGraphic", [](Args a) {
+        return Value(FinImageFrame::fromGraphic(strictCast<FinGraphic>(runtime::arg<Value>(a, 0)),
+                                                strictCast<FinRect>(argOr(a, 1, Value()))));
+    });
+    c.staticMethod("fromRectangle", [](Args a) {
+        return Value(
+            FinImageFrame::fromRectangle(runtime::arg<Value>(a, 0), strictCast<FinRect>(argOr(a, 1, Value()))));
+    });
 }

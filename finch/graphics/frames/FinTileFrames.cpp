@@ -6,6 +6,7 @@
 #include "finch/graphics/frames/FinFrame.h"
 #include "finch/util/FinDestroyUtil.h"
 #include "runtime/ClassInfo.h"
+#include "runtime/RequiredCast.h"
 
 namespace finch::graphics::frames {
 
@@ -119,4 +120,33 @@ RUNTIME_REGISTER_CLASS(finch::graphics::frames::FinTileFrames, "finch.graphics.f
     c.field("tileSize", &FinTileFrames::tileSize).field("tileSpacing", &FinTileFrames::tileSpacing);
     c.field("numRows", &FinTileFrames::numRows).field("numCols", &FinTileFrames::numCols);
     c.method("destroy", &FinTileFrames::destroy);
+    using finch::graphics::FinGraphic;
+    using finch::graphics::frames::FinFrame;
+    using finch::math::FinBasePoint;
+    using finch::math::FinRect;
+    using runtime::argOr;
+    using runtime::Args;
+    using runtime::requiredCast;
+    using runtime::strictCast;
+    using runtime::Value;
+    c.method("equals", [](FinTileFrames& f, Args a) {
+        const auto tileSize = requiredCast<FinBasePoint>(runtime::arg<Value>(a, 0));
+        return Value(f.equals(*tileSize, strictCast<FinRect>(argOr(a, 1, Value())).get(),
+                              strictCast<FinFrame>(argOr(a, 2, Value())).get(),
+                              strictCast<FinBasePoint>(argOr(a, 3, Value())).get(),
+                              strictCast<FinBasePoint>(argOr(a, 4, Value())).get()));
+    });
+    c.staticMethod("findFrame", [](Args a) {
+        const auto graphic = requiredCast<FinGraphic>(runtime::arg<Value>(a, 0));
+        const auto tileSize = requiredCast<FinBasePoint>(runtime::arg<Value>(a, 1));
+        return Value(FinTileFrames::findFrame(*graphic, *tileSize, strictCast<FinRect>(argOr(a, 2, Value())).get(),
+                                              strictCast<FinFrame>(argOr(a, 3, Value())).get(),
+                                              strictCast<FinBasePoint>(argOr(a, 4, Value())).get(),
+                                              strictCast<FinBasePoint>(argOr(a, 5, Value())).get()));
+    });
+    c.staticMethod("fromGraphic", [](Args a) {
+        return Value(FinTileFrames::fromGraphic(
+            requiredCast<FinGraphic>(runtime::arg<Value>(a, 0)), requiredCast<FinBasePoint>(runtime::arg<Value>(a, 1)),
+            strictCast<FinRect>(argOr(a, 2, Value())), strictCast<FinBasePoint>(argOr(a, 3, Value()))));
+    });
 }

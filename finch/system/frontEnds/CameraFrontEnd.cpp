@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "finch/CameraList.h"
 #include "finch/FinCamera.h"
 #include "finch/FinG.h"
 #include "finch/FinGame.h"
@@ -154,6 +155,7 @@ RUNTIME_REGISTER_CLASS(finch::system::frontEnds::CameraFrontEnd, "finch.system.f
     using finch::system::frontEnds::CameraFrontEnd;
     using runtime::Args;
     using runtime::Value;
+    c.field("list", &CameraFrontEnd::list).field("defaults", &CameraFrontEnd::defaults);
     c.field("cameraAdded", [](CameraFrontEnd& f) { return Value(f.cameraAdded); });
     c.field("cameraRemoved", [](CameraFrontEnd& f) { return Value(f.cameraRemoved); });
     c.field("cameraResized", [](CameraFrontEnd& f) { return Value(f.cameraResized); });

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <utility>
@@ -14,6 +15,7 @@
 #include "finch/math/FinMatrix.h"
 #include "finch/system/frontEnds/BitmapFrontEnd.h"
 #include "heron/display/BitmapData.h"
+#include "runtime/ClassInfo.h"
 #include "ScopedAssign.h"
 #include "StageFixture.h"
 #include "../system/LogCapture.h"
@@ -285,6 +287,55 @@ TEST_F(FinGraphics, TileGrids) {
     // Never cut: equal to nothing.
     auto blank = runtime::make<FinTileFrames>(g);
     EXPECT_FALSE(blank->equals(*FinBasePoint::fromPool(16, 16)));
+}
+
+// The collections' factories and lookups by name answer what the calls in C++ answer; the
+// arguments those calls take as references are refused when null.
+TEST_F(FinGraphics, FrameCollectionsByName) {
+    using runtime::Value;
+    const runtime::ClassInfo& image = *runtime::ClassInfo::forName("finch.graphics.frames.FinImageFrame");
+    const runtime::ClassInfo& tiles = *runtime::ClassInfo::forName("finch.graphics.frames.FinTileFrames");
+    const auto call = [](const runtime::ClassInfo& c, const char* name, std::vector<Value> args) {
+        return c.getStatic(name).call(args);
+    };
+    Ref<FinGraphic> g = FinGraphic::fromRectangle(64, 32, 0xFFFFFFFFu);
+    const Value whole = call(image, "fromGraphic", {Value(g)});
+    EXPECT_EQ(whole.asObject().get(), FinImageFrame::fromGraphic(g).get());
+    EXPECT_EQ(call(image, "findFrame", {Value(g), Value(FinRect::fromPool(0, 0, 64, 32))}), whole);
+    const Value part = call(image, "fromRectangle", {Value(g), Value(FinRect::fromPool(0, 0, 16, 16))});
+    EXPECT_EQ(four(*part.as<FinImageFrame>()->get_frame()->frame), (Four{0, 0, 16, 16}));
+    EXPECT_EQ(image.getProperty(*part.asObject(), "frame").asObject().get(), part.as<FinImageFrame>()->get_frame());
+    const auto fields = image.instanceFields();
+    EXPECT_NE(std::find(fields.begin(), fields.end(), "frame"), fields.end());
+    Ref<runtime::Object> made = image.create(std::vector<Value>{Value(g), Value(FinBasePoint::fromPool(1, 1))});
+    EXPECT_EQ(dynamic_cast<FinImageFrame&>(*made).parent, g);
+    EXPECT_EQ(made->getClass(), &image);
+
+    const Value grid = call(tiles, "fromGraphic", {Value(g), Value(FinBasePoint::fromPool(16, 16))});
+    EXPECT_EQ(grid.as<FinTileFrames>()->numCols, 4);
+    EXPECT_EQ(call(tiles, "findFrame", {Value(g), Value(FinBasePoint::fromPool(16, 16))}), grid);
+    const Value size = Value(FinBasePoint::fromPool(16, 16));
+    const Value spacing = Value(FinBasePoint::fromPool(1, 0));
+    const Value equals = tiles.method(*grid.asObject(), "equals");
+    EXPECT_TRUE(equals.call(std::vector<Value>{size}).toBool());
+    EXPECT_FALSE(equals.call(std::vector<Value>{size, Value(), Value(), spacing}).toBool());
+
+    struct Case {
+        const runtime::ClassInfo* c;
+        const char* name;
+        std::vector<Value> args;
+    };
+    const Case refused[] = {
+        {&image, "findFrame", {Value(), Value(FinRect::fromPool(0, 0, 1, 1))}},
+        {&image, "findFrame", {Value(g)}},
+        {&tiles, "findFrame", {Value(g)}},
+        {&tiles, "fromGraphic", {Value(), size}},
+    };
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.name);
+        EXPECT_THROW(call(*c.c, c.name, c.args), runtime::Exception);
+    }
+    EXPECT_THROW(equals.call(), runtime::Exception);
 }
 
 TEST_F(FinGraphics, SpriteSheetFramesAreClamped) {

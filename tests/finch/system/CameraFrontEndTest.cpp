@@ -8,6 +8,7 @@
 #include "LogCapture.h"
 #include "ScopedAssign.h"
 #include "StageFixture.h"
+#include "finch/CameraList.h"
 #include "finch/FinBasic.h"
 #include "finch/FinCamera.h"
 #include "finch/FinG.h"
@@ -23,6 +24,7 @@
 #include "heron/display/BitmapData.h"
 #include "heron/display/MovieClip.h"
 #include "heron/display/Sprite.h"
+#include "runtime/ClassInfo.h"
 
 using finch::FinCamera;
 using finch::FinG;
@@ -83,6 +85,23 @@ TEST_F(CameraListFixture, ResetDestroysEveryCameraAndMakesADefaultOne) {
     EXPECT_EQ(object->getDefaultCamera(), FinG::camera);  // an empty list falls back too
     object->destroy();
     EXPECT_EQ(object->getCamerasLegacy(), FinG::cameras->defaults);
+}
+
+// Both camera lists read by name; the published defaults stay the one object every basic draws to.
+TEST_F(CameraListFixture, ListsByName) {
+    const runtime::ClassInfo& info = *runtime::ClassInfo::forName("finch.system.frontEnds.CameraFrontEnd");
+    auto a = FinG::cameras->add(make<FinCamera>());
+    auto b = FinG::cameras->add(make<FinCamera>(), false);
+    const runtime::Value list = info.getField(*FinG::cameras, "list");
+    ASSERT_TRUE(list.isArray());
+    EXPECT_EQ(list.asArray()->items, (std::vector<runtime::Value>{runtime::Value(a), runtime::Value(b)}));
+    EXPECT_EQ(info.getField(*FinG::cameras, "defaults").asObject(), FinG::cameras->defaults);
+    EXPECT_THROW(info.setField(*FinG::cameras, "defaults", runtime::Value(make<finch::CameraList>())),
+                 runtime::Exception);
+
+    info.setField(*FinG::cameras, "list", runtime::Value::array({runtime::Value(b)}));
+    EXPECT_EQ(FinG::cameras->list, (std::vector<Ref<FinCamera>>{b}));
+    FinG::cameras->list = {a, b};
 }
 
 TEST_F(CameraListFixture, RemovingRenumbersInTileModeOnly) {

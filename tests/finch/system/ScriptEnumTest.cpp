@@ -119,3 +119,47 @@ TEST(ScriptEnums, ArgumentConversions) {
 }
 
 }  // namespace
+
+namespace {
+
+// The runtime's own creation by name (reflection, saved data) takes the same texts and conversions.
+TEST(ScriptEnums, CreatedThroughTheRuntime) {
+    struct Case {
+        const char* type;
+        const char* name;
+        std::vector<Value> args;
+        const char* failure;
+        Value stored;
+    };
+    const Case cases[] = {
+        {"minscript.Token", "TEof", {Value("x")}, "Invalid enum arg count for Token_obj.TEof: expected 0, got 1", {}},
+        {"minscript.Token", "__", {}, "Invalid enum constructor for Token_obj: __", {}},
+        {"minscript.Const", "CNothing", {}, "Invalid enum arg count for Const_obj.CNothing: expected -1, got 0", {}},
+        {"minscript.Token", "TId", {Value(5)}, nullptr, Value("5")},
+        {"minscript.Token", "TConst", {Value(2.5)}, nullptr, Value()},
+        {"minscript.Const", "CInt", {Value(-7.9)}, nullptr, Value(-7)},
+        {"minscript.Const", "CInt", {Value(4294967297.0)}, nullptr, Value(1)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const runtime::EnumInfo* info = runtime::EnumInfo::forName(c.type);
+        ASSERT_NE(info, nullptr);
+        if (c.failure) {
+            try {
+                (void)info->create(c.name, c.args);
+                ADD_FAILURE() << "no failure";
+            } catch (const runtime::Exception& error) {
+                EXPECT_EQ(error.message(), c.failure);
+            }
+            continue;
+        }
+        const Value made = info->create(c.name, c.args);
+        ASSERT_TRUE(made.isEnum());
+        ASSERT_EQ(made.asEnum()->args.size(), 1u);
+        EXPECT_EQ(made.asEnum()->args[0], c.stored);
+    }
+    EXPECT_EQ(runtime::EnumInfo::forName("minscript.Token")->create("TDot").asEnum(),
+              ScriptEnum::token().lookup("TDot").asEnum());
+}
+
+}  // namespace

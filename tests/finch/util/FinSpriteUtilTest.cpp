@@ -7,6 +7,9 @@
 #include "finch/system/frontEnds/BitmapFrontEnd.h"
 #include "finch/util/FinSpriteUtil.h"
 #include "heron/display/BitmapData.h"
+#include "heron/display/Graphics.h"
+#include "heron/display/Sprite.h"
+#include "runtime/ClassInfo.h"
 #include "runtime/Value.h"
 
 namespace {
@@ -49,6 +52,33 @@ TEST_F(SpriteCircles, AFillOfZeroDrawsTheOutlineOnly) {
             EXPECT_EQ(got, c.expected) << std::hex << got;
         }
     }
+}
+
+// The canvas and its graphics are reachable by name. Graphics written by name receive the circle
+// (the canvas sprite, drawn into the pixels, does not show it) and stay alive past their sprite;
+// none at all is an error, not a crash.
+TEST_F(SpriteCircles, TheCanvasByName) {
+    const runtime::ClassInfo& info = *runtime::ClassInfo::forName("finch.util.FinSpriteUtil");
+    const runtime::Value canvas = info.getStatic("heronGfxSprite");
+    const runtime::Value gfx = info.getStatic("heronGfx");
+    ASSERT_TRUE(canvas.as<heron::display::Sprite>());
+    EXPECT_EQ(gfx.asObject().get(), &canvas.as<heron::display::Sprite>()->get_graphics());
+
+    auto s = runtime::make<FinSprite>();
+    s->makeGraphic(40, 30, 0xFF000000u, true);
+    {
+        auto other = runtime::make<heron::display::Sprite>();
+        info.setStatic("heronGfx", runtime::Value(runtime::Ref<heron::display::Graphics>(&other->get_graphics())));
+    }
+    ASSERT_NE(FinSpriteUtil::heronGfx, nullptr);
+    FinSpriteUtil::drawCircle(*s, 20, 15, 10, 0xFFFFFFFFu);
+    EXPECT_EQ(s->get_pixels()->getPixel32(20, 15), 0xFF000000u);
+
+    info.setStatic("heronGfx", runtime::Value());
+    EXPECT_THROW(FinSpriteUtil::drawCircle(*s, 20, 15, 10, 0xFFFFFFFFu), runtime::Exception);
+    info.setStatic("heronGfx", gfx);
+    FinSpriteUtil::drawCircle(*s, 20, 15, 10, 0xFFFFFFFFu);
+    EXPECT_EQ(s->get_pixels()->getPixel32(20, 15), 0xFFFFFFFFu);
 }
 
 }  // namespace

@@ -82,6 +82,16 @@ TEST(FinStringUtilTest, DebugStringsAndThePairsGoingBack) {
         }
     }
     EXPECT_EQ(FinStringUtil::getDebugString({}, 3), "()") << "nothing is cut before the start";
+
+    const Value byName = runtime::ClassInfo::forName("finch.util.FinStringUtil")->getStatic("getDebugString");
+    Ref<LabelValuePair> p = pair("n", Value(3));
+    const Value args[] = {Value::array({Value(p)})};
+    EXPECT_EQ(byName.call(args), Value("(n: 3)"));
+    EXPECT_EQ(LabelValuePair::_pool->get(), p);
+    for (const Value& notPairs : {Value(), Value::array({Value(7)})}) {
+        const Value given[] = {notPairs};
+        EXPECT_THROW(byName.call(given), runtime::Exception);
+    }
 }
 
 TEST(FinArrayUtilTest, ClearsInPlace) {

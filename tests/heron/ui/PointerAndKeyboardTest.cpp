@@ -32,7 +32,15 @@ TEST(Keyboard, CharCodes) {
         // Keypad decimal and divide type "." and "/"; Space types a space with Shift held.
         {110, false, 46}, {110, true, 46}, {111, false, 47}, {111, true, 47}, {32, false, 32}, {32, true, 32},
     };
-    for (const Case& c : cases) EXPECT_EQ(Keyboard::__getCharCode(c.key, c.shift), c.code) << c.key << " " << c.shift;
+    // The same through the class's static by name; shift left out counts as false.
+    const runtime::Value byName = runtime::ClassInfo::forName("heron.ui.Keyboard")->getStatic("__getCharCode");
+    for (const Case& c : cases) {
+        EXPECT_EQ(Keyboard::__getCharCode(c.key, c.shift), c.code) << c.key << " " << c.shift;
+        const runtime::Value args[] = {runtime::Value(c.key), runtime::Value(c.shift)};
+        EXPECT_EQ(byName.call(args), runtime::Value(c.code)) << c.key << " " << c.shift;
+    }
+    const runtime::Value keyOnly[] = {runtime::Value(105.0)};
+    EXPECT_EQ(byName.call(keyOnly), runtime::Value(57));
 }
 
 TEST(MouseCursorNames, ToApplicationCursors) {
@@ -49,7 +57,17 @@ TEST(MouseCursorNames, ToApplicationCursors) {
         {"wait", MouseCursor::WAIT},         {"waitarrow", MouseCursor::WAIT_ARROW}, {"auto", MouseCursor::DEFAULT},
         {std::nullopt, MouseCursor::DEFAULT}, {"Arrow", MouseCursor::DEFAULT},
     };
-    for (const Case& c : cases) EXPECT_EQ(MouseCursor_Impl_::toWrenCursor(c.name), c.cursor) << c.name.value_or("null");
+    // By name the answer is the application layer's cursor value.
+    const runtime::Value byName =
+        runtime::ClassInfo::forName("heron.ui._MouseCursor.MouseCursor_Impl_")->getStatic("toWrenCursor");
+    for (const Case& c : cases) {
+        EXPECT_EQ(MouseCursor_Impl_::toWrenCursor(c.name), c.cursor) << c.name.value_or("null");
+        const runtime::Value args[] = {c.name ? runtime::Value(*c.name) : runtime::Value()};
+        const runtime::Value cursor = byName.call(args);
+        ASSERT_TRUE(cursor.isEnum());
+        EXPECT_EQ(cursor.asEnum()->type, &wren::ui::mouseCursorEnum());
+        EXPECT_EQ(cursor.asEnum()->index, static_cast<int32_t>(c.cursor)) << c.name.value_or("null");
+    }
     EXPECT_EQ(wren::ui::toString(MouseCursor::WAIT_ARROW), "MouseCursor.WAIT_ARROW");
 }
 

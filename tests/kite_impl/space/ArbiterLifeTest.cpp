@@ -11,6 +11,7 @@
 
 #include "StepWorld.h"
 #include "kite/Config.h"
+#include "kite/dynamics/Arbiter.h"
 #include "kite/dynamics/InteractionGroup.h"
 #include "kite/phys/Compound.h"
 #include "kite_impl/dynamics/KI_InteractionGroup.h"
@@ -352,17 +353,20 @@ TEST(ArbiterLifeTest, SpaceArbiterListShowsActiveArbitersInListOrder) {
     w.step();
     (void)a;
     (void)b;
-    kite_impl::dynamics::KI_SpaceArbiterList list;
-    list.space = w.space.get();
-    ASSERT_EQ(list.ki_gl(), 3);
-    EXPECT_EQ(list.at(2)->type, KI_Arbiter::SENS);
-    KI_Arbiter* first = list.at(0);
-    EXPECT_EQ(list.at(1), w->c_arbiters_true.head->next->elt);
-    EXPECT_EQ(list.at(0), first);
-    EXPECT_EQ(list.at(3), nullptr);
+    auto list = runtime::make<kite_impl::dynamics::KI_SpaceArbiterList>();
+    list->space = w.space.get();
+    ASSERT_EQ(list->ki_gl(), 3);
+    EXPECT_EQ(list->at(2)->ki_inner->type, KI_Arbiter::SENS);
+    const Ref<kite::dynamics::Arbiter> first = list->at(0);
+    EXPECT_EQ(list->at(1)->ki_inner, w->c_arbiters_true.head->next->elt);
+    EXPECT_EQ(list->at(0), first);
+    EXPECT_EQ(list->at(3), nullptr);
+    EXPECT_EQ(list->toString(),
+              "[" + first->toString() + "," + list->at(1)->toString() + "," + list->at(2)->toString() + "]");
     w->c_arbiters_true.head->elt->active = false;
     w->c_arbiters_true.modified = true;
-    EXPECT_EQ(list.ki_gl(), 2);
+    EXPECT_EQ(list->ki_gl(), 2);
+    EXPECT_EQ(list->get_length(), 2);
 }
 
 }  // namespace

@@ -1,0 +1,31 @@
+// Registers one kind of pooled list iterator by name, for the .cpp of its list: its fields,
+// hasNext and next, and the statics get and ki_pool. The pool links stay read-only by name, as
+// the pool keeps its iterators alive through them.
+#pragma once
+
+#include "kite/util/TIterator.h"
+#include "runtime/ClassInfo.h"
+#include "runtime/RequiredCast.h"
+
+namespace kite::util {
+
+template <class Traits>
+const runtime::ClassInfo& registerIteratorClass(const char* dottedName) {
+    using I = TIterator<Traits>;
+    using runtime::Args;
+    using runtime::Value;
+    const runtime::ClassInfo& info = runtime::describeClass<I>(dottedName, nullptr, [](runtime::ClassBuilder<I>& c) {
+        c.field("ki_inner", &I::ki_inner).field("ki_i", &I::ki_i).field("ki_critical", &I::ki_critical);
+        c.field("ki_next", [](I& i) { return Value(i.ki_next); });
+        c.method("hasNext", &I::hasNext).method("next", &I::next);
+        c.staticMethod("get", [](Args a) {
+            return Value(I::get(runtime::requiredCast<typename Traits::PubList>(runtime::arg<Value>(a, 0)).get()));
+        });
+        c.staticField("ki_pool", [] { return Value(I::ki_pool); });
+    });
+    I::classInfo_ = &info;
+    runtime::ClassInfo::registerClass(info);
+    return info;
+}
+
+}  // namespace kite::util
