@@ -3,12 +3,14 @@
 // vertices.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <random>
 #include <vector>
 
 #include "AllocCounter.h"
+#include "Goal.h"
 #include "kite/geom/AABB.h"
 #include "kite/geom/GeomPoly.h"
 #include "kite/geom/GeomPolyList.h"
@@ -186,12 +188,16 @@ void BM_TerrainRecarveIntoSpace(benchmark::State& state) {
     const int64_t terrainShapes = shapes;
     uint64_t allocs = 0;
     shapes = 0;
+    double seconds = 0;
     for (auto _ : state) {
         bench::AllocScope scope;
+        const auto start = std::chrono::steady_clock::now();
         for (int j = mask.r0; j <= mask.r1; ++j)
             for (int i = mask.c0; i <= mask.c1; ++i) fillCell(i, j);
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         allocs += scope.count();
     }
+    bench::goal("TerrainRecarveIntoSpace/ms", seconds * 1e3 / double(state.iterations()), 1);
     state.counters["terrainShapes"] = double(terrainShapes);
     state.counters["shapes/iter"] = benchmark::Counter(double(shapes), benchmark::Counter::kAvgIterations);
     state.counters["allocs/iter"] = benchmark::Counter(double(allocs), benchmark::Counter::kAvgIterations);
@@ -278,6 +284,7 @@ void BM_TerrainCrater50(benchmark::State& state) {
     }
     state.counters["shapes/iter"] = benchmark::Counter(double(shapes), benchmark::Counter::kAvgIterations);
     state.counters["allocs/iter"] = benchmark::Counter(double(allocs), benchmark::Counter::kAvgIterations);
+    bench::goal("TerrainCrater50/allocs_per_crater", double(allocs) / double(state.iterations()), 0);
 }
 BENCHMARK(BM_TerrainCrater50)->Unit(benchmark::kMicrosecond);
 
