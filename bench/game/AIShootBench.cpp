@@ -8,8 +8,8 @@
 #include <chrono>
 #include <cstdint>
 
-#include "Goal.h"
 #include "AllocCounter.h"
+#include "Goal.h"
 #include "finch/FinG.h"
 #include "finch/input/keyboard/FinKey.h"
 #include "finch/math/FinRandom.h"

@@ -64,8 +64,8 @@ inline std::optional<Rect> spriteDraw(const finch::FinSprite& sprite) {
     bottom = std::min(y + bottom, static_cast<double>(testsupport::GameHarness::kHeight));
     if (right <= left || bottom <= top) return std::nullopt;
     const heron::display::BitmapData* pixels = sprite.graphic ? sprite.graphic->bitmap.get() : nullptr;
-    const auto* texture = pixels ? dynamic_cast<const heron::display3D::textures::TextureBase*>(pixels->__texture.get())
-                                 : nullptr;
+    const auto* texture =
+        pixels ? dynamic_cast<const heron::display3D::textures::TextureBase*>(pixels->__texture.get()) : nullptr;
     const bool opaque = texture && texture->opaque_() && sprite.alpha >= 1 && !sprite.useColorTransform;
     return Rect{static_cast<float>(left), static_cast<float>(top), static_cast<float>(right - left),
                 static_cast<float>(bottom - top), opaque};

@@ -21,9 +21,9 @@
 #include <optional>
 #include <vector>
 
-#include "Goal.h"
 #include "AllocCounter.h"
 #include "GlesLimit.h"
+#include "Goal.h"
 #include "finch/FinBasic.h"
 #include "finch/FinSprite.h"
 #include "finch/addons/kite/FinKiteSpace.h"
@@ -79,7 +79,8 @@ void collectDraws(const finch::FinBasic& basic, std::vector<Rect>& out) {
     out.push_back(*drawn);
     if (const auto* bar = dynamic_cast<const finch::ui::FinBar*>(sprite)) {
         const double filled = bar->barWidth * bar->get_percent() / 100;
-        if (filled > 0) out.push_back({drawn->x, drawn->y, static_cast<float>(filled), static_cast<float>(bar->barHeight)});
+        if (filled > 0)
+            out.push_back({drawn->x, drawn->y, static_cast<float>(filled), static_cast<float>(bar->barHeight)});
     }
 }
 

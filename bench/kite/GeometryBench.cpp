@@ -13,11 +13,11 @@
 
 #include "AllocCounter.h"
 #include "Goal.h"
+#include "kite/dynamics/InteractionFilter.h"
 #include "kite/geom/AABB.h"
 #include "kite/geom/GeomPoly.h"
 #include "kite/geom/GeomPolyList.h"
 #include "kite/geom/MarchingSquares.h"
-#include "kite/dynamics/InteractionFilter.h"
 #include "kite/geom/Vec2.h"
 #include "kite/phys/Body.h"
 #include "kite/phys/BodyType.h"
@@ -289,7 +289,8 @@ void BM_TerrainCrater50(benchmark::State& state) {
     auto carve = [&](const Crater& c) {
         for (int y = std::max(0, int(c.y - c.r)); y <= std::min(CarvedMask::H - 1, int(c.y + c.r)); ++y)
             for (int x = std::max(0, int(c.x - c.r)); x <= std::min(CarvedMask::W - 1, int(c.x + c.r)); ++x)
-                if ((x - c.x) * (x - c.x) + (y - c.y) * (y - c.y) <= c.r * c.r) mask.alpha[size_t(y * CarvedMask::W + x)] = 0;
+                if ((x - c.x) * (x - c.x) + (y - c.y) * (y - c.y) <= c.r * c.r)
+                    mask.alpha[size_t(y * CarvedMask::W + x)] = 0;
         for (int j = std::max(0, int((c.y - c.r) / CELL)); j <= std::min(rows - 1, int((c.y + c.r) / CELL)); ++j)
             for (int i = std::max(0, int((c.x - c.r) / CELL)); i <= std::min(cols - 1, int((c.x + c.r) / CELL)); ++i)
                 rebuild(i, j);

@@ -216,16 +216,17 @@ int main(int argc, char** argv) {
         bench::goal("ResourceLookup/" + std::to_string(i) + "/x_copy_peer", lookup->second / peer->second, 1.2);
     }
     for (const char* cache : {"cold", "warm"}) {
-        const std::string run =
-            std::string("BM_StartToFirstFrame/warm_cache:") + (cache[0] == 'w' ? "1" : "0") + "/iterations:10/manual_time";
+        const std::string run = std::string("BM_StartToFirstFrame/warm_cache:") + (cache[0] == 'w' ? "1" : "0") +
+                                "/iterations:10/manual_time";
         const auto start = keeper.nanoseconds.find(run);
         if (start == keeper.nanoseconds.end()) continue;
         std::printf("start to first frame, shader cache %s: %.1f ms, %.2fx the 250 ms limit\n", cache,
                     start->second / 1e6, start->second / 250e6);
         const auto floor = keeper.floorMs.find(run);
         if (floor != keeper.floorMs.end() && floor->second > 0)
-            std::printf("a bare GL ES program to its first frame, shader cache %s: %.1f ms; the game takes %.2fx that\n",
-                        cache, floor->second, start->second / 1e6 / floor->second);
+            std::printf(
+                "a bare GL ES program to its first frame, shader cache %s: %.1f ms; the game takes %.2fx that\n", cache,
+                floor->second, start->second / 1e6 / floor->second);
         bench::goal(std::string("StartToFirstFrame/") + cache + "/ms", start->second / 1e6, 250);
     }
     benchmark::Shutdown();

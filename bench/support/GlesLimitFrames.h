@@ -2,8 +2,9 @@
 // quads, written straight into one buffer, uploaded once and drawn with one call per 16,383 quads
 // (what 16-bit indices reach) and per run of rectangles that blend alike, on a window and GL ES
 // context of their own and with no layer in between. A rectangle marked opaque is drawn with
-// blending off, as a renderer draws a picture it knows to be opaque; the others are alpha-blended. A benchmark draws a frame of this beside a frame of its own code drawing the
-// same rectangles, so that their ratio holds while the machine's load drifts.
+// blending off, as a renderer draws a picture it knows to be opaque; the others are alpha-blended. A benchmark draws a
+// frame of this beside a frame of its own code drawing the same rectangles, so that their ratio holds while the
+// machine's load drifts.
 #pragma once
 
 #include <GLES2/gl2.h>

@@ -55,6 +55,8 @@ private:
     std::vector<Entry> entries_;
 };
 
-inline void goal(const std::string& name, double figure, double limit) { Goals::instance().record(name, figure, limit); }
+inline void goal(const std::string& name, double figure, double limit) {
+    Goals::instance().record(name, figure, limit);
+}
 
 }  // namespace bench

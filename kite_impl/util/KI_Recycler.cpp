@@ -57,9 +57,9 @@ void grow(SizeClass& sc, std::size_t bytes, std::size_t align) {
     const std::size_t count = std::max(sc.blocks, std::max<std::size_t>(kFirstGrowthBytes / bytes, 1));
     sc.free.reserve(sc.blocks + count);
     l.slabs.reserve(l.slabs.size() + 1);
-    auto* slab = static_cast<char*>(align > alignof(std::max_align_t)
-                                        ? ::operator new(count * bytes, std::align_val_t{align})
-                                        : ::operator new(count * bytes));
+    auto* slab =
+        static_cast<char*>(align > alignof(std::max_align_t) ? ::operator new (count* bytes, std::align_val_t{align})
+                                                             : ::operator new(count* bytes));
     ++l.fresh;
     l.slabs.push_back(slab);
     sc.blocks += count;

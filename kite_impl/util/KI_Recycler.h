@@ -35,10 +35,10 @@ struct KI_Recycler {
     }
 
 // The same for a class aligned to 64 bytes.
-#define KITE_RECYCLED_MEMORY_64                                                                        \
-    static void* operator new(std::size_t size, std::align_val_t) {                                    \
-        return ::kite_impl::util::KI_Recycler::take64(size);                                           \
-    }                                                                                                  \
-    static void operator delete(void* block, std::size_t size, std::align_val_t) noexcept {            \
-        ::kite_impl::util::KI_Recycler::give64(block, size);                                           \
+#define KITE_RECYCLED_MEMORY_64                                                             \
+    static void* operator new(std::size_t size, std::align_val_t) {                         \
+        return ::kite_impl::util::KI_Recycler::take64(size);                                \
+    }                                                                                       \
+    static void operator delete(void* block, std::size_t size, std::align_val_t) noexcept { \
+        ::kite_impl::util::KI_Recycler::give64(block, size);                                \
     }

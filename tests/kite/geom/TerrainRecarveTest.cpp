@@ -124,7 +124,8 @@ TEST(TerrainRecarve, AWarmRecarveAllocatesNothing) {
         g_counting = true;
         carve(c);
         g_counting = false;
-        ASSERT_EQ(g_allocations.load(), 0) << "crater " << crater << " at (" << c.x << ", " << c.y << "), radius " << c.r;
+        ASSERT_EQ(g_allocations.load(), 0)
+            << "crater " << crater << " at (" << c.x << ", " << c.y << "), radius " << c.r;
     }
     EXPECT_GT(shapes, 100);
 #endif
