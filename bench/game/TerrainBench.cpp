@@ -194,11 +194,13 @@ void BM_ExplosionPixelsAndGround(benchmark::State& state) {
 BENCHMARK(BM_ExplosionPixelsAndGround)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // A crater as the explosion makes it in the ground: the disc painted into the terrain's picture,
-// then every cell under its box rebuilt.
-void carve(play::Terrain& terrain, const testsupport::Crater& c) {
+// then every cell under its box rebuilt; `rebuilt` gains the allocations of the rebuild alone.
+void carve(play::Terrain& terrain, const testsupport::Crater& c, uint64_t& rebuilt) {
     finch::util::FinSpriteUtil::drawCircle(*terrain.sprite, c.x, c.y, c.radius, 0xFF000000);
-    terrain.invalidate(
-        runtime::make<kite::geom::AABB>(c.x - c.radius, c.y - c.radius, 2 * c.radius, 2 * c.radius).get());
+    const auto box = runtime::make<kite::geom::AABB>(c.x - c.radius, c.y - c.radius, 2 * c.radius, 2 * c.radius);
+    const bench::AllocScope allocs;
+    terrain.invalidate(box.get());
+    rebuilt += allocs.count();
 }
 
 // Map a's terrain after a warm-up of a few craters, then a hundred craters it has not seen (radii
@@ -219,18 +221,20 @@ void BM_TerrainCraterSequence(benchmark::State& state) {
     const std::vector<testsupport::Crater> warmUp = testsupport::craterSequence(4, 7);
     const std::vector<testsupport::Crater> craters = testsupport::craterSequence(100, 1);
     const auto step = [] { FinKiteSpace::space->step(1.0 / 60); };
+    uint64_t rebuilt = 0;
     for (const auto& c : warmUp) {
-        carve(*terrain, c);
+        carve(*terrain, c, rebuilt);
         step();
     }
     double seconds = 0;
     uint64_t allocations = 0;
     int64_t carved = 0;
+    rebuilt = 0;
     for (auto _ : state) {
         for (const auto& c : craters) {
             const bench::AllocScope allocs;
             const auto start = Clock::now();
-            carve(*terrain, c);
+            carve(*terrain, c, rebuilt);
             seconds += std::chrono::duration<double>(Clock::now() - start).count();
             allocations += allocs.count();
             ++carved;
@@ -247,10 +251,11 @@ void BM_TerrainCraterSequence(benchmark::State& state) {
     const double perCrater = static_cast<double>(carved);
     state.counters["us/crater"] = seconds * 1e6 / perCrater;
     state.counters["allocs/crater"] = static_cast<double>(allocations) / perCrater;
+    state.counters["ground allocs/crater"] = static_cast<double>(rebuilt) / perCrater;
 
     // The same crater rebuilt over and over, its disc already in the picture.
     const testsupport::Crater& same = craters.front();
-    carve(*terrain, same);
+    carve(*terrain, same, rebuilt);
     step();
     double repeatedSeconds = 0;
     uint64_t repeatedAllocations = 0;
@@ -258,13 +263,14 @@ void BM_TerrainCraterSequence(benchmark::State& state) {
     for (int i = 0; i < kRepeats; ++i) {
         const bench::AllocScope allocs;
         const auto start = Clock::now();
-        carve(*terrain, same);
+        carve(*terrain, same, rebuilt);
         repeatedSeconds += std::chrono::duration<double>(Clock::now() - start).count();
         repeatedAllocations += allocs.count();
         step();
     }
     state.counters["repeated us/crater"] = repeatedSeconds * 1e6 / kRepeats;
     state.counters["repeated allocs/crater"] = static_cast<double>(repeatedAllocations) / kRepeats;
+    bench::goal("TerrainCraterSequence/ground_allocs_per_crater", state.counters["ground allocs/crater"], 0);
     bench::goal("TerrainCraterSequence/allocs_per_crater", state.counters["allocs/crater"], 0);
     terrain->destroy();
     FinKiteSpace::space = nullptr;
