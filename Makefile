@@ -79,9 +79,11 @@ fuzz-smoke: build-fuzz
 $(BENCH_DIR)/build.ninja: | deps
 	cmake -S . -B $(BENCH_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DQUOBBLER_TESTS=OFF -DQUOBBLER_BENCH=ON
 
+# Every benchmark program in turn, then the table of their goals, met or missed; only a program
+# that fails fails the run.
 bench: deps $(BENCH_DIR)/build.ninja
 	cmake --build $(BENCH_DIR) -j $(JOBS)
-	@for b in $(BENCH_DIR)/bench/bench_*; do echo "== $$b"; $$b $(BENCH_ARGS) || exit 1; done
+	@scripts/bench $(BENCH_DIR) $(BENCH_ARGS)
 
 clean:
 	rm -rf build

@@ -12,6 +12,7 @@
 
 #include "AllocCounter.h"
 #include "FrameworkImages.h"
+#include "Goal.h"
 #include "finch/CameraList.h"
 #include "finch/FinCamera.h"
 #include "finch/FinG.h"
@@ -140,6 +141,7 @@ void BM_FourLabelledButtonsAndFourBars(benchmark::State& state) {
     state.counters["frame_us"] = std::chrono::duration<double, std::micro>(spent).count() / frames;
     state.counters["allocs/frame"] = static_cast<double>(allocations) / frames;
     state.counters["limit_allocs"] = kLimitAllocs;
+    bench::goal("FourLabelledButtonsAndFourBars/allocs_per_frame", state.counters["allocs/frame"], kLimitAllocs);
     state.counters["mouse_allocs/click"] = static_cast<double>(inputAllocations) / (frames / 24);
     state.counters["events/frame"] = static_cast<double>(events) / static_cast<double>(frame);
     for (const auto& b : buttons) b->destroy();

@@ -7,8 +7,10 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <string>
 
 #include "AllocCounter.h"
+#include "Goal.h"
 #include "ThreadClock.h"
 #include "finch/CameraList.h"
 #include "finch/FinCamera.h"
@@ -111,6 +113,9 @@ void BM_EmitterFrame(benchmark::State& state) {
     state.counters["update_ratio"] = updateMs / kLimitMs;
     state.counters["ratio"] = ms / kLimitMs;
     state.counters["allocs/frame"] = static_cast<double>(allocations) / frames;
+    const std::string name = "EmitterFrame/" + std::to_string(state.range(0));
+    bench::goal(name + "/ms", ms, kLimitMs);
+    bench::goal(name + "/allocs_per_frame", state.counters["allocs/frame"], 0);
     state.counters["living"] = static_cast<double>(living) / frames;
 
     emitter->destroy();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "AllocCounter.h"
+#include "Goal.h"
 #include "finch/FinObject.h"
 #include "finch/FinState.h"
 #include "finch/group/FinTypedGroup.h"
@@ -91,6 +92,8 @@ void BM_GroupStepBesidePlainLoop(benchmark::State& state) {
     state.counters["ratio"] = groupNs / plainNs;
     state.counters["goal"] = 2.0;
     state.counters["allocs/step"] = static_cast<double>(groupAllocs) / static_cast<double>(state.iterations());
+    bench::goal("GroupStepBesidePlainLoop/ratio", groupNs / plainNs, 2);
+    bench::goal("GroupStepBesidePlainLoop/allocs_per_step", state.counters["allocs/step"], 0);
 }
 BENCHMARK(BM_GroupStepBesidePlainLoop)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
@@ -124,6 +127,7 @@ void BM_RingRecycle(benchmark::State& state) {
         benchmark::DoNotOptimize(next.get());
     }
     state.counters["allocs"] = benchmark::Counter(static_cast<double>(allocs.count()), benchmark::Counter::kAvgIterations);
+    bench::goal("RingRecycle/allocs", static_cast<double>(allocs.count()), 0);
 }
 BENCHMARK(BM_RingRecycle)->Arg(1000);
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "AllocCounter.h"
+#include "Goal.h"
 #include "finch/FinObject.h"
 #include "finch/system/FinLinkedList.h"
 #include "finch/system/FinQuadTree.h"
@@ -64,6 +65,8 @@ void BM_TreeResetFromParentThenDestroy(benchmark::State& state) {
     state.counters["limit_ns"] = kLimitNs;
     state.counters["ratio"] = nsPerNode / kLimitNs;
     state.counters["allocs/cycle"] = static_cast<double>(allocs) / static_cast<double>(state.iterations());
+    bench::goal("TreeResetFromParentThenDestroy/ns_per_node", nsPerNode, kLimitNs);
+    bench::goal("TreeResetFromParentThenDestroy/allocs_per_cycle", state.counters["allocs/cycle"], 0);
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(nodes));
 
     parent->destroy();

@@ -12,6 +12,7 @@
 
 #include "AllocCounter.h"
 #include "FinInputs.h"
+#include "Goal.h"
 #include "SoundFixtures.h"
 #include "WrenBytes.h"
 #include "finch/FinBasic.h"
@@ -94,6 +95,8 @@ void BM_FrontEndsShareOfAFrame(benchmark::State& state) {
     state.counters["limit_us"] = kLimitUs;
     state.counters["ratio"] = us / kLimitUs;
     state.counters["allocs/frame"] = static_cast<double>(allocs) / iterations;
+    bench::goal("FrontEndsShareOfAFrame/us", us, kLimitUs);
+    bench::goal("FrontEndsShareOfAFrame/allocs_per_frame", state.counters["allocs/frame"], 0);
     state.counters["sounds"] = FinG::sound->list->length;
     state.counters["plugins"] = static_cast<double>(FinG::plugins->list.size());
     state.counters["cameras"] = static_cast<double>(FinG::cameras->list.size());

@@ -10,6 +10,7 @@
 
 #include "AllocCounter.h"
 #include "FinInputs.h"
+#include "Goal.h"
 #include "finch/FinG.h"
 #include "finch/FinGame.h"
 #include "finch/input/FinInputState.h"
@@ -98,6 +99,8 @@ void BM_FourGamepadsStep(benchmark::State& state) {
     state.counters["limit_us"] = kLimitUs;
     state.counters["ratio"] = us / kLimitUs;
     state.counters["allocs/step"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
+    bench::goal("FourGamepadsStep/us", us, kLimitUs);
+    bench::goal("FourGamepadsStep/allocs_per_step", state.counters["allocs/step"], 0);
     state.counters["action_inputs"] = inputs;
     state.counters["fired/step"] = static_cast<double>(fired) / static_cast<double>(state.iterations());
     actions->destroy();

@@ -9,6 +9,7 @@
 
 #include "AllocCounter.h"
 #include "FinInputs.h"
+#include "Goal.h"
 #include "finch/FinG.h"
 #include "finch/FinGame.h"
 #include "finch/input/FinInputState.h"
@@ -85,6 +86,8 @@ void BM_InputStepWithNineActions(benchmark::State& state) {
     state.counters["limit_us"] = kLimitUs;
     state.counters["ratio"] = us / kLimitUs;
     state.counters["allocs/step"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
+    bench::goal("InputStepWithNineActions/us", us, kLimitUs);
+    bench::goal("InputStepWithNineActions/allocs_per_step", state.counters["allocs/step"], 0);
     state.counters["managers"] = static_cast<double>(FinG::inputs->list.size());
     manager->destroy();
     // Google Benchmark runs this function more than once: each run starts from the framework's

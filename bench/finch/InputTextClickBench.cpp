@@ -12,6 +12,7 @@
 #include <vector>
 #include <string>
 
+#include "Goal.h"
 #include "finch/CameraList.h"
 #include "finch/FinCamera.h"
 #include "finch/FinG.h"
@@ -117,6 +118,7 @@ void BM_InputTextClickLongLineAgainstShort(benchmark::State& state) {
     state.counters["click1000_us"] = longLine / rounds;
     state.counters["ratio"] = longLine / shortLine;
     state.counters["limit_ratio"] = kLimitRatio;
+    bench::goal("InputTextClickLongLineAgainstShort/ratio", longLine / shortLine, kLimitRatio);
 }
 BENCHMARK(BM_InputTextClickLongLineAgainstShort)->Iterations(5)->Unit(benchmark::kMillisecond);
 

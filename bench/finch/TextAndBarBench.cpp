@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "AllocCounter.h"
+#include "Goal.h"
 #include "finch/CameraList.h"
 #include "finch/FinCamera.h"
 #include "finch/FinG.h"
@@ -84,6 +85,7 @@ void BM_OutlineRegenerationAgainstNone(benchmark::State& state) {
     state.counters["ratio"] = outlineUs / noneUs;
     state.counters["limit"] = kOutlineLimit;
     state.counters["ratio/limit"] = outlineUs / noneUs / kOutlineLimit;
+    bench::goal("OutlineRegenerationAgainstNone/ratio", outlineUs / noneUs, kOutlineLimit);
     plain->destroy();
     outlined->destroy();
     FinG::bitmap->reset();
@@ -129,6 +131,7 @@ void BM_FourBarsWarmFrame(benchmark::State& state) {
     const double n = static_cast<double>(state.iterations());
     state.counters["frame_us"] = std::chrono::duration<double, std::micro>(spent).count() / n;
     state.counters["allocs/frame"] = static_cast<double>(allocs) / n;
+    bench::goal("FourBarsWarmFrame/allocs_per_frame", state.counters["allocs/frame"], 0);
     for (auto& bar : bars) bar->destroy();
     camera->destroy();
     FinG::bitmap->reset();

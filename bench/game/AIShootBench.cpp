@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "AllocCounter.h"
+#include "Goal.h"
 #include "finch/FinG.h"
 #include "finch/input/keyboard/FinKey.h"
 #include "finch/math/FinRandom.h"
@@ -97,6 +98,9 @@ void BM_AIShootFrame(benchmark::State& state) {
     state.counters["allocs_turn1"] = static_cast<double>(firstTurn);
     state.counters["allocs_turn2"] = static_cast<double>(secondTurn);
     state.counters["allocs_turn100"] = static_cast<double>(hundredthTurn);
+    bench::goal("AIShootFrame/ms", ms, kLimitMs);
+    bench::goal("AIShootFrame/allocs_turn100_over_turn1", static_cast<double>(hundredthTurn),
+                static_cast<double>(firstTurn));
 }
 BENCHMARK(BM_AIShootFrame)->Unit(benchmark::kMillisecond)->Iterations(200);
 

@@ -1,6 +1,8 @@
 // The machine's limit for a game frame, the game-like peer's way (bench support's
-// GlesLimitFrames): the frame's rectangles as textured, alpha-blended quads written into one buffer
-// and drawn with one call, on a window and GL ES context of its own. A game benchmark runs it beside
+// GlesLimitFrames): the frame's rectangles as textured quads written into one buffer and drawn with
+// one call per run of blending, on a window and GL ES context of its own. The rectangles are what
+// the game draws, no more: a sprite's frame cut to its clip rectangle and to the screen, blended
+// unless the renderer draws it opaque. A game benchmark runs it beside
 // the game's own frame in one loop, one frame each per iteration in alternating order, each timed
 // from its first CPU step to the end of glFinish, so that their ratio holds while the machine's
 // load drifts.
@@ -9,15 +11,25 @@
 #include <GLES2/gl2.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "AllocCounter.h"
 #include "GlesLimitFrames.h"
+#include "Goal.h"
 #include "ThreadClock.h"
+#include "finch/FinSprite.h"
+#include "finch/graphics/FinGraphic.h"
+#include "finch/math/FinPoint.h"
+#include "finch/math/FinRect.h"
 #include "game/GameHarness.h"
+#include "heron/display/BitmapData.h"
+#include "heron/display3D/textures/TextureBase.h"
 
 namespace bench::game {
 
@@ -32,6 +44,32 @@ public:
         : GlesLimitFrames(std::move(rects), {256, 8, 0xFFFF8040u, 0x800080FFu}, testsupport::GameHarness::kWidth,
                           testsupport::GameHarness::kHeight) {}
 };
+
+// What the game draws of a sprite, in screen pixels (the game's cameras here do not scroll): its
+// frame, cut to its clip rectangle and to the screen, or nothing when that leaves nothing. It is
+// opaque when the sprite neither fades nor tints a picture whose texture holds only opaque texels:
+// the renderer then draws it with blending off.
+inline std::optional<Rect> spriteDraw(const finch::FinSprite& sprite) {
+    double left = 0, top = 0, right = sprite.frameWidth, bottom = sprite.frameHeight;
+    if (const finch::math::FinRect* clip = sprite.clipRect.get()) {
+        left = std::max(left, clip->x);
+        top = std::max(top, clip->y);
+        right = std::min(right, clip->x + clip->width);
+        bottom = std::min(bottom, clip->y + clip->height);
+    }
+    const double x = sprite.x - sprite.offset->x, y = sprite.y - sprite.offset->y;
+    left = std::max(x + left, 0.0);
+    top = std::max(y + top, 0.0);
+    right = std::min(x + right, static_cast<double>(testsupport::GameHarness::kWidth));
+    bottom = std::min(y + bottom, static_cast<double>(testsupport::GameHarness::kHeight));
+    if (right <= left || bottom <= top) return std::nullopt;
+    const heron::display::BitmapData* pixels = sprite.graphic ? sprite.graphic->bitmap.get() : nullptr;
+    const auto* texture =
+        pixels ? dynamic_cast<const heron::display3D::textures::TextureBase*>(pixels->__texture.get()) : nullptr;
+    const bool opaque = texture && texture->opaque_() && sprite.alpha >= 1 && !sprite.useColorTransform;
+    return Rect{static_cast<float>(left), static_cast<float>(top), static_cast<float>(right - left),
+                static_cast<float>(bottom - top), opaque};
+}
 
 // A frame's wall time; `cpu` gains the main thread's own share of it, the rest being the
 // rasteriser's threads and waits.
@@ -49,9 +87,11 @@ double timedFrame(Frames& frames, int frame, double& cpu) {
 // Runs `warm` pairs of frames untimed, then one pair per benchmark iteration; the game's frame
 // is the iteration's time. Counters: the limit's frame ("limit ms"), the ratio of the totals
 // ("x limit"), that ratio over `limitRatio` ("of_limit"), the game's allocations per frame and the
-// main thread's processor time per frame on each side ("game cpu ms", "limit cpu ms").
+// main thread's processor time per frame on each side ("game cpu ms", "limit cpu ms"); the ratio
+// is the goal `name`/x_limit.
 template <class GameFrames>
-void runBesideLimit(benchmark::State& state, GameFrames& game, LimitFrames& limit, int warm, double limitRatio) {
+void runBesideLimit(benchmark::State& state, GameFrames& game, LimitFrames& limit, int warm, double limitRatio,
+                    const std::string& name) {
     double gameSeconds = 0;
     double limitSeconds = 0;
     double gameCpu = 0;
@@ -83,6 +123,7 @@ void runBesideLimit(benchmark::State& state, GameFrames& game, LimitFrames& limi
     state.counters["game cpu ms"] = gameCpu * 1000 / frames;
     state.counters["limit cpu ms"] = limitCpu * 1000 / frames;
     state.counters["allocs/frame"] = static_cast<double>(allocations) / frames;
+    bench::goal(name + "/x_limit", ratio, limitRatio);
 }
 
 }  // namespace bench::game

@@ -8,6 +8,7 @@
 #include <iterator>
 #include <string>
 
+#include "Goal.h"
 #include "wren/_internal/backend/native/NativeCFFI.h"
 #include "wren/graphics/Image.h"
 #include "wren/utils/AssetLibrary.h"
@@ -48,6 +49,7 @@ void BM_DecodeMapPictures(benchmark::State& state) {
     state.counters["ms"] = ms;
     state.counters["of_limit"] = ms / kLimitMs;
     state.SetLabel(std::string("map ") + kMaps[state.range(0)]);
+    bench::goal(std::string("DecodeMapPictures/") + kMaps[state.range(0)] + "/ms", ms, kLimitMs);
 }
 BENCHMARK(BM_DecodeMapPictures)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 

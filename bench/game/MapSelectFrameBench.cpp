@@ -1,8 +1,9 @@
 // A map-select frame in the running game (the whole program on the offscreen GL ES context, as
 // the tests run it): the background and five labelled buttons updated and drawn by the framework,
 // then rendered by the display layer, beside the machine's limit for the same draws: the same
-// rectangles, textured and alpha-blended, written into one buffer and drawn with one call (the
-// game-like peer's way), on a window and context of its own.
+// rectangles, textured, written into one buffer and drawn with one call per run of blending (the
+// game-like peer's way), on a window and context of its own. The opaque background is drawn with
+// blending off on both sides, as the game's renderer draws it.
 //
 // Both sides run in one loop, one frame each per iteration in alternating order, each timed from
 // its first CPU step to the end of glFinish, so their ratio ("x limit") holds while the machine's
@@ -11,6 +12,7 @@
 
 #include <SDL.h>
 
+#include <optional>
 #include <vector>
 
 #include "GlesLimit.h"
@@ -48,14 +50,17 @@ public:
     // What the screen draws, in screen pixels: the background's visible part, every button and
     // every label.
     [[nodiscard]] std::vector<Rect> draws() const {
-        std::vector<Rect> out{{0, 0, testsupport::GameHarness::kWidth, testsupport::GameHarness::kHeight}};
+        std::vector<Rect> out;
+        const auto* screen = dynamic_cast<const menu::MapSelectState*>(finch::FinG::get_state());
+        if (screen && screen->bg)
+            if (const std::optional<Rect> background = bench::game::spriteDraw(*screen->bg)) out.push_back(*background);
         for (const auto& member : *finch::FinG::get_state()->members) {
             auto* button = dynamic_cast<finch::ui::FinButton*>(member.get());
             if (!button) continue;
-            out.push_back({static_cast<float>(button->x), static_cast<float>(button->y),
-                           static_cast<float>(button->frameWidth), static_cast<float>(button->frameHeight)});
-            out.push_back({static_cast<float>(button->label->x), static_cast<float>(button->label->y),
-                           static_cast<float>(button->label->frameWidth), static_cast<float>(button->label->frameHeight)});
+            for (const finch::FinSprite* sprite : {static_cast<const finch::FinSprite*>(button),
+                                                   static_cast<const finch::FinSprite*>(button->label.get())})
+                if (const std::optional<Rect> drawn = sprite ? bench::game::spriteDraw(*sprite) : std::nullopt)
+                    out.push_back(*drawn);
         }
         return out;
     }
@@ -74,7 +79,7 @@ void BM_MapSelectFrame(benchmark::State& state) {
     }
     const std::vector<Rect> draws = game.draws();
     LimitFrames limit(draws);
-    bench::game::runBesideLimit(state, game, limit, kWarmFrames, kLimitRatio);
+    bench::game::runBesideLimit(state, game, limit, kWarmFrames, kLimitRatio, "MapSelectFrame");
     state.counters["draws"] = static_cast<double>(draws.size());
 }
 BENCHMARK(BM_MapSelectFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 
+#include "Goal.h"
 #include "game/GameHarness.h"
 #include "game/Soak.h"
 
@@ -35,6 +36,7 @@ void BM_SoakStep(benchmark::State& state) {
     state.counters["p99_ms"] = p99;
     state.counters["max_ms"] = report.stepPercentile(100);
     state.counters["of_limit"] = p99 / kLimitMs;
+    bench::goal("SoakStep/p99_ms", p99, kLimitMs);
 }
 BENCHMARK(BM_SoakStep)->Unit(benchmark::kSecond)->Iterations(1);
 

@@ -2,9 +2,10 @@
 // marker shown, through the whole program as the game harness runs it:
 // - the whole frame (the native loop's pass with the framework's update step, the draw and the
 //   display layer's render) beside the machine's limit for the same draws: the rectangles the
-//   frame shows (both map pictures, the actors' sprites, the aim marker, the health bars with
-//   their filled parts) as textured, blended quads in one upload and one call, on a context of
-//   its own (the game-like peer's way), both in one loop; the limit is 1.5;
+//   frame draws (the full map picture, the actors' sprites, the aim marker, the health bars with
+//   their filled parts; the empty map picture is clipped to the holes, and there are none yet) as
+//   textured quads, blended where the game blends, in one upload, on a context of its own (the
+//   game-like peer's way), both in one loop; the limit is 1.5;
 // - the stage's own step: the physics world's step and the play state's update (actors, shots,
 //   indicators, bars, turn logic), the part of the frame this game adds, which must not allocate;
 // - an explosion end to end on map a as its set-up builds it: the blast's effects, both discs,
@@ -17,10 +18,12 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <optional>
 #include <vector>
 
 #include "AllocCounter.h"
 #include "GlesLimit.h"
+#include "Goal.h"
 #include "finch/FinBasic.h"
 #include "finch/FinSprite.h"
 #include "finch/addons/kite/FinKiteSpace.h"
@@ -59,8 +62,8 @@ play::PlayState* fourActorStage(testsupport::PlayStageFixture& stage, benchmark:
     return play;
 }
 
-// What a member shows, in screen pixels (the stage's camera does not scroll): every visible
-// sprite's frame, and a bar's filled part drawn over it.
+// What a member draws: every visible sprite's frame as the game draws it, and a bar's filled part
+// drawn over it.
 void collectDraws(const finch::FinBasic& basic, std::vector<Rect>& out) {
     if (!basic.exists || !basic.visible) return;
     if (const auto* group = dynamic_cast<const finch::group::FinTypedGroup*>(&basic)) {
@@ -71,12 +74,13 @@ void collectDraws(const finch::FinBasic& basic, std::vector<Rect>& out) {
     }
     const auto* sprite = dynamic_cast<const finch::FinSprite*>(&basic);
     if (!sprite || sprite->alpha <= 0) return;
-    const auto x = static_cast<float>(sprite->x - sprite->offset->x);
-    const auto y = static_cast<float>(sprite->y - sprite->offset->y);
-    out.push_back({x, y, static_cast<float>(sprite->frameWidth), static_cast<float>(sprite->frameHeight)});
+    const std::optional<Rect> drawn = bench::game::spriteDraw(*sprite);
+    if (!drawn) return;
+    out.push_back(*drawn);
     if (const auto* bar = dynamic_cast<const finch::ui::FinBar*>(sprite)) {
         const double filled = bar->barWidth * bar->get_percent() / 100;
-        if (filled > 0) out.push_back({x, y, static_cast<float>(filled), static_cast<float>(bar->barHeight)});
+        if (filled > 0)
+            out.push_back({drawn->x, drawn->y, static_cast<float>(filled), static_cast<float>(bar->barHeight)});
     }
 }
 
@@ -111,7 +115,7 @@ void BM_SteadyFourActorFrame(benchmark::State& state) {
     StageFrames game(stage, *play);
     const std::vector<Rect> draws = game.draws();
     LimitFrames limit(draws);
-    bench::game::runBesideLimit(state, game, limit, kWarmFrames, kLimitRatio);
+    bench::game::runBesideLimit(state, game, limit, kWarmFrames, kLimitRatio, "SteadyFourActorFrame");
     state.counters["draws"] = static_cast<double>(draws.size());
 }
 BENCHMARK(BM_SteadyFourActorFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);
@@ -131,6 +135,7 @@ void BM_SteadyFourActorStageStep(benchmark::State& state) {
         allocations += scope.count();
     }
     state.counters["allocs/step"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
+    bench::goal("SteadyFourActorStageStep/allocs_per_step", state.counters["allocs/step"], 0);
 }
 BENCHMARK(BM_SteadyFourActorStageStep)->Unit(benchmark::kMicrosecond)->Iterations(600);
 
@@ -180,6 +185,8 @@ void BM_StageExplosion(benchmark::State& state) {
     state.counters["upload ms"] = uploadSeconds * 1000 / static_cast<double>(state.iterations());
     state.counters["of_limit"] = ms / 4;
     state.counters["allocs/explosion"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
+    bench::goal("StageExplosion/ms", ms, 4);
+    bench::goal("StageExplosion/allocs_per_explosion", state.counters["allocs/explosion"], 0);
 }
 BENCHMARK(BM_StageExplosion)->Unit(benchmark::kMillisecond)->Iterations(36);
 

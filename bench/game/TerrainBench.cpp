@@ -3,7 +3,9 @@
 // edge and through a thin bridge (limit 1 ms), and an explosion's pixel and ground work end to end:
 // both discs painted, the cells rebuilt and the mask copied into the full picture (limit 4 ms).
 // The GL upload of the changed picture happens at the next draw and is not part of these figures.
-// Each prints `ms` and `of_limit`, its ratio to the limit.
+// Each prints `ms` and `of_limit`, its ratio to the limit. Last, the warm re-carve of a hundred
+// craters the terrain has not seen, on map a, beside one crater carved again and again: neither
+// may allocate.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -11,11 +13,15 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
+#include "AllocCounter.h"
+#include "Goal.h"
 #include "finch/FinG.h"
 #include "finch/FinSprite.h"
 #include "finch/addons/kite/FinKiteSpace.h"
 #include "finch/util/FinSpriteUtil.h"
+#include "game/CraterSequence.h"
 #include "heron/display/BitmapData.h"
 #include "heron/geom/Point.h"
 #include "heron/geom/Rectangle.h"
@@ -74,10 +80,11 @@ Scene scene(int kind) {
     }
 }
 
-void reportMs(benchmark::State& state, double seconds, double limitMs) {
+void reportMs(benchmark::State& state, double seconds, double limitMs, const std::string& name) {
     const double ms = seconds * 1000.0 / static_cast<double>(state.iterations());
     state.counters["ms"] = ms;
     state.counters["of_limit"] = ms / limitMs;
+    bench::goal(name + "/ms", ms, limitMs);
 }
 
 Ref<kite::geom::AABB> wholeStage() { return runtime::make<kite::geom::AABB>(0, 0, kW, kH); }
@@ -108,7 +115,7 @@ void BM_StageTerrainStart(benchmark::State& state) {
         FinKiteSpace::space->clear();
         state.ResumeTiming();
     }
-    reportMs(state, seconds, 100);
+    reportMs(state, seconds, 100, "StageTerrainStart");
     state.counters["cells"] = benchmark::Counter(static_cast<double>(cells), benchmark::Counter::kAvgIterations);
     state.counters["ground cells"] =
         benchmark::Counter(static_cast<double>(groundCells), benchmark::Counter::kAvgIterations);
@@ -133,7 +140,7 @@ void BM_CraterRebuild(benchmark::State& state) {
         terrain->invalidate(box.get());
         seconds += std::chrono::duration<double>(Clock::now() - start).count();
     }
-    reportMs(state, seconds, 1);
+    reportMs(state, seconds, 1, std::string("CraterRebuild/") + s.name);
     state.SetLabel(s.name);
     terrain->destroy();
     FinKiteSpace::space = nullptr;
@@ -178,12 +185,96 @@ void BM_ExplosionPixelsAndGround(benchmark::State& state) {
         terrain->invalidate(craterBox(x, y).get());
         state.ResumeTiming();
     }
-    reportMs(state, seconds, 4);
+    reportMs(state, seconds, 4, whole ? "ExplosionPixelsAndGround/whole" : "ExplosionPixelsAndGround/box");
     state.SetLabel(whole ? "whole picture copied" : "disc box copied");
     terrain->destroy();
     damage->destroy();
     FinKiteSpace::space = nullptr;
 }
 BENCHMARK(BM_ExplosionPixelsAndGround)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// A crater as the explosion makes it in the ground: the disc painted into the terrain's picture,
+// then every cell under its box rebuilt; `rebuilt` gains the allocations of the rebuild alone.
+void carve(play::Terrain& terrain, const testsupport::Crater& c, uint64_t& rebuilt) {
+    finch::util::FinSpriteUtil::drawCircle(*terrain.sprite, c.x, c.y, c.radius, 0xFF000000);
+    const auto box = runtime::make<kite::geom::AABB>(c.x - c.radius, c.y - c.radius, 2 * c.radius, 2 * c.radius);
+    const bench::AllocScope allocs;
+    terrain.invalidate(box.get());
+    rebuilt += allocs.count();
+}
+
+// Map a's terrain after a warm-up of a few craters, then a hundred craters it has not seen (radii
+// 30 to 70, from a fixed seed), each timed and counted; the ground is put back between runs,
+// untimed. Beside it, as the re-carve was measured before: the cells of one crater rebuilt again
+// and again (`repeated`).
+void BM_TerrainCraterSequence(benchmark::State& state) {
+    auto pristine = mapMask();
+    if (!pristine) {
+        state.SkipWithError("cannot decode map a's mask");
+        return;
+    }
+    FinKiteSpace::space = runtime::make<kite::space::Space>(kite::geom::Vec2::get(0, 600, true).get());
+    auto terrain = runtime::make<play::Terrain>(runtime::Value(pristine), 30, 5);
+    terrain->invalidate(wholeStage().get());
+    auto whole = runtime::make<heron::geom::Rectangle>(0, 0, kW, kH);
+    auto origin = runtime::make<heron::geom::Point>(0, 0);
+    const std::vector<testsupport::Crater> warmUp = testsupport::craterSequence(4, 7);
+    const std::vector<testsupport::Crater> craters = testsupport::craterSequence(100, 1);
+    const auto step = [] { FinKiteSpace::space->step(1.0 / 60); };
+    uint64_t rebuilt = 0;
+    for (const auto& c : warmUp) {
+        carve(*terrain, c, rebuilt);
+        step();
+    }
+    double seconds = 0;
+    uint64_t allocations = 0;
+    int64_t carved = 0;
+    rebuilt = 0;
+    for (auto _ : state) {
+        for (const auto& c : craters) {
+            const bench::AllocScope allocs;
+            const auto start = Clock::now();
+            carve(*terrain, c, rebuilt);
+            seconds += std::chrono::duration<double>(Clock::now() - start).count();
+            allocations += allocs.count();
+            ++carved;
+            state.PauseTiming();
+            step();  // the game steps between explosions; the step is not the crater's
+            state.ResumeTiming();
+        }
+        state.PauseTiming();
+        terrain->sprite->get_pixels()->copyPixels(pristine.get(), *whole, *origin);
+        terrain->invalidate(wholeStage().get());
+        step();
+        state.ResumeTiming();
+    }
+    const double perCrater = static_cast<double>(carved);
+    state.counters["us/crater"] = seconds * 1e6 / perCrater;
+    state.counters["allocs/crater"] = static_cast<double>(allocations) / perCrater;
+    state.counters["ground allocs/crater"] = static_cast<double>(rebuilt) / perCrater;
+
+    // The same crater rebuilt over and over, its disc already in the picture.
+    const testsupport::Crater& same = craters.front();
+    carve(*terrain, same, rebuilt);
+    step();
+    double repeatedSeconds = 0;
+    uint64_t repeatedAllocations = 0;
+    constexpr int kRepeats = 100;
+    for (int i = 0; i < kRepeats; ++i) {
+        const bench::AllocScope allocs;
+        const auto start = Clock::now();
+        carve(*terrain, same, rebuilt);
+        repeatedSeconds += std::chrono::duration<double>(Clock::now() - start).count();
+        repeatedAllocations += allocs.count();
+        step();
+    }
+    state.counters["repeated us/crater"] = repeatedSeconds * 1e6 / kRepeats;
+    state.counters["repeated allocs/crater"] = static_cast<double>(repeatedAllocations) / kRepeats;
+    bench::goal("TerrainCraterSequence/ground_allocs_per_crater", state.counters["ground allocs/crater"], 0);
+    bench::goal("TerrainCraterSequence/allocs_per_crater", state.counters["allocs/crater"], 0);
+    terrain->destroy();
+    FinKiteSpace::space = nullptr;
+}
+BENCHMARK(BM_TerrainCraterSequence)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

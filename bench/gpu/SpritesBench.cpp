@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "AllocCounter.h"
+#include "Goal.h"
 #include "finch/FinCamera.h"
 #include "finch/FinG.h"
 #include "finch/FinSprite.h"
@@ -321,6 +322,9 @@ void BM_SpritesFrame(benchmark::State& state) {
     state.counters["px differing"] = static_cast<double>(differing);
     state.counters["px coloured"] = static_cast<double>(coloured);
     state.SetLabel(ratio <= kGoal ? "within goal" : "over goal");
+    bench::goal("SpritesFrame/x_shape", ratio, kGoal);
+    bench::goal("SpritesFrame/allocs_per_frame", state.counters["allocs/frame"], 0);
+    bench::goal("SpritesFrame/draw_calls_per_frame", state.counters["drawCalls"], 1);
 }
 
 BENCHMARK(BM_SpritesFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(3.0);

@@ -1,6 +1,9 @@
 #include <benchmark/benchmark.h>
 
+#include <string>
+
 #include "AllocCounter.h"
+#include "Goal.h"
 #include "heron/events/Event.h"
 #include "heron/events/EventDispatcher.h"
 #include "heron/geom/Matrix.h"
@@ -25,6 +28,7 @@ void BM_DispatchEvent(benchmark::State& state) {
     }
     state.counters["allocs"] = static_cast<double>(allocs.count());
     state.counters["calls/iter"] = static_cast<double>(calls) / static_cast<double>(state.iterations());
+    bench::goal("DispatchEvent/" + std::to_string(state.range(0)) + "/allocs", static_cast<double>(allocs.count()), 0);
 }
 BENCHMARK(BM_DispatchEvent)->Arg(1)->Arg(10);
 

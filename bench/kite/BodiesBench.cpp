@@ -5,17 +5,19 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "AllocCounter.h"
+#include "Goal.h"
 #include "kite/geom/Vec2.h"
 #include "kite/geom/Vec2List.h"
 #include "kite/phys/Body.h"
 #include "kite/phys/BodyType.h"
-#include "kite_impl/geom/KI_AABB.h"
 #include "kite/shape/Polygon.h"
 #include "kite/shape/ShapeList.h"
 #include "kite_impl/dynamics/KI_ColArbiter.h"
+#include "kite_impl/geom/KI_AABB.h"
 #include "kite_impl/geom/KI_Collide.h"
 #include "kite_impl/geom/KI_Vec2.h"
 #include "kite_impl/phys/KI_Body.h"
@@ -47,6 +49,7 @@ void BM_PolygonVertexReads(benchmark::State& state) {
         allocs += scope.count();
     }
     state.counters["allocs/iter"] = benchmark::Counter(double(allocs), benchmark::Counter::kAvgIterations);
+    bench::goal("PolygonVertexReads/" + std::to_string(state.range(0)) + "/allocs", double(allocs), 0);
     state.counters["sizeof KI_Vec2"] = double(sizeof(kite_impl::geom::KI_Vec2));
     state.counters["sizeof KI_Vec2List"] = double(sizeof(kite_impl::util::KI_Vec2List));
     state.counters["sizeof KI_Edge"] = double(sizeof(kite_impl::shape::KI_Edge));
@@ -83,6 +86,7 @@ void BM_BodyMoveRevalidate(benchmark::State& state) {
         allocs += scope.count();
     }
     state.counters["allocs/iter"] = benchmark::Counter(double(allocs), benchmark::Counter::kAvgIterations);
+    bench::goal("BodyMoveRevalidate/" + std::to_string(state.range(0)) + "/allocs", double(allocs), 0);
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_BodyMoveRevalidate)->Arg(800)->Arg(20000);

@@ -4,8 +4,10 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <string>
 
 #include "AllocCounter.h"
+#include "Goal.h"
 #include "kite/Config.h"
 #include "kite/callbacks/CbEvent.h"
 #include "kite/callbacks/CbType.h"
@@ -63,6 +65,8 @@ void BM_CallbackPhase1000Contacts(benchmark::State& state) {
         }
         state.counters["allocs/step"] = benchmark::Counter(double(allocs), benchmark::Counter::kAvgIterations);
         state.counters["events/step"] = benchmark::Counter(double(heard), benchmark::Counter::kAvgIterations);
+        bench::goal(std::string("CallbackPhase1000Contacts/") + (listening ? "listening" : "silent") + "/allocs",
+                    double(allocs), 0);
     }
     kite::Config::sleepDelay = sleepDelay;
 }

@@ -3,17 +3,21 @@
 // vertices.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "AllocCounter.h"
+#include "Goal.h"
+#include "kite/dynamics/InteractionFilter.h"
 #include "kite/geom/AABB.h"
 #include "kite/geom/GeomPoly.h"
 #include "kite/geom/GeomPolyList.h"
 #include "kite/geom/MarchingSquares.h"
-#include "kite/dynamics/InteractionFilter.h"
 #include "kite/geom/Vec2.h"
 #include "kite/phys/Body.h"
 #include "kite/phys/BodyType.h"
@@ -186,12 +190,16 @@ void BM_TerrainRecarveIntoSpace(benchmark::State& state) {
     const int64_t terrainShapes = shapes;
     uint64_t allocs = 0;
     shapes = 0;
+    double seconds = 0;
     for (auto _ : state) {
         bench::AllocScope scope;
+        const auto start = std::chrono::steady_clock::now();
         for (int j = mask.r0; j <= mask.r1; ++j)
             for (int i = mask.c0; i <= mask.c1; ++i) fillCell(i, j);
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         allocs += scope.count();
     }
+    bench::goal("TerrainRecarveIntoSpace/ms", seconds * 1e3 / double(state.iterations()), 1);
     state.counters["terrainShapes"] = double(terrainShapes);
     state.counters["shapes/iter"] = benchmark::Counter(double(shapes), benchmark::Counter::kAvgIterations);
     state.counters["allocs/iter"] = benchmark::Counter(double(allocs), benchmark::Counter::kAvgIterations);
@@ -202,10 +210,14 @@ BENCHMARK(BM_TerrainRecarveIntoSpace)->Unit(benchmark::kMicrosecond);
 // cell: the cell's static body leaves the space and drops its shapes, the cell is traced with
 // quality 8 on a 5-px grid, every traced polygon is cut into convex pieces (Delaunay on), each
 // convex piece becomes a polygon shape of the body, the body re-enters the space and every shape
-// takes the terrain's filter. The crater is already in the mask, so every iteration rebuilds the
-// same ground: once warm, nothing should be allocated.
+// takes the terrain's filter. With `distinct` 0 the crater is already in the mask, so every
+// iteration rebuilds the same ground, as this was first measured; with 1 every iteration carves
+// a hundred craters the ground has not seen (centres across the surface, radii 30 to 70, from a
+// fixed seed) after a warm-up of four, and the ground is put back between iterations, untimed.
+// Either way, once warm, nothing should be allocated.
 void BM_TerrainCrater50(benchmark::State& state) {
     using kite::geom::Vec2;
+    const bool distinct = state.range(0) != 0;
     struct Mask : CarvedMask {
         Mask() {
             const double r50 = 50;
@@ -262,23 +274,80 @@ void BM_TerrainCrater50(benchmark::State& state) {
         for (int j = mask.r0; j <= mask.r1; ++j)
             for (int i = mask.c0; i <= mask.c1; ++i) rebuild(i, j);
     };
-    for (int warm = 0; warm < 3; ++warm) {
-        crater();
+    const std::vector<uint8_t> pristine = mask.alpha;
+    std::mt19937 rng(1);
+    std::uniform_real_distribution<double> atX(20, CarvedMask::W - 20), atY(360, 560), radius(30, 70);
+    struct Crater {
+        double x, y, r;
+    };
+    std::vector<Crater> craters;
+    for (int i = 0; i < 104; ++i) {
+        const double x = atX(rng), y = atY(rng);
+        craters.push_back({x, y, radius(rng)});
+    }
+    // The disc cut into the mask, then the cells under its box rebuilt.
+    auto carve = [&](const Crater& c) {
+        for (int y = std::max(0, int(c.y - c.r)); y <= std::min(CarvedMask::H - 1, int(c.y + c.r)); ++y)
+            for (int x = std::max(0, int(c.x - c.r)); x <= std::min(CarvedMask::W - 1, int(c.x + c.r)); ++x)
+                if ((x - c.x) * (x - c.x) + (y - c.y) * (y - c.y) <= c.r * c.r)
+                    mask.alpha[size_t(y * CarvedMask::W + x)] = 0;
+        for (int j = std::max(0, int((c.y - c.r) / CELL)); j <= std::min(rows - 1, int((c.y + c.r) / CELL)); ++j)
+            for (int i = std::max(0, int((c.x - c.r) / CELL)); i <= std::min(cols - 1, int((c.x + c.r) / CELL)); ++i)
+                rebuild(i, j);
+    };
+    for (int warm = 0; warm < 4; ++warm) {
+        if (distinct) {
+            carve(craters[size_t(warm)]);
+        } else {
+            crater();
+        }
         space->step(1.0 / 60);
     }
     uint64_t allocs = 0;
+    int64_t carved = 0;
+    double seconds = 0;
     shapes = 0;
     for (auto _ : state) {
-        bench::AllocScope scope;
-        crater();
-        allocs += scope.count();
+        if (!distinct) {
+            bench::AllocScope scope;
+            const auto start = std::chrono::steady_clock::now();
+            crater();
+            seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            allocs += scope.count();
+            ++carved;
+            state.PauseTiming();
+            space->step(1.0 / 60);  // the game steps between explosions; the step is not timed
+            state.ResumeTiming();
+            continue;
+        }
+        for (size_t k = 4; k < craters.size(); ++k) {
+            bench::AllocScope scope;
+            const auto start = std::chrono::steady_clock::now();
+            carve(craters[k]);
+            seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            allocs += scope.count();
+            ++carved;
+            state.PauseTiming();
+            space->step(1.0 / 60);
+            state.ResumeTiming();
+        }
         state.PauseTiming();
-        space->step(1.0 / 60);  // the game steps between explosions; the step is not timed
+        mask.alpha = pristine;
+        for (int j = 0; j < rows; ++j)
+            for (int i = 0; i < cols; ++i) rebuild(i, j);
+        for (int warm = 0; warm < 4; ++warm) carve(craters[size_t(warm)]);
+        space->step(1.0 / 60);
         state.ResumeTiming();
     }
-    state.counters["shapes/iter"] = benchmark::Counter(double(shapes), benchmark::Counter::kAvgIterations);
-    state.counters["allocs/iter"] = benchmark::Counter(double(allocs), benchmark::Counter::kAvgIterations);
+    const double perCrater = double(std::max<int64_t>(carved, 1));
+    state.counters["craters/iter"] = benchmark::Counter(double(carved), benchmark::Counter::kAvgIterations);
+    state.counters["shapes/crater"] = double(shapes) / perCrater;
+    state.counters["allocs/crater"] = double(allocs) / perCrater;
+    state.counters["us/crater"] = seconds * 1e6 / perCrater;
+    state.SetLabel(distinct ? "100 distinct craters" : "one crater repeated");
+    bench::goal(std::string("TerrainCrater50/") + (distinct ? "distinct" : "repeated") + "/allocs_per_crater",
+                double(allocs) / perCrater, 0);
 }
-BENCHMARK(BM_TerrainCrater50)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TerrainCrater50)->ArgName("distinct")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "AllocCounter.h"
+#include "Goal.h"
 #include "kite/geom/Vec2.h"
 #include "kite/geom/Vec2List.h"
 
@@ -40,6 +41,7 @@ void BM_Vec2GetDispose(benchmark::State& state) {
         allocs += scope.count();
     }
     state.counters["allocs/iter"] = benchmark::Counter(double(allocs), benchmark::Counter::kAvgIterations);
+    bench::goal("Vec2GetDispose/allocs", double(allocs), 0);
     state.SetItemsProcessed(state.iterations() * 1000000);
 }
 BENCHMARK(BM_Vec2GetDispose)->Unit(benchmark::kMillisecond);

@@ -1,14 +1,17 @@
 // The program's start-up and its embedded resources:
 //   BM_StartToFirstFrame  from spawning the executable (headless: SDL's offscreen driver, no audio
 //                         device) to the moment it reports its first presented frame through
-//                         QUOBBLER_READY_FILE; the limit is 250 ms.
+//                         QUOBBLER_READY_FILE; the limit is 250 ms. Twice: with Mesa's shader
+//                         cache cold (a fresh HOME for every start, as a newcomer's first run) and
+//                         warm (one HOME, filled by an untimed start first); the label says
+//                         whether the cache was warm, read from its folder.
 //                         In turn with it, a bare GL ES program (window, context, one shader,
 //                         one quad) to its first frame: what the platform alone takes, on this
 //                         machine, in this run (`floor_ms`).
 //   BM_ResourceLookup     one lookup of a named resource, a fresh copy in a new byte buffer,
 //   BM_CopyPeer           beside its peer: a new block of the same size and a memcpy of the bytes.
-// After the runs the program prints each lookup's ratio to its peer (limit 1.2) and the start's
-// ratio to its limit.
+// After the runs the program prints each lookup's ratio to its peer (limit 1.2) and each start's
+// ratio to its limit, and each as a goal line.
 #include <benchmark/benchmark.h>
 
 #include <spawn.h>
@@ -28,6 +31,7 @@
 #include <variant>
 #include <vector>
 
+#include "Goal.h"
 #include "runtime/Resource.h"
 #include "wren/utils/Resource.h"
 
@@ -73,23 +77,43 @@ public:
         std::ofstream(done_) << "1";  // close at once after the first frame
         env_ = {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy", "ALSOFT_DRIVERS=null",
                 "QUOBBLER_READY_FILE=" + ready_.string(), "QUOBBLER_DONE_FILE=" + done_.string()};
+        // Where Mesa keeps its shader cache, and whether it may, is the HOME each start is given.
         for (char** e = environ; *e; ++e) {
             const std::string entry = *e;
-            if (!entry.starts_with("SDL_") && !entry.starts_with("ALSOFT_") && !entry.starts_with("QUOBBLER_"))
+            if (!entry.starts_with("SDL_") && !entry.starts_with("ALSOFT_") && !entry.starts_with("QUOBBLER_") &&
+                !entry.starts_with("MESA_SHADER_CACHE") && !entry.starts_with("MESA_GLSL_CACHE") &&
+                !entry.starts_with("HOME=") && !entry.starts_with("XDG_CACHE_HOME="))
                 env_.push_back(entry);
         }
-        for (auto& e : env_) envp_.push_back(e.data());
-        envp_.push_back(nullptr);
     }
     ~FirstFrames() { std::filesystem::remove_all(work_); }
 
+    // A HOME folder of this run's own, empty when made.
+    std::filesystem::path home(const std::string& name) {
+        const std::filesystem::path path = work_ / name;
+        std::filesystem::remove_all(path);
+        std::filesystem::create_directories(path);
+        return path;
+    }
+    // Whether a start with this HOME left compiled shaders in Mesa's cache for the next.
+    static bool shaderCacheWarm(const std::filesystem::path& home) {
+        const std::filesystem::path cache = home / ".cache" / "mesa_shader_cache";
+        std::error_code error;
+        return std::filesystem::is_directory(cache, error) && !std::filesystem::is_empty(cache, error);
+    }
+
     // Seconds from the spawn to the ready file; an error text when there was no frame.
-    std::variant<double, const char*> time(std::string program) {
+    std::variant<double, const char*> time(std::string program, const std::filesystem::path& home) {
         std::filesystem::remove(ready_);
         char* argv[] = {program.data(), nullptr};
+        std::string homeEntry = "HOME=" + home.string();
+        std::vector<char*> envp;
+        for (auto& e : env_) envp.push_back(e.data());
+        envp.push_back(homeEntry.data());
+        envp.push_back(nullptr);
         const auto begin = std::chrono::steady_clock::now();
         pid_t child = 0;
-        if (posix_spawn(&child, program.c_str(), nullptr, nullptr, argv, envp_.data()) != 0)
+        if (posix_spawn(&child, program.c_str(), nullptr, nullptr, argv, envp.data()) != 0)
             return "the executable does not start";
         struct stat info {};
         bool shown = false;
@@ -109,17 +133,29 @@ private:
     std::filesystem::path ready_ = work_ / "ready";
     std::filesystem::path done_ = work_ / "done";
     std::vector<std::string> env_;
-    std::vector<char*> envp_;
 };
 
 // The game and the floor take turns, so that both see the same load; the iteration time is the
-// game's, and the floor's mean is the counter `floor_ms`.
+// game's, and the floor's mean is the counter `floor_ms`. `warm_cache` 0 gives every start a fresh
+// HOME; 1 gives them all one HOME whose cache an untimed start of each program has filled.
 void BM_StartToFirstFrame(benchmark::State& state) {
+    const bool warm = state.range(0) != 0;
     FirstFrames spawner;
+    std::filesystem::path home = spawner.home("home");
+    if (warm) {
+        for (const char* program : {FIRST_FRAME_FLOOR, QUOBBLER_EXECUTABLE}) {
+            const auto result = spawner.time(program, home);
+            if (const char* const* error = std::get_if<const char*>(&result)) return state.SkipWithError(*error);
+        }
+    }
+    bool cacheWarm = true;
     double floorSeconds = 0;
     for (auto _ : state) {
-        const auto floor = spawner.time(FIRST_FRAME_FLOOR);
-        const auto game = spawner.time(QUOBBLER_EXECUTABLE);
+        if (!warm) home = spawner.home("home");
+        cacheWarm = cacheWarm && FirstFrames::shaderCacheWarm(home);
+        const auto floor = spawner.time(FIRST_FRAME_FLOOR, home);
+        if (!warm) home = spawner.home("home");
+        const auto game = spawner.time(QUOBBLER_EXECUTABLE, home);
         for (const auto* result : {&floor, &game}) {
             if (const char* const* error = std::get_if<const char*>(result)) return state.SkipWithError(*error);
         }
@@ -127,8 +163,15 @@ void BM_StartToFirstFrame(benchmark::State& state) {
         state.SetIterationTime(std::get<double>(game));
     }
     state.counters["floor_ms"] = floorSeconds * 1e3 / double(state.iterations());
+    state.SetLabel(cacheWarm ? "Mesa shader cache warm" : "Mesa shader cache cold (fresh HOME)");
 }
-BENCHMARK(BM_StartToFirstFrame)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartToFirstFrame)
+    ->ArgName("warm_cache")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Iterations(10)
+    ->Unit(benchmark::kMillisecond);
 
 // Keeps each run's mean real time per iteration, in nanoseconds, by name (the mean of the
 // repetitions when there are several).
@@ -141,12 +184,12 @@ public:
             if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "mean") continue;
             nanoseconds[run.run_name.str()] = run.GetAdjustedRealTime() * multiplier(run.time_unit);
             if (const auto floor = run.counters.find("floor_ms"); floor != run.counters.end())
-                floorMs = floor->second.value;
+                floorMs[run.run_name.str()] = floor->second.value;
         }
         ConsoleReporter::ReportRuns(runs);
     }
     std::map<std::string, double> nanoseconds;
-    double floorMs = 0;
+    std::map<std::string, double> floorMs;
 
 private:
     static double multiplier(benchmark::TimeUnit unit) {
@@ -170,13 +213,22 @@ int main(int argc, char** argv) {
         const auto peer = keeper.nanoseconds.find("BM_CopyPeer/" + std::to_string(i));
         if (lookup == keeper.nanoseconds.end() || peer == keeper.nanoseconds.end()) continue;
         std::printf("lookup of %s: %.2fx its copy peer (limit 1.20)\n", kResources[i], lookup->second / peer->second);
+        bench::goal("ResourceLookup/" + std::to_string(i) + "/x_copy_peer", lookup->second / peer->second, 1.2);
     }
-    const auto start = keeper.nanoseconds.find("BM_StartToFirstFrame/iterations:10/manual_time");
-    if (start != keeper.nanoseconds.end())
-        std::printf("start to first frame: %.1f ms, %.2fx the 250 ms limit\n", start->second / 1e6, start->second / 250e6);
-    if (start != keeper.nanoseconds.end() && keeper.floorMs > 0)
-        std::printf("a bare GL ES program to its first frame: %.1f ms; the game takes %.2fx that\n", keeper.floorMs,
-                    start->second / 1e6 / keeper.floorMs);
+    for (const char* cache : {"cold", "warm"}) {
+        const std::string run = std::string("BM_StartToFirstFrame/warm_cache:") + (cache[0] == 'w' ? "1" : "0") +
+                                "/iterations:10/manual_time";
+        const auto start = keeper.nanoseconds.find(run);
+        if (start == keeper.nanoseconds.end()) continue;
+        std::printf("start to first frame, shader cache %s: %.1f ms, %.2fx the 250 ms limit\n", cache,
+                    start->second / 1e6, start->second / 250e6);
+        const auto floor = keeper.floorMs.find(run);
+        if (floor != keeper.floorMs.end() && floor->second > 0)
+            std::printf(
+                "a bare GL ES program to its first frame, shader cache %s: %.1f ms; the game takes %.2fx that\n", cache,
+                floor->second, start->second / 1e6 / floor->second);
+        bench::goal(std::string("StartToFirstFrame/") + cache + "/ms", start->second / 1e6, 250);
+    }
     benchmark::Shutdown();
     return 0;
 }

@@ -1,8 +1,10 @@
-// The machine's limit for a frame of rectangles, the GL ES peers' way: the rectangles as textured,
-// alpha-blended quads, written straight into one buffer, uploaded once and drawn with one call per
-// 16,383 quads (what 16-bit indices reach), on a window and GL ES context of their own and with no
-// layer in between. A benchmark draws a frame of this beside a frame of its own code drawing the
-// same rectangles, so that their ratio holds while the machine's load drifts.
+// The machine's limit for a frame of rectangles, the GL ES peers' way: the rectangles as textured
+// quads, written straight into one buffer, uploaded once and drawn with one call per 16,383 quads
+// (what 16-bit indices reach) and per run of rectangles that blend alike, on a window and GL ES
+// context of their own and with no layer in between. A rectangle marked opaque is drawn with
+// blending off, as a renderer draws a picture it knows to be opaque; the others are alpha-blended. A benchmark draws a
+// frame of this beside a frame of its own code drawing the same rectangles, so that their ratio holds while the
+// machine's load drifts.
 #pragma once
 
 #include <GLES2/gl2.h>
@@ -19,6 +21,7 @@ namespace bench {
 // A rectangle in window pixels, y down.
 struct LimitRect {
     float x, y, w, h;
+    bool opaque = false;
 };
 
 // The texture every quad shows: a square checker of two colours (RGBA bytes as one little-endian
@@ -108,11 +111,19 @@ public:
         glClearColor(0.1f, 0.1f, 0.1f, 1);
         glClear(GL_COLOR_BUFFER_BIT);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * 4), vertices_.data(), GL_STREAM_DRAW);
-        for (size_t first = 0; first < rects_.size(); first += perCall_) {
-            const size_t count = std::min(rects_.size() - first, perCall_);
+        for (size_t first = 0; first < rects_.size();) {
+            const bool opaque = rects_[first].opaque;
+            size_t count = 1;
+            while (count < perCall_ && first + count < rects_.size() && rects_[first + count].opaque == opaque) ++count;
+            if (opaque) {
+                glDisable(GL_BLEND);
+            } else {
+                glEnable(GL_BLEND);
+            }
             glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 16, reinterpret_cast<void*>(first * 64));
             glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 16, reinterpret_cast<void*>(first * 64 + 8));
             glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count * 6), GL_UNSIGNED_SHORT, nullptr);
+            first += count;
         }
         SDL_GL_SwapWindow(window_);
     }

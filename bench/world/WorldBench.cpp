@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "AllocCounter.h"
+#include "Goal.h"
 #include "kite/geom/Vec2.h"
 #include "kite/phys/Body.h"
 #include "kite/phys/BodyList.h"
@@ -36,6 +37,8 @@ using runtime::Ref;
 
 constexpr int kSteps = 600;
 constexpr double kDt = 1.0 / 60;
+// This engine's time over Box2D's on the same scene.
+constexpr double kGoalRatio = 0.8;
 
 // --- this engine ---------------------------------------------------------------------------
 
@@ -302,6 +305,7 @@ int main(int argc, char** argv) {
         auto b = reporter.ms.find("World/" + d.name + "/box2d");
         if (k == reporter.ms.end() || b == reporter.ms.end()) continue;
         std::printf("%-10s %14.1f %14.1f %8.2f\n", d.name.c_str(), k->second, b->second, k->second / b->second);
+        bench::goal("World/" + d.name + "/x_box2d", k->second / b->second, kGoalRatio);
     }
     benchmark::Shutdown();
     return changed ? 1 : 0;

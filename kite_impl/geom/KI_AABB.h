@@ -6,6 +6,7 @@
 #include <string>
 
 #include "kite_impl/util/KI_Hook.h"
+#include "kite_impl/util/KI_Recycler.h"
 #include "runtime/Ref.h"
 
 namespace kite::geom {
@@ -18,6 +19,8 @@ namespace kite_impl::geom {
 struct KI_Vec2;
 
 struct KI_AABB {
+    KITE_RECYCLED_MEMORY
+
     // The bounds lead: overlap tests read nothing else, and on one cache line they cost one miss.
     double minx = 0.0;
     double miny = 0.0;

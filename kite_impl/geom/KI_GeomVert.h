@@ -3,6 +3,7 @@
 // linked; their users link and unlink vertices directly, with the small helpers below.
 #pragma once
 
+#include "kite_impl/util/KI_Recycler.h"
 #include "runtime/Ref.h"
 
 namespace kite::geom {
@@ -12,6 +13,8 @@ class Vec2;
 namespace kite_impl::geom {
 
 struct KI_GeomVert {
+    KITE_RECYCLED_MEMORY
+
     double x = 0.0;
     double y = 0.0;
     KI_GeomVert* prev = nullptr;

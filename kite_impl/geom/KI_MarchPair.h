@@ -6,10 +6,13 @@
 
 #include "kite_impl/geom/KI_GeomVert.h"
 #include "kite_impl/geom/KI_MarchSpan.h"
+#include "kite_impl/util/KI_Recycler.h"
 
 namespace kite_impl::geom {
 
 struct KI_MarchPair {
+    KITE_RECYCLED_MEMORY
+
     KI_GeomVert* p1 = nullptr;
     int32_t key1 = 0;
     int32_t okey1 = 0;

@@ -3,9 +3,13 @@
 
 #include <cstdint>
 
+#include "kite_impl/util/KI_Recycler.h"
+
 namespace kite_impl::geom {
 
 struct KI_MarchSpan {
+    KITE_RECYCLED_MEMORY
+
     KI_MarchSpan* parent = this;
     int32_t rank = 0;
     // Set on a root once its ring has been emitted.

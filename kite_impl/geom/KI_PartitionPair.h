@@ -4,11 +4,14 @@
 #include <cstdint>
 
 #include "kite_impl/geom/KI_PartitionVertex.h"
+#include "kite_impl/util/KI_Recycler.h"
 #include "kite_impl/util/KI_Set_T.h"
 
 namespace kite_impl::geom {
 
 struct KI_PartitionPair {
+    KITE_RECYCLED_MEMORY
+
     KI_PartitionPair* next = nullptr;
     bool _inuse = false;
     bool modified = false;

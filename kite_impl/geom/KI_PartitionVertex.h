@@ -4,12 +4,15 @@
 
 #include <cstdint>
 
+#include "kite_impl/util/KI_Recycler.h"
 #include "kite_impl/util/KI_Set_T.h"
 #include "kite_impl/util/ZNPList_T.h"
 
 namespace kite_impl::geom {
 
 struct KI_PartitionVertex {
+    KITE_RECYCLED_MEMORY
+
     // Unique for the life of the process; kept while pooled.
     int32_t id = 0;
     double mag = 0.0;

@@ -7,11 +7,14 @@
 
 #include "kite_impl/geom/KI_GeomVert.h"
 #include "kite_impl/geom/KI_PartitionVertex.h"
+#include "kite_impl/util/KI_Recycler.h"
 #include "kite_impl/util/ZNPList_T.h"
 
 namespace kite_impl::geom {
 
 struct KI_PartitionedPoly {
+    KITE_RECYCLED_MEMORY
+
     using PolyList = util::ZNPList_T<KI_PartitionedPoly>;
     using RingList = util::ZNPList_T<KI_GeomVert>;
 

@@ -5,6 +5,7 @@
 
 #include "kite/shape/Edge.h"
 #include "kite_impl/geom/KI_Vec2.h"
+#include "kite_impl/util/KI_Recycler.h"
 #include "runtime/Ref.h"
 
 namespace kite::geom {
@@ -15,6 +16,8 @@ namespace kite_impl::shape {
 struct KI_Polygon;
 
 struct KI_Edge {
+    KITE_RECYCLED_MEMORY
+
     KI_Edge* next = nullptr;
     KI_Polygon* polygon = nullptr;
     kite::shape::Edge* outer = nullptr;

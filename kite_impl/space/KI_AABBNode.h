@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "kite_impl/geom/KI_AABB.h"
+#include "kite_impl/util/KI_Recycler.h"
 
 namespace kite_impl::shape {
 struct KI_Shape;
@@ -15,6 +16,8 @@ struct KI_Shape;
 namespace kite_impl::space {
 
 struct KI_AABBNode {
+    KITE_RECYCLED_MEMORY
+
     // What a search, a tree update and a shape's sync read lies in the first 64 bytes.
     geom::KI_AABB* aabb = nullptr;
     shape::KI_Shape* shape = nullptr;

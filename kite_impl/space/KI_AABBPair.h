@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "kite_impl/util/KI_Recycler.h"
+
 namespace kite_impl::dynamics {
 struct KI_Arbiter;
 }
@@ -23,6 +25,8 @@ namespace kite_impl::space {
 struct KI_AABBNode;
 
 struct alignas(64) KI_AABBPair {
+    KITE_RECYCLED_MEMORY_64
+
     // The pair pass reads the first line of every live pair and the second only to hand the pair
     // on; the record starts on a line so that the two are whole and adjacent. The boxes, shapes
     // and bodies of the two nodes are fixed while the pair lives (a node keeps its box and shape,

@@ -2,6 +2,8 @@
 // through `next`.
 #pragma once
 
+#include "kite_impl/util/KI_Recycler.h"
+
 namespace kite_impl::shape {
 struct KI_Shape;
 }
@@ -12,6 +14,8 @@ struct KI_AABB;
 namespace kite_impl::space {
 
 struct KI_SweepData {
+    KITE_RECYCLED_MEMORY
+
     KI_SweepData* next = nullptr;
     KI_SweepData* prev = nullptr;
     shape::KI_Shape* shape = nullptr;

@@ -1,5 +1,6 @@
 #include "kite_impl/util/KI_Recycler.h"
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -22,10 +23,22 @@ namespace {
 // sanitizer like a use after free.
 constexpr std::size_t kStep = 16, kClasses = 64;
 constexpr std::size_t kStep64 = 64, kClasses64 = 64;
+// The first growth of a class: a few pages' worth, so that a class of small records does not
+// grow block by block while it is young.
+constexpr std::size_t kFirstGrowthBytes = 16 * 1024;
+
+struct SizeClass {
+    std::vector<void*> free;
+    // Blocks of this class in existence, given out or free; the free list never holds more, so
+    // its capacity is kept at this and giving a block back never allocates.
+    std::size_t blocks = 0;
+};
 
 struct Lists {
-    std::array<std::vector<void*>, kClasses> plain;
-    std::array<std::vector<void*>, kClasses64> wide;
+    std::array<SizeClass, kClasses> plain;
+    std::array<SizeClass, kClasses64> wide;
+    // Every growth's memory. Its blocks are never given back to the heap one by one.
+    std::vector<void*> slabs;
     uint64_t fresh = 0;
 };
 
@@ -37,22 +50,43 @@ Lists& lists() {
 
 std::size_t classOf(std::size_t size, std::size_t step) { return size == 0 ? 0 : (size - 1) / step; }
 
+// Adds as many blocks of `bytes` to the class as it has (at least a first growth's worth), in one
+// allocation, all of them free.
+void grow(SizeClass& sc, std::size_t bytes, std::size_t align) {
+    Lists& l = lists();
+    const std::size_t count = std::max(sc.blocks, std::max<std::size_t>(kFirstGrowthBytes / bytes, 1));
+    sc.free.reserve(sc.blocks + count);
+    l.slabs.reserve(l.slabs.size() + 1);
+    auto* slab =
+        static_cast<char*>(align > alignof(std::max_align_t) ? ::operator new (count* bytes, std::align_val_t{align})
+                                                             : ::operator new(count* bytes));
+    ++l.fresh;
+    l.slabs.push_back(slab);
+    sc.blocks += count;
+    // Taken from the back, so the first block goes out first.
+    for (std::size_t i = count; i-- > 0;) sc.free.push_back(slab + i * bytes);
+    KITE_POISON(slab, count * bytes);
+}
+
+void* takeFrom(SizeClass& sc, std::size_t bytes, std::size_t align) {
+    if (sc.free.empty()) grow(sc, bytes, align);
+    void* p = sc.free.back();
+    sc.free.pop_back();
+    KITE_UNPOISON(p, bytes);
+    return p;
+}
+
+void giveTo(SizeClass& sc, void* block, std::size_t bytes) noexcept {
+    sc.free.push_back(block);  // within the capacity kept at the class's block count
+    KITE_POISON(block, bytes);
+}
+
 }  // namespace
 
 void* KI_Recycler::take(std::size_t size) {
     const std::size_t c = classOf(size, kStep);
     if (c >= kClasses) return ::operator new(size);
-    Lists& l = lists();
-    auto& free = l.plain[c];
-    const std::size_t bytes = (c + 1) * kStep;
-    if (free.empty()) {
-        ++l.fresh;
-        return ::operator new(bytes);
-    }
-    void* p = free.back();
-    free.pop_back();
-    KITE_UNPOISON(p, bytes);
-    return p;
+    return takeFrom(lists().plain[c], (c + 1) * kStep, alignof(std::max_align_t));
 }
 
 void KI_Recycler::give(void* block, std::size_t size) noexcept {
@@ -62,30 +96,13 @@ void KI_Recycler::give(void* block, std::size_t size) noexcept {
         ::operator delete(block);
         return;
     }
-    auto& free = lists().plain[c];
-    try {
-        free.push_back(block);
-    } catch (...) {
-        ::operator delete(block);
-        return;
-    }
-    KITE_POISON(block, (c + 1) * kStep);
+    giveTo(lists().plain[c], block, (c + 1) * kStep);
 }
 
 void* KI_Recycler::take64(std::size_t size) {
     const std::size_t c = classOf(size, kStep64);
     if (c >= kClasses64) return ::operator new(size, std::align_val_t{64});
-    Lists& l = lists();
-    auto& free = l.wide[c];
-    const std::size_t bytes = (c + 1) * kStep64;
-    if (free.empty()) {
-        ++l.fresh;
-        return ::operator new(bytes, std::align_val_t{64});
-    }
-    void* p = free.back();
-    free.pop_back();
-    KITE_UNPOISON(p, bytes);
-    return p;
+    return takeFrom(lists().wide[c], (c + 1) * kStep64, 64);
 }
 
 void KI_Recycler::give64(void* block, std::size_t size) noexcept {
@@ -95,14 +112,7 @@ void KI_Recycler::give64(void* block, std::size_t size) noexcept {
         ::operator delete(block, std::align_val_t{64});
         return;
     }
-    auto& free = lists().wide[c];
-    try {
-        free.push_back(block);
-    } catch (...) {
-        ::operator delete(block, std::align_val_t{64});
-        return;
-    }
-    KITE_POISON(block, (c + 1) * kStep64);
+    giveTo(lists().wide[c], block, (c + 1) * kStep64);
 }
 
 uint64_t KI_Recycler::freshBlocks() noexcept { return lists().fresh; }

@@ -1,8 +1,11 @@
 // Memory of the records and views that the engine makes and drops by the hundred: a terrain
 // re-carve replaces every shape of the cells it touches, and each shape brings its record, its
 // vertex views and their lists. A dropped block goes back to a free list of its size class
-// instead of the heap and the next one of that class is taken from there, so once the lists
-// have filled up such work allocates nothing. One thread uses the engine; nothing here locks.
+// instead of the heap and the next one of that class is taken from there. When a class runs dry
+// it grows by as many blocks as it already has, in one allocation, so its spare room follows
+// what the program needs: a re-carve that needs a few more blocks than the last one finds them
+// there, and once warm no crater allocates, however it differs from the ones before. One thread
+// uses the engine; nothing here locks.
 #pragma once
 
 #include <cstddef>
@@ -17,7 +20,7 @@ struct KI_Recycler {
     static void give(void* block, std::size_t size) noexcept;
     [[nodiscard]] static void* take64(std::size_t size);
     static void give64(void* block, std::size_t size) noexcept;
-    // Blocks taken from the heap so far (recycled ones do not count).
+    // Heap allocations made for blocks so far (each growth of a class is one).
     [[nodiscard]] static uint64_t freshBlocks() noexcept;
 };
 
@@ -29,4 +32,13 @@ struct KI_Recycler {
     static void* operator new(std::size_t size) { return ::kite_impl::util::KI_Recycler::take(size); } \
     static void operator delete(void* block, std::size_t size) noexcept {                             \
         ::kite_impl::util::KI_Recycler::give(block, size);                                             \
+    }
+
+// The same for a class aligned to 64 bytes.
+#define KITE_RECYCLED_MEMORY_64                                                             \
+    static void* operator new(std::size_t size, std::align_val_t) {                         \
+        return ::kite_impl::util::KI_Recycler::take64(size);                                \
+    }                                                                                       \
+    static void operator delete(void* block, std::size_t size, std::align_val_t) noexcept { \
+        ::kite_impl::util::KI_Recycler::give64(block, size);                                \
     }

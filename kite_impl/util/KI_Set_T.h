@@ -11,12 +11,15 @@
 #include <cstdint>
 #include <utility>
 
+#include "kite_impl/util/KI_Recycler.h"
 #include "runtime/Exception.h"
 
 namespace kite_impl::util {
 
 template <class T>
 struct KI_Set_T {
+    KITE_RECYCLED_MEMORY
+
     // Plain functions keep a node small: the users' orders and notices are static functions.
     using Order = bool (*)(T*, T*);
     using Notice = void (*)(T*, T*);

@@ -3,12 +3,15 @@
 // node released by one list is the next one any list of that element type links in.
 #pragma once
 
+#include "kite_impl/util/KI_Recycler.h"
 #include "runtime/Exception.h"
 
 namespace kite_impl::util {
 
 template <class T>
 struct ZNPNode_T {
+    KITE_RECYCLED_MEMORY
+
     ZNPNode_T* next = nullptr;
     T* elt = nullptr;
     // True while the node lies in the free list; lets a second release be refused.

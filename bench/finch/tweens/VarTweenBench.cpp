@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "AllocCounter.h"
+#include "Goal.h"
 #include "ThreadClock.h"
 #include "finch/tweens/FinTweenManager.h"
 #include "finch/tweens/misc/VarTween.h"
@@ -135,6 +136,8 @@ void BM_VarTweensBesidePlainLoop(benchmark::State& state) {
     state.counters["plain_cpu_us/frame"] = plainCpuUs;
     state.counters["ratio_cpu(goal<=2)"] = tweenCpuUs / plainCpuUs;
     state.counters["allocs/frame"] = static_cast<double>(tweenAllocs) / frames;
+    bench::goal("VarTweensBesidePlainLoop/ratio", tweenUs / plainUs, 2);
+    bench::goal("VarTweensBesidePlainLoop/allocs_per_frame", state.counters["allocs/frame"], 0);
     manager->clear();
 }
 BENCHMARK(BM_VarTweensBesidePlainLoop)->Unit(benchmark::kMillisecond);

@@ -5,6 +5,7 @@
 
 #include <chrono>
 
+#include "Goal.h"
 #include "finch/FinG.h"
 #include "finch/FinSprite.h"
 #include "finch/system/frontEnds/BitmapFrontEnd.h"
@@ -46,6 +47,7 @@ void BM_DrawCircleLargeBesideSmallBitmap(benchmark::State& state) {
         state.counters["1280x720_us"] = largeUs;
         state.counters["128x128_us"] = smallUs;
         state.counters["ratio(goal<=2)"] = largeUs / smallUs;
+        bench::goal("DrawCircleLargeBesideSmallBitmap/ratio", largeUs / smallUs, 2);
     }
     FinG::bitmap->reset();
 }

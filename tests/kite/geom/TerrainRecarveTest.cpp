@@ -1,13 +1,15 @@
 // A terrain re-carve as the game runs it, through the public classes: a cell's static body leaves
 // the space and drops its shapes, the cell is traced and cut into convex pieces, the pieces become
-// the body's new shapes and the body comes back with the ground's filter. Once warm, doing that
-// again allocates nothing: every record, view and list comes from the engine's pools.
+// the body's new shapes and the body comes back with the ground's filter. Once warm, carving a
+// crater allocates nothing, also one of a size and place never carved before: every record, view
+// and list comes from the engine's pools, which grow ahead of need.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <optional>
+#include <random>
 #include <vector>
 
 #include "kite/dynamics/InteractionFilter.h"
@@ -29,8 +31,13 @@ namespace {
 extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*onAlloc)(const volatile void*, size_t),
                                                          void (*onFree)(const volatile void*));
 
+// The sanitizer keeps a handful of hook pairs and never drops one: the hooks are installed once
+// and count only while asked to.
 std::atomic<long> g_allocations{0};
-void countAllocation(const volatile void*, size_t) { g_allocations.fetch_add(1, std::memory_order_relaxed); }
+std::atomic<bool> g_counting{false};
+void countAllocation(const volatile void*, size_t) {
+    if (g_counting.load(std::memory_order_relaxed)) g_allocations.fetch_add(1, std::memory_order_relaxed);
+}
 void ignoreFree(const volatile void*) {}
 #endif
 
@@ -41,21 +48,26 @@ TEST(TerrainRecarve, AWarmRecarveAllocatesNothing) {
     GTEST_SKIP() << "counts allocations through the address sanitizer's hooks";
 #else
     using kite::geom::Vec2;
-    constexpr int CELL = 30;
-    // Ground below y = 100 with a crater of radius 50 around (75, 100).
-    const kite::geom::MarchingSquares::Iso iso = [](double x, double y) -> std::optional<double> {
-        const double ground = 100 - y;
-        const double crater = 50 - std::hypot(x - 75, y - 100);
-        return std::max(ground, crater);
+    struct Crater {
+        double x, y, r;
+    };
+    constexpr int CELL = 30, COLUMNS = 20, ROWS = 10;
+    // Rolling ground below y = 100 or so, with every crater carved so far cut out of it.
+    std::vector<Crater> carved;
+    carved.reserve(128);
+    const kite::geom::MarchingSquares::Iso iso = [&carved](double x, double y) -> std::optional<double> {
+        double value = 100 + 20 * std::sin(x / 40) - y;
+        for (const Crater& c : carved) value = std::max(value, c.r - std::hypot(x - c.x, y - c.y));
+        return value;
     };
     auto space = runtime::make<kite::space::Space>(Vec2::get(0, 600, true).get());
     auto filter = runtime::make<kite::dynamics::InteractionFilter>(1, 3);
     auto bounds = runtime::make<kite::geom::AABB>(0, 0, CELL, CELL);
     auto granularity = Vec2::get(5, 5);
-    std::vector<runtime::Ref<kite::phys::Body>> cells(5 * 6);
+    std::vector<runtime::Ref<kite::phys::Body>> cells(COLUMNS * ROWS);
     int shapes = 0;
     auto rebuild = [&](int i, int j) {
-        auto& body = cells[size_t(j * 5 + i)];
+        auto& body = cells[size_t(j * COLUMNS + i)];
         if (body) {
             body->set_space(nullptr);
             body->get_shapes()->clear();
@@ -85,19 +97,36 @@ TEST(TerrainRecarve, AWarmRecarveAllocatesNothing) {
         body->set_space(space.get());
         body->setShapeFilters(filter.get());
     };
-    auto recarve = [&] {
-        for (int j = 0; j < 6; ++j)
-            for (int i = 0; i < 5; ++i) rebuild(i, j);
+    // The cells under the crater's box, as the game's terrain rebuilds them, then a step.
+    auto carve = [&](const Crater& c) {
+        carved.push_back(c);
+        const int i0 = std::max(0, int((c.x - c.r) / CELL)), i1 = std::min(COLUMNS - 1, int((c.x + c.r) / CELL));
+        const int j0 = std::max(0, int((c.y - c.r) / CELL)), j1 = std::min(ROWS - 1, int((c.y + c.r) / CELL));
+        for (int j = j0; j <= j1; ++j)
+            for (int i = i0; i <= i1; ++i) rebuild(i, j);
         space->step(1.0 / 60);
     };
-    for (int warm = 0; warm < 3; ++warm) recarve();
+    std::mt19937 rng(1);
+    std::uniform_real_distribution<double> x(20, COLUMNS * CELL - 20), y(60, 200), radius(30, 70);
+    auto next = [&] {
+        const double cx = x(rng), cy = y(rng);
+        return Crater{cx, cy, radius(rng)};
+    };
+    for (int j = 0; j < ROWS; ++j)
+        for (int i = 0; i < COLUMNS; ++i) rebuild(i, j);
+    space->step(1.0 / 60);
+    for (int warm = 0; warm < 4; ++warm) carve(next());
     shapes = 0;
     ASSERT_EQ(__sanitizer_install_malloc_and_free_hooks(countAllocation, ignoreFree), 1);
-    g_allocations = 0;
-    recarve();
-    const long allocations = g_allocations.load();
-    (void)__sanitizer_install_malloc_and_free_hooks(nullptr, nullptr);
-    EXPECT_GT(shapes, 10);
-    EXPECT_EQ(allocations, 0);
+    for (int crater = 0; crater < 100; ++crater) {
+        const Crater c = next();
+        g_allocations = 0;
+        g_counting = true;
+        carve(c);
+        g_counting = false;
+        ASSERT_EQ(g_allocations.load(), 0)
+            << "crater " << crater << " at (" << c.x << ", " << c.y << "), radius " << c.r;
+    }
+    EXPECT_GT(shapes, 100);
 #endif
 }
