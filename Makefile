@@ -8,7 +8,8 @@ TSAN_TESTS := ^(ThreadPool|PoolInApplication|Future|CurlTransfer|FailureReason)[
 RELEASE_DIR := build/release
 # The libFuzzer programs of fuzz/, built with clang; `make fuzz` runs each for FUZZ_SECONDS, and
 # `make test` runs each for FUZZ_SMOKE_SECONDS so that one that no longer builds or crashes at
-# once is caught.
+# once is caught. The same build makes the program with clang, warnings as errors, and compiles
+# the framework and the game one source at a time, so that each source is known to build alone.
 FUZZ_DIR := build/fuzz
 FUZZ_SECONDS ?= 60
 FUZZ_JOBS ?= 3
@@ -60,10 +61,11 @@ test-tsan: deps $(TSAN_DIR)/build.ninja
 	cd $(TSAN_DIR) && ctest --output-on-failure -j $(JOBS) -R '$(TSAN_TESTS)'
 
 $(FUZZ_DIR)/build.ninja: | deps
-	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=$(FUZZ_BUILD_TYPE) -DQUOBBLER_FUZZ=ON -DQUOBBLER_TESTS=OFF
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=$(FUZZ_BUILD_TYPE) -DQUOBBLER_FUZZ=ON -DQUOBBLER_TESTS=OFF \
+	  -DQUOBBLER_UNITY_EXCLUDE="finch;game"
 
 build-fuzz: deps $(FUZZ_DIR)/build.ninja
-	cmake --build $(FUZZ_DIR) -j $(JOBS) --target fuzz_all
+	cmake --build $(FUZZ_DIR) -j $(JOBS) --target fuzz_all quobbler
 
 # FUZZ_TARGETS="json png" picks programs; by default every one in fuzz/.
 fuzz: build-fuzz

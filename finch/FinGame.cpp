@@ -108,8 +108,10 @@ void FinGame::create(heron::events::Event&) {
 }
 
 // As in the sprite group: GCC's release build takes the weak link's shared count for freed.
+#if !defined(__clang__)  // clang has no such warning
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wuse-after-free"
+#endif
 void FinGame::resetGame_() {
     FinG::signals->preGameReset->dispatch0();
     if (_skipSplash) {
@@ -127,7 +129,9 @@ void FinGame::resetGame_() {
     FinG::reset();
     FinG::signals->postGameReset->dispatch0();
 }
+#if !defined(__clang__)
 #pragma GCC diagnostic pop
+#endif
 
 void FinGame::onEnterFrame(heron::events::Event&) {
     runtime::Ref<FinGame> self(this);

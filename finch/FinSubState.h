@@ -24,8 +24,8 @@ class FinSubState : public FinState {
     // The background colour first (over the parent), then the members.
     void draw() override;
     void destroy() override;
-    [[nodiscard]] int32_t get_bgColor() const { return _bgColor; }
-    int32_t set_bgColor(int32_t value);
+    [[nodiscard]] int32_t get_bgColor() const override { return _bgColor; }
+    int32_t set_bgColor(int32_t value) override;
 
     runtime::Function<void()> openCallback;
     runtime::Function<void()> closeCallback;

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "finch/animation/FinAnimation.h"
 #include "finch/animation/FinAnimationController.h"
 #include "runtime/ClassInfo.h"
 

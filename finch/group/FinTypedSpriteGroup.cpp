@@ -4,6 +4,7 @@
 #include <limits>
 #include <utility>
 
+#include "finch/FinCamera.h"
 #include "finch/FinG.h"
 #include "finch/math/FinCallbackPoint.h"
 #include "finch/path/FinPath.h"
@@ -35,8 +36,10 @@ FinTypedSpriteGroup::~FinTypedSpriteGroup() = default;
 
 // GCC's release build follows the weak links copied into the callbacks and takes the shared
 // link count for a freed one; the count keeps it alive.
+#if !defined(__clang__)  // clang has no such warning
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wuse-after-free"
+#endif
 void FinTypedSpriteGroup::initVars() {
     finchType = 4;
     const runtime::Weak<FinTypedSpriteGroup> weak(this);
@@ -58,7 +61,9 @@ void FinTypedSpriteGroup::initVars() {
     drag = FinPoint::fromPool(0, 0);
     maxVelocity = FinPoint::fromPool(10000, 10000);
 }
+#if !defined(__clang__)
 #pragma GCC diagnostic pop
+#endif
 
 void FinTypedSpriteGroup::multiTransformChildren(const std::vector<Transform<double>>& functions,
                                                  const std::vector<double>& values) {
@@ -426,8 +431,8 @@ RUNTIME_REGISTER_CLASS(finch::group::FinTypedSpriteGroup, "finch.group.FinTypedS
         {"xTransform", &FinTypedSpriteGroup::xTransform},         {"yTransform", &FinTypedSpriteGroup::yTransform},
         {"angleTransform", &FinTypedSpriteGroup::angleTransform}, {"alphaTransform", &FinTypedSpriteGroup::alphaTransform},
         {"directAlphaTransform", &FinTypedSpriteGroup::directAlphaTransform}};
-    for (const auto& [name, function] : floats) {
-        c.method(name, [on, function](FinTypedSpriteGroup& g, Args a) -> Value {
+    for (const auto& [name, transform] : floats) {
+        c.method(name, [on, function = transform](FinTypedSpriteGroup& g, Args a) -> Value {
             (g.*function)(on(a), runtime::arg<double>(a, 1));
             return Value();
         });
@@ -437,8 +442,8 @@ RUNTIME_REGISTER_CLASS(finch::group::FinTypedSpriteGroup, "finch.group.FinTypedS
         {"existsTransform", &FinTypedSpriteGroup::existsTransform},   {"visibleTransform", &FinTypedSpriteGroup::visibleTransform},
         {"solidTransform", &FinTypedSpriteGroup::solidTransform},     {"movesTransform", &FinTypedSpriteGroup::movesTransform},
         {"immovableTransform", &FinTypedSpriteGroup::immovableTransform}};
-    for (const auto& [name, function] : flags) {
-        c.method(name, [on, function](FinTypedSpriteGroup& g, Args a) -> Value {
+    for (const auto& [name, transform] : flags) {
+        c.method(name, [on, function = transform](FinTypedSpriteGroup& g, Args a) -> Value {
             (g.*function)(on(a), runtime::arg<bool>(a, 1));
             return Value();
         });

@@ -29,6 +29,8 @@ bool FinBasePoint::equalsPoint(FinBasePoint& point) {
 
 }  // namespace finch::math
 
+template class finch::util::FinPool<finch::math::FinBasePoint>;
+
 RUNTIME_REGISTER_CLASS(finch::math::FinBasePoint, "finch.math.FinBasePoint", runtime::Object) {
     using finch::math::FinBasePoint;
     using runtime::Args;

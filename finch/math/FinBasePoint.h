@@ -66,7 +66,12 @@ class FinBasePoint : public runtime::Object, public util::IFinPooled {
 
 using FinPoint = FinBasePoint;
 
+// Here rather than in FinBasePoint.cpp: static objects of other files take from the pool while they
+// are initialised.
 inline runtime::Ref<util::FinPool<FinBasePoint>> FinBasePoint::pool = runtime::make<util::FinPool<FinBasePoint>>(
     util::FinPool<FinBasePoint>::Constructor([] { return runtime::make<FinBasePoint>(0, 0); }));
 
 }  // namespace finch::math
+
+// Compiled once, in FinBasePoint.cpp, not in every file that includes this header.
+extern template class finch::util::FinPool<finch::math::FinBasePoint>;

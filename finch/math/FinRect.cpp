@@ -88,6 +88,8 @@ void FinRect::turnedBoundsInto(double turn, double c, double s, double ox, doubl
 
 }  // namespace finch::math
 
+template class finch::util::FinPool<finch::math::FinRect>;
+
 RUNTIME_REGISTER_CLASS(finch::math::FinRect, "finch.math.FinRect", runtime::Object) {
     using finch::math::FinBasePoint;
     using finch::math::FinRect;

@@ -64,7 +64,12 @@ class FinRect : public runtime::Object, public util::IFinPooled {
     static runtime::Ref<util::FinPool<FinRect>> _pool;
 };
 
+// Here rather than in FinRect.cpp: static objects of other files take from the pool while they
+// are initialised.
 inline runtime::Ref<util::FinPool<FinRect>> FinRect::_pool = runtime::make<util::FinPool<FinRect>>(
     util::FinPool<FinRect>::Constructor([] { return runtime::make<FinRect>(0, 0, 0, 0); }));
 
 }  // namespace finch::math
+
+// Compiled once, in FinRect.cpp, not in every file that includes this header.
+extern template class finch::util::FinPool<finch::math::FinRect>;

@@ -1,5 +1,6 @@
 #include "finch/system/GraphicLogo.h"
 
+#include "heron/display/DisplayObject.h"
 #include "heron/utils/ByteArrayData.h"
 #include "runtime/ClassInfo.h"
 #include "wren/graphics/Image.h"

@@ -26,8 +26,10 @@ class LabelValuePair : public runtime::Object, public IFinDestroyable {
     std::optional<std::string> label;
     runtime::Value value;
 
-    static inline runtime::Ref<FinPool<LabelValuePair>> _pool =
-        runtime::make<FinPool<LabelValuePair>>([] { return runtime::make<LabelValuePair>(); });
+    static runtime::Ref<FinPool<LabelValuePair>> _pool;
 };
 
 }  // namespace finch::util
+
+// Compiled once, in LabelValuePair.cpp, not in every file that includes this header.
+extern template class finch::util::FinPool<finch::util::LabelValuePair>;

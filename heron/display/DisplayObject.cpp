@@ -19,6 +19,11 @@
 
 namespace heron::display {
 
+runtime::Ref<wren::utils::ObjectPool<_Vector::ObjectVector>> DisplayObject::__tempStack =
+    runtime::make<wren::utils::ObjectPool<_Vector::ObjectVector>>(
+        [] { return runtime::make<_Vector::ObjectVector>(); },
+        [](_Vector::ObjectVector* v) { v->set_length(0); });
+
 using geom::ColorTransform;
 using geom::Matrix;
 using geom::Point;
@@ -714,6 +719,8 @@ LoaderInfo* DisplayObject::get_loaderInfo() const {
 }
 
 }  // namespace heron::display
+
+template class wren::utils::ObjectPool<heron::_Vector::ObjectVector>;
 
 namespace {
 namespace display_object_reflection {

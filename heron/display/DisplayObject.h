@@ -231,9 +231,7 @@ private:
     uint8_t broadcastMask_ = 0;
 };
 
-inline runtime::Ref<wren::utils::ObjectPool<_Vector::ObjectVector>> DisplayObject::__tempStack =
-    runtime::make<wren::utils::ObjectPool<_Vector::ObjectVector>>(
-        [] { return runtime::make<_Vector::ObjectVector>(); },
-        [](_Vector::ObjectVector* v) { v->set_length(0); });
-
 }  // namespace heron::display
+
+// Compiled once, in DisplayObject.cpp, not in every file that includes this header.
+extern template class wren::utils::ObjectPool<heron::_Vector::ObjectVector>;

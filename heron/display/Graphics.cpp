@@ -384,6 +384,8 @@ bool Graphics::set___dirty(bool value) {
 
 }  // namespace heron::display
 
+template class wren::utils::ObjectPool<heron::display::_internal::ShaderBuffer>;
+
 RUNTIME_REGISTER_CLASS(heron::display::Graphics, "heron.display.Graphics", runtime::Object) {
     using heron::display::DisplayObject;
     using heron::display::Graphics;

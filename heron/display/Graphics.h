@@ -124,3 +124,6 @@ public:
 };
 
 }  // namespace heron::display
+
+// Compiled once, in Graphics.cpp, not in every file that includes this header.
+extern template class wren::utils::ObjectPool<heron::display::_internal::ShaderBuffer>;

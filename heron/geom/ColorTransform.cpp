@@ -4,6 +4,10 @@
 
 namespace heron::geom {
 
+runtime::Ref<wren::utils::ObjectPool<ColorTransform>> ColorTransform::__pool =
+    runtime::make<wren::utils::ObjectPool<ColorTransform>>([] { return runtime::make<ColorTransform>(); },
+                                                           [](ColorTransform* c) { c->__identity(); });
+
 runtime::Ref<ColorTransform> ColorTransform::__clone() const {
     return runtime::make<ColorTransform>(redMultiplier, greenMultiplier, blueMultiplier, alphaMultiplier, redOffset,
                                          greenOffset, blueOffset, alphaOffset);
@@ -87,6 +91,8 @@ void ColorTransform::__setArrays(std::vector<double>& colorMultipliers, std::vec
 }
 
 }  // namespace heron::geom
+
+template class wren::utils::ObjectPool<heron::geom::ColorTransform>;
 
 RUNTIME_REGISTER_CLASS(heron::geom::ColorTransform, "heron.geom.ColorTransform", runtime::Object) {
     using heron::geom::ColorTransform;

@@ -55,8 +55,7 @@ class ColorTransform : public runtime::Object {
     static runtime::Ref<wren::utils::ObjectPool<ColorTransform>> __pool;
 };
 
-inline runtime::Ref<wren::utils::ObjectPool<ColorTransform>> ColorTransform::__pool =
-    runtime::make<wren::utils::ObjectPool<ColorTransform>>([] { return runtime::make<ColorTransform>(); },
-                                                           [](ColorTransform* c) { c->__identity(); });
-
 }  // namespace heron::geom
+
+// Compiled once, in ColorTransform.cpp, not in every file that includes this header.
+extern template class wren::utils::ObjectPool<heron::geom::ColorTransform>;

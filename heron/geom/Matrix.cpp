@@ -6,6 +6,9 @@
 
 namespace heron::geom {
 
+runtime::Ref<wren::utils::ObjectPool<Matrix>> Matrix::__pool = runtime::make<wren::utils::ObjectPool<Matrix>>(
+    [] { return runtime::make<Matrix>(); }, [](Matrix* m) { m->identity(); });
+
 runtime::Ref<Matrix> Matrix::clone() const { return runtime::make<Matrix>(a, b, c, d, tx, ty); }
 
 void Matrix::concat(const Matrix& m) {
@@ -88,6 +91,8 @@ wren::math::Matrix3& Matrix::__toMatrix3() const {
 }
 
 }  // namespace heron::geom
+
+template class wren::utils::ObjectPool<heron::geom::Matrix>;
 
 RUNTIME_REGISTER_CLASS(heron::geom::Matrix, "heron.geom.Matrix", runtime::Object) {
     using heron::geom::Matrix;

@@ -51,7 +51,8 @@ class Matrix : public runtime::Object {
 
 inline runtime::Ref<Matrix> Matrix::__identity = runtime::make<Matrix>();
 inline wren::math::Matrix3 Matrix::__matrix3{};
-inline runtime::Ref<wren::utils::ObjectPool<Matrix>> Matrix::__pool = runtime::make<wren::utils::ObjectPool<Matrix>>(
-    [] { return runtime::make<Matrix>(); }, [](Matrix* m) { m->identity(); });
 
 }  // namespace heron::geom
+
+// Compiled once, in Matrix.cpp, not in every file that includes this header.
+extern template class wren::utils::ObjectPool<heron::geom::Matrix>;

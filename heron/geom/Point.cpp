@@ -4,6 +4,9 @@
 
 namespace heron::geom {
 
+runtime::Ref<wren::utils::ObjectPool<Point>> Point::__pool = runtime::make<wren::utils::ObjectPool<Point>>(
+    [] { return runtime::make<Point>(); }, [](Point* p) { p->setTo(0, 0); });
+
 const runtime::Ref<wren::math::Vector2>& Point::__toWrenVector2() const {
     if (!__wrenVector2) __wrenVector2 = runtime::make<wren::math::Vector2>(0, 0);
     __wrenVector2->x = x;
@@ -12,6 +15,8 @@ const runtime::Ref<wren::math::Vector2>& Point::__toWrenVector2() const {
 }
 
 }  // namespace heron::geom
+
+template class wren::utils::ObjectPool<heron::geom::Point>;
 
 RUNTIME_REGISTER_CLASS(heron::geom::Point, "heron.geom.Point", runtime::Object) {
     using heron::geom::Point;

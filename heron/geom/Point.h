@@ -40,7 +40,7 @@ class Point : public runtime::Object {
     static runtime::Ref<wren::utils::ObjectPool<Point>> __pool;
 };
 
-inline runtime::Ref<wren::utils::ObjectPool<Point>> Point::__pool = runtime::make<wren::utils::ObjectPool<Point>>(
-    [] { return runtime::make<Point>(); }, [](Point* p) { p->setTo(0, 0); });
-
 }  // namespace heron::geom
+
+// Compiled once, in Point.cpp, not in every file that includes this header.
+extern template class wren::utils::ObjectPool<heron::geom::Point>;

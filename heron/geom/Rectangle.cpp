@@ -8,6 +8,10 @@
 
 namespace heron::geom {
 
+runtime::Ref<wren::utils::ObjectPool<Rectangle>> Rectangle::__pool =
+    runtime::make<wren::utils::ObjectPool<Rectangle>>([] { return runtime::make<Rectangle>(); },
+                                                      [](Rectangle* r) { r->setTo(0, 0, 0, 0); });
+
 runtime::Ref<Rectangle> Rectangle::clone() const { return runtime::make<Rectangle>(x, y, width, height); }
 
 bool Rectangle::contains(double px, double py) const {
@@ -96,6 +100,8 @@ void Rectangle::__transform(Rectangle& rect, const Matrix& m) const {
 }
 
 }  // namespace heron::geom
+
+template class wren::utils::ObjectPool<heron::geom::Rectangle>;
 
 RUNTIME_REGISTER_CLASS(heron::geom::Rectangle, "heron.geom.Rectangle", runtime::Object) {
     using heron::geom::Rectangle;

@@ -53,8 +53,7 @@ class Rectangle : public runtime::Object {
     static runtime::Ref<wren::utils::ObjectPool<Rectangle>> __pool;
 };
 
-inline runtime::Ref<wren::utils::ObjectPool<Rectangle>> Rectangle::__pool =
-    runtime::make<wren::utils::ObjectPool<Rectangle>>([] { return runtime::make<Rectangle>(); },
-                                                      [](Rectangle* r) { r->setTo(0, 0, 0, 0); });
-
 }  // namespace heron::geom
+
+// Compiled once, in Rectangle.cpp, not in every file that includes this header.
+extern template class wren::utils::ObjectPool<heron::geom::Rectangle>;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "finch/FinG.h"
+#include "finch/FinSprite.h"
 #include "finch/input/actions/FinAction.h"
 #include "finch/sound/FinSound.h"
 #include "finch/system/frontEnds/SoundFrontEnd.h"

@@ -2,6 +2,7 @@
 #include "finch/system/debug/_FinDebugger/DebuggerIcons.h"
 #include "finch/system/debug/_Window/GraphicWindowHandle.h"
 
+#include "heron/display/DisplayObject.h"
 #include "runtime/ClassInfo.h"
 
 namespace {

@@ -63,8 +63,10 @@ bool saveBound() {
 }  // namespace
 
 // As in the game object: GCC's release build takes the weak link's shared count for freed.
+#if !defined(__clang__)  // clang has no such warning
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wuse-after-free"
+#endif
 Window::Window(const std::string& title, const Ref<BitmapData>& icon, double width, double height, bool resizable,
                const Ref<heron::geom::Rectangle>& bounds, bool closable, bool alwaysOnTop) {
     minSize = make<heron::geom::Point>(50, 30);
@@ -119,7 +121,9 @@ Window::Window(const std::string& title, const Ref<BitmapData>& icon, double wid
     onMouseUp_ = windowListener(this, &Window::onMouseUp);
     addEventListener("enterFrame", onEnterFrame_);
 }
+#if !defined(__clang__)
 #pragma GCC diagnostic pop
+#endif
 
 Window::~Window() = default;
 

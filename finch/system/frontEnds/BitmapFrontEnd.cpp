@@ -33,15 +33,19 @@ void forgetInBitmapCache(const std::string& key) {
 }  // namespace
 
 // As in the game object: GCC's release build takes the weak link's shared count for freed.
+#if !defined(__clang__)  // clang has no such warning
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wuse-after-free"
+#endif
 BitmapFrontEnd::BitmapFrontEnd() {
     const runtime::Weak<BitmapFrontEnd> weak(this);
     assetsChangeListener_ = [weak](heron::events::Event&) {
         if (const Ref<BitmapFrontEnd> alive = weak.lock()) alive->onAssetsReload();
     };
 }
+#if !defined(__clang__)
 #pragma GCC diagnostic pop
+#endif
 
 void BitmapFrontEnd::releaseKey_(const std::string& key, const FinGraphic* graphic) {
     auto it = _cache.find(key);

@@ -19,6 +19,8 @@ void TouchData::reset() {
 
 }  // namespace heron::utils::_internal
 
+template class wren::utils::ObjectPool<heron::utils::_internal::TouchData>;
+
 RUNTIME_REGISTER_CLASS(heron::utils::_internal::TouchData, "heron.utils._internal.TouchData", runtime::Object) {
     using heron::utils::_internal::TouchData;
     c.field("rollOutStack", &TouchData::rollOutStack)

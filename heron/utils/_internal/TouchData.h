@@ -37,3 +37,6 @@ class TouchData : public runtime::Object {
 };
 
 }  // namespace heron::utils::_internal
+
+// Compiled once, in TouchData.cpp, not in every file that includes this header.
+extern template class wren::utils::ObjectPool<heron::utils::_internal::TouchData>;
