@@ -10,10 +10,11 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "finch/FinG.h"
-#include "finch/math/FinPoint.h"
+#include "finch/math/FinBasePoint.h"
 #include "finch/system/scaleModes/BaseScaleMode.h"
 #include "game/GameHarness.h"
 #include "heron/display/Stage.h"
@@ -46,6 +47,8 @@ void resizeFromOutside(SDL_Window* window, int32_t width, int32_t height) {
 }  // namespace
 
 TEST(HugeWindow, IsHeldToWhatTheContextDrawsAndTheGameLetterboxes) {
+    // Outlives the game, whose window may still report a size as it closes.
+    std::vector<std::pair<int32_t, int32_t>> seen;
     GameHarness game;
     ASSERT_TRUE(game.start());
     SDL_Window* window = sdlWindowOf(game);
@@ -63,7 +66,6 @@ TEST(HugeWindow, IsHeldToWhatTheContextDrawsAndTheGameLetterboxes) {
     game.frames(2);
     const std::vector<uint32_t> before = {game.pixel(100, 100), game.pixel(640, 360), game.pixel(1200, 700)};
 
-    std::vector<std::pair<int32_t, int32_t>> seen;
     game.window().onResize->add([&seen](int32_t width, int32_t height) { seen.emplace_back(width, height); });
     resizeFromOutside(window, 32767, 32767);
     const int presented = game.presented();

@@ -65,8 +65,11 @@ TEST(StartupProcess, NonsenseOnTheCommandLineIsNamedAndTheWindowKeepsItsSize) {
 // Where there is no display the video layer would draw unseen; unless that was asked for, the
 // executable ends at once with one line that says so.
 TEST(StartupProcess, WithoutADisplayTheExecutableSaysSoAndEnds) {
-    const ProcessResult r =
-        runCommand(std::string("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 120 '") + QUOBBLER_EXECUTABLE + "'");
+    // A login over the network has its runtime folder; without one the display libraries
+    // complain of that first.
+    testsupport::TempDir runtimeFolder;
+    const ProcessResult r = runCommand(std::string("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER XDG_RUNTIME_DIR='") +
+                                       runtimeFolder.path() + "' timeout 120 '" + QUOBBLER_EXECUTABLE + "'");
     EXPECT_NE(r.code, 0) << r.output;
     EXPECT_NE(r.code, 124) << "still running when killed";
     EXPECT_EQ(r.output.rfind("No display found: ", 0), 0u) << r.output;
