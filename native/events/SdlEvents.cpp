@@ -5,6 +5,7 @@
 
 #include "native/events/EventManagers.h"
 #include "native/gamepad/Devices.h"
+#include "native/window/NativeWindow.h"
 #include "runtime/NativeCodes.h"
 
 namespace native::events {
@@ -38,7 +39,12 @@ void windowEvent(const SDL_WindowEvent& e) {
         case SDL_WINDOWEVENT_EXPOSED: return window(W::Expose, e.windowID);
         case SDL_WINDOWEVENT_MOVED: return window(W::Move, e.windowID, 0, 0, e.data1, e.data2);
         // SDL sends RESIZED only for outside changes and SIZE_CHANGED for every change.
-        case SDL_WINDOWEVENT_SIZE_CHANGED: return window(W::Resize, e.windowID, e.data1, e.data2);
+        case SDL_WINDOWEVENT_SIZE_CHANGED: {
+            int32_t width = e.data1, height = e.data2;
+            // The program sees the size the window is held to, never the one that was too big.
+            native::window::capWindowSize(e.windowID, width, height);
+            return window(W::Resize, e.windowID, width, height);
+        }
         case SDL_WINDOWEVENT_MINIMIZED: return window(W::Minimize, e.windowID);
         case SDL_WINDOWEVENT_MAXIMIZED: return window(W::Maximize, e.windowID);
         case SDL_WINDOWEVENT_RESTORED: return window(W::Restore, e.windowID);

@@ -2,6 +2,7 @@
 
 #include <GLES3/gl3.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 
@@ -111,7 +112,42 @@ bool NativeWindow::createGl(int32_t width, int32_t height, Uint32 windowFlags, i
     window_ = window;
     context_ = context;
     SDL_GL_SetSwapInterval((flags & window_flag::Vsync) ? 1 : 0);
+    capToDrawable();
     return true;
+}
+
+// A drawing surface larger than the context can draw takes the driver down (a window stretched
+// to 32767 pixels crashes the rasteriser), so the window never grows past what GL reports: SDL
+// holds it to that size from here on, and the window system is told so.
+void NativeWindow::capToDrawable() {
+    GLint renderbuffer = 0;
+    std::array<GLint, 2> viewport{};
+    glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &renderbuffer);
+    glGetIntegerv(GL_MAX_VIEWPORT_DIMS, viewport.data());
+    if (renderbuffer <= 0 || viewport[0] <= 0 || viewport[1] <= 0) return;
+    // The limits are in pixels; the window's size is in the desktop's units.
+    const double pixelsPerUnit = std::max(scale(), 1.0);
+    const auto widthCap = static_cast<int>(std::min(renderbuffer, viewport[0]) / pixelsPerUnit);
+    const auto heightCap = static_cast<int>(std::min(renderbuffer, viewport[1]) / pixelsPerUnit);
+    SDL_SetWindowMaximumSize(window_, widthCap, heightCap);
+    int width = 0, height = 0;
+    SDL_GetWindowSize(window_, &width, &height);
+    if (width > widthCap || height > heightCap)
+        SDL_SetWindowSize(window_, std::min(width, widthCap), std::min(height, heightCap));
+}
+
+void capWindowSize(uint32_t windowID, int32_t& width, int32_t& height) {
+    SDL_Window* window = SDL_GetWindowFromID(windowID);
+    if (!window) return;
+    int widthCap = 0, heightCap = 0;
+    SDL_GetWindowMaximumSize(window, &widthCap, &heightCap);
+    const bool wide = widthCap > 0 && width > widthCap;
+    const bool tall = heightCap > 0 && height > heightCap;
+    if (!wide && !tall) return;
+    if (wide) width = widthCap;
+    if (tall) height = heightCap;
+    // SDL's own bookkeeping already took the outside size; the window system is told to undo it.
+    SDL_SetWindowSize(window, width, height);
 }
 
 NativeWindow::~NativeWindow() { close(); }

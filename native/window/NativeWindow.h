@@ -36,6 +36,7 @@ private:
     // Holds the program back while more than kFramesInFlight swapped frames are still being
     // drawn, as a window's swap chain does; see flip().
     void paceFrames();
+    void capToDrawable();
     void dropFrameFences();
 
     static constexpr size_t kFramesInFlight = 1;
@@ -51,6 +52,10 @@ private:
 };
 
 [[nodiscard]] int openWindowCount();
+
+// A size the window was given from outside (the window system, the user dragging its edge) held
+// to what the window's GL context can draw; a window that got more is shrunk back to that.
+void capWindowSize(uint32_t windowID, int32_t& width, int32_t& height);
 
 // The SDL cursor shown for a program cursor id; nothing for 0 (hidden cursor).
 [[nodiscard]] bool cursorHidden(int32_t id);

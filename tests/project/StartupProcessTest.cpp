@@ -45,6 +45,37 @@ TEST(StartupProcess, CreateHandsOverToTheDocumentAndACancelledExitEndsWithZero) 
     EXPECT_NE(r.output.find("create returned"), std::string::npos) << r.output;
 }
 
+// Window options that make no sense keep the compiled-in window (the child checks it is 1280 x
+// 720) and each is named in a line; start-up goes on.
+TEST(StartupProcess, NonsenseOnTheCommandLineIsNamedAndTheWindowKeepsItsSize) {
+    testsupport::TempDir root;
+    const std::filesystem::path folder = root.path();
+    std::filesystem::create_directories(folder / "manifest");
+    std::ofstream(folder / "manifest" / "default.json") << R"({"assets": []})";
+    const ProcessResult r = runCommand(std::string("'") + QUOBBLER_STARTUP_CHILD + "' '" + folder.string() +
+                                       "' --window-width=abc --window-height=0 --window-colour=red");
+    EXPECT_EQ(r.code, 0) << r.output;
+    for (const char* line : {"WARNING: --window-width=abc is not a positive number, keeping 1280\n",
+                             "WARNING: --window-height=0 is not a positive number, keeping 720\n",
+                             "WARNING: Unknown option --window-colour, ignored\n"}) {
+        EXPECT_NE(r.output.find(line), std::string::npos) << line << r.output;
+    }
+}
+
+// Where there is no display the video layer would draw unseen; unless that was asked for, the
+// executable ends at once with one line that says so.
+TEST(StartupProcess, WithoutADisplayTheExecutableSaysSoAndEnds) {
+    // A login over the network has its runtime folder; without one the display libraries
+    // complain of that first.
+    testsupport::TempDir runtimeFolder;
+    const ProcessResult r = runCommand(std::string("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER XDG_RUNTIME_DIR='") +
+                                       runtimeFolder.path() + "' timeout 120 '" + QUOBBLER_EXECUTABLE + "'");
+    EXPECT_NE(r.code, 0) << r.output;
+    EXPECT_NE(r.code, 124) << "still running when killed";
+    EXPECT_EQ(r.output.rfind("No display found: ", 0), 0u) << r.output;
+    EXPECT_EQ(r.output.find('\n'), r.output.size() - 1) << "one line:\n" << r.output;
+}
+
 // The executable shows a frame and says so through QUOBBLER_READY_FILE, then closes itself once
 // QUOBBLER_DONE_FILE exists: the road scripts/window-screenshot.sh takes.
 TEST(StartupProcess, TheExecutableSignalsItsFirstFrameAndClosesWhenDone) {

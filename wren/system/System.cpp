@@ -1,6 +1,8 @@
 #include "wren/system/System.h"
 
+#include <algorithm>
 #include <cctype>
+#include <iterator>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -77,7 +79,8 @@ std::optional<int32_t> parseInt(const std::string& text) {
     return static_cast<int32_t>(value);
 }
 
-enum class Conversion { Flag, Integer, NullableInteger, Text };
+// A size must be a positive number; a position, a level or a colour any number at all.
+enum class Conversion { Flag, Integer, PositiveInteger, NullableInteger, Text };
 
 struct WindowKey {
     const char* key;
@@ -92,12 +95,12 @@ constexpr WindowKey kWindowKeys[] = {
     {"antialiasing", "antialiasing", true, Conversion::Integer},
     {"background", "background", true, Conversion::NullableInteger},
     {"borderless", "borderless", false, Conversion::Flag},
-    {"colorDepth", "colorDepth", true, Conversion::Integer},
+    {"colorDepth", "colorDepth", true, Conversion::PositiveInteger},
     {"depth", "depth", true, Conversion::Flag},
     {"depth-buffer", "depth", true, Conversion::Flag},
     {"fullscreen", "fullscreen", false, Conversion::Flag},
     {"hardware", "hardware", true, Conversion::Flag},
-    {"height", "height", false, Conversion::Integer},
+    {"height", "height", false, Conversion::PositiveInteger},
     {"hidden", "hidden", false, Conversion::Flag},
     {"maximized", "maximized", false, Conversion::Flag},
     {"minimized", "minimized", false, Conversion::Flag},
@@ -109,12 +112,13 @@ constexpr WindowKey kWindowKeys[] = {
     {"stencil", "stencil", true, Conversion::Flag},
     {"stencil-buffer", "stencil", true, Conversion::Flag},
     {"vsync", "vsync", true, Conversion::Flag},
-    {"width", "width", false, Conversion::Integer},
+    {"width", "width", false, Conversion::PositiveInteger},
     {"x", "x", false, Conversion::Integer},
     {"y", "y", false, Conversion::Integer},
 };
 
-Value convert(Conversion conversion, const std::string& value) {
+// Nothing for a value that makes no sense for the key: the setting keeps what it had.
+std::optional<Value> convert(Conversion conversion, const std::string& value) {
     switch (conversion) {
         case Conversion::Flag: return Value(value == "true");
         case Conversion::Text: return Value(value);
@@ -123,10 +127,16 @@ Value convert(Conversion conversion, const std::string& value) {
             [[fallthrough]];
         case Conversion::Integer: {
             auto parsed = parseInt(value);
-            return parsed ? Value(*parsed) : Value();
+            if (!parsed) return std::nullopt;
+            return Value(*parsed);
+        }
+        case Conversion::PositiveInteger: {
+            auto parsed = parseInt(value);
+            if (!parsed || *parsed <= 0) return std::nullopt;
+            return Value(*parsed);
         }
     }
-    return Value();
+    return std::nullopt;
 }
 
 std::optional<std::string> withSlash(std::optional<std::string> path) {
@@ -236,11 +246,15 @@ void System::__parseArguments(const runtime::Value& attributes) {
 void System::__parseArguments(const runtime::Value& attributes, std::span<const std::string> arguments) {
     using namespace system_detail;
     runtime::Regex quoted("^['\"](.*)['\"]$");
+    static constexpr std::string_view kPrefix = "--window-";
+    const utils::PosInfos where("wren.system.System", "__parseArguments");
     // In command-line order; a repeated name moves to its last place with its last value, so
     // the option given last wins over an earlier one and over an alias given earlier.
     std::vector<std::pair<std::string, std::string>> options;
     for (const std::string& argument : arguments) {
         const size_t equals = argument.find('=');
+        if (equals == std::string::npos && argument.starts_with(kPrefix))
+            utils::Log::alert("Option " + argument + " has no value, ignored", where);
         if (equals == std::string::npos || equals == 0) continue;
         std::string value = argument.substr(equals + 1);
         if (quoted.match(value)) value = value.substr(1, value.size() - 2);
@@ -255,18 +269,28 @@ void System::__parseArguments(const runtime::Value& attributes, std::span<const 
     const Value parameters = attributes.field("parameters");
     const Value context = attributes.field("context");
 
-    static constexpr std::string_view kPrefix = "--window-";
     for (const auto& [name, value] : options) {
         if (!name.starts_with(kPrefix)) {
             if (!parameters.hasField(name)) parameters.setField(name, Value(value));
             continue;
         }
         const std::string key = name.substr(kPrefix.size());
-        for (const WindowKey& entry : kWindowKeys) {
-            if (key != entry.key) continue;
-            (entry.inContext ? context : attributes).setField(entry.field, convert(entry.conversion, value));
-            break;
+        const auto* entry = std::find_if(std::begin(kWindowKeys), std::end(kWindowKeys),
+                                         [&](const WindowKey& known) { return key == known.key; });
+        if (entry == std::end(kWindowKeys)) {
+            utils::Log::alert("Unknown option " + name + ", ignored", where);
+            continue;
         }
+        const Value record = entry->inContext ? context : attributes;
+        if (auto converted = convert(entry->conversion, value)) {
+            record.setField(entry->field, *converted);
+            continue;
+        }
+        const Value kept = record.field(entry->field);
+        utils::Log::alert(name + "=" + value + " is not " +
+                              (entry->conversion == Conversion::PositiveInteger ? "a positive number" : "a number") +
+                              ", keeping " + (kept.isNull() ? std::string("the default") : kept.toString()),
+                          where);
     }
 }
 

@@ -19,10 +19,10 @@ std::string line(const PosInfos& info, const char* prefix, const runtime::Value&
     return out;
 }
 
-void print(const std::string& text) {
-    std::fwrite(text.data(), 1, text.size(), stdout);
-    std::fputc('\n', stdout);
-    std::fflush(stdout);
+void print(const std::string& text, FILE* stream = stdout) {
+    std::fwrite(text.data(), 1, text.size(), stream);
+    std::fputc('\n', stream);
+    std::fflush(stream);
 }
 
 // A reflective call: (message, position record), the class name read from the record by name.
@@ -99,6 +99,10 @@ void Log::debug(const runtime::Value& message, const PosInfos& info) {
 void Log::verbose(const runtime::Value& message, const PosInfos& info) {
     if (level < 5) return;
     log_detail::print(log_detail::line(info, "] ", message));
+}
+
+void Log::alert(const runtime::Value& message, const PosInfos& info, bool error) {
+    log_detail::print(log_detail::line(info, error ? "] ERROR: " : "] WARNING: ", message), stderr);
 }
 
 }  // namespace wren::utils

@@ -43,6 +43,10 @@ class Log : public runtime::Object {
     static void info(const runtime::Value& message, const PosInfos& info);
     static void debug(const runtime::Value& message, const PosInfos& info);
     static void verbose(const runtime::Value& message, const PosInfos& info);
+    // A warning or error line ("[class] WARNING: " / "[class] ERROR: " + text) on standard error,
+    // at any level and in every build, never thrown: for what the user must see even when the
+    // program's own log is quiet (a refused command-line option, the framework's warnings).
+    static void alert(const runtime::Value& message, const PosInfos& info, bool error = false);
 
     // 5 when an argument is exactly "-v" or "-verbose", else 3.
     [[nodiscard]] static int32_t levelForArguments(std::span<const std::string> arguments);

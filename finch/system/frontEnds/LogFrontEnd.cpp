@@ -20,6 +20,25 @@ runtime::Value LogFrontEnd::positionRecord(const wren::utils::PosInfos& position
     return record;
 }
 
+namespace {
+
+void alert(const std::vector<runtime::Value>& entry, const runtime::Value& position, bool error) {
+    std::string text;
+    for (size_t i = 0; i < entry.size(); ++i) {
+        if (i > 0) text += ' ';
+        text += entry[i].isNull() ? std::string("null") : entry[i].toString();
+    }
+    const auto field = [&](const char* name) {
+        const runtime::Value value = position.isAnonymous() ? position.field(name) : runtime::Value();
+        return value.isString() ? value.asString() : std::string();
+    };
+    const std::string className = field("className");
+    const std::string methodName = field("methodName");
+    wren::utils::Log::alert(runtime::Value(text), wren::utils::PosInfos(className, methodName), error);
+}
+
+}  // namespace
+
 void LogFrontEnd::advanced(const runtime::Value& data, LogStyle* style, bool fireOnce,
                            const wren::utils::PosInfos& position) {
     advancedWithRecord(data, style, fireOnce, positionRecord(position));
@@ -32,6 +51,9 @@ void LogFrontEnd::advancedWithRecord(const runtime::Value& data, LogStyle* style
     if (const runtime::Array* array = data.asArray()) entry = array->items;
     else entry.push_back(data);
     chosen->onLog->dispatch2(data, position);
+    // Nothing in the game listens by default, and a release build has no log viewer: without
+    // this a warning or an error (a broken map, a save that failed) would reach nobody.
+    if (chosen == LogStyle::WARNING || chosen == LogStyle::ERROR) alert(entry, position, chosen == LogStyle::ERROR);
     if (chosen->throwException) throw runtime::Exception(chosen->toLogString(entry));
 }
 

@@ -205,6 +205,31 @@ TEST(LogFrontEnd, EntriesReachTheStylesListenersAndThrowingStylesThrow) {
     EXPECT_EQ(heard.texts, (std::vector<std::string>{"[1,null,<b>]"}));
 }
 
+// Warnings and errors reach standard error as well as their listeners, unescaped, with the
+// caller's class; plain entries and notices stay with their listeners.
+TEST(LogFrontEnd, WarningsAndErrorsReachStandardError) {
+    finch::system::frontEnds::LogFrontEnd log;
+    struct Case {
+        Ref<LogStyle> style;
+        const char* line;
+    };
+    const Case cases[] = {
+        {LogStyle::WARNING, "[play.PlayState] WARNING: <a> 1 null\n"},
+        {LogStyle::ERROR, "[play.PlayState] ERROR: <a> 1 null\n"},
+        {LogStyle::NOTICE, ""},
+        {LogStyle::NORMAL, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.style->prefix);
+        testsupport::LogCapture heard(c.style);
+        testing::internal::CaptureStderr();
+        log.advanced(Value::array({Value("<a>"), Value(1), Value()}), c.style.get(), false,
+                     wren::utils::PosInfos("play.PlayState", "create"));
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.line);
+        EXPECT_EQ(heard.texts.size(), 1u);
+    }
+}
+
 TEST(LogFrontEnd, PositionRecordAndByName) {
     const wren::utils::PosInfos here("finch.FinG", "reset", "finch/FinG.cpp", 42);
     const Value record = finch::system::frontEnds::LogFrontEnd::positionRecord(here);

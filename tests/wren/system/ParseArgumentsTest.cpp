@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "runtime/Json.h"
 #include "runtime/Value.h"
 #include "wren/system/System.h"
 
@@ -86,11 +88,12 @@ TEST(ParseArguments, FlagAndIntegerRules) {
         {"'", false, Value()},
     };
     for (const Case& c : cases) {
-        Value attributes = parse({std::string("--window-fullscreen=") + c.value, std::string("--window-width=") + c.value});
+        Value attributes = parse({std::string("--window-fullscreen=") + c.value, std::string("--window-x=") + c.value});
         EXPECT_EQ(attributes.field("fullscreen"), c.flag) << c.value;
-        EXPECT_TRUE(attributes.hasField("width")) << c.value;
-        EXPECT_EQ(attributes.field("width").type(), c.integer.type()) << c.value;
-        EXPECT_EQ(attributes.field("width"), c.integer) << c.value;
+        // A value without digits leaves the setting as it was.
+        EXPECT_EQ(attributes.hasField("x"), !c.integer.isNull()) << c.value;
+        EXPECT_EQ(attributes.field("x").type(), c.integer.type()) << c.value;
+        EXPECT_EQ(attributes.field("x"), c.integer) << c.value;
     }
     // The background alone reads "" and "null" as no colour.
     for (const char* value : {"", "null"}) {
@@ -98,6 +101,62 @@ TEST(ParseArguments, FlagAndIntegerRules) {
         EXPECT_TRUE(attributes.field("context").hasField("background"));
         EXPECT_TRUE(attributes.field("context").field("background").isNull()) << value;
     }
+}
+
+// A value that makes no sense keeps the setting it would have replaced, and an option that is
+// not one is ignored; each says so in one line on standard error, naming the option.
+TEST(ParseArguments, NonsenseIsRefusedWithALineNamingTheOption) {
+    struct Case {
+        const char* argument;
+        const char* field;
+        const char* line;  // empty: accepted without a word
+    };
+    const Case cases[] = {
+        {"--window-width=abc", "width", "--window-width=abc is not a positive number, keeping 1280"},
+        {"--window-width=0", "width", "--window-width=0 is not a positive number, keeping 1280"},
+        {"--window-height=-5", "height", "--window-height=-5 is not a positive number, keeping 720"},
+        {"--window-colorDepth=0x", "colorDepth", "--window-colorDepth=0x is not a positive number, keeping 32"},
+        {"--window-x=left", "x", "--window-x=left is not a number, keeping the default"},
+        {"--window-background=red", "background", "--window-background=red is not a number, keeping 0"},
+        {"--window-title=Other", nullptr, "Unknown option --window-title, ignored"},
+        {"--window-Width=9", "width", "Unknown option --window-Width, ignored"},
+        {"--window-fullscreen", "fullscreen", "Option --window-fullscreen has no value, ignored"},
+        {"--window-width=12abc", "width", ""},
+        {"--window-x=-20", "x", ""},
+        {"--window-background=", "background", ""},
+        {"mode=fast", nullptr, ""},
+        {"-v", nullptr, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.argument);
+        Value attributes = Value::object();
+        Value context = Value::object();
+        attributes.setField("width", 1280);
+        attributes.setField("height", 720);
+        attributes.setField("fullscreen", false);
+        context.setField("colorDepth", 32);
+        context.setField("background", 0);
+        attributes.setField("context", context);
+        const Value before = runtime::json::parse(runtime::json::stringify(attributes));
+        testing::internal::CaptureStderr();
+        parse({c.argument}, attributes);
+        const std::string said = testing::internal::GetCapturedStderr();
+        if (*c.line) {
+            EXPECT_EQ(said, std::string("[wren.system.System] WARNING: ") + c.line + "\n");
+            EXPECT_EQ(runtime::json::stringify(attributes.field("context")), runtime::json::stringify(before.field("context")));
+            for (const char* field : {"width", "height", "fullscreen", "x", "title", "Width"})
+                EXPECT_EQ(attributes.field(field), before.field(field)) << field;
+        } else {
+            EXPECT_EQ(said, "");
+        }
+    }
+    // Refusing one option does not stop the others.
+    testing::internal::CaptureStderr();
+    Value attributes = parse({"--window-width=abc", "--window-bogus=1", "--window-height=600"});
+    EXPECT_EQ(attributes.field("height"), Value(600));
+    EXPECT_FALSE(attributes.hasField("width"));
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 2) << said;
 }
 
 TEST(ParseArguments, OtherArgumentsBecomeParametersAndUnknownKeysAreIgnored) {
