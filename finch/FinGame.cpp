@@ -180,11 +180,11 @@ void FinGame::update() {
     state->tryUpdate(FinG::elapsed);
     FinG::cameras->update(FinG::elapsed);
     FinG::signals->postUpdate->dispatch0();
-    // The swipes of this step end with it.
-    while (!FinG::swipes.empty()) {
+    // The swipes of this step end with it; only those there now, whatever a destroy adds.
+    for (size_t n = FinG::swipes.size(); n > 0 && !FinG::swipes.empty(); --n) {
         const runtime::Ref<input::FinSwipe> swipe = FinG::swipes.back();
         FinG::swipes.pop_back();
-        swipe->destroy();
+        if (swipe) swipe->destroy();
     }
     if (filtersEnabled) set_filters(_filters);
     else set_filters(std::nullopt);

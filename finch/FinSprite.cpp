@@ -674,7 +674,7 @@ RUNTIME_REGISTER_CLASS(finch::FinSprite, "finch.FinSprite", finch::FinObject) {
     });
     c.method("makeGraphic", [](FinSprite& s, Args a) -> Value {
         return Value(runtime::Ref<FinSprite>(s.makeGraphic(runtime::argOr(a, 0, 0), runtime::argOr(a, 1, 0),
-                                                           static_cast<uint32_t>(runtime::argOr(a, 2, -1.0)),
+                                                           runtime::argOr<uint32_t>(a, 2, 0xFFFFFFFFu),
                                                            runtime::argOr(a, 3, false))));
     });
     c.method("graphicLoaded", &FinSprite::graphicLoaded).method("updateHitbox", &FinSprite::updateHitbox);

@@ -4,6 +4,8 @@
 // layout tests do), so what is fuzzed is the parser and the line building, not a font.
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <algorithm>
+
 #include "FuzzSupport.h"
 #include "heron/text/StyleSheet.h"
 #include "heron/text/TextField.h"
@@ -94,9 +96,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             (void)field->getLineLength(i);
             (void)field->getLineMetrics(i);
         }
-        for (int32_t i = 0; i < length && i < 64; ++i) {
-            (void)field->getLineIndexOfChar(i);
-            (void)field->getCharBoundaries(i);
+        // Every character, and the end of the text, lies on a line that the field counts.
+        for (int32_t i = 0; i <= length; i = i < 64 ? i + 1 : std::max(i + 1, length)) {
+            const int32_t onLine = field->getLineIndexOfChar(i);
+            if (length > 0 && !(onLine >= 0 && onLine < lines)) {
+                std::fprintf(stderr, "position %d of %d on line %d of %d\n", i, length, onLine, lines);
+                fuzzsupport::require(false, "every position lies on a counted line");
+            }
+            if (i < length) (void)field->getCharBoundaries(i);
         }
         (void)field->__getPosition(width / 2, 30);
     } catch (const runtime::Exception&) {

@@ -4,10 +4,10 @@
 #include "finch/graphics/frames/FinFramesCollection.h"
 #include "finch/graphics/frames/FinImageFrame.h"
 #include "finch/graphics/tile/FinGraphicsShader.h"
+#include "finch/system/frontEnds/AssetFrontEnd.h"
 #include "finch/system/frontEnds/BitmapFrontEnd.h"
 #include "finch/util/FinDestroyUtil.h"
 #include "heron/display/BitmapData.h"
-#include "heron/utils/Assets.h"
 #include "runtime/ClassInfo.h"
 #include "runtime/Exception.h"
 
@@ -20,19 +20,14 @@ namespace {
 
 const wren::utils::PosInfos kGraphicPos("finch.graphics.FinGraphic", "");
 
-// A missing image is reported and answers null, as the asset front end does for every caller.
+// Through the asset front end, so a game that serves its assets elsewhere serves graphics too; it
+// reports a missing image itself. An image that cannot be decoded gives null as well.
 Ref<BitmapData> loadGraphicImage(const std::string& id) {
-    Ref<BitmapData> pixels;
     try {
-        pixels = heron::utils::Assets::getBitmapData(id, false);
+        return FinG::assets->getAsset(id, std::string("image"), false).as<BitmapData>();
     } catch (const runtime::Exception&) {
-        pixels = nullptr;
+        return nullptr;
     }
-    if (!pixels) {
-        wren::utils::Log::warn(runtime::Value("Could not find a image asset with ID '" + id + "'"),
-                                wren::utils::PosInfos("finch.system.frontEnds.AssetFrontEnd", "getAsset"));
-    }
-    return pixels;
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "finch/path/FinPath.h"
 #include "finch/util/FinDestroyUtil.h"
 #include "runtime/ClassInfo.h"
+#include "runtime/Exception.h"
 
 namespace finch::group {
 
@@ -426,7 +427,11 @@ RUNTIME_REGISTER_CLASS(finch::group::FinTypedSpriteGroup, "finch.group.FinTypedS
     c.method("set_immovable", &FinTypedSpriteGroup::set_immovable);
 
     // The transforms by name, each (member, value).
-    const auto on = [](Args a) -> FinSprite& { return *runtime::strictCast<FinSprite>(runtime::arg<Value>(a, 0)); };
+    const auto on = [](Args a) -> FinSprite& {
+        FinSprite* sprite = runtime::strictCast<FinSprite>(runtime::arg<Value>(a, 0)).get();
+        if (!sprite) throw runtime::Exception("Null Object Reference");
+        return *sprite;
+    };
     const std::pair<const char*, void (FinTypedSpriteGroup::*)(FinSprite&, double)> floats[] = {
         {"xTransform", &FinTypedSpriteGroup::xTransform},         {"yTransform", &FinTypedSpriteGroup::yTransform},
         {"angleTransform", &FinTypedSpriteGroup::angleTransform}, {"alphaTransform", &FinTypedSpriteGroup::alphaTransform},
@@ -449,7 +454,7 @@ RUNTIME_REGISTER_CLASS(finch::group::FinTypedSpriteGroup, "finch.group.FinTypedS
         });
     }
     c.method("gColorTransform", [on](FinTypedSpriteGroup& g, Args a) -> Value {
-        g.gColorTransform(on(a), static_cast<uint32_t>(static_cast<int64_t>(runtime::arg<double>(a, 1))));
+        g.gColorTransform(on(a), runtime::arg<uint32_t>(a, 1));
         return Value();
     });
     c.method("blendTransform", [on](FinTypedSpriteGroup& g, Args a) -> Value {

@@ -95,6 +95,13 @@ void FinTypedBasePath::destroy() {
     }
 }
 
+runtime::Ref<CameraList> FinTypedBasePath::getCameras() {
+    const runtime::Ref<runtime::Object> moved = target.lock();
+    auto* basic = dynamic_cast<FinBasic*>(moved.get());
+    if (_cameras || container.lock() || !basic) return FinBasic::getCameras();
+    return basic->getCameras();
+}
+
 }  // namespace finch::path
 
 RUNTIME_REGISTER_CLASS(finch::path::FinTypedBasePath, "finch.path.FinTypedBasePath", finch::FinBasic) {

@@ -38,6 +38,9 @@ class FinTypedBasePath : public FinBasic {
     void update(double elapsed) override;
     // Gives the nodes back to the pool; the path is finished afterwards.
     void destroy() override;
+    // Its own list, else its container's; else the default cameras without a target, and the
+    // target's cameras with one.
+    [[nodiscard]] runtime::Ref<CameraList> getCameras() override;
 
     [[nodiscard]] int32_t getStartingNode() const;
     void setNextIndex();

@@ -11,6 +11,7 @@
 #include "heron/geom/Matrix.h"
 #include "heron/geom/Rectangle.h"
 #include "runtime/ClassInfo.h"
+#include "runtime/Exception.h"
 #include "runtime/Value.h"
 
 namespace finch::util {
@@ -119,15 +120,21 @@ RUNTIME_REGISTER_CLASS(finch::util::FinSpriteUtil, "finch.util.FinSpriteUtil", r
             *written = v.as<heron::display::Graphics>();
             FinSpriteUtil::heronGfx = written->get();
         });
-    c.staticMethod("drawCircle", [](Args a) -> Value {
+    // A sprite, as the runtime's casts and member accesses would demand one.
+    const auto sprite = [](Args a) {
         runtime::Ref<FinSprite> s = runtime::strictCast<FinSprite>(runtime::arg<Value>(a, 0));
+        if (!s) throw runtime::Exception("Null Object Reference");
+        return s;
+    };
+    c.staticMethod("drawCircle", [sprite](Args a) -> Value {
+        runtime::Ref<FinSprite> s = sprite(a);
         FinSpriteUtil::drawCircle(*s, runtime::argOr(a, 1, -1.0), runtime::argOr(a, 2, -1.0), runtime::argOr(a, 3, -1.0),
-                                  static_cast<uint32_t>(runtime::argOr(a, 4, Value(static_cast<double>(0xFFFFFFFFu))).toFloat()),
-                                  runtime::argOr(a, 5, Value()).asAnonymous(), runtime::argOr(a, 6, Value()).asAnonymous());
+                                  runtime::argOr<uint32_t>(a, 4, 0xFFFFFFFFu), runtime::argOr(a, 5, Value()).asAnonymous(),
+                                  runtime::argOr(a, 6, Value()).asAnonymous());
         return Value(s);
     });
-    c.staticMethod("updateSpriteGraphic", [](Args a) -> Value {
-        runtime::Ref<FinSprite> s = runtime::strictCast<FinSprite>(runtime::arg<Value>(a, 0));
+    c.staticMethod("updateSpriteGraphic", [sprite](Args a) -> Value {
+        runtime::Ref<FinSprite> s = sprite(a);
         FinSpriteUtil::updateSpriteGraphic(*s, runtime::argOr(a, 1, Value()).asAnonymous());
         return Value(s);
     });

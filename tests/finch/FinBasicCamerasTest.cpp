@@ -8,6 +8,7 @@
 #include "finch/FinG.h"
 #include "finch/FinObject.h"
 #include "finch/group/FinTypedContainer.h"
+#include "finch/path/FinPath.h"
 #include "finch/system/frontEnds/BitmapFrontEnd.h"
 #include "runtime/ClassInfo.h"
 
@@ -98,6 +99,44 @@ TEST_F(BasicCameras, KillKeepsTheOwnListAndDestroyDropsIt) {
     object->destroy();
     EXPECT_EQ(object->_cameras, nullptr);
     EXPECT_EQ(object->getCameras(), defaults);
+}
+
+// A path draws nothing of its own: without a list of its own or a container's, it goes where
+// the object it moves goes.
+TEST_F(BasicCameras, APathFallsBackToItsTargetsCameras) {
+    auto holder = make<FinTypedContainer>();
+    auto object = make<FinObject>();
+    holder->add(object);
+    const Ref<CameraList> own = list(), pathHeld = list(), held = list(), objects = list();
+    holder->set_cameras(held);
+    const struct {
+        const char* name;
+        Ref<CameraList> own;
+        bool inContainer, withTarget;
+        Ref<CameraList> expected;
+    } cases[] = {
+        {"its own list first", own, true, true, own},
+        {"then its container's", nullptr, true, true, pathHeld},
+        {"then its target's", nullptr, false, true, held},
+        {"the defaults without a target", nullptr, false, false, defaults},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto path = make<finch::path::FinPath>();
+        auto pathHolder = make<FinTypedContainer>();
+        pathHolder->set_cameras(pathHeld);
+        if (c.inContainer) pathHolder->add(path);
+        if (c.withTarget) path->target = object.get();
+        path->set_cameras(c.own);
+        EXPECT_EQ(runtime::Value(path).field("getCameras").call().as<CameraList>(), c.expected);
+        pathHolder->destroy();
+    }
+    // The target's own answer, whatever it is made of.
+    auto path = make<finch::path::FinPath>();
+    path->target = object.get();
+    object->set_cameras(objects);
+    EXPECT_EQ(path->getCameras(), objects);
+    holder->destroy();
 }
 
 TEST_F(BasicCameras, ReachedByName) {

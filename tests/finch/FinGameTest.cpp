@@ -12,6 +12,7 @@
 #include "finch/FinGame.h"
 #include "finch/_FinGame/FinIntroSplash.h"
 #include "finch/system/FinSplash.h"
+#include "finch/input/FinSwipe.h"
 #include "finch/input/keyboard/FinKeyboard.h"
 #include "heron/display/Sprite.h"
 #include "heron/text/TextField.h"
@@ -250,6 +251,20 @@ TEST_F(Games, ASwitchAskedInAStepIsServedAtTheNextUpdate) {
     EXPECT_NE(FinG::get_state(), first.get());
     // The replaced state keeps its maker no longer.
     EXPECT_THROW(first->_constructor(), runtime::Exception);
+}
+
+TEST_F(Games, TheStepsSwipesEndWithItNullEntriesSkipped) {
+    start(60, 60);
+    Ref<finch::input::FinSwipe> swipe;
+    first->onUpdate = [&] {
+        first->onUpdate = nullptr;
+        swipe = make<finch::input::FinSwipe>(0, finch::math::FinPoint::fromPool(0, 0), finch::math::FinPoint::fromPool(5, 0), 0);
+        FinG::swipes = {swipe, nullptr};
+    };
+    stepsAt(17);
+    EXPECT_TRUE(FinG::swipes.empty());
+    ASSERT_TRUE(swipe);
+    EXPECT_FALSE(swipe->startPosition) << "destroyed";
 }
 
 TEST_F(Games, InactiveOrInvisibleStates) {

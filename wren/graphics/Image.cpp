@@ -1,9 +1,8 @@
 #include "wren/graphics/Image.h"
 
-#include <limits>
-
 #include "runtime/ClassInfo.h"
 #include "runtime/Exception.h"
+#include "runtime/NativeCodes.h"
 #include "runtime/NativeEntry.h"
 #include "wren/_internal/backend/native/NativeCFFI.h"
 #include "wren/_internal/graphics/ByteViews.h"
@@ -54,18 +53,17 @@ Image::Image(Ref<ImageBuffer> buffer, int32_t offsetX, int32_t offsetY, int32_t 
         return;
     }
     if (width <= 0 || height <= 0) return;
+    // The decoders' limit: no image is larger than a picture the program could load, and the byte
+    // count below cannot wrap.
+    if ((this->type == ImageType::DATA || this->type == ImageType::CANVAS) &&
+        !runtime::native::image_limit::fits(static_cast<uint64_t>(width), static_cast<uint64_t>(height))) {
+        throw runtime::Exception("Invalid Image: " + std::to_string(width) + " x " + std::to_string(height) +
+                                 " pixels is too large.");
+    }
     switch (this->type) {
-        case ImageType::DATA: {
-            // 64-bit product: a size past the store's limit is refused rather than wrapped.
-            const int64_t pixels = static_cast<int64_t>(width) * height;
-            if (pixels > std::numeric_limits<int32_t>::max() / 4) {
-                throw runtime::Exception("ArgumentError: image of " + std::to_string(width) + " x " +
-                                         std::to_string(height) + " pixels is too large");
-            }
-            this->buffer = runtime::make<ImageBuffer>(_internal::graphics::ByteViews::create(static_cast<int32_t>(pixels * 4)),
-                                                      width, height);
+        case ImageType::DATA:
+            this->buffer = runtime::make<ImageBuffer>(_internal::graphics::ByteViews::create(width * height * 4), width, height);
             break;
-        }
         case ImageType::CANVAS: this->buffer = runtime::make<ImageBuffer>(nullptr, width, height); break;
         default: return;
     }

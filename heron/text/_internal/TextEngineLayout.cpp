@@ -234,9 +234,15 @@ void LayoutPass::placeSpan(int32_t end) {
             enterRangeOnLine(end);
         }
     } else {
+        // The ranges end before the text (a paragraph's line feed lies outside them): the line
+        // still gets its empty group, as an empty line inside a range does, so that it is counted
+        // and its characters lie on it.
+        if (curRange->end < cursor) {
+            takeGroup(cursor, cursor);
+            fillGroup(emptyGlyphPositions(), 0);
+        }
         while (true) {
-            // When the ranges end before the text, the last one lies behind the cursor: what is left
-            // has no range, and a piece must never end before it starts.
+            // A piece must never end before it starts.
             const int32_t pieceEnd = std::min(end, std::max(curRange->end, cursor));
             if (cursor != pieceEnd) {
                 const GlyphPositionsRef p = shapeRun(cursor, pieceEnd);

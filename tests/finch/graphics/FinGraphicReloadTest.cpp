@@ -2,12 +2,15 @@
 // nothing to show takes the framework's placeholder picture.
 #include <gtest/gtest.h>
 
+#include "../system/LogCapture.h"
 #include "FrameworkImages.h"
 #include "ScopedAssign.h"
 #include "finch/FinBasic.h"
 #include "finch/FinG.h"
 #include "finch/FinSprite.h"
 #include "finch/graphics/FinGraphic.h"
+#include "finch/system/debug/log/LogStyle.h"
+#include "finch/system/frontEnds/AssetFrontEnd.h"
 #include "finch/system/frontEnds/BitmapFrontEnd.h"
 #include "heron/display/BitmapData.h"
 
@@ -65,6 +68,41 @@ TEST_F(GraphicReload, AnAssetGraphicTakesFreshPixelsAndOthersKeepTheirs) {
     bare->onAssetsReload();
     bare->refresh();
     EXPECT_EQ(bare->bitmap, pixels);
+}
+
+// A game that serves its images itself serves its graphics too; what it lacks is reported as the
+// asset front end reports every missing asset.
+TEST_F(GraphicReload, AssetGraphicsComeThroughTheAssetFrontEnd) {
+    using AssetType = std::optional<std::string>;
+    Ref<BitmapData> served = make<BitmapData>(3, 2, true, 0xFF102030u);
+    std::vector<std::string> fetched;
+    auto& assets = *FinG::assets;
+    ScopedAssign<decltype(assets.exists)> exists_{assets.exists, [](std::string id, AssetType) { return id == "game/pic"; }};
+    ScopedAssign<decltype(assets.isLocal)> local_{assets.isLocal, [](std::string, AssetType, bool) { return true; }};
+    ScopedAssign<decltype(assets.getAssetUnsafe)> get_{assets.getAssetUnsafe, [&](std::string id, AssetType kind, bool cached) {
+        fetched.push_back(id + " " + kind.value_or("null") + (cached ? " cached" : ""));
+        return runtime::Value(served);
+    }};
+
+    Ref<FinGraphic> cached = FinGraphic::fromAssetKey("game/pic");
+    ASSERT_TRUE(cached);
+    EXPECT_EQ(cached->bitmap, served);
+    EXPECT_EQ(cached->assetsKey, std::optional<std::string>("game/pic"));
+    Ref<FinGraphic> loose = FinGraphic::fromAssetKey("game/pic", false, std::nullopt, false);
+    ASSERT_TRUE(loose);
+    EXPECT_EQ(loose->bitmap, served);
+    cached->set_bitmap(make<BitmapData>(1, 1));
+    cached->refresh();
+    EXPECT_EQ(cached->bitmap, served);
+    EXPECT_EQ(fetched, (std::vector<std::string>(3, "game/pic image")));
+
+    testsupport::LogCapture errors(finch::system::debug::log::LogStyle::ERROR);
+    EXPECT_FALSE(FinGraphic::fromAssetKey(FinSprite::PLACEHOLDER)) << "the game does not serve it";
+    cached->assetsKey = "gone";
+    cached->refresh();
+    EXPECT_EQ(cached->bitmap, served);
+    EXPECT_EQ(errors.texts, (std::vector<std::string>{"Could not find a image asset with ID '" + std::string(FinSprite::PLACEHOLDER) + "'.",
+                                                      "Could not find a image asset with ID 'gone'."}));
 }
 
 TEST_F(GraphicReload, ASpriteWithoutAFrameShowsThePlaceholder) {

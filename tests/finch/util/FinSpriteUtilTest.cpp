@@ -2,14 +2,19 @@
 // colour, and leaves what lies inside it as it was.
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <string>
+
 #include "finch/FinG.h"
 #include "finch/FinSprite.h"
+#include "finch/group/FinTypedSpriteGroup.h"
 #include "finch/system/frontEnds/BitmapFrontEnd.h"
 #include "finch/util/FinSpriteUtil.h"
 #include "heron/display/BitmapData.h"
 #include "heron/display/Graphics.h"
 #include "heron/display/Sprite.h"
 #include "runtime/ClassInfo.h"
+#include "runtime/Exception.h"
 #include "runtime/Value.h"
 
 namespace {
@@ -79,6 +84,73 @@ TEST_F(SpriteCircles, TheCanvasByName) {
     info.setStatic("heronGfx", gfx);
     FinSpriteUtil::drawCircle(*s, 20, 15, 10, 0xFFFFFFFFu);
     EXPECT_EQ(s->get_pixels()->getPixel32(20, 15), 0xFFFFFFFFu);
+}
+
+// A number handed by name where a colour is stored converts as the runtime's 32-bit integers do:
+// the low 32 bits of its whole part, NaN the lowest integer.
+TEST_F(SpriteCircles, ColoursHandedByNameWrapAsTheRuntimesIntegers) {
+    const struct {
+        double given;
+        uint32_t stored;
+    } cases[] = {
+        {-1.0, 0xFFFFFFFFu},
+        {-16777216.0, 0xFF000000u},
+        {4294967296.0 + 0xFF00FF00u, 0xFF00FF00u},
+        {std::numeric_limits<double>::quiet_NaN(), 0x80000000u},
+        {1e20, 0x63100000u},
+    };
+    const runtime::ClassInfo& sprites = *runtime::ClassInfo::forName("finch.FinSprite");
+    const runtime::ClassInfo& util = *runtime::ClassInfo::forName("finch.util.FinSpriteUtil");
+    const runtime::ClassInfo& groups = *runtime::ClassInfo::forName("finch.group.FinTypedSpriteGroup");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.given));
+        auto byName = runtime::make<FinSprite>();
+        auto direct = runtime::make<FinSprite>();
+        const runtime::Value made[] = {runtime::Value(8), runtime::Value(8), runtime::Value(c.given), runtime::Value(true)};
+        (void)sprites.findMethod("makeGraphic")->call(*byName, made);
+        direct->makeGraphic(8, 8, c.stored, true);
+        EXPECT_EQ(byName->get_pixels()->getPixel32(4, 4), direct->get_pixels()->getPixel32(4, 4)) << "makeGraphic";
+
+        byName->makeGraphic(20, 20, 0xFF000000u, true);
+        direct->makeGraphic(20, 20, 0xFF000000u, true);
+        const runtime::Value circle[] = {runtime::Value(byName), runtime::Value(10), runtime::Value(10), runtime::Value(6),
+                                         runtime::Value(c.given)};
+        (void)util.getStatic("drawCircle").call(circle);
+        FinSpriteUtil::drawCircle(*direct, 10, 10, 6, c.stored);
+        EXPECT_EQ(byName->get_pixels()->getPixel32(10, 10), direct->get_pixels()->getPixel32(10, 10)) << "drawCircle";
+
+        auto group = runtime::make<finch::group::FinTypedSpriteGroup>();
+        const runtime::Value tint[] = {runtime::Value(byName), runtime::Value(c.given)};
+        (void)groups.findMethod("gColorTransform")->call(*group, tint);
+        direct->set_color(c.stored);
+        EXPECT_EQ(byName->color, direct->color) << "gColorTransform";
+        group->destroy();
+    }
+}
+
+// Called by name, the drawing utilities want a sprite, as the runtime's member accesses and casts
+// would: null and other objects are the runtime's errors, not the end of the process.
+TEST_F(SpriteCircles, ByNameTheyRefuseNullAndOtherObjects) {
+    const runtime::ClassInfo& util = *runtime::ClassInfo::forName("finch.util.FinSpriteUtil");
+    const struct {
+        runtime::Value given;
+        const char* error;
+    } cases[] = {
+        {runtime::Value(), "Null Object Reference"},
+        {runtime::Value(runtime::make<heron::display::BitmapData>(2, 2)), "Invalid Cast"},
+        {runtime::Value(3), "Invalid Cast"},
+    };
+    for (const char* name : {"drawCircle", "updateSpriteGraphic"}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(name) + " " + c.given.toString());
+            try {
+                (void)util.getStatic(name).call(std::span<const runtime::Value>(&c.given, 1));
+                ADD_FAILURE() << "no error";
+            } catch (const runtime::Exception& e) {
+                EXPECT_EQ(e.message(), c.error);
+            }
+        }
+    }
 }
 
 }  // namespace

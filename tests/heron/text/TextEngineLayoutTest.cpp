@@ -226,3 +226,41 @@ TEST_F(TextLayoutTest, TextPastTheLastRangeNeverGivesAGroupEndingBeforeItsStart)
         EXPECT_LE(g.start, g.end);
     }
 }
+
+// A paragraph's line feed lies outside every range, a break tag's inside: both end the same lines,
+// and every position of the text, its end included, lies on a line that the field counts.
+TEST_F(TextLayoutTest, ParagraphEndsAndLineBreaksMakeTheSameLines) {
+    wren::utils::Log::level = 0;  // text past the last range is reported; not under test here
+    const struct {
+        const char16_t* paragraphs;
+        const char16_t* breaks;
+        int32_t lines;
+    } cases[] = {
+        {u"<p>a</p><p></p>", u"a<br><br>", 2},
+        {u"<p>a</p>", u"a<br>", 1},
+        {u"<p>ab</p><p></p><p></p>", u"ab<br><br><br>", 3},
+        {u"<p>a b</p><p></p>", u"a b<br><br>", 2},
+        {u"<p>a</p><p></p><p>b</p>", u"a<br><br>b<br>", 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(runtime::utf::toUtf8(c.paragraphs));
+        std::vector<std::vector<int32_t>> linesOfChars;
+        std::vector<std::vector<double>> heights;
+        for (const char16_t* html : {c.paragraphs, c.breaks}) {
+            auto f = field(200);
+            f->set_multiline(true);
+            (void)f->set_htmlText(std::u16string(html));
+            EXPECT_EQ(f->get_numLines(), c.lines) << runtime::utf::toUtf8(html);
+            std::vector<int32_t> lines;
+            for (int32_t i = 0; i <= static_cast<int32_t>(f->get_text().size()); ++i) {
+                lines.push_back(f->getLineIndexOfChar(i));
+                EXPECT_GE(lines.back(), 0) << runtime::utf::toUtf8(html) << " at " << i;
+                EXPECT_LT(lines.back(), c.lines) << runtime::utf::toUtf8(html) << " at " << i;
+            }
+            linesOfChars.push_back(lines);
+            heights.push_back(f->__textEngine->lineHeights);
+        }
+        EXPECT_EQ(linesOfChars[0], linesOfChars[1]);
+        EXPECT_EQ(heights[0], heights[1]);
+    }
+}

@@ -49,10 +49,35 @@ TEST(ImageTest, ConstructionWithoutBuffer) {
     EXPECT_EQ(canvas.buffer->width, 3);
 }
 
-TEST(ImageTest, OverLargeSizeIsRefusedNotWrapped) {
-    // 65536 × 16384 × 4 is 2^32 bytes: a 32-bit product would wrap to an empty buffer.
-    EXPECT_THROW(Image(nullptr, 0, 0, 65536, 16384), runtime::Exception);
-    EXPECT_THROW(Image(nullptr, 0, 0, 0x7FFFFFFF, 0x7FFFFFFF), runtime::Exception);
+// The decoders' limit, as for bitmap data: refused before a byte is allocated, never wrapped.
+TEST(ImageTest, ImagesLargerThanTheDecodersAcceptAreRefused) {
+    const struct {
+        int32_t width, height;
+        bool refused;
+    } cases[] = {
+        {20000, 20000, true},            // about 1.6 GB of pixels
+        {16385, 1, true},                // one side past what a texture holds
+        {8193, 8193, true},              // both sides fit, the pixel count does not
+        {65536, 16384, true},            // a 32-bit byte count would wrap to 0
+        {0x7FFFFFFF, 0x7FFFFFFF, true},  //
+        {16384, 2, false},               // the largest side
+    };
+    for (const auto& c : cases) {
+        const std::string size = std::to_string(c.width) + " x " + std::to_string(c.height);
+        SCOPED_TRACE(size);
+        for (const ImageType type : {ImageType::DATA, ImageType::CANVAS}) {
+            if (!c.refused) {
+                EXPECT_EQ(Image(nullptr, 0, 0, c.width, c.height, std::nullopt, type).buffer->width, c.width);
+                continue;
+            }
+            try {
+                Image(nullptr, 0, 0, c.width, c.height, std::nullopt, type);
+                ADD_FAILURE() << "made";
+            } catch (const runtime::Exception& e) {
+                EXPECT_EQ(e.message(), "Invalid Image: " + size + " pixels is too large.");
+            }
+        }
+    }
 }
 
 TEST(ImageTest, AdoptingABuffer) {
