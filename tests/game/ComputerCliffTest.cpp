@@ -41,7 +41,7 @@ TEST(ComputerCliff, NoComputerWalksOffAPillarOnTheLagoonMap) {
             if (state->currentActor == state->actors[0] && state->currentActor->myTurn && !state->awaitingNextTurn)
                 state->queueNextTurn();
             stage.game.frames(1);
-            if (PlayStageFixture::stage() != state) break;  // the stage ended
+            if (PlayStageFixture::stage() != state || state->subState) break;  // the stage ended
             for (const auto& actor : state->actors) {
                 auto* ai = dynamic_cast<AIPlayer*>(actor.get());
                 if (!ai || !ai->alive) continue;
