@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
@@ -145,10 +146,12 @@ std::optional<Stat> stat(const std::string& path) {
                 static_cast<double>(info.st_size)};
 }
 
-bool createDirectory(const std::string& path) {
+bool createDirectory(const std::string& path, std::string* reason) {
     std::error_code error;
     std::filesystem::create_directories(path, error);
-    return !error && isDirectory(path);
+    if (!error && isDirectory(path)) return true;
+    if (reason) *reason = error ? error.message() : std::string("not a folder");
+    return false;
 }
 
 bool deleteFile(const std::string& path) {
@@ -176,6 +179,68 @@ std::optional<std::string> readFile(const std::string& path) {
     text << in.rdbuf();
     if (in.bad()) return std::nullopt;
     return std::move(text).str();
+}
+
+BoundedRead readBounded(const std::string& path, uint64_t limit) {
+    BoundedRead read;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        read.outcome = errno == ENOENT ? BoundedRead::Outcome::MISSING : BoundedRead::Outcome::FAILED;
+        read.reason = std::strerror(errno);
+        return read;
+    }
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        read.outcome = BoundedRead::Outcome::FAILED;
+        read.reason = std::strerror(errno);
+        return read;
+    }
+    read.size = static_cast<uint64_t>(info.st_size);
+    if (!S_ISREG(info.st_mode)) {
+        read.outcome = BoundedRead::Outcome::REFUSED;
+        read.reason = S_ISDIR(info.st_mode) ? "a folder, not a file"
+                      : S_ISFIFO(info.st_mode) ? "a FIFO, not a regular file"
+                      : S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode) ? "a device, not a regular file"
+                                                                          : "not a regular file";
+        return read;
+    }
+    const std::string tooLarge = "larger than " + std::to_string(limit) + " bytes";
+    if (read.size > limit) {
+        read.outcome = BoundedRead::Outcome::REFUSED;
+        read.reason = tooLarge;
+        return read;
+    }
+    // The file may grow while it is read: one byte past the limit is enough to know.
+    read.text.resize(static_cast<size_t>(std::min<uint64_t>(limit + 1, read.size + 1)));
+    size_t got = 0;
+    while (true) {
+        if (got == read.text.size()) {
+            if (got > limit) {
+                read.outcome = BoundedRead::Outcome::REFUSED;
+                read.reason = tooLarge;
+                read.text.clear();
+                return read;
+            }
+            read.text.resize(std::min<size_t>(static_cast<size_t>(limit + 1), got * 2 + 1));
+        }
+        const ssize_t n = ::read(fd, read.text.data() + got, read.text.size() - got);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            read.outcome = BoundedRead::Outcome::FAILED;
+            read.reason = std::strerror(errno);
+            read.text.clear();
+            return read;
+        }
+        if (n == 0) break;
+        got += static_cast<size_t>(n);
+    }
+    read.text.resize(got);
+    read.outcome = BoundedRead::Outcome::READ;
+    return read;
 }
 
 void writeFileAtomic(const std::string& path, const std::string& text) {

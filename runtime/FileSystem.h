@@ -20,8 +20,9 @@ struct Stat {
 // Nothing when the path does not exist.
 [[nodiscard]] std::optional<Stat> stat(const std::string& path);
 
-// Creates the folder and any missing parents; false when that fails.
-bool createDirectory(const std::string& path);
+// Creates the folder and any missing parents; false when that fails, with the system's reason in
+// `reason` when one is given.
+bool createDirectory(const std::string& path, std::string* reason = nullptr);
 // Deletes a file (never a folder); false when that fails.
 bool deleteFile(const std::string& path);
 
@@ -30,6 +31,23 @@ bool deleteFile(const std::string& path);
 
 // The whole file; nothing when it cannot be read.
 [[nodiscard]] std::optional<std::string> readFile(const std::string& path);
+
+// A file read whole only when it is a regular file of at most `limit` bytes. The path is opened
+// without blocking, so a FIFO or a device is refused at once instead of holding the caller.
+struct BoundedRead {
+    enum class Outcome {
+        READ,     // `text` holds the file
+        MISSING,  // nothing at the path
+        REFUSED,  // not a regular file, or larger than the limit: `reason` says which
+        FAILED,   // the system would not open or read it: `reason` is the system's
+    };
+    Outcome outcome = Outcome::MISSING;
+    std::string text;
+    std::string reason;
+    // What the path held when it was opened, in bytes.
+    uint64_t size = 0;
+};
+[[nodiscard]] BoundedRead readBounded(const std::string& path, uint64_t limit);
 
 // Replaces the file's contents so that a crash at any moment leaves either the old file or the
 // new one: the text goes to a new file "<path>.tmp-" + six letters in the same folder, which is

@@ -2,6 +2,8 @@
 
 #include <exception>
 
+#include "finch/FinG.h"
+#include "finch/system/debug/log/LogStyle.h"
 #include "finch/util/_FinSave/FinSharedObject.h"
 #include "heron/net/SharedObject.h"
 #include "runtime/Exception.h"
@@ -74,8 +76,21 @@ void FinSave::destroy() {
 }
 
 void FinSave::report_(bool error, const std::string& text, const wren::utils::PosInfos& where) {
-    // A save problem is reported and gone on from, never raised: the error style must not throw.
-    wren::utils::Log::warn(runtime::Value(text), where);
+    using system::debug::log::LogStyle;
+    FinG::log->advanced(runtime::Value(text), error ? LogStyle::ERROR.get() : LogStyle::WARNING.get(), true, where);
+}
+
+bool FinSave::startAfresh() {
+    const runtime::Ref<_FinSave::FinSharedObject> store = _sharedObject;
+    const runtime::Value record = store && store->data.isAnonymous() ? store->data : runtime::Value::object();
+    data = record;
+    if (!store) return false;
+    store->data = record;
+    const std::string localPath = store->__localPath.value_or("");
+    const bool defaultPlace = localPath.empty() || localPath == _FinSave::FinSharedObject::getDefaultLocalPath();
+    status = save::status(save::BOUND, {store->__name ? runtime::Value(*store->__name) : runtime::Value(),
+                                        defaultPlace ? runtime::Value() : runtime::Value(localPath)});
+    return true;
 }
 
 bool FinSave::isEmpty() const { return data.isNull() || data.fieldNames().empty(); }
@@ -135,7 +150,7 @@ bool FinSave::checkStatus() {
             if (save::indexOf(type, saveFailureTypeEnum()) == save::ENCODING) {
                 save_detail::logStyled(save_detail::Style::ERROR, "There was an problem encoding the save data: " +
                                                                       save_detail::messageOf(save::argOf(type, 0)));
-            } else {
+            } else if (!_sharedObject || !_sharedObject->reportWriteFailure()) {
                 save_detail::logStyled(save_detail::Style::ERROR, "FinSave is requesting extra storage space");
             }
             return false;
@@ -158,8 +173,10 @@ bool FinSave::checkStatus() {
                                            "IO ERROR: " + save_detail::messageOf(save::argOf(type, 0)));
                     break;
                 default:
+                    // The size, never the text: a damaged save may hold anything, at any length.
                     save_detail::logStyled(save_detail::Style::ERROR,
-                                           "Error parsing " + save_detail::quoted(save::argOf(type, 0)) + ", " +
+                                           "Error parsing a save of " +
+                                               std::to_string(save::argOf(type, 0).toString().size()) + " bytes, " +
                                                save_detail::messageOf(save::argOf(type, 1)) + ".");
                     break;
             }

@@ -58,8 +58,13 @@ class FinSave : public runtime::Object {
     // The classes a save file may name, with the legacy package prefixes read as "heron.".
     [[nodiscard]] static const runtime::ClassInfo* resolveFinchClasses(const std::optional<std::string>& name);
 
-    // Every save message, error or warning, goes out here as a warning line: saving
-    // never raises.
+    // After a load that did not read, or none: the slot gets an empty data object so that the
+    // run's progress is kept. When the store keeps an object for the slot's file (the unreadable
+    // file was set aside), the slot is bound to it again and progress is saved anew; otherwise
+    // it stays in memory, so that a file left alone is never written over. True when bound.
+    bool startAfresh();
+
+    // Every save message goes to the framework log, in the error or the warning style.
     static void report_(bool error, const std::string& text, const wren::utils::PosInfos& where);
 
     runtime::Value data;

@@ -79,8 +79,9 @@ void SharedObject::__mkdir(const std::string& directory) {
         if (piece == "..") throw runtime::Exception("Could not create directory:" + directory);
         if (!running.empty() && running != "/") running += "/";
         running += piece;
-        if (!runtime::fs::exists(running) && !runtime::fs::createDirectory(running)) {
-            throw runtime::Exception("Could not create directory:" + running);
+        std::string reason;
+        if (!runtime::fs::exists(running) && !runtime::fs::createDirectory(running, &reason)) {
+            throw runtime::Exception("Could not create directory:" + running + " (" + reason + ")");
         }
     }
 }

@@ -38,7 +38,8 @@ class SharedObject : public events::EventDispatcher {
     [[nodiscard]] static std::string __getPath(const std::optional<std::string>& localPath,
                                                const std::optional<std::string>& name);
     // Creates every missing folder of `directory` ("\" counts as "/"). Throws "Could not create
-    // directory:" and the path when one cannot be made, or when a step is ".." or names a drive.
+    // directory:" and the path when one cannot be made (the system's reason follows in brackets),
+    // or when a step is ".." or names a drive.
     static void __mkdir(const std::string& directory);
     // The class saved text names, with the legacy package prefixes mapped to "heron."; null when
     // no class bears the name.

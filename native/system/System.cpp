@@ -39,11 +39,34 @@ Value fromSdlPath(char* path) {
     return Value(text);
 }
 
+// The storage folder SDL names (and makes) for a company and an application: the user's data
+// folder, then the company, then the application. Nothing when the user has no data folder.
+std::optional<std::string> namedStorageFolder(const std::string& company, const std::string& file) {
+    const char* base = SDL_getenv("XDG_DATA_HOME");
+    std::string path;
+    if (base && *base) {
+        path = base;
+    } else {
+        const char* home = SDL_getenv("HOME");
+        if (!home || !*home) return std::nullopt;
+        path = std::string(home) + "/.local/share";
+    }
+    if (path.back() != '/') path += '/';
+    if (!company.empty()) path += company + "/";
+    return path + file + "/";
+}
+
 Value systemGetDirectory(int32_t kind, const std::string& company, const std::string& file) {
     switch (kind) {
         case kApplicationDirectory: return fromSdlPath(SDL_GetBasePath());
-        case kStorageDirectory:
-            return fromSdlPath(SDL_GetPrefPath(company.c_str(), file.c_str()));
+        case kStorageDirectory: {
+            Value made = fromSdlPath(SDL_GetPrefPath(company.c_str(), file.c_str()));
+            if (!made.isNull()) return made;
+            // A data folder that cannot be written may still hold saves to read: its name is
+            // given all the same, and writing there reports why it fails.
+            const auto named = namedStorageFolder(company, file);
+            return named ? Value(*named) : Value();
+        }
         case kFontsDirectory: return Value("/usr/share/fonts/");
         default: return {};
     }

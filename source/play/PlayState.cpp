@@ -208,8 +208,10 @@ void PlayState::create() {
 
     aimIndicator = runtime::make<FinSprite>(0, 0, runtime::Value(AssetPaths::AIMER));
     aimIndicator->set_visible(false);
-    aimIndicator->offset->set(22, 22);
-    aimIndicator->origin->set(22, 22);
+    // The marker's centre is the aim point: the picture is drawn at full size here, not at the
+    // cursor's half size.
+    aimIndicator->offset->set(aimIndicator->frameWidth * 0.5, aimIndicator->frameHeight * 0.5);
+    aimIndicator->origin->set(aimIndicator->frameWidth * 0.5, aimIndicator->frameHeight * 0.5);
     add(aimIndicator);
 
     powerIndicator = runtime::make<PowerSprite>();

@@ -1,6 +1,5 @@
 #include "finch/util/_FinSave/FinSharedObject.h"
 
-#include <cstdio>
 #include <exception>
 
 #include "finch/util/FinSave.h"
@@ -23,27 +22,6 @@ namespace finsharedobject_detail {
 std::string messageOf(const std::exception& e) {
     if (const auto* own = dynamic_cast<const runtime::Exception*>(&e)) return own->message();
     return e.what();
-}
-
-// At most `limit` characters of the text, every byte outside printable ASCII as \xNN: a corrupt
-// file may hold anything, and the log must stay one readable line.
-std::string escapedExcerpt(const std::string& text, size_t limit) {
-    std::string out;
-    for (const unsigned char c : text) {
-        std::string piece;
-        if (c == '\\' || c == '"') {
-            piece = std::string("\\") + static_cast<char>(c);
-        } else if (c >= 0x20 && c < 0x7F) {
-            piece = std::string(1, static_cast<char>(c));
-        } else {
-            char hex[5];
-            std::snprintf(hex, sizeof hex, "\\x%02X", c);
-            piece = hex;
-        }
-        if (out.size() + piece.size() > limit) return out + "...";
-        out += piece;
-    }
-    return out;
 }
 
 // A local path names one folder word or a few below the save folder: no "." or ".." step, not
@@ -140,15 +118,23 @@ std::string FinSharedObject::getPath(const std::string& localPath, const std::st
     return normalize(storage + "/../../../" + local) + "/" + foldName(name) + ".sol";
 }
 
+runtime::fs::BoundedRead FinSharedObject::readSave(const std::string& name, const std::string& localPath,
+                                                   std::string& readFrom) {
+    readFrom = getPath(localPath, name);
+    runtime::fs::BoundedRead read = runtime::fs::readBounded(readFrom, kMaxFileBytes);
+    if (read.outcome != runtime::fs::BoundedRead::Outcome::MISSING) return read;
+    readFrom = SharedObject::__getPath(localPath, name);
+    return runtime::fs::readBounded(readFrom, kMaxFileBytes);
+}
+
 std::optional<std::string> FinSharedObject::getData(const std::string& name, const std::string& localPath) {
-    std::string path = getPath(localPath, name);
-    if (!runtime::fs::exists(path)) {
-        path = SharedObject::__getPath(localPath, name);
-        if (!runtime::fs::exists(path)) return std::nullopt;
+    std::string path;
+    runtime::fs::BoundedRead read = readSave(name, localPath, path);
+    switch (read.outcome) {
+        case runtime::fs::BoundedRead::Outcome::READ: return std::move(read.text);
+        case runtime::fs::BoundedRead::Outcome::MISSING: return std::nullopt;
+        default: throw runtime::Exception("Could not read " + path + ": " + read.reason);
     }
-    std::optional<std::string> text = runtime::fs::readFile(path);
-    if (!text) throw runtime::Exception("Could not read " + path);
-    return text;
 }
 
 void FinSharedObject::init() {
@@ -168,13 +154,25 @@ void FinSharedObject::onExit(int32_t) {
     for (size_t i = 0; i < all->size(); ++i) {
         const runtime::Ref<FinSharedObject> object = (*all)[i].second;
         try {
-            object->flush();
+            if (object->flush() != runtime::Value(0)) object->reportWriteFailure();
         } catch (const std::exception& e) {
             FinSave::report_(
                 true, ("Could not write save " + (*all)[i].first + " at exit: " + finsharedobject_detail::messageOf(e)),
                 wren::utils::PosInfos("finch.util._FinSave.FinSharedObject", "onExit"));
         }
     }
+}
+
+const std::optional<std::string>& FinSharedObject::get_writeFailure() const { return writeFailure_; }
+
+bool FinSharedObject::reportWriteFailure() {
+    if (!writeFailure_) return false;
+    if (!writeFailureReported_) {
+        writeFailureReported_ = true;
+        FinSave::report_(true, *writeFailure_ + "; progress is kept only until the game ends.",
+                         wren::utils::PosInfos("finch.util._FinSave.FinSharedObject", "flush"));
+    }
+    return true;
 }
 
 runtime::Value FinSharedObject::getLocal(const std::optional<std::string>& name,
@@ -194,7 +192,7 @@ runtime::Value FinSharedObject::getLocal(const std::optional<std::string>& name,
         return loadResult(FAILURE, {loadFailure(INVALID_PATH, {runtime::Value(localPath), runtime::Value(*reason)}),
                                     runtime::Value()});
     }
-    std::optional<std::string> text;
+    runtime::fs::BoundedRead read;
     std::string readFrom;
     try {
         // Names fold into "#" folders: whatever they hold, the file must stay inside the save folder.
@@ -205,11 +203,15 @@ runtime::Value FinSharedObject::getLocal(const std::optional<std::string>& name,
                 {loadFailure(INVALID_PATH, {runtime::Value(localPath), runtime::Value("outside the save folder")}),
                  runtime::Value()});
         }
-        readFrom = runtime::fs::exists(path) ? path : SharedObject::__getPath(localPath, *name);
-        text = getData(*name, localPath);
+        read = readSave(*name, localPath, readFrom);
     } catch (const std::exception& e) {
         return loadResult(FAILURE,
                           {loadFailure(IO, {runtime::Value(finsharedobject_detail::messageOf(e))}), runtime::Value()});
+    }
+    // A file the system will not let us read is left where it is, and nothing is written for it.
+    if (read.outcome == runtime::fs::BoundedRead::Outcome::FAILED) {
+        return loadResult(
+            FAILURE, {loadFailure(IO, {runtime::Value("Could not read " + readFrom + ": " + read.reason)}), runtime::Value()});
     }
     if (localPath.empty()) localPath = getDefaultLocalPath();
 
@@ -218,37 +220,39 @@ runtime::Value FinSharedObject::getLocal(const std::optional<std::string>& name,
     object->__localPath = localPath;
     object->__name = *name;
 
-    if (text && !text->empty()) {
+    // The player's save is kept beside before an empty object stands in for it: otherwise the
+    // first flush, or the one at exit, would write over it. Its bytes are never logged: a damaged
+    // file may hold anything, at any length.
+    const auto keepAside = [&](const std::string& reason, const runtime::Value& failure) {
+        const std::optional<std::string> aside = runtime::fs::moveAside(readFrom);
+        const std::string what =
+            "Save file " + readFrom + " (" + std::to_string(read.size) + " bytes) does not read (" + reason + ")";
+        const wren::utils::PosInfos where("finch.util._FinSave.FinSharedObject", "getLocal");
+        if (!aside) {
+            FinSave::report_(true, what + " and could not be moved aside; it is left alone.", where);
+            return loadResult(FAILURE, {failure, runtime::Value()});
+        }
+        FinSave::report_(true, what + "; kept as " + *aside + ", progress starts empty.", where);
+        all->emplace_back(id, object);
+        return loadResult(FAILURE, {failure, runtime::Value(object)});
+    };
+    if (read.outcome == runtime::fs::BoundedRead::Outcome::REFUSED) {
+        return keepAside(read.reason, loadFailure(IO, {runtime::Value(readFrom + " is " + read.reason)}));
+    }
+    if (!read.text.empty()) {
         wren::utils::Unserializer::Resolver resolver;
         resolver.resolveEnum = [](const std::string& n) { return runtime::EnumInfo::forName(n); };
         resolver.resolveClass = [](const std::string& n) { return FinSave::resolveFinchClasses(n); };
         try {
-            wren::utils::Unserializer reader(*text, resolver);
+            wren::utils::Unserializer reader(read.text, resolver);
             object->data = reader.unserialize();
             // Fields are written into the data: any other value would fail the program at its
             // first write.
             if (!object->data.isAnonymous()) throw runtime::Exception("The save holds no object");
         } catch (const std::exception& e) {
-            const runtime::Value failure =
-                loadFailure(PARSING, {runtime::Value(*text), runtime::Value(finsharedobject_detail::messageOf(e))});
-            // The player's save is kept beside before an empty object stands in for it: otherwise
-            // the first flush, or the one at exit, would write over it.
-            const std::optional<std::string> aside = runtime::fs::moveAside(readFrom);
-            const wren::utils::PosInfos where("finch.util._FinSave.FinSharedObject", "getLocal");
-            const std::string excerpt = "\"" + finsharedobject_detail::escapedExcerpt(*text, 200) + "\"";
-            if (!aside) {
-                FinSave::report_(true,
-                                 ("Save file " + readFrom + " does not read (" + finsharedobject_detail::messageOf(e) +
-                                  ") and could not be moved aside; it is left alone: " + excerpt),
-                                 where);
-                return loadResult(FAILURE, {failure, runtime::Value()});
-            }
-            FinSave::report_(true,
-                             ("Save file " + readFrom + " does not read (" + finsharedobject_detail::messageOf(e) +
-                              "); kept as " + *aside + ": " + excerpt),
-                             where);
-            all->emplace_back(id, object);
-            return loadResult(FAILURE, {failure, runtime::Value(object)});
+            object->data = runtime::Value::object();
+            const std::string message = finsharedobject_detail::messageOf(e);
+            return keepAside(message, loadFailure(PARSING, {runtime::Value(std::move(read.text)), runtime::Value(message)}));
         }
     }
     all->emplace_back(id, object);
@@ -275,9 +279,21 @@ runtime::Value FinSharedObject::flush(std::optional<int32_t>) {
         const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash);
         if (!folder.empty() && !runtime::fs::exists(folder)) __mkdir(folder);
         runtime::fs::writeFileAtomic(path, text);
+    } catch (const std::exception& e) {
+        std::string where;
+        try {
+            where = getPath(__localPath.value_or(""), __name.value_or(""));
+        } catch (const std::exception&) {
+            where = __name.value_or("");
+        }
+        writeFailure_ = "The save file " + where + " cannot be written (" + finsharedobject_detail::messageOf(e) + ")";
+        return 1;
     } catch (...) {
+        writeFailure_ = "The save file " + __name.value_or("") + " cannot be written";
         return 1;
     }
+    writeFailure_.reset();
+    writeFailureReported_ = false;
     return 0;
 }
 

@@ -5,7 +5,9 @@
 //
 // A save is the player's: it is replaced atomically, and a file that does not read back is moved
 // aside (kept beside, never deleted) before an empty object stands in for it, so no later flush
-// writes over it.
+// writes over it. Only regular files up to `kMaxFileBytes` are read; anything else at the path
+// (a FIFO, a device, a huge file) is refused unread and kept aside the same way. A write that
+// fails keeps the system's reason, which is reported once (`reportWriteFailure`).
 #pragma once
 
 #include <cstdint>
@@ -16,6 +18,7 @@
 
 #include "heron/net/SharedObject.h"
 #include "runtime/ClassDecl.h"
+#include "runtime/FileSystem.h"
 #include "runtime/Ref.h"
 #include "runtime/Value.h"
 #include "runtime/Weak.h"
@@ -43,7 +46,7 @@ class FinSharedObject : public heron::net::SharedObject {
     // The company from the application metadata, validated, or "Framelark".
     [[nodiscard]] static std::string getDefaultLocalPath();
     // The file's text (the legacy place is read when the file is missing), or null. Throws when a
-    // file exists and cannot be read.
+    // file exists and cannot be read or is refused.
     [[nodiscard]] static std::optional<std::string> getData(const std::string& name, const std::string& localPath);
     // Makes the cache, and registers the exit flush as soon as an application exists.
     static void init();
@@ -60,11 +63,28 @@ class FinSharedObject : public heron::net::SharedObject {
     // The cached object of an id, or null.
     [[nodiscard]] static FinSharedObject* cached(const std::string& id);
 
+    // Why the last flush could not write, naming the file and the system's reason; nothing once a
+    // write went through.
+    [[nodiscard]] const std::optional<std::string>& get_writeFailure() const;
+    // Logs the write failure, once until a write goes through again; false when there is none.
+    bool reportWriteFailure();
+
+    // Far above any real save (a few hundred bytes): a larger file is refused unread.
+    static constexpr uint64_t kMaxFileBytes = 1 << 20;
+
     // Keyed by the local path as given ("" when none), "/" and the name, in the order the objects
     // came in (the exit flush follows it). Never emptied.
     static inline std::optional<std::vector<std::pair<std::string, runtime::Ref<FinSharedObject>>>> all;
 
 private:
+    // The file of a slot read within the size limit, from the legacy place when the file is
+    // missing; `readFrom` is the path that was read.
+    static runtime::fs::BoundedRead readSave(const std::string& name, const std::string& localPath,
+                                             std::string& readFrom);
+
+    std::optional<std::string> writeFailure_;
+    bool writeFailureReported_ = false;
+
     // The application the exit flush listens on; null until one exists.
     static inline runtime::Weak<wren::app::Application> exitApplication_;
 };

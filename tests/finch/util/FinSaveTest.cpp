@@ -8,10 +8,13 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "Eventually.h"
+#include "../system/LogCapture.h"
 #include "TempDir.h"
 #include "finch/FinG.h"
+#include "finch/system/debug/log/LogStyle.h"
 #include "finch/util/FinSave.h"
 #include "finch/util/FinSaveStatus.h"
 #include "finch/util/_FinSave/FinSharedObject.h"
@@ -184,24 +187,26 @@ TEST_F(SaveFiles, RefusedNamesAndPaths) {
     auto s = make<FinSave>();
     EXPECT_TRUE(s->bind(std::string("x"), std::string("a..b")));
 
-    testing::internal::CaptureStdout();
+    testsupport::LogCapture errors(finch::system::debug::log::LogStyle::ERROR);
     auto empty = make<FinSave>();
     EXPECT_FALSE(empty->bind(std::string("")));
     EXPECT_FALSE(empty->flush());
-    EXPECT_NE(testing::internal::GetCapturedStdout().find("Invalid name:\"\", ."), std::string::npos);
+    EXPECT_EQ(errors.texts, std::vector<std::string>{"Invalid name:\"\", ."});
 }
 
 // A save that does not read is never lost: it is moved aside, the slot reports PARSING with the
-// whole text, and nothing later writes over it.
+// whole text (the log names the file and its size, never its bytes), and nothing later writes
+// over it.
 TEST_F(SaveFiles, CorruptFileIsKeptBesideAndNeverWrittenOver) {
     const std::string path = slot("Co/quobbler.sol");
     const std::string corrupt = "oy5:stage\x01" + std::string(400, 'Z');
     writeText(path, corrupt);
 
-    testing::internal::CaptureStdout();
+    testsupport::LogCapture errors(finch::system::debug::log::LogStyle::ERROR);
     auto s = make<FinSave>();
     EXPECT_FALSE(s->bind(std::string("quobbler"), std::string("Co")));
-    const std::string log = testing::internal::GetCapturedStdout();
+    ASSERT_EQ(errors.texts.size(), 1u);
+    const std::string log = errors.texts[0];
     ASSERT_EQ(statusIndex(*s), save::LOAD_ERROR);
     const Value type = loadFailure(*s);
     EXPECT_EQ(save::indexOf(type, finch::util::loadFailureTypeEnum()), save::PARSING);
@@ -210,8 +215,8 @@ TEST_F(SaveFiles, CorruptFileIsKeptBesideAndNeverWrittenOver) {
     EXPECT_EQ(readText(path + ".unreadable"), corrupt);
     EXPECT_NE(log.find(path), std::string::npos);
     EXPECT_NE(log.find(path + ".unreadable"), std::string::npos);
-    EXPECT_NE(log.find("\\x01"), std::string::npos);
-    EXPECT_EQ(log.find(std::string(200, 'Z')), std::string::npos) << "the line quotes at most 200 characters";
+    EXPECT_NE(log.find(" (410 bytes) does not read ("), std::string::npos) << log;
+    EXPECT_EQ(log.find("ZZ"), std::string::npos) << log;
 
     // The cached stand-in is empty; binding again, flushing, or the exit flush never touch the kept file.
     auto next = make<FinSave>();
@@ -312,10 +317,9 @@ TEST_F(SaveFiles, EraseReportsAFileThatStays) {
     // A folder in the file's place cannot be deleted as a file.
     std::filesystem::remove(slot("Co/stuck.sol"));
     std::filesystem::create_directories(slot("Co/stuck.sol/inside"));
-    testing::internal::CaptureStdout();
+    testsupport::LogCapture errors(finch::system::debug::log::LogStyle::ERROR);
     EXPECT_FALSE(s->erase());
-    EXPECT_NE(testing::internal::GetCapturedStdout().find("Could not erase the save file " + slot("Co/stuck.sol")),
-              std::string::npos);
+    EXPECT_EQ(errors.texts, std::vector<std::string>{"Could not erase the save file " + slot("Co/stuck.sol")});
     EXPECT_TRUE(runtime::fs::exists(slot("Co/stuck.sol")));
 }
 

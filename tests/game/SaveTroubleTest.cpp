@@ -1,0 +1,184 @@
+// The program's save where the file system gets in the way, through the whole program in the
+// harness: a hostile thing at the save's path is refused unread and kept aside, and the game
+// starts with empty progress; a save in a folder the program cannot write is read, its maps
+// open, and the loss is told once while progress goes on in memory.
+#include <gtest/gtest.h>
+#include <grp.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "../finch/system/LogCapture.h"
+#include "finch/FinG.h"
+#include "finch/system/debug/log/LogStyle.h"
+#include "finch/ui/FinButton.h"
+#include "finch/util/FinSave.h"
+#include "finch/util/_FinSave/FinSharedObject.h"
+#include "game/GameHarness.h"
+#include "runtime/FileSystem.h"
+#include "runtime/StringMap.h"
+#include "source/SaveData.h"
+#include "source/menu/MapSelectState.h"
+#include "source/menu/StageCompleteSubState.h"
+#include "source/play/PlayState.h"
+#include "wren/utils/Serializer.h"
+
+extern char** environ;
+
+namespace save_trouble_test {
+
+using finch::FinG;
+using finch::system::debug::log::LogStyle;
+using testsupport::GameHarness;
+using testsupport::LogCapture;
+
+constexpr const char* kChildVariable = "QUOBBLER_SAVE_TROUBLE_CHILD";
+
+std::string saveFolder(const GameHarness& game) { return game.home().path() + "/.local/share/Vettaruse"; }
+std::string saveFile(const GameHarness& game) { return saveFolder(game) + "/quobbler.sol"; }
+
+// A save as the game writes it after map select, with these maps complete.
+std::string saveText(const std::vector<std::string>& complete) {
+    auto flags = runtime::make<runtime::StringMap>();
+    for (const std::string& map : complete) flags->set(map, true);
+    runtime::Value record = runtime::Value::object();
+    record.setField("stageCompleteFlag", runtime::Value(flags));
+    record.setField("stagesComplete", static_cast<int32_t>(complete.size()));
+    return wren::utils::Serializer::run(record);
+}
+
+// 0 for an open map, 3 for a locked one, as map select shows them.
+std::vector<int32_t> mapStatuses(GameHarness& game) {
+    game.switchTo(runtime::Value(runtime::make<menu::MapSelectState>(false)));
+    game.frames(2);
+    std::vector<int32_t> statuses;
+    for (const auto& member : *FinG::get_state()->members) {
+        if (auto* button = dynamic_cast<finch::ui::FinButton*>(member.get())) statuses.push_back(button->status);
+    }
+    // The first button is Back.
+    return std::vector<int32_t>(statuses.begin() + 1, statuses.end());
+}
+
+// A stage won: the stage-complete overlay over a stage, as the turn logic opens it.
+void win(GameHarness& game, const std::string& map) {
+    game.switchTo(runtime::Value(runtime::make<play::PlayState>(map)));
+    FinG::get_state()->openSubState(runtime::make<menu::StageCompleteSubState>(map));
+    game.frames(1);
+}
+
+std::string joined(const LogCapture& log) {
+    std::string all;
+    for (const std::string& text : log.texts) all += text + "\n";
+    return all;
+}
+
+TEST(SaveTrouble, AHostileSaveIsRefusedUnreadAndTheGameStartsWithEmptyProgress) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::string&)> make;
+        const char* reason;
+        mode_t kind;
+    };
+    const Case cases[] = {
+        {"a FIFO", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
+         "a FIFO, not a regular file", S_IFIFO},
+        {"a link to /dev/zero", [](const std::string& p) { ASSERT_EQ(::symlink("/dev/zero", p.c_str()), 0); },
+         "a device, not a regular file", S_IFLNK},
+        {"a save of 100 MB",
+         [](const std::string& p) {
+             std::ofstream(p) << saveText({"a", "b", "c"});
+             std::filesystem::resize_file(p, 100u << 20);
+         },
+         "larger than 1048576 bytes", S_IFREG},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameHarness game;
+        std::filesystem::create_directories(saveFolder(game));
+        c.make(saveFile(game));
+        LogCapture errors(LogStyle::ERROR);
+        ASSERT_TRUE(game.start());
+
+        EXPECT_EQ(mapStatuses(game), (std::vector<int32_t>{0, 3, 3, 3})) << "progress starts empty";
+        struct stat aside {};
+        ASSERT_EQ(::lstat((saveFile(game) + ".unreadable").c_str(), &aside), 0);
+        EXPECT_EQ(aside.st_mode & S_IFMT, c.kind) << "kept aside as it was";
+        const std::string log = joined(errors);
+        EXPECT_NE(log.find(saveFile(game) + " ("), std::string::npos) << log;
+        EXPECT_NE(log.find(" bytes) does not read (" + std::string(c.reason) + ")"), std::string::npos) << log;
+        EXPECT_LT(log.size(), 2000u) << "told, never printed";
+
+        // The run's progress is saved anew, to a regular file.
+        win(game, "a");
+        EXPECT_EQ(mapStatuses(game), (std::vector<int32_t>{0, 0, 3, 3}));
+        struct stat written {};
+        ASSERT_EQ(::lstat(saveFile(game).c_str(), &written), 0);
+        EXPECT_TRUE(S_ISREG(written.st_mode));
+        EXPECT_EQ(runtime::fs::readFile(saveFile(game)), saveText({"a"}));
+    }
+}
+
+// Runs only as the child of the test below, without the rights of root: the folder's mode must
+// keep the program out.
+TEST(SaveTrouble, UnwritableFolderInChild) {
+    if (!std::getenv(kChildVariable)) GTEST_SKIP() << "runs only as the child of the unwritable-folder test";
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::setgroups(0, nullptr), 0);
+        ASSERT_EQ(::setgid(65534), 0);
+        ASSERT_EQ(::setuid(65534), 0);
+    }
+    GameHarness game;
+    std::filesystem::create_directories(saveFolder(game));
+    const std::string kept = saveText({"a"});
+    std::ofstream(saveFile(game)) << kept;
+    // Readable, not writable: no file can be made there, nor the storage folder below it.
+    ASSERT_EQ(::chmod(saveFolder(game).c_str(), 0555), 0);
+    LogCapture errors(LogStyle::ERROR);
+    ASSERT_TRUE(game.start());
+
+    EXPECT_EQ(mapStatuses(game), (std::vector<int32_t>{0, 0, 3, 3})) << "the save was read";
+    EXPECT_TRUE(errors.texts.empty()) << joined(errors);
+
+    win(game, "b");
+    ASSERT_EQ(errors.texts.size(), 1u) << joined(errors);
+    const std::string& told = errors.texts[0];
+    EXPECT_TRUE(told.starts_with("The save file " + saveFile(game) + " cannot be written (")) << told;
+    EXPECT_NE(told.find("Permission denied"), std::string::npos) << told;
+    EXPECT_TRUE(told.ends_with("; progress is kept only until the game ends.")) << told;
+
+    // Said once: another win and the exit write add nothing; progress lives on in memory.
+    win(game, "c");
+    finch::util::_FinSave::FinSharedObject::onExit(0);
+    EXPECT_EQ(errors.texts.size(), 1u) << joined(errors);
+    EXPECT_EQ(SaveData::get_stagesComplete(), 3);
+    EXPECT_EQ(mapStatuses(game), (std::vector<int32_t>{0, 0, 0, 0}));
+    EXPECT_EQ(runtime::fs::readFile(saveFile(game)), kept);
+    ::chmod(saveFolder(game).c_str(), 0755);
+}
+
+TEST(SaveTrouble, ASaveInAFolderTheGameCannotWriteIsReadAndTheLossToldOnce) {
+    if (std::getenv(kChildVariable)) GTEST_SKIP();
+    std::vector<std::string> env{std::string(kChildVariable) + "=1"};
+    for (char** e = environ; *e; ++e) env.emplace_back(*e);
+    std::vector<char*> envp;
+    for (auto& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    std::string program = std::filesystem::read_symlink("/proc/self/exe").string();
+    std::string filter = "--gtest_filter=SaveTrouble.UnwritableFolderInChild";
+    char* argv[] = {program.data(), filter.data(), nullptr};
+    pid_t child = 0;
+    ASSERT_EQ(::posix_spawn(&child, program.c_str(), nullptr, nullptr, argv, envp.data()), 0);
+    int status = -1;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child's test failed: see its output above";
+}
+
+}  // namespace save_trouble_test
