@@ -10,9 +10,10 @@ set(game_assets_fontforge)
 if(QUOBBLER_FONTFORGE)
   set(game_assets_fontforge --fontforge ${QUOBBLER_FONTFORGE})
 endif()
-# Every script here and in embedded/ (the PNG writer is shared) and the map table: the manifest
-# takes in the framework's entries when their file exists.
-file(GLOB game_asset_scripts CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/*.py ${CMAKE_CURRENT_LIST_DIR}/embedded/*.py)
+# Every script here, its asset families in game/, embedded/ (the PNG writer and the shape functions
+# are shared) and the map table: the manifest takes in the framework's entries when their file exists.
+file(GLOB game_asset_scripts CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/*.py ${CMAKE_CURRENT_LIST_DIR}/game/*.py
+  ${CMAKE_CURRENT_LIST_DIR}/embedded/*.py)
 list(APPEND game_asset_scripts ${CMAKE_CURRENT_LIST_DIR}/maps.json)
 add_custom_command(OUTPUT ${game_assets_stamp} ${QUOBBLER_GAME_BIN}/manifest/default.json
   COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/make_game_assets.py --out ${QUOBBLER_GAME_BIN}

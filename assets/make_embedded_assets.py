@@ -1,9 +1,11 @@
 #!/usr/bin/python3
 # Makes the resources that travel inside the executable (default fonts, sounds and pictures of
-# the framework, the preloader's pictures, the virtual pad's region text) and the C++ source
-# that holds them as the program's named-resource table.
+# the framework, the preloader's pictures, the virtual pad's region text), the C++ source that
+# holds them as the program's named-resource table, and the classes that build the framework's
+# fonts, pictures and sounds from those resources.
 #   make_embedded_assets.py OUTPUT_DIR
-# writes every resource as a file in OUTPUT_DIR and OUTPUT_DIR/EmbeddedResources.cpp. Needs
+# writes every resource as a file in OUTPUT_DIR, OUTPUT_DIR/EmbeddedResources.cpp and
+# OUTPUT_DIR/EmbeddedClasses.{h,cpp}. Needs
 # Python's fontforge module (Debian's python3-fontforge) and sox. Two runs write the same bytes.
 import os
 import sys
@@ -36,6 +38,101 @@ RESOURCES = [
     ("__ASSET__:bitmap_finch_system_GraphicVirtualInput", "virtual_input.png"),
     ("__ASSET__:file_finch_system_VirtualInputData", "virtual_input.txt"),
 ]
+
+
+# A resource named with one of these prefixes and "__ASSET__..." after it is built by a class of
+# that name: (prefix, kind).
+CLASS_PREFIXES = [
+    ("WREN_font_", "font"),
+    ("__ASSET__:image_", "image"),
+    ("__ASSET__:file_", "sound"),
+]
+
+
+def asset_classes():
+    """(kind, class name, resource name) of every resource a class builds, in table order."""
+    classes = []
+    for name, _ in RESOURCES:
+        for prefix, kind in CLASS_PREFIXES:
+            if name.startswith(prefix + "__ASSET__"):
+                classes.append((kind, name[len(prefix):], name))
+    return classes
+
+
+def heron_font(cls):
+    return "__ASSET__HERON__" + cls[len("__ASSET__"):]
+
+
+CLASSES_HEADER = """// Made by assets/make_embedded_assets.py from its resource list: the classes that build the
+// framework's fonts, pictures and sounds from the executable's resources. A stored font is an
+// application-layer class that loads the bytes and a display-layer companion that shares its face;
+// a picture decodes its resource into a new image, whatever size or fill its creator asks for; a
+// sound is a byte buffer over a fresh copy of its Ogg Vorbis resource, which the asset library
+// decodes into an audio buffer.
+#pragma once
+
+#include <string>
+
+#include "heron/text/Font.h"
+#include "runtime/ClassDecl.h"
+#include "wren/graphics/Image.h"
+#include "wren/text/Font.h"
+#include "wren/utils/Bytes.h"
+"""
+
+CLASSES_SOURCE = """// Made by assets/make_embedded_assets.py from its resource list.
+#include "EmbeddedClasses.h"
+
+#include "runtime/ClassInfo.h"
+#include "wren/utils/Resource.h"
+"""
+
+BASES = {"font": "wren::text::Font", "image": "wren::graphics::Image", "sound": "wren::utils::Bytes"}
+
+
+def classes_header():
+    out = [CLASSES_HEADER]
+    for kind, cls, _ in asset_classes():
+        out.append("\nclass %s : public %s {\n    RUNTIME_CLASS(%s);\n\n    %s();\n\n    static std::string resourceName;\n"
+                   % (cls, BASES[kind], cls, cls))
+        if kind == "sound":
+            out.append("\nprivate:\n    explicit %s(const runtime::Ref<wren::utils::Bytes>& stored);\n" % cls)
+        out.append("};\n")
+    for kind, cls, _ in asset_classes():
+        if kind == "font":
+            heron = heron_font(cls)
+            out.append("\nclass %s : public heron::text::Font {\n    RUNTIME_CLASS(%s);\n\n    %s();\n};\n"
+                       % (heron, heron, heron))
+    return "".join(out)
+
+
+def classes_source():
+    out = [CLASSES_SOURCE]
+    for kind, cls, name in asset_classes():
+        out.append('\nstd::string %s::resourceName = "%s";\n\n' % (cls, name))
+        out.append('RUNTIME_REGISTER_CLASS(%s, "%s", %s) {\n' % (cls, cls, BASES[kind]))
+        if kind == "font":
+            out.append('    c.staticField("resourceName", &%s::resourceName);\n' % cls)
+        out.append("    c.constructor([](runtime::Args) { return runtime::make<%s>(); });\n}\n\n" % cls)
+        if kind == "font":
+            out.append("// A stored font starts unnamed and without a face; the face's family name becomes its name.\n"
+                       "%s::%s() : wren::text::Font(runtime::EmptyInit{}) {\n"
+                       "    __construct(std::nullopt);\n"
+                       "    __fromBytes(wren::utils::Resource::getBytes(resourceName));\n}\n" % (cls, cls))
+            heron = heron_font(cls)
+            out.append('\nRUNTIME_REGISTER_CLASS(%s, "%s", heron::text::Font) {\n'
+                       "    c.constructor([](runtime::Args) { return runtime::make<%s>(); });\n}\n\n" % (heron, heron, heron))
+            out.append("// The display-layer companion takes over the application-layer font's face and metrics, which\n"
+                       "// marks it initialised; its own construction then loads nothing more.\n"
+                       "%s::%s() { __fromWrenFont(runtime::make<%s>()); }\n" % (heron, heron, cls))
+        elif kind == "image":
+            out.append("%s::%s() { __fromBytes(wren::utils::Resource::getBytes(resourceName)); }\n" % (cls, cls))
+        else:
+            out.append("%s::%s() : %s(wren::utils::Resource::getBytes(resourceName)) {}\n\n"
+                       "// Over the looked-up copy's storage: no second copy.\n"
+                       "%s::%s(const runtime::Ref<wren::utils::Bytes>& stored) : Bytes(stored->length, stored->b) {}\n"
+                       % (cls, cls, cls, cls, cls))
+    return "".join(out)
 
 
 def make_all(out_dir):
@@ -102,6 +199,8 @@ def main():
     for file, data in made.items():
         write_if_changed(os.path.join(out_dir, file), data)
     write_if_changed(os.path.join(out_dir, "EmbeddedResources.cpp"), cpp_source(made).encode("ascii"))
+    write_if_changed(os.path.join(out_dir, "EmbeddedClasses.h"), classes_header().encode("ascii"))
+    write_if_changed(os.path.join(out_dir, "EmbeddedClasses.cpp"), classes_source().encode("ascii"))
 
 
 if __name__ == "__main__":

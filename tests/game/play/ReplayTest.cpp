@@ -1,5 +1,6 @@
 // A stage replayed: the same seed and the same keys, played in two separate processes, give the
-// same picture every 30 frames; another seed does not. Each play runs in a child process of this
+// same picture every 30 frames; another seed does not; and the pictures are the ones recorded
+// below, so that any change to what a frame shows is seen. Each play runs in a child process of this
 // program (the same test binary, asked for one test), so nothing of one play can leak into the
 // other: not the pools, not the addresses, not the generator.
 #include <gtest/gtest.h>
@@ -40,6 +41,29 @@ struct Press {
 // Walk right half a second, aim up for half a second, charge for 50 frames and let go.
 const Press kScript[] = {{10, FinKey::D, true},  {40, FinKey::D, false}, {45, FinKey::W, true},
                          {75, FinKey::W, false}, {80, FinKey::X, true},  {130, FinKey::X, false}};
+
+// The pictures of seed 11 under kScript, one hash every kEvery frames. A change that alters what
+// the stage shows or how it plays (a map's pictures, the actors' walk, the computer's ground ray
+// or aim, the physics) changes them on purpose: then run, in the build folder,
+//   ctest -R Replay.SeedElevenShowsTheRecordedPictures --output-on-failure
+// and paste the hashes its failure prints in place of these.
+constexpr int32_t kRecordedSeed = 11;
+const std::vector<uint64_t> kRecorded = {
+    2194023618451394207ull,
+    7839584708941564170ull,
+    17908810482948836390ull,
+    7807801674231041636ull,
+    1463042072899413662ull,
+    9899078530655698141ull,
+    8977390743589098666ull,
+    10616093653875727324ull,
+    8751543091093617979ull,
+    12455725678707488960ull,
+    8912360923087875162ull,
+    2352131321299222628ull,
+    13552210308222463829ull,
+    3648439523997823286ull,
+};
 
 uint64_t pictureHash(const GameHarness& game) {
     uint64_t hash = 1469598103934665603ull;
@@ -114,13 +138,22 @@ TEST(Replay, PlayInChild) {
 
 TEST(Replay, TheSameSeedAndKeysGiveTheSamePicturesInAnotherProcess) {
     if (std::getenv(kChildVariable)) GTEST_SKIP();
-    const std::vector<uint64_t> first = replayInChild(11);
-    const std::vector<uint64_t> second = replayInChild(11);
+    const std::vector<uint64_t> first = replayInChild(kRecordedSeed);
+    const std::vector<uint64_t> second = replayInChild(kRecordedSeed);
     const std::vector<uint64_t> other = replayInChild(12);
     ASSERT_EQ(first.size(), static_cast<size_t>(kFrames / kEvery)) << "the first play failed";
     ASSERT_EQ(other.size(), first.size()) << "the play with another seed failed";
     EXPECT_EQ(first, second);
     EXPECT_NE(first, other);
+}
+
+TEST(Replay, SeedElevenShowsTheRecordedPictures) {
+    if (std::getenv(kChildVariable)) GTEST_SKIP();
+    const std::vector<uint64_t> played = replayInChild(kRecordedSeed);
+    ASSERT_EQ(played.size(), static_cast<size_t>(kFrames / kEvery)) << "the play failed";
+    std::string table;
+    for (uint64_t hash : played) table += "    " + std::to_string(hash) + "ull,\n";
+    EXPECT_EQ(played, kRecorded) << "the pictures changed; if on purpose, record these:\n" << table;
 }
 
 }  // namespace replay_test
