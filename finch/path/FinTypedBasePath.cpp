@@ -1,6 +1,7 @@
 #include "finch/path/FinTypedBasePath.h"
 
 #include "finch/FinG.h"
+#include "finch/group/FinTypedContainer.h"
 #include "finch/util/FinDestroyUtil.h"
 #include "runtime/ClassInfo.h"
 #include "runtime/Exception.h"

@@ -117,8 +117,9 @@ TEST_F(StageTest, SetUpBuildsTheStageInDrawOrder) {
     EXPECT_FALSE(state->flashSprite->visible);
     EXPECT_EQ(state->flashSprite->scrollFactor->x, 0);
     EXPECT_EQ(state->flashSprite->scrollFactor->y, 0);
-    EXPECT_EQ(state->aimIndicator->offset->x, 22);
-    EXPECT_EQ(state->aimIndicator->origin->y, 22);
+    // Turned and placed about the middle of its 88 px picture, so that the middle is the aim point.
+    EXPECT_EQ(state->aimIndicator->offset->x, 44);
+    EXPECT_EQ(state->aimIndicator->origin->y, 44);
     // The player has the turn, so the aim marker shows 100 px right of its middle (aim 0).
     EXPECT_TRUE(state->aimIndicator->visible);
     const Actor& player = *state->actors[0];
