@@ -49,8 +49,8 @@ const Press kScript[] = {{10, FinKey::D, true},  {40, FinKey::D, false}, {45, Fi
 // and paste the hashes its failure prints in place of these.
 constexpr int32_t kRecordedSeed = 11;
 const std::vector<uint64_t> kRecorded = {
-    2194023618451394207ull,
-    7839584708941564170ull,
+    14119256559692027656ull,
+    630614989121197680ull,
     17908810482948836390ull,
     7807801674231041636ull,
     1463042072899413662ull,
@@ -58,11 +58,11 @@ const std::vector<uint64_t> kRecorded = {
     8977390743589098666ull,
     10616093653875727324ull,
     8751543091093617979ull,
-    12455725678707488960ull,
-    8912360923087875162ull,
-    2352131321299222628ull,
-    13552210308222463829ull,
-    3648439523997823286ull,
+    5666476955899276416ull,
+    9483919232446053347ull,
+    15779457372410643226ull,
+    4742362873113879056ull,
+    13307115823236331909ull,
 };
 
 uint64_t pictureHash(const GameHarness& game) {
