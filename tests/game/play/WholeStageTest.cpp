@@ -3,8 +3,11 @@
 // step: whose turn it is, every change of health against the blast that made it, every death,
 // the panel one shot-free second after the last blast, and the save file in the temporary home.
 //
-// The scripts were found once by aiming through the stage's own ground and are kept as plain
-// keys, so that the test pins the game rather than any search.
+// Each script ends the stage with the player's first shot, before the computer ever has a turn:
+// how the computer walks and how well it aims cannot change the outcome. The actors stand where
+// the test's own description of map a puts them, on the map's real ground. The scripts were found
+// once by trying keys on that ground and are kept as plain keys, so that the test pins the game
+// rather than any search.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -43,20 +46,32 @@ using testsupport::GameOnStage;
 
 constexpr int32_t kSeed = 7;
 
-// The player stands at the left, the computer beyond the hill. Each turn: the aim key held (W up,
-// S down, 1.5 degrees a step) and the fire key held (1/60 of full power a step). The computer
-// walks over the hill into the valley; the player's fifth shot is the last one.
-const std::vector<KeyBot::Turn> kWinning = {
-    {{FinKey::W, 26}, {FinKey::X, 60}},
-    {{FinKey::W, 6}, {FinKey::X, 59}},
-    {{FinKey::X, 56}},
-    {{FinKey::S, 13}, {FinKey::X, 43}},
-    {{FinKey::W, 2}, {FinKey::X, 19}},
+// Where the two actors stand: the player first, then the computer (the seed's shuffle keeps two
+// spawn points in their order).
+struct Spots {
+    int playerX, playerY;
+    int computerX, computerY;
+
+    [[nodiscard]] std::string description() const {
+        const auto point = [](int x, int y) {
+            return R"({"x":)" + std::to_string(x) + R"(,"y":)" + std::to_string(y) + "}";
+        };
+        return R"({"spawn":[)" + point(playerX, playerY) + "," + point(computerX, computerY) + "]}";
+    }
 };
 
-// Taps of the fire key: each shot drops at the player's feet, hurts it and throws it toward the
-// left edge, over which the third one sends it.
-const std::vector<KeyBot::Turn> kLosing = {{{FinKey::X, 1}}, {{FinKey::X, 1}}, {{FinKey::X, 1}}};
+// The player on the hilltop, the computer at the map's left edge. The one turn: a tap of A to face
+// left, the aim key held (W up, 1.5 degrees a step) and the fire key held (1/60 of full power a
+// step). The shot lands beside the computer on its right, and the blast throws it over
+// the left edge, with health left, before the turn could pass to it. The shot lands in the middle
+// of the span of landing points that do this: a step more or less of power still wins.
+const Spots kWinningSpots{600, 231, 0, 437};
+const std::vector<KeyBot::Turn> kWinning = {{{FinKey::A, 1}, {FinKey::W, 2}, {FinKey::X, 51}}};
+
+// The player at the map's left edge, the computer where map a puts it. A tap of the fire key: the
+// shot drops at the player's feet, hurts it and throws it over the left edge.
+const Spots kLosingSpots{10, 441, 1100, 483};
+const std::vector<KeyBot::Turn> kLosing = {{{FinKey::X, 1}}};
 
 constexpr double kRadius = 50;
 
@@ -188,13 +203,17 @@ protected:
         ASSERT_FALSE(saveBefore.empty());
     }
 
-    // Plays map a from the seed with `script` until a panel opens (two minutes of game time at
-    // most).
-    Played play(const std::vector<KeyBot::Turn>& script) {
+    // Plays map a with the actors at `spots` from the seed with `script` until a panel opens (two
+    // minutes of game time at most).
+    Played play(const Spots& spots, const std::vector<KeyBot::Turn>& script) {
         Played played;
+        stage.describe("a", spots.description());
         EXPECT_NE(GameOnStage::play("a", kSeed), nullptr);
         if (!state) return played;
         EXPECT_EQ(state->actors.size(), 2u);
+        if (state->actors.size() != 2u) return played;
+        EXPECT_EQ(state->actors[0]->get_x(), spots.playerX);
+        EXPECT_EQ(state->actors[1]->get_x(), spots.computerX);
         KeyBot bot(stage.game, script);
         StageWatch watch(*state, played);
         for (int step = 1; step <= 60 * 120 && !::testing::Test::HasFatalFailure(); ++step) {
@@ -233,19 +252,20 @@ protected:
 };
 
 TEST_F(WholeStageTest, TheWinningScriptTakesMapAAndTheSaveRecordsIt) {
-    const Played played = play(kWinning);
+    const Played played = play(kWinningSpots, kWinning);
     ASSERT_FALSE(HasFatalFailure());
     expectTurnsAndTheEnd(played, kWinning);
-    EXPECT_EQ(played.turns.size(), 2 * kWinning.size() - 1) << "the player's last shot ends the stage";
+    EXPECT_EQ(played.turns, std::vector<int>{0}) << "the computer never had a turn";
 
-    // Both sides were hit, the computer's actor died of its wounds and the player lived.
-    EXPECT_GT(played.hitsOn.at(0), 0);
-    EXPECT_GE(played.hitsOn.at(1), 3);
+    // The one blast hurt the computer and threw it off the screen with health left; the player,
+    // far from it, was untouched.
+    EXPECT_EQ(played.blastSteps.size(), 1u);
+    EXPECT_EQ(played.hitsOn.at(0), 0);
+    EXPECT_EQ(played.hitsOn.at(1), 1);
     EXPECT_EQ(played.deaths, std::vector<int>{1});
-    EXPECT_EQ(played.deathSteps.at(0), played.blastSteps.back()) << "killed by the last blast";
-    EXPECT_LE(state->actors[1]->health, 0);
+    EXPECT_GT(state->actors[1]->health, 0);
+    EXPECT_FALSE(state->actors[1]->sprShaft->isOnScreen(nullptr));
     EXPECT_TRUE(state->actors[0]->alive);
-    EXPECT_GT(state->actors[0]->health, 0);
 
     auto* panel = dynamic_cast<menu::StageCompleteSubState*>(state->subState.get());
     ASSERT_NE(panel, nullptr) << "Stage Complete";
@@ -264,14 +284,15 @@ TEST_F(WholeStageTest, TheWinningScriptTakesMapAAndTheSaveRecordsIt) {
 }
 
 TEST_F(WholeStageTest, TheLosingScriptEndsInGameOverAndLeavesTheSaveAlone) {
-    const Played played = play(kLosing);
+    const Played played = play(kLosingSpots, kLosing);
     ASSERT_FALSE(HasFatalFailure());
     expectTurnsAndTheEnd(played, kLosing);
-    EXPECT_EQ(played.turns.size(), 2 * kLosing.size() - 1);
+    EXPECT_EQ(played.turns, std::vector<int>{0}) << "the computer never had a turn";
 
-    // Each of the player's shots took some of its health (the computer's missed); the last one
-    // threw it off the screen with health left.
-    EXPECT_EQ(played.hitsOn.at(0), static_cast<int>(kLosing.size()));
+    // The player's own shot took some of its health and threw it off the screen with health left.
+    EXPECT_EQ(played.blastSteps.size(), 1u);
+    EXPECT_EQ(played.hitsOn.at(0), 1);
+    EXPECT_EQ(played.hitsOn.at(1), 0);
     EXPECT_EQ(played.deaths, std::vector<int>{0});
     EXPECT_GT(state->actors[0]->health, 0);
     EXPECT_FALSE(state->actors[0]->sprShaft->isOnScreen(nullptr));
