@@ -114,6 +114,8 @@ namespace play {
 
 AIPlayer::AIPlayer(double x, double y) : Actor(x, y) {
     testRay = runtime::make<kite::geom::Ray>(kite::geom::Vec2::get(0, 0, true).get(), kite::geom::Vec2::get(0, 0, true).get());
+    // Ground farther below than the check box reaches is a cliff, not ground to walk on.
+    testRay->ki_inner->maxdist = kGroundCheckHeight;
     terrainFilter = runtime::make<kite::dynamics::InteractionFilter>(collision::GROUND, collision::GROUND);
     groundCheck = runtime::make<kite::geom::AABB>(0, 0, kGroundCheckWidth, kGroundCheckHeight);
 }

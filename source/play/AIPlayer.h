@@ -137,7 +137,7 @@ class AIPlayer : public Actor {
     double targetPower = 0;
 
 private:
-    // Whether ground lies anywhere ahead and below, along the leaning ray from the body.
+    // Whether ground lies ahead and below, within the check box's reach along the leaning ray from the body.
     [[nodiscard]] bool groundAhead(bool movingRight);
     // One clear-line draw: a random angle of the range into `angle`, and whether no ground lies
     // within 100 px that way.
