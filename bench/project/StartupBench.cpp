@@ -134,7 +134,8 @@ public:
     }
 
 private:
-    std::filesystem::path work_ = std::filesystem::temp_directory_path() / ("quobbler-start-" + std::to_string(::getpid()));
+    std::filesystem::path work_ =
+        std::filesystem::temp_directory_path() / ("quobbler-start-" + std::to_string(::getpid()));
     std::filesystem::path ready_ = work_ / "ready";
     std::filesystem::path done_ = work_ / "done";
     std::vector<std::string> env_;
