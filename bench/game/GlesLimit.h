@@ -36,13 +36,15 @@ namespace bench::game {
 using Clock = std::chrono::steady_clock;
 using Rect = bench::LimitRect;
 
-// The limit for a game screen: its rectangles over a 256-px texture half of whose pixels are
-// translucent, on a window of the game's size.
+// The limit for a game screen: its rectangles over a texture of the window's size, half of whose
+// pixels are translucent, each quad showing the texels under its own pixels. The game draws its
+// pictures one texel a pixel; a small texture stretched over the screen stays in the processor's
+// cache and made the limit half again as fast as any frame that reads real pictures.
 class LimitFrames : public bench::GlesLimitFrames {
 public:
     explicit LimitFrames(std::vector<Rect> rects)
-        : GlesLimitFrames(std::move(rects), {256, 8, 0xFFFF8040u, 0x800080FFu}, testsupport::GameHarness::kWidth,
-                          testsupport::GameHarness::kHeight) {}
+        : GlesLimitFrames(std::move(rects), {0, 8, 0xFFFF8040u, 0x800080FFu, /*texelPerPixel=*/true},
+                          testsupport::GameHarness::kWidth, testsupport::GameHarness::kHeight) {}
 };
 
 // What the game draws of a sprite, in screen pixels (the game's cameras here do not scroll): its

@@ -77,7 +77,8 @@ public:
         std::ofstream(done_) << "1";  // close at once after the first frame
         env_ = {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy", "ALSOFT_DRIVERS=null",
                 "QUOBBLER_READY_FILE=" + ready_.string(), "QUOBBLER_DONE_FILE=" + done_.string()};
-        // Where Mesa keeps its shader cache, and whether it may, is the HOME each start is given.
+        // Where Mesa keeps its shader cache, and whether it may, is the HOME each start is given (its
+        // .cache folder).
         for (char** e = environ; *e; ++e) {
             const std::string entry = *e;
             if (!entry.starts_with("SDL_") && !entry.starts_with("ALSOFT_") && !entry.starts_with("QUOBBLER_") &&
@@ -107,9 +108,13 @@ public:
         std::filesystem::remove(ready_);
         char* argv[] = {program.data(), nullptr};
         std::string homeEntry = "HOME=" + home.string();
+        // Mesa finds its cache through the password database's home, not HOME, unless the cache
+        // folder is named: without this every start would share the user's own warm cache.
+        std::string cacheEntry = "XDG_CACHE_HOME=" + (home / ".cache").string();
         std::vector<char*> envp;
         for (auto& e : env_) envp.push_back(e.data());
         envp.push_back(homeEntry.data());
+        envp.push_back(cacheEntry.data());
         envp.push_back(nullptr);
         const auto begin = std::chrono::steady_clock::now();
         pid_t child = 0;
@@ -129,7 +134,8 @@ public:
     }
 
 private:
-    std::filesystem::path work_ = std::filesystem::temp_directory_path() / ("quobbler-start-" + std::to_string(::getpid()));
+    std::filesystem::path work_ =
+        std::filesystem::temp_directory_path() / ("quobbler-start-" + std::to_string(::getpid()));
     std::filesystem::path ready_ = work_ / "ready";
     std::filesystem::path done_ = work_ / "done";
     std::vector<std::string> env_;

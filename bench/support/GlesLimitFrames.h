@@ -24,13 +24,16 @@ struct LimitRect {
     bool opaque = false;
 };
 
-// The texture every quad shows: a square checker of two colours (RGBA bytes as one little-endian
-// word), `cell` pixels a square.
+// The texture every quad shows: a checker of two colours (RGBA bytes as one little-endian word),
+// `cell` pixels a square, `size` pixels a side, or the window's size with `texelPerPixel`.
 struct LimitTexture {
     int size;
     int cell;
     uint32_t first;
     uint32_t second;
+    // Whether a quad shows the texels under its own pixels, one texel a pixel (as a game's pictures
+    // are drawn), rather than the whole texture stretched over it.
+    bool texelPerPixel = false;
 };
 
 class GlesLimitFrames {
@@ -60,17 +63,23 @@ public:
         glBindAttribLocation(program, 1, "t");
         glLinkProgram(program);
         glUseProgram(program);
-        const int size = texture.size;
+        // One texel a pixel: a texture the window's size, as a game's full-screen pictures are.
+        const int texWidth = texture.texelPerPixel ? width : texture.size;
+        const int texHeight = texture.texelPerPixel ? height : texture.size;
         const int cell = std::max(texture.cell, 1);
-        std::vector<uint32_t> pixels(static_cast<size_t>(size) * static_cast<size_t>(size));
-        for (int y = 0; y < size; ++y)
-            for (int x = 0; x < size; ++x)
-                pixels[static_cast<size_t>(y) * static_cast<size_t>(size) + static_cast<size_t>(x)] =
+        std::vector<uint32_t> pixels(static_cast<size_t>(texWidth) * static_cast<size_t>(texHeight));
+        for (int y = 0; y < texHeight; ++y)
+            for (int x = 0; x < texWidth; ++x)
+                pixels[static_cast<size_t>(y) * static_cast<size_t>(texWidth) + static_cast<size_t>(x)] =
                     ((x / cell + y / cell) & 1) ? texture.first : texture.second;
         GLuint name;
         glGenTextures(1, &name);
         glBindTexture(GL_TEXTURE_2D, name);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, size, size, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, texWidth, texHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        texelScaleX_ = texture.texelPerPixel ? 1.0f / static_cast<float>(texWidth) : 0;
+        texelScaleY_ = texture.texelPerPixel ? 1.0f / static_cast<float>(texHeight) : 0;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
         glEnable(GL_BLEND);
@@ -105,7 +114,15 @@ public:
         for (size_t i = 0; i < rects_.size(); ++i) {
             const LimitRect& r = rects_[i];
             const float x = r.x + shift;
-            const float c[16] = {x, r.y, 0, 0, x + r.w, r.y, 1, 0, x, r.y + r.h, 0, 1, x + r.w, r.y + r.h, 1, 1};
+            float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+            if (texelScaleX_ > 0) {
+                u0 = r.x * texelScaleX_;
+                v0 = r.y * texelScaleY_;
+                u1 = (r.x + r.w) * texelScaleX_;
+                v1 = (r.y + r.h) * texelScaleY_;
+            }
+            const float c[16] = {x, r.y,       u0, v0, x + r.w, r.y,       u1, v0,
+                                 x, r.y + r.h, u0, v1, x + r.w, r.y + r.h, u1, v1};
             std::copy(c, c + 16, vertices_.begin() + static_cast<std::ptrdiff_t>(i * 16));
         }
         glClearColor(0.1f, 0.1f, 0.1f, 1);
@@ -141,6 +158,8 @@ private:
     std::vector<LimitRect> rects_;
     std::vector<float> vertices_;
     int shiftPeriod_;
+    float texelScaleX_ = 0;
+    float texelScaleY_ = 0;
     size_t perCall_ = 0;
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;
