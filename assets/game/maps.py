@@ -315,7 +315,10 @@ BIT_TABLE = bytes(0x30 if i == 0 else 0x31 for i in range(256))
 
 
 def runs(s, ch="1"):
+    """The (start, end) spans of ch in a row of "0" and "1", given as text or as bytes."""
     other = "0" if ch == "1" else "1"
+    if isinstance(s, bytes):
+        ch, other = ch.encode(), other.encode()
     out = []
     i = s.find(ch)
     while i != -1:
@@ -324,19 +327,6 @@ def runs(s, ch="1"):
             j = len(s)
         out.append((i, j))
         i = s.find(ch, j)
-    return out
-
-
-def byte_runs(b, ch=b"1"):
-    other = b"0" if ch == b"1" else b"1"
-    out = []
-    i = b.find(ch)
-    while i != -1:
-        j = b.find(other, i)
-        if j == -1:
-            j = len(b)
-        out.append((i, j))
-        i = b.find(ch, j)
     return out
 
 
@@ -595,7 +585,7 @@ def compose_map(geo, textures, backdrop, grass_name, seed, water=None, grassy=(D
         tex = textures.get(MATERIALS[mat])
         table = bytes(0x31 if i == mat else 0x30 for i in range(256))
         for y in range(H):
-            for a, b in byte_runs(rows[y].translate(table)):
+            for a, b in runs(rows[y].translate(table)):
                 s, e = (y * W + a) * 3, (y * W + b) * 3
                 full[s:e] = tex[s:e]
     # seams between materials and a shaded band inside every outline, so shapes read clearly

@@ -91,6 +91,16 @@ def soft_clip(x, drive=1.5):
     return [math.tanh(v * drive) for v in x]
 
 
+def mix(*voices):
+    """Voices given as (samples, envelope, gain), each shaped by its envelope and scaled, added
+    one after another: a plain a + b + c, whose rounding the sounds' bytes depend on."""
+    (x, env, gain), rest = voices[0], voices[1:]
+    out = [v * e * gain for v, e in zip(x, env)]
+    for x, env, gain in rest:
+        out = [o + v * e * gain for o, v, e in zip(out, x, env)]
+    return out
+
+
 def snd_explosion():
     rng = Rng(600)
     n = int(1.5 * RATE)
@@ -115,11 +125,9 @@ def snd_explosion():
 def snd_slap():
     rng = Rng(601)
     n = int(0.16 * RATE)
-    x = bandpass(noise(n, rng), 700, 3200)
-    env = envelope(n, 0.001, 0.022)
-    thud = sweep(n, 190, 90)
-    tenv = envelope(n, 0.001, 0.04)
-    return fade(normalise([x[i] * env[i] * 2.5 + thud[i] * tenv[i] * 0.8 for i in range(n)], 0.9), 0.5, 20)
+    out = mix((bandpass(noise(n, rng), 700, 3200), envelope(n, 0.001, 0.022), 2.5),
+              (sweep(n, 190, 90), envelope(n, 0.001, 0.04), 0.8))
+    return fade(normalise(out, 0.9), 0.5, 20)
 
 
 def snd_step(k):
@@ -127,13 +135,11 @@ def snd_step(k):
     dur = [0.070, 0.085, 0.096, 0.064, 0.112, 0.100][k]
     n = int(dur * RATE)
     cutoff = [900, 1300, 700, 1600, 1050, 820][k]
-    x = lowpass(noise(n, rng), cutoff)
-    x = highpass(x, 120)
+    x = highpass(lowpass(noise(n, rng), cutoff), 120)
     env = envelope(n, 0.002, dur * 0.28)
     thud = sweep(n, [150, 130, 170, 120, 160, 140][k], 70)
-    tenv = envelope(n, 0.001, dur * 0.2)
     grit = [rng.uniform(-1, 1) * (0.25 if rng.random() < 0.03 else 0) for _ in range(n)]
-    out = [x[i] * env[i] * 3.0 + thud[i] * tenv[i] * 0.6 + grit[i] * env[i] for i in range(n)]
+    out = mix((x, env, 3.0), (thud, envelope(n, 0.001, dur * 0.2), 0.6), (grit, env, 1.0))
     return fade(normalise(out, 0.7 + 0.03 * k), 1, 12)
 
 
@@ -150,14 +156,10 @@ def snd_jump():
 def snd_launch():
     rng = Rng(620)
     n = int(0.55 * RATE)
-    boom = sweep(n, 160, 48)
-    benv = envelope(n, 0.002, 0.09)
-    hiss = highpass(noise(n, rng), 500)
-    hiss = lowpass(lowpass(hiss, [3800 - 3000 * i / n for i in range(n)]), 5000)
-    henv = [min(1.0, i / (0.02 * RATE)) * math.exp(-i / RATE / 0.16) for i in range(n)]
-    pop = bandpass(noise(n, rng), 300, 2400)
-    penv = envelope(n, 0.0005, 0.012)
-    out = [boom[i] * benv[i] * 1.2 + hiss[i] * henv[i] * 1.8 + pop[i] * penv[i] * 1.6 for i in range(n)]
+    hiss = lowpass(lowpass(highpass(noise(n, rng), 500), [3800 - 3000 * i / n for i in range(n)]), 5000)
+    swell = [min(1.0, i / (0.02 * RATE)) * math.exp(-i / RATE / 0.16) for i in range(n)]
+    out = mix((sweep(n, 160, 48), envelope(n, 0.002, 0.09), 1.2), (hiss, swell, 1.8),
+              (bandpass(noise(n, rng), 300, 2400), envelope(n, 0.0005, 0.012), 1.6))
     return fade(normalise(soft_clip(out, 1.3), 0.88), 1, 40)
 
 
@@ -181,11 +183,9 @@ def snd_charge():
 def snd_ui_click():
     rng = Rng(630)
     n = int(0.024 * RATE)
-    tone = sweep(n, 2600, 1900)
-    env = envelope(n, 0.0005, 0.005)
-    tick = highpass(noise(n, rng), 3000)
-    tenv = envelope(n, 0.0002, 0.0012)
-    return fade(normalise([tone[i] * env[i] + tick[i] * tenv[i] * 0.6 for i in range(n)], 0.7), 0.2, 3)
+    out = mix((sweep(n, 2600, 1900), envelope(n, 0.0005, 0.005), 1.0),
+              (highpass(noise(n, rng), 3000), envelope(n, 0.0002, 0.0012), 0.6))
+    return fade(normalise(out, 0.7), 0.2, 3)
 
 
 def snd_ui_select():

@@ -12,11 +12,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "../finch/system/LogCapture.h"
+#include "HostileSaves.h"
 #include "finch/FinG.h"
 #include "finch/system/debug/log/LogStyle.h"
 #include "finch/ui/FinButton.h"
@@ -74,32 +74,8 @@ void win(GameHarness& game, const std::string& map) {
     game.frames(1);
 }
 
-std::string joined(const LogCapture& log) {
-    std::string all;
-    for (const std::string& text : log.texts) all += text + "\n";
-    return all;
-}
-
 TEST(SaveTrouble, AHostileSaveIsRefusedUnreadAndTheGameStartsWithEmptyProgress) {
-    struct Case {
-        const char* name;
-        std::function<void(const std::string&)> make;
-        const char* reason;
-        mode_t kind;
-    };
-    const Case cases[] = {
-        {"a FIFO", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
-         "a FIFO, not a regular file", S_IFIFO},
-        {"a link to /dev/zero", [](const std::string& p) { ASSERT_EQ(::symlink("/dev/zero", p.c_str()), 0); },
-         "a device, not a regular file", S_IFLNK},
-        {"a save of 100 MB",
-         [](const std::string& p) {
-             std::ofstream(p) << saveText({"a", "b", "c"});
-             std::filesystem::resize_file(p, 100u << 20);
-         },
-         "larger than 1048576 bytes", S_IFREG},
-    };
-    for (const Case& c : cases) {
+    for (const testsupport::HostileSave& c : testsupport::hostileSaves(saveText({"a", "b", "c"}))) {
         SCOPED_TRACE(c.name);
         GameHarness game;
         std::filesystem::create_directories(saveFolder(game));
@@ -111,7 +87,7 @@ TEST(SaveTrouble, AHostileSaveIsRefusedUnreadAndTheGameStartsWithEmptyProgress) 
         struct stat aside {};
         ASSERT_EQ(::lstat((saveFile(game) + ".unreadable").c_str(), &aside), 0);
         EXPECT_EQ(aside.st_mode & S_IFMT, c.kind) << "kept aside as it was";
-        const std::string log = joined(errors);
+        const std::string log = testsupport::joined(errors.texts);
         EXPECT_NE(log.find(saveFile(game) + " ("), std::string::npos) << log;
         EXPECT_NE(log.find(" bytes) does not read (" + std::string(c.reason) + ")"), std::string::npos) << log;
         EXPECT_LT(log.size(), 2000u) << "told, never printed";
@@ -145,10 +121,10 @@ TEST(SaveTrouble, UnwritableFolderInChild) {
     ASSERT_TRUE(game.start());
 
     EXPECT_EQ(mapStatuses(game), (std::vector<int32_t>{0, 0, 3, 3})) << "the save was read";
-    EXPECT_TRUE(errors.texts.empty()) << joined(errors);
+    EXPECT_TRUE(errors.texts.empty()) << testsupport::joined(errors.texts);
 
     win(game, "b");
-    ASSERT_EQ(errors.texts.size(), 1u) << joined(errors);
+    ASSERT_EQ(errors.texts.size(), 1u) << testsupport::joined(errors.texts);
     const std::string& told = errors.texts[0];
     EXPECT_TRUE(told.starts_with("The save file " + saveFile(game) + " cannot be written (")) << told;
     EXPECT_NE(told.find("Permission denied"), std::string::npos) << told;
@@ -157,7 +133,7 @@ TEST(SaveTrouble, UnwritableFolderInChild) {
     // Said once: another win and the exit write add nothing; progress lives on in memory.
     win(game, "c");
     finch::util::_FinSave::FinSharedObject::onExit(0);
-    EXPECT_EQ(errors.texts.size(), 1u) << joined(errors);
+    EXPECT_EQ(errors.texts.size(), 1u) << testsupport::joined(errors.texts);
     EXPECT_EQ(SaveData::get_stagesComplete(), 3);
     EXPECT_EQ(mapStatuses(game), (std::vector<int32_t>{0, 0, 0, 0}));
     EXPECT_EQ(runtime::fs::readFile(saveFile(game)), kept);

@@ -1,5 +1,7 @@
 #include "finch/util/_FinSignal/FinBaseSignal.h"
 
+#include <utility>
+
 #include "finch/util/FinDestroyUtil.h"
 #include "runtime/ClassInfo.h"
 #include "runtime/Exception.h"
@@ -15,31 +17,25 @@ using runtime::Value;
 
 Value argAt(Args values, size_t i) { return i < values.size() ? values[i] : Value(); }
 
-void callTyped(const FinSignal0::Listener& f, Args) { f(); }
-void callTyped(const FinSignal1::Listener& f, Args v) { f(argAt(v, 0)); }
-void callTyped(const FinSignal2::Listener& f, Args v) { f(argAt(v, 0), argAt(v, 1)); }
-void callTyped(const FinSignal3::Listener& f, Args v) { f(argAt(v, 0), argAt(v, 1), argAt(v, 2)); }
+// Missing values reach a typed listener as null; values past its arity are not passed on.
+template <class... Params, size_t... I>
+void callTyped(const runtime::Function<void(Params...)>& f, [[maybe_unused]] Args values, std::index_sequence<I...>) {
+    f(argAt(values, I)...);
+}
 
 // A typed listener as the function value the handlers keep; it compares as the typed one, so the
 // same listener is found again however often it is converted.
-template <class F>
-DynamicFunction asListener(const F& typed) {
+template <class... Params>
+DynamicFunction asListener(const runtime::Function<void(Params...)>& typed) {
     return DynamicFunction::sameAs(typed, [typed](Args values) {
-        callTyped(typed, values);
+        callTyped(typed, values, std::index_sequence_for<Params...>());
         return Value();
     });
 }
 
-// Keys that make each signal's dispatch routine one method for function-value equality.
-constexpr char dispatchKey0 = 0, dispatchKey1 = 0, dispatchKey2 = 0, dispatchKey3 = 0;
-
-template <class S, class Routine>
-DynamicFunction boundRoutine(S* signal, const char* key, Routine routine) {
-    return DynamicFunction::keyedMethod(signal, key, [signal, routine](Args values) {
-        (signal->*routine)(values);
-        return Value();
-    });
-}
+// A key per arity that makes each signal's dispatch routine one method for function-value equality.
+template <size_t Arity>
+constexpr char dispatchKey = 0;
 
 }  // namespace
 
@@ -122,50 +118,49 @@ void FinBaseSignal::destroy() {
     pendingRemove = nullptr;
 }
 
-FinSignal0::FinSignal0() { dispatch = boundRoutine(this, &dispatchKey0, &FinSignal0::dispatchValues); }
-void FinSignal0::add(const Listener& listener) { FinBaseSignal::add(asListener(listener)); }
-Ref<FinSignalHandler> FinSignal0::registerListener(const Listener& listener, bool dispatchOnce) {
-    return FinBaseSignal::registerListener(asListener(listener), dispatchOnce);
-}
-Ref<FinSignalHandler> FinSignal0::getHandler(const Listener& listener) const { return FinBaseSignal::getHandler(asListener(listener)); }
-void FinSignal0::remove(const Listener& listener) { FinBaseSignal::remove(asListener(listener)); }
-void FinSignal0::dispatch0() { dispatchValues({}); }
-
-FinSignal1::FinSignal1() { dispatch = boundRoutine(this, &dispatchKey1, &FinSignal1::dispatchValues); }
-void FinSignal1::add(const Listener& listener) { FinBaseSignal::add(asListener(listener)); }
-Ref<FinSignalHandler> FinSignal1::registerListener(const Listener& listener, bool dispatchOnce) {
-    return FinBaseSignal::registerListener(asListener(listener), dispatchOnce);
-}
-Ref<FinSignalHandler> FinSignal1::getHandler(const Listener& listener) const { return FinBaseSignal::getHandler(asListener(listener)); }
-void FinSignal1::remove(const Listener& listener) { FinBaseSignal::remove(asListener(listener)); }
-void FinSignal1::dispatch1(Value value1) {
-    const Value values[] = {std::move(value1)};
-    dispatchValues(values);
+template <class... Params>
+FinSignalOf<Params...>::FinSignalOf() {
+    FinBaseSignal* signal = this;
+    dispatch = DynamicFunction::keyedMethod(this, &dispatchKey<sizeof...(Params)>, [signal](Args values) {
+        signal->dispatchValues(values);
+        return Value();
+    });
 }
 
-FinSignal2::FinSignal2() { dispatch = boundRoutine(this, &dispatchKey2, &FinSignal2::dispatchValues); }
-void FinSignal2::add(const Listener& listener) { FinBaseSignal::add(asListener(listener)); }
-Ref<FinSignalHandler> FinSignal2::registerListener(const Listener& listener, bool dispatchOnce) {
-    return FinBaseSignal::registerListener(asListener(listener), dispatchOnce);
-}
-Ref<FinSignalHandler> FinSignal2::getHandler(const Listener& listener) const { return FinBaseSignal::getHandler(asListener(listener)); }
-void FinSignal2::remove(const Listener& listener) { FinBaseSignal::remove(asListener(listener)); }
-void FinSignal2::dispatch2(Value value1, Value value2) {
-    const Value values[] = {std::move(value1), std::move(value2)};
-    dispatchValues(values);
+template <class... Params>
+void FinSignalOf<Params...>::add(const Listener& listener) {
+    FinBaseSignal::add(asListener(listener));
 }
 
-FinSignal3::FinSignal3() { dispatch = boundRoutine(this, &dispatchKey3, &FinSignal3::dispatchValues); }
-void FinSignal3::add(const Listener& listener) { FinBaseSignal::add(asListener(listener)); }
-Ref<FinSignalHandler> FinSignal3::registerListener(const Listener& listener, bool dispatchOnce) {
+template <class... Params>
+Ref<FinSignalHandler> FinSignalOf<Params...>::registerListener(const Listener& listener, bool dispatchOnce) {
     return FinBaseSignal::registerListener(asListener(listener), dispatchOnce);
 }
-Ref<FinSignalHandler> FinSignal3::getHandler(const Listener& listener) const { return FinBaseSignal::getHandler(asListener(listener)); }
-void FinSignal3::remove(const Listener& listener) { FinBaseSignal::remove(asListener(listener)); }
-void FinSignal3::dispatch3(Value value1, Value value2, Value value3) {
-    const Value values[] = {std::move(value1), std::move(value2), std::move(value3)};
-    dispatchValues(values);
+
+template <class... Params>
+Ref<FinSignalHandler> FinSignalOf<Params...>::getHandler(const Listener& listener) const {
+    return FinBaseSignal::getHandler(asListener(listener));
 }
+
+template <class... Params>
+void FinSignalOf<Params...>::remove(const Listener& listener) {
+    FinBaseSignal::remove(asListener(listener));
+}
+
+template <class... Params>
+void FinSignalOf<Params...>::dispatchWith(Params... values) {
+    if constexpr (sizeof...(Params) == 0) {
+        dispatchValues({});
+    } else {
+        const Value array[] = {std::move(values)...};
+        dispatchValues(array);
+    }
+}
+
+template class FinSignalOf<>;
+template class FinSignalOf<Value>;
+template class FinSignalOf<Value, Value>;
+template class FinSignalOf<Value, Value, Value>;
 
 }  // namespace finch::util::_FinSignal
 
@@ -218,15 +213,16 @@ RUNTIME_REGISTER_CLASS(finch::util::_FinSignal::FinBaseSignal, "finch.util._FinS
     });
 }
 
-RUNTIME_REGISTER_CLASS(finch::util::_FinSignal::FinSignal0, "finch.util._FinSignal.FinSignal0", finch::util::_FinSignal::FinBaseSignal) {
-    c.method("dispatch0", &finch::util::_FinSignal::FinSignal0::dispatch0);
-}
-RUNTIME_REGISTER_CLASS(finch::util::_FinSignal::FinSignal1, "finch.util._FinSignal.FinSignal1", finch::util::_FinSignal::FinBaseSignal) {
-    c.method("dispatch1", &finch::util::_FinSignal::FinSignal1::dispatch1);
-}
-RUNTIME_REGISTER_CLASS(finch::util::_FinSignal::FinSignal2, "finch.util._FinSignal.FinSignal2", finch::util::_FinSignal::FinBaseSignal) {
-    c.method("dispatch2", &finch::util::_FinSignal::FinSignal2::dispatch2);
-}
-RUNTIME_REGISTER_CLASS(finch::util::_FinSignal::FinSignal3, "finch.util._FinSignal.FinSignal3", finch::util::_FinSignal::FinBaseSignal) {
-    c.method("dispatch3", &finch::util::_FinSignal::FinSignal3::dispatch3);
-}
+// A signal class adds only its named dispatch routine to what the base registers.
+#define FIN_REGISTER_SIGNAL(Arity)                                                                               \
+    RUNTIME_REGISTER_CLASS(finch::util::_FinSignal::FinSignal##Arity, "finch.util._FinSignal.FinSignal" #Arity, \
+                           finch::util::_FinSignal::FinBaseSignal) {                                             \
+        c.method("dispatch" #Arity, &finch::util::_FinSignal::FinSignal##Arity::dispatch##Arity);               \
+    }
+
+FIN_REGISTER_SIGNAL(0)
+FIN_REGISTER_SIGNAL(1)
+FIN_REGISTER_SIGNAL(2)
+FIN_REGISTER_SIGNAL(3)
+
+#undef FIN_REGISTER_SIGNAL

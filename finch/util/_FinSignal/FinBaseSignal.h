@@ -5,9 +5,10 @@
 // the same closure), so a method bound twice is one registration.
 //
 // FinSignal0..3 differ only in what `dispatch` passes on; each takes typed listeners besides the
-// function values the base deals in.
+// function values the base deals in (FinSignalOf holds that typed part once).
 #pragma once
 
+#include <utility>
 #include <vector>
 
 #include "finch/util/IFinDestroyable.h"
@@ -55,76 +56,54 @@ private:
     void removeHandlerNow(const runtime::Ref<FinSignalHandler>& handler);
 };
 
-class FinSignal0 : public FinBaseSignal {
+// What FinSignal0..3 share: listeners typed by the values they take, kept as the function values
+// the base deals in, and the signal's `dispatch` bound at construction. Its members are compiled
+// once, in the source, for the four arities.
+template <class... Params>
+class FinSignalOf : public FinBaseSignal {
+public:
+    using Listener = runtime::Function<void(Params...)>;
+
+    using FinBaseSignal::add;
+    using FinBaseSignal::getHandler;
+    using FinBaseSignal::registerListener;
+    using FinBaseSignal::remove;
+    void add(const Listener& listener);
+    runtime::Ref<FinSignalHandler> registerListener(const Listener& listener, bool dispatchOnce);
+    [[nodiscard]] runtime::Ref<FinSignalHandler> getHandler(const Listener& listener) const;
+    void remove(const Listener& listener);
+
+protected:
+    FinSignalOf();
+    // What the named dispatch routines run.
+    void dispatchWith(Params... values);
+};
+
+extern template class FinSignalOf<>;
+extern template class FinSignalOf<runtime::Value>;
+extern template class FinSignalOf<runtime::Value, runtime::Value>;
+extern template class FinSignalOf<runtime::Value, runtime::Value, runtime::Value>;
+
+class FinSignal0 : public FinSignalOf<> {
     RUNTIME_CLASS(FinSignal0);
-    using Listener = runtime::Function<void()>;
-
-    FinSignal0();
-
-    using FinBaseSignal::add;
-    using FinBaseSignal::getHandler;
-    using FinBaseSignal::registerListener;
-    using FinBaseSignal::remove;
-    void add(const Listener& listener);
-    runtime::Ref<FinSignalHandler> registerListener(const Listener& listener, bool dispatchOnce);
-    [[nodiscard]] runtime::Ref<FinSignalHandler> getHandler(const Listener& listener) const;
-    void remove(const Listener& listener);
-
-    void dispatch0();
+    void dispatch0() { dispatchWith(); }
 };
 
-class FinSignal1 : public FinBaseSignal {
+class FinSignal1 : public FinSignalOf<runtime::Value> {
     RUNTIME_CLASS(FinSignal1);
-    using Listener = runtime::Function<void(runtime::Value)>;
-
-    FinSignal1();
-
-    using FinBaseSignal::add;
-    using FinBaseSignal::getHandler;
-    using FinBaseSignal::registerListener;
-    using FinBaseSignal::remove;
-    void add(const Listener& listener);
-    runtime::Ref<FinSignalHandler> registerListener(const Listener& listener, bool dispatchOnce);
-    [[nodiscard]] runtime::Ref<FinSignalHandler> getHandler(const Listener& listener) const;
-    void remove(const Listener& listener);
-
-    void dispatch1(runtime::Value value1);
+    void dispatch1(runtime::Value value1) { dispatchWith(std::move(value1)); }
 };
 
-class FinSignal2 : public FinBaseSignal {
+class FinSignal2 : public FinSignalOf<runtime::Value, runtime::Value> {
     RUNTIME_CLASS(FinSignal2);
-    using Listener = runtime::Function<void(runtime::Value, runtime::Value)>;
-
-    FinSignal2();
-
-    using FinBaseSignal::add;
-    using FinBaseSignal::getHandler;
-    using FinBaseSignal::registerListener;
-    using FinBaseSignal::remove;
-    void add(const Listener& listener);
-    runtime::Ref<FinSignalHandler> registerListener(const Listener& listener, bool dispatchOnce);
-    [[nodiscard]] runtime::Ref<FinSignalHandler> getHandler(const Listener& listener) const;
-    void remove(const Listener& listener);
-
-    void dispatch2(runtime::Value value1, runtime::Value value2);
+    void dispatch2(runtime::Value value1, runtime::Value value2) { dispatchWith(std::move(value1), std::move(value2)); }
 };
 
-class FinSignal3 : public FinBaseSignal {
+class FinSignal3 : public FinSignalOf<runtime::Value, runtime::Value, runtime::Value> {
     RUNTIME_CLASS(FinSignal3);
-    using Listener = runtime::Function<void(runtime::Value, runtime::Value, runtime::Value)>;
-
-    FinSignal3();
-
-    using FinBaseSignal::add;
-    using FinBaseSignal::getHandler;
-    using FinBaseSignal::registerListener;
-    using FinBaseSignal::remove;
-    void add(const Listener& listener);
-    runtime::Ref<FinSignalHandler> registerListener(const Listener& listener, bool dispatchOnce);
-    [[nodiscard]] runtime::Ref<FinSignalHandler> getHandler(const Listener& listener) const;
-    void remove(const Listener& listener);
-
-    void dispatch3(runtime::Value value1, runtime::Value value2, runtime::Value value3);
+    void dispatch3(runtime::Value value1, runtime::Value value2, runtime::Value value3) {
+        dispatchWith(std::move(value1), std::move(value2), std::move(value3));
+    }
 };
 
 }  // namespace finch::util::_FinSignal

@@ -9,12 +9,12 @@
 
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "../system/LogCapture.h"
+#include "HostileSaves.h"
 #include "TempDir.h"
 #include "finch/system/debug/log/LogStyle.h"
 #include "finch/util/FinSave.h"
@@ -66,39 +66,15 @@ private:
     wren::app::Application* savedApplication_ = nullptr;
 };
 
-// Every entry of the capture joined, and the longest one's length.
-std::string joined(const testsupport::LogCapture& log) {
-    std::string all;
-    for (const std::string& text : log.texts) all += text + "\n";
-    return all;
-}
-
 TEST_F(SaveTrouble, AnythingButASaneRegularFileIsRefusedUnreadAndKeptAside) {
     const uint64_t limit = FinSharedObject::kMaxFileBytes;
-    struct Case {
-        const char* name;
-        std::function<void(const std::string&)> make;
-        const char* reason;
-        mode_t kind;
-    };
-    const Case cases[] = {
-        {"a FIFO, which would block the open", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
-         "a FIFO, not a regular file", S_IFIFO},
-        {"a link to an endless device", [](const std::string& p) { ASSERT_EQ(::symlink("/dev/zero", p.c_str()), 0); },
-         "a device, not a regular file", S_IFLNK},
-        {"a folder", [](const std::string& p) { std::filesystem::create_directories(p + "/inside"); },
-         "a folder, not a file", S_IFDIR},
-        {"a file of 100 MB",
-         [](const std::string& p) {
-             std::ofstream(p) << "oy";
-             std::filesystem::resize_file(p, 100u << 20);
-         },
-         "larger than 1048576 bytes", S_IFREG},
-        {"a file one byte past the limit",
-         [limit](const std::string& p) { std::ofstream(p) << std::string(limit + 1, 'Z'); },
-         "larger than 1048576 bytes", S_IFREG},
-    };
-    for (const Case& c : cases) {
+    std::vector<testsupport::HostileSave> cases = testsupport::hostileSaves("oy");
+    cases.push_back({"a folder", [](const std::string& p) { std::filesystem::create_directories(p + "/inside"); },
+                     "a folder, not a file", S_IFDIR});
+    cases.push_back({"a file one byte past the limit",
+                     [limit](const std::string& p) { std::ofstream(p) << std::string(limit + 1, 'Z'); },
+                     "larger than 1048576 bytes", S_IFREG});
+    for (const testsupport::HostileSave& c : cases) {
         SCOPED_TRACE(c.name);
         FinSharedObject::all.reset();
         std::filesystem::remove_all(dir.path() + "/data/Co");
@@ -116,7 +92,7 @@ TEST_F(SaveTrouble, AnythingButASaneRegularFileIsRefusedUnreadAndKeptAside) {
         struct stat aside {};
         ASSERT_EQ(::lstat((slotFile() + ".unreadable").c_str(), &aside), 0);
         EXPECT_EQ(aside.st_mode & S_IFMT, c.kind);
-        ASSERT_EQ(errors.texts.size(), 1u) << joined(errors);
+        ASSERT_EQ(errors.texts.size(), 1u) << testsupport::joined(errors.texts);
         EXPECT_NE(errors.texts[0].find(slotFile() + " ("), std::string::npos) << errors.texts[0];
         EXPECT_NE(errors.texts[0].find(" bytes) does not read (" + std::string(c.reason) + ")"), std::string::npos)
             << errors.texts[0];
@@ -175,7 +151,7 @@ TEST_F(SaveTrouble, AFailedWriteIsToldOnceWithTheFileAndTheSystemsReason) {
     const runtime::Ref<FinSave> again = bindSlot();
     EXPECT_FALSE(again->flush());
     FinSharedObject::onExit(0);
-    EXPECT_EQ(errors.texts.size(), 1u) << joined(errors);
+    EXPECT_EQ(errors.texts.size(), 1u) << testsupport::joined(errors.texts);
     EXPECT_EQ(slot->data.field("stage"), Value(1)) << "progress stays in memory";
 
     // Once a write went through, a new failure is told again; the exit flush tells it too.
