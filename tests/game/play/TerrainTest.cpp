@@ -3,6 +3,7 @@
 // reused across rebuilds, and the four real maps decomposed without a piece that is not convex.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -15,8 +16,10 @@
 #include "finch/graphics/FinGraphic.h"
 #include "finch/system/frontEnds/BitmapFrontEnd.h"
 #include "finch/util/FinSpriteUtil.h"
+#include "game/CraterSequence.h"
 #include "game/GameOnStage.h"
 #include "heron/display/BitmapData.h"
+#include "heron/geom/Point.h"
 #include "heron/geom/Rectangle.h"
 #include "kite/dynamics/InteractionFilter.h"
 #include "kite/geom/AABB.h"
@@ -37,6 +40,21 @@
 #include "wren/utils/Log.h"
 
 namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+// The address sanitizer's allocation hooks (its allocator interface; GCC ships no header for it).
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*onAlloc)(const volatile void*, size_t),
+                                                         void (*onFree)(const volatile void*));
+
+// The sanitizer keeps a handful of hook pairs and never drops one: the hooks are installed once
+// and count only while asked to.
+std::atomic<long> g_allocations{0};
+std::atomic<bool> g_counting{false};
+void countAllocation(const volatile void*, size_t) {
+    if (g_counting.load(std::memory_order_relaxed)) g_allocations.fetch_add(1, std::memory_order_relaxed);
+}
+void ignoreFree(const volatile void*) {}
+#endif
 
 using finch::FinG;
 using finch::addons::kite::FinKiteSpace;
@@ -340,6 +358,54 @@ TEST_F(TerrainTest, EveryMapDecomposesIntoConvexPiecesThatCoverItsRock) {
         EXPECT_GT(checked - solid, 100);
         FinKiteSpace::space->clear();
     }
+}
+
+// The hills carved by a hundred craters as explosions carve them, the ground put back, then the
+// same hundred again: the second time, each crater's rebuild finds every record, view and list it
+// needs in the engine's pools, however many pieces the carved ground has gained, and the terrain
+// makes no temporaries of its own. (The first time, the pools grow as the ground gains pieces.)
+TEST_F(TerrainTest, TheHillsCarvedAgainRebuildEachCraterWithoutAllocating) {
+#if !defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "counts allocations through the address sanitizer's hooks";
+#else
+    auto t = terrain(Value("assets/images/map/a/mask.png"));
+    auto whole = box(0, 0, GameHarness::kWidth, GameHarness::kHeight);
+    t->invalidate(whole.get());
+    auto pristine = t->sprite->get_pixels()->clone();
+    auto crater = box(0, 0, 0, 0);
+    long worst = 0;
+    int shapes = 0;
+    const auto carve = [&](const testsupport::Crater& c) {
+        finch::util::FinSpriteUtil::drawCircle(*t->sprite, c.x, c.y, c.radius, 0xFF000000);
+        crater->set_x(c.x - c.radius);
+        crater->set_y(c.y - c.radius);
+        crater->get_max()->set_x((c.x - c.radius) + 2 * c.radius);
+        crater->get_max()->set_y((c.y - c.radius) + 2 * c.radius);
+        g_allocations = 0;
+        g_counting = true;
+        t->invalidate(crater.get());
+        g_counting = false;
+        worst = std::max(worst, g_allocations.load());
+        FinKiteSpace::space->step(1.0 / 60);
+    };
+    for (const auto& c : testsupport::craterSequence(4, 7)) carve(c);
+    const auto craters = testsupport::craterSequence(100, 1);
+    for (const auto& c : craters) carve(c);
+    for (const auto& body : t->cells) shapes += body ? body->get_shapes()->get_length() : 0;
+    const auto all = runtime::make<heron::geom::Rectangle>(0, 0, GameHarness::kWidth, GameHarness::kHeight);
+    t->sprite->get_pixels()->copyPixels(pristine.get(), *all, *runtime::make<heron::geom::Point>(0, 0));
+    t->invalidate(whole.get());
+    FinKiteSpace::space->step(1.0 / 60);
+    ASSERT_EQ(__sanitizer_install_malloc_and_free_hooks(countAllocation, ignoreFree), 1);
+    for (size_t i = 0; i < craters.size(); ++i) {
+        const auto& c = craters[i];
+        worst = 0;
+        carve(c);
+        ASSERT_EQ(worst, 0) << "crater " << i << " at (" << c.x << ", " << c.y << "), radius " << c.radius;
+    }
+    // The carved hills hold far more pieces than the whole map had: the pools did grow.
+    EXPECT_GT(shapes, 800);
+#endif
 }
 
 }  // namespace
