@@ -3,11 +3,11 @@
 // reused across rebuilds, and the four real maps decomposed without a piece that is not convex.
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cmath>
 #include <string>
 #include <vector>
 
+#include "AllocationCount.h"
 #include "ScopedAssign.h"
 #include "finch/FinG.h"
 #include "finch/FinSprite.h"
@@ -40,21 +40,6 @@
 #include "wren/utils/Log.h"
 
 namespace {
-
-#if defined(__SANITIZE_ADDRESS__)
-// The address sanitizer's allocation hooks (its allocator interface; GCC ships no header for it).
-extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*onAlloc)(const volatile void*, size_t),
-                                                         void (*onFree)(const volatile void*));
-
-// The sanitizer keeps a handful of hook pairs and never drops one: the hooks are installed once
-// and count only while asked to.
-std::atomic<long> g_allocations{0};
-std::atomic<bool> g_counting{false};
-void countAllocation(const volatile void*, size_t) {
-    if (g_counting.load(std::memory_order_relaxed)) g_allocations.fetch_add(1, std::memory_order_relaxed);
-}
-void ignoreFree(const volatile void*) {}
-#endif
 
 using finch::FinG;
 using finch::addons::kite::FinKiteSpace;
@@ -373,20 +358,19 @@ TEST_F(TerrainTest, TheHillsCarvedAgainRebuildEachCraterWithoutAllocating) {
     t->invalidate(whole.get());
     auto pristine = t->sprite->get_pixels()->clone();
     auto crater = box(0, 0, 0, 0);
-    long worst = 0;
     int shapes = 0;
+    // The allocations of the crater's rebuild, once the hooks count.
     const auto carve = [&](const testsupport::Crater& c) {
         finch::util::FinSpriteUtil::drawCircle(*t->sprite, c.x, c.y, c.radius, 0xFF000000);
         crater->set_x(c.x - c.radius);
         crater->set_y(c.y - c.radius);
         crater->get_max()->set_x((c.x - c.radius) + 2 * c.radius);
         crater->get_max()->set_y((c.y - c.radius) + 2 * c.radius);
-        g_allocations = 0;
-        g_counting = true;
+        testsupport::AllocationCount count;
         t->invalidate(crater.get());
-        g_counting = false;
-        worst = std::max(worst, g_allocations.load());
+        const long made = count.stop();
         FinKiteSpace::space->step(1.0 / 60);
+        return made;
     };
     for (const auto& c : testsupport::craterSequence(4, 7)) carve(c);
     const auto craters = testsupport::craterSequence(100, 1);
@@ -396,12 +380,10 @@ TEST_F(TerrainTest, TheHillsCarvedAgainRebuildEachCraterWithoutAllocating) {
     t->sprite->get_pixels()->copyPixels(pristine.get(), *all, *runtime::make<heron::geom::Point>(0, 0));
     t->invalidate(whole.get());
     FinKiteSpace::space->step(1.0 / 60);
-    ASSERT_EQ(__sanitizer_install_malloc_and_free_hooks(countAllocation, ignoreFree), 1);
+    ASSERT_TRUE(testsupport::allocationHooksInstalled());
     for (size_t i = 0; i < craters.size(); ++i) {
         const auto& c = craters[i];
-        worst = 0;
-        carve(c);
-        ASSERT_EQ(worst, 0) << "crater " << i << " at (" << c.x << ", " << c.y << "), radius " << c.radius;
+        ASSERT_EQ(carve(c), 0) << "crater " << i << " at (" << c.x << ", " << c.y << "), radius " << c.radius;
     }
     // The carved hills hold far more pieces than the whole map had: the pools did grow.
     EXPECT_GT(shapes, 800);
