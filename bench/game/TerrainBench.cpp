@@ -88,6 +88,23 @@ void reportMs(benchmark::State& state, double seconds, double limitMs, const std
 }
 
 Ref<kite::geom::AABB> wholeStage() { return runtime::make<kite::geom::AABB>(0, 0, kW, kH); }
+
+// Map a's terrain over the whole stage in a fresh space, beside the mask it was made from.
+struct MapTerrain {
+    Ref<heron::display::BitmapData> pristine;
+    Ref<play::Terrain> terrain;
+};
+MapTerrain mapTerrain(benchmark::State& state) {
+    auto pristine = mapMask();
+    if (!pristine) {
+        state.SkipWithError("cannot decode map a's mask");
+        return {};
+    }
+    FinKiteSpace::space = runtime::make<kite::space::Space>(kite::geom::Vec2::get(0, 600, true).get());
+    auto terrain = runtime::make<play::Terrain>(runtime::Value(pristine), 30, 5);
+    terrain->invalidate(wholeStage().get());
+    return {pristine, terrain};
+}
 Ref<kite::geom::AABB> craterBox(double x, double y) {
     return runtime::make<kite::geom::AABB>(x - kRadius, y - kRadius, 2 * kRadius, 2 * kRadius);
 }
@@ -152,14 +169,8 @@ BENCHMARK(BM_CraterRebuild)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 // put back between iterations, untimed, so that every explosion carves fresh ground.
 void BM_ExplosionPixelsAndGround(benchmark::State& state) {
     const bool whole = state.range(0) != 0;
-    auto pristine = mapMask();
-    if (!pristine) {
-        state.SkipWithError("cannot decode map a's mask");
-        return;
-    }
-    FinKiteSpace::space = runtime::make<kite::space::Space>(kite::geom::Vec2::get(0, 600, true).get());
-    auto terrain = runtime::make<play::Terrain>(runtime::Value(pristine), 30, 5);
-    terrain->invalidate(wholeStage().get());
+    auto [pristine, terrain] = mapTerrain(state);
+    if (!terrain) return;
     auto damage = runtime::make<finch::FinSprite>(0, 0);
     damage->makeGraphic(kW, kH, 0xFFFFFFFF, true);
     auto full = runtime::make<heron::display::BitmapData>(kW, kH, true, 0xFF808080);
@@ -194,10 +205,15 @@ void BM_ExplosionPixelsAndGround(benchmark::State& state) {
 BENCHMARK(BM_ExplosionPixelsAndGround)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // A crater as the explosion makes it in the ground: the disc painted into the terrain's picture,
-// then every cell under its box rebuilt; `rebuilt` gains the allocations of the rebuild alone.
+// then every cell under its box rebuilt, the box one kept and moved as the play state keeps it;
+// `rebuilt` gains the allocations of the rebuild alone.
 void carve(play::Terrain& terrain, const testsupport::Crater& c, uint64_t& rebuilt) {
     finch::util::FinSpriteUtil::drawCircle(*terrain.sprite, c.x, c.y, c.radius, 0xFF000000);
-    const auto box = runtime::make<kite::geom::AABB>(c.x - c.radius, c.y - c.radius, 2 * c.radius, 2 * c.radius);
+    static const Ref<kite::geom::AABB>& box = *new Ref<kite::geom::AABB>(runtime::make<kite::geom::AABB>());
+    box->set_x(c.x - c.radius);
+    box->set_y(c.y - c.radius);
+    box->get_max()->set_x((c.x - c.radius) + 2 * c.radius);
+    box->get_max()->set_y((c.y - c.radius) + 2 * c.radius);
     const bench::AllocScope allocs;
     terrain.invalidate(box.get());
     rebuilt += allocs.count();
@@ -205,17 +221,12 @@ void carve(play::Terrain& terrain, const testsupport::Crater& c, uint64_t& rebui
 
 // Map a's terrain after a warm-up of a few craters, then a hundred craters it has not seen (radii
 // 30 to 70, from a fixed seed), each timed and counted; the ground is put back between runs,
-// untimed. Beside it, as the re-carve was measured before: the cells of one crater rebuilt again
-// and again (`repeated`).
+// untimed. The ground's allocations are also shown for the first run alone and for the runs after
+// it (`first`, `again`). Beside it, as the re-carve was measured before: the cells of one crater
+// rebuilt again and again (`repeated`).
 void BM_TerrainCraterSequence(benchmark::State& state) {
-    auto pristine = mapMask();
-    if (!pristine) {
-        state.SkipWithError("cannot decode map a's mask");
-        return;
-    }
-    FinKiteSpace::space = runtime::make<kite::space::Space>(kite::geom::Vec2::get(0, 600, true).get());
-    auto terrain = runtime::make<play::Terrain>(runtime::Value(pristine), 30, 5);
-    terrain->invalidate(wholeStage().get());
+    auto [pristine, terrain] = mapTerrain(state);
+    if (!terrain) return;
     auto whole = runtime::make<heron::geom::Rectangle>(0, 0, kW, kH);
     auto origin = runtime::make<heron::geom::Point>(0, 0);
     const std::vector<testsupport::Crater> warmUp = testsupport::craterSequence(4, 7);
@@ -229,6 +240,7 @@ void BM_TerrainCraterSequence(benchmark::State& state) {
     double seconds = 0;
     uint64_t allocations = 0;
     int64_t carved = 0;
+    int64_t firstPass = -1;
     rebuilt = 0;
     for (auto _ : state) {
         for (const auto& c : craters) {
@@ -243,6 +255,8 @@ void BM_TerrainCraterSequence(benchmark::State& state) {
             state.ResumeTiming();
         }
         state.PauseTiming();
+        // The engine's pools grow the first time the carved ground holds more pieces than ever.
+        if (firstPass < 0) firstPass = static_cast<int64_t>(rebuilt);
         terrain->sprite->get_pixels()->copyPixels(pristine.get(), *whole, *origin);
         terrain->invalidate(wholeStage().get());
         step();
@@ -252,6 +266,11 @@ void BM_TerrainCraterSequence(benchmark::State& state) {
     state.counters["us/crater"] = seconds * 1e6 / perCrater;
     state.counters["allocs/crater"] = static_cast<double>(allocations) / perCrater;
     state.counters["ground allocs/crater"] = static_cast<double>(rebuilt) / perCrater;
+    const auto passes = static_cast<double>(state.iterations());
+    state.counters["first ground allocs/crater"] = static_cast<double>(firstPass) * passes / perCrater;
+    if (passes > 1)
+        state.counters["again ground allocs/crater"] =
+            static_cast<double>(static_cast<int64_t>(rebuilt) - firstPass) * passes / (passes - 1) / perCrater;
 
     // The same crater rebuilt over and over, its disc already in the picture.
     const testsupport::Crater& same = craters.front();

@@ -77,8 +77,14 @@ FinSprite* FinSpriteUtil::drawCircle(FinSprite& sprite, double x, double y, doub
 FinSprite* FinSpriteUtil::updateSpriteGraphic(FinSprite& sprite, DynamicObject* drawStyle) {
     if (!sprite.get_pixels()) return &sprite;
     ensureCanvas();
+    if (!drawStyle) {
+        // The default style has only its smoothing, off, and nobody to see it written back: an
+        // explosion's discs draw without making one.
+        sprite.get_pixels()->draw(heronGfxSprite.get(), nullptr, nullptr, std::nullopt, nullptr, false);
+        sprite.dirty = true;
+        return &sprite;
+    }
     runtime::Ref<DynamicObject> style(drawStyle);
-    if (!style) style = runtime::make<DynamicObject>();
     if (style->get("smoothing").isNull()) style->set("smoothing", Value(false));
     const runtime::Ref<heron::geom::Matrix> matrix = style->get("matrix").as<heron::geom::Matrix>();
     const runtime::Ref<heron::geom::ColorTransform> transform = style->get("colorTransform").as<heron::geom::ColorTransform>();

@@ -143,6 +143,8 @@ void BitmapData::dispose() {
     __isValid = false;
     readable = false;
     __surface.reset();
+    drawRenderer_ = nullptr;
+    drawSurface_ = runtime::Value();
     __vertexBuffer = nullptr;
     __framebuffer = nullptr;
     __framebufferContext = nullptr;

@@ -132,6 +132,12 @@ class BitmapData : public runtime::Object, public IBitmapDrawable {
     runtime::Ref<geom::ColorTransform> __worldColorTransform;
     runtime::Ref<geom::Matrix> __worldTransform;
 
+    // The software draw's renderer (a `CairoRenderer`) and its context onto `__surface`, made for
+    // the surface named by `drawSurface_` and kept between draws; `drawing_` while one runs.
+    runtime::Ref<runtime::Object> drawRenderer_;
+    runtime::Value drawSurface_;
+    bool drawing_ = false;
+
     // Carries copyPixels' alpha point, apart from the point type's shared conversion vector.
     static runtime::Ref<wren::math::Vector2> __tempVector;
     // How many bitmap data with pixels were disposed so far. Recordings and tile maps that draw

@@ -74,7 +74,11 @@ void BitmapData::draw(IBitmapDrawable* source, const Matrix* matrix, const Color
         clipMatrix->invert();
     }
 
-    auto inverseColor = runtime::make<ColorTransform>();
+    // The shared software renderer keeps the last draw's, which this draw sets afresh.
+    const auto* kept = !drawing_ && drawRenderer_ ? static_cast<CairoRenderer*>(drawRenderer_.get()) : nullptr;
+    runtime::Ref<ColorTransform> inverseColor =
+        kept && kept->__worldColorTransform ? kept->__worldColorTransform : runtime::make<ColorTransform>();
+    inverseColor->__identity();
     if (const ColorTransform* own = worldColorTransformOf(source)) inverseColor->__copyFrom(*own);
     inverseColor->__invert();
 
@@ -128,7 +132,32 @@ void BitmapData::draw(IBitmapDrawable* source, const Matrix* matrix, const Color
         IBitmapDrawable* drawn = copy ? static_cast<IBitmapDrawable*>(copy.get()) : source;
         auto* surface = getSurface();
         if (surface) {
-            auto renderer = runtime::make<CairoRenderer>(runtime::make<wren::graphics::cairo::Cairo>(*surface));
+            // The renderer and its context onto this surface serve every draw: each draw runs
+            // between a save and a restore of the context, so that it starts from the state of a
+            // new one. A draw made while one is in progress gets a renderer of its own.
+            const bool shared = !drawing_;
+            if (shared && (!drawRenderer_ || !(drawSurface_ == surface->handle))) {
+                drawRenderer_ = runtime::make<CairoRenderer>(runtime::make<wren::graphics::cairo::Cairo>(*surface));
+                drawSurface_ = surface->handle;
+            }
+            const runtime::Ref<CairoRenderer> renderer =
+                shared ? runtime::Ref<CairoRenderer>(static_cast<CairoRenderer*>(drawRenderer_.get()))
+                       : runtime::make<CairoRenderer>(runtime::make<wren::graphics::cairo::Cairo>(*surface));
+            struct Session {
+                BitmapData& target;
+                CairoRenderer& renderer;
+                bool shared;
+                Session(BitmapData& t, CairoRenderer& r, bool s) : target(t), renderer(r), shared(s) {
+                    renderer.cairo->save();
+                    if (shared) target.drawing_ = true;
+                }
+                ~Session() {
+                    renderer.cairo->restore();
+                    renderer.cairo->newPath();
+                    renderer.__worldTransform = nullptr;
+                    if (shared) target.drawing_ = false;
+                }
+            } session(*this, *renderer, shared);
             renderer->__allowSmoothing = smoothing;
             renderer->__overrideBlendMode = blendMode;
             renderer->__worldTransform = transform;
@@ -202,6 +231,8 @@ display3D::textures::TextureBase* BitmapData::getTexture(Context3D* context) {
     }
     if (!readable && image) {
         __surface.reset();
+        drawRenderer_ = nullptr;
+        drawSurface_ = runtime::Value();
         image = nullptr;
     }
     return texture;

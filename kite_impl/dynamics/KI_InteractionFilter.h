@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "kite_impl/util/KI_Recycler.h"
 #include "kite_impl/util/ZNPList_T.h"
 #include "runtime/Ref.h"
 
@@ -17,6 +18,7 @@ struct KI_Shape;
 namespace kite_impl::dynamics {
 
 struct KI_InteractionFilter {
+    KITE_RECYCLED_MEMORY
     KI_InteractionFilter* next = nullptr;
     kite::dynamics::InteractionFilter* outer = nullptr;
     util::ZNPList_T<shape::KI_Shape> shapes;

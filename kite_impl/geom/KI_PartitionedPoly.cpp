@@ -128,6 +128,8 @@ KI_PartitionVertex* KI_PartitionedPoly::walk(KI_PartitionVertex* start, Copy cop
         Piece piece;
     };
     static std::vector<Frame> frames;  // reused: the walks run one at a time
+    // Room for faces nested deeper than a terrain cell's ever are, so that no warm walk grows it.
+    if (frames.capacity() == 0) frames.reserve(64);
     const size_t base = frames.size();
     frames.push_back({start, Piece{}});
     KI_PartitionVertex* cur = start;

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 
+#include "kite_impl/util/KI_Recycler.h"
 #include "kite_impl/util/ZNPList_T.h"
 #include "runtime/Ref.h"
 
@@ -26,6 +27,7 @@ struct KI_Shape;
 namespace kite_impl::phys {
 
 struct KI_Material {
+    KITE_RECYCLED_MEMORY
     KI_Material* next = nullptr;
     kite::phys::Material* outer = nullptr;
     util::ZNPList_T<shape::KI_Shape> shapes;

@@ -21,11 +21,21 @@ class FinSprite;
 namespace finch::group {
 class FinTypedGroup;
 }
+namespace finch::math {
+class FinRect;
+}
 namespace finch::effects::particles {
 class FinTypedEmitter;
 }
+namespace heron::geom {
+class Point;
+class Rectangle;
+}  // namespace heron::geom
 namespace kite::dynamics {
 class InteractionFilter;
+}
+namespace kite::geom {
+class AABB;
 }
 
 namespace play {
@@ -111,6 +121,14 @@ private:
     // The box in picture pixels outside which the full picture is opaque; empty when it is
     // opaque everywhere (right <= left).
     double holesLeft_ = 0, holesTop_ = 0, holesRight_ = 0, holesBottom_ = 0;
+    // Made on the first explosion and moved to each one's box: an explosion allocates no box,
+    // rectangle or point of its own.
+    runtime::Ref<kite::geom::AABB> craterBox_;
+    runtime::Ref<heron::geom::Rectangle> damageRect_;
+    runtime::Ref<heron::geom::Point> damagePoint_;
+    // The values of every flash's tween, and the clip of the empty picture, moved to each box.
+    runtime::Ref<runtime::DynamicObject> flashTo_;
+    runtime::Ref<finch::math::FinRect> holesClip_;
 };
 
 }  // namespace play

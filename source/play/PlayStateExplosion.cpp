@@ -49,14 +49,17 @@ constexpr int32_t kAlphaChannel = 8;
 
 void PlayState::explosion(double x, double y, double radius) {
     using finch::FinG;
-    FinG::sound->play(runtime::Value(AssetPaths::SOUND_EXPLOSION));
+    static const runtime::Value sound(AssetPaths::SOUND_EXPLOSION);
+    FinG::sound->play(sound);
     FinG::camera->shake(kShakeIntensity, kShakeDuration);
 
     flashSprite->set_alpha(kFlashAlpha);
     flashSprite->set_visible(true);
-    auto flashTo = runtime::make<runtime::DynamicObject>();
-    flashTo->set("alpha", runtime::Value(0));
-    finch::tweens::FinTween::tween(runtime::Value(flashSprite), runtime::Value(flashTo), kFlashDuration);
+    if (!flashTo_) {
+        flashTo_ = runtime::make<runtime::DynamicObject>();
+        flashTo_->set("alpha", runtime::Value(0));
+    }
+    finch::tweens::FinTween::tween(runtime::Value(flashSprite), runtime::Value(flashTo_), kFlashDuration);
 
     const auto wave = runtime::cast<Shockwave>(shockwaveGroup->recycle(
         &Shockwave::classInfo(), [] { return runtime::Ref<finch::FinBasic>(runtime::make<Shockwave>()); }));
@@ -73,7 +76,14 @@ void PlayState::explosion(double x, double y, double radius) {
 
     finch::util::FinSpriteUtil::drawCircle(*damageMask, x, y, radius, kCraterColour);
     finch::util::FinSpriteUtil::drawCircle(*terrain->sprite, x, y, radius, kCraterColour);
-    terrain->invalidate(runtime::make<kite::geom::AABB>(x - radius, y - radius, 2 * radius, 2 * radius).get());
+    if (!craterBox_) craterBox_ = runtime::make<kite::geom::AABB>();
+    // The far corner as a box of that place and size has it: the near one plus the size.
+    craterBox_->set_x(x - radius);
+    craterBox_->set_y(y - radius);
+    const auto far = craterBox_->get_max();
+    far->set_x((x - radius) + 2 * radius);
+    far->set_y((y - radius) + 2 * radius);
+    terrain->invalidate(craterBox_.get());
     // Only the disc's box changed, its smoothed edge included: the rest of the full picture is
     // neither copied again nor uploaded again.
     const double left = std::floor(x - radius) - 1;
@@ -114,8 +124,11 @@ void PlayState::copyDamage_(double x, double y, double width, double height) {
     const double left = std::max(x, 0.0), top = std::max(y, 0.0);
     const double right = std::min(x + width, fullSpr->get_width()), bottom = std::min(y + height, fullSpr->get_height());
     if (right <= left || bottom <= top) return;
-    const auto rect = runtime::make<heron::geom::Rectangle>(left, top, right - left, bottom - top);
-    full->copyChannel(*mask, *rect, *runtime::make<heron::geom::Point>(left, top), kRedChannel, kAlphaChannel);
+    if (!damageRect_) damageRect_ = runtime::make<heron::geom::Rectangle>();
+    if (!damagePoint_) damagePoint_ = runtime::make<heron::geom::Point>();
+    damageRect_->setTo(left, top, right - left, bottom - top);
+    damagePoint_->setTo(left, top);
+    full->copyChannel(*mask, *damageRect_, *damagePoint_, kRedChannel, kAlphaChannel);
     if (holesRight_ <= holesLeft_ || holesBottom_ <= holesTop_) {
         holesLeft_ = left;
         holesTop_ = top;
@@ -139,7 +152,12 @@ void PlayState::clipEmptyToHoles_() {
     const double top = none ? 0 : std::floor(holesTop_) - 1;
     const double right = none ? 0 : std::ceil(holesRight_) + 1;
     const double bottom = none ? 0 : std::ceil(holesBottom_) + 1;
-    emptySpr->set_clipRect(runtime::make<finch::math::FinRect>(left, top, right - left, bottom - top));
+    if (!holesClip_) holesClip_ = runtime::make<finch::math::FinRect>();
+    holesClip_->x = left;
+    holesClip_->y = top;
+    holesClip_->width = right - left;
+    holesClip_->height = bottom - top;
+    emptySpr->set_clipRect(holesClip_);
 }
 
 }  // namespace play

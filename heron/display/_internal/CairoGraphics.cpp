@@ -1,5 +1,6 @@
 #include "heron/display/_internal/CairoGraphics.h"
 
+#include <array>
 #include <cmath>
 
 #include "heron/_Vector/IntVector.h"
@@ -376,6 +377,8 @@ void CairoGraphics::quadraticCurveTo(double cx, double cy, double x, double y) {
 // keep a graphics' pixels alive after it is gone, past the end of the program's own memory records.
 void CairoGraphics::releasePixels_() {
     cairo = nullptr;
+    // A graphics reuses its bounds after a clear only while nobody else holds them.
+    bounds = nullptr;
     fillPattern = Pattern();
     strokePattern = Pattern();
     bitmapFill = nullptr;
@@ -561,6 +564,20 @@ BatchEnd playTriangles(const CommandArgs& a, double offsetX, double offsetY) {
     return BatchEnd::Continue;
 }
 
+// A solid colour's pattern, the last one made serving again for the same colour: nothing changes
+// a solid pattern once made, and a shape redrawn in one colour (every crater's disc) makes none.
+Pattern solidPattern(double r, double g, double b, double alpha) {
+    // Never destroyed: released at exit, it would reach native records that are already gone.
+    static Pattern& last = *new Pattern();
+    static std::array<double, 4> lastColour{};
+    const std::array<double, 4> colour{r, g, b, alpha};
+    if (last.isNull() || colour != lastColour) {
+        last = Pattern::createRGBA(r, g, b, alpha);
+        lastColour = colour;
+    }
+    return last;
+}
+
 }  // namespace
 
 void CairoGraphics::playCommands(DrawCommandBuffer& commands, bool stroke) {
@@ -646,8 +663,8 @@ void CairoGraphics::playCommands(DrawCommandBuffer& commands, bool stroke) {
                 } else {
                     if (!fillPattern.isNull()) fillPatternMatrix = nullptr;
                     const int32_t color = a.i;
-                    fillPattern = Pattern::createRGBA(((color >> 16) & 0xFF) / 255.0, ((color >> 8) & 0xFF) / 255.0,
-                                                      (color & 0xFF) / 255.0, alpha);
+                    fillPattern = solidPattern(((color >> 16) & 0xFF) / 255.0, ((color >> 8) & 0xFF) / 255.0,
+                                               (color & 0xFF) / 255.0, alpha);
                     hasFill = true;
                 }
                 bitmapFill = nullptr;
@@ -700,7 +717,7 @@ void CairoGraphics::playCommands(DrawCommandBuffer& commands, bool stroke) {
                 const int32_t color = a.i;
                 const double r = ((color >> 16) & 0xFF) / 255.0, g = ((color >> 8) & 0xFF) / 255.0,
                              b = (color & 0xFF) / 255.0;
-                strokePattern = a.f[0] == 1 ? Pattern::createRGB(r, g, b) : Pattern::createRGBA(r, g, b, a.f[0]);
+                strokePattern = solidPattern(r, g, b, a.f[0]);
                 break;
             }
             case DrawCommandType::LINE_BITMAP_STYLE: {

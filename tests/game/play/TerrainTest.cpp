@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "AllocationCount.h"
 #include "ScopedAssign.h"
 #include "finch/FinG.h"
 #include "finch/FinSprite.h"
@@ -15,8 +16,10 @@
 #include "finch/graphics/FinGraphic.h"
 #include "finch/system/frontEnds/BitmapFrontEnd.h"
 #include "finch/util/FinSpriteUtil.h"
+#include "game/CraterSequence.h"
 #include "game/GameOnStage.h"
 #include "heron/display/BitmapData.h"
+#include "heron/geom/Point.h"
 #include "heron/geom/Rectangle.h"
 #include "kite/dynamics/InteractionFilter.h"
 #include "kite/geom/AABB.h"
@@ -340,6 +343,51 @@ TEST_F(TerrainTest, EveryMapDecomposesIntoConvexPiecesThatCoverItsRock) {
         EXPECT_GT(checked - solid, 100);
         FinKiteSpace::space->clear();
     }
+}
+
+// The hills carved by a hundred craters as explosions carve them, the ground put back, then the
+// same hundred again: the second time, each crater's rebuild finds every record, view and list it
+// needs in the engine's pools, however many pieces the carved ground has gained, and the terrain
+// makes no temporaries of its own. (The first time, the pools grow as the ground gains pieces.)
+TEST_F(TerrainTest, TheHillsCarvedAgainRebuildEachCraterWithoutAllocating) {
+#if !defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "counts allocations through the address sanitizer's hooks";
+#else
+    auto t = terrain(Value("assets/images/map/a/mask.png"));
+    auto whole = box(0, 0, GameHarness::kWidth, GameHarness::kHeight);
+    t->invalidate(whole.get());
+    auto pristine = t->sprite->get_pixels()->clone();
+    auto crater = box(0, 0, 0, 0);
+    int shapes = 0;
+    // The allocations of the crater's rebuild, once the hooks count.
+    const auto carve = [&](const testsupport::Crater& c) {
+        finch::util::FinSpriteUtil::drawCircle(*t->sprite, c.x, c.y, c.radius, 0xFF000000);
+        crater->set_x(c.x - c.radius);
+        crater->set_y(c.y - c.radius);
+        crater->get_max()->set_x((c.x - c.radius) + 2 * c.radius);
+        crater->get_max()->set_y((c.y - c.radius) + 2 * c.radius);
+        testsupport::AllocationCount count;
+        t->invalidate(crater.get());
+        const long made = count.stop();
+        FinKiteSpace::space->step(1.0 / 60);
+        return made;
+    };
+    for (const auto& c : testsupport::craterSequence(4, 7)) carve(c);
+    const auto craters = testsupport::craterSequence(100, 1);
+    for (const auto& c : craters) carve(c);
+    for (const auto& body : t->cells) shapes += body ? body->get_shapes()->get_length() : 0;
+    const auto all = runtime::make<heron::geom::Rectangle>(0, 0, GameHarness::kWidth, GameHarness::kHeight);
+    t->sprite->get_pixels()->copyPixels(pristine.get(), *all, *runtime::make<heron::geom::Point>(0, 0));
+    t->invalidate(whole.get());
+    FinKiteSpace::space->step(1.0 / 60);
+    ASSERT_TRUE(testsupport::allocationHooksInstalled());
+    for (size_t i = 0; i < craters.size(); ++i) {
+        const auto& c = craters[i];
+        ASSERT_EQ(carve(c), 0) << "crater " << i << " at (" << c.x << ", " << c.y << "), radius " << c.radius;
+    }
+    // The carved hills hold far more pieces than the whole map had: the pools did grow.
+    EXPECT_GT(shapes, 800);
+#endif
 }
 
 }  // namespace

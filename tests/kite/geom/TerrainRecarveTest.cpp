@@ -6,12 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <optional>
 #include <random>
 #include <vector>
 
+#include "AllocationCount.h"
 #include "kite/dynamics/InteractionFilter.h"
 #include "kite/geom/AABB.h"
 #include "kite/geom/GeomPoly.h"
@@ -23,25 +23,6 @@
 #include "kite/shape/Polygon.h"
 #include "kite/shape/ShapeList.h"
 #include "kite/space/Space.h"
-
-namespace {
-
-#if defined(__SANITIZE_ADDRESS__)
-// The address sanitizer's allocation hooks (its allocator interface; GCC ships no header for it).
-extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*onAlloc)(const volatile void*, size_t),
-                                                         void (*onFree)(const volatile void*));
-
-// The sanitizer keeps a handful of hook pairs and never drops one: the hooks are installed once
-// and count only while asked to.
-std::atomic<long> g_allocations{0};
-std::atomic<bool> g_counting{false};
-void countAllocation(const volatile void*, size_t) {
-    if (g_counting.load(std::memory_order_relaxed)) g_allocations.fetch_add(1, std::memory_order_relaxed);
-}
-void ignoreFree(const volatile void*) {}
-#endif
-
-}  // namespace
 
 TEST(TerrainRecarve, AWarmRecarveAllocatesNothing) {
 #if !defined(__SANITIZE_ADDRESS__)
@@ -117,15 +98,12 @@ TEST(TerrainRecarve, AWarmRecarveAllocatesNothing) {
     space->step(1.0 / 60);
     for (int warm = 0; warm < 4; ++warm) carve(next());
     shapes = 0;
-    ASSERT_EQ(__sanitizer_install_malloc_and_free_hooks(countAllocation, ignoreFree), 1);
+    ASSERT_TRUE(testsupport::allocationHooksInstalled());
     for (int crater = 0; crater < 100; ++crater) {
         const Crater c = next();
-        g_allocations = 0;
-        g_counting = true;
+        testsupport::AllocationCount count;
         carve(c);
-        g_counting = false;
-        ASSERT_EQ(g_allocations.load(), 0)
-            << "crater " << crater << " at (" << c.x << ", " << c.y << "), radius " << c.r;
+        ASSERT_EQ(count.stop(), 0) << "crater " << crater << " at (" << c.x << ", " << c.y << "), radius " << c.r;
     }
     EXPECT_GT(shapes, 100);
 #endif
