@@ -374,6 +374,7 @@ TEST_F(SaveFiles, ChildWritesAFieldAndExitsAndTheFileHoldsIt) {
 }
 
 TEST_F(SaveFiles, ChildKilledMidFlushLeavesTheOldSaveReadable) {
+    constexpr size_t kBigValue = FinSharedObject::kMaxFileBytes * 3 / 4;
     auto s = make<FinSave>();
     ASSERT_TRUE(s->bind(std::string("big"), std::string("Co")));
     s->data.setField("v", "old");
@@ -381,8 +382,9 @@ TEST_F(SaveFiles, ChildKilledMidFlushLeavesTheOldSaveReadable) {
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
+        // Large enough that a write takes a while, small enough that a finished one still reads.
         for (int i = 0;; ++i) {
-            s->data.setField("v", std::string(4 << 20, static_cast<char>('a' + i % 2)));
+            s->data.setField("v", std::string(kBigValue, static_cast<char>('a' + i % 2)));
             s->flush();
         }
     }
@@ -404,7 +406,7 @@ TEST_F(SaveFiles, ChildKilledMidFlushLeavesTheOldSaveReadable) {
     auto back = make<FinSave>();
     ASSERT_TRUE(back->bind(std::string("big"), std::string("Co")));
     const std::string v = back->data.field("v").toString();
-    EXPECT_TRUE(v == "old" || v.size() == (4u << 20)) << v.substr(0, 20);
+    EXPECT_TRUE(v == "old" || v.size() == kBigValue) << v.substr(0, 20);
 }
 
 }  // namespace
