@@ -58,12 +58,12 @@ namespace tfqd = text_field_query_detail;
 int32_t TextField::getLineIndexOfChar(int32_t character) {
     if (character < 0 || character > static_cast<int32_t>(__text.size())) return -1;
     __updateLayout();
-    // A space that a justified line skips lies on the line of the group before it. The empty group
-    // after a closing line break is no line of a field that takes no input: the end of the text
-    // then lies on the last line counted.
+    // A space that a justified line skips lies on the line of the group before it, or of the first
+    // group when it starts the text. The empty group after a closing line break is no line of a
+    // field that takes no input: the end of the text then lies on the last line counted.
     int32_t line = -1;
     for (const auto& g : __textEngine->layoutGroups) {
-        if (g->startIndex > character) break;
+        if (g->startIndex > character && line >= 0) break;
         line = g->lineIndex;
         if (character <= g->endIndex) break;
     }

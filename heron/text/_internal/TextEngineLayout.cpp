@@ -153,7 +153,9 @@ void LayoutPass::applyLineFormat() {
 }
 
 void LayoutPass::takeGroup(int32_t start, int32_t end) {
-    if (!openGroup || !isEmpty(openGroup.get())) {
+    // An empty group of a closed line may be all that line has (a line of one space that a wrap
+    // trimmed, an empty justified word): it stays there, and only the current line's is taken over.
+    if (!openGroup || !isEmpty(openGroup.get()) || openGroup->lineIndex < lineNo) {
         openGroup = runtime::make<TextLayoutGroup>(curRange->format, start, end);
         e.layoutGroups.push_back(openGroup);
     } else {

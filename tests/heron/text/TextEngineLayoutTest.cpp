@@ -56,6 +56,8 @@ TEST_F(TextLayoutTest, LineBreaksWrapPointsAndOverlongWords) {
         {u"x y\n", 100, false, {}, {{0, 3, 0, 2, 2, 25}, {4, 4, 1, 2, 22, 0}}},
         {u"abcdefghijkl", 50, false, {}, {{0, 12, 0, 2, 2, 120}}},
         {u"abcdefghij", 50, true, {}, {{0, 4, 0, 2, 2, 40}, {4, 8, 1, 2, 22, 40}, {8, 10, 2, 2, 42, 20}}},
+        // A line of one space that a wrap trims keeps its empty group.
+        {u" abcdefgh", 50, true, {}, {{0, 0, 0, 2, 2, 0}, {1, 5, 1, 2, 22, 40}, {5, 9, 2, 2, 42, 40}}},
         {u"aaa bbbb", 50, true, {}, {{0, 3, 0, 2, 2, 30}, {4, 8, 1, 2, 22, 40}}},
         {u"abc", 4, true, {}, {{0, 1, 0, 2, 2, 10}, {1, 2, 1, 2, 22, 10}, {2, 3, 2, 2, 42, 10}, {3, 3, 3, 2, 62, 0}}},
         {u"abcdefghij", 3, true, {}, {{0, 10, 0, 2, 2, 100}}},
@@ -262,5 +264,39 @@ TEST_F(TextLayoutTest, ParagraphEndsAndLineBreaksMakeTheSameLines) {
         }
         EXPECT_EQ(linesOfChars[0], linesOfChars[1]);
         EXPECT_EQ(heights[0], heights[1]);
+    }
+}
+
+// A text that starts with a space: a wrap trims the space off its line but leaves that line its
+// empty group, and a justified paragraph skips the space. Every position lies on a counted line.
+TEST_F(TextLayoutTest, ALeadingSpaceLiesOnTheFirstLine) {
+    wren::utils::Log::level = 0;  // a paragraph's line feed past the last range is reported; not under test here
+    const struct {
+        const char16_t* text;
+        bool html;
+        double width;
+        int32_t align;
+    } cases[] = {
+        {u" ab", false, 0, LEFT},
+        {u" abcdefgh", false, 50, LEFT},
+        {u"<p> ab</p>", true, 0, LEFT},
+        {u" ab", false, 100, JUSTIFY},
+        {u" abcdefgh", false, 50, JUSTIFY},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(runtime::utf::toUtf8(c.text));
+        auto f = field(c.width, [&](TextFormat& format) { format.align = c.align; });
+        f->set_multiline(true);
+        f->set_wordWrap(true);
+        if (c.html) {
+            (void)f->set_htmlText(std::u16string(c.text));
+        } else {
+            f->set_text(std::u16string(c.text));
+        }
+        EXPECT_EQ(f->getLineIndexOfChar(0), 0);
+        for (int32_t i = 1; i <= static_cast<int32_t>(f->get_text().size()); ++i) {
+            const int32_t line = f->getLineIndexOfChar(i);
+            EXPECT_TRUE(line >= 0 && line < f->get_numLines()) << "position " << i << " on line " << line;
+        }
     }
 }
