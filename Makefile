@@ -72,8 +72,8 @@ fuzz: build-fuzz
 	scripts/fuzz $(FUZZ_DIR) $(FUZZ_SECONDS) $(FUZZ_JOBS) $(FUZZ_TARGETS)
 
 # Programs with an open finding stay out of the smoke run until it is mended; `make fuzz` still
-# runs them. html_text: a paragraph of font tags can leave its first position on no counted line.
-FUZZ_SMOKE_SKIP ?= html_text
+# runs them.
+FUZZ_SMOKE_SKIP ?=
 
 fuzz-smoke: build-fuzz
 	scripts/fuzz $(FUZZ_DIR) $(FUZZ_SMOKE_SECONDS) $(JOBS) $(filter-out $(FUZZ_SMOKE_SKIP),$(patsubst $(FUZZ_DIR)/fuzz/fuzz_%,%,$(filter-out %/fuzz_seeds %/fuzz_all,$(wildcard $(FUZZ_DIR)/fuzz/fuzz_*))))
