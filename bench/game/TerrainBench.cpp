@@ -3,9 +3,9 @@
 // edge and through a thin bridge (limit 1 ms), and an explosion's pixel and ground work end to end:
 // both discs painted, the cells rebuilt and the mask copied into the full picture (limit 4 ms).
 // The GL upload of the changed picture happens at the next draw and is not part of these figures.
-// Each prints `ms` and `of_limit`, its ratio to the limit. Last, the warm re-carve of a hundred
-// craters the terrain has not seen, on map a, beside one crater carved again and again: neither
-// may allocate.
+// Each prints `ms` and `of_limit`, its ratio to the limit. Last, the re-carve of a hundred craters
+// the terrain has not seen, on map a after a few others, beside one crater carved again and again:
+// none may allocate, the first time the hundred are carved included.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -221,9 +221,10 @@ void carve(play::Terrain& terrain, const testsupport::Crater& c, uint64_t& rebui
 
 // Map a's terrain after a warm-up of a few craters, then a hundred craters it has not seen (radii
 // 30 to 70, from a fixed seed), each timed and counted; the ground is put back between runs,
-// untimed. The ground's allocations are also shown for the first run alone and for the runs after
-// it (`first`, `again`). Beside it, as the re-carve was measured before: the cells of one crater
-// rebuilt again and again (`repeated`).
+// untimed. The figures are also shown for the first run alone, where the carved ground first holds
+// more pieces than ever, and for the runs after it (`first`, `again`); the goals are the first
+// run's. Beside it, as the re-carve was measured before: the cells of one crater rebuilt again and
+// again (`repeated`).
 void BM_TerrainCraterSequence(benchmark::State& state) {
     auto [pristine, terrain] = mapTerrain(state);
     if (!terrain) return;
@@ -241,6 +242,8 @@ void BM_TerrainCraterSequence(benchmark::State& state) {
     uint64_t allocations = 0;
     int64_t carved = 0;
     int64_t firstPass = -1;
+    uint64_t firstAllocations = 0;
+    double firstSeconds = 0;
     rebuilt = 0;
     for (auto _ : state) {
         for (const auto& c : craters) {
@@ -255,8 +258,11 @@ void BM_TerrainCraterSequence(benchmark::State& state) {
             state.ResumeTiming();
         }
         state.PauseTiming();
-        // The engine's pools grow the first time the carved ground holds more pieces than ever.
-        if (firstPass < 0) firstPass = static_cast<int64_t>(rebuilt);
+        if (firstPass < 0) {
+            firstPass = static_cast<int64_t>(rebuilt);
+            firstAllocations = allocations;
+            firstSeconds = seconds;
+        }
         terrain->sprite->get_pixels()->copyPixels(pristine.get(), *whole, *origin);
         terrain->invalidate(wholeStage().get());
         step();
@@ -267,7 +273,10 @@ void BM_TerrainCraterSequence(benchmark::State& state) {
     state.counters["allocs/crater"] = static_cast<double>(allocations) / perCrater;
     state.counters["ground allocs/crater"] = static_cast<double>(rebuilt) / perCrater;
     const auto passes = static_cast<double>(state.iterations());
-    state.counters["first ground allocs/crater"] = static_cast<double>(firstPass) * passes / perCrater;
+    const double firstCraters = perCrater / passes;
+    state.counters["first us/crater"] = firstSeconds * 1e6 / firstCraters;
+    state.counters["first allocs/crater"] = static_cast<double>(firstAllocations) / firstCraters;
+    state.counters["first ground allocs/crater"] = static_cast<double>(firstPass) / firstCraters;
     if (passes > 1)
         state.counters["again ground allocs/crater"] =
             static_cast<double>(static_cast<int64_t>(rebuilt) - firstPass) * passes / (passes - 1) / perCrater;
@@ -289,8 +298,9 @@ void BM_TerrainCraterSequence(benchmark::State& state) {
     }
     state.counters["repeated us/crater"] = repeatedSeconds * 1e6 / kRepeats;
     state.counters["repeated allocs/crater"] = static_cast<double>(repeatedAllocations) / kRepeats;
-    bench::goal("TerrainCraterSequence/ground_allocs_per_crater", state.counters["ground allocs/crater"], 0);
-    bench::goal("TerrainCraterSequence/allocs_per_crater", state.counters["allocs/crater"], 0);
+    bench::goal("TerrainCraterSequence/first_ground_allocs_per_crater", state.counters["first ground allocs/crater"],
+                0);
+    bench::goal("TerrainCraterSequence/first_allocs_per_crater", state.counters["first allocs/crater"], 0);
     terrain->destroy();
     FinKiteSpace::space = nullptr;
 }

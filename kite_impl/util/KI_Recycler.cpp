@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <vector>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -26,6 +27,7 @@ constexpr std::size_t kStep64 = 64, kClasses64 = 64;
 // The first growth of a class: a few pages' worth, so that a class of small records does not
 // grow block by block while it is young.
 constexpr std::size_t kFirstGrowthBytes = 16 * 1024;
+static_assert(kClasses + kClasses64 == std::tuple_size_v<KI_Recycler::Census>);
 
 struct SizeClass {
     std::vector<void*> free;
@@ -50,11 +52,9 @@ Lists& lists() {
 
 std::size_t classOf(std::size_t size, std::size_t step) { return size == 0 ? 0 : (size - 1) / step; }
 
-// Adds as many blocks of `bytes` to the class as it has (at least a first growth's worth), in one
-// allocation, all of them free.
-void grow(SizeClass& sc, std::size_t bytes, std::size_t align) {
+// Adds `count` blocks of `bytes` to the class, in one allocation, all of them free.
+void growBy(SizeClass& sc, std::size_t bytes, std::size_t align, std::size_t count) {
     Lists& l = lists();
-    const std::size_t count = std::max(sc.blocks, std::max<std::size_t>(kFirstGrowthBytes / bytes, 1));
     sc.free.reserve(sc.blocks + count);
     l.slabs.reserve(l.slabs.size() + 1);
     auto* slab =
@@ -66,6 +66,17 @@ void grow(SizeClass& sc, std::size_t bytes, std::size_t align) {
     // Taken from the back, so the first block goes out first.
     for (std::size_t i = count; i-- > 0;) sc.free.push_back(slab + i * bytes);
     KITE_POISON(slab, count * bytes);
+}
+
+// Adds as many blocks as the class has (at least a first growth's worth).
+void grow(SizeClass& sc, std::size_t bytes, std::size_t align) {
+    growBy(sc, bytes, align, std::max(sc.blocks, std::max<std::size_t>(kFirstGrowthBytes / bytes, 1)));
+}
+
+void reserveIn(SizeClass& sc, std::size_t bytes, std::size_t align, int64_t kept, double times) {
+    if (kept <= 0 || !(times > 0)) return;
+    const auto wanted = static_cast<std::size_t>(std::ceil(static_cast<double>(kept) * times));
+    if (sc.free.size() < wanted) growBy(sc, bytes, align, wanted - sc.free.size());
 }
 
 void* takeFrom(SizeClass& sc, std::size_t bytes, std::size_t align) {
@@ -116,5 +127,22 @@ void KI_Recycler::give64(void* block, std::size_t size) noexcept {
 }
 
 uint64_t KI_Recycler::freshBlocks() noexcept { return lists().fresh; }
+
+KI_Recycler::Census KI_Recycler::census() noexcept {
+    const Lists& l = lists();
+    Census out{};
+    for (std::size_t c = 0; c < kClasses; ++c)
+        out[c] = static_cast<int64_t>(l.plain[c].blocks - l.plain[c].free.size());
+    for (std::size_t c = 0; c < kClasses64; ++c)
+        out[kClasses + c] = static_cast<int64_t>(l.wide[c].blocks - l.wide[c].free.size());
+    return out;
+}
+
+void KI_Recycler::reserve(const Census& kept, double times) {
+    Lists& l = lists();
+    for (std::size_t c = 0; c < kClasses; ++c)
+        reserveIn(l.plain[c], (c + 1) * kStep, alignof(std::max_align_t), kept[c], times);
+    for (std::size_t c = 0; c < kClasses64; ++c) reserveIn(l.wide[c], (c + 1) * kStep64, 64, kept[kClasses + c], times);
+}
 
 }  // namespace kite_impl::util

@@ -8,6 +8,7 @@
 // uses the engine; nothing here locks.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <new>
@@ -15,6 +16,10 @@
 namespace kite_impl::util {
 
 struct KI_Recycler {
+    // Blocks given out, class by class (the plain classes, then the 64-aligned ones). Taken before
+    // and after some work, their difference is what the work kept; such differences add up.
+    using Census = std::array<int64_t, 128>;
+
     // A block of at least `size` bytes, aligned for any ordinary object (or to 64 bytes).
     [[nodiscard]] static void* take(std::size_t size);
     static void give(void* block, std::size_t size) noexcept;
@@ -22,6 +27,12 @@ struct KI_Recycler {
     static void give64(void* block, std::size_t size) noexcept;
     // Heap allocations made for blocks so far (each growth of a class is one).
     [[nodiscard]] static uint64_t freshBlocks() noexcept;
+
+    [[nodiscard]] static Census census() noexcept;
+    // Grows each class once, where it must, so that `times` times the blocks `kept` counts in it can
+    // be taken without touching the heap; a class that has them free already is left as it is. An
+    // owner that knows how much more of some work can come sizes the pools for it up front.
+    static void reserve(const Census& kept, double times);
 };
 
 }  // namespace kite_impl::util

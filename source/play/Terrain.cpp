@@ -42,6 +42,36 @@ namespace {
 
 constexpr const char* kSpriteKey = "play.Terrain.sprite";
 
+// The pieces a cell that has ground holds on average, at most, however it is carved. A whole cell
+// is one square and an outline through a cell cuts its ground into a few; over 3,000 craters on each
+// of the four maps the carved ground held at most a little over three a cell. (The most one cell
+// can give is far more, 26 for a checkerboard of its samples, but pools sized for every cell with
+// ground at that many would hold 40 to 55 MB that no stage uses.)
+constexpr int64_t kPiecesPerGroundCell = 4;
+
+using kite_impl::util::KI_Recycler;
+
+// Adds to `kept`, when there is one, the pooled blocks that the work of its own lifetime keeps.
+// Only the pieces' own work is counted: tracing and decomposing fill the engine's pools of
+// temporaries, once, and the cell's body stays the cell's whatever it holds.
+class KeptBy {
+public:
+    explicit KeptBy(KI_Recycler::Census* kept) : kept_(kept) {
+        if (kept_) before_ = KI_Recycler::census();
+    }
+    ~KeptBy() {
+        if (!kept_) return;
+        const KI_Recycler::Census after = KI_Recycler::census();
+        for (size_t i = 0; i < after.size(); ++i) (*kept_)[i] += after[i] - before_[i];
+    }
+    KeptBy(const KeptBy&) = delete;
+    KeptBy& operator=(const KeptBy&) = delete;
+
+private:
+    KI_Recycler::Census* kept_;
+    KI_Recycler::Census before_{};
+};
+
 // The lowest byte of the ARGB value: blue.
 double blueAt(heron::display::BitmapData& pixels, int32_t x, int32_t y) {
     return static_cast<double>(pixels.getPixel32(x, y) & 0xFF);
@@ -91,9 +121,34 @@ void Terrain::invalidate(kite::geom::AABB* region) {
     const int32_t lastColumn = std::min(runtime::toInt32(max->get_x() / cellSize), width - 1);
     const int32_t firstRow = std::max(0, runtime::toInt32(min->get_y() / cellSize));
     const int32_t lastRow = std::min(runtime::toInt32(max->get_y() / cellSize), height - 1);
+    KI_Recycler::Census kept{};
+    kept_ = poolsSized_ ? nullptr : &kept;
     for (int32_t row = firstRow; row <= lastRow; ++row) {
         for (int32_t column = firstColumn; column <= lastColumn; ++column) rebuildCell_(column, row);
     }
+    if (!kept_) return;
+    kept_ = nullptr;
+    sizePools_(kept);
+}
+
+// Craters cut the ground into more pieces than the map's own; the engine's pools, which grow only
+// when they run dry, are grown once, when the first ground is built, to hold every cell that has
+// ground then at `kPiecesPerGroundCell` pieces, so that the craters after it find every record in
+// them. Explosions only take ground away: no other cell gains any in play. What one piece keeps
+// (its shape with its records and vertices, its place in the broad phase) is what the first
+// ground's pieces kept, on average.
+void Terrain::sizePools_(const KI_Recycler::Census& kept) {
+    int64_t groundCells = 0;
+    int64_t pieces = 0;
+    for (const auto& body : cells) {
+        const int32_t n = body ? body->get_shapes()->get_length() : 0;
+        groundCells += n > 0 ? 1 : 0;
+        pieces += n;
+    }
+    if (pieces == 0) return;
+    poolsSized_ = true;
+    const int64_t most = groundCells * kPiecesPerGroundCell;
+    if (most > pieces) KI_Recycler::reserve(kept, static_cast<double>(most - pieces) / static_cast<double>(pieces));
 }
 
 void Terrain::rebuildCell_(int32_t column, int32_t row) {
@@ -115,13 +170,17 @@ void Terrain::rebuildCell_(int32_t column, int32_t row) {
         const auto pieceIt = pieces->iterator();
         while (pieceIt->hasNext()) {
             const runtime::Ref<GeomPoly> piece = pieceIt->next();
-            addPiece(*body, *piece);
+            {
+                const KeptBy keeping(kept_);
+                addPiece(*body, *piece);
+            }
             piece->dispose();
         }
         pieces->clear();
         polygon->dispose();
     }
     polygons->clear();
+    const KeptBy keeping(kept_);
     body->set_space(finch::addons::kite::FinKiteSpace::space.get());
     body->setShapeFilters(filter.get());
 }

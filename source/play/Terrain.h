@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "kite/geom/MarchingSquares.h"
+#include "kite_impl/util/KI_Recycler.h"
 #include "runtime/ClassDecl.h"
 #include "runtime/Object.h"
 #include "runtime/Ref.h"
@@ -62,6 +63,10 @@ class Terrain : public runtime::Object {
 
 private:
     void rebuildCell_(int32_t column, int32_t row);
+    void sizePools_(const kite_impl::util::KI_Recycler::Census& kept);
+    // While the first ground is built: the engine's pooled blocks its pieces keep, bodies left out.
+    kite_impl::util::KI_Recycler::Census* kept_ = nullptr;
+    bool poolsSized_ = false;
     // Made once: marching squares takes the function by reference on every cell.
     kite::geom::MarchingSquares::Iso isoFunction_;
 };

@@ -345,11 +345,12 @@ TEST_F(TerrainTest, EveryMapDecomposesIntoConvexPiecesThatCoverItsRock) {
     }
 }
 
-// The hills carved by a hundred craters as explosions carve them, the ground put back, then the
-// same hundred again: the second time, each crater's rebuild finds every record, view and list it
-// needs in the engine's pools, however many pieces the carved ground has gained, and the terrain
-// makes no temporaries of its own. (The first time, the pools grow as the ground gains pieces.)
-TEST_F(TerrainTest, TheHillsCarvedAgainRebuildEachCraterWithoutAllocating) {
+// The hills carved by a hundred craters as explosions carve them, after a warm-up of four others,
+// then the ground put back and the same hundred again: each crater's rebuild, the first time as the
+// second, finds every record, view and list it needs in the engine's pools, sized when the ground
+// was built for the most pieces its grid can hold, however many pieces the carved ground has gained;
+// and the terrain makes no temporaries of its own.
+TEST_F(TerrainTest, TheHillsCarvedRebuildEachCraterWithoutAllocatingTheFirstTimeAndAgain) {
 #if !defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "counts allocations through the address sanitizer's hooks";
 #else
@@ -372,20 +373,24 @@ TEST_F(TerrainTest, TheHillsCarvedAgainRebuildEachCraterWithoutAllocating) {
         FinKiteSpace::space->step(1.0 / 60);
         return made;
     };
+    ASSERT_TRUE(testsupport::allocationHooksInstalled());
     for (const auto& c : testsupport::craterSequence(4, 7)) carve(c);
     const auto craters = testsupport::craterSequence(100, 1);
-    for (const auto& c : craters) carve(c);
-    for (const auto& body : t->cells) shapes += body ? body->get_shapes()->get_length() : 0;
-    const auto all = runtime::make<heron::geom::Rectangle>(0, 0, GameHarness::kWidth, GameHarness::kHeight);
-    t->sprite->get_pixels()->copyPixels(pristine.get(), *all, *runtime::make<heron::geom::Point>(0, 0));
-    t->invalidate(whole.get());
-    FinKiteSpace::space->step(1.0 / 60);
-    ASSERT_TRUE(testsupport::allocationHooksInstalled());
-    for (size_t i = 0; i < craters.size(); ++i) {
-        const auto& c = craters[i];
-        ASSERT_EQ(carve(c), 0) << "crater " << i << " at (" << c.x << ", " << c.y << "), radius " << c.radius;
+    for (const char* run : {"first", "again"}) {
+        SCOPED_TRACE(run);
+        for (size_t i = 0; i < craters.size(); ++i) {
+            const auto& c = craters[i];
+            ASSERT_EQ(carve(c), 0) << "crater " << i << " at (" << c.x << ", " << c.y << "), radius " << c.radius;
+        }
+        if (shapes == 0)
+            for (const auto& body : t->cells) shapes += body ? body->get_shapes()->get_length() : 0;
+        const auto all = runtime::make<heron::geom::Rectangle>(0, 0, GameHarness::kWidth, GameHarness::kHeight);
+        t->sprite->get_pixels()->copyPixels(pristine.get(), *all, *runtime::make<heron::geom::Point>(0, 0));
+        t->invalidate(whole.get());
+        FinKiteSpace::space->step(1.0 / 60);
     }
-    // The carved hills hold far more pieces than the whole map had: the pools did grow.
+    // The carved hills hold far more pieces than the whole map had: the pools were not merely as
+    // large as the map's first build left them.
     EXPECT_GT(shapes, 800);
 #endif
 }
