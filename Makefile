@@ -4,7 +4,7 @@ TEST_DIR := build/test
 TSAN_DIR := build/tsan
 # The tests of the threaded code (thread pool, futures, HTTP transfers, per-thread failure
 # reasons), which also run under ThreadSanitizer.
-TSAN_TESTS := ^(ThreadPool|PoolInApplication|Future|CurlTransfer|FailureReason)[.]
+TSAN_TESTS := ^test_(wren|native)[.](ThreadPool|PoolInApplication|Future|CurlTransfer|FailureReason)$$
 RELEASE_DIR := build/release
 # The libFuzzer programs of fuzz/, built with clang; `make fuzz` runs each for FUZZ_SECONDS, and
 # `make test` runs each for FUZZ_SMOKE_SECONDS so that one that no longer builds or crashes at
@@ -48,7 +48,7 @@ test: build-test
 	  echo "building build/tsan and build/fuzz beside the tests (log: $(SIDE_LOG))"; \
 	  setsid -w nice -n 10 $(MAKE) --no-print-directory build-tsan build-fuzz >$(SIDE_LOG) 2>&1 & side=$$!; \
 	fi; \
-	if ! (cd $(TEST_DIR) && ctest --output-on-failure -j $(JOBS) $(CTEST_ARGS)); then \
+	if ! (cd $(TEST_DIR) && ctest --output-on-failure --no-tests=error -j $(JOBS) $(CTEST_ARGS)); then \
 	  $(CURDIR)/scripts/failed-tests $(TEST_DIR)/Testing/Temporary; \
 	  [ -z "$$side" ] || kill -- -$$side 2>/dev/null; \
 	  exit 1; \
@@ -73,7 +73,7 @@ build-tsan: deps $(TSAN_DIR)/build.ninja
 	cmake --build $(TSAN_DIR) -j $(JOBS) --target test_wren test_native
 
 test-tsan: build-tsan
-	cd $(TSAN_DIR) && ctest --output-on-failure -j $(JOBS) -R '$(TSAN_TESTS)'
+	cd $(TSAN_DIR) && ctest --output-on-failure --no-tests=error -j $(JOBS) -R '$(TSAN_TESTS)'
 
 $(FUZZ_DIR)/build.ninja: | deps
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=$(FUZZ_BUILD_TYPE) -DQUOBBLER_FUZZ=ON -DQUOBBLER_TESTS=OFF \
