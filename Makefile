@@ -4,7 +4,7 @@ TEST_DIR := build/test
 TSAN_DIR := build/tsan
 # The tests of the threaded code (thread pool, futures, HTTP transfers, per-thread failure
 # reasons), which also run under ThreadSanitizer.
-TSAN_TESTS := ^(ThreadPool|PoolInApplication|Future|CurlTransfer|FailureReason)[.]
+TSAN_TESTS := ^test_(wren|native)[.](ThreadPool|PoolInApplication|Future|CurlTransfer|FailureReason)$$
 RELEASE_DIR := build/release
 # The libFuzzer programs of fuzz/, built with clang; `make fuzz` runs each for FUZZ_SECONDS, and
 # `make test` runs each for FUZZ_SMOKE_SECONDS so that one that no longer builds or crashes at
@@ -19,7 +19,7 @@ FUZZ_BUILD_TYPE ?= Debug
 BENCH_DIR := build/bench
 CMAKE_GEN := -G Ninja
 
-.PHONY: play test test-tsan bench soak deps build-release build-test build-fuzz fuzz fuzz-smoke clean
+.PHONY: play test test-tsan build-tsan bench soak deps build-release build-test build-fuzz fuzz fuzz-smoke clean
 
 deps:
 	@scripts/deps
@@ -39,10 +39,23 @@ $(TEST_DIR)/build.ninja: | deps
 build-test: deps $(TEST_DIR)/build.ninja
 	cmake --build $(TEST_DIR) -j $(JOBS)
 
+# The ThreadSanitizer and clang builds run beside the tests, at low priority: the tests leave
+# cores idle as their longest programs finish, and the builds take what the tests leave.
+SIDE_LOG := build/side-builds.log
 test: build-test
-	cd $(TEST_DIR) && ctest --output-on-failure -j $(JOBS) $(CTEST_ARGS) || \
-	  { $(CURDIR)/scripts/failed-tests Testing/Temporary; exit 1; }
-	@if [ -z "$(CTEST_ARGS)" ]; then $(MAKE) --no-print-directory test-tsan fuzz-smoke; fi
+	@side=; \
+	if [ -z "$(CTEST_ARGS)" ]; then \
+	  echo "building build/tsan and build/fuzz beside the tests (log: $(SIDE_LOG))"; \
+	  setsid -w nice -n 10 $(MAKE) --no-print-directory build-tsan build-fuzz >$(SIDE_LOG) 2>&1 & side=$$!; \
+	fi; \
+	if ! (cd $(TEST_DIR) && ctest --output-on-failure --no-tests=error -j $(JOBS) $(CTEST_ARGS)); then \
+	  $(CURDIR)/scripts/failed-tests $(TEST_DIR)/Testing/Temporary; \
+	  [ -z "$$side" ] || kill -- -$$side 2>/dev/null; \
+	  exit 1; \
+	fi; \
+	[ -n "$$side" ] || exit 0; \
+	if ! wait $$side; then tail -n 80 $(SIDE_LOG); echo "make test: a build beside the tests failed; see $(SIDE_LOG)"; exit 1; fi; \
+	$(MAKE) --no-print-directory test-tsan fuzz-smoke
 
 # Ten minutes of game time of the computer against the key bot, in the sanitizer build (a minute
 # of it runs in `make test`).
@@ -56,9 +69,11 @@ soak: deps $(TEST_DIR)/build.ninja
 $(TSAN_DIR)/build.ninja: | deps
 	cmake -S . -B $(TSAN_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DQUOBBLER_TSAN=ON
 
-test-tsan: deps $(TSAN_DIR)/build.ninja
+build-tsan: deps $(TSAN_DIR)/build.ninja
 	cmake --build $(TSAN_DIR) -j $(JOBS) --target test_wren test_native
-	cd $(TSAN_DIR) && ctest --output-on-failure -j $(JOBS) -R '$(TSAN_TESTS)'
+
+test-tsan: build-tsan
+	cd $(TSAN_DIR) && ctest --output-on-failure --no-tests=error -j $(JOBS) -R '$(TSAN_TESTS)'
 
 $(FUZZ_DIR)/build.ninja: | deps
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=$(FUZZ_BUILD_TYPE) -DQUOBBLER_FUZZ=ON -DQUOBBLER_TESTS=OFF \
