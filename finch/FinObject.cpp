@@ -9,6 +9,7 @@
 #include "finch/util/LabelValuePair.h"
 #include "finch/math/FinVelocity.h"
 #include "runtime/ClassInfo.h"
+#include "runtime/RequiredCast.h"
 
 namespace finch {
 
@@ -194,7 +195,8 @@ RUNTIME_REGISTER_CLASS(finch::FinObject, "finch.FinObject", finch::FinBasic) {
         return Value(o.isPixelPerfectRender(runtime::strictCast<finch::FinCamera>(runtime::argOr(a, 0, Value())).get()));
     });
     c.method("overlapsPoint", [](FinObject& o, Args a) -> Value {
-        return Value(o.overlapsPoint(*runtime::strictCast<FinPoint>(runtime::arg<Value>(a, 0)), runtime::argOr(a, 1, false),
+        return Value(o.overlapsPoint(*runtime::requiredCast<FinPoint>(runtime::arg<Value>(a, 0)),
+                                     runtime::argOr(a, 1, false),
                                      runtime::strictCast<finch::FinCamera>(runtime::argOr(a, 2, Value())).get()));
     });
     c.method("reset", &FinObject::reset);

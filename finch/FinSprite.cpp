@@ -663,19 +663,19 @@ RUNTIME_REGISTER_CLASS(finch::FinSprite, "finch.FinSprite", finch::FinObject) {
     c.property("numFrames", &FinSprite::get_numFrames, nullptr);
     c.staticField("defaultAntialiasing", &FinSprite::defaultAntialiasing);
     c.method("loadGraphic", [](FinSprite& s, Args a) -> Value {
-        return Value(runtime::Ref<FinSprite>(s.loadGraphic(runtime::argOr(a, 0, Value()), runtime::argOr(a, 1, false),
-                                                           runtime::argOr(a, 2, 0), runtime::argOr(a, 3, 0),
-                                                           runtime::argOr(a, 4, false))));
+        return Value(runtime::Ref<FinSprite>(
+            s.loadGraphic(runtime::argOr(a, 0, Value()), runtime::argOr(a, 1, false), runtime::argOr(a, 2, 0),
+                          runtime::argOr(a, 3, 0), runtime::argOr(a, 4, false), runtime::arg<FinSprite::Key>(a, 5))));
     });
     c.method("loadRotatedGraphic", [](FinSprite& s, Args a) -> Value {
-        return Value(runtime::Ref<FinSprite>(s.loadRotatedGraphic(runtime::argOr(a, 0, Value()), runtime::argOr(a, 1, 16),
-                                                                  runtime::argOr(a, 2, -1), runtime::argOr(a, 3, false),
-                                                                  runtime::argOr(a, 4, false))));
+        return Value(runtime::Ref<FinSprite>(s.loadRotatedGraphic(
+            runtime::argOr(a, 0, Value()), runtime::argOr(a, 1, 16), runtime::argOr(a, 2, -1),
+            runtime::argOr(a, 3, false), runtime::argOr(a, 4, false), runtime::arg<FinSprite::Key>(a, 5))));
     });
     c.method("makeGraphic", [](FinSprite& s, Args a) -> Value {
-        return Value(runtime::Ref<FinSprite>(s.makeGraphic(runtime::argOr(a, 0, 0), runtime::argOr(a, 1, 0),
-                                                           runtime::argOr<uint32_t>(a, 2, 0xFFFFFFFFu),
-                                                           runtime::argOr(a, 3, false))));
+        return Value(runtime::Ref<FinSprite>(
+            s.makeGraphic(runtime::argOr(a, 0, 0), runtime::argOr(a, 1, 0), runtime::argOr<uint32_t>(a, 2, 0xFFFFFFFFu),
+                          runtime::argOr(a, 3, false), runtime::arg<FinSprite::Key>(a, 4))));
     });
     c.method("graphicLoaded", &FinSprite::graphicLoaded).method("updateHitbox", &FinSprite::updateHitbox);
     c.method("resetHelpers", &FinSprite::resetHelpers).method("drawFrame", &FinSprite::drawFrame);

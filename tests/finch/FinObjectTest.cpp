@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "finch/FinBasic.h"
 #include "finch/FinObject.h"
@@ -155,6 +156,19 @@ TEST(FinObject, ReachedByName) {
     EXPECT_EQ(info->getField(*o, "finchType").toInt32(), 1);
     EXPECT_TRUE(info->getField(*o, "velocity").as<FinPoint>());
     EXPECT_NE(info->findStatic("defaultMoves"), nullptr);
+
+    // The point is required: a null or missing one is refused as a null reference, not read.
+    const runtime::Value overlaps = info->method(*o, "overlapsPoint");
+    EXPECT_TRUE(overlaps.call(std::vector<runtime::Value>{runtime::Value(FinPoint::fromPool(2, 3))}).toBool());
+    for (const std::vector<runtime::Value>& noPoint : {std::vector<runtime::Value>{}, {runtime::Value()}}) {
+        SCOPED_TRACE(noPoint.size());
+        try {
+            overlaps.call(noPoint);
+            ADD_FAILURE() << "no error";
+        } catch (const runtime::Exception& e) {
+            EXPECT_STREQ(e.what(), "Null Object Reference");
+        }
+    }
 
     auto text = make<FinObject>(1.23456, 2, 3, 4);
     const std::string s = text->toString();

@@ -341,6 +341,33 @@ TEST_F(FinSprites, OperationsByName) {
     }
 }
 
+// The loaders called by name take every argument of the C++ call, the cache key last.
+TEST_F(FinSprites, LoadersByNameTakeTheKey) {
+    const runtime::ClassInfo& info = *runtime::ClassInfo::forName("finch.FinSprite");
+    struct Case {
+        const char* name;
+        std::vector<Value> args;
+        const char* cachedAs;
+    };
+    const Case cases[] = {
+        {"loadGraphic", {Value(quadrants()), Value(true), Value(8), Value(8), Value(false), Value("sheet")}, "sheet"},
+        {"loadRotatedGraphic",
+         {Value(quadrants()), Value(4), Value(-1), Value(false), Value(false), Value("brush")},
+         "brush:4:false"},
+        {"makeGraphic",
+         {Value(3), Value(5), Value(static_cast<int32_t>(0xFF00FF00u)), Value(false), Value("block")},
+         "block"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Ref<FinSprite> s = sprite();
+        info.method(*s, c.name).call(c.args);
+        ASSERT_TRUE(s->graphic);
+        EXPECT_EQ(s->graphic->key, c.cachedAs);
+        EXPECT_EQ(FinG::bitmap->get(c.cachedAs), s->graphic.get());
+    }
+}
+
 TEST_F(FinSprites, BatchingThroughSprites) {
     Ref<FinGraphic> a = FinGraphic::fromRectangle(8, 8, 0xFFFF0000u);
     Ref<FinGraphic> other = FinGraphic::fromRectangle(8, 8, 0xFF00FF00u);

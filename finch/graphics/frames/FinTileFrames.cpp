@@ -1,12 +1,15 @@
 #include "finch/graphics/frames/FinTileFrames.h"
 
 #include <cmath>
+#include <string>
 
 #include "finch/graphics/FinGraphic.h"
 #include "finch/graphics/frames/FinFrame.h"
 #include "finch/util/FinDestroyUtil.h"
 #include "runtime/ClassInfo.h"
+#include "runtime/Exception.h"
 #include "runtime/RequiredCast.h"
+#include "runtime/Value.h"
 
 namespace finch::graphics::frames {
 
@@ -17,6 +20,17 @@ using runtime::Ref;
 namespace {
 constexpr double kTileEpsilon = 0.0000001;
 bool tileNear(double a, double b) { return std::abs(a - b) <= kTileEpsilon; }
+
+// A tile of 0 is one cell on its axis; any other tile needs a whole size and a step forwards to the
+// next, or the grid has no count to divide out.
+void checkTileAxis(const char* axis, double size, double spacing) {
+    size = std::floor(size);
+    spacing = std::floor(spacing);
+    if (size == 0 || (size > 0 && size + spacing > 0)) return;
+    throw runtime::Exception(std::string("FinTileFrames.fromGraphic: a tile ") + axis + " of " +
+                             runtime::formatFloat(size) + " with a spacing of " + runtime::formatFloat(spacing) +
+                             " cuts no grid");
+}
 }  // namespace
 
 FinTileFrames::FinTileFrames(Ref<FinGraphic> parent, Ref<FinBasePoint> border)
@@ -25,6 +39,8 @@ FinTileFrames::FinTileFrames(Ref<FinGraphic> parent, Ref<FinBasePoint> border)
 Ref<FinTileFrames> FinTileFrames::fromGraphic(const Ref<FinGraphic>& graphic, const Ref<FinBasePoint>& tileSize,
                                               Ref<FinRect> region, Ref<FinBasePoint> tileSpacing) {
     if (Ref<FinTileFrames> cached = findFrame(*graphic, *tileSize, region.get(), nullptr, tileSpacing.get())) return cached;
+    checkTileAxis("width", tileSize->x, tileSpacing ? tileSpacing->x : 0);
+    checkTileAxis("height", tileSize->y, tileSpacing ? tileSpacing->y : 0);
     if (region) {
         if (region->width == 0) region->width = graphic->width - region->x;
         if (region->height == 0) region->height = graphic->height - region->y;
@@ -43,7 +59,7 @@ Ref<FinTileFrames> FinTileFrames::fromGraphic(const Ref<FinGraphic>& graphic, co
     const double spacedWidth = tileSize->x + tileSpacing->x;
     const double spacedHeight = tileSize->y + tileSpacing->y;
     const auto count = [](double length, double spacing, double spaced) {
-        return static_cast<int32_t>(std::trunc((length + spacing) / spaced));
+        return runtime::toInt32(std::trunc((length + spacing) / spaced));
     };
     const int32_t numRows = tileSize->y == 0 ? 1 : count(region->height, tileSpacing->y, spacedHeight);
     const int32_t numCols = tileSize->x == 0 ? 1 : count(region->width, tileSpacing->x, spacedWidth);

@@ -13,7 +13,8 @@ class FinTileFrames : public FinFramesCollection {
 
     explicit FinTileFrames(runtime::Ref<FinGraphic> parent, runtime::Ref<math::FinBasePoint> border = nullptr);
 
-    // `tileSize` and `tileSpacing` are kept by a new collection: they must not be weak points.
+    // `tileSize` and `tileSpacing` are kept by a new collection: they must not be weak points. A
+    // negative tile size, or a spacing that steps a tile back onto itself or behind, throws.
     [[nodiscard]] static runtime::Ref<FinTileFrames> fromGraphic(const runtime::Ref<FinGraphic>& graphic,
                                                                  const runtime::Ref<math::FinBasePoint>& tileSize,
                                                                  runtime::Ref<math::FinRect> region = nullptr,

@@ -1,5 +1,7 @@
 #include "finch/input/gamepad/FinTypedGamepadAnalogStick.h"
 
+#include <cmath>
+
 #include "runtime/ClassInfo.h"
 #include "runtime/Enum.h"
 
@@ -7,8 +9,14 @@ namespace finch::input::gamepad {
 
 namespace {
 
-// Raw ids are read as integers whatever number form the record holds.
-int32_t rawIdOf(const runtime::Value& v) { return static_cast<int32_t>(v.toFloat()); }
+// Raw ids are read as integers whatever number form the record holds; a value that is no 32-bit
+// integer (not a number, infinite, out of range) names no control, as -1 does.
+int32_t rawIdOf(const runtime::Value& v) {
+    if (!v.isNumber() && !v.isBool()) return -1;
+    const double id = std::trunc(v.toFloat());
+    if (!(id >= -2147483648.0 && id <= 2147483647.0)) return -1;
+    return runtime::toInt32(id);
+}
 
 runtime::Value modeValue(FinAnalogToDigitalMode mode) {
     return runtime::Value(finAnalogToDigitalModeEnum().singleton(static_cast<int32_t>(mode)));

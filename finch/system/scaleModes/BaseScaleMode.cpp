@@ -6,6 +6,7 @@
 #include "finch/FinGame.h"
 #include "runtime/ClassInfo.h"
 #include "runtime/Enum.h"
+#include "runtime/Exception.h"
 
 namespace finch::system::scaleModes {
 
@@ -25,6 +26,18 @@ void BaseScaleMode::onMeasure(int32_t width, int32_t height) {
     updateScaleOffset();
     updateGamePosition();
 }
+
+namespace {
+
+// An alignment written by name: a value of its own enumeration, or that value's index. Anything
+// else would store an alignment that none of the offset rules places.
+int32_t alignmentIndex(const runtime::EnumInfo& alignments, const runtime::Value& v) {
+    if (const runtime::EnumValue* e = v.asEnum(); e && e->type == &alignments) return e->index;
+    if (!v.isNumber()) throw runtime::Exception("Invalid Cast");
+    return alignments.createByIndex(v.toInt32()).asEnum()->index;
+}
+
+}  // namespace
 
 void BaseScaleMode::updateGameSize(int32_t width, int32_t height) { gameSize->set(width, height); }
 
@@ -80,8 +93,8 @@ RUNTIME_REGISTER_CLASS(finch::system::scaleModes::BaseScaleMode, "finch.system.s
             return Value(finch::util::finHorizontalAlignEnum().singleton(static_cast<int32_t>(self.horizontalAlign)));
         },
         [](BaseScaleMode& self, const Value& v) {
-            const runtime::EnumValue* e = v.asEnum();
-            self.horizontalAlign = static_cast<finch::util::FinHorizontalAlign>(e ? e->index : v.toInt32());
+            self.horizontalAlign =
+                static_cast<finch::util::FinHorizontalAlign>(alignmentIndex(finch::util::finHorizontalAlignEnum(), v));
         });
     c.field(
         "verticalAlign",
@@ -89,8 +102,8 @@ RUNTIME_REGISTER_CLASS(finch::system::scaleModes::BaseScaleMode, "finch.system.s
             return Value(finch::util::finVerticalAlignEnum().singleton(static_cast<int32_t>(self.verticalAlign)));
         },
         [](BaseScaleMode& self, const Value& v) {
-            const runtime::EnumValue* e = v.asEnum();
-            self.verticalAlign = static_cast<finch::util::FinVerticalAlign>(e ? e->index : v.toInt32());
+            self.verticalAlign =
+                static_cast<finch::util::FinVerticalAlign>(alignmentIndex(finch::util::finVerticalAlignEnum(), v));
         });
     c.method("onMeasure", &BaseScaleMode::onMeasure).method("updateGameSize", &BaseScaleMode::updateGameSize);
     c.method("updateDeviceSize", &BaseScaleMode::updateDeviceSize);

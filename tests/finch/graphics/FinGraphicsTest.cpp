@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -287,6 +288,35 @@ TEST_F(FinGraphics, TileGrids) {
     // Never cut: equal to nothing.
     auto blank = runtime::make<FinTileFrames>(g);
     EXPECT_FALSE(blank->equals(*FinBasePoint::fromPool(16, 16)));
+}
+
+// A tile that is not 0 wide needs a positive step to the next one; without it there is no grid to
+// count, and nothing is cut or registered. Overlapping tiles still step forwards and are cut.
+TEST_F(FinGraphics, TileGridsWithoutAForwardStepAreRefused) {
+    Ref<FinGraphic> g = FinGraphic::fromRectangle(64, 32, 0xFFFFFFFFu);
+    const auto& tiles =
+        g->getFramesCollections(finch::graphics::frames::frameCollectionType(FinFrameCollectionTypeIndex::TILES));
+    struct Case {
+        const char* name;
+        double w, h, spaceX, spaceY;
+    };
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const Case refused[] = {
+        {"width spaced back to 0", 16, 16, -16, 0}, {"height spaced back to 0", 16, 16, 0, -16},
+        {"step backwards", 16, 16, -20, 0},         {"negative width", -16, 16, 0, 0},
+        {"negative height", 16, -0.5, 0, 0},        {"NaN width", nan, 16, 0, 0},
+    };
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.name);
+        EXPECT_THROW(static_cast<void>(FinTileFrames::fromGraphic(g, FinBasePoint::fromPool(c.w, c.h), nullptr,
+                                                                  FinBasePoint::fromPool(c.spaceX, c.spaceY))),
+                     runtime::Exception);
+        EXPECT_TRUE(tiles.empty());
+    }
+    Ref<FinTileFrames> overlapping =
+        FinTileFrames::fromGraphic(g, FinBasePoint::fromPool(16, 16), nullptr, FinBasePoint::fromPool(-8, 0));
+    EXPECT_EQ(overlapping->numCols, 7);
+    EXPECT_EQ(four(*(*overlapping->frames)[6]->frame), (Four{48, 0, 16, 16}));
 }
 
 // The collections' factories and lookups by name answer what the calls in C++ answer; the

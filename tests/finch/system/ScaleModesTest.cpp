@@ -93,4 +93,26 @@ TEST_F(ScaleModes, TheDefaultIsALetterboxReachableByName) {
     EXPECT_EQ(mode.field("verticalAlign").toString(), "CENTER");
 }
 
+// An alignment written by name is one of its enumeration's values or their index; anything else
+// would store an alignment that places nothing, so it is refused and the alignment kept.
+TEST_F(ScaleModes, AlignmentsByNameTakeOnlyTheirOwnValues) {
+    using runtime::Value;
+    const auto& horizontal = finch::util::finHorizontalAlignEnum();
+    auto mode = runtime::make<RatioScaleMode>();
+    runtime::Value byName(mode);
+    byName.setField("horizontalAlign", Value(horizontal.singleton(2)));
+    EXPECT_EQ(mode->horizontalAlign, FinHorizontalAlign::RIGHT);
+    byName.setField("horizontalAlign", Value(0));
+    EXPECT_EQ(mode->horizontalAlign, FinHorizontalAlign::LEFT);
+    byName.setField("verticalAlign", Value(2.0));
+    EXPECT_EQ(mode->verticalAlign, FinVerticalAlign::BOTTOM);
+    const Value refused[] = {Value(3), Value(-1), Value(finch::util::finVerticalAlignEnum().singleton(1)),
+                             Value("RIGHT"), Value()};
+    for (const Value& v : refused) {
+        SCOPED_TRACE(v.toString());
+        EXPECT_THROW(byName.setField("horizontalAlign", v), runtime::Exception);
+        EXPECT_EQ(mode->horizontalAlign, FinHorizontalAlign::LEFT);
+    }
+}
+
 }  // namespace

@@ -2,6 +2,8 @@
 // every model × logical id 0–43, under every attachment and accept mode.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <map>
 #include <sstream>
 #include <string>
@@ -412,6 +414,18 @@ TEST_F(GamepadTables, StickSettingsRecord) {
         EXPECT_EQ(made->digitalThreshold, want);
         EXPECT_EQ(made->mode, FinAnalogToDigitalMode::ONLY_ANALOG);
     }
+    // A direction id that is no 32-bit integer names no control, like an id the model lacks.
+    const double inf = std::numeric_limits<double>::infinity();
+    for (const Value& bad :
+         {Value(std::nan("")), Value(inf), Value(-inf), Value(3e9), Value(-2147483649.0), Value("7")}) {
+        SCOPED_TRACE(bad.toString());
+        auto b = Value::object();
+        b.setField("left", bad);
+        EXPECT_EQ(runtime::make<FinTypedGamepadAnalogStick>(0, 1, b)->rawLeft, -1);
+    }
+    auto truncated = Value::object();
+    truncated.setField("right", Value(22.9));
+    EXPECT_EQ(runtime::make<FinTypedGamepadAnalogStick>(0, 1, truncated)->rawRight, 22);
     // By name with the settings record, and each enumeration by constructor name.
     const std::vector<Value> stickArgs = {Value(2), Value(3), settings};
     auto byName = Value(runtime::ClassInfo::forName("finch.input.gamepad.FinTypedGamepadAnalogStick")->create(stickArgs));
