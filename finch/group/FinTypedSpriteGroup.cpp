@@ -11,6 +11,7 @@
 #include "finch/util/FinDestroyUtil.h"
 #include "runtime/ClassInfo.h"
 #include "runtime/Exception.h"
+#include "runtime/RequiredCast.h"
 
 namespace finch::group {
 
@@ -410,11 +411,13 @@ RUNTIME_REGISTER_CLASS(finch::group::FinTypedSpriteGroup, "finch.group.FinTypedS
         return Value(g.isOnScreen(runtime::strictCast<finch::FinCamera>(runtime::argOr(a, 0, Value())).get()));
     });
     c.method("overlapsPoint", [](FinTypedSpriteGroup& g, Args a) -> Value {
-        return Value(g.overlapsPoint(*runtime::strictCast<FinPoint>(runtime::arg<Value>(a, 0)), runtime::argOr(a, 1, false),
+        return Value(g.overlapsPoint(*runtime::requiredCast<FinPoint>(runtime::arg<Value>(a, 0)),
+                                     runtime::argOr(a, 1, false),
                                      runtime::strictCast<finch::FinCamera>(runtime::argOr(a, 2, Value())).get()));
     });
     c.method("pixelsOverlapPoint", [](FinTypedSpriteGroup& g, Args a) -> Value {
-        return Value(g.pixelsOverlapPoint(*runtime::strictCast<FinPoint>(runtime::arg<Value>(a, 0)), runtime::argOr(a, 1, 0xFF),
+        return Value(g.pixelsOverlapPoint(*runtime::requiredCast<FinPoint>(runtime::arg<Value>(a, 0)),
+                                          runtime::argOr(a, 1, 0xFF),
                                           runtime::strictCast<finch::FinCamera>(runtime::argOr(a, 2, Value())).get()));
     });
     c.method("set_x", &FinTypedSpriteGroup::set_x).method("set_y", &FinTypedSpriteGroup::set_y);
@@ -470,19 +473,21 @@ RUNTIME_REGISTER_CLASS(finch::group::FinTypedSpriteGroup, "finch.group.FinTypedS
         return Value();
     });
     c.method("offsetTransform", [](FinTypedSpriteGroup& g, Args a) -> Value {
-        g.offsetTransform(*runtime::strictCast<FinSprite>(runtime::arg<Value>(a, 0)), runtime::strictCast<FinPoint>(runtime::arg<Value>(a, 1)).get());
+        g.offsetTransform(*runtime::requiredCast<FinSprite>(runtime::arg<Value>(a, 0)),
+                          runtime::strictCast<FinPoint>(runtime::arg<Value>(a, 1)).get());
         return Value();
     });
     c.method("originTransform", [](FinTypedSpriteGroup& g, Args a) -> Value {
-        g.originTransform(*runtime::strictCast<FinSprite>(runtime::arg<Value>(a, 0)), nullptr);
+        g.originTransform(*runtime::requiredCast<FinSprite>(runtime::arg<Value>(a, 0)), nullptr);
         return Value();
     });
     c.method("scaleTransform", [](FinTypedSpriteGroup& g, Args a) -> Value {
-        g.scaleTransform(*runtime::strictCast<FinSprite>(runtime::arg<Value>(a, 0)), runtime::strictCast<FinPoint>(runtime::arg<Value>(a, 1)).get());
+        g.scaleTransform(*runtime::requiredCast<FinSprite>(runtime::arg<Value>(a, 0)),
+                         runtime::strictCast<FinPoint>(runtime::arg<Value>(a, 1)).get());
         return Value();
     });
     c.method("scrollFactorTransform", [](FinTypedSpriteGroup& g, Args a) -> Value {
-        g.scrollFactorTransform(*runtime::strictCast<FinSprite>(runtime::arg<Value>(a, 0)),
+        g.scrollFactorTransform(*runtime::requiredCast<FinSprite>(runtime::arg<Value>(a, 0)),
                                 runtime::strictCast<FinPoint>(runtime::arg<Value>(a, 1)).get());
         return Value();
     });

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "runtime/ClassInfo.h"
+#include "runtime/RequiredCast.h"
 
 namespace finch::math {
 
@@ -47,10 +48,10 @@ RUNTIME_REGISTER_CLASS(finch::math::FinBasePoint, "finch.math.FinBasePoint", run
     c.method("releaseIfWeak", &FinBasePoint::releaseIfWeak).method("get_radians", &FinBasePoint::get_radians);
     c.method("setPolarRadians", &FinBasePoint::setPolarRadians);
     c.method("copyFromPoint", [](FinBasePoint& p, Args a) -> Value {
-        return Value(p.copyFromPoint(*runtime::strictCast<FinBasePoint>(runtime::arg<Value>(a, 0))));
+        return Value(p.copyFromPoint(*runtime::requiredCast<FinBasePoint>(runtime::arg<Value>(a, 0))));
     });
     c.method("equalsPoint", [](FinBasePoint& p, Args a) -> Value {
-        return Value(p.equalsPoint(*runtime::strictCast<FinBasePoint>(runtime::arg<Value>(a, 0))));
+        return Value(p.equalsPoint(*runtime::requiredCast<FinBasePoint>(runtime::arg<Value>(a, 0))));
     });
     c.staticField("pool", &FinBasePoint::pool);
     c.staticMethod("fromPool", [](Args a) -> Value {

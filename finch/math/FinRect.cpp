@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "runtime/ClassInfo.h"
+#include "runtime/RequiredCast.h"
 
 namespace finch::math {
 
@@ -99,11 +100,11 @@ RUNTIME_REGISTER_CLASS(finch::math::FinRect, "finch.math.FinRect", runtime::Obje
     c.field("_weak", &FinRect::_weak).field("_inPool", &FinRect::_inPool);
     c.method("put", &FinRect::put).method("releaseIfWeak", &FinRect::releaseIfWeak).method("destroy", &FinRect::destroy);
     c.method("intersection", [](FinRect& r, Args a) -> Value {
-        return Value(r.intersection(*runtime::strictCast<FinRect>(runtime::arg<Value>(a, 0)),
+        return Value(r.intersection(*runtime::requiredCast<FinRect>(runtime::arg<Value>(a, 0)),
                                     runtime::strictCast<FinRect>(runtime::arg<Value>(a, 1))));
     });
     c.method("clipTo", [](FinRect& r, Args a) -> Value {
-        return Value(r.clipTo(*runtime::strictCast<FinRect>(runtime::arg<Value>(a, 0))));
+        return Value(r.clipTo(*runtime::requiredCast<FinRect>(runtime::arg<Value>(a, 0))));
     });
     c.method("getRotatedBounds", [](FinRect& r, Args a) -> Value {
         return Value(r.getRotatedBounds(runtime::argOr(a, 0, 0.0), runtime::strictCast<FinBasePoint>(runtime::arg<Value>(a, 1)),

@@ -7,6 +7,7 @@
 #include "finch/FinSprite.h"
 #include "finch/path/_FinPath/AnchorTools.h"
 #include "runtime/ClassInfo.h"
+#include "runtime/RequiredCast.h"
 
 namespace finch::path {
 
@@ -153,7 +154,7 @@ RUNTIME_REGISTER_CLASS(finch::path::FinPath, "finch.path.FinPath", finch::path::
     c.method("get_object", &FinPath::get_object);
     c.method("computeCenter", &FinPath::computeCenter);
     c.method("calculateVelocity", [](FinPath& p, Args a) -> Value {
-        p.calculateVelocity(*runtime::strictCast<FinPoint>(runtime::arg<Value>(a, 0)), runtime::argOr(a, 1, false),
+        p.calculateVelocity(*runtime::requiredCast<FinPoint>(runtime::arg<Value>(a, 0)), runtime::argOr(a, 1, false),
                             runtime::argOr(a, 2, false));
         return Value();
     });

@@ -3,6 +3,7 @@
 #include "finch/FinCamera.h"
 #include "runtime/ClassInfo.h"
 #include "runtime/Exception.h"
+#include "runtime/RequiredCast.h"
 
 namespace finch::tile {
 
@@ -57,10 +58,11 @@ RUNTIME_REGISTER_CLASS(finch::tile::FinBaseTilemap, "finch.tile.FinBaseTilemap",
         return Value(m.getRowAt(runtime::arg<double>(a, 0), runtime::argOr(a, 1, false)));
     });
     c.method("overlapsPoint", [](FinBaseTilemap& m, Args a) -> Value {
-        return Value(m.overlapsPoint(*runtime::strictCast<FinPoint>(runtime::arg<Value>(a, 0)), runtime::argOr(a, 1, false),
+        return Value(m.overlapsPoint(*runtime::requiredCast<FinPoint>(runtime::arg<Value>(a, 0)),
+                                     runtime::argOr(a, 1, false),
                                      runtime::strictCast<finch::FinCamera>(runtime::argOr(a, 2, Value())).get()));
     });
     c.method("tileAtPointAllowsCollisions", [](FinBaseTilemap& m, Args a) -> Value {
-        return Value(m.tileAtPointAllowsCollisions(*runtime::strictCast<FinPoint>(runtime::arg<Value>(a, 0))));
+        return Value(m.tileAtPointAllowsCollisions(*runtime::requiredCast<FinPoint>(runtime::arg<Value>(a, 0))));
     });
 }

@@ -39,6 +39,7 @@
 #include "runtime/ClassInfo.h"
 #include "runtime/Function.h"
 #include "runtime/Ref.h"
+#include "runtime/RequiredCast.h"
 #include "runtime/Weak.h"
 
 namespace finch::ui {
@@ -458,14 +459,14 @@ void FinTypedButton<Label>::describeClass_(runtime::ClassBuilder<FinTypedButton>
     c.method("update", &B::update).method("draw", &B::draw).method("destroy", &B::destroy);
     c.method("checkMouseOverlap", &B::checkMouseOverlap).method("checkTouchOverlap", &B::checkTouchOverlap);
     c.method("updateStatus", [](B& b, Args a) -> Value {
-        b.updateStatus(*runtime::strictCast<input::FinInput>(runtime::arg<Value>(a, 0)));
+        b.updateStatus(*runtime::requiredCast<input::FinInput>(runtime::arg<Value>(a, 0)));
         return Value();
     });
     c.method("checkInput", [](B& b, Args a) -> Value {
-        return Value(b.checkInput(*runtime::strictCast<input::FinPointer>(runtime::arg<Value>(a, 0)),
-                                  *runtime::strictCast<input::FinInput>(runtime::arg<Value>(a, 1)),
-                                  *runtime::strictCast<math::FinPoint>(runtime::arg<Value>(a, 2)),
-                                  *runtime::strictCast<FinCamera>(runtime::arg<Value>(a, 3))));
+        return Value(b.checkInput(*runtime::requiredCast<input::FinPointer>(runtime::arg<Value>(a, 0)),
+                                  *runtime::requiredCast<input::FinInput>(runtime::arg<Value>(a, 1)),
+                                  *runtime::requiredCast<math::FinPoint>(runtime::arg<Value>(a, 2)),
+                                  *runtime::requiredCast<FinCamera>(runtime::arg<Value>(a, 3))));
     });
     c.method("onDownHandler", &B::onDownHandler).method("onOverHandler", &B::onOverHandler);
     c.method("onOutHandler", &B::onOutHandler).method("onUpHandler", &B::onUpHandler);

@@ -7,6 +7,7 @@
 #include "heron/errors/Error.h"
 #include "heron/errors/ErrorMessages.h"
 #include "runtime/ClassInfo.h"
+#include "runtime/RequiredCast.h"
 
 namespace heron::events {
 
@@ -62,7 +63,7 @@ RUNTIME_REGISTER_CLASS(heron::events::SampleDataEvent, "heron.events.SampleDataE
         .field("rightChannel", &SampleDataEvent::rightChannel);
     c.method("getBufferSize", &SampleDataEvent::getBufferSize);
     c.method("getSamples", [](SampleDataEvent& e, runtime::Args a) -> runtime::Value {
-        e.getSamples(*runtime::strictCast<heron::utils::ByteArray>(a.empty() ? runtime::Value() : a[0]));
+        e.getSamples(*runtime::requiredCast<heron::utils::ByteArray>(a.empty() ? runtime::Value() : a[0]));
         return runtime::Value();
     });
     c.constructor([](runtime::Args a) {

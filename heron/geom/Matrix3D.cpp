@@ -1,6 +1,7 @@
 #include "heron/geom/Matrix3D.h"
 
 #include "runtime/ClassInfo.h"
+#include "runtime/RequiredCast.h"
 
 #include <array>
 #include <vector>
@@ -76,12 +77,12 @@ RUNTIME_REGISTER_CLASS(heron::geom::Matrix3D, "heron.geom.Matrix3D", runtime::Ob
         .method("identity", &Matrix3D::identity)
         .method("transpose", &Matrix3D::transpose);
     c.method("append", [](Matrix3D& m, Args a) -> Value {
-        m.append(*runtime::strictCast<Matrix3D>(runtime::arg<Value>(a, 0)));
+        m.append(*runtime::requiredCast<Matrix3D>(runtime::arg<Value>(a, 0)));
         return Value();
     });
     c.method("copyRawDataFrom", [](Matrix3D& m, Args a) -> Value {
-        m.copyRawDataFrom(*runtime::strictCast<FloatVector>(runtime::arg<Value>(a, 0)), runtime::argOr<int32_t>(a, 1, 0),
-                          runtime::argOr(a, 2, false));
+        m.copyRawDataFrom(*runtime::requiredCast<FloatVector>(runtime::arg<Value>(a, 0)),
+                          runtime::argOr<int32_t>(a, 1, 0), runtime::argOr(a, 2, false));
         return Value();
     });
     c.constructor([](Args a) {

@@ -5,6 +5,7 @@
 #include "heron/geom/Matrix.h"
 #include "heron/geom/Point.h"
 #include "runtime/ClassInfo.h"
+#include "runtime/RequiredCast.h"
 
 namespace heron::geom {
 
@@ -121,15 +122,16 @@ RUNTIME_REGISTER_CLASS(heron::geom::Rectangle, "heron.geom.Rectangle", runtime::
         .method("__expand", &Rectangle::__expand)
         .method("__toWrenRectangle", &Rectangle::__toWrenRectangle);
     c.method("containsPoint", [](Rectangle& r, Args a) -> Value {
-        return r.containsPoint(*runtime::strictCast<heron::geom::Point>(runtime::arg<Value>(a, 0)));
+        return r.containsPoint(*runtime::requiredCast<heron::geom::Point>(runtime::arg<Value>(a, 0)));
     });
-    c.method("copyFrom", [rect](Rectangle& r, Args a) -> Value {
-        r.copyFrom(*rect(a, 0));
+    c.method("copyFrom", [](Rectangle& r, Args a) -> Value {
+        r.copyFrom(*runtime::requiredCast<Rectangle>(runtime::arg<Value>(a, 0)));
         return Value();
     });
     c.method("equals", [rect](Rectangle& r, Args a) -> Value { return r.equals(rect(a, 0).get()); });
-    c.method("__transform", [rect](Rectangle& r, Args a) -> Value {
-        r.__transform(*rect(a, 0), *runtime::strictCast<heron::geom::Matrix>(runtime::arg<Value>(a, 1)));
+    c.method("__transform", [](Rectangle& r, Args a) -> Value {
+        r.__transform(*runtime::requiredCast<Rectangle>(runtime::arg<Value>(a, 0)),
+                      *runtime::requiredCast<heron::geom::Matrix>(runtime::arg<Value>(a, 1)));
         return Value();
     });
     c.staticField("__pool", &Rectangle::__pool);

@@ -142,3 +142,40 @@ TEST(HeronReflection, GeometryStaticsByName) {
 }
 
 }  // namespace
+
+namespace {
+
+// An object argument the call reads through is required: null or missing is refused as a null
+// reference instead of being read.
+TEST(HeronReflection, RequiredObjectArgumentsByName) {
+    const Value rectangle(classNamed("heron.geom.Rectangle").create());
+    const Value matrix(classNamed("heron.geom.Matrix").create());
+    struct Case {
+        const char* className;
+        std::vector<Value> made;
+        const char* name;
+        std::vector<Value> args;
+    };
+    const std::vector<Case> cases = {
+        {"heron.geom.Rectangle", {}, "containsPoint", {Value()}},
+        {"heron.geom.Rectangle", {}, "copyFrom", {}},
+        {"heron.geom.Rectangle", {}, "__transform", {rectangle}},
+        {"heron.geom.Rectangle", {}, "__transform", {Value(), matrix}},
+        {"heron.geom.Point", {}, "copyFrom", {Value()}},
+        {"heron.geom.Matrix3D", {}, "append", {}},
+        {"heron.events.SampleDataEvent", {Value("sampleData")}, "getSamples", {Value()}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.className) + "." + c.name + " with " + std::to_string(c.args.size()));
+        const ClassInfo& info = classNamed(c.className);
+        auto object = info.create(c.made);
+        try {
+            info.method(*object, c.name).call(c.args);
+            ADD_FAILURE() << "no error";
+        } catch (const runtime::Exception& e) {
+            EXPECT_STREQ(e.what(), "Null Object Reference");
+        }
+    }
+}
+
+}  // namespace

@@ -11,6 +11,7 @@
 #include "finch/input/mouse/FinMouseButton.h"
 #include "finch/system/frontEnds/SignalFrontEnd.h"
 #include "runtime/ClassInfo.h"
+#include "runtime/RequiredCast.h"
 #include "runtime/Weak.h"
 
 namespace finch::input::mouse {
@@ -266,7 +267,8 @@ RUNTIME_REGISTER_CLASS(finch::input::mouse::FinMouseEventManager, "finch.input.m
     c.method("update", &FinMouseEventManager::update).method("destroy", &FinMouseEventManager::destroy);
     c.method("removeAll", &FinMouseEventManager::removeAll).method("clearRegistry", &FinMouseEventManager::clearRegistry);
     c.method("checkOverlap", [](FinMouseEventManager& m, Args a) -> Value {
-        return Value(m.checkOverlap(*runtime::strictCast<finch::input::mouse::FinMouseEvent>(runtime::arg<Value>(a, 0))));
+        return Value(
+            m.checkOverlap(*runtime::requiredCast<finch::input::mouse::FinMouseEvent>(runtime::arg<Value>(a, 0))));
     });
     c.method("get", [](FinMouseEventManager& m, Args a) -> Value {
         const auto object = runtime::strictCast<finch::FinObject>(runtime::arg<Value>(a, 0));

@@ -3,6 +3,7 @@
 #include "finch/FinObject.h"
 #include "finch/FinSprite.h"
 #include "runtime/ClassInfo.h"
+#include "runtime/RequiredCast.h"
 
 namespace finch::path::_FinPath {
 
@@ -45,13 +46,14 @@ RUNTIME_REGISTER_CLASS(finch::path::_FinPath::AnchorTools, "finch.path._FinPath.
     using runtime::Args;
     using runtime::Value;
     c.staticMethod("computeAnchorOffset", [](Args a) -> Value {
-        return Value(AnchorTools::computeAnchorOffset(FinPathAnchorMode::fromValue(runtime::arg<Value>(a, 0)),
-                                                      *runtime::strictCast<finch::FinObject>(runtime::arg<Value>(a, 1)),
-                                                      runtime::strictCast<finch::math::FinPoint>(runtime::arg<Value>(a, 2))));
+        return Value(
+            AnchorTools::computeAnchorOffset(FinPathAnchorMode::fromValue(runtime::arg<Value>(a, 0)),
+                                             *runtime::requiredCast<finch::FinObject>(runtime::arg<Value>(a, 1)),
+                                             runtime::strictCast<finch::math::FinPoint>(runtime::arg<Value>(a, 2))));
     });
     c.staticMethod("computeAnchor", [](Args a) -> Value {
         return Value(AnchorTools::computeAnchor(FinPathAnchorMode::fromValue(runtime::arg<Value>(a, 0)),
-                                                *runtime::strictCast<finch::FinObject>(runtime::arg<Value>(a, 1)),
+                                                *runtime::requiredCast<finch::FinObject>(runtime::arg<Value>(a, 1)),
                                                 runtime::strictCast<finch::math::FinPoint>(runtime::arg<Value>(a, 2))));
     });
 }
