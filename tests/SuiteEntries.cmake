@@ -6,8 +6,14 @@
 # context), which cost three times the tests themselves. Each suite still starts clean, and the
 # program's `.Whole` entry runs every suite in one process.
 #
+# A program whose whole run is split (suite_whole_shards above 1) gets its `.Whole/<n>` entries
+# here too, each every n-th test of the program in one process. They are named by a filter, not by
+# the test framework's shard variables: a test that runs its own program as a child would pass
+# those on, and the child would then skip the one test it was started for.
+#
 # Expects: suite_program (the name), suite_exe, suite_dir (working directory), suite_env (the
-# environment, a list), suite_timeout, suite_list (where the found suites are kept between runs).
+# environment, a list), suite_timeout, suite_whole_shards, suite_list (where the found tests are
+# kept between runs).
 
 if(NOT EXISTS "${suite_exe}")
   add_test("${suite_program}_NOT_BUILT" "${suite_program}_NOT_BUILT")
@@ -21,22 +27,50 @@ if(NOT EXISTS "${suite_list}" OR "${suite_exe}" IS_NEWER_THAN "${suite_list}")
   if(NOT listed EQUAL 0)
     message(FATAL_ERROR "${suite_exe} --gtest_list_tests ended with ${listed}:\n${listing}${listing_errors}")
   endif()
-  # Suite lines start in the first column and end their name with a dot; a typed or
-  # parameterised suite may add a comment after it. Test lines are indented.
+  # Suite lines start in the first column and end their name with a dot, test lines are indented
+  # by two; either may carry a comment after its name (a typed or parameterised test's value).
   string(REPLACE "\n" ";" lines "${listing}")
-  set(suites)
+  set(tests)
+  set(suite)
   foreach(line IN LISTS lines)
     if(line MATCHES "^([^ #][^ ]*)\\.( |$)")
-      list(APPEND suites "${CMAKE_MATCH_1}")
+      set(suite "${CMAKE_MATCH_1}")
+    elseif(suite AND line MATCHES "^  ([^ ]+)")
+      list(APPEND tests "${suite}.${CMAKE_MATCH_1}")
     endif()
   endforeach()
-  file(WRITE "${suite_list}" "${suites}")
+  file(WRITE "${suite_list}" "${tests}")
 endif()
 
-file(READ "${suite_list}" suites)
+file(READ "${suite_list}" tests)
+set(suites)
+foreach(test IN LISTS tests)
+  string(REGEX REPLACE "\\.[^.]*$" "" suite "${test}")
+  list(APPEND suites "${suite}")
+endforeach()
+list(REMOVE_DUPLICATES suites)
 foreach(suite IN LISTS suites)
   set(entry "${suite_program}.${suite}")
   add_test("${entry}" "${suite_exe}" "--gtest_filter=${suite}.*")
   set_tests_properties("${entry}" PROPERTIES
     WORKING_DIRECTORY "${suite_dir}" TIMEOUT "${suite_timeout}" ENVIRONMENT "${suite_env}")
 endforeach()
+
+if(suite_whole_shards GREATER 1)
+  list(LENGTH tests count)
+  foreach(shard RANGE 1 ${suite_whole_shards})
+    set(filter)
+    math(EXPR index "${shard} - 1")
+    while(index LESS count)
+      list(GET tests ${index} test)
+      string(APPEND filter ":${test}")
+      math(EXPR index "${index} + ${suite_whole_shards}")
+    endwhile()
+    string(SUBSTRING "${filter}" 1 -1 filter)
+    set(entry "${suite_program}.Whole/${shard}")
+    add_test("${entry}" "${suite_exe}" "--gtest_filter=${filter}")
+    # Long, so started first (see the program's `.Whole` entry).
+    set_tests_properties("${entry}" PROPERTIES
+      WORKING_DIRECTORY "${suite_dir}" TIMEOUT 1800 COST 100000 ENVIRONMENT "${suite_env}")
+  endforeach()
+endif()
