@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "AllocationCount.h"
 #include "finch/FinG.h"
 #include "finch/FinSprite.h"
 #include "finch/FinState.h"
@@ -307,6 +308,40 @@ TEST_F(ExplosionTest, ARetryAfterABlastStartsFromTheIntactMap) {
     EXPECT_LT(retry->terrain->iso(640, 400), 0) << "ground again";
     game.frames(2);
     EXPECT_TRUE(near(game.pixel(640, 400), intact, 2)) << std::hex << game.pixel(640, 400) << " " << intact;
+}
+
+// Once a stage has seen a few explosions, one more takes its ring from the rings the stage made
+// at its start, its flash's and ring's tweens from those the tween manager discarded and its
+// sound from the front end's finished ones. What it still allocates is the display layer's
+// playing of the sound (a new channel and audio source each time, with their listeners and the
+// audio library's source) and the vector library's own work painting the two discs; that figure
+// may only fall.
+TEST_F(ExplosionTest, AWarmExplosionAllocatesOnlyForItsSoundsChannelAndTheDiscsPainting) {
+#if !defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "counts allocations through the address sanitizer's hooks";
+#else
+    constexpr long kAllocations = 47;
+    // Each blast's sound (1.5 s) has ended before the next, as between turns.
+    const auto blast = [&](int i) { state->explosion(100 + 60 * i, i % 2 ? 560 : 620, kRadius); };
+    for (int i = 0; i < 4; ++i) {
+        blast(i);
+        game.seconds(2);
+    }
+    ASSERT_TRUE(testsupport::allocationHooksInstalled());
+    const int32_t waves = state->shockwaveGroup->length;
+    const int32_t sounds = FinG::sound->list->length;
+    for (int i = 4; i < 8; ++i) {
+        SCOPED_TRACE(i);
+        testsupport::AllocationCount count;
+        blast(i);
+        const long made = count.stop();
+        EXPECT_LE(made, kAllocations);
+        EXPECT_EQ(wave(waves + i - 4)->alpha, 1) << "a ring of its own, never used before";
+        game.seconds(2);
+    }
+    EXPECT_EQ(state->shockwaveGroup->length, waves + 4);
+    EXPECT_EQ(FinG::sound->list->length, sounds) << "each blast played a finished sound again";
+#endif
 }
 
 }  // namespace
