@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "AllocationCount.h"
+#include "Eventually.h"
 #include "finch/FinG.h"
 #include "finch/FinSprite.h"
 #include "finch/FinState.h"
@@ -321,26 +322,33 @@ TEST_F(ExplosionTest, AWarmExplosionAllocatesOnlyForItsSoundsChannelAndTheDiscsP
     GTEST_SKIP() << "counts allocations through the address sanitizer's hooks";
 #else
     constexpr long kAllocations = 47;
-    // Each blast's sound (1.5 s) has ended before the next, as between turns.
-    const auto blast = [&](int i) { state->explosion(100 + 60 * i, i % 2 ? 560 : 620, kRadius); };
-    for (int i = 0; i < 4; ++i) {
-        blast(i);
-        game.seconds(2);
-    }
+    // As between turns, each blast's sound has ended before the next: its end comes from the
+    // audio source's own clock.
+    const auto soundsEnded = [] {
+        for (const auto& member : *FinG::sound->list->members)
+            if (member && member->exists) return false;
+        return true;
+    };
+    const auto blast = [&](int i) {
+        state->explosion(100 + 60 * i, i % 2 ? 560 : 620, kRadius);
+        game.frames(1);
+        return testsupport::eventually(soundsEnded, [&] { game.frames(1); });
+    };
+    for (int i = 0; i < 4; ++i) ASSERT_TRUE(blast(i));
     ASSERT_TRUE(testsupport::allocationHooksInstalled());
     const int32_t waves = state->shockwaveGroup->length;
     const int32_t sounds = FinG::sound->list->length;
     for (int i = 4; i < 8; ++i) {
         SCOPED_TRACE(i);
         testsupport::AllocationCount count;
-        blast(i);
-        const long made = count.stop();
-        EXPECT_LE(made, kAllocations);
+        state->explosion(100 + 60 * i, i % 2 ? 560 : 620, kRadius);
+        EXPECT_LE(count.stop(), kAllocations);
         EXPECT_EQ(wave(waves + i - 4)->alpha, 1) << "a ring of its own, never used before";
-        game.seconds(2);
+        game.frames(1);
+        ASSERT_TRUE(testsupport::eventually(soundsEnded, [&] { game.frames(1); }));
     }
     EXPECT_EQ(state->shockwaveGroup->length, waves + 4);
-    EXPECT_EQ(FinG::sound->list->length, sounds) << "each blast played a finished sound again";
+    EXPECT_EQ(FinG::sound->list->length, sounds) << "each blast played an ended sound again";
 #endif
 }
 
