@@ -29,6 +29,9 @@ public:
         }
     }
     [[nodiscard]] int32_t refCount() const noexcept { return refCount_; }
+    // Nothing but the one reference its holder has reaches the object, weakly or strongly: a
+    // holder that keeps spent objects for reuse may hand this one out again unnoticed.
+    [[nodiscard]] bool heldOnlyOnce() const noexcept { return refCount_ == 1 && (!weak_ || weak_->links == 1); }
 
     // The registered class of this object, or null when its class is not reached by name.
     [[nodiscard]] virtual const ClassInfo* getClass() const { return nullptr; }

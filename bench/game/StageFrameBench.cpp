@@ -11,7 +11,9 @@
 // - an explosion end to end on map a as its set-up builds it: the blast's effects, both discs,
 //   the cells under them rebuilt, the mask copied into the full picture and that picture
 //   uploaded to its texture, up to the end of glFinish (limit 4 ms); the frames drawn before it
-//   are finished first, so that their rasterising is not counted.
+//   are finished first, so that their rasterising is not counted. As between turns, each blast's
+//   sound has ended before the next, after a warm-up of a few blasts; its heap allocations
+//   (operator new) go against a goal of none.
 // Reported: ms, the ratio to the limit and heap allocations per frame, step or explosion.
 #include <benchmark/benchmark.h>
 
@@ -154,6 +156,13 @@ void BM_StageExplosion(benchmark::State& state) {
     stage.game.readBack(false);
     stage.game.frames(30);
     heron::display::BitmapData& full = *play->fullSpr->get_pixels();
+    // Long enough for a blast's sound (1.5 s) to end.
+    constexpr int kFramesBetween = 100;
+    // The warm-up's blasts lie right of both rows.
+    for (const double y : {560.0, 620.0, 560.0, 620.0}) {
+        play->explosion(1230, y, 50);
+        stage.game.frames(kFramesBetween);
+    }
     // Fresh ground each time: two rows of blasts along the map's floor.
     int blast = 0;
     double seconds = 0;
@@ -176,7 +185,7 @@ void BM_StageExplosion(benchmark::State& state) {
         seconds += std::chrono::duration<double>(end - start).count();
         uploadSeconds += std::chrono::duration<double>(end - blasted).count();
         state.PauseTiming();
-        stage.game.frames(2);
+        stage.game.frames(kFramesBetween);
         glFinish();
         state.ResumeTiming();
     }

@@ -58,6 +58,12 @@ runtime::Ref<FinBasic> FinTypedGroup::remove(const runtime::Ref<FinBasic>& basic
     return removed;
 }
 
+void FinTypedGroup::reserve(size_t count) {
+    if (!members) return;
+    members->reserve(count);
+    memberIndex_.reserve(count);
+}
+
 runtime::Ref<FinBasic> FinTypedGroup::makeMember(const runtime::ClassInfo* objectClass, const Factory& objectFactory) {
     if (objectFactory) return add(objectFactory());
     if (objectClass) return add(runtime::Ref<FinBasic>(dynamic_cast<FinBasic*>(objectClass->create().get())));

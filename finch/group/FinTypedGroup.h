@@ -5,9 +5,10 @@
 // members added or removed by a member's own update are tolerated.
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
-#include <unordered_set>
 #include <vector>
 
 #include "finch/FinBasic.h"
@@ -21,6 +22,72 @@ class ClassInfo;
 }
 
 namespace finch::group {
+
+// The set of a group's members by identity: open addressing over one array, so that adding a
+// member allocates nothing while the array has room (`reserve` makes room ahead of time).
+class MemberIndex {
+public:
+    [[nodiscard]] bool contains(const FinBasic* basic) const noexcept {
+        if (slots_.empty() || !basic) return false;
+        for (size_t i = home(basic);; i = next(i)) {
+            if (slots_[i] == basic) return true;
+            if (!slots_[i]) return false;
+        }
+    }
+    void insert(const FinBasic* basic) {
+        if (!basic || contains(basic)) return;
+        if ((size_ + 1) * 2 > slots_.size()) rehash(std::max<size_t>(16, slots_.size() * 2));
+        size_t i = home(basic);
+        while (slots_[i]) i = next(i);
+        slots_[i] = basic;
+        ++size_;
+    }
+    void erase(const FinBasic* basic) noexcept {
+        if (slots_.empty() || !basic) return;
+        size_t i = home(basic);
+        while (slots_[i] != basic) {
+            if (!slots_[i]) return;
+            i = next(i);
+        }
+        slots_[i] = nullptr;
+        --size_;
+        // Entries after the gap that would no longer be found move back into it.
+        for (size_t j = next(i); slots_[j]; j = next(j)) {
+            const size_t want = home(slots_[j]);
+            if ((j > i && (want <= i || want > j)) || (j < i && want <= i && want > j)) {
+                slots_[i] = slots_[j];
+                slots_[j] = nullptr;
+                i = j;
+            }
+        }
+    }
+    void clear() noexcept {
+        std::fill(slots_.begin(), slots_.end(), nullptr);
+        size_ = 0;
+    }
+    // Room for this many members in all.
+    void reserve(size_t count) {
+        size_t want = 16;
+        while (want < count * 2) want *= 2;
+        if (want > slots_.size()) rehash(want);
+    }
+
+private:
+    [[nodiscard]] size_t home(const FinBasic* basic) const noexcept {
+        return static_cast<size_t>((reinterpret_cast<uintptr_t>(basic) >> 4) * 0x9E3779B97F4A7C15ull) & (slots_.size() - 1);
+    }
+    [[nodiscard]] size_t next(size_t i) const noexcept { return (i + 1) & (slots_.size() - 1); }
+    void rehash(size_t capacity) {
+        std::vector<const FinBasic*> old(capacity, nullptr);
+        old.swap(slots_);
+        size_ = 0;
+        for (const FinBasic* basic : old)
+            if (basic) insert(basic);
+    }
+
+    std::vector<const FinBasic*> slots_;
+    size_t size_ = 0;
+};
 
 class FinTypedGroup : public FinBasic {
     RUNTIME_CLASS(FinTypedGroup);
@@ -56,6 +123,8 @@ class FinTypedGroup : public FinBasic {
     virtual void onMemberRemove(const runtime::Ref<FinBasic>& basic);
 
     [[nodiscard]] bool isMember(const FinBasic* basic) const { return basic && memberIndex_.contains(basic); }
+    // Room for this many members, so that adding up to that many allocates nothing.
+    void reserve(size_t count);
 
     // Null (nullopt) once the group is destroyed. Changed only through the group's operations,
     // which keep the index below in step with it.
@@ -68,7 +137,7 @@ class FinTypedGroup : public FinBasic {
 
 private:
     // The members by identity, so that add's duplicate test does not walk the list.
-    std::unordered_set<const FinBasic*> memberIndex_;
+    MemberIndex memberIndex_;
     // No free slot lies below this index, so getFirstNull does not walk the filled front.
     mutable size_t firstFree_ = 0;
 

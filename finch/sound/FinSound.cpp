@@ -187,8 +187,14 @@ void FinSound::reset() {
     _radius = 0;
     _proximityPan = false;
     autoDestroy = false;
-    if (_transform) _transform->pan = 0;
-    else _transform = runtime::make<heron::media::SoundTransform>(1, 0);
+    if (_transform) {
+        _transform->pan = 0;
+    } else if (spareTransform_ && spareTransform_->heldOnlyOnce()) {
+        _transform = std::move(spareTransform_);
+        *_transform = heron::media::SoundTransform(1, 0);
+    } else {
+        _transform = runtime::make<heron::media::SoundTransform>(1, 0);
+    }
     set_visible(false);
     amplitude = 0;
     amplitudeLeft = 0;
@@ -201,6 +207,7 @@ void FinSound::destroy() {
         runtime::Ref<FinSound> self(this);
         in->remove(self);
     }
+    if (_transform) spareTransform_ = std::move(_transform);
     _transform = nullptr;
     set_exists(false);
     set_active(false);

@@ -95,6 +95,9 @@ class FinSound : public FinBasic {
 private:
     void dropChannel_();
 
+    // The transform `destroy` let go of, made new again by `reset` when nothing else holds it.
+    runtime::Ref<heron::media::SoundTransform> spareTransform_;
+
     // Kept to be removed by identity; each reaches the sound weakly, as the channel or the
     // display-layer sound may outlive it.
     heron::events::EventListener onStopped_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "finch/tweens/FinTweenManager.h"
 #include "finch/tweens/misc/VarTween.h"
@@ -17,14 +18,25 @@ Ref<FinTweenManager> FinTween::globalManager;
 FinTween::FinTween(const Ref<runtime::DynamicObject>& options) : FinTween(options, nullptr) {}
 
 FinTween::FinTween(const Ref<runtime::DynamicObject>& givenOptions, const Ref<FinTweenManager>& givenManager) {
-    Ref<runtime::DynamicObject> options = resolveTweenOptions(givenOptions);
-    set_type(options->get("type").toInt32());
-    onStart = runtime::fromValue<Callback>(options->get("onStart"));
-    onUpdate = runtime::fromValue<Callback>(options->get("onUpdate"));
-    onComplete = runtime::fromValue<Callback>(options->get("onComplete"));
-    ease = runtime::fromValue<Ease>(options->get("ease"));
-    setDelays(runtime::fromValue<std::optional<double>>(options->get("startDelay")),
-              runtime::fromValue<std::optional<double>>(options->get("loopDelay")));
+    configure_(givenOptions, givenManager);
+}
+
+void FinTween::configure_(const Ref<runtime::DynamicObject>& givenOptions, const Ref<FinTweenManager>& givenManager) {
+    active = finished = backward = _running = _waitingForRestart = false;
+    executions = 0;
+    duration = scale = startDelay = loopDelay = _secondsSinceStart = _delayToUse = 0;
+    _chainedTweens.reset();
+    _nextTweenInChain = nullptr;
+    // Without a record every option is absent: the defaults, and no record to make for them.
+    const Ref<runtime::DynamicObject> options = givenOptions ? resolveTweenOptions(givenOptions) : nullptr;
+    const auto option = [&options](std::string_view name) { return options ? options->get(name) : Value(); };
+    set_type(options ? option("type").toInt32() : TYPE_DISCARD);
+    onStart = runtime::fromValue<Callback>(option("onStart"));
+    onUpdate = runtime::fromValue<Callback>(option("onUpdate"));
+    onComplete = runtime::fromValue<Callback>(option("onComplete"));
+    ease = runtime::fromValue<Ease>(option("ease"));
+    setDelays(runtime::fromValue<std::optional<double>>(option("startDelay")),
+              runtime::fromValue<std::optional<double>>(option("loopDelay")));
     manager = givenManager ? givenManager : globalManager;
 }
 

@@ -98,6 +98,9 @@ class FinTween : public runtime::Object, public util::IFinDestroyable {
     static runtime::Ref<FinTweenManager> globalManager;
 
 protected:
+    // Every field as a new tween of these options and this manager has it; a tween the manager
+    // takes again after it was discarded starts from here as well.
+    void configure_(const runtime::Ref<runtime::DynamicObject>& options, const runtime::Ref<FinTweenManager>& manager);
     // Runs a callback of this tween from the stack, so that it may destroy the tween or replace
     // itself while it runs; it goes back into its field unless it was replaced or released.
     void runCallback(Callback FinTween::*slot);

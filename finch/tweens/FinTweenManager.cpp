@@ -1,5 +1,7 @@
 #include "finch/tweens/FinTweenManager.h"
 
+#include <typeinfo>
+
 #include "finch/FinG.h"
 #include "finch/tweens/misc/VarTween.h"
 #include "runtime/ClassInfo.h"
@@ -25,15 +27,35 @@ void FinTweenManager::destroy() {
 
 Ref<misc::VarTween> FinTweenManager::tween(const Value& object, const Value& values, double duration,
                                            const Ref<runtime::DynamicObject>& options) {
-    auto t = runtime::make<misc::VarTween>(options, Ref<FinTweenManager>(this));
+    Ref<misc::VarTween> t;
+    for (size_t i = spare_.size(); i-- > 0;) {
+        if (!spare_[i]->heldOnlyOnce()) continue;
+        t = std::move(spare_[i]);
+        spare_[i] = std::move(spare_.back());
+        spare_.pop_back();
+        t->reconfigure_(options, Ref<FinTweenManager>(this));
+        break;
+    }
+    if (!t) t = runtime::make<misc::VarTween>(options, Ref<FinTweenManager>(this));
     t->tween(object, values, duration);
     return add(t);
+}
+
+void FinTweenManager::keepForReuse_(FinTween& tween) {
+    // Only the manager's own kind: a subclass would come back as a plain property tween.
+    if (spare_.size() >= kSpareLimit || typeid(tween) != typeid(misc::VarTween)) return;
+    for (const Ref<misc::VarTween>& kept : spare_)
+        if (kept.get() == &tween) return;
+    spare_.push_back(Ref<misc::VarTween>(static_cast<misc::VarTween*>(&tween)));
 }
 
 void FinTweenManager::removeTween(FinTween& tween, bool destroy) {
     Ref<FinTween> hold(&tween);
     tween.set_active(false);
-    if (destroy) tween.destroy();
+    if (destroy) {
+        tween.destroy();
+        keepForReuse_(tween);
+    }
     for (size_t i = 0; i < _tweens.size(); ++i) {
         if (_tweens[i].get() == &tween) {
             _tweens[i] = _tweens.back();
@@ -49,6 +71,7 @@ void FinTweenManager::clear() {
         if (!tween) continue;
         tween->set_active(false);
         tween->destroy();
+        keepForReuse_(*tween);
     }
     _tweens.clear();
 }

@@ -47,6 +47,12 @@ class FinTweenManager : public FinBasic {
     std::vector<runtime::Ref<FinTween>> _tweens;
 
 private:
+    // Property tweens this manager discarded, taken again by `tween` once nothing else holds
+    // them: a game that starts a short tween now and then keeps a bounded set of them.
+    std::vector<runtime::Ref<misc::VarTween>> spare_;
+    static constexpr size_t kSpareLimit = 32;
+    void keepForReuse_(FinTween& tween);
+
     // `clear` as the state switch calls it: through a weak link, so that a manager dropped without
     // `destroy` is never reached.
     runtime::Function<void()> _clearOnSwitch;

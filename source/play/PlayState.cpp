@@ -37,6 +37,7 @@
 #include "source/play/CollisionGroups.h"
 #include "source/play/Player.h"
 #include "source/play/PowerSprite.h"
+#include "source/play/Shockwave.h"
 #include "source/play/Terrain.h"
 #include "wren/utils/Assets.h"
 #include "wren/utils/Log.h"
@@ -246,6 +247,9 @@ void PlayState::create() {
     dustParticles->angle->set(0, 360);
     add(dustParticles);
     add(shockwaveGroup);
+    shockwaveGroup->reserve(kShockwaveReserve);
+    shockwaveReserve_.reserve(kShockwaveReserve);
+    while (shockwaveReserve_.size() < kShockwaveReserve) shockwaveReserve_.push_back(runtime::make<Shockwave>());
     add(healthBarGroup);
 
     flashSprite = runtime::make<FinSprite>(0, 0);
@@ -343,6 +347,8 @@ EndState PlayState::checkEndState() const {
 
 void PlayState::destroy() {
     FinState::destroy();
+    for (const auto& wave : shockwaveReserve_) wave->destroy();
+    shockwaveReserve_.clear();
     if (terrain) terrain->destroy();
     if (damageMask) damageMask->destroy();
 }

@@ -42,6 +42,7 @@ namespace play {
 
 class Actor;
 class PowerSprite;
+class Shockwave;
 class Terrain;
 
 // How the stage stands: both sides alive, the player's side alone (won), or no player left (lost).
@@ -79,6 +80,9 @@ class PlayState : public finch::FinState {
     // Distances of the aim marker and the charge meter from the actor's middle.
     static constexpr double kAimDistance = 100;
     static constexpr double kPowerDistance = 24;
+    // Rings made with the stage, one for each explosion of a long stage: a blast takes a new ring
+    // every time and only makes one when these are used up.
+    static constexpr size_t kShockwaveReserve = 64;
 
     std::string map;
     runtime::Ref<finch::FinSprite> emptySpr;
@@ -126,6 +130,8 @@ private:
     runtime::Ref<kite::geom::AABB> craterBox_;
     runtime::Ref<heron::geom::Rectangle> damageRect_;
     runtime::Ref<heron::geom::Point> damagePoint_;
+    // The rings not yet handed to an explosion, the next one last.
+    std::vector<runtime::Ref<Shockwave>> shockwaveReserve_;
     // The values of every flash's tween, and the clip of the empty picture, moved to each box.
     runtime::Ref<runtime::DynamicObject> flashTo_;
     runtime::Ref<finch::math::FinRect> holesClip_;

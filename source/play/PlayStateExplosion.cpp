@@ -61,8 +61,12 @@ void PlayState::explosion(double x, double y, double radius) {
     }
     finch::tweens::FinTween::tween(runtime::Value(flashSprite), runtime::Value(flashTo_), kFlashDuration);
 
-    const auto wave = runtime::cast<Shockwave>(shockwaveGroup->recycle(
-        &Shockwave::classInfo(), [] { return runtime::Ref<finch::FinBasic>(runtime::make<Shockwave>()); }));
+    const auto wave = runtime::cast<Shockwave>(shockwaveGroup->recycle(&Shockwave::classInfo(), [this] {
+        if (shockwaveReserve_.empty()) return runtime::Ref<finch::FinBasic>(runtime::make<Shockwave>());
+        runtime::Ref<finch::FinBasic> fresh = std::move(shockwaveReserve_.back());
+        shockwaveReserve_.pop_back();
+        return fresh;
+    }));
     wave->reset(x, y);
     wave->start(radius);
 

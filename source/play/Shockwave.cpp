@@ -15,8 +15,12 @@ RUNTIME_REGISTER_CLASS(play::Shockwave, "play.Shockwave", finch::FinSprite) {
 
 namespace play {
 
-Shockwave::Shockwave() : finch::FinSprite(0, 0, runtime::Value(AssetPaths::SHOCKWAVE)) {
+Shockwave::Shockwave()
+    : finch::FinSprite(0, 0, runtime::Value(AssetPaths::SHOCKWAVE)),
+      tweenTo_(runtime::make<runtime::DynamicObject>()) {
     offset->set(kRingRadius, kRingRadius);
+    tweenTo_->set("alpha", runtime::Value(0));
+    tweenTo_->set("uniformScale", runtime::Value(0));
 }
 
 void Shockwave::reset(double nx, double ny) {
@@ -26,11 +30,9 @@ void Shockwave::reset(double nx, double ny) {
 
 void Shockwave::start(double radius) {
     uniformScale = radius / kRingRadius;
-    auto values = runtime::make<runtime::DynamicObject>();
-    values->set("alpha", runtime::Value(0));
-    values->set("uniformScale", runtime::Value(4 * radius / kRingRadius));
-    finch::tweens::FinTween::tween(runtime::Value(runtime::Ref<Shockwave>(this)), runtime::Value(values), kDuration,
-                                   runtime::make<runtime::DynamicObject>());
+    tweenTo_->set("uniformScale", runtime::Value(4 * radius / kRingRadius));
+    // No options are the empty ones: linear, once.
+    finch::tweens::FinTween::tween(runtime::Value(runtime::Ref<Shockwave>(this)), runtime::Value(tweenTo_), kDuration);
 }
 
 void Shockwave::update(double elapsed) {

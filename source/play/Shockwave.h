@@ -5,6 +5,8 @@
 
 #include "finch/FinSprite.h"
 #include "runtime/ClassDecl.h"
+#include "runtime/Ref.h"
+#include "runtime/Value.h"
 
 namespace play {
 
@@ -23,6 +25,11 @@ class Shockwave : public finch::FinSprite {
 
     // Both axes' scale; the tween writes it by name.
     double uniformScale = 0;
+
+private:
+    // The end values of the ring's tween, made with the sprite so that starting the ring
+    // allocates nothing.
+    runtime::Ref<runtime::DynamicObject> tweenTo_;
 };
 
 }  // namespace play

@@ -167,6 +167,12 @@ Value Assets::getAsset(const std::string& id, const Text& type, bool useCache) {
 }
 
 bool Assets::exists(const std::string& id, const Text& type) {
+    // An id without a library names the default one and is its own symbol: asked as it is, no
+    // copy of it is made.
+    if (id.find(':') == std::string::npos) {
+        Ref<AssetLibrary> library = getLibrary(std::string());
+        return library && library->exists(id, type ? type : Text("BINARY"));
+    }
     const Split split = splitId(id);
     Ref<AssetLibrary> library = getLibrary(split.library);
     if (!library) return false;

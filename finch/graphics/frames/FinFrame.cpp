@@ -180,27 +180,30 @@ Ref<BitmapData> FinFrame::paintRotatedAndFlipped(Ref<BitmapData> bmd, const hero
 }
 
 Ref<FinFrame> FinFrame::clipTo(FinRect& rect, Ref<FinFrame> clippedFrame) {
+    // The clipped frame's last rectangle, when nothing else holds it, becomes its new one; a
+    // sprite clipped again and again then takes nothing from the pool.
+    Ref<FinRect> spent;
     if (!clippedFrame) {
         clippedFrame = runtime::make<FinFrame>(parent, angle);
     } else {
         clippedFrame->parent = parent;
         clippedFrame->angle = angle;
-        util::FinDestroyUtil::put(clippedFrame->frame);
+        spent = std::move(clippedFrame->frame);
         clippedFrame->set_frame(nullptr);
+        if (spent && !spent->heldOnlyOnce()) spent = util::FinDestroyUtil::put(spent);
     }
     clippedFrame->sourceSize->copyFromPoint(*sourceSize);
     clippedFrame->name = name;
     if (type == EMPTY) {
+        util::FinDestroyUtil::put(spent);
         clippedFrame->type = EMPTY;
         clippedFrame->offset->set(0, 0);
         return clippedFrame;
     }
-    Ref<FinRect> local = angle != 0 ? FinRect::fromPool(0, 0, frame->height, frame->width)
-                                    : FinRect::fromPool(0, 0, frame->width, frame->height);
+    FinRect local(0, 0, angle != 0 ? frame->height : frame->width, angle != 0 ? frame->width : frame->height);
     rect.x -= offset->x;
     rect.y -= offset->y;
-    Ref<FinRect> visible = local->intersection(rect);
-    local->put();
+    Ref<FinRect> visible = local.intersection(rect, spent ? spent : FinRect::fromPool(0, 0, 0, 0));
     if (visible->width == 0 || visible->height == 0) {
         clippedFrame->type = EMPTY;
         visible->set(0, 0, 0, 0);

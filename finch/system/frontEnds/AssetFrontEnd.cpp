@@ -18,12 +18,12 @@ using heron::utils::Assets;
 AssetFrontEnd::AssetFrontEnd() {
     // Bound to this front end without keeping it alive: it holds its own functions.
     runtime::Weak<AssetFrontEnd> self(this);
-    getAssetUnsafe = [self](std::string id, FinAssetType type, bool useCache) {
+    getAssetUnsafe = [self](const std::string& id, FinAssetType type, bool useCache) {
         runtime::Ref<AssetFrontEnd> alive = self.lock();
         return alive ? alive->getHeronAssetUnsafe(id, type, useCache) : runtime::Value();
     };
-    exists = [](std::string id, FinAssetType type) { return Assets::exists(id, FinAssetType_Impl_::toHeronType(type)); };
-    isLocal = [](std::string id, FinAssetType type, bool useCache) {
+    exists = [](const std::string& id, FinAssetType type) { return Assets::exists(id, FinAssetType_Impl_::toHeronType(type)); };
+    isLocal = [](const std::string& id, FinAssetType type, bool useCache) {
         return Assets::isLocal(id, FinAssetType_Impl_::toHeronType(type), useCache);
     };
 }

@@ -31,9 +31,9 @@ class AssetFrontEnd : public runtime::Object {
                                           debug::log::LogStyle* logStyle = nullptr) const;
 
     // Replaceable; never null.
-    runtime::Function<runtime::Value(std::string, FinAssetType, bool)> getAssetUnsafe;
-    runtime::Function<bool(std::string, FinAssetType)> exists;
-    runtime::Function<bool(std::string, FinAssetType, bool)> isLocal;
+    runtime::Function<runtime::Value(const std::string&, FinAssetType, bool)> getAssetUnsafe;
+    runtime::Function<bool(const std::string&, FinAssetType)> exists;
+    runtime::Function<bool(const std::string&, FinAssetType, bool)> isLocal;
 };
 
 }  // namespace finch::system::frontEnds

@@ -98,10 +98,10 @@ runtime::Ref<FinSound> SoundFrontEnd::load(const runtime::Value& asset, double s
 runtime::Ref<FinSound> SoundFrontEnd::play(const runtime::Value& asset, double soundVolume, bool looped,
                                            const runtime::Ref<FinSoundGroup>& group, bool autoDestroy,
                                            const Callback& onComplete) {
-    runtime::Value resolved = asset;
+    // An identifier becomes its sound, or null; any other asset is handed on as it is.
+    runtime::Value resolved;
     if (asset.isString()) {
-        const std::string id = asset.toString();
-        resolved = runtime::Value();
+        const std::string& id = asset.asString();
         if (FinG::assets->exists(id, std::string("sound"))) {
             resolved = runtime::Value(FinG::assets->getAssetUnsafe(id, std::string("sound"), true).as<heron::media::Sound>());
         } else {
@@ -111,7 +111,7 @@ runtime::Ref<FinSound> SoundFrontEnd::play(const runtime::Value& asset, double s
         }
     }
     runtime::Ref<FinSound> sound = recycle_();
-    sound->loadEmbedded(resolved, looped, autoDestroy, onComplete);
+    sound->loadEmbedded(asset.isString() ? resolved : asset, looped, autoDestroy, onComplete);
     return loadHelper(sound, soundVolume, group, true);
 }
 

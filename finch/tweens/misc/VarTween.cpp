@@ -59,7 +59,7 @@ VarTween::VarTween(const Ref<runtime::DynamicObject>& options) : FinTween(option
 VarTween::VarTween(const Ref<runtime::DynamicObject>& options, const Ref<FinTweenManager>& manager) : FinTween(options, manager) {}
 
 void VarTween::addProperty(Value object, std::string field, double startValue, double range) {
-    if (!_propertyInfos) _propertyInfos.emplace();
+    if (!_propertyInfos) _propertyInfos.emplace(std::move(spareInfos_));
     const runtime::FieldInfo* access = nullptr;
     if (object.type() == Value::Type::Object) {
         if (const runtime::ClassInfo* c = object.classOf()) access = c->findField(field);
@@ -89,7 +89,7 @@ VarTween& VarTween::tween(const Value& object, const Value& values, double newDu
     _object = object;
     _properties = values;
     clearProperties();
-    _propertyInfos.emplace();
+    _propertyInfos.emplace(std::move(spareInfos_));
     duration = newDuration;
     start();
     initializeVars();
@@ -100,7 +100,7 @@ void VarTween::initializeVars() {
     if (!holdsProperties(_properties)) {
         throw runtime::Exception("Unsupported properties container - use an object containing key/value pairs.");
     }
-    for (const std::string& fieldName : _properties.fieldNames()) {
+    const auto add = [this](const std::string& fieldName) {
         Value target = _object;
         size_t from = 0;
         for (size_t dot = fieldName.find('.'); dot != std::string::npos; dot = fieldName.find('.', from)) {
@@ -112,7 +112,13 @@ void VarTween::initializeVars() {
             from = dot + 1;
         }
         addProperty(target, fieldName.substr(from), NaN, _properties.field(fieldName).toFloat());
+    };
+    // A record's names are read where they are kept, without a list of their copies.
+    if (const runtime::DynamicObject* record = _properties.asAnonymous()) {
+        for (size_t i = 0; i < record->size(); ++i) add(record->fields()[i].first);
+        return;
     }
+    for (const std::string& fieldName : _properties.fieldNames()) add(fieldName);
 }
 
 Value VarTween::read(size_t i) const {
@@ -176,9 +182,21 @@ void VarTween::update(double elapsed) {
 }
 
 void VarTween::clearProperties() {
+    if (_propertyInfos) {
+        // The list's room is kept for the next list this tween builds.
+        _propertyInfos->clear();
+        spareInfos_ = std::move(*_propertyInfos);
+    }
     _propertyInfos.reset();
     nearWrites_ = {};
     farWrites_.clear();
+}
+
+void VarTween::reconfigure_(const Ref<runtime::DynamicObject>& options, const Ref<FinTweenManager>& manager) {
+    _object = nullptr;
+    _properties = nullptr;
+    clearProperties();
+    configure_(options, manager);
 }
 
 void VarTween::destroy() {

@@ -56,6 +56,9 @@ class VarTween : public FinTween {
 
     // Empties the property list and its write records.
     void clearProperties();
+    // As a new tween of these options and this manager: a discarded tween that nothing else
+    // holds any more, taken again by its manager.
+    void reconfigure_(const runtime::Ref<runtime::DynamicObject>& options, const runtime::Ref<FinTweenManager>& manager);
     // Appends a property record and its write record, looking the property's setter up once.
     void addProperty(runtime::Value object, std::string field, double startValue, double range);
     // The write record of each entry of `_propertyInfos`, in the same order.
@@ -73,6 +76,8 @@ private:
     static constexpr size_t kNearWrites = 2;
     alignas(64) std::array<Write, kNearWrites> nearWrites_{};
     std::vector<Write> farWrites_;
+    // The room of the last property list, empty, for the next one.
+    std::vector<PropertyInfo> spareInfos_;
 
     // Writes entry i at the current scale; false, writing nothing, where the list has ended.
     [[gnu::always_inline]] inline bool write(size_t i, const Write& w);

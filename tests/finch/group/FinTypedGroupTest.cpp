@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -239,6 +241,33 @@ TEST_F(Groups, KillReviveAndByName) {
         EXPECT_NE(info->findMethod(m), nullptr);
     }
     EXPECT_NE(runtime::ClassInfo::forName("finch.group.FinTypedContainer"), nullptr);
+}
+
+// The member index against std::set over many adds and removes of members that crowd into the
+// same stretch of its array, so that removals move the entries after a gap back into it.
+TEST(MemberIndexModel, AgreesWithASetThroughAddsAndRemoves) {
+    std::vector<Ref<FinBasic>> pool;
+    for (int i = 0; i < 200; ++i) pool.push_back(make<FinBasic>());
+    finch::group::MemberIndex index;
+    std::set<const FinBasic*> model;
+    std::mt19937 random(7);
+    for (int step = 0; step < 20000; ++step) {
+        const FinBasic* basic = pool[random() % (step < 10000 ? 40 : pool.size())].get();
+        if (random() % 3 == 0) {
+            index.erase(basic);
+            model.erase(basic);
+        } else {
+            index.insert(basic);
+            model.insert(basic);
+        }
+        if (step % 97 == 0) {
+            for (const auto& each : pool) ASSERT_EQ(index.contains(each.get()), model.count(each.get()) == 1) << step;
+        }
+    }
+    index.reserve(500);
+    for (const auto& each : pool) EXPECT_EQ(index.contains(each.get()), model.count(each.get()) == 1);
+    index.clear();
+    for (const auto& each : pool) EXPECT_FALSE(index.contains(each.get()));
 }
 
 }  // namespace

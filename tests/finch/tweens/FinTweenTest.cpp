@@ -5,6 +5,7 @@
 
 #include "finch/tweens/FinTween.h"
 #include "finch/tweens/FinTweenManager.h"
+#include "finch/tweens/misc/VarTween.h"
 #include "runtime/ClassInfo.h"
 
 namespace {
@@ -164,6 +165,40 @@ TEST_F(TweenFixture, ManagerListRules) {
     EXPECT_TRUE(manager->_tweens.empty());
     EXPECT_EQ(steps(1, 10), (Lines{""})) << "no cleared tween calls back";
     EXPECT_TRUE(c->onComplete.isNull());
+}
+
+// The manager takes a discarded property tween again only once nothing else holds it, and the
+// tween then runs as a new one of its new options would: no delay, callback or count of the old.
+TEST_F(TweenFixture, ADiscardedPropertyTweenComesBackAsNewOnlyWhenNothingHoldsIt) {
+    auto record = runtime::make<runtime::DynamicObject>();
+    record->set("x", Value(0));
+    const auto to = [](double x) {
+        auto values = runtime::make<runtime::DynamicObject>();
+        values->set("x", Value(x));
+        return Value(values);
+    };
+    Ref<finch::tweens::misc::VarTween> first = manager->tween(Value(record), to(10), 1, options(0, 0.5, 0.25));
+    steps(3, 1);
+    ASSERT_TRUE(manager->_tweens.empty()) << "discarded";
+    const FinTween* spent = first.get();
+    auto held = manager->tween(Value(record), to(4), 1);
+    EXPECT_NE(held.get(), spent) << "still held by the caller";
+    manager->remove(held);
+
+    first = nullptr;
+    auto again = manager->tween(Value(record), to(20), 2);
+    EXPECT_EQ(again.get(), spent);
+    EXPECT_EQ(again->type, FinTween::TYPE_DISCARD);
+    EXPECT_EQ(again->startDelay, 0);
+    EXPECT_EQ(again->loopDelay, 0);
+    EXPECT_EQ(again->executions, 0);
+    EXPECT_TRUE(again->onStart.isNull() && again->onUpdate.isNull() && again->onComplete.isNull());
+    EXPECT_TRUE(again->active);
+    EXPECT_EQ(manager->_tweens, (std::vector<Ref<FinTween>>{again}));
+    ASSERT_TRUE(again->_propertyInfos);
+    EXPECT_EQ(again->_propertyInfos->size(), 1u);
+    EXPECT_EQ(steps(1, 1), (Lines{""}));
+    EXPECT_DOUBLE_EQ(record->get("x").toFloat(), 15) << "half way from where the first left it to 20";
 }
 
 TEST_F(TweenFixture, CallbacksMayDestroyTheirTween) {

@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include "AllocationCount.h"
+#include "Eventually.h"
 #include "finch/FinG.h"
 #include "finch/FinSprite.h"
 #include "finch/FinState.h"
@@ -307,6 +309,47 @@ TEST_F(ExplosionTest, ARetryAfterABlastStartsFromTheIntactMap) {
     EXPECT_LT(retry->terrain->iso(640, 400), 0) << "ground again";
     game.frames(2);
     EXPECT_TRUE(near(game.pixel(640, 400), intact, 2)) << std::hex << game.pixel(640, 400) << " " << intact;
+}
+
+// Once a stage has seen a few explosions, one more takes its ring from the rings the stage made
+// at its start, its flash's and ring's tweens from those the tween manager discarded and its
+// sound from the front end's finished ones. What it still allocates is the display layer's
+// playing of the sound (a new channel and audio source each time, with their listeners and the
+// audio library's source) and the vector library's own work painting the two discs; that figure
+// may only fall.
+TEST_F(ExplosionTest, AWarmExplosionAllocatesOnlyForItsSoundsChannelAndTheDiscsPainting) {
+#if !defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "counts allocations through the address sanitizer's hooks";
+#else
+    constexpr long kAllocations = 47;
+    // As between turns, each blast's sound has ended before the next: its end comes from the
+    // audio source's own clock.
+    const auto soundsEnded = [] {
+        for (const auto& member : *FinG::sound->list->members)
+            if (member && member->exists) return false;
+        return true;
+    };
+    const auto blast = [&](int i) {
+        state->explosion(100 + 60 * i, i % 2 ? 560 : 620, kRadius);
+        game.frames(1);
+        return testsupport::eventually(soundsEnded, [&] { game.frames(1); });
+    };
+    for (int i = 0; i < 4; ++i) ASSERT_TRUE(blast(i));
+    ASSERT_TRUE(testsupport::allocationHooksInstalled());
+    const int32_t waves = state->shockwaveGroup->length;
+    const int32_t sounds = FinG::sound->list->length;
+    for (int i = 4; i < 8; ++i) {
+        SCOPED_TRACE(i);
+        testsupport::AllocationCount count;
+        state->explosion(100 + 60 * i, i % 2 ? 560 : 620, kRadius);
+        EXPECT_LE(count.stop(), kAllocations);
+        EXPECT_EQ(wave(waves + i - 4)->alpha, 1) << "a ring of its own, never used before";
+        game.frames(1);
+        ASSERT_TRUE(testsupport::eventually(soundsEnded, [&] { game.frames(1); }));
+    }
+    EXPECT_EQ(state->shockwaveGroup->length, waves + 4);
+    EXPECT_EQ(FinG::sound->list->length, sounds) << "each blast played an ended sound again";
+#endif
 }
 
 }  // namespace

@@ -31,14 +31,14 @@ PlayStageFixture::PlayStageFixture() {
     getAsset_ = assets.getAssetUnsafe;
     exists_ = assets.exists;
     isLocal_ = assets.isLocal;
-    assets.getAssetUnsafe = [this](std::string id, std::optional<std::string> type, bool cache) {
+    assets.getAssetUnsafe = [this](const std::string& id, std::optional<std::string> type, bool cache) {
         if (const std::string* json = served(id)) return runtime::Value(*json);
         return getAsset_(id, type, cache);
     };
-    assets.exists = [this](std::string id, std::optional<std::string> type) {
+    assets.exists = [this](const std::string& id, std::optional<std::string> type) {
         return served(id) != nullptr || exists_(id, type);
     };
-    assets.isLocal = [this](std::string id, std::optional<std::string> type, bool cache) {
+    assets.isLocal = [this](const std::string& id, std::optional<std::string> type, bool cache) {
         return served(id) != nullptr || isLocal_(id, type, cache);
     };
     onError_ = [this](runtime::Value data, runtime::Value) { errors_.push_back(data.toString()); };

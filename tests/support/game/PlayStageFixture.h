@@ -60,9 +60,9 @@ private:
 
     bool ready_ = false;
     std::map<std::string, std::string> served_;
-    runtime::Function<runtime::Value(std::string, std::optional<std::string>, bool)> getAsset_;
-    runtime::Function<bool(std::string, std::optional<std::string>)> exists_;
-    runtime::Function<bool(std::string, std::optional<std::string>, bool)> isLocal_;
+    runtime::Function<runtime::Value(const std::string&, std::optional<std::string>, bool)> getAsset_;
+    runtime::Function<bool(const std::string&, std::optional<std::string>)> exists_;
+    runtime::Function<bool(const std::string&, std::optional<std::string>, bool)> isLocal_;
     runtime::Ref<kite::phys::Body> floor_;
     std::vector<std::string> errors_;
     runtime::Function<void(runtime::Value, runtime::Value)> onError_;
