@@ -39,23 +39,10 @@ $(TEST_DIR)/build.ninja: | deps
 build-test: deps $(TEST_DIR)/build.ninja
 	cmake --build $(TEST_DIR) -j $(JOBS)
 
-# The ThreadSanitizer and clang builds run beside the tests, at low priority: the tests leave
-# cores idle as their longest programs finish, and the builds take what the tests leave.
-SIDE_LOG := build/side-builds.log
 test: build-test
-	@side=; \
-	if [ -z "$(CTEST_ARGS)" ]; then \
-	  echo "building build/tsan and build/fuzz beside the tests (log: $(SIDE_LOG))"; \
-	  setsid -w nice -n 10 $(MAKE) --no-print-directory build-tsan build-fuzz >$(SIDE_LOG) 2>&1 & side=$$!; \
-	fi; \
-	if ! (cd $(TEST_DIR) && ctest --output-on-failure --no-tests=error -j $(JOBS) $(CTEST_ARGS)); then \
-	  $(CURDIR)/scripts/failed-tests $(TEST_DIR)/Testing/Temporary; \
-	  [ -z "$$side" ] || kill -- -$$side 2>/dev/null; \
-	  exit 1; \
-	fi; \
-	[ -n "$$side" ] || exit 0; \
-	if ! wait $$side; then tail -n 80 $(SIDE_LOG); echo "make test: a build beside the tests failed; see $(SIDE_LOG)"; exit 1; fi; \
-	$(MAKE) --no-print-directory test-tsan fuzz-smoke
+	cd $(TEST_DIR) && ctest --output-on-failure --no-tests=error -j $(JOBS) $(CTEST_ARGS) || \
+	  { $(CURDIR)/scripts/failed-tests Testing/Temporary; exit 1; }
+	@if [ -z "$(CTEST_ARGS)" ]; then $(MAKE) --no-print-directory test-tsan fuzz-smoke; fi
 
 # Ten minutes of game time of the computer against the key bot, in the sanitizer build (a minute
 # of it runs in `make test`).
