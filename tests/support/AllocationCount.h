@@ -21,9 +21,11 @@ namespace testsupport {
 
 namespace allocation_count_detail {
 inline std::atomic<long> allocations{0};
-inline std::atomic<bool> counting{false};
+// Only the counting thread's allocations count: the audio mixer and the GL rasteriser allocate on
+// their own threads at times no test decides, and the count then drifted by one now and then.
+inline thread_local bool counting = false;
 inline void onAlloc(const volatile void*, size_t) {
-    if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1, std::memory_order_relaxed);
+    if (counting) allocations.fetch_add(1, std::memory_order_relaxed);
 }
 inline void onFree(const volatile void*) {}
 }  // namespace allocation_count_detail
@@ -36,7 +38,7 @@ inline bool allocationHooksInstalled() {
     return installed;
 }
 
-// The allocations made from its construction to `stop`; one runs at a time.
+// The allocations its thread made from its construction to `stop`; one runs at a time.
 class AllocationCount {
 public:
     AllocationCount() {
