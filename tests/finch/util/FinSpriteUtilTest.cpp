@@ -2,9 +2,11 @@
 // colour, and leaves what lies inside it as it was.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 #include <string>
 
+#include "AllocationCount.h"
 #include "finch/FinG.h"
 #include "finch/FinSprite.h"
 #include "finch/group/FinTypedSpriteGroup.h"
@@ -16,6 +18,7 @@
 #include "runtime/ClassInfo.h"
 #include "runtime/Exception.h"
 #include "runtime/Value.h"
+#include "wren/graphics/cairo/Cairo.h"
 
 namespace {
 
@@ -151,6 +154,55 @@ TEST_F(SpriteCircles, ByNameTheyRefuseNullAndOtherObjects) {
             }
         }
     }
+}
+
+// Once warm, a disc costs what the rasteriser allocates by itself for the two operations it takes:
+// filling the disc on the canvas and compositing the canvas onto the sprite. Those are measured on
+// bare contexts over the same two surfaces; anything made afresh per disc (a renderer, a context, a
+// canvas, a surface over the sprite's pixels, a pattern, a style) would come on top.
+TEST_F(SpriteCircles, AWarmDiscAllocatesOnlyWhatTheRasteriserDoesForItsFillAndItsComposite) {
+#if !defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "counts allocations through the address sanitizer's hooks";
+#else
+    constexpr double kRadius = 50;
+    constexpr uint32_t kBlack = 0xFF000000u;
+    auto s = runtime::make<FinSprite>();
+    s->makeGraphic(400, 200, 0xFFFF00FFu, true);
+    const auto disc = [&](int i) { FinSpriteUtil::drawCircle(*s, 60 + 40 * i, i % 2 ? 80 : 120, kRadius, kBlack); };
+    disc(0);
+    disc(1);
+    ASSERT_TRUE(testsupport::allocationHooksInstalled());
+    long most = 0;
+    for (int i = 2; i < 8; ++i) {
+        testsupport::AllocationCount count;
+        disc(i);
+        most = std::max(most, count.stop());
+    }
+
+    auto* canvas = dynamic_cast<heron::display::BitmapData*>(FinSpriteUtil::heronGfx->__bitmap.get());
+    ASSERT_TRUE(canvas && canvas->getSurface());
+    ASSERT_GE(canvas->height, 2 * kRadius) << "the canvas holds the whole disc";
+    auto fill = runtime::make<wren::graphics::cairo::Cairo>(*canvas->getSurface());
+    auto composite = runtime::make<wren::graphics::cairo::Cairo>(*s->get_pixels()->getSurface());
+    constexpr int32_t kEvenOdd = 1;
+    constexpr int32_t kSubpixel = 3;
+    fill->set_fillRule(kEvenOdd);
+    fill->set_antialias(kSubpixel);
+    fill->setSourceRGB(0, 0, 0);
+    const auto own = [&] {
+        fill->newPath();
+        fill->moveTo(2 * kRadius, kRadius);
+        fill->arc(kRadius, kRadius, kRadius, 0, 2 * 3.141592653589793);
+        fill->fillPreserve();
+        composite->setSourceSurface(*canvas->getSurface(), 100, 50);
+        composite->paint();
+    };
+    own();
+    testsupport::AllocationCount count;
+    own();
+    const long rasteriser = count.stop();
+    EXPECT_LE(most, rasteriser);
+#endif
 }
 
 }  // namespace
