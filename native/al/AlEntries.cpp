@@ -106,7 +106,14 @@ Value getSource3f(const Value& source, int32_t param) {
     alGetError();
     alGetSource3f(s->id, param, &v[0], &v[1], &v[2]);
     if (alGetError() != AL_NO_ERROR) return nullptr;
-    return Value::array({Value(double(v[0])), Value(double(v[1])), Value(double(v[2]))});
+    // Every playback reads its position: the answer's list is made again only while a caller
+    // still holds the last one.
+    static auto* answer = new runtime::Ref<runtime::Array>();
+    if (!*answer || !(*answer)->heldOnlyOnce()) *answer = runtime::make<runtime::Array>(std::vector<Value>(3));
+    auto& items = (*answer)->items;
+    items.resize(3);
+    for (size_t i = 0; i < 3; ++i) items[i] = Value(double(v[i]));
+    return Value(*answer);
 }
 
 float getSourcef(const Value& source, int32_t param) {
