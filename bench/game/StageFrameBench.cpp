@@ -27,9 +27,11 @@
 #include "GlesLimit.h"
 #include "Goal.h"
 #include "finch/FinBasic.h"
+#include "finch/FinG.h"
 #include "finch/FinSprite.h"
 #include "finch/addons/kite/FinKiteSpace.h"
 #include "finch/group/FinTypedGroup.h"
+#include "finch/system/frontEnds/SoundFrontEnd.h"
 #include "finch/math/FinPoint.h"
 #include "finch/ui/FinBar.h"
 #include "game/PlayStageFixture.h"
@@ -158,10 +160,21 @@ void BM_StageExplosion(benchmark::State& state) {
     heron::display::BitmapData& full = *play->fullSpr->get_pixels();
     // Long enough for a blast's sound (1.5 s) to end.
     constexpr int kFramesBetween = 100;
+    // The sound's end comes from the audio source's clock, not the frames': between blasts the
+    // frames go on until it has come, as between turns.
+    const auto framesUntilTheSoundEnded = [&] {
+        stage.game.frames(kFramesBetween);
+        const auto playing = [] {
+            for (const auto& member : *finch::FinG::sound->list->members)
+                if (member && member->exists) return true;
+            return false;
+        };
+        for (int i = 0; i < 600 && playing(); ++i) stage.game.frames(1);
+    };
     // The warm-up's blasts lie right of both rows.
     for (const double y : {560.0, 620.0, 560.0, 620.0}) {
         play->explosion(1230, y, 50);
-        stage.game.frames(kFramesBetween);
+        framesUntilTheSoundEnded();
     }
     // Fresh ground each time: two rows of blasts along the map's floor.
     int blast = 0;
@@ -185,7 +198,7 @@ void BM_StageExplosion(benchmark::State& state) {
         seconds += std::chrono::duration<double>(end - start).count();
         uploadSeconds += std::chrono::duration<double>(end - blasted).count();
         state.PauseTiming();
-        stage.game.frames(kFramesBetween);
+        framesUntilTheSoundEnded();
         glFinish();
         state.ResumeTiming();
     }

@@ -26,10 +26,10 @@ double clamp01(double v) { return std::isnan(v) ? 0 : std::clamp(v, 0.0, 1.0); }
 }  // namespace
 
 FinSound::FinSound() {
+    // Small enough to be copied into a channel's listeners without allocating, once for every
+    // playback; the sound takes it off every channel it put it on before it goes.
+    onStopped_ = [this](heron::events::Event&) { stopped(); };
     runtime::Weak<FinSound> weak(this);
-    onStopped_ = [weak](heron::events::Event&) {
-        if (runtime::Ref<FinSound> alive = weak.lock()) alive->stopped();
-    };
     onID3_ = [weak](heron::events::Event&) {
         if (runtime::Ref<FinSound> alive = weak.lock()) alive->gotID3();
     };
@@ -49,6 +49,8 @@ FinSound::~FinSound() {
         _channel->removeEventListener("soundComplete", onStopped_);
         _channel->stop();
     }
+    for (const runtime::Weak<heron::media::SoundChannel>& earlier : earlierChannels_)
+        if (runtime::Ref<heron::media::SoundChannel> channel = earlier.lock()) channel->removeEventListener("soundComplete", onStopped_);
     if (_sound) _sound->removeEventListener("id3", onID3_);
 }
 
@@ -130,6 +132,12 @@ void FinSound::startSound(double startAt) {
     if (!_sound) return;
     _time = startAt;
     _paused = false;
+    if (_channel) {
+        // Started again over a channel it still plays on: that one keeps its listener, and
+        // the sound must still take it off before it goes.
+        std::erase_if(earlierChannels_, [](const runtime::Weak<heron::media::SoundChannel>& c) { return c.expired(); });
+        earlierChannels_.emplace_back(_channel);
+    }
     _channel = _sound->play(_time, 0, _transform);
     if (_channel) {
         if (_channel->__audioSource) _channel->__audioSource->set_pitch(_pitch);

@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "finch/FinBasic.h"
 #include "heron/events/EventDispatcher.h"
@@ -98,8 +99,12 @@ private:
     // The transform `destroy` let go of, made new again by `reset` when nothing else holds it.
     runtime::Ref<heron::media::SoundTransform> spareTransform_;
 
-    // Kept to be removed by identity; each reaches the sound weakly, as the channel or the
-    // display-layer sound may outlive it.
+    // Channels that a start over a playing channel left listening: taken off them at the end.
+    std::vector<runtime::Weak<heron::media::SoundChannel>> earlierChannels_;
+
+    // Kept to be removed by identity. The completion listener reaches the sound directly, as it
+    // is taken off every channel; the others reach it weakly, as the display-layer sound may
+    // outlive it.
     heron::events::EventListener onStopped_;
     heron::events::EventListener onID3_;
     heron::events::EventListener onLoaded_;

@@ -71,14 +71,25 @@ EventDispatcher::EventDispatcher(runtime::Object* target) {
 void EventDispatcher::addEventListener(const std::string& type, const EventListener& listener, bool useCapture,
                                        int32_t priority, bool useWeakReference) {
     if (listener.isNull()) return;
-    if (!__eventMap) __eventMap = std::make_unique<std::unordered_map<std::string, Ref<TypeListeners>>>();
+    if (!__eventMap) __eventMap = spareMap_ ? std::move(spareMap_) : std::make_unique<EventMap_>();
 
     auto found = __eventMap->find(type);
     if (found == __eventMap->end()) {
+        // A kept entry is taken only when no dispatch still walks it.
+        if (!spareEntry_.empty()) {
+            TypeListeners& spare = *spareEntry_.mapped();
+            if (spare.heldOnlyOnce() && spare.list && spare.iterators.size() == 1 && !spare.iterators.front()->active &&
+                spare.list->items.empty()) {
+                spare.list->items.push_back(newListener_(listener, useCapture, priority, useWeakReference));
+                spare.iterators.front()->reset(spare.list);
+                spareEntry_.key() = type;
+                __eventMap->insert(std::move(spareEntry_));
+                return;
+            }
+        }
         auto entry = runtime::make<TypeListeners>();
         entry->list = runtime::make<ListenerList>();
-        entry->list->items.push_back(
-            runtime::make<_EventDispatcher::Listener>(listener, useCapture, priority, useWeakReference));
+        entry->list->items.push_back(newListener_(listener, useCapture, priority, useWeakReference));
         entry->iterators.push_back(runtime::make<DispatchIterator>(entry->list));
         __eventMap->emplace(type, std::move(entry));
         return;
@@ -91,8 +102,26 @@ void EventDispatcher::addEventListener(const std::string& type, const EventListe
     for (const auto& iterator : entry.iterators) {
         if (iterator->active) iterator->copy();
     }
-    __addListenerByPriority(*entry.list,
-                            runtime::make<_EventDispatcher::Listener>(listener, useCapture, priority, useWeakReference));
+    __addListenerByPriority(*entry.list, newListener_(listener, useCapture, priority, useWeakReference));
+}
+
+Ref<_EventDispatcher::Listener> EventDispatcher::newListener_(const EventListener& listener, bool useCapture,
+                                                              int32_t priority, bool useWeakReference) {
+    if (!retired_ || !retired_->heldOnlyOnce())
+        return runtime::make<_EventDispatcher::Listener>(listener, useCapture, priority, useWeakReference);
+    Ref<_EventDispatcher::Listener> record = std::move(retired_);
+    record->callback = listener;
+    record->useCapture = useCapture;
+    record->priority = priority;
+    record->useWeakReference = useWeakReference;
+    return record;
+}
+
+void EventDispatcher::retire_(Ref<_EventDispatcher::Listener> gone) {
+    // One that no dispatch is calling lets go of its callback at once: what it captured is not
+    // kept. One being called lets go when its call returns.
+    if (gone->heldOnlyOnce()) gone->callback = nullptr;
+    std::swap(retired_, gone);
 }
 
 void EventDispatcher::__addListenerByPriority(ListenerList& list, Ref<_EventDispatcher::Listener> listener) {
@@ -110,15 +139,21 @@ void EventDispatcher::removeEventListener(const std::string& type, const EventLi
     // The entry may be dropped below while dispatches still walk it.
     Ref<TypeListeners> entry = found->second;
     auto& items = entry->list->items;
+    Ref<_EventDispatcher::Listener> removed;
     for (size_t i = 0; i < items.size(); ++i) {
         if (!items[i]->match(listener, useCapture)) continue;
-        Ref<_EventDispatcher::Listener> removed = items[i];
+        removed = items[i];
         for (const auto& iterator : entry->iterators) iterator->remove(removed.get(), static_cast<int32_t>(i));
         items.erase(items.begin() + static_cast<std::ptrdiff_t>(i));
         break;
     }
-    if (items.empty()) __eventMap->erase(type);
-    if (__eventMap->empty()) __eventMap.reset();
+    if (items.empty()) {
+        auto node = __eventMap->extract(found);
+        if (spareEntry_.empty()) spareEntry_ = std::move(node);
+    }
+    if (__eventMap->empty()) spareMap_ = std::move(__eventMap);
+    // Last: letting go of its callback may run code that adds or removes listeners here.
+    if (removed) retire_(std::move(removed));
 }
 
 bool EventDispatcher::hasEventListener(const std::string& type) const {
@@ -181,6 +216,7 @@ bool EventDispatcher::__dispatchEvent(Event& event) {
             Ref<_EventDispatcher::Listener> listener = iterator->next();
             if (!listener || listener->useCapture != capture) continue;
             callListener_(*listener, event);
+            if (listener == retired_ && listener->refCount() == 2) listener->callback = nullptr;
             if (event.__isCanceledNow) break;
         }
     } catch (...) {

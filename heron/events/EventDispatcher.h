@@ -112,14 +112,25 @@ class EventDispatcher : public runtime::Object {
     static void __addListenerByPriority(_EventDispatcher::ListenerList& list,
                                         runtime::Ref<_EventDispatcher::Listener> listener);
 
+    using EventMap_ = std::unordered_map<std::string, runtime::Ref<_EventDispatcher::TypeListeners>>;
     // Null until the first listener is added and again once the last one is removed.
-    std::unique_ptr<std::unordered_map<std::string, runtime::Ref<_EventDispatcher::TypeListeners>>> __eventMap;
+    std::unique_ptr<EventMap_> __eventMap;
     // Events dispatched here name this object as their target when it is set; weak, as this
     // dispatcher may outlive it.
     runtime::Weak<runtime::Object> __targetDispatcher;
 
 private:
     static void callListener_(_EventDispatcher::Listener& listener, Event& event);
+
+    // What the last removals emptied, kept so that a listener taken out and added again (one
+    // for each playback of a reused sound channel) makes nothing new: the map, one type's entry
+    // with its list and iterator, and the last listener record taken out.
+    [[nodiscard]] runtime::Ref<_EventDispatcher::Listener> newListener_(const EventListener& listener, bool useCapture,
+                                                                       int32_t priority, bool useWeakReference);
+    void retire_(runtime::Ref<_EventDispatcher::Listener> gone);
+    std::unique_ptr<EventMap_> spareMap_;
+    EventMap_::node_type spareEntry_;
+    runtime::Ref<_EventDispatcher::Listener> retired_;
 };
 
 }  // namespace heron::events

@@ -127,11 +127,21 @@ int32_t Sound::get_length() const {
 
 Ref<SoundChannel> Sound::play(double startTime, int32_t loops, const Ref<SoundTransform>& sndTransform) {
     if (SoundMixer::__soundChannels.size() >= sound_detail::kChannelLimit) return nullptr;
-    Ref<SoundTransform> transform = sndTransform ? sndTransform->clone() : runtime::make<SoundTransform>();
+    // An ended channel that nothing reaches any more plays this one, with its transform and an
+    // ended audio source, as new ones would.
+    Ref<SoundChannel> reused = SoundChannel::reuse_();
+    Ref<SoundTransform> transform;
+    if (reused && reused->__soundTransform && reused->__soundTransform->heldOnlyOnce()) {
+        transform = std::move(reused->__soundTransform);
+        *transform = sndTransform ? SoundTransform(sndTransform->volume, sndTransform->pan) : SoundTransform();
+    } else {
+        transform = sndTransform ? sndTransform->clone() : runtime::make<SoundTransform>();
+    }
     const double pan = SoundMixer::combinedPan_(transform->pan);
     const double volume = SoundMixer::combinedVolume_(transform->volume);
 
-    auto source = runtime::make<AudioSource>(__buffer);
+    Ref<AudioSource> source = AudioSource::reuse_(__buffer);
+    if (!source) source = runtime::make<AudioSource>(__buffer);
     source->offset = runtime::toInt32(std::trunc(startTime));
     if (loops > 1) source->set_loops(loops - 1);
     source->set_gain(volume);
@@ -140,7 +150,13 @@ Ref<SoundChannel> Sound::play(double startTime, int32_t loops, const Ref<SoundTr
     position->z = -1.0 * std::sqrt(1.0 - pan * pan);
     source->set_position(position);
 
-    auto channel = runtime::make<SoundChannel>(Ref<Sound>(this), __urlLoading ? nullptr : source, transform);
+    Ref<SoundChannel> channel;
+    if (reused) {
+        channel = std::move(reused);
+        channel->reopen_(Ref<Sound>(this), __urlLoading ? nullptr : source, transform);
+    } else {
+        channel = runtime::make<SoundChannel>(Ref<Sound>(this), __urlLoading ? nullptr : source, transform);
+    }
     if (__urlLoading) {
         releasePendingChannel();
         __pendingAudioSource = source;

@@ -1,5 +1,6 @@
 #include "heron/media/SoundChannel.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -32,8 +33,17 @@ UpdateListener watchListener(SoundChannel* channel) {
     return UpdateListener::bind(channel, &SoundChannel::watchBuffers);
 }
 
-runtime::Function<void()> completeListener(SoundChannel* channel) {
-    return runtime::Function<void()>::bind(channel, &SoundChannel::audioSource_onComplete);
+// As many as the mixer lets play at once.
+constexpr size_t kSpareLimit = 32;
+
+// Never destroyed, as the audio sources they may lead to.
+std::vector<Ref<SoundChannel>>& spare() {
+    static auto* list = [] {
+        auto* made = new std::vector<Ref<SoundChannel>>();
+        made->reserve(kSpareLimit);
+        return made;
+    }();
+    return *list;
 }
 
 }  // namespace soundchannel_detail
@@ -43,14 +53,61 @@ SoundChannel::SoundChannel(const Ref<Sound>& sound, const Ref<wren::media::Audio
                            const Ref<SoundTransform>& transform)
     : events::EventDispatcher(this),
       __sound(sound),
-      __soundTransform(transform ? transform : runtime::make<SoundTransform>()) {
+      __soundTransform(transform ? transform : runtime::make<SoundTransform>()),
+      completeListener_([this] { audioSource_onComplete(); }) {
     __initAudioSource(source);
     SoundMixer::__registerSoundChannel(Ref<SoundChannel>(this));
 }
 
+Ref<SoundChannel> SoundChannel::reuse_() {
+    auto& spares = soundchannel_detail::spare();
+    for (size_t i = spares.size(); i-- > 0;) {
+        if (!spares[i]->reusable_()) continue;
+        Ref<SoundChannel> channel = std::move(spares[i]);
+        spares[i] = std::move(spares.back());
+        spares.pop_back();
+        return channel;
+    }
+    return nullptr;
+}
+
+void SoundChannel::reopen_(const Ref<Sound>& sound, const Ref<wren::media::AudioSource>& source,
+                           const Ref<SoundTransform>& transform) {
+    __numberOfBuffers = 3;
+    __sound = sound;
+    leftPeak = 1;
+    rightPeak = 1;
+    __soundTransform = transform ? transform : runtime::make<SoundTransform>();
+    __initAudioSource(source);
+    SoundMixer::__registerSoundChannel(Ref<SoundChannel>(this));
+}
+
+bool SoundChannel::reusable_() const {
+    // The dispatcher's link to itself as the target of its events is the one weak reference an
+    // unreached channel has; a listener left on it would hear the next playback.
+    const int32_t ownLinks = __targetDispatcher.get() == this ? 2 : 1;
+    return refCount() == 1 && weakControl_()->links == ownLinks && !__isValid && !__audioSource && !__eventMap &&
+           __alSource.isNull() && !__sampleDataEvent;
+}
+
+void SoundChannel::keepForReuse_() {
+    // A stream's channel keeps its buffers and request event; it is not taken again.
+    if (__sampleDataEvent) return;
+    auto& spares = soundchannel_detail::spare();
+    for (const Ref<SoundChannel>& kept : spares)
+        if (kept.get() == this) return;
+    if (spares.size() >= soundchannel_detail::kSpareLimit) {
+        // One still held elsewhere will not come back soon; this one takes its place.
+        auto held = std::find_if(spares.begin(), spares.end(), [](const Ref<SoundChannel>& c) { return c->refCount() > 1; });
+        if (held != spares.end()) *held = Ref<SoundChannel>(this);
+        return;
+    }
+    spares.push_back(Ref<SoundChannel>(this));
+}
+
 SoundChannel::~SoundChannel() {
     // A channel dropped while its source still plays takes its listener off the source first.
-    if (__audioSource) __audioSource->onComplete->remove(soundchannel_detail::completeListener(this));
+    if (__audioSource) __audioSource->onComplete->remove(completeListener_);
     if (!__alSource.isNull()) {
         if (auto* app = wren::app::Application::current) app->onUpdate->remove(soundchannel_detail::watchListener(this));
     }
@@ -59,7 +116,7 @@ SoundChannel::~SoundChannel() {
 void SoundChannel::__initAudioSource(const Ref<wren::media::AudioSource>& source) {
     __audioSource = source;
     if (!source) return;
-    source->onComplete->add(soundchannel_detail::completeListener(this));
+    source->onComplete->add(completeListener_);
     __isValid = true;
     source->play();
 }
@@ -70,14 +127,16 @@ void SoundChannel::audioSource_onComplete() {
     __dispose();
     auto complete = runtime::make<events::Event>("soundComplete");
     dispatchEvent(*complete);
+    keepForReuse_();
 }
 
 void SoundChannel::__dispose() {
     if (!__isValid) return;
     Ref<wren::media::AudioSource> source = std::move(__audioSource);
-    source->onComplete->remove(soundchannel_detail::completeListener(this));
+    source->onComplete->remove(completeListener_);
     source->dispose();
     __isValid = false;
+    wren::media::AudioSource::keepForReuse_(std::move(source));
 }
 
 void SoundChannel::stop() {
@@ -96,6 +155,7 @@ void SoundChannel::stop() {
     }
     __audioSource->stop();
     __dispose();
+    keepForReuse_();
 }
 
 double SoundChannel::get_position() const {

@@ -10,6 +10,7 @@
 #include "heron/events/EventDispatcher.h"
 #include "heron/utils/ByteArray.h"
 #include "runtime/ClassDecl.h"
+#include "runtime/Function.h"
 #include "runtime/Ref.h"
 #include "runtime/Value.h"
 #include "wren/utils/Int16Array.h"
@@ -46,6 +47,13 @@ class SoundChannel : public events::EventDispatcher {
     // Takes volume and pan and applies them with the mixer's transform; null changes nothing.
     runtime::Ref<SoundTransform> set_soundTransform(const runtime::Ref<SoundTransform>& value);
 
+    // A channel that has ended and that nothing else reaches, kept by the last `stop` or
+    // completion, or null: `Sound.play` starts it again as a new one through `reopen_`.
+    [[nodiscard]] static runtime::Ref<SoundChannel> reuse_();
+    // What the constructor does, on a channel that `reuse_` handed out.
+    void reopen_(const runtime::Ref<Sound>& sound, const runtime::Ref<wren::media::AudioSource>& source,
+                 const runtime::Ref<SoundTransform>& transform);
+
     void __initAudioSource(const runtime::Ref<wren::media::AudioSource>& source);
     void __startSampleData();
     void __updateTransform();
@@ -68,6 +76,14 @@ class SoundChannel : public events::EventDispatcher {
     runtime::Value __emptyBuffers;
 
 private:
+    // Kept for `reuse_` once it has ended.
+    void keepForReuse_();
+    [[nodiscard]] bool reusable_() const;
+
+    // One closure for every registration with a source: copied into the source's list without
+    // allocating, and removed by its identity.
+    runtime::Function<void()> completeListener_;
+
     // Converts the event's answer and hands its own frame count of 16-bit stereo to `buffer`.
     void uploadAnswer(const runtime::Value& buffer, int32_t frames);
     void endStream();

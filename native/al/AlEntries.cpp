@@ -15,9 +15,17 @@ using runtime::Value;
 // Counts beyond this are a caller's mistake, not a real request for OpenAL objects.
 constexpr int32_t kMaxBatch = 4096;
 
-AlSource* sourceOf(const Value& v) {
+// The live source a handle names, as it was left.
+AlSource* liveSource(const Value& v) {
     auto* s = dynamic_cast<AlSource*>(v.asObject().get());
     return s && s->live ? s : nullptr;
+}
+
+// The live source a handle names, with a detach it recorded carried out.
+AlSource* sourceOf(const Value& v) {
+    AlSource* s = liveSource(v);
+    if (s) s->settle();
+    return s;
 }
 
 AlBuffer* bufferOf(const Value& v) {
@@ -64,18 +72,17 @@ void deleteBuffers(int32_t count, const Value& list) {
 }
 
 void deleteSource(const Value& v) {
-    if (auto* s = sourceOf(v)) s->destroy();
+    if (auto* s = liveSource(v)) s->destroy();
 }
 
 void distanceModel(int32_t model) { alDistanceModel(model); }
 
 Value genSource() {
     if (!alcGetCurrentContext()) return runtime::native::failed("OpenAL could not make a source: no current audio context");
-    ALuint id = 0;
-    alGetError();
-    alGenSources(1, &id);
-    if (const ALenum code = alGetError(); code != AL_NO_ERROR) return alFailed("OpenAL could not make a source", code);
-    return Value(runtime::make<AlSource>(id));
+    ALenum code = AL_NO_ERROR;
+    runtime::Ref<AlSource> source = AlSource::make(&code);
+    if (!source) return alFailed("OpenAL could not make a source", code);
+    return Value(source);
 }
 
 Value genBuffer() {
@@ -106,7 +113,14 @@ Value getSource3f(const Value& source, int32_t param) {
     alGetError();
     alGetSource3f(s->id, param, &v[0], &v[1], &v[2]);
     if (alGetError() != AL_NO_ERROR) return nullptr;
-    return Value::array({Value(double(v[0])), Value(double(v[1])), Value(double(v[2]))});
+    // Every playback reads its position: the answer's list is made again only while a caller
+    // still holds the last one.
+    static auto* answer = new runtime::Ref<runtime::Array>();
+    if (!*answer || !(*answer)->heldOnlyOnce()) *answer = runtime::make<runtime::Array>(std::vector<Value>(3));
+    auto& items = (*answer)->items;
+    items.resize(3);
+    for (size_t i = 0; i < 3; ++i) items[i] = Value(double(v[i]));
+    return Value(*answer);
 }
 
 float getSourcef(const Value& source, int32_t param) {
@@ -155,6 +169,7 @@ void sourceQueueBuffers(const Value& source, int32_t count, const Value& list) {
         ids.push_back(b->id);
     }
     alSourceQueueBuffers(s->id, count, ids.data());
+    s->attached = 0;
 }
 
 Value sourceUnqueueBuffers(const Value& source, int32_t count) {
@@ -163,6 +178,7 @@ Value sourceUnqueueBuffers(const Value& source, int32_t count) {
     std::vector<ALuint> ids(static_cast<size_t>(count));
     alGetError();
     alSourceUnqueueBuffers(s->id, count, ids.data());
+    s->attached = 0;
     if (alGetError() != AL_NO_ERROR) return nullptr;
     std::vector<Value> items;
     items.reserve(ids.size());
@@ -174,16 +190,22 @@ Value sourceUnqueueBuffers(const Value& source, int32_t count) {
 }
 
 void source3f(const Value& source, int32_t param, float x, float y, float z) {
-    if (auto* s = sourceOf(source)) alSource3f(s->id, param, x, y, z);
+    if (auto* s = sourceOf(source)) {
+        s->touched(param);
+        alSource3f(s->id, param, x, y, z);
+    }
 }
 
 void sourcef(const Value& source, int32_t param, float value) {
-    if (auto* s = sourceOf(source)) alSourcef(s->id, param, value);
+    if (auto* s = sourceOf(source)) {
+        s->touched(param);
+        alSourcef(s->id, param, value);
+    }
 }
 
 // The value is an integer, a buffer handle, or null (0, which detaches a buffer).
 void sourcei(const Value& source, int32_t param, const Value& value) {
-    auto* s = sourceOf(source);
+    auto* s = liveSource(source);
     if (!s) return;
     ALint v = 0;
     if (value.isObject()) {
@@ -193,6 +215,12 @@ void sourcei(const Value& source, int32_t param, const Value& value) {
     } else if (!value.isNull()) {
         v = value.toInt32();
     }
+    if (param == AL_BUFFER) {
+        s->attach(static_cast<ALuint>(v));
+        return;
+    }
+    s->settle();
+    s->touched(param);
     alSourcei(s->id, param, v);
 }
 

@@ -54,8 +54,14 @@ public:
                 break;
             }
         }
-        __listeners.insert(__listeners.begin() + static_cast<std::ptrdiff_t>(at),
-                           runtime::make<Registration>(std::move(listener)));
+        runtime::Ref<Registration> registration;
+        if (retired_ && retired_->heldOnlyOnce()) {
+            registration = std::move(retired_);
+            registration->listener = std::move(listener);
+        } else {
+            registration = runtime::make<Registration>(std::move(listener));
+        }
+        __listeners.insert(__listeners.begin() + static_cast<std::ptrdiff_t>(at), std::move(registration));
         __priorities.insert(__priorities.begin() + static_cast<std::ptrdiff_t>(at), priority);
         __repeat.insert(__repeat.begin() + static_cast<std::ptrdiff_t>(at), !once);
         for (Cursor* c = cursors_; c; c = c->outer) {
@@ -107,6 +113,9 @@ public:
             // Held for the call: the listener may remove its own registration while it runs.
             const runtime::Ref<Registration> running = __listeners[cursor.index];
             running->listener(args...);
+            // A registration taken out during its own call lets go of its listener once no
+            // other dispatch is calling it either.
+            if (running == retired_ && running->refCount() == 2) running->listener = nullptr;
             if (!cursor.currentGone) {
                 if (__repeat[cursor.index]) {
                     ++cursor.index;
@@ -139,6 +148,7 @@ private:
     };
 
     void eraseAt(size_t at) {
+        runtime::Ref<Registration> gone = std::move(__listeners[at]);
         __listeners.erase(__listeners.begin() + static_cast<std::ptrdiff_t>(at));
         __priorities.erase(__priorities.begin() + static_cast<std::ptrdiff_t>(at));
         __repeat.erase(__repeat.begin() + static_cast<std::ptrdiff_t>(at));
@@ -149,10 +159,17 @@ private:
                 c->currentGone = true;
             }
         }
+        // Kept for the next registration, so that a listener taken out and added again (a
+        // playback's completion on a reused audio source) makes no new record. One that no
+        // dispatch is calling lets go of its listener at once: what it captured is not kept.
+        if (gone->heldOnlyOnce()) gone->listener = nullptr;
+        std::swap(retired_, gone);
     }
 
     // Innermost running dispatch first; nested dispatches of the same list stack up here.
     Cursor* cursors_ = nullptr;
+    // The last registration taken out, reused by the next `add` once nothing else holds it.
+    runtime::Ref<Registration> retired_;
 
     // A listener against a function value given by name: a typed wrapper of a function value is
     // compared by the value it carries.

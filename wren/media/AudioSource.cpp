@@ -1,5 +1,8 @@
 #include "wren/media/AudioSource.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "wren/_internal/backend/native/NativeAudioSource.h"
 #include "runtime/ClassInfo.h"
 
@@ -45,6 +48,64 @@ AudioSource::AudioSource(Ref<AudioBuffer> buffer, int32_t offset, std::optional<
     if (length && *length != 0) __backend->setLength(*length);
     __backend->setLoops(loops);
     if (this->buffer) __backend->init();
+}
+
+namespace {
+namespace audio_source_detail {
+
+// As many as the mixer lets play at once.
+constexpr size_t kSpareLimit = 32;
+
+// Never destroyed: a kept source holds its buffer and engine, which must not go after the
+// audio device at the program's exit.
+std::vector<Ref<AudioSource>>& spare() {
+    static auto* list = [] {
+        auto* made = new std::vector<Ref<AudioSource>>();
+        made->reserve(kSpareLimit);
+        return made;
+    }();
+    return *list;
+}
+
+}  // namespace audio_source_detail
+}  // namespace
+
+void AudioSource::keepForReuse_(Ref<AudioSource> source) {
+    if (!source) return;
+    auto& spares = audio_source_detail::spare();
+    for (const Ref<AudioSource>& kept : spares)
+        if (kept == source) return;
+    if (spares.size() >= audio_source_detail::kSpareLimit) {
+        // One still held elsewhere will not come back soon; the new one takes its place.
+        auto held = std::find_if(spares.begin(), spares.end(), [](const Ref<AudioSource>& s) { return !s->heldOnlyOnce(); });
+        if (held == spares.end()) return;
+        *held = std::move(source);
+        return;
+    }
+    spares.push_back(std::move(source));
+}
+
+bool AudioSource::reusable_() const {
+    // Whoever still reaches the source, its completion event or its engine would see it play again.
+    return heldOnlyOnce() && onComplete && onComplete->heldOnlyOnce() && onComplete->__listeners.empty() && __backend &&
+           __backend->parent == this && __backend->reusable_();
+}
+
+Ref<AudioSource> AudioSource::reuse_(const Ref<AudioBuffer>& buffer) {
+    auto& spares = audio_source_detail::spare();
+    for (size_t i = spares.size(); i-- > 0;) {
+        if (!spares[i]->reusable_()) continue;
+        Ref<AudioSource> source = std::move(spares[i]);
+        spares[i] = std::move(spares.back());
+        spares.pop_back();
+        source->onComplete->canceled = false;
+        source->buffer = buffer;
+        source->offset = 0;
+        source->__backend->reopen_(source.get());
+        if (source->buffer) source->__backend->init();
+        return source;
+    }
+    return nullptr;
 }
 
 // The engine's back-link goes with this source: its timers must not outlive it.

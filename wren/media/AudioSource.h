@@ -43,10 +43,19 @@ class AudioSource : public runtime::Object {
     // Copies the components; returns the engine's own position object.
     runtime::Ref<math::Vector4> set_position(const runtime::Ref<math::Vector4>& value);
 
+    // A source that a channel has disposed of, kept to be taken again as a new one.
+    static void keepForReuse_(runtime::Ref<AudioSource> source);
+    // A kept source that nothing else reaches, made new over `buffer` as the constructor makes
+    // one with the default offset, length and loop count; null when there is none.
+    [[nodiscard]] static runtime::Ref<AudioSource> reuse_(const runtime::Ref<AudioBuffer>& buffer);
+
     runtime::Ref<app::_Event_Void_Void> onComplete;
     runtime::Ref<AudioBuffer> buffer;
     int32_t offset = 0;
     runtime::Ref<_internal::backend::native::NativeAudioSource> __backend;
+
+private:
+    [[nodiscard]] bool reusable_() const;
 };
 
 }  // namespace wren::media

@@ -3,10 +3,13 @@
 #include <cmath>
 #include <limits>
 
+#include "AllocationCount.h"
 #include "SoundTestFixture.h"
 #include "finch/FinObject.h"
 #include "finch/sound/FinSound.h"
 #include "finch/sound/FinSoundGroup.h"
+#include "wren/_internal/backend/native/NativeApplication.h"
+#include "wren/system/Timer.h"
 #include "../system/LogCapture.h"
 
 using finch::sound::FinSound;
@@ -236,4 +239,39 @@ TEST_F(SoundTest, GroupsHoldASoundOnceAndMoveItBetweenThem) {
     b->add(s);
     s->destroy();
     EXPECT_TRUE(b->sounds.empty()) << "destroy leaves the group";
+}
+
+// The game's effects as between turns: the front end plays a sound whose last playback has ended,
+// taking the same framework sound, channel and audio source again, and allocates nothing.
+TEST_F(SoundTest, AWarmPlayOfAnEndedSoundThroughTheFrontEndAllocatesNothing) {
+#if !defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "counts allocations through the address sanitizer's hooks";
+#else
+    auto sound = tone(2205);
+    // Every timer due at once: the playback's completion comes from the next update.
+    const auto endPlayback = [&] {
+        for (auto& t : wren::system::Timer::runningTimers)
+            if (t) t->nextFireTime = -1e300;
+        app->__backend->updateTimer();
+    };
+    for (int i = 0; i < 3; ++i) {
+        auto played = finch::FinG::sound->play(runtime::Value(sound));
+        ASSERT_TRUE(played->_channel);
+        endPlayback();
+        ASSERT_FALSE(played->exists) << "an effect lets go of itself when it ends";
+    }
+    const int32_t sounds = finch::FinG::sound->list->length;
+    ASSERT_TRUE(testsupport::allocationHooksInstalled());
+
+    testsupport::AllocationCount count;
+    auto played = finch::FinG::sound->play(runtime::Value(sound));
+    EXPECT_EQ(count.stop(), 0);
+
+    EXPECT_EQ(finch::FinG::sound->list->length, sounds);
+    ASSERT_TRUE(played->_channel && played->_channel->__isValid);
+    EXPECT_TRUE(played->active);
+    endPlayback();
+    EXPECT_FALSE(played->exists);
+    EXPECT_FALSE(played->_channel);
+#endif
 }

@@ -313,15 +313,14 @@ TEST_F(ExplosionTest, ARetryAfterABlastStartsFromTheIntactMap) {
 
 // Once a stage has seen a few explosions, one more takes its ring from the rings the stage made
 // at its start, its flash's and ring's tweens from those the tween manager discarded and its
-// sound from the front end's finished ones. What it still allocates is the display layer's
-// playing of the sound (a new channel and audio source each time, with their listeners and the
-// audio library's source) and the vector library's own work painting the two discs; that figure
-// may only fall.
-TEST_F(ExplosionTest, AWarmExplosionAllocatesOnlyForItsSoundsChannelAndTheDiscsPainting) {
+// sound from the front end's finished ones, played on an ended channel and audio source down to
+// the audio library's source. What it still allocates is the vector library's own work painting
+// the two discs (14 to 17 times); that figure may only fall.
+TEST_F(ExplosionTest, AWarmExplosionAllocatesOnlyForTheDiscsPainting) {
 #if !defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "counts allocations through the address sanitizer's hooks";
 #else
-    constexpr long kAllocations = 47;
+    constexpr long kAllocations = 17;
     // As between turns, each blast's sound has ended before the next: its end comes from the
     // audio source's own clock.
     const auto soundsEnded = [] {

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <vector>
 
+#include "AllocationCount.h"
 #include "MediaFixture.h"
 #include "TempDir.h"
 #include "heron/errors/Error.h"
@@ -221,4 +222,52 @@ TEST_F(MediaTest, SampleDataStreamsThatCannotStartEndWithoutKeepingASlot) {
         }
         EXPECT_TRUE(SoundMixer::__soundChannels.empty());
     }
+}
+
+// A playback over an ended channel, its transform and its ended audio source (as between turns
+// of the game) makes nothing new, down to the audio library's source; what the caller still
+// holds is never taken again, and the new playback behaves as a new one.
+TEST_F(MediaTest, AWarmPlayOfAnEndedSoundAllocatesNothingAndNeverTakesAHeldChannel) {
+#if !defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "counts allocations through the address sanitizer's hooks";
+#else
+    auto sound = toneSound(2205);
+    auto transform = runtime::make<SoundTransform>(0.5, -0.25);
+    transform->leftToRight = 0.7;
+    int ended = 0;
+    const heron::events::EventListener heard = [&ended](heron::events::Event&) { ++ended; };
+    const auto playToItsEnd = [&] {
+        Ref<SoundChannel> channel = sound->play(100, 0, transform);
+        channel->addEventListener("soundComplete", heard);
+        update();
+        channel->removeEventListener("soundComplete", heard);
+        return channel;
+    };
+    const Ref<SoundChannel> held = playToItsEnd();
+    for (int i = 0; i < 3; ++i) (void)playToItsEnd();
+    ASSERT_EQ(ended, 4);
+    ASSERT_TRUE(testsupport::allocationHooksInstalled());
+
+    testsupport::AllocationCount count;
+    Ref<SoundChannel> channel = sound->play(100, 0, transform);
+    channel->addEventListener("soundComplete", heard);
+    EXPECT_EQ(count.stop(), 0);
+
+    EXPECT_NE(channel, held) << "a channel its caller still holds is never played again";
+    EXPECT_FALSE(held->__isValid);
+    EXPECT_EQ(held->get_position(), 0);
+    ASSERT_TRUE(channel->__isValid);
+    EXPECT_EQ(SoundMixer::__soundChannels.size(), 1u);
+    EXPECT_GE(channel->get_position(), 100);
+    const auto kept = channel->get_soundTransform();
+    EXPECT_EQ(kept->volume, 0.5);
+    EXPECT_EQ(kept->pan, -0.25);
+    EXPECT_EQ(channel->__soundTransform->leftToRight, 0) << "the channel's transform is a clone's";
+    EXPECT_NE(channel->__soundTransform, transform);
+    EXPECT_EQ(channel->__audioSource->get_position()->x, -0.25);
+    update();
+    EXPECT_EQ(ended, 5) << "the reused playback completes as a new one";
+    EXPECT_FALSE(channel->__isValid);
+    EXPECT_TRUE(SoundMixer::__soundChannels.empty());
+#endif
 }

@@ -106,6 +106,48 @@ TEST(AlDevice, ContextsDevicesAndBufferHandlesComeBackAsTheSameObjects) {
     entry<"ov">("wren_al_delete_buffer")(single);
 }
 
+// A deleted source's name comes back for the next source made, as a handle that starts as a new
+// source: the deleted handle, still held, stays deleted, and a buffer it left attached can still
+// be deleted.
+TEST(AlDevice, ADeletedSourceComesBackOnlyAsAHandleThatStartsNew) {
+    AudioDevice audio;
+    ASSERT_FALSE(audio.context.isNull());
+    auto bufferOf = [](const Value& source) { return entry<"oio">("wren_al_get_sourcei")(source, AL_BUFFER); };
+    Value tone = toneBuffer(kToneRate, 100);
+    Value source = entry<"o">("wren_al_gen_source")();
+    entry<"oiov">("wren_al_sourcei")(source, AL_BUFFER, tone);
+    entry<"oiov">("wren_al_sourcei")(source, AL_BUFFER, Value());
+    EXPECT_TRUE(bufferOf(source).isNull()) << "a detach reads as done";
+    entry<"oiov">("wren_al_sourcei")(source, AL_BUFFER, tone);
+    EXPECT_TRUE(bufferOf(source) == tone);
+    entry<"oifv">("wren_al_sourcef")(source, AL_GAIN, 0.25f);
+    entry<"oifffv">("wren_al_source3f")(source, AL_POSITION, 0.5f, 0.0f, -0.75f);
+    entry<"ov">("wren_al_source_play")(source);
+    entry<"oiov">("wren_al_sourcei")(source, AL_BUFFER, Value());
+    entry<"ov">("wren_al_delete_source")(source);
+    const ALuint name = source.as<native::al::AlSource>()->id;
+
+    Value again = entry<"o">("wren_al_gen_source")();
+    ASSERT_FALSE(again.isNull());
+    EXPECT_NE(again.asObject().get(), source.asObject().get()) << "the held handle is never made live again";
+    EXPECT_EQ(again.as<native::al::AlSource>()->id, name);
+    EXPECT_TRUE(bufferOf(source).isNull()) << "the deleted handle reaches nothing";
+    EXPECT_EQ(sourceState(again), AL_INITIAL);
+    EXPECT_TRUE(bufferOf(again).isNull());
+    EXPECT_FLOAT_EQ(entry<"oif">("wren_al_get_sourcef")(again, AL_GAIN), 1.0f);
+    Value position = entry<"oio">("wren_al_get_source3f")(again, AL_POSITION);
+    ASSERT_TRUE(position.isArray());
+    for (const Value& v : position.asArray()->items) EXPECT_EQ(v.toFloat(), 0.0);
+
+    // Attached again, detached and deleted: the buffer is still attached to the waiting name.
+    entry<"oiov">("wren_al_sourcei")(again, AL_BUFFER, tone);
+    entry<"oiov">("wren_al_sourcei")(again, AL_BUFFER, Value());
+    entry<"ov">("wren_al_delete_source")(again);
+    const ALuint toneName = tone.as<native::al::AlBuffer>()->id;
+    entry<"ov">("wren_al_delete_buffer")(tone);
+    EXPECT_FALSE(alIsBuffer(toneName)) << "a buffer left attached to a waiting source is deleted all the same";
+}
+
 TEST(AlDevice, ContextAttributesArePairsEndedByAZeroKey) {
     Value device = entry<"so">("wren_alc_open_device")("");
     ASSERT_FALSE(device.isNull());

@@ -45,7 +45,13 @@ RUNTIME_REGISTER_CLASS(AL, "wren.media.openal.AL", runtime::Object) {
         })
         .staticMethod("getSourcef", [](Args a) { return Value(AL::getSourcef(arg<Value>(a, 0), arg<int32_t>(a, 1))); })
         .staticMethod("getSource3f", [](Args a) {
-            return runtime::toValue(AL::getSource3f(arg<Value>(a, 0), arg<int32_t>(a, 1)));
+            // The answer's own floats, as many as it holds.
+            const Value answer = N::wren_al_get_source3f(arg<Value>(a, 0), arg<int32_t>(a, 1));
+            const auto* list = answer.asArray();
+            if (!list) return Value();
+            std::vector<Value> out;
+            for (const Value& item : list->items) out.emplace_back(item.toFloat());
+            return Value::array(std::move(out));
         })
         .staticMethod("getSourcei", [](Args a) { return AL::getSourcei(arg<Value>(a, 0), arg<int32_t>(a, 1)); })
         .staticMethod("sourcePlay", [](Args a) { return AL::sourcePlay(arg<Value>(a, 0)), none(); })
@@ -90,13 +96,12 @@ void AL::sourcei(const Value& source, int32_t param, const Value& value) { N::wr
 
 double AL::getSourcef(const Value& source, int32_t param) { return static_cast<double>(N::wren_al_get_sourcef(source, param)); }
 
-std::optional<std::vector<double>> AL::getSource3f(const Value& source, int32_t param) {
+std::optional<std::array<double, 3>> AL::getSource3f(const Value& source, int32_t param) {
     const Value answer = N::wren_al_get_source3f(source, param);
     const auto* list = answer.asArray();
     if (!list) return std::nullopt;
-    std::vector<double> out;
-    out.reserve(list->items.size());
-    for (const Value& item : list->items) out.push_back(item.toFloat());
+    std::array<double, 3> out{};
+    for (size_t i = 0; i < out.size() && i < list->items.size(); ++i) out[i] = list->items[i].toFloat();
     return out;
 }
 

@@ -4,6 +4,7 @@
 // is checked here, and OpenAL enumerants are the callers' plain integers.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -48,7 +49,8 @@ class AL : public runtime::Object {
     // `value` is an integer, a buffer handle, or null (which detaches a buffer).
     static void sourcei(const runtime::Value& source, int32_t param, const runtime::Value& value);
     [[nodiscard]] static double getSourcef(const runtime::Value& source, int32_t param);
-    [[nodiscard]] static std::optional<std::vector<double>> getSource3f(const runtime::Value& source, int32_t param);
+    // Up to three floats of the answer, a missing one 0; null without an answer.
+    [[nodiscard]] static std::optional<std::array<double, 3>> getSource3f(const runtime::Value& source, int32_t param);
     // An integer for integer parameters; null when OpenAL gave no answer.
     [[nodiscard]] static runtime::Value getSourcei(const runtime::Value& source, int32_t param);
     static void sourcePlay(const runtime::Value& source);

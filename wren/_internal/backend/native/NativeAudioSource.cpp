@@ -166,7 +166,7 @@ void NativeAudioSource::play() {
     if (stream) {
         setCurrentTime(getCurrentTime());
         if (streamTimer) streamTimer->stop();
-        streamTimer = startTimer(STREAM_TIMER_FREQUENCY, &NativeAudioSource::streamTimer_onRun);
+        startTimer(streamTimer, madeStreamTimer_, STREAM_TIMER_FREQUENCY, &NativeAudioSource::streamTimer_onRun);
     } else {
         setCurrentTime(completed ? 0 : getCurrentTime());
     }
@@ -293,11 +293,10 @@ int32_t NativeAudioSource::setLoops(int32_t value) {
 
 Ref<math::Vector4> NativeAudioSource::getPosition() {
     if (!handle.isNull()) {
-        const auto values = AL::getSource3f(handle, AL::POSITION).value_or(std::vector<double>());
-        auto at = [&](size_t i) { return i < values.size() ? values[i] : 0.0; };
-        position->x = at(0);
-        position->y = at(1);
-        position->z = at(2);
+        const auto values = AL::getSource3f(handle, AL::POSITION).value_or(std::array<double, 3>{});
+        position->x = values[0];
+        position->y = values[1];
+        position->z = values[2];
     }
     return position;
 }
@@ -405,13 +404,39 @@ void NativeAudioSource::timer_onRun() {
 
 void NativeAudioSource::armCompletion(int32_t remaining) {
     if (timer) timer->stop();
-    timer = startTimer(remaining, &NativeAudioSource::timer_onRun);
+    startTimer(timer, madeTimer_, remaining, &NativeAudioSource::timer_onRun);
 }
 
-Ref<system::Timer> NativeAudioSource::startTimer(double interval, void (NativeAudioSource::*run)()) {
-    auto t = runtime::make<system::Timer>(runtime::Function<void()>::bind(this, run));
-    t->start(interval);
-    return t;
+void NativeAudioSource::startTimer(Ref<system::Timer>& slot, const system::Timer*& made, double interval,
+                                   void (NativeAudioSource::*run)()) {
+    // The last timer this source made starts again when it is stopped and nothing else holds
+    // it; one written in by name, or still held, is left to its holder.
+    if (!slot || slot.get() != made || slot->running || !slot->heldOnlyOnce()) {
+        slot = runtime::make<system::Timer>(runtime::Function<void()>::bind(this, run));
+        made = slot.get();
+    }
+    slot->start(interval);
+}
+
+bool NativeAudioSource::reusable_() const {
+    return heldOnlyOnce() && handle.isNull() && position && position->heldOnlyOnce() && buffers.isNull();
+}
+
+void NativeAudioSource::reopen_(media::AudioSource* owner) {
+    if (timer) timer->stop();
+    if (streamTimer) streamTimer->stop();
+    bufferTimeBlocks.reset();
+    completed = false;
+    dataLength = 0;
+    format = 0;
+    length.reset();
+    loops = 0;
+    parent = owner;
+    playing = false;
+    *position = math::Vector4();
+    samples = 0;
+    stream = false;
+    seekFailed_ = false;
 }
 
 }  // namespace wren::_internal::backend::native

@@ -57,6 +57,10 @@ class NativeAudioSource : public runtime::Object {
 
     // Called by the owner as it goes: the timers stop and the back-link is cleared.
     void detach_();
+    // Disposed, and nothing but its audio source reaches it or its position.
+    [[nodiscard]] bool reusable_() const;
+    // Back to the state of a new engine of `owner`, keeping its position object and timers.
+    void reopen_(media::AudioSource* owner);
 
     runtime::Value buffers;
     std::optional<std::vector<double>> bufferTimeBlocks;
@@ -82,6 +86,10 @@ class NativeAudioSource : public runtime::Object {
 private:
     // The stream's last seek failed: nothing is read from it until one succeeds.
     bool seekFailed_ = false;
+    // The timers this engine made itself, compared by identity only: one of them starts again
+    // instead of a new one.
+    const system::Timer* madeTimer_ = nullptr;
+    const system::Timer* madeStreamTimer_ = nullptr;
 
     [[nodiscard]] int32_t parentOffset() const noexcept;
     [[nodiscard]] int32_t sampleRate() const noexcept;
@@ -96,7 +104,9 @@ private:
     [[nodiscard]] int32_t streamBytePosition(media::vorbis::VorbisFile& file) const;
     // Replaces the completion timer with one of `remaining` milliseconds (0: the next update).
     void armCompletion(int32_t remaining);
-    [[nodiscard]] runtime::Ref<system::Timer> startTimer(double interval, void (NativeAudioSource::*run)());
+    // Starts `slot`'s timer again, or a new one there, running `run` every `interval` ms.
+    void startTimer(runtime::Ref<system::Timer>& slot, const system::Timer*& made, double interval,
+                    void (NativeAudioSource::*run)());
 };
 
 }  // namespace wren::_internal::backend::native
