@@ -1,6 +1,5 @@
 #include "heron/media/SoundChannel.h"
 
-#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -11,6 +10,7 @@
 #include "heron/media/SoundMixer.h"
 #include "heron/media/SoundTransform.h"
 #include "runtime/ClassInfo.h"
+#include "runtime/SpareList.h"
 #include "wren/app/Application.h"
 #include "wren/math/Vector4.h"
 #include "wren/media/AudioSource.h"
@@ -33,16 +33,9 @@ UpdateListener watchListener(SoundChannel* channel) {
     return UpdateListener::bind(channel, &SoundChannel::watchBuffers);
 }
 
-// As many as the mixer lets play at once.
-constexpr size_t kSpareLimit = 32;
-
-// Never destroyed, as the audio sources they may lead to.
-std::vector<Ref<SoundChannel>>& spare() {
-    static auto* list = [] {
-        auto* made = new std::vector<Ref<SoundChannel>>();
-        made->reserve(kSpareLimit);
-        return made;
-    }();
+// As many as the mixer lets play at once; never destroyed, as the audio sources they may lead to.
+runtime::SpareList<SoundChannel>& spare() {
+    static auto* list = new runtime::SpareList<SoundChannel>(32);
     return *list;
 }
 
@@ -60,15 +53,7 @@ SoundChannel::SoundChannel(const Ref<Sound>& sound, const Ref<wren::media::Audio
 }
 
 Ref<SoundChannel> SoundChannel::reuse_() {
-    auto& spares = soundchannel_detail::spare();
-    for (size_t i = spares.size(); i-- > 0;) {
-        if (!spares[i]->reusable_()) continue;
-        Ref<SoundChannel> channel = std::move(spares[i]);
-        spares[i] = std::move(spares.back());
-        spares.pop_back();
-        return channel;
-    }
-    return nullptr;
+    return soundchannel_detail::spare().take([](const SoundChannel& c) { return c.reusable_(); });
 }
 
 void SoundChannel::reopen_(const Ref<Sound>& sound, const Ref<wren::media::AudioSource>& source,
@@ -92,17 +77,7 @@ bool SoundChannel::reusable_() const {
 
 void SoundChannel::keepForReuse_() {
     // A stream's channel keeps its buffers and request event; it is not taken again.
-    if (__sampleDataEvent) return;
-    auto& spares = soundchannel_detail::spare();
-    for (const Ref<SoundChannel>& kept : spares)
-        if (kept.get() == this) return;
-    if (spares.size() >= soundchannel_detail::kSpareLimit) {
-        // One still held elsewhere will not come back soon; this one takes its place.
-        auto held = std::find_if(spares.begin(), spares.end(), [](const Ref<SoundChannel>& c) { return c->refCount() > 1; });
-        if (held != spares.end()) *held = Ref<SoundChannel>(this);
-        return;
-    }
-    spares.push_back(Ref<SoundChannel>(this));
+    if (!__sampleDataEvent) soundchannel_detail::spare().keep(Ref<SoundChannel>(this));
 }
 
 SoundChannel::~SoundChannel() {

@@ -1,10 +1,8 @@
 #include "wren/media/AudioSource.h"
 
-#include <algorithm>
-#include <vector>
-
 #include "wren/_internal/backend/native/NativeAudioSource.h"
 #include "runtime/ClassInfo.h"
+#include "runtime/SpareList.h"
 
 namespace wren::media {
 
@@ -53,37 +51,17 @@ AudioSource::AudioSource(Ref<AudioBuffer> buffer, int32_t offset, std::optional<
 namespace {
 namespace audio_source_detail {
 
-// As many as the mixer lets play at once.
-constexpr size_t kSpareLimit = 32;
-
-// Never destroyed: a kept source holds its buffer and engine, which must not go after the
-// audio device at the program's exit.
-std::vector<Ref<AudioSource>>& spare() {
-    static auto* list = [] {
-        auto* made = new std::vector<Ref<AudioSource>>();
-        made->reserve(kSpareLimit);
-        return made;
-    }();
+// As many as the mixer lets play at once. Never destroyed: a kept source holds its buffer and
+// engine, which must not go after the audio device at the program's exit.
+runtime::SpareList<AudioSource>& spare() {
+    static auto* list = new runtime::SpareList<AudioSource>(32);
     return *list;
 }
 
 }  // namespace audio_source_detail
 }  // namespace
 
-void AudioSource::keepForReuse_(Ref<AudioSource> source) {
-    if (!source) return;
-    auto& spares = audio_source_detail::spare();
-    for (const Ref<AudioSource>& kept : spares)
-        if (kept == source) return;
-    if (spares.size() >= audio_source_detail::kSpareLimit) {
-        // One still held elsewhere will not come back soon; the new one takes its place.
-        auto held = std::find_if(spares.begin(), spares.end(), [](const Ref<AudioSource>& s) { return !s->heldOnlyOnce(); });
-        if (held == spares.end()) return;
-        *held = std::move(source);
-        return;
-    }
-    spares.push_back(std::move(source));
-}
+void AudioSource::keepForReuse_(Ref<AudioSource> source) { audio_source_detail::spare().keep(std::move(source)); }
 
 bool AudioSource::reusable_() const {
     // Whoever still reaches the source, its completion event or its engine would see it play again.
@@ -92,20 +70,14 @@ bool AudioSource::reusable_() const {
 }
 
 Ref<AudioSource> AudioSource::reuse_(const Ref<AudioBuffer>& buffer) {
-    auto& spares = audio_source_detail::spare();
-    for (size_t i = spares.size(); i-- > 0;) {
-        if (!spares[i]->reusable_()) continue;
-        Ref<AudioSource> source = std::move(spares[i]);
-        spares[i] = std::move(spares.back());
-        spares.pop_back();
-        source->onComplete->canceled = false;
-        source->buffer = buffer;
-        source->offset = 0;
-        source->__backend->reopen_(source.get());
-        if (source->buffer) source->__backend->init();
-        return source;
-    }
-    return nullptr;
+    Ref<AudioSource> source = audio_source_detail::spare().take([](const AudioSource& s) { return s.reusable_(); });
+    if (!source) return nullptr;
+    source->onComplete->canceled = false;
+    source->buffer = buffer;
+    source->offset = 0;
+    source->__backend->reopen_(source.get());
+    if (source->buffer) source->__backend->init();
+    return source;
 }
 
 // The engine's back-link goes with this source: its timers must not outlive it.
