@@ -11,5 +11,6 @@ namespace finch {
 enum class FinCameraFollowStyle : int32_t { LOCKON, PLATFORMER, TOPDOWN, TOPDOWN_TIGHT, SCREEN_BY_SCREEN, NO_DEAD_ZONE };
 
 [[nodiscard]] const runtime::EnumInfo& finCameraFollowStyleEnum();
+RUNTIME_ENUM_OF(FinCameraFollowStyle, finCameraFollowStyleEnum)
 
 }  // namespace finch

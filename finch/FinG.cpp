@@ -22,6 +22,7 @@
 #include "heron/Lib.h"
 #include "heron/display/MovieClip.h"
 #include "heron/display/Stage.h"
+#include "runtime/Exception.h"
 #include "runtime/ClassInfo.h"
 #include "wren/app/Application.h"
 #include "wren/graphics/RenderContext.h"
@@ -76,6 +77,7 @@ void FinG::takeDownAtExit_() {
 }
 
 void FinG::init(FinGame* newGame, int32_t newWidth, int32_t newHeight) {
+    if (!newGame) throw runtime::Exception("Null Object Reference");
     takeDownAtExit_();
     game = newGame;
     width = static_cast<int32_t>(std::min<int64_t>(std::abs(int64_t{newWidth}), INT32_MAX));

@@ -11,5 +11,6 @@ namespace finch {
 enum class FinRenderMethod : int32_t { DRAW_TILES, BLITTING };
 
 [[nodiscard]] const runtime::EnumInfo& finRenderMethodEnum();
+RUNTIME_ENUM_OF(FinRenderMethod, finRenderMethodEnum)
 
 }  // namespace finch

@@ -3,6 +3,7 @@
 #include "heron/display/Sprite.h"
 #include "heron/events/Event.h"
 #include "runtime/ClassInfo.h"
+#include "runtime/Exception.h"
 
 RUNTIME_REGISTER_CLASS(DocumentClass, "DocumentClass", Main) {
     c.constructor([](runtime::Args a) {
@@ -13,6 +14,8 @@ RUNTIME_REGISTER_CLASS(DocumentClass, "DocumentClass", Main) {
 namespace document_class_detail {
 
 JoinsBeforeConstruction::JoinsBeforeConstruction(const runtime::Ref<heron::display::DisplayObjectContainer>& current) {
+    // Refused before the game's constructor runs: its first sprite would join nothing.
+    if (!current) throw runtime::Exception("Null Object Reference");
     heron::display::Sprite::__constructor = [current](heron::display::Sprite* self) { current->addChild(self); };
 }
 

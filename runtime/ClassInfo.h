@@ -101,7 +101,8 @@ Value wrapTyped(const Function<R(A...)>& fn);
 }  // namespace class_detail
 
 // How a by-name write converts the value to the member's type: numbers as toInt32/toFloat (a
-// float stored into an int is truncated, a bool gives 0 or 1), strings from their text form (null
+// float stored into an int is truncated, a bool gives 0 or 1), a registered enumeration's C++ enum
+// through EnumInfo::indexOfValue (anything but its own value or index refused), strings from their text form (null
 // gives ""; UTF-16 text is converted), references by checked cast (an object of another class gives null), arrays item by
 // item, functions wrapped so that they convert their arguments.
 template <class T>
@@ -110,6 +111,8 @@ T fromValue(const Value& v) {
         return v;
     } else if constexpr (std::is_same_v<T, bool>) {
         return v.toBool();
+    } else if constexpr (RegisteredEnum<T>) {
+        return static_cast<T>(enumInfoOf<T>().indexOfValue(v));
     } else if constexpr (std::is_enum_v<T>) {
         return static_cast<T>(v.toInt32());
     } else if constexpr (std::is_integral_v<T> && sizeof(T) <= 4) {
@@ -131,13 +134,11 @@ T fromValue(const Value& v) {
         if (v.isNull()) return std::nullopt;
         return fromValue<typename IsOptional<T>::element>(v);
     } else if constexpr (IsRef<T>::value) {
-        using E = typename IsRef<T>::element;
-        if constexpr (std::is_same_v<E, Object>) return v.asObject();
-        else return v.template as<E>();
+        return v.template as<typename IsRef<T>::element>();
     } else if constexpr (std::is_pointer_v<T> && std::is_base_of_v<Object, std::remove_pointer_t<T>>) {
-        return dynamic_cast<T>(v.asObject().get());
+        return v.template as<std::remove_cv_t<std::remove_pointer_t<T>>>().get();  // the value keeps the object
     } else if constexpr (IsWeak<T>::value) {
-        return T(dynamic_cast<typename IsWeak<T>::element*>(v.asObject().get()));
+        return T(v.template as<typename IsWeak<T>::element>().get());
     } else if constexpr (IsVector<T>::value) {
         T out;
         if (const Array* a = v.asArray()) {
@@ -184,7 +185,8 @@ T fromValue(const Value& v) {
 }
 
 // How a by-name read presents a member: ints of up to 32 bits as Int (unsigned ones keep their
-// bits), wider integers as Int when they fit, else Float; null for empty optionals, references
+// bits), wider integers as Int when they fit, else Float; a registered enumeration's C++ enum as
+// its value; null for empty optionals, references
 // and functions; arrays copied into a new Array.
 template <class T>
 Value toValue(const T& x) {
@@ -192,6 +194,8 @@ Value toValue(const T& x) {
         return x;
     } else if constexpr (std::is_same_v<T, bool>) {
         return Value(x);
+    } else if constexpr (RegisteredEnum<T>) {
+        return Value(enumInfoOf<T>().singleton(static_cast<int32_t>(x)));
     } else if constexpr (std::is_enum_v<T>) {
         return Value(static_cast<int32_t>(x));
     } else if constexpr (std::is_integral_v<T> && sizeof(T) <= 4) {
@@ -594,6 +598,18 @@ public:
                 f->setterNumber = class_detail::numberWrite<T>(setter);
             }
         }
+        return *this;
+    }
+    // Writes by name to `name` (its field and its property setter, described before) take only
+    // values of the enumeration `info`: for a member that holds the enumeration's value itself.
+    ClassBuilder& enumeration(std::string_view name, const EnumInfo& (*info)()) {
+        FieldInfo* f = info_.editField(name);
+        if (!f) throw Exception("Invalid field:" + std::string(name));
+        const auto checked = [info](const std::function<void(Object&, const Value&)>& set) {
+            return [info, set](Object& o, const Value& v) { set(o, Value(info().checkedValue(v))); };
+        };
+        if (f->set) f->set = checked(f->set);
+        if (f->setter) f->setter = checked(f->setter);
         return *this;
     }
     // Reads of names the class does not know yield null rather than "Invalid field:".

@@ -80,6 +80,18 @@ Value EnumInfo::create(std::string_view constructorName, std::span<const Value> 
     return createByIndex(index, args);
 }
 
+int32_t EnumInfo::indexOfValue(const Value& value) const {
+    if (value.isNull()) throw Exception("Invalid Cast");
+    return checkedValue(value)->index;
+}
+
+Ref<EnumValue> EnumInfo::checkedValue(const Value& value) const {
+    if (value.isNull()) return nullptr;
+    if (EnumValue* e = value.asEnum(); e && e->type == this) return Ref<EnumValue>(e);
+    if (!value.isNumber()) throw Exception("Invalid Cast");
+    return Ref<EnumValue>(createByIndex(value.toInt32()).asEnum());
+}
+
 Value EnumInfo::createByIndex(int32_t index, std::span<const Value> args) const {
     if (index < 0 || static_cast<size_t>(index) >= constructors_.size()) {
         throw Exception("Enum index " + std::to_string(index) + " is out of range for " + name_);

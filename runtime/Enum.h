@@ -8,10 +8,12 @@
 // and declares `const runtime::EnumInfo& preFlagEnum();` in its header.
 #pragma once
 
+#include <concepts>
 #include <initializer_list>
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "runtime/Value.h"
@@ -57,6 +59,14 @@ public:
     [[nodiscard]] Value create(std::string_view constructorName, std::span<const Value> args = {}) const;
     // The same by index: "Enum index N is out of range for <Enum>" besides the arity error.
     [[nodiscard]] Value createByIndex(int32_t index, std::span<const Value> args = {}) const;
+    // The constructor index of a value written by name into a member of this enumeration: a value
+    // of this enumeration, or a nullary constructor's index. Anything else is refused: another
+    // enumeration's value, text, null or any other kind as "Invalid Cast", an index as by
+    // createByIndex.
+    [[nodiscard]] int32_t indexOfValue(const Value& value) const;
+    // The same for a member that holds the value itself: a value of this enumeration keeps its
+    // arguments, and null stays null.
+    [[nodiscard]] Ref<EnumValue> checkedValue(const Value& value) const;
     // The shared value of a nullary constructor (null for one that takes arguments).
     [[nodiscard]] const Ref<EnumValue>& singleton(int32_t index) const;
     // Every nullary constructor's value, in constructor order.
@@ -76,7 +86,22 @@ struct EnumRegistrar {
     explicit EnumRegistrar(const EnumInfo& (*info)()) { EnumInfo::registerEnum(info()); }
 };
 
+// A C++ enum whose constructors a registered enumeration names in the same order. Members of that
+// type read by name as the enumeration's values and are written through indexOfValue.
+template <class E>
+concept RegisteredEnum = std::is_enum_v<E> && requires(const E* e) {
+    { runtimeEnumOf(e) } -> std::same_as<const EnumInfo&>;
+};
+template <RegisteredEnum E>
+[[nodiscard]] const EnumInfo& enumInfoOf() {
+    return runtimeEnumOf(static_cast<const E*>(nullptr));
+}
+
 }  // namespace runtime
+
+// Ties a C++ enum to its registered enumeration; in the enum's own namespace, after `accessor`.
+#define RUNTIME_ENUM_OF(Type, accessor) \
+    [[maybe_unused]] inline const ::runtime::EnumInfo& runtimeEnumOf(const Type*) { return accessor(); }
 
 #define RUNTIME_ENUM_CONCAT2(a, b) a##b
 #define RUNTIME_ENUM_CONCAT(a, b) RUNTIME_ENUM_CONCAT2(a, b)

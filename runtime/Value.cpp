@@ -127,18 +127,38 @@ const std::string& Value::asString() const {
     return string_;
 }
 
-Array* Value::asArray() const noexcept { return type_ == Type::Array ? static_cast<Array*>(object_.get()) : nullptr; }
+namespace watch_detail {
+thread_local KindWatch* kindWatch = nullptr;
+
+void missed(const Value& value, const std::type_info& wanted, bool (*accepts)(const Object*)) noexcept {
+    if (kindWatch) kindWatch->missed(value, wanted, accepts);
+}
+}  // namespace watch_detail
+
+KindWatch* setKindWatch(KindWatch* watch) noexcept { return std::exchange(watch_detail::kindWatch, watch); }
+
+Array* Value::asArray() const noexcept {
+    if (type_ == Type::Array) return static_cast<Array*>(object_.get());
+    watch_detail::missed(*this, typeid(Array), &watch_detail::isA<Array>);
+    return nullptr;
+}
 
 DynamicObject* Value::asAnonymous() const noexcept {
-    return type_ == Type::Anonymous ? static_cast<DynamicObject*>(object_.get()) : nullptr;
+    if (type_ == Type::Anonymous) return static_cast<DynamicObject*>(object_.get());
+    watch_detail::missed(*this, typeid(DynamicObject), &watch_detail::isA<DynamicObject>);
+    return nullptr;
 }
 
 const DynamicFunction* Value::asFunction() const noexcept {
-    return type_ == Type::Function ? &static_cast<FunctionObject*>(object_.get())->function : nullptr;
+    if (type_ == Type::Function) return &static_cast<FunctionObject*>(object_.get())->function;
+    watch_detail::missed(*this, typeid(FunctionObject), &watch_detail::isA<FunctionObject>);
+    return nullptr;
 }
 
 EnumValue* Value::asEnum() const noexcept {
-    return type_ == Type::Enum ? static_cast<EnumValue*>(object_.get()) : nullptr;
+    if (type_ == Type::Enum) return static_cast<EnumValue*>(object_.get());
+    watch_detail::missed(*this, typeid(EnumValue), &watch_detail::isA<EnumValue>);
+    return nullptr;
 }
 
 Value Value::call(std::span<const Value> args) const {

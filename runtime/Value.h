@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -60,6 +61,33 @@ public:
     explicit FunctionObject(DynamicFunction fn) : function(std::move(fn)) {}
     DynamicFunction function;
 };
+
+class Value;
+
+// Told of every conversion of a value to a reference kind (a class, an array, an anonymous object,
+// a function, an enumeration) that finds a value of another kind, on the thread that set it. A
+// tool that calls entries by name learns from it which of its arguments they take as objects and
+// of what class; nothing is told while no watch is set.
+class KindWatch {
+public:
+    // `wanted` is the class the conversion asked for; `accepts` tells whether an object is one.
+    virtual void missed(const Value& value, const std::type_info& wanted, bool (*accepts)(const Object*)) noexcept = 0;
+
+protected:
+    ~KindWatch() = default;
+};
+
+// Sets this thread's watch (null: none) and gives back the one it replaces.
+KindWatch* setKindWatch(KindWatch* watch) noexcept;
+
+namespace watch_detail {
+extern thread_local KindWatch* kindWatch;
+template <class T>
+bool isA(const Object* o) {
+    return dynamic_cast<const T*>(o) != nullptr;
+}
+void missed(const Value& value, const std::type_info& wanted, bool (*accepts)(const Object*)) noexcept;
+}  // namespace watch_detail
 
 class Value {
 public:
@@ -123,7 +151,9 @@ public:
     [[nodiscard]] const Ref<Object>& asObject() const noexcept { return object_; }
     template <class T>
     [[nodiscard]] Ref<T> as() const noexcept {
-        return Ref<T>(dynamic_cast<T*>(object_.get()));
+        T* p = dynamic_cast<T*>(object_.get());
+        if (!p && watch_detail::kindWatch) [[unlikely]] watch_detail::missed(*this, typeid(T), &watch_detail::isA<T>);
+        return Ref<T>(p);
     }
     [[nodiscard]] Array* asArray() const noexcept;
     [[nodiscard]] DynamicObject* asAnonymous() const noexcept;

@@ -474,7 +474,7 @@ RUNTIME_REGISTER_CLASS(finch::group::FinTypedSpriteGroup, "finch.group.FinTypedS
     });
     c.method("offsetTransform", [](FinTypedSpriteGroup& g, Args a) -> Value {
         g.offsetTransform(*runtime::requiredCast<FinSprite>(runtime::arg<Value>(a, 0)),
-                          runtime::strictCast<FinPoint>(runtime::arg<Value>(a, 1)).get());
+                          runtime::requiredCast<FinPoint>(runtime::arg<Value>(a, 1)).get());
         return Value();
     });
     c.method("originTransform", [](FinTypedSpriteGroup& g, Args a) -> Value {
@@ -483,12 +483,12 @@ RUNTIME_REGISTER_CLASS(finch::group::FinTypedSpriteGroup, "finch.group.FinTypedS
     });
     c.method("scaleTransform", [](FinTypedSpriteGroup& g, Args a) -> Value {
         g.scaleTransform(*runtime::requiredCast<FinSprite>(runtime::arg<Value>(a, 0)),
-                         runtime::strictCast<FinPoint>(runtime::arg<Value>(a, 1)).get());
+                         runtime::requiredCast<FinPoint>(runtime::arg<Value>(a, 1)).get());
         return Value();
     });
     c.method("scrollFactorTransform", [](FinTypedSpriteGroup& g, Args a) -> Value {
         g.scrollFactorTransform(*runtime::requiredCast<FinSprite>(runtime::arg<Value>(a, 0)),
-                                runtime::strictCast<FinPoint>(runtime::arg<Value>(a, 1)).get());
+                                runtime::requiredCast<FinPoint>(runtime::arg<Value>(a, 1)).get());
         return Value();
     });
     // Reached by name, a transform is a function (member, value) called for every sprite slot.

@@ -14,8 +14,8 @@ runtime::Value FinPathAnchorMode::toValue() const {
 }
 
 FinPathAnchorMode FinPathAnchorMode::fromValue(const runtime::Value& value) {
-    runtime::EnumValue* e = value.asEnum();
-    if (!e || e->type != &finPathAnchorModeEnum()) return {};
+    const runtime::Ref<runtime::EnumValue> e = finPathAnchorModeEnum().checkedValue(value);
+    if (!e) return {};
     FinPathAnchorMode mode{static_cast<FinPathAnchorKind>(e->index), nullptr};
     if (mode.kind == FinPathAnchorKind::CUSTOM && !e->args.empty()) mode.offset = e->args[0].as<math::FinPoint>();
     return mode;

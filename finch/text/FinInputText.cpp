@@ -630,7 +630,8 @@ RUNTIME_REGISTER_CLASS(finch::text::FinInputText, "finch.text.FinInputText", fin
     c.field("caretWidth", &FinInputText::caretWidth).field("editable", &FinInputText::editable);
     c.field("fieldBorderColor", &FinInputText::fieldBorderColor);
     c.field("fieldBorderThickness", &FinInputText::fieldBorderThickness);
-    c.field("filterMode", &FinInputText::filterMode).field("forceCase", &FinInputText::forceCase);
+    c.field("filterMode", &FinInputText::filterMode).enumeration("filterMode", finch::text::finInputTextFilterModeEnum);
+    c.field("forceCase", &FinInputText::forceCase);
     c.field("hasFocus", &FinInputText::hasFocus).field("mouseWheelEnabled", &FinInputText::mouseWheelEnabled);
     c.field("onEnter", &FinInputText::onEnter).field("onFocusChange", &FinInputText::onFocusChange);
     c.field("onScrollChange", &FinInputText::onScrollChange).field("onTextChange", &FinInputText::onTextChange);

@@ -563,6 +563,7 @@ RUNTIME_REGISTER_CLASS(finch::text::FinText, "finch.text.FinText", finch::FinSpr
     using OptString = std::optional<std::string>;
     c.field("text", &FinText::text).property("text", nullptr, &FinText::set_text);
     c.field("borderStyle", &FinText::borderStyle).property("borderStyle", nullptr, &FinText::set_borderStyle);
+    c.enumeration("borderStyle", finch::text::finTextBorderStyleEnum);
     c.field("borderColor", &FinText::borderColor).property("borderColor", nullptr, &FinText::set_borderColor);
     c.field("borderSize", &FinText::borderSize).property("borderSize", nullptr, &FinText::set_borderSize);
     c.field("borderQuality", &FinText::borderQuality).property("borderQuality", nullptr, &FinText::set_borderQuality);

@@ -7,6 +7,7 @@
 #include "finch/tweens/FinTweenManager.h"
 #include "finch/tweens/misc/VarTween.h"
 #include "runtime/ClassInfo.h"
+#include "runtime/Exception.h"
 
 namespace finch::tweens {
 
@@ -166,6 +167,7 @@ void FinTween::processTweenChain() {
 }
 
 void FinTween::doNextTween(const Ref<FinTween>& next) {
+    if (!next) throw runtime::Exception("Null Object Reference");
     if (!next->active) {
         next->start();
         if (Ref<FinTweenManager> m = manager.lock()) m->add(next);

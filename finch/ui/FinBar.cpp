@@ -417,6 +417,7 @@ RUNTIME_REGISTER_CLASS(finch::ui::FinBar, "finch.ui.FinBar", finch::FinSprite) {
     c.field("barWidth", &FinBar::barWidth).field("barHeight", &FinBar::barHeight);
     c.field("frontFrames", &FinBar::frontFrames).property("frontFrames", &FinBar::get_frontFrames, &FinBar::set_frontFrames);
     c.field("fillDirection", &FinBar::fillDirection).property("fillDirection", nullptr, &FinBar::set_fillDirection);
+    c.enumeration("fillDirection", finch::ui::finBarFillDirectionEnum);
     c.field("_fillHorizontal", &FinBar::_fillHorizontal).field("_frontFrame", &FinBar::_frontFrame);
     c.field("_filledFinRect", &FinBar::_filledFinRect).field("_emptyBar", &FinBar::_emptyBar);
     c.field("_emptyBarRect", &FinBar::_emptyBarRect).field("_filledBar", &FinBar::_filledBar);

@@ -11,5 +11,6 @@ enum class FinVerticalAlign : uint8_t { TOP = 0, CENTER = 1, BOTTOM = 2 };
 
 // The enumeration as it is reached by name ("finch.util.FinVerticalAlign").
 const runtime::EnumInfo& finVerticalAlignEnum();
+RUNTIME_ENUM_OF(FinVerticalAlign, finVerticalAlignEnum)
 
 }  // namespace finch::util

@@ -187,6 +187,7 @@ runtime::Ref<geom::Transform> Stage::set_transform(const runtime::Ref<geom::Tran
 
 void Stage::__registerWrenModule(wren::app::Application* app) {
     using namespace stage_detail;
+    if (!app) throw runtime::Exception("Null Object Reference");
     app->onCreateWindow->add(CreateWindowListener::bind(this, &Stage::__onWrenCreateWindow));
     app->onUpdate->add(UpdateListener::bind(this, &Stage::__onWrenUpdate));
     app->onExit->add(UpdateListener::bind(this, &Stage::__onWrenModuleExit), false, 0);

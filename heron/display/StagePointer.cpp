@@ -13,6 +13,7 @@
 #include "heron/events/TouchEvent.h"
 #include "heron/ui/Mouse.h"
 #include "heron/ui/_MouseCursor/MouseCursor_Impl_.h"
+#include "runtime/Exception.h"
 #include "runtime/Value.h"
 #include "wren/ui/Touch.h"
 #include "wren/ui/Window.h"
@@ -352,6 +353,7 @@ void Stage::__stopDrag(Sprite*) {
 // ---- touch
 
 void Stage::__onWrenTouchStart(const runtime::Ref<wren::ui::Touch>& touch) {
+    if (!touch) throw runtime::Exception("Null Object Reference");
     bool primary = false;
     if (!__primaryTouch) {
         __primaryTouch = touch;
@@ -363,10 +365,12 @@ void Stage::__onWrenTouchStart(const runtime::Ref<wren::ui::Touch>& touch) {
 }
 
 void Stage::__onWrenTouchMove(const runtime::Ref<wren::ui::Touch>& touch) {
+    if (!touch) throw runtime::Exception("Null Object Reference");
     __onTouch("touchMove", *touch, __primaryTouch == touch);
 }
 
 void Stage::__onWrenTouchEnd(const runtime::Ref<wren::ui::Touch>& touch) {
+    if (!touch) throw runtime::Exception("Null Object Reference");
     const bool primary = __primaryTouch && __primaryTouch == touch;
     if (primary) __primaryTouch = nullptr;
     __onTouch("touchEnd", *touch, primary);

@@ -1,6 +1,7 @@
 #include "heron/geom/ColorTransform.h"
 
 #include "runtime/ClassInfo.h"
+#include "runtime/RequiredCast.h"
 
 namespace heron::geom {
 
@@ -99,6 +100,8 @@ RUNTIME_REGISTER_CLASS(heron::geom::ColorTransform, "heron.geom.ColorTransform",
     using runtime::Args;
     using runtime::Value;
     auto other = [](Args a) { return runtime::strictCast<ColorTransform>(runtime::arg<Value>(a, 0)); };
+    // The operations that read the other one through refuse a null.
+    auto required = [](Args a) { return runtime::requiredCast<ColorTransform>(runtime::arg<Value>(a, 0)); };
     c.field("redMultiplier", &ColorTransform::redMultiplier)
         .field("greenMultiplier", &ColorTransform::greenMultiplier)
         .field("blueMultiplier", &ColorTransform::blueMultiplier)
@@ -112,12 +115,12 @@ RUNTIME_REGISTER_CLASS(heron::geom::ColorTransform, "heron.geom.ColorTransform",
         .method("__invert", &ColorTransform::__invert)
         .method("__isDefault", &ColorTransform::__isDefault)
         .method("__toWrenColorMatrix", &ColorTransform::__toWrenColorMatrix);
-    c.method("__combine", [other](ColorTransform& ct, Args a) -> Value {
-        ct.__combine(*other(a));
+    c.method("__combine", [required](ColorTransform& ct, Args a) -> Value {
+        ct.__combine(*required(a));
         return Value();
     });
-    c.method("__copyFrom", [other](ColorTransform& ct, Args a) -> Value {
-        ct.__copyFrom(*other(a));
+    c.method("__copyFrom", [required](ColorTransform& ct, Args a) -> Value {
+        ct.__copyFrom(*required(a));
         return Value();
     });
     c.method("__equals", [other](ColorTransform& ct, Args a) -> Value {

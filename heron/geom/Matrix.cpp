@@ -1,6 +1,7 @@
 #include "heron/geom/Matrix.h"
 
 #include "runtime/ClassInfo.h"
+#include "runtime/RequiredCast.h"
 
 #include <cmath>
 
@@ -99,6 +100,8 @@ RUNTIME_REGISTER_CLASS(heron::geom::Matrix, "heron.geom.Matrix", runtime::Object
     using runtime::Args;
     using runtime::Value;
     auto other = [](Args a) { return runtime::strictCast<Matrix>(runtime::arg<Value>(a, 0)); };
+    // The operations that read the other one through refuse a null.
+    auto required = [](Args a) { return runtime::requiredCast<Matrix>(runtime::arg<Value>(a, 0)); };
     c.field("a", &Matrix::a).field("b", &Matrix::b).field("c", &Matrix::c).field("d", &Matrix::d);
     c.field("tx", &Matrix::tx).field("ty", &Matrix::ty);
     c.method("clone", &Matrix::clone)
@@ -107,12 +110,12 @@ RUNTIME_REGISTER_CLASS(heron::geom::Matrix, "heron.geom.Matrix", runtime::Object
         .method("scale", &Matrix::scale)
         .method("setTo", &Matrix::setTo)
         .method("translate", &Matrix::translate);
-    c.method("concat", [other](Matrix& m, Args a) -> Value {
-        m.concat(*other(a));
+    c.method("concat", [required](Matrix& m, Args a) -> Value {
+        m.concat(*required(a));
         return Value();
     });
-    c.method("copyFrom", [other](Matrix& m, Args a) -> Value {
-        m.copyFrom(*other(a));
+    c.method("copyFrom", [required](Matrix& m, Args a) -> Value {
+        m.copyFrom(*required(a));
         return Value();
     });
     c.method("equals", [other](Matrix& m, Args a) -> Value { return m.equals(other(a).get()); });

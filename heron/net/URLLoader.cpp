@@ -14,6 +14,7 @@
 #include "heron/net/URLRequestHeader.h"
 #include "heron/net/URLVariables.h"
 #include "heron/utils/ByteArray.h"
+#include "runtime/Exception.h"
 #include "runtime/ClassInfo.h"
 #include "wren/app/Future.h"
 #include "wren/net/HTTPRequestHeader.h"
@@ -99,7 +100,7 @@ void URLLoader::completeWith(Value result) {
 
 void URLLoader::__prepareRequest(const Ref<AbstractHTTPRequest>& httpRequest, const Ref<URLRequest>& request) {
     __httpRequest = httpRequest;
-    if (!request) throw runtime::Exception("Null Object Reference");
+    if (!request || !httpRequest) throw runtime::Exception("Null Object Reference");
     httpRequest->uri = request->url;
     httpRequest->method = request->method;
     if (!request->data.isNull()) {

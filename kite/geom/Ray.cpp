@@ -4,6 +4,7 @@
 
 #include "kite/geom/Vec2.h"
 #include "kite_impl/geom/KI_Ray.h"
+#include "runtime/Exception.h"
 #include "runtime/ClassInfo.h"
 
 RUNTIME_REGISTER_CLASS(kite::geom::Ray, "kite.geom.Ray", runtime::Object) {
@@ -17,6 +18,7 @@ namespace kite::geom {
 
 Ray::Ray(Vec2* origin, Vec2* direction) : record_(std::make_unique<kite_impl::geom::KI_Ray>()) {
     ki_inner = record_.get();
+    if (!origin || !direction) throw runtime::Exception("Null Object Reference");
     const double ox = origin->get_x();
     const double oy = origin->get_y();
     ki_inner->origin->setxy(ox, oy);

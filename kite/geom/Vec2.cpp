@@ -4,6 +4,7 @@
 
 #include "kite_impl/geom/KI_Vec2.h"
 #include "kite_impl/util/KI_PubPool.h"
+#include "runtime/Exception.h"
 #include "runtime/ClassInfo.h"
 
 RUNTIME_REGISTER_CLASS(kite::geom::Vec2, "kite.geom.Vec2", runtime::Object) {
@@ -142,6 +143,7 @@ Vec2* Vec2::rotate(double angle) {
 }
 
 Vec2* Vec2::subeq(Vec2* vector) {
+    if (!vector) throw runtime::Exception("Null Object Reference");
     const double ax = get_x();
     const double bx = vector->get_x();
     const double nx = ax - bx;

@@ -17,6 +17,7 @@
 #include "kite_impl/shape/KI_Shape.h"
 #include "kite_impl/space/KI_Component.h"
 #include "kite_impl/space/KI_Space.h"
+#include "runtime/Exception.h"
 #include "runtime/ClassInfo.h"
 
 RUNTIME_REGISTER_CLASS(kite::phys::Body, "kite.phys.Body", kite::phys::Interactor) {
@@ -130,6 +131,7 @@ bool Body::set_allowRotation(bool allow) {
 }
 
 Body* Body::applyImpulse(kite::geom::Vec2* impulse, kite::geom::Vec2* pos, bool sleepable) {
+    if (!impulse) throw runtime::Exception("Null Object Reference");
     KI_Body* b = ki_inner;
     // A body outside every space has no sleeping record: it counts as awake.
     if (sleepable && b->component && b->component->sleeping) {

@@ -1,5 +1,6 @@
 #include "source/play/ActorHealthBar.h"
 
+#include "runtime/Exception.h"
 #include "runtime/ClassInfo.h"
 #include "source/play/Actor.h"
 
@@ -13,9 +14,19 @@ RUNTIME_REGISTER_CLASS(play::ActorHealthBar, "play.ActorHealthBar", finch::ui::F
 
 namespace play {
 
+namespace {
+
+// The bar is built around its actor: without one there is nothing to show.
+double healthOf(const Actor* owner) {
+    if (!owner) throw runtime::Exception("Null Object Reference");
+    return owner->health;
+}
+
+}  // namespace
+
 ActorHealthBar::ActorHealthBar(Actor* owner)
     : finch::ui::FinBar(0, 0, finch::ui::fillDirection(finch::ui::FinBarFillDirectionIndex::LEFT_TO_RIGHT), kWidth,
-                        kHeight, runtime::Value(), std::string(), 0, owner->health, true) {
+                        kHeight, runtime::Value(), std::string(), 0, healthOf(owner), true) {
     // The bar follows its own shown value, not the health itself, so that it can drain.
     parent = runtime::Value(runtime::Ref<ActorHealthBar>(this));
     parentVariable = "displayValue";

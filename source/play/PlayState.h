@@ -51,6 +51,7 @@ enum class EndState : int32_t { NONE = 0, PLAYER = 1, AI = 2 };
 [[nodiscard]] std::string toString(EndState state);
 // The enumeration as reached by name ("play._PlayState.EndState").
 const runtime::EnumInfo& endStateEnum();
+RUNTIME_ENUM_OF(EndState, endStateEnum)
 
 class PlayState : public finch::FinState {
     RUNTIME_CLASS(PlayState);

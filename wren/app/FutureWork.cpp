@@ -1,6 +1,7 @@
 #include "wren/app/FutureWork.h"
 
 #include "runtime/ClassInfo.h"
+#include "runtime/Exception.h"
 
 #include <span>
 #include <string>
@@ -50,6 +51,7 @@ void FutureWork::run(Future::Work work, const runtime::Ref<Promise>& promise) {
 }
 
 void FutureWork::threadPool_doWork(const runtime::Value& state, system::WorkOutput* output) {
+    if (!output) throw runtime::Exception("Null Object Reference");
     runtime::Value result;
     try {
         result = state.call();

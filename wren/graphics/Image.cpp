@@ -359,8 +359,7 @@ RUNTIME_REGISTER_CLASS(Image, "wren.graphics.Image", runtime::Object) {
         .field("offsetX", &Image::offsetX)
         .field("offsetY", &Image::offsetY)
         .field("rect", &Image::rect)
-        .field("type", [](Image& i) { return imageTypeValue(i.type); },
-               [](Image& i, const Value& v) { i.type = imageTypeFrom(v, ImageType::DATA); })
+        .field("type", &Image::type)
         .field("version", &Image::version)
         .field("width", &Image::width);
     c.property("data", &Image::get_data, nullptr)

@@ -11,6 +11,7 @@ enum class ImageChannel : int32_t { RED = 0, GREEN = 1, BLUE = 2, ALPHA = 3 };
 
 // The enumeration as the registry knows it ("wren.graphics.ImageChannel"); its values are shared singletons.
 [[nodiscard]] const runtime::EnumInfo& imageChannelEnum();
+RUNTIME_ENUM_OF(ImageChannel, imageChannelEnum)
 [[nodiscard]] runtime::Value imageChannelValue(ImageChannel value);
 // The value's constructor index; null, or a value of another enumeration, gives `fallback`.
 [[nodiscard]] ImageChannel imageChannelFrom(const runtime::Value& value, ImageChannel fallback);

@@ -12,6 +12,7 @@ enum class ImageType : int32_t { CANVAS = 0, DATA = 1, FLASH = 2, CUSTOM = 3 };
 
 // The enumeration as the registry knows it ("wren.graphics.ImageType"); its values are shared singletons.
 [[nodiscard]] const runtime::EnumInfo& imageTypeEnum();
+RUNTIME_ENUM_OF(ImageType, imageTypeEnum)
 [[nodiscard]] runtime::Value imageTypeValue(ImageType value);
 // The value's constructor index; null, or a value of another enumeration, gives `fallback`.
 [[nodiscard]] ImageType imageTypeFrom(const runtime::Value& value, ImageType fallback);

@@ -11,5 +11,6 @@ namespace wren::system {
 enum class Endian : int32_t { LITTLE, BIG };
 
 [[nodiscard]] const runtime::EnumInfo& endianEnum();
+RUNTIME_ENUM_OF(Endian, endianEnum)
 
 }  // namespace wren::system

@@ -73,6 +73,8 @@ RUNTIME_REGISTER_CLASS(WorkOutput, "wren.system.WorkOutput", runtime::Object) {
     });
     c.method("createThread", [](WorkOutput& o, runtime::Args a) {
         const runtime::DynamicFunction body = runtime::arg<runtime::DynamicFunction>(a, 0);
+        // Refused here: on the new thread the call would end the process.
+        if (body.isNull()) runtime::throwNullFunction();
         return runtime::Value(o.createThread([body] { body({}); }));
     });
     c.constructor([](runtime::Args a) {

@@ -30,6 +30,7 @@ enum class MouseCursor : int32_t {
 using OptionalCursor = std::optional<MouseCursor>;
 
 [[nodiscard]] const runtime::EnumInfo& mouseCursorEnum();
+RUNTIME_ENUM_OF(MouseCursor, mouseCursorEnum)
 [[nodiscard]] std::string toString(MouseCursor cursor);
 
 }  // namespace wren::ui

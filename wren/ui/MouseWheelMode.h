@@ -12,6 +12,7 @@ namespace wren::ui {
 enum class MouseWheelMode : int32_t { PIXELS, LINES, PAGES, UNKNOWN };
 
 [[nodiscard]] const runtime::EnumInfo& mouseWheelModeEnum();
+RUNTIME_ENUM_OF(MouseWheelMode, mouseWheelModeEnum)
 [[nodiscard]] std::string toString(MouseWheelMode mode);
 
 }  // namespace wren::ui

@@ -9,6 +9,7 @@
 #include "wren/utils/Assets.h"
 #include "wren/utils/Log.h"
 #include "runtime/ClassInfo.h"
+#include "runtime/Exception.h"
 
 namespace wren::utils {
 
@@ -138,6 +139,7 @@ Ref<AssetLibrary> AssetLibrary::fromManifest(const Ref<AssetManifest>& manifest)
 }
 
 void AssetLibrary::__fromManifest(const Ref<AssetManifest>& manifest) {
+    if (!manifest) throw runtime::Exception("Null Object Reference");
     const std::vector<Value> none;
     const std::vector<Value>& entries = manifest->assets ? manifest->assets->items : none;
     const bool remote = manifest->rootPath && isRemoteRoot(*manifest->rootPath);
@@ -317,6 +319,7 @@ Ref<AssetLibrary> AssetLibrary::fromBundle(const Ref<AssetBundle>& bundle) {
 }
 
 void AssetLibrary::__fromBundle(const Ref<AssetBundle>& bundle, const Ref<AssetManifest>& manifest) {
+    if (!bundle) throw runtime::Exception("Null Object Reference");
     auto member = [&](const std::string& name) -> Ref<Bytes> {
         auto it = bundle->data.find(name);
         return it == bundle->data.end() ? nullptr : it->second;

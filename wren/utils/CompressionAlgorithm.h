@@ -19,6 +19,7 @@ enum class CompressionAlgorithm : int32_t {
 
 // The enumeration as the registry knows it ("wren.utils.CompressionAlgorithm").
 [[nodiscard]] const runtime::EnumInfo& compressionAlgorithmEnum();
+RUNTIME_ENUM_OF(CompressionAlgorithm, compressionAlgorithmEnum)
 
 // "CompressionAlgorithm.ZLIB", ...; an index outside the four gives its number.
 [[nodiscard]] std::string toString(CompressionAlgorithm algorithm);

@@ -11,5 +11,6 @@ namespace finch::effects::particles {
 enum class FinEmitterMode : int32_t { SQUARE, CIRCLE };
 
 [[nodiscard]] const runtime::EnumInfo& finEmitterModeEnum();
+RUNTIME_ENUM_OF(FinEmitterMode, finEmitterModeEnum)
 
 }  // namespace finch::effects::particles

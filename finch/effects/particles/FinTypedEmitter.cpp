@@ -484,12 +484,7 @@ RUNTIME_REGISTER_CLASS(finch::effects::particles::FinTypedEmitter, "finch.effect
     c.field("particleClass", [](E& e) { return Value(e.particleClass); }, [](E& e, const Value& v) { e.particleClass = v.asClass(); });
     c.field("emitting", &E::emitting).field("frequency", &E::frequency).field("blend", &E::blend);
     c.field("x", &E::x).field("y", &E::y).field("width", &E::width).field("height", &E::height);
-    c.field(
-        "launchMode", [](E& e) { return Value(finEmitterModeEnum().singleton(static_cast<int32_t>(e.launchMode))); },
-        [](E& e, const Value& v) {
-            const runtime::EnumValue* mode = v.asEnum();
-            if (mode && mode->type == &finEmitterModeEnum()) e.launchMode = static_cast<FinEmitterMode>(mode->index);
-        });
+    c.field("launchMode", &E::launchMode);
     c.field("keepScaleRatio", &E::keepScaleRatio).field("velocity", &E::velocity).field("speed", &E::speed);
     c.field("angularAcceleration", &E::angularAcceleration).field("angularDrag", &E::angularDrag);
     c.field("angularVelocity", &E::angularVelocity).field("angle", &E::angle);

@@ -10,5 +10,6 @@ namespace finch::graphics::tile {
 enum class FinDrawItemType : int32_t { TILES, TRIANGLES };
 
 [[nodiscard]] const runtime::EnumInfo& finDrawItemTypeEnum();
+RUNTIME_ENUM_OF(FinDrawItemType, finDrawItemTypeEnum)
 
 }  // namespace finch::graphics::tile

@@ -96,11 +96,7 @@ template <class T>
 void describeAction(runtime::ClassBuilder<T>& c) {
     using runtime::Args;
     using runtime::Value;
-    c.field(
-        "type", [](T& a) { return toValue(a.type); },
-        [](T& a, const Value& v) {
-            if (const runtime::EnumValue* e = v.asEnum(); e && e->type == &finInputTypeEnum()) a.type = static_cast<FinInputType>(e->index);
-        });
+    c.field("type", &T::type);
     c.field("name", &T::name).field("triggered", &T::triggered).field("inputs", &T::inputs);
     c.field("_x", &T::_x).field("_y", &T::_y).field("_timestamp", &T::_timestamp);
     c.method("check", [](T& a, Args) { return Value(a.check()); });

@@ -11,13 +11,7 @@ namespace finch::input::actions::detail {
 template <class T>
 void describeActionInput(runtime::ClassBuilder<T>& c) {
     using runtime::Value;
-    c.field(
-        "type", [](T& i) { return toValue(i.type); },
-        [](T& i, const Value& v) {
-            if (const runtime::EnumValue* e = v.asEnum(); e && e->type == &finInputTypeEnum()) i.type = static_cast<FinInputType>(e->index);
-        });
-    c.field(
-        "device", [](T& i) { return toValue(i.device); }, [](T& i, const Value& v) { i.device = inputDeviceOf(v, i.device); });
+    c.field("type", &T::type).field("device", &T::device);
     c.field("deviceID", &T::deviceID).field("destroyed", &T::destroyed);
     c.field("inputID", &T::inputID).field("trigger", &T::trigger);
     c.method("check", [](T& i, runtime::Args a) { return Value(i.check(runtime::arg<runtime::Ref<FinAction>>(a, 0).get())); });

@@ -327,11 +327,7 @@ RUNTIME_REGISTER_CLASS(finch::input::actions::FinActionManager, "finch.input.act
     c.field("register", &FinActionManager::register_).field("defaultSet", &FinActionManager::defaultSet);
     c.field("deviceDisconnected", &FinActionManager::deviceDisconnected).field("deviceConnected", &FinActionManager::deviceConnected);
     c.field("inputsChanged", &FinActionManager::inputsChanged);
-    c.field(
-        "resetOnStateSwitch", [](FinActionManager& m) { return Value(resetPolicyEnum().singleton(static_cast<int32_t>(m.resetOnStateSwitch))); },
-        [](FinActionManager& m, const Value& v) {
-            if (const runtime::EnumValue* e = v.asEnum(); e && e->type == &resetPolicyEnum()) m.resetOnStateSwitch = static_cast<ResetPolicy>(e->index);
-        });
+    c.field("resetOnStateSwitch", &FinActionManager::resetOnStateSwitch);
     c.method("addAction", [](FinActionManager& m, Args a) {
         return Value(m.addAction(runtime::arg<Ref<FinAction>>(a, 0), runtime::argOr(a, 1, 0)));
     });

@@ -27,6 +27,7 @@ namespace finch::input::actions {
 // What a state switch does to the manager's sets.
 enum class ResetPolicy : uint8_t { NONE = 0, ALL_SETS = 1, DEFAULT_SET_ONLY = 2 };
 const runtime::EnumInfo& resetPolicyEnum();
+RUNTIME_ENUM_OF(ResetPolicy, resetPolicyEnum)
 
 namespace _FinActionManager {
 

@@ -25,6 +25,7 @@ enum class FinInputDevice : uint8_t {
 
 // "finch.input.actions.FinInputDevice", for creation and reading by name.
 const runtime::EnumInfo& finInputDeviceEnum();
+RUNTIME_ENUM_OF(FinInputDevice, finInputDeviceEnum)
 
 [[nodiscard]] inline runtime::Value toValue(FinInputDevice device) {
     return runtime::Value(finInputDeviceEnum().singleton(static_cast<int32_t>(device)));

@@ -11,6 +11,7 @@ enum class FinInputType : uint8_t { DIGITAL = 0, ANALOG = 1 };
 
 // "finch.input.actions.FinInputType", for creation and reading by name.
 const runtime::EnumInfo& finInputTypeEnum();
+RUNTIME_ENUM_OF(FinInputType, finInputTypeEnum)
 
 [[nodiscard]] inline runtime::Value toValue(FinInputType type) {
     return runtime::Value(finInputTypeEnum().singleton(static_cast<int32_t>(type)));

@@ -190,11 +190,6 @@ runtime::Value FinGamepad::modelValue_() const {
     return runtime::Value(finGamepadModelEnum().singleton(static_cast<int32_t>(model)));
 }
 
-void FinGamepad::setModelValue_(runtime::Value value) {
-    if (const runtime::EnumValue* e = value.asEnum(); e && e->type == &finGamepadModelEnum())
-        set_model(static_cast<FinGamepadModel>(e->index));
-}
-
 void FinGamepad::reset() {
     if (buttons)
         for (const auto& button : *buttons)
@@ -218,18 +213,6 @@ using finch::input::gamepad::FinGamepad;
 using runtime::Args;
 using runtime::Value;
 
-template <class E>
-Value enumValue(const runtime::EnumInfo& info, E e) {
-    return Value(info.singleton(static_cast<int32_t>(e)));
-}
-
-template <class E>
-std::optional<E> enumOf(const runtime::EnumInfo& info, const Value& v) {
-    const runtime::EnumValue* e = v.asEnum();
-    if (!e || e->type != &info) return std::nullopt;
-    return static_cast<E>(e->index);
-}
-
 const finch::input::gamepad::FinTypedGamepadAnalogStick* stickArg(Args a, size_t i) {
     return runtime::arg<runtime::Ref<finch::input::gamepad::FinTypedGamepadAnalogStick>>(a, i).get();
 }
@@ -245,27 +228,12 @@ RUNTIME_REGISTER_CLASS(finch::input::gamepad::FinGamepadButton, "finch.input.gam
 RUNTIME_REGISTER_CLASS(finch::input::gamepad::FinGamepad, "finch.input.gamepad.FinGamepad", runtime::Object) {
     using namespace finch::input::gamepad;
     c.field("id", &FinGamepad::id);
-    c.field(
-        "model", [](FinGamepad& g) { return enumValue(finGamepadModelEnum(), g.model); },
-        [](FinGamepad& g, const Value& v) {
-            if (auto m = enumOf<FinGamepadModel>(finGamepadModelEnum(), v)) g.model = *m;
-        });
-    c.property("model", &FinGamepad::modelValue_, &FinGamepad::setModelValue_);
-    c.field(
-        "detectedModel", [](FinGamepad& g) { return enumValue(finGamepadModelEnum(), g.detectedModel); },
-        [](FinGamepad& g, const Value& v) {
-            if (auto m = enumOf<FinGamepadModel>(finGamepadModelEnum(), v)) g.detectedModel = *m;
-        });
+    c.field("model", &FinGamepad::model).property("model", &FinGamepad::modelValue_, &FinGamepad::set_model);
+    c.field("detectedModel", &FinGamepad::detectedModel);
     c.field("mapping", &FinGamepad::mapping).field("connected", &FinGamepad::connected);
-    c.field(
-        "attachment", [](FinGamepad& g) { return g.attachment ? enumValue(finGamepadAttachmentEnum(), *g.attachment) : Value(); },
-        [](FinGamepad& g, const Value& v) { g.attachment = enumOf<FinGamepadAttachment>(finGamepadAttachmentEnum(), v); });
+    c.field("attachment", &FinGamepad::attachment);
     c.property("deadZone", &FinGamepad::get_deadZone, nullptr);
-    c.field(
-        "deadZoneMode", [](FinGamepad& g) { return enumValue(finGamepadDeadZoneModeEnum(), g.deadZoneMode); },
-        [](FinGamepad& g, const Value& v) {
-            if (auto m = enumOf<FinGamepadDeadZoneMode>(finGamepadDeadZoneModeEnum(), v)) g.deadZoneMode = *m;
-        });
+    c.field("deadZoneMode", &FinGamepad::deadZoneMode);
     c.field("pressed", &FinGamepad::pressed).field("released", &FinGamepad::released);
     c.field("justPressed", &FinGamepad::justPressed).field("justReleased", &FinGamepad::justReleased);
     c.field("analog", &FinGamepad::analog).field("motion", &FinGamepad::motion).field("pointer", &FinGamepad::pointer);
@@ -285,14 +253,7 @@ RUNTIME_REGISTER_CLASS(finch::input::gamepad::FinGamepad, "finch.input.gamepad.F
         return Value::array(std::move(items));
     });
     c.method("update", &FinGamepad::update).method("reset", &FinGamepad::reset).method("destroy", &FinGamepad::destroy);
-    c.method("set_model", [](FinGamepad& g, Args a) {
-        if (auto m = enumOf<FinGamepadModel>(finGamepadModelEnum(), runtime::arg<Value>(a, 0))) g.set_model(*m);
-        return enumValue(finGamepadModelEnum(), g.model);
-    });
-    c.method("createMappingForModel", [](FinGamepad& g, Args a) {
-        auto m = enumOf<FinGamepadModel>(finGamepadModelEnum(), runtime::arg<Value>(a, 0));
-        return Value(g.createMappingForModel(m.value_or(FinGamepadModel::UNKNOWN)));
-    });
+    c.method("set_model", &FinGamepad::set_model).method("createMappingForModel", &FinGamepad::createMappingForModel);
     c.method("getButton", [](FinGamepad& g, Args a) { return Value(runtime::Ref<FinGamepadButton>(g.getButton(runtime::argOr(a, 0, -1)))); });
     c.method("get_deadZone", &FinGamepad::get_deadZone);
     c.method("getAxisValue", &FinGamepad::getAxisValue).method("getAxis", &FinGamepad::getAxis);
@@ -313,6 +274,6 @@ RUNTIME_REGISTER_CLASS(finch::input::gamepad::FinGamepad, "finch.input.gamepad.F
     });
     c.constructor([](Args a) {
         return runtime::make<FinGamepad>(runtime::argOr(a, 0, 0), runtime::arg<runtime::Ref<FinGamepadManager>>(a, 1).get(),
-                                         enumOf<FinGamepadModel>(finGamepadModelEnum(), runtime::arg<Value>(a, 2)));
+                                         runtime::arg<std::optional<FinGamepadModel>>(a, 2));
     });
 }

@@ -37,7 +37,6 @@ class FinGamepad : public runtime::Object, public util::IFinDestroyable {
     FinGamepadModel set_model(FinGamepadModel value);
     // The `model` property by name, as an enumeration value.
     [[nodiscard]] runtime::Value modelValue_() const;
-    void setModelValue_(runtime::Value value);
     [[nodiscard]] runtime::Ref<mappings::FinTypedGamepadMapping> createMappingForModel(FinGamepadModel value) const;
 
     // Null for -1 and below; otherwise the button of that raw id, made when missing.

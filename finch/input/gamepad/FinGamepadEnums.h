@@ -30,9 +30,14 @@ enum class FinAnalogToDigitalMode : uint8_t { BOTH = 0, ONLY_DIGITAL = 1, ONLY_A
 
 // The enumerations as they are reached by name ("finch.input.gamepad.<Name>").
 const runtime::EnumInfo& finGamepadModelEnum();
+RUNTIME_ENUM_OF(FinGamepadModel, finGamepadModelEnum)
 const runtime::EnumInfo& finGamepadAcceptModeEnum();
+RUNTIME_ENUM_OF(FinGamepadAcceptMode, finGamepadAcceptModeEnum)
 const runtime::EnumInfo& finGamepadDeadZoneModeEnum();
+RUNTIME_ENUM_OF(FinGamepadDeadZoneMode, finGamepadDeadZoneModeEnum)
 const runtime::EnumInfo& finGamepadAttachmentEnum();
+RUNTIME_ENUM_OF(FinGamepadAttachment, finGamepadAttachmentEnum)
 const runtime::EnumInfo& finAnalogToDigitalModeEnum();
+RUNTIME_ENUM_OF(FinAnalogToDigitalMode, finAnalogToDigitalModeEnum)
 
 }  // namespace finch::input::gamepad

@@ -207,12 +207,7 @@ RUNTIME_REGISTER_CLASS(finch::input::gamepad::FinGamepadManager, "finch.input.ga
             m.globalDeadZone = v.isNull() ? std::nullopt : std::optional<double>(v.toFloat());
         });
     c.field("deviceConnected", &FinGamepadManager::deviceConnected).field("deviceDisconnected", &FinGamepadManager::deviceDisconnected);
-    c.field(
-        "acceptMode", [](FinGamepadManager& m) { return Value(finGamepadAcceptModeEnum().singleton(static_cast<int32_t>(m.acceptMode))); },
-        [](FinGamepadManager& m, const Value& v) {
-            if (const runtime::EnumValue* e = v.asEnum(); e && e->type == &finGamepadAcceptModeEnum())
-                m.acceptMode = static_cast<FinGamepadAcceptMode>(e->index);
-        });
+    c.field("acceptMode", &FinGamepadManager::acceptMode);
     c.field("_gamepads", [](FinGamepadManager& m) {
         if (!m._gamepads) return Value();
         std::vector<Value> items(m._gamepads->begin(), m._gamepads->end());
@@ -225,10 +220,7 @@ RUNTIME_REGISTER_CLASS(finch::input::gamepad::FinGamepadManager, "finch.input.ga
     c.staticField("_gameInput", [] { return Value(FinGamepadManager::_gameInput()); });
     c.method("addGamepad", [deviceArg](FinGamepadManager& m, Args a) { m.addGamepad(deviceArg(a)); return Value(); });
     c.method("createByID", [](FinGamepadManager& m, Args a) {
-        std::optional<FinGamepadModel> model;
-        if (const runtime::EnumValue* e = runtime::arg<Value>(a, 1).asEnum(); e && e->type == &finGamepadModelEnum())
-            model = static_cast<FinGamepadModel>(e->index);
-        return Value(m.createByID(runtime::argOr(a, 0, 0), model));
+        return Value(m.createByID(runtime::argOr(a, 0, 0), runtime::arg<std::optional<FinGamepadModel>>(a, 1)));
     });
     c.method("removeByID", &FinGamepadManager::removeByID);
     c.method("removeGamepad", [deviceArg](FinGamepadManager& m, Args a) { m.removeGamepad(deviceArg(a)); return Value(); });

@@ -18,10 +18,6 @@ int32_t rawIdOf(const runtime::Value& v) {
     return runtime::toInt32(id);
 }
 
-runtime::Value modeValue(FinAnalogToDigitalMode mode) {
-    return runtime::Value(finAnalogToDigitalModeEnum().singleton(static_cast<int32_t>(mode)));
-}
-
 FinAnalogToDigitalMode modeOf(const runtime::Value& v, FinAnalogToDigitalMode fallback) {
     const runtime::EnumValue* e = v.asEnum();
     if (!e || e->type != &finAnalogToDigitalModeEnum()) return fallback;
@@ -51,9 +47,7 @@ RUNTIME_REGISTER_CLASS(finch::input::gamepad::FinTypedGamepadAnalogStick, "finch
     c.field("rawUp", &FinTypedGamepadAnalogStick::rawUp).field("rawDown", &FinTypedGamepadAnalogStick::rawDown);
     c.field("rawLeft", &FinTypedGamepadAnalogStick::rawLeft).field("rawRight", &FinTypedGamepadAnalogStick::rawRight);
     c.field("digitalThreshold", &FinTypedGamepadAnalogStick::digitalThreshold);
-    c.field(
-        "mode", [](FinTypedGamepadAnalogStick& s) { return finch::input::gamepad::modeValue(s.mode); },
-        [](FinTypedGamepadAnalogStick& s, const Value& v) { s.mode = finch::input::gamepad::modeOf(v, s.mode); });
+    c.field("mode", &FinTypedGamepadAnalogStick::mode);
     c.constructor([](runtime::Args a) {
         return runtime::make<FinTypedGamepadAnalogStick>(runtime::argOr(a, 0, 0), runtime::argOr(a, 1, 0), runtime::arg<Value>(a, 2));
     });

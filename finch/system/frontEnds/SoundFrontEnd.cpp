@@ -15,6 +15,7 @@
 #include "finch/util/FinSaveStatus.h"
 #include "heron/media/Sound.h"
 #include "runtime/ClassInfo.h"
+#include "runtime/Exception.h"
 
 namespace finch::system::frontEnds {
 
@@ -117,6 +118,7 @@ runtime::Ref<FinSound> SoundFrontEnd::play(const runtime::Value& asset, double s
 
 runtime::Ref<FinSound> SoundFrontEnd::loadHelper(const runtime::Ref<FinSound>& sound, double soundVolume,
                                                  const runtime::Ref<FinSoundGroup>& group, bool autoPlay) {
+    if (!sound) throw runtime::Exception("Null Object Reference");
     const runtime::Ref<FinSoundGroup> into = group ? group : defaultSoundGroup;
     sound->set_volume(soundVolume);
     into->add(sound);

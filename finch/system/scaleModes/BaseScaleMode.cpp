@@ -27,18 +27,6 @@ void BaseScaleMode::onMeasure(int32_t width, int32_t height) {
     updateGamePosition();
 }
 
-namespace {
-
-// An alignment written by name: a value of its own enumeration, or that value's index. Anything
-// else would store an alignment that none of the offset rules places.
-int32_t alignmentIndex(const runtime::EnumInfo& alignments, const runtime::Value& v) {
-    if (const runtime::EnumValue* e = v.asEnum(); e && e->type == &alignments) return e->index;
-    if (!v.isNumber()) throw runtime::Exception("Invalid Cast");
-    return alignments.createByIndex(v.toInt32()).asEnum()->index;
-}
-
-}  // namespace
-
 void BaseScaleMode::updateGameSize(int32_t width, int32_t height) { gameSize->set(width, height); }
 
 void BaseScaleMode::updateDeviceSize(int32_t width, int32_t height) { deviceSize->set(width, height); }
@@ -86,25 +74,7 @@ RUNTIME_REGISTER_CLASS(finch::system::scaleModes::BaseScaleMode, "finch.system.s
     c.field("gameSize", [](BaseScaleMode& self) { return Value(self.gameSize); });
     c.field("scale", [](BaseScaleMode& self) { return Value(self.scale); });
     c.field("offset", [](BaseScaleMode& self) { return Value(self.offset); });
-    // The alignments read as their enumeration values and take those or their indexes.
-    c.field(
-        "horizontalAlign",
-        [](BaseScaleMode& self) {
-            return Value(finch::util::finHorizontalAlignEnum().singleton(static_cast<int32_t>(self.horizontalAlign)));
-        },
-        [](BaseScaleMode& self, const Value& v) {
-            self.horizontalAlign =
-                static_cast<finch::util::FinHorizontalAlign>(alignmentIndex(finch::util::finHorizontalAlignEnum(), v));
-        });
-    c.field(
-        "verticalAlign",
-        [](BaseScaleMode& self) {
-            return Value(finch::util::finVerticalAlignEnum().singleton(static_cast<int32_t>(self.verticalAlign)));
-        },
-        [](BaseScaleMode& self, const Value& v) {
-            self.verticalAlign =
-                static_cast<finch::util::FinVerticalAlign>(alignmentIndex(finch::util::finVerticalAlignEnum(), v));
-        });
+    c.field("horizontalAlign", &BaseScaleMode::horizontalAlign).field("verticalAlign", &BaseScaleMode::verticalAlign);
     c.method("onMeasure", &BaseScaleMode::onMeasure).method("updateGameSize", &BaseScaleMode::updateGameSize);
     c.method("updateDeviceSize", &BaseScaleMode::updateDeviceSize);
     c.method("updateScaleOffset", &BaseScaleMode::updateScaleOffset);

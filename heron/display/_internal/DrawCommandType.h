@@ -37,5 +37,6 @@ enum class DrawCommandType : uint8_t {
 
 // The enumeration as it is reached by name ("heron.display._internal.DrawCommandType").
 const runtime::EnumInfo& drawCommandTypeEnum();
+RUNTIME_ENUM_OF(DrawCommandType, drawCommandTypeEnum)
 
 }  // namespace heron::display::_internal

@@ -27,11 +27,7 @@ void registerMappingMembers(Builder& c) {
     using runtime::Value;
     c.field("supportsMotion", &M::supportsMotion).field("supportsPointer", &M::supportsPointer);
     c.field("leftStick", &M::leftStick).field("rightStick", &M::rightStick);
-    c.field(
-        "attachment", [](M& m) { return attachmentValue(m.attachment); },
-        [](M& m, const Value& v) {
-            if (auto a = attachmentOf(v)) m.attachment = *a;
-        });
+    c.field("attachment", &M::attachment);
     c.field("bottomIsAccept", &M::bottomIsAccept);
     c.method("initValues", [](M& m, Args) { m.initValues(); return Value(); });
     c.method("getRawID", [](M& m, Args a) { return Value(m.getRawID(runtime::argOr(a, 0, -1))); });

@@ -8,6 +8,7 @@
 #include "wren/net/_HTTPRequest/AbstractHTTPRequest.h"
 #include "wren/net/_HTTPRequestErrorResponse.h"
 #include "runtime/ClassInfo.h"
+#include "runtime/Exception.h"
 #include "runtime/NativeEntry.h"
 
 namespace wren::_internal::backend::native {
@@ -258,6 +259,7 @@ void NativeHTTPRequest::endLoad_(const Ref<app::Promise_io_Bytes>& settled) {
 }
 
 void NativeHTTPRequest::localThreadPool_doWork(const Value& state, system::WorkOutput* output) {
+    if (!output) throw runtime::Exception("Null Object Reference");
     localThreadPool_doWorkDecoded(state, output, nullptr);
 }
 
@@ -334,6 +336,7 @@ void NativeHTTPRequest::localThreadPool_onError(const Value& state) {
 // One pass of the multi loop; the pool calls it again until it reports completion, and between
 // two passes the worker can hear that the program is ending.
 void NativeHTTPRequest::multiThreadPool_doWork(const Value& state, system::WorkOutput* output) {
+    if (!output) throw runtime::Exception("Null Object Reference");
     using namespace native_http_detail;
     // The multi handle is used here only, through the state's own reference.
     auto* m = dynamic_cast<net::curl::CURLMulti*>(state.asObject().get());
