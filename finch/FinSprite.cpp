@@ -25,6 +25,7 @@
 #include "heron/geom/Point.h"
 #include "heron/geom/Rectangle.h"
 #include "runtime/ClassInfo.h"
+#include "runtime/Exception.h"
 #include "runtime/RequiredCast.h"
 
 namespace finch {
@@ -521,12 +522,14 @@ void FinSprite::prepareDrawMatrix_(graphics::frames::FinFrame& frame, FinCamera&
 }
 
 void FinSprite::drawSimple(FinCamera& camera) {
+    if (!_frame) throw runtime::Exception("Null Object Reference");
     placeForCopy_(camera);
     camera.copyPixels(_frame.get(), framePixels.get(), _heronRect.get(), *_heronPoint, colorTransform.get(), blend,
                       antialiasing, nullptr);
 }
 
 void FinSprite::drawComplex(FinCamera& camera) {
+    if (!_frame) throw runtime::Exception("Null Object Reference");
     prepareDrawMatrix_(*_frame, camera);
     camera.drawPixels(_frame.get(), framePixels.get(), *_matrix, colorTransform.get(), blend, antialiasing,
                       shader.get());

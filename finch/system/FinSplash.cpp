@@ -21,6 +21,7 @@
 #include "heron/text/TextFormat.h"
 #include "heron/text/TextFormatAlign.h"
 #include "runtime/ClassInfo.h"
+#include "runtime/Exception.h"
 
 namespace finch::system {
 
@@ -30,8 +31,11 @@ namespace {
 
 const char16_t* const kWord = u"Framelark";
 
-// A filled polygon through the points, back to the first.
-void piece(heron::display::Graphics& g, int32_t color, std::initializer_list<std::pair<double, double>> points) {
+// A filled polygon through the points, back to the first; the splash draws only once it has made
+// its picture.
+void piece(heron::display::Graphics* graphics, int32_t color, std::initializer_list<std::pair<double, double>> points) {
+    if (!graphics) throw runtime::Exception("Null Object Reference");
+    heron::display::Graphics& g = *graphics;
     g.beginFill(color, 1);
     bool first = true;
     for (const auto& [x, y] : points) {
@@ -126,19 +130,19 @@ void FinSplash::timerCallback(const Ref<util::FinTimer>&) {
 }
 
 void FinSplash::drawGreen() {
-    piece(*_gfx, 0x00B922, {{0, -37}, {1, -37}, {37, 0}, {37, 1}, {1, 37}, {0, 37}, {-37, 1}, {-37, 0}, {0, -37}});
+    piece(_gfx.get(), 0x00B922, {{0, -37}, {1, -37}, {37, 0}, {37, 1}, {1, 37}, {0, 37}, {-37, 1}, {-37, 0}, {0, -37}});
 }
 
 void FinSplash::drawYellow() {
-    piece(*_gfx, 0xFFC132, {{-50, -50}, {-25, -50}, {0, -37}, {-37, 0}, {-50, -25}, {-50, -50}});
+    piece(_gfx.get(), 0xFFC132, {{-50, -50}, {-25, -50}, {0, -37}, {-37, 0}, {-50, -25}, {-50, -50}});
 }
 
-void FinSplash::drawRed() { piece(*_gfx, 0xF5274E, {{50, -50}, {25, -50}, {1, -37}, {37, 0}, {50, -25}, {50, -50}}); }
+void FinSplash::drawRed() { piece(_gfx.get(), 0xF5274E, {{50, -50}, {25, -50}, {1, -37}, {37, 0}, {50, -25}, {50, -50}}); }
 
-void FinSplash::drawBlue() { piece(*_gfx, 0x3641FF, {{-50, 50}, {-25, 50}, {0, 37}, {-37, 1}, {-50, 25}, {-50, 50}}); }
+void FinSplash::drawBlue() { piece(_gfx.get(), 0x3641FF, {{-50, 50}, {-25, 50}, {0, 37}, {-37, 1}, {-50, 25}, {-50, 50}}); }
 
 void FinSplash::drawLightBlue() {
-    piece(*_gfx, 0x04CDFB, {{50, 50}, {25, 50}, {1, 37}, {37, 1}, {50, 25}, {50, 50}});
+    piece(_gfx.get(), 0x04CDFB, {{50, 50}, {25, 50}, {1, 37}, {37, 1}, {50, 25}, {50, 50}});
 }
 
 void FinSplash::onResize(int32_t width, int32_t height) {

@@ -249,6 +249,7 @@ bool FinSave::mergeDataFrom(const std::optional<std::string>& name, const std::o
 RUNTIME_REGISTER_CLASS(finch::util::FinSave, "finch.util.FinSave", runtime::Object) {
     using finch::util::FinSave;
     c.field("data", &FinSave::data).field("status", &FinSave::status).field("_sharedObject", &FinSave::_sharedObject);
+    c.enumeration("status", finch::util::finSaveStatusEnum);
     c.method("flush",
              [](FinSave& s, runtime::Args a) { return runtime::Value(s.flush(runtime::argOr<int32_t>(a, 0, 0))); });
     c.method("erase", [](FinSave& s, runtime::Args) { return runtime::Value(s.erase()); });

@@ -10,6 +10,7 @@
 #include "heron/media/SoundMixer.h"
 #include "heron/media/SoundTransform.h"
 #include "runtime/ClassInfo.h"
+#include "runtime/Exception.h"
 #include "runtime/SpareList.h"
 #include "wren/app/Application.h"
 #include "wren/math/Vector4.h"
@@ -177,6 +178,7 @@ void SoundChannel::uploadAnswer(const Value& buffer, int32_t frames) {
 }
 
 void SoundChannel::__startSampleData() {
+    if (!__sound) throw runtime::Exception("Null Object Reference");
     auto al = __sound->__alAudioContext;
     if (!al) return;
     Ref<SoundChannel> self(this);
@@ -234,6 +236,7 @@ void SoundChannel::endStream() {
 }
 
 void SoundChannel::watchBuffers(int32_t) {
+    if (!__sound) throw runtime::Exception("Null Object Reference");
     auto al = __sound->__alAudioContext;
     if (!al || __alSource.isNull()) return;
     Ref<SoundChannel> self(this);

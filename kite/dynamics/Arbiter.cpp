@@ -9,6 +9,7 @@
 #include "kite_impl/phys/KI_Body.h"
 #include "kite_impl/shape/KI_Shape.h"
 #include "runtime/ClassInfo.h"
+#include "runtime/Exception.h"
 
 RUNTIME_REGISTER_CLASS(kite::dynamics::Arbiter, "kite.dynamics.Arbiter", runtime::Object) {
     c.method("toString", &kite::dynamics::Arbiter::toString);
@@ -26,6 +27,7 @@ namespace kite::dynamics {
 using kite_impl::dynamics::KI_Arbiter;
 
 std::string Arbiter::toString() const {
+    if (!ki_inner) throw runtime::Exception("Null Object Reference");
     const KI_Arbiter* a = ki_inner;
     const std::string kind = a->type == KI_Arbiter::COL     ? "CollisionArbiter"
                              : a->type == KI_Arbiter::FLUID ? "FluidArbiter"
@@ -41,6 +43,7 @@ std::string Arbiter::toString() const {
 }
 
 runtime::Ref<kite::geom::Vec3> CollisionArbiter::normalImpulse(kite::phys::Body* body, bool freshOnly) {
+    if (!ki_inner) throw runtime::Exception("Null Object Reference");
     const kite_impl::dynamics::KI_ColArbiter* a = ki_inner->colarb;
     double x = 0, y = 0, z = 0;
     auto addContact = [&](kite_impl::dynamics::KI_Contact* c) {

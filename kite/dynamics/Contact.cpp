@@ -5,6 +5,7 @@
 #include "kite_impl/dynamics/KI_ColArbiter.h"
 #include "kite_impl/phys/KI_Body.h"
 #include "runtime/ClassInfo.h"
+#include "runtime/Exception.h"
 
 RUNTIME_REGISTER_CLASS(kite::dynamics::Contact, "kite.dynamics.Contact", runtime::Object) {
     using C = kite::dynamics::Contact;
@@ -17,6 +18,7 @@ RUNTIME_REGISTER_CLASS(kite::dynamics::Contact, "kite.dynamics.Contact", runtime
 namespace kite::dynamics {
 
 runtime::Ref<kite::geom::Vec3> Contact::normalImpulse(kite::phys::Body* body) {
+    if (!ki_inner) throw runtime::Exception("Null Object Reference");
     const kite_impl::dynamics::KI_Contact* c = ki_inner;
     const kite_impl::dynamics::KI_ColArbiter* a = c->arbiter;
     const double jn = c->inner->jnAcc;

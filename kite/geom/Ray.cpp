@@ -4,8 +4,8 @@
 
 #include "kite/geom/Vec2.h"
 #include "kite_impl/geom/KI_Ray.h"
-#include "runtime/Exception.h"
 #include "runtime/ClassInfo.h"
+#include "runtime/Exception.h"
 
 RUNTIME_REGISTER_CLASS(kite::geom::Ray, "kite.geom.Ray", runtime::Object) {
     using R = kite::geom::Ray;

@@ -60,6 +60,7 @@ std::string RayResult::toString() const {
 }
 
 std::string ConvexResult::toString() const {
+    if (!ki_inner) throw runtime::Exception("Null Object Reference");
     return "{ shape: " + shapeText(ki_inner->shape) + " toi: " + runtime::formatFloat(ki_inner->toiDistance) + " }";
 }
 

@@ -4,8 +4,8 @@
 
 #include "kite_impl/geom/KI_Vec2.h"
 #include "kite_impl/util/KI_PubPool.h"
-#include "runtime/Exception.h"
 #include "runtime/ClassInfo.h"
+#include "runtime/Exception.h"
 
 RUNTIME_REGISTER_CLASS(kite::geom::Vec2, "kite.geom.Vec2", runtime::Object) {
     using V = kite::geom::Vec2;

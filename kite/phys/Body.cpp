@@ -17,8 +17,8 @@
 #include "kite_impl/shape/KI_Shape.h"
 #include "kite_impl/space/KI_Component.h"
 #include "kite_impl/space/KI_Space.h"
-#include "runtime/Exception.h"
 #include "runtime/ClassInfo.h"
+#include "runtime/Exception.h"
 
 RUNTIME_REGISTER_CLASS(kite::phys::Body, "kite.phys.Body", kite::phys::Interactor) {
     using B = kite::phys::Body;

@@ -11,8 +11,8 @@
 #include "kite_impl/geom/KI_Vec2.h"
 #include "kite_impl/space/KI_Broadphase.h"
 #include "kite_impl/space/KI_Space.h"
-#include "runtime/Exception.h"
 #include "runtime/ClassInfo.h"
+#include "runtime/Exception.h"
 #include <optional>
 
 RUNTIME_REGISTER_CLASS(kite::space::Space, "kite.space.Space", runtime::Object) {

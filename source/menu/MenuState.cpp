@@ -7,6 +7,7 @@
 #include "finch/tweens/FinTween.h"
 #include "finch/tweens/misc/VarTween.h"
 #include "runtime/ClassInfo.h"
+#include "runtime/Exception.h"
 #include "runtime/Value.h"
 #include "source/AssetPaths.h"
 #include "source/menu/MapSelectState.h"
@@ -66,6 +67,7 @@ void MenuState::create() {
 }
 
 void MenuState::onPlay() {
+    if (!btn) throw runtime::Exception("Null Object Reference");
     // Disarmed: a second release during the slide does nothing.
     btn->onUp->callback = nullptr;
     slideCamera((bg->get_width() - FinG::width) * 0.5, &finch::tweens::FinEase::quadIn,

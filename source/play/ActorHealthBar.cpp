@@ -1,7 +1,7 @@
 #include "source/play/ActorHealthBar.h"
 
-#include "runtime/Exception.h"
 #include "runtime/ClassInfo.h"
+#include "runtime/Exception.h"
 #include "source/play/Actor.h"
 
 RUNTIME_REGISTER_CLASS(play::ActorHealthBar, "play.ActorHealthBar", finch::ui::FinBar) {

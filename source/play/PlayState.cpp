@@ -324,6 +324,7 @@ void PlayState::passTurn() {
 }
 
 void PlayState::queueNextTurn() {
+    if (!currentActor) throw runtime::Exception("Null Object Reference");
     awaitingNextTurn = true;
     nextTurnTimer = kTurnPause;
     currentActor->set_myTurn(false);

@@ -26,6 +26,7 @@
 #include "source/play/PlayState.h"
 #include "source/play/Shockwave.h"
 #include "source/play/Terrain.h"
+#include "runtime/Exception.h"
 
 namespace play {
 
@@ -48,6 +49,7 @@ constexpr int32_t kAlphaChannel = 8;
 }  // namespace
 
 void PlayState::explosion(double x, double y, double radius) {
+    if (!flashSprite) throw runtime::Exception("Null Object Reference");
     using finch::FinG;
     static const runtime::Value sound(AssetPaths::SOUND_EXPLOSION);
     FinG::sound->play(sound);
@@ -116,7 +118,10 @@ void PlayState::explosion(double x, double y, double radius) {
     }
 }
 
-void PlayState::updateDamageMask() { copyDamage_(0, 0, fullSpr->get_width(), fullSpr->get_height()); }
+void PlayState::updateDamageMask() {
+    if (!fullSpr) throw runtime::Exception("Null Object Reference");
+    copyDamage_(0, 0, fullSpr->get_width(), fullSpr->get_height());
+}
 
 void PlayState::copyDamage_(double x, double y, double width, double height) {
     fullSpr->drawFrame();

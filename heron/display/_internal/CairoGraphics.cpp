@@ -11,6 +11,7 @@
 #include "heron/display/_internal/ShaderBuffer.h"
 #include "heron/geom/Point.h"
 #include "runtime/ClassInfo.h"
+#include "runtime/Exception.h"
 #include "wren/graphics/Image.h"
 #include "wren/graphics/cairo/CairoImageSurface.h"
 
@@ -301,6 +302,7 @@ Pattern CairoGraphics::createGradientPattern(const Value& type, const DrawComman
 
 void CairoGraphics::drawRoundRect(double x, double y, double width, double height, double ellipseWidth,
                                   std::optional<double> ellipseHeight) {
+    if (!cairo) throw runtime::Exception("Null Object Reference");
     const double eh = ellipseHeight.value_or(ellipseWidth);
     double rx = ellipseWidth * 0.5;
     double ry = eh * 0.5;
@@ -328,12 +330,14 @@ void CairoGraphics::drawRoundRect(double x, double y, double width, double heigh
 }
 
 void CairoGraphics::endFill() {
+    if (!cairo) throw runtime::Exception("Null Object Reference");
     cairo->newPath();
     playCommands(*fillCommands, false);
     fillCommands->clear();
 }
 
 void CairoGraphics::endStroke() {
+    if (!cairo) throw runtime::Exception("Null Object Reference");
     cairo->newPath();
     playCommands(*strokeCommands, true);
     cairo->closePath();
@@ -360,6 +364,7 @@ CairoGraphics::NormalizedUVT CairoGraphics::normalizeUVT(const FloatVector& uvt,
 }
 
 void CairoGraphics::quadraticCurveTo(double cx, double cy, double x, double y) {
+    if (!cairo) throw runtime::Exception("Null Object Reference");
     double px = cx;
     double py = cy;
     if (cairo->get_hasCurrentPoint()) {
