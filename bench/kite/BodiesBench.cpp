@@ -1,10 +1,13 @@
 // Bodies and shapes: reading a polygon's vertices through its public list (no allocation per
-// read), building a terrain-sized polygon, revalidating a body after it moved, and generating the
-// contacts of a polygon pair. The sizes of
+// read), building a terrain-sized polygon, making polygons of 1,000 and 20,000 vertices,
+// revalidating a body after it moved, and generating the contacts of a polygon pair. The sizes of
 // the hot records are reported as counters.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -68,6 +71,33 @@ void BM_PolygonBuild(benchmark::State& state) {
 }
 BENCHMARK(BM_PolygonBuild)->Arg(800)->Arg(20000);
 
+// Making a polygon from its vertices costs a fixed time a vertex: 20 times the vertices may take
+// at most 30 times as long. Each round makes 20,000 vertices' worth of polygons and keeps them
+// until it ends, so that both sizes work on as much memory and neither is judged by the caches
+// alone; a size's figure is the time a polygon took in its fastest round, so that a run sharing
+// the machine is not judged by the moments it lost the processor.
+void BM_PolygonMake(benchmark::State& state) {
+    const int64_t n = state.range(0);
+    const int64_t perRound = 20000 / n;
+    std::vector<runtime::Ref<kite::shape::Polygon>> made;
+    made.reserve(static_cast<size_t>(perRound));
+    double fastest = 1e30;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        for (int64_t i = 0; i < perRound; ++i) made.push_back(ringPolygon(n));
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        fastest = std::min(fastest, seconds / double(perRound));
+        made.clear();
+    }
+    static std::map<int64_t, double> perPolygon;
+    perPolygon[n] = fastest;
+    state.counters["fastest_ms"] = fastest * 1e3;
+    if (perPolygon.count(1000) && perPolygon.count(20000))
+        bench::goal("PolygonMake/20000_over_1000", perPolygon[20000] / perPolygon[1000], 30);
+    state.SetItemsProcessed(state.iterations() * perRound * n);
+}
+BENCHMARK(BM_PolygonMake)->Arg(1000)->Arg(20000)->Unit(benchmark::kMillisecond);
+
 // A moved body brings its box, world vertices and edge axes up to date: no allocation.
 void BM_BodyMoveRevalidate(benchmark::State& state) {
     auto b = runtime::make<kite::phys::Body>();
@@ -75,6 +105,9 @@ void BM_BodyMoveRevalidate(benchmark::State& state) {
     (void)b->get_shapes()->push(p.get());
     auto pos = b->get_position();
     auto* z = b->ki_inner;
+    // Up to date once before the moves: the first validation lays out the polygon's side block.
+    z->aabb_validate();
+    p->ki_inner_zn->validate_gaxi();
     uint64_t allocs = 0;
     double x = 0;
     for (auto _ : state) {

@@ -13,7 +13,9 @@ namespace finch::path {
 
 using math::FinPoint;
 
-FinPath::FinPath(const std::optional<Nodes>& list) : FinTypedBasePath(list.value_or(Nodes()), nullptr, true) {
+FinPath::FinPath(const runtime::Ref<runtime::Array>& list)
+    : FinTypedBasePath(runtime::make<runtime::Array>(list ? list->items : std::vector<runtime::Value>()), nullptr,
+                       true) {
     set_active(false);
     runtime::Weak<FinPath> weak(this);
     onEndReached->add(util::_FinSignal::FinSignal1::Listener([weak](runtime::Value) {
@@ -33,9 +35,10 @@ FinTypedBasePath* FinPath::restart() {
 
 void FinPath::advance() {
     FinObject* object = get_object();
-    if (object && nextIndex >= 0 && nextIndex < nodeCount()) {
+    const runtime::Ref<FinPoint> reached = object ? nodeAt(nextIndex) : nullptr;
+    if (reached) {
         runtime::Ref<FinObject> hold(object);
-        const FinPoint& node = *(*nodes)[static_cast<size_t>(nextIndex)];
+        const FinPoint& node = *reached;
         if (axes == X || axes == XY) {
             object->set_x(node.x);
             switch (centerMode.kind) {
@@ -67,9 +70,10 @@ void FinPath::advance() {
 }
 
 bool FinPath::isTargetAtNext(double elapsed) {
+    const runtime::Ref<FinPoint> next = requiredNode(nextIndex);
+    const FinPoint& node = *next;
     runtime::Ref<FinPoint> anchor = FinPoint::fromPool(0, 0);
     computeCenter(anchor);
-    const FinPoint& node = *(*nodes)[static_cast<size_t>(nextIndex)];
     const double dx = node.x - anchor->x;
     const double dy = node.y - anchor->y;
     anchor->put();
@@ -91,7 +95,8 @@ void FinPath::updateTarget(double elapsed) {
     }
     if (speed == 0) return;
     computeCenter(_point);
-    const FinPoint& node = *(*nodes)[static_cast<size_t>(nextIndex)];
+    const runtime::Ref<FinPoint> next = requiredNode(nextIndex);
+    const FinPoint& node = *next;
     if (std::abs(_point->x - node.x) <= 1e-7 && std::abs(_point->y - node.y) <= 1e-7) {
         object->velocity->set(0, 0);
     } else {
@@ -159,5 +164,5 @@ RUNTIME_REGISTER_CLASS(finch::path::FinPath, "finch.path.FinPath", finch::path::
         return Value();
     });
     c.staticField("_point", &FinPath::_point);
-    c.constructor([](Args a) { return runtime::make<FinPath>(runtime::arg<std::optional<FinPath::Nodes>>(a, 0)); });
+    c.constructor([](Args a) { return runtime::make<FinPath>(runtime::arg<runtime::Ref<runtime::Array>>(a, 0)); });
 }

@@ -27,8 +27,9 @@ class FinPath : public FinTypedBasePath {
     static constexpr int32_t Y = 16;
     static constexpr int32_t XY = 17;
 
-    // Copies the nodes (none for nullopt); no target yet.
-    explicit FinPath(const std::optional<Nodes>& nodes = std::nullopt);
+    // Walks a copy of the node list (an empty list for null), which the path then holds as its own;
+    // no target yet.
+    explicit FinPath(const runtime::Ref<runtime::Array>& nodes = nullptr);
 
     FinTypedBasePath* restart() override;
     void advance() override;

@@ -10,7 +10,7 @@ namespace finch::path {
 
 using util::_FinSignal::FinSignal1;
 
-FinTypedBasePath::FinTypedBasePath(std::optional<Nodes> list, runtime::Object* newTarget, bool newDirection)
+FinTypedBasePath::FinTypedBasePath(runtime::Ref<runtime::Array> list, runtime::Object* newTarget, bool newDirection)
     : onEndReached(runtime::make<FinSignal1>()),
       onNodeReached(runtime::make<FinSignal1>()),
       onFinish(runtime::make<FinSignal1>()) {
@@ -24,6 +24,17 @@ FinTypedBasePath* FinTypedBasePath::restart() {
     currentIndex = getStartingNode();
     setNextIndex();
     return this;
+}
+
+runtime::Ref<math::FinPoint> FinTypedBasePath::nodeAt(int32_t index) const {
+    if (index < 0 || index >= nodeCount()) return nullptr;
+    return nodes->items[static_cast<size_t>(index)].as<math::FinPoint>();
+}
+
+runtime::Ref<math::FinPoint> FinTypedBasePath::requiredNode(int32_t index) const {
+    runtime::Ref<math::FinPoint> node = nodeAt(index);
+    if (!node) throw runtime::Exception("Null Object Reference");
+    return node;
 }
 
 int32_t FinTypedBasePath::getStartingNode() const { return direction ? 0 : nodeCount() - 1; }
@@ -85,8 +96,8 @@ void FinTypedBasePath::update(double elapsed) {
 }
 
 void FinTypedBasePath::destroy() {
-    if (nodes) util::FinDestroyUtil::putArray(&*nodes);
-    nodes.reset();
+    util::FinDestroyUtil::putArray(nodes.get());
+    nodes = nullptr;
     // Finished: a holder that keeps updating the path reads no node.
     nextIndex = -1;
     if (onEndReached) {
@@ -120,7 +131,7 @@ RUNTIME_REGISTER_CLASS(finch::path::FinTypedBasePath, "finch.path.FinTypedBasePa
     c.method("updateTarget", &FinTypedBasePath::updateTarget).method("isTargetAtNext", &FinTypedBasePath::isTargetAtNext);
     c.method("getStartingNode", &FinTypedBasePath::getStartingNode);
     c.constructor([](Args a) {
-        return runtime::make<FinTypedBasePath>(runtime::arg<std::optional<FinTypedBasePath::Nodes>>(a, 0),
+        return runtime::make<FinTypedBasePath>(runtime::arg<runtime::Ref<runtime::Array>>(a, 0),
                                                runtime::arg<runtime::Object*>(a, 1), runtime::argOr(a, 2, true));
     });
 }

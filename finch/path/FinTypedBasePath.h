@@ -1,18 +1,18 @@
 // The generic path walker: a list of nodes, the node last reached and the one approached, the
 // walking direction and what happens at either end (stop, wrap, turn around), announced through
 // three signals. It moves nothing itself: a subclass decides when the target has reached the next
-// node and how to steer it there.
+// node and how to steer it there. The node list is held as given, never copied: whoever else holds
+// the list changes the path's nodes.
 #pragma once
 
 #include <cstdint>
-#include <optional>
-#include <vector>
 
 #include "finch/FinBasic.h"
 #include "finch/math/FinBasePoint.h"
 #include "finch/util/_FinSignal/FinBaseSignal.h"
 #include "runtime/ClassDecl.h"
 #include "runtime/Ref.h"
+#include "runtime/Value.h"
 #include "runtime/Weak.h"
 
 namespace finch::path {
@@ -25,10 +25,9 @@ class FinTypedBasePath : public FinBasic {
     static constexpr int32_t WRAP = 16;
     static constexpr int32_t BOUNCE = 4096;
 
-    using Nodes = std::vector<runtime::Ref<math::FinPoint>>;
-
-    // Starts walking at once when there is a node and a target.
-    FinTypedBasePath(std::optional<Nodes> nodes, runtime::Object* target, bool direction = true);
+    // Holds `nodes` (points; null for none) itself. Starts walking at once when there is a node and a
+    // target.
+    FinTypedBasePath(runtime::Ref<runtime::Array> nodes, runtime::Object* target, bool direction = true);
 
     virtual FinTypedBasePath* restart();
     virtual void advance();
@@ -46,7 +45,7 @@ class FinTypedBasePath : public FinBasic {
     void setNextIndex();
     void nodeReached();
 
-    std::optional<Nodes> nodes;
+    runtime::Ref<runtime::Array> nodes;
     // Weak: the object usually holds its path.
     runtime::Weak<runtime::Object> target;
     int32_t loopType = WRAP;
@@ -58,7 +57,11 @@ class FinTypedBasePath : public FinBasic {
     int32_t nextIndex = -1;
 
 protected:
-    [[nodiscard]] int32_t nodeCount() const { return nodes ? static_cast<int32_t>(nodes->size()) : 0; }
+    [[nodiscard]] int32_t nodeCount() const { return nodes ? static_cast<int32_t>(nodes->items.size()) : 0; }
+    // The node at `index`, or null outside the list or for an element that is no point.
+    [[nodiscard]] runtime::Ref<math::FinPoint> nodeAt(int32_t index) const;
+    // The node at `index`; where there is none, the runtime's null reference error.
+    [[nodiscard]] runtime::Ref<math::FinPoint> requiredNode(int32_t index) const;
 };
 
 }  // namespace finch::path

@@ -20,6 +20,16 @@ runtime::Ref<heron::display::BitmapData> FinDestroyUtil::disposeIfNotEqual(const
     return bitmap;
 }
 
+std::nullptr_t FinDestroyUtil::putArray(runtime::Array* array) {
+    if (!array) return nullptr;
+    for (size_t i = 0; i < array->items.size(); ++i) {
+        const runtime::Value item = array->items[i];
+        if (auto* pooled = dynamic_cast<IFinPooled*>(item.asObject().get())) pooled->put();
+    }
+    array->items.clear();
+    return nullptr;
+}
+
 std::nullptr_t FinDestroyUtil::removeChild(heron::display::DisplayObjectContainer* container, heron::display::DisplayObject* child) {
     if (container && child && container->contains(child)) container->removeChild(child);
     return nullptr;
@@ -77,7 +87,8 @@ RUNTIME_REGISTER_CLASS(finch::util::FinDestroyUtil, "finch.util.FinDestroyUtil",
         return Value();
     });
     c.staticMethod("putArray", [](Args a) {
-        return releaseArray<IFinPooled>(runtime::arg<Value>(a, 0), [](IFinPooled& o) { o.put(); });
+        FinDestroyUtil::putArray(runtime::arg<Value>(a, 0).asArray());
+        return Value();
     });
     c.staticMethod("removeChild", [](Args a) {
         FinDestroyUtil::removeChild(runtime::arg<heron::display::DisplayObjectContainer*>(a, 0),

@@ -11,6 +11,7 @@
 #include "runtime/ClassDecl.h"
 #include "runtime/Object.h"
 #include "runtime/Ref.h"
+#include "runtime/Value.h"
 
 namespace heron::display {
 class BitmapData;
@@ -63,6 +64,8 @@ class FinDestroyUtil : public runtime::Object {
         array->clear();
         return nullptr;
     }
+    // The same over one of the runtime's arrays: every element that is pooled goes back.
+    static std::nullptr_t putArray(runtime::Array* array);
     // Asks `container` to remove `child` when both are there and the container contains it.
     static std::nullptr_t removeChild(heron::display::DisplayObjectContainer* container, heron::display::DisplayObject* child);
 

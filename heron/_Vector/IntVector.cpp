@@ -8,22 +8,25 @@
 
 namespace heron::_Vector {
 
-IntVector::IntVector(int32_t length, bool fixed, std::vector<int32_t> array) : fixed(fixed), __array(std::move(array)) {
-    if (length > 0) __array.resize(static_cast<size_t>(length), 0);
+IntVector::IntVector(int32_t length, bool fixed, std::vector<int32_t> array)
+    : NumberVector<int32_t>(fixed, std::move(array)) {
+    if (length > 0) resize(static_cast<size_t>(length));
 }
 
-int32_t IntVector::push(int32_t value) {
-    if (!fixed) __array.push_back(value);
-    return get_length();
+runtime::Ref<IntVector> IntVector::over(int32_t length, bool fixed, runtime::Ref<runtime::Array> array) {
+    auto v = runtime::make<IntVector>(0, fixed);
+    if (array) v->setArray(std::move(array));
+    if (length > 0) v->resize(static_cast<size_t>(length));
+    return v;
 }
 
 int32_t IntVector::set_length(int32_t value) {
     if (fixed) return get_length();
     if (value < 0) throw errors::RangeError(std::string("Vector length cannot be negative"));
     if (value == 0) {
-        std::vector<int32_t>().swap(__array);
+        release();
     } else {
-        __array.resize(static_cast<size_t>(value), 0);
+        resize(static_cast<size_t>(value));
     }
     return get_length();
 }
@@ -37,16 +40,17 @@ RUNTIME_REGISTER_CLASS(heron::_Vector::IntVector, "heron._Vector.IntVector", run
     c.field("fixed", &IntVector::fixed)
         .field("length", [](IntVector& v) { return Value(v.get_length()); },
                [](IntVector& v, const Value& n) { v.set_length(n.toInt32()); })
-        .field("__array", &IntVector::__array)
+        .field("__array", [](IntVector& v) { return Value(v.toJSON()); },
+               [](IntVector& v, const Value& a) { v.setArray(a.as<runtime::Array>()); })
         .field("__tempIndex", &IntVector::__tempIndex);
     c.property("length", &IntVector::get_length, &IntVector::set_length);
     c.method("get", &IntVector::get)
         .method("push", &IntVector::push)
         .method("get_length", &IntVector::get_length)
         .method("set_length", &IntVector::set_length)
-        .method("toJSON", [](IntVector& v, Args) { return runtime::toValue(v.__array); });
+        .method("toJSON", [](IntVector& v, Args) { return Value(v.toJSON()); });
     c.constructor([](Args a) {
-        return runtime::make<IntVector>(runtime::argOr<int32_t>(a, 0, 0), runtime::argOr(a, 1, false),
-                                        runtime::arg<std::vector<int32_t>>(a, 2));
+        return IntVector::over(runtime::argOr<int32_t>(a, 0, 0), runtime::argOr(a, 1, false),
+                               runtime::arg<runtime::Ref<runtime::Array>>(a, 2));
     });
 }

@@ -183,10 +183,10 @@ void Graphics::drawTriangles(const runtime::Ref<FloatVector>& vertices, const ru
     double minY = minX;
     double maxX = -minX;
     double maxY = -minX;
-    const std::vector<double>& v = vertices->__array;
+    const FloatVector& v = *vertices;
     for (int32_t k = 0; k < vertexCount; ++k) {
-        const double x = v[static_cast<size_t>(k) * 2];
-        const double y = v[static_cast<size_t>(k) * 2 + 1];
+        const double x = v.get(k * 2);
+        const double y = v.get(k * 2 + 1);
         if (x < minX) minX = x;
         if (y < minY) minY = y;
         if (x > maxX) maxX = x;

@@ -21,7 +21,7 @@ runtime::Ref<_Vector::FloatVector> identityVector() {
 
 Matrix3D::Matrix3D(const _Vector::FloatVector* v) {
     if (v && v->get_length() == 16) {
-        rawData = runtime::make<_Vector::FloatVector>(0, false, v->__array);
+        rawData = runtime::make<_Vector::FloatVector>(0, false, v->elements());
     } else {
         rawData = matrix3d_detail::identityVector();
     }

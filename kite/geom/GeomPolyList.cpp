@@ -22,7 +22,7 @@ void GeomPolyListTraits::onInserted(GeomPoly* p) {
     if (p) p->retain();
 }
 
-void GeomPolyListTraits::onRemoved(GeomPoly* p, bool) { p->release(); }
+void GeomPolyListTraits::onRemoved(GeomPoly* p) { p->release(); }
 
 void GeomPolyList::clear() {
     Record& r = *ki_inner;
@@ -37,7 +37,7 @@ void GeomPolyList::clear() {
         // Held until it is unlinked: the list's reference may be the last one.
         runtime::Ref<GeomPoly> p = GeomPolyListTraits::outerOf(r.inner->head->elt);
         r.inner->pop();
-        if (p) GeomPolyListTraits::onRemoved(p.get(), false);
+        if (p) GeomPolyListTraits::onRemoved(p.get());
     }
     r.invalidate();
 }

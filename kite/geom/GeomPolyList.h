@@ -24,7 +24,7 @@ struct GeomPolyListTraits {
     [[nodiscard]] static runtime::Ref<GeomPoly> outerOf(kite_impl::geom::KI_GeomPoly* e);
     [[nodiscard]] static kite_impl::geom::KI_GeomPoly* innerOf(GeomPoly* p);
     static void onInserted(GeomPoly* p);
-    static void onRemoved(GeomPoly* p, bool stillListed);
+    static void onRemoved(GeomPoly* p);
     static void releaseElements(kite_impl::util::ZNPList_T<kite_impl::geom::KI_GeomPoly>& list);
 };
 

@@ -25,7 +25,7 @@ struct SelfListedTraits {
     static void onInserted(R* p) {
         if (p) p->retain();
     }
-    static void onRemoved(R* p, bool) { p->release(); }
+    static void onRemoved(R* p) { p->release(); }
     static void releaseElements(kite_impl::util::ZNPList_T<R>& list) {
         for (auto* n = list.head; n; n = n->next)
             if (n->elt) n->elt->release();

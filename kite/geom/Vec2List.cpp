@@ -1,5 +1,8 @@
 #include "kite/geom/Vec2List.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "kite/geom/Vec2.h"
 #include "kite_impl/geom/KI_Vec2.h"
 #include "runtime/ClassInfo.h"
@@ -45,6 +48,17 @@ void disposeWeakListed(Vec2List* list) {
     using kite_impl::geom::KI_Vec2;
     auto* r = list->ki_inner;
     if (r->_validate) r->_validate();
+    // Only a record listed twice can still be listed once unlinked: the list is searched for
+    // those alone, so a list of weak vectors goes in one walk.
+    std::vector<KI_Vec2*> weak;
+    for (auto* n = r->inner->head; n; n = n->next)
+        if (n->elt && n->elt->weak && n->elt->outer) weak.push_back(n->elt);
+    if (weak.empty()) return;
+    std::sort(weak.begin(), weak.end());
+    auto listedTwice = [&weak](KI_Vec2* rec) {
+        auto it = std::lower_bound(weak.begin(), weak.end(), rec);
+        return it + 1 != weak.end() && it[1] == rec;
+    };
     auto* pre = static_cast<Vec2List::Node*>(nullptr);
     auto* n = r->inner->head;
     while (n) {
@@ -57,7 +71,7 @@ void disposeWeakListed(Vec2List* list) {
         runtime::Ref<Vec2> v(rec->outer);
         n = r->inner->erase(pre);
         // The vector takes its record back before it goes to the pool with it.
-        if (r->ownsInner()) Vec2ListTraits::onRemoved(v.get(), r->inner->has(rec));
+        if (r->ownsInner()) Vec2ListTraits::onRemoved(v.get(), listedTwice(rec) && r->inner->has(rec));
         v->dispose();
     }
 }

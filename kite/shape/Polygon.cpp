@@ -58,14 +58,12 @@ Polygon::Polygon(Vec2Array& vertices, kite::phys::Material* material, kite::dyna
         const double x = v->get_x();
         append_(x, v->get_y());
     }
-    for (size_t i = 0; i < vertices.size();) {
-        if (vertices[i]->isWeak()) {
-            vertices[i]->dispose();
-            vertices.erase(vertices.begin() + std::ptrdiff_t(i));
-        } else {
-            ++i;
-        }
-    }
+    // One pass, in order: a weak vertex is disposed and leaves the array.
+    std::erase_if(vertices, [](const runtime::Ref<Vec2>& v) {
+        if (!v->isWeak()) return false;
+        v->dispose();
+        return true;
+    });
     finish_(material, filter);
 }
 

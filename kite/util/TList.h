@@ -4,7 +4,9 @@
 //
 // A list that works on its own inner list (no owner behind it) may have to keep the records of
 // its elements alive itself; Traits can take part through three optional functions:
-// onInserted(Pub*), onRemoved(Pub*, bool stillListed) and releaseElements(inner list&).
+// onInserted(Pub*), onRemoved(Pub*) and releaseElements(inner list&). A Traits that must know
+// whether the element is still listed after a removal (listed twice) takes onRemoved(Pub*, bool
+// stillListed) instead, and pays a walk of the list for every removal.
 #pragma once
 
 #include <cstdint>
@@ -218,6 +220,8 @@ private:
     void removed_(Pub* o, Elt* rec) {
         if constexpr (requires(Pub* p) { Traits::onRemoved(p, true); }) {
             if (o && ki_inner->ownsInner()) Traits::onRemoved(o, ki_inner->inner->has(rec));
+        } else if constexpr (requires(Pub* p) { Traits::onRemoved(p); }) {
+            if (o && ki_inner->ownsInner()) Traits::onRemoved(o);
         }
     }
 

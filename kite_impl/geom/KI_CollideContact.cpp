@@ -76,6 +76,7 @@ bool contactCircles(KI_Circle* a, KI_Circle* b, KI_ColArbiter* arb, bool rev) {
 }
 
 bool contactCirclePolygon(KI_Circle* circ, KI_Polygon* poly, KI_ColArbiter* arb, bool rev) {
+    poly->settleSides();
     const double cx = circ->worldCOMx, cy = circ->worldCOMy, r = circ->radius;
     const KI_Polygon::WorldSide* sides = poly->sides_;
     int32_t best = -1;
@@ -168,6 +169,8 @@ bool contactAxes(const KI_Polygon* p, const KI_Polygon* q, double& best, int32_t
 }
 
 bool contactPolygons(KI_Polygon* s1, KI_Polygon* s2, KI_ColArbiter* arb, bool rev) {
+    s1->settleSides();
+    s2->settleSides();
     const double eps = kite::Config::epsilon;
     double best = -1e100;
     int32_t e1 = -1;

@@ -315,6 +315,7 @@ void KI_SweepDistance::refreshShape(KI_Shape* s) {
         return;
     }
     KI_Polygon* p = s->polygon;
+    p->settleSides();
     KI_Vec2* g = p->gverts->next;
     int32_t i = 0;
     for (const KI_Vec2* l = p->lverts->next; l && g; l = l->next, g = g->next, ++i) {

@@ -98,8 +98,8 @@ bool KI_Compound::constraints_adder(kite::constraint::Constraint* k) {
 
 void KI_Compound::constraints_subber(kite::constraint::Constraint* k) {
     constraint::KI_Constraint* z = k->ki_inner;
+    if (space) space->remConstraint(z);  // while still ours: the space has no hold of its own to let go
     z->compound = nullptr;
-    if (space) space->remConstraint(z);
 }
 
 bool KI_Compound::compounds_adder(kite::phys::Compound* c) {

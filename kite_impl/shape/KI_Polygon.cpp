@@ -76,6 +76,14 @@ void KI_Polygon::resideRings_() {
         sides_[i].edge = e;
     }
     sideEdges_ = i;
+    sidesStale_ = false;
+}
+
+KI_Vec2* KI_Polygon::lastLocal_() const {
+    if (tail_.local && !tail_.local->next) return tail_.local;
+    KI_Vec2* last = nullptr;
+    for (KI_Vec2* v = lverts->next; v; v = v->next) last = v;
+    return last;
 }
 
 void KI_Polygon::releaseLocal_(KI_Vec2* v) {
@@ -105,21 +113,27 @@ void KI_Polygon::lverts_post_adder(kite::geom::Vec2* v) {
     KI_Vec2* x = v->ki_inner;
     x->_invalidate = util::KI_Hook<void(KI_Vec2*)>::of<&KI_Polygon::lverts_pa_invalidate>(this);
     KI_Vec2* gpre = nullptr;
-    KI_Vec2* gcur = gverts->next;
     EdgeNode* epre = nullptr;
-    EdgeNode* ecur = edges.head;
-    for (KI_Vec2* l = lverts->next; l && l != x; l = l->next) {
-        gpre = gcur;
-        gcur = gcur ? gcur->next : nullptr;
-        epre = ecur;
-        ecur = ecur ? ecur->next : nullptr;
+    if (tail_.local && tail_.local->next == x) {
+        gpre = tail_.world;
+        epre = tail_.edge;
+    } else {
+        KI_Vec2* gcur = gverts->next;
+        EdgeNode* ecur = edges.head;
+        for (KI_Vec2* l = lverts->next; l && l != x; l = l->next) {
+            gpre = gcur;
+            gcur = gcur ? gcur->next : nullptr;
+            epre = ecur;
+            ecur = ecur ? ecur->next : nullptr;
+        }
     }
     KI_Vec2* g = KI_Vec2::get(0, 0, true);
     gverts->insert(gpre, g);
+    EdgeNode* own = nullptr;  // x's edge, when x is the last vertex
     if (lverts->length >= 3) {
         KI_Edge* e = KI_Edge::take();
         e->polygon = this;
-        edges.insert(epre, e);
+        own = edges.insert(epre, e);
         ++edgeCnt;
     } else if (lverts->length == 2) {
         for (int i = 0; i < 2; ++i) {
@@ -128,9 +142,11 @@ void KI_Polygon::lverts_post_adder(kite::geom::Vec2* v) {
             edges.add(e);
         }
         edgeCnt += 2;
+        own = edges.head->next;
     }
     g->_validate = util::KI_Hook<void()>::of<&KI_Polygon::gverts_pa_validate>(this);
-    resideRings_();
+    tail_ = x->next ? RingTail{} : RingTail{x, g, own};
+    sidesStale_ = true;
 }
 
 void KI_Polygon::lverts_subber(kite::geom::Vec2* v) { cleanup_lvert(v->ki_inner); }
@@ -146,6 +162,10 @@ void KI_Polygon::cleanup_lvert(KI_Vec2* x) {
         epre = ecur;
         ecur = ecur ? ecur->next : nullptr;
     }
+    cleanupAfter_(gpre, epre);
+}
+
+void KI_Polygon::cleanupAfter_(KI_Vec2* gpre, EdgeNode* epre) {
     KI_Vec2* g = gpre ? gpre->next : gverts->next;
     gverts->erase(gpre);
     KI_Vec2::free(g);
@@ -159,7 +179,8 @@ void KI_Polygon::cleanup_lvert(KI_Vec2* x) {
         KI_Edge::giveBack(e);
         --edgeCnt;
     }
-    resideRings_();
+    tail_ = {};
+    sidesStale_ = true;
 }
 
 void KI_Polygon::invalidate_laxi() {
@@ -203,8 +224,7 @@ void KI_Polygon::__validate_area_inertia() {
         return;
     }
     double s = 0, num = 0, den = 0;
-    KI_Vec2* prev = nullptr;
-    for (KI_Vec2* v = lverts->next; v; v = v->next) prev = v;  // the last, before the first
+    KI_Vec2* prev = lastLocal_();  // before the first
     for (KI_Vec2* v = lverts->next; v; v = v->next) {
         KI_Vec2* nx = ringNext(lverts, v);
         s += v->x * (nx->y - prev->y);
@@ -237,8 +257,7 @@ void KI_Polygon::validate_localCOM_() {
     double s = 0;
     localCOMx = 0;
     localCOMy = 0;
-    KI_Vec2* prev = nullptr;
-    for (KI_Vec2* v = first; v; v = v->next) prev = v;
+    KI_Vec2* prev = lastLocal_();
     for (KI_Vec2* v = first; v; v = v->next) {
         KI_Vec2* nx = ringNext(lverts, v);
         s += v->x * (nx->y - prev->y);
@@ -263,7 +282,8 @@ void KI_Polygon::reverse_vertices() {
         edges.insert(last, first);
     }
     reverse_flag = !reverse_flag;
-    resideRings_();
+    tail_ = {};
+    sidesStale_ = true;
     if (wrap_lverts) wrap_lverts->ki_inner->reverse_flag = reverse_flag;
     if (wrap_gverts) wrap_gverts->ki_inner->reverse_flag = reverse_flag;
     if (wrap_edges) wrap_edges->ki_inner->reverse_flag = reverse_flag;
@@ -278,6 +298,7 @@ void KI_Polygon::validate_laxi() {
 }
 
 void KI_Polygon::validate_gverts() {
+    settleSides();
     if (!zip_gverts || !body) return;
     zip_gverts = false;
     validate_lverts();
@@ -295,6 +316,7 @@ void KI_Polygon::validate_gverts() {
 }
 
 void KI_Polygon::validate_gaxi() {
+    settleSides();
     if (!zip_gaxi || !body) return;
     zip_gaxi = false;
     validate_laxi();
@@ -319,19 +341,25 @@ void KI_Polygon::splice_collinear() {
 void KI_Polygon::splice_collinear_real() {
     if (lverts->length < 3) return;
     const double eps2 = kite::Config::epsilon * kite::Config::epsilon;
+    // Each walk carries the world vertex and edge node in step with its local vertex, so a
+    // removal finds its partners at once: the rings and the edges stay the same length here.
     // Repeated vertices. Never below three: a degenerate ring must keep the vertex it compares.
     KI_Vec2* pre = nullptr;
+    KI_Vec2* gpre = nullptr;
+    EdgeNode* epre = nullptr;
     for (KI_Vec2* q = lverts->next; q && lverts->length > 2;) {
         KI_Vec2* nx = ringNext(lverts, q);
         const double dx = q->x - nx->x;
         const double dy = q->y - nx->y;
         if (dx * dx + dy * dy < eps2) {
-            cleanup_lvert(q);
+            cleanupAfter_(gpre, epre);
             KI_Vec2* after = lverts->erase(pre);
             releaseLocal_(q);
             q = after;
         } else {
             pre = q;
+            gpre = gpre ? gpre->next : gverts->next;
+            epre = epre ? epre->next : edges.head;
             q = q->next;
         }
     }
@@ -340,18 +368,21 @@ void KI_Polygon::splice_collinear_real() {
     bool removed = true;
     while (removed && lverts->length > 2) {
         removed = false;
-        for (KI_Vec2* p = lverts->next; p && lverts->length > 2;) {
+        KI_Vec2* gp = gverts->next;
+        EdgeNode* ep = edges.head;
+        for (KI_Vec2* p = lverts->next; p && lverts->length > 2; p = p->next, gp = gp->next, ep = ep->next) {
             KI_Vec2* b = ringNext(lverts, p);
             KI_Vec2* c = ringNext(lverts, b);
             const double cr = (b->x - p->x) * (c->y - b->y) - (b->y - p->y) * (c->x - b->x);
             if (cr * cr < eps2) {
-                cleanup_lvert(b);
+                // b follows p, or is the first vertex when p is the last.
+                if (p->next)
+                    cleanupAfter_(gp, ep);
+                else
+                    cleanupAfter_(nullptr, nullptr);
                 lverts->erase(p->next ? p : nullptr);
                 releaseLocal_(b);
-                removed = true;
-                p = p->next;  // the pass goes on from the vertex that now follows p
-            } else {
-                p = p->next;
+                removed = true;  // the pass goes on from the vertex that now follows p
             }
         }
     }

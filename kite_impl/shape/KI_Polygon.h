@@ -46,11 +46,13 @@ struct KI_Polygon : KI_Shape {
     };
 
     // One side per world vertex, in ring order; the first sideEdges_ of them have an edge. First,
-    // beside the shape's own per-pair fields.
+    // beside the shape's own per-pair fields. Read or written only after settleSides().
     WorldSide* sides_ = nullptr;
     int32_t sideCount_ = 0;
     int32_t sideEdges_ = 0;
     int32_t sideCapacity_ = 0;
+    // A vertex came or went, or the rings turned round, since the block last followed them.
+    bool sidesStale_ = false;
     bool zip_gverts = false;
     bool zip_gaxi = false;
     geom::KI_Vec2* lverts = nullptr;
@@ -80,6 +82,12 @@ struct KI_Polygon : KI_Shape {
     void lverts_pa_invalidate(geom::KI_Vec2*) { invalidate_lverts(); }
     void gverts_pa_validate() { validate_gverts(); }
     void cleanup_lvert(geom::KI_Vec2* x);
+
+    // The side block follows the rings again when a vertex came or went since it last did. The
+    // rings change one vertex at a time; the block is rebuilt once, when it is next used.
+    void settleSides() {
+        if (sidesStale_) resideRings_();
+    }
 
     void invalidate_lverts();
     void invalidate_laxi();
@@ -116,11 +124,27 @@ struct KI_Polygon : KI_Shape {
     }
 
 private:
-    // The side block follows the rings again after a vertex or edge came, went or changed
-    // place, copying what the records hold.
+    using EdgeNode = util::ZNPNode_T<KI_Edge>;
+
+    // The side block copies what the records hold, in ring order.
     void resideRings_();
+    // cleanup_lvert once the world vertex and edge node before the vertex's own are known
+    // (null: it is the first).
+    void cleanupAfter_(geom::KI_Vec2* gpre, EdgeNode* epre);
     // A local vertex leaves the ring: its public vector (if any) owns it again, else it is freed.
     static void releaseLocal_(geom::KI_Vec2* v);
+    // The last local vertex (null for none), without a walk after a push at the end.
+    [[nodiscard]] geom::KI_Vec2* lastLocal_() const;
+
+    // The last local vertex with its world vertex and edge node (null while it has none), as the
+    // last push left them: the next vertex pushed after it finds its partners here instead of
+    // walking the rings from the head. Cleared by every other change of the rings.
+    struct RingTail {
+        geom::KI_Vec2* local = nullptr;
+        geom::KI_Vec2* world = nullptr;
+        EdgeNode* edge = nullptr;
+    };
+    RingTail tail_;
 };
 
 }  // namespace kite_impl::shape

@@ -168,13 +168,13 @@ bool KI_Space::constraints_adder(kite::constraint::Constraint* k) {
         z->compound->wrap_constraints->remove(k);
     else if (z->space)
         z->space->wrap_constraints->remove(k);
-    addConstraint(z);
+    constraintEnters_(z);
     return true;
 }
 
 void KI_Space::constraints_subber(kite::constraint::Constraint* k) {
     if (k->ki_inner != breaking_) immutable_midstep("Space::constraints");
-    remConstraint(k->ki_inner);
+    constraintLeaves_(k->ki_inner);
 }
 
 bool KI_Space::listeners_adder(kite::callbacks::Listener* l) {
@@ -183,22 +183,36 @@ bool KI_Space::listeners_adder(kite::callbacks::Listener* l) {
     if (z->space == this) return false;
     runtime::Ref<kite::callbacks::Listener> keep(l);
     if (z->space) (void)z->space->wrap_listeners->remove(l);
-    addListener(z);
+    listenerEnters_(z);
     return true;
 }
 
 void KI_Space::listeners_subber(kite::callbacks::Listener* l) {
     immutable_midstep("Space::listeners");
-    remListener(l->ki_inner);
+    listenerLeaves_(l->ki_inner);
 }
 
 void KI_Space::addListener(callbacks::KI_Listener* l) {
+    if (l->space == this) return;
+    runtime::Ref<kite::callbacks::Listener> keep(l->outer);  // leaving the other space must not free it
+    if (l->space) l->space->remListener(l);
+    listeners.add(l);
+    listenerEnters_(l);
+}
+
+void KI_Space::remListener(callbacks::KI_Listener* l) {
+    if (l->space != this) return;
+    listenerLeaves_(l);
+    listeners.remove(l);
+}
+
+void KI_Space::listenerEnters_(callbacks::KI_Listener* l) {
     l->space = this;
     l->addedToSpace();
     if (spaceHearsPre(l)) ++preListenerCount_;
 }
 
-void KI_Space::remListener(callbacks::KI_Listener* l) {
+void KI_Space::listenerLeaves_(callbacks::KI_Listener* l) {
     l->removedFromSpace();
     l->space = nullptr;
     if (spaceHearsPre(l)) --preListenerCount_;
@@ -288,6 +302,22 @@ void KI_Space::remCompound(KI_Compound* c) {
 }
 
 void KI_Space::addConstraint(KI_Constraint* k) {
+    if (!k->compound) {
+        if (k->space == this) return;
+        runtime::Ref<kite::constraint::Constraint> keep(k->outer);
+        if (k->space) k->space->remConstraint(k);
+        constraints.add(k);
+    }
+    constraintEnters_(k);
+}
+
+void KI_Space::remConstraint(KI_Constraint* k) {
+    if (k->space != this) return;
+    constraintLeaves_(k);
+    if (!k->compound) constraints.remove(k);
+}
+
+void KI_Space::constraintEnters_(KI_Constraint* k) {
     k->space = this;
     k->addedToSpace();
     if (k->active) {
@@ -296,7 +326,7 @@ void KI_Space::addConstraint(KI_Constraint* k) {
     }
 }
 
-void KI_Space::remConstraint(KI_Constraint* k) {
+void KI_Space::constraintLeaves_(KI_Constraint* k) {
     if (k->active) {
         (void)wake_constraint(k, true);
         live_constraints.remove(k);

@@ -204,6 +204,8 @@ struct KI_Space {
     void constraints_subber(kite::constraint::Constraint* k);
     bool listeners_adder(kite::callbacks::Listener* l);
     void listeners_subber(kite::callbacks::Listener* l);
+    // A listener entered here is linked into `listeners`, and so held, as one added through the
+    // public list is; it leaves another space first. remListener unlinks it last, which may free it.
     void addListener(callbacks::KI_Listener* l);
     void remListener(callbacks::KI_Listener* l);
 
@@ -211,6 +213,8 @@ struct KI_Space {
     void remBody(phys::KI_Body* body, int32_t flag = -1);
     void addCompound(phys::KI_Compound* c);
     void remCompound(phys::KI_Compound* c);
+    // A joint of no compound is held as addListener holds a listener (in `constraints`); a
+    // compound's joint is held by its compound, which calls these with the joint still its own.
     void addConstraint(constraint::KI_Constraint* k);
     void remConstraint(constraint::KI_Constraint* k);
     void removed_shape(shape::KI_Shape* s, bool deleting = false);
@@ -253,6 +257,11 @@ private:
     void fluidPreStep_(dynamics::KI_FluidArbiter* fa, double dt);
     void relist_(dynamics::KI_Arbiter* arb);
     void breakConstraint_(constraint::KI_Constraint* c);
+    // What entering and leaving do besides the hold, which a public list's own link takes.
+    void listenerEnters_(callbacks::KI_Listener* l);
+    void listenerLeaves_(callbacks::KI_Listener* l);
+    void constraintEnters_(constraint::KI_Constraint* k);
+    void constraintLeaves_(constraint::KI_Constraint* k);
     void dissolveIsland_(KI_Component* c);
     void listenerTypeWalk_(callbacks::KI_CbSet* cb1, callbacks::KI_CbSet* cb2, bool fresh);
 

@@ -94,6 +94,7 @@ inline void stepSampleBox(KI_Shape* s, const KI_Body* b, StepBox& out) {
         return;
     }
     shape::KI_Polygon* p = s->polygon;
+    p->settleSides();
     geom::KI_Vec2* g = p->gverts->next;
     bool first = true;
     int32_t i = 0;

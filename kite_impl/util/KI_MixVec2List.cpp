@@ -17,6 +17,10 @@ runtime::Ref<KI_MixVec2List> KI_MixVec2List::get(KI_Vec2* list, bool immutable) 
 
 void KI_MixVec2List::ki_vm() {
     ki_inner->validate();
+    followRing_();
+}
+
+void KI_MixVec2List::followRing_() {
     if (inner->modified) {
         zip_length = true;
         _length = 0;
@@ -29,6 +33,10 @@ void KI_MixVec2List::ki_vm() {
 
 int32_t KI_MixVec2List::ki_gl() {
     ki_vm();
+    return count_();
+}
+
+int32_t KI_MixVec2List::count_() {
     if (!zip_length) return _length;
     _length = 0;
     for (KI_Vec2* v = inner->next; v; v = v->next) ++_length;
@@ -55,12 +63,29 @@ runtime::Ref<kite::geom::Vec2> KI_MixVec2List::at(int32_t index) {
 bool KI_MixVec2List::push(kite::geom::Vec2* vec) {
     if (!vec || !vec->ki_inner) throw runtime::Exception("Cannot push a null or disposed Vec2");
     ki_inner->modify_test();
-    ki_vm();
+    // No validation: a push reads no element, and the owner's would cost a walk of the ring for
+    // every vertex pushed (a polygon examines its winding); the next read validates.
+    followRing_();
     if (ki_inner->adder && !ki_inner->adder(vec)) return false;
-    if (ki_inner->reverse_flag)
-        inner->add(vec->ki_inner);
-    else
-        inner->insert(inner->iterator_at(ki_gl() - 1), vec->ki_inner);
+    KI_Vec2* rec = vec->ki_inner;
+    const int32_t len = count_();
+    if (ki_inner->reverse_flag) {
+        inner->add(rec);
+        at_index = 0;
+    } else {
+        // The cursor stands on the last element after a push at the end: the next push starts there.
+        KI_Vec2* last = len == 0 ? nullptr : (at_ite && at_index == len - 1 ? at_ite : inner->iterator_at(len - 1));
+        inner->insert(last, rec);
+        at_index = len;
+    }
+    // This insertion is known, so the count and the cursor (now on the new element) stay good:
+    // building a ring by pushes costs one step a push. A hook that changes the ring below raises
+    // its flag again, and the next read drops both.
+    at_ite = rec;
+    _length = len + 1;
+    zip_length = false;
+    inner->modified = false;
+    inner->pushmod = false;
     vec->ki_ownsInner = false;
     vec->ki_inner->ki_view = runtime::Ref<kite::geom::Vec2>(vec);  // the vertex's one view from now on
     ki_inner->invalidate();

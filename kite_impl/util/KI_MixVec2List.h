@@ -29,6 +29,12 @@ public:
     [[nodiscard]] runtime::Ref<kite::geom::Vec2> at(int32_t index) override;
     // The ring takes over the vector's record: it stays in the ring when the vector dies.
     bool push(kite::geom::Vec2* vec) override;
+
+private:
+    // ki_vm without the owner's validation: drops the count and cursor after a change of the ring.
+    void followRing_();
+    // ki_gl without the owner's validation.
+    [[nodiscard]] int32_t count_();
 };
 
 }  // namespace kite_impl::util

@@ -1,5 +1,7 @@
-// The OpenAL block: buffers and sources of the current context.
+// The OpenAL block: buffers and sources. A source is used under the context that made it and a
+// buffer under a context of its device, whichever context is current.
 #include <climits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,33 +17,55 @@ using runtime::Value;
 // Counts beyond this are a caller's mistake, not a real request for OpenAL objects.
 constexpr int32_t kMaxBatch = 4096;
 
-// The live source a handle names, as it was left.
-AlSource* liveSource(const Value& v) {
-    auto* s = dynamic_cast<AlSource*>(v.asObject().get());
-    return s && s->live ? s : nullptr;
-}
+// The live source a handle names, its context current for as long as the use lasts; empty when
+// the handle names no live source or the source's context is gone (and took it along).
+class SourceUse {
+public:
+    // settle: a detach the source recorded is carried out first.
+    SourceUse(const Value& v, bool settle) {
+        auto* s = dynamic_cast<AlSource*>(v.asObject().get());
+        AlcContext* made = s && s->live ? s->owner() : nullptr;
+        if (!made) return;
+        in_.emplace(made->context);
+        source_ = s;
+        if (settle) s->settle();
+    }
+    SourceUse(const SourceUse&) = delete;
+    SourceUse& operator=(const SourceUse&) = delete;
+    explicit operator bool() const { return source_ != nullptr; }
+    AlSource* operator->() const { return source_; }
 
-// The live source a handle names, with a detach it recorded carried out.
-AlSource* sourceOf(const Value& v) {
-    AlSource* s = liveSource(v);
-    if (s) s->settle();
-    return s;
-}
+private:
+    std::optional<InContext> in_;
+    AlSource* source_ = nullptr;
+};
+
+// The source as it was left.
+SourceUse liveSource(const Value& v) { return SourceUse(v, false); }
+
+// The source with a detach it recorded carried out.
+SourceUse sourceOf(const Value& v) { return SourceUse(v, true); }
 
 AlBuffer* bufferOf(const Value& v) {
     auto* b = dynamic_cast<AlBuffer*>(v.asObject().get());
     return b && b->live ? b : nullptr;
 }
 
+ALCdevice* currentDevice() {
+    ALCcontext* c = alcGetCurrentContext();
+    return c ? alcGetContextsDevice(c) : nullptr;
+}
+
+// A live buffer a source in use may take: one of its context's device (buffer names are per device).
+AlBuffer* bufferForSource(const Value& v) {
+    AlBuffer* b = bufferOf(v);
+    return b && b->owner == currentDevice() ? b : nullptr;
+}
+
 // The reason of a failed AL call, from the error it left; reading it also clears it.
 std::nullptr_t alFailed(const char* what, ALenum code) {
     const ALchar* text = alGetString(code);
     return runtime::native::failed(std::string(what) + ": " + (text ? text : "OpenAL error " + std::to_string(code)));
-}
-
-ALCdevice* currentDevice() {
-    ALCcontext* c = alcGetCurrentContext();
-    return c ? alcGetContextsDevice(c) : nullptr;
 }
 
 Value newBuffer(ALCdevice* device) {
@@ -57,6 +81,10 @@ void bufferData(const Value& buffer, int32_t format, const Value& data, int32_t 
     auto* b = bufferOf(buffer);
     const auto* block = runtime::native::byteBlockOf(data);
     if (!b || !block || size < 0 || static_cast<size_t>(size) > block->blockLength()) return;
+    ALCcontext* home = b->home();
+    if (!home) return;
+    InContext in(home);
+    b->settleDetaches();
     alBufferData(b->id, format, block->blockData(), size, frequency);
 }
 
@@ -72,13 +100,15 @@ void deleteBuffers(int32_t count, const Value& list) {
 }
 
 void deleteSource(const Value& v) {
-    if (auto* s = liveSource(v)) s->destroy();
+    auto* s = dynamic_cast<AlSource*>(v.asObject().get());
+    if (s && s->live) s->destroy();
 }
 
 void distanceModel(int32_t model) { alDistanceModel(model); }
 
 Value genSource() {
-    if (!alcGetCurrentContext()) return runtime::native::failed("OpenAL could not make a source: no current audio context");
+    if (!AlcContext::find(alcGetCurrentContext()))
+        return runtime::native::failed("OpenAL could not make a source: no current audio context");
     ALenum code = AL_NO_ERROR;
     runtime::Ref<AlSource> source = AlSource::make(&code);
     if (!source) return alFailed("OpenAL could not make a source", code);
@@ -107,7 +137,7 @@ Value genBuffers(int32_t count) {
 }
 
 Value getSource3f(const Value& source, int32_t param) {
-    auto* s = sourceOf(source);
+    auto s = sourceOf(source);
     if (!s) return nullptr;
     ALfloat v[3] = {0, 0, 0};
     alGetError();
@@ -124,7 +154,7 @@ Value getSource3f(const Value& source, int32_t param) {
 }
 
 float getSourcef(const Value& source, int32_t param) {
-    auto* s = sourceOf(source);
+    auto s = sourceOf(source);
     if (!s) return 0.0f;
     ALfloat v = 0;
     alGetSourcef(s->id, param, &v);
@@ -132,7 +162,7 @@ float getSourcef(const Value& source, int32_t param) {
 }
 
 Value getSourcei(const Value& source, int32_t param) {
-    auto* s = sourceOf(source);
+    auto s = sourceOf(source);
     if (!s) return nullptr;
     ALint v = 0;
     alGetError();
@@ -146,25 +176,25 @@ Value getSourcei(const Value& source, int32_t param) {
 }
 
 void sourcePlay(const Value& v) {
-    if (auto* s = sourceOf(v)) alSourcePlay(s->id);
+    if (auto s = sourceOf(v)) alSourcePlay(s->id);
 }
 void sourceRewind(const Value& v) {
-    if (auto* s = sourceOf(v)) alSourceRewind(s->id);
+    if (auto s = sourceOf(v)) alSourceRewind(s->id);
 }
 void sourceStop(const Value& v) {
-    if (auto* s = sourceOf(v)) alSourceStop(s->id);
+    if (auto s = sourceOf(v)) alSourceStop(s->id);
 }
 
 // Queues the first `count` handles of the list; nothing is queued when one of them is not a
-// live buffer or the list is shorter than the count.
+// live buffer of the source's device or the list is shorter than the count.
 void sourceQueueBuffers(const Value& source, int32_t count, const Value& list) {
-    auto* s = sourceOf(source);
+    auto s = sourceOf(source);
     auto* array = list.asArray();
     if (!s || !array || count <= 0 || static_cast<size_t>(count) > array->items.size()) return;
     std::vector<ALuint> ids;
     ids.reserve(static_cast<size_t>(count));
     for (int32_t i = 0; i < count; ++i) {
-        auto* b = bufferOf(array->items[static_cast<size_t>(i)]);
+        auto* b = bufferForSource(array->items[static_cast<size_t>(i)]);
         if (!b) return;
         ids.push_back(b->id);
     }
@@ -173,7 +203,7 @@ void sourceQueueBuffers(const Value& source, int32_t count, const Value& list) {
 }
 
 Value sourceUnqueueBuffers(const Value& source, int32_t count) {
-    auto* s = sourceOf(source);
+    auto s = sourceOf(source);
     if (!s || count <= 0 || count > kMaxBatch) return nullptr;
     std::vector<ALuint> ids(static_cast<size_t>(count));
     alGetError();
@@ -190,14 +220,14 @@ Value sourceUnqueueBuffers(const Value& source, int32_t count) {
 }
 
 void source3f(const Value& source, int32_t param, float x, float y, float z) {
-    if (auto* s = sourceOf(source)) {
+    if (auto s = sourceOf(source)) {
         s->touched(param);
         alSource3f(s->id, param, x, y, z);
     }
 }
 
 void sourcef(const Value& source, int32_t param, float value) {
-    if (auto* s = sourceOf(source)) {
+    if (auto s = sourceOf(source)) {
         s->touched(param);
         alSourcef(s->id, param, value);
     }
@@ -205,11 +235,11 @@ void sourcef(const Value& source, int32_t param, float value) {
 
 // The value is an integer, a buffer handle, or null (0, which detaches a buffer).
 void sourcei(const Value& source, int32_t param, const Value& value) {
-    auto* s = liveSource(source);
+    auto s = liveSource(source);
     if (!s) return;
     ALint v = 0;
     if (value.isObject()) {
-        auto* b = bufferOf(value);
+        auto* b = bufferForSource(value);
         if (!b) return;
         v = static_cast<ALint>(b->id);
     } else if (!value.isNull()) {

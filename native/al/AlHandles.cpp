@@ -1,6 +1,7 @@
 #include "native/al/AlHandles.h"
 #include "native/al/DefaultDevice.h"
 
+#include <AL/alext.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -20,13 +21,18 @@ std::unordered_map<ALCcontext*, AlcContext*>& contexts() {
     return *map;
 }
 
+std::unordered_map<uint64_t, AlcContext*>& serials() {
+    static auto* map = new std::unordered_map<uint64_t, AlcContext*>();
+    return *map;
+}
+
 std::map<std::pair<ALCdevice*, ALuint>, AlBuffer*>& buffers() {
     static auto* map = new std::map<std::pair<ALCdevice*, ALuint>, AlBuffer*>();
     return *map;
 }
 
-// Sources whose detach was only recorded, waiting or not: a buffer is detached from them before
-// it is deleted, as OpenAL refuses to delete a buffer in use.
+// Sources whose detach was only recorded, waiting or not, of every context: a buffer is detached
+// from them before it is deleted, as OpenAL refuses to delete a buffer in use.
 std::vector<AlSource*>& recordedDetaches() {
     static auto* list = [] {
         auto* made = new std::vector<AlSource*>();
@@ -36,17 +42,8 @@ std::vector<AlSource*>& recordedDetaches() {
     return *list;
 }
 
-// As many as the display layer lets play at once, twice over.
+// Waiting names a context keeps: as many as the display layer lets play at once, twice over.
 constexpr size_t kWaitingLimit = 64;
-
-std::vector<runtime::Ref<AlSource>>& waiting() {
-    static auto* list = [] {
-        auto* made = new std::vector<runtime::Ref<AlSource>>();
-        made->reserve(kWaitingLimit);
-        return made;
-    }();
-    return *list;
-}
 
 uint64_t nextContextSerial() {
     static uint64_t serial = 0;
@@ -68,6 +65,31 @@ ALCdevice* currentDevice() {
     return current ? alcGetContextsDevice(current) : nullptr;
 }
 
+// The current context when it is on `device`, else a live one on it, else null.
+ALCcontext* contextOn(ALCdevice* device) {
+    if (ALCcontext* current = alcGetCurrentContext(); current && alcGetContextsDevice(current) == device) return current;
+    AlcContext* other = AlcContext::onDevice(device);
+    return other ? other->context : nullptr;
+}
+
+// The calls of ALC_EXT_thread_local_context, which OpenAL-soft has; null without it.
+struct ThreadContextCalls {
+    PFNALCSETTHREADCONTEXTPROC set = nullptr;
+    PFNALCGETTHREADCONTEXTPROC get = nullptr;
+};
+
+const ThreadContextCalls& threadContextCalls() {
+    static const ThreadContextCalls calls = [] {
+        ThreadContextCalls found;
+        if (!alcIsExtensionPresent(nullptr, "ALC_EXT_thread_local_context")) return found;
+        found.set = reinterpret_cast<PFNALCSETTHREADCONTEXTPROC>(alcGetProcAddress(nullptr, "alcSetThreadContext"));
+        found.get = reinterpret_cast<PFNALCGETTHREADCONTEXTPROC>(alcGetProcAddress(nullptr, "alcGetThreadContext"));
+        if (!found.set || !found.get) found = {};
+        return found;
+    }();
+    return calls;
+}
+
 }  // namespace al_handles_detail
 }  // namespace
 
@@ -76,17 +98,40 @@ bool forkedSinceAudioOpened() {
     return opener != 0 && opener != ::getpid();
 }
 
+InContext::InContext(ALCcontext* context) {
+    if (!context || alcGetCurrentContext() == context) return;
+    const auto& calls = al_handles_detail::threadContextCalls();
+    threadLocal_ = calls.set != nullptr;
+    if (threadLocal_) {
+        previous_ = calls.get();
+        switched_ = calls.set(context) == ALC_TRUE;
+    } else {
+        previous_ = alcGetCurrentContext();
+        switched_ = alcMakeContextCurrent(context) == ALC_TRUE;
+    }
+}
+
+InContext::~InContext() {
+    if (!switched_) return;
+    if (threadLocal_)
+        al_handles_detail::threadContextCalls().set(previous_);
+    else
+        alcMakeContextCurrent(previous_);
+}
+
 AlcDevice::AlcDevice(ALCdevice* device) : device(device) { al_handles_detail::audioProcess() = ::getpid(); }
 
 AlcDevice::~AlcDevice() {
     if (!device || forkedSinceAudioOpened()) return;
     if (ALCcontext* unused = takeContextMadeAhead(device)) alcDestroyContext(unused);
-    alcCloseDevice(device);
+    if (alcCloseDevice(device)) AlBuffer::deviceClosed(device);
 }
 
 AlcContext::AlcContext(ALCcontext* context, runtime::Ref<AlcDevice> device)
     : context(context), device(std::move(device)), serial(al_handles_detail::nextContextSerial()) {
     al_handles_detail::contexts()[context] = this;
+    al_handles_detail::serials()[serial] = this;
+    waiting.reserve(al_handles_detail::kWaitingLimit);
 }
 
 AlcContext::~AlcContext() { destroy(); }
@@ -98,23 +143,41 @@ AlcContext* AlcContext::find(ALCcontext* context) {
     return it == map.end() ? nullptr : it->second;
 }
 
+AlcContext* AlcContext::withSerial(uint64_t serial) {
+    auto& map = al_handles_detail::serials();
+    auto it = map.find(serial);
+    return it == map.end() ? nullptr : it->second;
+}
+
+AlcContext* AlcContext::onDevice(ALCdevice* device) {
+    if (!device) return nullptr;
+    for (const auto& [context, handle] : al_handles_detail::contexts())
+        if (alcGetContextsDevice(context) == device) return handle;
+    return nullptr;
+}
+
 void AlcContext::destroy() {
     if (!context) return;
-    // The context takes its waiting sources with it.
-    auto& waiting = al_handles_detail::waiting();
-    for (size_t i = waiting.size(); i-- > 0;) {
-        if (waiting[i]->context != serial) continue;
-        al_handles_detail::forgetRecordedDetach(waiting[i].get());
-        waiting[i]->id = 0;
-        waiting[i]->detachRecorded = false;
-        waiting.erase(waiting.begin() + static_cast<std::ptrdiff_t>(i));
+    // The context takes its sources with it: the waiting names, and those the program still
+    // holds, whose handles then reach nothing (they find no context of theirs).
+    for (const runtime::Ref<AlSource>& source : waiting) {
+        source->id = 0;
+        source->detachRecorded = false;
     }
+    std::erase_if(al_handles_detail::recordedDetaches(), [this](AlSource* source) {
+        if (source->context != serial) return false;
+        source->detachRecorded = false;
+        source->attached = 0;
+        return true;
+    });
+    waiting.clear();
     // A context cannot be destroyed while it is current.
     if (!forkedSinceAudioOpened()) {
         if (alcGetCurrentContext() == context) alcMakeContextCurrent(nullptr);
         alcDestroyContext(context);
     }
     al_handles_detail::contexts().erase(context);
+    al_handles_detail::serials().erase(serial);
     context = nullptr;
 }
 
@@ -122,21 +185,26 @@ AlSource::~AlSource() {
     if (detachRecorded) al_handles_detail::forgetRecordedDetach(this);
     if (!live) return;
     live = false;
-    if (alcGetCurrentContext() && !forkedSinceAudioOpened()) alDeleteSources(1, &id);
+    if (forkedSinceAudioOpened()) return;
+    if (AlcContext* made = owner()) {
+        InContext in(made->context);
+        alDeleteSources(1, &id);
+    }
 }
 
-uint64_t AlSource::currentContext() {
-    const AlcContext* current = AlcContext::find(alcGetCurrentContext());
-    return current && current->context ? current->serial : 0;
-}
+AlcContext* AlSource::owner() const { return AlcContext::withSerial(context); }
 
 runtime::Ref<AlSource> AlSource::make(ALenum* error) {
-    const uint64_t context = currentContext();
-    auto& waiting = al_handles_detail::waiting();
-    for (size_t i = waiting.size(); context != 0 && i-- > 0;) {
-        if (waiting[i]->context != context) continue;
-        runtime::Ref<AlSource> source = std::move(waiting[i]);
-        waiting.erase(waiting.begin() + static_cast<std::ptrdiff_t>(i));
+    AlcContext* current = AlcContext::find(alcGetCurrentContext());
+    if (!current) {
+        if (error) *error = AL_INVALID_OPERATION;
+        return nullptr;
+    }
+    const uint64_t context = current->serial;
+    auto& waiting = current->waiting;
+    if (!waiting.empty()) {
+        runtime::Ref<AlSource> source = std::move(waiting.back());
+        waiting.pop_back();
         if (source->heldOnlyOnce()) {
             source->live = true;
             return source;
@@ -169,7 +237,12 @@ void AlSource::settle() {
     if (!detachRecorded) return;
     detachRecorded = false;
     al_handles_detail::forgetRecordedDetach(this);
-    if (id && context == currentContext()) alSourcei(id, AL_BUFFER, 0);
+    if (id && !forkedSinceAudioOpened()) {
+        if (AlcContext* made = owner()) {
+            InContext in(made->context);
+            alSourcei(id, AL_BUFFER, 0);
+        }
+    }
     attached = 0;
 }
 
@@ -182,6 +255,9 @@ void AlSource::attach(ALuint buffer) {
         }
         return;
     }
+    AlcContext* made = owner();
+    if (!made) return;
+    InContext in(made->context);
     ALint state = AL_INITIAL;
     alGetSourcei(id, AL_SOURCE_STATE, &state);
     if (buffer == 0 && attached != 0 && state != AL_PLAYING && state != AL_PAUSED) {
@@ -209,7 +285,7 @@ void AlSource::touched(ALenum param) {
     }
 }
 
-void AlSource::park() {
+void AlSource::park(AlcContext* made) {
     alSourceStop(id);
     if (attached == 0) {
         // A queue, or nothing: cleared now.
@@ -237,22 +313,32 @@ void AlSource::park() {
     alSourcei(id, AL_LOOPING, AL_FALSE);
     alSourceRewind(id);
     live = false;
-    al_handles_detail::waiting().push_back(runtime::Ref<AlSource>(this));
+    made->waiting.push_back(runtime::Ref<AlSource>(this));
 }
 
 void AlSource::destroy() {
     if (!live) return;
-    if (reusable && id != 0 && !forkedSinceAudioOpened() && context != 0 && context == currentContext() &&
-        al_handles_detail::waiting().size() < al_handles_detail::kWaitingLimit) {
-        park();
+    AlcContext* made = forkedSinceAudioOpened() ? nullptr : owner();
+    if (made) {
+        InContext in(made->context);
+        if (reusable && id != 0 && made->waiting.size() < al_handles_detail::kWaitingLimit) {
+            park(made);
+            return;
+        }
+        live = false;
+        if (detachRecorded) {
+            detachRecorded = false;
+            al_handles_detail::forgetRecordedDetach(this);
+        }
+        alDeleteSources(1, &id);
         return;
     }
+    // A forked child leaves OpenAL alone; a destroyed context took the source with it.
     live = false;
     if (detachRecorded) {
         detachRecorded = false;
         al_handles_detail::forgetRecordedDetach(this);
     }
-    if (alcGetCurrentContext() && !forkedSinceAudioOpened()) alDeleteSources(1, &id);
 }
 
 AlBuffer::AlBuffer(ALCdevice* device, ALuint id) : owner(device), id(id) { al_handles_detail::buffers()[{device, id}] = this; }
@@ -265,18 +351,34 @@ AlBuffer* AlBuffer::find(ALuint id) {
     return it == map.end() ? nullptr : it->second;
 }
 
+void AlBuffer::deviceClosed(ALCdevice* device) {
+    auto& map = al_handles_detail::buffers();
+    for (auto it = map.lower_bound({device, 0}); it != map.end() && it->first.first == device;) {
+        it->second->live = false;
+        it = map.erase(it);
+    }
+}
+
+ALCcontext* AlBuffer::home() const { return al_handles_detail::contextOn(owner); }
+
 void AlBuffer::destroy() {
     if (!live) return;
     live = false;
     al_handles_detail::buffers().erase({owner, id});
-    if (alcGetCurrentContext() && !forkedSinceAudioOpened() && al_handles_detail::currentDevice() == owner) {
-        // Sources whose detach from it was only recorded let go of it first: OpenAL refuses to
-        // delete a buffer in use.
-        auto& recorded = al_handles_detail::recordedDetaches();
-        for (size_t i = recorded.size(); i-- > 0;) {
-            if (i < recorded.size() && recorded[i]->attached == id) recorded[i]->settle();
-        }
-        alDeleteBuffers(1, &id);
+    if (forkedSinceAudioOpened()) return;
+    ALCcontext* on = home();
+    if (!on) return;
+    InContext in(on);
+    settleDetaches();
+    alDeleteBuffers(1, &id);
+}
+
+void AlBuffer::settleDetaches() {
+    auto& recorded = al_handles_detail::recordedDetaches();
+    for (size_t i = recorded.size(); i-- > 0;) {
+        if (i >= recorded.size() || recorded[i]->attached != id) continue;
+        AlcContext* made = recorded[i]->owner();
+        if (made && alcGetContextsDevice(made->context) == owner) recorded[i]->settle();
     }
 }
 

@@ -50,6 +50,7 @@ bool closeDevice(const Value& v) {
         runtime::native::setFailure("the audio device still has contexts open on it");
         return false;
     }
+    AlBuffer::deviceClosed(d->device);
     d->device = nullptr;
     return true;
 }

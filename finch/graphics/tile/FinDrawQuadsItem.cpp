@@ -34,18 +34,10 @@ double* appendQuadValues(std::vector<double>& values, size_t count) {
 void FinDrawQuadsItem::addQuad(const frames::FinFrame& frame, const math::FinMatrix& matrix,
                                const heron::geom::ColorTransform* transform) {
     const math::FinRect& region = *frame.frame;
-    double* r = appendQuadValues(rects->__array, 4);
-    r[0] = region.x;
-    r[1] = region.y;
-    r[2] = region.width;
-    r[3] = region.height;
-    double* t = appendQuadValues(transforms->__array, 6);
-    t[0] = matrix.a;
-    t[1] = matrix.b;
-    t[2] = matrix.c;
-    t[3] = matrix.d;
-    t[4] = matrix.tx;
-    t[5] = matrix.ty;
+    const double r[] = {region.x, region.y, region.width, region.height};
+    rects->append(r, 4);
+    const double t[] = {matrix.a, matrix.b, matrix.c, matrix.d, matrix.tx, matrix.ty};
+    transforms->append(t, 6);
     const double alpha = transform ? transform->alphaMultiplier : 1.0;
     double* a = appendQuadValues(alphas, 4);
     for (int i = 0; i < 4; ++i) a[i] = alpha;

@@ -28,19 +28,14 @@ using wren::utils::ArrayBufferView;
 namespace {
 
 // Reads outside a vector give 0, and a null vector reads as an empty one.
-[[nodiscard]] double gfxAt(const FloatVector* v, int64_t index) {
-    return v && index >= 0 && static_cast<uint64_t>(index) < v->__array.size() ? v->__array[static_cast<size_t>(index)]
-                                                                              : 0.0;
-}
-
-[[nodiscard]] int32_t gfxAt(const IntVector* v, int64_t index) {
-    return v && index >= 0 && static_cast<uint64_t>(index) < v->__array.size() ? v->__array[static_cast<size_t>(index)]
-                                                                              : 0;
+template <class V>
+[[nodiscard]] auto gfxAt(const V* v, int64_t index) -> decltype(v->get(0)) {
+    return v && index >= 0 && index < v->get_length() ? v->get(static_cast<int32_t>(index)) : 0;
 }
 
 template <class V>
 [[nodiscard]] int32_t gfxLength(const V* v) {
-    return v ? static_cast<int32_t>(v->__array.size()) : 0;
+    return v ? v->get_length() : 0;
 }
 
 // How many values each quad's transform carries, from the transforms' length.

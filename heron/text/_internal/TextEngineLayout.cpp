@@ -316,7 +316,12 @@ void LayoutPass::wrapWord(int32_t wordEnd) {
             break;
         }
     }
-    if (cursor == prevSpace + 1) closeLine();
+    // A line that holds nothing but this word's own groups already starts with the word: closing it
+    // would leave it empty. That is the case after a justified paragraph's skipped space has wrapped
+    // on its own, or after a split run's last cut, whenever the word is itself wider than a line.
+    int32_t onLine = 0;
+    for (auto it = e.layoutGroups.rbegin(); it != e.layoutGroups.rend() && (*it)->lineIndex == lineNo; ++it) ++onLine;
+    if (cursor == prevSpace + 1 && onLine > moved) closeLine();
     penX = 0;
     if (moved > 0) {
         const size_t first = e.layoutGroups.size() - static_cast<size_t>(moved);

@@ -22,9 +22,9 @@ using runtime::Ref;
 
 namespace {
 
-FinTypedBasePath::Nodes nodes(std::initializer_list<std::pair<double, double>> points) {
-    FinTypedBasePath::Nodes out;
-    for (auto [x, y] : points) out.push_back(FinPoint::fromPool(x, y));
+Ref<runtime::Array> nodes(std::initializer_list<std::pair<double, double>> points) {
+    auto out = make<runtime::Array>();
+    for (auto [x, y] : points) out->items.emplace_back(FinPoint::fromPool(x, y));
     return out;
 }
 
@@ -178,8 +178,8 @@ TEST(FinPath, AnchorModesOnSpritesAndObjects) {
 }
 
 TEST(FinPath, DestroyedAndEmptyPaths) {
-    auto empty = make<FinPath>(std::nullopt);
-    EXPECT_TRUE(empty->nodes->empty());
+    auto empty = make<FinPath>(nullptr);
+    EXPECT_TRUE(empty->nodes->items.empty());
     EXPECT_FALSE(empty->active);
     empty->restart();
     EXPECT_FALSE(empty->active);
@@ -194,10 +194,10 @@ TEST(FinPath, DestroyedAndEmptyPaths) {
     object->update(0.1);
     EXPECT_EQ(object->velocity->x, 10) << "steered towards the second node";
     EXPECT_DOUBLE_EQ(object->x, 1);
-    Ref<FinPoint> node = (*path->nodes)[0];
+    Ref<FinPoint> node = path->nodes->items[0].as<FinPoint>();
     path->destroy();
     EXPECT_TRUE(node->_inPool);
-    EXPECT_FALSE(path->nodes.has_value());
+    EXPECT_EQ(path->nodes, nullptr);
     EXPECT_EQ(path->nextIndex, -1);
     path->update(0.1);  // nothing to read, nothing done
     // The object still holds the destroyed path, which stays active: its updates go on without it,
@@ -214,6 +214,62 @@ TEST(FinPath, DestroyedAndEmptyPaths) {
     auto base = make<FinTypedBasePath>(nodes({{0, 0}, {1, 1}}), object.get());
     EXPECT_EQ(base->nextIndex, 1);
     EXPECT_THROW(base->update(0.1), runtime::Exception);
+}
+
+// How a path gets its node list by name: the base walker made over a list, and either path given
+// one by a field write, hold the caller's list itself, so a node the caller pushes afterwards is
+// walked; the framework path made over a list walks a copy of it.
+TEST(FinPath, NodeListsGivenByName) {
+    const struct {
+        const char* name;
+        const char* className;
+        bool byField;
+        bool held;
+    } cases[] = {
+        {"base path made over the list", "finch.path.FinTypedBasePath", false, true},
+        {"base path given the list", "finch.path.FinTypedBasePath", true, true},
+        {"framework path made over the list", "finch.path.FinPath", false, false},
+        {"framework path given the list", "finch.path.FinPath", true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const runtime::ClassInfo* info = runtime::ClassInfo::forName(c.className);
+        ASSERT_NE(info, nullptr);
+        Ref<runtime::Array> list = nodes({{0, 0}, {10, 0}});
+        runtime::Value path(info->create(c.byField ? std::vector<runtime::Value>{} : std::vector<runtime::Value>{runtime::Value(list)}));
+        if (c.byField) path.setField("nodes", runtime::Value(list));
+        list->items.emplace_back(FinPoint::fromPool(20, 0));
+
+        EXPECT_EQ(path.field("nodes").asArray() == list.get(), c.held);
+        EXPECT_EQ(path.field("nodes").asArray()->items.size(), c.held ? 3u : 2u);
+        path.setField("loopType", FinTypedBasePath::STOP);
+        path.field("restart").call();
+        std::vector<int32_t> next{path.field("nextIndex").toInt32()};
+        while (next.back() >= 0) {
+            path.field("nodeReached").call();
+            next.push_back(path.field("nextIndex").toInt32());
+        }
+        EXPECT_EQ(next, c.held ? (std::vector<int32_t>{1, 2, -1}) : (std::vector<int32_t>{1, -1}));
+    }
+
+    // A list the caller empties under a walking path leaves it no node to read: the runtime's null
+    // reference error, not a read past the list.
+    auto object = make<FinObject>();
+    auto path = make<FinPath>();
+    Ref<runtime::Array> list = nodes({{0, 0}, {10, 0}});
+    runtime::ClassInfo::forName("finch.path.FinPath")->setField(*path, "nodes", runtime::Value(list));
+    path->target = object.get();
+    path->speed = 10;
+    path->restart();
+    list->items.clear();
+    try {
+        path->update(0.1);
+        ADD_FAILURE() << "no error";
+    } catch (const runtime::Exception& e) {
+        EXPECT_STREQ(e.what(), "Null Object Reference");
+    }
+    path->destroy();
+    EXPECT_EQ(path->nodes, nullptr);
 }
 
 TEST(FinPath, ReachedByName) {

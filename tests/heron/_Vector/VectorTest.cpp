@@ -9,6 +9,7 @@
 #include "heron/_Vector/IntVector.h"
 #include "heron/_Vector/ObjectVector.h"
 #include "heron/errors/RangeError.h"
+#include "heron/geom/Matrix3D.h"
 #include "runtime/ClassInfo.h"
 
 namespace {
@@ -117,6 +118,77 @@ TEST(FloatVector, LengthsReadsAndCopies) {
     EXPECT_EQ(fixed.__array, (std::vector<double>{1, 2}));
 }
 
+// The float vector's rules hold alike whether it keeps its elements unboxed or in a caller's
+// array, which then mirrors every change.
+TEST(FloatVector, SameRulesOverACallersArray) {
+    for (const bool overArray : {false, true}) {
+        SCOPED_TRACE(overArray ? "over a caller's array" : "unboxed");
+        auto array = make<runtime::Array>(std::vector<Value>{1, 2.0, 3, 4, 5});
+        auto v = overArray ? FloatVector::over(2, false, array) : make<FloatVector>(2, false, std::vector<double>{1, 2, 3, 4, 5});
+        auto mirrored = [&](std::vector<double> expected) {
+            EXPECT_EQ(v->elements(), expected);
+            if (!overArray) return;
+            std::vector<double> held;
+            for (const Value& item : array->items) {
+                EXPECT_TRUE(item.isNumber());
+                held.push_back(item.toFloat());
+            }
+            EXPECT_EQ(held, expected);
+        };
+        mirrored({1, 2});
+        EXPECT_EQ(v->get(-1), 0);
+        EXPECT_EQ(v->get(2), 0);
+        v->set(4, 1.5);
+        mirrored({1, 2, 0, 0, 1.5});
+        EXPECT_EQ(v->get(4), 1.5);
+        EXPECT_EQ(v->set_length(-1), 4);
+        EXPECT_EQ(v->set_length(-10), 0);
+        EXPECT_EQ(v->set_length(3), 3);
+        EXPECT_EQ(v->push(7), 4);
+        mirrored({0, 0, 0, 7});
+        v->fixed = true;
+        EXPECT_EQ(v->push(8), 4);
+        EXPECT_EQ(v->set(4, 9), 9);
+        EXPECT_EQ(v->set_length(9), 4);
+        v->set(0, -1);
+        mirrored({-1, 0, 0, 7});
+        EXPECT_TRUE(v->copy()->fixed);
+        EXPECT_EQ(v->copy()->elements(), v->elements());
+        EXPECT_EQ(v->concat(v.get())->get_length(), 8);
+        EXPECT_EQ(v->holdsDynamicArray(), overArray);
+    }
+}
+
+// Asked for its array, a vector that kept its elements unboxed hands them over to the array it
+// returns and keeps them there: the two sides see each other's changes, and the code that reads
+// a vector (a 3-D matrix from its 16 values) sees them too.
+TEST(FloatVector, HandsOutItsArrayItself) {
+    struct Case {
+        const char* name;
+        runtime::Ref<FloatVector> (*make)();
+    } cases[] = {
+        {"unboxed", [] { return make<FloatVector>(0, false, std::vector<double>(16, 1.0)); }},
+        {"over a caller's array",
+         [] { return FloatVector::over(16, false, make<runtime::Array>(std::vector<Value>{1.0}), false); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto v = c.make();
+        auto array = v->toJSON();
+        EXPECT_EQ(v->toJSON(), array);
+        EXPECT_EQ(Value(v).field("__array").asArray(), array.get());
+        array->items[15] = 2.5;
+        EXPECT_EQ(v->get(15), 2.5);
+        v->push(3);
+        ASSERT_EQ(array->items.size(), 17u);
+        EXPECT_EQ(array->items[16], Value(3.0));
+        v->set_length(16);
+        const heron::geom::Matrix3D m(v.get());
+        EXPECT_EQ(m.rawData->get(0), 1);
+        EXPECT_EQ(m.rawData->get(15), 2.5);
+    }
+}
+
 TEST(IntBoolFunctionVectors, LengthWrites) {
     IntVector ints(3, false, {4});
     EXPECT_EQ(ints.__array, (std::vector<int32_t>{4, 0, 0}));
@@ -130,7 +202,7 @@ TEST(IntBoolFunctionVectors, LengthWrites) {
     EXPECT_EQ(ints.push(8), 1);
 
     BoolVector bools(2);
-    EXPECT_EQ(bools.toJSON(), (std::vector<bool>{false, false}));
+    EXPECT_EQ(bools.toJSON()->items, (std::vector<Value>{false, false}));
     EXPECT_EQ(bools.set_length(3), 3);
     EXPECT_THROW(bools.set_length(-1), heron::errors::RangeError);
 
@@ -166,6 +238,53 @@ TEST(Vectors, MadeByClassName) {
     EXPECT_EQ(floats.field("get").call(std::vector<Value>{1}), Value(0.0));
     floats.setProperty("length", 1);
     EXPECT_EQ(floats.field("length"), Value(1));
+}
+
+// Made by name over a caller's array of five, with length 2, each member holds that very array:
+// the length cuts it, the array is what toJSON and "__array" give, and later changes on either
+// side show on the other. With copyElements (object and float vectors) the caller's array stays.
+TEST(Vectors, MadeByNameHoldTheCallersArray) {
+    const struct {
+        const char* name;
+        Value element;  // what the caller's array holds
+        Value grown;    // what a longer length adds
+        bool copies;    // has copyElements
+    } cases[] = {
+        {"heron._Vector.ObjectVector", "x", nullptr, true},
+        {"heron._Vector.FloatVector", 1.5, 0.0, true},
+        {"heron._Vector.IntVector", 7, 0, false},
+        {"heron._Vector.BoolVector", true, false, false},
+        {"heron._Vector.FunctionVector", nullptr, nullptr, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const runtime::ClassInfo* info = runtime::ClassInfo::forName(c.name);
+        ASSERT_NE(info, nullptr);
+        auto array = make<runtime::Array>(std::vector<Value>(5, c.element));
+        Value v(info->create(std::vector<Value>{2, false, Value(array)}));
+        EXPECT_EQ(array->items, std::vector<Value>(2, c.element));
+        EXPECT_EQ(v.field("toJSON").call().asArray(), array.get());
+        EXPECT_EQ(v.field("__array").asArray(), array.get());
+        array->items.push_back(c.element);
+        EXPECT_EQ(v.getProperty("length"), Value(3));
+        v.setProperty("length", 4);
+        EXPECT_EQ(array->items, (std::vector<Value>{c.element, c.element, c.element, c.grown}));
+        if (v.hasField("get")) EXPECT_EQ(v.field("get").call(std::vector<Value>{2}), c.element);
+
+        auto other = make<runtime::Array>(std::vector<Value>(1, c.element));
+        v.setField("__array", Value(other));
+        v.setProperty("length", 0);
+        EXPECT_TRUE(other->items.empty());
+        EXPECT_EQ(array->items.size(), 4u);
+
+        if (c.copies) {
+            auto kept = make<runtime::Array>(std::vector<Value>(5, c.element));
+            Value copied(info->create(std::vector<Value>{2, false, Value(kept), true}));
+            EXPECT_EQ(kept->items.size(), 5u);
+            EXPECT_NE(copied.field("toJSON").call().asArray(), kept.get());
+            EXPECT_EQ(copied.getProperty("length"), Value(2));
+        }
+    }
 }
 
 }  // namespace

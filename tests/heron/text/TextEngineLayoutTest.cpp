@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -298,5 +299,61 @@ TEST_F(TextLayoutTest, ALeadingSpaceLiesOnTheFirstLine) {
             const int32_t line = f->getLineIndexOfChar(i);
             EXPECT_TRUE(line >= 0 && line < f->get_numLines()) << "position " << i << " on line " << line;
         }
+    }
+}
+
+// In fields down to no room at all, a wrap never leaves a line without a group, and every character
+// lies on the same line whatever the alignment. A justified paragraph skips its spaces,
+// which may wrap on their own: the word after such a space starts the line they opened instead of
+// closing it and leaving it empty.
+TEST_F(TextLayoutTest, NoWrapLeavesAnEmptyLineInAnyAlignment) {
+    const char16_t* texts[] = {u" b",  u"a b",   u"  b",    u" \tb",           u"\t b",   u"a  b",
+                               u"ab cd", u"abc d", u"b c d", u"aaaa bbbbbbbbbb", u"a\n b", u"ab\n\ncd ef"};
+    const double widths[] = {0, 1, 2, 3, 4, 5, 30, 48};
+    const int32_t aligns[] = {LEFT, CENTER, RIGHT, JUSTIFY};
+    for (const char16_t* text : texts) {
+        for (const double width : widths) {
+            std::vector<int32_t> leftLines;
+            for (const int32_t align : aligns) {
+                SCOPED_TRACE(runtime::utf::toUtf8(text) + " at width " + std::to_string(width) + " aligned " +
+                             std::to_string(align));
+                auto f = field(width, [&](TextFormat& format) { format.align = align; });
+                f->set_multiline(true);
+                f->set_wordWrap(true);
+                f->set_text(std::u16string(text));
+                // The empty group after a split run's last cut is no line the field counts.
+                std::vector<bool> held(static_cast<size_t>(f->get_numLines()), false);
+                for (const Group& g : groupsOf(*f)) {
+                    ASSERT_GE(g.line, 0);
+                    if (g.line < f->get_numLines()) held[static_cast<size_t>(g.line)] = true;
+                    else EXPECT_EQ(g.start, g.end) << ::testing::PrintToString(g);
+                }
+                EXPECT_EQ(held, std::vector<bool>(held.size(), true)) << ::testing::PrintToString(groupsOf(*f));
+                // The line of each character but spaces (a justified paragraph places its spaces in
+                // no group) and line breaks (never placed).
+                std::vector<int32_t> lines;
+                const std::u16string placed = f->get_text();
+                for (size_t i = 0; i < placed.size(); ++i) {
+                    if (placed[i] == u' ' || placed[i] == u'\n' || placed[i] == u'\r') continue;
+                    int32_t line = -1;
+                    for (const Group& g : groupsOf(*f)) {
+                        if (g.start <= static_cast<int32_t>(i) && static_cast<int32_t>(i) < g.end) line = g.line;
+                    }
+                    lines.push_back(line);
+                }
+                if (align == LEFT) leftLines = lines;
+                EXPECT_EQ(lines, leftLines);
+                EXPECT_EQ(std::count(lines.begin(), lines.end(), -1), 0);
+            }
+        }
+    }
+    // The text that showed it: a space then a letter, justified, with no room or 4 pixels.
+    for (const double width : {0.0, 4.0}) {
+        auto f = field(width, [](TextFormat& format) { format.align = JUSTIFY; });
+        f->set_wordWrap(true);
+        f->set_text(std::u16string(u" b"));
+        EXPECT_EQ(f->getLineIndexOfChar(0), 0) << width;
+        EXPECT_EQ(f->getLineIndexOfChar(1), 1) << width;
+        EXPECT_EQ(groupsOf(*f).at(1).line, 1) << width;
     }
 }

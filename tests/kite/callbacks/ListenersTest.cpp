@@ -2,6 +2,8 @@
 // types, stepped at the game's rate, with handlers that log what they were told and when.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -706,6 +708,82 @@ TEST(Listeners, ABrokenConstraintIsReportedAtTheEndOfItsStep) {
     EXPECT_EQ(log, (std::vector<Heard>{{1, "BREAK"}}));
     EXPECT_EQ(inSpaceWhenHeard, std::vector<bool>{false});
     EXPECT_EQ(s.space->ki_inner->constraints.length, 0);
+}
+
+// Listeners and a joint entered through the engine's space instead of its public lists are held
+// and listed as those lists hold them: dropped by their maker they still hear their events (ASan
+// watches the reads), and each way out (the public list, the engine's own, clear) lets go of them.
+TEST(Listeners, EnteredThroughTheEngineSpaceTheyAreHeldAsThroughItsLists) {
+    Scene s;
+    auto groundT = make<CbType>();
+    auto boxT = make<CbType>();
+    auto restT = make<CbType>();
+    auto jointT = make<CbType>();
+    kite_impl::space::KI_Space* engine = s.space->ki_inner;
+    s.box(0, 600, 400, 200, true, groundT.get());
+    s.box(0, 389.5, 10, 10, false, boxT.get());
+    s.box(200, 389.5, 10, 10, false, restT.get());  // asked by no pre-listener, it falls asleep
+    auto record = std::make_unique<BreakingConstraint>();
+    record->breakAt = 1;
+    record->insert_cbtype(jointT->ki_inner);
+    auto joint = make<kite::constraint::Constraint>(std::move(record));
+    engine->addConstraint(joint->ki_inner);
+    joint = nullptr;
+
+    std::vector<std::string> heard;
+    auto note = [&heard](const std::string& what) {
+        if (std::find(heard.begin(), heard.end(), what) == heard.end()) heard.push_back(what);
+    };
+    std::vector<kite_impl::callbacks::KI_Listener*> records;
+    {
+        Ref<kite::callbacks::Listener> made[] = {
+            make<InteractionListener>(CbEvent::get_BEGIN().get(), InteractionType::get_COLLISION().get(), boxT.get(),
+                                      groundT.get(), [&](InteractionCallback*) { note("BEGIN"); }),
+            make<PreListener>(InteractionType::get_COLLISION().get(), boxT.get(), groundT.get(),
+                              [&](PreCallback*) -> Ref<PreFlag> {
+                                  note("PRE");
+                                  return PreFlag::get_ACCEPT_ONCE();
+                              }),
+            make<BodyListener>(CbEvent::get_SLEEP().get(), restT.get(), [&](BodyCallback*) { note("SLEEP"); }),
+            make<kite::callbacks::ConstraintListener>(CbEvent::get_BREAK().get(), jointT.get(),
+                                                      [&](kite::callbacks::ConstraintCallback*) { note("BREAK"); }),
+        };
+        for (auto& l : made) {
+            engine->addListener(l->ki_inner);
+            records.push_back(l->ki_inner);
+        }
+    }  // only the space holds them now
+    EXPECT_EQ(s.space->get_listeners()->get_length(), 4);
+    EXPECT_EQ(s.space->get_constraints()->get_length(), 1);
+    while (heard.size() < 4 && s.stepNo < 600) s.step();
+    std::sort(heard.begin(), heard.end());
+    EXPECT_EQ(heard, (std::vector<std::string>{"BEGIN", "BREAK", "PRE", "SLEEP"}));
+    EXPECT_EQ(s.space->get_constraints()->get_length(), 0) << "the broken joint left through the list";
+
+    // Out again: through the public list, the engine's own way, and clear; a listener entered in
+    // another space leaves it first.
+    const Ref<kite::callbacks::Listener> kept[] = {records[0]->outer, records[1]->outer, records[2]->outer};
+    EXPECT_TRUE(s.space->get_listeners()->remove(kept[0].get()));
+    engine->remListener(records[1]);
+    EXPECT_EQ(records[1]->space, nullptr);
+    EXPECT_EQ(s.space->get_listeners()->get_length(), 2);
+    s.space->clear();
+    EXPECT_EQ(s.space->get_listeners()->get_length(), 0);
+    EXPECT_EQ(kept[2]->ki_inner->space, nullptr);
+    auto second = make<kite::space::Space>();
+    s.listen(kept[2].get());
+    second->ki_inner->addListener(kept[2]->ki_inner);
+    EXPECT_EQ(s.space->get_listeners()->get_length(), 0);
+    EXPECT_EQ(second->get_listeners()->get_length(), 1);
+    EXPECT_EQ(kept[2]->ki_inner->space, second->ki_inner);
+    second->ki_inner->addListener(kept[2]->ki_inner);
+    EXPECT_EQ(second->get_listeners()->get_length(), 1) << "already in that space";
+    auto still = make<kite::constraint::Constraint>(std::make_unique<BreakingConstraint>());
+    engine->addConstraint(still->ki_inner);
+    EXPECT_EQ(s.space->get_constraints()->get_length(), 1);
+    engine->remConstraint(still->ki_inner);
+    EXPECT_EQ(s.space->get_constraints()->get_length(), 0);
+    EXPECT_EQ(still->ki_inner->space, nullptr);
 }
 
 // A handler runs inside the step's queue drain: stepping the same space from there is refused

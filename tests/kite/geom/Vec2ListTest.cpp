@@ -4,6 +4,7 @@
 
 #include "kite/geom/Vec2.h"
 #include "kite/geom/Vec2Iterator.h"
+#include "kite/shape/Polygon.h"
 #include "kite_impl/geom/KI_Vec2.h"
 #include "kite_impl/util/KI_Vec2List.h"
 
@@ -61,4 +62,22 @@ TEST(Vec2List, ViewOfAnOwnersListLeavesRecordsToTheOwner) {
         EXPECT_EQ(v->get_y(), 2);
         owned.pop();
     }
+}
+
+// Weak vectors leave a list a shape is made from; one listed twice is disposed, and its record stays
+// listed once, not back in the free list.
+TEST(Vec2List, WeakVectorListedTwiceKeepsItsRecordListed) {
+    auto list = runtime::make<Vec2List>();
+    auto twice = Vec2::get(1, 2, true);
+    (void)list->push(twice.get());
+    (void)list->push(Vec2::get(3, 4).get());
+    (void)list->push(Vec2::get(5, 6, true).get());
+    (void)list->push(twice.get());
+    kite_impl::geom::KI_Vec2* rec = twice->ki_inner;
+    auto poly = runtime::make<kite::shape::Polygon>(list.get());
+    EXPECT_FALSE(rec->ki_pooled);
+    EXPECT_EQ(list->ki_inner->inner->head->next->elt, rec);
+    EXPECT_EQ(twice->ki_inner, nullptr);  // disposed
+    EXPECT_EQ(list->toString(), "[{ x: 3 y: 4 },{ x: 1 y: 2 }]");
+    EXPECT_EQ(poly->get_localVerts()->toString(), "[{ x: 1 y: 2 },{ x: 3 y: 4 },{ x: 5 y: 6 },{ x: 1 y: 2 }]");
 }

@@ -1,9 +1,13 @@
 // Area, inertia, centre, drag and sweep of circles and polygons, and the polygon's ring upkeep.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <map>
 #include <numbers>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "KiteWorld.h"
 #include "kite/geom/Vec2List.h"
@@ -29,7 +33,126 @@ std::string ringText(const KI_Vec2* head) {
 
 std::string viewText(const kite_impl::shape::KI_Polygon* p) { return p->wrap_lverts->toString(); }
 
+// Each local vertex beside the world vertex and the edge at its place in the rings (the edge null
+// while the polygon has none at that place).
+struct Partners {
+    KI_Vec2* world;
+    kite_impl::shape::KI_Edge* edge;
+};
+std::map<KI_Vec2*, Partners> partners(const KI_Polygon* p) {
+    std::map<KI_Vec2*, Partners> m;
+    KI_Vec2* g = p->gverts->next;
+    auto* e = p->edges.head;
+    for (KI_Vec2* l = p->lverts->next; l; l = l->next) {
+        m[l] = {g, e ? e->elt : nullptr};
+        g = g ? g->next : nullptr;
+        e = e ? e->next : nullptr;
+    }
+    return m;
+}
+
+// The rings and the edges keep in step after a change: as many world vertices as local ones, the
+// edge count of the vertex count, every vertex that stayed with the world vertex and edge it had,
+// and the side block, once settled, copying the rings.
+void expectInStep(KI_Polygon* p, const std::map<KI_Vec2*, Partners>& before) {
+    const int32_t n = p->lverts->length;
+    ASSERT_EQ(p->gverts->length, n);
+    const int32_t edges = n < 2 ? 0 : (n == 2 ? 2 : n);
+    ASSERT_EQ(p->edgeCnt, edges);
+    ASSERT_EQ(p->edges.length, edges);
+    for (const auto& [l, now] : partners(p)) {
+        auto it = before.find(l);
+        if (it == before.end()) continue;
+        EXPECT_EQ(now.world, it->second.world);
+        if (it->second.edge) EXPECT_EQ(now.edge, it->second.edge);
+    }
+    p->settleSides();
+    ASSERT_EQ(p->sideCount_, n);
+    ASSERT_EQ(p->sideEdges_, edges);
+    int32_t i = 0;
+    auto* e = p->edges.head;
+    for (KI_Vec2* g = p->gverts->next; g; g = g->next, ++i) {
+        EXPECT_EQ(p->sides_[i].x, g->x);
+        EXPECT_EQ(p->sides_[i].y, g->y);
+        if (e) {
+            EXPECT_EQ(p->sides_[i].edge, e->elt);
+            e = e->next;
+        }
+    }
+}
+
 }  // namespace
+
+// A pushed vertex gets a world vertex and an edge of its own at its place, whether it joins the
+// ring at the end, after a splice or reversal, or at the head of a turned ring; the vertices already
+// there keep theirs.
+TEST(KI_Polygon, PushedVerticesJoinTheRingsInStep) {
+    struct Case {
+        const char* name;
+        std::initializer_list<std::pair<double, double>> start;
+        void (*before)(KI_Polygon*);  // run before the pushes
+        std::initializer_list<std::pair<double, double>> pushes;
+        const char* view;  // the vertex list afterwards, as the user reads it
+    };
+    const Case cases[] = {
+        {"one by one from none", {}, [](KI_Polygon*) {}, {{0, 0}, {4, 0}, {4, 4}, {2, 6}, {0, 4}, {-1, 2}},
+         "[{ x: 0 y: 0 },{ x: 4 y: 0 },{ x: 4 y: 4 },{ x: 2 y: 6 },{ x: 0 y: 4 },{ x: -1 y: 2 }]"},
+        {"after a splice", {{0, 0}, {2, 0}, {4, 0}, {4, 4}, {4, 4}, {0, 4}}, [](KI_Polygon* p) { p->splice_collinear(); },
+         {{-1, 3}, {-1, 1}}, "[{ x: 0 y: 0 },{ x: 4 y: 0 },{ x: 4 y: 4 },{ x: 0 y: 4 },{ x: -1 y: 3 },{ x: -1 y: 1 }]"},
+        {"onto a turned ring", {{0, 0}, {0, 4}, {4, 4}, {4, 0}}, [](KI_Polygon* p) { p->validate_lverts(); },
+         {{2, -1}, {1, -1}}, "[{ x: 0 y: 0 },{ x: 0 y: 4 },{ x: 4 y: 4 },{ x: 4 y: 0 },{ x: 2 y: -1 },{ x: 1 y: -1 }]"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto s = polygon(c.start);
+        KI_Polygon* p = s->ki_inner_zn;
+        auto view = s->get_localVerts();
+        c.before(p);
+        for (auto [x, y] : c.pushes) {
+            SCOPED_TRACE(std::to_string(x) + "," + std::to_string(y));
+            const auto before = partners(p);
+            (void)view->push(kite::geom::Vec2::get(x, y).get());
+            expectInStep(p, before);
+        }
+        EXPECT_EQ(view->toString(), c.view);
+    }
+}
+
+// Splicing out repeated and collinear vertices, the first vertex among them, takes each one's
+// world vertex and edge with it and leaves the others with theirs.
+TEST(KI_Polygon, SpliceTakesEachVertexsPartnersAlong) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<double, double>> ring;
+    };
+    // A square traced from the middle of its lower side, with points along every side.
+    std::vector<std::pair<double, double>> dense;
+    for (int i = 0; i < 200; ++i) dense.push_back({-1 + i * 0.01, -1});
+    for (int i = 0; i < 200; ++i) dense.push_back({1, -1 + i * 0.01});
+    for (int i = 0; i < 200; ++i) dense.push_back({1 - i * 0.01, 1});
+    for (int i = 0; i < 200; ++i) dense.push_back({-1, 1 - i * 0.01});
+    std::rotate(dense.begin(), dense.begin() + 100, dense.end());
+    const Case cases[] = {
+        {"mid-side start, repeats", {{0, -1}, {1, -1}, {1, 1}, {1, 1}, {-1, 1}, {-1, -1}, {-1, -1}, {-0.5, -1}}},
+        {"repeated first and last", {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}, {-1, -1}}},
+        {"dense sides", dense},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<runtime::Ref<kite::geom::Vec2>> vs;
+        for (auto [x, y] : c.ring) vs.push_back(runtime::make<kite::geom::Vec2>(x, y));
+        auto s = runtime::make<kite::shape::Polygon>(vs);
+        KI_Polygon* p = s->ki_inner_zn;
+        const auto before = partners(p);
+        p->splice_collinear();
+        expectInStep(p, before);
+        std::set<std::pair<double, double>> corners;
+        for (KI_Vec2* v = p->lverts->next; v; v = v->next) corners.insert({v->x, v->y});
+        EXPECT_EQ(corners, (std::set<std::pair<double, double>>{{-1, -1}, {1, -1}, {1, 1}, {-1, 1}}));
+        EXPECT_EQ(p->lverts->length, 4);
+    }
+}
+
 
 TEST(KI_Circle, AreaInertiaSweepAndDrag) {
     struct Case {

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "kite_impl/KI_ID.h"
 #include "kite_impl/util/ZNPArray2_T.h"
+#include "runtime/ClassInfo.h"
 
 using kite_impl::util::KI_Flags;
 
@@ -51,6 +55,53 @@ TEST(KI_Flags, ListenerTypeTextComparesPreFirst) {
         for (int i = 0; i < 4; ++i) EXPECT_EQ(*slots[i] != nullptr, c.made[i]) << c.text << " slot " << i;
     }
     for (int i = 0; i < 4; ++i) *slots[i] = saved[i];
+}
+
+// By name: every static in declared order, each readable and writable, the values as the very
+// instances the engine hands out; a value of another class is stored as null, and the next
+// request makes a new instance there.
+TEST(KI_Flags, StaticsByName) {
+    const runtime::ClassInfo* info = runtime::ClassInfo::forName("kite_impl.util.KI_Flags");
+    ASSERT_NE(info, nullptr);
+    EXPECT_FALSE(info->canCreate());
+    EXPECT_EQ(info->staticNames(),
+              (std::vector<std::string>{
+                  "internal", "Broadphase_DYNAMIC_AABB_TREE", "Broadphase_SWEEP_AND_PRUNE", "ShapeType_CIRCLE",
+                  "ShapeType_POLYGON", "ValidationResult_VALID", "ValidationResult_DEGENERATE", "ValidationResult_CONCAVE",
+                  "ValidationResult_SELF_INTERSECTING", "BodyType_STATIC", "BodyType_DYNAMIC", "BodyType_KINEMATIC",
+                  "GravMassMode_DEFAULT", "GravMassMode_FIXED", "GravMassMode_SCALED", "InertiaMode_DEFAULT",
+                  "InertiaMode_FIXED", "MassMode_DEFAULT", "MassMode_FIXED", "Winding_UNDEFINED", "Winding_CLOCKWISE",
+                  "Winding_ANTICLOCKWISE", "ArbiterType_COLLISION", "ArbiterType_SENSOR", "ArbiterType_FLUID",
+                  "CbEvent_BEGIN", "CbEvent_ONGOING", "CbEvent_END", "CbEvent_WAKE", "CbEvent_SLEEP", "CbEvent_BREAK",
+                  "CbEvent_PRE", "InteractionType_COLLISION", "InteractionType_SENSOR", "InteractionType_FLUID",
+                  "InteractionType_ANY", "ListenerType_BODY", "ListenerType_CONSTRAINT", "ListenerType_INTERACTION",
+                  "ListenerType_PRE", "PreFlag_ACCEPT", "PreFlag_IGNORE", "PreFlag_ACCEPT_ONCE", "PreFlag_IGNORE_ONCE"}));
+
+    EXPECT_EQ(info->getStatic("internal"), runtime::Value(false));
+    info->setStatic("internal", true);
+    EXPECT_TRUE(KI_Flags::internal);
+    info->setStatic("internal", false);
+    EXPECT_FALSE(KI_Flags::internal);
+
+    using kite::phys::BodyType;
+    using kite::shape::ShapeType;
+    const runtime::Ref<BodyType> saved = KI_Flags::BodyType_KINEMATIC;
+    KI_Flags::BodyType_KINEMATIC = nullptr;
+    EXPECT_TRUE(info->getStatic("BodyType_KINEMATIC").isNull());
+    const runtime::Ref<BodyType> kinematic = BodyType::get_KINEMATIC();
+    EXPECT_EQ(info->getStatic("BodyType_KINEMATIC").asObject().get(), kinematic.get());
+
+    auto replacement = runtime::make<BodyType>();
+    info->setStatic("BodyType_KINEMATIC", runtime::Value(replacement));
+    EXPECT_EQ(BodyType::get_KINEMATIC().get(), replacement.get());
+    EXPECT_EQ(replacement->toString(), "KINEMATIC");
+    EXPECT_EQ(kinematic->toString(), "");
+
+    info->setStatic("BodyType_KINEMATIC", runtime::Value(ShapeType::get_CIRCLE()));
+    EXPECT_EQ(KI_Flags::BodyType_KINEMATIC, nullptr);
+    EXPECT_NE(BodyType::get_KINEMATIC().get(), replacement.get());
+    EXPECT_FALSE(KI_Flags::internal);
+    KI_Flags::BodyType_KINEMATIC = saved;
 }
 
 TEST(KI_ID, CountersAreIndependentPostIncrements) {

@@ -123,3 +123,50 @@ TEST(KI_MixVec2List, RefusedPushAndCacheDrops) {
     (void)p.view->at(2);  // continues one step from the cursor
     EXPECT_EQ(p.view->at_ite, p.head.next->next->next);
 }
+
+// A push reads no element: the owner is not asked to validate until the next read. Pushes land last
+// in the view's order whether the reads before them stopped at the start or the end of the list,
+// and after a hook changed the ring behind the list's back.
+TEST(KI_MixVec2List, PushesLandLastWithoutValidating) {
+    kitetest::Hooks hooks;
+    for (bool reverse : {false, true}) {
+        SCOPED_TRACE(reverse);
+        Poly p(2);
+        auto& rec = *p.view->ki_inner;
+        rec.reverse_flag = reverse;
+        int validates = 0;
+        bool addBehind = false;
+        rec._validate = hooks([&] { ++validates; });
+        rec.post_adder = hooks([&](Vec2*) {
+            if (!addBehind) return;
+            addBehind = false;
+            // At the far end of the ring from the pushes.
+            KI_Vec2* extra = KI_Vec2::get(9, 0, false);
+            KI_Vec2* last = nullptr;
+            for (KI_Vec2* e = p.head.next; e; e = e->next) last = e;
+            if (reverse)
+                p.head.insert(last, extra);
+            else
+                p.head.add(extra);
+        });
+        std::vector<runtime::Ref<Vec2>> pushed;
+        for (int x = 3; x <= 7; ++x) {
+            SCOPED_TRACE(x);
+            const int32_t before = p.view->ki_gl();
+            (void)p.view->at(x % 2 == 0 ? 0 : before - 1);
+            rec.invalidate();
+            validates = 0;
+            addBehind = x == 5;
+            pushed.push_back(runtime::make<Vec2>(x, 0));
+            ASSERT_TRUE(p.view->push(pushed.back().get()));
+            EXPECT_EQ(validates, 0);
+            const int32_t after = p.view->ki_gl();
+            EXPECT_EQ(validates, 1);
+            EXPECT_EQ(after, before + (x == 5 ? 2 : 1));
+            EXPECT_EQ(p.view->at(after - 1).get(), pushed.back().get());
+        }
+        std::string ring;
+        for (KI_Vec2* e = p.head.next; e; e = e->next) ring += std::to_string(int(e->x));
+        EXPECT_EQ(ring, reverse ? "7654312" "9" : "9" "1234567");
+    }
+}

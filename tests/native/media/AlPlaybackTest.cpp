@@ -1,5 +1,6 @@
 #include <AL/al.h>
 #include <AL/alc.h>
+#include <AL/efx.h>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -146,6 +147,164 @@ TEST(AlDevice, ADeletedSourceComesBackOnlyAsAHandleThatStartsNew) {
     const ALuint toneName = tone.as<native::al::AlBuffer>()->id;
     entry<"ov">("wren_al_delete_buffer")(tone);
     EXPECT_FALSE(alIsBuffer(toneName)) << "a buffer left attached to a waiting source is deleted all the same";
+}
+
+// Source names are per context: a second context on the device hands out the same name again.
+// Whichever context is current, a source is used, deleted, dropped or kept for reuse in its own
+// context, and the other context's source of the same name goes on untouched.
+TEST(AlContexts, ASourceIsUsedAndDeletedUnderTheContextThatMadeIt) {
+    AudioDevice audio;
+    ASSERT_FALSE(audio.context.isNull());
+    auto current = entry<"ob">("wren_alc_make_context_current");
+    auto bufferOf = [](const Value& source) { return entry<"oio">("wren_al_get_sourcei")(source, AL_BUFFER); };
+    struct Case {
+        const char* name;
+        void (*drop)(Value& source);
+        bool waits;  // the name waits for the next source its context makes
+    };
+    const Case cases[] = {
+        {"deleted", [](Value& s) { entry<"ov">("wren_al_delete_source")(s); }, true},
+        {"dropped", [](Value& s) { s = Value(); }, false},
+        {"deleted after a property a reset does not cover",
+         [](Value& s) {
+             entry<"oifv">("wren_al_sourcef")(s, AL_AIR_ABSORPTION_FACTOR, 2.0f);
+             entry<"ov">("wren_al_delete_source")(s);
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Value other = entry<"ooo">("wren_alc_create_context")(audio.device, Value());
+        ASSERT_FALSE(other.isNull());
+        Value tone = toneBuffer(kToneRate, kToneRate);
+        current(audio.context);
+        Value mine = entry<"o">("wren_al_gen_source")();
+        entry<"oiov">("wren_al_sourcei")(mine, AL_BUFFER, tone);
+        const ALuint name = mine.as<native::al::AlSource>()->id;
+        current(other);
+        Value theirs = entry<"o">("wren_al_gen_source")();
+        entry<"oiov">("wren_al_sourcei")(theirs, AL_BUFFER, tone);
+        ASSERT_EQ(theirs.as<native::al::AlSource>()->id, name) << "the contexts share no names to begin with";
+
+        // With the other context current, the first context's source plays, and only it.
+        entry<"ov">("wren_al_source_play")(mine);
+        EXPECT_EQ(sourceState(mine), AL_PLAYING);
+        EXPECT_EQ(sourceState(theirs), AL_INITIAL);
+        entry<"ov">("wren_al_source_stop")(mine);
+
+        c.drop(mine);
+        EXPECT_TRUE(alIsSource(name)) << "the other context's source is still there";
+        EXPECT_TRUE(bufferOf(theirs) == tone);
+        alGetError();
+        entry<"ov">("wren_al_source_play")(theirs);
+        EXPECT_EQ(alGetError(), AL_NO_ERROR);
+        EXPECT_EQ(sourceState(theirs), AL_PLAYING);
+        entry<"ov">("wren_al_source_stop")(theirs);
+        Value next = entry<"o">("wren_al_gen_source")();
+        EXPECT_NE(next.as<native::al::AlSource>()->id, name) << "a name of the first context waits only there";
+
+        current(audio.context);
+        if (c.waits) {
+            Value again = entry<"o">("wren_al_gen_source")();
+            EXPECT_EQ(again.as<native::al::AlSource>()->id, name);
+        } else {
+            EXPECT_FALSE(alIsSource(name)) << "deleted in its own context";
+        }
+        current(Value());
+        entry<"ov">("wren_alc_destroy_context")(other);
+        current(audio.context);
+    }
+}
+
+// A context destroyed first took its sources along: their handles reach nothing, and deleting or
+// dropping them leaves the other context's source of the same name alone.
+TEST(AlContexts, ASourceWhoseContextWentReachesNothing) {
+    AudioDevice audio;
+    ASSERT_FALSE(audio.context.isNull());
+    auto current = entry<"ob">("wren_alc_make_context_current");
+    for (bool deleteFirst : {true, false}) {
+        SCOPED_TRACE(deleteFirst ? "deleted" : "dropped");
+        Value first = entry<"ooo">("wren_alc_create_context")(audio.device, Value());
+        Value tone = toneBuffer(kToneRate, kToneRate);
+        current(first);
+        Value gone = entry<"o">("wren_al_gen_source")();
+        entry<"oiov">("wren_al_sourcei")(gone, AL_BUFFER, tone);
+        entry<"oiov">("wren_al_sourcei")(gone, AL_BUFFER, Value());  // a recorded detach
+        const ALuint name = gone.as<native::al::AlSource>()->id;
+        current(audio.context);
+        Value kept = entry<"o">("wren_al_gen_source")();
+        entry<"oiov">("wren_al_sourcei")(kept, AL_BUFFER, tone);
+        ASSERT_EQ(kept.as<native::al::AlSource>()->id, name);
+        entry<"ov">("wren_alc_destroy_context")(first);
+
+        entry<"ov">("wren_al_source_play")(gone);
+        EXPECT_TRUE(entry<"oio">("wren_al_get_sourcei")(gone, AL_SOURCE_STATE).isNull());
+        EXPECT_EQ(sourceState(kept), AL_INITIAL);
+        if (deleteFirst) entry<"ov">("wren_al_delete_source")(gone);
+        gone = Value();
+        EXPECT_TRUE(alIsSource(name));
+        entry<"ov">("wren_al_source_play")(kept);
+        EXPECT_EQ(sourceState(kept), AL_PLAYING);
+        entry<"ov">("wren_al_delete_source")(kept);
+        entry<"ov">("wren_al_delete_buffer")(tone);
+    }
+}
+
+// Buffer names are per device. A buffer is filled and deleted under a context of its own device
+// whichever is current, after the sources there that only recorded their detach let go of it;
+// a source never takes another device's buffer, and a closed device's buffers reach nothing.
+TEST(AlContexts, ABufferIsFilledAndDeletedOnItsOwnDevice) {
+    AudioDevice audio;
+    AudioDevice second;
+    ASSERT_FALSE(audio.context.isNull());
+    ASSERT_FALSE(second.context.isNull());
+    auto current = entry<"ob">("wren_alc_make_context_current");
+    auto upload = entry<"oioiiv">("wren_al_buffer_data");
+    auto sizeOf = [](ALuint buffer) {
+        ALint size = -1;
+        alGetBufferi(buffer, AL_SIZE, &size);
+        return size;
+    };
+    auto pcm = bytes(std::vector<uint8_t>(800, 0));
+
+    current(audio.context);
+    Value mine = entry<"o">("wren_al_gen_buffer")();
+    Value source = entry<"o">("wren_al_gen_source")();
+    entry<"oiov">("wren_al_sourcei")(source, AL_BUFFER, mine);
+    entry<"oiov">("wren_al_sourcei")(source, AL_BUFFER, Value());  // a recorded detach
+    Value refusing = entry<"o">("wren_al_gen_source")();
+    const ALuint name = mine.as<native::al::AlBuffer>()->id;
+    current(second.context);
+    Value theirs = entry<"o">("wren_al_gen_buffer")();
+    ASSERT_EQ(theirs.as<native::al::AlBuffer>()->id, name) << "the devices share no names to begin with";
+    upload(theirs, AL_FORMAT_MONO16, Value(pcm), 400, kToneRate);
+
+    upload(mine, AL_FORMAT_MONO16, Value(pcm), 800, kToneRate);
+    EXPECT_EQ(sizeOf(name), 400) << "the other device's buffer is untouched";
+    current(audio.context);
+    EXPECT_EQ(sizeOf(name), 800);
+    entry<"oiov">("wren_al_sourcei")(source, AL_BUFFER, mine);
+    entry<"oiov">("wren_al_sourcei")(source, AL_BUFFER, Value());  // recorded again
+    current(second.context);
+    entry<"oiov">("wren_al_sourcei")(refusing, AL_BUFFER, theirs);
+    entry<"ov">("wren_al_delete_buffer")(mine);
+    EXPECT_EQ(sizeOf(name), 400);
+    current(audio.context);
+    EXPECT_FALSE(alIsBuffer(name)) << "deleted on its own device, once the source let go of it";
+    EXPECT_TRUE(entry<"oio">("wren_al_get_sourcei")(refusing, AL_BUFFER).isNull()) << "no buffer of another device";
+    entry<"ov">("wren_al_delete_source")(source);
+    entry<"ov">("wren_al_delete_source")(refusing);
+
+    // Closed: the device freed its buffers, and the handle reaches nothing on a device made since.
+    current(second.context);
+    Value left = entry<"o">("wren_al_gen_buffer")();
+    current(Value());
+    entry<"ov">("wren_alc_destroy_context")(second.context);
+    ASSERT_TRUE(entry<"ob">("wren_alc_close_device")(second.device));
+    EXPECT_FALSE(left.as<native::al::AlBuffer>()->live);
+    second.device = Value();
+    second.context = Value();
+    current(audio.context);
 }
 
 TEST(AlDevice, ContextAttributesArePairsEndedByAZeroKey) {
