@@ -17,6 +17,7 @@
 #include "wren/system/Timer.h"
 #include "wren/ui/Gamepad.h"
 #include "wren/ui/Joystick.h"
+#include "wren/ui/MouseCursor.h"
 
 using runtime::Value;
 using wren::system::System;
@@ -253,11 +254,14 @@ TEST_F(ShellTest, ShellObjectsAndOperationsByName) {
     const auto& windowClass = *runtime::ClassInfo::forName("wren.ui.Window");
     const auto& backendClass = *runtime::ClassInfo::forName("wren._internal.backend.native.NativeWindow");
     const auto& clipboardClass = *runtime::ClassInfo::forName("wren.system.Clipboard");
+    // A cursor is written as its enumeration value or index and reads as the value.
     const Value text(static_cast<int32_t>(wren::ui::MouseCursor::TEXT));
+    const Value textValue(wren::ui::mouseCursorEnum().singleton(static_cast<int32_t>(wren::ui::MouseCursor::TEXT)));
 
-    EXPECT_EQ(windowClass.method(*window, "set_cursor").call(std::vector<Value>{text}), text);
+    EXPECT_EQ(windowClass.method(*window, "set_cursor").call(std::vector<Value>{text}), textValue);
     EXPECT_EQ(window->__backend->cursor, wren::ui::MouseCursor::TEXT);
-    EXPECT_EQ(backendClass.getField(*window->__backend, "cursor"), text);
+    EXPECT_EQ(backendClass.getField(*window->__backend, "cursor"), textValue);
+    EXPECT_EQ(windowClass.method(*window, "set_cursor").call(std::vector<Value>{textValue}), textValue);
     EXPECT_TRUE(backendClass.method(*window->__backend, "setCursor").call(std::vector<Value>{Value()}).isNull());
     EXPECT_EQ(window->__backend->cursor, std::nullopt) << "null hides the pointer";
     EXPECT_EQ(backendClass.getField(*window->__backend, "primarySurface"), window->__backend->primarySurface.handle);
