@@ -157,8 +157,7 @@ private:
 // start of each program has filled.
 void BM_StartToFirstFrame(benchmark::State& state) {
     const bool warm = state.range(0) != 0;
-    const bench::Goal floorGoal(std::string("StartToFirstFrame/") + (warm ? "warm" : "cold") + "/x_floor",
-                                kFloorRatio);
+    const bench::Goal floorGoal(std::string("StartToFirstFrame/") + (warm ? "warm" : "cold") + "/x_floor", kFloorRatio);
     FirstFrames spawner;
     std::filesystem::path home = spawner.home("home");
     if (warm) {

@@ -99,8 +99,9 @@ TEST(StartupProcess, AMissingOrBadAssetIsNamedInOneLineAndEndsTheGame) {
         testsupport::TempDir copy;
         const std::filesystem::path folder = std::filesystem::path(copy.path()) / "bin";
         std::error_code linked;
-        std::filesystem::copy(bin, folder, std::filesystem::copy_options::recursive | std::filesystem::copy_options::create_hard_links,
-                              linked);
+        std::filesystem::copy(
+            bin, folder, std::filesystem::copy_options::recursive | std::filesystem::copy_options::create_hard_links,
+            linked);
         if (linked) {
             std::filesystem::remove_all(folder);
             std::filesystem::copy(bin, folder, std::filesystem::copy_options::recursive);
@@ -110,12 +111,14 @@ TEST(StartupProcess, AMissingOrBadAssetIsNamedInOneLineAndEndsTheGame) {
         ASSERT_TRUE(std::filesystem::remove(file));
         if (c.contents) std::ofstream(file) << c.contents;
         // The game ends on the error holding all it had made; the leak checker would list that.
-        const ProcessResult r = runCommand("ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_leaks=0\" SDL_VIDEODRIVER=offscreen timeout 120 '" +
-                                           (folder / executable.filename()).string() + "'");
+        const ProcessResult r =
+            runCommand("ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_leaks=0\" SDL_VIDEODRIVER=offscreen timeout 120 '" +
+                       (folder / executable.filename()).string() + "'");
         EXPECT_NE(r.code, 0) << r.output;
         EXPECT_NE(r.code, 124) << "still running when killed";
         const std::string reason = c.contents ? file.string() + c.reason : "Cannot load file: " + file.string();
-        EXPECT_EQ(r.output, "[wren.utils.Preloader] ERROR: Error loading asset \"" + std::string(c.asset) + "\": " + reason + "\n");
+        EXPECT_EQ(r.output, "[wren.utils.Preloader] ERROR: Error loading asset \"" + std::string(c.asset) +
+                                "\": " + reason + "\n");
     }
 }
 

@@ -6,12 +6,12 @@
 #include <filesystem>
 #include <system_error>
 
+#include "runtime/ClassInfo.h"
+#include "runtime/NativeEntry.h"
 #include "wren/system/WorkOutput.h"
 #include "wren/utils/AssetLibrary.h"
 #include "wren/utils/AssetMedia.h"
 #include "wren/utils/Log.h"
-#include "runtime/ClassInfo.h"
-#include "runtime/NativeEntry.h"
 
 namespace wren::utils {
 
@@ -242,7 +242,8 @@ Ref<app::Future> AssetLibrary::loadFont(const std::string& id) {
             const std::string& path = *font->__fontPath;
             const std::string reason = runtime::native::failureReason();
             std::error_code error;
-            if (!std::filesystem::is_regular_file(path, error)) return app::Future::withError(Value("Cannot load file: " + path));
+            if (!std::filesystem::is_regular_file(path, error))
+                return app::Future::withError(Value("Cannot load file: " + path));
             return app::Future::withError(Value(path + ": " + (reason.empty() ? "no face loads" : reason)));
         }
         return app::Future::withValue(Value(font));
