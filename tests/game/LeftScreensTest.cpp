@@ -184,8 +184,8 @@ public:
 };
 
 // The three round trips a long evening repeats, twenty times each after one to warm up: every
-// screen left on the way is gone, and the GL objects registered stay where the first trip left
-// them.
+// screen left on the way is gone, and the GL objects registered rise no higher than the first trip
+// left them.
 TEST_F(LeftScreens, RoundTripsReleaseEveryScreenTheyLeave) {
     struct Trip {
         const char* name;
@@ -231,7 +231,8 @@ TEST_F(LeftScreens, RoundTripsReleaseEveryScreenTheyLeave) {
         for (int n = 0; n < 20; ++n) ASSERT_TRUE(trip.run(*this, owned)) << "trip " << n + 1;
         ASSERT_GT(owned.size(), 100u);
         EXPECT_EQ(owned.alive(), std::vector<std::string>{});
-        EXPECT_EQ(glObjects(), registered);
+        // Never more: the registry is the process's, and what earlier games left in it may go.
+        EXPECT_LE(glObjects(), registered);
     }
 }
 
