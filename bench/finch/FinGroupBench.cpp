@@ -120,14 +120,16 @@ void BM_RingRecycle(benchmark::State& state) {
     auto ring = make<finch::group::FinTypedGroup>(static_cast<int32_t>(state.range(0)));
     finch::group::FinTypedGroup::Factory factory = [] { return Ref<finch::FinBasic>(make<FinObject>()); };
     for (int64_t i = 0; i < state.range(0); ++i) ring->recycle(nullptr, factory);
-    bench::AllocScope allocs;
+    const bench::AllocScope scope;
     for (auto _ : state) {
         Ref<finch::FinBasic> next = ring->recycle(nullptr, factory);
         next->kill();
         benchmark::DoNotOptimize(next.get());
     }
-    state.counters["allocs"] = benchmark::Counter(static_cast<double>(allocs.count()), benchmark::Counter::kAvgIterations);
-    bench::goal("RingRecycle/allocs", static_cast<double>(allocs.count()), 0);
+    // Read once, before the counter's own entry is made.
+    const auto allocs = static_cast<double>(scope.count());
+    state.counters["allocs"] = benchmark::Counter(allocs, benchmark::Counter::kAvgIterations);
+    bench::goal("RingRecycle/allocs", allocs, 0);
 }
 BENCHMARK(BM_RingRecycle)->Arg(1000);
 

@@ -46,6 +46,9 @@ uint64_t shootTurn(play::AIPlayer& ai, const runtime::Ref<play::Actor>& target, 
 }
 
 void BM_AIShootFrame(benchmark::State& state) {
+    const bench::Goal msGoal("AIShootFrame/ms", kLimitMs);
+    // Whatever the first turn allocates, the hundredth allocates no more.
+    const bench::Goal growthGoal("AIShootFrame/allocs_turn100_beyond_turn1", 0);
     testsupport::PlayStageFixture stage;
     if (!stage.ready()) {
         state.SkipWithError("the game did not start");
@@ -98,9 +101,8 @@ void BM_AIShootFrame(benchmark::State& state) {
     state.counters["allocs_turn1"] = static_cast<double>(firstTurn);
     state.counters["allocs_turn2"] = static_cast<double>(secondTurn);
     state.counters["allocs_turn100"] = static_cast<double>(hundredthTurn);
-    bench::goal("AIShootFrame/ms", ms, kLimitMs);
-    bench::goal("AIShootFrame/allocs_turn100_over_turn1", static_cast<double>(hundredthTurn),
-                static_cast<double>(firstTurn));
+    msGoal.record(ms);
+    growthGoal.record(static_cast<double>(hundredthTurn) - static_cast<double>(firstTurn));
 }
 BENCHMARK(BM_AIShootFrame)->Unit(benchmark::kMillisecond)->Iterations(200);
 

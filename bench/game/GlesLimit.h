@@ -15,7 +15,6 @@
 #include <chrono>
 #include <cstdint>
 #include <optional>
-#include <string>
 #include <utility>
 #include <vector>
 
@@ -88,12 +87,11 @@ double timedFrame(Frames& frames, int frame, double& cpu) {
 
 // Runs `warm` pairs of frames untimed, then one pair per benchmark iteration; the game's frame
 // is the iteration's time. Counters: the limit's frame ("limit ms"), the ratio of the totals
-// ("x limit"), that ratio over `limitRatio` ("of_limit"), the game's allocations per frame and the
-// main thread's processor time per frame on each side ("game cpu ms", "limit cpu ms"); the ratio
-// is the goal `name`/x_limit.
+// ("x limit"), that ratio over the goal's limit ("of_limit"), the game's allocations per frame and
+// the main thread's processor time per frame on each side ("game cpu ms", "limit cpu ms"); the
+// ratio is the figure of `goal` (named `<benchmark>/x_limit`).
 template <class GameFrames>
-void runBesideLimit(benchmark::State& state, GameFrames& game, LimitFrames& limit, int warm, double limitRatio,
-                    const std::string& name) {
+void runBesideLimit(benchmark::State& state, GameFrames& game, LimitFrames& limit, int warm, const bench::Goal& goal) {
     double gameSeconds = 0;
     double limitSeconds = 0;
     double gameCpu = 0;
@@ -121,11 +119,11 @@ void runBesideLimit(benchmark::State& state, GameFrames& game, LimitFrames& limi
     const double ratio = limitSeconds > 0 ? gameSeconds / limitSeconds : 0;
     state.counters["limit ms"] = limitSeconds * 1000 / frames;
     state.counters["x limit"] = ratio;
-    state.counters["of_limit"] = ratio / limitRatio;
+    state.counters["of_limit"] = ratio / goal.limit();
     state.counters["game cpu ms"] = gameCpu * 1000 / frames;
     state.counters["limit cpu ms"] = limitCpu * 1000 / frames;
     state.counters["allocs/frame"] = static_cast<double>(allocations) / frames;
-    bench::goal(name + "/x_limit", ratio, limitRatio);
+    goal.record(ratio);
 }
 
 }  // namespace bench::game

@@ -27,6 +27,7 @@ runtime::Ref<wren::utils::AssetLibrary> builtLibrary() {
 }
 
 void BM_DecodeMapPictures(benchmark::State& state) {
+    const bench::Goal msGoal(std::string("DecodeMapPictures/") + kMaps[state.range(0)] + "/ms", kLimitMs);
     wren::_internal::backend::native::NativeCFFI::__init();
     const auto library = builtLibrary();
     const std::string base = std::string("assets/images/map/") + kMaps[state.range(0)] + "/";
@@ -49,7 +50,7 @@ void BM_DecodeMapPictures(benchmark::State& state) {
     state.counters["ms"] = ms;
     state.counters["of_limit"] = ms / kLimitMs;
     state.SetLabel(std::string("map ") + kMaps[state.range(0)]);
-    bench::goal(std::string("DecodeMapPictures/") + kMaps[state.range(0)] + "/ms", ms, kLimitMs);
+    msGoal.record(ms);
 }
 BENCHMARK(BM_DecodeMapPictures)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 

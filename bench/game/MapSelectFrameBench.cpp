@@ -72,6 +72,7 @@ private:
 };
 
 void BM_MapSelectFrame(benchmark::State& state) {
+    const bench::Goal xLimit("MapSelectFrame/x_limit", kLimitRatio);
     GameFrames game;
     if (!game.ready()) {
         state.SkipWithError("the game did not start");
@@ -79,7 +80,7 @@ void BM_MapSelectFrame(benchmark::State& state) {
     }
     const std::vector<Rect> draws = game.draws();
     LimitFrames limit(draws);
-    bench::game::runBesideLimit(state, game, limit, kWarmFrames, kLimitRatio, "MapSelectFrame");
+    bench::game::runBesideLimit(state, game, limit, kWarmFrames, xLimit);
     state.counters["draws"] = static_cast<double>(draws.size());
 }
 BENCHMARK(BM_MapSelectFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);

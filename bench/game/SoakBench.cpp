@@ -15,6 +15,7 @@ namespace {
 constexpr double kLimitMs = 8.0;
 
 void BM_SoakStep(benchmark::State& state) {
+    const bench::Goal p99Goal("SoakStep/p99_ms", kLimitMs);
     const char* asked = std::getenv("QUOBBLER_SOAK_SECONDS");
     const double seconds = asked ? std::atof(asked) : 120;
     testsupport::GameHarness game;
@@ -36,7 +37,7 @@ void BM_SoakStep(benchmark::State& state) {
     state.counters["p99_ms"] = p99;
     state.counters["max_ms"] = report.stepPercentile(100);
     state.counters["of_limit"] = p99 / kLimitMs;
-    bench::goal("SoakStep/p99_ms", p99, kLimitMs);
+    p99Goal.record(p99);
 }
 BENCHMARK(BM_SoakStep)->Unit(benchmark::kSecond)->Iterations(1);
 

@@ -113,18 +113,20 @@ private:
 };
 
 void BM_SteadyFourActorFrame(benchmark::State& state) {
+    const bench::Goal xLimit("SteadyFourActorFrame/x_limit", kLimitRatio);
     testsupport::PlayStageFixture stage;
     play::PlayState* play = fourActorStage(stage, state);
     if (!play) return;
     StageFrames game(stage, *play);
     const std::vector<Rect> draws = game.draws();
     LimitFrames limit(draws);
-    bench::game::runBesideLimit(state, game, limit, kWarmFrames, kLimitRatio, "SteadyFourActorFrame");
+    bench::game::runBesideLimit(state, game, limit, kWarmFrames, xLimit);
     state.counters["draws"] = static_cast<double>(draws.size());
 }
 BENCHMARK(BM_SteadyFourActorFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 void BM_SteadyFourActorStageStep(benchmark::State& state) {
+    const bench::Goal allocsGoal("SteadyFourActorStageStep/allocs_per_step", 0);
     testsupport::PlayStageFixture stage;
     play::PlayState* play = fourActorStage(stage, state);
     if (!play) return;
@@ -139,11 +141,13 @@ void BM_SteadyFourActorStageStep(benchmark::State& state) {
         allocations += scope.count();
     }
     state.counters["allocs/step"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
-    bench::goal("SteadyFourActorStageStep/allocs_per_step", state.counters["allocs/step"], 0);
+    allocsGoal.record(state.counters["allocs/step"]);
 }
 BENCHMARK(BM_SteadyFourActorStageStep)->Unit(benchmark::kMicrosecond)->Iterations(600);
 
 void BM_StageExplosion(benchmark::State& state) {
+    const bench::Goal msGoal("StageExplosion/ms", 4);
+    const bench::Goal allocsGoal("StageExplosion/allocs_per_explosion", 0);
     testsupport::PlayStageFixture stage;
     if (!stage.ready()) {
         state.SkipWithError("the game did not start");
@@ -205,10 +209,10 @@ void BM_StageExplosion(benchmark::State& state) {
     const double ms = seconds * 1000 / static_cast<double>(state.iterations());
     state.counters["ms"] = ms;
     state.counters["upload ms"] = uploadSeconds * 1000 / static_cast<double>(state.iterations());
-    state.counters["of_limit"] = ms / 4;
+    state.counters["of_limit"] = ms / msGoal.limit();
     state.counters["allocs/explosion"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
-    bench::goal("StageExplosion/ms", ms, 4);
-    bench::goal("StageExplosion/allocs_per_explosion", state.counters["allocs/explosion"], 0);
+    msGoal.record(ms);
+    allocsGoal.record(state.counters["allocs/explosion"]);
 }
 BENCHMARK(BM_StageExplosion)->Unit(benchmark::kMillisecond)->Iterations(36);
 

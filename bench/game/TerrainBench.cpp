@@ -80,11 +80,11 @@ Scene scene(int kind) {
     }
 }
 
-void reportMs(benchmark::State& state, double seconds, double limitMs, const std::string& name) {
+void reportMs(benchmark::State& state, double seconds, const bench::Goal& goal) {
     const double ms = seconds * 1000.0 / static_cast<double>(state.iterations());
     state.counters["ms"] = ms;
-    state.counters["of_limit"] = ms / limitMs;
-    bench::goal(name + "/ms", ms, limitMs);
+    state.counters["of_limit"] = ms / goal.limit();
+    goal.record(ms);
 }
 
 Ref<kite::geom::AABB> wholeStage() { return runtime::make<kite::geom::AABB>(0, 0, kW, kH); }
@@ -110,6 +110,7 @@ Ref<kite::geom::AABB> craterBox(double x, double y) {
 }
 
 void BM_StageTerrainStart(benchmark::State& state) {
+    const bench::Goal msGoal("StageTerrainStart/ms", 100);
     auto mask = mapMask();
     if (!mask) {
         state.SkipWithError("cannot decode map a's mask");
@@ -132,7 +133,7 @@ void BM_StageTerrainStart(benchmark::State& state) {
         FinKiteSpace::space->clear();
         state.ResumeTiming();
     }
-    reportMs(state, seconds, 100, "StageTerrainStart");
+    reportMs(state, seconds, msGoal);
     state.counters["cells"] = benchmark::Counter(static_cast<double>(cells), benchmark::Counter::kAvgIterations);
     state.counters["ground cells"] =
         benchmark::Counter(static_cast<double>(groundCells), benchmark::Counter::kAvgIterations);
@@ -145,6 +146,7 @@ BENCHMARK(BM_StageTerrainStart)->Unit(benchmark::kMillisecond);
 void BM_CraterRebuild(benchmark::State& state) {
     mapMask();  // the native layer
     Scene s = scene(static_cast<int>(state.range(0)));
+    const bench::Goal msGoal(std::string("CraterRebuild/") + s.name + "/ms", 1);
     FinKiteSpace::space = runtime::make<kite::space::Space>(kite::geom::Vec2::get(0, 600, true).get());
     auto terrain = runtime::make<play::Terrain>(runtime::Value(s.mask), 30, 5);
     terrain->invalidate(wholeStage().get());
@@ -157,7 +159,7 @@ void BM_CraterRebuild(benchmark::State& state) {
         terrain->invalidate(box.get());
         seconds += std::chrono::duration<double>(Clock::now() - start).count();
     }
-    reportMs(state, seconds, 1, std::string("CraterRebuild/") + s.name);
+    reportMs(state, seconds, msGoal);
     state.SetLabel(s.name);
     terrain->destroy();
     FinKiteSpace::space = nullptr;
@@ -169,6 +171,7 @@ BENCHMARK(BM_CraterRebuild)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 // put back between iterations, untimed, so that every explosion carves fresh ground.
 void BM_ExplosionPixelsAndGround(benchmark::State& state) {
     const bool whole = state.range(0) != 0;
+    const bench::Goal msGoal(whole ? "ExplosionPixelsAndGround/whole/ms" : "ExplosionPixelsAndGround/box/ms", 4);
     auto [pristine, terrain] = mapTerrain(state);
     if (!terrain) return;
     auto damage = runtime::make<finch::FinSprite>(0, 0);
@@ -196,7 +199,7 @@ void BM_ExplosionPixelsAndGround(benchmark::State& state) {
         terrain->invalidate(craterBox(x, y).get());
         state.ResumeTiming();
     }
-    reportMs(state, seconds, 4, whole ? "ExplosionPixelsAndGround/whole" : "ExplosionPixelsAndGround/box");
+    reportMs(state, seconds, msGoal);
     state.SetLabel(whole ? "whole picture copied" : "disc box copied");
     terrain->destroy();
     damage->destroy();
@@ -226,6 +229,8 @@ void carve(play::Terrain& terrain, const testsupport::Crater& c, uint64_t& rebui
 // run's. Beside it, as the re-carve was measured before: the cells of one crater rebuilt again and
 // again (`repeated`).
 void BM_TerrainCraterSequence(benchmark::State& state) {
+    const bench::Goal groundGoal("TerrainCraterSequence/first_ground_allocs_per_crater", 0);
+    const bench::Goal allocsGoal("TerrainCraterSequence/first_allocs_per_crater", 0);
     auto [pristine, terrain] = mapTerrain(state);
     if (!terrain) return;
     auto whole = runtime::make<heron::geom::Rectangle>(0, 0, kW, kH);
@@ -298,9 +303,8 @@ void BM_TerrainCraterSequence(benchmark::State& state) {
     }
     state.counters["repeated us/crater"] = repeatedSeconds * 1e6 / kRepeats;
     state.counters["repeated allocs/crater"] = static_cast<double>(repeatedAllocations) / kRepeats;
-    bench::goal("TerrainCraterSequence/first_ground_allocs_per_crater", state.counters["first ground allocs/crater"],
-                0);
-    bench::goal("TerrainCraterSequence/first_allocs_per_crater", state.counters["first allocs/crater"], 0);
+    groundGoal.record(state.counters["first ground allocs/crater"]);
+    allocsGoal.record(state.counters["first allocs/crater"]);
     terrain->destroy();
     FinKiteSpace::space = nullptr;
 }

@@ -14,7 +14,8 @@ using heron::events::Event;
 using heron::events::EventDispatcher;
 
 // One type with N listeners, dispatched over and over with the same event, as the stage does with
-// "enterFrame": no nesting and no list change, so it should allocate nothing.
+// "enterFrame": no nesting and no list change, so a warm dispatch allocates nothing. The first
+// dispatch is the warm-up: it makes what every later one reuses.
 void BM_DispatchEvent(benchmark::State& state) {
     auto dispatcher = runtime::make<EventDispatcher>();
     int64_t calls = 0;
@@ -22,13 +23,17 @@ void BM_DispatchEvent(benchmark::State& state) {
         dispatcher->addEventListener("enterFrame", [&calls](Event&) { ++calls; }, false, static_cast<int32_t>(i));
     }
     auto event = runtime::make<Event>("enterFrame");
-    bench::AllocScope allocs;
+    (void)dispatcher->__dispatchEvent(*event);
+    calls = 0;
+    const bench::AllocScope scope;
     for (auto _ : state) {
         benchmark::DoNotOptimize(dispatcher->__dispatchEvent(*event));
     }
-    state.counters["allocs"] = static_cast<double>(allocs.count());
+    // Read once, before the counters' own entries are made.
+    const auto allocs = static_cast<double>(scope.count());
+    state.counters["allocs"] = allocs;
     state.counters["calls/iter"] = static_cast<double>(calls) / static_cast<double>(state.iterations());
-    bench::goal("DispatchEvent/" + std::to_string(state.range(0)) + "/allocs", static_cast<double>(allocs.count()), 0);
+    bench::goal("DispatchEvent/" + std::to_string(state.range(0)) + "/allocs", allocs, 0);
 }
 BENCHMARK(BM_DispatchEvent)->Arg(1)->Arg(10);
 

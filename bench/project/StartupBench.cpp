@@ -1,17 +1,19 @@
 // The program's start-up and its embedded resources:
 //   BM_StartToFirstFrame  from spawning the executable (headless: SDL's offscreen driver, no audio
 //                         device) to the moment it reports its first presented frame through
-//                         QUOBBLER_READY_FILE; the limit is 250 ms. Twice: with Mesa's shader
-//                         cache cold (a fresh HOME for every start, as a newcomer's first run) and
-//                         warm (one HOME, filled by an untimed start first); the label says
-//                         whether the cache was warm, read from its folder.
+//                         QUOBBLER_READY_FILE. Twice: with Mesa's shader cache cold (a fresh HOME
+//                         for every start, as a newcomer's first run) and warm (one HOME, filled
+//                         by an untimed start first); the label says whether the cache was warm,
+//                         read from its folder.
 //                         In turn with it, a bare GL ES program (window, context, one shader,
 //                         one quad) to its first frame: what the platform alone takes, on this
-//                         machine, in this run (`floor_ms`).
+//                         machine, in this run (`floor_ms`). The goal is the game's time over
+//                         the floor's (`x_floor`, limit 1.5): a fixed time in milliseconds is
+//                         missed by the floor itself on a loaded machine.
 //   BM_ResourceLookup     one lookup of a named resource, a fresh copy in a new byte buffer,
 //   BM_CopyPeer           beside its peer: a new block of the same size and a memcpy of the bytes.
-// After the runs the program prints each lookup's ratio to its peer (limit 1.2) and each start's
-// ratio to its limit, and each as a goal line.
+// After the runs the program prints each lookup's ratio to its peer (limit 1.2), as a goal line too,
+// and each start's time beside the floor's.
 #include <benchmark/benchmark.h>
 
 #include <spawn.h>
@@ -27,6 +29,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <variant>
 #include <vector>
@@ -38,6 +41,13 @@
 extern char** environ;
 
 namespace {
+
+// A lookup's time over its copy peer's.
+constexpr double kLookupRatio = 1.2;
+// The game's start over the bare GL ES program's, both to their first frame: what the game does
+// before its loading screen shows (its classes, fonts, pictures and shaders) may add at most half
+// of what the platform alone takes.
+constexpr double kFloorRatio = 1.5;
 
 // Small, middling and the largest of the stored resources.
 const char* const kResources[] = {
@@ -142,10 +152,12 @@ private:
 };
 
 // The game and the floor take turns, so that both see the same load; the iteration time is the
-// game's, and the floor's mean is the counter `floor_ms`. `warm_cache` 0 gives every start a fresh
-// HOME; 1 gives them all one HOME whose cache an untimed start of each program has filled.
+// game's, the floor's mean is the counter `floor_ms` and the ratio of their totals `x_floor`.
+// `warm_cache` 0 gives every start a fresh HOME; 1 gives them all one HOME whose cache an untimed
+// start of each program has filled.
 void BM_StartToFirstFrame(benchmark::State& state) {
     const bool warm = state.range(0) != 0;
+    const bench::Goal floorGoal(std::string("StartToFirstFrame/") + (warm ? "warm" : "cold") + "/x_floor", kFloorRatio);
     FirstFrames spawner;
     std::filesystem::path home = spawner.home("home");
     if (warm) {
@@ -156,6 +168,7 @@ void BM_StartToFirstFrame(benchmark::State& state) {
     }
     bool cacheWarm = true;
     double floorSeconds = 0;
+    double gameSeconds = 0;
     for (auto _ : state) {
         if (!warm) home = spawner.home("home");
         cacheWarm = cacheWarm && FirstFrames::shaderCacheWarm(home);
@@ -166,9 +179,12 @@ void BM_StartToFirstFrame(benchmark::State& state) {
             if (const char* const* error = std::get_if<const char*>(result)) return state.SkipWithError(*error);
         }
         floorSeconds += std::get<double>(floor);
+        gameSeconds += std::get<double>(game);
         state.SetIterationTime(std::get<double>(game));
     }
     state.counters["floor_ms"] = floorSeconds * 1e3 / double(state.iterations());
+    state.counters["x_floor"] = gameSeconds / floorSeconds;
+    floorGoal.record(gameSeconds / floorSeconds);
     state.SetLabel(cacheWarm ? "Mesa shader cache warm" : "Mesa shader cache cold (fresh HOME)");
 }
 BENCHMARK(BM_StartToFirstFrame)
@@ -180,12 +196,15 @@ BENCHMARK(BM_StartToFirstFrame)
     ->Unit(benchmark::kMillisecond);
 
 // Keeps each run's mean real time per iteration, in nanoseconds, by name (the mean of the
-// repetitions when there are several).
+// repetitions when there are several), and the names of the runs that skipped.
 class Keeper : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
-            if (run.error_occurred) continue;
+            if (run.error_occurred) {
+                skipped.insert(run.run_name.str());
+                continue;
+            }
             // With repetitions, the mean stands for the run; the spread's rows would overwrite it.
             if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "mean") continue;
             nanoseconds[run.run_name.str()] = run.GetAdjustedRealTime() * multiplier(run.time_unit);
@@ -196,6 +215,7 @@ public:
     }
     std::map<std::string, double> nanoseconds;
     std::map<std::string, double> floorMs;
+    std::set<std::string> skipped;
 
 private:
     static double multiplier(benchmark::TimeUnit unit) {
@@ -215,25 +235,32 @@ int main(int argc, char** argv) {
     Keeper keeper;
     benchmark::RunSpecifiedBenchmarks(&keeper);
     for (int i = 0; i < 3; ++i) {
-        const auto lookup = keeper.nanoseconds.find("BM_ResourceLookup/" + std::to_string(i));
-        const auto peer = keeper.nanoseconds.find("BM_CopyPeer/" + std::to_string(i));
+        const std::string goal = "ResourceLookup/" + std::to_string(i) + "/x_copy_peer";
+        const std::string lookupRun = "BM_ResourceLookup/" + std::to_string(i);
+        const std::string peerRun = "BM_CopyPeer/" + std::to_string(i);
+        if (keeper.skipped.count(lookupRun) || keeper.skipped.count(peerRun)) {
+            bench::Goals::instance().skip(goal, kLookupRatio);
+            continue;
+        }
+        const auto lookup = keeper.nanoseconds.find(lookupRun);
+        const auto peer = keeper.nanoseconds.find(peerRun);
         if (lookup == keeper.nanoseconds.end() || peer == keeper.nanoseconds.end()) continue;
-        std::printf("lookup of %s: %.2fx its copy peer (limit 1.20)\n", kResources[i], lookup->second / peer->second);
-        bench::goal("ResourceLookup/" + std::to_string(i) + "/x_copy_peer", lookup->second / peer->second, 1.2);
+        std::printf("lookup of %s: %.2fx its copy peer (limit %.2f)\n", kResources[i], lookup->second / peer->second,
+                    kLookupRatio);
+        bench::goal(goal, lookup->second / peer->second, kLookupRatio);
     }
     for (const char* cache : {"cold", "warm"}) {
         const std::string run = std::string("BM_StartToFirstFrame/warm_cache:") + (cache[0] == 'w' ? "1" : "0") +
                                 "/iterations:10/manual_time";
         const auto start = keeper.nanoseconds.find(run);
         if (start == keeper.nanoseconds.end()) continue;
-        std::printf("start to first frame, shader cache %s: %.1f ms, %.2fx the 250 ms limit\n", cache,
-                    start->second / 1e6, start->second / 250e6);
+        std::printf("start to first frame, shader cache %s: %.1f ms\n", cache, start->second / 1e6);
         const auto floor = keeper.floorMs.find(run);
         if (floor != keeper.floorMs.end() && floor->second > 0)
             std::printf(
-                "a bare GL ES program to its first frame, shader cache %s: %.1f ms; the game takes %.2fx that\n", cache,
-                floor->second, start->second / 1e6 / floor->second);
-        bench::goal(std::string("StartToFirstFrame/") + cache + "/ms", start->second / 1e6, 250);
+                "a bare GL ES program to its first frame, shader cache %s: %.1f ms; the game takes %.2fx that "
+                "(limit %.2f)\n",
+                cache, floor->second, start->second / 1e6 / floor->second, kFloorRatio);
     }
     benchmark::Shutdown();
     return 0;

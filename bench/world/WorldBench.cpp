@@ -2,12 +2,14 @@
 // a 20- and a 40-row pyramid of boxes, 1,000 circles poured into an open box, and a game-like
 // terrain of 2,064 static quads with 8 rotation-locked actors. Pixels, y down, gravity 600,
 // steps of 1/60 s with 10 velocity and 10 position iterations, 600 steps per run. Box2D runs at
-// 30 pixels per metre. After the runs the program prints each pair of times and their ratio
-// (this engine over Box2D; the goal is at most 0.8). Times are the running thread's CPU time: the
-// shared machines are loaded, and wall time there counts other programs' turns.
+// 30 pixels per metre. The two engines take turns on each scene, one run each at a time; after the
+// runs the program prints each pair of times and their ratio (this engine over Box2D; the goal is
+// at most 0.8). Times are the running thread's CPU time: the shared machines are loaded, and wall
+// time there counts other programs' turns.
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -20,6 +22,7 @@
 
 #include "AllocCounter.h"
 #include "Goal.h"
+#include "ThreadClock.h"
 #include "kite/geom/Vec2.h"
 #include "kite/phys/Body.h"
 #include "kite/phys/BodyList.h"
@@ -207,34 +210,21 @@ uint64_t kitePoseHash(const std::function<void(KiteScene&)>& build) {
 
 // --- runs ------------------------------------------------------------------------------------
 
-// One run: a fresh scene (not timed), then 600 steps. The steps' allocations are counted in the
-// last run once its world has warmed up: the earlier runs of the same scene have filled every
-// pool it needs, and the world's own working lists reach their size in its first steps.
+// One run of a scene: a fresh world (not timed), then 600 steps timed on the thread's processor
+// clock. `warmAllocs` gets the allocations of the steps after the world's first 120, by which its
+// own working lists have reached their size.
 constexpr int kWorldWarmSteps = 120;
 
 template <class Scene>
-void runScene(benchmark::State& state, const std::function<void(Scene&)>& build) {
-    uint64_t allocs = 0;
-    int64_t runs = 0;
-    int64_t warmRuns = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto scene = std::make_unique<Scene>();
-        build(*scene);
-        state.ResumeTiming();
-        for (int i = 0; i < kWorldWarmSteps; ++i) scene->step();
-        bench::AllocScope scope;
-        for (int i = kWorldWarmSteps; i < kSteps; ++i) scene->step();
-        if (++runs == state.max_iterations) {
-            allocs += scope.count();
-            ++warmRuns;
-        }
-        state.PauseTiming();
-        scene.reset();
-        state.ResumeTiming();
-    }
-    state.counters["allocs_per_warm_step"] =
-        warmRuns ? static_cast<double>(allocs) / static_cast<double>(warmRuns * (kSteps - kWorldWarmSteps)) : -1.0;
+double runOnce(const std::function<void(Scene&)>& build, uint64_t& warmAllocs) {
+    auto scene = std::make_unique<Scene>();
+    build(*scene);
+    const auto start = bench::ThreadClock::now();
+    for (int i = 0; i < kWorldWarmSteps; ++i) scene->step();
+    const bench::AllocScope scope;
+    for (int i = kWorldWarmSteps; i < kSteps; ++i) scene->step();
+    warmAllocs = scope.count();
+    return std::chrono::duration<double>(bench::ThreadClock::now() - start).count();
 }
 
 struct SceneDef {
@@ -256,33 +246,53 @@ const std::vector<SceneDef>& scenes() {
     return defs;
 }
 
-// Keeps each run's time per iteration so the ratios can be printed after the table; with
-// --benchmark_repetitions the fastest repetition counts (the least disturbed by other programs).
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> ms;
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs) {
-            if (r.run_type != Run::RT_Iteration || r.error_occurred) continue;
-            const double t = r.GetAdjustedCPUTime() * benchmark::GetTimeUnitMultiplier(benchmark::kMillisecond) /
-                             benchmark::GetTimeUnitMultiplier(r.time_unit);
-            auto [it, fresh] = ms.emplace(r.run_name.function_name, t);
-            if (!fresh && t < it->second) it->second = t;
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
+// Each scene's last figures, for the table after the runs: milliseconds per 600 steps.
+struct SceneTimes {
+    double kiteMs;
+    double box2dMs;
 };
+std::map<std::string, SceneTimes>& sceneTimes() {
+    static std::map<std::string, SceneTimes> times;
+    return times;
+}
+
+// Both engines in one loop, one run each per iteration, taking turns at going first, so that both
+// see the same moments of the machine's load and their ratio holds while it drifts. The time
+// column is this engine's run; the allocations are those of each engine's last run, when the runs
+// before have filled every pool the scene needs.
+void BM_World(benchmark::State& state, const SceneDef& d) {
+    const bench::Goal goal("World/" + d.name + "/x_box2d", kGoalRatio);
+    double kiteSeconds = 0;
+    double box2dSeconds = 0;
+    uint64_t kiteAllocs = 0;
+    uint64_t box2dAllocs = 0;
+    int64_t pairs = 0;
+    for (auto _ : state) {
+        const bool box2dFirst = (pairs & 1) != 0;
+        if (box2dFirst) box2dSeconds += runOnce(d.box2d, box2dAllocs);
+        const double kite = runOnce(d.kite, kiteAllocs);
+        kiteSeconds += kite;
+        if (!box2dFirst) box2dSeconds += runOnce(d.box2d, box2dAllocs);
+        state.SetIterationTime(kite);
+        ++pairs;
+    }
+    const auto warmSteps = static_cast<double>(kSteps - kWorldWarmSteps);
+    const double ratio = kiteSeconds / box2dSeconds;
+    state.counters["box2d ms"] = box2dSeconds * 1e3 / static_cast<double>(pairs);
+    state.counters["x_box2d"] = ratio;
+    state.counters["allocs_per_warm_step"] = static_cast<double>(kiteAllocs) / warmSteps;
+    state.counters["box2d allocs_per_warm_step"] = static_cast<double>(box2dAllocs) / warmSteps;
+    sceneTimes()[d.name] = {kiteSeconds * 1e3 / static_cast<double>(pairs),
+                            box2dSeconds * 1e3 / static_cast<double>(pairs)};
+    goal.record(ratio);
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
     for (const SceneDef& d : scenes()) {
-        benchmark::RegisterBenchmark(("World/" + d.name + "/kite").c_str(),
-                                     [f = d.kite](benchmark::State& st) { runScene<KiteScene>(st, f); })
-            ->Unit(benchmark::kMillisecond)
-            ->Iterations(4);
-        benchmark::RegisterBenchmark(("World/" + d.name + "/box2d").c_str(),
-                                     [f = d.box2d](benchmark::State& st) { runScene<Box2DScene>(st, f); })
+        benchmark::RegisterBenchmark(("World/" + d.name).c_str(), [&d](benchmark::State& st) { BM_World(st, d); })
+            ->UseManualTime()
             ->Unit(benchmark::kMillisecond)
             ->Iterations(4);
     }
@@ -297,15 +307,13 @@ int main(int argc, char** argv) {
         std::printf("%-10s 0x%016llx %s\n", d.name.c_str(), static_cast<unsigned long long>(h),
                     h == d.poseHash ? "identical" : "CHANGED");
     }
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::RunSpecifiedBenchmarks();
     std::printf("\n%-10s %14s %14s %8s\n", "scene", "kite ms/600", "box2d ms/600", "ratio");
     for (const SceneDef& d : scenes()) {
-        auto k = reporter.ms.find("World/" + d.name + "/kite");
-        auto b = reporter.ms.find("World/" + d.name + "/box2d");
-        if (k == reporter.ms.end() || b == reporter.ms.end()) continue;
-        std::printf("%-10s %14.1f %14.1f %8.2f\n", d.name.c_str(), k->second, b->second, k->second / b->second);
-        bench::goal("World/" + d.name + "/x_box2d", k->second / b->second, kGoalRatio);
+        const auto times = sceneTimes().find(d.name);
+        if (times == sceneTimes().end()) continue;
+        std::printf("%-10s %14.1f %14.1f %8.2f\n", d.name.c_str(), times->second.kiteMs, times->second.box2dMs,
+                    times->second.kiteMs / times->second.box2dMs);
     }
     benchmark::Shutdown();
     return changed ? 1 : 0;

@@ -398,6 +398,7 @@ void Shader::__updateFromBuffer(_internal::ShaderBuffer& buffer, int32_t bufferO
     if (buffer.paramDataLength > 0) {
         if (!buffer.paramDataBuffer) {
             buffer.paramDataBuffer = gl.createBuffer();
+            buffer.paramDataContext_ = __context;
             buffer.uploadedParamData_.clear();
         }
         gl.bindBuffer(gl.ARRAY_BUFFER, buffer.paramDataBuffer);

@@ -514,7 +514,24 @@ void Context3D::orphanTexture_(const textures::TextureBase* texture, textures::T
     if (depthStencil) orphanRenderbuffers_.push_back(std::move(depthStencil));
 }
 
+void Context3D::orphanBuffer_(GL::Handle name) {
+    if (acceptsOrphans_ && name) orphanBuffers_.push_back(std::move(name));
+}
+
+void Context3D::orphanProgram_(const Program3D* program, Program3D::Handle name) {
+    if (!acceptsOrphans_) return;
+    // Another program may be made at this address: it must not pass for the one GL uses.
+    if (sent_.program == program) sentProgramKnown_ = false;
+    if (name) orphanPrograms_.push_back(std::move(name));
+}
+
 void Context3D::deleteOrphans_() {
+    if (!orphanBuffers_.empty() || !orphanPrograms_.empty()) {
+        for (const auto& buffer : orphanBuffers_) gl->deleteBuffer(buffer);
+        for (const auto& program : orphanPrograms_) gl->deleteProgram(program);
+        orphanBuffers_.clear();
+        orphanPrograms_.clear();
+    }
     if (orphanTextures_.empty() && orphanFramebuffers_.empty() && orphanRenderbuffers_.empty()) return;
     if (!orphanFramebuffers_.empty()) {
         // Whatever target was bound may be one of these: the next flush binds its own again.

@@ -117,7 +117,12 @@ public:
     // one: a texture may go away during another window's frame or outside any frame.
     void orphanTexture_(const textures::TextureBase* texture, textures::TextureBase::Handle name,
                         textures::TextureBase::Handle framebuffer, textures::TextureBase::Handle depthStencil);
-    // Deletes the GL objects orphanTexture_ collected.
+    // Buffers and programs freed without a dispose hand over their GL names the same way: a
+    // display object's vertices, a shader fill's parameters or a program let go with their owner
+    // would otherwise stay in GL, and their handles in the native registry, for good.
+    void orphanBuffer_(wren::_internal::backend::native::NativeOpenGLRenderContext::Handle name);
+    void orphanProgram_(const Program3D* program, Program3D::Handle name);
+    // Deletes the GL objects the orphan calls collected.
     void deleteOrphans_();
     // A texture bound outside the texture flush (made or uploaded) took the place of whatever the
     // active unit held: the next flush binds every unit again.
@@ -157,6 +162,8 @@ private:
     std::vector<textures::TextureBase::Handle> orphanTextures_;
     std::vector<textures::TextureBase::Handle> orphanFramebuffers_;
     std::vector<textures::TextureBase::Handle> orphanRenderbuffers_;
+    std::vector<textures::TextureBase::Handle> orphanBuffers_;
+    std::vector<textures::TextureBase::Handle> orphanPrograms_;
     // What GL holds now, as far as this context sent it.
     _internal::Context3DState sent_;
     bool sentKnown_ = false;

@@ -22,7 +22,9 @@ IndexBuffer3D::IndexBuffer3D(Context3D* context, int32_t numIndices, int32_t buf
     __id = context->gl->createBuffer();
 }
 
-IndexBuffer3D::~IndexBuffer3D() = default;
+IndexBuffer3D::~IndexBuffer3D() {
+    if (Context3D* context = __context.get(); context && __id) context->orphanBuffer_(std::move(__id));
+}
 
 void IndexBuffer3D::dispose() {
     if (__id && __context && __context->gl) __context->gl->deleteBuffer(__id);

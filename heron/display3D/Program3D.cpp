@@ -9,7 +9,9 @@ namespace heron::display3D {
 
 Program3D::Program3D(Context3D* context, int32_t format) : __context(context), format_(format) {}
 
-Program3D::~Program3D() = default;
+Program3D::~Program3D() {
+    if (Context3D* context = __context.get()) context->orphanProgram_(this, std::move(glProgram_));
+}
 
 void Program3D::dispose() {
     if (noColorTransform_) noColorTransform_->dispose();
@@ -40,7 +42,13 @@ void Program3D::uploadSourcesAt_(const std::string& vertexSource, const std::str
         return shader;
     };
     auto vertex = compile(gl.VERTEX_SHADER, vertexSource, "vertex");
-    auto fragment = compile(gl.FRAGMENT_SHADER, fragmentSource, "fragment");
+    Handle fragment;
+    try {
+        fragment = compile(gl.FRAGMENT_SHADER, fragmentSource, "fragment");
+    } catch (const runtime::Exception&) {
+        gl.deleteShader(vertex);
+        throw;
+    }
     dispose();
     glProgram_ = gl.createProgram();
     gl.attachShader(glProgram_, vertex);

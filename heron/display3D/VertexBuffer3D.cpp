@@ -23,7 +23,10 @@ VertexBuffer3D::VertexBuffer3D(Context3D* context, int32_t numVertices, int32_t 
     __id = context->gl->createBuffer();
 }
 
-VertexBuffer3D::~VertexBuffer3D() = default;
+VertexBuffer3D::~VertexBuffer3D() {
+    // Dropped without a dispose: the GPU memory still goes back, through the context's next frame.
+    if (Context3D* context = __context.get(); context && __id) context->orphanBuffer_(std::move(__id));
+}
 
 void VertexBuffer3D::dispose() {
     if (__id && __context && __context->gl) __context->gl->deleteBuffer(__id);

@@ -10,9 +10,11 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <set>
 
 #include "../wren/utils/AssetFixture.h"
+#include "ManifestResources.h"
 #include "TinyPng.h"
 #include "heron/text/TextField.h"
 #include "heron/text/TextFormat.h"
@@ -68,12 +70,15 @@ int number(const Value& record, const char* key) { return record.asAnonymous()->
 
 class GameAssets : public testing::Test {
 protected:
-    // The default library is read from the built manifest and preloaded once for the suite.
+    // The default library is read from the built manifest and preloaded once for the suite, with the
+    // asset root start-up gives the program: the menu font's class reads its file under it.
     static void SetUpTestSuite() {
         wren::_internal::backend::native::NativeCFFI::__init();
         savedPaths_ = Assets::libraryPaths;
         savedLibraries_ = Assets::libraries;
         savedCache_ = Assets::cache;
+        savedRoot_ = ManifestResources::rootPath;
+        ManifestResources::rootPath = kBin + "/";
         Assets::libraryPaths.clear();
         Assets::libraries.clear();
         Assets::cache = runtime::make<wren::utils::AssetCache>();
@@ -88,6 +93,7 @@ protected:
         library_ = nullptr;
         manifest_ = Value();
         Assets::libraryPaths = savedPaths_;
+        ManifestResources::rootPath = savedRoot_;
         Assets::libraries = savedLibraries_;
         Assets::cache = savedCache_;
     }
@@ -108,6 +114,7 @@ protected:
     static inline std::map<std::string, std::string> savedPaths_;
     static inline std::map<std::string, Ref<AssetLibrary>> savedLibraries_;
     static inline Ref<wren::utils::AssetCache> savedCache_;
+    static inline std::optional<std::string> savedRoot_;
 };
 
 TEST_F(GameAssets, EveryManifestEntryLoadsFromTheBuiltLayout) {
@@ -149,10 +156,12 @@ TEST_F(GameAssets, EveryManifestEntryLoadsFromTheBuiltLayout) {
         } else if (type == "FONT") {
             EXPECT_EQ(id, "assets/fonts/Monkirta Pursuit NC.ttf");
             EXPECT_EQ(e->get("className").toString(), "__ASSET__assets_fonts_monkirta_pursuit_nc_ttf");
-            // The named class names this same file and reads it when text first needs it; the file
-            // itself must load as a face through the library's path.
+            // The named class reads this same file under the asset root; the file itself must load
+            // as a face through the library's path as well.
             if (registered) {
-                EXPECT_NE(library_->getFont(id), nullptr);
+                const Ref<wren::text::Font> preloaded = library_->getFont(id);
+                ASSERT_NE(preloaded, nullptr);
+                EXPECT_FALSE(preloaded->src.isNull()) << "the class found its file";
             }
             Ref<wren::text::Font> font = wren::text::Font::fromFile(library_->getPath(id));
             ASSERT_NE(font, nullptr);

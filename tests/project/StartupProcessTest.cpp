@@ -76,6 +76,52 @@ TEST(StartupProcess, WithoutADisplayTheExecutableSaysSoAndEnds) {
     EXPECT_EQ(r.output.find('\n'), r.output.size() - 1) << "one line:\n" << r.output;
 }
 
+// A file the manifest lists that is missing or bad beside the executable ends the game at start with
+// one line that names it: an image, and the menu font, whose class reads its face from the file.
+TEST(StartupProcess, AMissingOrBadAssetIsNamedInOneLineAndEndsTheGame) {
+    const std::filesystem::path executable = QUOBBLER_EXECUTABLE;
+    const std::filesystem::path bin = executable.parent_path();
+    if (!std::filesystem::exists(bin / "manifest" / "default.json"))
+        GTEST_SKIP() << "no asset manifest beside the executable";
+    struct Case {
+        const char* asset;
+        const char* contents;  // null: the file is removed
+        const char* reason;    // after the file's path
+    };
+    const Case cases[] = {
+        {"assets/fonts/Monkirta Pursuit NC.ttf", nullptr, ""},
+        {"assets/fonts/Monkirta Pursuit NC.ttf", "not a font", ": FreeType could not open the font: error 85"},
+        {"assets/images/aimer.png", nullptr, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.asset) + (c.contents ? " bad" : " missing"));
+        // The executable's folder again, linked where it can be rather than copied.
+        testsupport::TempDir copy;
+        const std::filesystem::path folder = std::filesystem::path(copy.path()) / "bin";
+        std::error_code linked;
+        std::filesystem::copy(
+            bin, folder, std::filesystem::copy_options::recursive | std::filesystem::copy_options::create_hard_links,
+            linked);
+        if (linked) {
+            std::filesystem::remove_all(folder);
+            std::filesystem::copy(bin, folder, std::filesystem::copy_options::recursive);
+        }
+        // Removed before it is written: a linked file is the build's own.
+        const std::filesystem::path file = folder / c.asset;
+        ASSERT_TRUE(std::filesystem::remove(file));
+        if (c.contents) std::ofstream(file) << c.contents;
+        // The game ends on the error holding all it had made; the leak checker would list that.
+        const ProcessResult r =
+            runCommand("ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_leaks=0\" SDL_VIDEODRIVER=offscreen timeout 120 '" +
+                       (folder / executable.filename()).string() + "'");
+        EXPECT_NE(r.code, 0) << r.output;
+        EXPECT_NE(r.code, 124) << "still running when killed";
+        const std::string reason = c.contents ? file.string() + c.reason : "Cannot load file: " + file.string();
+        EXPECT_EQ(r.output, "[wren.utils.Preloader] ERROR: Error loading asset \"" + std::string(c.asset) +
+                                "\": " + reason + "\n");
+    }
+}
+
 // The executable shows a frame and says so through QUOBBLER_READY_FILE, then closes itself once
 // QUOBBLER_DONE_FILE exists: the road scripts/window-screenshot.sh takes.
 TEST(StartupProcess, TheExecutableSignalsItsFirstFrameAndClosesWhenDone) {

@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <filesystem>
+#include <system_error>
 
+#include "runtime/ClassInfo.h"
+#include "runtime/NativeEntry.h"
 #include "wren/system/WorkOutput.h"
 #include "wren/utils/AssetLibrary.h"
 #include "wren/utils/AssetMedia.h"
 #include "wren/utils/Log.h"
-#include "runtime/ClassInfo.h"
 
 namespace wren::utils {
 
@@ -230,7 +233,21 @@ Ref<app::Future> AssetLibrary::loadBytes(const std::string& id) {
 
 Ref<app::Future> AssetLibrary::loadFont(const std::string& id) {
     if (auto it = cachedFonts.find(id); it != cachedFonts.end()) return app::Future::withValue(Value(it->second));
-    if (classTypes.contains(id)) return app::Future::withValue(Value(embeddedInstance(id).as<text::Font>()));
+    if (classTypes.contains(id)) {
+        const Ref<text::Font> font = embeddedInstance(id).as<text::Font>();
+        // A font class that reads its face from a file beside the program is still made, with no
+        // face, when that file is missing or bad; loaded as an asset it fails as the file would
+        // have, named, instead of leaving the text to fall back on a device font unseen.
+        if (font && font->src.isNull() && font->__fontPath) {
+            const std::string& path = *font->__fontPath;
+            const std::string reason = runtime::native::failureReason();
+            std::error_code error;
+            if (!std::filesystem::is_regular_file(path, error))
+                return app::Future::withError(Value("Cannot load file: " + path));
+            return app::Future::withError(Value(path + ": " + (reason.empty() ? "no face loads" : reason)));
+        }
+        return app::Future::withValue(Value(font));
+    }
     return text::Font::loadFromFile(getPath(id));
 }
 

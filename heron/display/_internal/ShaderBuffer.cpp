@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "heron/display/BitmapData.h"
+#include "heron/display3D/Context3D.h"
 
 namespace heron::display::_internal {
 
@@ -18,7 +19,10 @@ void storeAt(V& array, size_t index, T&& value) {
 }  // namespace
 
 ShaderBuffer::ShaderBuffer() = default;
-ShaderBuffer::~ShaderBuffer() = default;
+ShaderBuffer::~ShaderBuffer() {
+    if (display3D::Context3D* context = paramDataContext_.get(); context && paramDataBuffer)
+        context->orphanBuffer_(std::move(paramDataBuffer));
+}
 
 void ShaderBuffer::update(const runtime::Ref<GraphicsShader>& value) {
     inputCount = 0;

@@ -16,12 +16,16 @@
 #include "runtime/ClassDecl.h"
 #include "runtime/Object.h"
 #include "runtime/Ref.h"
+#include "runtime/Weak.h"
 #include "runtime/Value.h"
 #include "wren/graphics/opengl/GLObject.h"
 #include "wren/utils/ArrayBufferView.h"
 
 namespace heron::display {
 class BitmapData;
+}
+namespace heron::display3D {
+class Context3D;
 }
 
 namespace heron::display::_internal {
@@ -60,8 +64,10 @@ class ShaderBuffer : public runtime::Object {
     int32_t paramBoolCount = 0;
     int32_t paramCount = 0;
     runtime::Ref<wren::utils::ArrayBufferView> paramData;
-    // Made and kept by the consumer; never created or released here.
+    // Made and kept by the consumer, on the context it names beside it; a buffer dropped with
+    // its GL buffer unreleased hands that to the context, which deletes it at its next frame.
     runtime::Ref<wren::graphics::opengl::GLObject> paramDataBuffer;
+    runtime::Weak<display3D::Context3D> paramDataContext_;
     int32_t paramDataLength = 0;
     // The bytes last uploaded into `paramDataBuffer`, kept by the consumer.
     std::vector<uint8_t> uploadedParamData_;

@@ -269,7 +269,9 @@ TEST(Vectors, MadeByNameHoldTheCallersArray) {
         EXPECT_EQ(v.getProperty("length"), Value(3));
         v.setProperty("length", 4);
         EXPECT_EQ(array->items, (std::vector<Value>{c.element, c.element, c.element, c.grown}));
-        if (v.hasField("get")) EXPECT_EQ(v.field("get").call(std::vector<Value>{2}), c.element);
+        if (v.hasField("get")) {
+            EXPECT_EQ(v.field("get").call(std::vector<Value>{2}), c.element);
+        }
 
         auto other = make<runtime::Array>(std::vector<Value>(1, c.element));
         v.setField("__array", Value(other));

@@ -11,6 +11,16 @@ EmbeddedHello::EmbeddedHello()
 
 RUNTIME_REGISTER_CLASS(EmbeddedHello, "__ASSET__test_hello_txt", wren::utils::Bytes) {}
 
+FileFont::FileFont() : Font(runtime::EmptyInit{}) {
+    __fontPath = path;
+    name = "Test File Face";
+    __construct(std::nullopt);
+}
+
+RUNTIME_REGISTER_CLASS(FileFont, "__ASSET__test_file_face_ttf", wren::text::Font) {
+    c.constructor([](runtime::Args) { return runtime::make<FileFont>(); });
+}
+
 RUNTIME_REGISTER_CLASS(Gadget, "test.assets.Gadget", runtime::Object) {}
 
 RUNTIME_REGISTER_CLASS(CustomLibrary, "test.assets.CustomLibrary", wren::utils::AssetLibrary) {

@@ -1,5 +1,6 @@
 // Classes that test manifests name: generated-style embedded assets (an image and a text held
-// as bytes), a plain class that is no asset, and an asset-library subclass taking arguments.
+// as bytes, a font read from a file), a plain class that is no asset, and an asset-library
+// subclass taking arguments.
 #pragma once
 
 #include <map>
@@ -9,6 +10,7 @@
 #include "runtime/ClassDecl.h"
 #include "runtime/Ref.h"
 #include "wren/graphics/Image.h"
+#include "wren/text/Font.h"
 #include "wren/utils/AssetLibrary.h"
 #include "wren/utils/Bytes.h"
 
@@ -22,6 +24,15 @@ class EmbeddedPicture : public wren::graphics::Image {
 class EmbeddedHello : public wren::utils::Bytes {
     RUNTIME_CLASS(EmbeddedHello);
     EmbeddedHello();
+};
+
+// A font read from a file rather than from the program's bytes, as the program's own file fonts
+// are: the file `path` names, under the preset name "Test File Face", which stays whatever the
+// file holds.
+class FileFont : public wren::text::Font {
+    RUNTIME_CLASS(FileFont);
+    FileFont();
+    static inline std::string path;
 };
 
 // Counts its constructions, so a test sees that nothing was made for a refused name.

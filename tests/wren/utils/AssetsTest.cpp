@@ -577,6 +577,49 @@ TEST_F(AssetTest, FailuresSayWhy) {
     EXPECT_TRUE(Assets::cache->image.empty() && Assets::cache->audio.empty() && Assets::cache->font.empty());
 }
 
+// A font class that reads its face from a file is still made when the file is missing or bad, under
+// its preset name and with no face; preloaded, it fails the library naming the file and why, as a
+// font listed by path does, instead of completing with nothing to draw with.
+TEST_F(AssetTest, AFileFontClassWithoutItsFileFailsThePreloadNamingTheFile) {
+    std::ifstream sans("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", std::ios::binary);
+    const std::string good = write("faces/good.ttf", std::string(std::istreambuf_iterator<char>(sans), {}));
+    const std::string bad = write("faces/bad.ttf", "not a font");
+    const std::string missing = (dir / "faces" / "missing.ttf").string();
+    const std::string folder = (dir / "faces").string();
+    struct Case {
+        const char* name;
+        std::string path;
+        std::string failure;  // empty: the preload completes
+    };
+    const Case cases[] = {
+        {"good", good, ""},
+        {"missing", missing, "Cannot load file: " + missing},
+        {"folder", folder, "Cannot load file: " + folder},
+        {"bad", bad, bad + ": " + kFontReason},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        asset_test_classes::FileFont::path = c.path;
+        Assets::libraryPaths[c.name] = write(std::string("faces/") + c.name + ".json", R"({"assets": [
+            {"id": "face", "className": "__ASSET__test_file_face_ttf", "type": "FONT", "preload": true}]})");
+        auto future = Assets::loadLibrary(std::string(c.name));
+        ASSERT_TRUE(asset_fixture::settle(future));
+        if (c.failure.empty()) {
+            ASSERT_TRUE(future->isComplete) << future->error.toString();
+            const auto face = Assets::getLibrary(c.name)->cachedFonts.at("face");
+            EXPECT_FALSE(face->src.isNull());
+            EXPECT_EQ(face->name, "Test File Face");
+            continue;
+        }
+        ASSERT_TRUE(future->isError);
+        EXPECT_EQ(future->error.toString(), R"(Error loading asset "face": )" + c.failure);
+        // The class itself still makes its font: faceless, under its preset name.
+        auto made = runtime::make<asset_test_classes::FileFont>();
+        EXPECT_TRUE(made->src.isNull());
+        EXPECT_EQ(made->name, "Test File Face");
+    }
+}
+
 // A library asked for again while its manifest is still being read shares that one load: one
 // library is registered and both callers get the same future.
 TEST_F(AssetTest, ASecondLoadOfALoadingLibrarySharesTheFirst) {

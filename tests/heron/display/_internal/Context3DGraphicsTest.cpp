@@ -380,3 +380,67 @@ TEST_F(Context3DGraphicsTest, IncompatibleGraphicsAreRasterisedAndDrawnAsOneBitm
     EXPECT_FALSE(empty->get_graphics().__dirty);
     EXPECT_FALSE(empty->get_graphics().__hardwareDirty);
 }
+
+// What a dropped owner made in GL goes back by the context's next frame, as a dropped texture
+// does: the vertices of a recording, the parameter buffer of its shader fill, a buffer or a
+// program made for a caller that never disposed of it. A game that makes a camera or a panel per
+// screen otherwise keeps every screen's buffers in GL and their handles in the native registry.
+TEST_F(Context3DGraphicsTest, GlObjectsOfOwnersDroppedWithoutADisposeAreDeletedByTheNextFrame) {
+    using Handle = Ref<wren::graphics::opengl::GLObject>;
+    struct Case {
+        const char* name;
+        // Makes the owner, draws or uploads it and answers its GL handles; the owner is dropped
+        // when the function returns.
+        std::function<std::vector<Handle>()> make;
+    };
+    const auto& ctx = context;
+    auto& frame = *this;
+    const Case cases[] = {
+        {"shader-filled quads",
+         [&frame] {
+             auto owner = make<Shape>();
+             auto shader = make<GraphicsShader>();
+             shader->__bitmap->input = make<BitmapData>(4, 4, true, 0xFFFFFFFF);
+             // Values of its own for one parameter, which travel in the fill's parameter buffer.
+             for (auto& p : shader->__paramFloat) {
+                 if (p->name == "heron_Alpha") p->value = std::vector<double>{1, 1, 1, 1};
+             }
+             owner->get_graphics().beginShaderFill(shader);
+             owner->get_graphics().drawQuads(floats({0, 0, 4, 4}));
+             frame.draw(*owner);
+             const Graphics& drawn = owner->get_graphics();
+             auto* quads = static_cast<Context3DBuffer*>(drawn.__quadBuffer.get());
+             return std::vector<Handle>{quads && quads->vertexBuffer ? quads->vertexBuffer->__id : nullptr,
+                                        drawn.__usedShaderBuffers.empty() ? nullptr
+                                                                          : drawn.__usedShaderBuffers[0]->paramDataBuffer};
+         }},
+        {"bitmap-filled triangles",
+         [&frame] {
+             auto owner = make<Shape>();
+             owner->get_graphics().__commands->beginBitmapFill(make<BitmapData>(4, 4, true, 0xFF00FF00).get(),
+                                                               runtime::Value(), false, false);
+             owner->get_graphics().drawTriangles(floats({0, 0, 10, 0, 0, 10}), nullptr, floats({0, 0, 1, 0, 0, 1}));
+             frame.draw(*owner);
+             auto* vertices = static_cast<heron::display3D::VertexBuffer3D*>(owner->get_graphics().__vertexBuffer.get());
+             return std::vector<Handle>{vertices ? vertices->__id : nullptr};
+         }},
+        {"vertex and index buffers",
+         [&ctx] {
+             return std::vector<Handle>{ctx->createVertexBuffer(4, 2)->__id, ctx->createIndexBuffer(6)->__id};
+         }},
+        {"program",
+         [&ctx] {
+             auto program = ctx->createProgram();
+             program->uploadSources("attribute vec4 p;\nvoid main(void) { gl_Position = p; }\n",
+                                    "precision mediump float;\nvoid main(void) { gl_FragColor = vec4(1.0); }\n");
+             return std::vector<Handle>{program->glProgram_};
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<Handle> handles = c.make();
+        for (const Handle& handle : handles) ASSERT_TRUE(handle && handle->id != 0) << "made in GL";
+        draw(*shape);
+        for (const Handle& handle : handles) EXPECT_EQ(handle->id, 0) << "the GL name is deleted";
+    }
+}
