@@ -130,13 +130,13 @@ bool KI_Space::bodies_adder(kite::phys::Body* b) {
         z->compound->wrap_bodies->remove(b);
     else if (z->space)
         z->space->wrap_bodies->remove(b);
-    addBody(z);
+    bodyEnters_(z);
     return true;
 }
 
 void KI_Space::bodies_subber(kite::phys::Body* b) {
     immutable_midstep("Space::bodies");
-    remBody(b->ki_inner);
+    bodyLeaves_(b->ki_inner);
 }
 
 bool KI_Space::compounds_adder(kite::phys::Compound* c) {
@@ -149,13 +149,13 @@ bool KI_Space::compounds_adder(kite::phys::Compound* c) {
         z->compound->wrap_compounds->remove(c);
     else if (z->space)
         z->space->wrap_compounds->remove(c);
-    addCompound(z);
+    compoundEnters_(z);
     return true;
 }
 
 void KI_Space::compounds_subber(kite::phys::Compound* c) {
     immutable_midstep("Space::compounds");
-    remCompound(c->ki_inner);
+    compoundLeaves_(c->ki_inner);
 }
 
 bool KI_Space::constraints_adder(kite::constraint::Constraint* k) {
@@ -238,6 +238,24 @@ void KI_Space::checkCompoundEnters(KI_Compound* c) {
 }
 
 void KI_Space::addBody(KI_Body* body, int32_t flag) {
+    if (!body->compound) {
+        if (body->space == this) return;
+        runtime::Ref<kite::phys::Body> keep(body->outer);  // leaving the other space must not free it
+        if (body->space) body->space->remBody(body);
+        bodies.add(body);
+    }
+    bodyEnters_(body, flag);
+}
+
+// A compound lets go of its member before it calls this, so the member's interactions end as
+// those of a body of no compound: the unlink then finds nothing of ours.
+void KI_Space::remBody(KI_Body* body, int32_t flag) {
+    if (body->space != this) return;
+    bodyLeaves_(body, flag);
+    if (!body->compound) bodies.remove(body);
+}
+
+void KI_Space::bodyEnters_(KI_Body* body, int32_t flag) {
     body->space = this;
     body->addedToSpace();
     body->component->sleeping = true;
@@ -252,7 +270,7 @@ void KI_Space::addBody(KI_Body* body, int32_t flag) {
         kinematics.add(body);
 }
 
-void KI_Space::remBody(KI_Body* body, int32_t flag) {
+void KI_Space::bodyLeaves_(KI_Body* body, int32_t flag) {
     if (body->type == KI_Body::DYNAMIC) {
         non_inlined_wake(body, true);
         live.remove(body);
@@ -270,33 +288,34 @@ void KI_Space::remBody(KI_Body* body, int32_t flag) {
 }
 
 void KI_Space::addCompound(KI_Compound* c) {
-    c->space = this;
-    c->addedToSpace();
-    for (auto* n = c->bodies.head; n; n = n->next) addBody(n->elt);
-    for (auto* n = c->constraints.head; n; n = n->next) {
-        KI_Constraint* k = n->elt;
-        k->space = this;
-        k->addedToSpace();
-        if (k->active) {
-            k->component->sleeping = true;
-            (void)wake_constraint(k, true);
-        }
+    if (!c->compound) {
+        if (c->space == this) return;
+        runtime::Ref<kite::phys::Compound> keep(c->outer);
+        if (c->space) c->space->remCompound(c);
+        compounds.add(c);
     }
-    for (auto* n = c->compounds.head; n; n = n->next) addCompound(n->elt);
+    compoundEnters_(c);
 }
 
 void KI_Space::remCompound(KI_Compound* c) {
-    for (auto* n = c->bodies.head; n; n = n->next) remBody(n->elt);
-    for (auto* n = c->constraints.head; n; n = n->next) {
-        KI_Constraint* k = n->elt;
-        if (k->active) {
-            (void)wake_constraint(k, true);
-            live_constraints.remove(k);
-        }
-        k->removedFromSpace();
-        k->space = nullptr;
-    }
-    for (auto* n = c->compounds.head; n; n = n->next) remCompound(n->elt);
+    if (c->space != this) return;
+    compoundLeaves_(c);
+    if (!c->compound) compounds.remove(c);
+}
+
+// Members are the compound's own: they enter and leave without a hold of the space.
+void KI_Space::compoundEnters_(KI_Compound* c) {
+    c->space = this;
+    c->addedToSpace();
+    for (auto* n = c->bodies.head; n; n = n->next) bodyEnters_(n->elt);
+    for (auto* n = c->constraints.head; n; n = n->next) constraintEnters_(n->elt);
+    for (auto* n = c->compounds.head; n; n = n->next) compoundEnters_(n->elt);
+}
+
+void KI_Space::compoundLeaves_(KI_Compound* c) {
+    for (auto* n = c->bodies.head; n; n = n->next) bodyLeaves_(n->elt);
+    for (auto* n = c->constraints.head; n; n = n->next) constraintLeaves_(n->elt);
+    for (auto* n = c->compounds.head; n; n = n->next) compoundLeaves_(n->elt);
     c->removedFromSpace();
     c->space = nullptr;
 }

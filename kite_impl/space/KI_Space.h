@@ -209,12 +209,14 @@ struct KI_Space {
     void addListener(callbacks::KI_Listener* l);
     void remListener(callbacks::KI_Listener* l);
 
+    // A body, compound or joint of no compound is held as addListener holds a listener (in
+    // `bodies`, `compounds`, `constraints`); it leaves another space first, and the removal
+    // unlinks it last, which may free it. A compound's member is held by its compound, which
+    // calls these for it.
     void addBody(phys::KI_Body* body, int32_t flag = -1);
     void remBody(phys::KI_Body* body, int32_t flag = -1);
     void addCompound(phys::KI_Compound* c);
     void remCompound(phys::KI_Compound* c);
-    // A joint of no compound is held as addListener holds a listener (in `constraints`); a
-    // compound's joint is held by its compound, which calls these with the joint still its own.
     void addConstraint(constraint::KI_Constraint* k);
     void remConstraint(constraint::KI_Constraint* k);
     void removed_shape(shape::KI_Shape* s, bool deleting = false);
@@ -262,6 +264,10 @@ private:
     void listenerLeaves_(callbacks::KI_Listener* l);
     void constraintEnters_(constraint::KI_Constraint* k);
     void constraintLeaves_(constraint::KI_Constraint* k);
+    void bodyEnters_(phys::KI_Body* body, int32_t flag = -1);
+    void bodyLeaves_(phys::KI_Body* body, int32_t flag = -1);
+    void compoundEnters_(phys::KI_Compound* c);
+    void compoundLeaves_(phys::KI_Compound* c);
     void dissolveIsland_(KI_Component* c);
     void listenerTypeWalk_(callbacks::KI_CbSet* cb1, callbacks::KI_CbSet* cb2, bool fresh);
 

@@ -1,9 +1,14 @@
 // Compounds: moving members between owners and spaces, depths, refusals; and who keeps what alive.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
+#include "../space/StepWorld.h"
 #include "KiteWorld.h"
 #include "kite/constraint/Constraint.h"
 #include "kite/constraint/ConstraintList.h"
+#include "kite/constraint/PivotJoint.h"
 #include "kite/phys/Compound.h"
 #include "kite/phys/CompoundList.h"
 #include "kite_impl/constraint/KI_Constraint.h"
@@ -127,4 +132,109 @@ TEST(Ownership, ViewsOutliveTheirOwnersSafely) {
     EXPECT_EQ(shapes->get_length(), 0);
     EXPECT_EQ(members->get_length(), 0);
     EXPECT_THROW((void)members->push(body().get()), runtime::Exception);
+}
+
+// Bodies and compounds entered through the engine's space instead of its public lists are held
+// and listed as those lists hold them: dropped by their maker they still fall, touch the ground
+// and sleep (ASan watches the reads), and each way out (the engine's own, another space, the
+// public list, clear) lets go of them; whatever is still in the space goes with it.
+TEST(Ownership, EnteredThroughTheEngineSpaceBodiesAndCompoundsAreHeldAsThroughItsLists) {
+    using kite_impl::phys::KI_Body;
+    using kite_impl::phys::KI_Compound;
+    kitetest::StepWorld w;
+    kite_impl::space::KI_Space* engine = w.space.get();
+    auto made = [](const Ref<kite::shape::Shape>& s, double x, double y, bool isStatic = false) {
+        auto b = body(isStatic ? kite::phys::BodyType::get_STATIC() : kite::phys::BodyType::get_DYNAMIC(), x, y);
+        (void)b->get_shapes()->push(s.get());
+        return b;
+    };
+    auto enter = [&](const Ref<kite::shape::Shape>& s, double x, double y, bool isStatic = false) {
+        auto b = made(s, x, y, isStatic);
+        engine->addBody(b->ki_inner);
+        return b->ki_inner;
+    };
+    KI_Body* ground = enter(kitetest::rect(200, 10), 0, 100, true);
+    KI_Body* loose = enter(kitetest::rect(5, 5), -100, 84);
+    KI_Body* moving = enter(kitetest::circle(5), -60, 84);
+    KI_Compound* joined = nullptr;
+    KI_Compound* single = nullptr;
+    std::vector<KI_Body*> members;
+    {
+        // Two boxes pinned together with a ball in a child compound, and a compound of one ball.
+        auto top = runtime::make<Compound>(), child = runtime::make<Compound>(), lone = runtime::make<Compound>();
+        auto a = made(kitetest::rect(5, 5), 0, 84), b = made(kitetest::rect(5, 5), 12, 84);
+        auto c = made(kitetest::circle(5), 40, 84), d = made(kitetest::circle(5), 80, 84);
+        (void)top->get_bodies()->push(a.get());
+        (void)top->get_bodies()->push(b.get());
+        auto pin = runtime::make<kite::constraint::PivotJoint>(
+            a.get(), b.get(), kite::geom::Vec2::get(6, 0, true).get(), kite::geom::Vec2::get(-6, 0, true).get());
+        (void)top->get_constraints()->push(pin.get());
+        (void)child->get_bodies()->push(c.get());
+        (void)top->get_compounds()->push(child.get());
+        (void)lone->get_bodies()->push(d.get());
+        engine->addCompound(top->ki_inner);
+        engine->addCompound(lone->ki_inner);
+        // Already in: nothing changes.
+        engine->addCompound(lone->ki_inner);
+        engine->addBody(loose);
+        joined = top->ki_inner;
+        single = lone->ki_inner;
+        members = {a->ki_inner, b->ki_inner, c->ki_inner, d->ki_inner};
+    }  // only the space holds them now
+    EXPECT_EQ(w->wrap_bodies->get_length(), 3);
+    EXPECT_EQ(w->wrap_compounds->get_length(), 2);
+
+    std::vector<KI_Body*> all = members;
+    all.insert(all.end(), {loose, moving});
+    auto asleep = [&all] {
+        return std::all_of(all.begin(), all.end(), [](KI_Body* b) { return b->component->sleeping; });
+    };
+    for (int i = 0; i < 600 && !asleep(); ++i) w.step();
+    EXPECT_TRUE(asleep());
+    for (KI_Body* b : all) {
+        SCOPED_TRACE(b->posx);
+        EXPECT_NEAR(b->posy, 85, 0.5) << "resting on the ground";
+        EXPECT_EQ(b->arbiters.length, 1);
+    }
+
+    // Out again, each way, stepping after each so the ground's contacts with what left are read.
+    engine->remBody(loose);
+    EXPECT_EQ(w->wrap_bodies->get_length(), 2);
+    w.step(3);
+    kitetest::World other;
+    other->addBody(moving);
+    EXPECT_EQ(moving->space, other.space.get());
+    EXPECT_EQ(w->wrap_bodies->get_length(), 1);
+    EXPECT_EQ(other->wrap_bodies->get_length(), 1);
+    {
+        // The public list (which borrows what it is given) finds it where the engine listed it.
+        const Ref<kite::phys::Body> pushed(moving->outer);
+        (void)w->wrap_bodies->push(pushed.get());
+    }
+    EXPECT_EQ(other->wrap_bodies->get_length(), 0);
+    EXPECT_EQ(w->wrap_bodies->get_length(), 2);
+    other->addBody(moving);
+    const Ref<Compound> kept(single->outer);
+    EXPECT_TRUE(w->wrap_compounds->remove(kept.get()));
+    EXPECT_EQ(kept->ki_inner->space, nullptr);
+    EXPECT_EQ(members[3]->space, nullptr);
+    // A member leaving through its compound's own list is the compound's to let go, not the space's.
+    const Ref<Compound> child(joined->compounds.head->elt->outer);
+    EXPECT_TRUE(joined->wrap_compounds->remove(child.get()));
+    EXPECT_EQ(members[2]->space, nullptr);
+    EXPECT_EQ(w->wrap_compounds->get_length(), 1);
+    engine->remCompound(joined);
+    EXPECT_EQ(w->wrap_compounds->get_length(), 0);
+    w.step(3);
+    EXPECT_EQ(ground->arbiters.length, 0);
+    engine->addCompound(kept->ki_inner);
+    other->addCompound(kept->ki_inner);
+    EXPECT_EQ(w->wrap_compounds->get_length(), 0);
+    EXPECT_EQ(other->wrap_compounds->get_length(), 1);
+    engine->addCompound(kept->ki_inner);
+    w->clear();
+    EXPECT_EQ(w->wrap_bodies->get_length(), 0);
+    EXPECT_EQ(w->wrap_compounds->get_length(), 0);
+    EXPECT_EQ(kept->ki_inner->space, nullptr);
+    engine->addCompound(kept->ki_inner);  // left for the space's own end
 }
