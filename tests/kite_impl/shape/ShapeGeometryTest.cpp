@@ -64,7 +64,9 @@ void expectInStep(KI_Polygon* p, const std::map<KI_Vec2*, Partners>& before) {
         auto it = before.find(l);
         if (it == before.end()) continue;
         EXPECT_EQ(now.world, it->second.world);
-        if (it->second.edge) EXPECT_EQ(now.edge, it->second.edge);
+        if (it->second.edge) {
+            EXPECT_EQ(now.edge, it->second.edge);
+        }
     }
     p->settleSides();
     ASSERT_EQ(p->sideCount_, n);
