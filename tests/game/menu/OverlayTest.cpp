@@ -133,6 +133,8 @@ TEST_F(OverlayTest, PauseOpensOnEscAndOnlyALaterEscClosesIt) {
     ASSERT_NE(pause, nullptr) << "opened in the step that saw the key";
     EXPECT_EQ(pause->thisStage, "a");
     EXPECT_TRUE(pause->inputDelay) << "its first update ran in that step and did not close it";
+    // Kept after it closes, so that a later panel cannot be made in its place in memory.
+    const runtime::Ref<menu::InGameSubState> first(pause);
     game.frames(3);
     game.keyUp(FinKey::ESCAPE);
     game.frames(2);
@@ -176,8 +178,10 @@ TEST_F(OverlayTest, PauseOpensOnEscAndOnlyALaterEscClosesIt) {
     game.keyDown(FinKey::ESCAPE);
     game.frames(1);
     game.keyUp(FinKey::ESCAPE);
-    ASSERT_NE(on.subState, nullptr);
-    EXPECT_NE(on.subState.get(), pause);
+    auto* later = dynamic_cast<menu::InGameSubState*>(on.subState.get());
+    ASSERT_NE(later, nullptr);
+    EXPECT_NE(later, first.get());
+    EXPECT_TRUE(later->inputDelay);
 }
 
 // Each option of the pause panel, clicked.

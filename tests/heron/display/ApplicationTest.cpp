@@ -42,7 +42,8 @@ using DisplayApplication = testsupport::DisplayApplicationFixture;
 TEST_F(DisplayApplication, TheFirstApplicationKeepsItsPlaceAndEveryOneGivesTheRootFreshLoadInformation) {
     EXPECT_EQ(heron::Lib::get_application(), app.get());
     heron::display::MovieClip* root = heron::Lib::get_current();
-    heron::display::LoaderInfo* first = root->__loaderInfo.get();
+    // Held, so that the fresh information cannot be made in its place in memory.
+    const runtime::Ref<heron::display::LoaderInfo> first = root->__loaderInfo;
     ASSERT_TRUE(first);
     EXPECT_EQ(first->content, root);
 
@@ -50,7 +51,7 @@ TEST_F(DisplayApplication, TheFirstApplicationKeepsItsPlaceAndEveryOneGivesTheRo
     EXPECT_EQ(heron::Lib::get_application(), app.get());
     EXPECT_EQ(heron::Lib::get_current(), root);
     ASSERT_TRUE(root->__loaderInfo);
-    EXPECT_NE(root->__loaderInfo.get(), first);
+    EXPECT_NE(root->__loaderInfo, first);
     EXPECT_EQ(root->__loaderInfo->content, root);
     EXPECT_EQ(heron::Lib::classInfo().getStatic("application").asObject().get(), app.get());
 }

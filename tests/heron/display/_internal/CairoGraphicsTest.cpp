@@ -305,19 +305,20 @@ TEST_F(CairoGraphicsTest, CacheGrowsByAQuarterOnlyWhenTooSmall) {
     g.beginFill(0);
     g.drawRect(0, 0, 10, 10);
     paint();
-    auto* first = static_cast<BitmapData*>(g.__bitmap.get());
+    // Held, so that a grown cache cannot be made in its place in memory.
+    const runtime::Ref<BitmapData> first(static_cast<BitmapData*>(g.__bitmap.get()));
     ASSERT_TRUE(first);
     const int32_t w = first->width, h = first->height;
 
     // Unchanged: nothing redrawn, same cache.
     paint();
-    EXPECT_EQ(g.__bitmap.get(), first);
+    EXPECT_EQ(g.__bitmap.get(), first.get());
 
     // Grown: 25 % spare in both directions on top of the needed size.
     g.drawRect(0, 0, 30, 20);
     paint();
     auto* grown = static_cast<BitmapData*>(g.__bitmap.get());
-    EXPECT_NE(grown, first);
+    EXPECT_NE(grown, first.get());
     EXPECT_EQ(grown->width, static_cast<int32_t>(g.__width * 1.25));
     EXPECT_EQ(grown->height, static_cast<int32_t>(g.__height * 1.25));
     EXPECT_GT(grown->width, w);
