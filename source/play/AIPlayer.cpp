@@ -372,7 +372,7 @@ SimShotResult AIPlayer::simShotFrom(const Actor& shooter, const Actor* target,
         px += vx * kSimStep;
         py += vy * kSimStep;
         position->setxy(px, py);
-        vy += kSimFall;
+        vy += Bullet::kFall * kSimStep;
         if (target) {
             const double distance = std::abs(target->get_y() - py);
             if (previousDistance > distance) result.xAtLastTargetY = px;

@@ -113,9 +113,8 @@ class AIPlayer : public Actor {
     static constexpr double kFirstPower = 0.5;
     // A shot that lands this close is never judged too strong.
     static constexpr double kNearLanding = 80;
+    // The simulated shot's time step; it falls as a fired shot does (`Bullet::kFall`).
     static constexpr double kSimStep = 0.1;
-    // The shot's fall of 300 px/s² over one simulated step.
-    static constexpr double kSimFall = 30;
     static constexpr double kAimError = 5;
     static constexpr double kPowerError = 0.1;
 

@@ -207,11 +207,14 @@ TEST_F(AIPlayerTest, SimShotIsItsOwnStepwiseFlightInClosedForm) {
         const double x0 = ai->get_x() + ai->get_width() * 0.5;
         const double y0 = ai->get_y();
         const double ty = player->get_y();
+        // The fired shot's speed and fall, in steps of the simulation's.
         const double a = c.angle * std::numbers::pi / 180;
-        const double vx = 500 * c.power * std::cos(a);
-        const double vy = 500 * c.power * std::sin(a);
+        const double vx = play::Bullet::kSpeed * c.power * std::cos(a);
+        const double vy = play::Bullet::kSpeed * c.power * std::sin(a);
+        const double dt = AIPlayer::kSimStep;
+        const double fall = play::Bullet::kFall * dt;
         auto at = [&](int k) {
-            return std::pair{x0 + vx * 0.1 * k, y0 + 0.1 * (vy * k + 30.0 * k * (k - 1) / 2)};
+            return std::pair{x0 + vx * dt * k, y0 + dt * (vy * k + fall * k * (k - 1) / 2)};
         };
         int steps = 0;
         double lastCloser = -1;
@@ -230,7 +233,7 @@ TEST_F(AIPlayerTest, SimShotIsItsOwnStepwiseFlightInClosedForm) {
         EXPECT_NEAR(r.endPosition->get_y(), at(steps).second, 1e-6);
         EXPECT_EQ(r.hitTerrain, c.floor);
         EXPECT_NEAR(r.xAtLastTargetY, lastCloser, 1e-6);
-        EXPECT_DOUBLE_EQ(r.yVelocityAtEnd, vy + 30.0 * steps);
+        EXPECT_DOUBLE_EQ(r.yVelocityAtEnd, vy + fall * steps);
         EXPECT_EQ(highest < 0, c.overTheTop);
     }
 }
