@@ -1,7 +1,10 @@
 // The map-select screen: the right end of the menu background, a "Back" button to the title and
-// one picture button per map of `Constants.maps` in a two-column grid. A map can be chosen when it
-// is the first or when the saved progress has the map before it complete; choosing one starts the
-// stage at once. Entered from the title (`fromIntro`) it slides in from the background's middle.
+// one picture button per map of `Constants.maps` in a grid, left to right, then top to bottom. Up
+// to four maps fill two columns of two rows; more take further rows, then further columns, and
+// buttons shrink only when no grid holds them all at full size below the Back button. A map can be
+// chosen when it is the first or when the saved progress has the map before it complete; choosing
+// one starts the stage at once. Entered from the title (`fromIntro`) it slides in from the
+// background's middle.
 #pragma once
 
 #include <string>
@@ -22,8 +25,8 @@ class MapSelectState : public finch::FinState {
     void create() override;
     void onBack();
     // `xRatio`, `yRatio`: the button's centre as fractions of the screen's width and of the band
-    // below the Back button.
-    void addMenuButton(const std::string& map, double xRatio, double yRatio, bool open);
+    // below the Back button; `scale`: the button's size against its picture's.
+    void addMenuButton(const std::string& map, double xRatio, double yRatio, bool open, double scale = 1);
     void startMap(const std::string& map);
 
     static constexpr int32_t MARGIN = 32;

@@ -1,7 +1,7 @@
 // The game's own assets as the build lays them out beside the executable: every manifest entry
 // loads through the asset system, pictures and sounds have the sizes and forms the game relies
-// on, the menu labels fit their buttons, the four maps are playable, and the generator makes the
-// same bytes every time. A contact sheet of every picture is written to the build folder.
+// on, the menu labels fit their buttons, every map of the table is playable, and the generator
+// makes the same bytes every time. A contact sheet of every picture is written to the build folder.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -10,8 +10,11 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <optional>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "../wren/utils/AssetFixture.h"
 #include "ManifestResources.h"
@@ -67,6 +70,12 @@ struct Pixels {
 };
 
 int number(const Value& record, const char* key) { return record.asAnonymous()->get(key).toInt32(); }
+
+// The script's map table, whose names the program compiled in: one record a map, in play order.
+std::vector<Value> mapTable() {
+    const auto path = std::filesystem::path(QUOBBLER_GAME_ASSET_SCRIPT).parent_path() / "maps.json";
+    return runtime::json::parse(readFile(path)).asArray()->items;
+}
 
 class GameAssets : public testing::Test {
 protected:
@@ -191,16 +200,18 @@ TEST_F(GameAssets, PicturesHaveTheSizesAndStripsTheGameCutsThemInto) {
         {"assets/images/actor/act_ball_right.png", 24, 24},
         {"assets/images/menu/menu-bg.png", 1920, 720},
         {"assets/images/menu/button.png", 720, 75},
-        {"assets/images/menu/btn_map_a.png", 1000, 140},
-        {"assets/images/menu/btn_map_b.png", 1000, 140},
-        {"assets/images/menu/btn_map_c.png", 1000, 140},
-        {"assets/images/menu/btn_map_d.png", 1000, 140},
     };
     for (const Size& s : sizes) {
         SCOPED_TRACE(s.id);
         const Pixels p = picture(s.id);
         EXPECT_EQ(p.w, s.w);
         EXPECT_EQ(p.h, s.h);
+    }
+    for (const std::string& map : kMaps) {
+        SCOPED_TRACE(map);
+        const Pixels p = picture("assets/images/menu/btn_map_" + map + ".png");
+        EXPECT_EQ(p.w, 1000);
+        EXPECT_EQ(p.h, 140);
     }
 
     // The crosshair is centred on (44, 44), which the half-size cursor drawn 22 pixels up and left
@@ -343,9 +354,16 @@ TEST_F(GameAssets, MenuLabelsFitTheirButtonsInTheTextEngine) {
 }
 
 TEST_F(GameAssets, MapsArePlayable) {
+    // The actors that each ground builder of the script places; any other ground places the
+    // player and at least one opponent.
+    const std::map<std::string, size_t> spawnsOfGround = {{"hills", 2}, {"cave", 3}, {"islands", 4}, {"fortress", 4}};
+    const std::vector<Value> table = mapTable();
+    ASSERT_EQ(table.size(), kMaps.size());
     std::vector<std::vector<bool>> masks;
-    for (const std::string& name : kMaps) {
+    for (size_t index = 0; index < kMaps.size(); ++index) {
+        const std::string& name = kMaps[index];
         SCOPED_TRACE("map " + name);
+        EXPECT_EQ(table[index].asAnonymous()->get("name").toString(), name);
         const std::string base = "assets/images/map/" + name + "/";
         const Pixels mask = picture(base + "mask.png");
         const Pixels full = picture(base + "full.png");
@@ -381,10 +399,12 @@ TEST_F(GameAssets, MapsArePlayable) {
         const auto& spawns = description.asAnonymous()->get("spawn").asArray()->items;
         const auto* layout = description.asAnonymous()->get("layout").asAnonymous();
         ASSERT_NE(layout, nullptr);
-        const size_t expected[] = {2, 3, 3, 4};
-        const size_t index = size_t(&name - kMaps.data());
-        EXPECT_GE(spawns.size(), expected[index]);
-        EXPECT_LE(spawns.size(), index == 2 ? 4u : expected[index]);
+        const auto known = spawnsOfGround.find(table[index].asAnonymous()->get("ground").toString());
+        if (known != spawnsOfGround.end()) {
+            EXPECT_EQ(spawns.size(), known->second);
+        } else {
+            EXPECT_GE(spawns.size(), 2u);
+        }
         for (size_t i = 0; i < spawns.size(); ++i) {
             const int sx = number(spawns[i], "x"), sy = number(spawns[i], "y");
             SCOPED_TRACE("spawn " + std::to_string(sx) + "," + std::to_string(sy));
@@ -551,7 +571,8 @@ TEST(GameAssetScript, TwoRunsMakeTheSameBytes) {
         ++compared;
     }
     std::filesystem::remove_all(dir);
-    EXPECT_EQ(compared, 46) << "the assets and the manifest";
+    // Four files and a map button for each map, 25 other files and the manifest.
+    EXPECT_EQ(compared, static_cast<int>(5 * kMaps.size()) + 26) << "the assets and the manifest";
 }
 
 }  // namespace game_assets_test

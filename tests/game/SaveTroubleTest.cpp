@@ -23,8 +23,10 @@
 #include "finch/util/FinSave.h"
 #include "finch/util/_FinSave/FinSharedObject.h"
 #include "game/GameHarness.h"
+#include "game/MapTable.h"
 #include "runtime/FileSystem.h"
 #include "runtime/StringMap.h"
+#include "source/Constants.h"
 #include "source/SaveData.h"
 #include "source/menu/MapSelectState.h"
 #include "source/menu/StageCompleteSubState.h"
@@ -37,6 +39,7 @@ namespace save_trouble_test {
 
 using finch::FinG;
 using finch::system::debug::log::LogStyle;
+using testsupport::firstMapsOpen;
 using testsupport::GameHarness;
 using testsupport::LogCapture;
 
@@ -75,7 +78,8 @@ void win(GameHarness& game, const std::string& map) {
 }
 
 TEST(SaveTrouble, AHostileSaveIsRefusedUnreadAndTheGameStartsWithEmptyProgress) {
-    for (const testsupport::HostileSave& c : testsupport::hostileSaves(saveText({"a", "b", "c"}))) {
+    const std::vector<std::string>& maps = Constants::maps;
+    for (const testsupport::HostileSave& c : testsupport::hostileSaves(saveText({maps.at(0), maps.at(1), maps.at(2)}))) {
         SCOPED_TRACE(c.name);
         GameHarness game;
         std::filesystem::create_directories(saveFolder(game));
@@ -83,7 +87,7 @@ TEST(SaveTrouble, AHostileSaveIsRefusedUnreadAndTheGameStartsWithEmptyProgress) 
         LogCapture errors(LogStyle::ERROR);
         ASSERT_TRUE(game.start());
 
-        EXPECT_EQ(mapStatuses(game), (std::vector<int32_t>{0, 3, 3, 3})) << "progress starts empty";
+        EXPECT_EQ(mapStatuses(game), firstMapsOpen(1)) << "progress starts empty";
         struct stat aside {};
         ASSERT_EQ(::lstat((saveFile(game) + ".unreadable").c_str(), &aside), 0);
         EXPECT_EQ(aside.st_mode & S_IFMT, c.kind) << "kept aside as it was";
@@ -93,12 +97,12 @@ TEST(SaveTrouble, AHostileSaveIsRefusedUnreadAndTheGameStartsWithEmptyProgress) 
         EXPECT_LT(log.size(), 2000u) << "told, never printed";
 
         // The run's progress is saved anew, to a regular file.
-        win(game, "a");
-        EXPECT_EQ(mapStatuses(game), (std::vector<int32_t>{0, 0, 3, 3}));
+        win(game, maps.at(0));
+        EXPECT_EQ(mapStatuses(game), firstMapsOpen(2));
         struct stat written {};
         ASSERT_EQ(::lstat(saveFile(game).c_str(), &written), 0);
         EXPECT_TRUE(S_ISREG(written.st_mode));
-        EXPECT_EQ(runtime::fs::readFile(saveFile(game)), saveText({"a"}));
+        EXPECT_EQ(runtime::fs::readFile(saveFile(game)), saveText({maps.at(0)}));
     }
 }
 
@@ -111,19 +115,20 @@ TEST(SaveTrouble, UnwritableFolderInChild) {
         ASSERT_EQ(::setgid(65534), 0);
         ASSERT_EQ(::setuid(65534), 0);
     }
+    const std::vector<std::string>& maps = Constants::maps;
     GameHarness game;
     std::filesystem::create_directories(saveFolder(game));
-    const std::string kept = saveText({"a"});
+    const std::string kept = saveText({maps.at(0)});
     std::ofstream(saveFile(game)) << kept;
     // Readable, not writable: no file can be made there, nor the storage folder below it.
     ASSERT_EQ(::chmod(saveFolder(game).c_str(), 0555), 0);
     LogCapture errors(LogStyle::ERROR);
     ASSERT_TRUE(game.start());
 
-    EXPECT_EQ(mapStatuses(game), (std::vector<int32_t>{0, 0, 3, 3})) << "the save was read";
+    EXPECT_EQ(mapStatuses(game), firstMapsOpen(2)) << "the save was read";
     EXPECT_TRUE(errors.texts.empty()) << testsupport::joined(errors.texts);
 
-    win(game, "b");
+    win(game, maps.at(1));
     ASSERT_EQ(errors.texts.size(), 1u) << testsupport::joined(errors.texts);
     const std::string& told = errors.texts[0];
     EXPECT_TRUE(told.starts_with("The save file " + saveFile(game) + " cannot be written (")) << told;
@@ -131,11 +136,11 @@ TEST(SaveTrouble, UnwritableFolderInChild) {
     EXPECT_TRUE(told.ends_with("; progress is kept only until the game ends.")) << told;
 
     // Said once: another win and the exit write add nothing; progress lives on in memory.
-    win(game, "c");
+    win(game, maps.at(2));
     finch::util::_FinSave::FinSharedObject::onExit(0);
     EXPECT_EQ(errors.texts.size(), 1u) << testsupport::joined(errors.texts);
     EXPECT_EQ(SaveData::get_stagesComplete(), 3);
-    EXPECT_EQ(mapStatuses(game), (std::vector<int32_t>{0, 0, 0, 0}));
+    EXPECT_EQ(mapStatuses(game), firstMapsOpen(4));
     EXPECT_EQ(runtime::fs::readFile(saveFile(game)), kept);
     ::chmod(saveFolder(game).c_str(), 0755);
 }

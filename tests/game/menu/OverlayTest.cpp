@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,7 +27,9 @@
 #include "finch/ui/FinButton.h"
 #include "finch/util/_FinSave/FinSharedObject.h"
 #include "game/GameHarness.h"
+#include "game/MapTable.h"
 #include "runtime/StringMap.h"
+#include "source/Constants.h"
 #include "source/SaveData.h"
 #include "source/menu/GameOverSubState.h"
 #include "source/menu/InGameSubState.h"
@@ -250,17 +253,21 @@ TEST_F(OverlayTest, GameOverRetriesOrQuits) {
 
 // The next map in play order; none after the last; an unknown map leads to the first.
 TEST_F(OverlayTest, StageCompleteOffersTheNextMapUnlessItWasTheLast) {
+    const std::vector<std::string>& maps = Constants::maps;
+    ASSERT_GE(maps.size(), 2u);
     struct Case {
-        const char* map;
+        std::string map;
         std::vector<std::string> labels;
-        const char* next;
+        std::optional<std::string> next;
     };
-    const Case cases[] = {{"a", {"Next", "Quit"}, "b"}, {"c", {"Next", "Quit"}, "d"}, {"d", {"Quit"}, nullptr},
-                          {"elsewhere", {"Next", "Quit"}, "a"}};
+    const Case cases[] = {{maps.front(), {"Next", "Quit"}, maps[1]},
+                          {maps[maps.size() - 2], {"Next", "Quit"}, maps.back()},
+                          {maps.back(), {"Quit"}, std::nullopt},
+                          {"elsewhere", {"Next", "Quit"}, maps.front()}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.map);
         // A stage cannot be built on a map that does not exist: the panel alone is told of it.
-        PaintedStage* onStage = stage(std::string(c.map) == "elsewhere" ? "a" : c.map);
+        PaintedStage* onStage = stage(c.map == "elsewhere" ? maps.front() : c.map);
         ASSERT_NE(onStage, nullptr);
         PaintedStage& on = *onStage;
         auto* completePanel = open<menu::StageCompleteSubState>(on, c.map);
@@ -279,26 +286,28 @@ TEST_F(OverlayTest, StageCompleteOffersTheNextMapUnlessItWasTheLast) {
         click(*layout.options[0]);
         auto* next = dynamic_cast<play::PlayState*>(FinG::get_state());
         ASSERT_NE(next, nullptr);
-        EXPECT_EQ(next->map, c.next);
+        EXPECT_EQ(next->map, *c.next);
     }
 }
 
 // A fresh game started over `onDisk` saved at `inHome` (relative to the game's home) reads one
-// completion and map a complete, and map select opens Back, a and b.
-void expectARestartOpensMapB(const std::string& onDisk, const std::filesystem::path& inHome) {
+// completion and the first map complete, and map select opens Back and the first two maps.
+void expectARestartOpensTheSecondMap(const std::string& onDisk, const std::filesystem::path& inHome) {
     GameHarness restarted;
     const std::filesystem::path file = std::filesystem::path(restarted.home().path()) / inHome;
     std::filesystem::create_directories(file.parent_path());
     std::ofstream(file, std::ios::binary) << onDisk;
     ASSERT_TRUE(restarted.start());
     EXPECT_EQ(SaveData::get_stagesComplete(), 1);
-    EXPECT_EQ(SaveData::get_stageCompleteFlag()->get("a"), runtime::Value(true));
+    EXPECT_EQ(SaveData::get_stageCompleteFlag()->get(Constants::maps.front()), runtime::Value(true));
     restarted.switchTo(runtime::Value(runtime::make<menu::MapSelectState>(false)));
     std::vector<int32_t> statuses;
     for (const auto& member : *FinG::get_state()->members) {
         if (auto* button = dynamic_cast<finch::ui::FinButton*>(member.get())) statuses.push_back(button->status);
     }
-    EXPECT_EQ(statuses, (std::vector<int32_t>{0, 0, 0, 3, 3})) << "Back, a and b open";
+    std::vector<int32_t> expected = testsupport::firstMapsOpen(2);
+    expected.insert(expected.begin(), 0);
+    EXPECT_EQ(statuses, expected) << "Back and the first two maps open";
 }
 
 // Every completion counts and is on disk at once: what survives a killed process is what a
@@ -313,11 +322,11 @@ TEST(OverlaySave, CompletionsAreCountedAndOnDiskAtOnce) {
         inHome = std::filesystem::relative(file, game.home().path());
         for (int round = 1; round <= 2; ++round) {
             SCOPED_TRACE(round);
-            game.switchTo(runtime::Value(runtime::make<PaintedStage>("a")));
-            FinG::get_state()->openSubState(runtime::make<menu::StageCompleteSubState>("a"));
+            game.switchTo(runtime::Value(runtime::make<PaintedStage>(Constants::maps.front())));
+            FinG::get_state()->openSubState(runtime::make<menu::StageCompleteSubState>(Constants::maps.front()));
             game.frames(1);
             EXPECT_EQ(SaveData::get_stagesComplete(), round);
-            EXPECT_EQ(SaveData::get_stageCompleteFlag()->get("a"), runtime::Value(true));
+            EXPECT_EQ(SaveData::get_stageCompleteFlag()->get(Constants::maps.front()), runtime::Value(true));
             EXPECT_EQ(SaveData::get_stageCompleteFlag()->size(), 1u);
             if (round == 1) {
                 // Read before any exit could write it: the file as a killed process leaves it.
@@ -327,7 +336,7 @@ TEST(OverlaySave, CompletionsAreCountedAndOnDiskAtOnce) {
             }
         }
     }
-    expectARestartOpensMapB(onDisk, inHome);
+    expectARestartOpensTheSecondMap(onDisk, inHome);
 }
 
 // The same in a real process: a child running the game records a completion and is killed at
@@ -337,8 +346,8 @@ TEST(OverlaySave, AKilledProcessLeavesTheCompletionInItsSave) {
         // The child: record a completion, report where the save lies, then wait to be killed.
         GameHarness game;
         ASSERT_TRUE(game.start());
-        game.switchTo(runtime::Value(runtime::make<PaintedStage>("a")));
-        FinG::get_state()->openSubState(runtime::make<menu::StageCompleteSubState>("a"));
+        game.switchTo(runtime::Value(runtime::make<PaintedStage>(Constants::maps.front())));
+        FinG::get_state()->openSubState(runtime::make<menu::StageCompleteSubState>(Constants::maps.front()));
         game.frames(1);
         std::printf("\nhome %s\nsave %s\n", game.home().path().c_str(),
                     finch::util::_FinSave::FinSharedObject::getPath("", "quobbler").c_str());
@@ -404,8 +413,8 @@ TEST(OverlaySave, AKilledProcessLeavesTheCompletionInItsSave) {
     std::ifstream in(save, std::ios::binary);
     const std::string onDisk((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     ASSERT_FALSE(onDisk.empty());
-    // What a restart reads from it: one completion, map a complete, map b open.
-    expectARestartOpensMapB(onDisk, std::filesystem::relative(save, home));
+    // What a restart reads from it: one completion, the first map complete, the second open.
+    expectARestartOpensTheSecondMap(onDisk, std::filesystem::relative(save, home));
 }
 
 }  // namespace
