@@ -170,7 +170,14 @@ def make_menu_bg():
              for k, a in enumerate(i * math.pi / 8 for i in range(16))]
     c.shape(ex - 60, ey - 60, ex + 60, ey + 60, raster.polygon(burst), (255, 170, 40, 240))
     c.shape(ex - 40, ey - 40, ex + 40, ey + 40, raster.circle(ex, ey, 16), (255, 244, 180, 255))
-    # the name
-    draw_title_text(c, "Quobbler", 56, 36, 14.2, (255, 236, 96), (250, 128, 28), (40, 18, 10), depth=9,
+    # the name, on the title screen's part of the picture only: map select shows it from BW - W on,
+    # where a sliver of the name would peek out behind its Back button
+    before = bytes(c.px)
+    draw_title_text(c, "Quobbler", 56, 36, 12.5, (255, 236, 96), (250, 128, 28), (40, 18, 10), depth=9,
                     depth_color=(140, 52, 18), outline_px=3.2, shadow=(10, 14, (0, 0, 0, 90)))
+    shown = (BW - W) * 4
+    for y in range(BH):
+        row = slice(y * BW * 4 + shown, (y + 1) * BW * 4)
+        if c.px[row] != before[row]:
+            raise SystemExit("the name on the menu background reaches into map select's view at row %d" % y)
     return c
