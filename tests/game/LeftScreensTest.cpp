@@ -150,12 +150,27 @@ public:
         game.keyUp(key);
         game.frames(2);
     }
-    // The buttons where the menus put them: the title's Play, map select's Back and its first map,
-    // and the first three options of a stage panel.
+    // The buttons where the menus put them: the title's Play, map select's Back, and the first
+    // three options of a stage panel.
     void play() { click(640, 360); }
     void back() { click(122, 69); }
-    void firstMap() { click(320, 276); }
     void option(int index) { click(640, 326 + 120 * index); }
+    // The first map's button, wherever map select lays out the table's maps: the button after Back.
+    void firstMap() {
+        const finch::ui::FinButton* map = nullptr;
+        int buttons = 0;
+        if (finch::FinState* state = FinG::get_state()) {
+            for (const auto& member : *state->members) {
+                auto* button = dynamic_cast<finch::ui::FinButton*>(member.get());
+                if (button && ++buttons == 2) {
+                    map = button;
+                    break;
+                }
+            }
+        }
+        // Without one nothing is clicked, and the stage that does not come fails the trip.
+        if (map) click(static_cast<int32_t>(map->x + map->width / 2), static_cast<int32_t>(map->y + map->height / 2));
+    }
 
     // The title's slide to map select; false when map select did not come.
     bool titleToSelect() {
