@@ -432,7 +432,13 @@ def map_hills(geo, rng):
     geo.below([None if s is None else s + 150 + rockline(x) for x, s in enumerate(surface)], ROCK)
     # boulders bedded in the slopes and a rocky overhang on the hill's left flank
     for cx, rx, ry in ((330, 30, 18), (880, 24, 15), (1000, 34, 20), (60, 26, 16)):
-        geo.ellipse(cx, surface[cx] + ry * 0.55, rx, ry, ROCK)
+        cy = surface[cx] + ry * 0.55
+        geo.ellipse(cx, cy, rx, ry, ROCK)
+        # on a slope the boulder's lower half stands out of the ground on its downhill side: rock
+        # fills the gap under it down to the ground, so that no boulder overhangs the slope
+        for x in range(cx - rx, cx + rx + 1):
+            if surface[x] is not None and surface[x] > cy:
+                geo.column(x, cy, surface[x] + 1, ROCK)
     geo.polygon([(474, 448), (560, 384), (604, 398), (544, 436), (496, 458)], ROCK)
     sp = [place_spawn(geo, 150, 300), place_spawn(geo, 1100, 300)]
     layout = {"walk": [{"x0": 20, "x1": 1180, "y": 200}],
