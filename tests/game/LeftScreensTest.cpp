@@ -22,6 +22,7 @@
 #include "game/GameHarness.h"
 #include "heron/display/BitmapData.h"
 #include "heron/display/Sprite.h"
+#include "heron/text/TextField.h"
 #include "native/gl/GLObjectRegistry.h"
 #include "runtime/Weak.h"
 #include "source/menu/GameOverSubState.h"
