@@ -432,7 +432,13 @@ def map_hills(geo, rng):
     geo.below([None if s is None else s + 150 + rockline(x) for x, s in enumerate(surface)], ROCK)
     # boulders bedded in the slopes and a rocky overhang on the hill's left flank
     for cx, rx, ry in ((330, 30, 18), (880, 24, 15), (1000, 34, 20), (60, 26, 16)):
-        geo.ellipse(cx, surface[cx] + ry * 0.55, rx, ry, ROCK)
+        cy = surface[cx] + ry * 0.55
+        geo.ellipse(cx, cy, rx, ry, ROCK)
+        # on a slope the boulder's lower half stands out of the ground on its downhill side: rock
+        # fills the gap under it down to the ground, so that no boulder overhangs the slope
+        for x in range(cx - rx, cx + rx + 1):
+            if surface[x] is not None and surface[x] > cy:
+                geo.column(x, cy, surface[x] + 1, ROCK)
     geo.polygon([(474, 448), (560, 384), (604, 398), (544, 436), (496, 458)], ROCK)
     sp = [place_spawn(geo, 150, 300), place_spawn(geo, 1100, 300)]
     layout = {"walk": [{"x0": 20, "x1": 1180, "y": 200}],
@@ -731,24 +737,32 @@ def lagoon_water(full, G):
                 blend_rgb(full, W, x, y, (220, 245, 255), 0.22 * math.sin(math.pi * (x - x0) / ln))
 
 
+MOAT = {"x0": 548, "x1": 732, "y": 660}
+
+
 def moat_water(full, G):
-    top = 660
+    x0, x1, top = MOAT["x0"], MOAT["x1"], MOAT["y"]
     tr = bytes(clamp8(v * 0.45 + 10) for v in range(256))
     tg = bytes(clamp8(v * 0.6 + 30) for v in range(256))
     tb = bytes(clamp8(v * 0.6 + 56) for v in range(256))
     for y in range(top, H):
-        s, e = (y * W + 548) * 3, (y * W + 732) * 3
+        s, e = (y * W + x0) * 3, (y * W + x1) * 3
         full[s:e:3] = full[s:e:3].translate(tr)
         full[s + 1:e:3] = full[s + 1:e:3].translate(tg)
         full[s + 2:e:3] = full[s + 2:e:3].translate(tb)
-    for x in range(548, 732):
+    for x in range(x0, x1):
         if not (G[top] >> x) & 1:
             blend_rgb(full, W, x, top, (230, 240, 255), 0.5)
 
 
+# Each water of maps.json: its painter and the spans it fills, each from x0 to x1 below y. The
+# spans go into the map's description, so that the stage knows as water what the picture shows.
+WATERS = {None: (None, []), "lagoon": (lagoon_water, [{"x0": 0, "x1": W, "y": WATERLINE}]),
+          "moat": (moat_water, [MOAT])}
+
+
 def build_maps(textures):
     out = {}
-    waters = {None: None, "lagoon": lagoon_water, "moat": moat_water}
     for index, entry in enumerate(load_maps()):
         name, sky, grass = entry["name"], entry["backdrop"], entry["grass"]
         rng = Rng(100 + index)
@@ -758,11 +772,12 @@ def build_maps(textures):
             backdrop = backdrop_cave(textures, 200 + index)
         else:
             backdrop = backdrop_sky(sky, 200 + index)
-        full, empty = compose_map(geo, textures, backdrop, grass, 300 + index, waters[entry["water"]],
+        paint_water, water = WATERS[entry["water"]]
+        full, empty = compose_map(geo, textures, backdrop, grass, 300 + index, paint_water,
                                   tuple(MATERIALS.index(m) for m in entry["grassy"]))
         # one bit per pixel, white where there is ground
         mask = b"".join(int(bytes(geo.m[y * W:(y + 1) * W]).translate(BIT_TABLE), 2).to_bytes(W // 8, "big")
                         for y in range(H))
         out[name] = {"geo": geo, "full": full, "empty": empty, "mask": mask, "spawns": spawns, "layout": layout,
-                     "title": entry["title"]}
+                     "water": water, "title": entry["title"]}
     return out

@@ -20,7 +20,9 @@
 #include "kite/phys/Body.h"
 #include "kite/phys/BodyList.h"
 #include "kite/space/Space.h"
+#include "kite_impl/geom/KI_AABB.h"
 #include "kite_impl/geom/KI_Ray.h"
+#include "kite_impl/phys/KI_Body.h"
 #include "runtime/ClassInfo.h"
 #include "runtime/Exception.h"
 #include "runtime/Weak.h"
@@ -41,6 +43,10 @@ constexpr std::pair<const char*, void (AIPlayer::*)(double)> kAiPhases[] = {{"pl
                                                                            {"chargePhase", &AIPlayer::chargePhase}};
 
 constexpr double kAiRadians = std::numbers::pi / 180;
+// A ground sample this close to the ground is taken as in it.
+constexpr double kInGroundRadius = 0.5;
+// How far above the ground a jump lifts the feet.
+constexpr double kJumpHeight = Actor::kJumpSpeed * Actor::kJumpSpeed / (2 * PlayState::kGravity);
 
 std::string aiNumber(double value) { return runtime::formatFloat(value); }
 
@@ -114,8 +120,7 @@ namespace play {
 
 AIPlayer::AIPlayer(double x, double y) : Actor(x, y) {
     testRay = runtime::make<kite::geom::Ray>(kite::geom::Vec2::get(0, 0, true).get(), kite::geom::Vec2::get(0, 0, true).get());
-    // Ground farther below than the check box reaches is a cliff, not ground to walk on.
-    testRay->ki_inner->maxdist = kGroundCheckHeight;
+    inGround_ = runtime::make<kite::phys::BodyList>();
     terrainFilter = runtime::make<kite::dynamics::InteractionFilter>(collision::GROUND, collision::GROUND);
     groundCheck = runtime::make<kite::geom::AABB>(0, 0, kGroundCheckWidth, kGroundCheckHeight);
 }
@@ -226,7 +231,7 @@ void AIPlayer::movePhase(double elapsed) {
     if (moveLeft || moveRight) {
         groundCheck->set_x(right ? x + get_width() + kGroundCheckGap : x - kGroundCheckWidth - kGroundCheckGap);
         groundCheck->set_y(get_y() + get_height());
-        if (!groundAhead(right)) {
+        if (!footingAhead(right)) {
             setPhase(&AIPlayer::shootPhase);
             aiNotice("End move (no ground): x(" + aiNumber(x) + ") y(" + aiNumber(get_y()) + ") check(" +
                          groundCheck->toString() + ")",
@@ -236,14 +241,83 @@ void AIPlayer::movePhase(double elapsed) {
     lastX = get_x();
 }
 
-bool AIPlayer::groundAhead(bool movingRight) {
+bool AIPlayer::footingAhead(bool movingRight) {
+    if (!aiSpace()) return false;
+    body->ki_inner->aabb_validate();
+    const kite_impl::geom::KI_AABB& bounds = *body->ki_inner->aabb;
+    // Walking down one way is climbing back the other.
+    const Climb& back = movingRight ? kClimbLeftward : kClimbRightward;
+    const double slope = std::tan(back.slope * kAiRadians);
+    // The most the ground may fall from one sample to the next and still be walked back up.
+    const double gentleFall = kFootingStep * slope;
+    const double way = movingRight ? 1 : -1;
+    const double middle = (bounds.minx + bounds.maxx) * 0.5;
+    const double halfWidth = (bounds.maxx - bounds.minx) * 0.5;
+    const double span = halfWidth + kGroundCheckGap;
+    // The body's middle is air, as the body is there; ground that rises above it is no drop.
+    const double top = (bounds.miny + bounds.maxy) * 0.5;
+    // Ground deeper below the feet than a jump, a step and the span's slope is no footing; within
+    // that, the body may be in a jump or fall off a steep slope above the ground it walks on.
+    const double reach = bounds.maxy - top + kJumpHeight + back.step + span * slope;
+    // The samples fall half a step off the body's middle, between whole pixels when it stands on
+    // one: the ground's outline has its corners on a grid of whole pixels, and a ray along the
+    // edge of a piece's box misses that piece.
+    double standing = 0;
+    if (!groundBelow(middle + way * kFootingStep * 0.5, top, reach, standing)) return false;
+    const PlayState* state = getState();
+    // The samples run from as far behind the middle as ahead of it, so that a steep stretch the
+    // body already stands on counts with what lies of it behind. A stretch steeper than the climb
+    // back's slope may fall by its step at most, what the walk climbs with a jump; a tread of half
+    // the body's width ends it, room to stand and jump from, but shorter gentle bits, such as the
+    // corners of a traced slope, do not.
+    bool known = false;
+    double last = 0;
+    double steep = 0;
+    double gentle = 0;
+    for (double along = kFootingStep * 0.5 - span; along <= span; along += kFootingStep) {
+        const double x = middle + way * along;
+        double ground = 0;
+        if (!groundBelow(x, top, reach, ground)) {
+            if (along > 0) return false;
+            // Behind the body, it is no drop the walk goes down.
+            known = false;
+            steep = 0;
+            continue;
+        }
+        const double drop = known ? ground - last : 0;
+        if (drop > gentleFall) {
+            steep += drop;
+            gentle = 0;
+            if (along > 0 && steep > back.step) return false;
+        } else {
+            gentle += kFootingStep;
+            steep = gentle >= halfWidth ? 0 : std::max(0.0, steep + std::min(0.0, drop));
+        }
+        // Ground lower than the body's, in water, is a step into it or deeper in.
+        if (along > 0 && ground > standing && state && state->underWater(x, ground)) return false;
+        known = true;
+        last = ground;
+    }
+    return true;
+}
+
+bool AIPlayer::groundBelow(double x, double top, double reach, double& ground) {
     kite::space::Space* space = aiSpace();
-    if (!space) return false;
-    auto position = body->get_position();
-    testRay->get_origin()->setxy(position->get_x(), position->get_y());
-    testRay->get_direction()->setxy(0, 1)->rotate(movingRight ? -kGroundRayLean : kGroundRayLean);
+    auto origin = testRay->get_origin();
+    origin->setxy(x, top);
+    space->bodiesInCircle(origin.get(), kInGroundRadius, false, terrainFilter.get(), inGround_.get());
+    const bool inside = !inGround_->empty();
+    inGround_->clear();
+    if (inside) {
+        ground = top;
+        return true;
+    }
+    testRay->get_direction()->setxy(0, 1);
+    testRay->ki_inner->maxdist = reach;
     Pooled<kite::geom::RayResult> hit(space->rayCast(testRay.get(), false, terrainFilter.get()));
-    return static_cast<bool>(hit);
+    if (!hit) return false;
+    ground = top + hit->get_distance();
+    return true;
 }
 
 void AIPlayer::chargePhase(double elapsed) {

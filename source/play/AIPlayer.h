@@ -1,8 +1,9 @@
 // The computer's actor (team 1). It drives the same requests and fields a player's keys do, from
 // a phase function run once per frame of its turn: plan (pick the nearest actor that is not the
-// computer's and a spot 200 px from it), move (walk there, jumping when stuck, stopping at a cliff
-// or after 5 s), shoot (one frame: a clear angle and a power found by simulating shots) and charge
-// (power rising as if the fire control were held, then fire and hand the turn back).
+// computer's and a spot 200 px from it), move (walk there, jumping when stuck, stopping after 5 s
+// or before ground it could not walk back up or that lies in water), shoot (one frame: a clear
+// angle and a power found by simulating shots) and charge (power rising as if the fire control
+// were held, then fire and hand the turn back).
 #pragma once
 
 #include <cstdint>
@@ -25,6 +26,9 @@ namespace kite::geom {
 class AABB;
 class Ray;
 }  // namespace kite::geom
+namespace kite::phys {
+class BodyList;
+}
 
 namespace play {
 
@@ -103,9 +107,27 @@ class AIPlayer : public Actor {
     static constexpr double kStuckTime = 0.2;
     static constexpr double kGroundCheckWidth = 5;
     static constexpr double kGroundCheckHeight = 100;
+    // The walk looks at the ground this far beyond the body's leading edge.
     static constexpr double kGroundCheckGap = 20;
-    // The ground ray leans this far (radians) from straight down toward the walk.
-    static constexpr double kGroundRayLean = 0.5;
+    // What the computer's walk climbs: slopes up to `slope` degrees, however long, and steeper
+    // stretches up to `step` px high between treads it can stand on.
+    struct Climb {
+        double slope;
+        double step;
+    };
+    // Measured on traced ground. Walking alone, an actor goes up slopes rising toward a walk to
+    // the left to 80 degrees, but toward a walk to the right only to 45: the box's lower right
+    // corner lies nearer the foot's edge than its left one and catches on anything steeper.
+    // Steeper stretches the walk takes either way by its jump when stuck, up to 32 px high.
+    // Walking down one way is climbing back the other, so the computer walks down ground falling
+    // to the right as far as the leftward climb allows and ground falling to the left as far as
+    // the rightward one; each is kept a little short of what was measured.
+    static constexpr Climb kClimbLeftward{75, 28};
+    static constexpr Climb kClimbRightward{40, 28};
+    // The ground is sampled at this spacing, from as far behind the body's middle as the check
+    // gap beyond its leading edge lies ahead of it: over 5 px the corners of the traced outline
+    // even out.
+    static constexpr double kFootingStep = 5;
     static constexpr int kAngleTries = 3;
     // A direction counts as clear when no ground lies nearer than this.
     static constexpr double kClearLine = 100;
@@ -128,6 +150,7 @@ class AIPlayer : public Actor {
     double testAngle = 0;
     double testPower = -1;
     runtime::Ref<kite::dynamics::InteractionFilter> terrainFilter;
+    // The ray of the ground samples, reused every frame.
     runtime::Ref<kite::geom::Ray> testRay;
     // The charge sound while it plays; cleared when it ends or is stopped, so that a kill never
     // stops a sound that the pool has handed to someone else since.
@@ -136,8 +159,13 @@ class AIPlayer : public Actor {
     double targetPower = 0;
 
 private:
-    // Whether ground lies ahead and below, within the check box's reach along the leaning ray from the body.
-    [[nodiscard]] bool groundAhead(bool movingRight);
+    // Whether the ground the walk goes on, up to the check gap beyond the body's leading edge, is
+    // ground the actor could climb back up by the other way's climb, and out of water wherever
+    // it lies lower than the ground the actor stands on.
+    [[nodiscard]] bool footingAhead(bool movingRight);
+    // The top of the ground below (x, top), no farther down than `reach`: `top` itself when the
+    // point lies in ground. False when there is none.
+    [[nodiscard]] bool groundBelow(double x, double top, double reach, double& ground);
     // One clear-line draw: a random angle of the range into `angle`, and whether no ground lies
     // within 100 px that way.
     [[nodiscard]] static bool drawClearAngle(kite::geom::Ray& ray, kite::dynamics::InteractionFilter& terrain,
@@ -149,6 +177,8 @@ private:
     void runCustomPhase(double elapsed);
 
     runtime::Value customPhase_;
+    // What the in-ground test finds, emptied after each.
+    runtime::Ref<kite::phys::BodyList> inGround_;
 };
 
 }  // namespace play

@@ -1,5 +1,6 @@
 #include "source/play/PlayState.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <utility>
@@ -139,6 +140,13 @@ bool PlayState::loadMapData() {
         logError("Map description " + id + " has no spawn points");
         return false;
     }
+    water_.clear();
+    if (const runtime::Array* spans = description.field("water").asArray()) {
+        for (const runtime::Value& span : spans->items) {
+            if (!span.isAnonymous()) continue;
+            water_.push_back({coordinate(span.field("x0")), coordinate(span.field("x1")), coordinate(span.field("y"))});
+        }
+    }
     for (const char* name : {"empty.png", "full.png", "mask.png"}) {
         const std::string path = picturePath(map, name);
         if (!wren::utils::Assets::exists(path, std::string("IMAGE"))) {
@@ -147,6 +155,10 @@ bool PlayState::loadMapData() {
         }
     }
     return true;
+}
+
+bool PlayState::underWater(double x, double y) const {
+    return std::ranges::any_of(water_, [&](const WaterSpan& span) { return x >= span.x0 && x < span.x1 && y > span.y; });
 }
 
 void PlayState::abandon() {

@@ -71,6 +71,9 @@ class PlayState : public finch::FinState {
     // Ends the current turn; the next starts one shot-free second later.
     void queueNextTurn();
     [[nodiscard]] EndState checkEndState() const;
+    // Whether (x, y) lies in the stage's water: below the surface of a span of the description's
+    // "water" (x0 to x1, below y) that covers x. A map without water has none.
+    [[nodiscard]] bool underWater(double x, double y) const;
 
     // Seconds without a shot in flight between the end of a turn and the next.
     static constexpr double kTurnPause = 1.0;
@@ -123,6 +126,10 @@ private:
 
     // The description's spawn records, as read by `loadMapData`.
     runtime::Value spawn_;
+    struct WaterSpan {
+        double x0, x1, y;
+    };
+    std::vector<WaterSpan> water_;
     // The box in picture pixels outside which the full picture is opaque; empty when it is
     // opaque everywhere (right <= left).
     double holesLeft_ = 0, holesTop_ = 0, holesRight_ = 0, holesBottom_ = 0;

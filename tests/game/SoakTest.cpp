@@ -1,8 +1,9 @@
 // The computer against the key bot, stage after stage through the panels by mouse, for a minute
 // of game time (QUOBBLER_SOAK_SECONDS for longer; `make soak` plays ten minutes): nothing
-// crashes, every position stays a number, the menus never get stuck, and the memory the process
-// holds at each stage's end stays within 2 % of what it held at the first one. Leaks show in the
-// sanitizer's report at the program's end.
+// crashes, every position stays a number, the menus never get stuck, no computer walks a whole
+// turn without getting anywhere, and the memory the process holds at each stage's end stays
+// within 2 % of what it held at the first one. Leaks show in the sanitizer's report at the
+// program's end.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -36,6 +37,7 @@ TEST(Soak, TheComputerAgainstTheKeyBotPlaysOnWithoutGrowing) {
 
     EXPECT_TRUE(report.nonFinite.empty()) << report.nonFinite;
     EXPECT_TRUE(report.stuck.empty()) << report.stuck;
+    EXPECT_TRUE(report.stuckWalk.empty()) << report.stuckWalk;
     EXPECT_GE(report.gameSeconds, seconds);
     EXPECT_GE(report.playerTurns, 2);
     // A stage of map a, the only one a fresh home opens, takes the two about a minute or more;

@@ -1,6 +1,7 @@
 // A stage as it is built and as its turns run: the seeded spawn order with the player first, the
-// pictures and the damage mask, the member order, the map descriptions that cannot be played,
-// and the hand-over of turns one shot-free second after a turn ends.
+// pictures and the damage mask, the member order, the water the description gives, the map
+// descriptions that cannot be played, and the hand-over of turns one shot-free second after a
+// turn ends.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -169,6 +170,39 @@ TEST_F(StageTest, DescriptionCoordinatesCountAsNumbersOrZero) {
         SCOPED_TRACE(i);
         EXPECT_DOUBLE_EQ(places[0][i].first, places[1][i].first);
         EXPECT_DOUBLE_EQ(places[0][i].second, places[1][i].second);
+    }
+}
+
+// Water is where the description's spans say, below each span's surface and from its x0 up to
+// its x1; entries that are not objects are passed over and coordinates count as the spawn
+// points' do. The real maps have the water their pictures show.
+TEST_F(StageTest, TheStageKnowsItsWaterFromTheDescription) {
+    stage.describe("b", R"({"spawn":[{"x":600,"y":100}],
+                            "water":[{"x0":100,"x1":200,"y":500},"sea",{"x0":"12","x1":300,"y":600},
+                                     {"x0":700,"x1":800,"y":true}]})");
+    struct Point {
+        double x, y;
+        bool under;
+    };
+    struct Case {
+        const char* map;
+        std::vector<Point> points;
+    };
+    const Case cases[] = {
+        {"b", {{150, 501, true}, {150, 500, false}, {99, 501, false}, {0, 601, true}, {250, 550, false},
+               {300, 700, false}, {750, 2, true}, {900, 719, false}}},
+        {"a", {{640, 719, false}, {5, 719, false}}},
+        {"c", {{5, 593, true}, {5, 592, false}, {1270, 700, true}}},
+        {"d", {{640, 661, true}, {640, 660, false}, {400, 719, false}, {900, 719, false}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.map);
+        play(c.map);
+        ASSERT_NE(state, nullptr);
+        ASSERT_FALSE(state->actors.empty());
+        for (const Point& p : c.points) {
+            EXPECT_EQ(state->underWater(p.x, p.y), p.under) << p.x << "," << p.y;
+        }
     }
 }
 

@@ -41,6 +41,7 @@ size_t __asan_get_alloc_stack(void* addr, void** trace, size_t size, int* thread
 #include "source/menu/MenuButton.h"
 #include "source/menu/MenuState.h"
 #include "source/menu/StageCompleteSubState.h"
+#include "source/play/AIPlayer.h"
 #include "source/play/Actor.h"
 #include "source/play/PlayState.h"
 
@@ -158,6 +159,33 @@ void Soak::step() {
     report_.stepMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     report_.gameSeconds += finch::FinG::elapsed;
     checkPositions();
+    checkWalk();
+}
+
+void Soak::checkWalk() {
+    auto* state = dynamic_cast<play::PlayState*>(finch::FinG::get_state());
+    const auto walking = [](const play::AIPlayer& ai) { return ai.myTurn && ai.turnPhase == &play::AIPlayer::movePhase; };
+    // A stage left during the walk takes the walk with it.
+    if (walker_ && (!state || std::none_of(state->actors.begin(), state->actors.end(),
+                                           [&](const auto& actor) { return actor.get() == walker_.get(); }))) {
+        walker_ = nullptr;
+    }
+    if (walker_ && !walking(*walker_)) {
+        const double got = std::abs(walker_->get_x() - walkFrom_);
+        if (walker_->phaseTimer > play::AIPlayer::kMoveTime && got < play::AIPlayer::kGoalSlack && report_.stuckWalk.empty()) {
+            report_.stuckWalk = "a computer walked from x " + std::to_string(walkFrom_) + " for " +
+                                std::to_string(walker_->phaseTimer) + " s and got " + std::to_string(got) +
+                                " px on map " + (state ? state->map : std::string("?")) + " after " +
+                                std::to_string(report_.gameSeconds) + " s";
+        }
+        walker_ = nullptr;
+    }
+    if (walker_ || !state) return;
+    auto* ai = dynamic_cast<play::AIPlayer*>(state->currentActor.get());
+    if (ai && walking(*ai)) {
+        walker_ = ai;
+        walkFrom_ = ai->get_x();
+    }
 }
 
 void Soak::checkPositions() {

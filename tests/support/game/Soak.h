@@ -2,8 +2,9 @@
 // an open map, the computer against the key bot (KeyBot) on every stage, and at each stage's end
 // on through its panel by mouse: Next after a win (Quit after the last map), Retry after a loss,
 // Quit after every third stage, and from map select the next open map in turn. What a soak looks
-// for is recorded on the way: each step's wall time, positions that stop being numbers, and the
-// process's resident memory at each stage's end.
+// for is recorded on the way: each step's wall time, positions that stop being numbers, a computer
+// walking a whole turn without getting anywhere, and the process's resident memory at each
+// stage's end.
 //
 //   GameHarness game;
 //   game.start();
@@ -16,6 +17,8 @@
 
 #include "game/GameHarness.h"
 #include "game/KeyBot.h"
+#include "runtime/Ref.h"
+#include "source/play/AIPlayer.h"
 
 namespace testsupport {
 
@@ -35,6 +38,9 @@ struct SoakReport {
     // What went wrong with the menus (a screen that did not come, a button not found); empty when
     // nothing did.
     std::string stuck;
+    // The first walk of a computer that took all its time and got it nowhere, where it was; empty
+    // when none did.
+    std::string stuckWalk;
 
     // The given percentile of `stepMs` (0 to 100).
     [[nodiscard]] double stepPercentile(double percent) const;
@@ -63,11 +69,15 @@ private:
     // The panel's option for how the stage ended.
     bool leavePanel();
     void checkPositions();
+    void checkWalk();
 
     GameHarness& game_;
     KeyBot bot_;
     SoakReport report_;
     int mapTurn_ = 0;
+    // The computer walking now, and where its walk began.
+    runtime::Ref<play::AIPlayer> walker_;
+    double walkFrom_ = 0;
 };
 
 }  // namespace testsupport
