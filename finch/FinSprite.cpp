@@ -150,6 +150,10 @@ FinSprite* FinSprite::loadRotatedGraphic(const runtime::Value& graphicAsset, int
         full->copyPixels(brush.get(), *_heronRect, *_heronPointZero, nullptr, nullptr, false);
         brush = full;
     }
+    // A sheet of that many turns larger than a bitmap can be turns in coarser steps; a brush too
+    // large to turn at all keeps the graphic the sprite had.
+    rotations = util::FinBitmapDataUtil::fittingRotations(*brush, rotations, padded);
+    if (rotations == 0) return this;
     cacheKey += ":" + std::to_string(rotations) + ":" + (padded ? "true" : "false");
     Ref<FinGraphic> tempGraphic(FinG::bitmap->get(cacheKey));
     if (!tempGraphic) {

@@ -12,9 +12,12 @@
 #include "heron/events/FullScreenEvent.h"
 #include "heron/events/UncaughtErrorEvents.h"
 #include "runtime/ClassInfo.h"
+#include "runtime/Exception.h"
 #include "runtime/Weak.h"
+#include "wren/_internal/backend/native/NativeWindow.h"
 #include "wren/system/System.h"
 #include "wren/ui/Window.h"
+#include "wren/utils/Log.h"
 #include "wren/utils/Preloader.h"
 
 using runtime::Value;
@@ -106,6 +109,11 @@ void ApplicationMain::create(const Value& config) {
 }
 
 runtime::Ref<heron::display::Application> ApplicationMain::build_(const Value& config) {
+    return build_(config, wren::utils::Log::programArguments());
+}
+
+runtime::Ref<heron::display::Application> ApplicationMain::build_(const Value& config,
+                                                                  std::span<const std::string> arguments) {
     auto app = runtime::make<heron::display::Application>();
     ManifestResources::init(config);
     writeMetadata_(*app);
@@ -113,10 +121,13 @@ runtime::Ref<heron::display::Application> ApplicationMain::build_(const Value& c
     const Value attributes = windowAttributes_();
     if (!app->__window) {
         applyConfig_(attributes, config);
-        wren::system::System::__parseArguments(attributes);
+        wren::system::System::__parseArguments(attributes, arguments);
     }
 
     runtime::Ref<wren::ui::Window> window = app->createWindow(attributes);
+    // Without a native window every frame would draw through a context that was never made.
+    // The window's own line has said why.
+    if (window->__backend->handle.isNull()) throw runtime::Exception("The game cannot start without its window.");
     ready_signal::attach(*app, window);
 
     auto preloader = runtime::make<heron::display::Preloader>(makePreloaderScreen_());

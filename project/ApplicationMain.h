@@ -4,6 +4,9 @@
 // loop, and puts the document class on the stage once the preloader hands over.
 #pragma once
 
+#include <span>
+#include <string>
+
 #include "runtime/ClassDecl.h"
 #include "runtime/Ref.h"
 #include "runtime/Value.h"
@@ -28,8 +31,12 @@ class ApplicationMain : public runtime::Object {
     static void start(heron::display::Stage* stage);
 
     // Everything `create` does before it runs the native loop: the application with its window,
-    // its asset libraries loading and the preloader that hands over to `start`.
+    // its asset libraries loading and the preloader that hands over to `start`. Throws when no
+    // window could be opened: the game has nothing to draw on.
     [[nodiscard]] static runtime::Ref<heron::display::Application> build_(const runtime::Value& config);
+    // The same with the given command-line arguments in place of the program's.
+    [[nodiscard]] static runtime::Ref<heron::display::Application> build_(const runtime::Value& config,
+                                                                          std::span<const std::string> arguments);
 
     // The pieces of `create` that depend on nothing else, for its own use and its tests.
     static void writeMetadata_(wren::app::Application& application);

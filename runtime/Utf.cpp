@@ -125,6 +125,33 @@ std::string sanitizeUtf8(std::string_view utf8) {
     return out;
 }
 
+std::string printable(std::string_view utf8) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(utf8.size());
+    for (size_t i = 0; i < utf8.size();) {
+        const auto d = utf_detail::decodeUtf8(utf8, i);
+        if (!d.valid) {
+            for (size_t k = 0; k < d.length; ++k) {
+                const auto byte = static_cast<unsigned char>(utf8[i + k]);
+                out += "\\x";
+                out += kHex[byte >> 4];
+                out += kHex[byte & 0xF];
+            }
+        } else if (d.cp < 0x20 || (d.cp >= 0x7F && d.cp <= 0x9F)) {
+            out += "\\u00";
+            out += kHex[d.cp >> 4];
+            out += kHex[d.cp & 0xF];
+        } else if (d.cp == '\\') {
+            out += "\\\\";
+        } else {
+            out.append(utf8.substr(i, d.length));
+        }
+        i += d.length;
+    }
+    return out;
+}
+
 bool isValidUtf8(std::string_view utf8) noexcept {
     for (size_t i = 0; i < utf8.size();) {
         auto d = utf_detail::decodeUtf8(utf8, i);

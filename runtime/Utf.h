@@ -18,6 +18,10 @@ inline constexpr char32_t kReplacement = 0xFFFD;
 // truncated sequences and values above U+10FFFF included).
 [[nodiscard]] std::string sanitizeUtf8(std::string_view utf8);
 [[nodiscard]] bool isValidUtf8(std::string_view utf8) noexcept;
+// The text as it may safely reach a terminal or a log: control characters (U+0000 to U+001F,
+// U+007F to U+009F) as \u00NN, each byte of an invalid sequence as \xNN and a backslash doubled,
+// so that a hostile text can neither move the cursor nor pass for an escape of its own.
+[[nodiscard]] std::string printable(std::string_view utf8);
 // Appends the UTF-8 form of one code point (surrogates and values above U+10FFFF give U+FFFD).
 void appendUtf8(std::string& out, char32_t cp);
 void appendUtf16(std::u16string& out, char32_t cp);

@@ -3,6 +3,7 @@
 #include "finch/FinG.h"
 #include "finch/util/FinSave.h"
 #include "runtime/ClassInfo.h"
+#include "wren/system/System.h"
 #include "wren/utils/Log.h"
 
 using runtime::Value;
@@ -26,9 +27,11 @@ Value SaveData::getData() {
     // The save did not read. Set aside by the store, it is saved anew; left alone, the record
     // lives in memory only, so that the file is never written over.
     const bool bound = save->startAfresh();
-    finch::FinG::warn_(bound ? "The save did not read; progress is saved anew from now on."
-                             : "The save did not read and is left alone; progress is kept only until the game ends.",
-                       wren::utils::PosInfos("SaveData", "getData"));
+    const char* said = bound ? "The save did not read; progress is saved anew from now on."
+                       : !wren::system::System::get_applicationStorageDirectory()
+                           ? "There is no home folder to save in (HOME names none); progress will not be kept."
+                           : "The save did not read and is left alone; progress is kept only until the game ends.";
+    finch::FinG::warn_(said, wren::utils::PosInfos("SaveData", "getData"));
     return save->data;
 }
 

@@ -1,5 +1,6 @@
 #include "finch/text/FinText.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "finch/FinCamera.h"
@@ -22,6 +23,7 @@
 #include "heron/text/TextField.h"
 #include "heron/text/TextFormat.h"
 #include "runtime/ClassInfo.h"
+#include "runtime/NativeCodes.h"
 #include "runtime/Utf.h"
 
 namespace finch::text {
@@ -274,8 +276,18 @@ void FinText::regenGraphic() {
         growX = growY = 2 * std::abs(b);
     }
 
-    const int32_t newWidth = runtime::toInt32(std::ceil(plainWidth + growX));
-    const int32_t newHeight = runtime::toInt32(std::ceil(plainHeight + growY));
+    int32_t newWidth = runtime::toInt32(std::ceil(plainWidth + growX));
+    int32_t newHeight = runtime::toInt32(std::ceil(plainHeight + growY));
+    // A text larger than a bitmap can be is drawn as far as one reaches, from its top left: the
+    // rest lies far past the game's screen.
+    {
+        using runtime::native::image_limit::MaxPixels;
+        using runtime::native::image_limit::MaxSide;
+        newWidth = std::min<int32_t>(newWidth, MaxSide);
+        newHeight = std::min<int32_t>(newHeight, MaxSide);
+        if (newWidth > 0 && static_cast<uint64_t>(newWidth) * static_cast<uint64_t>(std::max(newHeight, 0)) > MaxPixels)
+            newHeight = static_cast<int32_t>(MaxPixels / static_cast<uint64_t>(newWidth));
+    }
 
     // Without a graphic there is nothing to clear, whatever the text's height: make one.
     if (!graphic || (textHeight != 0 && (newWidth != oldWidth || newHeight != oldHeight))) {

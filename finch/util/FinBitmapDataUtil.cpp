@@ -2,24 +2,57 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
+#include <utility>
 
 #include "heron/display/BitmapData.h"
 #include "heron/geom/Matrix.h"
 #include "runtime/ClassInfo.h"
+#include "runtime/NativeCodes.h"
 
 namespace finch::util {
 
 runtime::Ref<heron::geom::Matrix> FinBitmapDataUtil::matrix = runtime::make<heron::geom::Matrix>();
 
+namespace {
+namespace rotation_detail {
+
+int32_t cellOf(const heron::display::BitmapData& brush, bool autoBuffer) {
+    const int32_t cell = std::max(brush.width, brush.height);
+    return autoBuffer ? static_cast<int32_t>(cell * 1.5) : cell;
+}
+
+// Columns and rows of a sheet of `frames` cells (at least 1), as near a square as they come.
+std::pair<int32_t, int32_t> grid(int32_t frames) {
+    const auto rows = static_cast<int32_t>(std::sqrt(static_cast<double>(frames)));
+    return {static_cast<int32_t>(std::ceil(static_cast<double>(frames) / rows)), rows};
+}
+
+}  // namespace rotation_detail
+}  // namespace
+
+int32_t FinBitmapDataUtil::fittingRotations(const heron::display::BitmapData& brush, int32_t frames, bool autoBuffer) {
+    // Zero frames would divide by zero; one frame is the nearest sheet that makes sense.
+    using runtime::native::image_limit::MaxPixels;
+    const auto cell = static_cast<uint64_t>(std::max(rotation_detail::cellOf(brush, autoBuffer), 1));
+    // No more cells than the limit's pixels hold: the search below starts within a few rows of
+    // the answer.
+    const auto most = static_cast<int32_t>(std::min<uint64_t>(MaxPixels / (cell * cell), INT32_MAX));
+    for (frames = std::min(std::max(frames, 1), most); frames > 0; --frames) {
+        const auto [columns, rows] = rotation_detail::grid(frames);
+        if (runtime::native::image_limit::fits(static_cast<uint64_t>(columns) * cell, static_cast<uint64_t>(rows) * cell))
+            return frames;
+    }
+    return 0;
+}
+
 runtime::Ref<heron::display::BitmapData> FinBitmapDataUtil::generateRotations(heron::display::BitmapData& brush, int32_t frames,
                                                                              bool antiAliasing, bool autoBuffer) {
-    // Zero frames would divide by zero below; one frame is the nearest sheet that makes sense.
-    frames = std::max(frames, 1);
-    int32_t cell = std::max(brush.width, brush.height);
-    if (autoBuffer) cell = static_cast<int32_t>(cell * 1.5);
-    const auto rows = static_cast<int32_t>(std::sqrt(static_cast<double>(frames)));
-    const auto columns = static_cast<int32_t>(std::ceil(static_cast<double>(frames) / rows));
+    frames = fittingRotations(brush, frames, autoBuffer);
+    if (frames == 0) return runtime::make<heron::display::BitmapData>(0, 0, true, 0u);
+    const int32_t cell = rotation_detail::cellOf(brush, autoBuffer);
+    const auto [columns, rows] = rotation_detail::grid(frames);
     const double step = 360.0 / frames;
 
     auto result = runtime::make<heron::display::BitmapData>(columns * cell, rows * cell, true, 0u);

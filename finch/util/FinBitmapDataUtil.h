@@ -23,10 +23,15 @@ class FinBitmapDataUtil : public runtime::Object {
     FinBitmapDataUtil() = delete;
 
     // A frame count below 1 is taken as 1. With `autoBuffer` the cells are half as large again, so
-    // that the corners of a turned brush stay inside them.
+    // that the corners of a turned brush stay inside them. A sheet is never larger than a bitmap
+    // can be: it holds fewer frames then (fittingRotations), and none when not even one fits.
     [[nodiscard]] static runtime::Ref<heron::display::BitmapData> generateRotations(heron::display::BitmapData& brush,
                                                                                   int32_t frames = 16, bool antiAliasing = false,
                                                                                   bool autoBuffer = false);
+    // The most frames, up to `frames` (at least 1 asked), whose sheet fits the bitmap limit;
+    // 0 when a single cell does not.
+    [[nodiscard]] static int32_t fittingRotations(const heron::display::BitmapData& brush, int32_t frames,
+                                                  bool autoBuffer = false);
 
     // Scratch for each cell's placement.
     static runtime::Ref<heron::geom::Matrix> matrix;

@@ -19,6 +19,7 @@
 #include "heron/display3D/Context3D.h"
 #include "heron/filters/BitmapFilter.h"
 #include "heron/geom/Point.h"
+#include "runtime/NativeCodes.h"
 #include "wren/graphics/cairo/Cairo.h"
 
 namespace heron::display {
@@ -223,8 +224,9 @@ bool DisplayObjectRenderer::__updateCacheBitmap(DisplayObject& object, bool forc
     const double bottom = std::ceil(bounds.y + bounds.height);
     const int32_t maxWidth = Graphics::maxTextureWidth.value_or(kCacheFallbackMaxSide);
     const int32_t maxHeight = Graphics::maxTextureHeight.value_or(kCacheFallbackMaxSide);
-    // Nothing to show, or more than one texture holds: the object is drawn live.
-    if (!(right - left >= 1 && bottom - top >= 1) || right - left > maxWidth || bottom - top > maxHeight) {
+    // Nothing to show, or more than one texture or bitmap holds: the object is drawn live.
+    if (!(right - left >= 1 && bottom - top >= 1) || right - left > maxWidth || bottom - top > maxHeight ||
+        !runtime::native::image_limit::fits(static_cast<uint64_t>(right - left), static_cast<uint64_t>(bottom - top))) {
         if (cached) dropCacheBitmap_(object);
         return cached;
     }

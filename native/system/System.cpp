@@ -1,10 +1,12 @@
 // The program's clock and the folders it keeps its files in.
 #include <SDL.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cctype>
 #include <chrono>
+#include <cstring>
 #include <optional>
 #include <string>
 
@@ -39,33 +41,40 @@ Value fromSdlPath(char* path) {
     return Value(text);
 }
 
-// The storage folder SDL names (and makes) for a company and an application: the user's data
-// folder, then the company, then the application. Nothing when the user has no data folder.
-std::optional<std::string> namedStorageFolder(const std::string& company, const std::string& file) {
+// The user's data folder by the base-directory convention: XDG_DATA_HOME, else HOME's
+// ".local/share". A value that is not an absolute path names no folder (the convention has a
+// relative one ignored; an empty HOME would put the data at the file-system root). Nothing when
+// neither names one.
+std::optional<std::string> dataHome() {
     const char* base = SDL_getenv("XDG_DATA_HOME");
-    std::string path;
-    if (base && *base) {
-        path = base;
-    } else {
-        const char* home = SDL_getenv("HOME");
-        if (!home || !*home) return std::nullopt;
-        path = std::string(home) + "/.local/share";
-    }
+    if (base && base[0] == '/') return std::string(base);
+    const char* home = SDL_getenv("HOME");
+    if (home && home[0] == '/') return std::string(home) + (home[std::strlen(home) - 1] == '/' ? "" : "/") + ".local/share";
+    return std::nullopt;
+}
+
+// The storage folder for a company and an application under the user's data folder, made when
+// missing (for the user alone, as SDL makes it). A folder that cannot be made may still be named:
+// a data folder that cannot be written may hold saves to read, and writing there says why it
+// fails. Nothing when the user has no data folder.
+std::optional<std::string> storageFolder(const std::string& company, const std::string& file) {
+    const auto base = dataHome();
+    if (!base) return std::nullopt;
+    std::string path = *base;
     if (path.back() != '/') path += '/';
     if (!company.empty()) path += company + "/";
-    return path + file + "/";
+    path += file + "/";
+    for (size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1))
+        ::mkdir(path.substr(0, slash).c_str(), 0700);
+    return path;
 }
 
 Value systemGetDirectory(int32_t kind, const std::string& company, const std::string& file) {
     switch (kind) {
         case kApplicationDirectory: return fromSdlPath(SDL_GetBasePath());
         case kStorageDirectory: {
-            Value made = fromSdlPath(SDL_GetPrefPath(company.c_str(), file.c_str()));
-            if (!made.isNull()) return made;
-            // A data folder that cannot be written may still hold saves to read: its name is
-            // given all the same, and writing there reports why it fails.
-            const auto named = namedStorageFolder(company, file);
-            return named ? Value(*named) : Value();
+            const auto folder = storageFolder(company, file);
+            return folder ? Value(*folder) : Value();
         }
         case kFontsDirectory: return Value("/usr/share/fonts/");
         default: return {};

@@ -67,6 +67,10 @@ const FenceCalls& fenceCalls() {
 NativeWindow::NativeWindow(int32_t width, int32_t height, int32_t flags, const std::string& title) {
     using namespace native_window_detail;
     app::ensureSdl();
+    // Asked for more than SDL makes, the window is made as large as it can be, as a resize past
+    // that is held; a GL context may hold it smaller still (capToDrawable).
+    width = std::min(width, kLargestSide);
+    height = std::min(height, kLargestSide);
     Uint32 windowFlags = 0;
     if (flags & window_flag::Fullscreen) windowFlags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     if (flags & window_flag::Borderless) windowFlags |= SDL_WINDOW_BORDERLESS;
@@ -83,8 +87,11 @@ NativeWindow::NativeWindow(int32_t width, int32_t height, int32_t flags, const s
         if (!createGl(width, height, windowFlags, flags, title, samples) && samples > 0)
             createGl(width, height, windowFlags, flags, title, 0);
     }
-    if (!window_) window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                                               width, height, windowFlags);
+    if (!window_) {
+        window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height,
+                                   windowFlags);
+        if (window_) SDL_SetWindowMaximumSize(window_, kLargestSide, kLargestSide);
+    }
     if (!window_) {
         runtime::native::setFailure(std::string("SDL could not open the window: ") + SDL_GetError());
         return;

@@ -15,7 +15,11 @@ namespace native::window {
 
 class NativeWindow : public runtime::Object {
 public:
-    // Null window when SDL cannot make one; see sdlWindow().
+    // SDL refuses to make a window with a longer side.
+    static constexpr int32_t kLargestSide = 16384;
+
+    // Null window when SDL cannot make one; see sdlWindow(). A side longer than kLargestSide,
+    // or than the GL context draws, is held to that.
     NativeWindow(int32_t width, int32_t height, int32_t flags, const std::string& title);
     ~NativeWindow() override;
 
@@ -54,7 +58,8 @@ private:
 [[nodiscard]] int openWindowCount();
 
 // A size the window was given from outside (the window system, the user dragging its edge) held
-// to what the window's GL context can draw; a window that got more is shrunk back to that.
+// to what the window's GL context can draw, or a software window to kLargestSide; a window that
+// got more is shrunk back to that.
 void capWindowSize(uint32_t windowID, int32_t& width, int32_t& height);
 
 // The SDL cursor shown for a program cursor id; nothing for 0 (hidden cursor).

@@ -26,6 +26,7 @@
 #include "heron/display/NativeWindow.h"
 #include "heron/display/NativeWindowInitOptions.h"
 #include "runtime/ClassInfo.h"
+#include "runtime/NativeCodes.h"
 #include "wren/graphics/RenderContext.h"
 
 using finch::FinG;
@@ -461,6 +462,34 @@ TEST_F(Games, ResizesReachTheStateAndResetsRestartTheInitialState) {
     EXPECT_EQ(FinG::timeScale, 1);
     EXPECT_FALSE(game->_resetGame);
     EXPECT_FALSE(game->_gameJustStarted);
+}
+
+// A game that takes the stage's size takes it as long as a picture of that size can be made;
+// past the bitmap limit it is as large as fits, in the same proportions, and shown scaled up.
+TEST_F(Games, AGameTakesTheStagesSizeWithinTheBitmapLimit) {
+    struct Case {
+        int32_t stageWidth, stageHeight, width, height;
+    };
+    const Case cases[] = {
+        {400, 300, 400, 300},       {16384, 720, 16384, 720},  {1280, 16384, 1280, 16384},
+        {16384, 16384, 8192, 8192}, {12000, 6000, 11585, 5792}, {16384, 9216, 10922, 6144},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.stageWidth << " x " << c.stageHeight);
+        stage->stageWidth = c.stageWidth;
+        stage->stageHeight = c.stageHeight;
+        game = make<FinGame>(0, 0, runtime::Value(), 60, 60, true);
+        EXPECT_EQ(FinG::width, c.width);
+        EXPECT_EQ(FinG::height, c.height);
+        EXPECT_TRUE(runtime::native::image_limit::fits(static_cast<uint64_t>(FinG::width), static_cast<uint64_t>(FinG::height)));
+        FinG::scaleMode->onMeasure(c.stageWidth, c.stageHeight);
+        EXPECT_NEAR(FinG::scaleMode->scale->x, static_cast<double>(c.stageWidth) / c.width, 0.001);
+        EXPECT_NEAR(FinG::scaleMode->scale->y, static_cast<double>(c.stageHeight) / c.height, 0.001);
+    }
+    // A size given is the game's own.
+    game = make<FinGame>(640, 480, runtime::Value(), 60, 60, true);
+    EXPECT_EQ(FinG::width, 640);
+    EXPECT_EQ(FinG::height, 480);
 }
 
 // A state whose outro completes when the test says so.

@@ -146,6 +146,15 @@ TEST_F(FinSprites, RotatedSheets) {
     none->set_angle(123);
     EXPECT_EQ(none->animation->frameIndex, 0);
 
+    // A brush too long to turn within the bitmap limit leaves the sprite as it was.
+    Ref<FinGraphic> pole = FinGraphic::fromRectangle(9000, 2, 0xFF0000FFu, false, std::string("pole"));
+    Ref<FinSprite> unturned = sprite();
+    unturned->makeGraphic(10, 20);
+    const Ref<FinGraphic> kept = unturned->graphic;
+    unturned->loadRotatedGraphic(Value(pole), 16);
+    EXPECT_EQ(unturned->graphic.get(), kept.get());
+    EXPECT_EQ(FinG::bitmap->get("pole:16:false"), nullptr);
+
     Ref<FinGraphic> brush = FinGraphic::fromRectangle(10, 20, 0xFF00FF00u);
     Ref<FinSprite> padded = sprite();
     padded->loadRotatedGraphic(Value(brush), 16, -1, false, true);

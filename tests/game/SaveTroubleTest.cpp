@@ -162,4 +162,48 @@ TEST(SaveTrouble, ASaveInAFolderTheGameCannotWriteIsReadAndTheLossToldOnce) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child's test failed: see its output above";
 }
 
+// What a damaged save names reaches standard error escaped: its control bytes could otherwise
+// clear the screen or retitle the terminal of whoever started the game.
+TEST(SaveTrouble, ASaveNamingControlBytesIsToldEscaped) {
+    GameHarness game;
+    std::filesystem::create_directories(saveFolder(game));
+    std::ofstream(saveFile(game), std::ios::binary) << "oy5:stagecy22:%1B%5B2J%1B%5D0%3Bx%07gg";
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(game.start());
+    EXPECT_EQ(mapStatuses(game), (std::vector<int32_t>{0, 3, 3, 3}));
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("does not read (Class not found \\u001B[2J\\u001B]0;x\\u0007)"), std::string::npos) << said;
+    for (const char c : said) {
+        const auto byte = static_cast<unsigned char>(c);
+        EXPECT_TRUE(byte >= 0x20 || c == '\n') << "a raw control byte " << static_cast<int>(byte);
+    }
+}
+
+// Without a home folder named by an absolute path (HOME empty, XDG_DATA_HOME relative), no save
+// is read or written anywhere, not at the file-system root nor under the current folder; the
+// player is told once that progress will not be kept, and it is kept in memory for the run.
+TEST(SaveTrouble, WithoutAHomeFolderProgressIsKeptForTheRunOnlyAndThatIsSaid) {
+    const std::string relative = "quobbler-relative-data-" + std::to_string(::getpid());
+    for (const char* home : {"", "relative-home"}) {
+        SCOPED_TRACE(std::string("HOME=") + home);
+        GameHarness game;
+        ::setenv("HOME", home, 1);
+        ::setenv("XDG_DATA_HOME", relative.c_str(), 1);
+        testsupport::TempHome::forgetStorage();
+        testing::internal::CaptureStderr();
+        ASSERT_TRUE(game.start());
+        EXPECT_EQ(mapStatuses(game), (std::vector<int32_t>{0, 3, 3, 3}));
+        win(game, "a");
+        EXPECT_EQ(mapStatuses(game), (std::vector<int32_t>{0, 0, 3, 3}));
+        const std::string said = testing::internal::GetCapturedStderr();
+        const std::string line = "There is no home folder to save in (HOME names none); progress will not be kept.";
+        const size_t at = said.find(line);
+        EXPECT_NE(at, std::string::npos) << said;
+        EXPECT_EQ(said.find(line, at + 1), std::string::npos) << "once: " << said;
+        EXPECT_FALSE(std::filesystem::exists(relative));
+        EXPECT_FALSE(std::filesystem::exists("relative-home"));
+        EXPECT_FALSE(std::filesystem::exists("/.local/share/Vettaruse"));
+    }
+}
+
 }  // namespace save_trouble_test

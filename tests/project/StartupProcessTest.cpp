@@ -46,19 +46,56 @@ TEST(StartupProcess, CreateHandsOverToTheDocumentAndACancelledExitEndsWithZero) 
 }
 
 // Window options that make no sense keep the compiled-in window (the child checks it is 1280 x
-// 720) and each is named in a line; start-up goes on.
+// 720 on its first frame and runs on to the title menu) and each is named in a line, as is every
+// option the program does not know; start-up goes on.
 TEST(StartupProcess, NonsenseOnTheCommandLineIsNamedAndTheWindowKeepsItsSize) {
     testsupport::TempDir root;
     const std::filesystem::path folder = root.path();
     std::filesystem::create_directories(folder / "manifest");
     std::ofstream(folder / "manifest" / "default.json") << R"({"assets": []})";
     const ProcessResult r = runCommand(std::string("'") + QUOBBLER_STARTUP_CHILD + "' '" + folder.string() +
-                                       "' --window-width=abc --window-height=0 --window-colour=red");
+                                       "' --window-width=abc --window-height=0 --window-colour=red --window-width=1e3"
+                                       " --window-height=4294967297 --window-width=0x10 --bogus -x foo -v");
     EXPECT_EQ(r.code, 0) << r.output;
-    for (const char* line : {"WARNING: --window-width=abc is not a positive number, keeping 1280\n",
-                             "WARNING: --window-height=0 is not a positive number, keeping 720\n",
-                             "WARNING: Unknown option --window-colour, ignored\n"}) {
+    for (const char* line : {"WARNING: --window-width=0x10 is not a whole number from 1 to 2147483647, keeping 1280\n",
+                             "WARNING: --window-height=4294967297 is not a whole number from 1 to 2147483647, keeping 720\n",
+                             "WARNING: Unknown option --window-colour, ignored\n", "WARNING: Unknown option --bogus, ignored\n",
+                             "WARNING: Unknown option -x, ignored\n", "WARNING: Unknown option foo, ignored\n"}) {
         EXPECT_NE(r.output.find(line), std::string::npos) << line << r.output;
+    }
+    // The last of a repeated option counts, and "-v" is the log's own.
+    EXPECT_EQ(r.output.find("--window-width=abc"), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("-v,"), std::string::npos) << r.output;
+}
+
+// The executable started with a side longer than any window may have: the window opens held to
+// what its context draws, which one line on standard error says (nothing on standard output), and
+// the game runs on it until it is closed, ending with 0.
+TEST(StartupProcess, TheExecutableStartedTooWideRunsHeldAndSaysSo) {
+    const std::filesystem::path executable = QUOBBLER_EXECUTABLE;
+    if (!std::filesystem::exists(executable.parent_path() / "manifest" / "default.json"))
+        GTEST_SKIP() << "no asset manifest beside the executable";
+    for (const char* width : {"16385", "32767"}) {
+        SCOPED_TRACE(width);
+        testsupport::TempDir work;
+        const std::filesystem::path ready = std::filesystem::path(work.path()) / "ready";
+        const std::filesystem::path done = std::filesystem::path(work.path()) / "done";
+        const std::filesystem::path out = std::filesystem::path(work.path()) / "out";
+        std::ofstream(done) << "1";
+        // A second of frames after the first before it closes: the loading screen and the game.
+        // Standard error alone comes back through the pipe.
+        const ProcessResult r = runCommand("(HOME='" + work.path() + "' XDG_DATA_HOME= QUOBBLER_READY_DELAY=1 QUOBBLER_READY_FILE='" +
+                                           ready.string() + "' QUOBBLER_DONE_FILE='" + done.string() + "' '" +
+                                           QUOBBLER_EXECUTABLE + "' --window-width=" + width + " >'" + out.string() + "')");
+        EXPECT_EQ(r.code, 0) << r.output;
+        EXPECT_TRUE(std::filesystem::exists(ready)) << r.output;
+        EXPECT_NE(r.output.find(std::string("[wren._internal.backend.native.NativeWindow] WARNING: A window of ") + width +
+                                "x720 is larger than can be drawn; it is held to "),
+                  std::string::npos)
+            << r.output;
+        std::ifstream printed(out);
+        const std::string standardOutput((std::istreambuf_iterator<char>(printed)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(standardOutput.find("WARNING"), std::string::npos) << standardOutput;
     }
 }
 

@@ -37,6 +37,27 @@ TEST(Utf, InvalidInputBecomesReplacementCharacters) {
     EXPECT_EQ(utf::toUtf8(std::u16string{u'a', 0xD800, u'b', 0xDC00}), "a" + R + "b" + R);
 }
 
+// What may reach a terminal: control characters, invalid bytes and backslashes come out as
+// escapes; printable text of any script as it is.
+TEST(Utf, PrintableTextEscapesWhatCouldSteerATerminal) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"plain h\xC3\xA9llo \xF0\x9F\x98\x80", "plain h\xC3\xA9llo \xF0\x9F\x98\x80"},
+        {"\x1B[2J\x1B]0;title\x07", "\\u001B[2J\\u001B]0;title\\u0007"},
+        {std::string("a\0b\r\n\t", 6), "a\\u0000b\\u000D\\u000A\\u0009"},
+        {"\x7F", "\\u007F"},
+        {"\xC2\x9B" "31m", "\\u009B31m"},  // the one-character CSI
+        {"\xC2\xA0", "\xC2\xA0"},          // the first character past the C1 controls
+        {"\xFF\xC0\xAF", "\\xFF\\xC0\\xAF"},
+        {"ok\xE2\x82", "ok\\xE2\\x82"},
+        {"back\\slash \\u001B", "back\\\\slash \\\\u001B"},
+        {"", ""},
+    };
+    for (const auto& [in, out] : cases) {
+        SCOPED_TRACE(out);
+        EXPECT_EQ(utf::printable(in), out);
+    }
+}
+
 TEST(Utf, OffsetsBetweenEncodings) {
     const std::string t = "a\xC3\xA9\xF0\x9F\x98\x80z";  // a é 😀 z: bytes 0,1,3,7; units 0,1,2,4
     const std::pair<size_t, size_t> unitToByte[] = {{0, 0}, {1, 1}, {2, 3}, {3, 3}, {4, 7}, {5, 8}, {99, 8}};

@@ -83,10 +83,10 @@ TEST(Reflection, LogStatics) {
     auto position = Value::object();
     position.setField("className", "wren.utils.Preloader");
     const Value args[] = {Value("Preload complete"), position};
-    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     log.getStatic("warn").call(args);
     log.getStatic("info").call(args);  // below level 2: silent
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "[wren.utils.Preloader] WARNING: Preload complete\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "[wren.utils.Preloader] WARNING: Preload complete\n");
     wren::utils::Log::level = before;
 }
 

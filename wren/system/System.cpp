@@ -6,12 +6,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "runtime/ClassInfo.h"
 #include "runtime/NativeEntry.h"
 #include "runtime/Regex.h"
+#include "runtime/Utf.h"
 #include "wren/_internal/backend/native/NativeCFFI.h"
 #include "wren/app/Application.h"
 #include "wren/utils/Log.h"
@@ -43,44 +46,46 @@ RUNTIME_REGISTER_CLASS(System, "wren.system.System", runtime::Object) {
 namespace {
 namespace system_detail {
 
-// The system's integer parse: leading blanks skipped, "0x"/"0X" (after an optional sign) reads
-// hexadecimal, otherwise decimal with an optional sign; reading stops at the first character
-// outside the number; no digit at all gives nothing. Digits past 32 bits wrap.
-std::optional<int32_t> parseInt(const std::string& text) {
+// A whole decimal number with an optional sign and nothing else, within [least, most]. No
+// other base, exponent, blank or trailing character: a value the user did not mean as that
+// number must not be read as one.
+std::optional<int64_t> wholeNumber(std::string_view text, int64_t least, int64_t most) {
     size_t i = 0;
-    while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r'))) ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-        negative = text[i] == '-';
-        ++i;
+    const bool negative = !text.empty() && text[0] == '-';
+    if (!text.empty() && (text[0] == '+' || text[0] == '-')) ++i;
+    if (i == text.size()) return std::nullopt;
+    int64_t value = 0;
+    for (; i < text.size(); ++i) {
+        if (text[i] < '0' || text[i] > '9') return std::nullopt;
+        value = value * 10 + (text[i] - '0');
+        // Past both ends long before it could wrap.
+        if (value > int64_t{1} << 40) return std::nullopt;
     }
-    uint32_t value = 0;
-    bool digits = false;
-    if (i + 1 < text.size() && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X')) {
-        i += 2;
-        for (; i < text.size(); ++i) {
-            char ch = text[i];
-            uint32_t d;
-            if (ch >= '0' && ch <= '9') d = static_cast<uint32_t>(ch - '0');
-            else if (ch >= 'a' && ch <= 'f') d = static_cast<uint32_t>(ch - 'a' + 10);
-            else if (ch >= 'A' && ch <= 'F') d = static_cast<uint32_t>(ch - 'A' + 10);
-            else break;
-            value = value * 16u + d;
-            digits = true;
-        }
-    } else {
-        for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-            value = value * 10u + static_cast<uint32_t>(text[i] - '0');
-            digits = true;
-        }
-    }
-    if (!digits) return std::nullopt;
-    if (negative) value = 0u - value;
-    return static_cast<int32_t>(value);
+    if (negative) value = -value;
+    if (value < least || value > most) return std::nullopt;
+    return value;
 }
 
-// A size must be a positive number; a position, a level or a colour any number at all.
-enum class Conversion { Flag, Integer, PositiveInteger, NullableInteger, Text };
+// A colour as people write one: decimal, or hexadecimal after "0x".
+std::optional<int64_t> colourNumber(std::string_view text) {
+    constexpr int64_t kWhite = 0xFFFFFF;
+    if (text.size() < 3 || text[0] != '0' || (text[1] != 'x' && text[1] != 'X')) return wholeNumber(text, 0, kWhite);
+    int64_t value = 0;
+    for (const char ch : text.substr(2)) {
+        int64_t digit = 0;
+        if (ch >= '0' && ch <= '9') digit = ch - '0';
+        else if (ch >= 'a' && ch <= 'f') digit = ch - 'a' + 10;
+        else if (ch >= 'A' && ch <= 'F') digit = ch - 'A' + 10;
+        else return std::nullopt;
+        value = value * 16 + digit;
+        if (value > kWhite) return std::nullopt;
+    }
+    return value;
+}
+
+// What a key's value must be. A size is positive; a sample count can be 0; a position can be
+// anything a 32-bit integer holds; a colour has no more than three bytes.
+enum class Conversion { Flag, Position, Size, Count, Colour, Text };
 
 struct WindowKey {
     const char* key;
@@ -92,15 +97,15 @@ struct WindowKey {
 constexpr WindowKey kWindowKeys[] = {
     {"allow-high-dpi", "allowHighDPI", false, Conversion::Flag},
     {"always-on-top", "alwaysOnTop", false, Conversion::Flag},
-    {"antialiasing", "antialiasing", true, Conversion::Integer},
-    {"background", "background", true, Conversion::NullableInteger},
+    {"antialiasing", "antialiasing", true, Conversion::Count},
+    {"background", "background", true, Conversion::Colour},
     {"borderless", "borderless", false, Conversion::Flag},
-    {"colorDepth", "colorDepth", true, Conversion::PositiveInteger},
+    {"colorDepth", "colorDepth", true, Conversion::Size},
     {"depth", "depth", true, Conversion::Flag},
     {"depth-buffer", "depth", true, Conversion::Flag},
     {"fullscreen", "fullscreen", false, Conversion::Flag},
     {"hardware", "hardware", true, Conversion::Flag},
-    {"height", "height", false, Conversion::PositiveInteger},
+    {"height", "height", false, Conversion::Size},
     {"hidden", "hidden", false, Conversion::Flag},
     {"maximized", "maximized", false, Conversion::Flag},
     {"minimized", "minimized", false, Conversion::Flag},
@@ -112,31 +117,44 @@ constexpr WindowKey kWindowKeys[] = {
     {"stencil", "stencil", true, Conversion::Flag},
     {"stencil-buffer", "stencil", true, Conversion::Flag},
     {"vsync", "vsync", true, Conversion::Flag},
-    {"width", "width", false, Conversion::PositiveInteger},
-    {"x", "x", false, Conversion::Integer},
-    {"y", "y", false, Conversion::Integer},
+    {"width", "width", false, Conversion::Size},
+    {"x", "x", false, Conversion::Position},
+    {"y", "y", false, Conversion::Position},
 };
+
+constexpr int64_t kLeast = std::numeric_limits<int32_t>::min();
+constexpr int64_t kMost = std::numeric_limits<int32_t>::max();
 
 // Nothing for a value that makes no sense for the key: the setting keeps what it had.
 std::optional<Value> convert(Conversion conversion, const std::string& value) {
+    const auto number = [](std::optional<int64_t> n) -> std::optional<Value> {
+        if (!n) return std::nullopt;
+        return Value(static_cast<int32_t>(*n));
+    };
     switch (conversion) {
         case Conversion::Flag: return Value(value == "true");
         case Conversion::Text: return Value(value);
-        case Conversion::NullableInteger:
+        case Conversion::Position: return number(wholeNumber(value, kLeast, kMost));
+        case Conversion::Size: return number(wholeNumber(value, 1, kMost));
+        case Conversion::Count: return number(wholeNumber(value, 0, kMost));
+        case Conversion::Colour:
             if (value.empty() || value == "null") return Value();
-            [[fallthrough]];
-        case Conversion::Integer: {
-            auto parsed = parseInt(value);
-            if (!parsed) return std::nullopt;
-            return Value(*parsed);
-        }
-        case Conversion::PositiveInteger: {
-            auto parsed = parseInt(value);
-            if (!parsed || *parsed <= 0) return std::nullopt;
-            return Value(*parsed);
-        }
+            return number(colourNumber(value));
     }
     return std::nullopt;
+}
+
+// What a refused value should have been, for the line that names it.
+std::string expected(Conversion conversion) {
+    switch (conversion) {
+        case Conversion::Position: return "a whole number from " + std::to_string(kLeast) + " to " + std::to_string(kMost);
+        case Conversion::Size: return "a whole number from 1 to " + std::to_string(kMost);
+        case Conversion::Count: return "a whole number from 0 to " + std::to_string(kMost);
+        case Conversion::Colour: return "a colour from 0 to 0xFFFFFF, or null";
+        case Conversion::Flag: return "true or false";
+        case Conversion::Text: break;
+    }
+    return "";
 }
 
 std::optional<std::string> withSlash(std::optional<std::string> path) {
@@ -248,14 +266,22 @@ void System::__parseArguments(const runtime::Value& attributes, std::span<const 
     runtime::Regex quoted("^['\"](.*)['\"]$");
     static constexpr std::string_view kPrefix = "--window-";
     const utils::PosInfos where("wren.system.System", "__parseArguments");
+    const auto refuse = [&](const std::string& what) { utils::Log::alert(what, where); };
     // In command-line order; a repeated name moves to its last place with its last value, so
     // the option given last wins over an earlier one and over an alias given earlier.
     std::vector<std::pair<std::string, std::string>> options;
     for (const std::string& argument : arguments) {
         const size_t equals = argument.find('=');
-        if (equals == std::string::npos && argument.starts_with(kPrefix))
-            utils::Log::alert("Option " + argument + " has no value, ignored", where);
-        if (equals == std::string::npos || equals == 0) continue;
+        if (equals == std::string::npos || equals == 0) {
+            // The log's own switches are read where the log starts.
+            if (argument == "-v" || argument == "-verbose") continue;
+            const std::string shown = runtime::utf::printable(argument);
+            if (argument.starts_with(kPrefix) && equals == std::string::npos)
+                refuse("Option " + shown + " has no value, ignored");
+            else
+                refuse("Unknown option " + shown + ", ignored");
+            continue;
+        }
         std::string value = argument.substr(equals + 1);
         if (quoted.match(value)) value = value.substr(1, value.size() - 2);
         std::string name = argument.substr(0, equals);
@@ -270,27 +296,33 @@ void System::__parseArguments(const runtime::Value& attributes, std::span<const 
     const Value context = attributes.field("context");
 
     for (const auto& [name, value] : options) {
+        const std::string shown = runtime::utf::printable(name);
         if (!name.starts_with(kPrefix)) {
             if (!parameters.hasField(name)) parameters.setField(name, Value(value));
+            // Passed on all the same; but an option-like name is most likely a mistyped option,
+            // and nothing in the program reads the parameters.
+            if (name.starts_with("-")) refuse("Unknown option " + shown + ", ignored");
             continue;
         }
         const std::string key = name.substr(kPrefix.size());
         const auto* entry = std::find_if(std::begin(kWindowKeys), std::end(kWindowKeys),
                                          [&](const WindowKey& known) { return key == known.key; });
         if (entry == std::end(kWindowKeys)) {
-            utils::Log::alert("Unknown option " + name + ", ignored", where);
+            refuse("Unknown option " + shown + ", ignored");
             continue;
         }
         const Value record = entry->inContext ? context : attributes;
+        const std::string said = shown + "=" + runtime::utf::printable(value) + " is not " + expected(entry->conversion);
         if (auto converted = convert(entry->conversion, value)) {
             record.setField(entry->field, *converted);
+            // Any text but "true" reads as false, as it always has; one that is not "false"
+            // either was most likely meant otherwise.
+            if (entry->conversion == Conversion::Flag && value != "true" && value != "false")
+                refuse(said + ", read as false");
             continue;
         }
         const Value kept = record.field(entry->field);
-        utils::Log::alert(name + "=" + value + " is not " +
-                              (entry->conversion == Conversion::PositiveInteger ? "a positive number" : "a number") +
-                              ", keeping " + (kept.isNull() ? std::string("the default") : kept.toString()),
-                          where);
+        refuse(said + ", keeping " + (kept.isNull() ? std::string("the default") : kept.toString()));
     }
 }
 

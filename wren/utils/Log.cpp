@@ -78,12 +78,12 @@ void Log::error(const runtime::Value& message, const PosInfos& info) {
     if (level < 1) return;
     std::string text = log_detail::line(info, "] ERROR: ", message);
     if (throwErrors) throw runtime::Exception(std::move(text));
-    log_detail::print(text);
+    log_detail::print(text, stderr);
 }
 
 void Log::warn(const runtime::Value& message, const PosInfos& info) {
     if (level < 2) return;
-    log_detail::print(log_detail::line(info, "] WARNING: ", message));
+    log_detail::print(log_detail::line(info, "] WARNING: ", message), stderr);
 }
 
 void Log::info(const runtime::Value& message, const PosInfos& info) {

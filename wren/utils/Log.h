@@ -1,7 +1,7 @@
 // The application layer's levelled logger, and the only way any layer writes a log line. Lines
-// go to standard output as "[" + the calling class's dotted name + "] " + the text; warnings and
-// errors carry "WARNING: " / "ERROR: " after the bracket, and an error is thrown as its line
-// while `throwErrors` is set. `level` picks which calls print: 0 nothing, 1 error, 2 warn,
+// are "[" + the calling class's dotted name + "] " + the text; warnings and errors carry
+// "WARNING: " / "ERROR: " after the bracket and go to standard error, the others to standard
+// output, and an error is thrown as its line while `throwErrors` is set. `level` picks which calls print: 0 nothing, 1 error, 2 warn,
 // 3 info (the default), 4 debug, 5 verbose ("-v" or "-verbose" on the command line).
 #pragma once
 

@@ -63,6 +63,16 @@ double parseFloat(std::string_view text) {
     return value;
 }
 
+// A name or character read from the text as it may appear in a message: a save is anyone's
+// file, and what it holds must not reach a terminal as control bytes nor at any length.
+std::string shown(std::string_view text) {
+    constexpr size_t kMostBytes = 80;
+    if (text.size() <= kMostBytes) return runtime::utf::printable(text);
+    size_t cut = kMostBytes;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    return runtime::utf::printable(text.substr(0, cut)) + "...";
+}
+
 int32_t low32(int64_t v) { return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(v))); }
 
 class DepthScope {
@@ -89,8 +99,8 @@ Value Unserializer::run(std::string text) { return Unserializer(std::move(text))
 Value Unserializer::unserialize() { return readValue(); }
 
 void Unserializer::invalidChar(size_t at) const {
-    const std::string shown = at < __text.size() ? runtime::utf::sanitizeUtf8(std::string_view(&__text[at], 1)) : "";
-    throw Exception("Invalid char " + shown + " at position " + std::to_string(at));
+    const std::string character = at < __text.size() ? unserializer_detail::shown(std::string_view(&__text[at], 1)) : "";
+    throw Exception("Invalid char " + character + " at position " + std::to_string(at));
 }
 
 int32_t Unserializer::peek() const noexcept {
@@ -264,17 +274,20 @@ Value Unserializer::readEnum(bool byIndex) {
     beginObject(pos_ - 1);
     const std::string name = readName();
     const runtime::EnumInfo* info = resolver_.resolveEnum(name);
-    if (!info) throw Exception("Enum not found " + name);
+    if (!info) throw Exception("Enum not found " + unserializer_detail::shown(name));
     std::string constructor;
     if (byIndex) {
         if (pos_ < __text.size()) ++pos_;
         const int64_t index = readDigits();
         if (index < 0 || index >= static_cast<int64_t>(info->constructors().size())) {
-            throw Exception("Unknown enum index " + name + "@" + std::to_string(index));
+            throw Exception("Unknown enum index " + unserializer_detail::shown(name) + "@" + std::to_string(index));
         }
         constructor = info->constructors()[static_cast<size_t>(index)].name;
     } else {
         constructor = readName();
+        const auto& known = info->constructors();
+        if (std::none_of(known.begin(), known.end(), [&](const auto& c) { return c.name == constructor; }))
+            throw Exception("No such constructor " + info->name() + "." + unserializer_detail::shown(constructor));
     }
     if (peek() != ':') throw Exception("Invalid enum format");
     ++pos_;
@@ -292,8 +305,8 @@ Value Unserializer::readInstance() {
     beginObject(pos_ - 1);
     const std::string name = readName();
     const runtime::ClassInfo* info = resolver_.resolveClass(name);
-    if (!info) throw Exception("Class not found " + name);
-    if (!allowedClasses.allows(info->name()) || !info->canCreateEmpty()) throw Exception("Class not allowed " + name);
+    if (!info) throw Exception("Class not found " + unserializer_detail::shown(name));
+    if (!allowedClasses.allows(info->name()) || !info->canCreateEmpty()) throw Exception("Class not allowed " + unserializer_detail::shown(name));
     Value value(info->createEmpty());
     const size_t entry = remember(value);
     readFields(value, info);
@@ -424,14 +437,14 @@ Value Unserializer::readValue() {
             return cache_[static_cast<size_t>(index)];
         }
         case 'c': return readInstance();
-        case 'C': throw Exception("Custom class data not allowed " + readName());
+        case 'C': throw Exception("Custom class data not allowed " + unserializer_detail::shown(readName()));
         case 'A': {
             // Counted as an object: the writer takes a class no deeper than one.
             beginObject(at);
             const std::string name = readName();
             const runtime::ClassInfo* info = resolver_.resolveClass(name);
-            if (!info) throw Exception("Class not found " + name);
-            if (!allowedClasses.allows(info->name())) throw Exception("Class not allowed " + name);
+            if (!info) throw Exception("Class not found " + unserializer_detail::shown(name));
+            if (!allowedClasses.allows(info->name())) throw Exception("Class not allowed " + unserializer_detail::shown(name));
             (void)endObject();
             return Value(info);
         }
@@ -439,7 +452,7 @@ Value Unserializer::readValue() {
             beginObject(at);
             const std::string name = readName();
             const runtime::EnumInfo* info = resolver_.resolveEnum(name);
-            if (!info) throw Exception("Enum not found " + name);
+            if (!info) throw Exception("Enum not found " + unserializer_detail::shown(name));
             (void)endObject();
             return Value(runtime::make<runtime::EnumType>(*info));
         }

@@ -12,6 +12,7 @@
 #include "heron/geom/Point.h"
 #include "runtime/ClassInfo.h"
 #include "runtime/Exception.h"
+#include "runtime/NativeCodes.h"
 #include "wren/graphics/Image.h"
 #include "wren/graphics/cairo/CairoImageSurface.h"
 
@@ -800,9 +801,13 @@ bool CairoGraphics::hitTest(Graphics& target, double x, double y) {
     x -= bounds->x;
     y -= bounds->y;
     if (!target.__cairo) {
-        auto bitmap =
-            runtime::make<BitmapData>(static_cast<int32_t>(std::floor(std::max(bounds->width, 1.0))),
-                                      static_cast<int32_t>(std::floor(std::max(bounds->height, 1.0))), true, 0u);
+        // The test reads the path, not pixels: the surface only has to exist, so one beyond the
+        // bitmap limit is held to it.
+        double width = std::floor(std::max(bounds->width, 1.0));
+        double height = std::floor(std::max(bounds->height, 1.0));
+        Graphics::__fitRaster(width, height);
+        auto bitmap = runtime::make<BitmapData>(std::max(static_cast<int32_t>(width), 1),
+                                                std::max(static_cast<int32_t>(height), 1), true, 0u);
         target.__cairo = runtime::make<Cairo>(*bitmap->getSurface());
     }
     cairo = target.__cairo;
@@ -916,7 +921,9 @@ void CairoGraphics::render(Graphics& target, CairoRenderer& renderer) {
             }
         }
         if (!target.__cairo || !target.__bitmap) {
-            if (grown) {
+            // Room to grow into, where the bitmap limit leaves it (the raster itself fits:
+            // Graphics::__fitRaster).
+            if (grown && runtime::native::image_limit::fits(static_cast<uint64_t>(w * 1.25), static_cast<uint64_t>(h * 1.25))) {
                 w = static_cast<int32_t>(w * 1.25);
                 h = static_cast<int32_t>(h * 1.25);
             }

@@ -7,6 +7,7 @@
 #include "heron/display/Graphics.h"
 #include "heron/text/TextField.h"
 #include "heron/text/TextFormatAlign.h"
+#include "runtime/NativeCodes.h"
 #include "wren/graphics/Image.h"
 #include "wren/graphics/cairo/CairoImageSurface.h"
 #include "wren/math/Matrix3.h"
@@ -33,6 +34,11 @@ constexpr int32_t kAntialiasNone = 1;
 constexpr int32_t kAntialiasGood = 5;
 
 double round(double v) { return std::floor(v + 0.5); }
+
+bool fits(int32_t width, int32_t height) {
+    return width >= 0 && height >= 0 &&
+           runtime::native::image_limit::fits(static_cast<uint64_t>(width), static_cast<uint64_t>(height));
+}
 
 void setColor(Cairo& cairo, int32_t c) {
     cairo.setSourceRGB(((c >> 16) & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0, (c & 0xFF) / 255.0);
@@ -99,10 +105,17 @@ void CairoTextField::render(TextField& textField, CairoTextFieldRenderer& render
     const geom::Rectangle& box = fullBounds ? *e.bounds : *e.textBounds;
 
     // 2. Surface sizing.
-    const double p = renderer.__pixelRatio;
+    double p = renderer.__pixelRatio;
     g.__update(renderer.__worldTransform, p);
     int32_t width = static_cast<int32_t>(ctfd::round(g.__width * p));
     int32_t height = static_cast<int32_t>(ctfd::round(g.__height * p));
+    // The raster fits the bitmap limit at the layout's own scale (Graphics::__fitRaster); a
+    // denser one that would not is drawn at that scale instead.
+    if (p > 1 && !ctfd::fits(width, height)) {
+        p = 1;
+        width = static_cast<int32_t>(ctfd::round(g.__width));
+        height = static_cast<int32_t>(ctfd::round(g.__height));
+    }
     // A field always has something to draw: its text is never null, only empty.
     bool needsUpscaling = false;
     if (hadContext && g.__cairo) {
@@ -110,7 +123,9 @@ void CairoTextField::render(TextField& textField, CairoTextFieldRenderer& render
             auto* bitmap = dynamic_cast<BitmapData*>(g.__bitmap.get());
             needsUpscaling = !bitmap || bitmap->width < width || bitmap->height < height;
         }
-        if (needsUpscaling) {
+        // A bitmap drawn at another density is drawn anew at this one, at its own size.
+        const bool redensified = g.__softwareDirty && g.__bitmapScale != p;
+        if (needsUpscaling || redensified) {
             g.__cairo = nullptr;
             g.__bitmap = nullptr;
             g.__visible = false;
@@ -133,7 +148,8 @@ void CairoTextField::render(TextField& textField, CairoTextFieldRenderer& render
         cairo.paint();
         cairo.setOperator(ctfd::kOperatorOver);
     } else {
-        if (needsUpscaling) {
+        // Room to grow into, where the bitmap limit leaves it.
+        if (needsUpscaling && ctfd::fits(static_cast<int32_t>(width * 1.25), static_cast<int32_t>(height * 1.25))) {
             width = static_cast<int32_t>(width * 1.25);
             height = static_cast<int32_t>(height * 1.25);
         }

@@ -22,6 +22,7 @@
 #include "finch/text/FinTextFormat.h"
 #include "finch/text/_FinText/FinTextFormatRange.h"
 #include "heron/display/BitmapData.h"
+#include "runtime/NativeCodes.h"
 #include "heron/display/Sprite.h"
 #include "heron/text/TextField.h"
 #include "heron/text/TextFormat.h"
@@ -195,6 +196,28 @@ TEST_F(FinTexts, NewTextShowsASpaceAndFieldWidthRules) {
 }
 
 // Which operations make the graphic stale: each starts from a freshly regenerated text.
+// A text larger than a bitmap can be is drawn as far as one reaches, from its top left, instead
+// of failing; within the limit it is whole again.
+TEST_F(FinTexts, TextPastTheBitmapLimitIsDrawnAsFarAsABitmapReaches) {
+    std::string lines;
+    for (int i = 0; i < 24; ++i) lines += "A\n";
+    auto t = runtime::make<FinText>(0, 0, 16000, lines, 200);
+    ASSERT_TRUE(t->graphic);
+    BitmapData& pixels = *t->graphic->bitmap;
+    EXPECT_GT(t->textField->get_textHeight() * 16000, static_cast<double>(runtime::native::image_limit::MaxPixels));
+    EXPECT_EQ(pixels.width, 16000);
+    EXPECT_TRUE(runtime::native::image_limit::fits(16000, static_cast<uint64_t>(pixels.height)));
+    EXPECT_GT(pixels.height, 4000);
+    bool inked = false;
+    for (int32_t y = 0; y < 300 && !inked; y += 2)
+        for (int32_t x = 0; x < 300 && !inked; x += 2) inked = (pixels.getPixel32(x, y) >> 24) != 0;
+    EXPECT_TRUE(inked) << "the first line is drawn";
+
+    t->set_size(10);
+    (void)t->get_height();  // regenerates
+    EXPECT_EQ(t->graphic->height, static_cast<int32_t>(std::ceil(t->textField->get_textHeight() + 4)));
+}
+
 TEST_F(FinTexts, RegenFlags) {
     auto t = runtime::make<FinText>(0, 0, 0, std::string("Flags"));
     struct Case {

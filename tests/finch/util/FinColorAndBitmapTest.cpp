@@ -96,6 +96,32 @@ TEST(FinBitmapDataUtilTest, SheetSizes) {
     }
 }
 
+// A sheet never passes the bitmap limit: it holds as many turns as fit, none when one cell does not.
+TEST(FinBitmapDataUtilTest, SheetsPastTheBitmapLimitHoldFewerTurns) {
+    struct Case {
+        int32_t brushW, brushH, frames;
+        bool autoBuffer;
+        int32_t fitting;
+    };
+    const Case cases[] = {
+        {20, 20, 16, false, 16},
+        {2048, 1, 32, false, 16},  // 4 x 4 cells of 2048 are 8192 x 8192, the limit's pixels exactly
+        {2048, 1, 32, true, 6},    // cells of 3072
+        {64, 64, INT32_MAX, false, 16384},
+        {8192, 1, 2, false, 1},
+        {8193, 1, 1, false, 0},
+        {6000, 1, 1, true, 0},
+        {20, 20, 0, false, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.brushW << " x " << c.brushH << ", " << c.frames << (c.autoBuffer ? " padded" : ""));
+        EXPECT_EQ(FinBitmapDataUtil::fittingRotations(*brush(c.brushW, c.brushH), c.frames, c.autoBuffer), c.fitting);
+    }
+    auto none = FinBitmapDataUtil::generateRotations(*brush(8193, 1), 4);
+    EXPECT_EQ(none->width, 0);
+    EXPECT_EQ(none->height, 0);
+}
+
 TEST(FinBitmapDataUtilTest, CellsHoldTheTurnedBrush) {
     auto sheet = FinBitmapDataUtil::generateRotations(*brush(10, 20));
     // Cell 0, unrotated: the brush stands upright in the middle of the first 20 px cell.

@@ -227,6 +227,31 @@ TEST_F(CacheBitmap, DisposingTheBitmapDataOfACachedChildRedrawsTheCache) {
 // A cached object under a scroll rectangle, a mask and a rotation must look as it does drawn
 // live: the cache keeps the object's own clipping inside its pixels and the mask outside, and
 // the nested drawing into the cache leaves the frame's scissor and stencil as they were.
+// A cache larger than a bitmap can be (within the texture limit on each side, not in pixels) is
+// never made: the object is drawn live, frame after frame, and cached again once it fits.
+TEST_F(CacheBitmap, AnObjectLargerThanABitmapIsDrawnLive) {
+    for (const Path path : {Path::Software, Path::Hardware}) {
+        SCOPED_TRACE(nameOf(path));
+        stage = make<Stage>();
+        auto sprite = make<Sprite>();
+        sprite->addChild(filledRect(0, 0, 9000, 9000, 0xFF0000).get());
+        sprite->addChild(filledRect(0, 0, 10, 10, 0x0000FF).get());
+        sprite->__cacheAsBitmap = true;
+        stage->addChild(sprite.get());
+        for (int i = 0; i < 2; ++i) {
+            frame(path);
+            EXPECT_FALSE(sprite->__cacheBitmapData);
+            EXPECT_TRUE(near(at(path, 5, 5), {0, 0, 255}));
+            EXPECT_TRUE(near(at(path, 30, 30), {255, 0, 0}));
+        }
+        sprite->set_scaleX(0.005);
+        sprite->set_scaleY(0.005);
+        frame(path);
+        EXPECT_TRUE(sprite->__cacheBitmapData);
+        EXPECT_TRUE(near(at(path, 30, 30), {255, 0, 0}));
+    }
+}
+
 TEST_F(CacheBitmap, ACachedObjectLooksLikeItsLiveDrawing) {
     for (const Path path : {Path::Software, Path::Hardware}) {
         SCOPED_TRACE(nameOf(path));

@@ -204,9 +204,9 @@ TEST_F(DisplayAssetsTest, AnUndecodableFileSaysWhy) {
     EXPECT_EQ(errorOf([] { (void)Assets::getSound("files:tune"); }).rfind(R"([wren.utils.Assets] ERROR: Cannot load SOUND asset "files:tune": )", 0), 0u);
 
     wren::utils::Log::throwErrors = false;
-    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     EXPECT_EQ(Assets::getBitmapData("files:pic"), nullptr);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "[wren.utils.Assets] ERROR: Cannot load IMAGE asset \"files:pic\": the data is neither PNG nor JPEG\n");
     EXPECT_FALSE(Assets::cache->hasBitmapData("files:pic"));
     wren::system::CFFI::enabled = savedCffi;

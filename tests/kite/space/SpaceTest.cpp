@@ -126,7 +126,7 @@ TEST(Space, NonFiniteBodiesStayOutOfTheBroadPhase) {
         (void)ball->get_shapes()->add(kitetest::circle(5).get());
         ball->set_space(s.get());
 
-        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
         auto bad = kitetest::body(BodyType::get_STATIC(), nan, 0);
         (void)bad->get_shapes()->add(kitetest::box(10).get());
         bad->set_space(s.get());
@@ -140,7 +140,7 @@ TEST(Space, NonFiniteBodiesStayOutOfTheBroadPhase) {
         (void)lost->get_shapes()->add(kitetest::circle(3).get());
         lost->set_space(s.get());
         for (int i = 0; i < 90; ++i) s->step(1.0 / 60);
-        const std::string log = testing::internal::GetCapturedStdout();
+        const std::string log = testing::internal::GetCapturedStderr();
 
         EXPECT_NEAR(ball->get_position()->get_y(), 45, 1.0);
         auto found = s->bodiesInCircle(Vec2::get(0, 100, true).get(), 1);

@@ -68,4 +68,45 @@ TEST(StorageFolder, IsNamedEvenWhereItCannotBeMade) {
     EXPECT_TRUE(directory(1, "Vettaruse", "quobbler").isNull()) << "no data folder at all";
 }
 
+// The base-directory convention: a relative XDG_DATA_HOME is ignored, and a HOME that is empty
+// or relative names no folder; the folder made is the user's alone.
+TEST(StorageFolder, OnlyAbsolutePathsNameTheDataFolder) {
+    DataHome restore;
+    testsupport::TempDir dir;
+    auto directory = nativeEntry<"isso">("wren_system_get_directory");
+    const std::string home = dir.path() + "/home";
+    const struct {
+        std::optional<std::string> dataHome;
+        std::optional<std::string> home;
+        std::optional<std::string> expected;
+    } cases[] = {
+        {dir.path() + "/data", home, dir.path() + "/data/Vettaruse/quobbler/"},
+        {std::string("relative-quobbler-data"), home, home + "/.local/share/Vettaruse/quobbler/"},
+        {std::string(""), home, home + "/.local/share/Vettaruse/quobbler/"},
+        {std::string("./relative-quobbler-data"), std::string(""), std::nullopt},
+        {std::nullopt, std::string(""), std::nullopt},
+        {std::nullopt, std::string("relative-quobbler-home"), std::nullopt},
+        {std::string("relative-quobbler-data"), std::nullopt, std::nullopt},
+        {std::nullopt, home + "/", home + "/.local/share/Vettaruse/quobbler/"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "XDG_DATA_HOME=" << c.dataHome.value_or("(unset)") << " HOME=" << c.home.value_or("(unset)"));
+        if (c.dataHome) ::setenv("XDG_DATA_HOME", c.dataHome->c_str(), 1);
+        else ::unsetenv("XDG_DATA_HOME");
+        if (c.home) ::setenv("HOME", c.home->c_str(), 1);
+        else ::unsetenv("HOME");
+        const auto got = directory(1, "Vettaruse", "quobbler");
+        if (!c.expected) {
+            EXPECT_TRUE(got.isNull()) << got.toString();
+            continue;
+        }
+        EXPECT_EQ(got.toString(), *c.expected);
+        ASSERT_TRUE(std::filesystem::is_directory(*c.expected));
+        EXPECT_EQ(std::filesystem::status(*c.expected).permissions() & std::filesystem::perms::all,
+                  std::filesystem::perms::owner_all);
+    }
+    EXPECT_FALSE(std::filesystem::exists("relative-quobbler-data"));
+    EXPECT_FALSE(std::filesystem::exists("relative-quobbler-home"));
+}
+
 }  // namespace

@@ -145,10 +145,10 @@ GameHarness::~GameHarness() {
     running_ = nullptr;
 }
 
-bool GameHarness::start(int timeLimitSeconds) {
+bool GameHarness::start(int timeLimitSeconds, const std::vector<std::string>& arguments) {
     runtime::Value config = runtime::Value::object();
     config.setField("rootPath", QUOBBLER_GAME_BIN);
-    app_ = ApplicationMain::build_(config);
+    app_ = ApplicationMain::build_(config, arguments);
     // Each frame ends the native loop once its render has begun; the loop's end is not the
     // program's, so the exit it announces goes no further.
     app_->onExit->add([this](int32_t) { app_->onExit->cancel(); }, false, 1000000);

@@ -127,10 +127,10 @@ TEST_F(ShellTest, SoftwarePathFillsTheWindowSurfaceThroughCairo) {
 TEST_F(ShellTest, AFailedWindowIsLoggedWithItsReasonAndEveryNativeCallIsSkipped) {
     // Under the default log settings, where an error line would throw out of the constructor.
     ASSERT_TRUE(wren::utils::Log::throwErrors);
-    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     runtime::Ref<wren::ui::Window> window;
     EXPECT_NO_THROW(window = runtime::make<wren::ui::Window>(app.get(), record({{"width", -5}, {"title", "Broken"}})));
-    const std::string logged = testing::internal::GetCapturedStdout();
+    const std::string logged = testing::internal::GetCapturedStderr();
     ASSERT_TRUE(window);
     EXPECT_NE(logged.find("WARNING: Could not create a window of -5x600: the size is negative"), std::string::npos)
         << logged;

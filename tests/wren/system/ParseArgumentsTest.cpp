@@ -52,7 +52,7 @@ TEST(ParseArguments, EveryKeyWritesItsFieldWithItsConversion) {
         {"--window-vsync=true", true, "vsync", true},
         {"--window-width=800", false, "width", 800},
         {"--window-x=-20", false, "x", -20},
-        {"--window-y=+0x10", false, "y", 16},
+        {"--window-y=+16", false, "y", 16},
     };
     for (const Case& c : cases) {
         Value attributes = parse({c.argument});
@@ -63,48 +63,141 @@ TEST(ParseArguments, EveryKeyWritesItsFieldWithItsConversion) {
     }
 }
 
-TEST(ParseArguments, FlagAndIntegerRules) {
+// Every numeric key takes a whole decimal number in its range and nothing else: each form below
+// is either read as the number it plainly is or refused, keeping the setting, with one line.
+TEST(ParseArguments, NumbersAreWholeDecimalsInRangeOrRefused) {
+    enum Kind { SIZE, COUNT, POSITION };
+    struct Key {
+        const char* key;
+        const char* field;
+        bool inContext;
+        Kind kind;
+        const char* expected;  // what a refusal says the value should have been
+    };
+    const Key keys[] = {
+        {"width", "width", false, SIZE, "a whole number from 1 to 2147483647"},
+        {"height", "height", false, SIZE, "a whole number from 1 to 2147483647"},
+        {"colorDepth", "colorDepth", true, SIZE, "a whole number from 1 to 2147483647"},
+        {"antialiasing", "antialiasing", true, COUNT, "a whole number from 0 to 2147483647"},
+        {"x", "x", false, POSITION, "a whole number from -2147483648 to 2147483647"},
+        {"y", "y", false, POSITION, "a whole number from -2147483648 to 2147483647"},
+    };
     struct Case {
         const char* value;
-        Value flag;
-        Value integer;
+        // What each kind of key reads, or null for a refusal: size, count (antialiasing), position.
+        Value asSize, asCount, asPosition;
     };
     const Case cases[] = {
-        {"true", true, Value()},
-        {"TRUE", false, Value()},
-        {"True", false, Value()},
-        {"1", false, 1},
-        {"yes", false, Value()},
-        {"", false, Value()},
-        {"12abc", false, 12},
-        {"abc", false, Value()},
-        {"  42", false, 42},
-        {"-7", false, -7},
-        {"0x1f", false, 31},
-        {"-0X10", false, -16},
-        {"0x", false, Value()},
-        {"\"5\"", false, 5},
-        {"'9\"", false, 9},
-        {"'", false, Value()},
+        {"800", 800, 800, 800},
+        {"'800'", 800, 800, 800},
+        {"+800", 800, 800, 800},
+        {"0800", 800, 800, 800},
+        {"2147483647", 2147483647, 2147483647, 2147483647},
+        {"0", Value(), 0, 0},
+        {"-0", Value(), 0, 0},
+        {"-20", Value(), Value(), -20},
+        {"-2147483648", Value(), Value(), static_cast<int32_t>(-2147483648LL)},
+        {"2147483648", Value(), Value(), Value()},
+        {"-2147483649", Value(), Value(), Value()},
+        {"4294967297", Value(), Value(), Value()},
+        {"99999999999999999999999", Value(), Value(), Value()},
+        {"1e3", Value(), Value(), Value()},
+        {"1E3", Value(), Value(), Value()},
+        {"0x10", Value(), Value(), Value()},
+        {"0X10", Value(), Value(), Value()},
+        {"0b101", Value(), Value(), Value()},
+        {"12.0", Value(), Value(), Value()},
+        {"12abc", Value(), Value(), Value()},
+        {"12 ", Value(), Value(), Value()},
+        {" 12", Value(), Value(), Value()},
+        {"abc", Value(), Value(), Value()},
+        {"", Value(), Value(), Value()},
+        {"+", Value(), Value(), Value()},
+        {"-", Value(), Value(), Value()},
+        {"--5", Value(), Value(), Value()},
+        {"'", Value(), Value(), Value()},
+    };
+    for (const Key& key : keys) {
+        for (const Case& c : cases) {
+            const std::string argument = std::string("--window-") + key.key + "=" + c.value;
+            SCOPED_TRACE(argument);
+            const Value& expected = key.kind == SIZE ? c.asSize : key.kind == COUNT ? c.asCount : c.asPosition;
+            Value attributes = Value::object();
+            Value context = Value::object();
+            attributes.setField("context", context);
+            (key.inContext ? context : attributes).setField(key.field, 7);
+            testing::internal::CaptureStderr();
+            parse({argument}, attributes);
+            const std::string said = testing::internal::GetCapturedStderr();
+            const Value got = (key.inContext ? context : attributes).field(key.field);
+            if (expected.isNull()) {
+                EXPECT_EQ(got, Value(7));
+                std::string value = c.value;
+                if (value.size() >= 2 && value.front() == '\'' && value.back() == '\'') value = value.substr(1, value.size() - 2);
+                EXPECT_EQ(said, std::string("[wren.system.System] WARNING: --window-") + key.key + "=" + value + " is not " +
+                                    key.expected + ", keeping 7\n");
+            } else {
+                EXPECT_EQ(got.type(), expected.type());
+                EXPECT_EQ(got, expected);
+                EXPECT_EQ(said, "");
+            }
+        }
+    }
+}
+
+// A colour is a number of at most three bytes, in decimal or after "0x"; "" and "null" are none.
+TEST(ParseArguments, TheBackgroundIsAColourOrNothing) {
+    struct Case {
+        const char* value;
+        Value expected;  // 7 (the setting kept) when refused
+        bool refused;
+    };
+    const Case cases[] = {
+        {"0xFF0000", 16711680, false}, {"0XffFFff", 0xFFFFFF, false}, {"0x00FF0000", 16711680, false},
+        {"255", 255, false},           {"0", 0, false},                {"", Value(), false},
+        {"null", Value(), false},      {"0x1000000", 7, true},         {"16777216", 7, true},
+        {"-1", 7, true},               {"-0x10", 7, true},             {"0x", 7, true},
+        {"0xFG", 7, true},             {"red", 7, true},               {"1e3", 7, true},
+        {"#FF0000", 7, true},
     };
     for (const Case& c : cases) {
-        Value attributes = parse({std::string("--window-fullscreen=") + c.value, std::string("--window-x=") + c.value});
-        EXPECT_EQ(attributes.field("fullscreen"), c.flag) << c.value;
-        // A value without digits leaves the setting as it was.
-        EXPECT_EQ(attributes.hasField("x"), !c.integer.isNull()) << c.value;
-        EXPECT_EQ(attributes.field("x").type(), c.integer.type()) << c.value;
-        EXPECT_EQ(attributes.field("x"), c.integer) << c.value;
+        SCOPED_TRACE(c.value);
+        Value attributes = Value::object();
+        Value context = Value::object();
+        context.setField("background", 7);
+        attributes.setField("context", context);
+        testing::internal::CaptureStderr();
+        parse({std::string("--window-background=") + c.value}, attributes);
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(context.hasField("background"));
+        EXPECT_EQ(context.field("background").type(), c.expected.type());
+        EXPECT_EQ(context.field("background"), c.expected);
+        EXPECT_EQ(said, c.refused ? std::string("[wren.system.System] WARNING: --window-background=") + c.value +
+                                        " is not a colour from 0 to 0xFFFFFF, or null, keeping 7\n"
+                                  : std::string());
     }
-    // The background alone reads "" and "null" as no colour.
-    for (const char* value : {"", "null"}) {
-        Value attributes = parse({std::string("--window-background=") + value});
-        EXPECT_TRUE(attributes.field("context").hasField("background"));
-        EXPECT_TRUE(attributes.field("context").field("background").isNull()) << value;
+}
+
+// A flag is true for "true" alone, as before; a value that is neither "true" nor "false" is said
+// to be read as false.
+TEST(ParseArguments, FlagsAreTrueOnlyForTrueAndOtherWordsAreNamed) {
+    for (const char* value : {"true", "false", "TRUE", "True", "1", "yes", "", "'true'"}) {
+        SCOPED_TRACE(value);
+        testing::internal::CaptureStderr();
+        Value attributes = parse({std::string("--window-fullscreen=") + value});
+        const std::string said = testing::internal::GetCapturedStderr();
+        const std::string plain = value == std::string("'true'") ? "true" : value;
+        EXPECT_EQ(attributes.field("fullscreen"), Value(plain == "true"));
+        EXPECT_EQ(said, plain == "true" || plain == "false"
+                            ? std::string()
+                            : "[wren.system.System] WARNING: --window-fullscreen=" + plain +
+                                  " is not true or false, read as false\n");
     }
 }
 
 // A value that makes no sense keeps the setting it would have replaced, and an option that is
-// not one is ignored; each says so in one line on standard error, naming the option.
+// not one is ignored; each says so in one line on standard error, naming the option. Options the
+// program does not know are named too, bare words and option-like parameters among them.
 TEST(ParseArguments, NonsenseIsRefusedWithALineNamingTheOption) {
     struct Case {
         const char* argument;
@@ -112,20 +205,27 @@ TEST(ParseArguments, NonsenseIsRefusedWithALineNamingTheOption) {
         const char* line;  // empty: accepted without a word
     };
     const Case cases[] = {
-        {"--window-width=abc", "width", "--window-width=abc is not a positive number, keeping 1280"},
-        {"--window-width=0", "width", "--window-width=0 is not a positive number, keeping 1280"},
-        {"--window-height=-5", "height", "--window-height=-5 is not a positive number, keeping 720"},
-        {"--window-colorDepth=0x", "colorDepth", "--window-colorDepth=0x is not a positive number, keeping 32"},
-        {"--window-x=left", "x", "--window-x=left is not a number, keeping the default"},
-        {"--window-background=red", "background", "--window-background=red is not a number, keeping 0"},
+        {"--window-width=abc", "width", "--window-width=abc is not a whole number from 1 to 2147483647, keeping 1280"},
+        {"--window-width=0", "width", "--window-width=0 is not a whole number from 1 to 2147483647, keeping 1280"},
+        {"--window-height=-5", "height", "--window-height=-5 is not a whole number from 1 to 2147483647, keeping 720"},
+        {"--window-colorDepth=0x", "colorDepth", "--window-colorDepth=0x is not a whole number from 1 to 2147483647, keeping 32"},
+        {"--window-x=left", "x", "--window-x=left is not a whole number from -2147483648 to 2147483647, keeping the default"},
+        {"--window-background=red", "background", "--window-background=red is not a colour from 0 to 0xFFFFFF, or null, keeping 0"},
+        {"--window-width=12abc", "width", "--window-width=12abc is not a whole number from 1 to 2147483647, keeping 1280"},
         {"--window-title=Other", nullptr, "Unknown option --window-title, ignored"},
         {"--window-Width=9", "width", "Unknown option --window-Width, ignored"},
         {"--window-fullscreen", "fullscreen", "Option --window-fullscreen has no value, ignored"},
-        {"--window-width=12abc", "width", ""},
+        {"--bogus", nullptr, "Unknown option --bogus, ignored"},
+        {"-x", nullptr, "Unknown option -x, ignored"},
+        {"foo", nullptr, "Unknown option foo, ignored"},
+        {"=x", nullptr, "Unknown option =x, ignored"},
+        {"--bogus=1", nullptr, "Unknown option --bogus, ignored"},
+        {"--window-width=\x1b[2J", "width", "--window-width=\\u001B[2J is not a whole number from 1 to 2147483647, keeping 1280"},
         {"--window-x=-20", "x", ""},
         {"--window-background=", "background", ""},
         {"mode=fast", nullptr, ""},
         {"-v", nullptr, ""},
+        {"-verbose", nullptr, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.argument);

@@ -197,10 +197,10 @@ TEST_F(AssetTest, LibraryFromABundle) {
     EXPECT_EQ(textOf(binary->getBytes("dir/x.bin")), "xx");
 
     wren::utils::Log::level = 3;
-    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     const auto unknownType = ZipBuilder().stored("library.json", R"({"libraryType": "no.Such"})").build();
     EXPECT_EQ(AssetLibrary::fromBundle(AssetBundle::fromBytes(bytesOf(unknownType))), nullptr);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "[wren.utils.AssetLibrary] WARNING: Could not find library type: no.Such\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "[wren.utils.AssetLibrary] WARNING: Could not find library type: no.Such\n");
     const auto emptyManifest = ZipBuilder().stored("library.json", "").build();
     EXPECT_EQ(AssetLibrary::fromBundle(AssetBundle::fromBytes(bytesOf(emptyManifest))), nullptr);
 }

@@ -118,9 +118,9 @@ TEST_F(AssetTest, LibraryTypeNamesOnlyRegisteredLibraryClasses) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
         const int gadgets = asset_test_classes::Gadget::made;
-        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
         auto library = libraryOf(std::string(R"({"libraryType": ")") + c.type + R"(", "libraryArgs": ["x", 2]})");
-        const std::string out = testing::internal::GetCapturedStdout();
+        const std::string out = testing::internal::GetCapturedStderr();
         EXPECT_EQ(asset_test_classes::Gadget::made, gadgets);
         if (c.made) {
             ASSERT_NE(library, nullptr);

@@ -136,10 +136,10 @@ TEST_F(AssetTest, LookupFailuresAreLoggedErrors) {
     }
     // A kind outside the seven answers null at once, without a message.
     Log::throwErrors = false;
-    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     EXPECT_TRUE(Assets::getAsset("t", "ODD", true).isNull());
     EXPECT_EQ(Assets::getImage("lib:x.png"), nullptr);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "[wren.utils.Assets] ERROR: There is no asset library named \"lib\"\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "[wren.utils.Assets] ERROR: There is no asset library named \"lib\"\n");
 }
 
 TEST_F(AssetTest, TheCacheHandsOutTheSameImage) {
@@ -277,7 +277,7 @@ TEST_F(AssetTest, LibraryLoadingFailures) {
         {"odd", R"(Cannot open library "odd")"},
         {"gone", R"(There is no asset library with an ID of "gone": Cannot load file: )" + (dir / "gone.zip").string()},
     };
-    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     for (const Case& c : failures) {
         SCOPED_TRACE(c.name);
         auto future = Assets::loadLibrary(std::string(c.name));
@@ -285,7 +285,7 @@ TEST_F(AssetTest, LibraryLoadingFailures) {
         ASSERT_TRUE(future->isError);
         EXPECT_EQ(future->error.toString(), c.failure);
     }
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "[wren.utils.AssetLibrary] WARNING: Could not find library type: test.assets.Gadget\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "[wren.utils.AssetLibrary] WARNING: Could not find library type: test.assets.Gadget\n");
     // Hostile manifests and bundles raise their reader's error where they are read.
     write("absolute.json", R"({"assets": [{"id": "x", "path": "/etc/passwd"}]})");
     Assets::libraryPaths["absolute"] = (dir / "absolute.json").string();
@@ -341,14 +341,14 @@ TEST_F(AssetTest, LibraryLoadingFailures) {
     Log::throwErrors = false;
     auto preloader = runtime::make<Preloader>();
     preloader->addLibraryName("nope");
-    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     preloader->load();
     // Settled once no file read is in flight.
     asset_fixture::settle([] {
         const auto& pool = wren::_internal::backend::native::NativeHTTPRequest::localThreadPool;
         return !pool || (!pool->__activeJobs->hasNext() && !pool->__jobQueue->hasNext());
     });
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "[wren.utils.Preloader] ERROR: There is no asset library with an ID of \"nope\": Cannot load file: nope\n");
     EXPECT_FALSE(preloader->complete);
 }
@@ -539,13 +539,13 @@ TEST_F(AssetTest, FailuresSayWhy) {
     Assets::libraries.clear();
     auto preloader = runtime::make<Preloader>();
     preloader->addLibraryName("image");
-    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     preloader->load();
     asset_fixture::settle([] {
         const auto& pool = wren::_internal::backend::native::NativeHTTPRequest::localThreadPool;
         return Assets::getLibrary("image") && (!pool || (!pool->__activeJobs->hasNext() && !pool->__jobQueue->hasNext()));
     });
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "[wren.utils.Preloader] ERROR: Error loading asset \"x\": " + lib + "/bad.png: the data is neither PNG nor JPEG\n");
     EXPECT_FALSE(preloader->complete);
 
@@ -571,9 +571,9 @@ TEST_F(AssetTest, FailuresSayWhy) {
                   prefix + R"(IMAGE asset "lazy:gone": cannot open )" + gone + ": No such file or directory");
     }
     Log::throwErrors = false;
-    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     EXPECT_EQ(Assets::getImage("lazy:pic"), nullptr);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), prefix + "IMAGE asset \"lazy:pic\": the data is neither PNG nor JPEG\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), prefix + "IMAGE asset \"lazy:pic\": the data is neither PNG nor JPEG\n");
     EXPECT_TRUE(Assets::cache->image.empty() && Assets::cache->audio.empty() && Assets::cache->font.empty());
 }
 

@@ -34,20 +34,26 @@ TEST_F(LogTest, LevelsAndPrefixes) {
         Call call;
         int32_t threshold;
         const char* line;
+        bool onStandardError;  // warnings, in every build; the rest on standard output
     };
     const Case cases[] = {
-        {"warn", &Log::warn, 2, "[wren.utils.Assets] WARNING: hello\n"},
-        {"info", &Log::info, 3, "[wren.utils.Assets] hello\n"},
-        {"debug", &Log::debug, 4, "[wren.utils.Assets] hello\n"},
-        {"verbose", &Log::verbose, 5, "[wren.utils.Assets] hello\n"},
+        {"warn", &Log::warn, 2, "[wren.utils.Assets] WARNING: hello\n", true},
+        {"info", &Log::info, 3, "[wren.utils.Assets] hello\n", false},
+        {"debug", &Log::debug, 4, "[wren.utils.Assets] hello\n", false},
+        {"verbose", &Log::verbose, 5, "[wren.utils.Assets] hello\n", false},
     };
     for (const auto& c : cases) {
         for (int32_t level : {0, 1, 2, 3, 4, 5, 9}) {
             SCOPED_TRACE(testing::Message() << c.name << " at level " << level);
             Log::level = level;
             testing::internal::CaptureStdout();
+            testing::internal::CaptureStderr();
             c.call("hello", where);
-            EXPECT_EQ(testing::internal::GetCapturedStdout(), level >= c.threshold ? c.line : "");
+            const std::string out = testing::internal::GetCapturedStdout();
+            const std::string err = testing::internal::GetCapturedStderr();
+            const std::string expected = level >= c.threshold ? c.line : "";
+            EXPECT_EQ(c.onStandardError ? err : out, expected);
+            EXPECT_EQ(c.onStandardError ? out : err, "");
         }
     }
 }
@@ -66,15 +72,17 @@ TEST_F(LogTest, ErrorThrowsItsLineOrPrintsIt) {
 
     Log::throwErrors = false;
     testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     Log::error("broken", where);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "[wren.utils.Preloader] ERROR: broken\n");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "[wren.utils.Preloader] ERROR: broken\n");
 
     // Level 0 silences errors too: neither printed nor thrown.
     Log::throwErrors = true;
     Log::level = 0;
-    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     EXPECT_NO_THROW(Log::error("broken", where));
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 
 TEST_F(LogTest, MessagesOfAnyValue) {

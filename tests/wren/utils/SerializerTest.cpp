@@ -252,6 +252,16 @@ TEST(Serializer, MalformedTextsRaiseTheirErrors) {
         {"Ay3:Nop", "Class not found Nop"},
         {"xy1:a", "Thrown value not allowed at position 0"},
         {"Cy16:test.save.Recordi1g", "Custom class data not allowed test.save.Record"},
+        // What a text names comes back printable and short: a save is anyone's file.
+        {"\x1B[2J", "Invalid char \\u001B at position 0"},
+        {"cy3:\x1B[2g", "Class not found \\u001B[2"},
+        {"cy9:%1B]0;%07g", "Class not found \\u001B]0;\\u0007"},
+        {"Ay5:a%0Dbg", "Class not found a\\u000Db"},
+        {"By3:%9Bg", "Enum not found \xEF\xBF\xBD"},  // a lone byte reads as U+FFFD
+        {"By6:%C2%9Bg", "Enum not found \\u009B"},
+        {"wy13:test.save.Hity7:%07Nope:0", "No such constructor test.save.Hit.\\u0007Nope"},
+        {"Cy4:%1BAi1g", "Custom class data not allowed \\u001BA"},
+        {"cy200:" + std::string(200, 'n') + "g", "Class not found " + std::string(80, 'n') + "..."},
         {std::string(2000, 'a'), "Too deeply nested at position 512"},
         {"ay65536:" + std::string(65536, 'x') + [] {
              std::string refs;

@@ -138,6 +138,15 @@ NativeWindow::NativeWindow(ui::Window* window) : displayMode(runtime::make<syste
                          utils::PosInfos("wren._internal.backend.native.NativeWindow", "new"));
     } else {
         readGeometry();
+        // Larger than the platform or the context can draw, the window opens held to what they
+        // can; a full-screen or maximised one takes the desktop's size instead of the one asked.
+        namespace F = runtime::native::window_flag;
+        const bool sizedByDesktop = (flags & (F::Fullscreen | F::Maximized)) != 0;
+        if (!sizedByDesktop && (parent->__width < width || parent->__height < height))
+            utils::Log::warn("A window of " + std::to_string(width) + "x" + std::to_string(height) +
+                                 " is larger than can be drawn; it is held to " + std::to_string(parent->__width) +
+                                 "x" + std::to_string(parent->__height),
+                             utils::PosInfos("wren._internal.backend.native.NativeWindow", "new"));
         parent->__hidden = attributes.hasField("hidden") && native_window_backend_detail::isTrue(attributes.field("hidden"));
         parent->id = N::wren_window_get_id(handle);
         parent->__scale = N::wren_window_get_scale(handle);
