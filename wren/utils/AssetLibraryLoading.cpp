@@ -137,13 +137,14 @@ void AssetLibrary::__assetLoaded(const Text& id) {
 void AssetLibrary::load_onProgress(const std::string& id, int32_t done, int32_t total) {
     if (done < 1) return;
     const auto sizeEntry = sizes.find(id);
-    const std::optional<int32_t> size = sizeEntry == sizes.end() ? std::nullopt : std::optional<int32_t>(sizeEntry->second);
+    const bool sized = sizeEntry != sizes.end();
+    const int32_t size = sized ? sizeEntry->second : 0;
     int32_t credited = done;
     if (total > 0) {
         const double fraction = std::min(1.0, static_cast<double>(done) / static_cast<double>(total));
-        credited = runtime::toInt32(std::floor(static_cast<double>(size.value_or(0)) * fraction));
-    } else if (size && credited > *size) {
-        credited = *size;
+        credited = runtime::toInt32(std::floor(static_cast<double>(size) * fraction));
+    } else if (sized && credited > size) {
+        credited = size;
     }
     if (!bytesLoadedCache) bytesLoadedCache.emplace();
     auto cached = bytesLoadedCache->find(id);
