@@ -170,7 +170,7 @@ TEST(SaveTrouble, ASaveNamingControlBytesIsToldEscaped) {
     std::ofstream(saveFile(game), std::ios::binary) << "oy5:stagecy22:%1B%5B2J%1B%5D0%3Bx%07gg";
     testing::internal::CaptureStderr();
     ASSERT_TRUE(game.start());
-    EXPECT_EQ(mapStatuses(game), (std::vector<int32_t>{0, 3, 3, 3}));
+    EXPECT_EQ(mapStatuses(game), firstMapsOpen(1));
     const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_NE(said.find("does not read (Class not found \\u001B[2J\\u001B]0;x\\u0007)"), std::string::npos) << said;
     for (const char c : said) {
@@ -192,9 +192,9 @@ TEST(SaveTrouble, WithoutAHomeFolderProgressIsKeptForTheRunOnlyAndThatIsSaid) {
         testsupport::TempHome::forgetStorage();
         testing::internal::CaptureStderr();
         ASSERT_TRUE(game.start());
-        EXPECT_EQ(mapStatuses(game), (std::vector<int32_t>{0, 3, 3, 3}));
-        win(game, "a");
-        EXPECT_EQ(mapStatuses(game), (std::vector<int32_t>{0, 0, 3, 3}));
+        EXPECT_EQ(mapStatuses(game), firstMapsOpen(1));
+        win(game, Constants::maps[0]);
+        EXPECT_EQ(mapStatuses(game), firstMapsOpen(2));
         const std::string said = testing::internal::GetCapturedStderr();
         const std::string line = "There is no home folder to save in (HOME names none); progress will not be kept.";
         const size_t at = said.find(line);
