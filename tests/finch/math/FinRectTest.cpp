@@ -70,8 +70,8 @@ TEST(FinRect, RotatedBounds) {
 
     // A caller's origin stays with the caller; the result may be the rectangle itself.
     Ref<FinPoint> origin = FinPoint::fromPool(5, 10);
-    FinRect self(0, 0, 10, 20);
-    Ref<FinRect> into(&self);
+    Ref<FinRect> into = runtime::make<FinRect>(0, 0, 10, 20);
+    FinRect& self = *into;
     self.getRotatedBounds(180, origin, into);
     EXPECT_FALSE(origin->_inPool);
     EXPECT_NEAR(self.x, 0, 1e-9);
