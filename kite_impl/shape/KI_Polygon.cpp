@@ -118,14 +118,7 @@ void KI_Polygon::lverts_post_adder(kite::geom::Vec2* v) {
         gpre = tail_.world;
         epre = tail_.edge;
     } else {
-        KI_Vec2* gcur = gverts->next;
-        EdgeNode* ecur = edges.head;
-        for (KI_Vec2* l = lverts->next; l && l != x; l = l->next) {
-            gpre = gcur;
-            gcur = gcur ? gcur->next : nullptr;
-            epre = ecur;
-            ecur = ecur ? ecur->next : nullptr;
-        }
+        partnersBefore_(x, gpre, epre);
     }
     KI_Vec2* g = KI_Vec2::get(0, 0, true);
     gverts->insert(gpre, g);
@@ -153,8 +146,15 @@ void KI_Polygon::lverts_subber(kite::geom::Vec2* v) { cleanup_lvert(v->ki_inner)
 
 void KI_Polygon::cleanup_lvert(KI_Vec2* x) {
     KI_Vec2* gpre = nullptr;
-    KI_Vec2* gcur = gverts->next;
     EdgeNode* epre = nullptr;
+    partnersBefore_(x, gpre, epre);
+    cleanupAfter_(gpre, epre);
+}
+
+void KI_Polygon::partnersBefore_(KI_Vec2* x, KI_Vec2*& gpre, EdgeNode*& epre) const {
+    gpre = nullptr;
+    epre = nullptr;
+    KI_Vec2* gcur = gverts->next;
     EdgeNode* ecur = edges.head;
     for (KI_Vec2* l = lverts->next; l && l != x; l = l->next) {
         gpre = gcur;
@@ -162,7 +162,6 @@ void KI_Polygon::cleanup_lvert(KI_Vec2* x) {
         epre = ecur;
         ecur = ecur ? ecur->next : nullptr;
     }
-    cleanupAfter_(gpre, epre);
 }
 
 void KI_Polygon::cleanupAfter_(KI_Vec2* gpre, EdgeNode* epre) {

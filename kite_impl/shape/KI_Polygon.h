@@ -131,6 +131,9 @@ private:
     // cleanup_lvert once the world vertex and edge node before the vertex's own are known
     // (null: it is the first).
     void cleanupAfter_(geom::KI_Vec2* gpre, EdgeNode* epre);
+    // The world vertex and edge node before local vertex x's own partners (null: x is the first),
+    // found by walking the three rings in step from their heads.
+    void partnersBefore_(geom::KI_Vec2* x, geom::KI_Vec2*& gpre, EdgeNode*& epre) const;
     // A local vertex leaves the ring: its public vector (if any) owns it again, else it is freed.
     static void releaseLocal_(geom::KI_Vec2* v);
     // The last local vertex (null for none), without a walk after a push at the end.
