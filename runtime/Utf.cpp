@@ -125,7 +125,9 @@ std::string sanitizeUtf8(std::string_view utf8) {
     return out;
 }
 
-std::string printable(std::string_view utf8) {
+namespace {
+
+std::string escapeControls(std::string_view utf8, bool keepLayout) {
     static constexpr char kHex[] = "0123456789ABCDEF";
     std::string out;
     out.reserve(utf8.size());
@@ -138,11 +140,13 @@ std::string printable(std::string_view utf8) {
                 out += kHex[byte >> 4];
                 out += kHex[byte & 0xF];
             }
+        } else if (keepLayout && (d.cp == '\n' || d.cp == '\t')) {
+            out += static_cast<char>(d.cp);
         } else if (d.cp < 0x20 || (d.cp >= 0x7F && d.cp <= 0x9F)) {
             out += "\\u00";
             out += kHex[d.cp >> 4];
             out += kHex[d.cp & 0xF];
-        } else if (d.cp == '\\') {
+        } else if (d.cp == '\\' && !keepLayout) {
             out += "\\\\";
         } else {
             out.append(utf8.substr(i, d.length));
@@ -150,6 +154,19 @@ std::string printable(std::string_view utf8) {
         i += d.length;
     }
     return out;
+}
+
+}  // namespace
+
+std::string printable(std::string_view utf8) { return escapeControls(utf8, false); }
+
+std::string withoutControls(std::string_view utf8) {
+    // Nearly every message is plain ASCII: that one is already as it should be.
+    const bool plain = std::all_of(utf8.begin(), utf8.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return (byte >= 0x20 && byte < 0x7F) || c == '\n' || c == '\t';
+    });
+    return plain ? std::string(utf8) : escapeControls(utf8, true);
 }
 
 bool isValidUtf8(std::string_view utf8) noexcept {

@@ -22,6 +22,9 @@ inline constexpr char32_t kReplacement = 0xFFFD;
 // U+007F to U+009F) as \u00NN, each byte of an invalid sequence as \xNN and a backslash doubled,
 // so that a hostile text can neither move the cursor nor pass for an escape of its own.
 [[nodiscard]] std::string printable(std::string_view utf8);
+// A message's text as it may reach a terminal: as printable, but keeping its line breaks, tabs
+// and backslashes, which the program's own messages use as they are.
+[[nodiscard]] std::string withoutControls(std::string_view utf8);
 // Appends the UTF-8 form of one code point (surrogates and values above U+10FFFF give U+FFFD).
 void appendUtf8(std::string& out, char32_t cp);
 void appendUtf16(std::u16string& out, char32_t cp);

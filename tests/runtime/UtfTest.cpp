@@ -58,6 +58,20 @@ TEST(Utf, PrintableTextEscapesWhatCouldSteerATerminal) {
     }
 }
 
+// A log message keeps its own layout (line breaks, tabs, backslashes) and loses the rest.
+TEST(Utf, MessagesLoseControlsButKeepTheirLayout) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"two\nlines\tand a \\ path", "two\nlines\tand a \\ path"},
+        {"save \x1B[2J\r\x07 here", "save \\u001B[2J\\u000D\\u0007 here"},
+        {"\xC2\x9B" "31m h\xC3\xA9", "\\u009B31m h\xC3\xA9"},
+        {"bad \xFF", "bad \\xFF"},
+    };
+    for (const auto& [in, out] : cases) {
+        SCOPED_TRACE(out);
+        EXPECT_EQ(utf::withoutControls(in), out);
+    }
+}
+
 TEST(Utf, OffsetsBetweenEncodings) {
     const std::string t = "a\xC3\xA9\xF0\x9F\x98\x80z";  // a é 😀 z: bytes 0,1,3,7; units 0,1,2,4
     const std::pair<size_t, size_t> unitToByte[] = {{0, 0}, {1, 1}, {2, 3}, {3, 3}, {4, 7}, {5, 8}, {99, 8}};

@@ -1,6 +1,7 @@
 #include "wren/utils/Log.h"
 
 #include "runtime/ClassInfo.h"
+#include "runtime/Utf.h"
 
 #include <cstdio>
 #include <fstream>
@@ -19,7 +20,10 @@ std::string line(const PosInfos& info, const char* prefix, const runtime::Value&
     return out;
 }
 
-void print(const std::string& text, FILE* stream = stdout) {
+// A message may carry what came from outside (a save, an option, a file's name or contents):
+// none of it reaches the terminal as a control character that could steer it.
+void print(const std::string& message, FILE* stream = stdout) {
+    const std::string text = runtime::utf::withoutControls(message);
     std::fwrite(text.data(), 1, text.size(), stream);
     std::fputc('\n', stream);
     std::fflush(stream);

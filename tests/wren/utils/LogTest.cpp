@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "wren/utils/Log.h"
 
 using wren::utils::Log;
@@ -96,6 +98,23 @@ TEST_F(LogTest, MessagesOfAnyValue) {
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
               "[heron.text.TextEngine] null\n[heron.text.TextEngine] 42\n"
               "[heron.text.TextEngine] 0.5\n[heron.text.TextEngine] true\n");
+}
+
+// Whatever a message carries from outside reaches the terminal without control characters, at
+// every level and on either stream; the message's own line breaks stay.
+TEST_F(LogTest, ControlCharactersInAMessageArePrintedEscaped) {
+    const PosInfos where("finch.util._FinSave.FinSharedObject");
+    Log::level = 3;
+    Log::throwErrors = false;
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    Log::info("name \x1B]0;x\x07\nnext", where);
+    Log::warn("name \x1B[2J", where);
+    Log::error(std::string("nul \0 cr \r", 10), where);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "[finch.util._FinSave.FinSharedObject] name \\u001B]0;x\\u0007\nnext\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "[finch.util._FinSave.FinSharedObject] WARNING: name \\u001B[2J\n"
+              "[finch.util._FinSave.FinSharedObject] ERROR: nul \\u0000 cr \\u000D\n");
 }
 
 TEST_F(LogTest, VerboseArguments) {
