@@ -170,7 +170,7 @@ TEST_F(InputTextManager, FocusMovesInOrderAndIsTypingFollowsIt) {
     Ref<FinInputText> b = input(10, 40, 100, "second");
     std::vector<std::string> log;
     for (const auto& [t, name] : {std::pair{a, std::string("A")}, std::pair{b, std::string("B")}}) {
-        t->onFocusChange->add(runtime::Function<void(Value)>([&log, name](Value v) { log.push_back(name + ":" + v.toString()); }));
+        t->onFocusChange->add(runtime::Function<void(Value)>([&log, label = name](Value v) { log.push_back(label + ":" + v.toString()); }));
     }
     EXPECT_FALSE(manager->get_isTyping());
     a->startFocus();

@@ -22,6 +22,7 @@
 #include "kite/phys/Body.h"
 #include "kite/phys/Material.h"
 #include "kite/shape/Shape.h"
+#include "kite/space/Space.h"
 #include "source/play/Actor.h"
 #include "source/play/Bullet.h"
 #include "source/play/Player.h"

@@ -12,6 +12,7 @@
 #include "kite/shape/EdgeList.h"
 #include "kite/shape/Polygon.h"
 #include "kite/shape/ShapeType.h"
+#include "kite/space/Space.h"
 #include "kite_impl/phys/KI_Material.h"
 #include "kite_impl/shape/KI_Circle.h"
 #include "kite_impl/shape/KI_Edge.h"

@@ -4,6 +4,7 @@
 #include <random>
 #include <vector>
 
+#include "kite/geom/Vec2.h"
 #include "kite_impl/geom/KI_AABB.h"
 #include "kite_impl/space/KI_AABBNode.h"
 #include "kite_impl/space/KI_AABBTree.h"
