@@ -35,7 +35,7 @@ public:
     // Empties the list in one pass over it: each polygon leaves from the head and drops the
     // list's reference, however long the list is. A list with removal hooks or read reversed
     // removes through the general path.
-    void clear();
+    void clear() override;
 };
 using GeomPolyIterator = kite::util::TIterator<GeomPolyListTraits>;
 

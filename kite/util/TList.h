@@ -1,6 +1,7 @@
 // Public typed list: a view over an engine list through its KI_TList record. It holds no elements;
 // the owner keeps changing the underlying list and the view follows at its next read. Hooks on
-// the record let the owner refuse, observe and carry out insertions and removals.
+// the record let the owner refuse, observe and carry out insertions and removals. A view over a
+// list of another shape (a polygon's vertex ring) overrides every reading and changing operation.
 //
 // A list that works on its own inner list (no owner behind it) may have to keep the records of
 // its elements alive itself; Traits can take part through three optional functions:
@@ -70,20 +71,20 @@ public:
     }
 
 
-    [[nodiscard]] bool has(Pub* o) {
+    [[nodiscard]] virtual bool has(Pub* o) {
         ki_inner->valmod();
         return ki_inner->inner->has(Traits::innerOf(o));
     }
 
     virtual bool push(Pub* o) { return __insert(o, false); }
-    bool unshift(Pub* o) { return __insert(o, true); }
+    virtual bool unshift(Pub* o) { return __insert(o, true); }
     // Where it costs least: the head of the engine list, whichever way the list reads.
     bool add(Pub* o) { return ki_inner->reverse_flag ? push(o) : unshift(o); }
 
-    runtime::Ref<Pub> pop() { return take_(true); }
-    runtime::Ref<Pub> shift() { return take_(false); }
+    virtual runtime::Ref<Pub> pop() { return take_(true); }
+    virtual runtime::Ref<Pub> shift() { return take_(false); }
 
-    bool remove(Pub* o) {
+    virtual bool remove(Pub* o) {
         Record& r = *ki_inner;
         r.modify_test();
         r.valmod();
@@ -103,7 +104,7 @@ public:
     // Each pass takes the inner head out. A subber that is meant to unlink it (dontremove) but
     // does not would otherwise keep the loop going for ever, so at most the starting length of
     // passes run.
-    void clear() {
+    virtual void clear() {
         Record& r = *ki_inner;
         r.valmod();
         for (int32_t passes = r.inner->length; passes > 0 && r.inner->head; --passes) {

@@ -142,7 +142,12 @@ void KI_Polygon::lverts_post_adder(kite::geom::Vec2* v) {
     sidesStale_ = true;
 }
 
-void KI_Polygon::lverts_subber(kite::geom::Vec2* v) { cleanup_lvert(v->ki_inner); }
+void KI_Polygon::lverts_subber(kite::geom::Vec2* v) {
+    KI_Vec2* x = v->ki_inner;
+    cleanup_lvert(x);
+    // Moved once it has left the ring, the vertex is no concern of this polygon, which may be gone.
+    x->_invalidate = nullptr;
+}
 
 void KI_Polygon::cleanup_lvert(KI_Vec2* x) {
     KI_Vec2* gpre = nullptr;

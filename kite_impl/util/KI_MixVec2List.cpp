@@ -1,5 +1,7 @@
 #include "kite_impl/util/KI_MixVec2List.h"
 
+#include <string>
+
 #include "kite/geom/Vec2.h"
 #include "kite_impl/geom/KI_Vec2.h"
 #include "runtime/Exception.h"
@@ -60,16 +62,30 @@ runtime::Ref<kite::geom::Vec2> KI_MixVec2List::at(int32_t index) {
     return at_ite->wrapper();
 }
 
-bool KI_MixVec2List::push(kite::geom::Vec2* vec) {
-    if (!vec || !vec->ki_inner) throw runtime::Exception("Cannot push a null or disposed Vec2");
+bool KI_MixVec2List::has(kite::geom::Vec2* vec) {
+    ki_vm();
+    if (!vec || !vec->ki_inner) return false;
+    for (KI_Vec2* v = inner->next; v; v = v->next)
+        if (v == vec->ki_inner) return true;
+    return false;
+}
+
+bool KI_MixVec2List::push(kite::geom::Vec2* vec) { return insert_(vec, true); }
+
+bool KI_MixVec2List::unshift(kite::geom::Vec2* vec) { return insert_(vec, false); }
+
+bool KI_MixVec2List::insert_(kite::geom::Vec2* vec, bool atEnd) {
+    if (!vec || !vec->ki_inner)
+        throw runtime::Exception(std::string("Cannot ") + (atEnd ? "push" : "unshift") + " a null or disposed Vec2");
     ki_inner->modify_test();
-    // No validation: a push reads no element, and the owner's would cost a walk of the ring for
-    // every vertex pushed (a polygon examines its winding); the next read validates.
+    // No validation: an insertion reads no element, and the owner's would cost a walk of the ring
+    // for every vertex pushed (a polygon examines its winding); the next read validates.
     followRing_();
     if (ki_inner->adder && !ki_inner->adder(vec)) return false;
     KI_Vec2* rec = vec->ki_inner;
     const int32_t len = count_();
-    if (ki_inner->reverse_flag) {
+    // The view reads the ring backwards while reverse_flag is set: its end is the ring's head.
+    if (atEnd == ki_inner->reverse_flag) {
         inner->add(rec);
         at_index = 0;
     } else {
@@ -91,6 +107,53 @@ bool KI_MixVec2List::push(kite::geom::Vec2* vec) {
     ki_inner->invalidate();
     if (ki_inner->post_adder) ki_inner->post_adder(vec);
     return true;
+}
+
+runtime::Ref<kite::geom::Vec2> KI_MixVec2List::pop() { return take_(true); }
+
+runtime::Ref<kite::geom::Vec2> KI_MixVec2List::shift() { return take_(false); }
+
+runtime::Ref<kite::geom::Vec2> KI_MixVec2List::take_(bool atEnd) {
+    ki_inner->modify_test();
+    // Validation first: it may turn the ring round, which changes what the view's end is.
+    ki_vm();
+    const int32_t len = count_();
+    if (len == 0) throw runtime::Exception(atEnd ? "Cannot pop from an empty list" : "Cannot shift from an empty list");
+    KI_Vec2* pre = atEnd == ki_inner->reverse_flag || len == 1 ? nullptr : inner->iterator_at(len - 2);
+    return unlink_(pre, pre ? pre->next : inner->next);
+}
+
+bool KI_MixVec2List::remove(kite::geom::Vec2* vec) {
+    ki_inner->modify_test();
+    ki_vm();
+    if (!vec || !vec->ki_inner) return false;
+    KI_Vec2* pre = nullptr;
+    for (KI_Vec2* v = inner->next; v; pre = v, v = v->next)
+        if (v == vec->ki_inner) {
+            (void)unlink_(pre, v);
+            return true;
+        }
+    return false;
+}
+
+void KI_MixVec2List::clear() {
+    ki_inner->modify_test();
+    ki_vm();
+    // From the head, one vertex at a time, each through the owner's hook; at most as many passes
+    // as there were vertices, whatever a hook does to the ring.
+    for (int32_t passes = count_(); passes > 0 && inner->next; --passes) (void)unlink_(nullptr, inner->next);
+}
+
+runtime::Ref<kite::geom::Vec2> KI_MixVec2List::unlink_(KI_Vec2* pre, KI_Vec2* rec) {
+    runtime::Ref<kite::geom::Vec2> vec = rec->wrapper();
+    if (ki_inner->subber) ki_inner->subber(vec.get());
+    inner->erase(pre);
+    // The vector owns its record again, and the ring no longer holds the vector.
+    vec->ki_ownsInner = true;
+    if (rec->ki_view.get() == vec.get()) rec->ki_view = nullptr;
+    followRing_();
+    ki_inner->invalidate();
+    return vec;
 }
 
 }  // namespace kite_impl::util

@@ -64,7 +64,8 @@ void expectInStep(KI_Polygon* p, const std::map<KI_Vec2*, Partners>& before) {
         auto it = before.find(l);
         if (it == before.end()) continue;
         EXPECT_EQ(now.world, it->second.world);
-        if (it->second.edge) {
+        // A lone vertex has none: the last two edges go together.
+        if (it->second.edge && edges > 0) {
             EXPECT_EQ(now.edge, it->second.edge);
         }
     }
@@ -117,6 +118,119 @@ TEST(KI_Polygon, PushedVerticesJoinTheRingsInStep) {
             expectInStep(p, before);
         }
         EXPECT_EQ(view->toString(), c.view);
+    }
+}
+
+// Every way the local vertex list changes, at every place it can act, on rings of none to five
+// vertices read as given and turned round: each vertex that comes gets a world vertex and an edge
+// at its place, each that goes takes its own along, the others keep theirs, and the user reads the
+// list in the order the change gives. A vertex taken out is the caller's again: moving it tells the
+// polygon nothing, before or after the polygon is gone.
+TEST(KI_Polygon, EveryChangeOfTheVertexListKeepsTheRingsInStep) {
+    enum Change { PUSH, UNSHIFT, INSERT, REMOVE, POP, SHIFT, SPLICE, CLEAR };
+    const char* const names[] = {"push", "unshift", "insert", "remove", "pop", "shift", "splice", "clear"};
+    using Point = std::pair<double, double>;
+    const auto text = [](const std::vector<Point>& points) {
+        std::string s = "[";
+        for (const auto& [x, y] : points) s += (s.size() > 1 ? "," : "") + runtime::make<kite::geom::Vec2>(x, y)->toString();
+        return s + "]";
+    };
+    for (int n = 0; n <= 5; ++n) {
+        for (bool turned : {false, true}) {
+            for (Change change : {PUSH, UNSHIFT, INSERT, REMOVE, POP, SHIFT, SPLICE, CLEAR}) {
+                // Where the change acts: a ring index for an insertion or a splice, an index of the
+                // user's order for a removal; one place for the rest.
+                int places = 1;
+                if (change == INSERT) places = n + 1;
+                if (change == REMOVE || change == SPLICE) places = n;
+                if ((change == POP || change == SHIFT) && n == 0) places = 0;
+                if (change == SPLICE && n < 3) places = 0;
+                for (int at = 0; at < places; ++at) {
+                    SCOPED_TRACE(std::string(names[change]) + " at " + std::to_string(at) + " of " + std::to_string(n) +
+                                 (turned ? ", turned" : ""));
+                    // Corners of a pentagon, anticlockwise as given, or clockwise so that the
+                    // polygon turns its ring round; a splice finds one of them twice.
+                    std::vector<Point> given;
+                    for (int i = 0; i < n; ++i) {
+                        const double a = (turned ? -1 : 1) * i * 2 * std::numbers::pi / 5;
+                        given.push_back({std::round(100 * std::cos(a)), std::round(100 * std::sin(a))});
+                    }
+                    std::vector<Point> start = given;
+                    if (change == SPLICE) start.insert(start.begin() + at, given[at]);
+                    std::vector<runtime::Ref<kite::geom::Vec2>> vs;
+                    for (auto [x, y] : start) vs.push_back(runtime::make<kite::geom::Vec2>(x, y));
+                    auto s = runtime::make<kite::shape::Polygon>(vs);
+                    vs.clear();
+                    KI_Polygon* p = s->ki_inner_zn;
+                    auto view = s->get_localVerts();
+                    if (turned && change != SPLICE) {
+                        if (n >= 3) p->validate_lverts();
+                        else p->reverse_vertices();
+                        ASSERT_TRUE(p->reverse_flag);
+                    }
+                    const auto before = partners(p);
+                    std::vector<Point> expected = given;
+                    const Point added{-70, 20};
+                    auto vertex = kite::geom::Vec2::get(added.first, added.second);
+                    runtime::Ref<kite::geom::Vec2> taken;
+                    switch (change) {
+                        case PUSH:
+                            EXPECT_TRUE(view->push(vertex.get()));
+                            expected.push_back(added);
+                            break;
+                        case UNSHIFT:
+                            EXPECT_TRUE(view->unshift(vertex.get()));
+                            expected.insert(expected.begin(), added);
+                            break;
+                        case INSERT: {
+                            // Linked into the ring at `at` and announced as the list announces
+                            // what it takes in: the polygon finds the vertex's place itself.
+                            p->lverts->insert(at == 0 ? nullptr : p->lverts->iterator_at(at - 1), vertex->ki_inner);
+                            vertex->ki_ownsInner = false;
+                            vertex->ki_inner->ki_view = vertex;
+                            view->ki_inner->invalidate();
+                            p->lverts_post_adder(vertex.get());
+                            expected.insert(expected.begin() + (p->reverse_flag ? n - at : at), added);
+                            break;
+                        }
+                        case REMOVE:
+                            taken = view->at(at);
+                            EXPECT_TRUE(view->remove(taken.get()));
+                            EXPECT_FALSE(view->remove(taken.get())) << "once";
+                            expected.erase(expected.begin() + at);
+                            break;
+                        case POP:
+                            taken = view->pop();
+                            expected.pop_back();
+                            break;
+                        case SHIFT:
+                            taken = view->shift();
+                            expected.erase(expected.begin());
+                            break;
+                        case SPLICE:
+                            p->splice_collinear();
+                            break;
+                        case CLEAR:
+                            view->clear();
+                            expected.clear();
+                            break;
+                    }
+                    vertex = nullptr;
+                    expectInStep(p, before);
+                    EXPECT_EQ(view->toString(), text(expected));
+                    EXPECT_EQ(view->get_length(), static_cast<int32_t>(expected.size()));
+                    if (taken) {
+                        EXPECT_FALSE(view->has(taken.get()));
+                        EXPECT_EQ(taken->get_x(), (change == SHIFT ? given.front() : change == POP ? given.back() : given[at]).first);
+                        p->validate_laxi();
+                        taken->set_x(500);
+                        EXPECT_FALSE(p->zip_laxi) << "the polygon is not told of a vertex it no longer has";
+                        s = nullptr;
+                        taken->set_y(500);
+                    }
+                }
+            }
+        }
     }
 }
 
