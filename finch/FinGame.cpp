@@ -22,7 +22,7 @@
 #include "heron/utils/Assets.h"
 #include "runtime/ClassInfo.h"
 #include "runtime/Exception.h"
-#include "runtime/NativeCodes.h"
+#include "runtime/ImageLimit.h"
 #include "runtime/Weak.h"
 
 namespace finch {
@@ -41,23 +41,6 @@ heron::events::EventListener weakListener(FinGame* game, M method) {
 
 }  // namespace
 
-void FinGame::fitBitmapLimit_(int32_t& width, int32_t& height) {
-    using runtime::native::image_limit::fits;
-    using runtime::native::image_limit::MaxPixels;
-    using runtime::native::image_limit::MaxSide;
-    if (width <= 0 || height <= 0 || fits(static_cast<uint64_t>(width), static_cast<uint64_t>(height))) return;
-    const double w = width, h = height;
-    const double scale = std::min({static_cast<double>(MaxSide) / w, static_cast<double>(MaxSide) / h,
-                                   std::sqrt(static_cast<double>(MaxPixels) / (w * h))});
-    width = std::max(static_cast<int32_t>(w * scale), 1);
-    height = std::max(static_cast<int32_t>(h * scale), 1);
-    // Rounding may leave it a pixel over.
-    while (!fits(static_cast<uint64_t>(width), static_cast<uint64_t>(height))) {
-        if (width >= height) --width;
-        else --height;
-    }
-}
-
 FinGame::FinGame(int32_t gameWidth, int32_t gameHeight, const StateMaker& initialState, int32_t updateFramerate,
                  int32_t drawFramerate, bool skipSplash, bool startFullscreen)
     : getTimer([] { return heron::Lib::getTimer(); }) {
@@ -67,7 +50,12 @@ FinGame::FinGame(int32_t gameWidth, int32_t gameHeight, const StateMaker& initia
         heron::display::Stage* stage = heron::Lib::get_current()->stage;
         if (gameWidth == 0) gameWidth = stage ? stage->stageWidth : 0;
         if (gameHeight == 0) gameHeight = stage ? stage->stageHeight : 0;
-        fitBitmapLimit_(gameWidth, gameHeight);
+        // The states make pictures of the game's size (canvases, masks, a blitting camera's
+        // buffer): a stage larger than a bitmap can be gives a game of its proportions within that.
+        using runtime::native::image_limit::Fit;
+        const auto fitted = runtime::native::image_limit::fit(gameWidth, gameHeight, Fit::Proportions);
+        gameWidth = static_cast<int32_t>(std::ceil(fitted.width));
+        gameHeight = static_cast<int32_t>(std::ceil(fitted.height));
     }
     FinG::init(this, gameWidth, gameHeight);
     FinG::set_updateFramerate(updateFramerate);

@@ -30,7 +30,7 @@ class FinGame : public heron::display::Sprite {
     using StateMaker = runtime::Value;
 
     // A width or height of 0 takes the stage's; a stage larger than a bitmap can be gives a game
-    // of the same proportions within that limit, shown scaled up (fitBitmapLimit_). The initial
+    // of the same proportions within that limit, shown scaled up. The initial
     // state is a state class or a function (InitialState); without one, a plain FinState.
     explicit FinGame(int32_t gameWidth = 0, int32_t gameHeight = 0, const StateMaker& initialState = StateMaker(),
                      int32_t updateFramerate = 60, int32_t drawFramerate = 60, bool skipSplash = false,
@@ -82,10 +82,6 @@ class FinGame : public heron::display::Sprite {
     bool _resetGame = false;
     // The game's time source in milliseconds; replaceable.
     runtime::Function<int32_t()> getTimer;
-
-    // The largest size of the same proportions within the bitmap limit, for a size larger: the
-    // states make pictures of the game's size (canvases, masks, a blitting camera's buffer).
-    static void fitBitmapLimit_(int32_t& width, int32_t& height);
 
 private:
     void resetGame_();

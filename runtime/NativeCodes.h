@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "runtime/ImageLimit.h"
+
 namespace runtime::native {
 
 enum class ApplicationEventType : int32_t { Update = 0 };
@@ -78,17 +80,6 @@ enum class CursorId : int32_t {
     Wait = 11,
     WaitArrow = 12,
 };
-
-// The largest picture either side makes: a side that a texture can hold, and 256 MB of pixels.
-// The image decoders refuse a larger one from its header, bitmap data before allocating it.
-namespace image_limit {
-inline constexpr uint64_t MaxSide = 16384;
-inline constexpr uint64_t MaxPixels = uint64_t{1} << 26;
-
-[[nodiscard]] constexpr bool fits(uint64_t width, uint64_t height) noexcept {
-    return width <= MaxSide && height <= MaxSide && width * height <= MaxPixels;
-}
-}  // namespace image_limit
 
 // The value a record's `type` field carries.
 template <class E>

@@ -23,7 +23,7 @@
 #include "heron/text/TextField.h"
 #include "heron/text/TextFormat.h"
 #include "runtime/ClassInfo.h"
-#include "runtime/NativeCodes.h"
+#include "runtime/ImageLimit.h"
 #include "runtime/Utf.h"
 
 namespace finch::text {
@@ -281,12 +281,10 @@ void FinText::regenGraphic() {
     // A text larger than a bitmap can be is drawn as far as one reaches, from its top left: the
     // rest lies far past the game's screen.
     {
-        using runtime::native::image_limit::MaxPixels;
-        using runtime::native::image_limit::MaxSide;
-        newWidth = std::min<int32_t>(newWidth, MaxSide);
-        newHeight = std::min<int32_t>(newHeight, MaxSide);
-        if (newWidth > 0 && static_cast<uint64_t>(newWidth) * static_cast<uint64_t>(std::max(newHeight, 0)) > MaxPixels)
-            newHeight = static_cast<int32_t>(MaxPixels / static_cast<uint64_t>(newWidth));
+        using runtime::native::image_limit::Fit;
+        const auto held = runtime::native::image_limit::fit(newWidth, newHeight, Fit::Crop);
+        newWidth = static_cast<int32_t>(held.width);
+        newHeight = static_cast<int32_t>(held.height);
     }
 
     // Without a graphic there is nothing to clear, whatever the text's height: make one.

@@ -9,7 +9,7 @@
 #include "heron/display/BitmapData.h"
 #include "heron/geom/Matrix.h"
 #include "runtime/ClassInfo.h"
-#include "runtime/NativeCodes.h"
+#include "runtime/ImageLimit.h"
 
 namespace finch::util {
 

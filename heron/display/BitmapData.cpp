@@ -16,7 +16,7 @@
 #include "wren/graphics/ImageChannel.h"
 #include "wren/graphics/PixelFormat.h"
 #include "runtime/ClassInfo.h"
-#include "runtime/NativeCodes.h"
+#include "runtime/ImageLimit.h"
 
 namespace heron::display {
 

@@ -19,7 +19,7 @@
 #include "heron/display3D/Context3D.h"
 #include "heron/filters/BitmapFilter.h"
 #include "heron/geom/Point.h"
-#include "runtime/NativeCodes.h"
+#include "runtime/ImageLimit.h"
 #include "wren/graphics/cairo/Cairo.h"
 
 namespace heron::display {

@@ -10,7 +10,7 @@
 #include "heron/errors/ArgumentError.h"
 #include "heron/errors/ErrorMessages.h"
 #include "runtime/ClassInfo.h"
-#include "runtime/NativeCodes.h"
+#include "runtime/ImageLimit.h"
 
 namespace heron::display {
 
@@ -246,7 +246,14 @@ void Graphics::__update(const Matrix* displayMatrix, double pixelRatio) {
     }
     if (maxTextureWidth && width > *maxTextureWidth) width = *maxTextureWidth;
     if (maxTextureHeight && height > *maxTextureHeight) height = *maxTextureHeight;
-    if (!scale9) __fitRaster(width, height);
+    if (!scale9) {
+        // Past the bitmap limit the raster is drawn smaller and stretched back when shown, each
+        // side to its own place. It is ceil(size + 1) pixels a side (below).
+        using runtime::native::image_limit::Fit;
+        const auto fitted = runtime::native::image_limit::fit(width, height, Fit::Sides, 1);
+        width = fitted.width;
+        height = fitted.height;
+    }
 
     double ix = 0;
     double iy = 0;
@@ -292,25 +299,6 @@ void Graphics::__update(const Matrix* displayMatrix, double pixelRatio) {
     if (newWidth != __width || newHeight != __height) set___dirty(true);
     __width = newWidth;
     __height = newHeight;
-}
-
-void Graphics::__fitRaster(double& width, double& height) {
-    using runtime::native::image_limit::MaxPixels;
-    using runtime::native::image_limit::MaxSide;
-    // The raster is ceil(size + 1) pixels a side (see __update).
-    const auto pixels = [&] { return std::ceil(width + 1) * std::ceil(height + 1); };
-    width = std::min(width, static_cast<double>(MaxSide - 1));
-    height = std::min(height, static_cast<double>(MaxSide - 1));
-    if (pixels() <= static_cast<double>(MaxPixels)) return;
-    // Both sides alike, so that what is drawn keeps its proportions when stretched back.
-    double scale = std::sqrt(static_cast<double>(MaxPixels) / pixels());
-    const double fullWidth = width, fullHeight = height;
-    for (;;) {
-        width = fullWidth * scale;
-        height = fullHeight * scale;
-        if (pixels() <= static_cast<double>(MaxPixels)) return;
-        scale *= 0.999;
-    }
 }
 
 void Graphics::__getBounds(Rectangle& rect, const Matrix& matrix) const {

@@ -118,9 +118,6 @@ private:
     uint32_t disposalsSeen_ = 0;
 
 public:
-    // A raster of `width` x `height` (before the pixel of margin __update adds) brought within
-    // the bitmap limit: larger, it is drawn smaller and stretched back when shown.
-    static void __fitRaster(double& width, double& height);
     // Cap the backing surface; the hardware renderer sets both to the GPU's texture limit.
     static inline std::optional<int32_t> maxTextureWidth;
     static inline std::optional<int32_t> maxTextureHeight;

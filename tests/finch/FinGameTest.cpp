@@ -26,7 +26,7 @@
 #include "heron/display/NativeWindow.h"
 #include "heron/display/NativeWindowInitOptions.h"
 #include "runtime/ClassInfo.h"
-#include "runtime/NativeCodes.h"
+#include "runtime/ImageLimit.h"
 #include "wren/graphics/RenderContext.h"
 
 using finch::FinG;
@@ -472,7 +472,7 @@ TEST_F(Games, AGameTakesTheStagesSizeWithinTheBitmapLimit) {
     };
     const Case cases[] = {
         {400, 300, 400, 300},       {16384, 720, 16384, 720},  {1280, 16384, 1280, 16384},
-        {16384, 16384, 8192, 8192}, {12000, 6000, 11585, 5792}, {16384, 9216, 10922, 6144},
+        {16384, 16384, 8192, 8192}, {12000, 6000, 11584, 5792}, {16384, 9216, 10922, 6144},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.stageWidth << " x " << c.stageHeight);

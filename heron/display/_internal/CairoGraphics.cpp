@@ -1,5 +1,6 @@
 #include "heron/display/_internal/CairoGraphics.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -12,7 +13,7 @@
 #include "heron/geom/Point.h"
 #include "runtime/ClassInfo.h"
 #include "runtime/Exception.h"
-#include "runtime/NativeCodes.h"
+#include "runtime/ImageLimit.h"
 #include "wren/graphics/Image.h"
 #include "wren/graphics/cairo/CairoImageSurface.h"
 
@@ -803,11 +804,11 @@ bool CairoGraphics::hitTest(Graphics& target, double x, double y) {
     if (!target.__cairo) {
         // The test reads the path, not pixels: the surface only has to exist, so one beyond the
         // bitmap limit is held to it.
-        double width = std::floor(std::max(bounds->width, 1.0));
-        double height = std::floor(std::max(bounds->height, 1.0));
-        Graphics::__fitRaster(width, height);
-        auto bitmap = runtime::make<BitmapData>(std::max(static_cast<int32_t>(width), 1),
-                                                std::max(static_cast<int32_t>(height), 1), true, 0u);
+        using runtime::native::image_limit::Fit;
+        const auto held = runtime::native::image_limit::fit(std::floor(std::max(bounds->width, 1.0)),
+                                                            std::floor(std::max(bounds->height, 1.0)), Fit::Sides);
+        auto bitmap = runtime::make<BitmapData>(std::max(static_cast<int32_t>(held.width), 1),
+                                                std::max(static_cast<int32_t>(held.height), 1), true, 0u);
         target.__cairo = runtime::make<Cairo>(*bitmap->getSurface());
     }
     cairo = target.__cairo;
@@ -921,11 +922,13 @@ void CairoGraphics::render(Graphics& target, CairoRenderer& renderer) {
             }
         }
         if (!target.__cairo || !target.__bitmap) {
-            // Room to grow into, where the bitmap limit leaves it (the raster itself fits:
-            // Graphics::__fitRaster).
-            if (grown && runtime::native::image_limit::fits(static_cast<uint64_t>(w * 1.25), static_cast<uint64_t>(h * 1.25))) {
-                w = static_cast<int32_t>(w * 1.25);
-                h = static_cast<int32_t>(h * 1.25);
+            // Room to grow into, as far as the bitmap limit leaves it (the raster itself fits it:
+            // Graphics::__update).
+            if (grown) {
+                using runtime::native::image_limit::Fit;
+                const auto room = runtime::native::image_limit::fit(w * 1.25, h * 1.25, Fit::Sides);
+                w = std::max(w, static_cast<int32_t>(room.width));
+                h = std::max(h, static_cast<int32_t>(room.height));
             }
             auto bitmap = runtime::make<BitmapData>(w, h, true, 0u);
             target.__bitmap = bitmap;

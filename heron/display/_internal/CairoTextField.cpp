@@ -7,7 +7,7 @@
 #include "heron/display/Graphics.h"
 #include "heron/text/TextField.h"
 #include "heron/text/TextFormatAlign.h"
-#include "runtime/NativeCodes.h"
+#include "runtime/ImageLimit.h"
 #include "wren/graphics/Image.h"
 #include "wren/graphics/cairo/CairoImageSurface.h"
 #include "wren/math/Matrix3.h"
@@ -34,11 +34,6 @@ constexpr int32_t kAntialiasNone = 1;
 constexpr int32_t kAntialiasGood = 5;
 
 double round(double v) { return std::floor(v + 0.5); }
-
-bool fits(int32_t width, int32_t height) {
-    return width >= 0 && height >= 0 &&
-           runtime::native::image_limit::fits(static_cast<uint64_t>(width), static_cast<uint64_t>(height));
-}
 
 void setColor(Cairo& cairo, int32_t c) {
     cairo.setSourceRGB(((c >> 16) & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0, (c & 0xFF) / 255.0);
@@ -109,12 +104,19 @@ void CairoTextField::render(TextField& textField, CairoTextFieldRenderer& render
     g.__update(renderer.__worldTransform, p);
     int32_t width = static_cast<int32_t>(ctfd::round(g.__width * p));
     int32_t height = static_cast<int32_t>(ctfd::round(g.__height * p));
-    // The raster fits the bitmap limit at the layout's own scale (Graphics::__fitRaster); a
-    // denser one that would not is drawn at that scale instead.
-    if (p > 1 && !ctfd::fits(width, height)) {
-        p = 1;
-        width = static_cast<int32_t>(ctfd::round(g.__width));
-        height = static_cast<int32_t>(ctfd::round(g.__height));
+    // A denser raster than the bitmap limit allows is drawn as dense as it does, and never below
+    // the layout's own scale, whose raster fits it (Graphics::__update). Rounded, a side is at
+    // most half a pixel over.
+    if (p > 1) {
+        using runtime::native::image_limit::Fit;
+        const double denseWidth = g.__width * p;
+        const double denseHeight = g.__height * p;
+        const auto held = runtime::native::image_limit::fit(denseWidth, denseHeight, Fit::Proportions, 0.5);
+        if (held.width < denseWidth || held.height < denseHeight) {
+            p = std::max(1.0, p * std::min(held.width / denseWidth, held.height / denseHeight));
+            width = static_cast<int32_t>(ctfd::round(g.__width * p));
+            height = static_cast<int32_t>(ctfd::round(g.__height * p));
+        }
     }
     // A field always has something to draw: its text is never null, only empty.
     bool needsUpscaling = false;
@@ -148,10 +150,12 @@ void CairoTextField::render(TextField& textField, CairoTextFieldRenderer& render
         cairo.paint();
         cairo.setOperator(ctfd::kOperatorOver);
     } else {
-        // Room to grow into, where the bitmap limit leaves it.
-        if (needsUpscaling && ctfd::fits(static_cast<int32_t>(width * 1.25), static_cast<int32_t>(height * 1.25))) {
-            width = static_cast<int32_t>(width * 1.25);
-            height = static_cast<int32_t>(height * 1.25);
+        // Room to grow into, as far as the bitmap limit leaves it.
+        if (needsUpscaling) {
+            using runtime::native::image_limit::Fit;
+            const auto room = runtime::native::image_limit::fit(width * 1.25, height * 1.25, Fit::Sides);
+            width = std::max(width, static_cast<int32_t>(room.width));
+            height = std::max(height, static_cast<int32_t>(room.height));
         }
         if (Graphics::maxTextureWidth && *Graphics::maxTextureWidth < width) width = *Graphics::maxTextureWidth;
         if (Graphics::maxTextureHeight && *Graphics::maxTextureHeight < height) height = *Graphics::maxTextureHeight;

@@ -22,12 +22,12 @@
 #include "finch/text/FinTextFormat.h"
 #include "finch/text/_FinText/FinTextFormatRange.h"
 #include "heron/display/BitmapData.h"
-#include "runtime/NativeCodes.h"
 #include "heron/display/Sprite.h"
 #include "heron/text/TextField.h"
 #include "heron/text/TextFormat.h"
 #include "heron/text/TextFormatAlign.h"
 #include "runtime/ClassInfo.h"
+#include "runtime/ImageLimit.h"
 #include "wren/graphics/Image.h"
 
 using finch::FinCamera;

@@ -18,7 +18,7 @@
 #include "heron/display/Stage.h"
 #include "heron/text/TextField.h"
 #include "heron/text/TextFormat.h"
-#include "runtime/NativeCodes.h"
+#include "runtime/ImageLimit.h"
 #include "wren/graphics/cairo/Cairo.h"
 
 using heron::display::BitmapData;

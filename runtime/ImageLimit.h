@@ -1,0 +1,41 @@
+// The largest picture either side of the native seam makes: a side that a texture can hold, and
+// 256 MB of pixels. The image decoders refuse a larger one from its header, bitmap data before
+// allocating it; whatever the program sizes for itself (a game, a raster of vector graphics or
+// text, a surface to test hits on) is brought within it by `fit`, the one rule for doing so.
+#pragma once
+
+#include <cstdint>
+
+namespace runtime::native::image_limit {
+
+inline constexpr uint64_t MaxSide = 16384;
+inline constexpr uint64_t MaxPixels = uint64_t{1} << 26;
+
+[[nodiscard]] constexpr bool fits(uint64_t width, uint64_t height) noexcept {
+    return width <= MaxSide && height <= MaxSide && width * height <= MaxPixels;
+}
+
+// What a size past the limit gives up to come within it.
+enum class Fit {
+    // Both sides shrink by one scale: the picture keeps its proportions (a game's screen, shown
+    // scaled up to the stage).
+    Proportions,
+    // Each side is held to the side limit on its own, then both shrink by one scale: a raster
+    // whose sides are each stretched back to their place.
+    Sides,
+    // Each side is held to the side limit, then the height is cut: the picture is drawn from its
+    // top left as far as a bitmap reaches (text that runs on far past the screen).
+    Crop,
+};
+
+struct Size {
+    double width = 0;
+    double height = 0;
+};
+
+// `width` x `height` brought within the limit as `how` says, for a raster of ceil(side + margin)
+// pixels a side: unchanged when that fits, else as large as fits and never larger on either side.
+// A size with a side that is not above 0 has no pixels: only its other side is held.
+[[nodiscard]] Size fit(double width, double height, Fit how, double margin = 0) noexcept;
+
+}  // namespace runtime::native::image_limit

@@ -1,0 +1,67 @@
+// Bringing a size within the bitmap limit, the one rule every picture the program sizes for itself
+// follows: a game's screen keeps its proportions, a raster holds each side alone, text is cut.
+#include "runtime/ImageLimit.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+namespace {
+
+using runtime::native::image_limit::Fit;
+using runtime::native::image_limit::fit;
+using runtime::native::image_limit::fits;
+
+uint64_t raster(double side, double margin) { return static_cast<uint64_t>(std::ceil(side + margin)); }
+
+}  // namespace
+
+TEST(ImageLimit, ASizeComesWithinTheLimitAsLargeAsItFits) {
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    struct Case {
+        double width, height;
+        Fit how;
+        double margin;
+        double expectedWidth, expectedHeight;  // the raster's sides, ceil(side + margin)
+    };
+    const Case cases[] = {
+        // Within the limit, as it was.
+        {1280, 720, Fit::Proportions, 0, 1280, 720},
+        {16384, 4096, Fit::Crop, 0, 16384, 4096},
+        {16383, 4095, Fit::Sides, 1, 16384, 4096},
+        // One scale for both sides.
+        {12000, 6000, Fit::Proportions, 0, 11584, 5792},
+        {16384, 9216, Fit::Proportions, 0, 10922, 6144},
+        {16384, 16384, Fit::Proportions, 0, 8192, 8192},
+        {20000, 100, Fit::Proportions, 0, 16384, 82},
+        {1e9, 1e9, Fit::Proportions, 0, 8192, 8192},
+        // Each side held alone first, then one scale for both.
+        {20000, 100, Fit::Sides, 1, 16384, 101},
+        {40000, 30000, Fit::Sides, 1, 8192, 8192},
+        {16384, 4915.2, Fit::Sides, 1, 14954, 4487},
+        // Held, then cut below.
+        {16000, 5000, Fit::Crop, 0, 16000, 4194},
+        {20000, 20000, Fit::Crop, 0, 16384, 4096},
+        // No pixels: only the other side is held; an endless side is held too.
+        {0, 20000, Fit::Proportions, 0, 0, 16384},
+        {kInf, 10, Fit::Proportions, 0, 16384, 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height) + " margin " + std::to_string(c.margin) +
+                     " how " + std::to_string(static_cast<int>(c.how)));
+        const auto held = fit(c.width, c.height, c.how, c.margin);
+        EXPECT_EQ(raster(held.width, c.margin), c.expectedWidth);
+        EXPECT_EQ(raster(held.height, c.margin), c.expectedHeight);
+        EXPECT_LE(held.width, c.width);
+        EXPECT_LE(held.height, c.height);
+        EXPECT_TRUE(fits(raster(held.width, c.margin), raster(held.height, c.margin)));
+        if (c.how == Fit::Proportions && held.width > 0 && std::isfinite(c.width)) {
+            EXPECT_NEAR(held.width / held.height, c.width / c.height, 1e-9);
+        }
+    }
+    // Nothing to measure is handed back, not counted.
+    EXPECT_TRUE(std::isnan(fit(std::nan(""), 10, Fit::Sides).width));
+    EXPECT_EQ(fit(-5, 10, Fit::Crop).width, -5);
+}
