@@ -2,6 +2,8 @@
 // records.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "heron/display/InteractiveObject.h"
 #include "heron/display/Sprite.h"
 #include "heron/utils/_Object/Object_Impl_.h"

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "KiteWorld.h"
 #include "kite_impl/geom/KI_ToiEvent.h"
 #include "kite_impl/geom/KI_Vec2.h"

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "wren/math/RGBA.h"
 
 using wren::math::RGBA;
