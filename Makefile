@@ -9,7 +9,8 @@ RELEASE_DIR := build/release
 # The libFuzzer programs of fuzz/, built with clang; `make fuzz` runs each for FUZZ_SECONDS, and
 # `make test` runs each for FUZZ_SMOKE_SECONDS so that one that no longer builds or crashes at
 # once is caught. The same build makes the program with clang, warnings as errors, and compiles
-# the framework and the game one source at a time, so that each source is known to build alone.
+# the framework, the game and every test source one source at a time, so that each source is
+# known to build alone.
 FUZZ_DIR := build/fuzz
 FUZZ_SECONDS ?= 60
 FUZZ_JOBS ?= 3
@@ -67,7 +68,7 @@ $(FUZZ_DIR)/build.ninja: | deps
 	  -DQUOBBLER_UNITY_EXCLUDE="finch;game"
 
 build-fuzz: deps $(FUZZ_DIR)/build.ninja
-	cmake --build $(FUZZ_DIR) -j $(JOBS) --target fuzz_all quobbler
+	cmake --build $(FUZZ_DIR) -j $(JOBS) --target fuzz_all quobbler tests_alone
 
 # FUZZ_TARGETS="json png" picks programs; by default every one in fuzz/.
 fuzz: build-fuzz
