@@ -1,7 +1,6 @@
 #include "runtime/Exception.h"
 
-#include <cstdio>
-
+#include "runtime/Console.h"
 #include "runtime/NativeEntry.h"
 
 namespace runtime {
@@ -16,8 +15,7 @@ FatalReporter& fatalReporter() {
 void setFatalReporter(FatalReporter reporter) { fatalReporter() = std::move(reporter); }
 
 int reportUncaught(const std::string& text) {
-    std::fprintf(stderr, "%s\n", text.c_str());
-    std::fflush(stderr);
+    printLine(stderr, text);
     try {
         if (auto& reporter = fatalReporter()) {
             reporter("Error", text);

@@ -7,6 +7,8 @@
 #include <map>
 #include <mutex>
 
+#include "runtime/Console.h"
+
 namespace runtime::native {
 
 namespace {
@@ -122,7 +124,7 @@ void reportFailure(std::string reason) {
     if (FailureSink sink = failureSink.load()) {
         sink(failureText());
     } else {
-        std::fprintf(stderr, "%s\n", failureText().c_str());
+        runtime::printLine(stderr, failureText());
     }
 }
 

@@ -18,6 +18,7 @@
 #include "heron/events/UncaughtErrorEvent.h"
 #include "runtime/CallStack.h"
 #include "runtime/ClassInfo.h"
+#include "runtime/Console.h"
 #include "runtime/Exception.h"
 #include "runtime/Function.h"
 #include "wren/_internal/backend/native/NativeWindow.h"
@@ -717,9 +718,9 @@ void Stage::__handleError(std::exception_ptr error) {
     LoaderInfo* info = Lib::get_current()->__loaderInfo.get();
     if (info && info->uncaughtErrorEvents) info->uncaughtErrorEvents->dispatchEvent(*event);
     if (event->__preventDefault) return;
-    const std::string stackText = runtime::callStackText();
-    std::fprintf(stdout, "%s\n%s\n", stackText.c_str(), text.c_str());
-    std::fflush(stdout);
+    // An error's report, on standard error like every other.
+    runtime::printLine(stderr, runtime::callStackText());
+    runtime::printLine(stderr, text);
     reportedError_ = error;
     std::rethrow_exception(error);
 }

@@ -16,3 +16,16 @@ TEST(Exception, RunMainReportsUncaughtAndExitsMinusOne) {
     EXPECT_EQ(shown, "Error: thrown text");
     runtime::setFatalReporter(nullptr);
 }
+
+// The text of an uncaught error may be anything a save or a file held (a log error that throws
+// ends here too): it reaches the terminal as the log's lines do, control characters escaped and
+// line breaks kept.
+TEST(Exception, AnUncaughtErrorIsPrintedWithItsControlCharactersEscaped) {
+    runtime::setFatalReporter([](const std::string&, const std::string&) {});
+    testing::internal::CaptureStderr();
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(runtime::runMain([]() -> int { throw runtime::Exception("bad \x1b[2Jname\nsecond\tline\x07"); }), -1);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "bad \\u001B[2Jname\nsecond\tline\\u0007\n");
+    runtime::setFatalReporter(nullptr);
+}

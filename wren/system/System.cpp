@@ -84,8 +84,12 @@ std::optional<int64_t> colourNumber(std::string_view text) {
 }
 
 // What a key's value must be. A size is positive; a sample count can be 0; a position can be
-// anything a 32-bit integer holds; a colour has no more than three bytes.
-enum class Conversion { Flag, Position, Size, Count, Colour, Text };
+// anything a 32-bit integer holds; a colour has no more than three bytes; a renderer is one the
+// window can make.
+enum class Conversion { Flag, Position, Size, Count, Colour, Renderer, Text };
+
+// The render contexts a window is made with: cairo draws in software, the others on GL.
+constexpr std::string_view kRenderers[] = {"cairo", "opengl", "opengles", "webgl"};
 
 struct WindowKey {
     const char* key;
@@ -109,8 +113,8 @@ constexpr WindowKey kWindowKeys[] = {
     {"hidden", "hidden", false, Conversion::Flag},
     {"maximized", "maximized", false, Conversion::Flag},
     {"minimized", "minimized", false, Conversion::Flag},
-    {"render-type", "type", true, Conversion::Text},
-    {"renderer", "type", true, Conversion::Text},
+    {"render-type", "type", true, Conversion::Renderer},
+    {"renderer", "type", true, Conversion::Renderer},
     {"render-version", "version", true, Conversion::Text},
     {"renderer-version", "version", true, Conversion::Text},
     {"resizable", "resizable", false, Conversion::Flag},
@@ -134,6 +138,9 @@ std::optional<Value> convert(Conversion conversion, const std::string& value) {
     switch (conversion) {
         case Conversion::Flag: return Value(value == "true");
         case Conversion::Text: return Value(value);
+        case Conversion::Renderer:
+            if (std::ranges::find(kRenderers, value) == std::end(kRenderers)) return std::nullopt;
+            return Value(value);
         case Conversion::Position: return number(wholeNumber(value, kLeast, kMost));
         case Conversion::Size: return number(wholeNumber(value, 1, kMost));
         case Conversion::Count: return number(wholeNumber(value, 0, kMost));
@@ -152,6 +159,14 @@ std::string expected(Conversion conversion) {
         case Conversion::Count: return "a whole number from 0 to " + std::to_string(kMost);
         case Conversion::Colour: return "a colour from 0 to 0xFFFFFF, or null";
         case Conversion::Flag: return "true or false";
+        case Conversion::Renderer: {
+            std::string list;
+            for (std::string_view renderer : kRenderers) {
+                if (!list.empty()) list += renderer == std::end(kRenderers)[-1] ? " or " : ", ";
+                list += renderer;
+            }
+            return list;
+        }
         case Conversion::Text: break;
     }
     return "";
@@ -274,7 +289,7 @@ void System::__parseArguments(const runtime::Value& attributes, std::span<const 
         const size_t equals = argument.find('=');
         if (equals == std::string::npos || equals == 0) {
             // The log's own switches are read where the log starts.
-            if (argument == "-v" || argument == "-verbose") continue;
+            if (utils::Log::isLevelSwitch(argument)) continue;
             const std::string shown = runtime::utf::printable(argument);
             if (argument.starts_with(kPrefix) && equals == std::string::npos)
                 refuse("Option " + shown + " has no value, ignored");
@@ -299,9 +314,9 @@ void System::__parseArguments(const runtime::Value& attributes, std::span<const 
         const std::string shown = runtime::utf::printable(name);
         if (!name.starts_with(kPrefix)) {
             if (!parameters.hasField(name)) parameters.setField(name, Value(value));
-            // Passed on all the same; but an option-like name is most likely a mistyped option,
-            // and nothing in the program reads the parameters.
-            if (name.starts_with("-")) refuse("Unknown option " + shown + ", ignored");
+            // Passed on to the window all the same; but nothing in the program reads its
+            // parameters, so a word with a value is most likely a mistyped option.
+            refuse("Unknown option " + shown + ", ignored");
             continue;
         }
         const std::string key = name.substr(kPrefix.size());

@@ -1,8 +1,9 @@
 #include "wren/utils/Log.h"
 
 #include "runtime/ClassInfo.h"
-#include "runtime/Utf.h"
+#include "runtime/Console.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -20,14 +21,7 @@ std::string line(const PosInfos& info, const char* prefix, const runtime::Value&
     return out;
 }
 
-// A message may carry what came from outside (a save, an option, a file's name or contents):
-// none of it reaches the terminal as a control character that could steer it.
-void print(const std::string& message, FILE* stream = stdout) {
-    const std::string text = runtime::utf::withoutControls(message);
-    std::fwrite(text.data(), 1, text.size(), stream);
-    std::fputc('\n', stream);
-    std::fflush(stream);
-}
+void print(const std::string& message, FILE* stream = stdout) { runtime::printLine(stream, message); }
 
 // A reflective call: (message, position record), the class name read from the record by name.
 template <void (*Op)(const runtime::Value&, const PosInfos&)>
@@ -68,11 +62,10 @@ RUNTIME_REGISTER_CLASS(Log, "wren.utils.Log", runtime::Object) {
     c.staticMethod("verbose", [](runtime::Args a) { return log_detail::callByName<&Log::verbose>(a); });
 }
 
+bool Log::isLevelSwitch(std::string_view argument) { return argument == "-v" || argument == "-verbose"; }
+
 int32_t Log::levelForArguments(std::span<const std::string> arguments) {
-    for (const auto& a : arguments) {
-        if (a == "-v" || a == "-verbose") return 5;
-    }
-    return 3;
+    return std::ranges::any_of(arguments, [](const std::string& a) { return isLevelSwitch(a); }) ? 5 : 3;
 }
 
 int32_t Log::level = Log::levelForArguments(Log::programArguments());

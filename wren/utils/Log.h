@@ -48,8 +48,10 @@ class Log : public runtime::Object {
     // program's own log is quiet (a refused command-line option, the framework's warnings).
     static void alert(const runtime::Value& message, const PosInfos& info, bool error = false);
 
-    // 5 when an argument is exactly "-v" or "-verbose", else 3.
+    // 5 when an argument is a verbose switch, else 3.
     [[nodiscard]] static int32_t levelForArguments(std::span<const std::string> arguments);
+    // "-v" or "-verbose": the log's own command-line switches, which no other reader takes.
+    [[nodiscard]] static bool isLevelSwitch(std::string_view argument);
     // The program's command-line arguments without the program name.
     [[nodiscard]] static std::vector<std::string> programArguments();
 };

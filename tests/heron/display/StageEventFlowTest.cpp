@@ -79,18 +79,20 @@ TEST_F(StageFlow, PathPhasesAndStops) {
 }
 
 TEST_F(StageFlow, UnreportedErrorIsPrintedTwiceAndEndsTheFlow) {
-    child->addEventListener("e", [](Event&) { throw heron::errors::ArgumentError(std::string("broken")); });
+    child->addEventListener("e", [](Event&) { throw heron::errors::ArgumentError(std::string("bro\x1b[2Jken")); });
     parent->addEventListener("e", record("parent"));
     auto event = make<Event>("e", true);
     testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     EXPECT_THROW(stage->__dispatchStack(*event, path), heron::errors::ArgumentError);
-    const std::string out = testing::internal::GetCapturedStdout();
-    // Each report: the call stack, then the error's text; once from the listener guard, once
-    // from the flow's own.
-    size_t first = out.find("\nbroken\n");
-    ASSERT_NE(first, std::string::npos) << out;
-    EXPECT_NE(out.find("\nbroken\n", first + 1), std::string::npos) << out;
-    EXPECT_NE(out.find("Called from"), std::string::npos);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    // Each report, on standard error and escaped as every printed line is: the call stack, then
+    // the error's text; once from the listener guard, once from the flow's own.
+    size_t first = err.find("\nbro\\u001B[2Jken\n");
+    ASSERT_NE(first, std::string::npos) << err;
+    EXPECT_NE(err.find("\nbro\\u001B[2Jken\n", first + 1), std::string::npos) << err;
+    EXPECT_NE(err.find("Called from"), std::string::npos);
     EXPECT_TRUE(log.empty());
 }
 

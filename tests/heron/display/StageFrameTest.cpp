@@ -94,9 +94,9 @@ TEST_F(StageFrame, AListenerErrorInAFrameIsReportedOnceAndTheNextFrameRuns) {
     auto& uncaught = *heron::Lib::get_current()->__loaderInfo->uncaughtErrorEvents;
     uncaught.addEventListener("uncaughtError", [&](Event&) { ++reports; });
 
-    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     EXPECT_THROW(frame(), std::runtime_error);
-    const std::string printed = testing::internal::GetCapturedStdout();
+    const std::string printed = testing::internal::GetCapturedStderr();
     EXPECT_EQ(reports, 1);
     EXPECT_NE(printed.find("frame broke"), std::string::npos);
     EXPECT_FALSE(stage->__rendering);

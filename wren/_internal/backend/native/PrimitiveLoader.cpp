@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "runtime/Console.h"
 #include "runtime/Exception.h"
 
 namespace wren::_internal::backend::native {
@@ -50,20 +51,19 @@ std::string PrimitiveLoader::executableDirectory() {
 void PrimitiveLoader::loadLibrary(const std::string& exportName) {
     using namespace primitive_loader_detail;
     const bool trace = tracing();
-    if (trace) std::printf("Searching for %s...\n", library_.c_str());
+    if (trace) runtime::printLine(stdout, "Searching for " + library_ + "...");
     // Only the executable's own folder is searched: never the working directory or folders
     // named by the environment, which someone else may control.
     for (const char* ext : {".dll", ".so", ""}) {
         if (directory_.empty()) break;
         std::string candidate = directory_ + "/" + library_ + ext;
-        if (trace) std::printf(" try %s...\n", candidate.c_str());
+        if (trace) runtime::printLine(stdout, " try " + candidate + "...");
         if (void* handle = dlopen(candidate.c_str(), RTLD_NOW | RTLD_LOCAL)) {
-            if (trace) std::printf("Found %s\n", candidate.c_str());
+            if (trace) runtime::printLine(stdout, "Found " + candidate);
             handle_ = handle;
             break;
         }
     }
-    if (trace) std::fflush(stdout);
     if (!handle_) throw runtime::Exception("Could not load module " + library_ + "@" + exportName);
 
     using Register = void (*)(void* (*)(const char*));
@@ -84,7 +84,7 @@ PrimitiveLoader::Primitive PrimitiveLoader::load(const std::string& exportName) 
     void* sym = dlsym(handle_, exportName.c_str());
     if (!sym) sym = dlsym(handle_, (library_ + "_" + exportName).c_str());
     if (!sym) {
-        std::fprintf(stderr, "Could not find primitive %s.\n", exportName.c_str());
+        runtime::printLine(stderr, "Could not find primitive " + exportName + ".");
         return found;
     }
     found.factory = reinterpret_cast<Factory>(sym);
