@@ -118,7 +118,8 @@ def main():
         put("assets/images/map/%s/full.png" % name, png_bytes(W, H, rgb_to_rgba(info["full"], W * H)))
         put("assets/images/map/%s/empty.png" % name, png_bytes(W, H, info["empty"], "rgb"))
         put("assets/images/map/%s/mask.png" % name, png_bytes(W, H, info["mask"], "bits"))
-        desc = {"spawn": info["spawns"], "water": info["water"], "layout": info["layout"]}
+        # the size every picture of the map has, which the stage checks them against
+        desc = {"width": W, "height": H, "spawn": info["spawns"], "water": info["water"], "layout": info["layout"]}
         put("assets/data/map/%s.json" % name, (json.dumps(desc, indent=1) + "\n").encode())
         put("assets/images/menu/btn_map_%s.png" % name, make_map_button(info).png())
     put("assets/images/menu/button.png", make_button().png())

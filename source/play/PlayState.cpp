@@ -19,6 +19,7 @@
 #include "finch/system/frontEnds/AssetFrontEnd.h"
 #include "finch/system/frontEnds/LogFrontEnd.h"
 #include "finch/system/frontEnds/PluginFrontEnd.h"
+#include "heron/display/BitmapData.h"
 #include "heron/geom/Point.h"
 #include "heron/geom/Rectangle.h"
 #include "kite/dynamics/InteractionFilter.h"
@@ -40,7 +41,6 @@
 #include "source/play/PowerSprite.h"
 #include "source/play/Shockwave.h"
 #include "source/play/Terrain.h"
-#include "wren/utils/Assets.h"
 #include "wren/utils/Log.h"
 
 namespace play {
@@ -103,6 +103,14 @@ double coordinate(const runtime::Value& v) {
 
 std::string picturePath(const std::string& map, const char* name) { return AssetPaths::mapPicture(map, name); }
 
+// A side of the description's size: a whole number of pixels from 1 to what a picture can have
+// (16384 at most), else 0.
+int32_t pictureSide(const runtime::Value& v) {
+    if (!v.isNumber()) return 0;
+    const double d = v.toFloat();
+    return d >= 1 && d <= 16384 && d == std::floor(d) ? static_cast<int32_t>(d) : 0;
+}
+
 }  // namespace
 
 PlayState::PlayState(std::string map) {
@@ -147,10 +155,29 @@ bool PlayState::loadMapData() {
             water_.push_back({coordinate(span.field("x0")), coordinate(span.field("x1")), coordinate(span.field("y"))});
         }
     }
+    // The pictures and the stage built on them are drawn at the size the description gives: a
+    // picture of another size would leave the ground where nothing is drawn, or the other way.
+    const int32_t width = pictureSide(description.field("width"));
+    const int32_t height = pictureSide(description.field("height"));
+    if (width == 0 || height == 0) {
+        logError("Map description " + id + " gives no size (a whole width and height)");
+        return false;
+    }
+    const std::string size = std::to_string(width) + "x" + std::to_string(height);
     for (const char* name : {"empty.png", "full.png", "mask.png"}) {
         const std::string path = picturePath(map, name);
-        if (!wren::utils::Assets::exists(path, std::string("IMAGE"))) {
+        if (!FinG::assets->exists(path, std::string("image"))) {
             logError("Map \"" + map + "\" has no picture " + path);
+            return false;
+        }
+        const auto picture = FinG::assets->getAssetUnsafe(path, std::string("image"), false).as<heron::display::BitmapData>();
+        if (!picture) {
+            logError("Map picture " + path + " cannot be read");
+            return false;
+        }
+        if (picture->width != width || picture->height != height) {
+            logError("Map picture " + path + " is " + std::to_string(picture->width) + "x" +
+                     std::to_string(picture->height) + ", not the " + size + " its description " + id + " gives");
             return false;
         }
     }

@@ -1,14 +1,17 @@
-// A map whose description does not parse, picked on the map select of the running game: the
-// player lands back on the map select, which still starts the other maps, and the reason is on
-// standard error with the file and the parse error.
+// A map that cannot be played, picked on the map select of the running game: its description does
+// not parse or gives no size, or a picture is not the size the description gives (a valid 1 x 1
+// picture as its mask). The player lands back on the map select, where the map stays unplayable
+// and the other maps still start, and the reason is one line on standard error naming the file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "finch/FinG.h"
 #include "finch/FinState.h"
 #include "finch/ui/FinButton.h"
 #include "game/PlayStageFixture.h"
+#include "heron/display/BitmapData.h"
 #include "runtime/Exception.h"
 #include "runtime/Json.h"
 #include "runtime/StringMap.h"
@@ -62,23 +65,46 @@ TEST(BrokenMap, BouncesToTheMapSelectWithTheReasonOnStandardError) {
         parseError = e.toString();
     }
     ASSERT_FALSE(parseError.empty());
-    stage.describe("a", kBroken);
+    constexpr const char* kSpawn = R"("spawn":[{"x":200,"y":441},{"x":900,"y":441}])";
+    constexpr const char* kMask = "assets/images/map/a/mask.png";
+    struct Case {
+        const char* name;
+        std::string description;
+        bool tinyMask;  // a valid picture of 1 x 1 as the map's mask
+        std::string line;
+    };
+    const Case cases[] = {
+        {"a description that does not read", kBroken, false,
+         "Map description assets/data/map/a.json cannot be read: " + parseError},
+        {"a mask of another size", std::string("{") + kSpawn + "}", true,
+         "Map picture assets/images/map/a/mask.png is 1x1, not the 1280x720 its description assets/data/map/a.json gives"},
+        {"a description of another size", std::string(R"({"width":1000,"height":720,)") + kSpawn + "}", false,
+         "Map picture assets/images/map/a/empty.png is 1280x720, not the 1000x720 its description assets/data/map/a.json gives"},
+        {"a description without a size", std::string(R"({"width":null,)") + kSpawn + "}", false,
+         "Map description assets/data/map/a.json gives no size (a whole width and height)"},
+    };
     SaveData::get_stageCompleteFlag()->set("a", true);
     stage.game.switchTo(runtime::Value(runtime::make<menu::MapSelectState>(false)));
     stage.game.frames(1);
-
-    finch::ui::FinButton* a = mapButton(0);
-    ASSERT_NE(a, nullptr);
-    testing::internal::CaptureStderr();
-    click(stage.game, *a);
-    // The stage is made, finds the description broken and leaves for the map select.
-    const bool reachedStage = framesUntil<play::PlayState>(stage.game) != nullptr;
-    auto* select = framesUntil<menu::MapSelectState>(stage.game);
-    const std::string said = testing::internal::GetCapturedStderr();
-    EXPECT_TRUE(reachedStage);
-    ASSERT_NE(select, nullptr) << said;
-    EXPECT_NE(said.find("ERROR: Map description assets/data/map/a.json cannot be read: " + parseError), std::string::npos)
-        << said;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        stage.describe("a", c.description);
+        stage.picture(kMask, c.tinyMask ? runtime::make<heron::display::BitmapData>(1, 1, true, 0xFFFFFFFFu) : nullptr);
+        stage.game.frames(2);
+        finch::ui::FinButton* a = mapButton(0);
+        ASSERT_NE(a, nullptr);
+        testing::internal::CaptureStderr();
+        click(stage.game, *a);
+        // The stage is made, finds the map broken and leaves for the map select.
+        const bool reachedStage = framesUntil<play::PlayState>(stage.game) != nullptr;
+        auto* select = framesUntil<menu::MapSelectState>(stage.game);
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(reachedStage);
+        ASSERT_NE(select, nullptr) << said;
+        EXPECT_NE(said.find("ERROR: " + c.line + "\n"), std::string::npos) << said;
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << "one line:\n" << said;
+    }
+    stage.picture(kMask, nullptr);
 
     // The map select that came back starts the next map.
     finch::ui::FinButton* b = mapButton(1);

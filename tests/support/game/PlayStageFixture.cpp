@@ -9,6 +9,7 @@
 #include "finch/system/debug/log/LogStyle.h"
 #include "finch/system/frontEnds/AssetFrontEnd.h"
 #include "finch/util/_FinSignal/FinBaseSignal.h"
+#include "heron/display/BitmapData.h"
 #include "kite/geom/Vec2.h"
 #include "kite/phys/Body.h"
 #include "kite/phys/BodyList.h"
@@ -16,6 +17,8 @@
 #include "kite/shape/Polygon.h"
 #include "kite/shape/ShapeList.h"
 #include "kite/space/Space.h"
+#include "runtime/Exception.h"
+#include "runtime/Json.h"
 #include "source/play/Actor.h"
 #include "source/play/PlayState.h"
 
@@ -33,13 +36,15 @@ PlayStageFixture::PlayStageFixture() {
     isLocal_ = assets.isLocal;
     assets.getAssetUnsafe = [this](const std::string& id, std::optional<std::string> type, bool cache) {
         if (const std::string* json = served(id)) return runtime::Value(*json);
+        if (auto it = pictures_.find(id); it != pictures_.end() && type == "image")
+            return runtime::Value(it->second->clone());
         return getAsset_(id, type, cache);
     };
     assets.exists = [this](const std::string& id, std::optional<std::string> type) {
-        return served(id) != nullptr || exists_(id, type);
+        return served(id) != nullptr || pictures_.contains(id) || exists_(id, type);
     };
     assets.isLocal = [this](const std::string& id, std::optional<std::string> type, bool cache) {
-        return served(id) != nullptr || isLocal_(id, type, cache);
+        return served(id) != nullptr || pictures_.contains(id) || isLocal_(id, type, cache);
     };
     onError_ = [this](runtime::Value data, runtime::Value) { errors_.push_back(data.toString()); };
     finch::system::debug::log::LogStyle::ERROR->onLog->add(onError_);
@@ -63,7 +68,27 @@ const std::string* PlayStageFixture::served(const std::string& id) const {
     return nullptr;
 }
 
-void PlayStageFixture::describe(const std::string& name, const std::string& json) { served_[name] = json; }
+void PlayStageFixture::describe(const std::string& name, const std::string& json) {
+    std::string described = json;
+    try {
+        runtime::Value d = runtime::json::parse(json);
+        if (d.isAnonymous() && !d.hasField("width") && !d.hasField("height")) {
+            d.setField("width", finch::FinG::width);
+            d.setField("height", finch::FinG::height);
+            described = runtime::json::stringify(d);
+        }
+    } catch (const runtime::Exception&) {
+        // Served as it is: a test of a description that does not read.
+    }
+    served_[name] = described;
+}
+
+void PlayStageFixture::picture(const std::string& id, runtime::Ref<heron::display::BitmapData> pixels) {
+    if (pixels)
+        pictures_[id] = std::move(pixels);
+    else
+        pictures_.erase(id);
+}
 
 play::PlayState* PlayStageFixture::start(const std::string& map, int32_t seed) {
     finch::FinG::random->initialSeed = seed;
