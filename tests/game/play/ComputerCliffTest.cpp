@@ -3,7 +3,7 @@
 // ground of the rule's own slopes and steps, either way; the rule's choices are shown on painted
 // ground either way, also for a wider body; and on the real maps, over seeds, the computer leaves
 // its spawn toward the player on the hills and never walks into the lagoon, from its pillars or
-// from the sea stack.
+// from the sea stack, nor deeper into it along the sea bed.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,7 +13,9 @@
 #include <numbers>
 #include <string>
 
+#include "finch/FinG.h"
 #include "finch/FinSprite.h"
+#include "finch/system/frontEnds/AssetFrontEnd.h"
 #include "game/GameOnStage.h"
 #include "game/PlayStageFixture.h"
 #include "heron/display/BitmapData.h"
@@ -26,6 +28,8 @@
 #include "kite/shape/ShapeList.h"
 #include "kite_impl/geom/KI_AABB.h"
 #include "kite_impl/phys/KI_Body.h"
+#include "runtime/Json.h"
+#include "source/AssetPaths.h"
 #include "source/play/AIPlayer.h"
 #include "source/play/Actor.h"
 #include "source/play/CollisionGroups.h"
@@ -292,20 +296,34 @@ TEST(ComputerCliff, OnTheHillsTheComputerLeavesItsSpawnTowardThePlayer) {
     }
 }
 
+// The sea's surface on the lagoon map, as the map's description gives it to the stage.
+double lagoonSurface() {
+    const runtime::Value text = finch::FinG::assets->getAsset(AssetPaths::mapDescription("c"), std::string("text"));
+    if (!text.isString()) return 0;
+    const runtime::Value water = runtime::json::parse(text.asString()).field("water");
+    const runtime::Array* spans = water.asArray();
+    return spans && !spans->items.empty() ? spans->items.front().field("y").toFloat() : 0;
+}
+
 // The lagoon map, whose actors stand on islands in the sea: over seeds, in the computers' own
 // turns, no walk that begins out of the water takes a computer's feet into it, off an island or
 // the arch between two. Then a computer put on the sea stack walks toward either side of it and
-// stays out of the water.
+// stays out of the water; and one put on the sea bed, already in the water, walks toward its
+// deeper part no deeper: the bed falls gently there, so that nothing but the water stops it.
 TEST(ComputerCliff, NoComputerWalksIntoTheLagoon) {
-    // The sea's surface as the map's description gives it, and the stack's top.
-    constexpr double kSea = 592;
+    // The stack's top, and the sea bed's crest between the first two islands.
     constexpr double kStackX = 978;
     constexpr double kStackTop = 557;
+    constexpr double kBedX = 340;
+    constexpr double kBedTop = 669;
     // Frames after a walk in which a fall from its last step still shows.
     constexpr int kAfterWalk = 20;
     PlayStageFixture stage;
     ASSERT_TRUE(stage.ready());
     stage.game.readBack(false);
+    const double sea = lagoonSurface();
+    ASSERT_GT(sea, kStackTop);
+    ASSERT_LT(sea, kBedTop);
     struct Walk {
         double startFeet = 0;
         double deepestFeet = 0;
@@ -313,8 +331,8 @@ TEST(ComputerCliff, NoComputerWalksIntoTheLagoon) {
     };
     // Walks that begin in the water, where a blast threw the computer, are the painted ground's.
     const auto check = [&](const Walk& walk) {
-        if (walk.startFeet <= kSea) {
-            EXPECT_LE(walk.deepestFeet, kSea) << "a computer walked into the water";
+        if (walk.startFeet <= sea) {
+            EXPECT_LE(walk.deepestFeet, sea) << "a computer walked into the water";
         }
     };
     // The player on the first, the fourth and the third island.
@@ -322,7 +340,7 @@ TEST(ComputerCliff, NoComputerWalksIntoTheLagoon) {
         SCOPED_TRACE(seed);
         play::PlayState* state = stage.start("c", seed);
         ASSERT_NE(state, nullptr);
-        ASSERT_TRUE(state->underWater(kStackX, kSea + 1));
+        ASSERT_TRUE(state->underWater(kStackX, sea + 1));
         std::map<AIPlayer*, Walk> walking;
         int walks = 0;
         for (int frame = 0; frame < 60 * 60 && walks < 4; ++frame) {
@@ -358,9 +376,9 @@ TEST(ComputerCliff, NoComputerWalksIntoTheLagoon) {
     ASSERT_NE(state, nullptr);
     auto* ai = dynamic_cast<AIPlayer*>(state->actors[1].get());
     ASSERT_NE(ai, nullptr);
-    for (bool right : {false, true}) {
-        SCOPED_TRACE(right ? "off the stack to the right" : "off the stack to the left");
-        ai->body->get_position()->setxy(kStackX, kStackTop - kFeet - 4);
+    // The computer's own walk from its feet on ground at `top` by `x`, toward one side.
+    const auto walkFrom = [&](double x, double top, bool right) {
+        ai->body->get_position()->setxy(x, top - kFeet - 4);
         ai->body->get_velocity()->setxy(0, 0);
         stage.game.frames(20);
         ai->set_myTurn(true);
@@ -369,7 +387,6 @@ TEST(ComputerCliff, NoComputerWalksIntoTheLagoon) {
         ai->lastX = ai->get_x();
         ai->setPhase(&AIPlayer::movePhase);
         Walk walk{ai->get_y() + kFeet, ai->get_y() + kFeet};
-        ASSERT_LT(walk.startFeet, kSea);
         for (int frame = 0; frame < kMoveFrames + kAfterWalk && walk.framesLeft > 0; ++frame) {
             stage.game.frames(1);
             walk.deepestFeet = std::max(walk.deepestFeet, ai->get_y() + kFeet);
@@ -378,8 +395,20 @@ TEST(ComputerCliff, NoComputerWalksIntoTheLagoon) {
                 --walk.framesLeft;
             }
         }
-        check(walk);
         ai->set_myTurn(false);
+        return walk;
+    };
+    for (bool right : {false, true}) {
+        SCOPED_TRACE(right ? "off the stack to the right" : "off the stack to the left");
+        const Walk walk = walkFrom(kStackX, kStackTop, right);
+        ASSERT_LT(walk.startFeet, sea);
+        check(walk);
+    }
+    {
+        SCOPED_TRACE("along the sea bed toward the first island");
+        const Walk walk = walkFrom(kBedX, kBedTop, false);
+        ASSERT_GT(walk.startFeet, sea);
+        EXPECT_LE(walk.deepestFeet, walk.startFeet + 2) << "a computer in the water walked deeper into it";
     }
 }
 
