@@ -33,6 +33,7 @@
 #include "source/menu/InGameSubState.h"
 #include "source/menu/StageCompleteSubState.h"
 #include "runtime/Exception.h"
+#include "runtime/ImageLimit.h"
 #include "runtime/Json.h"
 #include "source/play/AIPlayer.h"
 #include "source/play/Actor.h"
@@ -103,12 +104,13 @@ double coordinate(const runtime::Value& v) {
 
 std::string picturePath(const std::string& map, const char* name) { return AssetPaths::mapPicture(map, name); }
 
-// A side of the description's size: a whole number of pixels from 1 to what a picture can have
-// (16384 at most), else 0.
+// A side of the description's size: a whole number of pixels from 1 to the longest side a
+// picture can have, else 0.
 int32_t pictureSide(const runtime::Value& v) {
     if (!v.isNumber()) return 0;
     const double d = v.toFloat();
-    return d >= 1 && d <= 16384 && d == std::floor(d) ? static_cast<int32_t>(d) : 0;
+    const auto longest = static_cast<double>(runtime::native::image_limit::MaxSide);
+    return d >= 1 && d <= longest && d == std::floor(d) ? static_cast<int32_t>(d) : 0;
 }
 
 }  // namespace
