@@ -13,8 +13,10 @@ RUNTIME_REGISTER_CLASS(Main, "Main", heron::display::Sprite) {
 }
 
 Main::Main() {
-    // A size of 0 takes the stage's: the window's 1280 x 720.
-    addChild(runtime::make<finch::FinGame>(0, 0, runtime::Value(&menu::MenuState::classInfo()), 60, 60, true).get());
+    // The game's own size, not the window's: the menus, the maps and their pictures are laid out
+    // for it, and the framework fits it into a window of any shape, whole and centred.
+    addChild(runtime::make<finch::FinGame>(WIDTH, HEIGHT, runtime::Value(&menu::MenuState::classInfo()), 60, 60, true)
+                 .get());
     // The aimer's centre sits on the pointer: the picture is 88 pixels square, drawn at half size.
     finch::FinG::mouse->load(runtime::Value(AssetPaths::AIMER), 0.5, -22, -22);
     Ctrl::init();

@@ -1,7 +1,9 @@
 // The game's entry class, which start-up's document class extends: its constructor starts the
-// framework game on the title menu, at 60 updates and 60 draws a second without the splash, and
-// binds the controls.
+// framework game on the title menu, at 1280 x 720 in any window, 60 updates and 60 draws a second
+// without the splash, and binds the controls.
 #pragma once
+
+#include <cstdint>
 
 #include "heron/display/Sprite.h"
 #include "runtime/ClassDecl.h"
@@ -10,4 +12,8 @@ class Main : public heron::display::Sprite {
     RUNTIME_CLASS(Main);
 
     Main();
+
+    // The game's size in its own pixels, the window's when it opens at the size it is made with.
+    static constexpr int32_t WIDTH = 1280;
+    static constexpr int32_t HEIGHT = 720;
 };

@@ -1,18 +1,18 @@
 // Bodies and shapes: reading a polygon's vertices through its public list (no allocation per
-// read), building a terrain-sized polygon, making polygons of 1,000 and 20,000 vertices,
+// read), building a terrain-sized polygon, making polygons of 1,000 and 20,000 vertices in turns,
 // revalidating a body after it moved, and generating the contacts of a polygon pair. The sizes of
 // the hot records are reported as counters.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <map>
 #include <string>
 #include <vector>
 
 #include "AllocCounter.h"
 #include "Goal.h"
+#include "Median.h"
+#include "ThreadClock.h"
 #include "kite/geom/Vec2.h"
 #include "kite/geom/Vec2List.h"
 #include "kite/phys/Body.h"
@@ -72,31 +72,40 @@ void BM_PolygonBuild(benchmark::State& state) {
 BENCHMARK(BM_PolygonBuild)->Arg(800)->Arg(20000);
 
 // Making a polygon from its vertices costs a fixed time a vertex: 20 times the vertices may take
-// at most 30 times as long. Each round makes 20,000 vertices' worth of polygons and keeps them
-// until it ends, so that both sizes work on as much memory and neither is judged by the caches
-// alone; a size's figure is the time a polygon took in its fastest round, so that a run sharing
-// the machine is not judged by the moments it lost the processor.
+// at most 30 times as long. A round makes 20,000 vertices' worth of polygons of one size and keeps
+// them until it ends, so that both sizes work on as much memory and neither is judged by the
+// caches alone. Each iteration runs a round of each size, taking turns at going first, so that both
+// sizes see the same moments of the machine's load; a size's figure is the median of its rounds'
+// processor time a polygon, which neither a round that lost its core nor the rare early round
+// that runs several times faster than the rest can move.
 void BM_PolygonMake(benchmark::State& state) {
-    const int64_t n = state.range(0);
-    const int64_t perRound = 20000 / n;
+    const bench::Goal goal("PolygonMake/20000_over_1000", 30);
     std::vector<runtime::Ref<kite::shape::Polygon>> made;
-    made.reserve(static_cast<size_t>(perRound));
-    double fastest = 1e30;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        for (int64_t i = 0; i < perRound; ++i) made.push_back(ringPolygon(n));
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        fastest = std::min(fastest, seconds / double(perRound));
+    made.reserve(20);
+    const auto round = [&made](int64_t n) {
+        const int64_t count = 20000 / n;
+        const auto start = bench::ThreadClock::now();
+        for (int64_t i = 0; i < count; ++i) made.push_back(ringPolygon(n));
+        const double seconds = std::chrono::duration<double>(bench::ThreadClock::now() - start).count();
         made.clear();
+        return seconds / double(count);
+    };
+    std::vector<double> small;
+    std::vector<double> large;
+    for (auto _ : state) {
+        const bool largeFirst = (small.size() & 1) != 0;
+        if (largeFirst) large.push_back(round(20000));
+        small.push_back(round(1000));
+        if (!largeFirst) large.push_back(round(20000));
     }
-    static std::map<int64_t, double> perPolygon;
-    perPolygon[n] = fastest;
-    state.counters["fastest_ms"] = fastest * 1e3;
-    if (perPolygon.count(1000) && perPolygon.count(20000))
-        bench::goal("PolygonMake/20000_over_1000", perPolygon[20000] / perPolygon[1000], 30);
-    state.SetItemsProcessed(state.iterations() * perRound * n);
+    const double smallMedian = bench::median(small);
+    const double largeMedian = bench::median(large);
+    state.counters["1000_median_ms"] = smallMedian * 1e3;
+    state.counters["20000_median_ms"] = largeMedian * 1e3;
+    if (smallMedian > 0) goal.record(largeMedian / smallMedian);
+    state.SetItemsProcessed(state.iterations() * 2 * 20000);
 }
-BENCHMARK(BM_PolygonMake)->Arg(1000)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PolygonMake)->Iterations(101)->Unit(benchmark::kMillisecond);
 
 // A moved body brings its box, world vertices and edge axes up to date: no allocation.
 void BM_BodyMoveRevalidate(benchmark::State& state) {

@@ -5,15 +5,16 @@
 //                         for every start, as a newcomer's first run) and warm (one HOME, filled
 //                         by an untimed start first); the label says whether the cache was warm,
 //                         read from its folder.
-//                         In turn with it, a bare GL ES program (window, context, one shader,
-//                         one quad) to its first frame: what the platform alone takes, on this
-//                         machine, in this run (`floor_ms`). The goal is the game's time over
-//                         the floor's (`x_floor`, limit 1.5): a fixed time in milliseconds is
-//                         missed by the floor itself on a loaded machine.
-//   BM_ResourceLookup     one lookup of a named resource, a fresh copy in a new byte buffer,
-//   BM_CopyPeer           beside its peer: a new block of the same size and a memcpy of the bytes.
-// After the runs the program prints each lookup's ratio to its peer (limit 1.2), as a goal line too,
-// and each start's time beside the floor's.
+//                         In turn with it, going first every other time, a bare GL ES program
+//                         (window, context, one shader, one quad) to its first frame: what the
+//                         platform alone takes, on this machine, in this run (`floor_ms`). The
+//                         goal is the game's time over the floor's (`x_floor`, limit 1.5): a fixed
+//                         time in milliseconds is missed by the floor itself on a loaded machine.
+//   BM_ResourceLookup     one lookup of a named resource, a fresh copy in a new byte buffer, in
+//                         turn with its peer, a new block of the same size and a memcpy of the
+//                         bytes: the goal is the median lookup over the median copy (limit 1.2).
+// After the runs the program prints each lookup's ratio to its peer and each start's time beside
+// the floor's.
 #include <benchmark/benchmark.h>
 
 #include <spawn.h>
@@ -21,6 +22,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -29,12 +31,13 @@
 #include <fstream>
 #include <map>
 #include <memory>
-#include <set>
 #include <string>
 #include <variant>
 #include <vector>
 
 #include "Goal.h"
+#include "Median.h"
+#include "ThreadClock.h"
 #include "runtime/Resource.h"
 #include "wren/utils/Resource.h"
 
@@ -49,6 +52,16 @@ constexpr double kLookupRatio = 1.2;
 // of what the platform alone takes.
 constexpr double kFloorRatio = 1.5;
 
+// A batch of lookups or copies moves about this many bytes, in at most this many calls.
+constexpr size_t kBatchBytes = size_t{1} << 22;
+constexpr size_t kBatchMostCalls = 1000;
+
+// Each lookup's median over its peer's, by the resource's index, for the lines printed at the end.
+std::map<int64_t, double>& lookupRatios() {
+    static std::map<int64_t, double> ratios;
+    return ratios;
+}
+
 // Small, middling and the largest of the stored resources.
 const char* const kResources[] = {
     "__ASSET__:image___ASSET__finch_images_ui_button_png",
@@ -56,28 +69,54 @@ const char* const kResources[] = {
     "__ASSET__:file___ASSET__finch_sounds_finch_ogg",
 };
 
+// The lookups and their peer's copies run in batches that take each a good many microseconds, so
+// that reading the clock weighs nothing beside them; each iteration times one batch of each,
+// taking turns at going first, so that both see the same moments of the machine's load and the
+// same state of the heap. A side's figure is the median of its batches' processor time a call.
 void BM_ResourceLookup(benchmark::State& state) {
+    const bench::Goal goal("ResourceLookup/" + std::to_string(state.range(0)) + "/x_copy_peer", kLookupRatio);
     const char* name = kResources[state.range(0)];
     const runtime::ResourceEntry* entry = runtime::Resource::find(name);
     if (!entry) return state.SkipWithError("no such resource");
-    for (auto _ : state) benchmark::DoNotOptimize(wren::utils::Resource::getBytes(name));
-    state.SetBytesProcessed(int64_t(state.iterations()) * entry->length);
-    state.SetLabel(std::to_string(entry->length) + " bytes");
-}
-BENCHMARK(BM_ResourceLookup)->DenseRange(0, 2)->Unit(benchmark::kNanosecond);
-
-void BM_CopyPeer(benchmark::State& state) {
-    const runtime::ResourceEntry* entry = runtime::Resource::find(kResources[state.range(0)]);
-    if (!entry) return state.SkipWithError("no such resource");
+    const auto length = size_t(entry->length);
+    const size_t batch = std::clamp<size_t>(kBatchBytes / std::max<size_t>(length, 1), 1, kBatchMostCalls);
+    const auto lookups = [&] {
+        for (size_t i = 0; i < batch; ++i) benchmark::DoNotOptimize(wren::utils::Resource::getBytes(name));
+    };
+    const auto copies = [&] {
+        for (size_t i = 0; i < batch; ++i) {
+            std::unique_ptr<uint8_t[]> copy(new uint8_t[length]);
+            std::memcpy(copy.get(), entry->bytes, length);
+            benchmark::DoNotOptimize(copy.get());
+            benchmark::ClobberMemory();
+        }
+    };
+    const auto timed = [batch](const auto& calls) {
+        const auto start = bench::ThreadClock::now();
+        calls();
+        return std::chrono::duration<double>(bench::ThreadClock::now() - start).count() / double(batch);
+    };
+    std::vector<double> lookupSeconds;
+    std::vector<double> copySeconds;
     for (auto _ : state) {
-        std::unique_ptr<uint8_t[]> copy(new uint8_t[size_t(entry->length)]);
-        std::memcpy(copy.get(), entry->bytes, size_t(entry->length));
-        benchmark::DoNotOptimize(copy.get());
-        benchmark::ClobberMemory();
+        const bool copyFirst = (lookupSeconds.size() & 1) != 0;
+        if (copyFirst) copySeconds.push_back(timed(copies));
+        lookupSeconds.push_back(timed(lookups));
+        if (!copyFirst) copySeconds.push_back(timed(copies));
     }
-    state.SetBytesProcessed(int64_t(state.iterations()) * entry->length);
+    const double lookup = bench::median(lookupSeconds);
+    const double copy = bench::median(copySeconds);
+    state.counters["lookup_ns"] = lookup * 1e9;
+    state.counters["copy_peer_ns"] = copy * 1e9;
+    if (copy > 0) {
+        state.counters["x_copy_peer"] = lookup / copy;
+        goal.record(lookup / copy);
+        lookupRatios()[state.range(0)] = lookup / copy;
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * 2 * int64_t(batch) * entry->length);
+    state.SetLabel(std::to_string(entry->length) + " bytes, " + std::to_string(batch) + " calls a batch");
 }
-BENCHMARK(BM_CopyPeer)->DenseRange(0, 2)->Unit(benchmark::kNanosecond);
+BENCHMARK(BM_ResourceLookup)->DenseRange(0, 2)->Iterations(501)->Unit(benchmark::kMicrosecond);
 
 // Spawns programs with the headless environment and times each to its first reported frame.
 class FirstFrames {
@@ -169,12 +208,22 @@ void BM_StartToFirstFrame(benchmark::State& state) {
     bool cacheWarm = true;
     double floorSeconds = 0;
     double gameSeconds = 0;
+    int64_t pairs = 0;
     for (auto _ : state) {
-        if (!warm) home = spawner.home("home");
-        cacheWarm = cacheWarm && FirstFrames::shaderCacheWarm(home);
-        const auto floor = spawner.time(FIRST_FRAME_FLOOR, home);
-        if (!warm) home = spawner.home("home");
-        const auto game = spawner.time(QUOBBLER_EXECUTABLE, home);
+        // A start may leave the machine's caches (files, Mesa's shaders when warm) better or worse
+        // for the one after it: going first every other time spreads that over both.
+        const bool gameFirst = (pairs++ & 1) != 0;
+        std::variant<double, const char*> floor = "not run";
+        std::variant<double, const char*> game = "not run";
+        for (const bool gameTurn : {gameFirst, !gameFirst}) {
+            if (!warm) home = spawner.home("home");
+            if (gameTurn) {
+                game = spawner.time(QUOBBLER_EXECUTABLE, home);
+            } else {
+                cacheWarm = cacheWarm && FirstFrames::shaderCacheWarm(home);
+                floor = spawner.time(FIRST_FRAME_FLOOR, home);
+            }
+        }
         for (const auto* result : {&floor, &game}) {
             if (const char* const* error = std::get_if<const char*>(result)) return state.SkipWithError(*error);
         }
@@ -196,15 +245,12 @@ BENCHMARK(BM_StartToFirstFrame)
     ->Unit(benchmark::kMillisecond);
 
 // Keeps each run's mean real time per iteration, in nanoseconds, by name (the mean of the
-// repetitions when there are several), and the names of the runs that skipped.
+// repetitions when there are several).
 class Keeper : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
-            if (run.error_occurred) {
-                skipped.insert(run.run_name.str());
-                continue;
-            }
+            if (run.error_occurred) continue;
             // With repetitions, the mean stands for the run; the spread's rows would overwrite it.
             if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "mean") continue;
             nanoseconds[run.run_name.str()] = run.GetAdjustedRealTime() * multiplier(run.time_unit);
@@ -215,7 +261,6 @@ public:
     }
     std::map<std::string, double> nanoseconds;
     std::map<std::string, double> floorMs;
-    std::set<std::string> skipped;
 
 private:
     static double multiplier(benchmark::TimeUnit unit) {
@@ -234,21 +279,8 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     Keeper keeper;
     benchmark::RunSpecifiedBenchmarks(&keeper);
-    for (int i = 0; i < 3; ++i) {
-        const std::string goal = "ResourceLookup/" + std::to_string(i) + "/x_copy_peer";
-        const std::string lookupRun = "BM_ResourceLookup/" + std::to_string(i);
-        const std::string peerRun = "BM_CopyPeer/" + std::to_string(i);
-        if (keeper.skipped.count(lookupRun) || keeper.skipped.count(peerRun)) {
-            bench::Goals::instance().skip(goal, kLookupRatio);
-            continue;
-        }
-        const auto lookup = keeper.nanoseconds.find(lookupRun);
-        const auto peer = keeper.nanoseconds.find(peerRun);
-        if (lookup == keeper.nanoseconds.end() || peer == keeper.nanoseconds.end()) continue;
-        std::printf("lookup of %s: %.2fx its copy peer (limit %.2f)\n", kResources[i], lookup->second / peer->second,
-                    kLookupRatio);
-        bench::goal(goal, lookup->second / peer->second, kLookupRatio);
-    }
+    for (const auto& [index, ratio] : lookupRatios())
+        std::printf("lookup of %s: %.2fx its copy peer (limit %.2f)\n", kResources[index], ratio, kLookupRatio);
     for (const char* cache : {"cold", "warm"}) {
         const std::string run = std::string("BM_StartToFirstFrame/warm_cache:") + (cache[0] == 'w' ? "1" : "0") +
                                 "/iterations:10/manual_time";

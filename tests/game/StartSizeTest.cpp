@@ -1,6 +1,6 @@
 // The game started at a window size no window may have, as a command line asks for it: the window
 // opens held to the largest its GL context draws, one line on standard error says so, and the
-// game, which takes the window's size, plays its frames in it. A window that cannot be made at all stops start-up
+// game, at its own size, plays its frames in it, fitted whole. A window that cannot be made at all stops start-up
 // with the reason instead of leaving the game to draw through nothing.
 #include <gtest/gtest.h>
 
@@ -33,8 +33,8 @@ namespace {
 using finch::FinG;
 using testsupport::GameHarness;
 
-// The colour at (x, y), from the top, of the frame just presented (the harness reads only its
-// first 1280 x 720 pixels).
+// The colour at (x, y), from the top, of the frame just presented, read alone: the harness would
+// read the whole of a window this large for it.
 uint32_t framePixel(GameHarness& game, int32_t x, int32_t y) {
     auto rgba = wren::utils::ArrayBufferView::_new(4, wren::utils::ArrayBufferView::UInt8);
     testsupport::nativeEntry<"iiiiiidv">("wren_gl_read_pixels")(x, game.window().__height - 1 - y, 1, 1, GL_RGBA,
@@ -91,19 +91,26 @@ TEST(StartSize, ASideTooLongForAWindowOpensHeldAndTheGamePlaysInIt) {
         EXPECT_EQ(game.window().__height, height);
         EXPECT_EQ(game.stage().stageWidth, width);
         EXPECT_EQ(game.stage().stageHeight, height);
-        // The game takes the stage's size (it fits a bitmap) and fills the window.
-        EXPECT_EQ(FinG::width, width);
-        EXPECT_EQ(FinG::height, height);
-        EXPECT_EQ(FinG::scaleMode->gameSize->x, width);
-        EXPECT_EQ(FinG::scaleMode->gameSize->y, height);
+        // The game keeps its own size and is drawn whole at the largest scale the window holds,
+        // centred.
+        EXPECT_EQ(FinG::width, 1280);
+        EXPECT_EQ(FinG::height, 720);
+        const double scale = std::min(width / 1280.0, height / 720.0);
+        const double shownWidth = FinG::scaleMode->gameSize->x, shownHeight = FinG::scaleMode->gameSize->y;
+        EXPECT_NEAR(shownWidth, 1280 * scale, 1);
+        EXPECT_NEAR(shownHeight, 720 * scale, 1);
+        const double left = FinG::scaleMode->offset->x, top = FinG::scaleMode->offset->y;
+        EXPECT_NEAR(left, (width - shownWidth) / 2, 1);
+        EXPECT_NEAR(top, (height - shownHeight) / 2, 1);
         std::vector<uint32_t> colours;
         for (int32_t i = 0; i < 16; ++i) {
             for (int32_t j = 0; j < 16; ++j) {
-                const uint32_t c = framePixel(game, width * (2 * i + 1) / 32, height * (2 * j + 1) / 32);
+                const uint32_t c = framePixel(game, static_cast<int32_t>(left + shownWidth * (2 * i + 1) / 32),
+                                              static_cast<int32_t>(top + shownHeight * (2 * j + 1) / 32));
                 if (std::find(colours.begin(), colours.end(), c) == colours.end()) colours.push_back(c);
             }
         }
-        EXPECT_GE(colours.size(), 2u) << "the title menu is drawn over the whole window";
+        EXPECT_GE(colours.size(), 2u) << "the title menu is drawn over the game's place in the window";
     }
 }
 

@@ -350,13 +350,23 @@ void GameHarness::readPicture() const {
     picturePending_ = false;
     // Once the window has closed there is no context to read from; the last picture read stays.
     if (!app_ || !app_->__window) return;
-    if (!picture_) picture_ = wren::utils::ArrayBufferView::_new(kWidth * kHeight * 4, wren::utils::ArrayBufferView::UInt8);
+    // The whole window, whatever its size: a window of another shape than the game's shows what
+    // lies around the game's picture too.
+    const wren::ui::Window& window = *app_->__window;
+    const auto width = static_cast<int32_t>(std::lround(window.__width * window.__scale));
+    const auto height = static_cast<int32_t>(std::lround(window.__height * window.__scale));
+    if (width <= 0 || height <= 0) return;
+    if (!picture_ || width != pictureWidth_ || height != pictureHeight_) {
+        picture_ = wren::utils::ArrayBufferView::_new(width * height * 4, wren::utils::ArrayBufferView::UInt8);
+        pictureWidth_ = width;
+        pictureHeight_ = height;
+    }
     // Between frames a test may have drawn into an offscreen target: the presented picture is the
     // window's own framebuffer, and the binding is put back for the renderer, which tracks it.
     constexpr int32_t kFramebuffer = 0x8D40, kFramebufferBinding = 0x8CA6;
     const int32_t bound = CFFI::wren_gl_get_integer(kFramebufferBinding);
     if (bound != 0) CFFI::wren_gl_bind_framebuffer(kFramebuffer, 0);
-    nativeEntry<"iiiiiidv">("wren_gl_read_pixels")(0, 0, kWidth, kHeight, 0x1908, 0x1401,
+    nativeEntry<"iiiiiidv">("wren_gl_read_pixels")(0, 0, width, height, 0x1908, 0x1401,
                                                   wren::utils::DataPointer::fromArrayBufferView(picture_).toFloat());
     if (bound != 0) CFFI::wren_gl_bind_framebuffer(kFramebuffer, bound);
 }
@@ -369,21 +379,34 @@ void GameHarness::readBack(bool on) {
 
 uint32_t GameHarness::pixel(int32_t x, int32_t y) const {
     readPicture();
-    if (!picture_ || x < 0 || y < 0 || x >= kWidth || y >= kHeight) return 0;
+    if (!picture_ || x < 0 || y < 0 || x >= pictureWidth_ || y >= pictureHeight_) return 0;
     // GL's rows run from the bottom.
-    const uint8_t* p = picture_->bytes() + (static_cast<size_t>(kHeight - 1 - y) * kWidth + x) * 4;
+    const uint8_t* p =
+        picture_->bytes() + (static_cast<size_t>(pictureHeight_ - 1 - y) * static_cast<size_t>(pictureWidth_) + x) * 4;
     return (uint32_t(p[3]) << 24) | (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2];
 }
 
+int32_t GameHarness::pictureWidth() const {
+    readPicture();
+    return picture_ ? pictureWidth_ : 0;
+}
+
+int32_t GameHarness::pictureHeight() const {
+    readPicture();
+    return picture_ ? pictureHeight_ : 0;
+}
+
 void GameHarness::savePicture(const std::string& path) const {
-    std::vector<uint32_t> rgba(static_cast<size_t>(kWidth) * kHeight);
-    for (int32_t y = 0; y < kHeight; ++y) {
-        for (int32_t x = 0; x < kWidth; ++x) {
+    const int32_t width = pictureWidth();
+    const int32_t height = pictureHeight();
+    std::vector<uint32_t> rgba(static_cast<size_t>(width) * static_cast<size_t>(height));
+    for (int32_t y = 0; y < height; ++y) {
+        for (int32_t x = 0; x < width; ++x) {
             const uint32_t argb = pixel(x, y);
-            rgba[static_cast<size_t>(y) * kWidth + x] = (argb << 8) | (argb >> 24);
+            rgba[static_cast<size_t>(y) * static_cast<size_t>(width) + x] = (argb << 8) | (argb >> 24);
         }
     }
-    const std::vector<uint8_t> png = TinyPng::make(kWidth, kHeight, rgba);
+    const std::vector<uint8_t> png = TinyPng::make(width, height, rgba);
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(png.data()),
                                                 static_cast<std::streamsize>(png.size()));
 }

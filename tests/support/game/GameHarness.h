@@ -102,9 +102,13 @@ public:
     // Sticks from -1 to 1; triggers from 0 (released, where they start) to 1.
     void padAxis(int pad, PadAxis axis, double value);
 
-    // The last presented frame, 0xAARRGGBB at (x, y) from the top left. Ask on the thread that
-    // runs the frames: the picture is read from the window when first asked for.
+    // The last presented frame, 0xAARRGGBB at (x, y) from the window's top left, 0 outside it.
+    // Ask on the thread that runs the frames: the picture is read from the window when first
+    // asked for.
     [[nodiscard]] uint32_t pixel(int32_t x, int32_t y) const;
+    // The size of that picture: the window's in pixels when it was read, 0 before any frame.
+    [[nodiscard]] int32_t pictureWidth() const;
+    [[nodiscard]] int32_t pictureHeight() const;
     // Frames presented so far; the picture is the one of the last of them. Any thread may ask.
     [[nodiscard]] int presented() const { return presented_.load(); }
     // Frames the main thread has stepped so far, drawn or not (a still screen presents nothing).
@@ -149,6 +153,8 @@ private:
     // presented picture stays in the window until the next frame draws, so both reads agree.
     mutable bool picturePending_ = false;
     mutable runtime::Ref<wren::utils::ArrayBufferView> picture_;
+    mutable int32_t pictureWidth_ = 0;
+    mutable int32_t pictureHeight_ = 0;
 
     static inline int32_t clock_ = 0;
     static inline GameHarness* running_ = nullptr;
