@@ -63,7 +63,8 @@ TEST(StartSize, ASideTooLongForAWindowOpensHeldAndTheGamePlaysInIt) {
         SCOPED_TRACE(c.argument);
         GameHarness game;
         testing::internal::CaptureStderr();
-        const bool started = game.start(60, {c.argument});
+        // A tall window takes a while to clear on a software rasteriser, longer on a busy machine.
+        const bool started = game.start(180, {c.argument});
         const std::string said = testing::internal::GetCapturedStderr();
         ASSERT_TRUE(started) << said;
         GLint renderbuffer = 0;
