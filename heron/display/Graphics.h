@@ -122,8 +122,8 @@ public:
     // the bitmap limit: larger, it is drawn smaller and stretched back when shown.
     static void __fitRaster(double& width, double& height);
     // Cap the backing surface; the hardware renderer sets both to the GPU's texture limit.
-    static inline std::optional<int32_t> maxTextureWidth;
-    static inline std::optional<int32_t> maxTextureHeight;
+    static inline runtime::Nullable<int32_t> maxTextureWidth;
+    static inline runtime::Nullable<int32_t> maxTextureHeight;
 };
 
 }  // namespace heron::display

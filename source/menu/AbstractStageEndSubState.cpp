@@ -14,11 +14,11 @@ RUNTIME_REGISTER_CLASS(menu::AbstractStageEndSubState, "menu.AbstractStageEndSub
     using menu::AbstractStageEndSubState;
     c.constructor([](runtime::Args a) { return runtime::make<AbstractStageEndSubState>(runtime::arg<std::string>(a, 0)); });
     c.field("optionQty", &AbstractStageEndSubState::optionQty);
-    c.method("addOption", [](AbstractStageEndSubState& s, runtime::Args a) {
+    c.method("addOption", 2, [](AbstractStageEndSubState& s, runtime::Args a) {
         s.addOption(runtime::arg<std::string>(a, 0), runtime::arg<runtime::Function<void()>>(a, 1));
         return runtime::Value();
     });
-    c.method("onQuit", [](AbstractStageEndSubState& s, runtime::Args) {
+    c.method("onQuit", 0, [](AbstractStageEndSubState& s, runtime::Args) {
         s.onQuit();
         return runtime::Value();
     });
