@@ -203,16 +203,17 @@ void Stage::__registerWrenModule(wren::app::Application* app) {
 // With a null application only the class-wide lists are left (the stage's own teardown).
 void Stage::__unregisterWrenModule(wren::app::Application* app) {
     using namespace stage_detail;
+    // Each list checked: the destructor runs this, and a write by name may have emptied any of them.
     if (app) {
-        app->onCreateWindow->remove(CreateWindowListener::bind(this, &Stage::__onWrenCreateWindow));
-        app->onUpdate->remove(UpdateListener::bind(this, &Stage::__onWrenUpdate));
-        app->onExit->remove(UpdateListener::bind(this, &Stage::__onWrenModuleExit));
+        if (app->onCreateWindow) app->onCreateWindow->remove(CreateWindowListener::bind(this, &Stage::__onWrenCreateWindow));
+        if (app->onUpdate) app->onUpdate->remove(UpdateListener::bind(this, &Stage::__onWrenUpdate));
+        if (app->onExit) app->onExit->remove(UpdateListener::bind(this, &Stage::__onWrenModuleExit));
     }
-    wren::ui::Gamepad::onConnect->remove(GamepadListener::bind(this, &Stage::__onWrenGamepadConnect));
-    wren::ui::Touch::onStart->remove(TouchListener::bind(this, &Stage::__onWrenTouchStart));
-    wren::ui::Touch::onMove->remove(TouchListener::bind(this, &Stage::__onWrenTouchMove));
-    wren::ui::Touch::onEnd->remove(TouchListener::bind(this, &Stage::__onWrenTouchEnd));
-    wren::ui::Touch::onCancel->remove(TouchListener::bind(this, &Stage::__onWrenTouchCancel));
+    if (wren::ui::Gamepad::onConnect) wren::ui::Gamepad::onConnect->remove(GamepadListener::bind(this, &Stage::__onWrenGamepadConnect));
+    if (wren::ui::Touch::onStart) wren::ui::Touch::onStart->remove(TouchListener::bind(this, &Stage::__onWrenTouchStart));
+    if (wren::ui::Touch::onMove) wren::ui::Touch::onMove->remove(TouchListener::bind(this, &Stage::__onWrenTouchMove));
+    if (wren::ui::Touch::onEnd) wren::ui::Touch::onEnd->remove(TouchListener::bind(this, &Stage::__onWrenTouchEnd));
+    if (wren::ui::Touch::onCancel) wren::ui::Touch::onCancel->remove(TouchListener::bind(this, &Stage::__onWrenTouchCancel));
 }
 
 void Stage::__onWrenUpdate(int32_t deltaTime) {
@@ -625,6 +626,8 @@ std::optional<int32_t> Stage::set_color(std::optional<int32_t> given) {
     const int32_t r = (value >> 16) & 0xFF;
     const int32_t g = (value >> 8) & 0xFF;
     const int32_t b = value & 0xFF;
+    // The list is a field a write by name may have shortened.
+    if (__colorSplit.size() < 3) __colorSplit.resize(3);
     __colorSplit[0] = r / 255.0;
     __colorSplit[1] = g / 255.0;
     __colorSplit[2] = b / 255.0;

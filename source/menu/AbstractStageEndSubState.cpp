@@ -38,10 +38,10 @@ AbstractStageEndSubState::AbstractStageEndSubState(const std::string& title)
 }
 
 void AbstractStageEndSubState::addOption(const std::string& label, runtime::Function<void()> action) {
-    auto button = runtime::make<MenuButton>(0, 0.4 * FinG::height + 120 * optionQty, label, std::move(action));
+    auto button = runtime::make<MenuButton>(0, 0.4 * FinG::height + 120.0 * optionQty, label, std::move(action));
     button->set_x(0.5 * FinG::width - 0.5 * button->get_width());
     add(button);
-    ++optionQty;
+    optionQty = static_cast<int32_t>(static_cast<uint32_t>(optionQty) + 1u);  // wraps, whatever was written by name
 }
 
 void AbstractStageEndSubState::onQuit() {

@@ -412,8 +412,10 @@ TEST(ByNameSweepChild, SweepsItsShard) {
     stage.game.readBack(false);
     Sweep sweep(stage.game, log);
     const std::vector<const ClassInfo*> order = sweepOrder();
+    // One class alone, to look at its crash in a debugger: QUOBBLER_BY_NAME_SWEEP_ONLY=<class name>.
+    const char* only = std::getenv("QUOBBLER_BY_NAME_SWEEP_ONLY");
     for (size_t i = from; i < order.size(); ++i) {
-        if (static_cast<int>(i % kShards) != shard) continue;
+        if (only ? order[i]->name() != only : static_cast<int>(i % kShards) != shard) continue;
         std::fprintf(log, "class %zu %s\n", i, order[i]->name().c_str());
         std::fflush(log);
         ByNameSweepNote note(order[i]->name());
