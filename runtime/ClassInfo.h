@@ -116,6 +116,9 @@ T fromValue(const Value& v) {
     } else if constexpr (std::is_same_v<T, bool>) {
         return v.toBool();
     } else if constexpr (RegisteredEnum<T>) {
+        // Refused ("Invalid Cast"), null included, rather than taken as the default the argument
+        // would have had: another enumeration's value or a stray number was once stored as if
+        // it were one of this enumeration's.
         return static_cast<T>(enumInfoOf<T>().indexOfValue(v));
     } else if constexpr (std::is_enum_v<T>) {
         return static_cast<T>(v.toInt32());

@@ -228,6 +228,9 @@ void AIPlayer::movePhase(double elapsed) {
                      aiNumber(moveXTarget) + ")",
                  {"play.AIPlayer", "movePhase"});
     }
+    // The ground test departs from the ray straight down through `groundCheck`: that ray found
+    // ground below any drop, so the computer walked off cliffs and into the sea, and ground it could
+    // walk down stopped it. footingAhead samples the ground ahead against what the walk climbs back.
     if (moveLeft || moveRight) {
         groundCheck->set_x(right ? x + get_width() + kGroundCheckGap : x - kGroundCheckWidth - kGroundCheckGap);
         groundCheck->set_y(get_y() + get_height());
