@@ -647,7 +647,7 @@ RUNTIME_REGISTER_CLASS(finch::FinCamera, "finch.FinCamera", finch::FinBasic) {
     c.field("_fxFadeAlpha", &FinCamera::_fxFadeAlpha);
     c.staticField("defaultZoom", &FinCamera::defaultZoom);
     c.method("setScale", &FinCamera::setScale).method("onResize", &FinCamera::onResize);
-    c.method("shake", [](FinCamera& camera, Args a) {
+    c.method("shake", 2, [](FinCamera& camera, Args a) {
         camera.shake(a.size() > 0 && !a[0].isNull() ? a[0].toFloat() : 0.05, a.size() > 1 && !a[1].isNull() ? a[1].toFloat() : 0.5);
         return Value();
     });

@@ -261,7 +261,7 @@ RUNTIME_REGISTER_CLASS(finch::FinG, "finch.FinG", runtime::Object) {
     c.staticField("camera", &FinG::camera);
     c.staticField("stage", [] { return Value(FinG::get_stage()); });
     c.staticField("state", [] { return Value(FinG::get_state()); });
-    c.staticMethod("init", [](Args a) {
+    c.staticMethod("init", 3, [](Args a) {
         FinG::init(runtime::arg<finch::FinGame*>(a, 0), runtime::arg<int32_t>(a, 1), runtime::arg<int32_t>(a, 2));
         return Value();
     });
@@ -271,7 +271,7 @@ RUNTIME_REGISTER_CLASS(finch::FinG, "finch.FinG", runtime::Object) {
     c.staticMethod("set_updateFramerate", &FinG::set_updateFramerate);
     c.staticMethod("set_drawFramerate", &FinG::set_drawFramerate);
     c.staticMethod("set_fullscreen", &FinG::set_fullscreen);
-    c.staticMethod("switchState", [](Args a) {
+    c.staticMethod("switchState", 1, [](Args a) {
         FinG::switchState(runtime::arg<Value>(a, 0));
         return Value();
     });

@@ -118,7 +118,7 @@ class FinG : public runtime::Object {
     static inline int32_t height = 0;
     static inline int32_t initialWidth = 0;
     static inline int32_t initialHeight = 0;
-    static inline std::optional<FinRenderMethod> renderMethod;
+    static inline runtime::Nullable<FinRenderMethod> renderMethod;
     static inline bool renderBlit = false;
     static inline bool renderTile = false;
     // Fits the logical picture into the window; another mode takes effect at the next resize.

@@ -67,7 +67,7 @@ class FinGame : public heron::display::Sprite {
     double _stepSeconds = 0;
     double _maxAccumulation = 0;
     bool _lostFocus = false;
-    std::optional<std::vector<runtime::Ref<heron::filters::BitmapFilter>>> _filters;
+    runtime::Nullable<std::vector<runtime::Ref<heron::filters::BitmapFilter>>> _filters;
     runtime::Ref<heron::display::Sprite> _inputContainer;
     // The volume overlay; null when `_customSoundTray` made something else.
     runtime::Ref<system::ui::FinSoundTray> soundTray;

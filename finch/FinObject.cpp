@@ -187,20 +187,20 @@ RUNTIME_REGISTER_CLASS(finch::FinObject, "finch.FinObject", finch::FinBasic) {
     c.property("solid", &FinObject::get_solid, &FinObject::set_solid);
     c.method("initVars", &FinObject::initVars).method("updateMotion", &FinObject::updateMotion);
     c.method("getPosition", &FinObject::getPosition).method("getMidpoint", &FinObject::getMidpoint);
-    c.method("getScreenPosition", [](FinObject& o, Args a) -> Value {
+    c.method("getScreenPosition", 2, [](FinObject& o, Args a) -> Value {
         return Value(o.getScreenPosition(runtime::strictCast<FinPoint>(runtime::argOr(a, 0, Value())),
                                          runtime::strictCast<finch::FinCamera>(runtime::argOr(a, 1, Value())).get()));
     });
-    c.method("isPixelPerfectRender", [](FinObject& o, Args a) -> Value {
+    c.method("isPixelPerfectRender", 1, [](FinObject& o, Args a) -> Value {
         return Value(o.isPixelPerfectRender(runtime::strictCast<finch::FinCamera>(runtime::argOr(a, 0, Value())).get()));
     });
-    c.method("overlapsPoint", [](FinObject& o, Args a) -> Value {
+    c.method("overlapsPoint", 3, [](FinObject& o, Args a) -> Value {
         return Value(o.overlapsPoint(*runtime::requiredCast<FinPoint>(runtime::arg<Value>(a, 0)),
                                      runtime::argOr(a, 1, false),
                                      runtime::strictCast<finch::FinCamera>(runtime::argOr(a, 2, Value())).get()));
     });
     c.method("reset", &FinObject::reset);
-    c.method("setPosition", [](FinObject& o, Args a) -> Value {
+    c.method("setPosition", 2, [](FinObject& o, Args a) -> Value {
         o.setPosition(runtime::argOr(a, 0, 0.0), runtime::argOr(a, 1, 0.0));
         return Value();
     });

@@ -88,7 +88,7 @@ class FinObject : public FinBasic {
     double y = 0;
     double width = 0;
     double height = 0;
-    std::optional<bool> pixelPerfectRender;
+    runtime::Nullable<bool> pixelPerfectRender;
     bool pixelPerfectPosition = false;
     double angle = 0;
     bool moves = true;

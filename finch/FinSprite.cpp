@@ -669,17 +669,17 @@ RUNTIME_REGISTER_CLASS(finch::FinSprite, "finch.FinSprite", finch::FinObject) {
     c.property("pixels", &FinSprite::get_pixels, &FinSprite::set_pixels);
     c.property("numFrames", &FinSprite::get_numFrames, nullptr);
     c.staticField("defaultAntialiasing", &FinSprite::defaultAntialiasing);
-    c.method("loadGraphic", [](FinSprite& s, Args a) -> Value {
+    c.method("loadGraphic", 6, [](FinSprite& s, Args a) -> Value {
         return Value(runtime::Ref<FinSprite>(
             s.loadGraphic(runtime::argOr(a, 0, Value()), runtime::argOr(a, 1, false), runtime::argOr(a, 2, 0),
                           runtime::argOr(a, 3, 0), runtime::argOr(a, 4, false), runtime::arg<FinSprite::Key>(a, 5))));
     });
-    c.method("loadRotatedGraphic", [](FinSprite& s, Args a) -> Value {
+    c.method("loadRotatedGraphic", 6, [](FinSprite& s, Args a) -> Value {
         return Value(runtime::Ref<FinSprite>(s.loadRotatedGraphic(
             runtime::argOr(a, 0, Value()), runtime::argOr(a, 1, 16), runtime::argOr(a, 2, -1),
             runtime::argOr(a, 3, false), runtime::argOr(a, 4, false), runtime::arg<FinSprite::Key>(a, 5))));
     });
-    c.method("makeGraphic", [](FinSprite& s, Args a) -> Value {
+    c.method("makeGraphic", 5, [](FinSprite& s, Args a) -> Value {
         return Value(runtime::Ref<FinSprite>(
             s.makeGraphic(runtime::argOr(a, 0, 0), runtime::argOr(a, 1, 0), runtime::argOr<uint32_t>(a, 2, 0xFFFFFFFFu),
                           runtime::argOr(a, 3, false), runtime::arg<FinSprite::Key>(a, 4))));
@@ -711,11 +711,11 @@ RUNTIME_REGISTER_CLASS(finch::FinSprite, "finch.FinSprite", finch::FinObject) {
     c.method("isSimpleRender", [camera](FinSprite& s, Args a) { return Value(s.isSimpleRender(camera(a, 0).get())); });
     c.method("isSimpleRenderBlit",
              [camera](FinSprite& s, Args a) { return Value(s.isSimpleRenderBlit(camera(a, 0).get())); });
-    c.method("drawSimple", [](FinSprite& s, Args a) {
+    c.method("drawSimple", 1, [](FinSprite& s, Args a) {
         s.drawSimple(*runtime::requiredCast<finch::FinCamera>(runtime::arg<Value>(a, 0)));
         return Value();
     });
-    c.method("drawComplex", [](FinSprite& s, Args a) {
+    c.method("drawComplex", 1, [](FinSprite& s, Args a) {
         s.drawComplex(*runtime::requiredCast<finch::FinCamera>(runtime::arg<Value>(a, 0)));
         return Value();
     });

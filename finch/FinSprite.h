@@ -146,7 +146,7 @@ class FinSprite : public FinObject {
     runtime::Ref<math::FinPoint> origin;
     runtime::Ref<math::FinPoint> offset;
     runtime::Ref<math::FinPoint> scale;
-    std::optional<int32_t> blend;
+    runtime::Nullable<int32_t> blend;
     uint32_t color = 0xFFFFFF;
     runtime::Ref<heron::geom::ColorTransform> colorTransform;
     bool useColorTransform = false;

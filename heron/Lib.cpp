@@ -121,14 +121,14 @@ RUNTIME_REGISTER_CLASS(heron::Lib, "heron.Lib", runtime::Object) {
     });
     c.staticField("current", [] { return Value(Lib::get_current()); });
     c.staticField("application", [] { return Value(Lib::get_application()); });
-    c.staticMethod("get_current", [](Args) { return Value(Lib::get_current()); });
-    c.staticMethod("get_application", [](Args) { return Value(Lib::get_application()); });
-    c.staticMethod("getTimer", [](Args) { return Value(Lib::getTimer()); });
-    c.staticMethod("navigateToURL", [](Args a) {
+    c.staticMethod("get_current", 0, [](Args) { return Value(Lib::get_current()); });
+    c.staticMethod("get_application", 0, [](Args) { return Value(Lib::get_application()); });
+    c.staticMethod("getTimer", 0, [](Args) { return Value(Lib::getTimer()); });
+    c.staticMethod("navigateToURL", 2, [](Args a) {
         Lib::navigateToURL(runtime::arg<runtime::Ref<heron::net::URLRequest>>(a, 0), runtime::arg<std::optional<std::string>>(a, 1));
         return Value();
     });
-    c.staticMethod("getURL", [](Args a) {
+    c.staticMethod("getURL", 2, [](Args a) {
         Lib::getURL(runtime::arg<runtime::Ref<heron::net::URLRequest>>(a, 0), runtime::arg<std::optional<std::string>>(a, 1));
         return Value();
     });

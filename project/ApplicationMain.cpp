@@ -23,15 +23,15 @@
 using runtime::Value;
 
 RUNTIME_REGISTER_CLASS(ApplicationMain, "ApplicationMain", runtime::Object) {
-    c.staticMethod("main", [](runtime::Args) {
+    c.staticMethod("main", 0, [](runtime::Args) {
         ApplicationMain::main();
         return Value();
     });
-    c.staticMethod("create", [](runtime::Args a) {
+    c.staticMethod("create", 1, [](runtime::Args a) {
         ApplicationMain::create(a.empty() ? Value() : a[0]);
         return Value();
     });
-    c.staticMethod("start", [](runtime::Args a) {
+    c.staticMethod("start", 1, [](runtime::Args a) {
         ApplicationMain::start(runtime::arg<runtime::Ref<heron::display::Stage>>(a, 0).get());
         return Value();
     });

@@ -23,7 +23,7 @@ RUNTIME_REGISTER_CLASS(ManifestResources, "ManifestResources", runtime::Object) 
         for (const auto& name : M::preloadLibraryNames) items.emplace_back(name);
         return runtime::Value::array(std::move(items));
     });
-    c.staticMethod("init", [](runtime::Args a) {
+    c.staticMethod("init", 1, [](runtime::Args a) {
         M::init(a.empty() ? runtime::Value() : a[0]);
         return runtime::Value();
     });

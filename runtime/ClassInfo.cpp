@@ -131,6 +131,25 @@ std::vector<std::string> ClassInfo::instanceFields() const {
     return out;
 }
 
+std::vector<std::string> ClassInfo::fieldNames() const {
+    std::vector<const ClassInfo*> chain;
+    for (const ClassInfo* c = this; c; c = c->base()) chain.push_back(c);
+    std::vector<std::string> out;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        for (const auto& f : (*it)->fields_) {
+            if (std::find(out.begin(), out.end(), f.name) == out.end()) out.push_back(f.name);
+        }
+    }
+    return out;
+}
+
+std::vector<std::string> ClassInfo::ownNames() const {
+    std::vector<std::string> out;
+    for (const auto& f : fields_) out.push_back(f.name);
+    for (const auto& m : methods_) out.push_back(m.name);
+    return out;
+}
+
 std::vector<std::string> ClassInfo::methodNames() const {
     std::vector<const ClassInfo*> chain;
     for (const ClassInfo* c = this; c; c = c->base()) chain.push_back(c);

@@ -66,6 +66,10 @@ struct IsOptional<std::optional<T>> : std::true_type {
     using element = T;
 };
 template <class T>
+struct IsOptional<Nullable<T>> : std::true_type {
+    using element = T;
+};
+template <class T>
 struct IsVector : std::false_type {};
 template <class T, class A>
 struct IsVector<std::vector<T, A>> : std::true_type {
@@ -112,6 +116,9 @@ T fromValue(const Value& v) {
     } else if constexpr (std::is_same_v<T, bool>) {
         return v.toBool();
     } else if constexpr (RegisteredEnum<T>) {
+        // Refused ("Invalid Cast"), null included, rather than taken as the default the argument
+        // would have had: another enumeration's value or a stray number was once stored as if
+        // it were one of this enumeration's.
         return static_cast<T>(enumInfoOf<T>().indexOfValue(v));
     } else if constexpr (std::is_enum_v<T>) {
         return static_cast<T>(v.toInt32());
@@ -133,6 +140,8 @@ T fromValue(const Value& v) {
     } else if constexpr (IsOptional<T>::value) {
         if (v.isNull()) return std::nullopt;
         return fromValue<typename IsOptional<T>::element>(v);
+    } else if constexpr (IsEnumRef<T>::value) {
+        return T(T::info().checkedValue(v));
     } else if constexpr (IsRef<T>::value) {
         return v.template as<typename IsRef<T>::element>();
     } else if constexpr (std::is_pointer_v<T> && std::is_base_of_v<Object, std::remove_pointer_t<T>>) {
@@ -210,7 +219,7 @@ Value toValue(const T& x) {
         return Value(utf::toUtf8(x));
     } else if constexpr (IsOptional<T>::value) {
         return x ? toValue(*x) : Value();
-    } else if constexpr (IsRef<T>::value) {
+    } else if constexpr (IsRef<T>::value || IsEnumRef<T>::value) {
         return Value(x);
     } else if constexpr (std::is_pointer_v<T> && std::is_base_of_v<Object, std::remove_pointer_t<T>>) {
         return Value(x);
@@ -335,12 +344,14 @@ struct FieldInfo {
 struct MethodInfo {
     std::string name;
     std::function<Value(Object&, Args)> call;
+    int32_t arity = -1;  // the arguments the entry reads, in order; -1 where its registration does not say
 };
 
 struct StaticInfo {
     std::string name;
     std::function<Value()> get;
     std::function<void(const Value&)> set;  // null when not writable by name
+    int32_t arity = -1;                     // of a function, as MethodInfo::arity
 };
 
 class ClassInfo {
@@ -366,6 +377,10 @@ public:
     [[nodiscard]] bool hasField(std::string_view name) const;
     // Listed instance fields in declaration order, base class first.
     [[nodiscard]] std::vector<std::string> instanceFields() const;
+    // Every field and property name, listed or not, own and inherited.
+    [[nodiscard]] std::vector<std::string> fieldNames() const;
+    // The names this class registers itself (fields, properties, methods), not its base's.
+    [[nodiscard]] std::vector<std::string> ownNames() const;
     [[nodiscard]] std::vector<std::string> methodNames() const;  // own and inherited
     [[nodiscard]] std::vector<std::string> staticNames() const;  // this class only
 
@@ -471,6 +486,10 @@ struct MemberFn<R (C::*)(A...)> {
 };
 template <class C, class R, class... A>
 struct MemberFn<R (C::*)(A...) const> : MemberFn<R (C::*)(A...)> {};
+template <class F>
+struct FunctionArity;
+template <class R, class... A>
+struct FunctionArity<R(A...)> : std::integral_constant<int32_t, static_cast<int32_t>(sizeof...(A))> {};
 
 template <class T>
 T& self(Object& o) {
@@ -626,11 +645,18 @@ public:
     template <class M>
     ClassBuilder& method(std::string name, M fn) {
         if constexpr (std::is_member_function_pointer_v<M>) {
-            info_.addMethod({std::move(name), class_detail::methodCaller<T>(fn)});
+            info_.addMethod({std::move(name), class_detail::methodCaller<T>(fn),
+                             static_cast<int32_t>(class_detail::MemberFn<M>::arity)});
         } else {
-            std::function<Value(T&, Args)> call = fn;
-            info_.addMethod({std::move(name), [call](Object& o, Args a) { return call(class_detail::self<T>(o), a); }});
+            return method(std::move(name), -1, fn);
         }
+        return *this;
+    }
+    // A method written out over its argument list, reading the first `arity` arguments.
+    template <class F>
+    ClassBuilder& method(std::string name, int32_t arity, F fn) {
+        std::function<Value(T&, Args)> call = fn;
+        info_.addMethod({std::move(name), [call](Object& o, Args a) { return call(class_detail::self<T>(o), a); }, arity});
         return *this;
     }
     // A class-level variable, read and written by name.
@@ -648,12 +674,17 @@ public:
     // A class-level function, read by name as a function value.
     template <class F>
     ClassBuilder& staticMethod(std::string name, F fn) {
-        std::function<Value(Args)> call;
-        if constexpr (std::is_pointer_v<F> && std::is_function_v<std::remove_pointer_t<F>>) call = class_detail::staticCaller(fn);
-        else call = fn;
-        Value fnValue{DynamicFunction([call](Args a) { return call(a); })};
-        info_.addStatic({std::move(name), [fnValue] { return fnValue; }, nullptr});
-        return *this;
+        if constexpr (std::is_pointer_v<F> && std::is_function_v<std::remove_pointer_t<F>>) {
+            return staticFunction(std::move(name), class_detail::FunctionArity<std::remove_pointer_t<F>>::value,
+                                  class_detail::staticCaller(fn));
+        } else {
+            return staticFunction(std::move(name), -1, std::function<Value(Args)>(fn));
+        }
+    }
+    // A class-level function written out over its argument list, reading the first `arity`.
+    template <class F>
+    ClassBuilder& staticMethod(std::string name, int32_t arity, F fn) {
+        return staticFunction(std::move(name), arity, std::function<Value(Args)>(fn));
     }
     // Creation by name from an argument list (use argOr for the constructor's defaults).
     template <class F>
@@ -668,6 +699,12 @@ public:
     }
 
 private:
+    ClassBuilder& staticFunction(std::string name, int32_t arity, std::function<Value(Args)> call) {
+        Value fnValue{DynamicFunction([call](Args a) { return call(a); })};
+        info_.addStatic({std::move(name), [fnValue] { return fnValue; }, nullptr, arity});
+        return *this;
+    }
+
     ClassInfo& info_;
 };
 

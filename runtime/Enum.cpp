@@ -1,5 +1,6 @@
 #include "runtime/Enum.h"
 
+#include <cmath>
 #include <map>
 
 #include "runtime/EnumCreator.h"
@@ -89,7 +90,13 @@ Ref<EnumValue> EnumInfo::checkedValue(const Value& value) const {
     if (value.isNull()) return nullptr;
     if (EnumValue* e = value.asEnum(); e && e->type == this) return Ref<EnumValue>(e);
     if (!value.isNumber()) throw Exception("Invalid Cast");
-    return Ref<EnumValue>(createByIndex(value.toInt32()).asEnum());
+    // Only a whole number names a constructor: 1.5 or 2^32 + 1 would otherwise wrap onto one.
+    const double index = value.toFloat();
+    if (index != std::trunc(index)) throw Exception("Invalid Cast");
+    if (!(index >= 0 && index < static_cast<double>(constructors_.size()))) {
+        throw Exception("Enum index " + runtime::formatFloat(index) + " is out of range for " + name_);
+    }
+    return Ref<EnumValue>(createByIndex(static_cast<int32_t>(index)).asEnum());
 }
 
 Value EnumInfo::createByIndex(int32_t index, std::span<const Value> args) const {

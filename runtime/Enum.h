@@ -97,6 +97,24 @@ template <RegisteredEnum E>
     return runtimeEnumOf(static_cast<const E*>(nullptr));
 }
 
+// A value of one registered enumeration held by reference (constructors with arguments keep
+// them). As a member written by name or an argument of a call by name it takes only that
+// enumeration's values, a nullary constructor's whole index, or null: any enumeration value fits
+// a plain Ref<EnumValue>, and a bar once took an alignment for its fill direction.
+template <const EnumInfo& (*Info)()>
+class EnumRef : public Ref<EnumValue> {
+public:
+    using Ref<EnumValue>::Ref;
+    EnumRef(const Ref<EnumValue>& value) noexcept : Ref<EnumValue>(value) {}
+    EnumRef(Ref<EnumValue>&& value) noexcept : Ref<EnumValue>(std::move(value)) {}
+    [[nodiscard]] static const EnumInfo& info() { return Info(); }
+};
+
+template <class T>
+struct IsEnumRef : std::false_type {};
+template <const EnumInfo& (*Info)()>
+struct IsEnumRef<EnumRef<Info>> : std::true_type {};
+
 }  // namespace runtime
 
 // Ties a C++ enum to its registered enumeration; in the enum's own namespace, after `accessor`.

@@ -59,7 +59,11 @@ public:
     [[nodiscard]] Ref<T> lock() const noexcept { return Ref<T>(get()); }
     [[nodiscard]] bool expired() const noexcept { return get() == nullptr; }
     explicit operator bool() const noexcept { return get() != nullptr; }
-    T* operator->() const noexcept { return get(); }
+    T* operator->() const {
+        T* p = get();
+        if (!p) [[unlikely]] throwNullReference();
+        return p;
+    }
 
     void reset() noexcept { Weak().swap(*this); }
     void swap(Weak& o) noexcept {

@@ -14,7 +14,7 @@ RUNTIME_REGISTER_CLASS(Ctrl, "Ctrl", runtime::Object) {
     c.staticField("aimUp", &Ctrl::aimUp).staticField("aimDown", &Ctrl::aimDown).staticField("jump", &Ctrl::jump);
     c.staticField("chargeStart", &Ctrl::chargeStart).staticField("charging", &Ctrl::charging);
     c.staticField("fire", &Ctrl::fire).staticField("menu", &Ctrl::menu);
-    c.staticMethod("init", [](runtime::Args) {
+    c.staticMethod("init", 0, [](runtime::Args) {
         Ctrl::init();
         return runtime::Value();
     });

@@ -9,11 +9,11 @@
 using runtime::Value;
 
 RUNTIME_REGISTER_CLASS(SaveData, "SaveData", runtime::Object) {
-    c.staticMethod("getData", [](runtime::Args) { return SaveData::getData(); });
-    c.staticMethod("get_stagesComplete", [](runtime::Args) { return Value(SaveData::get_stagesComplete()); });
+    c.staticMethod("getData", 0, [](runtime::Args) { return SaveData::getData(); });
+    c.staticMethod("get_stagesComplete", 0, [](runtime::Args) { return Value(SaveData::get_stagesComplete()); });
     c.staticMethod("set_stagesComplete",
-                   [](runtime::Args a) { return Value(SaveData::set_stagesComplete(runtime::arg<int32_t>(a, 0))); });
-    c.staticMethod("get_stageCompleteFlag", [](runtime::Args) { return Value(SaveData::get_stageCompleteFlag()); });
+                   1, [](runtime::Args a) { return Value(SaveData::set_stagesComplete(runtime::arg<int32_t>(a, 0))); });
+    c.staticMethod("get_stageCompleteFlag", 0, [](runtime::Args) { return Value(SaveData::get_stageCompleteFlag()); });
     c.staticField(
         "stagesComplete", [] { return Value(SaveData::get_stagesComplete()); },
         [](const Value& v) { SaveData::set_stagesComplete(v.toInt32()); });

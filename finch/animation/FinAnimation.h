@@ -39,7 +39,7 @@ class FinAnimation : public FinBaseAnimation {
     bool flipX = false;
     bool flipY = false;
     // Null once destroyed.
-    std::optional<std::vector<int32_t>> frames;
+    runtime::Nullable<std::vector<int32_t>> frames;
     double timeScale = 1.0;
     double _frameTimer = 0;
 

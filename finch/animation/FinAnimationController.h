@@ -60,7 +60,7 @@ class FinAnimationController : public runtime::Object, public util::IFinDestroya
     FinSprite* _sprite = nullptr;
     runtime::Ref<FinAnimation> _curAnim;
     // Null once destroyed.
-    std::optional<std::map<std::string, runtime::Ref<FinAnimation>>> _animations;
+    runtime::Nullable<std::map<std::string, runtime::Ref<FinAnimation>>> _animations;
     runtime::Ref<FinPrerotatedAnimation> _prerotated;
 };
 

@@ -24,7 +24,7 @@ class FinBaseAnimation : public runtime::Object, public util::IFinDestroyable {
 
     // The controller owns its animations and clears this link when it destroys them.
     FinAnimationController* parent = nullptr;
-    std::optional<std::string> name;
+    runtime::Nullable<std::string> name;
     int32_t curIndex = 0;
 };
 

@@ -40,6 +40,16 @@ runtime::Ref<FinBasic> FinTypedGroup::add(const runtime::Ref<FinBasic>& basic) {
     return basic;
 }
 
+void FinTypedGroup::setMembers_(std::optional<Members> replacement) {
+    members = std::move(replacement);
+    memberIndex_.clear();
+    firstFree_ = 0;
+    length = members ? static_cast<int32_t>(members->size()) : 0;
+    if (members) {
+        for (const runtime::Ref<FinBasic>& basic : *members) memberIndex_.insert(basic.get());
+    }
+}
+
 runtime::Ref<FinBasic> FinTypedGroup::remove(const runtime::Ref<FinBasic>& basic, bool splice) {
     // A null argument would match the first free slot; it is treated as no member.
     if (!members || !isMember(basic.get())) return nullptr;
@@ -233,20 +243,22 @@ RUNTIME_REGISTER_CLASS(finch::group::FinTypedGroup, "finch.group.FinTypedGroup",
     using finch::group::FinTypedGroup;
     using runtime::Args;
     using runtime::Value;
-    c.field("members", &FinTypedGroup::members);
+    c.field(
+        "members", [](FinTypedGroup& g) { return runtime::toValue(g.members); },
+        [](FinTypedGroup& g, const Value& v) { g.setMembers_(runtime::fromValue<std::optional<FinTypedGroup::Members>>(v)); });
     c.field("maxSize", &FinTypedGroup::maxSize).property("maxSize", nullptr, &FinTypedGroup::set_maxSize);
     c.field("length", [](FinTypedGroup& g) { return Value(g.length); });
     c.field("_memberAdded", &FinTypedGroup::_memberAdded).field("_memberRemoved", &FinTypedGroup::_memberRemoved);
     c.field("_marker", &FinTypedGroup::_marker);
-    c.method("add", [](FinTypedGroup& g, Args a) -> Value { return Value(g.add(runtime::arg<runtime::Ref<FinBasic>>(a, 0))); });
-    c.method("remove", [](FinTypedGroup& g, Args a) -> Value {
+    c.method("add", 1, [](FinTypedGroup& g, Args a) -> Value { return Value(g.add(runtime::arg<runtime::Ref<FinBasic>>(a, 0))); });
+    c.method("remove", 2, [](FinTypedGroup& g, Args a) -> Value {
         return Value(g.remove(runtime::arg<runtime::Ref<FinBasic>>(a, 0), runtime::argOr(a, 1, false)));
     });
-    c.method("recycle", [](FinTypedGroup& g, Args a) -> Value {
+    c.method("recycle", 4, [](FinTypedGroup& g, Args a) -> Value {
         return Value(g.recycle(runtime::arg<const runtime::ClassInfo*>(a, 0), runtime::arg<FinTypedGroup::Factory>(a, 1),
                                runtime::argOr(a, 2, false), runtime::argOr(a, 3, true)));
     });
-    c.method("getFirstAvailable", [](FinTypedGroup& g, Args a) -> Value {
+    c.method("getFirstAvailable", 2, [](FinTypedGroup& g, Args a) -> Value {
         return Value(g.getFirstAvailable(runtime::arg<const runtime::ClassInfo*>(a, 0), runtime::argOr(a, 1, false)));
     });
     c.method("getFirstNull", &FinTypedGroup::getFirstNull).method("countLiving", &FinTypedGroup::countLiving);

@@ -125,10 +125,13 @@ class FinTypedGroup : public FinBasic {
     [[nodiscard]] bool isMember(const FinBasic* basic) const { return basic && memberIndex_.contains(basic); }
     // Room for this many members, so that adding up to that many allocates nothing.
     void reserve(size_t count);
+    // Takes `replacement` as the member list, as a write by name does, with the identity index and
+    // the length in step with it: an index left from the old list would point into freed members.
+    void setMembers_(std::optional<Members> replacement);
 
     // Null (nullopt) once the group is destroyed. Changed only through the group's operations,
     // which keep the index below in step with it.
-    std::optional<Members> members = Members();
+    runtime::Nullable<Members> members = Members();
     int32_t maxSize = 0;
     int32_t length = 0;
     runtime::Ref<util::_FinSignal::FinSignal1> _memberAdded;

@@ -403,19 +403,19 @@ RUNTIME_REGISTER_CLASS(finch::group::FinTypedSpriteGroup, "finch.group.FinTypedS
     c.method("kill", &FinTypedSpriteGroup::kill).method("revive", &FinTypedSpriteGroup::revive);
     c.method("update", &FinTypedSpriteGroup::update).method("draw", &FinTypedSpriteGroup::draw);
     c.method("destroy", &FinTypedSpriteGroup::destroy).method("reset", &FinTypedSpriteGroup::reset);
-    c.method("setPosition", [](FinTypedSpriteGroup& g, Args a) -> Value {
+    c.method("setPosition", 2, [](FinTypedSpriteGroup& g, Args a) -> Value {
         g.setPosition(runtime::argOr(a, 0, 0.0), runtime::argOr(a, 1, 0.0));
         return Value();
     });
-    c.method("isOnScreen", [](FinTypedSpriteGroup& g, Args a) -> Value {
+    c.method("isOnScreen", 1, [](FinTypedSpriteGroup& g, Args a) -> Value {
         return Value(g.isOnScreen(runtime::strictCast<finch::FinCamera>(runtime::argOr(a, 0, Value())).get()));
     });
-    c.method("overlapsPoint", [](FinTypedSpriteGroup& g, Args a) -> Value {
+    c.method("overlapsPoint", 3, [](FinTypedSpriteGroup& g, Args a) -> Value {
         return Value(g.overlapsPoint(*runtime::requiredCast<FinPoint>(runtime::arg<Value>(a, 0)),
                                      runtime::argOr(a, 1, false),
                                      runtime::strictCast<finch::FinCamera>(runtime::argOr(a, 2, Value())).get()));
     });
-    c.method("pixelsOverlapPoint", [](FinTypedSpriteGroup& g, Args a) -> Value {
+    c.method("pixelsOverlapPoint", 3, [](FinTypedSpriteGroup& g, Args a) -> Value {
         return Value(g.pixelsOverlapPoint(*runtime::requiredCast<FinPoint>(runtime::arg<Value>(a, 0)),
                                           runtime::argOr(a, 1, 0xFF),
                                           runtime::strictCast<finch::FinCamera>(runtime::argOr(a, 2, Value())).get()));
@@ -472,21 +472,21 @@ RUNTIME_REGISTER_CLASS(finch::group::FinTypedSpriteGroup, "finch.group.FinTypedS
         g.clipRectTransform(on(a), runtime::strictCast<FinRect>(runtime::arg<Value>(a, 1)));
         return Value();
     });
-    c.method("offsetTransform", [](FinTypedSpriteGroup& g, Args a) -> Value {
+    c.method("offsetTransform", 2, [](FinTypedSpriteGroup& g, Args a) -> Value {
         g.offsetTransform(*runtime::requiredCast<FinSprite>(runtime::arg<Value>(a, 0)),
                           runtime::requiredCast<FinPoint>(runtime::arg<Value>(a, 1)).get());
         return Value();
     });
-    c.method("originTransform", [](FinTypedSpriteGroup& g, Args a) -> Value {
+    c.method("originTransform", 1, [](FinTypedSpriteGroup& g, Args a) -> Value {
         g.originTransform(*runtime::requiredCast<FinSprite>(runtime::arg<Value>(a, 0)), nullptr);
         return Value();
     });
-    c.method("scaleTransform", [](FinTypedSpriteGroup& g, Args a) -> Value {
+    c.method("scaleTransform", 2, [](FinTypedSpriteGroup& g, Args a) -> Value {
         g.scaleTransform(*runtime::requiredCast<FinSprite>(runtime::arg<Value>(a, 0)),
                          runtime::requiredCast<FinPoint>(runtime::arg<Value>(a, 1)).get());
         return Value();
     });
-    c.method("scrollFactorTransform", [](FinTypedSpriteGroup& g, Args a) -> Value {
+    c.method("scrollFactorTransform", 2, [](FinTypedSpriteGroup& g, Args a) -> Value {
         g.scrollFactorTransform(*runtime::requiredCast<FinSprite>(runtime::arg<Value>(a, 0)),
                                 runtime::requiredCast<FinPoint>(runtime::arg<Value>(a, 1)).get());
         return Value();
@@ -508,7 +508,7 @@ RUNTIME_REGISTER_CLASS(finch::group::FinTypedSpriteGroup, "finch.group.FinTypedS
                              "transformChildren_finch_math_FinRect", "transformChildren_Array_finch_FinCamera"}) {
         c.method(name, byName);
     }
-    c.method("multiTransformChildren_Float", [](FinTypedSpriteGroup& g, Args a) -> Value {
+    c.method("multiTransformChildren_Float", 2, [](FinTypedSpriteGroup& g, Args a) -> Value {
         const Value functions = runtime::arg<Value>(a, 0);
         const Value values = runtime::arg<Value>(a, 1);
         if (g._skipTransformChildren || !g.group || !g.group->members || !functions.asArray() || !values.asArray()) {

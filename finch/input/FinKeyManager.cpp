@@ -143,31 +143,31 @@ RUNTIME_REGISTER_CLASS(finch::input::FinKeyManager, "finch.input.FinKeyManager",
     c.field("_keyListArray", &FinKeyManager::_keyListArray).field("_keyListMap", &FinKeyManager::_keyListMap);
     c.method("reset", &FinKeyManager::reset).method("update", &FinKeyManager::update);
     c.method("destroy", &FinKeyManager::destroy);
-    c.method("onKeyUp", [](FinKeyManager& m, Args a) {
+    c.method("onKeyUp", 1, [](FinKeyManager& m, Args a) {
         if (auto e = runtime::arg<runtime::Ref<heron::events::KeyboardEvent>>(a, 0)) m.onKeyUp(*e);
         return Value();
     });
-    c.method("onKeyDown", [](FinKeyManager& m, Args a) {
+    c.method("onKeyDown", 1, [](FinKeyManager& m, Args a) {
         if (auto e = runtime::arg<runtime::Ref<heron::events::KeyboardEvent>>(a, 0)) m.onKeyDown(*e);
         return Value();
     });
     c.method("onFocus", &FinKeyManager::onFocus).method("onFocusLost", &FinKeyManager::onFocusLost);
-    c.method("checkStatus", [](FinKeyManager& m, Args a) {
+    c.method("checkStatus", 2, [](FinKeyManager& m, Args a) {
         return Value(m.checkStatus(runtime::arg<Value>(a, 0), runtime::arg<int32_t>(a, 1)));
     });
-    c.method("checkStatusUnsafe", [](FinKeyManager& m, Args a) {
+    c.method("checkStatusUnsafe", 2, [](FinKeyManager& m, Args a) {
         return Value(m.checkStatusUnsafe(runtime::arg<int32_t>(a, 0), runtime::arg<int32_t>(a, 1)));
     });
-    c.method("checkKeyArrayState", [](FinKeyManager& m, Args a) {
+    c.method("checkKeyArrayState", 2, [](FinKeyManager& m, Args a) {
         const Value keys = runtime::arg<Value>(a, 0);
         const runtime::Array* array = keys.asArray();
         return Value(m.checkKeyArrayState(array ? &array->items : nullptr, runtime::arg<int32_t>(a, 1)));
     });
-    c.method("handlePreventDefaultKeys", [](FinKeyManager& m, Args a) {
+    c.method("handlePreventDefaultKeys", 2, [](FinKeyManager& m, Args a) {
         if (auto e = runtime::arg<runtime::Ref<heron::events::Event>>(a, 1)) m.handlePreventDefaultKeys(runtime::arg<int32_t>(a, 0), *e);
         return Value();
     });
-    c.method("resolveKeyCode", [](FinKeyManager& m, Args a) {
+    c.method("resolveKeyCode", 1, [](FinKeyManager& m, Args a) {
         auto e = runtime::arg<runtime::Ref<heron::events::KeyboardEvent>>(a, 0);
         return e ? Value(m.resolveKeyCode(*e)) : Value();
     });

@@ -57,8 +57,8 @@ class FinKeyManager : public runtime::Object, public IFinInputManager {
     runtime::Ref<FinBaseKeyList> released;
     runtime::Ref<FinBaseKeyList> justReleased;
     // Null after destroy.
-    std::optional<std::vector<runtime::Ref<FinInput>>> _keyListArray;
-    std::optional<std::unordered_map<int32_t, runtime::Ref<FinInput>>> _keyListMap;
+    runtime::Nullable<std::vector<runtime::Ref<FinInput>>> _keyListArray;
+    runtime::Nullable<std::unordered_map<int32_t, runtime::Ref<FinInput>>> _keyListMap;
 
 protected:
     // The record of `code`, or null.

@@ -40,24 +40,24 @@ RUNTIME_REGISTER_CLASS(finch::math::FinBasePoint, "finch.math.FinBasePoint", run
     c.property("x", nullptr, &FinBasePoint::set_x);
     c.property("y", nullptr, &FinBasePoint::set_y);
     c.field("_weak", &FinBasePoint::_weak).field("_inPool", &FinBasePoint::_inPool);
-    c.method("set", [](FinBasePoint& p, Args a) -> Value {
+    c.method("set", 2, [](FinBasePoint& p, Args a) -> Value {
         return Value(p.set(runtime::argOr(a, 0, 0.0), runtime::argOr(a, 1, 0.0)));
     });
     c.method("put", &FinBasePoint::put).method("destroy", &FinBasePoint::destroy);
     c.method("set_x", &FinBasePoint::set_x).method("set_y", &FinBasePoint::set_y);
     c.method("releaseIfWeak", &FinBasePoint::releaseIfWeak).method("get_radians", &FinBasePoint::get_radians);
     c.method("setPolarRadians", &FinBasePoint::setPolarRadians);
-    c.method("copyFromPoint", [](FinBasePoint& p, Args a) -> Value {
+    c.method("copyFromPoint", 1, [](FinBasePoint& p, Args a) -> Value {
         return Value(p.copyFromPoint(*runtime::requiredCast<FinBasePoint>(runtime::arg<Value>(a, 0))));
     });
-    c.method("equalsPoint", [](FinBasePoint& p, Args a) -> Value {
+    c.method("equalsPoint", 1, [](FinBasePoint& p, Args a) -> Value {
         return Value(p.equalsPoint(*runtime::requiredCast<FinBasePoint>(runtime::arg<Value>(a, 0))));
     });
     c.staticField("pool", &FinBasePoint::pool);
-    c.staticMethod("fromPool", [](Args a) -> Value {
+    c.staticMethod("fromPool", 2, [](Args a) -> Value {
         return Value(FinBasePoint::fromPool(runtime::argOr(a, 0, 0.0), runtime::argOr(a, 1, 0.0)));
     });
-    c.staticMethod("weakFromPool", [](Args a) -> Value {
+    c.staticMethod("weakFromPool", 2, [](Args a) -> Value {
         return Value(FinBasePoint::weakFromPool(runtime::argOr(a, 0, 0.0), runtime::argOr(a, 1, 0.0)));
     });
     c.constructor([](Args a) { return runtime::make<FinBasePoint>(runtime::argOr(a, 0, 0.0), runtime::argOr(a, 1, 0.0)); });

@@ -151,11 +151,11 @@ RUNTIME_REGISTER_CLASS(finch::math::FinRandom, "finch.math.FinRandom", runtime::
         auto excludes = runtime::argOr<std::optional<std::vector<double>>>(a, 2, std::nullopt);
         return Value(r.float_(runtime::argOr(a, 0, 0.0), runtime::argOr(a, 1, 1.0), excludes ? &*excludes : nullptr));
     });
-    c.method("color", [](FinRandom& r, Args a) -> Value {
+    c.method("color", 4, [](FinRandom& r, Args a) -> Value {
         return Value(r.color(runtime::arg<std::optional<int32_t>>(a, 0), runtime::arg<std::optional<int32_t>>(a, 1),
                              runtime::arg<std::optional<int32_t>>(a, 2), runtime::argOr(a, 3, false)));
     });
-    c.method("weightedPick", [](FinRandom& r, Args a) -> Value {
+    c.method("weightedPick", 1, [](FinRandom& r, Args a) -> Value {
         return Value(r.weightedPick(runtime::arg<std::vector<double>>(a, 0)));
     });
     c.method("getObject_String", [](FinRandom& r, Args a) -> Value {
@@ -166,7 +166,7 @@ RUNTIME_REGISTER_CLASS(finch::math::FinRandom, "finch.math.FinRandom", runtime::
         return picked && *picked ? Value(**picked) : Value();
     });
     // The game's spawn records: any objects, permuted in place in the caller's array.
-    c.method("shuffle_play_MapDataSpawn", [](FinRandom& r, Args a) -> Value {
+    c.method("shuffle_play_MapDataSpawn", 1, [](FinRandom& r, Args a) -> Value {
         if (a.empty()) return Value();
         if (runtime::Array* array = a[0].asArray()) r.shuffle(array->items);
         return Value();

@@ -50,7 +50,7 @@ class FinRandom : public runtime::Object {
     double internalSeed = 1.0;
 
     // The weights the latest getObject drew from; replaced, not reused, by every call.
-    static inline std::optional<std::vector<double>> _arrayFloatHelper;
+    static inline runtime::Nullable<std::vector<double>> _arrayFloatHelper;
 
 private:
     // Advances the state one step and answers it divided by the modulus.

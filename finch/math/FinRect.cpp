@@ -99,19 +99,19 @@ RUNTIME_REGISTER_CLASS(finch::math::FinRect, "finch.math.FinRect", runtime::Obje
     c.field("x", &FinRect::x).field("y", &FinRect::y).field("width", &FinRect::width).field("height", &FinRect::height);
     c.field("_weak", &FinRect::_weak).field("_inPool", &FinRect::_inPool);
     c.method("put", &FinRect::put).method("releaseIfWeak", &FinRect::releaseIfWeak).method("destroy", &FinRect::destroy);
-    c.method("intersection", [](FinRect& r, Args a) -> Value {
+    c.method("intersection", 2, [](FinRect& r, Args a) -> Value {
         return Value(r.intersection(*runtime::requiredCast<FinRect>(runtime::arg<Value>(a, 0)),
                                     runtime::strictCast<FinRect>(runtime::arg<Value>(a, 1))));
     });
-    c.method("clipTo", [](FinRect& r, Args a) -> Value {
+    c.method("clipTo", 1, [](FinRect& r, Args a) -> Value {
         return Value(r.clipTo(*runtime::requiredCast<FinRect>(runtime::arg<Value>(a, 0))));
     });
-    c.method("getRotatedBounds", [](FinRect& r, Args a) -> Value {
+    c.method("getRotatedBounds", 3, [](FinRect& r, Args a) -> Value {
         return Value(r.getRotatedBounds(runtime::argOr(a, 0, 0.0), runtime::strictCast<FinBasePoint>(runtime::arg<Value>(a, 1)),
                                         runtime::strictCast<FinRect>(runtime::arg<Value>(a, 2))));
     });
     c.staticField("_pool", &FinRect::_pool);
-    c.staticMethod("fromPool", [](Args a) -> Value {
+    c.staticMethod("fromPool", 4, [](Args a) -> Value {
         return Value(FinRect::fromPool(runtime::argOr(a, 0, 0.0), runtime::argOr(a, 1, 0.0), runtime::argOr(a, 2, 0.0),
                                        runtime::argOr(a, 3, 0.0)));
     });

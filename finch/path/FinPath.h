@@ -48,7 +48,7 @@ class FinPath : public FinTypedBasePath {
     double angleOffset = 0;
     runtime::Function<void(FinPath*)> onComplete;
     int32_t axes = XY;
-    std::optional<bool> _wasObjectImmovable;
+    runtime::Nullable<bool> _wasObjectImmovable;
     bool _firstUpdate = false;
 
     // Scratch anchor point shared by every path's steering.

@@ -324,35 +324,35 @@ RUNTIME_REGISTER_CLASS(finch::sound::FinSound, "finch.sound.FinSound", finch::Fi
     c.field("_alreadyPaused", &FinSound::_alreadyPaused);
     c.property("volume", &FinSound::get_volume, &FinSound::set_volume);
     c.property("pitch", &FinSound::get_pitch, &FinSound::set_pitch);
-    c.method("loadEmbedded", [](FinSound& s, Args a) {
+    c.method("loadEmbedded", 4, [](FinSound& s, Args a) {
         return Value(s.loadEmbedded(runtime::arg<Value>(a, 0), runtime::argOr(a, 1, false), runtime::argOr(a, 2, false),
                                     runtime::arg<FinSound::Callback>(a, 3)));
     });
-    c.method("loadStream", [](FinSound& s, Args a) {
+    c.method("loadStream", 5, [](FinSound& s, Args a) {
         return Value(s.loadStream(runtime::arg<std::string>(a, 0), runtime::argOr(a, 1, false), runtime::argOr(a, 2, false),
                                   runtime::arg<FinSound::Callback>(a, 3), runtime::arg<FinSound::Callback>(a, 4)));
     });
-    c.method("init", [](FinSound& s, Args a) {
+    c.method("init", 3, [](FinSound& s, Args a) {
         return Value(s.init(runtime::argOr(a, 0, false), runtime::argOr(a, 1, false), runtime::arg<FinSound::Callback>(a, 2)));
     });
-    c.method("play", [](FinSound& s, Args a) {
+    c.method("play", 3, [](FinSound& s, Args a) {
         return Value(s.play(runtime::argOr(a, 0, false), runtime::argOr(a, 1, 0.0), runtime::arg<std::optional<double>>(a, 2)));
     });
-    c.method("pause", [](FinSound& s, Args) { return Value(s.pause()); });
-    c.method("resume", [](FinSound& s, Args) { return Value(s.resume()); });
+    c.method("pause", 0, [](FinSound& s, Args) { return Value(s.pause()); });
+    c.method("resume", 0, [](FinSound& s, Args) { return Value(s.resume()); });
     c.method("startSound", &FinSound::startSound);
-    c.method("cleanup", [](FinSound& s, Args a) {
+    c.method("cleanup", 2, [](FinSound& s, Args a) {
         s.cleanup(runtime::arg<bool>(a, 0), runtime::argOr(a, 1, true));
         return Value();
     });
-    c.method("stopped", [](FinSound& s, Args) {
+    c.method("stopped", 0, [](FinSound& s, Args) {
         s.stopped();
         return Value();
     });
     c.method("reset", &FinSound::reset).method("updateTransform", &FinSound::updateTransform);
     c.method("set_volume", &FinSound::set_volume).method("set_pitch", &FinSound::set_pitch);
     c.method("onFocus", &FinSound::onFocus).method("onFocusLost", &FinSound::onFocusLost);
-    c.method("gotID3", [](FinSound& s, Args) {
+    c.method("gotID3", 0, [](FinSound& s, Args) {
         s.gotID3();
         return Value();
     });

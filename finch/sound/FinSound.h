@@ -67,8 +67,8 @@ class FinSound : public FinBasic {
     double x = 0;
     double y = 0;
     bool persist = false;
-    std::optional<std::string> name;
-    std::optional<std::string> artist;
+    runtime::Nullable<std::string> name;
+    runtime::Nullable<std::string> artist;
     double amplitude = 0;
     double amplitudeLeft = 0;
     double amplitudeRight = 0;
@@ -78,7 +78,7 @@ class FinSound : public FinBasic {
     runtime::Weak<FinSoundGroup> group;
     bool looped = false;
     double loopTime = 0;
-    std::optional<double> endTime = 0.0;
+    runtime::Nullable<double> endTime = 0.0;
     runtime::Ref<heron::media::Sound> _sound;
     runtime::Ref<heron::media::SoundChannel> _channel;
     runtime::Ref<heron::media::SoundTransform> _transform;

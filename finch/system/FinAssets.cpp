@@ -45,10 +45,10 @@ RUNTIME_REGISTER_CLASS(finch::system::FinAssets, "finch.system.FinAssets", runti
     using runtime::Value;
     c.staticField("FONT_DEFAULT", &FinAssets::FONT_DEFAULT).staticField("FONT_DEBUGGER", &FinAssets::FONT_DEBUGGER);
     c.staticField("defaultSoundExtension", &FinAssets::defaultSoundExtension);
-    c.staticMethod("getSoundAddExtension", [](Args a) {
+    c.staticMethod("getSoundAddExtension", 2, [](Args a) {
         return Value(FinAssets::getSoundAddExtension(runtime::arg<std::string>(a, 0), runtime::argOr(a, 1, true)));
     });
-    c.staticMethod("drawLogo", [](Args a) {
+    c.staticMethod("drawLogo", 1, [](Args a) {
         if (auto graphics = runtime::arg<Value>(a, 0).as<heron::display::Graphics>()) FinAssets::drawLogo(*graphics);
         return Value();
     });

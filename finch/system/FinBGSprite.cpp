@@ -11,7 +11,7 @@
 RUNTIME_REGISTER_CLASS(finch::system::FinBGSprite, "finch.system.FinBGSprite", finch::FinSprite) {
     using finch::system::FinBGSprite;
     c.constructor([](runtime::Args) { return runtime::make<FinBGSprite>(); });
-    c.method("draw", [](FinBGSprite& s, runtime::Args) {
+    c.method("draw", 0, [](FinBGSprite& s, runtime::Args) {
         s.draw();
         return runtime::Value();
     });

@@ -82,7 +82,7 @@ RUNTIME_REGISTER_CLASS(finch::system::FinBasePreloader, "finch.system.FinBasePre
     c.field("_startTime", &FinBasePreloader::_startTime);
     c.method("create", &FinBasePreloader::create).method("destroy", &FinBasePreloader::destroy);
     c.method("update", &FinBasePreloader::update);
-    c.method("onEnterFrame", [](FinBasePreloader& self, Args a) {
+    c.method("onEnterFrame", 1, [](FinBasePreloader& self, Args a) {
         if (auto event = runtime::arg<Value>(a, 0).as<heron::events::Event>()) self.onEnterFrame(*event);
         return Value();
     });

@@ -19,7 +19,8 @@ runtime::Ref<FinLinkedList> FinLinkedList::recycle() {
     if (!_cachedListsHead) return runtime::make<FinLinkedList>();
     runtime::Ref<FinLinkedList> node = std::move(_cachedListsHead);
     _cachedListsHead = std::move(node->next);
-    --_NUM_CACHED_FIN_LIST;
+    // Wrapping, as the count did for its first callers; a write by name may leave it anywhere.
+    _NUM_CACHED_FIN_LIST = static_cast<int32_t>(static_cast<uint32_t>(_NUM_CACHED_FIN_LIST) - 1u);
     node->exists = true;
     return node;
 }
@@ -43,7 +44,7 @@ void FinLinkedList::destroy() {
     }
     last->next = std::move(_cachedListsHead);
     _cachedListsHead = std::move(self);
-    _NUM_CACHED_FIN_LIST += count;
+    _NUM_CACHED_FIN_LIST = static_cast<int32_t>(static_cast<uint32_t>(_NUM_CACHED_FIN_LIST) + static_cast<uint32_t>(count));
 }
 
 }  // namespace finch::system
@@ -54,6 +55,6 @@ RUNTIME_REGISTER_CLASS(finch::system::FinLinkedList, "finch.system.FinLinkedList
     c.method("destroy", &FinLinkedList::destroy);
     c.staticField("_NUM_CACHED_FIN_LIST", &FinLinkedList::_NUM_CACHED_FIN_LIST);
     c.staticField("_cachedListsHead", &FinLinkedList::_cachedListsHead);
-    c.staticMethod("recycle", [](runtime::Args) { return runtime::Value(FinLinkedList::recycle()); });
+    c.staticMethod("recycle", 0, [](runtime::Args) { return runtime::Value(FinLinkedList::recycle()); });
     c.constructor([](runtime::Args) { return runtime::make<FinLinkedList>(); });
 }

@@ -105,7 +105,7 @@ RUNTIME_REGISTER_CLASS(finch::system::FinQuadTree, "finch.system.FinQuadTree", f
     c.field("_halfWidth", &FinQuadTree::_halfWidth).field("_halfHeight", &FinQuadTree::_halfHeight);
     c.field("_midpointX", &FinQuadTree::_midpointX).field("_midpointY", &FinQuadTree::_midpointY);
     c.field("next", &FinQuadTree::next);
-    c.method("reset", [](FinQuadTree& t, Args a) {
+    c.method("reset", 5, [](FinQuadTree& t, Args a) {
         t.reset(runtime::argOr(a, 0, 0.0), runtime::argOr(a, 1, 0.0), runtime::argOr(a, 2, 0.0), runtime::argOr(a, 3, 0.0),
                 runtime::arg<runtime::Ref<FinQuadTree>>(a, 4).get());
         return Value();

@@ -662,23 +662,23 @@ RUNTIME_REGISTER_CLASS(finch::text::FinInputText, "finch.text.FinInputText", fin
     });
     c.method("startFocus", &FinInputText::startFocus).method("endFocus", &FinInputText::endFocus);
     c.method("setSelection", &FinInputText::setSelection);
-    c.method("updateSelection", [](FinInputText& t, Args a) {
+    c.method("updateSelection", 1, [](FinInputText& t, Args a) {
         t.updateSelection(runtime::argOr(a, 0, false));
         return Value();
     });
     c.method("restartCaretTimer", &FinInputText::restartCaretTimer);
-    c.method("dispatchTypingAction", [](FinInputText& t, Args a) {
+    c.method("dispatchTypingAction", 1, [](FinInputText& t, Args a) {
         t.dispatchTypingAction(a.empty() ? nullptr : runtime::Ref<runtime::EnumValue>(a[0].asEnum()));
         return Value();
     });
     c.method("addText", &FinInputText::addText).method("filterText", &FinInputText::filterText);
     c.method("replaceSelectedText", &FinInputText::replaceSelectedText);
     c.method("replaceText", &FinInputText::replaceText);
-    c.method("moveCursor", [](FinInputText& t, Args a) {
+    c.method("moveCursor", 2, [](FinInputText& t, Args a) {
         t.moveCursor(a.empty() ? nullptr : runtime::Ref<runtime::EnumValue>(a[0].asEnum()), runtime::argOr(a, 1, false));
         return Value();
     });
-    c.method("runCommand", [](FinInputText& t, Args a) {
+    c.method("runCommand", 1, [](FinInputText& t, Args a) {
         t.runCommand(a.empty() ? nullptr : runtime::Ref<runtime::EnumValue>(a[0].asEnum()));
         return Value();
     });

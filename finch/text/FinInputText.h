@@ -168,7 +168,7 @@ class FinInputText : public FinText, public IFinInputText {
     runtime::Ref<FinCamera> _pointerCamera;
     bool _regenBackground = false;
     bool _regenCaretSize = false;
-    std::optional<std::vector<runtime::Ref<FinSprite>>> _selectionBoxes;
+    runtime::Nullable<std::vector<runtime::Ref<FinSprite>>> _selectionBoxes;
     runtime::Ref<heron::text::TextFormat> _selectionFormat;
     int32_t _selectionIndex = -1;
     int32_t _lastPressTime = 0;

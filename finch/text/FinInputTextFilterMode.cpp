@@ -5,7 +5,7 @@ namespace finch::text {
 RUNTIME_REGISTER_ENUM(finInputTextFilterModeEnum, "finch.text.FinInputTextFilterMode",
                       {{"NONE", 0}, {"ALPHABET", 0}, {"NUMERIC", 0}, {"ALPHANUMERIC", 0}, {"REG", 1}, {"CHARS", 1}});
 
-const FinInputTextFilterMode& filterMode(FinInputTextFilterModeIndex index) {
+FinInputTextFilterMode filterMode(FinInputTextFilterModeIndex index) {
     return finInputTextFilterModeEnum().singleton(static_cast<int32_t>(index));
 }
 

@@ -14,9 +14,9 @@ enum class FinInputTextFilterModeIndex : int32_t { NONE, ALPHABET, NUMERIC, ALPH
 
 [[nodiscard]] const runtime::EnumInfo& finInputTextFilterModeEnum();
 
-using FinInputTextFilterMode = runtime::Ref<runtime::EnumValue>;
+using FinInputTextFilterMode = runtime::EnumRef<&finInputTextFilterModeEnum>;
 
-[[nodiscard]] const FinInputTextFilterMode& filterMode(FinInputTextFilterModeIndex index);
+[[nodiscard]] FinInputTextFilterMode filterMode(FinInputTextFilterModeIndex index);
 [[nodiscard]] FinInputTextFilterMode filterModeREG(const runtime::Ref<runtime::Regex>& expression);
 [[nodiscard]] FinInputTextFilterMode filterModeCHARS(const std::string& chars);
 

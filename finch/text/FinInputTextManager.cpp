@@ -182,19 +182,19 @@ RUNTIME_REGISTER_CLASS(finch::text::FinInputTextManager, "finch.text.FinInputTex
     c.field("_registeredInputTexts", &FinInputTextManager::_registeredInputTexts);
     c.field("_mac", &FinInputTextManager::_mac);
     c.property("isTyping", &FinInputTextManager::get_isTyping, nullptr);
-    c.method("setFocus", [](FinInputTextManager& m, Args a) {
+    c.method("setFocus", 1, [](FinInputTextManager& m, Args a) {
         m.setFocus(a.empty() ? nullptr : dynamic_cast<finch::text::IFinInputText*>(a[0].asObject().get()));
         return Value();
     });
-    c.method("registerInputText", [](FinInputTextManager& m, Args a) {
+    c.method("registerInputText", 1, [](FinInputTextManager& m, Args a) {
         m.registerInputText(a.empty() ? nullptr : dynamic_cast<finch::text::IFinInputText*>(a[0].asObject().get()));
         return Value();
     });
-    c.method("unregisterInputText", [](FinInputTextManager& m, Args a) {
+    c.method("unregisterInputText", 1, [](FinInputTextManager& m, Args a) {
         m.unregisterInputText(a.empty() ? nullptr : dynamic_cast<finch::text::IFinInputText*>(a[0].asObject().get()));
         return Value();
     });
-    c.method("dispatchTypingAction", [](FinInputTextManager& m, Args a) {
+    c.method("dispatchTypingAction", 1, [](FinInputTextManager& m, Args a) {
         m.dispatchTypingAction(a.empty() ? nullptr : Ref<runtime::EnumValue>(a[0].asEnum()));
         return Value();
     });

@@ -594,7 +594,7 @@ RUNTIME_REGISTER_CLASS(finch::text::FinText, "finch.text.FinText", finch::FinSpr
     c.property("fieldWidth", &FinText::get_fieldWidth, &FinText::set_fieldWidth);
     c.property("fieldHeight", &FinText::get_fieldHeight, nullptr);
     c.method("regenGraphic", &FinText::regenGraphic).method("applyBorderStyle", &FinText::applyBorderStyle);
-    c.method("setFormat", [](FinText& t, Args a) -> Value {
+    c.method("setFormat", 7, [](FinText& t, Args a) -> Value {
         return Value(runtime::Ref<FinText>(t.setFormat(
             runtime::arg<OptString>(a, 0), runtime::argOr(a, 1, 8), runtime::argOr(a, 2, 0xFFFFFFFFu),
             runtime::arg<OptString>(a, 3), runtime::arg<FinTextBorderStyle>(a, 4), runtime::argOr(a, 5, 0u),

@@ -97,7 +97,7 @@ class FinText : public FinSprite {
     runtime::Ref<heron::text::TextFormat> _defaultFormat;
     runtime::Ref<heron::text::TextFormat> _formatAdjusted;
     std::vector<runtime::Ref<_FinText::FinTextFormatRange>> _formatRanges;
-    std::optional<std::string> _font;
+    runtime::Nullable<std::string> _font;
     bool _regen = true;
     runtime::Ref<heron::display::BitmapData> _borderPixels;
     runtime::Ref<heron::geom::ColorTransform> _borderColorTransform;

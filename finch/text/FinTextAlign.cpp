@@ -29,8 +29,8 @@ RUNTIME_REGISTER_CLASS(finch::text::FinTextAlign, "finch.text.FinTextAlign", run
     using finch::text::FinTextAlign;
     using runtime::Args;
     using runtime::Value;
-    c.staticMethod("toHeron", [](Args a) {
+    c.staticMethod("toHeron", 1, [](Args a) {
         return Value(FinTextAlign::toHeron(runtime::arg<std::optional<std::string>>(a, 0)));
     });
-    c.staticMethod("fromHeron", [](Args a) { return Value(FinTextAlign::fromHeron(a.empty() ? Value() : a[0])); });
+    c.staticMethod("fromHeron", 1, [](Args a) { return Value(FinTextAlign::fromHeron(a.empty() ? Value() : a[0])); });
 }

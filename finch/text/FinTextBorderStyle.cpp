@@ -5,7 +5,7 @@ namespace finch::text {
 RUNTIME_REGISTER_ENUM(finTextBorderStyleEnum, "finch.text.FinTextBorderStyle",
                       {{"NONE", 0}, {"SHADOW", 0}, {"SHADOW_XY", 2}, {"OUTLINE", 0}, {"OUTLINE_FAST", 0}});
 
-const FinTextBorderStyle& borderStyle(FinTextBorderStyleIndex index) {
+FinTextBorderStyle borderStyle(FinTextBorderStyleIndex index) {
     return finTextBorderStyleEnum().singleton(static_cast<int32_t>(index));
 }
 

@@ -14,10 +14,10 @@ enum class FinTextBorderStyleIndex : int32_t { NONE, SHADOW, SHADOW_XY, OUTLINE,
 
 [[nodiscard]] const runtime::EnumInfo& finTextBorderStyleEnum();
 
-using FinTextBorderStyle = runtime::Ref<runtime::EnumValue>;
+using FinTextBorderStyle = runtime::EnumRef<&finTextBorderStyleEnum>;
 
 // The shared value of a style without arguments.
-[[nodiscard]] const FinTextBorderStyle& borderStyle(FinTextBorderStyleIndex index);
+[[nodiscard]] FinTextBorderStyle borderStyle(FinTextBorderStyleIndex index);
 [[nodiscard]] FinTextBorderStyle borderStyleSHADOW_XY(double offsetX, double offsetY);
 // "FinTextBorderStyle." followed by the constructor name.
 [[nodiscard]] std::string borderStyleToString(const FinTextBorderStyle& style);

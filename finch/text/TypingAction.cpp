@@ -31,11 +31,11 @@ TypingAction typingActionCOMMAND(const TypingCommand& command) {
     return makeAction(TypingActionIndex::COMMAND, {runtime::Value(command)});
 }
 
-const TypingCommand& typingCommand(TypingCommandIndex index) {
+TypingCommand typingCommand(TypingCommandIndex index) {
     return typingCommandEnum().singleton(static_cast<int32_t>(index));
 }
 
-const MoveCursorAction& moveCursorAction(MoveCursorActionIndex index) {
+MoveCursorAction moveCursorAction(MoveCursorActionIndex index) {
     return moveCursorActionEnum().singleton(static_cast<int32_t>(index));
 }
 

@@ -17,16 +17,16 @@ enum class MoveCursorActionIndex : int32_t { LEFT, RIGHT, UP, DOWN, TOP, BOTTOM,
 [[nodiscard]] const runtime::EnumInfo& typingCommandEnum();
 [[nodiscard]] const runtime::EnumInfo& moveCursorActionEnum();
 
-using TypingAction = runtime::Ref<runtime::EnumValue>;
-using TypingCommand = runtime::Ref<runtime::EnumValue>;
-using MoveCursorAction = runtime::Ref<runtime::EnumValue>;
+using TypingAction = runtime::EnumRef<&typingActionEnum>;
+using TypingCommand = runtime::EnumRef<&typingCommandEnum>;
+using MoveCursorAction = runtime::EnumRef<&moveCursorActionEnum>;
 
 [[nodiscard]] TypingAction typingActionADD_TEXT(const std::string& text);
 [[nodiscard]] TypingAction typingActionMOVE_CURSOR(const MoveCursorAction& move, bool shift);
 [[nodiscard]] TypingAction typingActionCOMMAND(const TypingCommand& command);
 // The shared values of the nullary commands and moves.
-[[nodiscard]] const TypingCommand& typingCommand(TypingCommandIndex index);
-[[nodiscard]] const MoveCursorAction& moveCursorAction(MoveCursorActionIndex index);
+[[nodiscard]] TypingCommand typingCommand(TypingCommandIndex index);
+[[nodiscard]] MoveCursorAction moveCursorAction(MoveCursorActionIndex index);
 
 template <class Index>
 [[nodiscard]] bool isEnumValue(const runtime::Ref<runtime::EnumValue>& value, const runtime::EnumInfo& type, Index index) {

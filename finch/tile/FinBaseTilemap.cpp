@@ -51,18 +51,18 @@ RUNTIME_REGISTER_CLASS(finch::tile::FinBaseTilemap, "finch.tile.FinBaseTilemap",
     c.field("widthInTiles", &FinBaseTilemap::widthInTiles).field("heightInTiles", &FinBaseTilemap::heightInTiles);
     c.field("_tileObjects", &FinBaseTilemap::_tileObjects).field("_data", &FinBaseTilemap::_data);
     c.method("destroy", &FinBaseTilemap::destroy);
-    c.method("getColumnAt", [](FinBaseTilemap& m, Args a) -> Value {
+    c.method("getColumnAt", 2, [](FinBaseTilemap& m, Args a) -> Value {
         return Value(m.getColumnAt(runtime::arg<double>(a, 0), runtime::argOr(a, 1, false)));
     });
-    c.method("getRowAt", [](FinBaseTilemap& m, Args a) -> Value {
+    c.method("getRowAt", 2, [](FinBaseTilemap& m, Args a) -> Value {
         return Value(m.getRowAt(runtime::arg<double>(a, 0), runtime::argOr(a, 1, false)));
     });
-    c.method("overlapsPoint", [](FinBaseTilemap& m, Args a) -> Value {
+    c.method("overlapsPoint", 3, [](FinBaseTilemap& m, Args a) -> Value {
         return Value(m.overlapsPoint(*runtime::requiredCast<FinPoint>(runtime::arg<Value>(a, 0)),
                                      runtime::argOr(a, 1, false),
                                      runtime::strictCast<finch::FinCamera>(runtime::argOr(a, 2, Value())).get()));
     });
-    c.method("tileAtPointAllowsCollisions", [](FinBaseTilemap& m, Args a) -> Value {
+    c.method("tileAtPointAllowsCollisions", 1, [](FinBaseTilemap& m, Args a) -> Value {
         return Value(m.tileAtPointAllowsCollisions(*runtime::requiredCast<FinPoint>(runtime::arg<Value>(a, 0))));
     });
 }

@@ -28,7 +28,7 @@ class FinBaseTilemap : public FinObject {
     int32_t widthInTiles = 0;
     int32_t heightInTiles = 0;
     std::vector<runtime::Ref<runtime::Object>> _tileObjects;
-    std::optional<std::vector<int32_t>> _data;
+    runtime::Nullable<std::vector<int32_t>> _data;
 };
 
 }  // namespace finch::tile

@@ -219,26 +219,26 @@ RUNTIME_REGISTER_CLASS(finch::tweens::FinTween, "finch.tweens.FinTween", runtime
         .field("_chainedTweens", &FinTween::_chainedTweens)
         .field("_nextTweenInChain", &FinTween::_nextTweenInChain);
     c.staticField("globalManager", &FinTween::globalManager);
-    c.method("start", [](FinTween& t, Args) { return Value(&t.start()); });
+    c.method("start", 0, [](FinTween& t, Args) { return Value(&t.start()); });
     c.method("restart", &FinTween::restart).method("update", &FinTween::update).method("finish", &FinTween::finish);
     c.method("onEnd", &FinTween::onEnd).method("setVarsOnEnd", &FinTween::setVarsOnEnd);
-    c.method("setDelays", [](FinTween& t, Args a) {
+    c.method("setDelays", 2, [](FinTween& t, Args a) {
         return Value(&t.setDelays(runtime::arg<std::optional<double>>(a, 0), runtime::arg<std::optional<double>>(a, 1)));
     });
     c.method("set_active", &FinTween::set_active)
         .method("set_type", &FinTween::set_type)
         .method("set_startDelay", &FinTween::set_startDelay)
         .method("set_loopDelay", &FinTween::set_loopDelay);
-    c.method("setChain", [](FinTween& t, Args a) {
+    c.method("setChain", 1, [](FinTween& t, Args a) {
         t.setChain(runtime::arg<Chain>(a, 0));
         return Value();
     });
     c.method("processTweenChain", &FinTween::processTweenChain).method("doNextTween", &FinTween::doNextTween);
-    c.method("resolveTweenOptions", [](FinTween&, Args a) {
+    c.method("resolveTweenOptions", 1, [](FinTween&, Args a) {
         return Value(FinTween::resolveTweenOptions(runtime::arg<Value>(a, 0).as<runtime::DynamicObject>()));
     });
     c.method("destroy", &FinTween::destroy);
-    c.staticMethod("tween", [](Args a) {
+    c.staticMethod("tween", 4, [](Args a) {
         return Value(FinTween::tween(runtime::arg<Value>(a, 0), runtime::arg<Value>(a, 1), runtime::argOr(a, 2, 1.0),
                                      runtime::arg<Value>(a, 3).as<runtime::DynamicObject>()));
     });

@@ -92,7 +92,7 @@ class FinTween : public runtime::Object, public util::IFinDestroyable {
     Callback onComplete;
     // Weak: the manager's list holds its tweens, and a tween must not keep a dropped manager.
     runtime::Weak<FinTweenManager> manager;
-    std::optional<std::vector<runtime::Ref<FinTween>>> _chainedTweens;
+    runtime::Nullable<std::vector<runtime::Ref<FinTween>>> _chainedTweens;
     runtime::Ref<FinTween> _nextTweenInChain;
 
     static runtime::Ref<FinTweenManager> globalManager;

@@ -427,20 +427,20 @@ RUNTIME_REGISTER_CLASS(finch::ui::FinBar, "finch.ui.FinBar", finch::FinSprite) {
     c.method("updateEmptyBar", &FinBar::updateEmptyBar).method("updateFilledBar", &FinBar::updateFilledBar);
     c.method("updateValueFromParent", &FinBar::updateValueFromParent).method("toString", &FinBar::toString);
     c.method("get_percent", &FinBar::get_percent).method("set_value", &FinBar::set_value);
-    c.method("createFilledBar", [](FinBar& b, Args a) -> Value {
+    c.method("createFilledBar", 5, [](FinBar& b, Args a) -> Value {
         return Value(runtime::Ref<FinBar>(b.createFilledBar(runtime::arg<uint32_t>(a, 0), runtime::arg<uint32_t>(a, 1),
                                                             runtime::argOr(a, 2, false), runtime::argOr(a, 3, 0xFFFFFFFFu),
                                                             runtime::argOr(a, 4, 1))));
     });
-    c.method("createColoredEmptyBar", [](FinBar& b, Args a) -> Value {
+    c.method("createColoredEmptyBar", 4, [](FinBar& b, Args a) -> Value {
         return Value(runtime::Ref<FinBar>(b.createColoredEmptyBar(runtime::arg<uint32_t>(a, 0), runtime::argOr(a, 1, false),
                                                                   runtime::argOr(a, 2, 0xFFFFFFFFu), runtime::argOr(a, 3, 1))));
     });
-    c.method("createColoredFilledBar", [](FinBar& b, Args a) -> Value {
+    c.method("createColoredFilledBar", 4, [](FinBar& b, Args a) -> Value {
         return Value(runtime::Ref<FinBar>(b.createColoredFilledBar(runtime::arg<uint32_t>(a, 0), runtime::argOr(a, 1, false),
                                                                    runtime::argOr(a, 2, 0xFFFFFFFFu), runtime::argOr(a, 3, 1))));
     });
-    c.method("createImageFilledBar", [](FinBar& b, Args a) -> Value {
+    c.method("createImageFilledBar", 2, [](FinBar& b, Args a) -> Value {
         return Value(runtime::Ref<FinBar>(
             b.createImageFilledBar(a.empty() ? Value() : a[0], runtime::argOr(a, 1, 0xFF00FF00u))));
     });

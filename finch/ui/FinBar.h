@@ -77,7 +77,7 @@ class FinBar : public FinSprite {
     Callback filledCallback;
     // Any object whose property `parentVariable` the bar tracks.
     runtime::Value parent;
-    std::optional<std::string> parentVariable;
+    runtime::Nullable<std::string> parentVariable;
     int32_t barWidth = 100;
     int32_t barHeight = 10;
     runtime::Ref<graphics::frames::FinImageFrame> frontFrames;

@@ -12,7 +12,7 @@ RUNTIME_REGISTER_ENUM(finBarFillDirectionEnum, "finch.ui.FinBarFillDirection",
                        {"VERTICAL_INSIDE_OUT", 0},
                        {"VERTICAL_OUTSIDE_IN", 0}});
 
-const FinBarFillDirection& fillDirection(FinBarFillDirectionIndex index) {
+FinBarFillDirection fillDirection(FinBarFillDirectionIndex index) {
     return finBarFillDirectionEnum().singleton(static_cast<int32_t>(index));
 }
 

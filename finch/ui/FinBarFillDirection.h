@@ -20,8 +20,8 @@ enum class FinBarFillDirectionIndex : int32_t {
 
 [[nodiscard]] const runtime::EnumInfo& finBarFillDirectionEnum();
 
-using FinBarFillDirection = runtime::Ref<runtime::EnumValue>;
+using FinBarFillDirection = runtime::EnumRef<&finBarFillDirectionEnum>;
 
-[[nodiscard]] const FinBarFillDirection& fillDirection(FinBarFillDirectionIndex index);
+[[nodiscard]] FinBarFillDirection fillDirection(FinBarFillDirectionIndex index);
 
 }  // namespace finch::ui

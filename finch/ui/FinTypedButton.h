@@ -104,8 +104,8 @@ class FinTypedButton : public FinSprite, public input::IFinInput {
 
     runtime::Ref<Label> label;
     // Null once destroyed.
-    std::optional<Offsets> labelOffsets;
-    std::optional<std::vector<double>> labelAlphas;
+    runtime::Nullable<Offsets> labelOffsets;
+    runtime::Nullable<std::vector<double>> labelAlphas;
     bool allowSwiping = true;
     std::vector<int32_t> mouseButtons{input::mouse::FinMouseButton::LEFT};
     double maxInputMovement = std::numeric_limits<double>::infinity();

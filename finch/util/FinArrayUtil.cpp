@@ -19,7 +19,7 @@ runtime::Array* FinArrayUtil::clearArray(runtime::Array* list, bool recursive) {
 RUNTIME_REGISTER_CLASS(finch::util::FinArrayUtil, "finch.util.FinArrayUtil", runtime::Object) {
     using runtime::Args;
     using runtime::Value;
-    c.staticMethod("clearArray", [](Args a) {
+    c.staticMethod("clearArray", 2, [](Args a) {
         Value list = runtime::arg<Value>(a, 0);
         finch::util::FinArrayUtil::clearArray(list.asArray(), runtime::argOr(a, 1, false));
         return list.isArray() ? list : Value();

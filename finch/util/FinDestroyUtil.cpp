@@ -67,30 +67,30 @@ RUNTIME_REGISTER_CLASS(finch::util::FinDestroyUtil, "finch.util.FinDestroyUtil",
     using finch::util::FinDestroyUtil;
     using finch::util::IFinDestroyable;
     using finch::util::IFinPooled;
-    c.staticMethod("destroy", [](Args a) {
+    c.staticMethod("destroy", 1, [](Args a) {
         FinDestroyUtil::destroy(interfaceOf<IFinDestroyable>(runtime::arg<Value>(a, 0)));
         return Value();
     });
-    c.staticMethod("destroyArray", [](Args a) {
+    c.staticMethod("destroyArray", 1, [](Args a) {
         return releaseArray<IFinDestroyable>(runtime::arg<Value>(a, 0), [](IFinDestroyable& o) { o.destroy(); });
     });
-    c.staticMethod("dispose", [](Args a) {
+    c.staticMethod("dispose", 1, [](Args a) {
         FinDestroyUtil::dispose(runtime::arg<runtime::Ref<heron::display::BitmapData>>(a, 0));
         return Value();
     });
-    c.staticMethod("disposeIfNotEqual", [](Args a) {
+    c.staticMethod("disposeIfNotEqual", 3, [](Args a) {
         return Value(FinDestroyUtil::disposeIfNotEqual(runtime::arg<runtime::Ref<heron::display::BitmapData>>(a, 0),
                                                        runtime::arg<double>(a, 1), runtime::arg<double>(a, 2)));
     });
-    c.staticMethod("put", [](Args a) {
+    c.staticMethod("put", 1, [](Args a) {
         if (IFinPooled* object = interfaceOf<IFinPooled>(runtime::arg<Value>(a, 0))) object->put();
         return Value();
     });
-    c.staticMethod("putArray", [](Args a) {
+    c.staticMethod("putArray", 1, [](Args a) {
         FinDestroyUtil::putArray(runtime::arg<Value>(a, 0).asArray());
         return Value();
     });
-    c.staticMethod("removeChild", [](Args a) {
+    c.staticMethod("removeChild", 2, [](Args a) {
         FinDestroyUtil::removeChild(runtime::arg<heron::display::DisplayObjectContainer*>(a, 0),
                                     runtime::arg<heron::display::DisplayObject*>(a, 1));
         return Value();

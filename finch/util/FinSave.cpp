@@ -251,16 +251,16 @@ RUNTIME_REGISTER_CLASS(finch::util::FinSave, "finch.util.FinSave", runtime::Obje
     c.field("data", &FinSave::data).field("status", &FinSave::status).field("_sharedObject", &FinSave::_sharedObject);
     c.enumeration("status", finch::util::finSaveStatusEnum);
     c.method("flush",
-             [](FinSave& s, runtime::Args a) { return runtime::Value(s.flush(runtime::argOr<int32_t>(a, 0, 0))); });
-    c.method("erase", [](FinSave& s, runtime::Args) { return runtime::Value(s.erase()); });
+             1, [](FinSave& s, runtime::Args a) { return runtime::Value(s.flush(runtime::argOr<int32_t>(a, 0, 0))); });
+    c.method("erase", 0, [](FinSave& s, runtime::Args) { return runtime::Value(s.erase()); });
     c.method("destroy", &FinSave::destroy);
-    c.method("isEmpty", [](FinSave& s, runtime::Args) { return runtime::Value(s.isEmpty()); });
-    c.method("checkStatus", [](FinSave& s, runtime::Args) { return runtime::Value(s.checkStatus()); });
-    c.staticMethod("validate", [](runtime::Args a) {
+    c.method("isEmpty", 0, [](FinSave& s, runtime::Args) { return runtime::Value(s.isEmpty()); });
+    c.method("checkStatus", 0, [](FinSave& s, runtime::Args) { return runtime::Value(s.checkStatus()); });
+    c.staticMethod("validate", 1, [](runtime::Args a) {
         const auto v = FinSave::validate(runtime::arg<std::optional<std::string>>(a, 0));
         return v ? runtime::Value(*v) : runtime::Value();
     });
-    c.staticMethod("resolveFinchClasses", [](runtime::Args a) {
+    c.staticMethod("resolveFinchClasses", 1, [](runtime::Args a) {
         return runtime::Value(FinSave::resolveFinchClasses(runtime::arg<std::optional<std::string>>(a, 0)));
     });
 }

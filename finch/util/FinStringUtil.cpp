@@ -69,13 +69,13 @@ RUNTIME_REGISTER_CLASS(finch::util::FinStringUtil, "finch.util.FinStringUtil", r
     using finch::util::FinStringUtil;
     using runtime::Args;
     using runtime::Value;
-    c.staticMethod("formatPackage", [](Args a) {
+    c.staticMethod("formatPackage", 2, [](Args a) {
         return runtime::toValue(FinStringUtil::formatPackage(runtime::arg<std::optional<std::string>>(a, 0), runtime::arg<bool>(a, 1)));
     });
-    c.staticMethod("getClassName", [](Args a) {
+    c.staticMethod("getClassName", 2, [](Args a) {
         return runtime::toValue(FinStringUtil::getClassName(runtime::arg<Value>(a, 0), runtime::argOr(a, 1, false)));
     });
-    c.staticMethod("getDebugString", [](Args a) {
+    c.staticMethod("getDebugString", 1, [](Args a) {
         const Value pairs = runtime::arg<Value>(a, 0);
         if (!pairs.asArray()) throw runtime::Exception("Null Object Reference");
         using Pairs = std::vector<runtime::Ref<finch::util::LabelValuePair>>;

@@ -75,7 +75,7 @@ RUNTIME_REGISTER_CLASS(finch::util::FinTimer, "finch.util.FinTimer", runtime::Ob
         .field("_loopsCounter", &FinTimer::_loopsCounter)
         .field("_inManager", &FinTimer::_inManager);
     c.staticField("globalManager", &FinTimer::globalManager);
-    c.method("start", [](FinTimer& t, Args a) {
+    c.method("start", 3, [](FinTimer& t, Args a) {
         t.start(runtime::argOr(a, 0, 1.0), runtime::arg<FinTimer::Callback>(a, 1), runtime::argOr(a, 2, 1));
         return Value(&t);
     });

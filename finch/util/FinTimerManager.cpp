@@ -61,11 +61,11 @@ RUNTIME_REGISTER_CLASS(finch::util::FinTimerManager, "finch.util.FinTimerManager
     using runtime::Args;
     using runtime::Value;
     c.field("_timers", &FinTimerManager::_timers);
-    c.method("add", [](FinTimerManager& m, Args a) {
+    c.method("add", 1, [](FinTimerManager& m, Args a) {
         m.add(runtime::arg<runtime::Ref<FinTimer>>(a, 0));
         return Value();
     });
-    c.method("remove", [](FinTimerManager& m, Args a) {
+    c.method("remove", 1, [](FinTimerManager& m, Args a) {
         m.remove(runtime::arg<runtime::Ref<FinTimer>>(a, 0).get());
         return Value();
     });

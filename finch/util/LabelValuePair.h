@@ -23,7 +23,7 @@ class LabelValuePair : public runtime::Object, public IFinDestroyable {
         value = nullptr;
     }
 
-    std::optional<std::string> label;
+    runtime::Nullable<std::string> label;
     runtime::Value value;
 
     static runtime::Ref<FinPool<LabelValuePair>> _pool;

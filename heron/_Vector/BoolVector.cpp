@@ -41,7 +41,7 @@ RUNTIME_REGISTER_CLASS(heron::_Vector::BoolVector, "heron._Vector.BoolVector", r
                })
         .field("__tempIndex", &BoolVector::__tempIndex);
     c.property("length", &BoolVector::get_length, &BoolVector::set_length);
-    c.method("set_length", &BoolVector::set_length).method("toJSON", [](BoolVector& v, Args) { return Value(v.__array); });
+    c.method("set_length", &BoolVector::set_length).method("toJSON", 0, [](BoolVector& v, Args) { return Value(v.__array); });
     c.constructor([](Args a) {
         return runtime::make<BoolVector>(runtime::argOr<int32_t>(a, 0, 0), runtime::argOr(a, 1, false),
                                          runtime::arg<runtime::Ref<runtime::Array>>(a, 2));

@@ -139,13 +139,13 @@ RUNTIME_REGISTER_CLASS(heron::_Vector::ObjectVector, "heron._Vector.ObjectVector
         .method("insertAt", &ObjectVector::insertAt)
         .method("removeAt", &ObjectVector::removeAt)
         .method("splice", &ObjectVector::splice)
-        .method("indexOf", [](ObjectVector& v, Args a) {
+        .method("indexOf", 2, [](ObjectVector& v, Args a) {
             return Value(v.indexOf(runtime::arg<Value>(a, 0), runtime::argOr<int32_t>(a, 1, 0)));
         })
         .method("iterator", &ObjectVector::iterator)
         .method("get_length", &ObjectVector::get_length)
         .method("set_length", &ObjectVector::set_length)
-        .method("toJSON", [](ObjectVector& v, Args) { return Value(v.__array); });
+        .method("toJSON", 0, [](ObjectVector& v, Args) { return Value(v.__array); });
     c.constructor([](Args a) {
         return runtime::make<ObjectVector>(runtime::argOr<int32_t>(a, 0, 0), runtime::argOr(a, 1, false),
                                            runtime::arg<runtime::Ref<runtime::Array>>(a, 2), runtime::argOr(a, 3, false));

@@ -41,6 +41,6 @@ RUNTIME_REGISTER_CLASS(heron::desktop::NativeApplication, "heron.desktop.NativeA
         .field("__openedWindows", &NativeApplication::__openedWindows);
     c.staticField("__nativeApplication", &NativeApplication::__nativeApplication);
     c.staticField("nativeApplication", [] { return runtime::Value(NativeApplication::get_nativeApplication()); });
-    c.staticMethod("get_nativeApplication", [](runtime::Args) { return runtime::Value(NativeApplication::get_nativeApplication()); });
+    c.staticMethod("get_nativeApplication", 0, [](runtime::Args) { return runtime::Value(NativeApplication::get_nativeApplication()); });
     c.constructor([](runtime::Args) { return runtime::make<NativeApplication>(); });
 }

@@ -108,8 +108,8 @@ RUNTIME_REGISTER_CLASS(heron::display::Bitmap, "heron.display.Bitmap", heron::di
         .field("smoothing", &Bitmap::smoothing)
         .field("__bitmapData", &Bitmap::__bitmapData)
         .field("__imageVersion", &Bitmap::__imageVersion);
-    c.method("get_bitmapData", [](Bitmap& b, Args) -> Value { return Value(b.get_bitmapData()); });
-    c.method("set_bitmapData", [](Bitmap& b, Args a) -> Value {
+    c.method("get_bitmapData", 0, [](Bitmap& b, Args) -> Value { return Value(b.get_bitmapData()); });
+    c.method("set_bitmapData", 1, [](Bitmap& b, Args a) -> Value {
         return Value(b.set_bitmapData(runtime::arg<runtime::Ref<BitmapData>>(a, 0)));
     });
     c.constructor([](Args a) {

@@ -313,28 +313,28 @@ RUNTIME_REGISTER_CLASS(heron::display::BitmapData, "heron.display.BitmapData", r
         .field("__worldTransform", &BitmapData::__worldTransform);
     c.method("clone", &BitmapData::clone).method("dispose", &BitmapData::dispose);
     c.method("lock", &BitmapData::lock);
-    c.method("unlock", [](BitmapData& b, Args a) -> Value {
+    c.method("unlock", 1, [](BitmapData& b, Args a) -> Value {
         b.unlock(runtime::arg<Rectangle*>(a, 0));
         return {};
     });
-    c.method("getPixel32", [](BitmapData& b, Args a) -> Value {
+    c.method("getPixel32", 2, [](BitmapData& b, Args a) -> Value {
         return Value(static_cast<int32_t>(b.getPixel32(runtime::arg<int32_t>(a, 0), runtime::arg<int32_t>(a, 1))));
     });
-    c.method("fillRect", [](BitmapData& b, Args a) -> Value {
+    c.method("fillRect", 2, [](BitmapData& b, Args a) -> Value {
         b.fillRect(runtime::arg<Rectangle*>(a, 0), static_cast<uint32_t>(runtime::arg<int32_t>(a, 1)));
         return {};
     });
-    c.method("colorTransform", [](BitmapData& b, Args a) -> Value {
+    c.method("colorTransform", 2, [](BitmapData& b, Args a) -> Value {
         auto* r = runtime::arg<Rectangle*>(a, 0);
         auto* ct = runtime::arg<ColorTransform*>(a, 1);
         if (r && ct) b.colorTransform(*r, *ct);
         return {};
     });
-    c.method("__applyAlpha", [](BitmapData& b, Args a) -> Value {
+    c.method("__applyAlpha", 1, [](BitmapData& b, Args a) -> Value {
         if (auto* bytes = runtime::arg<heron::utils::ByteArray*>(a, 0)) b.__applyAlpha(*bytes);
         return {};
     });
-    c.method("__update", [](BitmapData& b, Args) -> Value {
+    c.method("__update", 0, [](BitmapData& b, Args) -> Value {
         b.__update(false, false);
         return {};
     });

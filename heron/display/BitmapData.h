@@ -113,7 +113,7 @@ class BitmapData : public runtime::Object, public IBitmapDrawable {
     bool __renderable = false;
     runtime::Ref<geom::Matrix> __renderTransform;
     runtime::Ref<geom::Rectangle> __scrollRect;
-    std::optional<wren::graphics::cairo::CairoImageSurface> __surface;
+    runtime::Nullable<wren::graphics::cairo::CairoImageSurface> __surface;
     runtime::Ref<runtime::Object> __texture;
     runtime::Ref<runtime::Object> __textureContext;
     int32_t __textureHeight = 0;

@@ -144,9 +144,8 @@ void CairoRenderer::renderTilemap_(Tilemap& tilemap) {
 
 void CairoRenderer::appendMaskPath(DisplayObject& mask) {
     applyMatrix(*mask.__renderTransform);
-    if (mask.__drawableType == DrawableType::BITMAP) {
-        auto& bitmap = static_cast<Bitmap&>(mask);
-        if (bitmap.__bitmapData) cairo->rectangle(0, 0, bitmap.__bitmapData->width, bitmap.__bitmapData->height);
+    if (const auto* bitmap = mask.__drawableType == DrawableType::BITMAP ? drawableAs<Bitmap>(&mask) : nullptr) {
+        if (bitmap->__bitmapData) cairo->rectangle(0, 0, bitmap->__bitmapData->width, bitmap->__bitmapData->height);
     } else if (mask.__graphics) {
         // The path is kept in device space, so each shape may come under its own matrix.
         _internal::CairoGraphics::renderMask(*mask.__graphics, *this);

@@ -29,24 +29,24 @@ void CanvasRenderer::__renderDrawable(IBitmapDrawable* object) {
     using namespace _internal;
     switch (object->__drawableType) {
         case DrawableType::BITMAP_DATA:
-            CanvasBitmapData::renderDrawable(static_cast<BitmapData&>(*object), *this);
+            if (auto* drawn = drawableAs<BitmapData>(object)) CanvasBitmapData::renderDrawable(*drawn, *this);
             break;
-        case DrawableType::BITMAP: CanvasBitmap::renderDrawable(static_cast<Bitmap&>(*object), *this); break;
+        case DrawableType::BITMAP: if (auto* drawn = drawableAs<Bitmap>(object)) CanvasBitmap::renderDrawable(*drawn, *this); break;
         case DrawableType::SHAPE:
-            CanvasDisplayObject::renderDrawable(static_cast<DisplayObject&>(*object), *this);
+            if (auto* drawn = drawableAs<DisplayObject>(object)) CanvasDisplayObject::renderDrawable(*drawn, *this);
             break;
         case DrawableType::SPRITE:
         case DrawableType::STAGE:
-            CanvasDisplayObjectContainer::renderDrawable(static_cast<DisplayObjectContainer&>(*object), *this);
+            if (auto* drawn = drawableAs<DisplayObjectContainer>(object)) CanvasDisplayObjectContainer::renderDrawable(*drawn, *this);
             break;
         case DrawableType::SIMPLE_BUTTON:
-            CanvasSimpleButton::renderDrawable(static_cast<SimpleButton&>(*object), *this);
+            if (auto* drawn = drawableAs<SimpleButton>(object)) CanvasSimpleButton::renderDrawable(*drawn, *this);
             break;
         case DrawableType::TEXT_FIELD:
-            CanvasTextField::renderDrawable(static_cast<text::TextField&>(*object), *this);
+            if (auto* drawn = drawableAs<text::TextField>(object)) CanvasTextField::renderDrawable(*drawn, *this);
             break;
-        case DrawableType::VIDEO: CanvasVideo::renderDrawable(static_cast<DisplayObject&>(*object), *this); break;
-        case DrawableType::TILEMAP: CanvasTilemap::renderDrawable(static_cast<Tilemap&>(*object), *this); break;
+        case DrawableType::VIDEO: if (auto* drawn = drawableAs<DisplayObject>(object)) CanvasVideo::renderDrawable(*drawn, *this); break;
+        case DrawableType::TILEMAP: if (auto* drawn = drawableAs<Tilemap>(object)) CanvasTilemap::renderDrawable(*drawn, *this); break;
         default: break;
     }
 }
@@ -56,24 +56,24 @@ void CanvasRenderer::__renderDrawableMask(IBitmapDrawable* object) {
     using namespace _internal;
     switch (object->__drawableType) {
         case DrawableType::BITMAP_DATA:
-            CanvasBitmapData::renderDrawableMask(static_cast<BitmapData&>(*object), *this);
+            if (auto* drawn = drawableAs<BitmapData>(object)) CanvasBitmapData::renderDrawableMask(*drawn, *this);
             break;
-        case DrawableType::BITMAP: CanvasBitmap::renderDrawableMask(static_cast<Bitmap&>(*object), *this); break;
+        case DrawableType::BITMAP: if (auto* drawn = drawableAs<Bitmap>(object)) CanvasBitmap::renderDrawableMask(*drawn, *this); break;
         case DrawableType::SHAPE:
-            CanvasDisplayObject::renderDrawableMask(static_cast<DisplayObject&>(*object), *this);
+            if (auto* drawn = drawableAs<DisplayObject>(object)) CanvasDisplayObject::renderDrawableMask(*drawn, *this);
             break;
         case DrawableType::SPRITE:
         case DrawableType::STAGE:
-            CanvasDisplayObjectContainer::renderDrawableMask(static_cast<DisplayObjectContainer&>(*object), *this);
+            if (auto* drawn = drawableAs<DisplayObjectContainer>(object)) CanvasDisplayObjectContainer::renderDrawableMask(*drawn, *this);
             break;
         case DrawableType::SIMPLE_BUTTON:
-            CanvasSimpleButton::renderDrawableMask(static_cast<SimpleButton&>(*object), *this);
+            if (auto* drawn = drawableAs<SimpleButton>(object)) CanvasSimpleButton::renderDrawableMask(*drawn, *this);
             break;
         case DrawableType::TEXT_FIELD:
-            CanvasTextField::renderDrawableMask(static_cast<text::TextField&>(*object), *this);
+            if (auto* drawn = drawableAs<text::TextField>(object)) CanvasTextField::renderDrawableMask(*drawn, *this);
             break;
-        case DrawableType::VIDEO: CanvasVideo::renderDrawableMask(static_cast<DisplayObject&>(*object), *this); break;
-        case DrawableType::TILEMAP: CanvasTilemap::renderDrawableMask(static_cast<Tilemap&>(*object), *this); break;
+        case DrawableType::VIDEO: if (auto* drawn = drawableAs<DisplayObject>(object)) CanvasVideo::renderDrawableMask(*drawn, *this); break;
+        case DrawableType::TILEMAP: if (auto* drawn = drawableAs<Tilemap>(object)) CanvasTilemap::renderDrawableMask(*drawn, *this); break;
         default: break;
     }
 }
@@ -115,11 +115,11 @@ RUNTIME_REGISTER_CLASS(heron::display::CanvasRenderer, "heron.display.CanvasRend
     c.constructor(
         [](runtime::Args a) { return runtime::make<CanvasRenderer>(a.size() > 0 ? a[0] : runtime::Value()); });
     c.field("context", &CanvasRenderer::context);
-    c.method("__renderDrawable", [](CanvasRenderer& r, runtime::Args a) {
+    c.method("__renderDrawable", 1, [](CanvasRenderer& r, runtime::Args a) {
         if (a.size() > 0) r.__renderDrawable(a[0].as<heron::display::DisplayObject>().get());
         return runtime::Value();
     });
-    c.method("__renderDrawableMask", [](CanvasRenderer& r, runtime::Args a) {
+    c.method("__renderDrawableMask", 1, [](CanvasRenderer& r, runtime::Args a) {
         if (a.size() > 0) r.__renderDrawableMask(a[0].as<heron::display::DisplayObject>().get());
         return runtime::Value();
     });

@@ -24,17 +24,17 @@ void DOMRenderer::__renderDrawable(IBitmapDrawable* object) {
     if (!object) return;
     using namespace _internal;
     switch (object->__drawableType) {
-        case DrawableType::BITMAP: DOMBitmap::renderDrawable(static_cast<Bitmap&>(*object), *this); break;
-        case DrawableType::SHAPE: DOMDisplayObject::renderDrawable(static_cast<DisplayObject&>(*object), *this); break;
+        case DrawableType::BITMAP: if (auto* drawn = drawableAs<Bitmap>(object)) DOMBitmap::renderDrawable(*drawn, *this); break;
+        case DrawableType::SHAPE: if (auto* drawn = drawableAs<DisplayObject>(object)) DOMDisplayObject::renderDrawable(*drawn, *this); break;
         case DrawableType::SPRITE:
         case DrawableType::STAGE:
-            DOMDisplayObjectContainer::renderDrawable(static_cast<DisplayObjectContainer&>(*object), *this);
+            if (auto* drawn = drawableAs<DisplayObjectContainer>(object)) DOMDisplayObjectContainer::renderDrawable(*drawn, *this);
             break;
         case DrawableType::SIMPLE_BUTTON:
-            DOMSimpleButton::renderDrawable(static_cast<SimpleButton&>(*object), *this);
+            if (auto* drawn = drawableAs<SimpleButton>(object)) DOMSimpleButton::renderDrawable(*drawn, *this);
             break;
-        case DrawableType::VIDEO: DOMVideo::renderDrawable(static_cast<DisplayObject&>(*object), *this); break;
-        case DrawableType::TILEMAP: DOMTilemap::renderDrawable(static_cast<Tilemap&>(*object), *this); break;
+        case DrawableType::VIDEO: if (auto* drawn = drawableAs<DisplayObject>(object)) DOMVideo::renderDrawable(*drawn, *this); break;
+        case DrawableType::TILEMAP: if (auto* drawn = drawableAs<Tilemap>(object)) DOMTilemap::renderDrawable(*drawn, *this); break;
         default: break;  // text fields have no page element here
     }
 }
@@ -44,8 +44,9 @@ void DOMRenderer::__renderDrawableClear(IBitmapDrawable* object) {
     switch (object->__drawableType) {
         case DrawableType::SPRITE:
         case DrawableType::STAGE:
-            _internal::DOMDisplayObjectContainer::renderDrawableClear(static_cast<DisplayObjectContainer&>(*object),
-                                                                      *this);
+            if (auto* drawn = drawableAs<DisplayObjectContainer>(object)) {
+                _internal::DOMDisplayObjectContainer::renderDrawableClear(*drawn, *this);
+            }
             break;
         default: break;  // the other kinds have nothing to clear here
     }
@@ -91,11 +92,11 @@ void DOMRenderer::__setBlendMode(std::optional<int32_t> blendMode) {
 RUNTIME_REGISTER_CLASS(heron::display::DOMRenderer, "heron.display.DOMRenderer", runtime::Object) {
     using heron::display::DOMRenderer;
     c.constructor([](runtime::Args) { return runtime::make<DOMRenderer>(); });
-    c.method("__renderDrawable", [](DOMRenderer& r, runtime::Args a) {
+    c.method("__renderDrawable", 1, [](DOMRenderer& r, runtime::Args a) {
         if (a.size() > 0) r.__renderDrawable(a[0].as<heron::display::DisplayObject>().get());
         return runtime::Value();
     });
-    c.method("__renderDrawableClear", [](DOMRenderer& r, runtime::Args a) {
+    c.method("__renderDrawableClear", 1, [](DOMRenderer& r, runtime::Args a) {
         if (a.size() > 0) r.__renderDrawableClear(a[0].as<heron::display::DisplayObject>().get());
         return runtime::Value();
     });

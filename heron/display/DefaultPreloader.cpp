@@ -140,8 +140,8 @@ void DefaultPreloader::this_onComplete(events::Event& event) {
 }
 
 void DefaultPreloader::this_onEnterFrame(events::Event&) {
-    const double elapsed = Lib::getTimer() - startAnimation;
-    double p = elapsed / static_cast<double>(endAnimation - startAnimation);
+    const double elapsed = static_cast<double>(Lib::getTimer()) - startAnimation;
+    double p = elapsed / (static_cast<double>(endAnimation) - static_cast<double>(startAnimation));
     if (p < 0) p = 0;
     if (p > 1) p = 1;
     if (progress) progress->set_alpha(p);

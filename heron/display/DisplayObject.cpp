@@ -837,45 +837,45 @@ RUNTIME_REGISTER_CLASS(heron::display::DisplayObject, "heron.display.DisplayObje
         .method("__setParentRenderDirty", &D::__setParentRenderDirty)
         .method("__setRenderDirty", &D::__setRenderDirty)
         .method("__update", &D::__update);
-    c.method("__getWorldTransform", [](D& d, Args) -> Value { return Value(&d.__getWorldTransform()); });
-    c.method("__getRenderTransform", [](D& d, Args) -> Value { return Value(&d.__getRenderTransform()); });
-    c.method("__updateTransforms", [](D& d, Args a) -> Value {
+    c.method("__getWorldTransform", 0, [](D& d, Args) -> Value { return Value(&d.__getWorldTransform()); });
+    c.method("__getRenderTransform", 0, [](D& d, Args) -> Value { return Value(&d.__getRenderTransform()); });
+    c.method("__updateTransforms", 1, [](D& d, Args a) -> Value {
         d.__updateTransforms(runtime::arg<runtime::Ref<Matrix>>(a, 0).get());
         return Value();
     });
-    c.method("getBounds", [](D& d, Args a) -> Value { return Value(d.getBounds(runtime::arg<D*>(a, 0))); });
-    c.method("__getCursor", [](D& d, Args) -> Value {
+    c.method("getBounds", 1, [](D& d, Args a) -> Value { return Value(d.getBounds(runtime::arg<D*>(a, 0))); });
+    c.method("__getCursor", 0, [](D& d, Args) -> Value {
         const char* cursor = d.__getCursor();
         return cursor ? Value(cursor) : Value();
     });
-    c.method("__getBounds", [](D& d, Args a) -> Value {
+    c.method("__getBounds", 2, [](D& d, Args a) -> Value {
         auto rect = runtime::arg<runtime::Ref<Rectangle>>(a, 0);
         auto m = runtime::arg<runtime::Ref<Matrix>>(a, 1);
         if (rect && m) d.__getBounds(*rect, *m);
         return Value();
     });
     c.method("__hitTestMask", &D::__hitTestMask);
-    c.method("__hitTest", [](D& d, Args a) -> Value {
+    c.method("__hitTest", 6, [](D& d, Args a) -> Value {
         auto hitObject = runtime::arg<D*>(a, 5);
         return d.__hitTest(runtime::arg<double>(a, 0), runtime::arg<double>(a, 1), runtime::arg<bool>(a, 2), nullptr,
                            runtime::arg<bool>(a, 4), hitObject ? hitObject : &d);
     });
-    c.method("__globalToLocal", [](D& d, Args a) -> Value {
+    c.method("__globalToLocal", 2, [](D& d, Args a) -> Value {
         auto global = runtime::arg<runtime::Ref<Point>>(a, 0);
         auto local = runtime::arg<runtime::Ref<Point>>(a, 1);
         if (!global || !local) return Value();
         d.__globalToLocal(*global, *local);
         return Value(local);
     });
-    c.method("dispatchEvent", [](D& d, Args a) -> Value {
+    c.method("dispatchEvent", 1, [](D& d, Args a) -> Value {
         auto event = runtime::strictCast<heron::events::Event>(runtime::arg<Value>(a, 0));
         return event ? d.dispatchEvent(*event) : true;
     });
-    c.method("__dispatchWithCapture", [](D& d, Args a) -> Value {
+    c.method("__dispatchWithCapture", 1, [](D& d, Args a) -> Value {
         auto event = runtime::strictCast<heron::events::Event>(runtime::arg<Value>(a, 0));
         return event ? d.__dispatchWithCapture(*event) : true;
     });
-    c.method("__dispatch", [](D& d, Args a) -> Value {
+    c.method("__dispatch", 1, [](D& d, Args a) -> Value {
         auto event = runtime::strictCast<heron::events::Event>(runtime::arg<Value>(a, 0));
         return event ? d.__dispatch(*event) : true;
     });

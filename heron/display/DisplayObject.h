@@ -161,15 +161,15 @@ class DisplayObject : public events::EventDispatcher, public geom::TransformOwne
     bool set_visible(bool value);
 
     // ---- fields
-    std::optional<int32_t> opaqueBackground;
+    runtime::Nullable<int32_t> opaqueBackground;
     DisplayObjectContainer* parent = nullptr;
     Stage* stage = nullptr;
     double __alpha = 1;
-    std::optional<int32_t> __blendMode = BLEND_MODE_NORMAL;
+    runtime::Nullable<int32_t> __blendMode = BLEND_MODE_NORMAL;
     bool __cacheAsBitmap = false;
     runtime::Ref<geom::Matrix> __cacheAsBitmapMatrix;
     runtime::Ref<DisplayObject> __cacheBitmap;
-    std::optional<int32_t> __cacheBitmapBackground;
+    runtime::Nullable<int32_t> __cacheBitmapBackground;
     runtime::Ref<geom::ColorTransform> __cacheBitmapColorTransform;
     // Bitmap data and the renderer, kept by the renderers for cached drawing.
     runtime::Ref<runtime::Object> __cacheBitmapData;
@@ -182,7 +182,7 @@ class DisplayObject : public events::EventDispatcher, public geom::TransformOwne
     std::unique_ptr<std::vector<runtime::Ref<DisplayObject>>> __children;
     bool __customRenderClear = false;
     runtime::Ref<events::RenderEvent> __customRenderEvent;
-    std::optional<std::vector<runtime::Ref<filters::BitmapFilter>>> __filters;
+    runtime::Nullable<std::vector<runtime::Ref<filters::BitmapFilter>>> __filters;
     runtime::Ref<Graphics> __graphics;
     bool __isCacheBitmapRender = false;
     bool __isMask = false;
@@ -190,7 +190,7 @@ class DisplayObject : public events::EventDispatcher, public geom::TransformOwne
     runtime::Ref<DisplayObject> __mask;
     // Back-link: the object this one masks holds it through `__mask` and clears this.
     DisplayObject* __maskTarget = nullptr;
-    std::optional<std::string> __name;
+    runtime::Nullable<std::string> __name;
     runtime::Ref<geom::Transform> __objectTransform;
     bool __renderable = false;
     // An ancestor set by the renderers; it outlives the object it is set on.
@@ -205,7 +205,7 @@ class DisplayObject : public events::EventDispatcher, public geom::TransformOwne
     bool __visible = true;
     double __worldAlpha = 1;
     bool __worldAlphaChanged = false;
-    std::optional<int32_t> __worldBlendMode = BLEND_MODE_NORMAL;
+    runtime::Nullable<int32_t> __worldBlendMode = BLEND_MODE_NORMAL;
     runtime::Ref<geom::ColorTransform> __worldColorTransform = runtime::make<geom::ColorTransform>();
     runtime::Ref<runtime::Object> __worldShader;
     runtime::Ref<geom::Rectangle> __worldScale9Grid;

@@ -45,8 +45,9 @@ DisplayObjectContainer::DisplayObjectContainer() {
 
 DisplayObjectContainer::~DisplayObjectContainer() {
     // The children may live on elsewhere: their links to this container go with it.
+    if (!__children) return;
     for (const auto& child : *__children) {
-        if (child->parent == this) child->parent = nullptr;
+        if (child && child->parent == this) child->parent = nullptr;
     }
 }
 
@@ -372,7 +373,7 @@ RUNTIME_REGISTER_CLASS(heron::display::DisplayObjectContainer, "heron.display.Di
         .method("__setWorldTransformInvalid", &C::__setWorldTransformInvalid)
         .method("__update", &C::__update)
         .method("__hitTestMask", &C::__hitTestMask);
-    c.method("__dispatchChildren", [](C& c, Args a) -> Value {
+    c.method("__dispatchChildren", 1, [](C& c, Args a) -> Value {
         if (auto event = runtime::strictCast<heron::events::Event>(runtime::arg<Value>(a, 0))) c.__dispatchChildren(*event);
         return Value();
     });

@@ -146,7 +146,9 @@ void DisplayObjectRenderer::__renderDrawable(IBitmapDrawable* drawable) {
     if (!drawable) return;
     switch (drawable->__drawableType) {
         case DrawableType::BITMAP_DATA: {
-            auto& bitmapData = static_cast<BitmapData&>(*drawable);
+            auto* bitmapDataDrawn = drawableAs<BitmapData>(drawable);
+            if (!bitmapDataDrawn) return;
+            auto& bitmapData = *bitmapDataDrawn;
             if (!bitmapData.__isValid) return;
             const Matrix identity;
             drawBitmapData_(bitmapData, bitmapData.__renderTransform ? *bitmapData.__renderTransform : identity, 1,
@@ -154,7 +156,9 @@ void DisplayObjectRenderer::__renderDrawable(IBitmapDrawable* drawable) {
             return;
         }
         case DrawableType::BITMAP: {
-            auto& bitmap = static_cast<Bitmap&>(*drawable);
+            auto* bitmapDrawn = drawableAs<Bitmap>(drawable);
+            if (!bitmapDrawn) return;
+            auto& bitmap = *bitmapDrawn;
             if (!bitmap.__renderable || bitmap.__worldAlpha <= 0) return;
             if (drawFromCache_(bitmap)) {
                 __renderEvent(bitmap);
@@ -174,7 +178,9 @@ void DisplayObjectRenderer::__renderDrawable(IBitmapDrawable* drawable) {
         case DrawableType::SHAPE:
         case DrawableType::SPRITE:
         case DrawableType::STAGE: {
-            auto& object = static_cast<DisplayObject&>(*drawable);
+            auto* objectDrawn = drawableAs<DisplayObject>(drawable);
+            if (!objectDrawn) return;
+            auto& object = *objectDrawn;
             const bool stage = drawable->__drawableType == DrawableType::STAGE;
             if (!stage && (!object.__renderable || object.__worldAlpha <= 0)) return;
             if (object.__mask && (object.__mask->get_width() <= 0 || object.__mask->get_height() <= 0)) return;
@@ -215,7 +221,9 @@ void DisplayObjectRenderer::__renderDrawable(IBitmapDrawable* drawable) {
             return;
         }
         case DrawableType::SIMPLE_BUTTON: {
-            auto& button = static_cast<SimpleButton&>(*drawable);
+            auto* buttonDrawn = drawableAs<SimpleButton>(drawable);
+            if (!buttonDrawn) return;
+            auto& button = *buttonDrawn;
             if (!button.__renderable || button.__worldAlpha <= 0 || !button.__currentState) return;
             __pushMaskObject(button);
             __renderDrawable(button.__currentState.get());
@@ -224,7 +232,9 @@ void DisplayObjectRenderer::__renderDrawable(IBitmapDrawable* drawable) {
             return;
         }
         case DrawableType::TILEMAP: {
-            auto& tilemap = static_cast<Tilemap&>(*drawable);
+            auto* tilemapDrawn = drawableAs<Tilemap>(drawable);
+            if (!tilemapDrawn) return;
+            auto& tilemap = *tilemapDrawn;
             if (!tilemap.__renderable || tilemap.__worldAlpha <= 0) return;
             if (drawFromCache_(tilemap)) {
                 __renderEvent(tilemap);
@@ -237,7 +247,9 @@ void DisplayObjectRenderer::__renderDrawable(IBitmapDrawable* drawable) {
             return;
         }
         case DrawableType::TEXT_FIELD: {
-            auto& field = static_cast<text::TextField&>(*drawable);
+            auto* fieldDrawn = drawableAs<text::TextField>(drawable);
+            if (!fieldDrawn) return;
+            auto& field = *fieldDrawn;
             if (!field.__renderable || field.__worldAlpha <= 0) return;
             if (drawFromCache_(field)) {
                 __renderEvent(field);

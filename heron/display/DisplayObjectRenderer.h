@@ -69,8 +69,8 @@ public:
 
     // From the stage's side: __allowSmoothing, __cleared, __pixelRatio, __stage, __type and
     // __worldTransform (never null here).
-    std::optional<int32_t> __blendMode;
-    std::optional<int32_t> __overrideBlendMode;
+    runtime::Nullable<int32_t> __blendMode;
+    runtime::Nullable<int32_t> __overrideBlendMode;
     bool __roundPixels = false;
     double __worldAlpha = 1;
     runtime::Ref<geom::ColorTransform> __worldColorTransform = runtime::make<geom::ColorTransform>();

@@ -42,8 +42,9 @@ BitmapData* cacheDataOf(const Ref<runtime::Object>& slot) { return dynamic_cast<
 // nothing, so each bitmap compares its bitmap data with what was last drawn of it.
 bool cacheSubtreeChanged(const DisplayObject& object) {
     if (object.__renderDirty) return true;
-    if (object.__drawableType == DrawableType::BITMAP && static_cast<const Bitmap&>(object).pixelsChanged_())
-        return true;
+    if (object.__drawableType == DrawableType::BITMAP) {
+        if (const auto* bitmap = drawableAs<Bitmap>(&object); bitmap && bitmap->pixelsChanged_()) return true;
+    }
     if (object.__children)
         for (const auto& child : *object.__children)
             if (child && cacheSubtreeChanged(*child)) return true;

@@ -16,7 +16,7 @@ class FrameLabel : public events::EventDispatcher {
     explicit FrameLabel(std::optional<std::string> name = std::nullopt, int32_t frame = 0);
 
     int32_t frame = 0;
-    std::optional<std::string> name;
+    runtime::Nullable<std::string> name;
 };
 
 }  // namespace heron::display

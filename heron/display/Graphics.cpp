@@ -433,11 +433,11 @@ RUNTIME_REGISTER_CLASS(heron::display::Graphics, "heron.display.Graphics", runti
     c.method("clear", &Graphics::clear).method("endFill", &Graphics::endFill);
     c.method("moveTo", &Graphics::moveTo).method("lineTo", &Graphics::lineTo);
     c.method("drawRect", &Graphics::drawRect).method("drawCircle", &Graphics::drawCircle);
-    c.method("beginFill", [](Graphics& g, runtime::Args a) -> Value {
+    c.method("beginFill", 2, [](Graphics& g, runtime::Args a) -> Value {
         g.beginFill(runtime::argOr<int32_t>(a, 0, 0), runtime::argOr<double>(a, 1, 1.0));
         return {};
     });
-    c.method("lineStyle", [](Graphics& g, runtime::Args a) -> Value {
+    c.method("lineStyle", 8, [](Graphics& g, runtime::Args a) -> Value {
         std::optional<double> thickness;
         if (a.size() > 0 && !a[0].isNull()) thickness = a[0].toFloat();
         g.lineStyle(thickness, runtime::argOr<int32_t>(a, 1, 0), runtime::argOr<double>(a, 2, 1.0),

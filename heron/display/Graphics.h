@@ -119,8 +119,8 @@ private:
 
 public:
     // Cap the backing surface; the hardware renderer sets both to the GPU's texture limit.
-    static inline std::optional<int32_t> maxTextureWidth;
-    static inline std::optional<int32_t> maxTextureHeight;
+    static inline runtime::Nullable<int32_t> maxTextureWidth;
+    static inline runtime::Nullable<int32_t> maxTextureHeight;
 };
 
 }  // namespace heron::display

@@ -39,4 +39,16 @@ public:
     int32_t __drawableType = DrawableType::DISPLAY_OBJECT;
 };
 
+// The drawable as the class its kind tag names, or null when it is not one: the tag is a field a
+// write by name may change, so the renderers' switch on it never decides a cast alone, and a
+// drawable whose tag names another class draws nothing.
+template <class T>
+[[nodiscard]] T* drawableAs(IBitmapDrawable* drawable) noexcept {
+    return dynamic_cast<T*>(drawable);
+}
+template <class T>
+[[nodiscard]] const T* drawableAs(const IBitmapDrawable* drawable) noexcept {
+    return dynamic_cast<const T*>(drawable);
+}
+
 }  // namespace heron::display

@@ -59,7 +59,7 @@ RUNTIME_REGISTER_CLASS(heron::display::InteractiveObject, "heron.display.Interac
     c.method("__allowMouseFocus", &I::__allowMouseFocus)
         .method("get_tabEnabled", &I::get_tabEnabled)
         .method("get_tabIndex", &I::get_tabIndex);
-    c.method("__getInteractive", [](I& i, Args a) -> Value {
+    c.method("__getInteractive", 1, [](I& i, Args a) -> Value {
         runtime::Array* array = runtime::arg<Value>(a, 0).asArray();
         if (!array) return i.__getInteractive(nullptr);
         std::vector<DisplayObject*> stack;
@@ -68,7 +68,7 @@ RUNTIME_REGISTER_CLASS(heron::display::InteractiveObject, "heron.display.Interac
         for (DisplayObject* o : stack) out->items.emplace_back(o);
         return result;
     });
-    c.method("__tabTest", [](I& i, Args a) -> Value {
+    c.method("__tabTest", 1, [](I& i, Args a) -> Value {
         std::vector<InteractiveObject*> stack;
         i.__tabTest(stack);
         if (runtime::Array* array = runtime::arg<Value>(a, 0).asArray()) {
@@ -77,7 +77,7 @@ RUNTIME_REGISTER_CLASS(heron::display::InteractiveObject, "heron.display.Interac
         }
         return Value();
     });
-    c.method("__hitTest", [](I& i, Args a) -> Value {
+    c.method("__hitTest", 6, [](I& i, Args a) -> Value {
         auto hitObject = runtime::arg<DisplayObject*>(a, 5);
         return i.__hitTest(runtime::arg<double>(a, 0), runtime::arg<double>(a, 1), runtime::arg<bool>(a, 2), nullptr,
                            runtime::arg<bool>(a, 4), hitObject ? hitObject : &i);

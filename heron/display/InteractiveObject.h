@@ -33,7 +33,7 @@ class InteractiveObject : public DisplayObject {
     bool mouseEnabled = true;
     bool needsSoftKeyboard = false;
     // Null: never set.
-    std::optional<bool> __tabEnabled;
+    runtime::Nullable<bool> __tabEnabled;
     int32_t __tabIndex = -1;
 };
 

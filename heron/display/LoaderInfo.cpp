@@ -59,7 +59,7 @@ RUNTIME_REGISTER_CLASS(heron::display::LoaderInfo, "heron.display.LoaderInfo", h
         .field("__completed", &LoaderInfo::__completed);
     c.method("__update", &LoaderInfo::__update).method("__complete", &LoaderInfo::__complete);
     c.staticField("__rootURL", &LoaderInfo::__rootURL);
-    c.staticMethod("create", [](runtime::Args a) -> Value {
+    c.staticMethod("create", 1, [](runtime::Args a) -> Value {
         return Value(LoaderInfo::create(runtime::arg<Loader*>(a, 0)));
     });
     c.constructor([](runtime::Args) { return runtime::make<LoaderInfo>(); });

@@ -44,7 +44,7 @@ class LoaderInfo : public events::EventDispatcher {
     Loader* loader = nullptr;
     runtime::Value parameters;
     runtime::Ref<events::UncaughtErrorEvents> uncaughtErrorEvents;
-    std::optional<std::string> url;
+    runtime::Nullable<std::string> url;
     bool __completed = false;
 
     static inline std::string __rootURL;

@@ -352,23 +352,23 @@ void OpenGLRenderer::__renderDrawable(IBitmapDrawable* drawable) {
     if (!drawable) return;
     switch (drawable->__drawableType) {
         case DrawableType::BITMAP_DATA:
-            _internal::Context3DBitmapData::renderDrawable(static_cast<BitmapData&>(*drawable), *this);
+            if (auto* drawn = drawableAs<BitmapData>(drawable)) _internal::Context3DBitmapData::renderDrawable(*drawn, *this);
             return;
         case DrawableType::BITMAP:
-            _internal::Context3DBitmap::renderDrawable(static_cast<Bitmap&>(*drawable), *this);
+            if (auto* drawn = drawableAs<Bitmap>(drawable)) _internal::Context3DBitmap::renderDrawable(*drawn, *this);
             return;
         case DrawableType::SHAPE:
-            _internal::Context3DDisplayObject::renderDrawable(static_cast<DisplayObject&>(*drawable), *this);
+            if (auto* drawn = drawableAs<DisplayObject>(drawable)) _internal::Context3DDisplayObject::renderDrawable(*drawn, *this);
             return;
         case DrawableType::SPRITE:
         case DrawableType::STAGE:
-            _internal::Context3DDisplayObjectContainer::renderDrawable(static_cast<DisplayObject&>(*drawable), *this);
+            if (auto* drawn = drawableAs<DisplayObject>(drawable)) _internal::Context3DDisplayObjectContainer::renderDrawable(*drawn, *this);
             return;
         case DrawableType::SIMPLE_BUTTON:
-            _internal::Context3DSimpleButton::renderDrawable(static_cast<SimpleButton&>(*drawable), *this);
+            if (auto* drawn = drawableAs<SimpleButton>(drawable)) _internal::Context3DSimpleButton::renderDrawable(*drawn, *this);
             return;
         case DrawableType::TILEMAP:
-            _internal::Context3DTilemap::renderDrawable(static_cast<Tilemap&>(*drawable), *this);
+            if (auto* drawn = drawableAs<Tilemap>(drawable)) _internal::Context3DTilemap::renderDrawable(*drawn, *this);
             return;
         default:
             // Text fields (rasterised in software, then one quad) and objects without drawing.
@@ -381,24 +381,23 @@ void OpenGLRenderer::__renderDrawableMask(IBitmapDrawable* drawable) {
     if (!drawable) return;
     switch (drawable->__drawableType) {
         case DrawableType::BITMAP_DATA:
-            _internal::Context3DBitmapData::renderDrawableMask(static_cast<BitmapData&>(*drawable), *this);
+            if (auto* drawn = drawableAs<BitmapData>(drawable)) _internal::Context3DBitmapData::renderDrawableMask(*drawn, *this);
             return;
         case DrawableType::BITMAP:
-            _internal::Context3DBitmap::renderDrawableMask(static_cast<Bitmap&>(*drawable), *this);
+            if (auto* drawn = drawableAs<Bitmap>(drawable)) _internal::Context3DBitmap::renderDrawableMask(*drawn, *this);
             return;
         case DrawableType::SHAPE:
-            _internal::Context3DDisplayObject::renderDrawableMask(static_cast<DisplayObject&>(*drawable), *this);
+            if (auto* drawn = drawableAs<DisplayObject>(drawable)) _internal::Context3DDisplayObject::renderDrawableMask(*drawn, *this);
             return;
         case DrawableType::SPRITE:
         case DrawableType::STAGE:
-            _internal::Context3DDisplayObjectContainer::renderDrawableMask(static_cast<DisplayObject&>(*drawable),
-                                                                           *this);
+            if (auto* drawn = drawableAs<DisplayObject>(drawable)) _internal::Context3DDisplayObjectContainer::renderDrawableMask(*drawn, *this);
             return;
         case DrawableType::SIMPLE_BUTTON:
-            _internal::Context3DSimpleButton::renderDrawableMask(static_cast<SimpleButton&>(*drawable), *this);
+            if (auto* drawn = drawableAs<SimpleButton>(drawable)) _internal::Context3DSimpleButton::renderDrawableMask(*drawn, *this);
             return;
         case DrawableType::TILEMAP:
-            _internal::Context3DTilemap::renderDrawableMask(static_cast<Tilemap&>(*drawable), *this);
+            if (auto* drawn = drawableAs<Tilemap>(drawable)) _internal::Context3DTilemap::renderDrawableMask(*drawn, *this);
             return;
         default:
             return;

@@ -97,7 +97,7 @@ RUNTIME_REGISTER_CLASS(heron::display::Preloader, "heron.display.Preloader", run
         .method("start", &Preloader::start)
         .method("update", &Preloader::update)
         .method("display_onUnload",
-                [](Preloader& p, runtime::Args a) {
+                1, [](Preloader& p, runtime::Args a) {
                     auto event = runtime::arg<runtime::Ref<heron::events::Event>>(a, 0);
                     if (!event) event = runtime::make<heron::events::Event>("unload");
                     p.display_onUnload(*event);

@@ -67,9 +67,9 @@ public:
     runtime::Ref<ShaderParameter_Float> __colorMultiplier;
     runtime::Ref<ShaderParameter_Float> __colorOffset;
     display3D::Context3D* __context = nullptr;
-    std::optional<std::string> __glFragmentSource;
+    runtime::Nullable<std::string> __glFragmentSource;
     bool glSourceDirty_ = true;
-    std::optional<std::string> __glVertexSource;
+    runtime::Nullable<std::string> __glVertexSource;
     runtime::Ref<ShaderParameter_Bool> hasColorTransform_;
     std::vector<runtime::Ref<ShaderInput_heron_display_BitmapData>> __inputBitmapData;
     bool __isGenerated = false;

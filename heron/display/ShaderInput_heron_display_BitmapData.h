@@ -33,13 +33,13 @@ public:
     }
 
     // Codes: filter 5 nearest, 4 linear; mipFilter 2 none; wrap 0 clamp ... 3 (see SamplerState).
-    std::optional<int32_t> filter = 5;
+    runtime::Nullable<int32_t> filter = 5;
     // Uniform location of the sampler; -1 when the program dropped it.
     int32_t index = -1;
     runtime::Ref<BitmapData> input;
-    std::optional<int32_t> mipFilter = 2;
+    runtime::Nullable<int32_t> mipFilter = 2;
     std::string name;
-    std::optional<int32_t> wrap = 0;
+    runtime::Nullable<int32_t> wrap = 0;
 
     // The sampler's location in the program's no-colour-transform form.
     int32_t reducedIndex_ = -1;

@@ -43,7 +43,7 @@ public:
     std::string name;
     // The GLSL type name ("vec4", "mat4", "bool", ...).
     std::string type;
-    std::optional<std::vector<T>> value;
+    runtime::Nullable<std::vector<T>> value;
     int32_t arrayLength_ = 1;
     bool isUniform_ = false;
     // Components of one element: 1 to 4 for scalars and vectors, 4, 9 or 16 for matrices.

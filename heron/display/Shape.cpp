@@ -18,6 +18,6 @@ RUNTIME_REGISTER_CLASS(heron::display::Shape, "heron.display.Shape", heron::disp
     using heron::display::Shape;
     using runtime::Value;
     c.field("graphics", [](Shape& s) { return Value(&s.get_graphics()); });
-    c.method("get_graphics", [](Shape& s, runtime::Args) -> Value { return Value(&s.get_graphics()); });
+    c.method("get_graphics", 0, [](Shape& s, runtime::Args) -> Value { return Value(&s.get_graphics()); });
     c.constructor([](runtime::Args) { return runtime::make<Shape>(); });
 }

@@ -234,7 +234,7 @@ RUNTIME_REGISTER_CLASS(heron::display::SimpleButton, "heron.display.SimpleButton
         .method("__this_onMouseOut", mouseHandler(&B::__this_onMouseOut))
         .method("__this_onMouseOver", mouseHandler(&B::__this_onMouseOver))
         .method("__this_onMouseUp", mouseHandler(&B::__this_onMouseUp));
-    c.method("__getCursor", [](B& b, Args) -> Value {
+    c.method("__getCursor", 0, [](B& b, Args) -> Value {
         const char* cursor = b.__getCursor();
         return cursor ? Value(cursor) : Value();
     });

@@ -119,17 +119,17 @@ RUNTIME_REGISTER_CLASS(heron::display::Sprite, "heron.display.Sprite", heron::di
         .method("get_tabEnabled", &S::get_tabEnabled)
         .method("__hitTestMask", &S::__hitTestMask)
         .method("__setStageReference", &S::__setStageReference);
-    c.method("get_graphics", [](S& s, Args) -> Value { return Value(&s.get_graphics()); });
-    c.method("__getCursor", [](S& s, Args) -> Value {
+    c.method("get_graphics", 0, [](S& s, Args) -> Value { return Value(&s.get_graphics()); });
+    c.method("__getCursor", 0, [](S& s, Args) -> Value {
         const char* cursor = s.__getCursor();
         return cursor ? Value(cursor) : Value();
     });
-    c.method("__hitTest", [](S& s, Args a) -> Value {
+    c.method("__hitTest", 6, [](S& s, Args a) -> Value {
         auto hitObject = runtime::arg<DisplayObject*>(a, 5);
         return s.__hitTest(runtime::arg<double>(a, 0), runtime::arg<double>(a, 1), runtime::arg<bool>(a, 2), nullptr,
                            runtime::arg<bool>(a, 4), hitObject ? hitObject : &s);
     });
-    c.method("__hitTestHitArea", [](S& s, Args a) -> Value {
+    c.method("__hitTestHitArea", 6, [](S& s, Args a) -> Value {
         auto hitObject = runtime::arg<DisplayObject*>(a, 5);
         return s.__hitTestHitArea(runtime::arg<double>(a, 0), runtime::arg<double>(a, 1), runtime::arg<bool>(a, 2),
                                   nullptr, runtime::arg<bool>(a, 4), hitObject ? hitObject : &s);

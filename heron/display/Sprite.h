@@ -39,7 +39,7 @@ class Sprite : public DisplayObjectContainer {
     runtime::Ref<Sprite> hitArea;
     bool useHandCursor = true;
     bool __buttonMode = false;
-    std::optional<std::string> __pendingBindClassName;
+    runtime::Nullable<std::string> __pendingBindClassName;
     // A heron::utils::AssetLibrary.
     runtime::Ref<runtime::Object> __pendingBindLibrary;
 

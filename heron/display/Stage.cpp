@@ -112,10 +112,7 @@ Stage::Stage(wren::ui::Window* window, std::optional<int32_t> color) {
     if (const auto* factory = _internal::RendererFactory::get(); factory && factory->createStage3D) {
         for (int i = 0; i < 4; ++i) {
             runtime::Ref<runtime::Object> layer = factory->createStage3D(*this);
-            auto* side = dynamic_cast<_internal::StageLayerSide*>(layer.get());
-            if (!side) continue;
-            stage3Ds.push_back(std::move(layer));
-            stage3DSides_.push_back(side);
+            if (dynamic_cast<_internal::StageLayerSide*>(layer.get())) stage3Ds.push_back(std::move(layer));
         }
     }
     stage = this;
@@ -143,8 +140,10 @@ Stage::~Stage() {
     __unregisterWrenModule(nullptr);
     dropRenderer_();
     // While the stage is still whole: children that outlive it leave it first.
-    for (const auto& child : *__children) {
-        if (child->stage == this) child->__setStageReference(nullptr);
+    if (__children) {
+        for (const auto& child : *__children) {
+            if (child && child->stage == this) child->__setStageReference(nullptr);
+        }
     }
     stage = nullptr;
 }
@@ -205,16 +204,17 @@ void Stage::__registerWrenModule(wren::app::Application* app) {
 // With a null application only the class-wide lists are left (the stage's own teardown).
 void Stage::__unregisterWrenModule(wren::app::Application* app) {
     using namespace stage_detail;
+    // Each list checked: the destructor runs this, and a write by name may have emptied any of them.
     if (app) {
-        app->onCreateWindow->remove(CreateWindowListener::bind(this, &Stage::__onWrenCreateWindow));
-        app->onUpdate->remove(UpdateListener::bind(this, &Stage::__onWrenUpdate));
-        app->onExit->remove(UpdateListener::bind(this, &Stage::__onWrenModuleExit));
+        if (app->onCreateWindow) app->onCreateWindow->remove(CreateWindowListener::bind(this, &Stage::__onWrenCreateWindow));
+        if (app->onUpdate) app->onUpdate->remove(UpdateListener::bind(this, &Stage::__onWrenUpdate));
+        if (app->onExit) app->onExit->remove(UpdateListener::bind(this, &Stage::__onWrenModuleExit));
     }
-    wren::ui::Gamepad::onConnect->remove(GamepadListener::bind(this, &Stage::__onWrenGamepadConnect));
-    wren::ui::Touch::onStart->remove(TouchListener::bind(this, &Stage::__onWrenTouchStart));
-    wren::ui::Touch::onMove->remove(TouchListener::bind(this, &Stage::__onWrenTouchMove));
-    wren::ui::Touch::onEnd->remove(TouchListener::bind(this, &Stage::__onWrenTouchEnd));
-    wren::ui::Touch::onCancel->remove(TouchListener::bind(this, &Stage::__onWrenTouchCancel));
+    if (wren::ui::Gamepad::onConnect) wren::ui::Gamepad::onConnect->remove(GamepadListener::bind(this, &Stage::__onWrenGamepadConnect));
+    if (wren::ui::Touch::onStart) wren::ui::Touch::onStart->remove(TouchListener::bind(this, &Stage::__onWrenTouchStart));
+    if (wren::ui::Touch::onMove) wren::ui::Touch::onMove->remove(TouchListener::bind(this, &Stage::__onWrenTouchMove));
+    if (wren::ui::Touch::onEnd) wren::ui::Touch::onEnd->remove(TouchListener::bind(this, &Stage::__onWrenTouchEnd));
+    if (wren::ui::Touch::onCancel) wren::ui::Touch::onCancel->remove(TouchListener::bind(this, &Stage::__onWrenTouchCancel));
 }
 
 void Stage::__onWrenUpdate(int32_t deltaTime) {
@@ -312,10 +312,12 @@ bool Stage::__render(wren::graphics::RenderContext* context) {
     // Held: a listener of the drawing may lose the context.
     runtime::Ref<runtime::Object> renderer = __renderer;
     runtime::Ref<runtime::Object> context3DHeld = context3D;
-    _internal::StageRendererSide& side = *rendererSide_;
-    _internal::StageContext3DSide* context3DSide = context3D ? context3DSide_ : nullptr;
+    _internal::StageRendererSide* rendererSide = rendererSide_();
+    if (!rendererSide) return false;
+    _internal::StageRendererSide& side = *rendererSide;
+    _internal::StageContext3DSide* context3DSide = context3DSide_();
     if (context3DSide) {
-        for (_internal::StageLayerSide* layer : stage3DSides_) context3DSide->__renderStage3D(*layer);
+        forEachLayer_([&](_internal::StageLayerSide& layer) { context3DSide->__renderStage3D(layer); });
         if (context3DSide->__present) shouldRender = true;
     }
     if (shouldRender) {
@@ -400,12 +402,27 @@ void Stage::__onWrenWindowCreate(wren::ui::Window* created) {
     if (w && w->context) __createRenderer();
 }
 
+_internal::StageRendererSide* Stage::rendererSide_() const {
+    return dynamic_cast<_internal::StageRendererSide*>(__renderer.get());
+}
+
+_internal::StageContext3DSide* Stage::context3DSide_() const {
+    return dynamic_cast<_internal::StageContext3DSide*>(context3D.get());
+}
+
+template <class F>
+void Stage::forEachLayer_(F&& f) {
+    // By index, each layer held: a call may replace the list.
+    for (size_t i = 0; i < stage3Ds.size(); ++i) {
+        const runtime::Ref<runtime::Object> layer = stage3Ds[i];
+        if (auto* side = dynamic_cast<_internal::StageLayerSide*>(layer.get())) f(*side);
+    }
+}
+
 void Stage::dropRenderer_() {
-    if (rendererSide_) rendererSide_->__stage = nullptr;
+    if (_internal::StageRendererSide* side = rendererSide_()) side->__stage = nullptr;
     __renderer = nullptr;
-    rendererSide_ = nullptr;
     context3D = nullptr;
-    context3DSide_ = nullptr;
 }
 
 void Stage::__createRenderer() {
@@ -423,10 +440,9 @@ void Stage::__createRenderer() {
     }
     if (factory && type == "cairo" && factory->createCairoRenderer) {
         runtime::Ref<runtime::Object> made = factory->createCairoRenderer(w->context->cairo);
-        if (auto* side = dynamic_cast<_internal::StageRendererSide*>(made.get())) {
+        if (dynamic_cast<_internal::StageRendererSide*>(made.get())) {
             dropRenderer_();
             __renderer = std::move(made);
-            rendererSide_ = side;
         }
     } else if (factory && stage_detail::isGLType(type) && factory->createContext3D && factory->createOpenGLRenderer) {
         runtime::Ref<runtime::Object> context = factory->createContext3D(*this);
@@ -434,22 +450,19 @@ void Stage::__createRenderer() {
         if (contextSide) {
             dropRenderer_();
             context3D = context;
-            context3DSide_ = contextSide;
             contextSide->configureBackBuffer(stageWidth, stageHeight, 0, true, true, true);
             contextSide->present();
             runtime::Ref<runtime::Object> made = factory->createOpenGLRenderer(*context);
-            if (auto* side = dynamic_cast<_internal::StageRendererSide*>(made.get())) {
-                __renderer = std::move(made);
-                rendererSide_ = side;
-            }
+            if (dynamic_cast<_internal::StageRendererSide*>(made.get())) __renderer = std::move(made);
         }
     }
-    if (!rendererSide_) return;
-    rendererSide_->__allowSmoothing = !__quality || *__quality != 2;
-    rendererSide_->__pixelRatio = w->__scale;
-    rendererSide_->__worldTransform = __displayMatrix;
-    rendererSide_->__stage = this;
-    rendererSide_->__resize(ww, wh);
+    _internal::StageRendererSide* side = rendererSide_();
+    if (!side) return;
+    side->__allowSmoothing = !__quality || *__quality != 2;
+    side->__pixelRatio = w->__scale;
+    side->__worldTransform = __displayMatrix;
+    side->__stage = this;
+    side->__resize(ww, wh);
 }
 
 void Stage::__resize() {
@@ -501,9 +514,9 @@ void Stage::__resize() {
         }
     }
 
-    if (context3D && context3DSide_) context3DSide_->configureBackBuffer(stageWidth, stageHeight, 0, true, true, true);
-    for (_internal::StageLayerSide* layer : stage3DSides_) layer->__resize(ww, wh);
-    if (rendererSide_) rendererSide_->__resize(ww, wh);
+    if (_internal::StageContext3DSide* side = context3DSide_()) side->configureBackBuffer(stageWidth, stageHeight, 0, true, true, true);
+    forEachLayer_([&](_internal::StageLayerSide& layer) { layer.__resize(ww, wh); });
+    if (_internal::StageRendererSide* side = rendererSide_()) side->__resize(ww, wh);
     __renderDirty = true;
     if (stageWidth != cacheWidth || stageHeight != cacheHeight) {
         __setTransformDirty();
@@ -597,12 +610,12 @@ void Stage::__onWrenWindowExpose(wren::ui::Window* from) {
 
 void Stage::__onWrenRenderContextLost() {
     dropRenderer_();
-    for (_internal::StageLayerSide* layer : stage3DSides_) layer->__lostContext();
+    forEachLayer_([](_internal::StageLayerSide& layer) { layer.__lostContext(); });
 }
 
 void Stage::__onWrenRenderContextRestored(const runtime::Ref<wren::graphics::RenderContext>&) {
     __createRenderer();
-    for (_internal::StageLayerSide* layer : stage3DSides_) layer->__restoreContext();
+    forEachLayer_([](_internal::StageLayerSide& layer) { layer.__restoreContext(); });
 }
 
 // ---- properties
@@ -614,6 +627,8 @@ std::optional<int32_t> Stage::set_color(std::optional<int32_t> given) {
     const int32_t r = (value >> 16) & 0xFF;
     const int32_t g = (value >> 8) & 0xFF;
     const int32_t b = value & 0xFF;
+    // The list is a field a write by name may have shortened.
+    if (__colorSplit.size() < 3) __colorSplit.resize(3);
     __colorSplit[0] = r / 255.0;
     __colorSplit[1] = g / 255.0;
     __colorSplit[2] = b / 255.0;

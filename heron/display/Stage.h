@@ -182,7 +182,7 @@ class Stage : public DisplayObjectContainer, public events::EventDispatcher::Err
     // ---- fields
     // The focus and the pointer state name objects weakly: the stage itself is often among them,
     // and an object that has left the display list must not be kept alive by the stage.
-    std::optional<int32_t> align = 6;
+    runtime::Nullable<int32_t> align = 6;
     bool allowsFullScreen = true;
     bool allowsFullScreenInteractive = true;
     runtime::Weak<wren::app::Application> application;
@@ -208,7 +208,7 @@ class Stage : public DisplayObjectContainer, public events::EventDispatcher::Err
     int32_t __deltaTime = 0;
     runtime::Ref<geom::Matrix> __displayMatrix = runtime::make<geom::Matrix>();
     runtime::Ref<geom::Rectangle> __displayRect = runtime::make<geom::Rectangle>();
-    std::optional<int32_t> __displayState = 2;
+    runtime::Nullable<int32_t> __displayState = 2;
     runtime::Ref<geom::Rectangle> __dragBounds;
     runtime::Ref<Sprite> __dragObject;
     double __dragOffsetX = 0;
@@ -232,12 +232,12 @@ class Stage : public DisplayObjectContainer, public events::EventDispatcher::Err
     bool __pendingMouseEvent = false;
     int32_t __pendingMouseX = 0;
     int32_t __pendingMouseY = 0;
-    std::optional<int32_t> __quality = 1;
+    runtime::Nullable<int32_t> __quality = 1;
     // A heron::display::DisplayObjectRenderer, made through the renderer factory.
     runtime::Ref<runtime::Object> __renderer;
     bool __rendering = false;
     std::vector<runtime::Weak<DisplayObject>> __rollOutStack;
-    std::optional<int32_t> __scaleMode = 2;
+    runtime::Nullable<int32_t> __scaleMode = 2;
     std::vector<runtime::Ref<DisplayObject>> __stack;
     std::map<int32_t, runtime::Ref<utils::_internal::TouchData>> __touchData;
     bool __transparent = false;
@@ -267,9 +267,13 @@ private:
     events::Event& frameEvent_(size_t slot, const char* type);
     void dropRenderer_();
 
-    _internal::StageRendererSide* rendererSide_ = nullptr;
-    _internal::StageContext3DSide* context3DSide_ = nullptr;
-    std::vector<_internal::StageLayerSide*> stage3DSides_;
+    // The stage's sides of what `__renderer`, `context3D` and `stage3Ds` hold, found from the fields
+    // at each use: a write by name may replace them, and a pointer kept beside would outlive what
+    // it points into.
+    [[nodiscard]] _internal::StageRendererSide* rendererSide_() const;
+    [[nodiscard]] _internal::StageContext3DSide* context3DSide_() const;
+    template <class F>
+    void forEachLayer_(F&& f);
     std::array<runtime::Ref<events::Event>, 3> frameEvents_;
     bool noRendererLogged_ = false;
     // The error a report let through last, so that a frame's broadcast does not report it again.

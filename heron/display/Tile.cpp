@@ -295,19 +295,19 @@ RUNTIME_REGISTER_CLASS(heron::display::Tile, "heron.display.Tile", runtime::Obje
     c.property("tileset", &Tile::get_tileset, &Tile::set_tileset);
     c.property("x", &Tile::get_x, &Tile::set_x).property("y", &Tile::get_y, &Tile::set_y);
 
-    c.method("getBounds", [](Tile& t, Args a) -> Value { return Value(t.getBounds(runtime::arg<Tile*>(a, 0))); });
-    c.method("__findTileset", [](Tile& t, Args) -> Value { return Value(t.__findTileset()); });
-    c.method("__findTileRect", [](Tile& t, Args a) -> Value {
+    c.method("getBounds", 1, [](Tile& t, Args a) -> Value { return Value(t.getBounds(runtime::arg<Tile*>(a, 0))); });
+    c.method("__findTileset", 0, [](Tile& t, Args) -> Value { return Value(t.__findTileset()); });
+    c.method("__findTileRect", 1, [](Tile& t, Args a) -> Value {
         if (auto* r = runtime::arg<heron::geom::Rectangle*>(a, 0)) t.__findTileRect(*r);
         return {};
     });
-    c.method("__getBounds", [](Tile& t, Args a) -> Value {
+    c.method("__getBounds", 2, [](Tile& t, Args a) -> Value {
         auto* r = runtime::arg<heron::geom::Rectangle*>(a, 0);
         auto* m = runtime::arg<heron::geom::Matrix*>(a, 1);
         if (r && m) t.__getBounds(*r, *m);
         return {};
     });
-    c.method("__getWorldTransform", [](Tile& t, Args) -> Value { return Value(t.__getWorldTransform()); });
+    c.method("__getWorldTransform", 0, [](Tile& t, Args) -> Value { return Value(t.__getWorldTransform()); });
     c.method("__setRenderDirty", &Tile::__setRenderDirty);
     c.constructor([](Args a) {
         return runtime::make<Tile>(runtime::argOr<int32_t>(a, 0, 0), runtime::argOr(a, 1, 0.0), runtime::argOr(a, 2, 0.0),

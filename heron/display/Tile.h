@@ -72,7 +72,7 @@ class Tile : public runtime::Object {
     // Back-link; the container that holds the tile clears it.
     TileContainer* parent = nullptr;
     double __alpha = 1;
-    std::optional<int32_t> __blendMode;
+    runtime::Nullable<int32_t> __blendMode;
     runtime::Ref<geom::ColorTransform> __colorTransform;
     bool __dirty = true;
     int32_t __id = 0;
@@ -81,11 +81,11 @@ class Tile : public runtime::Object {
     double __originX = 0;
     double __originY = 0;
     runtime::Ref<geom::Rectangle> __rect;
-    std::optional<double> __rotation;
+    runtime::Nullable<double> __rotation;
     double __rotationCosine = 0;
     double __rotationSine = 0;
-    std::optional<double> __scaleX;
-    std::optional<double> __scaleY;
+    runtime::Nullable<double> __scaleX;
+    runtime::Nullable<double> __scaleY;
     // A heron::display::Shader.
     runtime::Ref<runtime::Object> __shader;
     runtime::Ref<Tileset> __tileset;

@@ -17,7 +17,7 @@ TileContainer::TileContainer(double x, double y, double scaleX, double scaleY, d
 
 TileContainer::~TileContainer() {
     for (const auto& tile : __tiles) {
-        if (tile->parent == this) tile->parent = nullptr;
+        if (tile && tile->parent == this) tile->parent = nullptr;
     }
 }
 

@@ -39,7 +39,7 @@ RUNTIME_REGISTER_CLASS(heron::display::TileData, "heron.display.TileData", runti
         .field("__uvWidth", &TileData::__uvWidth)
         .field("__uvX", &TileData::__uvX)
         .field("__uvY", &TileData::__uvY);
-    c.method("__update", [](TileData& d, runtime::Args a) -> runtime::Value {
+    c.method("__update", 1, [](TileData& d, runtime::Args a) -> runtime::Value {
         d.__update(runtime::arg<heron::display::BitmapData*>(a, 0));
         return {};
     });

@@ -40,7 +40,7 @@ RUNTIME_REGISTER_CLASS(heron::display::Tileset, "heron.display.Tileset", runtime
     using heron::display::Tileset;
     using runtime::Value;
     c.field("rectData", &Tileset::rectData).field("__bitmapData", &Tileset::__bitmapData).field("__data", &Tileset::__data);
-    c.method("addRect", [](Tileset& t, runtime::Args a) -> Value {
+    c.method("addRect", 1, [](Tileset& t, runtime::Args a) -> Value {
         return Value(t.addRect(runtime::arg<heron::geom::Rectangle*>(a, 0)));
     });
     c.method("getRect", &Tileset::getRect);

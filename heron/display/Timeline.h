@@ -34,12 +34,12 @@ class Timeline : public runtime::Object {
     void __updateFrameLabel();
     void __updateSymbol(int32_t targetFrame);
 
-    std::optional<double> frameRate;
+    runtime::Nullable<double> frameRate;
     int32_t __currentFrame = 1;
-    std::optional<std::string> __currentFrameLabel;
-    std::optional<std::string> __currentLabel;
+    runtime::Nullable<std::string> __currentFrameLabel;
+    runtime::Nullable<std::string> __currentLabel;
     std::vector<runtime::Ref<FrameLabel>> __currentLabels;
-    std::optional<std::map<int32_t, FrameScript>> __frameScripts;
+    runtime::Nullable<std::map<int32_t, FrameScript>> __frameScripts;
     int32_t __framesLoaded = 1;
     int32_t __frameTime = 0;
     bool __isPlaying = false;

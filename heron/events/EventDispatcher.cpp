@@ -300,7 +300,7 @@ RUNTIME_REGISTER_CLASS(heron::events::_EventDispatcher::Listener, "heron.events.
     c.field("priority", &Listener::priority)
         .field("useCapture", &Listener::useCapture)
         .field("useWeakReference", &Listener::useWeakReference);
-    c.method("match", [](Listener& l, runtime::Args a) -> runtime::Value {
+    c.method("match", 2, [](Listener& l, runtime::Args a) -> runtime::Value {
         return l.match(r::listenerFromValue(runtime::arg<runtime::Value>(a, 0)), runtime::arg<bool>(a, 1));
     });
     c.constructor([](runtime::Args a) {
@@ -323,11 +323,11 @@ RUNTIME_REGISTER_CLASS(heron::events::_EventDispatcher::DispatchIterator,
         .method("hasNext", &DispatchIterator::hasNext)
         .method("next", &DispatchIterator::next)
         .method("copy", &DispatchIterator::copy);
-    c.method("reset", [](DispatchIterator& it, runtime::Args a) -> runtime::Value {
+    c.method("reset", 1, [](DispatchIterator& it, runtime::Args a) -> runtime::Value {
         it.reset(r::listFromValue(runtime::arg<runtime::Value>(a, 0)));
         return runtime::Value();
     });
-    c.method("remove", [](DispatchIterator& it, runtime::Args a) -> runtime::Value {
+    c.method("remove", 2, [](DispatchIterator& it, runtime::Args a) -> runtime::Value {
         it.remove(runtime::arg<runtime::Ref<Listener>>(a, 0).get(), runtime::arg<int32_t>(a, 1));
         return runtime::Value();
     });
@@ -400,22 +400,22 @@ RUNTIME_REGISTER_CLASS(heron::events::EventDispatcher, "heron.events.EventDispat
             }
         });
     c.field("__targetDispatcher", &EventDispatcher::__targetDispatcher);
-    c.method("addEventListener", [](EventDispatcher& d, runtime::Args a) -> runtime::Value {
+    c.method("addEventListener", 5, [](EventDispatcher& d, runtime::Args a) -> runtime::Value {
         d.addEventListener(runtime::arg<std::string>(a, 0), r::listenerFromValue(runtime::arg<runtime::Value>(a, 1)),
                            runtime::argOr(a, 2, false), runtime::argOr<int32_t>(a, 3, 0), runtime::argOr(a, 4, false));
         return runtime::Value();
     });
-    c.method("removeEventListener", [](EventDispatcher& d, runtime::Args a) -> runtime::Value {
+    c.method("removeEventListener", 3, [](EventDispatcher& d, runtime::Args a) -> runtime::Value {
         d.removeEventListener(runtime::arg<std::string>(a, 0), r::listenerFromValue(runtime::arg<runtime::Value>(a, 1)),
                               runtime::argOr(a, 2, false));
         return runtime::Value();
     });
     c.method("hasEventListener", &EventDispatcher::hasEventListener);
-    c.method("dispatchEvent", [](EventDispatcher& d, runtime::Args a) -> runtime::Value {
+    c.method("dispatchEvent", 1, [](EventDispatcher& d, runtime::Args a) -> runtime::Value {
         auto event = runtime::strictCast<Event>(runtime::arg<runtime::Value>(a, 0));
         return event ? d.dispatchEvent(*event) : true;
     });
-    c.method("__dispatchEvent", [](EventDispatcher& d, runtime::Args a) -> runtime::Value {
+    c.method("__dispatchEvent", 1, [](EventDispatcher& d, runtime::Args a) -> runtime::Value {
         auto event = runtime::strictCast<Event>(runtime::arg<runtime::Value>(a, 0));
         return event ? d.__dispatchEvent(*event) : true;
     });

@@ -24,7 +24,7 @@ class HTTPStatusEvent : public Event {
     // Request-header records (name, value); a new empty array after construction.
     runtime::Ref<runtime::Array> responseHeaders;
     // Null until the loader sets it.
-    std::optional<std::string> responseURL;
+    runtime::Nullable<std::string> responseURL;
     int32_t status = 0;
 };
 

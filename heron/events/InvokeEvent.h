@@ -26,7 +26,7 @@ class InvokeEvent : public Event {
     std::vector<std::string> arguments;
     // A heron::filesystem::File for the working directory, or null.
     runtime::Ref<runtime::Object> currentDirectory;
-    std::optional<int32_t> reason;
+    runtime::Nullable<int32_t> reason;
 };
 
 }  // namespace heron::events

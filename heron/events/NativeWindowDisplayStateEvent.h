@@ -23,8 +23,8 @@ class NativeWindowDisplayStateEvent : public Event {
         : Event(std::move(type), bubbles, cancelable), beforeDisplayState(beforeDisplayState),
           afterDisplayState(afterDisplayState) {}
 
-    std::optional<int32_t> beforeDisplayState;
-    std::optional<int32_t> afterDisplayState;
+    runtime::Nullable<int32_t> beforeDisplayState;
+    runtime::Nullable<int32_t> afterDisplayState;
 };
 
 }  // namespace heron::events

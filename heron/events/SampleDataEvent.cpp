@@ -62,7 +62,7 @@ RUNTIME_REGISTER_CLASS(heron::events::SampleDataEvent, "heron.events.SampleDataE
         .field("leftChannel", &SampleDataEvent::leftChannel)
         .field("rightChannel", &SampleDataEvent::rightChannel);
     c.method("getBufferSize", &SampleDataEvent::getBufferSize);
-    c.method("getSamples", [](SampleDataEvent& e, runtime::Args a) -> runtime::Value {
+    c.method("getSamples", 1, [](SampleDataEvent& e, runtime::Args a) -> runtime::Value {
         e.getSamples(*runtime::requiredCast<heron::utils::ByteArray>(a.empty() ? runtime::Value() : a[0]));
         return runtime::Value();
     });

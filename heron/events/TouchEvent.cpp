@@ -60,7 +60,7 @@ RUNTIME_REGISTER_CLASS(heron::events::TouchEvent, "heron.events.TouchEvent", her
         .field("stageY", &TouchEvent::stageY)
         .field("touchPointID", &TouchEvent::touchPointID)
         .field("__updateAfterEventFlag", &TouchEvent::__updateAfterEventFlag);
-    c.staticMethod("__create", [](runtime::Args a) -> runtime::Value {
+    c.staticMethod("__create", 6, [](runtime::Args a) -> runtime::Value {
         auto local = runtime::requiredCast<heron::geom::Point>(runtime::arg<runtime::Value>(a, 4));
         return runtime::Value(TouchEvent::__create(runtime::arg<std::string>(a, 0), runtime::arg<runtime::Object*>(a, 1),
                                                    runtime::arg<double>(a, 2), runtime::arg<double>(a, 3), *local,

@@ -150,10 +150,10 @@ RUNTIME_REGISTER_CLASS(heron::filesystem::File, "heron.filesystem.File", heron::
     c.property("name", &File::get_name, nullptr);
     c.method("get_name", &File::get_name)
         .method("get_nativePath", &File::get_nativePath)
-        .method("set_nativePath", [](File& f, Args a) { return runtime::toValue(f.set_nativePath(runtime::arg<Path>(a, 0))); })
+        .method("set_nativePath", 1, [](File& f, Args a) { return runtime::toValue(f.set_nativePath(runtime::arg<Path>(a, 0))); })
         .method("__formatPath", &File::__formatPath)
-        .method("__replaceWindowsEnvVars", [](File&, Args a) { return Value(File::__replaceWindowsEnvVars(runtime::arg<std::string>(a, 0))); })
-        .method("__updateFileStats", [](File& f, Args a) {
+        .method("__replaceWindowsEnvVars", 1, [](File&, Args a) { return Value(File::__replaceWindowsEnvVars(runtime::arg<std::string>(a, 0))); })
+        .method("__updateFileStats", 1, [](File& f, Args a) {
             f.__updateFileStats(runtime::arg<Path>(a, 0));
             return Value();
         });

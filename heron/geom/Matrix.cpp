@@ -119,9 +119,9 @@ RUNTIME_REGISTER_CLASS(heron::geom::Matrix, "heron.geom.Matrix", runtime::Object
         return Value();
     });
     c.method("equals", [other](Matrix& m, Args a) -> Value { return m.equals(other(a).get()); });
-    c.method("invert", [](Matrix& m, Args) -> Value { return Value(&m.invert()); });
+    c.method("invert", 0, [](Matrix& m, Args) -> Value { return Value(&m.invert()); });
     // The shared 3×3 target reads as its nine single-precision values.
-    c.method("__toMatrix3", [](Matrix& m, Args) -> Value { return Value(m.__toMatrix3().array()); });
+    c.method("__toMatrix3", 0, [](Matrix& m, Args) -> Value { return Value(m.__toMatrix3().array()); });
     c.staticField("__identity", &Matrix::__identity);
     c.staticField("__pool", &Matrix::__pool);
     c.staticField("__matrix3", [] { return Value(Matrix::__matrix3.array()); });

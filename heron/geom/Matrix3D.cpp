@@ -76,11 +76,11 @@ RUNTIME_REGISTER_CLASS(heron::geom::Matrix3D, "heron.geom.Matrix3D", runtime::Ob
     c.method("appendTranslation", &Matrix3D::appendTranslation)
         .method("identity", &Matrix3D::identity)
         .method("transpose", &Matrix3D::transpose);
-    c.method("append", [](Matrix3D& m, Args a) -> Value {
+    c.method("append", 1, [](Matrix3D& m, Args a) -> Value {
         m.append(*runtime::requiredCast<Matrix3D>(runtime::arg<Value>(a, 0)));
         return Value();
     });
-    c.method("copyRawDataFrom", [](Matrix3D& m, Args a) -> Value {
+    c.method("copyRawDataFrom", 3, [](Matrix3D& m, Args a) -> Value {
         m.copyRawDataFrom(*runtime::requiredCast<FloatVector>(runtime::arg<Value>(a, 0)),
                           runtime::argOr<int32_t>(a, 1, 0), runtime::argOr(a, 2, false));
         return Value();

@@ -25,7 +25,7 @@ RUNTIME_REGISTER_CLASS(heron::geom::Point, "heron.geom.Point", runtime::Object) 
     using runtime::Value;
     c.field("x", &Point::x).field("y", &Point::y);
     c.method("setTo", &Point::setTo).method("offset", &Point::offset).method("__toWrenVector2", &Point::__toWrenVector2);
-    c.method("copyFrom", [](Point& p, Args a) -> Value {
+    c.method("copyFrom", 1, [](Point& p, Args a) -> Value {
         p.copyFrom(*runtime::requiredCast<Point>(runtime::arg<Value>(a, 0)));
         return Value();
     });

@@ -121,15 +121,15 @@ RUNTIME_REGISTER_CLASS(heron::geom::Rectangle, "heron.geom.Rectangle", runtime::
         .method("__contract", &Rectangle::__contract)
         .method("__expand", &Rectangle::__expand)
         .method("__toWrenRectangle", &Rectangle::__toWrenRectangle);
-    c.method("containsPoint", [](Rectangle& r, Args a) -> Value {
+    c.method("containsPoint", 1, [](Rectangle& r, Args a) -> Value {
         return r.containsPoint(*runtime::requiredCast<heron::geom::Point>(runtime::arg<Value>(a, 0)));
     });
-    c.method("copyFrom", [](Rectangle& r, Args a) -> Value {
+    c.method("copyFrom", 1, [](Rectangle& r, Args a) -> Value {
         r.copyFrom(*runtime::requiredCast<Rectangle>(runtime::arg<Value>(a, 0)));
         return Value();
     });
     c.method("equals", [rect](Rectangle& r, Args a) -> Value { return r.equals(rect(a, 0).get()); });
-    c.method("__transform", [](Rectangle& r, Args a) -> Value {
+    c.method("__transform", 2, [](Rectangle& r, Args a) -> Value {
         r.__transform(*runtime::requiredCast<Rectangle>(runtime::arg<Value>(a, 0)),
                       *runtime::requiredCast<heron::geom::Matrix>(runtime::arg<Value>(a, 1)));
         return Value();

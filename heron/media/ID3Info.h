@@ -14,8 +14,8 @@ class ID3Info : public runtime::Object {
 
     ID3Info() = default;
 
-    std::optional<std::string> artist;
-    std::optional<std::string> songName;
+    runtime::Nullable<std::string> artist;
+    runtime::Nullable<std::string> songName;
 };
 
 }  // namespace heron::media

@@ -182,18 +182,18 @@ RUNTIME_REGISTER_CLASS(heron::media::Sound, "heron.media.Sound", heron::events::
         .field("__buffer", &Sound::__buffer)
         .field("__alAudioContext", &Sound::__alAudioContext);
     c.property("id3", &Sound::get_id3, nullptr).property("length", &Sound::get_length, nullptr);
-    c.method("load", [](Sound& s, runtime::Args a) {
+    c.method("load", 2, [](Sound& s, runtime::Args a) {
         s.load(runtime::arg<Ref<heron::net::URLRequest>>(a, 0), runtime::arg<Ref<heron::media::SoundLoaderContext>>(a, 1));
         return runtime::Value();
     });
-    c.method("play", [](Sound& s, runtime::Args a) {
+    c.method("play", 3, [](Sound& s, runtime::Args a) {
         return runtime::Value(s.play(runtime::argOr(a, 0, 0.0), runtime::argOr<int32_t>(a, 1, 0),
                                      runtime::arg<Ref<heron::media::SoundTransform>>(a, 2)));
     });
     c.method("get_id3", &Sound::get_id3).method("get_length", &Sound::get_length);
     c.method("AudioBuffer_onURLLoad", &Sound::AudioBuffer_onURLLoad)
         .method("AudioBuffer_onURLProgress", &Sound::AudioBuffer_onURLProgress);
-    c.staticMethod("fromAudioBuffer", [](runtime::Args a) {
+    c.staticMethod("fromAudioBuffer", 1, [](runtime::Args a) {
         return runtime::Value(Sound::fromAudioBuffer(runtime::arg<Ref<wren::media::AudioBuffer>>(a, 0)));
     });
     c.constructor([](runtime::Args a) {

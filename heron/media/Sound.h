@@ -57,7 +57,7 @@ class Sound : public events::EventDispatcher {
     int32_t bytesLoaded = 0;
     int32_t bytesTotal = 0;
     bool isBuffering = false;
-    std::optional<std::string> url;
+    runtime::Nullable<std::string> url;
     bool __urlLoading = false;
     runtime::Ref<SoundChannel> __pendingSoundChannel;
     runtime::Ref<wren::media::AudioSource> __pendingAudioSource;

@@ -83,9 +83,11 @@ void SoundChannel::keepForReuse_() {
 
 SoundChannel::~SoundChannel() {
     // A channel dropped while its source still plays takes its listener off the source first.
-    if (__audioSource) __audioSource->onComplete->remove(completeListener_);
+    if (__audioSource && __audioSource->onComplete) __audioSource->onComplete->remove(completeListener_);
     if (!__alSource.isNull()) {
-        if (auto* app = wren::app::Application::current) app->onUpdate->remove(soundchannel_detail::watchListener(this));
+        if (auto* app = wren::app::Application::current; app && app->onUpdate) {
+            app->onUpdate->remove(soundchannel_detail::watchListener(this));
+        }
     }
 }
 

@@ -37,11 +37,11 @@ RUNTIME_REGISTER_CLASS(heron::media::SoundMixer, "heron.media.SoundMixer", runti
     using heron::media::SoundMixer;
     c.staticField("__soundChannels", &SoundMixer::__soundChannels);
     c.staticField("__soundTransform", &SoundMixer::__soundTransform);
-    c.staticMethod("__registerSoundChannel", [](runtime::Args a) {
+    c.staticMethod("__registerSoundChannel", 1, [](runtime::Args a) {
         SoundMixer::__registerSoundChannel(runtime::arg<runtime::Ref<heron::media::SoundChannel>>(a, 0));
         return runtime::Value();
     });
-    c.staticMethod("__unregisterSoundChannel", [](runtime::Args a) {
+    c.staticMethod("__unregisterSoundChannel", 1, [](runtime::Args a) {
         SoundMixer::__unregisterSoundChannel(runtime::arg<runtime::Ref<heron::media::SoundChannel>>(a, 0).get());
         return runtime::Value();
     });

@@ -21,11 +21,11 @@ class FileReference : public events::EventDispatcher {
 
     runtime::Ref<runtime::Date> creationDate;
     runtime::Ref<runtime::Date> modificationDate;
-    std::optional<std::string> name;
+    runtime::Nullable<std::string> name;
     double size = 0;
-    std::optional<std::string> type;
-    std::optional<std::string> extension;
-    std::optional<std::string> __path;
+    runtime::Nullable<std::string> type;
+    runtime::Nullable<std::string> extension;
+    runtime::Nullable<std::string> __path;
 };
 
 }  // namespace heron::net

@@ -142,16 +142,16 @@ RUNTIME_REGISTER_CLASS(heron::net::SharedObject, "heron.net.SharedObject", heron
         .field("__localPath", &SharedObject::__localPath)
         .field("__name", &SharedObject::__name);
     c.method("clear", &SharedObject::clear);
-    c.method("flush", [](SharedObject& o, runtime::Args a) { return o.flush(runtime::arg<std::optional<int32_t>>(a, 0)); });
-    c.staticMethod("__mkdir", [](runtime::Args a) {
+    c.method("flush", 1, [](SharedObject& o, runtime::Args a) { return o.flush(runtime::arg<std::optional<int32_t>>(a, 0)); });
+    c.staticMethod("__mkdir", 1, [](runtime::Args a) {
         SharedObject::__mkdir(runtime::arg<std::string>(a, 0));
         return runtime::Value();
     });
-    c.staticMethod("__getPath", [](runtime::Args a) {
+    c.staticMethod("__getPath", 2, [](runtime::Args a) {
         return runtime::Value(SharedObject::__getPath(runtime::arg<std::optional<std::string>>(a, 0),
                                                       runtime::arg<std::optional<std::string>>(a, 1)));
     });
-    c.staticMethod("__resolveClass", [](runtime::Args a) {
+    c.staticMethod("__resolveClass", 1, [](runtime::Args a) {
         return runtime::Value(SharedObject::__resolveClass(runtime::arg<std::optional<std::string>>(a, 0)));
     });
     c.staticField("defaultObjectEncoding", &SharedObject::defaultObjectEncoding);

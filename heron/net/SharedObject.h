@@ -50,8 +50,8 @@ class SharedObject : public events::EventDispatcher {
     runtime::Object* client = nullptr;
     runtime::Value data;
     int32_t objectEncoding = 0;
-    std::optional<std::string> __localPath;
-    std::optional<std::string> __name;
+    runtime::Nullable<std::string> __localPath;
+    runtime::Nullable<std::string> __name;
 
     static inline int32_t defaultObjectEncoding = 10;
 

@@ -21,7 +21,7 @@ class URLRequest : public runtime::Object {
 
     explicit URLRequest(const std::optional<std::string>& url = std::nullopt);
 
-    std::optional<std::string> contentType;
+    runtime::Nullable<std::string> contentType;
     // Bytes, a plain object of form fields, or any value sent as its text.
     runtime::Value data;
     bool followRedirects = true;
@@ -30,8 +30,8 @@ class URLRequest : public runtime::Object {
     bool withCredentials = false;
     std::string method = "GET";
     std::vector<runtime::Ref<URLRequestHeader>> requestHeaders;
-    std::optional<std::string> url;
-    std::optional<std::string> userAgent;
+    runtime::Nullable<std::string> url;
+    runtime::Nullable<std::string> userAgent;
 };
 
 }  // namespace heron::net

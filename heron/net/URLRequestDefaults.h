@@ -18,7 +18,7 @@ class URLRequestDefaults : public runtime::Object {
     // Milliseconds; 0 or below means the requests' own 30000.
     static inline double idleTimeout = 0;
     static inline bool manageCookies = true;
-    static inline std::optional<std::string> userAgent;
+    static inline runtime::Nullable<std::string> userAgent;
 };
 
 }  // namespace heron::net

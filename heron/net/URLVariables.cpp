@@ -71,10 +71,10 @@ std::string URLVariables::urlDecode_(const std::string& text) {
 
 RUNTIME_REGISTER_CLASS(heron::net::URLVariables, "heron.net.URLVariables", runtime::Object) {
     using heron::net::URLVariables;
-    c.staticMethod("_new", [](runtime::Args a) {
+    c.staticMethod("_new", 1, [](runtime::Args a) {
         return runtime::Value(URLVariables::_new(runtime::arg<std::optional<std::string>>(a, 0)));
     });
-    c.staticMethod("decode", [](runtime::Args a) {
+    c.staticMethod("decode", 2, [](runtime::Args a) {
         auto* variables = a.empty() ? nullptr : a[0].asAnonymous();
         if (variables) URLVariables::decode(*variables, runtime::arg<std::string>(a, 1));
         return runtime::Value();

@@ -19,13 +19,13 @@ RUNTIME_REGISTER_CLASS(Font, "heron.text.Font", wren::text::Font) {
         .constructor([](Args a) { return runtime::make<Font>(arg<std::optional<std::string>>(a, 0)); })
         .method("__initialize", &Font::__initialize)
         .method("__fromWrenFont", &Font::__fromWrenFont)
-        .staticMethod("registerFont", [](Args a) {
+        .staticMethod("registerFont", 1, [](Args a) {
             Font::registerFont(a.empty() ? Value() : a[0]);
             return Value();
         })
-        .staticMethod("fromFile", [](Args a) { return Value(Font::fromFile(arg<std::optional<std::string>>(a, 0))); })
+        .staticMethod("fromFile", 1, [](Args a) { return Value(Font::fromFile(arg<std::optional<std::string>>(a, 0))); })
         .staticMethod("loadFromFile",
-                      [](Args a) { return Value(Font::loadFromFile(arg<std::optional<std::string>>(a, 0))); });
+                      1, [](Args a) { return Value(Font::loadFromFile(arg<std::optional<std::string>>(a, 0))); });
 }
 
 Font::Font(const std::optional<std::string>& name) : wren::text::Font(runtime::EmptyInit{}) { __construct(name); }

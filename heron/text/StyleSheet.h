@@ -25,7 +25,7 @@ class StyleSheet : public events::EventDispatcher {
     void __applyStyleObject(const runtime::Value& styleObject, TextFormat& textFormat);
     [[nodiscard]] static std::optional<std::string> __parseFont(const std::optional<std::string>& fontFamily);
 
-    std::optional<std::vector<std::string>> __styleNames;
+    runtime::Nullable<std::vector<std::string>> __styleNames;
     bool __styleNamesDirty = false;
     // By lower-case name: "p", ".note", "p.note", "a:link".
     std::map<std::string, runtime::Value> __styles;

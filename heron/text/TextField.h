@@ -180,7 +180,7 @@ class TextField : public display::InteractiveObject {
     bool __showCursor = false;
     runtime::Ref<StyleSheet> __styleSheet;
     std::u16string __text;
-    std::optional<std::u16string> __htmlText;
+    runtime::Nullable<std::u16string> __htmlText;
     runtime::Ref<_internal::TextEngine> __textEngine;
     runtime::Ref<TextFormat> __textFormat;
 

@@ -42,7 +42,7 @@ class TextFormat : public runtime::Object {
     OptBool kerning;
     OptInt leading;
     OptInt leftMargin;
-    std::optional<double> letterSpacing;
+    runtime::Nullable<double> letterSpacing;
     OptInt rightMargin;
     OptInt size;
     // Shared, not copied, by merge and clone.
@@ -50,8 +50,8 @@ class TextFormat : public runtime::Object {
     OptString target;
     OptBool underline;
     OptString url;
-    std::optional<double> __ascent;
-    std::optional<double> __descent;
+    runtime::Nullable<double> __ascent;
+    runtime::Nullable<double> __descent;
     OptString __cacheKey;
 };
 

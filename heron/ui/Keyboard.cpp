@@ -4,7 +4,7 @@
 
 RUNTIME_REGISTER_CLASS(heron::ui::Keyboard, "heron.ui.Keyboard", runtime::Object) {
     using heron::ui::Keyboard;
-    c.staticMethod("__getCharCode", [](runtime::Args a) {
+    c.staticMethod("__getCharCode", 2, [](runtime::Args a) {
         return runtime::Value(Keyboard::__getCharCode(runtime::argOr(a, 0, int32_t(0)), runtime::argOr(a, 1, false)));
     });
     c.constructor([](runtime::Args) { return runtime::make<Keyboard>(); });

@@ -55,10 +55,10 @@ RUNTIME_REGISTER_CLASS(heron::utils::AssetLibrary, "heron.utils.AssetLibrary", w
     using heron::utils::AssetLibrary;
     c.field("__proxy", &AssetLibrary::__proxy);
     c.method("bind", &AssetLibrary::bind);
-    c.staticMethod("fromBundle", [](runtime::Args a) {
+    c.staticMethod("fromBundle", 1, [](runtime::Args a) {
         return runtime::Value(AssetLibrary::fromBundle(runtime::arg<runtime::Ref<wren::utils::AssetBundle>>(a, 0)));
     });
-    c.staticMethod("fromManifest", [](runtime::Args a) {
+    c.staticMethod("fromManifest", 1, [](runtime::Args a) {
         return runtime::Value(AssetLibrary::fromManifest(runtime::arg<runtime::Ref<wren::utils::AssetManifest>>(a, 0)));
     });
 }

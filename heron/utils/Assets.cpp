@@ -128,33 +128,33 @@ RUNTIME_REGISTER_CLASS(heron::utils::Assets, "heron.utils.Assets", runtime::Obje
     using Text = std::optional<std::string>;
     c.staticField("cache", &Assets::cache);
     c.staticField("dispatcher", &Assets::dispatcher);
-    c.staticMethod("getBitmapData", [](Args a) {
+    c.staticMethod("getBitmapData", 2, [](Args a) {
         return Value(Assets::getBitmapData(runtime::arg<std::string>(a, 0), runtime::argOr(a, 1, true)));
     });
-    c.staticMethod("getFont", [](Args a) { return Value(Assets::getFont(runtime::arg<std::string>(a, 0), runtime::argOr(a, 1, true))); });
-    c.staticMethod("getSound", [](Args a) { return Value(Assets::getSound(runtime::arg<std::string>(a, 0), runtime::argOr(a, 1, true))); });
-    c.staticMethod("getBytes", [](Args a) { return Value(Assets::getBytes(runtime::arg<std::string>(a, 0))); });
-    c.staticMethod("getText", [](Args a) { return runtime::toValue(Assets::getText(runtime::arg<std::string>(a, 0))); });
-    c.staticMethod("exists", [](Args a) { return Value(Assets::exists(runtime::arg<std::string>(a, 0), runtime::arg<Text>(a, 1))); });
-    c.staticMethod("isLocal", [](Args a) {
+    c.staticMethod("getFont", 2, [](Args a) { return Value(Assets::getFont(runtime::arg<std::string>(a, 0), runtime::argOr(a, 1, true))); });
+    c.staticMethod("getSound", 2, [](Args a) { return Value(Assets::getSound(runtime::arg<std::string>(a, 0), runtime::argOr(a, 1, true))); });
+    c.staticMethod("getBytes", 1, [](Args a) { return Value(Assets::getBytes(runtime::arg<std::string>(a, 0))); });
+    c.staticMethod("getText", 1, [](Args a) { return runtime::toValue(Assets::getText(runtime::arg<std::string>(a, 0))); });
+    c.staticMethod("exists", 2, [](Args a) { return Value(Assets::exists(runtime::arg<std::string>(a, 0), runtime::arg<Text>(a, 1))); });
+    c.staticMethod("isLocal", 3, [](Args a) {
         return Value(Assets::isLocal(runtime::arg<std::string>(a, 0), runtime::arg<Text>(a, 1), runtime::argOr(a, 2, true)));
     });
-    c.staticMethod("getLibrary", [](Args a) { return Value(Assets::getLibrary(runtime::arg<Text>(a, 0))); });
+    c.staticMethod("getLibrary", 1, [](Args a) { return Value(Assets::getLibrary(runtime::arg<Text>(a, 0))); });
     c.staticMethod("addEventListener", [](Args a) {
         Assets::forwardWrenChanges_();
         if (!Assets::dispatcher) return Value();
         return Assets::dispatcher->getClass()->method(*Assets::dispatcher, "addEventListener").call(a);
     });
-    c.staticMethod("dispatchEvent", [](Args a) {
+    c.staticMethod("dispatchEvent", 1, [](Args a) {
         auto event = runtime::arg<runtime::Ref<heron::events::Event>>(a, 0);
         if (!event) throw runtime::Exception("Null Object Reference");
         return Value(Assets::dispatchEvent(*event));
     });
-    c.staticMethod("isValidBitmapData", [](Args a) {
+    c.staticMethod("isValidBitmapData", 1, [](Args a) {
         return Value(Assets::isValidBitmapData(runtime::arg<runtime::Ref<heron::display::BitmapData>>(a, 0)));
     });
-    c.staticMethod("isValidSound", [](Args) { return Value(true); });
-    c.staticMethod("WrenAssets_onChange", [](Args) {
+    c.staticMethod("isValidSound", 0, [](Args) { return Value(true); });
+    c.staticMethod("WrenAssets_onChange", 0, [](Args) {
         Assets::WrenAssets_onChange();
         return Value();
     });

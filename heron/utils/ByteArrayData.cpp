@@ -60,11 +60,13 @@ int32_t ByteArrayData::checkedPosition() const {
 
 void ByteArrayData::__resize(int32_t size) {
     if (size < 0) bytearray_detail::outOfRange();
-    if (size > __allocated) {
+    // The storage's own size bounds every store: `__allocated` may have been written by name.
+    const size_t held = b ? b->data.size() : 0;
+    if (size > __allocated || static_cast<size_t>(size) > held) {
         const int64_t grown = (3 * (int64_t{size} + 1)) >> 1;
         const auto capacity = static_cast<int32_t>(std::min<int64_t>(grown, std::numeric_limits<int32_t>::max()));
         auto storage = runtime::make<wren::utils::BytesData>(static_cast<size_t>(capacity));
-        const size_t kept = std::min(static_cast<size_t>(__allocated), b ? b->data.size() : 0);
+        const size_t kept = std::min(held, static_cast<size_t>(capacity));
         if (kept > 0) std::memcpy(storage->data.data(), b->data.data(), kept);
         b = std::move(storage);
         __allocated = capacity;
@@ -183,12 +185,12 @@ RUNTIME_REGISTER_CLASS(heron::utils::ByteArrayData, "heron.utils.ByteArrayData",
         .method("writeShort", &ByteArrayData::writeShort)
         .method("writeUnsignedInt", &ByteArrayData::writeUnsignedInt)
         .method("__resize", &ByteArrayData::__resize)
-        .method("__fromBytes", [](ByteArrayData& a, Args args) {
+        .method("__fromBytes", 1, [](ByteArrayData& a, Args args) {
             a.__fromBytes(runtime::arg<Ref<wren::utils::Bytes>>(args, 0));
             return runtime::Value();
         });
     c.staticMethod("fromBytes",
-                   [](Args a) { return runtime::Value(ByteArrayData::fromBytes(runtime::arg<Ref<wren::utils::Bytes>>(a, 0))); });
+                   1, [](Args a) { return runtime::Value(ByteArrayData::fromBytes(runtime::arg<Ref<wren::utils::Bytes>>(a, 0))); });
     c.staticField("__defaultEndian", &ByteArrayData::__defaultEndian);
     c.staticField("defaultObjectEncoding", &ByteArrayData::defaultObjectEncoding);
     c.constructor([](Args a) { return runtime::make<ByteArrayData>(runtime::argOr<int32_t>(a, 0, 0)); });

@@ -9,7 +9,7 @@
 
 RUNTIME_REGISTER_CLASS(kite::dynamics::Contact, "kite.dynamics.Contact", runtime::Object) {
     using C = kite::dynamics::Contact;
-    c.method("normalImpulse", [](C& k, runtime::Args a) {
+    c.method("normalImpulse", 1, [](C& k, runtime::Args a) {
         return runtime::Value(k.normalImpulse(runtime::arg<kite::phys::Body*>(a, 0)));
     });
     c.method("toString", &C::toString);

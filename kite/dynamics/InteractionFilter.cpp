@@ -27,8 +27,8 @@ InteractionFilter::InteractionFilter(int32_t collisionGroup, int32_t collisionMa
 }
 
 InteractionFilter::~InteractionFilter() {
-    if (ki_inner->outer == this) ki_inner->outer = nullptr;
-    KI_InteractionFilter::drop(ki_inner);
+    if (ki_inner && ki_inner->outer == this) ki_inner->outer = nullptr;
+    if (ki_inner) KI_InteractionFilter::drop(ki_inner);
 }
 
 void InteractionFilter::ki_adopt(KI_InteractionFilter* record) {

@@ -27,16 +27,16 @@ RUNTIME_REGISTER_CLASS(kite::geom::GeomPoly, "kite.geom.GeomPoly", runtime::Obje
     };
     c.constructor([](runtime::Args a) { return build(a, false); });
     c.staticMethod("get", [](runtime::Args a) { return runtime::Value(build(a, true)); });
-    c.method("clear", [](G& g, runtime::Args) { return runtime::Value(runtime::Ref<G>(g.clear())); });
+    c.method("clear", 0, [](G& g, runtime::Args) { return runtime::Value(runtime::Ref<G>(g.clear())); });
     c.method("dispose", &G::dispose).method("isConvex", &G::isConvex);
-    c.method("skipForward", [](G& g, runtime::Args a) {
+    c.method("skipForward", 1, [](G& g, runtime::Args a) {
         return runtime::Value(runtime::Ref<G>(g.skipForward(runtime::arg<int32_t>(a, 0))));
     });
-    c.method("convexDecomposition", [](G& g, runtime::Args a) {
+    c.method("convexDecomposition", 2, [](G& g, runtime::Args a) {
         return runtime::Value(g.convexDecomposition(runtime::argOr<bool>(a, 0, false),
                                                     runtime::arg<kite::geom::GeomPolyList*>(a, 1)));
     });
-    c.method("triangularDecomposition", [](G& g, runtime::Args a) {
+    c.method("triangularDecomposition", 2, [](G& g, runtime::Args a) {
         return runtime::Value(g.triangularDecomposition(runtime::argOr<bool>(a, 0, false),
                                                         runtime::arg<kite::geom::GeomPolyList*>(a, 1)));
     });
@@ -58,7 +58,7 @@ GeomPoly::GeomPoly(GeomPoly* vertices) : GeomPoly() { fill_(vertices); }
 
 // The ring is this polygon's own: its vertices go back to their pool with it.
 GeomPoly::~GeomPoly() {
-    while (KI_GeomVert* q = ki_inner->vertices) {
+    while (KI_GeomVert* q = ki_inner ? ki_inner->vertices : nullptr) {
         KI_GeomVert::unlink(ki_inner->vertices, q);
         KI_GeomVert::free(q);
     }

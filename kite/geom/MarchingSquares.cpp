@@ -15,7 +15,7 @@
 RUNTIME_REGISTER_CLASS(kite::geom::MarchingSquares, "kite.geom.MarchingSquares", runtime::Object) {
     using kite::geom::MarchingSquares;
     // The iso function is called with (x, y); a null answer counts as no value.
-    c.staticMethod("run", [](runtime::Args a) {
+    c.staticMethod("run", 7, [](runtime::Args a) {
         const runtime::Value fn = a.empty() ? runtime::Value() : a[0];
         MarchingSquares::Iso iso;
         if (const runtime::DynamicFunction* f = fn.asFunction()) {

@@ -12,8 +12,8 @@ RUNTIME_REGISTER_CLASS(kite::geom::Vec2, "kite.geom.Vec2", runtime::Object) {
     c.constructor([](runtime::Args a) { return runtime::make<V>(runtime::argOr(a, 0, 0.0), runtime::argOr(a, 1, 0.0)); });
     c.field("ki_pool", &V::ki_pool);
     c.method("lsq", &V::lsq);
-    c.method("subeq", [](V& v, runtime::Args a) { return runtime::Value(runtime::Ref<V>(v.subeq(runtime::arg<V*>(a, 0)))); });
-    c.method("rotate", [](V& v, runtime::Args a) { return runtime::Value(runtime::Ref<V>(v.rotate(runtime::arg<double>(a, 0)))); });
+    c.method("subeq", 1, [](V& v, runtime::Args a) { return runtime::Value(runtime::Ref<V>(v.subeq(runtime::arg<V*>(a, 0)))); });
+    c.method("rotate", 1, [](V& v, runtime::Args a) { return runtime::Value(runtime::Ref<V>(v.rotate(runtime::arg<double>(a, 0)))); });
     c.method("toString", &V::toString);
 }
 

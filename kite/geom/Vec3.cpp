@@ -11,13 +11,13 @@ RUNTIME_REGISTER_CLASS(kite::geom::Vec3, "kite.geom.Vec3", runtime::Object) {
         return runtime::make<V>(runtime::argOr(a, 0, 0.0), runtime::argOr(a, 1, 0.0), runtime::argOr(a, 2, 0.0));
     });
     c.field("ki_pool", &V::ki_pool);
-    c.method("setxyz", [](V& v, runtime::Args a) {
+    c.method("setxyz", 3, [](V& v, runtime::Args a) {
         return runtime::Value(runtime::Ref<V>(v.setxyz(runtime::arg<double>(a, 0), runtime::arg<double>(a, 1),
                                                        runtime::arg<double>(a, 2))));
     });
     c.method("dispose", &V::dispose);
     c.method("toString", &V::toString);
-    c.staticMethod("get", [](runtime::Args a) {
+    c.staticMethod("get", 3, [](runtime::Args a) {
         return runtime::Value(V::get(runtime::argOr(a, 0, 0.0), runtime::argOr(a, 1, 0.0), runtime::argOr(a, 2, 0.0)));
     });
 }

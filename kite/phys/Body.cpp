@@ -25,12 +25,12 @@ RUNTIME_REGISTER_CLASS(kite::phys::Body, "kite.phys.Body", kite::phys::Interacto
     c.constructor([](runtime::Args a) {
         return runtime::make<B>(runtime::arg<runtime::Ref<kite::phys::BodyType>>(a, 0), runtime::arg<kite::geom::Vec2*>(a, 1));
     });
-    c.method("applyImpulse", [](B& b, runtime::Args a) {
+    c.method("applyImpulse", 3, [](B& b, runtime::Args a) {
         return runtime::Value(runtime::Ref<B>(b.applyImpulse(runtime::arg<kite::geom::Vec2*>(a, 0),
                                                               runtime::arg<kite::geom::Vec2*>(a, 1),
                                                               runtime::argOr<bool>(a, 2, false))));
     });
-    c.method("normalImpulse", [](B& b, runtime::Args a) {
+    c.method("normalImpulse", 2, [](B& b, runtime::Args a) {
         return runtime::Value(b.normalImpulse(runtime::arg<B*>(a, 0), runtime::argOr<bool>(a, 1, false)));
     });
     c.method("setShapeFilters", &B::setShapeFilters);

@@ -49,8 +49,8 @@ Material::Material(double elasticity, double dynamicFriction, double staticFrict
 }
 
 Material::~Material() {
-    if (ki_inner->outer == this) ki_inner->outer = nullptr;
-    KI_Material::drop(ki_inner);
+    if (ki_inner && ki_inner->outer == this) ki_inner->outer = nullptr;
+    if (ki_inner) KI_Material::drop(ki_inner);
 }
 
 void Material::ki_adopt(KI_Material* record) {
@@ -100,8 +100,8 @@ FluidProperties::FluidProperties(double density, double viscosity) {
 }
 
 FluidProperties::~FluidProperties() {
-    if (ki_inner->outer == this) ki_inner->outer = nullptr;
-    KI_FluidProperties::drop(ki_inner);
+    if (ki_inner && ki_inner->outer == this) ki_inner->outer = nullptr;
+    if (ki_inner) KI_FluidProperties::drop(ki_inner);
 }
 
 double FluidProperties::get_density() const { return ki_inner->density * 1000; }

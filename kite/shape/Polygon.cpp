@@ -25,7 +25,7 @@ RUNTIME_REGISTER_CLASS(kite::shape::Polygon, "kite.shape.Polygon", kite::shape::
         }
         return runtime::make<P>(nullptr, m, f);
     });
-    c.staticMethod("rect", [](runtime::Args a) {
+    c.staticMethod("rect", 5, [](runtime::Args a) {
         return runtime::toValue(P::rect(runtime::arg<double>(a, 0), runtime::arg<double>(a, 1),
                                         runtime::arg<double>(a, 2), runtime::arg<double>(a, 3),
                                         runtime::argOr<bool>(a, 4, false)));

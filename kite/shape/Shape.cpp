@@ -16,10 +16,10 @@
 
 RUNTIME_REGISTER_CLASS(kite::shape::Shape, "kite.shape.Shape", kite::phys::Interactor) {
     using S = kite::shape::Shape;
-    c.method("translate", [](S& s, runtime::Args a) {
+    c.method("translate", 1, [](S& s, runtime::Args a) {
         return runtime::Value(runtime::Ref<S>(s.translate(runtime::arg<kite::geom::Vec2*>(a, 0))));
     });
-    c.method("transform", [](S& s, runtime::Args a) {
+    c.method("transform", 1, [](S& s, runtime::Args a) {
         return runtime::Value(runtime::Ref<S>(s.transform(runtime::arg<kite::geom::Mat23*>(a, 0))));
     });
     c.method("toString", &S::toString);

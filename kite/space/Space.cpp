@@ -21,17 +21,17 @@ RUNTIME_REGISTER_CLASS(kite::space::Space, "kite.space.Space", runtime::Object) 
     c.constructor([](runtime::Args a) {
         return runtime::make<S>(runtime::arg<Vec2*>(a, 0), runtime::arg<kite::space::Broadphase*>(a, 1));
     });
-    c.method("step", [](S& s, runtime::Args a) {
+    c.method("step", 3, [](S& s, runtime::Args a) {
         s.step(runtime::arg<double>(a, 0), runtime::argOr<std::optional<int32_t>>(a, 1, std::nullopt),
                runtime::argOr<std::optional<int32_t>>(a, 2, std::nullopt));
         return runtime::Value();
     });
     c.method("clear", &S::clear);
-    c.method("rayCast", [](S& s, runtime::Args a) {
+    c.method("rayCast", 3, [](S& s, runtime::Args a) {
         return runtime::Value(s.rayCast(runtime::arg<kite::geom::Ray*>(a, 0), runtime::argOr<bool>(a, 1, false),
                                         runtime::arg<kite::dynamics::InteractionFilter*>(a, 2)));
     });
-    c.method("bodiesInCircle", [](S& s, runtime::Args a) {
+    c.method("bodiesInCircle", 5, [](S& s, runtime::Args a) {
         return runtime::Value(s.bodiesInCircle(runtime::arg<Vec2*>(a, 0), runtime::arg<double>(a, 1),
                                                runtime::argOr<bool>(a, 2, false),
                                                runtime::arg<kite::dynamics::InteractionFilter*>(a, 3),

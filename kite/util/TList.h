@@ -43,7 +43,7 @@ public:
 
     ~TList() override {
         if constexpr (requires(typename Record::Inner& l) { Traits::releaseElements(l); }) {
-            if (ki_inner->ownsInner()) Traits::releaseElements(*ki_inner->inner);
+            if (ki_inner && ki_inner->ownsInner() && ki_inner->inner) Traits::releaseElements(*ki_inner->inner);
         }
     }
 

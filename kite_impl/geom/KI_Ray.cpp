@@ -36,7 +36,7 @@ KI_Ray::KI_Ray() {
 // The vectors may outlive the ray in their holders' hands: they stop reporting to it.
 KI_Ray::~KI_Ray() {
     for (auto* v : {&origin, &direction})
-        if ((*v)->ki_inner) (*v)->ki_inner->_invalidate = nullptr;
+        if (*v && (*v)->ki_inner) (*v)->ki_inner->_invalidate = nullptr;
 }
 
 void KI_Ray::origin_invalidate(KI_Vec2* v) {

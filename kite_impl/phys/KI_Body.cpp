@@ -46,8 +46,8 @@ KI_Body::KI_Body() {
 // A body goes only when nothing (no space, no compound) holds it: its shapes are let go, each
 // keeping its own public object if someone still holds it.
 KI_Body::~KI_Body() {
-    wrap_shapes->ki_inner->detach();
-    if (wrap_arbiters) wrap_arbiters->ki_inner->detach();
+    if (wrap_shapes && wrap_shapes->ki_inner) wrap_shapes->ki_inner->detach();
+    if (wrap_arbiters && wrap_arbiters->ki_inner) wrap_arbiters->ki_inner->detach();
     for (auto* n = shapes.head; n; n = n->next) n->elt->body = nullptr;
     shapes.clear();
     for (auto* w : {&wrap_pos, &wrap_vel, &wrap_localCOM, &wrap_worldCOM})

@@ -37,9 +37,9 @@ KI_Compound::KI_Compound() {
 
 // Reached only when no space and no parent holds the compound: members are let go free.
 KI_Compound::~KI_Compound() {
-    wrap_bodies->ki_inner->detach();
-    wrap_constraints->ki_inner->detach();
-    wrap_compounds->ki_inner->detach();
+    if (wrap_bodies && wrap_bodies->ki_inner) wrap_bodies->ki_inner->detach();
+    if (wrap_constraints && wrap_constraints->ki_inner) wrap_constraints->ki_inner->detach();
+    if (wrap_compounds && wrap_compounds->ki_inner) wrap_compounds->ki_inner->detach();
     for (auto* n = bodies.head; n; n = n->next) n->elt->compound = nullptr;
     for (auto* n = constraints.head; n; n = n->next) n->elt->compound = nullptr;
     for (auto* n = compounds.head; n; n = n->next) {

@@ -14,11 +14,11 @@ RUNTIME_REGISTER_CLASS(menu::AbstractStageEndSubState, "menu.AbstractStageEndSub
     using menu::AbstractStageEndSubState;
     c.constructor([](runtime::Args a) { return runtime::make<AbstractStageEndSubState>(runtime::arg<std::string>(a, 0)); });
     c.field("optionQty", &AbstractStageEndSubState::optionQty);
-    c.method("addOption", [](AbstractStageEndSubState& s, runtime::Args a) {
+    c.method("addOption", 2, [](AbstractStageEndSubState& s, runtime::Args a) {
         s.addOption(runtime::arg<std::string>(a, 0), runtime::arg<runtime::Function<void()>>(a, 1));
         return runtime::Value();
     });
-    c.method("onQuit", [](AbstractStageEndSubState& s, runtime::Args) {
+    c.method("onQuit", 0, [](AbstractStageEndSubState& s, runtime::Args) {
         s.onQuit();
         return runtime::Value();
     });
@@ -38,10 +38,10 @@ AbstractStageEndSubState::AbstractStageEndSubState(const std::string& title)
 }
 
 void AbstractStageEndSubState::addOption(const std::string& label, runtime::Function<void()> action) {
-    auto button = runtime::make<MenuButton>(0, 0.4 * FinG::height + 120 * optionQty, label, std::move(action));
+    auto button = runtime::make<MenuButton>(0, 0.4 * FinG::height + 120.0 * optionQty, label, std::move(action));
     button->set_x(0.5 * FinG::width - 0.5 * button->get_width());
     add(button);
-    ++optionQty;
+    optionQty = static_cast<int32_t>(static_cast<uint32_t>(optionQty) + 1u);  // wraps, whatever was written by name
 }
 
 void AbstractStageEndSubState::onQuit() {

@@ -10,7 +10,7 @@ RUNTIME_REGISTER_CLASS(menu::GameOverSubState, "menu.GameOverSubState", menu::Ab
     using menu::GameOverSubState;
     c.constructor([](runtime::Args a) { return runtime::make<GameOverSubState>(runtime::arg<std::string>(a, 0)); });
     c.field("thisStage", &GameOverSubState::thisStage);
-    c.method("onRetry", [](GameOverSubState& s, runtime::Args) {
+    c.method("onRetry", 0, [](GameOverSubState& s, runtime::Args) {
         s.onRetry();
         return runtime::Value();
     });

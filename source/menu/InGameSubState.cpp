@@ -12,11 +12,11 @@ RUNTIME_REGISTER_CLASS(menu::InGameSubState, "menu.InGameSubState", menu::Abstra
     using menu::InGameSubState;
     c.constructor([](runtime::Args a) { return runtime::make<InGameSubState>(runtime::arg<std::string>(a, 0)); });
     c.field("thisStage", &InGameSubState::thisStage).field("inputDelay", &InGameSubState::inputDelay);
-    c.method("onContinue", [](InGameSubState& s, runtime::Args) {
+    c.method("onContinue", 0, [](InGameSubState& s, runtime::Args) {
         s.onContinue();
         return runtime::Value();
     });
-    c.method("onRetry", [](InGameSubState& s, runtime::Args) {
+    c.method("onRetry", 0, [](InGameSubState& s, runtime::Args) {
         s.onRetry();
         return runtime::Value();
     });

@@ -26,20 +26,20 @@ RUNTIME_REGISTER_CLASS(menu::MapSelectState, "menu.MapSelectState", finch::FinSt
     c.constructor([](Args a) { return runtime::make<MapSelectState>(runtime::arg<bool>(a, 0)); });
     c.field("fromIntro", &MapSelectState::fromIntro).field("bg", &MapSelectState::bg);
     c.field("halfOverlap", &MapSelectState::halfOverlap);
-    c.method("create", [](MapSelectState& s, Args) {
+    c.method("create", 0, [](MapSelectState& s, Args) {
         s.create();
         return Value();
     });
-    c.method("onBack", [](MapSelectState& s, Args) {
+    c.method("onBack", 0, [](MapSelectState& s, Args) {
         s.onBack();
         return Value();
     });
-    c.method("addMenuButton", [](MapSelectState& s, Args a) {
+    c.method("addMenuButton", 5, [](MapSelectState& s, Args a) {
         s.addMenuButton(runtime::arg<std::string>(a, 0), runtime::arg<double>(a, 1), runtime::arg<double>(a, 2),
                         runtime::arg<bool>(a, 3), runtime::argOr(a, 4, 1.0));
         return Value();
     });
-    c.method("startMap", [](MapSelectState& s, Args a) {
+    c.method("startMap", 1, [](MapSelectState& s, Args a) {
         s.startMap(runtime::arg<std::string>(a, 0));
         return Value();
     });

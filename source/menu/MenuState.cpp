@@ -18,11 +18,11 @@ RUNTIME_REGISTER_CLASS(menu::MenuState, "menu.MenuState", finch::FinState) {
     c.constructor([](runtime::Args a) { return runtime::make<MenuState>(runtime::argOr<bool>(a, 0, false)); });
     c.field("fromSelect", &MenuState::fromSelect).field("bg", &MenuState::bg).field("btn", &MenuState::btn);
     c.field("halfOverlap", &MenuState::halfOverlap);
-    c.method("create", [](MenuState& s, runtime::Args) {
+    c.method("create", 0, [](MenuState& s, runtime::Args) {
         s.create();
         return runtime::Value();
     });
-    c.method("onPlay", [](MenuState& s, runtime::Args) {
+    c.method("onPlay", 0, [](MenuState& s, runtime::Args) {
         s.onPlay();
         return runtime::Value();
     });

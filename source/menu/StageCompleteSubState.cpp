@@ -15,7 +15,7 @@ RUNTIME_REGISTER_CLASS(menu::StageCompleteSubState, "menu.StageCompleteSubState"
     using menu::StageCompleteSubState;
     c.constructor([](runtime::Args a) { return runtime::make<StageCompleteSubState>(runtime::arg<std::string>(a, 0)); });
     c.field("nextMap", &StageCompleteSubState::nextMap);
-    c.method("onNext", [](StageCompleteSubState& s, runtime::Args) {
+    c.method("onNext", 0, [](StageCompleteSubState& s, runtime::Args) {
         s.onNext();
         return runtime::Value();
     });

@@ -19,7 +19,7 @@ class StageCompleteSubState : public AbstractStageEndSubState {
     void onNext();
 
     // The map after the completed one; none after the last map.
-    std::optional<std::string> nextMap;
+    runtime::Nullable<std::string> nextMap;
 };
 
 }  // namespace menu

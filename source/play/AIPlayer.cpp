@@ -94,7 +94,7 @@ RUNTIME_REGISTER_CLASS(play::AIPlayer, "play.AIPlayer", play::Actor) {
     c.field("targetAimAngle", &AIPlayer::targetAimAngle).field("targetPower", &AIPlayer::targetPower);
     c.method("kill", &AIPlayer::kill).method("update", &AIPlayer::update).method("set_myTurn", &AIPlayer::set_myTurn);
     c.method("shoot", &AIPlayer::shoot).method("getTeam", &AIPlayer::getTeam);
-    c.method("setPhase", [](AIPlayer& self, runtime::Args a) {
+    c.method("setPhase", 1, [](AIPlayer& self, runtime::Args a) {
         self.setTurnPhaseValue(runtime::argOr<runtime::Value>(a, 0, runtime::Value()));
         self.moveLeft = false;
         self.moveRight = false;
@@ -103,7 +103,7 @@ RUNTIME_REGISTER_CLASS(play::AIPlayer, "play.AIPlayer", play::Actor) {
     c.method("endTurn", &AIPlayer::endTurn);
     c.method("planPhase", &AIPlayer::planPhase).method("movePhase", &AIPlayer::movePhase);
     c.method("shootPhase", &AIPlayer::shootPhase).method("chargePhase", &AIPlayer::chargePhase);
-    c.method("simShot", [](AIPlayer& self, runtime::Args a) {
+    c.method("simShot", 2, [](AIPlayer& self, runtime::Args a) {
         play::SimShotResult shot = self.simShot(runtime::argOr<double>(a, 0, 0.0), runtime::argOr<double>(a, 1, 0.0));
         runtime::Value record = runtime::Value::object();
         runtime::DynamicObject* fields = record.asAnonymous();
@@ -228,6 +228,9 @@ void AIPlayer::movePhase(double elapsed) {
                      aiNumber(moveXTarget) + ")",
                  {"play.AIPlayer", "movePhase"});
     }
+    // The ground test departs from the ray straight down through `groundCheck`: that ray found
+    // ground below any drop, so the computer walked off cliffs and into the sea, and ground it could
+    // walk down stopped it. footingAhead samples the ground ahead against what the walk climbs back.
     if (moveLeft || moveRight) {
         groundCheck->set_x(right ? x + get_width() + kGroundCheckGap : x - kGroundCheckWidth - kGroundCheckGap);
         groundCheck->set_y(get_y() + get_height());

@@ -105,6 +105,10 @@ class AIPlayer : public Actor {
     static constexpr double kMoveTime = 5;
     // Standing still this long into the walk counts as stuck.
     static constexpr double kStuckTime = 0.2;
+    // The box a walk's "no ground" notice shows. It no longer decides anything: a single ray down
+    // through it let the computer walk off any cliff with ground somewhere below, and stopped it
+    // on slopes it could walk, so footingAhead judges the ground itself and the box only moves
+    // along for the notice.
     static constexpr double kGroundCheckWidth = 5;
     static constexpr double kGroundCheckHeight = 100;
     // The walk looks at the ground this far beyond the body's leading edge.

@@ -47,7 +47,7 @@ RUNTIME_REGISTER_CLASS(play::Actor, "play.Actor", finch::group::FinTypedGroup) {
     c.field("stepTimer", &Actor::stepTimer);
     c.method("set_myTurn", &Actor::set_myTurn).method("shoot", &Actor::shoot).method("getTeam", &Actor::getTeam);
     c.method("hurt", &Actor::hurt).method("kill", &Actor::kill).method("setIndex", &Actor::setIndex);
-    c.method("getState", [](Actor&, runtime::Args) { return runtime::Value(runtime::Ref<play::PlayState>(Actor::getState())); });
+    c.method("getState", 0, [](Actor&, runtime::Args) { return runtime::Value(runtime::Ref<play::PlayState>(Actor::getState())); });
     c.method("get_x", &Actor::get_x).method("get_y", &Actor::get_y);
     c.method("get_width", &Actor::get_width).method("get_height", &Actor::get_height);
 }

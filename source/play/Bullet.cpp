@@ -21,7 +21,7 @@ RUNTIME_REGISTER_CLASS(play::Bullet, "play.Bullet", finch::FinSprite) {
     c.constructor([](runtime::Args) { return runtime::make<Bullet>(); });
     c.field("vec2", &Bullet::vec2).field("terrainFilter", &Bullet::terrainFilter).field("trailTimer", &Bullet::trailTimer);
     c.method("fire", &Bullet::fire).method("explode", &Bullet::explode);
-    c.method("getState", [](Bullet&, runtime::Args) { return runtime::Value(runtime::Ref<play::PlayState>(Bullet::getState())); });
+    c.method("getState", 0, [](Bullet&, runtime::Args) { return runtime::Value(runtime::Ref<play::PlayState>(Bullet::getState())); });
 }
 
 namespace play {

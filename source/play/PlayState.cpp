@@ -75,7 +75,7 @@ RUNTIME_REGISTER_CLASS(play::PlayState, "play.PlayState", finch::FinState) {
     c.method("create", &PlayState::create).method("update", &PlayState::update).method("destroy", &PlayState::destroy);
     c.method("explosion", &PlayState::explosion).method("updateDamageMask", &PlayState::updateDamageMask);
     c.method("queueNextTurn", &PlayState::queueNextTurn);
-    c.method("checkEndState", [](PlayState& s, runtime::Args) {
+    c.method("checkEndState", 0, [](PlayState& s, runtime::Args) {
         return play::endStateEnum().createByIndex(static_cast<int32_t>(s.checkEndState()), {});
     });
 }

@@ -113,17 +113,19 @@ void Application::__registerWrenModule(Application* application) {
 }
 
 void Application::__unregisterWrenModule(Application* application) {
-    application->onUpdate->remove(_Event_Int_Void::Listener::bind(this, &Application::update));
-    application->onExit->remove(_Event_Int_Void::Listener::bind(this, &Application::__onModuleExit));
-    application->onExit->remove(_Event_Int_Void::Listener::bind(this, &Application::onModuleExit));
-    ui::Gamepad::onConnect->remove(_Event_wren_ui_Gamepad_Void::Listener::bind(this, &Application::__onGamepadConnect));
-    ui::Joystick::onConnect->remove(
+    // Each list checked: the destructor runs this, and a write by name may have emptied any of them.
+    if (!application) return;
+    if (application->onUpdate) application->onUpdate->remove(_Event_Int_Void::Listener::bind(this, &Application::update));
+    if (application->onExit) application->onExit->remove(_Event_Int_Void::Listener::bind(this, &Application::__onModuleExit));
+    if (application->onExit) application->onExit->remove(_Event_Int_Void::Listener::bind(this, &Application::onModuleExit));
+    if (ui::Gamepad::onConnect) ui::Gamepad::onConnect->remove(_Event_wren_ui_Gamepad_Void::Listener::bind(this, &Application::__onGamepadConnect));
+    if (ui::Joystick::onConnect) ui::Joystick::onConnect->remove(
         _Event_wren_ui_Joystick_Void::Listener::bind(this, &Application::__onJoystickConnect));
     using TouchListener = _Event_wren_ui_Touch_Void::Listener;
-    ui::Touch::onCancel->remove(TouchListener::bind(this, &Application::onTouchCancel));
-    ui::Touch::onStart->remove(TouchListener::bind(this, &Application::onTouchStart));
-    ui::Touch::onMove->remove(TouchListener::bind(this, &Application::onTouchMove));
-    ui::Touch::onEnd->remove(TouchListener::bind(this, &Application::onTouchEnd));
+    if (ui::Touch::onCancel) ui::Touch::onCancel->remove(TouchListener::bind(this, &Application::onTouchCancel));
+    if (ui::Touch::onStart) ui::Touch::onStart->remove(TouchListener::bind(this, &Application::onTouchStart));
+    if (ui::Touch::onMove) ui::Touch::onMove->remove(TouchListener::bind(this, &Application::onTouchMove));
+    if (ui::Touch::onEnd) ui::Touch::onEnd->remove(TouchListener::bind(this, &Application::onTouchEnd));
 }
 
 void Application::__onGamepadConnect(const runtime::Ref<ui::Gamepad>& gamepad) {

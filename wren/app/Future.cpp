@@ -20,8 +20,8 @@ RUNTIME_REGISTER_CLASS(Future, "wren.app.Future", runtime::Object) {
     c.method("onError", &Future::onError);
     c.method("onProgress", &Future::onProgress);
     c.method("then", &Future::then);
-    c.staticMethod("withValue", [](runtime::Args a) { return runtime::Value(Future::withValue(runtime::arg<runtime::Value>(a, 0))); });
-    c.staticMethod("withError", [](runtime::Args a) { return runtime::Value(Future::withError(runtime::arg<runtime::Value>(a, 0))); });
+    c.staticMethod("withValue", 1, [](runtime::Args a) { return runtime::Value(Future::withValue(runtime::arg<runtime::Value>(a, 0))); });
+    c.staticMethod("withError", 1, [](runtime::Args a) { return runtime::Value(Future::withError(runtime::arg<runtime::Value>(a, 0))); });
     c.constructor([](runtime::Args a) {
         return runtime::make<Future>(runtime::arg<Future::Work>(a, 0), runtime::argOr(a, 1, false));
     });

@@ -42,9 +42,9 @@ public:
     bool isComplete = false;
     bool isError = false;
     runtime::Value value;
-    std::optional<std::vector<Listener>> __completeListeners;
-    std::optional<std::vector<Listener>> __errorListeners;
-    std::optional<std::vector<ProgressListener>> __progressListeners;
+    runtime::Nullable<std::vector<Listener>> __completeListeners;
+    runtime::Nullable<std::vector<Listener>> __errorListeners;
+    runtime::Nullable<std::vector<ProgressListener>> __progressListeners;
 };
 
 }  // namespace wren::app

@@ -17,7 +17,7 @@ RUNTIME_REGISTER_CLASS(FutureWork, "wren.app.FutureWork", runtime::Object) {
     c.staticField("minThreads", &FutureWork::minThreads);
     c.staticField("maxThreads", &FutureWork::maxThreads);
     c.staticField("threadPool", &FutureWork::threadPool);
-    c.staticMethod("run", [](runtime::Args a) {
+    c.staticMethod("run", 2, [](runtime::Args a) {
         FutureWork::run(runtime::arg<Future::Work>(a, 0), runtime::arg<runtime::Ref<Promise>>(a, 1));
         return runtime::Value();
     });

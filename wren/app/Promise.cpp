@@ -77,7 +77,7 @@ RUNTIME_REGISTER_CLASS(Promise_io_Bytes, "wren.app.Promise_io_Bytes", runtime::O
 
 RUNTIME_REGISTER_CLASS(Promise_wren_utils_AssetLibrary, "wren.app.Promise_wren_utils_AssetLibrary", runtime::Object) {
     promise_registration_detail::describeShared(c);
-    c.method("complete", [](Promise_wren_utils_AssetLibrary& p, runtime::Args a) {
+    c.method("complete", 1, [](Promise_wren_utils_AssetLibrary& p, runtime::Args a) {
         // The library class is known to this layer only by name.
         const runtime::Value data = runtime::arg<runtime::Value>(a, 0);
         const runtime::ClassInfo* library = runtime::ClassInfo::forName("wren.utils.AssetLibrary");

@@ -378,39 +378,39 @@ RUNTIME_REGISTER_CLASS(Image, "wren.graphics.Image", runtime::Object) {
         .method("set_premultiplied", &Image::set_premultiplied)
         .method("__fromImageBuffer", &Image::__fromImageBuffer)
         .method("__clipRect", &Image::__clipRect)
-        .method("fillRect", [](Image& i, Args a) {
+        .method("fillRect", 3, [](Image& i, Args a) {
             i.fillRect(arg<Ref<math::Rectangle>>(a, 0), arg<int32_t>(a, 1), runtime::argOr<int32_t>(a, 2, PixelFormat::RGBA32));
             return Value();
         })
-        .method("getPixel32", [](Image& i, Args a) {
+        .method("getPixel32", 3, [](Image& i, Args a) {
             return Value(i.getPixel32(arg<int32_t>(a, 0), arg<int32_t>(a, 1), runtime::argOr<int32_t>(a, 2, PixelFormat::RGBA32)));
         })
-        .method("colorTransform", [](Image& i, Args a) {
+        .method("colorTransform", 2, [](Image& i, Args a) {
             i.colorTransform(arg<Ref<math::Rectangle>>(a, 0), arg<Ref<utils::Float32Array>>(a, 1));
             return Value();
         })
-        .method("copyChannel", [](Image& i, Args a) {
+        .method("copyChannel", 5, [](Image& i, Args a) {
             i.copyChannel(arg<Ref<Image>>(a, 0), arg<Ref<math::Rectangle>>(a, 1), arg<Ref<math::Vector2>>(a, 2),
                           imageChannelFrom(a.size() > 3 ? a[3] : Value(), ImageChannel::RED),
                           imageChannelFrom(a.size() > 4 ? a[4] : Value(), ImageChannel::RED));
             return Value();
         })
-        .method("copyPixels", [](Image& i, Args a) {
+        .method("copyPixels", 6, [](Image& i, Args a) {
             i.copyPixels(arg<Ref<Image>>(a, 0), arg<Ref<math::Rectangle>>(a, 1), arg<Ref<math::Vector2>>(a, 2),
                          arg<Ref<Image>>(a, 3), arg<Ref<math::Vector2>>(a, 4), arg<bool>(a, 5));
             return Value();
         })
-        .method("__fromBytes", [](Image& i, Args a) {
+        .method("__fromBytes", 2, [](Image& i, Args a) {
             return Value(i.__fromBytes(arg<Ref<utils::Bytes>>(a, 0), arg<Image::OnLoad>(a, 1)));
         })
-        .method("__fromFile", [](Image& i, Args a) {
+        .method("__fromFile", 3, [](Image& i, Args a) {
             const Value path = a.empty() ? Value() : a[0];
             return Value(path.isString() && i.__fromFile(path.asString(), arg<Image::OnLoad>(a, 1), arg<Image::OnError>(a, 2)));
         });
-    c.staticMethod("fromBytes", [](Args a) { return Value(Image::fromBytes(arg<Ref<utils::Bytes>>(a, 0))); })
-        .staticMethod("loadFromBytes", [](Args a) { return Value(Image::loadFromBytes(arg<Ref<utils::Bytes>>(a, 0))); })
-        .staticMethod("loadFromFile", [](Args a) { return Value(Image::loadFromFile(arg<std::optional<std::string>>(a, 0))); })
-        .staticMethod("fromFile", [](Args a) {
+    c.staticMethod("fromBytes", 1, [](Args a) { return Value(Image::fromBytes(arg<Ref<utils::Bytes>>(a, 0))); })
+        .staticMethod("loadFromBytes", 1, [](Args a) { return Value(Image::loadFromBytes(arg<Ref<utils::Bytes>>(a, 0))); })
+        .staticMethod("loadFromFile", 1, [](Args a) { return Value(Image::loadFromFile(arg<std::optional<std::string>>(a, 0))); })
+        .staticMethod("fromFile", 1, [](Args a) {
             const Value path = a.empty() ? Value() : a[0];
             return Value(Image::fromFile(path.isString() ? std::optional<std::string>(path.asString()) : std::nullopt));
         });

@@ -53,7 +53,7 @@ RUNTIME_REGISTER_CLASS(ColorMatrix_Impl_, "wren.math._ColorMatrix.ColorMatrix_Im
         .staticMethod("getGreenTable", [matrixArg](Args a) { return runtime::Value(ColorMatrix_Impl_::getGreenTable(matrixArg(a))); })
         .staticMethod("getBlueTable", [matrixArg](Args a) { return runtime::Value(ColorMatrix_Impl_::getBlueTable(matrixArg(a))); })
         .staticMethod("getAlphaTable", [matrixArg](Args a) { return runtime::Value(ColorMatrix_Impl_::getAlphaTable(matrixArg(a))); })
-        .staticMethod("toPlatformColorTransform_", [](Args) { return runtime::Value(); });
+        .staticMethod("toPlatformColorTransform_", 0, [](Args) { return runtime::Value(); });
     // The shared tables are listed among the statics but are not reachable by name.
     for (const char* name : {"__redTable", "__greenTable", "__blueTable", "__alphaTable"}) {
         c.staticField(name, [name]() -> runtime::Value { throw runtime::Exception("Invalid field:" + std::string(name)); });

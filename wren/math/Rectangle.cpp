@@ -11,7 +11,7 @@ RUNTIME_REGISTER_CLASS(Rectangle, "wren.math.Rectangle", runtime::Object) {
     c.field("x", &Rectangle::x).field("y", &Rectangle::y);
     c.property("right", &Rectangle::get_right, nullptr);
     c.property("bottom", &Rectangle::get_bottom, nullptr);
-    c.method("intersection", [](Rectangle& self, runtime::Args a) -> runtime::Value {
+    c.method("intersection", 2, [](Rectangle& self, runtime::Args a) -> runtime::Value {
         auto other = runtime::arg<runtime::Ref<Rectangle>>(a, 0);
         if (!other) throw runtime::Exception("Null Object Reference");
         return self.intersection(*other, runtime::arg<runtime::Ref<Rectangle>>(a, 1));

@@ -21,13 +21,13 @@ RUNTIME_REGISTER_CLASS(AudioBuffer, "wren.media.AudioBuffer", runtime::Object) {
         .field("sampleRate", &AudioBuffer::sampleRate)
         .field("__srcBuffer", &AudioBuffer::__srcBuffer)
         .field("__srcVorbisFile", &AudioBuffer::__srcVorbisFile)
-        .staticMethod("fromBytes", [](Args a) { return Value(AudioBuffer::fromBytes(arg<Ref<utils::Bytes>>(a, 0))); })
-        .staticMethod("fromFile", [](Args a) { return Value(AudioBuffer::fromFile(arg<std::optional<std::string>>(a, 0))); })
-        .staticMethod("fromFiles", [](Args a) { return Value(AudioBuffer::fromFiles(arg<std::vector<std::string>>(a, 0))); })
-        .staticMethod("loadFromFile", [](Args a) {
+        .staticMethod("fromBytes", 1, [](Args a) { return Value(AudioBuffer::fromBytes(arg<Ref<utils::Bytes>>(a, 0))); })
+        .staticMethod("fromFile", 1, [](Args a) { return Value(AudioBuffer::fromFile(arg<std::optional<std::string>>(a, 0))); })
+        .staticMethod("fromFiles", 1, [](Args a) { return Value(AudioBuffer::fromFiles(arg<std::vector<std::string>>(a, 0))); })
+        .staticMethod("loadFromFile", 1, [](Args a) {
             return Value(AudioBuffer::loadFromFile(arg<std::optional<std::string>>(a, 0)));
         })
-        .staticMethod("loadFromFiles", [](Args a) {
+        .staticMethod("loadFromFiles", 1, [](Args a) {
             return Value(AudioBuffer::loadFromFiles(arg<std::vector<std::string>>(a, 0)));
         });
 }

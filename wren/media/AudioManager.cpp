@@ -14,19 +14,19 @@ runtime::Value AudioManager::openedContext_;
 RUNTIME_REGISTER_CLASS(AudioManager, "wren.media.AudioManager", runtime::Object) {
     using runtime::Args;
     c.staticField("context", &AudioManager::context)
-        .staticMethod("init", [](Args a) {
+        .staticMethod("init", 1, [](Args a) {
             AudioManager::init(runtime::arg<runtime::Ref<AudioContext>>(a, 0));
             return Value();
         })
-        .staticMethod("resume", [](Args) {
+        .staticMethod("resume", 0, [](Args) {
             AudioManager::resume();
             return Value();
         })
-        .staticMethod("shutdown", [](Args) {
+        .staticMethod("shutdown", 0, [](Args) {
             AudioManager::shutdown();
             return Value();
         })
-        .staticMethod("suspend", [](Args) {
+        .staticMethod("suspend", 0, [](Args) {
             AudioManager::suspend();
             return Value();
         });

@@ -16,8 +16,8 @@ public:
     explicit HTTPRequestHeader(std::optional<std::string> name, std::optional<std::string> value = std::string())
         : name(std::move(name)), value(value ? std::move(*value) : std::string()) {}
 
-    std::optional<std::string> name;
-    std::optional<std::string> value;
+    runtime::Nullable<std::string> name;
+    runtime::Nullable<std::string> value;
 };
 
 }  // namespace wren::net

@@ -54,13 +54,13 @@ RUNTIME_REGISTER_CLASS(ThreadPool, "wren.system.ThreadPool", WorkOutput) {
         for (const auto& [id, thread] : *p.__activeThreads) threads.setField(std::to_string(id), runtime::Value(thread));
         return threads;
     });
-    c.method("run", [](ThreadPool& p, runtime::Args a) {
+    c.method("run", 2, [](ThreadPool& p, runtime::Args a) {
         return runtime::Value(p.run(runtime::arg<JobData::DoWork>(a, 0), runtime::arg<runtime::Value>(a, 1)));
     });
     c.method("__update", &ThreadPool::__update);
     c.staticField("workLoad", &ThreadPool::workLoad);
     c.staticField("__totalWorkPriority", &ThreadPool::__totalWorkPriority);
-    c.staticMethod("__executeThread", [](runtime::Args) {
+    c.staticMethod("__executeThread", 0, [](runtime::Args) {
         ThreadPool::__executeThread();
         return runtime::Value();
     });
@@ -89,7 +89,7 @@ ThreadPool::ThreadPool(int32_t minThreads, int32_t maxThreads, std::optional<boo
 ThreadPool::~ThreadPool() {
     if (registeredOn_) registeredOn_->remove(updateListener_());
     // The pool leaves the shared budget with its jobs.
-    if (__activeJobs->__addingWorkPriority) __totalWorkPriority -= workPriority;
+    if (__activeJobs && __activeJobs->__addingWorkPriority) __totalWorkPriority -= workPriority;
     // Threads end (and are waited for) before the output they report to goes away.
     exitingThreads_.clear();
     __idleThreads.reset();

@@ -56,8 +56,8 @@ public:
     double workPriority = 1.0;
     JobData::DoWork __doWork;
     runtime::Ref<JobList> __activeJobs;
-    std::optional<std::map<int32_t, runtime::Ref<Thread>>> __activeThreads;
-    std::optional<std::vector<runtime::Ref<Thread>>> __idleThreads;
+    runtime::Nullable<std::map<int32_t, runtime::Ref<Thread>>> __activeThreads;
+    runtime::Nullable<std::vector<runtime::Ref<Thread>>> __idleThreads;
     runtime::Ref<JobList> __jobQueue;
 
     static double workLoad;

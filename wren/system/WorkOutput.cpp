@@ -59,19 +59,19 @@ RUNTIME_REGISTER_CLASS(WorkOutput, "wren.system.WorkOutput", runtime::Object) {
     c.field(
         "__activeJob", [](WorkOutput& o) { return runtime::Value(o.get___activeJob()); },
         [](WorkOutput& o, const runtime::Value& v) { o.set___activeJob(dynamic_cast<JobData*>(v.asObject().get())); });
-    c.method("sendComplete", [](WorkOutput& o, runtime::Args a) {
+    c.method("sendComplete", 1, [](WorkOutput& o, runtime::Args a) {
         o.sendComplete(runtime::arg<runtime::Value>(a, 0));
         return runtime::Value();
     });
-    c.method("sendError", [](WorkOutput& o, runtime::Args a) {
+    c.method("sendError", 1, [](WorkOutput& o, runtime::Args a) {
         o.sendError(runtime::arg<runtime::Value>(a, 0));
         return runtime::Value();
     });
-    c.method("sendProgress", [](WorkOutput& o, runtime::Args a) {
+    c.method("sendProgress", 1, [](WorkOutput& o, runtime::Args a) {
         o.sendProgress(runtime::arg<runtime::Value>(a, 0));
         return runtime::Value();
     });
-    c.method("createThread", [](WorkOutput& o, runtime::Args a) {
+    c.method("createThread", 1, [](WorkOutput& o, runtime::Args a) {
         const runtime::DynamicFunction body = runtime::arg<runtime::DynamicFunction>(a, 0);
         // Refused here: on the new thread the call would end the process.
         if (body.isNull()) runtime::throwNullFunction();

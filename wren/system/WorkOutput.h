@@ -85,7 +85,7 @@ struct ThreadMessage {
 // the copy's references are released on the main thread.
 struct OutputRecord {
     std::string event;
-    std::optional<int32_t> jobID;
+    runtime::Nullable<int32_t> jobID;
     runtime::Ref<JobData> job;       // used when there is no jobID; main thread only
     runtime::Value message;
     OwnedJob retired;

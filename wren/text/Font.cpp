@@ -28,7 +28,7 @@ RUNTIME_REGISTER_CLASS(Font, "wren.text.Font", runtime::Object) {
         .field("__fontPathWithoutDirectory", &Font::__fontPathWithoutDirectory)
         .field("__init", &Font::__init)
         .constructor([](Args a) { return runtime::make<Font>(arg<std::optional<std::string>>(a, 0)); })
-        .method("__setSize", [](Font& f, Args a) {
+        .method("__setSize", 2, [](Font& f, Args a) {
             f.__setSize(arg<int32_t>(a, 0), arg<std::optional<int32_t>>(a, 1));
             return Value();
         })
@@ -36,9 +36,9 @@ RUNTIME_REGISTER_CLASS(Font, "wren.text.Font", runtime::Object) {
         .method("__fromFile", &Font::__fromFile)
         .method("__fromBytes", &Font::__fromBytes)
         .method("__initializeSource", &Font::__initializeSource)
-        .staticMethod("fromFile", [](Args a) { return Value(Font::fromFile(arg<std::optional<std::string>>(a, 0))); })
-        .staticMethod("fromBytes", [](Args a) { return Value(Font::fromBytes(arg<Ref<utils::Bytes>>(a, 0))); })
-        .staticMethod("loadFromFile", [](Args a) { return Value(Font::loadFromFile(arg<std::optional<std::string>>(a, 0))); });
+        .staticMethod("fromFile", 1, [](Args a) { return Value(Font::fromFile(arg<std::optional<std::string>>(a, 0))); })
+        .staticMethod("fromBytes", 1, [](Args a) { return Value(Font::fromBytes(arg<Ref<utils::Bytes>>(a, 0))); })
+        .staticMethod("loadFromFile", 1, [](Args a) { return Value(Font::loadFromFile(arg<std::optional<std::string>>(a, 0))); });
 }
 
 namespace {

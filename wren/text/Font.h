@@ -41,15 +41,15 @@ class Font : public runtime::Object {
     int32_t ascender = 0;
     int32_t descender = 0;
     int32_t height = 0;
-    std::optional<std::string> name;
+    runtime::Nullable<std::string> name;
     int32_t numGlyphs = 0;
     runtime::Value src;
     int32_t underlinePosition = 0;
     int32_t underlineThickness = 0;
     int32_t unitsPerEM = 0;
-    std::optional<std::string> __fontID;
-    std::optional<std::string> __fontPath;
-    std::optional<std::string> __fontPathWithoutDirectory;
+    runtime::Nullable<std::string> __fontID;
+    runtime::Nullable<std::string> __fontPath;
+    runtime::Nullable<std::string> __fontPathWithoutDirectory;
     bool __init = false;
 
 protected:

@@ -55,7 +55,7 @@ RUNTIME_REGISTER_CLASS(ArrayBufferView, "wren.utils.ArrayBufferView", runtime::O
         .field("byteLength", read(&ArrayBufferView::byteLength), checkedWrite(&ArrayBufferView::byteLength))
         .field("length", read(&ArrayBufferView::length), checkedWrite(&ArrayBufferView::length))
         .field("bytesPerElement", read(&ArrayBufferView::bytesPerElement));
-    c.method("copyFromArray", [](ArrayBufferView& view, runtime::Args a) {
+    c.method("copyFromArray", 2, [](ArrayBufferView& view, runtime::Args a) {
         const auto numbers = runtime::arg<std::vector<double>>(a, 0);
         view.copyFromArray(numbers, runtime::arg<std::optional<int32_t>>(a, 1));
         return runtime::Value();

@@ -25,10 +25,10 @@ RUNTIME_REGISTER_CLASS(AssetCache, "wren.utils.AssetCache", runtime::Object) {
     c.field("image", [](AssetCache& a) { return mapValue(a.image); });
     c.field("font", [](AssetCache& a) { return mapValue(a.font); });
     c.field("version", &AssetCache::version);
-    c.method("exists", [](AssetCache& a, runtime::Args args) {
+    c.method("exists", 2, [](AssetCache& a, runtime::Args args) {
         return runtime::Value(a.exists(runtime::arg<std::string>(args, 0), runtime::arg<std::optional<std::string>>(args, 1)));
     });
-    c.method("set", [](AssetCache& a, runtime::Args args) {
+    c.method("set", 3, [](AssetCache& a, runtime::Args args) {
         a.set(runtime::arg<std::string>(args, 0), runtime::arg<std::optional<std::string>>(args, 1),
               runtime::arg<runtime::Value>(args, 2));
         return runtime::Value();

@@ -94,7 +94,7 @@ public:
     int32_t assetsTotal = 0;
     // Size units; a library's sizes add up past what 32 bits hold, so the sums are 64-bit.
     int64_t bytesLoaded = 0;
-    std::optional<std::map<std::string, int32_t>> bytesLoadedCache;
+    runtime::Nullable<std::map<std::string, int32_t>> bytesLoadedCache;
     int64_t bytesTotal = 0;
     std::map<std::string, runtime::Ref<media::AudioBuffer>> cachedAudioBuffers;
     std::map<std::string, runtime::Ref<Bytes>> cachedBytes;

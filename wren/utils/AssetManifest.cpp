@@ -100,22 +100,22 @@ RUNTIME_REGISTER_CLASS(AssetManifest, "wren.utils.AssetManifest", runtime::Objec
     c.field("name", &AssetManifest::name);
     c.field("rootPath", &AssetManifest::rootPath);
     c.field("version", &AssetManifest::version);
-    c.staticMethod("parse", [](runtime::Args a) {
+    c.staticMethod("parse", 2, [](runtime::Args a) {
         return runtime::Value(AssetManifest::parse(runtime::arg<std::optional<std::string>>(a, 0),
                                                    runtime::arg<std::optional<std::string>>(a, 1)));
     });
-    c.staticMethod("fromBytes", [](runtime::Args a) {
+    c.staticMethod("fromBytes", 2, [](runtime::Args a) {
         return runtime::Value(AssetManifest::fromBytes(runtime::arg<runtime::Ref<Bytes>>(a, 0),
                                                        runtime::arg<std::optional<std::string>>(a, 1)));
     });
-    c.staticMethod("loadFromFile", [](runtime::Args a) {
+    c.staticMethod("loadFromFile", 2, [](runtime::Args a) {
         return runtime::Value(AssetManifest::loadFromFile(runtime::arg<std::optional<std::string>>(a, 0),
                                                           runtime::arg<std::optional<std::string>>(a, 1)));
     });
-    c.staticMethod("__resolvePath", [](runtime::Args a) {
+    c.staticMethod("__resolvePath", 1, [](runtime::Args a) {
         return runtime::toValue(AssetManifest::__resolvePath(runtime::arg<std::optional<std::string>>(a, 0)));
     });
-    c.staticMethod("__resolveRootPath", [](runtime::Args a) {
+    c.staticMethod("__resolveRootPath", 2, [](runtime::Args a) {
         return runtime::toValue(AssetManifest::__resolveRootPath(runtime::arg<std::optional<std::string>>(a, 0),
                                                                  runtime::arg<std::optional<std::string>>(a, 1)));
     });

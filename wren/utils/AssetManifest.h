@@ -46,10 +46,10 @@ public:
     // The entries in file order.
     runtime::Ref<runtime::Array> assets;
     // Null when the file's "libraryArgs" was not a list.
-    std::optional<std::vector<std::string>> libraryArgs;
-    std::optional<std::string> libraryType;
-    std::optional<std::string> name;
-    std::optional<std::string> rootPath;
+    runtime::Nullable<std::vector<std::string>> libraryArgs;
+    runtime::Nullable<std::string> libraryType;
+    runtime::Nullable<std::string> name;
+    runtime::Nullable<std::string> rootPath;
     int32_t version = 2;
 };
 

@@ -93,34 +93,34 @@ RUNTIME_REGISTER_CLASS(Assets, "wren.utils.Assets", runtime::Object) {
     });
     c.staticField("libraryPaths", [] { return mapValue(Assets::libraryPaths); },
                   [](const Value& v) { Assets::libraryPaths = mapFrom(v); });
-    c.staticMethod("getAsset", [](runtime::Args a) {
+    c.staticMethod("getAsset", 3, [](runtime::Args a) {
         return Assets::getAsset(runtime::arg<std::string>(a, 0), runtime::arg<T>(a, 1), runtime::arg<bool>(a, 2));
     });
-    c.staticMethod("exists", [](runtime::Args a) {
+    c.staticMethod("exists", 2, [](runtime::Args a) {
         return Value(Assets::exists(runtime::arg<std::string>(a, 0), runtime::argOr<T>(a, 1, std::string("BINARY"))));
     });
-    c.staticMethod("isLocal", [](runtime::Args a) {
+    c.staticMethod("isLocal", 3, [](runtime::Args a) {
         return Value(Assets::isLocal(runtime::arg<std::string>(a, 0), runtime::arg<T>(a, 1), runtime::argOr(a, 2, true)));
     });
-    c.staticMethod("getAudioBuffer", [](runtime::Args a) {
+    c.staticMethod("getAudioBuffer", 2, [](runtime::Args a) {
         return Value(Assets::getAudioBuffer(runtime::arg<std::string>(a, 0), runtime::argOr(a, 1, true)));
     });
-    c.staticMethod("getBytes", [](runtime::Args a) { return Value(Assets::getBytes(runtime::arg<std::string>(a, 0))); });
-    c.staticMethod("getFont", [](runtime::Args a) {
+    c.staticMethod("getBytes", 1, [](runtime::Args a) { return Value(Assets::getBytes(runtime::arg<std::string>(a, 0))); });
+    c.staticMethod("getFont", 2, [](runtime::Args a) {
         return Value(Assets::getFont(runtime::arg<std::string>(a, 0), runtime::argOr(a, 1, true)));
     });
-    c.staticMethod("getImage", [](runtime::Args a) {
+    c.staticMethod("getImage", 2, [](runtime::Args a) {
         return Value(Assets::getImage(runtime::arg<std::string>(a, 0), runtime::argOr(a, 1, true)));
     });
-    c.staticMethod("getText", [](runtime::Args a) { return runtime::toValue(Assets::getText(runtime::arg<std::string>(a, 0))); });
-    c.staticMethod("getLibrary", [](runtime::Args a) { return Value(Assets::getLibrary(runtime::arg<T>(a, 0))); });
-    c.staticMethod("loadLibrary", [](runtime::Args a) { return Value(Assets::loadLibrary(runtime::arg<T>(a, 0))); });
-    c.staticMethod("isValidAudio", [](runtime::Args a) { return Value(Assets::isValidAudio(runtime::arg<Value>(a, 0))); });
-    c.staticMethod("isValidImage", [](runtime::Args a) {
+    c.staticMethod("getText", 1, [](runtime::Args a) { return runtime::toValue(Assets::getText(runtime::arg<std::string>(a, 0))); });
+    c.staticMethod("getLibrary", 1, [](runtime::Args a) { return Value(Assets::getLibrary(runtime::arg<T>(a, 0))); });
+    c.staticMethod("loadLibrary", 1, [](runtime::Args a) { return Value(Assets::loadLibrary(runtime::arg<T>(a, 0))); });
+    c.staticMethod("isValidAudio", 1, [](runtime::Args a) { return Value(Assets::isValidAudio(runtime::arg<Value>(a, 0))); });
+    c.staticMethod("isValidImage", 1, [](runtime::Args a) {
         return Value(Assets::isValidImage(runtime::arg<Ref<graphics::Image>>(a, 0)));
     });
-    c.staticMethod("__cacheBreak", [](runtime::Args a) { return Value(Assets::__cacheBreak(runtime::arg<std::string>(a, 0))); });
-    c.staticMethod("__libraryNotFound", [](runtime::Args a) { return Value(Assets::__libraryNotFound(runtime::arg<T>(a, 0))); });
+    c.staticMethod("__cacheBreak", 1, [](runtime::Args a) { return Value(Assets::__cacheBreak(runtime::arg<std::string>(a, 0))); });
+    c.staticMethod("__libraryNotFound", 1, [](runtime::Args a) { return Value(Assets::__libraryNotFound(runtime::arg<T>(a, 0))); });
 }
 
 Value Assets::getAsset(const std::string& id, const Text& type, bool useCache) {

@@ -23,7 +23,7 @@ class BytePointer_Impl_ : public runtime::Object {
 }  // namespace
 
 RUNTIME_REGISTER_CLASS(byte_pointer_reflection::BytePointer_Impl_, "wren.utils._BytePointer.BytePointer_Impl_", runtime::Object) {
-    c.staticMethod("set", [](runtime::Args a) {
+    c.staticMethod("set", 5, [](runtime::Args a) {
         auto data = runtime::arg<runtime::Ref<BytePointerData>>(a, 0);
         if (!data) throw runtime::Exception("Null Object Reference");
         BytePointer pointer(data);

@@ -21,17 +21,17 @@ RUNTIME_REGISTER_CLASS(Bytes, "wren.utils.Bytes", runtime::Object) {
     c.staticMethod("_new", &Bytes::_new);
     c.staticMethod("alloc", &Bytes::alloc);
     c.staticMethod("fromBytes", &Bytes::fromBytes);
-    c.staticMethod("fromFile", [](runtime::Args a) { return runtime::Value(Bytes::fromFile(runtime::arg<std::string>(a, 0))); });
-    c.staticMethod("decompress", [](runtime::Args a) {
+    c.staticMethod("fromFile", 1, [](runtime::Args a) { return runtime::Value(Bytes::fromFile(runtime::arg<std::string>(a, 0))); });
+    c.staticMethod("decompress", 2, [](runtime::Args a) {
         const runtime::Value algorithm = a.size() > 1 ? a[1] : runtime::Value();
         const runtime::EnumValue* e = algorithm.asEnum();
         if (!e || e->type != &compressionAlgorithmEnum()) return runtime::Value();
         return runtime::Value(Bytes::decompress(runtime::arg<Ref<Bytes>>(a, 0), static_cast<CompressionAlgorithm>(e->index)));
     });
-    c.staticMethod("loadFromFile", [](runtime::Args a) {
+    c.staticMethod("loadFromFile", 1, [](runtime::Args a) {
         return runtime::Value(Bytes::loadFromFile(runtime::arg<std::optional<std::string>>(a, 0)));
     });
-    c.staticMethod("ofString", [](runtime::Args a) { return runtime::Value(Bytes::ofString(runtime::arg<std::string>(a, 0))); });
+    c.staticMethod("ofString", 1, [](runtime::Args a) { return runtime::Value(Bytes::ofString(runtime::arg<std::string>(a, 0))); });
     c.constructor([](runtime::Args a) { return Bytes::_new(runtime::arg<int32_t>(a, 0), runtime::arg<Ref<BytesData>>(a, 1)); });
 }
 

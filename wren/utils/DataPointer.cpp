@@ -38,12 +38,12 @@ runtime::Value convert(DataPointer (*conversion)(const runtime::Ref<A>&), runtim
 
 RUNTIME_REGISTER_CLASS(data_pointer_reflection::DataPointer_Impl_, "wren.utils._DataPointer.DataPointer_Impl_", runtime::Object) {
     using data_pointer_reflection::convert;
-    c.staticMethod("_new", [](runtime::Args a) { return runtime::Value(runtime::argOr(a, 0, 0.0)); });
-    c.staticMethod("fromInt", [](runtime::Args a) { return runtime::Value(static_cast<double>(runtime::argOr<int32_t>(a, 0, 0))); });
+    c.staticMethod("_new", 1, [](runtime::Args a) { return runtime::Value(runtime::argOr(a, 0, 0.0)); });
+    c.staticMethod("fromInt", 1, [](runtime::Args a) { return runtime::Value(static_cast<double>(runtime::argOr<int32_t>(a, 0, 0))); });
     c.staticMethod("fromArrayBuffer", [](runtime::Args a) { return convert(&DataPointer::fromArrayBuffer, a); });
     c.staticMethod("fromBytes", [](runtime::Args a) { return convert(&DataPointer::fromBytes, a); });
     c.staticMethod("fromArrayBufferView", [](runtime::Args a) { return convert(&DataPointer::fromArrayBufferView, a); });
-    c.staticMethod("fromBytesPointer", [](runtime::Args a) {
+    c.staticMethod("fromBytesPointer", 1, [](runtime::Args a) {
         return runtime::Value(DataPointer::fromBytesPointer(BytePointer(runtime::arg<runtime::Ref<BytePointerData>>(a, 0))).toFloat());
     });
 }

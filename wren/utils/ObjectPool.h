@@ -227,7 +227,7 @@ public:
         bool held = false;
     };
     std::unordered_map<const T*, Entry> __pool;
-    std::optional<int32_t> __size;
+    runtime::Nullable<int32_t> __size;
     Clean clean;
     Create create;
 

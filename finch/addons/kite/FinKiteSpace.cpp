@@ -30,11 +30,11 @@ RUNTIME_REGISTER_CLASS(finch::addons::kite::FinKiteSpace, "finch.addons.kite.Fin
     c.staticField("space", &FinKiteSpace::space)
         .staticField("velocityIterations", &FinKiteSpace::velocityIterations)
         .staticField("positionIterations", &FinKiteSpace::positionIterations);
-    c.staticMethod("init", [](runtime::Args) {
+    c.staticMethod("init", 0, [](runtime::Args) {
         FinKiteSpace::init();
         return runtime::Value();
     });
-    c.staticMethod("onStateSwitch", [](runtime::Args) {
+    c.staticMethod("onStateSwitch", 0, [](runtime::Args) {
         FinKiteSpace::onStateSwitch();
         return runtime::Value();
     });

@@ -495,17 +495,17 @@ RUNTIME_REGISTER_CLASS(finch::effects::particles::FinTypedEmitter, "finch.effect
     c.field("allowCollisions", &E::allowCollisions).field("_quantity", &E::_quantity).field("_explode", &E::_explode);
     c.field("_timer", &E::_timer).field("_counter", &E::_counter).field("_point", &E::_point);
     c.field("_waitForKill", &E::_waitForKill);
-    c.method("start", [](E& e, Args a) -> Value {
+    c.method("start", 3, [](E& e, Args a) -> Value {
         return Value(runtime::Ref<E>(e.start(runtime::argOr(a, 0, true), runtime::argOr(a, 1, 0.1), runtime::argOr(a, 2, 0))));
     });
-    c.method("emitParticle", [](E& e, Args) -> Value { return Value(e.emitParticle()); });
+    c.method("emitParticle", 0, [](E& e, Args) -> Value { return Value(e.emitParticle()); });
     c.method("emitContinuously", &E::emitContinuously).method("emitParticleContinuously", &E::emitParticleContinuously);
     c.method("explode", &E::explode).method("onFinished", &E::onFinished);
-    c.method("loadParticle", [](E& e, Args a) -> Value {
+    c.method("loadParticle", 6, [](E& e, Args a) -> Value {
         return Value(e.loadParticle(runtime::argOr(a, 0, Value()), runtime::argOr(a, 1, 0), runtime::argOr(a, 2, 0),
                                     runtime::argOr(a, 3, false), runtime::argOr(a, 4, false), runtime::argOr(a, 5, 1)));
     });
-    c.method("loadParticles", [](E& e, Args a) -> Value {
+    c.method("loadParticles", 5, [](E& e, Args a) -> Value {
         return Value(runtime::Ref<E>(e.loadParticles(runtime::argOr(a, 0, Value()), runtime::argOr(a, 1, 50), runtime::argOr(a, 2, 16),
                                                      runtime::argOr(a, 3, false), runtime::argOr(a, 4, false))));
     });

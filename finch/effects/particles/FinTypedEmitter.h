@@ -61,7 +61,7 @@ class FinTypedEmitter : public group::FinTypedGroup {
     const runtime::ClassInfo* particleClass = nullptr;
     bool emitting = false;
     double frequency = 0.1;
-    std::optional<int32_t> blend;
+    runtime::Nullable<int32_t> blend;
     double x = 0;
     double y = 0;
     double width = 0;

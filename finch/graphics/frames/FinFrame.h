@@ -56,7 +56,7 @@ class FinFrame : public runtime::Object, public util::IFinDestroyable {
     runtime::Ref<FinFrame> copyTo(runtime::Ref<FinFrame> clone = nullptr);
     void destroy() override;
 
-    std::optional<std::string> name;
+    runtime::Nullable<std::string> name;
     runtime::Ref<math::FinRect> frame;
     runtime::Ref<math::FinRect> uv;
     runtime::Ref<FinGraphic> parent;
@@ -67,8 +67,8 @@ class FinFrame : public runtime::Object, public util::IFinDestroyable {
     runtime::Ref<math::FinBasePoint> offset;
     double duration = 0;
     int32_t type = REGULAR;
-    std::optional<Matrix6> tileMatrix;
-    std::optional<Matrix6> blitMatrix;
+    runtime::Nullable<Matrix6> tileMatrix;
+    runtime::Nullable<Matrix6> blitMatrix;
 
     static runtime::Ref<heron::geom::Point> _point;
     static runtime::Ref<heron::geom::Rectangle> _rect;

@@ -5,7 +5,7 @@ namespace finch::graphics::frames {
 RUNTIME_REGISTER_ENUM(finFrameCollectionTypeEnum, "finch.graphics.frames.FinFrameCollectionType",
                       {{"IMAGE", 0}, {"TILES", 0}, {"ATLAS", 0}, {"FONT", 0}, {"USER", 1}, {"FILTER", 0}});
 
-const FinFrameCollectionType& frameCollectionType(FinFrameCollectionTypeIndex index) {
+FinFrameCollectionType frameCollectionType(FinFrameCollectionTypeIndex index) {
     return finFrameCollectionTypeEnum().singleton(static_cast<int32_t>(index));
 }
 

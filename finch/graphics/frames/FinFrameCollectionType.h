@@ -12,10 +12,10 @@ enum class FinFrameCollectionTypeIndex : int32_t { IMAGE, TILES, ATLAS, FONT, US
 
 [[nodiscard]] const runtime::EnumInfo& finFrameCollectionTypeEnum();
 
-using FinFrameCollectionType = runtime::Ref<runtime::EnumValue>;
+using FinFrameCollectionType = runtime::EnumRef<&finFrameCollectionTypeEnum>;
 
 // The shared value of a kind without argument.
-[[nodiscard]] const FinFrameCollectionType& frameCollectionType(FinFrameCollectionTypeIndex index);
+[[nodiscard]] FinFrameCollectionType frameCollectionType(FinFrameCollectionTypeIndex index);
 [[nodiscard]] FinFrameCollectionType frameCollectionTypeUSER(const runtime::Value& value);
 
 }  // namespace finch::graphics::frames

@@ -91,16 +91,16 @@ RUNTIME_REGISTER_CLASS(finch::graphics::frames::FinImageFrame, "finch.graphics.f
         return runtime::make<FinImageFrame>(strictCast<FinGraphic>(runtime::arg<Value>(a, 0)),
                                             strictCast<FinBasePoint>(argOr(a, 1, Value())));
     });
-    c.staticMethod("findFrame", [](Args a) {
+    c.staticMethod("findFrame", 3, [](Args a) {
         const auto graphic = runtime::requiredCast<FinGraphic>(runtime::arg<Value>(a, 0));
         const auto region = runtime::requiredCast<FinRect>(runtime::arg<Value>(a, 1));
         return Value(FinImageFrame::findFrame(*graphic, *region, strictCast<FinBasePoint>(argOr(a, 2, Value()))));
     });
-    c.staticMethod("fromGraphic", [](Args a) {
+    c.staticMethod("fromGraphic", 2, [](Args a) {
         return Value(FinImageFrame::fromGraphic(strictCast<FinGraphic>(runtime::arg<Value>(a, 0)),
                                                 strictCast<FinRect>(argOr(a, 1, Value()))));
     });
-    c.staticMethod("fromRectangle", [](Args a) {
+    c.staticMethod("fromRectangle", 2, [](Args a) {
         return Value(
             FinImageFrame::fromRectangle(runtime::arg<Value>(a, 0), strictCast<FinRect>(argOr(a, 1, Value()))));
     });

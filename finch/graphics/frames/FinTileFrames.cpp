@@ -145,14 +145,14 @@ RUNTIME_REGISTER_CLASS(finch::graphics::frames::FinTileFrames, "finch.graphics.f
     using runtime::requiredCast;
     using runtime::strictCast;
     using runtime::Value;
-    c.method("equals", [](FinTileFrames& f, Args a) {
+    c.method("equals", 5, [](FinTileFrames& f, Args a) {
         const auto tileSize = requiredCast<FinBasePoint>(runtime::arg<Value>(a, 0));
         return Value(f.equals(*tileSize, strictCast<FinRect>(argOr(a, 1, Value())).get(),
                               strictCast<FinFrame>(argOr(a, 2, Value())).get(),
                               strictCast<FinBasePoint>(argOr(a, 3, Value())).get(),
                               strictCast<FinBasePoint>(argOr(a, 4, Value())).get()));
     });
-    c.staticMethod("findFrame", [](Args a) {
+    c.staticMethod("findFrame", 6, [](Args a) {
         const auto graphic = requiredCast<FinGraphic>(runtime::arg<Value>(a, 0));
         const auto tileSize = requiredCast<FinBasePoint>(runtime::arg<Value>(a, 1));
         return Value(FinTileFrames::findFrame(*graphic, *tileSize, strictCast<FinRect>(argOr(a, 2, Value())).get(),
@@ -160,7 +160,7 @@ RUNTIME_REGISTER_CLASS(finch::graphics::frames::FinTileFrames, "finch.graphics.f
                                               strictCast<FinBasePoint>(argOr(a, 4, Value())).get(),
                                               strictCast<FinBasePoint>(argOr(a, 5, Value())).get()));
     });
-    c.staticMethod("fromGraphic", [](Args a) {
+    c.staticMethod("fromGraphic", 4, [](Args a) {
         return Value(FinTileFrames::fromGraphic(
             requiredCast<FinGraphic>(runtime::arg<Value>(a, 0)), requiredCast<FinBasePoint>(runtime::arg<Value>(a, 1)),
             strictCast<FinRect>(argOr(a, 2, Value())), strictCast<FinBasePoint>(argOr(a, 3, Value()))));

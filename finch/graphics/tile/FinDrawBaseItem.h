@@ -43,8 +43,8 @@ class FinDrawBaseItem : public runtime::Object {
     bool colored = false;
     bool hasColorOffsets = false;
     int32_t blending = 0;
-    std::optional<int32_t> blend;
-    std::optional<FinDrawItemType> type;
+    runtime::Nullable<int32_t> blend;
+    runtime::Nullable<FinDrawItemType> type;
 
     static inline int32_t drawCalls = 0;
 

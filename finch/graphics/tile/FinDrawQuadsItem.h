@@ -35,8 +35,8 @@ class FinDrawQuadsItem : public FinDrawBaseItem {
     runtime::Ref<heron::_Vector::FloatVector> rects;
     runtime::Ref<heron::_Vector::FloatVector> transforms;
     std::vector<double> alphas;
-    std::optional<std::vector<double>> colorMultipliers;
-    std::optional<std::vector<double>> colorOffsets;
+    runtime::Nullable<std::vector<double>> colorMultipliers;
+    runtime::Nullable<std::vector<double>> colorOffsets;
 };
 
 }  // namespace finch::graphics::tile

@@ -22,8 +22,8 @@ class FinDrawTrianglesItem : public FinDrawBaseItem {
 
     runtime::Ref<FinGraphicsShader> shader;
     std::vector<double> alphas;
-    std::optional<std::vector<double>> colorMultipliers;
-    std::optional<std::vector<double>> colorOffsets;
+    runtime::Nullable<std::vector<double>> colorMultipliers;
+    runtime::Nullable<std::vector<double>> colorOffsets;
     runtime::Ref<heron::_Vector::FloatVector> vertices;
     runtime::Ref<heron::_Vector::IntVector> indices;
     runtime::Ref<heron::_Vector::FloatVector> uvtData;

@@ -99,17 +99,17 @@ void describeAction(runtime::ClassBuilder<T>& c) {
     c.field("type", &T::type);
     c.field("name", &T::name).field("triggered", &T::triggered).field("inputs", &T::inputs);
     c.field("_x", &T::_x).field("_y", &T::_y).field("_timestamp", &T::_timestamp);
-    c.method("check", [](T& a, Args) { return Value(a.check()); });
-    c.method("update", [](T& a, Args) {
+    c.method("check", 0, [](T& a, Args) { return Value(a.check()); });
+    c.method("update", 0, [](T& a, Args) {
         a.update();
         return Value();
     });
-    c.method("destroy", [](T& a, Args) {
+    c.method("destroy", 0, [](T& a, Args) {
         a.destroy();
         return Value();
     });
-    c.method("checkExists", [](T& a, Args args) { return Value(a.checkExists(runtime::arg<runtime::Ref<FinActionInput>>(args, 0).get())); });
-    c.method("addGenericInput", [](T& a, Args args) {
+    c.method("checkExists", 1, [](T& a, Args args) { return Value(a.checkExists(runtime::arg<runtime::Ref<FinActionInput>>(args, 0).get())); });
+    c.method("addGenericInput", 1, [](T& a, Args args) {
         if (auto input = runtime::arg<runtime::Ref<FinActionInput>>(args, 0)) a.addGenericInput(input);
         return Value(runtime::Ref<T>(&a));
     });
@@ -135,14 +135,14 @@ RUNTIME_REGISTER_CLASS(finch::input::actions::FinActionDigital, "finch.input.act
     using runtime::Value;
     detail::describeAction(c);
     c.field("callback", &FinActionDigital::callback);
-    c.method("add", [](FinActionDigital& a, Args args) {
+    c.method("add", 1, [](FinActionDigital& a, Args args) {
         if (auto input = runtime::arg<runtime::Ref<FinActionInputDigital>>(args, 0)) a.add(input);
         return Value(runtime::Ref<FinActionDigital>(&a));
     });
-    c.method("addKey", [](FinActionDigital& a, Args args) {
+    c.method("addKey", 2, [](FinActionDigital& a, Args args) {
         return Value(runtime::Ref<FinActionDigital>(a.addKey(runtime::arg<int32_t>(args, 0), runtime::arg<int32_t>(args, 1))));
     });
-    c.method("addGamepad", [](FinActionDigital& a, Args args) {
+    c.method("addGamepad", 3, [](FinActionDigital& a, Args args) {
         return Value(runtime::Ref<FinActionDigital>(
             a.addGamepad(runtime::arg<int32_t>(args, 0), runtime::arg<int32_t>(args, 1), runtime::argOr(args, 2, -2))));
     });

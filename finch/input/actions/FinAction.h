@@ -37,9 +37,9 @@ class FinAction : public runtime::Object, public util::IFinDestroyable {
     std::string name;
     bool triggered = false;
     // Null after destroy.
-    std::optional<std::vector<runtime::Ref<FinActionInput>>> inputs;
-    std::optional<double> _x;
-    std::optional<double> _y;
+    runtime::Nullable<std::vector<runtime::Ref<FinActionInput>>> inputs;
+    runtime::Nullable<double> _x;
+    runtime::Nullable<double> _y;
     int32_t _timestamp = 0;
 };
 

@@ -14,12 +14,12 @@ void describeActionInput(runtime::ClassBuilder<T>& c) {
     c.field("type", &T::type).field("device", &T::device);
     c.field("deviceID", &T::deviceID).field("destroyed", &T::destroyed);
     c.field("inputID", &T::inputID).field("trigger", &T::trigger);
-    c.method("check", [](T& i, runtime::Args a) { return Value(i.check(runtime::arg<runtime::Ref<FinAction>>(a, 0).get())); });
-    c.method("update", [](T& i, runtime::Args) {
+    c.method("check", 1, [](T& i, runtime::Args a) { return Value(i.check(runtime::arg<runtime::Ref<FinAction>>(a, 0).get())); });
+    c.method("update", 0, [](T& i, runtime::Args) {
         i.update();
         return Value();
     });
-    c.method("destroy", [](T& i, runtime::Args) {
+    c.method("destroy", 0, [](T& i, runtime::Args) {
         i.destroy();
         return Value();
     });

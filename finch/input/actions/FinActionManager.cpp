@@ -306,11 +306,11 @@ RUNTIME_REGISTER_CLASS(finch::input::actions::_FinActionManager::ActionSetRegist
     c.field("mouseSet", &ActionSetRegister::mouseSet).field("keyboardSet", &ActionSetRegister::keyboardSet);
     c.field("gamepadAllSet", &ActionSetRegister::gamepadAllSet).field("steamControllerAllSet", &ActionSetRegister::steamControllerAllSet);
     c.field("gamepadSets", &ActionSetRegister::gamepadSets).field("steamControllerSets", &ActionSetRegister::steamControllerSets);
-    c.method("activate", [](ActionSetRegister& r, Args a) {
+    c.method("activate", 3, [](ActionSetRegister& r, Args a) {
         r.activate(runtime::arg<int32_t>(a, 0), inputDeviceOf(runtime::arg<Value>(a, 1), FinInputDevice::UNKNOWN), runtime::argOr(a, 2, -2));
         return Value();
     });
-    c.method("setActivate", [](ActionSetRegister& r, Args a) {
+    c.method("setActivate", 4, [](ActionSetRegister& r, Args a) {
         r.setActivate(runtime::arg<int32_t>(a, 0), inputDeviceOf(runtime::arg<Value>(a, 1), FinInputDevice::UNKNOWN), runtime::argOr(a, 2, -2),
                       runtime::argOr(a, 3, true));
         return Value();
@@ -328,19 +328,19 @@ RUNTIME_REGISTER_CLASS(finch::input::actions::FinActionManager, "finch.input.act
     c.field("deviceDisconnected", &FinActionManager::deviceDisconnected).field("deviceConnected", &FinActionManager::deviceConnected);
     c.field("inputsChanged", &FinActionManager::inputsChanged);
     c.field("resetOnStateSwitch", &FinActionManager::resetOnStateSwitch);
-    c.method("addAction", [](FinActionManager& m, Args a) {
+    c.method("addAction", 2, [](FinActionManager& m, Args a) {
         return Value(m.addAction(runtime::arg<Ref<FinAction>>(a, 0), runtime::argOr(a, 1, 0)));
     });
-    c.method("addSet", [](FinActionManager& m, Args a) { return Value(m.addSet(runtime::arg<Ref<FinActionSet>>(a, 0))); });
-    c.method("removeSet", [](FinActionManager& m, Args a) {
+    c.method("addSet", 1, [](FinActionManager& m, Args a) { return Value(m.addSet(runtime::arg<Ref<FinActionSet>>(a, 0))); });
+    c.method("removeSet", 2, [](FinActionManager& m, Args a) {
         return Value(m.removeSet(runtime::arg<Ref<FinActionSet>>(a, 0), runtime::argOr(a, 1, true)));
     });
-    c.method("getSet", [](FinActionManager& m, Args a) { return Value(Ref<FinActionSet>(m.getSet(runtime::arg<int32_t>(a, 0)))); });
-    c.method("activateSet", [](FinActionManager& m, Args a) {
+    c.method("getSet", 1, [](FinActionManager& m, Args a) { return Value(Ref<FinActionSet>(m.getSet(runtime::arg<int32_t>(a, 0)))); });
+    c.method("activateSet", 3, [](FinActionManager& m, Args a) {
         m.activateSet(runtime::arg<int32_t>(a, 0), inputDeviceOf(runtime::arg<Value>(a, 1), FinInputDevice::UNKNOWN), runtime::arg<int32_t>(a, 2));
         return Value();
     });
-    c.method("getSetActivatedForDevice", [](FinActionManager& m, Args a) {
+    c.method("getSetActivatedForDevice", 2, [](FinActionManager& m, Args a) {
         return Value(Ref<FinActionSet>(
             m.getSetActivatedForDevice(inputDeviceOf(runtime::arg<Value>(a, 0), FinInputDevice::UNKNOWN), runtime::argOr(a, 1, -1))));
     });
@@ -350,11 +350,11 @@ RUNTIME_REGISTER_CLASS(finch::input::actions::FinActionManager, "finch.input.act
     c.method("onFocusLost", &FinActionManager::onFocusLost);
     c.method("updateSteamControllers", &FinActionManager::updateSteamControllers);
     c.method("updateSteamOrigins", &FinActionManager::updateSteamOrigins);
-    c.method("onDeviceConnected", [](FinActionManager& m, Args a) {
+    c.method("onDeviceConnected", 1, [](FinActionManager& m, Args a) {
         m.onDeviceConnected(runtime::arg<Ref<finch::input::gamepad::FinGamepad>>(a, 0));
         return Value();
     });
-    c.method("onDeviceDisconnected", [](FinActionManager& m, Args a) {
+    c.method("onDeviceDisconnected", 1, [](FinActionManager& m, Args a) {
         m.onDeviceDisconnected(runtime::arg<Ref<finch::input::gamepad::FinGamepad>>(a, 0));
         return Value();
     });

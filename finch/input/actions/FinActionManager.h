@@ -54,8 +54,8 @@ class ActionSetRegister : public runtime::Object, public util::IFinDestroyable {
     int32_t gamepadAllSet = -1;
     int32_t steamControllerAllSet = -1;
     // Null after destroy.
-    std::optional<std::vector<int32_t>> gamepadSets;
-    std::optional<std::vector<int32_t>> steamControllerSets;
+    runtime::Nullable<std::vector<int32_t>> gamepadSets;
+    runtime::Nullable<std::vector<int32_t>> steamControllerSets;
 };
 
 }  // namespace _FinActionManager
@@ -92,7 +92,7 @@ class FinActionManager : public runtime::Object, public IFinInputManager {
     void updateSteamOrigins() {}
 
     // Null after destroy.
-    std::optional<std::vector<runtime::Ref<FinActionSet>>> sets;
+    runtime::Nullable<std::vector<runtime::Ref<FinActionSet>>> sets;
     runtime::Ref<_FinActionManager::ActionSetRegister> register_;
     runtime::Ref<FinActionSet> defaultSet;
     runtime::Ref<util::_FinSignal::FinSignal3> deviceDisconnected;

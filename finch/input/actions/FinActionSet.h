@@ -27,8 +27,8 @@ class FinActionSet : public runtime::Object, public util::IFinDestroyable {
 
     std::string name;
     // Null after destroy.
-    std::optional<std::vector<runtime::Ref<FinActionDigital>>> digitalActions;
-    std::optional<std::vector<runtime::Ref<FinActionAnalog>>> analogActions;
+    runtime::Nullable<std::vector<runtime::Ref<FinActionDigital>>> digitalActions;
+    runtime::Nullable<std::vector<runtime::Ref<FinActionAnalog>>> analogActions;
     bool active = true;
 };
 

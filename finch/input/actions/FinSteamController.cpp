@@ -7,11 +7,11 @@ RUNTIME_REGISTER_CLASS(finch::input::actions::FinSteamController, "finch.input.a
     c.staticField("controllers", &FinSteamController::controllers);
     c.staticField("onControllerConnect", &FinSteamController::onControllerConnect);
     c.staticField("onOriginUpdate", &FinSteamController::onOriginUpdate);
-    c.staticMethod("init", [](runtime::Args) {
+    c.staticMethod("init", 0, [](runtime::Args) {
         FinSteamController::init();
         return runtime::Value();
     });
-    c.staticMethod("getFirstActiveHandle", [](runtime::Args) { return runtime::Value(FinSteamController::getFirstActiveHandle()); });
+    c.staticMethod("getFirstActiveHandle", 0, [](runtime::Args) { return runtime::Value(FinSteamController::getFirstActiveHandle()); });
     c.constructor([](runtime::Args) { return runtime::make<FinSteamController>(); });
 }
 

@@ -254,7 +254,7 @@ RUNTIME_REGISTER_CLASS(finch::input::gamepad::FinGamepad, "finch.input.gamepad.F
     });
     c.method("update", &FinGamepad::update).method("reset", &FinGamepad::reset).method("destroy", &FinGamepad::destroy);
     c.method("set_model", &FinGamepad::set_model).method("createMappingForModel", &FinGamepad::createMappingForModel);
-    c.method("getButton", [](FinGamepad& g, Args a) { return Value(runtime::Ref<FinGamepadButton>(g.getButton(runtime::argOr(a, 0, -1)))); });
+    c.method("getButton", 1, [](FinGamepad& g, Args a) { return Value(runtime::Ref<FinGamepadButton>(g.getButton(runtime::argOr(a, 0, -1)))); });
     c.method("get_deadZone", &FinGamepad::get_deadZone);
     c.method("getAxisValue", &FinGamepad::getAxisValue).method("getAxis", &FinGamepad::getAxis);
     c.method("getAnalogAxisValueIndependent", &FinGamepad::getAnalogAxisValueIndependent);
@@ -264,7 +264,7 @@ RUNTIME_REGISTER_CLASS(finch::input::gamepad::FinGamepad, "finch.input.gamepad.F
     c.method("getAnalogYAxisValue", [](FinGamepad& g, Args a) { return Value(g.getAnalogYAxisValue(stickArg(a, 0))); });
     c.method("getYAxisRaw", [](FinGamepad& g, Args a) { return Value(g.getYAxisRaw(stickArg(a, 0))); });
     c.method("isAxisForAnalogStick", &FinGamepad::isAxisForAnalogStick);
-    c.method("anyButton", [](FinGamepad& g, Args a) { return Value(g.anyButton(runtime::argOr(a, 0, finch::input::FinInputState::PRESSED))); });
+    c.method("anyButton", 1, [](FinGamepad& g, Args a) { return Value(g.anyButton(runtime::argOr(a, 0, finch::input::FinInputState::PRESSED))); });
     c.method("anyInput", &FinGamepad::anyInput);
     c.method("handleAxisMove", &FinGamepad::handleAxisMove);
     c.method("handleAxisMoveSub", [](FinGamepad& g, Args a) {

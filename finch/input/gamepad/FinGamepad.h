@@ -66,7 +66,7 @@ class FinGamepad : public runtime::Object, public util::IFinDestroyable {
     FinGamepadModel detectedModel = FinGamepadModel::XINPUT;
     runtime::Ref<mappings::FinTypedGamepadMapping> mapping;
     bool connected = true;
-    std::optional<FinGamepadAttachment> attachment;
+    runtime::Nullable<FinGamepadAttachment> attachment;
     FinGamepadDeadZoneMode deadZoneMode = FinGamepadDeadZoneMode::INDEPENDENT_AXES;
     runtime::Ref<lists::FinGamepadButtonList> pressed;
     runtime::Ref<lists::FinGamepadButtonList> released;
@@ -76,12 +76,12 @@ class FinGamepad : public runtime::Object, public util::IFinDestroyable {
     runtime::Ref<lists::FinGamepadMotionValueList> motion;
     runtime::Ref<lists::FinGamepadPointerValueList> pointer;
     // Null after destroy, like `buttons`; a destroyed gamepad answers as one without input.
-    std::optional<std::vector<double>> axis;
+    runtime::Nullable<std::vector<double>> axis;
     // The manager owns its gamepads.
     runtime::Weak<FinGamepadManager> manager;
     double _deadZone = 0.15;
     runtime::Ref<heron::ui::GameInputDevice> _device;
-    std::optional<std::vector<runtime::Ref<FinGamepadButton>>> buttons;
+    runtime::Nullable<std::vector<runtime::Ref<FinGamepadButton>>> buttons;
 
 private:
     [[nodiscard]] const FinTypedGamepadAnalogStick* stickOfAxis(int32_t RawID) const;

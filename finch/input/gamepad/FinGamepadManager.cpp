@@ -44,8 +44,10 @@ FinGamepadManager::FinGamepadManager() {
 
 FinGamepadManager::~FinGamepadManager() {
     if (!addedListener_.isNull()) {
-        _gameInput()->removeEventListener("deviceAdded", addedListener_);
-        _gameInput()->removeEventListener("deviceRemoved", removedListener_);
+        if (const auto input = _gameInput()) {
+            input->removeEventListener("deviceAdded", addedListener_);
+            input->removeEventListener("deviceRemoved", removedListener_);
+        }
     }
 }
 
@@ -219,13 +221,13 @@ RUNTIME_REGISTER_CLASS(finch::input::gamepad::FinGamepadManager, "finch.input.ga
     });
     c.staticField("_gameInput", [] { return Value(FinGamepadManager::_gameInput()); });
     c.method("addGamepad", [deviceArg](FinGamepadManager& m, Args a) { m.addGamepad(deviceArg(a)); return Value(); });
-    c.method("createByID", [](FinGamepadManager& m, Args a) {
+    c.method("createByID", 2, [](FinGamepadManager& m, Args a) {
         return Value(m.createByID(runtime::argOr(a, 0, 0), runtime::arg<std::optional<FinGamepadModel>>(a, 1)));
     });
     c.method("removeByID", &FinGamepadManager::removeByID);
     c.method("removeGamepad", [deviceArg](FinGamepadManager& m, Args a) { m.removeGamepad(deviceArg(a)); return Value(); });
     c.method("findGamepadIndex", [deviceArg](FinGamepadManager& m, Args a) { return Value(m.findGamepadIndex(deviceArg(a))); });
-    c.method("getModelFromDeviceName", [](FinGamepadManager&, Args a) {
+    c.method("getModelFromDeviceName", 1, [](FinGamepadManager&, Args a) {
         const Value name = runtime::arg<Value>(a, 0);
         const auto model = FinGamepadManager::getModelFromDeviceName(name.isNull() ? std::nullopt : std::optional<std::string>(name.toString()));
         return Value(finGamepadModelEnum().singleton(static_cast<int32_t>(model)));

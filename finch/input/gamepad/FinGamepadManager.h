@@ -51,12 +51,12 @@ class FinGamepadManager : public runtime::Object, public IFinInputManager {
 
     runtime::Ref<FinGamepad> firstActive;
     runtime::Ref<FinGamepad> lastActive;
-    std::optional<double> globalDeadZone;
+    runtime::Nullable<double> globalDeadZone;
     runtime::Ref<util::_FinSignal::FinSignal1> deviceConnected;
     runtime::Ref<util::_FinSignal::FinSignal1> deviceDisconnected;
     FinGamepadAcceptMode acceptMode = FinGamepadAcceptMode::BOTTOM;
     // Null after destroy; a destroyed manager answers as one without gamepads.
-    std::optional<std::vector<runtime::Ref<FinGamepad>>> _gamepads;
+    runtime::Nullable<std::vector<runtime::Ref<FinGamepad>>> _gamepads;
     std::vector<runtime::Ref<FinGamepad>> _activeGamepads;
 
     [[nodiscard]] static const runtime::Ref<heron::ui::GameInput>& _gameInput();

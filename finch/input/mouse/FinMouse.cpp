@@ -219,18 +219,18 @@ RUNTIME_REGISTER_CLASS(finch::input::mouse::FinMouse, "finch.input.mouse.FinMous
     c.field("_prevX", &FinMouse::_prevX).field("_prevY", &FinMouse::_prevY);
     c.field("_prevViewX", &FinMouse::_prevViewX).field("_prevViewY", &FinMouse::_prevViewY);
     c.field("_stage", [](FinMouse& m) { return Value(m._stage.get()); });
-    c.method("load", [](FinMouse& m, Args a) {
+    c.method("load", 4, [](FinMouse& m, Args a) {
         m.load(runtime::arg<Value>(a, 0), runtime::argOr(a, 1, 1.0), runtime::argOr(a, 2, 0), runtime::argOr(a, 3, 0));
         return Value();
     });
     c.method("reset", &FinMouse::reset).method("update", &FinMouse::update).method("destroy", &FinMouse::destroy);
     c.method("onFocus", &FinMouse::onFocus).method("onFocusLost", &FinMouse::onFocusLost);
     c.method("onGameStart", &FinMouse::onGameStart);
-    c.method("onMouseLeave", [](FinMouse& m, Args) {
+    c.method("onMouseLeave", 0, [](FinMouse& m, Args) {
         m.onMouseLeave();
         return Value();
     });
-    c.method("onMouseWheel", [](FinMouse& m, Args a) {
+    c.method("onMouseWheel", 1, [](FinMouse& m, Args a) {
         if (auto e = runtime::arg<runtime::Ref<heron::events::MouseEvent>>(a, 0)) m.onMouseWheel(e->delta);
         return Value();
     });

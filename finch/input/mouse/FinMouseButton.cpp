@@ -60,15 +60,15 @@ RUNTIME_REGISTER_CLASS(finch::input::mouse::FinMouseButton, "finch.input.mouse.F
     c.field("justPressedPosition", &FinMouseButton::justPressedPosition);
     c.field("justPressedTimeInTicks", &FinMouseButton::justPressedTimeInTicks);
     c.method("destroy", &FinMouseButton::destroy).method("update", &FinMouseButton::update);
-    c.method("onDown", [](FinMouseButton& b, Args) {
+    c.method("onDown", 0, [](FinMouseButton& b, Args) {
         b.onDown();
         return Value();
     });
-    c.method("onUp", [](FinMouseButton& b, Args) {
+    c.method("onUp", 0, [](FinMouseButton& b, Args) {
         b.onUp();
         return Value();
     });
-    c.staticMethod("getByID", [](Args a) {
+    c.staticMethod("getByID", 1, [](Args a) {
         return Value(runtime::Ref<FinMouseButton>(FinMouseButton::getByID(runtime::arg<int32_t>(a, 0))));
     });
     c.constructor([](Args a) { return runtime::make<FinMouseButton>(runtime::arg<int32_t>(a, 0)); });

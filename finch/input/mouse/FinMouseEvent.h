@@ -48,7 +48,7 @@ class FinMouseEvent : public runtime::Object, public util::IFinDestroyable {
     bool mouseEnabled = true;
     bool pixelPerfect = false;
     runtime::Ref<FinSprite> sprite;
-    std::optional<std::vector<int32_t>> mouseButtons;
+    runtime::Nullable<std::vector<int32_t>> mouseButtons;
 
     static runtime::Ref<FinMouseEventManager> globalManager;
 };

@@ -266,11 +266,11 @@ RUNTIME_REGISTER_CLASS(finch::input::mouse::FinMouseEventManager, "finch.input.m
     c.field("maxDoubleClickDelay", &FinMouseEventManager::maxDoubleClickDelay);
     c.method("update", &FinMouseEventManager::update).method("destroy", &FinMouseEventManager::destroy);
     c.method("removeAll", &FinMouseEventManager::removeAll).method("clearRegistry", &FinMouseEventManager::clearRegistry);
-    c.method("checkOverlap", [](FinMouseEventManager& m, Args a) -> Value {
+    c.method("checkOverlap", 1, [](FinMouseEventManager& m, Args a) -> Value {
         return Value(
             m.checkOverlap(*runtime::requiredCast<finch::input::mouse::FinMouseEvent>(runtime::arg<Value>(a, 0))));
     });
-    c.method("get", [](FinMouseEventManager& m, Args a) -> Value {
+    c.method("get", 2, [](FinMouseEventManager& m, Args a) -> Value {
         const auto object = runtime::strictCast<finch::FinObject>(runtime::arg<Value>(a, 0));
         const auto list = runtime::argOr(a, 1, Value());
         if (list.isNull()) return Value(m.get(object.get()));
@@ -278,7 +278,7 @@ RUNTIME_REGISTER_CLASS(finch::input::mouse::FinMouseEventManager, "finch.input.m
         return Value(m.get(object.get(), &events));
     });
     c.method("add", &FinMouseEventManager::add);
-    c.method("remove", [](FinMouseEventManager& m, Args a) -> Value {
+    c.method("remove", 1, [](FinMouseEventManager& m, Args a) -> Value {
         return Value(m.remove(runtime::strictCast<finch::FinObject>(runtime::arg<Value>(a, 0)).get()));
     });
     c.constructor([](Args) { return runtime::make<FinMouseEventManager>(); });

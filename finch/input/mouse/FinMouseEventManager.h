@@ -42,10 +42,10 @@ class FinMouseEventManager : public FinBasic {
     // Takes the object's registration out (destroyed); false when it had none.
     bool remove(const FinObject* object);
 
-    std::optional<Events> _list;
-    std::optional<Events> _overList;
-    std::optional<Events> _downList;
-    std::optional<Events> _clickList;
+    runtime::Nullable<Events> _list;
+    runtime::Nullable<Events> _overList;
+    runtime::Nullable<Events> _downList;
+    runtime::Nullable<Events> _clickList;
     int32_t mouseClickedTime = -1;
     runtime::Ref<math::FinPoint> _point;
     int32_t maxDoubleClickDelay = 500;

@@ -45,13 +45,13 @@ RUNTIME_REGISTER_CLASS(finch::path::_FinPath::AnchorTools, "finch.path._FinPath.
     using finch::path::_FinPath::AnchorTools;
     using runtime::Args;
     using runtime::Value;
-    c.staticMethod("computeAnchorOffset", [](Args a) -> Value {
+    c.staticMethod("computeAnchorOffset", 3, [](Args a) -> Value {
         return Value(
             AnchorTools::computeAnchorOffset(FinPathAnchorMode::fromValue(runtime::arg<Value>(a, 0)),
                                              *runtime::requiredCast<finch::FinObject>(runtime::arg<Value>(a, 1)),
                                              runtime::strictCast<finch::math::FinPoint>(runtime::arg<Value>(a, 2))));
     });
-    c.staticMethod("computeAnchor", [](Args a) -> Value {
+    c.staticMethod("computeAnchor", 3, [](Args a) -> Value {
         return Value(AnchorTools::computeAnchor(FinPathAnchorMode::fromValue(runtime::arg<Value>(a, 0)),
                                                 *runtime::requiredCast<finch::FinObject>(runtime::arg<Value>(a, 1)),
                                                 runtime::strictCast<finch::math::FinPoint>(runtime::arg<Value>(a, 2))));

@@ -73,15 +73,15 @@ RUNTIME_REGISTER_CLASS(finch::system::_FinBasePreloader::DefaultPreloader, "finc
     using runtime::Value;
     c.method("onInit", &DefaultPreloader::onInit).method("onLoaded", &DefaultPreloader::onLoaded);
     c.method("onUpdate", &DefaultPreloader::onUpdate);
-    c.method("onAddedToStage", [](DefaultPreloader& self, Args a) {
+    c.method("onAddedToStage", 1, [](DefaultPreloader& self, Args a) {
         if (auto event = runtime::arg<Value>(a, 0).as<heron::events::Event>()) self.onAddedToStage(*event);
         return Value();
     });
-    c.method("onProgress", [](DefaultPreloader& self, Args a) {
+    c.method("onProgress", 1, [](DefaultPreloader& self, Args a) {
         if (auto event = runtime::arg<Value>(a, 0).as<heron::events::Event>()) self.onProgress(*event);
         return Value();
     });
-    c.method("onComplete", [](DefaultPreloader& self, Args a) {
+    c.method("onComplete", 1, [](DefaultPreloader& self, Args a) {
         if (auto event = runtime::arg<Value>(a, 0).as<heron::events::Event>()) self.onComplete(*event);
         return Value();
     });

@@ -34,18 +34,18 @@ RUNTIME_REGISTER_CLASS(finch::system::debug::DebuggerUtil, "finch.system.debug.D
     using finch::system::debug::DebuggerUtil;
     using runtime::Args;
     using runtime::Value;
-    c.staticMethod("createTextField", [](Args a) {
+    c.staticMethod("createTextField", 4, [](Args a) {
         return Value(DebuggerUtil::createTextField(runtime::argOr(a, 0, 0.0), runtime::argOr(a, 1, 0.0),
                                                    static_cast<uint32_t>(runtime::argOr(a, 2, Value(-1)).toInt32()),
                                                    runtime::argOr(a, 3, 12.0)));
     });
-    c.staticMethod("initTextField", [](Args a) {
+    c.staticMethod("initTextField", 5, [](Args a) {
         return Value(DebuggerUtil::initTextField(runtime::arg<Value>(a, 0).as<heron::text::TextField>(),
                                                  runtime::argOr(a, 1, 0.0), runtime::argOr(a, 2, 0.0),
                                                  static_cast<uint32_t>(runtime::argOr(a, 3, Value(-1)).toInt32()),
                                                  runtime::argOr(a, 4, 12.0)));
     });
-    c.staticMethod("fixSize", [](Args a) {
+    c.staticMethod("fixSize", 1, [](Args a) {
         return Value(DebuggerUtil::fixSize(runtime::arg<Value>(a, 0).as<heron::display::BitmapData>()));
     });
 }

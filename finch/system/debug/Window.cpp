@@ -299,15 +299,15 @@ RUNTIME_REGISTER_CLASS(finch::system::debug::Window, "finch.system.debug.Window"
             return Value();
         };
     };
-    c.method("resize", [](Window& self, Args a) {
+    c.method("resize", 2, [](Window& self, Args a) {
         self.resize(runtime::arg<double>(a, 0), runtime::arg<double>(a, 1));
         return Value();
     });
-    c.method("reposition", [](Window& self, Args a) {
+    c.method("reposition", 2, [](Window& self, Args a) {
         self.reposition(runtime::arg<double>(a, 0), runtime::arg<double>(a, 1));
         return Value();
     });
-    c.method("updateBounds", [](Window& self, Args a) {
+    c.method("updateBounds", 1, [](Window& self, Args a) {
         self.updateBounds(runtime::argOr(a, 0, Value()).as<heron::geom::Rectangle>());
         return Value();
     });

@@ -59,10 +59,10 @@ RUNTIME_REGISTER_CLASS(finch::system::frontEnds::AssetFrontEnd, "finch.system.fr
     using Type = std::optional<std::string>;
     c.field("getAssetUnsafe", &AssetFrontEnd::getAssetUnsafe).field("exists", &AssetFrontEnd::exists);
     c.field("isLocal", &AssetFrontEnd::isLocal);
-    c.method("getHeronAssetUnsafe", [](AssetFrontEnd& self, Args a) {
+    c.method("getHeronAssetUnsafe", 3, [](AssetFrontEnd& self, Args a) {
         return self.getHeronAssetUnsafe(runtime::arg<std::string>(a, 0), runtime::arg<Type>(a, 1), runtime::argOr(a, 2, true));
     });
-    c.method("getAsset", [](AssetFrontEnd& self, Args a) {
+    c.method("getAsset", 4, [](AssetFrontEnd& self, Args a) {
         return self.getAsset(runtime::arg<std::string>(a, 0), runtime::arg<Type>(a, 1), runtime::argOr(a, 2, true),
                              runtime::arg<Value>(a, 3).as<finch::system::debug::log::LogStyle>().get());
     });

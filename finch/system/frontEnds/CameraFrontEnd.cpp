@@ -77,7 +77,11 @@ void CameraFrontEnd::remove(const Ref<FinCamera>& given, bool destroy) {
 
 void CameraFrontEnd::reset(const Ref<FinCamera>& newCamera) {
     FinG::camera = nullptr;
-    while (!list.empty()) remove(list.front());
+    while (!list.empty()) {
+        // A null entry (a list written by name) is no camera of the game; it only leaves the list.
+        if (!list.front()) list.erase(list.begin());
+        else remove(list.front());
+    }
     Ref<FinCamera> camera = newCamera ? newCamera : runtime::make<FinCamera>();
     FinG::camera = add(camera);
     camera->ID = 0;
@@ -161,15 +165,15 @@ RUNTIME_REGISTER_CLASS(finch::system::frontEnds::CameraFrontEnd, "finch.system.f
     c.field("cameraResized", [](CameraFrontEnd& f) { return Value(f.cameraResized); });
     c.field("useBufferLocking", &CameraFrontEnd::useBufferLocking);
     c.property("bgColor", &CameraFrontEnd::get_bgColor, &CameraFrontEnd::set_bgColor);
-    c.method("add", [](CameraFrontEnd& f, Args a) {
+    c.method("add", 2, [](CameraFrontEnd& f, Args a) {
         const bool asDefault = a.size() < 2 || a[1].isNull() || a[1].toBool();
         return Value(f.add(runtime::arg<runtime::Ref<FinCamera>>(a, 0), asDefault));
     });
-    c.method("remove", [](CameraFrontEnd& f, Args a) {
+    c.method("remove", 2, [](CameraFrontEnd& f, Args a) {
         f.remove(runtime::arg<runtime::Ref<FinCamera>>(a, 0), a.size() < 2 || a[1].isNull() || a[1].toBool());
         return Value();
     });
-    c.method("reset", [](CameraFrontEnd& f, Args a) {
+    c.method("reset", 1, [](CameraFrontEnd& f, Args a) {
         f.reset(a.empty() ? nullptr : runtime::arg<runtime::Ref<FinCamera>>(a, 0));
         return Value();
     });

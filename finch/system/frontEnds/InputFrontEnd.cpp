@@ -102,10 +102,10 @@ RUNTIME_REGISTER_CLASS(finch::system::frontEnds::InputFrontEnd, "finch.system.fr
         return Value::array(std::move(items));
     });
     c.field("resetOnStateSwitch", &InputFrontEnd::resetOnStateSwitch);
-    c.method("addInput", [](InputFrontEnd& self, Args a) { return Value(self.addInputObject(runtime::arg<Ref<Object>>(a, 0))); });
+    c.method("addInput", 1, [](InputFrontEnd& self, Args a) { return Value(self.addInputObject(runtime::arg<Ref<Object>>(a, 0))); });
     c.method("addUniqueType",
-             [](InputFrontEnd& self, Args a) { return Value(self.addUniqueTypeObject(runtime::arg<Ref<Object>>(a, 0))); });
-    c.method("replace", [](InputFrontEnd& self, Args a) {
+             1, [](InputFrontEnd& self, Args a) { return Value(self.addUniqueTypeObject(runtime::arg<Ref<Object>>(a, 0))); });
+    c.method("replace", 3, [](InputFrontEnd& self, Args a) {
         return Value(self.replaceObject(runtime::arg<Ref<Object>>(a, 0), runtime::arg<Ref<Object>>(a, 1),
                                         runtime::argOr(a, 2, false)));
     });

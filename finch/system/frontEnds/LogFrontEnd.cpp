@@ -64,7 +64,7 @@ RUNTIME_REGISTER_CLASS(finch::system::frontEnds::LogFrontEnd, "finch.system.fron
     using runtime::Args;
     using runtime::Value;
     c.field("_standardTraceFunction", &LogFrontEnd::_standardTraceFunction);
-    c.method("advanced", [](LogFrontEnd& self, Args a) {
+    c.method("advanced", 4, [](LogFrontEnd& self, Args a) {
         self.advancedWithRecord(runtime::arg<Value>(a, 0),
                                 runtime::arg<Value>(a, 1).as<finch::system::debug::log::LogStyle>().get(),
                                 runtime::argOr(a, 2, false), runtime::arg<Value>(a, 3));

@@ -65,10 +65,10 @@ RUNTIME_REGISTER_CLASS(finch::system::frontEnds::PluginFrontEnd, "finch.system.f
     using runtime::Args;
     using runtime::Value;
     c.field("list", &PluginFrontEnd::list).field("drawOnTop", &PluginFrontEnd::drawOnTop);
-    c.method("addPlugin", [](PluginFrontEnd& p, Args a) {
+    c.method("addPlugin", 1, [](PluginFrontEnd& p, Args a) {
         return Value(p.addPlugin(runtime::arg<runtime::Ref<FinBasic>>(a, 0)));
     });
-    c.method("removeAllByType", [](PluginFrontEnd& p, Args a) {
+    c.method("removeAllByType", 1, [](PluginFrontEnd& p, Args a) {
         return Value(p.removeAllByType(a.size() > 0 ? a[0].asClass() : nullptr));
     });
 }

@@ -213,30 +213,30 @@ RUNTIME_REGISTER_CLASS(finch::system::frontEnds::SoundFrontEnd, "finch.system.fr
         .field("defaultSoundGroup", &SoundFrontEnd::defaultSoundGroup)
         .field("list", &SoundFrontEnd::list);
     c.field("volume", &SoundFrontEnd::volume).property("volume", nullptr, &SoundFrontEnd::set_volume);
-    c.method("load", [](SoundFrontEnd& f, Args a) {
+    c.method("load", 9, [](SoundFrontEnd& f, Args a) {
         return Value(f.load(runtime::arg<Value>(a, 0), runtime::argOr(a, 1, 1.0), runtime::argOr(a, 2, false),
                             runtime::arg<runtime::Ref<FinSoundGroup>>(a, 3), runtime::argOr(a, 4, false),
                             runtime::argOr(a, 5, false), runtime::arg<std::optional<std::string>>(a, 6),
                             runtime::arg<Callback>(a, 7), runtime::arg<Callback>(a, 8)));
     });
-    c.method("play", [](SoundFrontEnd& f, Args a) {
+    c.method("play", 6, [](SoundFrontEnd& f, Args a) {
         return Value(f.play(runtime::arg<Value>(a, 0), runtime::argOr(a, 1, 1.0), runtime::argOr(a, 2, false),
                             runtime::arg<runtime::Ref<FinSoundGroup>>(a, 3), runtime::argOr(a, 4, true),
                             runtime::arg<Callback>(a, 5)));
     });
-    c.method("loadHelper", [](SoundFrontEnd& f, Args a) {
+    c.method("loadHelper", 4, [](SoundFrontEnd& f, Args a) {
         return Value(f.loadHelper(runtime::arg<runtime::Ref<finch::sound::FinSound>>(a, 0), runtime::argOr(a, 1, 1.0),
                                   runtime::arg<runtime::Ref<FinSoundGroup>>(a, 2), runtime::argOr(a, 3, false)));
     });
     c.method("set_volume", &SoundFrontEnd::set_volume).method("changeVolume", &SoundFrontEnd::changeVolume);
     c.method("toggleMuted", &SoundFrontEnd::toggleMuted);
-    c.method("showSoundTray", [](SoundFrontEnd& f, Args a) {
+    c.method("showSoundTray", 1, [](SoundFrontEnd& f, Args a) {
         f.showSoundTray(runtime::argOr(a, 0, false));
         return Value();
     });
     c.method("update", &SoundFrontEnd::update).method("onFocus", &SoundFrontEnd::onFocus);
     c.method("onFocusLost", &SoundFrontEnd::onFocusLost);
-    c.method("destroy", [](SoundFrontEnd& f, Args a) {
+    c.method("destroy", 1, [](SoundFrontEnd& f, Args a) {
         f.destroy(runtime::argOr(a, 0, false));
         return Value();
     });

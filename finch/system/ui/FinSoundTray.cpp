@@ -106,7 +106,7 @@ RUNTIME_REGISTER_CLASS(finch::system::ui::FinSoundTray, "finch.system.ui.FinSoun
     c.field("_width", &FinSoundTray::_width).field("_defaultScale", &FinSoundTray::_defaultScale);
     c.field("volumeUpSound", &FinSoundTray::volumeUpSound).field("volumeDownSound", &FinSoundTray::volumeDownSound);
     c.field("silent", &FinSoundTray::silent);
-    c.method("show", [](FinSoundTray& t, Args a) {
+    c.method("show", 1, [](FinSoundTray& t, Args a) {
         t.show(runtime::argOr(a, 0, false));
         return runtime::Value();
     });

@@ -91,7 +91,7 @@ RUNTIME_REGISTER_CLASS(finch::system::ui::FinSystemButton, "finch.system.ui.FinS
     c.field("_mouseDown", &FinSystemButton::_mouseDown).field("upHandler", &FinSystemButton::upHandler);
     c.unlisted("upHandler");
     c.property("toggled", &FinSystemButton::get_toggled, &FinSystemButton::set_toggled);
-    c.method("changeIcon", [](FinSystemButton& self, Args a) {
+    c.method("changeIcon", 1, [](FinSystemButton& self, Args a) {
         self.changeIcon(runtime::arg<Value>(a, 0).as<heron::display::BitmapData>());
         return Value();
     });

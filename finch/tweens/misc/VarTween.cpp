@@ -246,7 +246,7 @@ RUNTIME_REGISTER_CLASS(finch::tweens::misc::VarTween, "finch.tweens.misc.VarTwee
     using runtime::Args;
     c.field("_object", &VarTween::_object).field("_properties", &VarTween::_properties);
     c.field("_propertyInfos", [](VarTween& t) { return infosValue(t); }, [](VarTween& t, const Value& v) { setInfos(t, v); });
-    c.method("tween", [](VarTween& t, Args a) {
+    c.method("tween", 3, [](VarTween& t, Args a) {
         return Value(&t.tween(runtime::arg<Value>(a, 0), runtime::arg<Value>(a, 1), runtime::arg<double>(a, 2)));
     });
     c.method("initializeVars", &VarTween::initializeVars).method("setStartValues", &VarTween::setStartValues);

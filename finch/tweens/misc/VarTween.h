@@ -68,7 +68,7 @@ class VarTween : public FinTween {
     runtime::Value _object;
     runtime::Value _properties;
     // Entries are added with addProperty, which keeps the write records beside them.
-    std::optional<std::vector<PropertyInfo>> _propertyInfos;
+    runtime::Nullable<std::vector<PropertyInfo>> _propertyInfos;
 
 private:
     // Most tweens move one or two properties: their write records fill one cache line of the

@@ -24,8 +24,8 @@ std::optional<std::string> FinButtonState_Impl_::toString(int32_t state) {
 
 RUNTIME_REGISTER_CLASS(finch::ui::_FinButton::FinButtonState_Impl_, "finch.ui._FinButton.FinButtonState_Impl_", runtime::Object) {
     using finch::ui::_FinButton::FinButtonState_Impl_;
-    c.staticMethod("toInt", [](runtime::Args a) { return runtime::Value(FinButtonState_Impl_::toInt(runtime::arg<int32_t>(a, 0))); });
-    c.staticMethod("toString", [](runtime::Args a) {
+    c.staticMethod("toInt", 1, [](runtime::Args a) { return runtime::Value(FinButtonState_Impl_::toInt(runtime::arg<int32_t>(a, 0))); });
+    c.staticMethod("toString", 1, [](runtime::Args a) {
         return runtime::toValue(FinButtonState_Impl_::toString(runtime::arg<int32_t>(a, 0)));
     });
 }

@@ -304,22 +304,22 @@ RUNTIME_REGISTER_CLASS(finch::util::_FinSave::FinSharedObject, "finch.util._FinS
     using finch::util::_FinSave::FinSharedObject;
     c.method("clear", &FinSharedObject::clear);
     c.method("flush",
-             [](FinSharedObject& o, runtime::Args a) { return o.flush(runtime::arg<std::optional<int32_t>>(a, 0)); });
-    c.staticMethod("getLocal", [](runtime::Args a) {
+             1, [](FinSharedObject& o, runtime::Args a) { return o.flush(runtime::arg<std::optional<int32_t>>(a, 0)); });
+    c.staticMethod("getLocal", 2, [](runtime::Args a) {
         return FinSharedObject::getLocal(runtime::arg<std::optional<std::string>>(a, 0),
                                          runtime::arg<std::optional<std::string>>(a, 1));
     });
-    c.staticMethod("getPath", [](runtime::Args a) {
+    c.staticMethod("getPath", 2, [](runtime::Args a) {
         return runtime::Value(
             FinSharedObject::getPath(runtime::arg<std::string>(a, 0), runtime::arg<std::string>(a, 1)));
     });
     c.staticMethod("getDefaultLocalPath",
-                   [](runtime::Args) { return runtime::Value(FinSharedObject::getDefaultLocalPath()); });
-    c.staticMethod("init", [](runtime::Args) {
+                   0, [](runtime::Args) { return runtime::Value(FinSharedObject::getDefaultLocalPath()); });
+    c.staticMethod("init", 0, [](runtime::Args) {
         FinSharedObject::init();
         return runtime::Value();
     });
-    c.staticMethod("onExit", [](runtime::Args a) {
+    c.staticMethod("onExit", 1, [](runtime::Args a) {
         FinSharedObject::onExit(runtime::arg<int32_t>(a, 0));
         return runtime::Value();
     });

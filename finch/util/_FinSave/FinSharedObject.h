@@ -74,7 +74,7 @@ class FinSharedObject : public heron::net::SharedObject {
 
     // Keyed by the local path as given ("" when none), "/" and the name, in the order the objects
     // came in (the exit flush follows it). Never emptied.
-    static inline std::optional<std::vector<std::pair<std::string, runtime::Ref<FinSharedObject>>>> all;
+    static inline runtime::Nullable<std::vector<std::pair<std::string, runtime::Ref<FinSharedObject>>>> all;
 
 private:
     // The file of a slot read within the size limit, from the legacy place when the file is
@@ -82,7 +82,7 @@ private:
     static runtime::fs::BoundedRead readSave(const std::string& name, const std::string& localPath,
                                              std::string& readFrom);
 
-    std::optional<std::string> writeFailure_;
+    runtime::Nullable<std::string> writeFailure_;
     bool writeFailureReported_ = false;
 
     // The application the exit flush listens on; null until one exists.

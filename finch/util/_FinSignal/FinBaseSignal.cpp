@@ -195,19 +195,19 @@ RUNTIME_REGISTER_CLASS(finch::util::_FinSignal::FinBaseSignal, "finch.util._FinS
     c.field("pendingRemove", [](FinBaseSignal& s) { return listValue(s.pendingRemove); },
             [](FinBaseSignal& s, const Value& v) { s.pendingRemove = listFrom(v); });
     c.field("processingListeners", &FinBaseSignal::processingListeners);
-    c.method("add", [](FinBaseSignal& s, Args a) {
+    c.method("add", 1, [](FinBaseSignal& s, Args a) {
         s.add(runtime::arg<runtime::DynamicFunction>(a, 0));
         return Value();
     });
-    c.method("registerListener", [](FinBaseSignal& s, Args a) {
+    c.method("registerListener", 2, [](FinBaseSignal& s, Args a) {
         return Value(s.registerListener(runtime::arg<runtime::DynamicFunction>(a, 0), runtime::arg<bool>(a, 1)));
     });
-    c.method("getHandler", [](FinBaseSignal& s, Args a) { return Value(s.getHandler(runtime::arg<runtime::DynamicFunction>(a, 0))); });
-    c.method("remove", [](FinBaseSignal& s, Args a) {
+    c.method("getHandler", 1, [](FinBaseSignal& s, Args a) { return Value(s.getHandler(runtime::arg<runtime::DynamicFunction>(a, 0))); });
+    c.method("remove", 1, [](FinBaseSignal& s, Args a) {
         s.remove(runtime::arg<runtime::DynamicFunction>(a, 0));
         return Value();
     });
-    c.method("destroy", [](FinBaseSignal& s, Args) {
+    c.method("destroy", 0, [](FinBaseSignal& s, Args) {
         s.destroy();
         return Value();
     });

@@ -49,7 +49,7 @@ RUNTIME_REGISTER_CLASS(finch::util::helpers::FinPointRangeBounds, "finch.util.he
     using runtime::Args;
     using runtime::Value;
     c.field("start", &FinPointRangeBounds::start).field("end", &FinPointRangeBounds::end).field("active", &FinPointRangeBounds::active);
-    c.method("set", [](FinPointRangeBounds& b, Args a) {
+    c.method("set", 8, [](FinPointRangeBounds& b, Args a) {
         b.set(runtime::arg<double>(a, 0), runtime::arg<O>(a, 1), runtime::arg<O>(a, 2), runtime::arg<O>(a, 3), runtime::arg<O>(a, 4),
               runtime::arg<O>(a, 5), runtime::arg<O>(a, 6), runtime::arg<O>(a, 7));
         return Value(&b);

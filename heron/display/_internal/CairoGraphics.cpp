@@ -1118,41 +1118,41 @@ RUNTIME_REGISTER_CLASS(heron::display::_internal::CairoGraphics, "heron.display.
         [](const Value& v) { CairoGraphics::inversePendingMatrix = v.as<heron::geom::Matrix>(); });
     c.staticField("graphics", [] { return Value(runtime::Ref<heron::display::Graphics>(CairoGraphics::graphics)); });
     c.staticField("tempMatrix3", [] { return Value(CairoGraphics::tempMatrix3.toCairoMatrix3()); });
-    c.staticMethod("closePath", [](runtime::Args a) {
+    c.staticMethod("closePath", 1, [](runtime::Args a) {
         CairoGraphics::closePath(runtime::argOr(a, 0, false));
         return Value();
     });
-    c.staticMethod("drawRoundRect", [](runtime::Args a) {
+    c.staticMethod("drawRoundRect", 6, [](runtime::Args a) {
         const Value eh = a.size() > 5 ? a[5] : Value();
         CairoGraphics::drawRoundRect(runtime::argOr(a, 0, 0.0), runtime::argOr(a, 1, 0.0), runtime::argOr(a, 2, 0.0),
                                      runtime::argOr(a, 3, 0.0), runtime::argOr(a, 4, 0.0),
                                      eh.isNull() ? std::nullopt : std::optional<double>(eh.toFloat()));
         return Value();
     });
-    c.staticMethod("endFill", [](runtime::Args) {
+    c.staticMethod("endFill", 0, [](runtime::Args) {
         CairoGraphics::endFill();
         return Value();
     });
-    c.staticMethod("endStroke", [](runtime::Args) {
+    c.staticMethod("endStroke", 0, [](runtime::Args) {
         CairoGraphics::endStroke();
         return Value();
     });
-    c.staticMethod("hitTest", [](runtime::Args a) {
+    c.staticMethod("hitTest", 3, [](runtime::Args a) {
         auto g = a.size() > 0 ? a[0].as<heron::display::Graphics>() : nullptr;
         if (!g) return Value(false);
         return Value(CairoGraphics::hitTest(*g, runtime::argOr(a, 1, 0.0), runtime::argOr(a, 2, 0.0)));
     });
-    c.staticMethod("quadraticCurveTo", [](runtime::Args a) {
+    c.staticMethod("quadraticCurveTo", 4, [](runtime::Args a) {
         CairoGraphics::quadraticCurveTo(runtime::argOr(a, 0, 0.0), runtime::argOr(a, 1, 0.0), runtime::argOr(a, 2, 0.0),
                                         runtime::argOr(a, 3, 0.0));
         return Value();
     });
-    c.staticMethod("playCommands", [](runtime::Args a) {
+    c.staticMethod("playCommands", 2, [](runtime::Args a) {
         if (auto buffer = a.size() > 0 ? a[0].as<heron::display::_internal::DrawCommandBuffer>() : nullptr)
             CairoGraphics::playCommands(*buffer, runtime::argOr(a, 1, false));
         return Value();
     });
-    c.staticMethod("normalizeUVT", [](runtime::Args a) {
+    c.staticMethod("normalizeUVT", 2, [](runtime::Args a) {
         auto uvt = a.size() > 0 ? a[0].as<heron::_Vector::FloatVector>() : nullptr;
         if (!uvt) return Value();
         auto result = CairoGraphics::normalizeUVT(*uvt, runtime::argOr(a, 1, false));
@@ -1161,19 +1161,19 @@ RUNTIME_REGISTER_CLASS(heron::display::_internal::CairoGraphics, "heron.display.
         record.setField("uvt", Value(result.uvt));
         return record;
     });
-    c.staticMethod("render", [](runtime::Args a) {
+    c.staticMethod("render", 2, [](runtime::Args a) {
         auto g = a.size() > 0 ? a[0].as<heron::display::Graphics>() : nullptr;
         auto r = a.size() > 1 ? a[1].as<heron::display::CairoRenderer>() : nullptr;
         if (g && r) CairoGraphics::render(*g, *r);
         return Value();
     });
-    c.staticMethod("renderMask", [](runtime::Args a) {
+    c.staticMethod("renderMask", 2, [](runtime::Args a) {
         auto g = a.size() > 0 ? a[0].as<heron::display::Graphics>() : nullptr;
         auto r = a.size() > 1 ? a[1].as<heron::display::CairoRenderer>() : nullptr;
         if (g && r) CairoGraphics::renderMask(*g, *r);
         return Value();
     });
-    c.staticMethod("createImagePattern", [](runtime::Args a) {
+    c.staticMethod("createImagePattern", 4, [](runtime::Args a) {
         auto bitmap = a.size() > 0 ? a[0].as<heron::display::BitmapData>() : nullptr;
         if (!bitmap || !bitmap->getSurface()) return Value();
         return CairoGraphics::createImagePattern(*bitmap, a.size() > 1 ? a[1].as<heron::geom::Matrix>() : nullptr,

@@ -87,7 +87,7 @@ private:
     static void releasePixels_();
     // The point of the hit test in progress: a closed outline is tested before its path is
     // dropped, or an outline ended by a style change could never be hit.
-    static inline std::optional<std::pair<double, double>> hitPoint_;
+    static inline runtime::Nullable<std::pair<double, double>> hitPoint_;
     static inline bool strokeHit_ = false;
 };
 

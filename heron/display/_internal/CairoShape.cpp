@@ -145,7 +145,7 @@ void CairoShape::render(DisplayObject& object, CairoRenderer& renderer) {
 
 RUNTIME_REGISTER_CLASS(heron::display::_internal::CairoShape, "heron.display._internal.CairoShape", runtime::Object) {
     using heron::display::_internal::CairoShape;
-    c.staticMethod("render", [](runtime::Args a) {
+    c.staticMethod("render", 2, [](runtime::Args a) {
         auto object = a.size() > 0 ? a[0].as<heron::display::DisplayObject>() : nullptr;
         auto renderer = a.size() > 1 ? a[1].as<heron::display::CairoRenderer>() : nullptr;
         if (object && renderer) CairoShape::render(*object, *renderer);

@@ -111,13 +111,13 @@ void CairoTilemap::renderTileContainer(TileContainer& group, CairoRenderer& rend
 RUNTIME_REGISTER_CLASS(heron::display::_internal::CairoTilemap, "heron.display._internal.CairoTilemap",
                        runtime::Object) {
     using heron::display::_internal::CairoTilemap;
-    c.staticMethod("render", [](runtime::Args a) {
+    c.staticMethod("render", 2, [](runtime::Args a) {
         auto tilemap = a.size() > 0 ? a[0].as<heron::display::Tilemap>() : nullptr;
         auto renderer = a.size() > 1 ? a[1].as<heron::display::CairoRenderer>() : nullptr;
         if (tilemap && renderer) CairoTilemap::render(*tilemap, *renderer);
         return runtime::Value();
     });
-    c.staticMethod("renderTileContainer", [](runtime::Args a) {
+    c.staticMethod("renderTileContainer", 9, [](runtime::Args a) {
         // Reached by name with the same arguments as the direct call; the pass-down state starts
         // empty when it is not given.
         auto group = a.size() > 0 ? a[0].as<heron::display::TileContainer>() : nullptr;

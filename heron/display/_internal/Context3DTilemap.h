@@ -66,7 +66,7 @@ public:
     static inline int32_t lastFlushedPosition = 0;
     static inline BitmapData* currentBitmapData = nullptr;
     static inline Shader* currentShader = nullptr;
-    static inline std::optional<int32_t> currentBlendMode;
+    static inline runtime::Nullable<int32_t> currentBlendMode;
     static inline BitmapData* lastUsedBitmapData = nullptr;
     static inline Shader* lastUsedShader = nullptr;
     // One combined colour transform per container depth, reused: a child's combination never

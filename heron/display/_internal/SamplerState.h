@@ -25,13 +25,13 @@ public:
     [[nodiscard]] bool equals(const SamplerState* other) const;
 
     bool centroid = false;
-    std::optional<int32_t> filter = 5;
+    runtime::Nullable<int32_t> filter = 5;
     bool ignoreSampler = false;
     double lodBias = 0;
-    std::optional<int32_t> mipfilter = 2;
+    runtime::Nullable<int32_t> mipfilter = 2;
     bool mipmapGenerated = false;
     bool textureAlpha = false;
-    std::optional<int32_t> wrap = 0;
+    runtime::Nullable<int32_t> wrap = 0;
 };
 
 }  // namespace heron::display::_internal

@@ -74,8 +74,8 @@ class TextEngine : public runtime::Object {
         return i >= 0 && i < static_cast<int32_t>(v.size()) ? v[static_cast<size_t>(i)] : 0;
     }
 
-    std::optional<int32_t> antiAliasType;
-    std::optional<int32_t> autoSize = 2;
+    runtime::Nullable<int32_t> antiAliasType;
+    runtime::Nullable<int32_t> autoSize = 2;
     bool background = false;
     int32_t backgroundColor = 0xFFFFFF;
     bool border = false;
@@ -83,7 +83,7 @@ class TextEngine : public runtime::Object {
     int32_t bottomScrollV = 0;
     runtime::Ref<geom::Rectangle> bounds;
     bool embedFonts = false;
-    std::optional<int32_t> gridFitType = 1;
+    runtime::Nullable<int32_t> gridFitType = 1;
     double height = 100;
     std::vector<runtime::Ref<TextLayoutGroup>> layoutGroups;
     std::vector<double> lineAscents;
@@ -106,14 +106,14 @@ class TextEngine : public runtime::Object {
     double textHeight = 0;
     std::vector<runtime::Ref<TextFormatRange>> textFormatRanges;
     double textWidth = 0;
-    std::optional<int32_t> type = 0;
+    runtime::Nullable<int32_t> type = 0;
     double width = 100;
     bool wordWrap = false;
     TextField* textField = nullptr;
     runtime::Ref<runtime::Regex16> __restrictRegexp;
     runtime::Ref<ShapeCache> __shapeCache;
     runtime::Ref<TextLayout> __textLayout;
-    std::optional<bool> __useIntAdvances;
+    runtime::Nullable<bool> __useIntAdvances;
     runtime::Value __cairoFont;
     runtime::Ref<Font> __font;
 

@@ -45,13 +45,13 @@ class TextLayout : public runtime::Object {
     double letterSpacing = 0;
     GlyphPositionsRef positions = emptyGlyphPositions();
     int32_t size = 12;
-    std::optional<std::u16string> text;
+    runtime::Nullable<std::u16string> text;
     // Holds the code units handed to the shaper: the native side reads only recorded memory.
     runtime::Ref<wren::utils::BytesData> __buffer;
     int32_t __direction = 4;
     bool __dirty = true;
-    std::optional<std::string> __language;
-    std::optional<std::string> __script;
+    runtime::Nullable<std::string> __language;
+    runtime::Nullable<std::string> __script;
     runtime::Ref<wren::text::Font> __font;
     runtime::Value __hbBuffer;
     runtime::Value __hbFont;

@@ -9,7 +9,7 @@ RUNTIME_REGISTER_CLASS(heron::ui::_MouseCursor::MouseCursor_Impl_, "heron.ui._Mo
                        runtime::Object) {
     using heron::ui::_MouseCursor::MouseCursor_Impl_;
     c.constructor([](runtime::Args) { return runtime::make<MouseCursor_Impl_>(); });
-    c.staticMethod("toWrenCursor", [](runtime::Args a) {
+    c.staticMethod("toWrenCursor", 1, [](runtime::Args a) {
         const auto cursor = MouseCursor_Impl_::toWrenCursor(runtime::arg<std::optional<std::string>>(a, 0));
         return wren::ui::mouseCursorEnum().createByIndex(static_cast<int32_t>(cursor));
     });

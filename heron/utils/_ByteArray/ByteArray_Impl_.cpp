@@ -36,8 +36,8 @@ RUNTIME_REGISTER_CLASS(heron::utils::_ByteArray::ByteArray_Impl_, "heron.utils._
     const auto asBytes = [](Args a) { return runtime::Value(runtime::arg<Ref<ByteArrayData>>(a, 0)); };
     c.staticMethod("toBytes", asBytes);
     c.staticMethod("toArrayBuffer", asBytes);
-    c.staticMethod("get_length", [](Args a) { return runtime::Value(ByteArray_Impl_::get_length(runtime::arg<Ref<ByteArrayData>>(a, 0).get())); });
-    c.staticMethod("set_length", [](Args a) {
+    c.staticMethod("get_length", 1, [](Args a) { return runtime::Value(ByteArray_Impl_::get_length(runtime::arg<Ref<ByteArrayData>>(a, 0).get())); });
+    c.staticMethod("set_length", 2, [](Args a) {
         auto array = runtime::arg<Ref<ByteArrayData>>(a, 0);
         const int32_t value = runtime::arg<int32_t>(a, 1);
         if (array) ByteArray_Impl_::set_length(*array, value);

@@ -46,10 +46,10 @@ bool Object_Impl_::__eq(const Value& a, const Value& b) {
 
 RUNTIME_REGISTER_CLASS(heron::utils::_Object::Object_Impl_, "heron.utils._Object.Object_Impl_", runtime::Object) {
     using heron::utils::_Object::Object_Impl_;
-    c.staticMethod("__get", [](runtime::Args a) {
+    c.staticMethod("__get", 2, [](runtime::Args a) {
         return Object_Impl_::__get(runtime::arg<runtime::Value>(a, 0), runtime::arg<std::optional<std::string>>(a, 1));
     });
-    c.staticMethod("__eq", [](runtime::Args a) {
+    c.staticMethod("__eq", 2, [](runtime::Args a) {
         return runtime::Value(Object_Impl_::__eq(runtime::arg<runtime::Value>(a, 0), runtime::arg<runtime::Value>(a, 1)));
     });
 }

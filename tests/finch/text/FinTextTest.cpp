@@ -45,11 +45,11 @@ namespace Align = heron::text::TextFormatAlign;
 
 namespace {
 
-const FinTextBorderStyle& style(FinTextBorderStyleIndex i) { return finch::text::borderStyle(i); }
-const FinTextBorderStyle& NONE = style(FinTextBorderStyleIndex::NONE);
-const FinTextBorderStyle& SHADOW = style(FinTextBorderStyleIndex::SHADOW);
-const FinTextBorderStyle& OUTLINE = style(FinTextBorderStyleIndex::OUTLINE);
-const FinTextBorderStyle& OUTLINE_FAST = style(FinTextBorderStyleIndex::OUTLINE_FAST);
+FinTextBorderStyle style(FinTextBorderStyleIndex i) { return finch::text::borderStyle(i); }
+const FinTextBorderStyle NONE = style(FinTextBorderStyleIndex::NONE);
+const FinTextBorderStyle SHADOW = style(FinTextBorderStyleIndex::SHADOW);
+const FinTextBorderStyle OUTLINE = style(FinTextBorderStyleIndex::OUTLINE);
+const FinTextBorderStyle OUTLINE_FAST = style(FinTextBorderStyleIndex::OUTLINE_FAST);
 
 // Pixels of the bitmap whose alpha byte passes the test, and their bounding box.
 struct Ink {

@@ -45,7 +45,7 @@ namespace {
 constexpr uint32_t kEmpty = 0xFF005100u;
 constexpr uint32_t kFilled = 0xFF00F400u;
 
-const FinBarFillDirection& dir(FinBarFillDirectionIndex i) { return finch::ui::fillDirection(i); }
+FinBarFillDirection dir(FinBarFillDirectionIndex i) { return finch::ui::fillDirection(i); }
 
 class BarModes : public testing::Test {
 protected:

@@ -418,16 +418,16 @@ RUNTIME_REGISTER_CLASS(ImageDataUtil, "wren._internal.graphics.ImageDataUtil", r
     auto channel = [](Args a, size_t i) {
         return wren::graphics::imageChannelFrom(i < a.size() ? a[i] : Value(), ImageChannel::RED);
     };
-    c.staticMethod("copyPixels", [](Args a) {
+    c.staticMethod("copyPixels", 7, [](Args a) {
          ImageDataUtil::copyPixels(arg<ImagePtr>(a, 0), arg<ImagePtr>(a, 1), arg<Rect>(a, 2), arg<Point>(a, 3),
                                    arg<ImagePtr>(a, 4), arg<Point>(a, 5), arg<bool>(a, 6));
          return Value();
      })
-        .staticMethod("fillRect", [](Args a) {
+        .staticMethod("fillRect", 4, [](Args a) {
             ImageDataUtil::fillRect(arg<ImagePtr>(a, 0), arg<Rect>(a, 1), arg<int32_t>(a, 2), arg<int32_t>(a, 3));
             return Value();
         })
-        .staticMethod("colorTransform", [](Args a) {
+        .staticMethod("colorTransform", 3, [](Args a) {
             ImageDataUtil::colorTransform(arg<ImagePtr>(a, 0), arg<Rect>(a, 1), arg<Ref<utils::Float32Array>>(a, 2));
             return Value();
         })
@@ -436,18 +436,18 @@ RUNTIME_REGISTER_CLASS(ImageDataUtil, "wren._internal.graphics.ImageDataUtil", r
                                        channel(a, 4), channel(a, 5));
             return Value();
         })
-        .staticMethod("getPixel32", [](Args a) {
+        .staticMethod("getPixel32", 4, [](Args a) {
             return Value(ImageDataUtil::getPixel32(arg<ImagePtr>(a, 0), arg<int32_t>(a, 1), arg<int32_t>(a, 2), arg<int32_t>(a, 3)));
         })
-        .staticMethod("multiplyAlpha", [](Args a) {
+        .staticMethod("multiplyAlpha", 1, [](Args a) {
             ImageDataUtil::multiplyAlpha(arg<ImagePtr>(a, 0));
             return Value();
         })
-        .staticMethod("unmultiplyAlpha", [](Args a) {
+        .staticMethod("unmultiplyAlpha", 1, [](Args a) {
             ImageDataUtil::unmultiplyAlpha(arg<ImagePtr>(a, 0));
             return Value();
         })
-        .staticMethod("setFormat", [](Args a) {
+        .staticMethod("setFormat", 2, [](Args a) {
             ImageDataUtil::setFormat(arg<ImagePtr>(a, 0), arg<int32_t>(a, 1));
             return Value();
         });

@@ -23,28 +23,28 @@ RUNTIME_REGISTER_CLASS(AL, "wren.media.openal.AL", runtime::Object) {
     using runtime::Args;
     using runtime::arg;
     using al_binding_detail::none;
-    c.staticMethod("createSource", [](Args) { return AL::createSource(); })
-        .staticMethod("deleteSource", [](Args a) { return AL::deleteSource(arg<Value>(a, 0)), none(); })
-        .staticMethod("createBuffer", [](Args) { return AL::createBuffer(); })
-        .staticMethod("genBuffers", [](Args a) { return AL::genBuffers(arg<int32_t>(a, 0)); })
-        .staticMethod("deleteBuffer", [](Args a) { return AL::deleteBuffer(arg<Value>(a, 0)), none(); })
-        .staticMethod("deleteBuffers", [](Args a) { return AL::deleteBuffers(arg<Value>(a, 0)), none(); })
-        .staticMethod("bufferData", [](Args a) {
+    c.staticMethod("createSource", 0, [](Args) { return AL::createSource(); })
+        .staticMethod("deleteSource", 1, [](Args a) { return AL::deleteSource(arg<Value>(a, 0)), none(); })
+        .staticMethod("createBuffer", 0, [](Args) { return AL::createBuffer(); })
+        .staticMethod("genBuffers", 1, [](Args a) { return AL::genBuffers(arg<int32_t>(a, 0)); })
+        .staticMethod("deleteBuffer", 1, [](Args a) { return AL::deleteBuffer(arg<Value>(a, 0)), none(); })
+        .staticMethod("deleteBuffers", 1, [](Args a) { return AL::deleteBuffers(arg<Value>(a, 0)), none(); })
+        .staticMethod("bufferData", 5, [](Args a) {
             AL::bufferData(arg<Value>(a, 0), arg<int32_t>(a, 1), arg<Value>(a, 2), arg<int32_t>(a, 3), arg<int32_t>(a, 4));
             return none();
         })
-        .staticMethod("sourcef", [](Args a) {
+        .staticMethod("sourcef", 3, [](Args a) {
             return AL::sourcef(arg<Value>(a, 0), arg<int32_t>(a, 1), arg<double>(a, 2)), none();
         })
-        .staticMethod("source3f", [](Args a) {
+        .staticMethod("source3f", 5, [](Args a) {
             AL::source3f(arg<Value>(a, 0), arg<int32_t>(a, 1), arg<double>(a, 2), arg<double>(a, 3), arg<double>(a, 4));
             return none();
         })
-        .staticMethod("sourcei", [](Args a) {
+        .staticMethod("sourcei", 3, [](Args a) {
             return AL::sourcei(arg<Value>(a, 0), arg<int32_t>(a, 1), arg<Value>(a, 2)), none();
         })
-        .staticMethod("getSourcef", [](Args a) { return Value(AL::getSourcef(arg<Value>(a, 0), arg<int32_t>(a, 1))); })
-        .staticMethod("getSource3f", [](Args a) {
+        .staticMethod("getSourcef", 2, [](Args a) { return Value(AL::getSourcef(arg<Value>(a, 0), arg<int32_t>(a, 1))); })
+        .staticMethod("getSource3f", 2, [](Args a) {
             // The answer's own floats, as many as it holds.
             const Value answer = N::wren_al_get_source3f(arg<Value>(a, 0), arg<int32_t>(a, 1));
             const auto* list = answer.asArray();
@@ -53,20 +53,20 @@ RUNTIME_REGISTER_CLASS(AL, "wren.media.openal.AL", runtime::Object) {
             for (const Value& item : list->items) out.emplace_back(item.toFloat());
             return Value::array(std::move(out));
         })
-        .staticMethod("getSourcei", [](Args a) { return AL::getSourcei(arg<Value>(a, 0), arg<int32_t>(a, 1)); })
-        .staticMethod("sourcePlay", [](Args a) { return AL::sourcePlay(arg<Value>(a, 0)), none(); })
-        .staticMethod("sourceStop", [](Args a) { return AL::sourceStop(arg<Value>(a, 0)), none(); })
-        .staticMethod("sourceRewind", [](Args a) { return AL::sourceRewind(arg<Value>(a, 0)), none(); })
-        .staticMethod("sourceQueueBuffer", [](Args a) {
+        .staticMethod("getSourcei", 2, [](Args a) { return AL::getSourcei(arg<Value>(a, 0), arg<int32_t>(a, 1)); })
+        .staticMethod("sourcePlay", 1, [](Args a) { return AL::sourcePlay(arg<Value>(a, 0)), none(); })
+        .staticMethod("sourceStop", 1, [](Args a) { return AL::sourceStop(arg<Value>(a, 0)), none(); })
+        .staticMethod("sourceRewind", 1, [](Args a) { return AL::sourceRewind(arg<Value>(a, 0)), none(); })
+        .staticMethod("sourceQueueBuffer", 2, [](Args a) {
             return AL::sourceQueueBuffer(arg<Value>(a, 0), arg<Value>(a, 1)), none();
         })
-        .staticMethod("sourceQueueBuffers", [](Args a) {
+        .staticMethod("sourceQueueBuffers", 3, [](Args a) {
             return AL::sourceQueueBuffers(arg<Value>(a, 0), arg<int32_t>(a, 1), arg<Value>(a, 2)), none();
         })
-        .staticMethod("sourceUnqueueBuffers", [](Args a) {
+        .staticMethod("sourceUnqueueBuffers", 2, [](Args a) {
             return AL::sourceUnqueueBuffers(arg<Value>(a, 0), arg<int32_t>(a, 1));
         })
-        .staticMethod("distanceModel", [](Args a) { return AL::distanceModel(arg<int32_t>(a, 0)), none(); });
+        .staticMethod("distanceModel", 1, [](Args a) { return AL::distanceModel(arg<int32_t>(a, 0)), none(); });
 }
 
 Value AL::createSource() { return N::wren_al_gen_source(); }

@@ -11,31 +11,31 @@ using N = _internal::backend::native::NativeCFFI;
 RUNTIME_REGISTER_CLASS(ALC, "wren.media.openal.ALC", runtime::Object) {
     using runtime::Args;
     using runtime::arg;
-    c.staticMethod("openDevice", [](Args a) { return ALC::openDevice(arg<std::optional<std::string>>(a, 0)); })
+    c.staticMethod("openDevice", 1, [](Args a) { return ALC::openDevice(arg<std::optional<std::string>>(a, 0)); })
         .staticMethod("createContext", [](Args a) {
             return ALC::createContext(arg<Value>(a, 0), arg<std::optional<std::vector<int32_t>>>(a, 1));
         })
-        .staticMethod("makeContextCurrent", [](Args a) { return Value(ALC::makeContextCurrent(arg<Value>(a, 0))); })
-        .staticMethod("processContext", [](Args a) {
+        .staticMethod("makeContextCurrent", 1, [](Args a) { return Value(ALC::makeContextCurrent(arg<Value>(a, 0))); })
+        .staticMethod("processContext", 1, [](Args a) {
             ALC::processContext(arg<Value>(a, 0));
             return Value();
         })
-        .staticMethod("suspendContext", [](Args a) {
+        .staticMethod("suspendContext", 1, [](Args a) {
             ALC::suspendContext(arg<Value>(a, 0));
             return Value();
         })
-        .staticMethod("getCurrentContext", [](Args) { return ALC::getCurrentContext(); })
-        .staticMethod("getContextsDevice", [](Args a) { return ALC::getContextsDevice(arg<Value>(a, 0)); })
-        .staticMethod("destroyContext", [](Args a) {
+        .staticMethod("getCurrentContext", 0, [](Args) { return ALC::getCurrentContext(); })
+        .staticMethod("getContextsDevice", 1, [](Args a) { return ALC::getContextsDevice(arg<Value>(a, 0)); })
+        .staticMethod("destroyContext", 1, [](Args a) {
             ALC::destroyContext(arg<Value>(a, 0));
             return Value();
         })
-        .staticMethod("closeDevice", [](Args a) { return Value(ALC::closeDevice(arg<Value>(a, 0))); })
-        .staticMethod("pauseDevice", [](Args a) {
+        .staticMethod("closeDevice", 1, [](Args a) { return Value(ALC::closeDevice(arg<Value>(a, 0))); })
+        .staticMethod("pauseDevice", 1, [](Args a) {
             ALC::pauseDevice(arg<Value>(a, 0));
             return Value();
         })
-        .staticMethod("resumeDevice", [](Args a) {
+        .staticMethod("resumeDevice", 1, [](Args a) {
             ALC::resumeDevice(arg<Value>(a, 0));
             return Value();
         });

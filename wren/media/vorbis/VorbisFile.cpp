@@ -14,13 +14,13 @@ RUNTIME_REGISTER_CLASS(VorbisFile, "wren.media.vorbis.VorbisFile", runtime::Obje
     c.field("bitstream", &VorbisFile::bitstream)
         .field("handle", &VorbisFile::handle)
         .constructor([](Args a) { return runtime::make<VorbisFile>(arg<Value>(a, 0)); })
-        .method("read", [](VorbisFile& f, Args a) {
+        .method("read", 6, [](VorbisFile& f, Args a) {
             return Value(f.read(arg<Value>(a, 0), arg<int32_t>(a, 1), arg<std::optional<int32_t>>(a, 2),
                                 arg<std::optional<bool>>(a, 3), arg<std::optional<int32_t>>(a, 4),
                                 arg<std::optional<bool>>(a, 5)));
         })
-        .method("pcmTell", [](VorbisFile& f, Args) { return Value::fromInt64(f.pcmTell()); })
-        .method("pcmTotal", [](VorbisFile& f, Args a) { return Value::fromInt64(f.pcmTotal(arg<std::optional<int32_t>>(a, 0))); })
+        .method("pcmTell", 0, [](VorbisFile& f, Args) { return Value::fromInt64(f.pcmTell()); })
+        .method("pcmTotal", 1, [](VorbisFile& f, Args a) { return Value::fromInt64(f.pcmTotal(arg<std::optional<int32_t>>(a, 0))); })
         .method("timeSeek", &VorbisFile::timeSeek)
         .method("timeTell", &VorbisFile::timeTell);
 }

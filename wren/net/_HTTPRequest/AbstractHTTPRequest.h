@@ -32,19 +32,19 @@ public:
     explicit AbstractHTTPRequest(std::optional<std::string> uri = std::nullopt);
     ~AbstractHTTPRequest() override;
 
-    std::optional<std::string> contentType;
+    runtime::Nullable<std::string> contentType;
     runtime::Ref<utils::Bytes> data;
     bool enableResponseHeaders = false;
     bool followRedirects = true;
     runtime::Ref<runtime::DynamicObject> formData;  // name -> any value, in insertion order
     runtime::Ref<runtime::Array> headers;           // of HTTPRequestHeader
-    std::optional<std::string> method;
+    runtime::Nullable<std::string> method;
     runtime::Value responseData;
     runtime::Ref<runtime::Array> responseHeaders;   // of HTTPRequestHeader, or null
     int32_t responseStatus = 0;
     int32_t timeout = 30000;
-    std::optional<std::string> uri;
-    std::optional<std::string> userAgent;
+    runtime::Nullable<std::string> uri;
+    runtime::Nullable<std::string> userAgent;
     bool withCredentials = false;
     bool manageCookies = true;
     runtime::Ref<wren::_internal::backend::native::NativeHTTPRequest> __backend;

@@ -9,7 +9,7 @@ using runtime::Value;
 using N = _internal::backend::native::NativeCFFI;
 
 RUNTIME_REGISTER_CLASS(HB, "wren.text.harfbuzz.HB", runtime::Object) {
-    c.staticMethod("shape", [](runtime::Args a) {
+    c.staticMethod("shape", 3, [](runtime::Args a) {
         HB::shape(runtime::arg<Value>(a, 0), runtime::arg<Value>(a, 1), runtime::arg<Value>(a, 2));
         return Value();
     });

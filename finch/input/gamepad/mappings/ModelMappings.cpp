@@ -165,9 +165,9 @@ void MayflashWiiRemoteMapping::initValues() { supportsPointer = true; }
                            finch::input::gamepad::mappings::FinTypedGamepadMapping) {                                   \
         using M = finch::input::gamepad::mappings::Name;                                                                \
         finch::input::gamepad::mappings::registerMappingMembers<M>(c);                                                  \
-        c.method("getRawClassicController", [](M& m, runtime::Args a) { return runtime::Value(m.getRawClassicController(runtime::argOr(a, 0, -1))); }); \
-        c.method("getRawNunchuk", [](M& m, runtime::Args a) { return runtime::Value(m.getRawNunchuk(runtime::argOr(a, 0, -1))); }); \
-        c.method("getRawDefault", [](M& m, runtime::Args a) { return runtime::Value(m.getRawDefault(runtime::argOr(a, 0, -1))); }); \
+        c.method("getRawClassicController", 1, [](M& m, runtime::Args a) { return runtime::Value(m.getRawClassicController(runtime::argOr(a, 0, -1))); }); \
+        c.method("getRawNunchuk", 1, [](M& m, runtime::Args a) { return runtime::Value(m.getRawNunchuk(runtime::argOr(a, 0, -1))); }); \
+        c.method("getRawDefault", 1, [](M& m, runtime::Args a) { return runtime::Value(m.getRawDefault(runtime::argOr(a, 0, -1))); }); \
     }
 
 FIN_REGISTER_MAPPING(LogitechMapping)

@@ -65,7 +65,7 @@ RUNTIME_REGISTER_CLASS(finch::system::debug::log::LogStyle, "finch.system.debug.
     c.field("errorSound", &LogStyle::errorSound).field("openConsole", &LogStyle::openConsole);
     c.field("callbackFunction", &LogStyle::callbackFunction).field("onLog", &LogStyle::onLog);
     c.field("throwException", &LogStyle::throwException);
-    c.method("toLogString", [](LogStyle& self, Args a) {
+    c.method("toLogString", 1, [](LogStyle& self, Args a) {
         const Value data = runtime::arg<Value>(a, 0);
         const runtime::Array* array = data.asArray();
         return Value(self.toLogString(array ? array->items : std::vector<Value>{}));

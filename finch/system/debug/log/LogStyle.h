@@ -35,7 +35,7 @@ class LogStyle : public runtime::Object {
     bool bold = false;
     bool italic = false;
     bool underlined = false;
-    std::optional<std::string> errorSound;
+    runtime::Nullable<std::string> errorSound;
     bool openConsole = false;
     runtime::Function<void()> callbackFunction;
     // With the entry's data as given and its call-position record.

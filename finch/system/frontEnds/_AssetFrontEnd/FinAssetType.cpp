@@ -19,7 +19,7 @@ std::optional<std::string> FinAssetType_Impl_::toHeronType(const FinAssetType& t
 RUNTIME_REGISTER_CLASS(finch::system::frontEnds::_AssetFrontEnd::FinAssetType_Impl_,
                        "finch.system.frontEnds._AssetFrontEnd.FinAssetType_Impl_", runtime::Object) {
     using finch::system::frontEnds::_AssetFrontEnd::FinAssetType_Impl_;
-    c.staticMethod("toHeronType", [](runtime::Args a) {
+    c.staticMethod("toHeronType", 1, [](runtime::Args a) {
         return runtime::toValue(FinAssetType_Impl_::toHeronType(runtime::arg<std::optional<std::string>>(a, 0)));
     });
 }

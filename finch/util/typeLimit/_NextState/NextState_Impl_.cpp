@@ -43,9 +43,9 @@ RUNTIME_REGISTER_CLASS(finch::util::typeLimit::_NextState::NextState_Impl_, "fin
     using finch::util::typeLimit::_NextState::NextState_Impl_;
     using runtime::Args;
     using runtime::Value;
-    c.staticMethod("fromMaker", [](Args a) { return NextState_Impl_::fromMaker(runtime::arg<Value>(a, 0)); });
-    c.staticMethod("createInstance", [](Args a) { return Value(NextState_Impl_::createInstance(runtime::arg<Value>(a, 0))); });
-    c.staticMethod("getConstructor", [](Args a) { return NextState_Impl_::getConstructor(runtime::arg<Value>(a, 0)); });
+    c.staticMethod("fromMaker", 1, [](Args a) { return NextState_Impl_::fromMaker(runtime::arg<Value>(a, 0)); });
+    c.staticMethod("createInstance", 1, [](Args a) { return Value(NextState_Impl_::createInstance(runtime::arg<Value>(a, 0))); });
+    c.staticMethod("getConstructor", 1, [](Args a) { return NextState_Impl_::getConstructor(runtime::arg<Value>(a, 0)); });
 }
 
 RUNTIME_REGISTER_CLASS(finch::util::typeLimit::_NextState::InitialState_Impl_, "finch.util.typeLimit._NextState.InitialState_Impl_",
@@ -53,6 +53,6 @@ RUNTIME_REGISTER_CLASS(finch::util::typeLimit::_NextState::InitialState_Impl_, "
     using finch::util::typeLimit::_NextState::InitialState_Impl_;
     using runtime::Args;
     using runtime::Value;
-    c.staticMethod("fromType", [](Args a) { return InitialState_Impl_::fromType(runtime::arg<Value>(a, 0)); });
-    c.staticMethod("toNextState", [](Args a) { return InitialState_Impl_::toNextState(runtime::arg<Value>(a, 0)); });
+    c.staticMethod("fromType", 1, [](Args a) { return InitialState_Impl_::fromType(runtime::arg<Value>(a, 0)); });
+    c.staticMethod("toNextState", 1, [](Args a) { return InitialState_Impl_::toNextState(runtime::arg<Value>(a, 0)); });
 }

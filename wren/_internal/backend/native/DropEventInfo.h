@@ -22,7 +22,7 @@ class DropEventInfo : public runtime::Object {
     [[nodiscard]] runtime::Ref<DropEventInfo> clone() const;
 
     int32_t type = 0;
-    std::optional<std::string> file;
+    runtime::Nullable<std::string> file;
 };
 
 }  // namespace wren::_internal::backend::native

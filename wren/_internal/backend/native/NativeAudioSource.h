@@ -63,12 +63,12 @@ class NativeAudioSource : public runtime::Object {
     void reopen_(media::AudioSource* owner);
 
     runtime::Value buffers;
-    std::optional<std::vector<double>> bufferTimeBlocks;
+    runtime::Nullable<std::vector<double>> bufferTimeBlocks;
     bool completed = false;
     int32_t dataLength = 0;
     int32_t format = 0;
     runtime::Value handle;
-    std::optional<int32_t> length;
+    runtime::Nullable<int32_t> length;
     int32_t loops = 0;
     // Back-link: the audio source owns its engine and detaches it when it goes.
     media::AudioSource* parent = nullptr;

@@ -114,15 +114,15 @@ RUNTIME_REGISTER_CLASS(NativeHTTPRequest, "wren._internal.backend.native.NativeH
     c.field("writeBytesLoaded", [](R& r) { return Value(r.get_writeBytesLoaded()); });
     c.field("writeBytesTotal", [](R& r) { return Value(r.get_writeBytesTotal()); });
     c.field("timeout", &R::timeout);
-    c.method("init", [](R& r, runtime::Args a) {
+    c.method("init", 1, [](R& r, runtime::Args a) {
         r.init(dynamic_cast<net::_HTTPRequest::AbstractHTTPRequest*>(runtime::arg<Value>(a, 0).asObject().get()));
         return Value();
     });
-    c.method("loadData", [](R& r, runtime::Args a) {
+    c.method("loadData", 2, [](R& r, runtime::Args a) {
         return Value(r.loadData(runtime::arg<std::optional<std::string>>(a, 0), runtime::argOr(a, 1, true)));
     });
     c.method("loadText", &R::loadText);
-    c.method("initRequest", [](R& r, runtime::Args a) {
+    c.method("initRequest", 2, [](R& r, runtime::Args a) {
         r.initRequest(runtime::arg<std::string>(a, 0), runtime::argOr(a, 1, true));
         return Value();
     });

@@ -109,7 +109,7 @@ public:
     // What the file worker's decode step made of the bytes being delivered (null when they did
     // not decode, the worker's reason then recorded on this thread); set only while the promise
     // completes, so the front's completion listener finds it and no later load sees it.
-    std::optional<runtime::Value> decoded;
+    runtime::Nullable<runtime::Value> decoded;
     bool canceled = false;
     runtime::Ref<net::curl::CURL> curl;
     // The front owns this backend and clears the link when it goes.

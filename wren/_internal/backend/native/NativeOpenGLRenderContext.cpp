@@ -41,7 +41,7 @@ RUNTIME_REGISTER_CLASS(NativeOpenGLRenderContext, "wren._internal.backend.native
     c.staticField("__supportedExtensions", &C::__supportedExtensions);
 
     c.method("__initialize", &C::__initialize).method("__contextLost", &C::__contextLost);
-    c.method("__getObjectID", [](C&, Args a) { return Value(C::__getObjectID(runtime::arg<C::Handle>(a, 0))); });
+    c.method("__getObjectID", 1, [](C&, Args a) { return Value(C::__getObjectID(runtime::arg<C::Handle>(a, 0))); });
 #define WREN_GL_CONTEXT_METHOD(name) c.method(#name, &C::name);
     WREN_GL_CONTEXT_METHOD(activeTexture) WREN_GL_CONTEXT_METHOD(attachShader) WREN_GL_CONTEXT_METHOD(bindAttribLocation)
     WREN_GL_CONTEXT_METHOD(bindBuffer) WREN_GL_CONTEXT_METHOD(bindFramebuffer) WREN_GL_CONTEXT_METHOD(bindRenderbuffer)

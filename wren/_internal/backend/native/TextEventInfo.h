@@ -23,7 +23,7 @@ class TextEventInfo : public runtime::Object {
 
     int32_t type = 0;
     int32_t windowID = 0;
-    std::optional<std::string> text;
+    runtime::Nullable<std::string> text;
     int32_t start = 0;
     int32_t length = 0;
     int32_t id = 0;

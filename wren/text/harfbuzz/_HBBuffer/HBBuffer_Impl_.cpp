@@ -12,17 +12,17 @@ using N = _internal::backend::native::NativeCFFI;
 RUNTIME_REGISTER_CLASS(HBBuffer_Impl_, "wren.text.harfbuzz._HBBuffer.HBBuffer_Impl_", runtime::Object) {
     using runtime::Args;
     using runtime::arg;
-    c.staticMethod("_new", [](Args) { return HBBuffer_Impl_::_new(); })
-        .staticMethod("reset", [](Args a) {
+    c.staticMethod("_new", 0, [](Args) { return HBBuffer_Impl_::_new(); })
+        .staticMethod("reset", 1, [](Args a) {
             HBBuffer_Impl_::reset(arg<Value>(a, 0));
             return Value();
         })
-        .staticMethod("addUTF16", [](Args a) {
+        .staticMethod("addUTF16", 5, [](Args a) {
             HBBuffer_Impl_::addUTF16(arg<Value>(a, 0), arg<double>(a, 1), arg<int32_t>(a, 2), arg<int32_t>(a, 3), arg<int32_t>(a, 4));
             return Value();
         })
-        .staticMethod("getGlyphInfo", [](Args a) { return runtime::toValue(HBBuffer_Impl_::getGlyphInfo(arg<Value>(a, 0))); })
-        .staticMethod("getGlyphPositions", [](Args a) {
+        .staticMethod("getGlyphInfo", 1, [](Args a) { return runtime::toValue(HBBuffer_Impl_::getGlyphInfo(arg<Value>(a, 0))); })
+        .staticMethod("getGlyphPositions", 1, [](Args a) {
             return runtime::toValue(HBBuffer_Impl_::getGlyphPositions(arg<Value>(a, 0)));
         });
 }

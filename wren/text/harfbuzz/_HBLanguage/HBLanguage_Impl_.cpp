@@ -8,7 +8,7 @@ namespace wren::text::harfbuzz::_HBLanguage {
 using N = _internal::backend::native::NativeCFFI;
 
 RUNTIME_REGISTER_CLASS(HBLanguage_Impl_, "wren.text.harfbuzz._HBLanguage.HBLanguage_Impl_", runtime::Object) {
-    c.staticMethod("_new", [](runtime::Args a) {
+    c.staticMethod("_new", 1, [](runtime::Args a) {
         return HBLanguage_Impl_::_new(runtime::arg<std::optional<std::string>>(a, 0));
     });
 }
