@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "heron/media/Sound.h"
 #include "heron/media/SoundChannel.h"
 #include "heron/media/SoundMixer.h"
 #include "heron/media/SoundTransform.h"
@@ -10,6 +11,7 @@
 #include "heron/net/NetConnection.h"
 #include "heron/net/NetStream.h"
 #include "runtime/ClassInfo.h"
+#include "wren/media/AudioSource.h"
 
 using heron::media::Video;
 using runtime::Value;
