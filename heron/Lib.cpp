@@ -132,7 +132,7 @@ RUNTIME_REGISTER_CLASS(heron::Lib, "heron.Lib", runtime::Object) {
         Lib::getURL(runtime::arg<runtime::Ref<heron::net::URLRequest>>(a, 0), runtime::arg<std::optional<std::string>>(a, 1));
         return Value();
     });
-    c.staticMethod("setTimeout", [](Args a) {
+    c.staticMethod("setTimeout", 3, [](Args a) {
         const Value fn = a.empty() ? Value() : a[0];
         const runtime::DynamicFunction* closure = fn.asFunction();
         auto args = runtime::arg<std::optional<std::vector<Value>>>(a, 2);

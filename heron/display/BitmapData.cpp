@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "heron/Lib.h"
+#include "heron/display/CairoRenderer.h"
 #include "heron/display/DisplayObject.h"
 #include "heron/display/MovieClip.h"
 #include "heron/display/OpenGLRenderer.h"
@@ -209,8 +210,10 @@ void BitmapData::fillRect(const Rectangle* area, uint32_t color) { __fillRect(ar
 void BitmapData::__fillRect(const Rectangle* area, uint32_t color, bool allowFramebuffer) {
     if (!area) return;
     if (transparent && (color >> 24) == 0) color = 0;
-    if (allowFramebuffer && __texture) {
-        auto* texture = static_cast<display3D::textures::TextureBase*>(__texture.get());
+    // The GPU objects are fields a write by name may fill with anything: each is taken only as
+    // the class it must be.
+    auto* texture = dynamic_cast<display3D::textures::TextureBase*>(__texture.get());
+    if (allowFramebuffer && texture) {
         Stage* stage = Lib::get_current() ? Lib::get_current()->stage : nullptr;
         auto* renderer = stage ? dynamic_cast<OpenGLRenderer*>(stage->__renderer.get()) : nullptr;
         if (texture->__glFramebuffer && renderer && renderer->__type == "opengl") {
@@ -334,10 +337,103 @@ RUNTIME_REGISTER_CLASS(heron::display::BitmapData, "heron.display.BitmapData", r
         if (auto* bytes = runtime::arg<heron::utils::ByteArray*>(a, 0)) b.__applyAlpha(*bytes);
         return {};
     });
-    c.method("__update", 0, [](BitmapData& b, Args) -> Value {
-        b.__update(false, false);
+    c.method("__update", &BitmapData::__update);
+    c.method("__updateTransforms", 1, [](BitmapData& b, Args a) -> Value {
+        b.__updateTransforms(runtime::strictCast<heron::geom::Matrix>(runtime::arg<Value>(a, 0)).get());
         return {};
     });
+    c.method("__getBounds", 2, [](BitmapData& b, Args a) -> Value {
+        auto rect = runtime::strictCast<Rectangle>(runtime::arg<Value>(a, 0));
+        auto matrix = runtime::strictCast<heron::geom::Matrix>(runtime::arg<Value>(a, 1));
+        b.__getBounds(*rect, *matrix);
+        return {};
+    });
+    c.method("__fromImage", 1, [](BitmapData& b, Args a) -> Value {
+        b.__fromImage(runtime::strictCast<wren::graphics::Image>(runtime::arg<Value>(a, 0)));
+        return {};
+    });
+    c.staticMethod("fromImage", 2, [](Args a) {
+        return Value(BitmapData::fromImage(runtime::strictCast<wren::graphics::Image>(runtime::arg<Value>(a, 0)),
+                                           runtime::argOr(a, 1, true)));
+    });
+    c.method("copyChannel", 5, [](BitmapData& b, Args a) -> Value {
+        auto source = runtime::strictCast<BitmapData>(runtime::arg<Value>(a, 0));
+        auto rect = runtime::strictCast<Rectangle>(runtime::arg<Value>(a, 1));
+        auto point = runtime::strictCast<Point>(runtime::arg<Value>(a, 2));
+        b.copyChannel(*source, *rect, *point, runtime::arg<int32_t>(a, 3), runtime::arg<int32_t>(a, 4));
+        return {};
+    });
+    c.method("copyPixels", 6, [](BitmapData& b, Args a) -> Value {
+        auto source = runtime::strictCast<BitmapData>(runtime::arg<Value>(a, 0));
+        auto rect = runtime::strictCast<Rectangle>(runtime::arg<Value>(a, 1));
+        auto point = runtime::strictCast<Point>(runtime::arg<Value>(a, 2));
+        auto alpha = runtime::strictCast<BitmapData>(runtime::arg<Value>(a, 3));
+        auto alphaPoint = runtime::strictCast<Point>(runtime::arg<Value>(a, 4));
+        b.copyPixels(source.get(), *rect, *point, alpha.get(), alphaPoint.get(), runtime::argOr(a, 5, false));
+        return {};
+    });
+    c.method("__fillRect", 3, [](BitmapData& b, Args a) -> Value {
+        b.__fillRect(runtime::strictCast<Rectangle>(runtime::arg<Value>(a, 0)).get(),
+                     static_cast<uint32_t>(runtime::arg<int32_t>(a, 1)), runtime::arg<bool>(a, 2));
+        return {};
+    });
+    // A source by name is anything drawable: a display object or bitmap data.
+    const auto drawable = [](const Value& v) -> heron::display::IBitmapDrawable* {
+        if (v.isNull()) return nullptr;
+        auto* source = dynamic_cast<heron::display::IBitmapDrawable*>(v.asObject().get());
+        if (!source) throw runtime::Exception("Invalid Cast");
+        return source;
+    };
+    c.method("draw", 6, [drawable](BitmapData& b, Args a) -> Value {
+        const Value blend = runtime::arg<Value>(a, 3);
+        b.draw(drawable(runtime::arg<Value>(a, 0)), runtime::strictCast<heron::geom::Matrix>(runtime::arg<Value>(a, 1)).get(),
+               runtime::strictCast<ColorTransform>(runtime::arg<Value>(a, 2)).get(),
+               blend.isNull() ? std::nullopt : std::optional<int32_t>(blend.toInt32()),
+               runtime::strictCast<Rectangle>(runtime::arg<Value>(a, 4)).get(), runtime::argOr(a, 5, false));
+        return {};
+    });
+    c.method("__drawCairo", 2, [drawable](BitmapData& b, Args a) -> Value {
+        auto renderer = runtime::strictCast<heron::display::CairoRenderer>(runtime::arg<Value>(a, 1));
+        b.__drawCairo(drawable(runtime::arg<Value>(a, 0)), *renderer);
+        return {};
+    });
+    c.method("__drawGL", 2, [drawable](BitmapData& b, Args a) -> Value {
+        auto renderer = runtime::strictCast<heron::display::OpenGLRenderer>(runtime::arg<Value>(a, 1));
+        b.__drawGL(drawable(runtime::arg<Value>(a, 0)), *renderer);
+        return {};
+    });
+    const auto context3D = [](const Value& v) {
+        return runtime::strictCast<heron::display3D::Context3D>(v).get();
+    };
+    c.method("getTexture", 1, [context3D](BitmapData& b, Args a) -> Value {
+        return Value(b.getTexture(context3D(runtime::arg<Value>(a, 0))));
+    });
+    c.method("getVertexBuffer", 3, [context3D](BitmapData& b, Args a) -> Value {
+        return Value(b.getVertexBuffer(context3D(runtime::arg<Value>(a, 0)),
+                                       runtime::strictCast<Rectangle>(runtime::arg<Value>(a, 1)).get(),
+                                       runtime::strictCast<heron::display::DisplayObject>(runtime::arg<Value>(a, 2)).get()));
+    });
+    c.method("getIndexBuffer", 2, [context3D](BitmapData& b, Args a) -> Value {
+        return Value(b.getIndexBuffer(context3D(runtime::arg<Value>(a, 0)),
+                                      runtime::strictCast<Rectangle>(runtime::arg<Value>(a, 1)).get()));
+    });
+    c.method("__setUVRect", 5, [context3D](BitmapData& b, Args a) -> Value {
+        b.__setUVRect(context3D(runtime::arg<Value>(a, 0)), runtime::arg<double>(a, 1), runtime::arg<double>(a, 2),
+                      runtime::arg<double>(a, 3), runtime::arg<double>(a, 4));
+        return {};
+    });
+    // The surface travels by name as its handle.
+    c.method("getSurface", 0, [](BitmapData& b, Args) -> Value {
+        const auto* surface = b.getSurface();
+        return surface ? surface->handle : Value();
+    });
+    c.field(
+        "__surface", [](BitmapData& b) { return b.__surface ? b.__surface->handle : Value(); },
+        [](BitmapData& b, const Value& v) {
+            if (v.isNull()) b.__surface.reset();
+            else b.__surface = wren::graphics::cairo::CairoImageSurface(v);
+        });
+    c.staticField("__tempVector", &BitmapData::__tempVector);
     c.constructor([](Args a) {
         return runtime::make<BitmapData>(runtime::argOr<int32_t>(a, 0, 0), runtime::argOr<int32_t>(a, 1, 0),
                                          runtime::argOr(a, 2, true),

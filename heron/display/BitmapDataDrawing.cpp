@@ -211,12 +211,15 @@ void BitmapData::__drawGL(IBitmapDrawable* source, OpenGLRenderer& renderer) {
 
 display3D::textures::TextureBase* BitmapData::getTexture(Context3D* context) {
     if (!__isValid || !context) return nullptr;
-    if (!__texture || __textureContext.get() != context->__context.get()) {
+    // A field written by name with anything but a texture is made anew, as for another context.
+    if (!dynamic_cast<display3D::textures::TextureBase*>(__texture.get()) ||
+        __textureContext.get() != context->__context.get()) {
         __textureContext = context->__context;
         __texture = context->createRectangleTexture(width, height, 1, false);
         __textureVersion = -1;
     }
     auto* texture = static_cast<display3D::textures::TextureBase*>(__texture.get());
+    if (!texture) return nullptr;  // a context that makes no textures
     if (image && image->version > __textureVersion) {
         if (__surface) wren::graphics::cairo::CairoSurface::flush(*__surface);
         runtime::Ref<wren::graphics::Image> uploaded = image;
@@ -241,7 +244,8 @@ display3D::textures::TextureBase* BitmapData::getTexture(Context3D* context) {
 display3D::VertexBuffer3D* BitmapData::getVertexBuffer(Context3D* context, const Rectangle* scale9Grid,
                                                        DisplayObject* targetObject) {
     if (!context) return nullptr;
-    const bool keep = __vertexBuffer && __vertexBufferContext.get() == context->__context.get() &&
+    const bool keep = dynamic_cast<display3D::VertexBuffer3D*>(__vertexBuffer.get()) &&
+                      __vertexBufferContext.get() == context->__context.get() &&
                       sameGrid(__vertexBufferGrid.get(), scale9Grid) &&
                       (!targetObject || (targetObject->get_width() == __vertexBufferWidth &&
                                          targetObject->get_height() == __vertexBufferHeight &&
@@ -308,13 +312,15 @@ display3D::VertexBuffer3D* BitmapData::getVertexBuffer(Context3D* context, const
         __vertexBuffer = context->createVertexBuffer(4, kFloats);
     }
     auto* buffer = static_cast<display3D::VertexBuffer3D*>(__vertexBuffer.get());
+    if (!buffer) return nullptr;  // a context that makes no buffers
     buffer->uploadFromTypedArray(__vertexBufferData);
     return buffer;
 }
 
 display3D::IndexBuffer3D* BitmapData::getIndexBuffer(Context3D* context, const Rectangle* scale9Grid) {
     if (!context) return nullptr;
-    if (__indexBuffer && __indexBufferContext.get() == context->__context.get() &&
+    if (dynamic_cast<display3D::IndexBuffer3D*>(__indexBuffer.get()) &&
+        __indexBufferContext.get() == context->__context.get() &&
         sameGrid(__indexBufferGrid.get(), scale9Grid))
         return static_cast<display3D::IndexBuffer3D*>(__indexBuffer.get());
     __indexBufferContext = context->__context;
@@ -342,6 +348,7 @@ display3D::IndexBuffer3D* BitmapData::getIndexBuffer(Context3D* context, const R
     }
     if (!__indexBuffer) writeIndices({0, 1, 2, 2, 1, 3});
     auto* buffer = static_cast<display3D::IndexBuffer3D*>(__indexBuffer.get());
+    if (!buffer) return nullptr;  // a context that makes no buffers
     buffer->uploadFromTypedArray(__indexBufferData);
     return buffer;
 }

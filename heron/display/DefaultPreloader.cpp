@@ -172,18 +172,20 @@ RUNTIME_REGISTER_CLASS(heron::display::DefaultPreloader, "heron.display.DefaultP
         .method("onInit", &DefaultPreloader::onInit)
         .method("onLoaded", &DefaultPreloader::onLoaded)
         .method("onUpdate", &DefaultPreloader::onUpdate);
-    // The listeners by name take the event they are given.
-    auto listener = [](void (DefaultPreloader::*handler)(Event&)) {
-        return [handler](DefaultPreloader& self, Args a) {
-            auto event = runtime::arg<runtime::Ref<Event>>(a, 0);
-            if (!event) throw runtime::Exception("Null Object Reference");
+    // The listeners by name take the event they are given; the two that never look at it run
+    // without one too, on a blank event of their own.
+    auto listener = [](void (DefaultPreloader::*handler)(Event&), bool readsEvent) {
+        return [handler, readsEvent](DefaultPreloader& self, Args a) {
+            auto event = runtime::strictCast<Event>(runtime::arg<Value>(a, 0));
+            if (!event && readsEvent) throw runtime::Exception("Null Object Reference");
+            if (!event) event = runtime::make<Event>("");
             (self.*handler)(*event);
             return Value();
         };
     };
-    c.method("this_onAddedToStage", listener(&DefaultPreloader::this_onAddedToStage))
-        .method("this_onComplete", listener(&DefaultPreloader::this_onComplete))
-        .method("this_onEnterFrame", listener(&DefaultPreloader::this_onEnterFrame))
-        .method("this_onProgress", listener(&DefaultPreloader::this_onProgress));
+    c.method("this_onAddedToStage", 1, listener(&DefaultPreloader::this_onAddedToStage, false))
+        .method("this_onComplete", 1, listener(&DefaultPreloader::this_onComplete, true))
+        .method("this_onEnterFrame", 1, listener(&DefaultPreloader::this_onEnterFrame, false))
+        .method("this_onProgress", 1, listener(&DefaultPreloader::this_onProgress, true));
     c.constructor([](Args) { return runtime::make<DefaultPreloader>(); });
 }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <unordered_set>
 #include <utility>
 
 #include "heron/Lib.h"
@@ -11,6 +12,7 @@
 #include "heron/display/LoaderInfo.h"
 #include "heron/display/MovieClip.h"
 #include "heron/display/Stage.h"
+#include "heron/errors/ArgumentError.h"
 #include "heron/errors/ErrorMessages.h"
 #include "heron/errors/TypeError.h"
 #include "heron/events/MouseEvent.h"
@@ -114,6 +116,18 @@ void BroadcastList::compact() {
     items_.resize(to);
 }
 
+bool withStackByName(const runtime::Value& stack, const std::function<bool(std::vector<DisplayObject*>*)>& test) {
+    if (stack.isNull()) return test(nullptr);
+    runtime::Array* array = stack.asArray();
+    if (!array) throw runtime::Exception("Invalid Cast");
+    // The tests only append to the stack and insert behind what was there when they began, so
+    // running on an empty vector and appending gives the caller's array the same order.
+    std::vector<DisplayObject*> found;
+    const bool result = test(&found);
+    for (DisplayObject* object : found) array->items.emplace_back(object);
+    return result;
+}
+
 }  // namespace DisplayObject_
 
 DisplayObject_::BroadcastEvents& DisplayObject::__broadcastEvents() {
@@ -123,6 +137,45 @@ DisplayObject_::BroadcastEvents& DisplayObject::__broadcastEvents() {
 }
 
 Ref<Stage> DisplayObject::__initStage;
+
+void DisplayObject::setBroadcastEvents_(const runtime::Value& value) {
+    auto& events = __broadcastEvents();
+    // Emptied in place: a broadcast may be walking one of the lists.
+    for (auto& [type, list] : events) {
+        const int index = dobj::broadcastIndex(type);
+        for (DisplayObject* object : list.items()) {
+            list.remove(object);
+            if (index >= 0) object->broadcastMask_ = static_cast<uint8_t>(object->broadcastMask_ & ~(1u << index));
+        }
+    }
+    const runtime::DynamicObject* map = value.asAnonymous();
+    if (!map) return;
+    for (const auto& [type, listed] : map->fields()) {
+        const int index = dobj::broadcastIndex(type);
+        const runtime::Array* array = listed.asArray();
+        if (index < 0 || !array) continue;
+        for (const runtime::Value& item : array->items) {
+            DisplayObject* object = item.as<DisplayObject>().get();
+            if (!object) continue;
+            events[type].add(object);
+            object->broadcastMask_ = static_cast<uint8_t>(object->broadcastMask_ | (1u << index));
+        }
+    }
+}
+
+bool DisplayObject::listsReach_(const DisplayObject* from, const DisplayObject* target) {
+    std::unordered_set<const DisplayObject*> seen;
+    std::vector<const DisplayObject*> pending{from};
+    while (!pending.empty()) {
+        const DisplayObject* current = pending.back();
+        pending.pop_back();
+        if (!current) continue;
+        if (current == target) return true;
+        if (!seen.insert(current).second || !current->__children) continue;
+        for (const auto& child : *current->__children) pending.push_back(child.get());
+    }
+    return false;
+}
 
 bool DisplayObject::isBroadcastType_(const std::string& type) { return dobj::broadcastIndex(type) >= 0; }
 
@@ -156,7 +209,9 @@ DisplayObject::~DisplayObject() {
             if (found != events.end()) found->second.remove(this);
         }
     }
-    if (__mask && __mask->__maskTarget == this) {
+    // Links to this object read null while it is destroyed: a mask whose target reads null has
+    // no living target, this one or another.
+    if (__mask && !__mask->__maskTarget) {
         __mask->__isMask = false;
         __mask->__maskTarget = nullptr;
     }
@@ -179,7 +234,8 @@ void DisplayObject::__cleanup() {
 void DisplayObject::__setStageReference(Stage* value) { stage = value; }
 
 DisplayObject* DisplayObject::getRenderParent_() const {
-    return __renderParent ? __renderParent : static_cast<DisplayObject*>(parent);
+    if (DisplayObject* renderParent = __renderParent) return renderParent;
+    return parent;
 }
 
 // ---- placement and invalidation ----------------------------------------------------------------
@@ -579,13 +635,19 @@ bool DisplayObject::__dispatchWithCapture(events::Event& event) {
         if (static_cast<DisplayObject*>(parent) == static_cast<DisplayObject*>(stage)) {
             parent->__dispatch(event);
         } else {
-            Ref<_Vector::ObjectVector> chain = __tempStack->get();
+            // The pool may be one written by name: its vectors are filled from position 0 as
+            // borrowers expect, but the walk keeps its own list of the ancestors.
+            Ref<wren::utils::ObjectPool<_Vector::ObjectVector>> pool = __tempStack;
+            Ref<_Vector::ObjectVector> chain = pool->get();
             auto& items = chain->__array->items;
-            for (DisplayObject* p = parent; p; p = p->parent) items.emplace_back(p);
-            for (size_t i = items.size(); i-- > 0;) {
-                static_cast<DisplayObject*>(items[i].asObject().get())->__dispatch(event);
+            std::vector<Ref<DisplayObject>> ancestors;
+            for (DisplayObject* p = parent; p; p = p->parent) {
+                if (ancestors.size() < items.size()) items[ancestors.size()] = runtime::Value(p);
+                else items.emplace_back(p);
+                ancestors.emplace_back(p);
             }
-            __tempStack->release(chain);
+            for (size_t i = ancestors.size(); i-- > 0;) ancestors[i]->__dispatch(event);
+            pool->release(chain);
         }
     }
     event.eventPhase = 2;
@@ -735,6 +797,50 @@ std::optional<int32_t> toOptionalInt(const Value& v) {
     return v.toInt32();
 }
 
+// Whether the chain that `next` follows from `start` comes back to `self`. The chains hold no
+// loop before a write, so any loop a write makes passes through the object written.
+template <class Next>
+bool reaches(const DisplayObject* start, const DisplayObject* self, Next next) {
+    for (const DisplayObject* p = start; p; p = next(p)) {
+        if (p == self) return true;
+    }
+    return false;
+}
+
+// Stores a parent or render parent written by name, unless the object would become its own
+// ancestor: every walk up the tree (transforms, dirtiness, capture, containment) would then
+// never end. Refused as adding the object under one of its own children is.
+template <class Link, class T>
+void writeAncestorLink(DisplayObject& d, Link& link, T* value) {
+    const auto up = [](const DisplayObject* p) -> const DisplayObject* { return p->parent; };
+    const auto render = [](const DisplayObject* p) -> const DisplayObject* { return p->getRenderParent_(); };
+    Link before = link;
+    link = value;
+    DisplayObject::linksWrittenByName_ = true;
+    if (reaches(d.parent, &d, up) || reaches(d.getRenderParent_(), &d, render)) {
+        link = before;
+        throw heron::errors::ArgumentError(std::string(heron::errors::messages::childIsAncestor.text));
+    }
+}
+
+// The display objects of a child list written by name; anything else in the array is left out,
+// so that every entry of a child list is a display object. A list that would hold the object
+// itself or anything above it (every walk down the tree would come back) is refused.
+std::vector<runtime::Ref<DisplayObject>> childList(const DisplayObject& d, const Value& v) {
+    std::vector<runtime::Ref<DisplayObject>> out;
+    if (const runtime::Array* array = v.asArray()) {
+        for (const Value& item : array->items) {
+            if (auto object = item.as<DisplayObject>()) out.push_back(std::move(object));
+        }
+    }
+    for (const auto& child : out) {
+        if (DisplayObject::listsReach_(child.get(), &d)) {
+            throw heron::errors::ArgumentError(std::string(heron::errors::messages::childIsAncestor.text));
+        }
+    }
+    return out;
+}
+
 }  // namespace display_object_reflection
 }  // namespace
 
@@ -754,9 +860,16 @@ RUNTIME_REGISTER_CLASS(heron::display::DisplayObject, "heron.display.DisplayObje
     c.field(
         "opaqueBackground", [](D& d) { return r::optionalInt(d.opaqueBackground); },
         [](D& d, const Value& v) { d.opaqueBackground = r::toOptionalInt(v); });
-    // Back-links are cleared by their owners only, so they are not written by name.
-    c.field("parent", [](D& d) { return Value(static_cast<Object*>(static_cast<D*>(d.parent))); });
-    c.field("stage", [](D& d) { return Value(static_cast<Object*>(static_cast<D*>(d.stage))); });
+    // Back-links: written by name they name whatever they are given of their class (null
+    // otherwise) and read null once it is gone; the container lists are not touched.
+    c.field(
+        "parent", [](D& d) { return Value(static_cast<Object*>(static_cast<D*>(d.parent))); },
+        [](D& d, const Value& v) {
+            r::writeAncestorLink(d, d.parent, v.as<heron::display::DisplayObjectContainer>().get());
+        });
+    c.field(
+        "stage", [](D& d) { return Value(static_cast<Object*>(static_cast<D*>(d.stage))); },
+        [](D& d, const Value& v) { d.stage = v.as<Stage>().get(); });
     c.field("__alpha", &D::__alpha);
     c.field(
         "__blendMode", [](D& d) { return r::optionalInt(d.__blendMode); },
@@ -774,11 +887,20 @@ RUNTIME_REGISTER_CLASS(heron::display::DisplayObject, "heron.display.DisplayObje
         .field("__cacheBitmapMatrix", &D::__cacheBitmapMatrix)
         .field("__cacheBitmapRenderer", &D::__cacheBitmapRenderer)
         .field("__cairo", &D::__cairo);
-    c.field("__children", [](D& d) -> Value {
-        if (!d.__children) return Value();
-        std::vector<Value> items(d.__children->begin(), d.__children->end());
-        return Value::array(std::move(items));
-    });
+    // A copy either way: the list is the object's own. Null takes a container's list away (its
+    // operations then meet the runtime's null error).
+    c.field(
+        "__children",
+        [](D& d) -> Value {
+            if (!d.__children) return Value();
+            std::vector<Value> items(d.__children->begin(), d.__children->end());
+            return Value::array(std::move(items));
+        },
+        [](D& d, const Value& v) {
+            if (v.isNull()) d.__children.reset();
+            else d.__children = r::childList(d, v);
+            DisplayObject::linksWrittenByName_ = true;
+        });
     c.field("__customRenderClear", &D::__customRenderClear)
         .field("__customRenderEvent", &D::__customRenderEvent)
         .field("__drawableType", &D::__drawableType)
@@ -788,10 +910,14 @@ RUNTIME_REGISTER_CLASS(heron::display::DisplayObject, "heron.display.DisplayObje
         .field("__isMask", &D::__isMask)
         .field("__loaderInfo", &D::__loaderInfo)
         .field("__mask", &D::__mask);
-    c.field("__maskTarget", [](D& d) { return Value(static_cast<Object*>(d.__maskTarget)); });
+    c.field(
+        "__maskTarget", [](D& d) { return Value(static_cast<Object*>(d.__maskTarget)); },
+        [](D& d, const Value& v) { d.__maskTarget = v.as<D>().get(); });
     c.field("__name", &D::__name).field("__objectTransform", &D::__objectTransform);
     c.field("__renderable", &D::__renderable).field("__renderDirty", &D::__renderDirty);
-    c.field("__renderParent", [](D& d) { return Value(static_cast<Object*>(d.__renderParent)); });
+    c.field(
+        "__renderParent", [](D& d) { return Value(static_cast<Object*>(d.__renderParent)); },
+        [](D& d, const Value& v) { r::writeAncestorLink(d, d.__renderParent, v.as<D>().get()); });
     c.field("__renderTransform", &D::__renderTransform)
         .field("__rotation", &D::__rotation)
         .field("__rotationCosine", &D::__rotationCosine)
@@ -855,10 +981,13 @@ RUNTIME_REGISTER_CLASS(heron::display::DisplayObject, "heron.display.DisplayObje
         return Value();
     });
     c.method("__hitTestMask", &D::__hitTestMask);
+    // Virtual: every display class answers by name through its own test.
     c.method("__hitTest", 6, [](D& d, Args a) -> Value {
         auto hitObject = runtime::arg<D*>(a, 5);
-        return d.__hitTest(runtime::arg<double>(a, 0), runtime::arg<double>(a, 1), runtime::arg<bool>(a, 2), nullptr,
-                           runtime::arg<bool>(a, 4), hitObject ? hitObject : &d);
+        return heron::display::DisplayObject_::withStackByName(runtime::arg<Value>(a, 3), [&](std::vector<D*>* stack) {
+            return d.__hitTest(runtime::arg<double>(a, 0), runtime::arg<double>(a, 1), runtime::arg<bool>(a, 2), stack,
+                               runtime::arg<bool>(a, 4), hitObject ? hitObject : &d);
+        });
     });
     c.method("__globalToLocal", 2, [](D& d, Args a) -> Value {
         auto global = runtime::arg<runtime::Ref<Point>>(a, 0);
@@ -888,11 +1017,13 @@ RUNTIME_REGISTER_CLASS(heron::display::DisplayObject, "heron.display.DisplayObje
             map.asAnonymous()->set(type, Value::array(std::move(items)));
         }
         return map;
-    });
+    }, [](const Value& v) { D::setBroadcastEvents_(v); });
     c.staticField(
         "__initStage", []() { return Value(D::__initStage); },
         [](const Value& v) { D::__initStage = v.as<Stage>(); });
     c.staticField("__instanceCount", &D::__instanceCount);
-    c.staticField("__tempStack", []() { return Value(D::__tempStack); });
+    c.staticField(
+        "__tempStack", []() { return Value(D::__tempStack); },
+        [](const Value& v) { D::__tempStack = v.as<wren::utils::ObjectPool<heron::_Vector::ObjectVector>>(); });
     c.constructor([](Args) { return runtime::make<D>(); });
 }

@@ -2,18 +2,20 @@
 // scale and rotation), appearance settings, the links into the tree and the world state that the
 // renderers read. Setters only store and mark the three dirty flags; the stage's per-frame
 // `__update` pass (or `__getWorldTransform` between frames) recomputes world state top-down.
-// Containers own their children; `parent`, `stage` and `__maskTarget` are back-links that the
-// owning side clears.
+// Containers own their children; `parent`, `stage`, `__maskTarget` and `__renderParent` are
+// back-links that the owning side clears, and that read null once their object is gone.
 #pragma once
 
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "heron/_Vector/ObjectVector.h"
+#include "heron/display/BackLink.h"
 #include "heron/display/IBitmapDrawable.h"
 #include "heron/events/EventDispatcher.h"
 #include "heron/events/RenderEvent.h"
@@ -78,6 +80,11 @@ private:
 };
 
 using BroadcastEvents = std::unordered_map<std::string, BroadcastList>;
+
+// Runs a test that pushes what it finds onto a stack for a caller by name: `stack` is the caller's
+// array (null for none), which receives the same objects in the same order as a direct caller's
+// vector. Anything else given as the stack is "Invalid Cast".
+bool withStackByName(const runtime::Value& stack, const std::function<bool(std::vector<DisplayObject*>*)>& test);
 
 }  // namespace DisplayObject_
 
@@ -162,8 +169,8 @@ class DisplayObject : public events::EventDispatcher, public geom::TransformOwne
 
     // ---- fields
     runtime::Nullable<int32_t> opaqueBackground;
-    DisplayObjectContainer* parent = nullptr;
-    Stage* stage = nullptr;
+    BackLink<DisplayObjectContainer> parent;
+    BackLink<Stage> stage;
     double __alpha = 1;
     runtime::Nullable<int32_t> __blendMode = BLEND_MODE_NORMAL;
     bool __cacheAsBitmap = false;
@@ -179,7 +186,7 @@ class DisplayObject : public events::EventDispatcher, public geom::TransformOwne
     runtime::Ref<runtime::Object> __cacheBitmapRenderer;
     runtime::Ref<wren::graphics::cairo::Cairo> __cairo;
     // Null for everything but containers.
-    std::unique_ptr<std::vector<runtime::Ref<DisplayObject>>> __children;
+    runtime::Nullable<std::vector<runtime::Ref<DisplayObject>>> __children;
     bool __customRenderClear = false;
     runtime::Ref<events::RenderEvent> __customRenderEvent;
     runtime::Nullable<std::vector<runtime::Ref<filters::BitmapFilter>>> __filters;
@@ -189,12 +196,12 @@ class DisplayObject : public events::EventDispatcher, public geom::TransformOwne
     runtime::Ref<LoaderInfo> __loaderInfo;
     runtime::Ref<DisplayObject> __mask;
     // Back-link: the object this one masks holds it through `__mask` and clears this.
-    DisplayObject* __maskTarget = nullptr;
+    BackLink<DisplayObject> __maskTarget;
     runtime::Nullable<std::string> __name;
     runtime::Ref<geom::Transform> __objectTransform;
     bool __renderable = false;
-    // An ancestor set by the renderers; it outlives the object it is set on.
-    DisplayObject* __renderParent = nullptr;
+    // An ancestor set by the renderers.
+    BackLink<DisplayObject> __renderParent;
     runtime::Ref<geom::Matrix> __renderTransform = runtime::make<geom::Matrix>();
     runtime::Ref<geom::Rectangle> __scale9Grid;
     runtime::Ref<geom::Rectangle> __scrollRect;
@@ -217,11 +224,22 @@ class DisplayObject : public events::EventDispatcher, public geom::TransformOwne
     // The objects listening for each broadcast type ("enterFrame" and the like), which the stage
     // calls every frame. Objects leave it when their last listener goes, or when they die.
     static DisplayObject_::BroadcastEvents& __broadcastEvents();
+    // Replaces the registry from a map written by name (type to array of display objects), keeping
+    // each object's record of the lists it is on in step; types that are not broadcast are never
+    // read and are left out.
+    static void setBroadcastEvents_(const runtime::Value& map);
     // The stage that adopts the next display object constructed.
     static runtime::Ref<Stage> __initStage;
     static inline int32_t __instanceCount = 0;
     // Scratch vectors for ancestor chains.
     static runtime::Ref<wren::utils::ObjectPool<_Vector::ObjectVector>> __tempStack;
+
+    // Set by the first write of `parent`, `__renderParent` or `__children` by name: from then on
+    // a child list and the parents no longer mirror each other, and adding a child also looks
+    // down the child lists for a loop instead of only up the parents.
+    static inline bool linksWrittenByName_ = false;
+    // Whether `target` is `from` or lies below it in the child lists.
+    [[nodiscard]] static bool listsReach_(const DisplayObject* from, const DisplayObject* target);
 
     static bool isBroadcastType_(const std::string& type);
     static bool isRenderEventType_(const std::string& type);

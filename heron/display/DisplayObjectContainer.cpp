@@ -40,7 +40,7 @@ void markRenderDirty(DisplayObject& object) {
 namespace cont = container_detail;
 
 DisplayObjectContainer::DisplayObjectContainer() {
-    __children = std::make_unique<std::vector<Ref<DisplayObject>>>();
+    __children.emplace();
 }
 
 DisplayObjectContainer::~DisplayObjectContainer() {
@@ -85,6 +85,9 @@ DisplayObject* DisplayObjectContainer::addChildAt(DisplayObject* child, int32_t 
     }
     for (const DisplayObjectContainer* p = parent; p; p = p->parent) {
         if (p == child) throw errors::ArgumentError(std::string(msg::childIsAncestor.text));
+    }
+    if (linksWrittenByName_ && listsReach_(child, this)) {
+        throw errors::ArgumentError(std::string(msg::childIsAncestor.text));
     }
     if (index > get_numChildren() || index < 0) {
         throw runtime::Exception(std::string(msg::invalidIndexPosition) + std::to_string(index));
@@ -356,6 +359,8 @@ RUNTIME_REGISTER_CLASS(heron::display::DisplayObjectContainer, "heron.display.Di
     using heron::display::DisplayObject;
     using heron::display::DisplayObjectContainer;
     using heron::display::InteractiveObject;
+    using heron::geom::Matrix;
+    using heron::geom::Rectangle;
     using runtime::Args;
     using runtime::Value;
     using C = DisplayObjectContainer;
@@ -373,6 +378,21 @@ RUNTIME_REGISTER_CLASS(heron::display::DisplayObjectContainer, "heron.display.Di
         .method("__setWorldTransformInvalid", &C::__setWorldTransformInvalid)
         .method("__update", &C::__update)
         .method("__hitTestMask", &C::__hitTestMask);
+    // The rectangle given grows in place, as for a direct caller.
+    const auto bounds = [](void (C::*grow)(Rectangle&, const Matrix&)) {
+        return [grow](C& c, Args a) -> Value {
+            auto rect = runtime::arg<runtime::Ref<Rectangle>>(a, 0);
+            auto matrix = runtime::arg<runtime::Ref<Matrix>>(a, 1);
+            (c.*grow)(*rect, *matrix);
+            return Value();
+        };
+    };
+    c.method("__getFilterBounds", 2, bounds(&C::__getFilterBounds))
+        .method("__getRenderBounds", 2, bounds(&C::__getRenderBounds));
+    c.method("__setStageReference", 1, [](C& c, Args a) -> Value {
+        c.__setStageReference(runtime::arg<heron::display::Stage*>(a, 0));
+        return Value();
+    });
     c.method("__dispatchChildren", 1, [](C& c, Args a) -> Value {
         if (auto event = runtime::strictCast<heron::events::Event>(runtime::arg<Value>(a, 0))) c.__dispatchChildren(*event);
         return Value();

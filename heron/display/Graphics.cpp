@@ -32,6 +32,7 @@ void Graphics::beginShaderFill(const runtime::Ref<runtime::Object>& shader, cons
     if (!shader) return;
     runtime::Ref<_internal::ShaderBuffer> buffer = __shaderBufferPool->get();
     __usedShaderBuffers.push_back(buffer);
+    takenShaderBuffers_.emplace(buffer.get(), buffer);
     // Only graphics shaders are captured; any other shader fills with no shader.
     buffer->update(runtime::Ref<GraphicsShader>(dynamic_cast<GraphicsShader*>(shader.get())));
     __commands->beginShaderFill(buffer);
@@ -204,7 +205,10 @@ void Graphics::drawTriangles(const runtime::Ref<FloatVector>& vertices, const ru
 }
 
 void Graphics::clear() {
-    for (const auto& buffer : __usedShaderBuffers) __shaderBufferPool->release(buffer);
+    for (const auto& buffer : __usedShaderBuffers) {
+        if (takenShaderBuffers_.erase(buffer.get())) __shaderBufferPool->release(buffer);
+    }
+    takenShaderBuffers_.clear();
     __usedShaderBuffers.clear();
     __commands->clear();
     __strokePadding = 0;
@@ -422,7 +426,12 @@ RUNTIME_REGISTER_CLASS(heron::display::Graphics, "heron.display.Graphics", runti
         .field("__vertexBufferDataUVT", &Graphics::__vertexBufferDataUVT)
         .field("__vertexBufferUVT", &Graphics::__vertexBufferUVT)
         .field("__quadBuffer", &Graphics::__quadBuffer);
-    c.field("__owner", [](Graphics& g) { return Value(static_cast<runtime::Object*>(g.__owner)); });
+    c.field(
+        "__owner", [](Graphics& g) { return Value(static_cast<runtime::Object*>(g.__owner)); },
+        [](Graphics& g, const Value& v) { g.__owner = v.as<DisplayObject>().get(); });
+    c.field("__commands", &Graphics::__commands)
+        .field("__shaderBufferPool", &Graphics::__shaderBufferPool)
+        .field("__usedShaderBuffers", &Graphics::__usedShaderBuffers);
     c.field("__width", &Graphics::__width)
         .field("__worldTransform", &Graphics::__worldTransform)
         .field("__cairo", &Graphics::__cairo)
@@ -445,6 +454,8 @@ RUNTIME_REGISTER_CLASS(heron::display::Graphics, "heron.display.Graphics", runti
                     runtime::argOr<int32_t>(a, 6, 2), runtime::argOr<double>(a, 7, 3.0));
         return {};
     });
+    c.staticField("maxTextureWidth", &Graphics::maxTextureWidth)
+        .staticField("maxTextureHeight", &Graphics::maxTextureHeight);
     // The owner clears the back-link only of the recording it holds: made by name, a recording
     // becomes its owner's when the owner has none yet, and has no owner otherwise.
     c.constructor([](runtime::Args a) {

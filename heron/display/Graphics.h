@@ -8,10 +8,12 @@
 
 #include <cstdint>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "heron/_Vector/FloatVector.h"
 #include "heron/_Vector/IntVector.h"
+#include "heron/display/BackLink.h"
 #include "heron/display/_internal/DrawCommandBuffer.h"
 #include "heron/display/_internal/ShaderBuffer.h"
 #include "wren/utils/ObjectPool.h"
@@ -103,8 +105,8 @@ class Graphics : public runtime::Object {
     runtime::Ref<runtime::Object> __vertexBufferDataUVT;
     runtime::Ref<runtime::Object> __vertexBufferUVT;
     bool __visible = false;
-    // The owner keeps its recording, and clears this link when it goes.
-    DisplayObject* __owner = nullptr;
+    // The owner keeps its recording; the link reads null once the owner is gone.
+    BackLink<DisplayObject> __owner;
     int32_t __width = 0;
     runtime::Ref<geom::Matrix> __worldTransform = runtime::make<geom::Matrix>();
     runtime::Ref<wren::graphics::cairo::Cairo> __cairo;
@@ -114,6 +116,9 @@ class Graphics : public runtime::Object {
 
 private:
     runtime::Ref<geom::Rectangle> spareBounds_;
+    // The shader buffers this recording took from its pool and has not given back: only those go
+    // back on `clear`, once each, whatever a write by name put into `__usedShaderBuffers`.
+    std::unordered_map<const _internal::ShaderBuffer*, runtime::Ref<_internal::ShaderBuffer>> takenShaderBuffers_;
     // `BitmapData::disposals_` at the last look.
     uint32_t disposalsSeen_ = 0;
 

@@ -1,5 +1,7 @@
 #include "heron/display/GraphicsShader.h"
 
+#include "runtime/ClassInfo.h"
+
 namespace heron::display {
 
 const char* const GraphicsShader::kDefaultVertexSource =
@@ -82,3 +84,18 @@ void GraphicsShader::setGeneratedField_(const std::string& name, const runtime::
 }
 
 }  // namespace heron::display
+
+// The parameters the shader scan fills are written by name as well; a value of another class is
+// stored as null.
+RUNTIME_REGISTER_CLASS(heron::display::GraphicsShader, "heron.display.GraphicsShader", heron::display::Shader) {
+    using heron::display::GraphicsShader;
+    c.field("bitmap", &GraphicsShader::bitmap)
+        .field("heron_Alpha", &GraphicsShader::heron_Alpha)
+        .field("heron_ColorMultiplier", &GraphicsShader::heron_ColorMultiplier)
+        .field("heron_ColorOffset", &GraphicsShader::heron_ColorOffset)
+        .field("heron_Position", &GraphicsShader::heron_Position)
+        .field("heron_TextureCoord", &GraphicsShader::heron_TextureCoord)
+        .field("heron_Matrix", &GraphicsShader::heron_Matrix)
+        .field("heron_HasColorTransform", &GraphicsShader::heron_HasColorTransform)
+        .field("heron_TextureSize", &GraphicsShader::heron_TextureSize);
+}

@@ -11,6 +11,8 @@
 namespace heron::display {
 
 class GraphicsShader : public Shader {
+    RUNTIME_CLASS(GraphicsShader);
+
 public:
     // Keeps sources a subclass set before construction; else the default graphics sources.
     explicit GraphicsShader(runtime::Value byteCode = runtime::Value());

@@ -77,10 +77,5 @@ RUNTIME_REGISTER_CLASS(heron::display::InteractiveObject, "heron.display.Interac
         }
         return Value();
     });
-    c.method("__hitTest", 6, [](I& i, Args a) -> Value {
-        auto hitObject = runtime::arg<DisplayObject*>(a, 5);
-        return i.__hitTest(runtime::arg<double>(a, 0), runtime::arg<double>(a, 1), runtime::arg<bool>(a, 2), nullptr,
-                           runtime::arg<bool>(a, 4), hitObject ? hitObject : &i);
-    });
     c.constructor([](Args) { return runtime::make<I>(); });
 }

@@ -51,8 +51,12 @@ RUNTIME_REGISTER_CLASS(heron::display::LoaderInfo, "heron.display.LoaderInfo", h
         .field("bytesTotal", &LoaderInfo::bytesTotal)
         .field("childAllowsParent", &LoaderInfo::childAllowsParent);
     // Both links are cleared by their owners; a name cannot set one they would not clear.
-    c.field("content", [](LoaderInfo& i) { return Value(static_cast<runtime::Object*>(i.content)); });
-    c.field("loader", [](LoaderInfo& i) { return Value(static_cast<runtime::Object*>(i.loader)); });
+    c.field(
+        "content", [](LoaderInfo& i) { return Value(static_cast<runtime::Object*>(i.content)); },
+        [](LoaderInfo& i, const Value& v) { i.content = v.as<heron::display::DisplayObject>().get(); });
+    c.field(
+        "loader", [](LoaderInfo& i) { return Value(static_cast<runtime::Object*>(i.loader)); },
+        [](LoaderInfo& i, const Value& v) { i.loader = v.as<heron::display::Loader>().get(); });
     c.field("parameters", &LoaderInfo::parameters)
         .field("uncaughtErrorEvents", &LoaderInfo::uncaughtErrorEvents)
         .field("url", &LoaderInfo::url)

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "heron/display/BackLink.h"
 #include "heron/events/EventDispatcher.h"
 #include "heron/events/UncaughtErrorEvents.h"
 #include "heron/system/ApplicationDomain.h"
@@ -38,10 +39,10 @@ class LoaderInfo : public events::EventDispatcher {
     int32_t bytesLoaded = 0;
     int32_t bytesTotal = 0;
     bool childAllowsParent = true;
-    // Back-link: the content holds its load information and clears this when it goes.
-    DisplayObject* content = nullptr;
-    // Back-link: the loader owns its content information and clears this.
-    Loader* loader = nullptr;
+    // Back-links: the content holds its load information, the loader owns its content
+    // information; each reads null once its object is gone.
+    BackLink<DisplayObject> content;
+    BackLink<Loader> loader;
     runtime::Value parameters;
     runtime::Ref<events::UncaughtErrorEvents> uncaughtErrorEvents;
     runtime::Nullable<std::string> url;

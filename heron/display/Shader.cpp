@@ -10,6 +10,7 @@
 #include "heron/display/BitmapData.h"
 #include "heron/display/_internal/ShaderBuffer.h"
 #include "heron/display3D/Context3D.h"
+#include "runtime/ClassInfo.h"
 #include "heron/display3D/textures/TextureBase.h"
 #include "runtime/Exception.h"
 #include "wren/utils/DataPointer.h"
@@ -510,3 +511,6 @@ void Shader::__updateFromBuffer(_internal::ShaderBuffer& buffer, int32_t bufferO
 }
 
 }  // namespace heron::display
+
+// Reached by name as the base of the graphics shader: its fields are the layer's own.
+RUNTIME_REGISTER_CLASS(heron::display::Shader, "heron.display.Shader", runtime::Object) {}

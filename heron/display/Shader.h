@@ -13,6 +13,7 @@
 
 #include "heron/display/ShaderInput_heron_display_BitmapData.h"
 #include "heron/display/ShaderParameter.h"
+#include "runtime/ClassDecl.h"
 #include "runtime/Object.h"
 #include "runtime/Ref.h"
 #include "runtime/Value.h"
@@ -29,6 +30,8 @@ class ShaderBuffer;
 namespace heron::display {
 
 class Shader : public runtime::Object {
+    RUNTIME_CLASS(Shader);
+
 public:
     // Precision hints: 0 full, 1 fast.
     static constexpr int32_t PRECISION_FULL = 0;

@@ -224,16 +224,20 @@ RUNTIME_REGISTER_CLASS(heron::display::SimpleButton, "heron.display.SimpleButton
         .method("get_hitTestState", &B::get_hitTestState)
         .method("set_hitTestState", &B::set_hitTestState)
         .method("set___currentState", &B::set___currentState);
-    auto mouseHandler = [](void (B::*handler)(MouseEvent&)) {
-        return [handler](B& b, Args a) -> Value {
-            if (auto event = runtime::strictCast<MouseEvent>(runtime::arg<Value>(a, 0))) (b.*handler)(*event);
+    // Only the pointer-over handler looks at its event; the others run without one too.
+    auto mouseHandler = [](void (B::*handler)(MouseEvent&), bool readsEvent) {
+        return [handler, readsEvent](B& b, Args a) -> Value {
+            auto event = runtime::strictCast<MouseEvent>(runtime::arg<Value>(a, 0));
+            if (!event && readsEvent) throw runtime::Exception("Null Object Reference");
+            if (!event) event = runtime::make<MouseEvent>("");
+            (b.*handler)(*event);
             return Value();
         };
     };
-    c.method("__this_onMouseDown", mouseHandler(&B::__this_onMouseDown))
-        .method("__this_onMouseOut", mouseHandler(&B::__this_onMouseOut))
-        .method("__this_onMouseOver", mouseHandler(&B::__this_onMouseOver))
-        .method("__this_onMouseUp", mouseHandler(&B::__this_onMouseUp));
+    c.method("__this_onMouseDown", 1, mouseHandler(&B::__this_onMouseDown, false))
+        .method("__this_onMouseOut", 1, mouseHandler(&B::__this_onMouseOut, false))
+        .method("__this_onMouseOver", 1, mouseHandler(&B::__this_onMouseOver, true))
+        .method("__this_onMouseUp", 1, mouseHandler(&B::__this_onMouseUp, false));
     c.method("__getCursor", 0, [](B& b, Args) -> Value {
         const char* cursor = b.__getCursor();
         return cursor ? Value(cursor) : Value();

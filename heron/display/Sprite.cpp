@@ -124,15 +124,15 @@ RUNTIME_REGISTER_CLASS(heron::display::Sprite, "heron.display.Sprite", heron::di
         const char* cursor = s.__getCursor();
         return cursor ? Value(cursor) : Value();
     });
-    c.method("__hitTest", 6, [](S& s, Args a) -> Value {
-        auto hitObject = runtime::arg<DisplayObject*>(a, 5);
-        return s.__hitTest(runtime::arg<double>(a, 0), runtime::arg<double>(a, 1), runtime::arg<bool>(a, 2), nullptr,
-                           runtime::arg<bool>(a, 4), hitObject ? hitObject : &s);
-    });
+    // `__hitTest` by name is the display object's, which runs this class's override.
     c.method("__hitTestHitArea", 6, [](S& s, Args a) -> Value {
         auto hitObject = runtime::arg<DisplayObject*>(a, 5);
-        return s.__hitTestHitArea(runtime::arg<double>(a, 0), runtime::arg<double>(a, 1), runtime::arg<bool>(a, 2),
-                                  nullptr, runtime::arg<bool>(a, 4), hitObject ? hitObject : &s);
+        return heron::display::DisplayObject_::withStackByName(
+            runtime::arg<Value>(a, 3), [&](std::vector<DisplayObject*>* stack) {
+                return s.__hitTestHitArea(runtime::arg<double>(a, 0), runtime::arg<double>(a, 1),
+                                          runtime::arg<bool>(a, 2), stack, runtime::arg<bool>(a, 4),
+                                          hitObject ? hitObject : &s);
+            });
     });
     c.staticField("__constructor", &S::__constructor);
     c.constructor([](Args) { return runtime::make<S>(); });

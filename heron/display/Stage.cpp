@@ -841,6 +841,55 @@ RUNTIME_REGISTER_CLASS(heron::display::Stage, "heron.display.Stage", heron::disp
     c.property("displayState", &Stage::get_displayState, &Stage::set_displayState);
     c.field("quality", [](Stage& s) { return runtime::toValue(s.get_quality()); });
     c.field("fullScreenSourceRect", [](Stage& s) { return runtime::toValue(s.get_fullScreenSourceRect()); });
+    c.method("get_mouseX", &Stage::get_mouseX).method("get_mouseY", &Stage::get_mouseY);
+    c.method("get_frameRate", &Stage::get_frameRate).method("set_frameRate", &Stage::set_frameRate);
+    c.method("get_scaleMode", &Stage::get_scaleMode).method("set_scaleMode", &Stage::set_scaleMode);
+    c.method("get_quality", &Stage::get_quality).method("set_displayState", &Stage::set_displayState);
+    c.method("get_fullScreenSourceRect", &Stage::get_fullScreenSourceRect);
+    c.method("__broadcastEvent", 1, [](Stage& s, Args a) -> Value {
+        s.__broadcastEvent(*runtime::strictCast<heron::events::Event>(runtime::arg<Value>(a, 0)));
+        return Value();
+    });
+    c.method("__render", 1, [](Stage& s, Args a) -> Value {
+        return Value(s.__render(runtime::strictCast<wren::graphics::RenderContext>(runtime::arg<Value>(a, 0)).get()));
+    });
+    // The stack by name is an array of display objects, held for the dispatch; other entries
+    // take no part in it.
+    c.method("__dispatchStack", 2, [](Stage& s, Args a) -> Value {
+        auto event = runtime::strictCast<heron::events::Event>(runtime::arg<Value>(a, 0));
+        const runtime::Value given = runtime::arg<Value>(a, 1);
+        const runtime::Array* array = given.asArray();
+        if (!array) throw runtime::Exception(given.isNull() ? "Null Object Reference" : "Invalid Cast");
+        std::vector<runtime::Ref<heron::display::DisplayObject>> held;
+        for (const Value& item : array->items) {
+            if (auto object = item.as<heron::display::DisplayObject>()) held.push_back(std::move(object));
+        }
+        std::vector<heron::display::DisplayObject*> stack;
+        for (const auto& object : held) stack.push_back(object.get());
+        s.__dispatchStack(*event, stack);
+        return Value();
+    });
+    c.method("__dispatchTarget", 2, [](Stage& s, Args a) -> Value {
+        auto target = runtime::strictCast<heron::events::EventDispatcher>(runtime::arg<Value>(a, 0));
+        auto event = runtime::strictCast<heron::events::Event>(runtime::arg<Value>(a, 1));
+        return Value(s.__dispatchTarget(*target, *event));
+    });
+    // A value given by name is thrown as it is when it is an error, else as its text.
+    c.method("__handleError", 1, [](Stage& s, Args a) -> Value {
+        const Value thrown = runtime::arg<Value>(a, 0);
+        if (auto error = thrown.as<heron::errors::Error>()) s.__handleError(std::make_exception_ptr(heron::errors::Error(*error)));
+        else s.__handleError(std::make_exception_ptr(runtime::Exception(thrown.toString())));
+        return Value();
+    });
+    c.method("__drag", 1, [](Stage& s, Args a) -> Value {
+        s.__drag(*runtime::strictCast<heron::geom::Point>(runtime::arg<Value>(a, 0)));
+        return Value();
+    });
+    c.method("__onTouch", 3, [](Stage& s, Args a) -> Value {
+        auto touch = runtime::strictCast<wren::ui::Touch>(runtime::arg<Value>(a, 1));
+        s.__onTouch(runtime::arg<std::string>(a, 0), *touch, runtime::arg<bool>(a, 2));
+        return Value();
+    });
     c.method("set_color", &Stage::set_color);
     c.method("__stopDrag", &Stage::__stopDrag);
     c.method("__resize", &Stage::__resize).method("__setLogicalSize", &Stage::__setLogicalSize);

@@ -5,6 +5,7 @@
 
 #include "heron/display/TileContainer.h"
 #include "heron/display/Tileset.h"
+#include "heron/errors/ArgumentError.h"
 #include "runtime/ClassInfo.h"
 
 namespace heron::display {
@@ -258,7 +259,17 @@ RUNTIME_REGISTER_CLASS(heron::display::Tile, "heron.display.Tile", runtime::Obje
     using heron::display::Tileset;
     using runtime::Args;
     using runtime::Value;
-    c.field("parent", [](Tile& t) { return Value(static_cast<runtime::Object*>(static_cast<Tile*>(t.parent))); });
+    // Written by name, the container is stored without joining its list; a container that lies
+    // below the tile is refused, since the walks up the containers would never end.
+    c.field(
+        "parent", [](Tile& t) { return Value(static_cast<runtime::Object*>(static_cast<Tile*>(t.parent))); },
+        [](Tile& t, const Value& v) {
+            auto container = v.as<heron::display::TileContainer>();
+            for (const Tile* p = container.get(); p; p = p->parent) {
+                if (p == &t) throw heron::errors::ArgumentError("A tile cannot be its own container");
+            }
+            t.parent = container.get();
+        });
     c.field("__alpha", &Tile::__alpha);
     c.field(
         "__blendMode", [](Tile& t) { return t.__blendMode ? Value(*t.__blendMode) : Value(); },
@@ -295,6 +306,21 @@ RUNTIME_REGISTER_CLASS(heron::display::Tile, "heron.display.Tile", runtime::Obje
     c.property("tileset", &Tile::get_tileset, &Tile::set_tileset);
     c.property("x", &Tile::get_x, &Tile::set_x).property("y", &Tile::get_y, &Tile::set_y);
 
+    // The accessors read by name as bound functions as well.
+    c.method("get_x", &Tile::get_x).method("set_x", &Tile::set_x);
+    c.method("get_y", &Tile::get_y).method("set_y", &Tile::set_y);
+    c.method("get_id", &Tile::get_id);
+    c.method("get_alpha", &Tile::get_alpha).method("set_alpha", &Tile::set_alpha);
+    c.method("get_originX", &Tile::get_originX).method("set_originX", &Tile::set_originX);
+    c.method("get_originY", &Tile::get_originY).method("set_originY", &Tile::set_originY);
+    c.method("get_tileset", &Tile::get_tileset).method("set_tileset", &Tile::set_tileset);
+    c.method("get_matrix", &Tile::get_matrix).method("get_colorTransform", &Tile::get_colorTransform);
+    c.method("get_shader", &Tile::get_shader).method("get_visible", &Tile::get_visible);
+    c.method("get_rotation", &Tile::get_rotation).method("set_rotation", &Tile::set_rotation);
+    c.method("get_scaleX", &Tile::get_scaleX).method("set_scaleX", &Tile::set_scaleX);
+    c.method("get_scaleY", &Tile::get_scaleY).method("set_scaleY", &Tile::set_scaleY);
+    c.method("get_width", &Tile::get_width).method("set_width", &Tile::set_width);
+    c.method("get_height", &Tile::get_height).method("set_height", &Tile::set_height);
     c.method("getBounds", 1, [](Tile& t, Args a) -> Value { return Value(t.getBounds(runtime::arg<Tile*>(a, 0))); });
     c.method("__findTileset", 0, [](Tile& t, Args) -> Value { return Value(t.__findTileset()); });
     c.method("__findTileRect", 1, [](Tile& t, Args a) -> Value {

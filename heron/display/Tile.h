@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "heron/display/BackLink.h"
 #include "heron/geom/ColorTransform.h"
 #include "heron/geom/Matrix.h"
 #include "heron/geom/Rectangle.h"
@@ -69,8 +70,9 @@ class Tile : public runtime::Object {
     [[nodiscard]] double get_scaleY();
     double set_scaleY(double value);
 
-    // Back-link; the container that holds the tile clears it.
-    TileContainer* parent = nullptr;
+    // Back-link; the container that holds the tile clears it, and it reads null once the
+    // container is gone.
+    BackLink<TileContainer> parent;
     double __alpha = 1;
     runtime::Nullable<int32_t> __blendMode;
     runtime::Ref<geom::ColorTransform> __colorTransform;

@@ -22,7 +22,12 @@ TileContainer::~TileContainer() {
 }
 
 void TileContainer::addTile_(const runtime::Ref<Tile>& tile) {
-    if (!tile || tile.get() == this) return;
+    if (!tile) return;
+    // A container never holds itself or one of its own containers: the walks over the tiles
+    // would never end.
+    for (const Tile* p = this; p; p = p->parent) {
+        if (p == tile.get()) return;
+    }
     runtime::Ref<Tile> keep = tile;
     if (tile->parent) tile->parent->removeTile_(tile.get());
     __tiles.push_back(keep);

@@ -400,6 +400,22 @@ RUNTIME_REGISTER_CLASS(heron::events::EventDispatcher, "heron.events.EventDispat
             }
         });
     c.field("__targetDispatcher", &EventDispatcher::__targetDispatcher);
+    // The list by name is the caller's array, which the listener joins in place: behind every
+    // listener of its priority or higher, ahead of the first of lower priority.
+    c.method("__addListenerByPriority", 2, [](EventDispatcher&, runtime::Args a) -> runtime::Value {
+        const runtime::Value given = runtime::arg<runtime::Value>(a, 0);
+        runtime::Array* list = given.asArray();
+        if (!list) throw runtime::Exception(given.isNull() ? "Null Object Reference" : "Invalid Cast");
+        auto listener = runtime::strictCast<heron::events::_EventDispatcher::Listener>(runtime::arg<runtime::Value>(a, 1));
+        const int32_t priority = listener->priority;
+        size_t at = 0;
+        for (; at < list->items.size(); ++at) {
+            auto other = runtime::strictCast<heron::events::_EventDispatcher::Listener>(list->items[at]);
+            if (other->priority < priority) break;
+        }
+        list->items.insert(list->items.begin() + static_cast<std::ptrdiff_t>(at), runtime::Value(listener));
+        return runtime::Value();
+    });
     c.method("addEventListener", 5, [](EventDispatcher& d, runtime::Args a) -> runtime::Value {
         d.addEventListener(runtime::arg<std::string>(a, 0), r::listenerFromValue(runtime::arg<runtime::Value>(a, 1)),
                            runtime::argOr(a, 2, false), runtime::argOr<int32_t>(a, 3, 0), runtime::argOr(a, 4, false));

@@ -115,19 +115,19 @@ RUNTIME_REGISTER_CLASS(heron::geom::ColorTransform, "heron.geom.ColorTransform",
         .method("__invert", &ColorTransform::__invert)
         .method("__isDefault", &ColorTransform::__isDefault)
         .method("__toWrenColorMatrix", &ColorTransform::__toWrenColorMatrix);
-    c.method("__combine", [required](ColorTransform& ct, Args a) -> Value {
+    c.method("__combine", 1, [required](ColorTransform& ct, Args a) -> Value {
         ct.__combine(*required(a));
         return Value();
     });
-    c.method("__copyFrom", [required](ColorTransform& ct, Args a) -> Value {
+    c.method("__copyFrom", 1, [required](ColorTransform& ct, Args a) -> Value {
         ct.__copyFrom(*required(a));
         return Value();
     });
-    c.method("__equals", [other](ColorTransform& ct, Args a) -> Value {
+    c.method("__equals", 2, [other](ColorTransform& ct, Args a) -> Value {
         return ct.__equals(other(a).get(), runtime::arg<bool>(a, 1));
     });
     // The arrays are the caller's own: they grow in place.
-    c.method("__setArrays", [](ColorTransform& ct, Args a) -> Value {
+    c.method("__setArrays", 2, [](ColorTransform& ct, Args a) -> Value {
         std::vector<double> multipliers, offsets;
         ct.__setArrays(multipliers, offsets);
         for (size_t i = 0; i < 2; ++i) {

@@ -110,21 +110,24 @@ RUNTIME_REGISTER_CLASS(heron::geom::Matrix, "heron.geom.Matrix", runtime::Object
         .method("scale", &Matrix::scale)
         .method("setTo", &Matrix::setTo)
         .method("translate", &Matrix::translate);
-    c.method("concat", [required](Matrix& m, Args a) -> Value {
+    c.method("concat", 1, [required](Matrix& m, Args a) -> Value {
         m.concat(*required(a));
         return Value();
     });
-    c.method("copyFrom", [required](Matrix& m, Args a) -> Value {
+    c.method("copyFrom", 1, [required](Matrix& m, Args a) -> Value {
         m.copyFrom(*required(a));
         return Value();
     });
-    c.method("equals", [other](Matrix& m, Args a) -> Value { return m.equals(other(a).get()); });
+    c.method("equals", 1, [other](Matrix& m, Args a) -> Value { return m.equals(other(a).get()); });
     c.method("invert", 0, [](Matrix& m, Args) -> Value { return Value(&m.invert()); });
     // The shared 3×3 target reads as its nine single-precision values.
     c.method("__toMatrix3", 0, [](Matrix& m, Args) -> Value { return Value(m.__toMatrix3().array()); });
     c.staticField("__identity", &Matrix::__identity);
     c.staticField("__pool", &Matrix::__pool);
-    c.staticField("__matrix3", [] { return Value(Matrix::__matrix3.array()); });
+    // Written by name as nine single-precision values: the shared target then works on that array.
+    c.staticField(
+        "__matrix3", [] { return Value(Matrix::__matrix3.array()); },
+        [](const Value& v) { Matrix::__matrix3 = wren::math::Matrix3::fromArray(v.as<wren::utils::Float32Array>()); });
     c.constructor([](Args a) {
         return runtime::make<Matrix>(runtime::argOr(a, 0, 1.0), runtime::argOr(a, 1, 0.0), runtime::argOr(a, 2, 0.0),
                                      runtime::argOr(a, 3, 1.0), runtime::argOr(a, 4, 0.0), runtime::argOr(a, 5, 0.0));

@@ -128,7 +128,7 @@ RUNTIME_REGISTER_CLASS(heron::geom::Rectangle, "heron.geom.Rectangle", runtime::
         r.copyFrom(*runtime::requiredCast<Rectangle>(runtime::arg<Value>(a, 0)));
         return Value();
     });
-    c.method("equals", [rect](Rectangle& r, Args a) -> Value { return r.equals(rect(a, 0).get()); });
+    c.method("equals", 1, [rect](Rectangle& r, Args a) -> Value { return r.equals(rect(a, 0).get()); });
     c.method("__transform", 2, [](Rectangle& r, Args a) -> Value {
         r.__transform(*runtime::requiredCast<Rectangle>(runtime::arg<Value>(a, 0)),
                       *runtime::requiredCast<heron::geom::Matrix>(runtime::arg<Value>(a, 1)));

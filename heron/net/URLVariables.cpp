@@ -69,7 +69,8 @@ std::string URLVariables::urlDecode_(const std::string& text) {
 
 }  // namespace heron::net
 
-RUNTIME_REGISTER_CLASS(heron::net::URLVariables, "heron.net.URLVariables", runtime::Object) {
+// An abstract type over a dynamic object: its operations are registered under its implementation's name.
+RUNTIME_REGISTER_CLASS(heron::net::URLVariables, "heron.net._URLVariables.URLVariables_Impl_", runtime::Object) {
     using heron::net::URLVariables;
     c.staticMethod("_new", 1, [](runtime::Args a) {
         return runtime::Value(URLVariables::_new(runtime::arg<std::optional<std::string>>(a, 0)));

@@ -23,6 +23,9 @@ RUNTIME_REGISTER_CLASS(Font, "heron.text.Font", wren::text::Font) {
             Font::registerFont(a.empty() ? Value() : a[0]);
             return Value();
         })
+        .staticMethod("fromBytes", 1, [](Args a) { return Value(Font::fromBytes(arg<Ref<wren::utils::Bytes>>(a, 0))); })
+        .staticField("__fontByName", &Font::__fontByName)
+        .staticField("__registeredFonts", &Font::__registeredFonts)
         .staticMethod("fromFile", 1, [](Args a) { return Value(Font::fromFile(arg<std::optional<std::string>>(a, 0))); })
         .staticMethod("loadFromFile",
                       1, [](Args a) { return Value(Font::loadFromFile(arg<std::optional<std::string>>(a, 0))); });

@@ -59,24 +59,31 @@ RUNTIME_REGISTER_CLASS(TextField, "heron.text.TextField", display::InteractiveOb
         .field("__styleSheet", &TextField::__styleSheet)
         .field("__textEngine", &TextField::__textEngine)
         .field("__textFormat", &TextField::__textFormat)
-        .field(
-            "text", [](TextField& f) { return Value(runtime::utf::toUtf8(f.get_text())); },
-            [](TextField& f, const Value& v) { f.set_text(tfd::toUtf16(v)); })
+        .field("__wordSelection", &TextField::__wordSelection)
+        .field("__lineSelection", &TextField::__lineSelection)
+        .field("__specialSelectionInitialIndex", &TextField::__specialSelectionInitialIndex)
+        .field("__cursorTimer", &TextField::__cursorTimer)
+        .field("__domRender", &TextField::__domRender)
+        .field("__inputEnabled", &TextField::__inputEnabled)
+        .field("__isHTML", &TextField::__isHTML)
+        .field("__mouseScrollVCounter", &TextField::__mouseScrollVCounter)
+        .field("__showCursor", &TextField::__showCursor)
+        .field("__text", &TextField::__text)
+        .field("__htmlText", &TextField::__htmlText)
         .field(
             "htmlText", [](TextField&) { return Value(); },
             [](TextField& f, const Value& v) { f.set_htmlText(tfd::toUtf16(v)); })
-        .field(
-            "type", [](TextField& f) { return runtime::toValue(f.get_type()); },
-            [](TextField& f, const Value& v) { f.set_type(runtime::fromValue<std::optional<int32_t>>(v)); })
-        .field(
-            "autoSize", [](TextField& f) { return runtime::toValue(f.get_autoSize()); },
-            [](TextField& f, const Value& v) { f.set_autoSize(runtime::fromValue<std::optional<int32_t>>(v)); })
+        // Written by name as properties, these run their accessors.
+        .property("text", &TextField::get_text, &TextField::set_text)
+        .property("type", &TextField::get_type, &TextField::set_type)
+        .property("autoSize", &TextField::get_autoSize, &TextField::set_autoSize)
         .property("scrollH", &TextField::get_scrollH, &TextField::set_scrollH)
         .property("scrollV", &TextField::get_scrollV, &TextField::set_scrollV)
         .property("wordWrap", &TextField::get_wordWrap, &TextField::set_wordWrap)
         .property("selectable", &TextField::get_selectable, &TextField::set_selectable)
         .property("multiline", &TextField::get_multiline, &TextField::set_multiline)
         .property("defaultTextFormat", &TextField::get_defaultTextFormat, &TextField::set_defaultTextFormat)
+        .staticField("__defaultTextFormat", &TextField::__defaultTextFormat)
         .constructor([](Args) { return runtime::make<TextField>(); });
 }
 

@@ -140,7 +140,7 @@ RUNTIME_REGISTER_CLASS(heron::utils::Assets, "heron.utils.Assets", runtime::Obje
         return Value(Assets::isLocal(runtime::arg<std::string>(a, 0), runtime::arg<Text>(a, 1), runtime::argOr(a, 2, true)));
     });
     c.staticMethod("getLibrary", 1, [](Args a) { return Value(Assets::getLibrary(runtime::arg<Text>(a, 0))); });
-    c.staticMethod("addEventListener", [](Args a) {
+    c.staticMethod("addEventListener", 5, [](Args a) {
         Assets::forwardWrenChanges_();
         if (!Assets::dispatcher) return Value();
         return Assets::dispatcher->getClass()->method(*Assets::dispatcher, "addEventListener").call(a);
@@ -153,7 +153,9 @@ RUNTIME_REGISTER_CLASS(heron::utils::Assets, "heron.utils.Assets", runtime::Obje
     c.staticMethod("isValidBitmapData", 1, [](Args a) {
         return Value(Assets::isValidBitmapData(runtime::arg<runtime::Ref<heron::display::BitmapData>>(a, 0)));
     });
-    c.staticMethod("isValidSound", 0, [](Args) { return Value(true); });
+    c.staticMethod("isValidSound", 1, [](Args a) {
+        return Value(Assets::isValidSound(runtime::arg<runtime::Ref<heron::media::Sound>>(a, 0)));
+    });
     c.staticMethod("WrenAssets_onChange", 0, [](Args) {
         Assets::WrenAssets_onChange();
         return Value();

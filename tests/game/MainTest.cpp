@@ -23,7 +23,7 @@ TEST(Main, StartsTheFrameworkGameOnTheTitleMenu) {
     ASSERT_TRUE(game.start());
     finch::FinGame* made = game.game();
     ASSERT_NE(made, nullptr);
-    EXPECT_NE(dynamic_cast<DocumentClass*>(made->parent), nullptr) << "a child of the document class";
+    EXPECT_NE(dynamic_cast<DocumentClass*>(made->parent.get()), nullptr) << "a child of the document class";
     EXPECT_EQ(FinG::width, 1280);
     EXPECT_EQ(FinG::height, 720);
     EXPECT_EQ(FinG::updateFramerate, 60);

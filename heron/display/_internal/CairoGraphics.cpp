@@ -1078,8 +1078,8 @@ RUNTIME_REGISTER_CLASS(heron::display::_internal::CairoGraphics, "heron.display.
                        runtime::Object) {
     using heron::display::_internal::CairoGraphics;
     using runtime::Value;
-    c.staticField("SIN45", [] { return Value(CairoGraphics::SIN45); });
-    c.staticField("TAN22", [] { return Value(CairoGraphics::TAN22); });
+    c.staticField("SIN45", &CairoGraphics::SIN45);
+    c.staticField("TAN22", &CairoGraphics::TAN22);
     c.staticField("allowSmoothing", &CairoGraphics::allowSmoothing);
     c.staticField("bitmapRepeat", &CairoGraphics::bitmapRepeat);
     c.staticField("hasFill", &CairoGraphics::hasFill);
@@ -1116,8 +1116,15 @@ RUNTIME_REGISTER_CLASS(heron::display::_internal::CairoGraphics, "heron.display.
     c.staticField(
         "inversePendingMatrix", [] { return Value(CairoGraphics::inversePendingMatrix); },
         [](const Value& v) { CairoGraphics::inversePendingMatrix = v.as<heron::geom::Matrix>(); });
-    c.staticField("graphics", [] { return Value(runtime::Ref<heron::display::Graphics>(CairoGraphics::graphics)); });
-    c.staticField("tempMatrix3", [] { return Value(CairoGraphics::tempMatrix3.toCairoMatrix3()); });
+    c.staticField(
+        "graphics", [] { return Value(CairoGraphics::graphics.lock()); },
+        [](const Value& v) { CairoGraphics::graphics = v.as<heron::display::Graphics>(); });
+    // A 3×3 matrix travels by name as its nine single-precision values; a write shares the array.
+    c.staticField(
+        "tempMatrix3", [] { return Value(CairoGraphics::tempMatrix3.array()); },
+        [](const Value& v) {
+            CairoGraphics::tempMatrix3 = wren::math::Matrix3::fromArray(v.as<wren::utils::Float32Array>());
+        });
     c.staticMethod("closePath", 1, [](runtime::Args a) {
         CairoGraphics::closePath(runtime::argOr(a, 0, false));
         return Value();
@@ -1180,7 +1187,7 @@ RUNTIME_REGISTER_CLASS(heron::display::_internal::CairoGraphics, "heron.display.
                                                  runtime::argOr(a, 2, false), runtime::argOr(a, 3, false))
             .handle;
     });
-    c.staticMethod("createGradientPattern", [](runtime::Args a) {
+    c.staticMethod("createGradientPattern", 8, [](runtime::Args a) {
         const auto at = [&](size_t k) { return k < a.size() ? a[k] : Value(); };
         const auto ints = [](const Value& v) -> heron::display::_internal::DrawCommandBuffer::IntList {
             auto out = std::make_shared<std::vector<int32_t>>();

@@ -17,6 +17,7 @@
 #include "runtime/ClassDecl.h"
 #include "runtime/Object.h"
 #include "runtime/Ref.h"
+#include "runtime/Weak.h"
 #include "wren/graphics/cairo/Cairo.h"
 #include "wren/graphics/cairo/CairoPattern.h"
 #include "wren/math/Matrix3.h"
@@ -61,8 +62,9 @@ public:
     static void render(Graphics& graphics, CairoRenderer& renderer);
     static void renderMask(Graphics& graphics, CairoRenderer& renderer);
 
-    static constexpr double SIN45 = 0.7071067811865476;
-    static constexpr double TAN22 = 0.41421356237309503;
+    // Constants of the rounded rectangle; a write by name changes the next one drawn.
+    static inline double SIN45 = 0.7071067811865476;
+    static inline double TAN22 = 0.41421356237309503;
 
     static inline bool allowSmoothing = false;
     static inline runtime::Ref<BitmapData> bitmapFill;
@@ -72,7 +74,9 @@ public:
     static inline runtime::Ref<DrawCommandBuffer> fillCommands = runtime::make<DrawCommandBuffer>();
     static inline Pattern fillPattern;
     static inline runtime::Ref<geom::Matrix> fillPatternMatrix;
-    static inline Graphics* graphics = nullptr;
+    // The recording of the pass in progress; null between passes. Weak: a write by name may name
+    // any recording, which must not be kept alive or outlived by it.
+    static inline runtime::Weak<Graphics> graphics;
     static inline bool hasFill = false;
     static inline bool hasStroke = false;
     static inline bool hitTesting = false;

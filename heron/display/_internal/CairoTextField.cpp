@@ -4,10 +4,13 @@
 #include <cmath>
 
 #include "heron/display/BitmapData.h"
+#include "heron/display/DisplayObjectRenderer.h"
 #include "heron/display/Graphics.h"
 #include "heron/text/TextField.h"
 #include "heron/text/TextFormatAlign.h"
+#include "runtime/ClassInfo.h"
 #include "runtime/ImageLimit.h"
+#include "runtime/NativeCodes.h"
 #include "wren/graphics/Image.h"
 #include "wren/graphics/cairo/CairoImageSurface.h"
 #include "wren/math/Matrix3.h"
@@ -323,3 +326,20 @@ void CairoTextField::render(TextField& textField, CairoTextFieldRenderer& render
 }
 
 }  // namespace heron::display::_internal
+
+// By name the renderer is any display renderer: the field is rasterised at its pixel ratio and
+// under its transform, as the renderer itself would.
+RUNTIME_REGISTER_CLASS(heron::display::_internal::CairoTextField, "heron.display._internal.CairoTextField",
+                       runtime::Object) {
+    using heron::display::_internal::CairoTextField;
+    c.staticMethod("render", 3, [](runtime::Args a) {
+        auto field = runtime::strictCast<heron::text::TextField>(runtime::arg<runtime::Value>(a, 0));
+        auto renderer = runtime::strictCast<heron::display::DisplayObjectRenderer>(runtime::arg<runtime::Value>(a, 1));
+        auto transform = runtime::strictCast<heron::geom::Matrix>(runtime::arg<runtime::Value>(a, 2));
+        heron::display::_internal::CairoTextFieldRenderer software;
+        software.__pixelRatio = renderer->__pixelRatio;
+        software.__worldTransform = renderer->__worldTransform.get();
+        CairoTextField::render(*field, software, transform.get());
+        return runtime::Value();
+    });
+}

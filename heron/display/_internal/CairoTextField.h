@@ -7,6 +7,8 @@
 #include <functional>
 
 #include "heron/geom/Matrix.h"
+#include "runtime/ClassDecl.h"
+#include "runtime/Object.h"
 #include "wren/graphics/cairo/Cairo.h"
 
 namespace heron::text {
@@ -24,7 +26,9 @@ struct CairoTextFieldRenderer {
     std::function<void(const geom::Matrix& matrix, wren::graphics::cairo::Cairo& context)> applyMatrix;
 };
 
-class CairoTextField {
+class CairoTextField : public runtime::Object {
+    RUNTIME_CLASS(CairoTextField);
+
 public:
     CairoTextField() = delete;
 

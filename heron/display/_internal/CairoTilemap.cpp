@@ -117,21 +117,27 @@ RUNTIME_REGISTER_CLASS(heron::display::_internal::CairoTilemap, "heron.display._
         if (tilemap && renderer) CairoTilemap::render(*tilemap, *renderer);
         return runtime::Value();
     });
-    c.staticMethod("renderTileContainer", 9, [](runtime::Args a) {
-        // Reached by name with the same arguments as the direct call; the pass-down state starts
-        // empty when it is not given.
-        auto group = a.size() > 0 ? a[0].as<heron::display::TileContainer>() : nullptr;
-        auto renderer = a.size() > 1 ? a[1].as<heron::display::CairoRenderer>() : nullptr;
-        auto transform = a.size() > 2 ? a[2].as<heron::geom::Matrix>() : nullptr;
+    c.staticMethod("renderTileContainer", 14, [](runtime::Args a) {
+        // Reached by name with the same arguments as the direct call; pass-down state that is not
+        // given starts empty, and scratch objects that are not given are made for the call.
+        const auto at = [&](size_t k) { return k < a.size() ? a[k] : runtime::Value(); };
+        auto group = at(0).as<heron::display::TileContainer>();
+        auto renderer = at(1).as<heron::display::CairoRenderer>();
+        auto transform = at(2).as<heron::geom::Matrix>();
         if (!group || !renderer || !transform || !renderer->cairo) return runtime::Value();
-        auto rect = runtime::make<heron::geom::Rectangle>();
-        wren::math::Matrix3 scratch(1.0, 0.0, 0.0, 1.0, 0.0, 0.0);
-        const runtime::Value blend = a.size() > 8 ? a[8] : runtime::Value();
+        auto rect = at(12).as<heron::geom::Rectangle>();
+        if (!rect) rect = runtime::make<heron::geom::Rectangle>();
+        auto matrixArray = at(13).as<wren::utils::Float32Array>();
+        wren::math::Matrix3 matrix = matrixArray ? wren::math::Matrix3::fromArray(matrixArray)
+                                                 : wren::math::Matrix3(1.0, 0.0, 0.0, 1.0, 0.0, 0.0);
+        const runtime::Value blend = at(8);
+        // The arguments hold the tile set and the cached bitmap data for the whole call.
         CairoTilemap::renderTileContainer(
-            *group, *renderer, *transform, a.size() > 3 ? a[3].as<heron::display::Tileset>().get() : nullptr,
-            runtime::argOr(a, 4, true), runtime::argOr(a, 5, true), runtime::argOr(a, 6, 1.0),
-            runtime::argOr(a, 7, true), blend.isNull() ? std::nullopt : std::optional<int32_t>(blend.toInt32()),
-            nullptr, wren::graphics::cairo::CairoSurface(), wren::graphics::cairo::CairoPattern(), *rect, scratch);
+            *group, *renderer, *transform, at(3).as<heron::display::Tileset>().get(), runtime::argOr(a, 4, true),
+            runtime::argOr(a, 5, true), runtime::argOr(a, 6, 1.0), runtime::argOr(a, 7, true),
+            blend.isNull() ? std::nullopt : std::optional<int32_t>(blend.toInt32()),
+            at(9).as<heron::display::BitmapData>().get(), wren::graphics::cairo::CairoSurface(at(10)),
+            wren::graphics::cairo::CairoPattern(at(11)), *rect, matrix);
         return runtime::Value();
     });
 }

@@ -31,7 +31,7 @@ RUNTIME_REGISTER_CLASS(heron::display::_internal::CanvasBitmap, "heron.display._
                        runtime::Object) {
     using namespace heron::display;
     using namespace heron::display::_internal;
-    c.staticMethod("renderDrawable", [](runtime::Args a) { return callRoutine(a, &CanvasBitmap::renderDrawable); });
-    c.staticMethod("renderDrawableMask",
+    c.staticMethod("renderDrawable", 2, [](runtime::Args a) { return callRoutine(a, &CanvasBitmap::renderDrawable); });
+    c.staticMethod("renderDrawableMask", 2,
                    [](runtime::Args a) { return callRoutine(a, &CanvasBitmap::renderDrawableMask); });
 }

@@ -17,7 +17,7 @@ RUNTIME_REGISTER_CLASS(heron::display::_internal::CanvasBitmapData, "heron.displ
                        runtime::Object) {
     using namespace heron::display;
     using namespace heron::display::_internal;
-    c.staticMethod("renderDrawable", [](runtime::Args a) { return callRoutine(a, &CanvasBitmapData::renderDrawable); });
-    c.staticMethod("renderDrawableMask",
+    c.staticMethod("renderDrawable", 2, [](runtime::Args a) { return callRoutine(a, &CanvasBitmapData::renderDrawable); });
+    c.staticMethod("renderDrawableMask", 2,
                    [](runtime::Args a) { return callRoutine(a, &CanvasBitmapData::renderDrawableMask); });
 }

@@ -26,8 +26,8 @@ RUNTIME_REGISTER_CLASS(heron::display::_internal::CanvasDisplayObject, "heron.di
                        runtime::Object) {
     using namespace heron::display;
     using namespace heron::display::_internal;
-    c.staticMethod("renderDrawable",
+    c.staticMethod("renderDrawable", 2,
                    [](runtime::Args a) { return callRoutine(a, &CanvasDisplayObject::renderDrawable); });
-    c.staticMethod("renderDrawableMask",
+    c.staticMethod("renderDrawableMask", 2,
                    [](runtime::Args a) { return callRoutine(a, &CanvasDisplayObject::renderDrawableMask); });
 }

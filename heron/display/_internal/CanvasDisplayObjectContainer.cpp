@@ -56,8 +56,8 @@ RUNTIME_REGISTER_CLASS(heron::display::_internal::CanvasDisplayObjectContainer,
                        "heron.display._internal.CanvasDisplayObjectContainer", runtime::Object) {
     using namespace heron::display;
     using namespace heron::display::_internal;
-    c.staticMethod("renderDrawable",
+    c.staticMethod("renderDrawable", 2,
                    [](runtime::Args a) { return callRoutine(a, &CanvasDisplayObjectContainer::renderDrawable); });
-    c.staticMethod("renderDrawableMask",
+    c.staticMethod("renderDrawableMask", 2,
                    [](runtime::Args a) { return callRoutine(a, &CanvasDisplayObjectContainer::renderDrawableMask); });
 }

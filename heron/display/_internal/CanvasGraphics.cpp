@@ -15,5 +15,5 @@ RUNTIME_REGISTER_CLASS(heron::display::_internal::CanvasGraphics, "heron.display
                        runtime::Object) {
     using namespace heron::display;
     using namespace heron::display::_internal;
-    c.staticMethod("renderMask", [](runtime::Args a) { return callRoutine(a, &CanvasGraphics::renderMask); });
+    c.staticMethod("renderMask", 2, [](runtime::Args a) { return callRoutine(a, &CanvasGraphics::renderMask); });
 }

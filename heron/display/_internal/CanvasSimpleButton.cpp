@@ -25,8 +25,8 @@ RUNTIME_REGISTER_CLASS(heron::display::_internal::CanvasSimpleButton, "heron.dis
                        runtime::Object) {
     using namespace heron::display;
     using namespace heron::display::_internal;
-    c.staticMethod("renderDrawable",
+    c.staticMethod("renderDrawable", 2,
                    [](runtime::Args a) { return callRoutine(a, &CanvasSimpleButton::renderDrawable); });
-    c.staticMethod("renderDrawableMask",
+    c.staticMethod("renderDrawableMask", 2,
                    [](runtime::Args a) { return callRoutine(a, &CanvasSimpleButton::renderDrawableMask); });
 }

@@ -20,7 +20,7 @@ RUNTIME_REGISTER_CLASS(heron::display::_internal::CanvasTilemap, "heron.display.
                        runtime::Object) {
     using namespace heron::display;
     using namespace heron::display::_internal;
-    c.staticMethod("renderDrawable", [](runtime::Args a) { return callRoutine(a, &CanvasTilemap::renderDrawable); });
-    c.staticMethod("renderDrawableMask",
+    c.staticMethod("renderDrawable", 2, [](runtime::Args a) { return callRoutine(a, &CanvasTilemap::renderDrawable); });
+    c.staticMethod("renderDrawableMask", 2,
                    [](runtime::Args a) { return callRoutine(a, &CanvasTilemap::renderDrawableMask); });
 }

@@ -18,8 +18,8 @@ void CanvasVideo::renderDrawableMask(DisplayObject&, CanvasRenderer&) {}
 RUNTIME_REGISTER_CLASS(heron::display::_internal::CanvasVideo, "heron.display._internal.CanvasVideo", runtime::Object) {
     using namespace heron::display;
     using namespace heron::display::_internal;
-    c.staticMethod("render", [](runtime::Args a) { return callRoutine(a, &CanvasVideo::render); });
-    c.staticMethod("renderDrawable", [](runtime::Args a) { return callRoutine(a, &CanvasVideo::renderDrawable); });
-    c.staticMethod("renderDrawableMask",
+    c.staticMethod("render", 2, [](runtime::Args a) { return callRoutine(a, &CanvasVideo::render); });
+    c.staticMethod("renderDrawable", 2, [](runtime::Args a) { return callRoutine(a, &CanvasVideo::renderDrawable); });
+    c.staticMethod("renderDrawableMask", 2,
                    [](runtime::Args a) { return callRoutine(a, &CanvasVideo::renderDrawableMask); });
 }

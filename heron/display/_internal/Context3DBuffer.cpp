@@ -4,6 +4,10 @@
 
 namespace heron::display::_internal {
 
+// Registered beside the store that is sized by it, which every program with the GPU path links.
+RUNTIME_REGISTER_ENUM(context3DElementTypeEnum, "heron.display._internal.Context3DElementType",
+                      {{"QUADS", 0}, {"TRIANGLES", 0}, {"TRIANGLE_INDICES", 0}});
+
 using wren::utils::ArrayBufferView;
 
 Context3DBuffer::Context3DBuffer(display3D::Context3D* context3D, Context3DElementType elementType,

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "runtime/Enum.h"
+
 namespace heron::display::_internal {
 
 enum class Context3DElementType : uint8_t {
@@ -10,6 +12,10 @@ enum class Context3DElementType : uint8_t {
     TRIANGLES = 1,
     TRIANGLE_INDICES = 2,
 };
+
+// The enumeration as it is reached by name ("heron.display._internal.Context3DElementType").
+const runtime::EnumInfo& context3DElementTypeEnum();
+RUNTIME_ENUM_OF(Context3DElementType, context3DElementTypeEnum)
 
 [[nodiscard]] constexpr int32_t verticesPerElement(Context3DElementType type) {
     return type == Context3DElementType::QUADS ? 4 : 3;

@@ -18,8 +18,8 @@ void DOMBitmap::renderDrawableClear(Bitmap&, DOMRenderer&) {}
 RUNTIME_REGISTER_CLASS(heron::display::_internal::DOMBitmap, "heron.display._internal.DOMBitmap", runtime::Object) {
     using namespace heron::display;
     using namespace heron::display::_internal;
-    c.staticMethod("clear", [](runtime::Args a) { return callRoutine(a, &DOMBitmap::clear); });
-    c.staticMethod("renderDrawable", [](runtime::Args a) { return callRoutine(a, &DOMBitmap::renderDrawable); });
-    c.staticMethod("renderDrawableClear",
+    c.staticMethod("clear", 2, [](runtime::Args a) { return callRoutine(a, &DOMBitmap::clear); });
+    c.staticMethod("renderDrawable", 2, [](runtime::Args a) { return callRoutine(a, &DOMBitmap::renderDrawable); });
+    c.staticMethod("renderDrawableClear", 2,
                    [](runtime::Args a) { return callRoutine(a, &DOMBitmap::renderDrawableClear); });
 }

@@ -19,8 +19,8 @@ RUNTIME_REGISTER_CLASS(heron::display::_internal::DOMDisplayObject, "heron.displ
                        runtime::Object) {
     using namespace heron::display;
     using namespace heron::display::_internal;
-    c.staticMethod("clear", [](runtime::Args a) { return callRoutine(a, &DOMDisplayObject::clear); });
-    c.staticMethod("renderDrawable", [](runtime::Args a) { return callRoutine(a, &DOMDisplayObject::renderDrawable); });
-    c.staticMethod("renderDrawableClear",
+    c.staticMethod("clear", 2, [](runtime::Args a) { return callRoutine(a, &DOMDisplayObject::clear); });
+    c.staticMethod("renderDrawable", 2, [](runtime::Args a) { return callRoutine(a, &DOMDisplayObject::renderDrawable); });
+    c.staticMethod("renderDrawableClear", 2,
                    [](runtime::Args a) { return callRoutine(a, &DOMDisplayObject::renderDrawableClear); });
 }

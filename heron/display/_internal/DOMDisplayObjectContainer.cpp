@@ -61,8 +61,8 @@ RUNTIME_REGISTER_CLASS(heron::display::_internal::DOMDisplayObjectContainer,
                        "heron.display._internal.DOMDisplayObjectContainer", runtime::Object) {
     using namespace heron::display;
     using namespace heron::display::_internal;
-    c.staticMethod("renderDrawable",
+    c.staticMethod("renderDrawable", 2,
                    [](runtime::Args a) { return callRoutine(a, &DOMDisplayObjectContainer::renderDrawable); });
-    c.staticMethod("renderDrawableClear",
+    c.staticMethod("renderDrawableClear", 2,
                    [](runtime::Args a) { return callRoutine(a, &DOMDisplayObjectContainer::renderDrawableClear); });
 }

@@ -14,5 +14,5 @@ void DOMShape::clear(Shape&, DOMRenderer&) {}
 RUNTIME_REGISTER_CLASS(heron::display::_internal::DOMShape, "heron.display._internal.DOMShape", runtime::Object) {
     using namespace heron::display;
     using namespace heron::display::_internal;
-    c.staticMethod("clear", [](runtime::Args a) { return callRoutine(a, &DOMShape::clear); });
+    c.staticMethod("clear", 2, [](runtime::Args a) { return callRoutine(a, &DOMShape::clear); });
 }

@@ -32,7 +32,7 @@ RUNTIME_REGISTER_CLASS(heron::display::_internal::DOMSimpleButton, "heron.displa
                        runtime::Object) {
     using namespace heron::display;
     using namespace heron::display::_internal;
-    c.staticMethod("renderDrawable", [](runtime::Args a) { return callRoutine(a, &DOMSimpleButton::renderDrawable); });
-    c.staticMethod("renderDrawableClear",
+    c.staticMethod("renderDrawable", 2, [](runtime::Args a) { return callRoutine(a, &DOMSimpleButton::renderDrawable); });
+    c.staticMethod("renderDrawableClear", 2,
                    [](runtime::Args a) { return callRoutine(a, &DOMSimpleButton::renderDrawableClear); });
 }

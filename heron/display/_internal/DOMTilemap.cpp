@@ -18,8 +18,8 @@ void DOMTilemap::renderDrawableClear(Tilemap&, DOMRenderer&) {}
 RUNTIME_REGISTER_CLASS(heron::display::_internal::DOMTilemap, "heron.display._internal.DOMTilemap", runtime::Object) {
     using namespace heron::display;
     using namespace heron::display::_internal;
-    c.staticMethod("clear", [](runtime::Args a) { return callRoutine(a, &DOMTilemap::clear); });
-    c.staticMethod("renderDrawable", [](runtime::Args a) { return callRoutine(a, &DOMTilemap::renderDrawable); });
-    c.staticMethod("renderDrawableClear",
+    c.staticMethod("clear", 2, [](runtime::Args a) { return callRoutine(a, &DOMTilemap::clear); });
+    c.staticMethod("renderDrawable", 2, [](runtime::Args a) { return callRoutine(a, &DOMTilemap::renderDrawable); });
+    c.staticMethod("renderDrawableClear", 2,
                    [](runtime::Args a) { return callRoutine(a, &DOMTilemap::renderDrawableClear); });
 }

@@ -18,8 +18,8 @@ void DOMVideo::renderDrawableClear(DisplayObject&, DOMRenderer&) {}
 RUNTIME_REGISTER_CLASS(heron::display::_internal::DOMVideo, "heron.display._internal.DOMVideo", runtime::Object) {
     using namespace heron::display;
     using namespace heron::display::_internal;
-    c.staticMethod("render", [](runtime::Args a) { return callRoutine(a, &DOMVideo::render); });
-    c.staticMethod("renderDrawable", [](runtime::Args a) { return callRoutine(a, &DOMVideo::renderDrawable); });
-    c.staticMethod("renderDrawableClear",
+    c.staticMethod("render", 2, [](runtime::Args a) { return callRoutine(a, &DOMVideo::render); });
+    c.staticMethod("renderDrawable", 2, [](runtime::Args a) { return callRoutine(a, &DOMVideo::renderDrawable); });
+    c.staticMethod("renderDrawableClear", 2,
                    [](runtime::Args a) { return callRoutine(a, &DOMVideo::renderDrawableClear); });
 }

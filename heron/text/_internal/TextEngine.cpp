@@ -42,6 +42,13 @@ RUNTIME_REGISTER_CLASS(TextEngine, "heron.text._internal.TextEngine", runtime::O
         .field("width", &TextEngine::width)
         .field("wordWrap", &TextEngine::wordWrap)
         .field("__useIntAdvances", &TextEngine::__useIntAdvances)
+        .field(
+            "__restrictRegexp", [](TextEngine& e) { return runtime::Value(e.__restrictRegexp); },
+            [](TextEngine& e, const runtime::Value& v) { e.__restrictRegexp = v.as<runtime::Regex16>(); })
+        // Read and written as properties, the scroll positions go through their accessors.
+        .property("scrollV", &TextEngine::get_scrollV, &TextEngine::set_scrollV)
+        .property("maxScrollV", &TextEngine::get_maxScrollV, nullptr)
+        .property("bottomScrollV", &TextEngine::get_bottomScrollV, nullptr)
         .method("getLayoutGroups", &TextEngine::getLayoutGroups)
         .method("update", &TextEngine::update);
 }

@@ -30,12 +30,12 @@ RUNTIME_REGISTER_CLASS(heron::utils::_ByteArray::ByteArray_Impl_, "heron.utils._
     using runtime::Args;
     using runtime::Ref;
     const auto bytesArg = [](Args a) { return runtime::arg<Ref<wren::utils::Bytes>>(a, 0); };
-    c.staticMethod("fromBytes", [bytesArg](Args a) { return runtime::Value(ByteArray_Impl_::fromBytes(bytesArg(a))); });
-    c.staticMethod("fromWrenBytes", [bytesArg](Args a) { return runtime::Value(ByteArray_Impl_::fromWrenBytes(bytesArg(a))); });
+    c.staticMethod("fromBytes", 1, [bytesArg](Args a) { return runtime::Value(ByteArray_Impl_::fromBytes(bytesArg(a))); });
+    c.staticMethod("fromWrenBytes", 1, [bytesArg](Args a) { return runtime::Value(ByteArray_Impl_::fromWrenBytes(bytesArg(a))); });
     // The same object seen as bytes; null for anything that is no byte array.
     const auto asBytes = [](Args a) { return runtime::Value(runtime::arg<Ref<ByteArrayData>>(a, 0)); };
-    c.staticMethod("toBytes", asBytes);
-    c.staticMethod("toArrayBuffer", asBytes);
+    c.staticMethod("toBytes", 1, asBytes);
+    c.staticMethod("toArrayBuffer", 1, asBytes);
     c.staticMethod("get_length", 1, [](Args a) { return runtime::Value(ByteArray_Impl_::get_length(runtime::arg<Ref<ByteArrayData>>(a, 0).get())); });
     c.staticMethod("set_length", 2, [](Args a) {
         auto array = runtime::arg<Ref<ByteArrayData>>(a, 0);

@@ -39,7 +39,7 @@ TEST_F(DisplayObjectModel, NamesCountEveryDisplayClassAndDefaultsRead) {
     EXPECT_EQ(first->get_scrollRect(), nullptr);
     EXPECT_EQ(first->__drawableType, 1);
     EXPECT_EQ(second->__drawableType, 4);
-    EXPECT_EQ(first->__children, nullptr);
+    EXPECT_FALSE(first->__children);
 }
 
 TEST_F(DisplayObjectModel, InitStageAdoptsExactlyTheNextObject) {

@@ -203,12 +203,29 @@ TEST_F(Loaders, ByName) {
     EXPECT_EQ(sprite->getProperty(*s, "tabIndex").toInt32(), 2);
     EXPECT_TRUE(sprite->getField(*s, "graphics").as<heron::display::Graphics>());
 
-    // Placement through its setters; back-links are not written by name.
+    // Placement through its setters; a back-link written by name reads null once its object is
+    // gone, and is refused where it would make an object its own ancestor.
     const auto* display = runtime::ClassInfo::forName("heron.display.DisplayObject");
     auto object = display->create();
     display->setProperty(*object, "rotation", Value(190.0));
     EXPECT_EQ(display->getProperty(*object, "rotation").toFloat(), -170);
-    EXPECT_THROW(display->setField(*object, "parent", Value()), runtime::Exception);
+    {
+        auto container = runtime::make<Sprite>();
+        display->setField(*object, "parent", Value(container));
+        EXPECT_EQ(display->getField(*object, "parent").asObject().get(), container.get());
+    }
+    EXPECT_TRUE(display->getField(*object, "parent").isNull());
+    auto outer = runtime::make<Sprite>();
+    auto inner = runtime::make<Sprite>();
+    outer->addChild(inner.get());
+    EXPECT_THROW(display->setField(*outer, "parent", Value(inner)), runtime::Exception);
+    EXPECT_THROW(display->setField(*inner, "__children", Value::array({Value(outer)})), runtime::Exception);
+    EXPECT_TRUE(outer->parent == nullptr);
+    // Once a child list was written by name, adding a child looks down the lists for a loop too.
+    auto loose = runtime::make<Sprite>();
+    display->setField(*loose, "__children", Value::array({Value(outer), Value("not a display object")}));
+    EXPECT_EQ(display->getField(*loose, "__children").asArray()->items.size(), 1u);
+    EXPECT_THROW(outer->addChild(loose.get()), runtime::Exception);
     EXPECT_TRUE(display->getStatic("__broadcastEvents").asAnonymous());
 }
 
