@@ -72,7 +72,6 @@ std::optional<std::string> Lib::navigationURL_(const net::URLRequest& request) {
 }
 
 void Lib::navigateToURL(const runtime::Ref<net::URLRequest>& request, const std::optional<std::string>& window) {
-    if (!request) throw runtime::Exception("Null Object Reference");
     const std::string target = window.value_or("_blank");
     const std::optional<std::string> url = navigationURL_(*request);
     if (!url || !lib_detail::isBrowserAddress(*url)) return;

@@ -353,7 +353,6 @@ void Stage::__stopDrag(Sprite*) {
 // ---- touch
 
 void Stage::__onWrenTouchStart(const runtime::Ref<wren::ui::Touch>& touch) {
-    if (!touch) throw runtime::Exception("Null Object Reference");
     bool primary = false;
     if (!__primaryTouch) {
         __primaryTouch = touch;
@@ -365,12 +364,10 @@ void Stage::__onWrenTouchStart(const runtime::Ref<wren::ui::Touch>& touch) {
 }
 
 void Stage::__onWrenTouchMove(const runtime::Ref<wren::ui::Touch>& touch) {
-    if (!touch) throw runtime::Exception("Null Object Reference");
     __onTouch("touchMove", *touch, __primaryTouch == touch);
 }
 
 void Stage::__onWrenTouchEnd(const runtime::Ref<wren::ui::Touch>& touch) {
-    if (!touch) throw runtime::Exception("Null Object Reference");
     const bool primary = __primaryTouch && __primaryTouch == touch;
     if (primary) __primaryTouch = nullptr;
     __onTouch("touchEnd", *touch, primary);

@@ -54,7 +54,6 @@ Ref<Sound> Sound::fromAudioBuffer(const Ref<AudioBuffer>& buffer) {
 }
 
 void Sound::load(const Ref<net::URLRequest>& stream, const Ref<SoundLoaderContext>&) {
-    if (!stream) throw runtime::Exception("Null Object Reference");
     url = stream->url;
     __urlLoading = true;
     auto open = runtime::make<events::Event>("open");

@@ -180,7 +180,6 @@ void SoundChannel::uploadAnswer(const Value& buffer, int32_t frames) {
 }
 
 void SoundChannel::__startSampleData() {
-    if (!__sound) throw runtime::Exception("Null Object Reference");
     auto al = __sound->__alAudioContext;
     if (!al) return;
     Ref<SoundChannel> self(this);
@@ -238,7 +237,6 @@ void SoundChannel::endStream() {
 }
 
 void SoundChannel::watchBuffers(int32_t) {
-    if (!__sound) throw runtime::Exception("Null Object Reference");
     auto al = __sound->__alAudioContext;
     if (!al || __alSource.isNull()) return;
     Ref<SoundChannel> self(this);

@@ -100,7 +100,6 @@ void URLLoader::completeWith(Value result) {
 
 void URLLoader::__prepareRequest(const Ref<AbstractHTTPRequest>& httpRequest, const Ref<URLRequest>& request) {
     __httpRequest = httpRequest;
-    if (!request || !httpRequest) throw runtime::Exception("Null Object Reference");
     httpRequest->uri = request->url;
     httpRequest->method = request->method;
     if (!request->data.isNull()) {

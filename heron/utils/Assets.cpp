@@ -147,7 +147,6 @@ RUNTIME_REGISTER_CLASS(heron::utils::Assets, "heron.utils.Assets", runtime::Obje
     });
     c.staticMethod("dispatchEvent", 1, [](Args a) {
         auto event = runtime::arg<runtime::Ref<heron::events::Event>>(a, 0);
-        if (!event) throw runtime::Exception("Null Object Reference");
         return Value(Assets::dispatchEvent(*event));
     });
     c.staticMethod("isValidBitmapData", 1, [](Args a) {

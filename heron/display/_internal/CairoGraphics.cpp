@@ -304,7 +304,6 @@ Pattern CairoGraphics::createGradientPattern(const Value& type, const DrawComman
 
 void CairoGraphics::drawRoundRect(double x, double y, double width, double height, double ellipseWidth,
                                   std::optional<double> ellipseHeight) {
-    if (!cairo) throw runtime::Exception("Null Object Reference");
     const double eh = ellipseHeight.value_or(ellipseWidth);
     double rx = ellipseWidth * 0.5;
     double ry = eh * 0.5;
@@ -332,14 +331,12 @@ void CairoGraphics::drawRoundRect(double x, double y, double width, double heigh
 }
 
 void CairoGraphics::endFill() {
-    if (!cairo) throw runtime::Exception("Null Object Reference");
     cairo->newPath();
     playCommands(*fillCommands, false);
     fillCommands->clear();
 }
 
 void CairoGraphics::endStroke() {
-    if (!cairo) throw runtime::Exception("Null Object Reference");
     cairo->newPath();
     playCommands(*strokeCommands, true);
     cairo->closePath();
@@ -366,7 +363,6 @@ CairoGraphics::NormalizedUVT CairoGraphics::normalizeUVT(const FloatVector& uvt,
 }
 
 void CairoGraphics::quadraticCurveTo(double cx, double cy, double x, double y) {
-    if (!cairo) throw runtime::Exception("Null Object Reference");
     double px = cx;
     double py = cy;
     if (cairo->get_hasCurrentPoint()) {

@@ -28,6 +28,7 @@
 #include "heron/geom/Point.h"
 #include "heron/geom/Rectangle.h"
 #include "runtime/ClassInfo.h"
+#include "runtime/Enum.h"
 #include "runtime/Exception.h"
 
 using finch::FinCamera;
@@ -189,6 +190,17 @@ TEST_F(BlitBars, RangeCallbacksAndKillOnEmpty) {
     EXPECT_FALSE(named.getProperty("frontFrames").asObject()) << "blit mode keeps no front frames";
     named.setProperty("fillDirection", Value(dir(FinBarFillDirectionIndex::TOP_TO_BOTTOM)));
     EXPECT_FALSE(named.field("_fillHorizontal").toBool());
+
+    // A value of another enumeration as the direction is refused, not stored as one of its own.
+    const runtime::EnumInfo& align = *runtime::EnumInfo::forName("finch.util.FinHorizontalAlign");
+    for (const Value& wrong : {Value(align.singleton(2)), Value(1.5), Value(std::string("RIGHT_TO_LEFT"))}) {
+        try {
+            runtime::ClassInfo::forName("finch.ui.FinBar")->create(std::vector<Value>{Value(0), Value(0), wrong});
+            ADD_FAILURE() << "a bar was made with the direction " << wrong.toString();
+        } catch (const runtime::Exception& e) {
+            EXPECT_EQ(std::string(e.what()), "Invalid Cast") << wrong.toString();
+        }
+    }
 }
 
 TEST_F(BlitBars, TracksAPropertyOfItsParentByName) {
