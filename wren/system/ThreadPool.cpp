@@ -36,6 +36,27 @@ double ThreadPool::workLoad = 0.5;
 double ThreadPool::__totalWorkPriority = 0;
 std::thread::id ThreadPool::__mainThread = std::this_thread::get_id();
 
+namespace {
+namespace thread_pool_reflection {
+
+// A thread as a value by name, for the threads that have no object of their own (the main one).
+class ThreadIdentity : public runtime::Object {
+public:
+    explicit ThreadIdentity(std::thread::id id) : id(id) {}
+    const std::thread::id id;
+};
+
+// The thread a value by name stands for: a thread identity or a started thread; null for none.
+std::thread::id threadOf(const runtime::Value& value) {
+    if (value.isNull()) return {};
+    if (const auto identity = value.as<ThreadIdentity>()) return identity->id;
+    if (const auto thread = value.as<Thread>()) return thread->id();
+    throw runtime::Exception("Invalid Cast");
+}
+
+}  // namespace thread_pool_reflection
+}  // namespace
+
 RUNTIME_REGISTER_CLASS(ThreadPool, "wren.system.ThreadPool", WorkOutput) {
     c.field("maxThreads", &ThreadPool::maxThreads);
     c.field("minThreads", &ThreadPool::minThreads);
@@ -48,18 +69,33 @@ RUNTIME_REGISTER_CLASS(ThreadPool, "wren.system.ThreadPool", WorkOutput) {
     c.field("__activeJobs", &ThreadPool::__activeJobs);
     c.field("__jobQueue", &ThreadPool::__jobQueue);
     c.field("__idleThreads", &ThreadPool::__idleThreads);
-    c.field("__activeThreads", [](ThreadPool& p) {
-        if (!p.__activeThreads) return runtime::Value();
-        runtime::Value threads = runtime::Value::object();
-        for (const auto& [id, thread] : *p.__activeThreads) threads.setField(std::to_string(id), runtime::Value(thread));
-        return threads;
-    });
+    c.field(
+        "__activeThreads",
+        [](ThreadPool& p) {
+            if (!p.__activeThreads) return runtime::Value();
+            runtime::Value threads = runtime::Value::object();
+            for (const auto& [id, thread] : *p.__activeThreads) threads.setField(std::to_string(id), runtime::Value(thread));
+            return threads;
+        },
+        // A job whose thread is not in the map finishes all the same; its thread is let go.
+        [](ThreadPool& p, const runtime::Value& v) {
+            if (v.isNull()) {
+                p.__activeThreads.reset();
+            } else {
+                p.__activeThreads = runtime::fromValue<std::map<int32_t, runtime::Ref<Thread>>>(v);
+            }
+        });
     c.method("run", 2, [](ThreadPool& p, runtime::Args a) {
         return runtime::Value(p.run(runtime::arg<JobData::DoWork>(a, 0), runtime::arg<runtime::Value>(a, 1)));
     });
     c.method("__update", &ThreadPool::__update);
     c.staticField("workLoad", &ThreadPool::workLoad);
     c.staticField("__totalWorkPriority", &ThreadPool::__totalWorkPriority);
+    // Pools run and update only on the thread named here.
+    c.staticField(
+        "__mainThread",
+        [] { return runtime::Value(runtime::make<thread_pool_reflection::ThreadIdentity>(ThreadPool::__mainThread)); },
+        [](const runtime::Value& v) { ThreadPool::__mainThread = thread_pool_reflection::threadOf(v); });
     c.staticMethod("__executeThread", 0, [](runtime::Args) {
         ThreadPool::__executeThread();
         return runtime::Value();
