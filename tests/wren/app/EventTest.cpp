@@ -315,6 +315,46 @@ TEST(Event, ReachedByName) {
     EXPECT_TRUE(typedList.__listeners.empty());
 }
 
+// The three arrays written by name one at a time, to lengths that no longer match: the list keeps
+// working on each as far as it reaches, a flag missing from `__repeat` reading as one-shot.
+TEST(Event, ArraysWrittenByNameApartStillDispatch) {
+    const runtime::ClassInfo* info = runtime::ClassInfo::forName("wren.app._Event_Int_Void");
+    ASSERT_TRUE(info);
+    auto list = runtime::cast<Ev>(info->create());
+    ASSERT_TRUE(list);
+    std::vector<std::string> calls;
+    auto listener = [&calls](const char* name) {
+        return runtime::Value(runtime::DynamicFunction([&calls, name](runtime::Args) {
+            calls.emplace_back(name);
+            return runtime::Value();
+        }));
+    };
+    info->setField(*list, "__listeners", runtime::Value::array({listener("a"), listener("b"), listener("c")}));
+    info->setField(*list, "__repeat", runtime::Value::array({runtime::Value(true)}));
+    info->setField(*list, "__priorities", runtime::Value::array({}));
+    EXPECT_EQ(info->getField(*list, "__listeners").asArray()->items.size(), 3u);
+
+    list->dispatch(1);  // a repeats; b and c have no flag, run once and go
+    EXPECT_EQ(calls, (std::vector<std::string>{"a", "b", "c"}));
+    EXPECT_EQ(list->__listeners.size(), 1u);
+    list->add(L([&calls](int32_t) { calls.emplace_back("d"); }), true, 7);  // placed past the short arrays' ends
+    list->dispatch(2);
+    EXPECT_EQ(calls, (std::vector<std::string>{"a", "b", "c", "d", "a"}));
+
+    // Emptied by name while a listener runs: the dispatch ends after it.
+    calls.clear();
+    info->setField(*list, "__listeners", runtime::Value::array({runtime::Value(runtime::DynamicFunction([&](runtime::Args) {
+                                            calls.emplace_back("clear");
+                                            info->setField(*list, "__listeners", runtime::Value());
+                                            return runtime::Value();
+                                        })),
+                                                                 listener("never")}));
+    info->setField(*list, "__repeat", runtime::Value::array({runtime::Value(true), runtime::Value(true)}));
+    list->dispatch(3);
+    EXPECT_EQ(calls, (std::vector<std::string>{"clear"}));
+    EXPECT_TRUE(list->__listeners.empty());
+}
+
 TEST(Event, EverySignatureIsRegistered) {
     const char* names[] = {
         "wren.app._Event_Void_Void", "wren.app._Event_Int_Void", "wren.app._Event_String_Void",
