@@ -112,7 +112,18 @@ RUNTIME_REGISTER_CLASS(NativeHTTPRequest, "wren._internal.backend.native.NativeH
     c.field("bytesTotal", [](R& r) { return Value(r.get_bytesTotal()); },
             [](R& r, const Value& v) { r.set_bytesTotal(v.toInt32()); });
     c.field("canceled", &R::canceled);
-    c.field("curl", &R::curl);
+    // While its transfer runs the handle is the network worker's, which counts references on it:
+    // it is not handed out or replaced by name until the transfer has been handed back.
+    c.field(
+        "curl",
+        [](R& r) {
+            r.refuseWhileQueued_();
+            return Value(r.curl);
+        },
+        [](R& r, const Value& v) {
+            r.refuseWhileQueued_();
+            r.curl = v.as<net::curl::CURL>();
+        });
     c.field("parent", &R::parent);
     c.field("promise", &R::promise);
     c.field("writeBytesLoaded", [](R& r) { return Value(r.get_writeBytesLoaded()); },

@@ -167,6 +167,8 @@ public:
     static runtime::Ref<system::ThreadPool> localThreadPool;
 
 private:
+    // Throws while the handle in `curl` belongs to the network worker.
+    void refuseWhileQueued_() const;
     HTTPTransferSink& sink_() {
         if (!transfer_) transfer_ = std::make_shared<HTTPTransferSink>();
         return *transfer_;

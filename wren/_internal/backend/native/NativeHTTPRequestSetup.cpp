@@ -264,6 +264,12 @@ void NativeHTTPRequest::initRequest(std::string uri, bool binary) {
     }
 }
 
+void NativeHTTPRequest::refuseWhileQueued_() const {
+    if (curlQueued_ && multiInstances.contains(curl.get())) {
+        throw runtime::Exception("The request's handle belongs to its transfer until the transfer ends");
+    }
+}
+
 Ref<utils::Bytes> NativeHTTPRequest::get_buffer() const {
     if (received_) return received_;
     if (transfer_ && !curlQueued_) {
