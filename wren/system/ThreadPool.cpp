@@ -1,5 +1,6 @@
 #include "wren/system/ThreadPool.h"
 
+#include <algorithm>
 #include <cmath>
 #include <ctime>
 #include <exception>
@@ -77,13 +78,18 @@ RUNTIME_REGISTER_CLASS(ThreadPool, "wren.system.ThreadPool", WorkOutput) {
             for (const auto& [id, thread] : *p.__activeThreads) threads.setField(std::to_string(id), runtime::Value(thread));
             return threads;
         },
-        // A job whose thread is not in the map finishes all the same; its thread is let go.
+        // A thread written out of the map finishes its job all the same, and is let go after it.
         [](ThreadPool& p, const runtime::Value& v) {
-            if (v.isNull()) {
-                p.__activeThreads.reset();
-            } else {
-                p.__activeThreads = runtime::fromValue<std::map<int32_t, runtime::Ref<Thread>>>(v);
+            runtime::Nullable<std::map<int32_t, runtime::Ref<Thread>>> threads;
+            if (!v.isNull()) threads = runtime::fromValue<std::map<int32_t, runtime::Ref<Thread>>>(v);
+            if (p.__activeThreads) {
+                for (auto& [id, thread] : *p.__activeThreads) {
+                    const bool kept = threads && std::any_of(threads->begin(), threads->end(),
+                                                             [&](const auto& entry) { return entry.second == thread; });
+                    if (thread && !kept) p.unlistedThreads_.try_emplace(id, std::move(thread));
+                }
             }
+            p.__activeThreads = std::move(threads);
         });
     c.method("run", 2, [](ThreadPool& p, runtime::Args a) {
         return runtime::Value(p.run(runtime::arg<JobData::DoWork>(a, 0), runtime::arg<runtime::Value>(a, 1)));
@@ -128,6 +134,7 @@ ThreadPool::~ThreadPool() {
     if (__activeJobs && __activeJobs->__addingWorkPriority) __totalWorkPriority -= workPriority;
     // Threads end (and are waited for) before the output they report to goes away.
     exitingThreads_.clear();
+    unlistedThreads_.clear();
     __idleThreads.reset();
     __activeThreads.reset();
 }
@@ -250,8 +257,9 @@ void ThreadPool::handleReports_() {
             struct FinishJob {
                 ThreadPool* pool;
                 const runtime::Ref<JobData>& job;
+                // A listener may have written the pool's lists by name: none of it may throw here.
                 ~FinishJob() {
-                    pool->__activeJobs->remove(job);
+                    if (pool->__activeJobs) pool->__activeJobs->remove(job);
                     if (pool->__mode) pool->finishThread_(job->id);
                 }
             } finish{this, job};
@@ -264,16 +272,26 @@ void ThreadPool::handleReports_() {
     }
 }
 
+// Runs from a destructor: the lists it reads may have been written null by name, and it throws for none.
 void ThreadPool::finishThread_(int32_t jobID) {
-    auto found = __activeThreads->find(jobID);
-    if (found == __activeThreads->end()) return;
-    runtime::Ref<Thread> thread = std::move(found->second);
-    __activeThreads->erase(found);
+    runtime::Ref<Thread> thread;
+    bool keepable = true;
+    if (auto unlisted = unlistedThreads_.find(jobID); unlisted != unlistedThreads_.end()) {
+        thread = std::move(unlisted->second);
+        unlistedThreads_.erase(unlisted);
+        keepable = false;
+    } else if (__activeThreads) {
+        auto found = __activeThreads->find(jobID);
+        if (found == __activeThreads->end()) return;
+        thread = std::move(found->second);
+        __activeThreads->erase(found);
+    }
     if (!thread) return;
 
-    const size_t kept = __activeJobs->get_length() + __idleThreads->size();
-    if (kept > static_cast<size_t>(std::max(maxThreads, 0)) ||
-        (!__jobQueue->hasNext() && kept > static_cast<size_t>(std::max(minThreads, 0)))) {
+    const size_t kept = (__activeJobs ? __activeJobs->get_length() : 0) + (__idleThreads ? __idleThreads->size() : 0);
+    const bool waiting = __jobQueue && __jobQueue->hasNext();
+    if (!keepable || !__idleThreads || kept > static_cast<size_t>(std::max(maxThreads, 0)) ||
+        (!waiting && kept > static_cast<size_t>(std::max(minThreads, 0)))) {
         ThreadMessage exit;
         exit.event = "EXIT";
         thread->sendMessage(std::move(exit));
