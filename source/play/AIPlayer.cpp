@@ -228,6 +228,8 @@ void AIPlayer::movePhase(double elapsed) {
                      aiNumber(moveXTarget) + ")",
                  {"play.AIPlayer", "movePhase"});
     }
+    // The box is placed as before so that the notice shows where the walk looked; what stops the
+    // walk is the footing test, not one ray through the box (see `footingAhead`).
     if (moveLeft || moveRight) {
         groundCheck->set_x(right ? x + get_width() + kGroundCheckGap : x - kGroundCheckWidth - kGroundCheckGap);
         groundCheck->set_y(get_y() + get_height());
