@@ -12,6 +12,7 @@
 #include "heron/text/TextFormat.h"
 #include "heron/text/TextFormatAlign.h"
 #include "runtime/ClassInfo.h"
+#include "runtime/Value.h"
 
 namespace {
 
@@ -80,8 +81,9 @@ void Preloader::create() {
 }
 
 void Preloader::update(double percent) {
-    const auto n = static_cast<int64_t>(nearest(percent * 100));
-    const std::string digits = std::to_string(n) + "%";
+    // In the runtime's text of numbers: a fraction from outside 0 to 1 (NaN, an infinity, a huge
+    // one) has no integer to convert to.
+    const std::string digits = runtime::formatFloat(nearest(percent * 100)) + "%";
     progressText->set_text(std::u16string(digits.begin(), digits.end()));
     stripMask->set_y((maskEnd - maskStart) * percent + maskStart);
 }

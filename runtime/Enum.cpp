@@ -81,6 +81,11 @@ Value EnumInfo::create(std::string_view constructorName, std::span<const Value> 
     return createByIndex(index, args);
 }
 
+// Method and constructor arguments of an enumeration type come through here as well as field
+// writes, so a wrong value or null given as such an argument is "Invalid Cast" too. Falling back
+// to the first constructor instead, as arguments once did, would run the call with a value the
+// caller never gave (another enumeration's value taken by its index, or null as the first case)
+// and hide the caller's mistake; the caller can catch the error.
 int32_t EnumInfo::indexOfValue(const Value& value) const {
     if (value.isNull()) throw Exception("Invalid Cast");
     return checkedValue(value)->index;

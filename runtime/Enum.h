@@ -59,10 +59,10 @@ public:
     [[nodiscard]] Value create(std::string_view constructorName, std::span<const Value> args = {}) const;
     // The same by index: "Enum index N is out of range for <Enum>" besides the arity error.
     [[nodiscard]] Value createByIndex(int32_t index, std::span<const Value> args = {}) const;
-    // The constructor index of a value written by name into a member of this enumeration: a value
-    // of this enumeration, or a nullary constructor's index. Anything else is refused: another
-    // enumeration's value, text, null or any other kind as "Invalid Cast", an index as by
-    // createByIndex.
+    // The constructor index of a value written by name into a member of this enumeration or read
+    // as a method's or constructor's argument of it: a value of this enumeration, or a nullary
+    // constructor's index. Anything else is refused, never taken as some constructor: another
+    // enumeration's value, text, null or any other kind as "Invalid Cast", an index as by createByIndex.
     [[nodiscard]] int32_t indexOfValue(const Value& value) const;
     // The same for a member that holds the value itself: a value of this enumeration keeps its
     // arguments, and null stays null.

@@ -105,10 +105,10 @@ class AIPlayer : public Actor {
     static constexpr double kMoveTime = 5;
     // Standing still this long into the walk counts as stuck.
     static constexpr double kStuckTime = 0.2;
-    // The box a walk's "no ground" notice shows. It no longer decides anything: a single ray down
-    // through it let the computer walk off any cliff with ground somewhere below, and stopped it
-    // on slopes it could walk, so footingAhead judges the ground itself and the box only moves
-    // along for the notice.
+    // The size of `groundCheck`. The box is still placed ahead of the feet on every walking frame,
+    // but nothing tests the ground against it any more: it only feeds the "End move (no ground)"
+    // notice. Its height neither limits nor steers the walk; `footingAhead` decides where the walk
+    // stops.
     static constexpr double kGroundCheckWidth = 5;
     static constexpr double kGroundCheckHeight = 100;
     // The walk looks at the ground this far beyond the body's leading edge.
@@ -166,6 +166,11 @@ private:
     // Whether the ground the walk goes on, up to the check gap beyond the body's leading edge, is
     // ground the actor could climb back up by the other way's climb, and out of water wherever
     // it lies lower than the ground the actor stands on.
+    // This replaces the single slanted ray of unlimited length that the walk once cast ahead and
+    // down: that ray finds some ground almost always, a floor far below an edge or a lake bed
+    // included, so the computer walked off cliffs and into water and lost turns there. Cut to the
+    // check box's height, it stopped instead at the edge of slopes it could have walked. Judging
+    // the ground the feet will actually cross keeps the walk on what it can come back from.
     [[nodiscard]] bool footingAhead(bool movingRight);
     // The top of the ground below (x, top), no farther down than `reach`: `top` itself when the
     // point lies in ground. False when there is none.

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
+#include <utility>
 
 #include "ApplicationMain.h"
 #include "finch/FinG.h"
@@ -13,6 +15,7 @@
 #include "heron/display/Preloader.h"
 #include "heron/display/Stage.h"
 #include "runtime/ClassInfo.h"
+#include "runtime/Exception.h"
 #include "runtime/NativeEntry.h"
 #include "wren/graphics/RenderContext.h"
 #include "wren/ui/Window.h"
@@ -153,6 +156,31 @@ TEST_F(PreloaderOnGL, ShowsForASecondThenTheGameTakesTheWindow) {
         EXPECT_NE(finch::FinG::game.get(), nullptr);
         EXPECT_NE(pixelAt(10, 10), 0x999999u);
         EXPECT_EQ(pixelAt(640, 360), pixelAt(10, 10));
+    }
+}
+
+TEST_F(PreloaderScreen, AFractionFromOutsideItsRangeShowsAsTheRuntimesNumber) {
+    screen->create();
+    const std::pair<double, const char*> cases[] = {
+        {std::nan(""), "NaN%"}, {HUGE_VAL, "Infinity%"}, {-HUGE_VAL, "-Infinity%"}, {1e300, "1e+302%"}, {-0.5, "-50%"}};
+    for (const auto& [p, shown] : cases) {
+        SCOPED_TRACE(p);
+        screen->update(p);
+        EXPECT_EQ(text(screen->progressText), shown);
+    }
+}
+
+// Reached through the base's name on a screen that was never laid out: the runtime's error.
+TEST(PreloaderByName, UpdateBeforeTheLayoutIsTheRuntimesError) {
+    const runtime::ClassInfo* base = runtime::ClassInfo::forName("finch.system.FinBasePreloader");
+    ASSERT_NE(base, nullptr);
+    const runtime::Ref<Preloader> screen = runtime::make<Preloader>();
+    const runtime::Value args[] = {runtime::Value(0.5)};
+    try {
+        base->method(*screen, "update").call(args);
+        FAIL() << "no error";
+    } catch (const runtime::Exception& e) {
+        EXPECT_STREQ(e.what(), "Null Object Reference");
     }
 }
 

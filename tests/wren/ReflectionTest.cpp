@@ -135,7 +135,7 @@ TEST(Reflection, HandleStatics) {
     EXPECT_EQ(statics("wren.utils._DataPointer.DataPointer_Impl_", "fromBytesPointer").call(viaPointer).toFloat(), base + 4);
 }
 
-TEST(Reflection, ViewFieldWritesKeepTheViewInsideItsBuffer) {
+TEST(Reflection, ViewFieldWritesLeaveTheViewWhereItWasMade) {
     const ClassInfo& info = classNamed("wren.utils.ArrayBufferView");
     auto view = wren::utils::ArrayBufferView::_new(4, 8);  // 16 bytes
     struct Case {
@@ -144,8 +144,8 @@ TEST(Reflection, ViewFieldWritesKeepTheViewInsideItsBuffer) {
         bool accepted;
     };
     const Case cases[] = {
-        {"length", 2, true},       {"length", 5, false},  {"byteLength", 8, true}, {"byteOffset", 8, true},
-        {"byteOffset", 12, false},
+        // The geometry is read-only by name, even where a write would still fit the buffer.
+        {"length", 2, false},      {"length", 5, false},  {"byteLength", 8, false}, {"byteOffset", 8, false},
         {"byteOffset", -4, false}, {"type", 9, false},    {"bytesPerElement", 1, false},
         // A kind of the same element size only: Float32 to Int32, but not to Int8 or past the codes.
         {"type", 3, true},         {"type", 1, false},    {"type", 10, false},

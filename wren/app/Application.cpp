@@ -26,8 +26,18 @@ RUNTIME_REGISTER_CLASS(Application, "wren.app.Application", Module) {
         .field("onCreateWindow", &Application::onCreateWindow)
         .field("__backend", &Application::__backend)
         .field("__preloader", &Application::__preloader)
-        .field("__window", &Application::__window)
-        .field("__windows", &Application::__windows)
+        // The main window is one this application holds, or none: a window written by name that
+        // it does not hold (or a list that no longer holds the main one) leaves it none.
+        .field("__window", [](Application& a) { return runtime::Value(a.__window); },
+               [](Application& a, const runtime::Value& v) {
+                   const runtime::Ref<ui::Window> window = v.as<ui::Window>();
+                   a.__window = a.holds_(window.get()) ? window.get() : nullptr;
+               })
+        .field("__windows", [](Application& a) { return runtime::toValue(a.__windows); },
+               [](Application& a, const runtime::Value& v) {
+                   a.__windows = runtime::fromValue<std::vector<runtime::Ref<ui::Window>>>(v);
+                   if (!a.holds_(a.__window)) a.__window = nullptr;
+               })
         .method("exec", &Application::exec)
         .method("onKeyDown", &Application::onKeyDown)
         .method("onKeyUp", &Application::onKeyUp)
@@ -81,7 +91,15 @@ Application::Application() {
     __preloader->onComplete->add(_Event_Void_Void::Listener::bind(this, &Application::onPreloadComplete));
 }
 
+bool Application::holds_(const ui::Window* window) const {
+    return window && std::any_of(__windows.begin(), __windows.end(), [window](const auto& w) { return w.get() == window; });
+}
+
 Application::~Application() {
+    // A window kept elsewhere no longer names this application.
+    for (const auto& window : __windows) {
+        if (window && window->application == this) window->application = nullptr;
+    }
     __unregisterWrenModule(this);
     for (auto& [device, detach] : detachRelays_) detach();
     if (current == this) current = nullptr;

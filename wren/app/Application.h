@@ -119,6 +119,8 @@ class Application : public Module {
     static Application* current;
 
 private:
+    // Whether `window` is one of this application's windows.
+    [[nodiscard]] bool holds_(const ui::Window* window) const;
     // Listeners this application puts on the class-level device and touch lists; kept so that
     // they can be taken off again.
     _Event_wren_ui_Gamepad_Void::Listener gamepadConnect_;

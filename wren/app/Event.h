@@ -12,8 +12,10 @@
 // A one-shot registration removes only itself, not other registrations of the same listener.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "runtime/ClassInfo.h"
@@ -61,9 +63,9 @@ public:
         } else {
             registration = runtime::make<Registration>(std::move(listener));
         }
-        __listeners.insert(__listeners.begin() + static_cast<std::ptrdiff_t>(at), std::move(registration));
-        __priorities.insert(__priorities.begin() + static_cast<std::ptrdiff_t>(at), priority);
-        __repeat.insert(__repeat.begin() + static_cast<std::ptrdiff_t>(at), !once);
+        insertAt(__listeners, at, std::move(registration));
+        insertAt(__priorities, at, priority);
+        insertAt(__repeat, at, !once);
         for (Cursor* c = cursors_; c; c = c->outer) {
             // A registration placed in the running one's position (or earlier) pushes it back;
             // once the running one is gone, the position holds the next one still to call.
@@ -117,7 +119,7 @@ public:
             // other dispatch is calling it either.
             if (running == retired_ && running->refCount() == 2) running->listener = nullptr;
             if (!cursor.currentGone) {
-                if (__repeat[cursor.index]) {
+                if (repeats(cursor.index)) {
                     ++cursor.index;
                 } else {
                     eraseAt(cursor.index);
@@ -147,11 +149,29 @@ private:
         Cursor* outer;
     };
 
+    // The three arrays are parallel as the list keeps them, but each can be replaced by name on
+    // its own: every position is taken as far as each array reaches, and a flag past the end of
+    // `__repeat` reads as one-shot.
+    template <class V, class T>
+    static void insertAt(V& items, size_t at, T&& item) {
+        items.insert(items.begin() + static_cast<std::ptrdiff_t>(std::min(at, items.size())), std::forward<T>(item));
+    }
+    template <class V>
+    static void eraseFrom(V& items, size_t at) {
+        if (at < items.size()) items.erase(items.begin() + static_cast<std::ptrdiff_t>(at));
+    }
+    [[nodiscard]] bool repeats(size_t at) const { return at < __repeat.size() && __repeat[at]; }
+
     void eraseAt(size_t at) {
+        if (at >= __listeners.size()) {
+            eraseFrom(__priorities, at);
+            eraseFrom(__repeat, at);
+            return;
+        }
         runtime::Ref<Registration> gone = std::move(__listeners[at]);
         __listeners.erase(__listeners.begin() + static_cast<std::ptrdiff_t>(at));
-        __priorities.erase(__priorities.begin() + static_cast<std::ptrdiff_t>(at));
-        __repeat.erase(__repeat.begin() + static_cast<std::ptrdiff_t>(at));
+        eraseFrom(__priorities, at);
+        eraseFrom(__repeat, at);
         for (Cursor* c = cursors_; c; c = c->outer) {
             if (at < c->index) {
                 --c->index;
@@ -190,41 +210,60 @@ template <class... Args>
 const runtime::ClassInfo& Event<Args...>::registerClass(const char* dottedName) {
     using E = Event<Args...>;
     const runtime::ClassInfo& info = runtime::describeClass<E>(dottedName, nullptr, [](runtime::ClassBuilder<E>& c) {
-        c.field("canceled", [](E& e) { return runtime::Value(e.canceled); });
-        c.field("__repeat", [](E& e) {
-            std::vector<runtime::Value> items;
-            for (bool r : e.__repeat) items.emplace_back(r);
-            return runtime::Value::array(std::move(items));
-        });
-        c.field("__priorities", [](E& e) { return runtime::toValue(e.__priorities); });
-        c.field("__listeners", [](E& e) {
-            std::vector<runtime::Value> items;
-            for (const auto& r : e.__listeners) items.push_back(runtime::toValue(r->listener));
-            return runtime::Value::array(std::move(items));
-        });
-        c.method("add", [](E& e, runtime::Args a) {
+        c.field("canceled", &E::canceled);
+        c.field(
+            "__repeat",
+            [](E& e) {
+                std::vector<runtime::Value> items;
+                for (bool r : e.__repeat) items.emplace_back(r);
+                return runtime::Value::array(std::move(items));
+            },
+            [](E& e, const runtime::Value& v) {
+                const std::vector<bool> flags = runtime::fromValue<std::vector<bool>>(v);
+                e.__repeat.assign(flags.begin(), flags.end());
+            });
+        c.field("__priorities", &E::__priorities);
+        // Each listener written by name becomes a registration of its own; a running dispatch
+        // holds the one it is calling, so replacing the array under it frees nothing in use.
+        c.field(
+            "__listeners",
+            [](E& e) {
+                std::vector<runtime::Value> items;
+                for (const auto& r : e.__listeners) items.push_back(runtime::toValue(r->listener));
+                return runtime::Value::array(std::move(items));
+            },
+            [](E& e, const runtime::Value& v) {
+                std::vector<runtime::Ref<Registration>> registrations;
+                if (const runtime::Array* items = v.asArray()) {
+                    for (const runtime::Value& item : items->items) {
+                        registrations.push_back(runtime::make<Registration>(runtime::fromValue<Listener>(item)));
+                    }
+                }
+                e.__listeners = std::move(registrations);
+            });
+        c.method("add", 3, [](E& e, runtime::Args a) {
             e.add(runtime::arg<Listener>(a, 0), runtime::argOr(a, 1, false), runtime::argOr<int32_t>(a, 2, 0));
             return runtime::Value();
         });
-        c.method("remove", [](E& e, runtime::Args a) {
+        c.method("remove", 1, [](E& e, runtime::Args a) {
             const runtime::Value given = a.empty() ? runtime::Value() : a[0];
             for (size_t i = e.__listeners.size(); i-- > 0;) {
                 if (sameListener(e.__listeners[i]->listener, given)) e.eraseAt(i);
             }
             return runtime::Value();
         });
-        c.method("has", [](E& e, runtime::Args a) {
+        c.method("has", 1, [](E& e, runtime::Args a) {
             const runtime::Value given = a.empty() ? runtime::Value() : a[0];
             for (const auto& r : e.__listeners) {
                 if (sameListener(r->listener, given)) return runtime::Value(true);
             }
             return runtime::Value(false);
         });
-        c.method("cancel", [](E& e, runtime::Args) {
+        c.method("cancel", 0, [](E& e, runtime::Args) {
             e.cancel();
             return runtime::Value();
         });
-        c.method("dispatch", [](E& e, runtime::Args a) {
+        c.method("dispatch", static_cast<int32_t>(sizeof...(Args)), [](E& e, runtime::Args a) {
             [&]<size_t... I>(std::index_sequence<I...>) {
                 e.dispatch(runtime::arg<std::decay_t<Args>>(a, I)...);
             }(std::index_sequence_for<Args...>{});

@@ -9,6 +9,7 @@
 #include "runtime/ClassDecl.h"
 #include "runtime/Object.h"
 #include "runtime/Ref.h"
+#include "runtime/Weak.h"
 #include "runtime/Value.h"
 
 namespace wren::_internal::backend::native {
@@ -40,8 +41,9 @@ class RenderContext : public runtime::Object {
     std::string version;
     runtime::Ref<GLContext> webgl;
     runtime::Ref<GLContext> webgl2;
-    // Back-link: the window owns its context record.
-    ui::Window* window = nullptr;
+    // Back-link: the window owns its context record; weak, since a record written by name into
+    // another window can outlive the one it names.
+    runtime::Weak<ui::Window> window;
 };
 
 }  // namespace wren::graphics

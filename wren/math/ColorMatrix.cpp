@@ -49,11 +49,11 @@ runtime::Value ColorMatrix_Impl_::toPlatformColorTransform_(const ColorMatrix&) 
 RUNTIME_REGISTER_CLASS(ColorMatrix_Impl_, "wren.math._ColorMatrix.ColorMatrix_Impl_", runtime::Object) {
     using runtime::Args;
     auto matrixArg = [](Args a) { return runtime::arg<Ref<utils::Float32Array>>(a, 0); };
-    c.staticMethod("getRedTable", [matrixArg](Args a) { return runtime::Value(ColorMatrix_Impl_::getRedTable(matrixArg(a))); })
-        .staticMethod("getGreenTable", [matrixArg](Args a) { return runtime::Value(ColorMatrix_Impl_::getGreenTable(matrixArg(a))); })
-        .staticMethod("getBlueTable", [matrixArg](Args a) { return runtime::Value(ColorMatrix_Impl_::getBlueTable(matrixArg(a))); })
-        .staticMethod("getAlphaTable", [matrixArg](Args a) { return runtime::Value(ColorMatrix_Impl_::getAlphaTable(matrixArg(a))); })
-        .staticMethod("toPlatformColorTransform_", 0, [](Args) { return runtime::Value(); });
+    c.staticMethod("getRedTable", 1, [matrixArg](Args a) { return runtime::Value(ColorMatrix_Impl_::getRedTable(matrixArg(a))); })
+        .staticMethod("getGreenTable", 1, [matrixArg](Args a) { return runtime::Value(ColorMatrix_Impl_::getGreenTable(matrixArg(a))); })
+        .staticMethod("getBlueTable", 1, [matrixArg](Args a) { return runtime::Value(ColorMatrix_Impl_::getBlueTable(matrixArg(a))); })
+        .staticMethod("getAlphaTable", 1, [matrixArg](Args a) { return runtime::Value(ColorMatrix_Impl_::getAlphaTable(matrixArg(a))); })
+        .staticMethod("toPlatformColorTransform_", 1, [matrixArg](Args a) { return ColorMatrix_Impl_::toPlatformColorTransform_(matrixArg(a)); });
     // The shared tables are listed among the statics but are not reachable by name.
     for (const char* name : {"__redTable", "__greenTable", "__blueTable", "__alphaTable"}) {
         c.staticField(name, [name]() -> runtime::Value { throw runtime::Exception("Invalid field:" + std::string(name)); });

@@ -52,7 +52,7 @@ Matrix3 Matrix3::fromArray(runtime::Ref<utils::Float32Array> array) {
 }
 
 RUNTIME_REGISTER_CLASS(matrix3_reflection::Matrix3_Impl_, "wren.math._Matrix3.Matrix3_Impl_", runtime::Object) {
-    c.staticMethod("_new", 0, [](runtime::Args a) {
+    c.staticMethod("_new", 6, [](runtime::Args a) {
         auto at = [&](size_t i) { return runtime::arg<std::optional<double>>(a, i); };
         return runtime::Value(Matrix3(at(0), at(1), at(2), at(3), at(4), at(5)).array());
     });

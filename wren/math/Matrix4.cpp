@@ -67,22 +67,22 @@ Matrix4 matrixArg(runtime::Args a, size_t i) { return Matrix4(runtime::arg<runti
 
 RUNTIME_REGISTER_CLASS(matrix4_reflection::Matrix4_Impl_, "wren.math._Matrix4.Matrix4_Impl_", runtime::Object) {
     using namespace matrix4_reflection;
-    c.staticMethod("_new", [](runtime::Args a) { return runtime::Value(matrixArg(a, 0).array()); });
-    c.staticMethod("identity", [](runtime::Args a) {
+    c.staticMethod("_new", 1, [](runtime::Args a) { return runtime::Value(matrixArg(a, 0).array()); });
+    c.staticMethod("identity", 1, [](runtime::Args a) {
         matrixArg(a, 0).identity();
         return runtime::Value();
     });
-    c.staticMethod("append", [](runtime::Args a) {
+    c.staticMethod("append", 2, [](runtime::Args a) {
         matrixArg(a, 0).append(matrixArg(a, 1));
         return runtime::Value();
     });
-    c.staticMethod("createOrtho", [](runtime::Args a) {
+    c.staticMethod("createOrtho", 7, [](runtime::Args a) {
         matrixArg(a, 0).createOrtho(runtime::arg<double>(a, 1), runtime::arg<double>(a, 2), runtime::arg<double>(a, 3),
                                     runtime::arg<double>(a, 4), runtime::arg<double>(a, 5), runtime::arg<double>(a, 6));
         return runtime::Value();
     });
-    c.staticMethod("get", [](runtime::Args a) { return runtime::Value(matrixArg(a, 0).get(runtime::arg<int32_t>(a, 1))); });
-    c.staticMethod("set", [](runtime::Args a) {
+    c.staticMethod("get", 2, [](runtime::Args a) { return runtime::Value(matrixArg(a, 0).get(runtime::arg<int32_t>(a, 1))); });
+    c.staticMethod("set", 3, [](runtime::Args a) {
         return runtime::Value(matrixArg(a, 0).set(runtime::arg<int32_t>(a, 1), runtime::arg<double>(a, 2)));
     });
 }

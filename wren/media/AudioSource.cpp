@@ -65,8 +65,11 @@ void AudioSource::keepForReuse_(Ref<AudioSource> source) { audio_source_detail::
 
 bool AudioSource::reusable_() const {
     // Whoever still reaches the source, its completion event or its engine would see it play again.
-    return heldOnlyOnce() && onComplete && onComplete->heldOnlyOnce() && onComplete->__listeners.empty() && __backend &&
-           __backend->parent == this && __backend->reusable_();
+    // Its own engine's link back is the one weak reference that does not count.
+    const bool ownEngine = __backend && __backend->parent == this;
+    const bool heldOnlyHere = refCount() == 1 && weakControl_()->links == (ownEngine ? 2 : 1);
+    return heldOnlyHere && onComplete && onComplete->heldOnlyOnce() && onComplete->__listeners.empty() && ownEngine &&
+           __backend->reusable_();
 }
 
 Ref<AudioSource> AudioSource::reuse_(const Ref<AudioBuffer>& buffer) {

@@ -22,7 +22,7 @@ RUNTIME_REGISTER_CLASS(OpenALAudioContext, "wren.media.OpenALAudioContext", runt
         .field("BUFFERS_PROCESSED", &O::BUFFERS_PROCESSED)
         .field("FORMAT_STEREO16", &O::FORMAT_STEREO16)
         .method("openDevice", 1, [](O& o, Args a) { return o.openDevice(arg<std::optional<std::string>>(a, 0)); })
-        .method("createContext", [](O& o, Args a) {
+        .method("createContext", 2, [](O& o, Args a) {
             return o.createContext(arg<Value>(a, 0), arg<std::optional<std::vector<int32_t>>>(a, 1));
         })
         .method("makeContextCurrent", &O::makeContextCurrent)

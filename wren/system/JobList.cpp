@@ -12,7 +12,7 @@ RUNTIME_REGISTER_CLASS(JobList, "wren.system.JobList", runtime::Object) {
     c.field("__index", &JobList::__index);
     c.field("__jobs", &JobList::__jobs);
     c.field(
-        "pool", [](JobList& l) { return runtime::Value(l.pool); },
+        "pool", [](JobList& l) { return runtime::Value(l.pool.lock()); },
         [](JobList& l, const runtime::Value& v) { l.pool = dynamic_cast<ThreadPool*>(v.asObject().get()); });
     c.method("get", &JobList::get);
     c.method("hasNext", &JobList::hasNext);
@@ -22,6 +22,8 @@ RUNTIME_REGISTER_CLASS(JobList, "wren.system.JobList", runtime::Object) {
     c.method("pop", &JobList::pop);
     c.constructor([](runtime::Args a) { return runtime::make<JobList>(runtime::arg<ThreadPool*>(a, 0)); });
 }
+
+JobList::JobList(ThreadPool* pool) : pool(pool) {}
 
 runtime::Ref<JobData> JobList::get(int32_t id) const {
     for (const auto& job : __jobs) {

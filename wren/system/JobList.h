@@ -9,6 +9,7 @@
 
 #include "runtime/ClassDecl.h"
 #include "runtime/Ref.h"
+#include "runtime/Weak.h"
 #include "wren/system/JobData.h"
 
 namespace wren::system {
@@ -20,7 +21,7 @@ class JobList : public runtime::Object {
 
 public:
     // `pool` is the owner, a back-link; null for a list that accounts for no one.
-    explicit JobList(ThreadPool* pool = nullptr) : pool(pool) {}
+    explicit JobList(ThreadPool* pool = nullptr);
 
     [[nodiscard]] runtime::Ref<JobData> get(int32_t id) const;
     [[nodiscard]] bool hasNext() const { return !__jobs.empty(); }
@@ -34,7 +35,8 @@ public:
     bool __addingWorkPriority = false;
     int32_t __index = 0;
     std::vector<runtime::Ref<JobData>> __jobs;
-    ThreadPool* pool = nullptr;
+    // Weak: a list written by name into another pool may outlive the one it accounts for.
+    runtime::Weak<ThreadPool> pool;
 
 private:
     void account_();

@@ -1,5 +1,6 @@
 #include "wren/system/ThreadPool.h"
 
+#include <algorithm>
 #include <cmath>
 #include <ctime>
 #include <exception>
@@ -36,6 +37,27 @@ double ThreadPool::workLoad = 0.5;
 double ThreadPool::__totalWorkPriority = 0;
 std::thread::id ThreadPool::__mainThread = std::this_thread::get_id();
 
+namespace {
+namespace thread_pool_reflection {
+
+// A thread as a value by name, for the threads that have no object of their own (the main one).
+class ThreadIdentity : public runtime::Object {
+public:
+    explicit ThreadIdentity(std::thread::id id) : id(id) {}
+    const std::thread::id id;
+};
+
+// The thread a value by name stands for: a thread identity or a started thread; null for none.
+std::thread::id threadOf(const runtime::Value& value) {
+    if (value.isNull()) return {};
+    if (const auto identity = value.as<ThreadIdentity>()) return identity->id;
+    if (const auto thread = value.as<Thread>()) return thread->id();
+    throw runtime::Exception("Invalid Cast");
+}
+
+}  // namespace thread_pool_reflection
+}  // namespace
+
 RUNTIME_REGISTER_CLASS(ThreadPool, "wren.system.ThreadPool", WorkOutput) {
     c.field("maxThreads", &ThreadPool::maxThreads);
     c.field("minThreads", &ThreadPool::minThreads);
@@ -48,18 +70,38 @@ RUNTIME_REGISTER_CLASS(ThreadPool, "wren.system.ThreadPool", WorkOutput) {
     c.field("__activeJobs", &ThreadPool::__activeJobs);
     c.field("__jobQueue", &ThreadPool::__jobQueue);
     c.field("__idleThreads", &ThreadPool::__idleThreads);
-    c.field("__activeThreads", [](ThreadPool& p) {
-        if (!p.__activeThreads) return runtime::Value();
-        runtime::Value threads = runtime::Value::object();
-        for (const auto& [id, thread] : *p.__activeThreads) threads.setField(std::to_string(id), runtime::Value(thread));
-        return threads;
-    });
+    c.field(
+        "__activeThreads",
+        [](ThreadPool& p) {
+            if (!p.__activeThreads) return runtime::Value();
+            runtime::Value threads = runtime::Value::object();
+            for (const auto& [id, thread] : *p.__activeThreads) threads.setField(std::to_string(id), runtime::Value(thread));
+            return threads;
+        },
+        // A thread written out of the map finishes its job all the same, and is let go after it.
+        [](ThreadPool& p, const runtime::Value& v) {
+            runtime::Nullable<std::map<int32_t, runtime::Ref<Thread>>> threads;
+            if (!v.isNull()) threads = runtime::fromValue<std::map<int32_t, runtime::Ref<Thread>>>(v);
+            if (p.__activeThreads) {
+                for (auto& [id, thread] : *p.__activeThreads) {
+                    const bool kept = threads && std::any_of(threads->begin(), threads->end(),
+                                                             [&](const auto& entry) { return entry.second == thread; });
+                    if (thread && !kept) p.unlistedThreads_.try_emplace(id, std::move(thread));
+                }
+            }
+            p.__activeThreads = std::move(threads);
+        });
     c.method("run", 2, [](ThreadPool& p, runtime::Args a) {
         return runtime::Value(p.run(runtime::arg<JobData::DoWork>(a, 0), runtime::arg<runtime::Value>(a, 1)));
     });
     c.method("__update", &ThreadPool::__update);
     c.staticField("workLoad", &ThreadPool::workLoad);
     c.staticField("__totalWorkPriority", &ThreadPool::__totalWorkPriority);
+    // Pools run and update only on the thread named here.
+    c.staticField(
+        "__mainThread",
+        [] { return runtime::Value(runtime::make<thread_pool_reflection::ThreadIdentity>(ThreadPool::__mainThread)); },
+        [](const runtime::Value& v) { ThreadPool::__mainThread = thread_pool_reflection::threadOf(v); });
     c.staticMethod("__executeThread", 0, [](runtime::Args) {
         ThreadPool::__executeThread();
         return runtime::Value();
@@ -92,6 +134,7 @@ ThreadPool::~ThreadPool() {
     if (__activeJobs && __activeJobs->__addingWorkPriority) __totalWorkPriority -= workPriority;
     // Threads end (and are waited for) before the output they report to goes away.
     exitingThreads_.clear();
+    unlistedThreads_.clear();
     __idleThreads.reset();
     __activeThreads.reset();
 }
@@ -214,8 +257,9 @@ void ThreadPool::handleReports_() {
             struct FinishJob {
                 ThreadPool* pool;
                 const runtime::Ref<JobData>& job;
+                // A listener may have written the pool's lists by name: none of it may throw here.
                 ~FinishJob() {
-                    pool->__activeJobs->remove(job);
+                    if (pool->__activeJobs) pool->__activeJobs->remove(job);
                     if (pool->__mode) pool->finishThread_(job->id);
                 }
             } finish{this, job};
@@ -228,16 +272,26 @@ void ThreadPool::handleReports_() {
     }
 }
 
+// Runs from a destructor: the lists it reads may have been written null by name, and it throws for none.
 void ThreadPool::finishThread_(int32_t jobID) {
-    auto found = __activeThreads->find(jobID);
-    if (found == __activeThreads->end()) return;
-    runtime::Ref<Thread> thread = std::move(found->second);
-    __activeThreads->erase(found);
+    runtime::Ref<Thread> thread;
+    bool keepable = true;
+    if (auto unlisted = unlistedThreads_.find(jobID); unlisted != unlistedThreads_.end()) {
+        thread = std::move(unlisted->second);
+        unlistedThreads_.erase(unlisted);
+        keepable = false;
+    } else if (__activeThreads) {
+        auto found = __activeThreads->find(jobID);
+        if (found == __activeThreads->end()) return;
+        thread = std::move(found->second);
+        __activeThreads->erase(found);
+    }
     if (!thread) return;
 
-    const size_t kept = __activeJobs->get_length() + __idleThreads->size();
-    if (kept > static_cast<size_t>(std::max(maxThreads, 0)) ||
-        (!__jobQueue->hasNext() && kept > static_cast<size_t>(std::max(minThreads, 0)))) {
+    const size_t kept = (__activeJobs ? __activeJobs->get_length() : 0) + (__idleThreads ? __idleThreads->size() : 0);
+    const bool waiting = __jobQueue && __jobQueue->hasNext();
+    if (!keepable || !__idleThreads || kept > static_cast<size_t>(std::max(maxThreads, 0)) ||
+        (!waiting && kept > static_cast<size_t>(std::max(minThreads, 0)))) {
         ThreadMessage exit;
         exit.event = "EXIT";
         thread->sendMessage(std::move(exit));

@@ -58,7 +58,10 @@ RUNTIME_REGISTER_CLASS(WorkOutput, "wren.system.WorkOutput", runtime::Object) {
         [](WorkOutput& o, const runtime::Value& v) { o.set___jobComplete(v.toBool()); });
     c.field(
         "__activeJob", [](WorkOutput& o) { return runtime::Value(o.get___activeJob()); },
-        [](WorkOutput& o, const runtime::Value& v) { o.set___activeJob(dynamic_cast<JobData*>(v.asObject().get())); });
+        [](WorkOutput& o, const runtime::Value& v) {
+            o.activeJobByName_ = v.as<JobData>();
+            o.set___activeJob(o.activeJobByName_.get());
+        });
     c.method("sendComplete", 1, [](WorkOutput& o, runtime::Args a) {
         o.sendComplete(runtime::arg<runtime::Value>(a, 0));
         return runtime::Value();

@@ -100,6 +100,7 @@ public:
 
     void sendMessage(ThreadMessage message) { shared_->queue.add(std::move(message)); }
     [[nodiscard]] bool finished() const noexcept { return shared_->finished.load(std::memory_order_acquire); }
+    [[nodiscard]] std::thread::id id() const noexcept { return handle_.get_id(); }
     // The calling thread's own queue; null on a thread that was not started through this class.
     [[nodiscard]] static MessageQueue<ThreadMessage>* currentQueue() noexcept;
 
@@ -159,6 +160,9 @@ private:
 
     // Keys this object's thread-local values; unlike the address it is never reused.
     uint64_t serial_ = 0;
+    // The job last written by name into this thread's `__activeJob`, held so that the slot never
+    // outlives it.
+    runtime::Ref<JobData> activeJobByName_;
 };
 
 }  // namespace wren::system

@@ -1,5 +1,7 @@
 #include "wren/ui/Window.h"
 
+#include <algorithm>
+
 #include "wren/_internal/backend/native/NativeWindow.h"
 #include "wren/app/Application.h"
 #include "wren/graphics/RenderContext.h"
@@ -10,7 +12,14 @@
 namespace wren::ui {
 
 RUNTIME_REGISTER_CLASS(Window, "wren.ui.Window", runtime::Object) {
-    c.field("application", &Window::application)
+    // Only the application that holds this window can be named: any other could go first.
+    c.field("application", [](Window& w) { return runtime::Value(w.application); },
+            [](Window& w, const runtime::Value& v) {
+                const runtime::Ref<app::Application> application = v.as<app::Application>();
+                const bool holds = application && std::any_of(application->__windows.begin(), application->__windows.end(),
+                                                              [&w](const auto& held) { return held.get() == &w; });
+                w.application = holds ? application.get() : nullptr;
+            })
         .field("context", &Window::context)
         .field("id", &Window::id)
         .field("onActivate", &Window::onActivate)

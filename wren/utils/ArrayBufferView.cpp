@@ -13,7 +13,7 @@ using runtime::Ref;
 namespace {
 namespace array_buffer_view_reflection {
 
-// A write by name that would let the view reach past its buffer is undone and refused.
+// A buffer written by name must hold the whole view; a smaller one is refused.
 template <class M>
 std::function<void(ArrayBufferView&, const runtime::Value&)> checkedWrite(M ArrayBufferView::*member) {
     return [member](ArrayBufferView& view, const runtime::Value& value) {
@@ -51,9 +51,11 @@ RUNTIME_REGISTER_CLASS(ArrayBufferView, "wren.utils.ArrayBufferView", runtime::O
                 view.type = type;
             })
         .field("buffer", read(&ArrayBufferView::buffer), checkedWrite(&ArrayBufferView::buffer))
-        .field("byteOffset", read(&ArrayBufferView::byteOffset), checkedWrite(&ArrayBufferView::byteOffset))
-        .field("byteLength", read(&ArrayBufferView::byteLength), checkedWrite(&ArrayBufferView::byteLength))
-        .field("length", read(&ArrayBufferView::length), checkedWrite(&ArrayBufferView::length))
+        // The view's place in its buffer and its element size are fixed at construction: every
+        // element loop, and every layer that copies a view's bytes, takes them as they were made.
+        .field("byteOffset", read(&ArrayBufferView::byteOffset))
+        .field("byteLength", read(&ArrayBufferView::byteLength))
+        .field("length", read(&ArrayBufferView::length))
         .field("bytesPerElement", read(&ArrayBufferView::bytesPerElement));
     c.method("copyFromArray", 2, [](ArrayBufferView& view, runtime::Args a) {
         const auto numbers = runtime::arg<std::vector<double>>(a, 0);

@@ -55,11 +55,11 @@ std::vector<std::string> Log::programArguments() {
 RUNTIME_REGISTER_CLASS(Log, "wren.utils.Log", runtime::Object) {
     c.staticField("level", &Log::level);
     c.staticField("throwErrors", &Log::throwErrors);
-    c.staticMethod("error", [](runtime::Args a) { return log_detail::callByName<&Log::error>(a); });
-    c.staticMethod("warn", [](runtime::Args a) { return log_detail::callByName<&Log::warn>(a); });
-    c.staticMethod("info", [](runtime::Args a) { return log_detail::callByName<&Log::info>(a); });
-    c.staticMethod("debug", [](runtime::Args a) { return log_detail::callByName<&Log::debug>(a); });
-    c.staticMethod("verbose", [](runtime::Args a) { return log_detail::callByName<&Log::verbose>(a); });
+    c.staticMethod("error", 2, [](runtime::Args a) { return log_detail::callByName<&Log::error>(a); });
+    c.staticMethod("warn", 2, [](runtime::Args a) { return log_detail::callByName<&Log::warn>(a); });
+    c.staticMethod("info", 2, [](runtime::Args a) { return log_detail::callByName<&Log::info>(a); });
+    c.staticMethod("debug", 2, [](runtime::Args a) { return log_detail::callByName<&Log::debug>(a); });
+    c.staticMethod("verbose", 2, [](runtime::Args a) { return log_detail::callByName<&Log::verbose>(a); });
 }
 
 bool Log::isLevelSwitch(std::string_view argument) { return argument == "-v" || argument == "-verbose"; }

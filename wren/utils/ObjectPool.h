@@ -261,15 +261,15 @@ const runtime::ClassInfo& ObjectPool<T>::classInfo() {
         });
         c.field("__size", &P::__size);
         c.field("clean", &P::clean).field("create", &P::create).unlisted("clean").unlisted("create");
-        c.method("get", [](P& p, runtime::Args) { return runtime::Value(p.get()); });
-        c.method("release", [](P& p, runtime::Args a) {
+        c.method("get", 0, [](P& p, runtime::Args) { return runtime::Value(p.get()); });
+        c.method("release", 1, [](P& p, runtime::Args a) {
             p.release(runtime::arg<runtime::Ref<T>>(a, 0));
             return runtime::Value();
         });
-        c.method("set_size", [](P& p, runtime::Args a) {
+        c.method("set_size", 1, [](P& p, runtime::Args a) {
             return runtime::toValue(p.set_size(runtime::arg<std::optional<int32_t>>(a, 0)));
         });
-        c.method("__removeInactive", [](P& p, runtime::Args a) {
+        c.method("__removeInactive", 1, [](P& p, runtime::Args a) {
             p.__removeInactive(runtime::arg<int32_t>(a, 0));
             return runtime::Value();
         });

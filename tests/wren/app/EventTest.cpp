@@ -7,6 +7,9 @@
 #include "wren/app/Event.h"
 
 #include "runtime/ClassInfo.h"
+#include "runtime/Enum.h"
+#include "runtime/Exception.h"
+#include "wren/ui/MouseWheelMode.h"
 
 using runtime::Function;
 using wren::app::Event;
@@ -313,6 +316,96 @@ TEST(Event, ReachedByName) {
     EXPECT_TRUE(typedList.has(runtime::fromValue<TL>(listener)));
     typedList.remove(runtime::fromValue<TL>(listener));
     EXPECT_TRUE(typedList.__listeners.empty());
+}
+
+// An enumeration argument given by name must be one of that enumeration's values or a whole index
+// of it: anything else is the caller's "Invalid Cast" (an index past the end its own error), and
+// no listener hears a mode the caller never gave.
+TEST(Event, EnumerationArgumentsByNameTakeOnlyTheirOwnValues) {
+    const runtime::ClassInfo* info = runtime::ClassInfo::forName("wren.app._Event_Float_Float_wren_ui_MouseWheelMode_Void");
+    ASSERT_TRUE(info);
+    auto list = info->create();
+    std::vector<wren::ui::MouseWheelMode> heard;
+    runtime::Value listener(runtime::DynamicFunction([&](runtime::Args a) {
+        heard.push_back(runtime::fromValue<wren::ui::MouseWheelMode>(a[2]));
+        return runtime::Value();
+    }));
+    const runtime::Value addArgs[] = {listener, runtime::Value(false), runtime::Value(0)};
+    info->method(*list, "add").call(addArgs);
+
+    const runtime::EnumInfo& modes = *runtime::EnumInfo::forName("wren.ui.MouseWheelMode");
+    const runtime::EnumInfo& cursors = *runtime::EnumInfo::forName("wren.ui.MouseCursor");
+    const struct {
+        const char* what;
+        runtime::Value mode;
+        const char* error;  // null: heard as `expected`
+        wren::ui::MouseWheelMode expected;
+    } cases[] = {
+        {"its own value", modes.create("LINES"), nullptr, wren::ui::MouseWheelMode::LINES},
+        {"a whole index", runtime::Value(2), nullptr, wren::ui::MouseWheelMode::PAGES},
+        {"null", runtime::Value(), "Invalid Cast", {}},
+        {"another enumeration's value", cursors.createByIndex(1), "Invalid Cast", {}},
+        {"text", runtime::Value("LINES"), "Invalid Cast", {}},
+        {"a fraction", runtime::Value(1.5), "Invalid Cast", {}},
+        {"an index past the end", runtime::Value(4), "Enum index 4 is out of range for wren.ui.MouseWheelMode", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        heard.clear();
+        const runtime::Value args[] = {runtime::Value(1.0), runtime::Value(2.0), c.mode};
+        if (!c.error) {
+            info->method(*list, "dispatch").call(args);
+            EXPECT_EQ(heard, std::vector<wren::ui::MouseWheelMode>{c.expected});
+            continue;
+        }
+        try {
+            info->method(*list, "dispatch").call(args);
+            ADD_FAILURE() << "taken";
+        } catch (const runtime::Exception& e) {
+            EXPECT_EQ(e.message(), c.error);
+        }
+        EXPECT_TRUE(heard.empty());
+    }
+}
+
+// The three arrays written by name one at a time, to lengths that no longer match: the list keeps
+// working on each as far as it reaches, a flag missing from `__repeat` reading as one-shot.
+TEST(Event, ArraysWrittenByNameApartStillDispatch) {
+    const runtime::ClassInfo* info = runtime::ClassInfo::forName("wren.app._Event_Int_Void");
+    ASSERT_TRUE(info);
+    auto list = runtime::cast<Ev>(info->create());
+    ASSERT_TRUE(list);
+    std::vector<std::string> calls;
+    auto listener = [&calls](const char* name) {
+        return runtime::Value(runtime::DynamicFunction([&calls, name](runtime::Args) {
+            calls.emplace_back(name);
+            return runtime::Value();
+        }));
+    };
+    info->setField(*list, "__listeners", runtime::Value::array({listener("a"), listener("b"), listener("c")}));
+    info->setField(*list, "__repeat", runtime::Value::array({runtime::Value(true)}));
+    info->setField(*list, "__priorities", runtime::Value::array({}));
+    EXPECT_EQ(info->getField(*list, "__listeners").asArray()->items.size(), 3u);
+
+    list->dispatch(1);  // a repeats; b and c have no flag, run once and go
+    EXPECT_EQ(calls, (std::vector<std::string>{"a", "b", "c"}));
+    EXPECT_EQ(list->__listeners.size(), 1u);
+    list->add(L([&calls](int32_t) { calls.emplace_back("d"); }), true, 7);  // placed past the short arrays' ends
+    list->dispatch(2);
+    EXPECT_EQ(calls, (std::vector<std::string>{"a", "b", "c", "d", "a"}));
+
+    // Emptied by name while a listener runs: the dispatch ends after it.
+    calls.clear();
+    info->setField(*list, "__listeners", runtime::Value::array({runtime::Value(runtime::DynamicFunction([&](runtime::Args) {
+                                            calls.emplace_back("clear");
+                                            info->setField(*list, "__listeners", runtime::Value());
+                                            return runtime::Value();
+                                        })),
+                                                                 listener("never")}));
+    info->setField(*list, "__repeat", runtime::Value::array({runtime::Value(true), runtime::Value(true)}));
+    list->dispatch(3);
+    EXPECT_EQ(calls, (std::vector<std::string>{"clear"}));
+    EXPECT_TRUE(list->__listeners.empty());
 }
 
 TEST(Event, EverySignatureIsRegistered) {

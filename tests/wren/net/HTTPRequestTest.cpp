@@ -229,6 +229,10 @@ TEST_F(HttpTest, NetworkProgressRisesWhileTheBodyArrives) {
 
     EXPECT_TRUE(pumpUntil([&] { return !reports.empty(); })) << "progress arrives while the body is still coming";
     EXPECT_FALSE(future->isComplete);
+    // The worker counts references on the handle while it runs: by name it is neither read nor replaced.
+    const runtime::ClassInfo* backend = request->__backend->getClass();
+    EXPECT_THROW(backend->getField(*request->__backend, "curl"), runtime::Exception);
+    EXPECT_THROW(backend->setField(*request->__backend, "curl", Value()), runtime::Exception);
     {
         std::lock_guard lock(mutex);
         gate = true;
@@ -237,6 +241,7 @@ TEST_F(HttpTest, NetworkProgressRisesWhileTheBodyArrives) {
     ASSERT_TRUE(settle(future));
     EXPECT_TRUE(completedAfterReports);
     EXPECT_EQ(future->value.as<wren::utils::Bytes>()->length, 3000);
+    EXPECT_FALSE(backend->getField(*request->__backend, "curl").isNull()) << "handed back once the transfer ended";
     for (size_t i = 1; i < reports.size(); ++i) {
         EXPECT_GE(reports[i].first, reports[i - 1].first);
         EXPECT_GE(reports[i].second, reports[i - 1].second);

@@ -85,6 +85,35 @@ TEST(ThreadPool, RunRefusals) {
     EXPECT_EQ(reports.seen, (std::vector<std::string>{"C:true", "C:true"}));
 }
 
+// The main thread and the threads of the active jobs, written by name: the pool runs only on the
+// thread named, and a job whose thread was written out of the map still reports and ends.
+TEST(ThreadPool, ThreadsWrittenByName) {
+    const runtime::ClassInfo* info = &ThreadPool::classInfo();
+    const Value main = info->getStatic("__mainThread");
+    ASSERT_FALSE(main.isNull());
+    auto pool = runtime::make<ThreadPool>(0, 1);
+    info->setStatic("__mainThread", Value());
+    EXPECT_THROW((void)pool->run(&thread_pool_test::completeWithState, "x"), runtime::Exception);
+    EXPECT_THROW(info->setStatic("__mainThread", Value(pool)), runtime::Exception) << "a pool is no thread";
+    info->setStatic("__mainThread", main);
+
+    thread_pool_test::Reports reports(*pool);
+    std::atomic<bool> release{false};
+    pool->run([&](const Value&, WorkOutput* output) {
+        if (release.load()) output->sendComplete(Value("done"));
+    });
+    thread_pool_test::pumpUntil(*pool, [&] { return pool->__activeThreads->size() == 1; });
+    const Value threads = info->getField(*pool, "__activeThreads");
+    info->setField(*pool, "__activeThreads", Value::object());
+    EXPECT_TRUE(pool->__activeThreads->empty());
+    release = true;
+    thread_pool_test::pumpUntil(*pool, [&] { return reports.seen.size() == 1; });
+    EXPECT_EQ(reports.seen, (std::vector<std::string>{"C:done"}));
+    EXPECT_FALSE(pool->__activeJobs->hasNext());
+    info->setField(*pool, "__activeThreads", threads);
+    EXPECT_EQ(pool->__activeThreads->size(), 1u) << "read back as it was";
+}
+
 TEST(ThreadPool, LastQueuedStartsFirstOneAtATime) {
     for (bool threaded : {false, true}) {
         SCOPED_TRACE(threaded ? "threaded" : "main thread");

@@ -7,7 +7,7 @@
 namespace wren::_internal::format {
 
 RUNTIME_REGISTER_CLASS(Deflate, "wren._internal.format.Deflate", runtime::Object) {
-    c.staticMethod("decompress",
+    c.staticMethod("decompress", 1,
                    [](runtime::Args a) { return runtime::Value(Deflate::decompress(bytesArgument(a))); });
 }
 

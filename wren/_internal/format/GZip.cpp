@@ -7,7 +7,7 @@
 namespace wren::_internal::format {
 
 RUNTIME_REGISTER_CLASS(GZip, "wren._internal.format.GZip", runtime::Object) {
-    c.staticMethod("decompress",
+    c.staticMethod("decompress", 1,
                    [](runtime::Args a) { return runtime::Value(GZip::decompress(bytesArgument(a))); });
 }
 

@@ -7,7 +7,7 @@
 namespace wren::_internal::format {
 
 RUNTIME_REGISTER_CLASS(LZMA, "wren._internal.format.LZMA", runtime::Object) {
-    c.staticMethod("decompress",
+    c.staticMethod("decompress", 1,
                    [](runtime::Args a) { return runtime::Value(LZMA::decompress(bytesArgument(a))); });
 }
 

@@ -7,7 +7,7 @@
 namespace wren::_internal::format {
 
 RUNTIME_REGISTER_CLASS(Zlib, "wren._internal.format.Zlib", runtime::Object) {
-    c.staticMethod("decompress",
+    c.staticMethod("decompress", 1,
                    [](runtime::Args a) { return runtime::Value(Zlib::decompress(bytesArgument(a))); });
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "runtime/ClassInfo.h"
 #include "runtime/Value.h"
 #include "wren/_internal/graphics/ImageDataUtil.h"
 #include "wren/math/RGBA.h"
@@ -11,6 +12,8 @@ namespace wren::_internal::graphics {
 using runtime::Value;
 using wren::graphics::ImageType;
 using wren::graphics::PixelFormat;
+
+RUNTIME_REGISTER_CLASS(ImageCanvasUtil, "wren._internal.graphics.ImageCanvasUtil", runtime::Object) {}
 
 namespace {
 namespace image_canvas_util_detail {

@@ -6,12 +6,16 @@
 
 #include <cstdint>
 
+#include "runtime/ClassDecl.h"
 #include "runtime/Ref.h"
 #include "wren/graphics/Image.h"
 
 namespace wren::_internal::graphics {
 
-class ImageCanvasUtil {
+// Registered so that it can be made by name, as every class can; an instance holds nothing.
+class ImageCanvasUtil : public runtime::Object {
+    RUNTIME_CLASS(ImageCanvasUtil);
+
 public:
     using ImagePtr = runtime::Ref<wren::graphics::Image>;
 

@@ -431,7 +431,7 @@ RUNTIME_REGISTER_CLASS(ImageDataUtil, "wren._internal.graphics.ImageDataUtil", r
             ImageDataUtil::colorTransform(arg<ImagePtr>(a, 0), arg<Rect>(a, 1), arg<Ref<utils::Float32Array>>(a, 2));
             return Value();
         })
-        .staticMethod("copyChannel", [channel](Args a) {
+        .staticMethod("copyChannel", 6, [channel](Args a) {
             ImageDataUtil::copyChannel(arg<ImagePtr>(a, 0), arg<ImagePtr>(a, 1), arg<Rect>(a, 2), arg<Point>(a, 3),
                                        channel(a, 4), channel(a, 5));
             return Value();

@@ -122,13 +122,28 @@ const CairoPattern& Cairo::set_source(const CairoPattern& value) {
     return value;
 }
 
+void Cairo::matrixByName_(const Value& value) {
+    set_matrix(math::Matrix3::fromArray(value.as<utils::Float32Array>()));
+}
+
 RUNTIME_REGISTER_CLASS(Cairo, "wren.graphics.cairo.Cairo", runtime::Object) {
     c.field("antialias", [](Cairo& cr) { return Value(cr.get_antialias()); },
             [](Cairo& cr, const Value& v) { cr.set_antialias(v.toInt32()); })
+        .property("antialias", &Cairo::get_antialias, &Cairo::set_antialias)
         .field("currentPoint", [](Cairo& cr) { return Value(cr.get_currentPoint()); })
         .field("hasCurrentPoint", [](Cairo& cr) { return Value(cr.get_hasCurrentPoint()); })
         .field("target", [](Cairo& cr) { return cr.get_target().handle; })
         .field("handle", &Cairo::handle);
+    // Write-only properties: the native context keeps no reading of them.
+    c.property("fillRule", nullptr, &Cairo::set_fillRule)
+        .property("fontFace", nullptr, &Cairo::fontFaceByName_)
+        .property("fontOptions", nullptr, &Cairo::fontOptionsByName_)
+        .property("lineCap", nullptr, &Cairo::set_lineCap)
+        .property("lineJoin", nullptr, &Cairo::set_lineJoin)
+        .property("lineWidth", nullptr, &Cairo::set_lineWidth)
+        .property("matrix", nullptr, &Cairo::matrixByName_)
+        .property("miterLimit", nullptr, &Cairo::set_miterLimit)
+        .property("source", nullptr, &Cairo::sourceByName_);
     c.constructor([](runtime::Args a) { return runtime::make<Cairo>(CairoSurface(a.empty() ? Value() : a[0])); });
 }
 

@@ -76,6 +76,13 @@ public:
     runtime::Value handle;
 
 private:
+    // The handle-typed properties written by name, where a handle arrives as its bare value and
+    // a matrix as its array.
+    void fontFaceByName_(const runtime::Value& value) { set_fontFace(CairoFTFontFace(value)); }
+    void fontOptionsByName_(const runtime::Value& value) { set_fontOptions(CairoFontOptions(value)); }
+    void matrixByName_(const runtime::Value& value);
+    void sourceByName_(const runtime::Value& value) { set_source(CairoPattern(value)); }
+
     // Pixels of the target and of the current source surface, kept alive while the native
     // context can draw into or read from them.
     runtime::Ref<runtime::Object> targetPixels_;

@@ -1,6 +1,7 @@
 #include "wren/graphics/cairo/CairoPattern.h"
 
 #include "wren/_internal/backend/native/NativeCFFI.h"
+#include "runtime/ClassInfo.h"
 
 namespace wren::graphics::cairo {
 
@@ -42,6 +43,55 @@ math::Matrix3 CairoPattern::get_matrix(const CairoPattern& pattern) {
 math::Matrix3 CairoPattern::set_matrix(const CairoPattern& pattern, const math::Matrix3& value) {
     N::wren_cairo_pattern_set_matrix(pattern.handle, Value(value.toCairoMatrix3()));
     return value;
+}
+
+namespace {
+namespace cairo_pattern_reflection {
+
+// The pattern operations by name; a pattern or surface travels as its native handle, a matrix as
+// its array.
+class CairoPattern_Impl_ : public runtime::Object {
+    RUNTIME_CLASS(CairoPattern_Impl_);
+};
+
+}  // namespace cairo_pattern_reflection
+}  // namespace
+
+RUNTIME_REGISTER_CLASS(cairo_pattern_reflection::CairoPattern_Impl_, "wren.graphics.cairo._CairoPattern.CairoPattern_Impl_",
+                       runtime::Object) {
+    using runtime::Args;
+    using runtime::arg;
+    const auto pattern = [](Args a) { return CairoPattern(arg<Value>(a, 0)); };
+    c.staticMethod("createForSurface", 1,
+                   [](Args a) { return CairoPattern::createForSurface(CairoSurface(arg<Value>(a, 0))).handle; });
+    c.staticMethod("createLinear", 4, [](Args a) {
+        return CairoPattern::createLinear(arg<double>(a, 0), arg<double>(a, 1), arg<double>(a, 2), arg<double>(a, 3)).handle;
+    });
+    c.staticMethod("createRadial", 6, [](Args a) {
+        return CairoPattern::createRadial(arg<double>(a, 0), arg<double>(a, 1), arg<double>(a, 2), arg<double>(a, 3),
+                                          arg<double>(a, 4), arg<double>(a, 5))
+            .handle;
+    });
+    c.staticMethod("createRGB", 3,
+                   [](Args a) { return CairoPattern::createRGB(arg<double>(a, 0), arg<double>(a, 1), arg<double>(a, 2)).handle; });
+    c.staticMethod("createRGBA", 4, [](Args a) {
+        return CairoPattern::createRGBA(arg<double>(a, 0), arg<double>(a, 1), arg<double>(a, 2), arg<double>(a, 3)).handle;
+    });
+    c.staticMethod("addColorStopRGBA", 6, [pattern](Args a) {
+        CairoPattern::addColorStopRGBA(pattern(a), arg<double>(a, 1), arg<double>(a, 2), arg<double>(a, 3), arg<double>(a, 4),
+                                       arg<double>(a, 5));
+        return Value();
+    });
+    c.staticMethod("get_extend", 1, [pattern](Args a) { return Value(CairoPattern::get_extend(pattern(a))); });
+    c.staticMethod("set_extend", 2,
+                   [pattern](Args a) { return Value(CairoPattern::set_extend(pattern(a), arg<int32_t>(a, 1))); });
+    c.staticMethod("set_filter", 2,
+                   [pattern](Args a) { return Value(CairoPattern::set_filter(pattern(a), arg<int32_t>(a, 1))); });
+    c.staticMethod("get_matrix", 1, [pattern](Args a) { return Value(CairoPattern::get_matrix(pattern(a)).array()); });
+    c.staticMethod("set_matrix", 2, [pattern](Args a) {
+        const math::Matrix3 matrix = math::Matrix3::fromArray(arg<runtime::Ref<utils::Float32Array>>(a, 1));
+        return Value(CairoPattern::set_matrix(pattern(a), matrix).array());
+    });
 }
 
 }  // namespace wren::graphics::cairo

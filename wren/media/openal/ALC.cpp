@@ -12,7 +12,7 @@ RUNTIME_REGISTER_CLASS(ALC, "wren.media.openal.ALC", runtime::Object) {
     using runtime::Args;
     using runtime::arg;
     c.staticMethod("openDevice", 1, [](Args a) { return ALC::openDevice(arg<std::optional<std::string>>(a, 0)); })
-        .staticMethod("createContext", [](Args a) {
+        .staticMethod("createContext", 2, [](Args a) {
             return ALC::createContext(arg<Value>(a, 0), arg<std::optional<std::vector<int32_t>>>(a, 1));
         })
         .staticMethod("makeContextCurrent", 1, [](Args a) { return Value(ALC::makeContextCurrent(arg<Value>(a, 0))); })

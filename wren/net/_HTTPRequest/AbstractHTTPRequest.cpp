@@ -36,9 +36,7 @@ AbstractHTTPRequest::AbstractHTTPRequest(std::optional<std::string> uri)
     __backend->init(this);
 }
 
-AbstractHTTPRequest::~AbstractHTTPRequest() {
-    // A load still under way keeps the backend; it must not reach back into a request that is gone.
-    if (__backend && __backend->parent == this) __backend->parent = nullptr;
-}
+// A load still under way keeps the backend, whose link back to this request reads null once it goes.
+AbstractHTTPRequest::~AbstractHTTPRequest() = default;
 
 }  // namespace wren::net::_HTTPRequest

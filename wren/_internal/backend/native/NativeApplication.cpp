@@ -1,6 +1,7 @@
 #include "wren/_internal/backend/native/NativeApplication.h"
 
 #include <algorithm>
+#include <map>
 
 #include "runtime/ClassInfo.h"
 #include "runtime/Exception.h"
@@ -47,6 +48,17 @@ RUNTIME_REGISTER_CLASS(NativeApplication, "wren._internal.backend.native.NativeA
         .field("parent", &NativeApplication::parent)
         .field("toggleFullscreen", &NativeApplication::toggleFullscreen)
         .field("unusedTouchesPool", &NativeApplication::unusedTouchesPool)
+        // By touch id; a value that is not a touch is held as none, which the touch handling skips.
+        .field(
+            "currentTouches",
+            [](NativeApplication& app) {
+                std::map<int32_t, runtime::Ref<ui::Touch>> touches(app.currentTouches.begin(), app.currentTouches.end());
+                return runtime::toValue(touches);
+            },
+            [](NativeApplication& app, const runtime::Value& v) {
+                const auto touches = runtime::fromValue<std::map<int32_t, runtime::Ref<ui::Touch>>>(v);
+                app.currentTouches.assign(touches.begin(), touches.end());
+            })
         .constructor([](runtime::Args a) {
             // Every handler reads the owning application: without one the backend is unusable.
             auto* parent = runtime::arg<app::Application*>(a, 0);

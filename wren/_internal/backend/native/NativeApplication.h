@@ -13,6 +13,7 @@
 #include "runtime/ClassDecl.h"
 #include "runtime/Object.h"
 #include "runtime/Ref.h"
+#include "runtime/Weak.h"
 #include "runtime/Value.h"
 #include "wren/_internal/backend/native/ApplicationEventInfo.h"
 #include "wren/_internal/backend/native/ClipboardEventInfo.h"
@@ -80,8 +81,9 @@ class NativeApplication : public runtime::Object {
     runtime::Ref<WindowEventInfo> windowEventInfo;
     runtime::Value handle;
     int32_t pauseTimer = -1;
-    // Back-link: the application owns its backend.
-    app::Application* parent = nullptr;
+    // Back-link: the application owns its backend; weak, since a backend made or written by name
+    // need not belong to the application it names.
+    runtime::Weak<app::Application> parent;
     bool toggleFullscreen = true;
 
 private:

@@ -389,7 +389,7 @@ void NativeAudioSource::streamTimer_onRun() {
 void NativeAudioSource::timer_onRun() {
     // A listener may drop the audio source, and with it this engine.
     Ref<NativeAudioSource> self(this);
-    Ref<media::AudioSource> owner(parent);
+    Ref<media::AudioSource> owner = parent.lock();
     if (loops > 0) {
         playing = false;
         --loops;

@@ -12,6 +12,7 @@
 
 #include "runtime/ClassDecl.h"
 #include "runtime/Ref.h"
+#include "runtime/Weak.h"
 #include "runtime/Value.h"
 #include "wren/math/Vector4.h"
 #include "wren/media/vorbis/VorbisFile.h"
@@ -70,8 +71,9 @@ class NativeAudioSource : public runtime::Object {
     runtime::Value handle;
     runtime::Nullable<int32_t> length;
     int32_t loops = 0;
-    // Back-link: the audio source owns its engine and detaches it when it goes.
-    media::AudioSource* parent = nullptr;
+    // Back-link: the audio source owns its engine and detaches it when it goes; weak, since an
+    // engine made or written by name need not belong to the source it names.
+    runtime::Weak<media::AudioSource> parent;
     bool playing = false;
     runtime::Ref<math::Vector4> position;
     int32_t samples = 0;

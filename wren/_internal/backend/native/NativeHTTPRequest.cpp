@@ -104,15 +104,32 @@ Value finishRecord(net::curl::CURLMulti& multi, Ref<CURL> c, int32_t result) {
 
 RUNTIME_REGISTER_CLASS(NativeHTTPRequest, "wren._internal.backend.native.NativeHTTPRequest", runtime::Object) {
     using R = NativeHTTPRequest;
+    c.field("buffer", [](R& r) { return Value(r.get_buffer()); },
+            [](R& r, const Value& v) { r.set_buffer(v.as<utils::Bytes>()); });
     c.field("bytes", &R::bytes);
-    c.field("bytesLoaded", [](R& r) { return Value(r.get_bytesLoaded()); });
-    c.field("bytesTotal", [](R& r) { return Value(r.get_bytesTotal()); });
+    c.field("bytesLoaded", [](R& r) { return Value(r.get_bytesLoaded()); },
+            [](R& r, const Value& v) { r.set_bytesLoaded(v.toInt32()); });
+    c.field("bytesTotal", [](R& r) { return Value(r.get_bytesTotal()); },
+            [](R& r, const Value& v) { r.set_bytesTotal(v.toInt32()); });
     c.field("canceled", &R::canceled);
-    c.field("curl", &R::curl);
-    c.field("parent", [](R& r) { return Value(r.parent); });
+    // While its transfer runs the handle is the network worker's, which counts references on it:
+    // it is not handed out or replaced by name until the transfer has been handed back.
+    c.field(
+        "curl",
+        [](R& r) {
+            r.refuseWhileQueued_();
+            return Value(r.curl);
+        },
+        [](R& r, const Value& v) {
+            r.refuseWhileQueued_();
+            r.curl = v.as<net::curl::CURL>();
+        });
+    c.field("parent", &R::parent);
     c.field("promise", &R::promise);
-    c.field("writeBytesLoaded", [](R& r) { return Value(r.get_writeBytesLoaded()); });
-    c.field("writeBytesTotal", [](R& r) { return Value(r.get_writeBytesTotal()); });
+    c.field("writeBytesLoaded", [](R& r) { return Value(r.get_writeBytesLoaded()); },
+            [](R& r, const Value& v) { r.set_writeBytesLoaded(v.toInt32()); });
+    c.field("writeBytesTotal", [](R& r) { return Value(r.get_writeBytesTotal()); },
+            [](R& r, const Value& v) { r.set_writeBytesTotal(v.toInt32()); });
     c.field("timeout", &R::timeout);
     c.method("init", 1, [](R& r, runtime::Args a) {
         r.init(dynamic_cast<net::_HTTPRequest::AbstractHTTPRequest*>(runtime::arg<Value>(a, 0).asObject().get()));
@@ -134,6 +151,17 @@ RUNTIME_REGISTER_CLASS(NativeHTTPRequest, "wren._internal.backend.native.NativeH
         "cookieList", [] { return runtime::toValue(NativeHTTPRequest::cookieList); },
         [](const Value& v) { NativeHTTPRequest::cookieList = runtime::fromValue<std::optional<std::vector<std::string>>>(v); });
     c.staticField("multiThreadPoolRunning", &NativeHTTPRequest::multiThreadPoolRunning);
+    // The shared machinery, readable; the handles in flight and the queue of prepared ones are
+    // not, since the network worker counts references on those handles while it runs.
+    c.staticField("multi", [] { return Value(NativeHTTPRequest::multi); });
+    c.staticField("activeInstances", [] {
+        std::vector<Value> requests;
+        for (const auto& load : NativeHTTPRequest::activeInstances) requests.emplace_back(load->request);
+        return Value::array(std::move(requests));
+    });
+    c.staticField("multiThreadPool", [] { return Value(NativeHTTPRequest::multiThreadPool); });
+    c.staticField("multiProgressTimer", [] { return Value(NativeHTTPRequest::multiProgressTimer); });
+    c.staticField("localThreadPool", [] { return Value(NativeHTTPRequest::localThreadPool); });
     c.staticMethod("localThreadPool_doWork", &NativeHTTPRequest::localThreadPool_doWork);
     c.staticMethod("localThreadPool_onProgress", &NativeHTTPRequest::localThreadPool_onProgress);
     c.staticMethod("localThreadPool_onComplete", &NativeHTTPRequest::localThreadPool_onComplete);
@@ -380,11 +408,11 @@ void NativeHTTPRequest::multiThreadPool_onProgress(const Value& state) {
             activeInstances.erase(at);
         NativeHTTPRequest& request = *load->request;
         const Value status = state.field("status");
-        if (request.parent) {
-            request.parent->responseStatus = status.toInt32();
+        if (const Ref<net::_HTTPRequest::AbstractHTTPRequest> front = request.parent.lock()) {
+            front->responseStatus = status.toInt32();
             const Value headers = state.field("headers");
-            if (request.parent->responseHeaders && headers.asArray()) {
-                auto& list = request.parent->responseHeaders->items;
+            if (front->responseHeaders && headers.asArray()) {
+                auto& list = front->responseHeaders->items;
                 list.insert(list.end(), headers.asArray()->items.begin(), headers.asArray()->items.end());
             }
         }

@@ -26,6 +26,7 @@
 #include "runtime/ClassDecl.h"
 #include "runtime/Ref.h"
 #include "runtime/Value.h"
+#include "runtime/Weak.h"
 #include "wren/app/Future.h"
 #include "wren/app/Promise.h"
 #include "wren/net/_HTTPRequest/AbstractHTTPRequest.h"
@@ -93,6 +94,17 @@ public:
     [[nodiscard]] int32_t get_writeBytesLoaded() const { return transfer_ ? transfer_->writeBytesLoaded.load() : 0; }
     [[nodiscard]] int32_t get_writeBytesTotal() const { return transfer_ ? transfer_->writeBytesTotal.load() : 0; }
 
+    // The body as this thread holds it: handed over by the finished transfer, or gathered by a
+    // transfer that was prepared and never queued; empty while the worker is filling it.
+    [[nodiscard]] runtime::Ref<utils::Bytes> get_buffer() const;
+    // What `buildBuffer` hands out next.
+    void set_buffer(runtime::Ref<utils::Bytes> body) { received_ = std::move(body); }
+    // The counts of the latest transfer, written by name; a request with none gets one to hold them.
+    void set_bytesLoaded(int32_t value) { sink_().bytesLoaded = value; }
+    void set_bytesTotal(int32_t value) { sink_().bytesTotal = value; }
+    void set_writeBytesLoaded(int32_t value) { sink_().writeBytesLoaded.store(value); }
+    void set_writeBytesTotal(int32_t value) { sink_().writeBytesTotal.store(value); }
+
     static void localThreadPool_doWork(const runtime::Value& state, system::WorkOutput* output);
     // The same read followed by `decode` on the bytes read.
     static void localThreadPool_doWorkDecoded(const runtime::Value& state, system::WorkOutput* output,
@@ -112,8 +124,8 @@ public:
     runtime::Nullable<runtime::Value> decoded;
     bool canceled = false;
     runtime::Ref<net::curl::CURL> curl;
-    // The front owns this backend and clears the link when it goes.
-    net::_HTTPRequest::AbstractHTTPRequest* parent = nullptr;
+    // The front that owns this backend; reads null once it has gone (a load can outlive it).
+    runtime::Weak<net::_HTTPRequest::AbstractHTTPRequest> parent;
     runtime::Ref<app::Promise_io_Bytes> promise;
     runtime::Ref<system::Timer> timeout;
 
@@ -155,6 +167,12 @@ public:
     static runtime::Ref<system::ThreadPool> localThreadPool;
 
 private:
+    // Throws while the handle in `curl` belongs to the network worker.
+    void refuseWhileQueued_() const;
+    HTTPTransferSink& sink_() {
+        if (!transfer_) transfer_ = std::make_shared<HTTPTransferSink>();
+        return *transfer_;
+    }
     // Why the front's method or headers cannot go on the wire, or nothing when they can.
     [[nodiscard]] std::optional<std::string> refusal_() const;
     void endLoad_(const runtime::Ref<app::Promise_io_Bytes>& settled);

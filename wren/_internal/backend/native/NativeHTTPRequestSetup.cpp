@@ -126,7 +126,7 @@ void NativeHTTPRequest::init(net::_HTTPRequest::AbstractHTTPRequest* front) { pa
 
 std::optional<std::string> NativeHTTPRequest::refusal_() const {
     using namespace http_setup_detail;
-    const auto& front = parent ? *parent : defaultFront();
+    const auto& front = parent ? *parent.get() : defaultFront();
     if (!isToken(textOr(front.method))) return std::string("Invalid request method");
     const std::string invalidHeader = "Invalid request header";
     if (front.headers) {
@@ -143,7 +143,7 @@ std::optional<std::string> NativeHTTPRequest::refusal_() const {
 
 void NativeHTTPRequest::initRequest(std::string uri, bool binary) {
     using namespace http_setup_detail;
-    const auto& front = parent ? *parent : defaultFront();
+    const auto& front = parent ? *parent.get() : defaultFront();
 
     bytes = utils::Bytes::alloc(0);
     received_ = nullptr;
@@ -262,6 +262,23 @@ void NativeHTTPRequest::initRequest(std::string uri, bool binary) {
         c.setOption(opt::LOW_SPEED_LIMIT, Value(1));
         c.setOption(opt::LOW_SPEED_TIME, Value(static_cast<int32_t>((int64_t{front.timeout} + 999) / 1000)));
     }
+}
+
+void NativeHTTPRequest::refuseWhileQueued_() const {
+    if (curlQueued_ && multiInstances.contains(curl.get())) {
+        throw runtime::Exception("The request's handle belongs to its transfer until the transfer ends");
+    }
+}
+
+Ref<utils::Bytes> NativeHTTPRequest::get_buffer() const {
+    if (received_) return received_;
+    if (transfer_ && !curlQueued_) {
+        const std::vector<uint8_t>& body = transfer_->buffer;
+        auto copy = utils::Bytes::alloc(static_cast<int32_t>(body.size()));
+        if (!body.empty()) std::copy(body.begin(), body.end(), copy->getData());
+        return copy;
+    }
+    return utils::Bytes::alloc(0);
 }
 
 Ref<utils::Bytes> NativeHTTPRequest::buildBuffer() {

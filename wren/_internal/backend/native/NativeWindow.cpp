@@ -127,7 +127,7 @@ NativeWindow::NativeWindow(ui::Window* window) : displayMode(runtime::make<syste
     const int32_t width = attributes.hasField("width") ? attributes.field("width").toInt32() : 800;
     const int32_t height = attributes.hasField("height") ? attributes.field("height").toInt32() : 600;
 
-    const Value application = parent->application->__backend->handle;
+    const Value application = parent->application ? parent->application->__backend->handle : Value();
     runtime::native::clearFailure();
     handle = N::wren_window_create(application, width, height, flags, title);
     if (handle.isNull()) {
@@ -247,7 +247,9 @@ ui::OptionalCursor NativeWindow::setCursor(ui::OptionalCursor value) {
 }
 
 double NativeWindow::setFrameRate(double value) {
-    if (!handle.isNull()) N::wren_application_set_frame_rate(parent->application->__backend->handle, value);
+    if (!handle.isNull() && parent->application) {
+        N::wren_application_set_frame_rate(parent->application->__backend->handle, value);
+    }
     frameRate = value;
     return value;
 }

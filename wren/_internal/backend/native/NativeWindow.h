@@ -10,6 +10,7 @@
 #include "runtime/ClassDecl.h"
 #include "runtime/Object.h"
 #include "runtime/Ref.h"
+#include "runtime/Weak.h"
 #include "runtime/Value.h"
 #include "wren/graphics/cairo/Cairo.h"
 #include "wren/graphics/cairo/CairoImageSurface.h"
@@ -53,8 +54,9 @@ class NativeWindow : public runtime::Object {
     ui::OptionalCursor cursor = ui::MouseCursor::DEFAULT;
     runtime::Ref<system::DisplayMode> displayMode;
     double frameRate = 0;
-    // Back-link: the window owns its backend.
-    ui::Window* parent = nullptr;
+    // Back-link: the window owns its backend; weak, since a backend made or written by name need
+    // not belong to the window it names.
+    runtime::Weak<ui::Window> parent;
     bool useHardware = false;
     runtime::Value cacheLock;
     runtime::Ref<wren::graphics::cairo::Cairo> cairo;
