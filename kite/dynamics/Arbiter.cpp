@@ -43,17 +43,19 @@ std::string Arbiter::toString() const {
 }
 
 runtime::Ref<kite::geom::Vec3> CollisionArbiter::normalImpulse(kite::phys::Body* body, bool freshOnly) {
-    if (!ki_inner) throw runtime::Exception("Null Object Reference");
+    if (!ki_inner || !ki_inner->colarb) throw runtime::Exception("Null Object Reference");
     const kite_impl::dynamics::KI_ColArbiter* a = ki_inner->colarb;
     double x = 0, y = 0, z = 0;
+    // With freshOnly, a contact made in an earlier step counts nothing, whichever of the two it is.
     auto addContact = [&](kite_impl::dynamics::KI_Contact* c) {
+        if (!c || (freshOnly && !c->fresh)) return;
         auto j = c->wrapper()->normalImpulse(body);
         x += j->get_x();
         y += j->get_y();
         z += j->get_z();
         j->dispose();
     };
-    if (!(freshOnly && !a->oc1->fresh)) addContact(a->oc1);
+    addContact(a->oc1);
     if (a->hc2) addContact(a->oc2);
     return kite::geom::Vec3::get(x, y, z);
 }
