@@ -1,0 +1,237 @@
+// The records of this package as reached by name: one handle class per record (kite_impl/KI_Handles.h).
+// Plain values are read by name; links, hooks and the engine's own steps are not offered (the table of
+// the by-name surface names each with its reason).
+#include "kite_impl/KI_Handles.h"
+
+#include "kite/dynamics/Arbiter.h"
+#include "kite/dynamics/Contact.h"
+#include "kite/dynamics/InteractionFilter.h"
+#include "kite/dynamics/InteractionGroup.h"
+#include "kite_impl/dynamics/KI_Arbiter.h"
+#include "kite_impl/dynamics/KI_ColArbiter.h"
+#include "kite_impl/dynamics/KI_FluidArbiter.h"
+#include "kite_impl/dynamics/KI_InteractionFilter.h"
+#include "kite_impl/dynamics/KI_InteractionGroup.h"
+#include "runtime/ClassInfo.h"
+
+namespace kite_impl::dynamics {
+
+namespace {
+
+using util::KI_HandleFields;
+using util::registerHandleClass;
+
+[[maybe_unused]] const runtime::ClassInfo& arbiterClass = registerHandleClass<KI_HandleFor<KI_Arbiter>>(
+    "kite_impl.dynamics.KI_Arbiter", nullptr, [](runtime::ClassBuilder<KI_HandleFor<KI_Arbiter>>& c) {
+        using H = KI_HandleFor<KI_Arbiter>;
+        using R = KI_Arbiter;
+        KI_HandleFields<H> f{c};
+        c.field("outer", [](H& h) { return runtime::Value(runtime::Ref<kite::dynamics::Arbiter>(h.rec().outer)); });
+        f.read("id", &R::id);
+        f.read("di", &R::di);
+        f.read("stamp", &R::stamp);
+        f.read("up_stamp", &R::up_stamp);
+        f.read("sleep_stamp", &R::sleep_stamp);
+        f.read("endGenerated", &R::endGenerated);
+        f.read("active", &R::active);
+        f.read("cleared", &R::cleared);
+        f.read("sleeping", &R::sleeping);
+        f.read("present", &R::present);
+        f.read("intchange", &R::intchange);
+        f.read("presentable", &R::presentable);
+        f.read("continuous", &R::continuous);
+        f.read("fresh", &R::fresh);
+        f.read("immState", &R::immState);
+        f.read("invalidated", &R::invalidated);
+        f.read("type", &R::type);
+        c.field("colarb", [](H& h) { return handleValue<kite_impl::dynamics::KI_ColArbiter>([s = runtime::Ref<H>(&h)] { R* r = s->peek(); return r ? r->colarb : nullptr; }, nullptr); });
+        c.field("fluidarb", [](H& h) { return handleValue<kite_impl::dynamics::KI_FluidArbiter>([s = runtime::Ref<H>(&h)] { R* r = s->peek(); return r ? r->fluidarb : nullptr; }, nullptr); });
+        c.field("sensorarb", [](H& h) { return handleValue<kite_impl::dynamics::KI_SensorArbiter>([s = runtime::Ref<H>(&h)] { R* r = s->peek(); return r ? r->sensorarb : nullptr; }, nullptr); });
+        c.staticField("COL", [] { return runtime::Value(R::COL); });
+        c.staticField("SENS", [] { return runtime::Value(R::SENS); });
+        c.staticField("FLUID", [] { return runtime::Value(R::FLUID); });
+        c.staticField("internal", &R::internal);
+        c.method("wrapper", 0, [](H& h, runtime::Args) { return runtime::Value(h.rec().wrapper()); });
+    });
+
+[[maybe_unused]] const runtime::ClassInfo& colarbiterClass = registerHandleClass<KI_HandleFor<KI_ColArbiter>>(
+    "kite_impl.dynamics.KI_ColArbiter", &KI_HandleFor<kite_impl::dynamics::KI_Arbiter>::classInfo, [](runtime::ClassBuilder<KI_HandleFor<KI_ColArbiter>>& c) {
+        using H = KI_HandleFor<KI_ColArbiter>;
+        using R = KI_ColArbiter;
+        KI_HandleFields<H> f{c};
+        c.field("outer_zn", [](H& h) { return runtime::Value(runtime::Ref<kite::dynamics::CollisionArbiter>(h.rec().outer_zn)); });
+        f.read("dyn_fric", &R::dyn_fric);
+        f.read("stat_fric", &R::stat_fric);
+        f.read("restitution", &R::restitution);
+        f.read("rfric", &R::rfric);
+        f.read("userdef_dyn_fric", &R::userdef_dyn_fric);
+        f.read("userdef_stat_fric", &R::userdef_stat_fric);
+        f.read("userdef_restitution", &R::userdef_restitution);
+        f.read("userdef_rfric", &R::userdef_rfric);
+        f.read("nx", &R::nx);
+        f.read("ny", &R::ny);
+        f.read("kMassa", &R::kMassa);
+        f.read("kMassb", &R::kMassb);
+        f.read("kMassc", &R::kMassc);
+        f.read("Ka", &R::Ka);
+        f.read("Kb", &R::Kb);
+        f.read("Kc", &R::Kc);
+        f.read("rMass", &R::rMass);
+        f.read("jrAcc", &R::jrAcc);
+        f.read("rn1a", &R::rn1a);
+        f.read("rt1a", &R::rt1a);
+        f.read("rn1b", &R::rn1b);
+        f.read("rt1b", &R::rt1b);
+        f.read("rn2a", &R::rn2a);
+        f.read("rt2a", &R::rt2a);
+        f.read("rn2b", &R::rn2b);
+        f.read("rt2b", &R::rt2b);
+        f.read("k1x", &R::k1x);
+        f.read("k1y", &R::k1y);
+        f.read("k2x", &R::k2x);
+        f.read("k2y", &R::k2y);
+        f.read("surfacex", &R::surfacex);
+        f.read("surfacey", &R::surfacey);
+        f.read("ptype", &R::ptype);
+        f.read("lnormx", &R::lnormx);
+        f.read("lnormy", &R::lnormy);
+        f.read("lproj", &R::lproj);
+        f.read("radius", &R::radius);
+        f.read("rev", &R::rev);
+        f.read("biasCoef", &R::biasCoef);
+        f.read("__ref_vertex", &R::__ref_vertex);
+        c.field("oc1", [](H& h) { return handleValue<kite_impl::dynamics::KI_Contact>([s = runtime::Ref<H>(&h)] { R* r = s->peek(); return r ? r->oc1 : nullptr; }, nullptr); });
+        c.field("c2", [](H& h) { return handleValue<kite_impl::dynamics::KI_IContact>([s = runtime::Ref<H>(&h)] { R* r = s->peek(); return r ? r->c2 : nullptr; }, nullptr); });
+        c.field("oc2", [](H& h) { return handleValue<kite_impl::dynamics::KI_Contact>([s = runtime::Ref<H>(&h)] { R* r = s->peek(); return r ? r->oc2 : nullptr; }, nullptr); });
+        f.read("hc2", &R::hc2);
+        f.read("hpc2", &R::hpc2);
+        c.field("next", [](H& h) { return handleValue<kite_impl::dynamics::KI_ColArbiter>([s = runtime::Ref<H>(&h)] { R* r = s->peek(); return r ? r->next : nullptr; }, nullptr); });
+        f.read("stat", &R::stat);
+        f.read("pre_dt", &R::pre_dt);
+        c.staticField("ki_pool", [] { return handleValue<kite_impl::dynamics::KI_ColArbiter>([] { return R::ki_pool; }, nullptr); });
+        c.field("contacts", [](H& h) { return handleValue<KI_Contact>([s = runtime::Ref<H>(&h)] { R* r = s->peek(); return r ? &r->contacts : nullptr; }, nullptr); });
+        c.field("innards", [](H& h) { return handleValue<KI_IContact>([s = runtime::Ref<H>(&h)] { R* r = s->peek(); return r ? &r->innards : nullptr; }, nullptr); });
+        c.field("c1", [](H& h) { return handleValue<KI_IContact>([s = runtime::Ref<H>(&h)] { R* r = s->peek(); return r ? r->c1 : nullptr; }, nullptr); });
+    });
+
+[[maybe_unused]] const runtime::ClassInfo& contactClass = registerHandleClass<KI_HandleFor<KI_Contact>>(
+    "kite_impl.dynamics.KI_Contact", nullptr, [](runtime::ClassBuilder<KI_HandleFor<KI_Contact>>& c) {
+        using H = KI_HandleFor<KI_Contact>;
+        using R = KI_Contact;
+        KI_HandleFields<H> f{c};
+        c.field("outer", [](H& h) { return runtime::Value(runtime::Ref<kite::dynamics::Contact>(h.rec().outer)); });
+        f.read("px", &R::px);
+        f.read("py", &R::py);
+        c.field("arbiter", [](H& h) { return handleValue<kite_impl::dynamics::KI_ColArbiter>([s = runtime::Ref<H>(&h)] { R* r = s->peek(); return r ? r->arbiter : nullptr; }, nullptr); });
+        c.field("inner", [](H& h) { return handleValue<kite_impl::dynamics::KI_IContact>([s = runtime::Ref<H>(&h)] { R* r = s->peek(); return r ? r->inner : nullptr; }, nullptr); });
+        f.read("active", &R::active);
+        f.read("posOnly", &R::posOnly);
+        f.read("stamp", &R::stamp);
+        f.read("hash", &R::hash);
+        f.read("fresh", &R::fresh);
+        f.read("dist", &R::dist);
+        f.read("elasticity", &R::elasticity);
+        c.field("next", [](H& h) { return handleValue<kite_impl::dynamics::KI_Contact>([s = runtime::Ref<H>(&h)] { R* r = s->peek(); return r ? r->next : nullptr; }, nullptr); });
+        f.read("_inuse", &R::_inuse);
+        f.read("modified", &R::modified);
+        f.read("pushmod", &R::pushmod);
+        f.read("length", &R::length);
+        c.staticField("ki_pool", [] { return handleValue<kite_impl::dynamics::KI_Contact>([] { return R::ki_pool; }, nullptr); });
+        c.staticField("internal", &R::internal);
+        c.method("wrapper", 0, [](H& h, runtime::Args) { return runtime::Value(h.rec().wrapper()); });
+    });
+
+[[maybe_unused]] const runtime::ClassInfo& fluidarbiterClass = registerHandleClass<KI_HandleFor<KI_FluidArbiter>>(
+    "kite_impl.dynamics.KI_FluidArbiter", &KI_HandleFor<kite_impl::dynamics::KI_Arbiter>::classInfo, [](runtime::ClassBuilder<KI_HandleFor<KI_FluidArbiter>>& c) {
+        using H = KI_HandleFor<KI_FluidArbiter>;
+        using R = KI_FluidArbiter;
+        KI_HandleFields<H> f{c};
+        c.field("outer_zn", [](H& h) { return runtime::Value(runtime::Ref<kite::dynamics::FluidArbiter>(h.rec().outer_zn)); });
+        c.field("next", [](H& h) { return handleValue<kite_impl::dynamics::KI_FluidArbiter>([s = runtime::Ref<H>(&h)] { R* r = s->peek(); return r ? r->next : nullptr; }, nullptr); });
+        f.readWrite("centroidx", &R::centroidx);
+        f.readWrite("centroidy", &R::centroidy);
+        f.readWrite("overlap", &R::overlap);
+        f.readWrite("r1x", &R::r1x);
+        f.readWrite("r1y", &R::r1y);
+        f.readWrite("r2x", &R::r2x);
+        f.readWrite("r2y", &R::r2y);
+        f.readWrite("nodrag", &R::nodrag);
+        f.readWrite("wMass", &R::wMass);
+        f.readWrite("adamp", &R::adamp);
+        f.readWrite("agamma", &R::agamma);
+        f.readWrite("vMassa", &R::vMassa);
+        f.readWrite("vMassb", &R::vMassb);
+        f.readWrite("vMassc", &R::vMassc);
+        f.readWrite("dampx", &R::dampx);
+        f.readWrite("dampy", &R::dampy);
+        f.readWrite("lgamma", &R::lgamma);
+        f.readWrite("nx", &R::nx);
+        f.readWrite("ny", &R::ny);
+        f.readWrite("buoyx", &R::buoyx);
+        f.readWrite("buoyy", &R::buoyy);
+        f.readWrite("pre_dt", &R::pre_dt);
+        c.staticField("ki_pool", [] { return handleValue<kite_impl::dynamics::KI_FluidArbiter>([] { return R::ki_pool; }, nullptr); });
+    });
+
+[[maybe_unused]] const runtime::ClassInfo& icontactClass = registerHandleClass<KI_HandleFor<KI_IContact>>(
+    "kite_impl.dynamics.KI_IContact", nullptr, [](runtime::ClassBuilder<KI_HandleFor<KI_IContact>>& c) {
+        using H = KI_HandleFor<KI_IContact>;
+        using R = KI_IContact;
+        KI_HandleFields<H> f{c};
+        f.read("r1x", &R::r1x);
+        f.read("r1y", &R::r1y);
+        f.read("r2x", &R::r2x);
+        f.read("r2y", &R::r2y);
+        f.read("nMass", &R::nMass);
+        f.read("tMass", &R::tMass);
+        f.read("bounce", &R::bounce);
+        f.read("friction", &R::friction);
+        f.read("jnAcc", &R::jnAcc);
+        f.read("jtAcc", &R::jtAcc);
+        f.read("lr1x", &R::lr1x);
+        f.read("lr1y", &R::lr1y);
+        f.read("lr2x", &R::lr2x);
+        f.read("lr2y", &R::lr2y);
+        c.field("next", [](H& h) { return handleValue<kite_impl::dynamics::KI_IContact>([s = runtime::Ref<H>(&h)] { R* r = s->peek(); return r ? r->next : nullptr; }, nullptr); });
+        f.read("_inuse", &R::_inuse);
+        f.read("modified", &R::modified);
+        f.read("pushmod", &R::pushmod);
+        f.read("length", &R::length);
+    });
+
+[[maybe_unused]] const runtime::ClassInfo& interactionfilterClass = registerHandleClass<KI_HandleFor<KI_InteractionFilter>>(
+    "kite_impl.dynamics.KI_InteractionFilter", nullptr, [](runtime::ClassBuilder<KI_HandleFor<KI_InteractionFilter>>& c) {
+        using H = KI_HandleFor<KI_InteractionFilter>;
+        using R = KI_InteractionFilter;
+        KI_HandleFields<H> f{c};
+        c.field("outer", [](H& h) { return runtime::Value(runtime::Ref<kite::dynamics::InteractionFilter>(h.rec().outer)); });
+        f.read("collisionGroup", &R::collisionGroup);
+        f.read("collisionMask", &R::collisionMask);
+        f.read("sensorGroup", &R::sensorGroup);
+        f.read("sensorMask", &R::sensorMask);
+        f.read("fluidGroup", &R::fluidGroup);
+        f.read("fluidMask", &R::fluidMask);
+    });
+
+[[maybe_unused]] const runtime::ClassInfo& interactiongroupClass = registerHandleClass<KI_HandleFor<KI_InteractionGroup>>(
+    "kite_impl.dynamics.KI_InteractionGroup", nullptr, [](runtime::ClassBuilder<KI_HandleFor<KI_InteractionGroup>>& c) {
+        using H = KI_HandleFor<KI_InteractionGroup>;
+        using R = KI_InteractionGroup;
+        KI_HandleFields<H> f{c};
+        c.field("outer", [](H& h) { return runtime::Value(runtime::Ref<kite::dynamics::InteractionGroup>(h.rec().outer)); });
+        f.read("ignore", &R::ignore);
+        f.read("depth", &R::depth);
+    });
+
+[[maybe_unused]] const runtime::ClassInfo& sensorarbiterClass = registerHandleClass<KI_HandleFor<KI_SensorArbiter>>(
+    "kite_impl.dynamics.KI_SensorArbiter", &KI_HandleFor<kite_impl::dynamics::KI_Arbiter>::classInfo, [](runtime::ClassBuilder<KI_HandleFor<KI_SensorArbiter>>& c) {
+        using H = KI_HandleFor<KI_SensorArbiter>;
+        using R = KI_SensorArbiter;
+        c.field("next", [](H& h) { return handleValue<kite_impl::dynamics::KI_SensorArbiter>([s = runtime::Ref<H>(&h)] { R* r = s->peek(); return r ? r->next : nullptr; }, nullptr); });
+        c.staticField("ki_pool", [] { return handleValue<kite_impl::dynamics::KI_SensorArbiter>([] { return R::ki_pool; }, nullptr); });
+    });
+
+
+}  // namespace
+
+}  // namespace kite_impl::dynamics
