@@ -75,6 +75,14 @@ public:
         return h;
     }
 
+    // A handle owning a record made by name that goes back through `release` (to its free list).
+    template <class H = KI_Handle>
+    [[nodiscard]] static runtime::Ref<H> made(R* record, void (*release)(R*)) {
+        auto h = runtime::make<H>(record, nullptr);
+        h->own_ = std::shared_ptr<void>(static_cast<void*>(record), [release](void* p) { release(static_cast<R*>(p)); });
+        return h;
+    }
+
     // The record, or the runtime's null reference when the path leads to none.
     [[nodiscard]] R& rec() const {
         R* r = find_ ? find_() : nullptr;

@@ -1,5 +1,6 @@
 // The engine's lists, list nodes and list records as reached by name (kite_impl/util/KI_Handle.h).
-// Nodes are never freed, so a node handle refers to its node directly; an element read through a
+// Nodes are never freed (one made by name goes back to its free list), so a node handle refers to
+// its node directly; an element read through a
 // node is the node's element at each access (null once the node went back to its free list). A
 // list made by name is the caller's own: it changes by name, and it keeps every element put into it
 // alive for as long as it lives, so an element must come with a handle that keeps its record (one
@@ -86,7 +87,9 @@ void describeNodeClass(runtime::ClassBuilder<ZNPNodeHandle<T>>& c, bool byName) 
     using H = ZNPNodeHandle<T>;
     using N = ZNPNode_T<T>;
     using runtime::Value;
-    if (byName) c.constructor([](runtime::Args) { return H::made(std::unique_ptr<N>(new N())); });
+    // A node made by name comes from its free list and goes back there, as every node does, so
+    // that no node is ever freed and a link to one never dangles.
+    if (byName) c.constructor([](runtime::Args) { return H::made(N::take(), [](N* n) { N::giveBack(n); }); });
     c.field(
         "next", [](H& h) { return nodeValue<T>(h.rec().next); },
         [](H& h, const Value& v) {
