@@ -43,10 +43,10 @@ struct KI_HandleBaseOf {
 template <class R>
 using KI_HandleFor = util::KI_Handle<R, typename KI_HandleBaseOf<R>::type>;
 
-#define KITE_HANDLE_BASE(Derived, Base)     \
-    template <>                             \
-    struct KI_HandleBaseOf<Derived> {       \
-        using type = KI_HandleFor<Base>;    \
+#define KITE_HANDLE_BASE(Derived, Base)  \
+    template <>                          \
+    struct KI_HandleBaseOf<Derived> {    \
+        using type = KI_HandleFor<Base>; \
     };
 KITE_HANDLE_BASE(phys::KI_Body, phys::KI_Interactor)
 KITE_HANDLE_BASE(phys::KI_Compound, phys::KI_Interactor)
@@ -77,5 +77,19 @@ template <class R, class P>
     P* p = &pub;
     return handleValue<R>([p, member] { return p->*member; }, runtime::Ref<runtime::Object>(p));
 }
+
+namespace util {
+// The record that the record of handle `h` links to through `member`, as a handle that follows
+// the link again at each access and keeps `h`: for links to records the engine never frees.
+template <class T, class H, class M>
+[[nodiscard]] runtime::Value linkedHandle(H& h, M member) {
+    return handleValue<T>(
+        [s = runtime::Ref<H>(&h), member]() -> T* {
+            auto* r = s->peek();
+            return r ? r->*member : nullptr;
+        },
+        nullptr);
+}
+}  // namespace util
 
 }  // namespace kite_impl

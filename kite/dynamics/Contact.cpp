@@ -10,7 +10,8 @@
 
 RUNTIME_REGISTER_CLASS(kite::dynamics::Contact, "kite.dynamics.Contact", runtime::Object) {
     // The record, read by name; never written: it is this object's alone.
-    c.field("ki_inner", [](kite::dynamics::Contact& o) { return kite_impl::innerHandle(o, &kite::dynamics::Contact::ki_inner); });
+    c.field("ki_inner",
+            [](kite::dynamics::Contact& o) { return kite_impl::innerHandle(o, &kite::dynamics::Contact::ki_inner); });
     using C = kite::dynamics::Contact;
     c.method("normalImpulse", 1, [](C& k, runtime::Args a) {
         return runtime::Value(k.normalImpulse(runtime::arg<kite::phys::Body*>(a, 0)));

@@ -22,7 +22,6 @@ namespace {
     kite::util::registerIteratorClass<ContactListTraits>("kite.dynamics.ContactIterator");
 }
 
-
 using kite_impl::dynamics::KI_Contact;
 
 namespace {

@@ -13,7 +13,8 @@ RUNTIME_REGISTER_CLASS(kite::dynamics::InteractionGroupList, "kite.dynamics.Inte
 namespace kite::dynamics {
 
 namespace {
-[[maybe_unused]] const runtime::ClassInfo& interactionGroupIteratorClass = kite::util::registerIteratorClass<InteractionGroupListTraits>("kite.dynamics.InteractionGroupIterator");
+[[maybe_unused]] const runtime::ClassInfo& interactionGroupIteratorClass =
+    kite::util::registerIteratorClass<InteractionGroupListTraits>("kite.dynamics.InteractionGroupIterator");
 }
 
 runtime::Ref<InteractionGroup> InteractionGroupListTraits::outerOf(kite_impl::dynamics::KI_InteractionGroup* e) { return e ? runtime::Ref<InteractionGroup>(e->outer) : nullptr; }

@@ -16,7 +16,8 @@
 
 RUNTIME_REGISTER_CLASS(kite::geom::GeomPoly, "kite.geom.GeomPoly", runtime::Object) {
     // The record, read by name; never written: it is this object's alone.
-    c.field("ki_inner", [](kite::geom::GeomPoly& o) { return kite_impl::innerHandle(o, &kite::geom::GeomPoly::ki_inner); });
+    c.field("ki_inner",
+            [](kite::geom::GeomPoly& o) { return kite_impl::innerHandle(o, &kite::geom::GeomPoly::ki_inner); });
     using G = kite::geom::GeomPoly;
     // The pool's own link, kept alive by the pool: read by name, never written.
     c.field("ki_pool", [](G& g) { return runtime::Value(g.ki_pool); });

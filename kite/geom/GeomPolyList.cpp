@@ -7,13 +7,15 @@
 #include "runtime/ClassInfo.h"
 
 RUNTIME_REGISTER_CLASS(kite::geom::GeomPolyList, "kite.geom.GeomPolyList", runtime::Object) {
-    kite::util::registerListOperations(c, {"ki_inner", "length", "at", "push", "unshift", "pop", "shift", "clear", "toString", "iterator", "add"});
+    kite::util::registerListOperations(
+        c, {"ki_inner", "length", "at", "push", "unshift", "pop", "shift", "clear", "toString", "iterator", "add"});
 }
 
 namespace kite::geom {
 
 namespace {
-[[maybe_unused]] const runtime::ClassInfo& geomPolyIteratorClass = kite::util::registerIteratorClass<GeomPolyListTraits>("kite.geom.GeomPolyIterator");
+[[maybe_unused]] const runtime::ClassInfo& geomPolyIteratorClass =
+    kite::util::registerIteratorClass<GeomPolyListTraits>("kite.geom.GeomPolyIterator");
 }
 
 runtime::Ref<GeomPoly> GeomPolyListTraits::outerOf(kite_impl::geom::KI_GeomPoly* e) {

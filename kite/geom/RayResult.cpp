@@ -13,7 +13,8 @@
 
 RUNTIME_REGISTER_CLASS(kite::geom::RayResult, "kite.geom.RayResult", runtime::Object) {
     // The record, read by name; never written: it is this object's alone.
-    c.field("ki_inner", [](kite::geom::RayResult& o) { return kite_impl::innerHandle(o, &kite::geom::RayResult::ki_inner); });
+    c.field("ki_inner",
+            [](kite::geom::RayResult& o) { return kite_impl::innerHandle(o, &kite::geom::RayResult::ki_inner); });
     c.method("toString", &kite::geom::RayResult::toString);
 }
 
@@ -27,7 +28,8 @@ RUNTIME_REGISTER_CLASS(kite::geom::ConvexResultList, "kite.geom.ConvexResultList
 
 RUNTIME_REGISTER_CLASS(kite::geom::ConvexResult, "kite.geom.ConvexResult", runtime::Object) {
     // The record, read by name; never written: it is this object's alone.
-    c.field("ki_inner", [](kite::geom::ConvexResult& o) { return kite_impl::innerHandle(o, &kite::geom::ConvexResult::ki_inner); });
+    c.field("ki_inner",
+            [](kite::geom::ConvexResult& o) { return kite_impl::innerHandle(o, &kite::geom::ConvexResult::ki_inner); });
     c.method("toString", &kite::geom::ConvexResult::toString);
 }
 

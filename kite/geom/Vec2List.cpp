@@ -10,13 +10,15 @@
 #include "runtime/ClassInfo.h"
 
 RUNTIME_REGISTER_CLASS(kite::geom::Vec2List, "kite.geom.Vec2List", runtime::Object) {
-    kite::util::registerListOperations(c, {"ki_inner", "ki_gl", "ki_vm", "at", "push", "empty", "iterator", "toString"});
+    kite::util::registerListOperations(c,
+                                       {"ki_inner", "ki_gl", "ki_vm", "at", "push", "empty", "iterator", "toString"});
 }
 
 namespace kite::geom {
 
 namespace {
-[[maybe_unused]] const runtime::ClassInfo& vec2IteratorClass = kite::util::registerIteratorClass<Vec2ListTraits>("kite.geom.Vec2Iterator");
+[[maybe_unused]] const runtime::ClassInfo& vec2IteratorClass =
+    kite::util::registerIteratorClass<Vec2ListTraits>("kite.geom.Vec2Iterator");
 }
 
 runtime::Ref<Vec2> Vec2ListTraits::outerOf(kite_impl::geom::KI_Vec2* e) {

@@ -7,13 +7,15 @@
 #include "runtime/ClassInfo.h"
 
 RUNTIME_REGISTER_CLASS(kite::phys::BodyList, "kite.phys.BodyList", runtime::Object) {
-    kite::util::registerListOperations(c, {"ki_inner", "length", "has", "at", "push", "unshift", "add", "pop", "shift", "remove", "clear", "iterator", "toString"});
+    kite::util::registerListOperations(c, {"ki_inner", "length", "has", "at", "push", "unshift", "add", "pop", "shift",
+                                           "remove", "clear", "iterator", "toString"});
 }
 
 namespace kite::phys {
 
 namespace {
-[[maybe_unused]] const runtime::ClassInfo& bodyIteratorClass = kite::util::registerIteratorClass<BodyListTraits>("kite.phys.BodyIterator");
+[[maybe_unused]] const runtime::ClassInfo& bodyIteratorClass =
+    kite::util::registerIteratorClass<BodyListTraits>("kite.phys.BodyIterator");
 }
 
 runtime::Ref<Body> BodyListTraits::outerOf(kite_impl::phys::KI_Body* e) { return e ? runtime::Ref<Body>(e->outer) : nullptr; }

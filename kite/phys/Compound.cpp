@@ -10,7 +10,8 @@
 
 RUNTIME_REGISTER_CLASS(kite::phys::Compound, "kite.phys.Compound", kite::phys::Interactor) {
     // The record, read by name; never written: it is this object's alone.
-    c.field("ki_inner", [](kite::phys::Compound& o) { return kite_impl::innerHandle(o, &kite::phys::Compound::ki_inner); });
+    c.field("ki_inner",
+            [](kite::phys::Compound& o) { return kite_impl::innerHandle(o, &kite::phys::Compound::ki_inner); });
     c.method("toString", &kite::phys::Compound::toString);
 }
 

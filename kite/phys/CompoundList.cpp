@@ -13,7 +13,8 @@ RUNTIME_REGISTER_CLASS(kite::phys::CompoundList, "kite.phys.CompoundList", runti
 namespace kite::phys {
 
 namespace {
-[[maybe_unused]] const runtime::ClassInfo& compoundIteratorClass = kite::util::registerIteratorClass<CompoundListTraits>("kite.phys.CompoundIterator");
+[[maybe_unused]] const runtime::ClassInfo& compoundIteratorClass =
+    kite::util::registerIteratorClass<CompoundListTraits>("kite.phys.CompoundIterator");
 }
 
 runtime::Ref<Compound> CompoundListTraits::outerOf(kite_impl::phys::KI_Compound* e) { return e ? runtime::Ref<Compound>(e->outer) : nullptr; }

@@ -17,7 +17,6 @@ namespace {
     kite::util::registerIteratorClass<InteractorListTraits>("kite.phys.InteractorIterator");
 }
 
-
 runtime::Ref<Interactor> InteractorListTraits::outerOf(kite_impl::phys::KI_Interactor* e) {
     return e ? runtime::Ref<Interactor>(e->outer_i) : nullptr;
 }

@@ -10,7 +10,8 @@
 
 RUNTIME_REGISTER_CLASS(kite::shape::Circle, "kite.shape.Circle", kite::shape::Shape) {
     // The record, read by name; never written: it is this object's alone.
-    c.field("ki_inner_zn", [](kite::shape::Circle& o) { return kite_impl::innerHandle(o, &kite::shape::Circle::ki_inner_zn); });
+    c.field("ki_inner_zn",
+            [](kite::shape::Circle& o) { return kite_impl::innerHandle(o, &kite::shape::Circle::ki_inner_zn); });
     c.constructor([](runtime::Args a) {
         return runtime::make<kite::shape::Circle>(runtime::argOr(a, 0, 0.0), runtime::arg<kite::geom::Vec2*>(a, 1),
                                                   runtime::arg<kite::phys::Material*>(a, 2),

@@ -13,7 +13,8 @@ RUNTIME_REGISTER_CLASS(kite::shape::EdgeList, "kite.shape.EdgeList", runtime::Ob
 namespace kite::shape {
 
 namespace {
-[[maybe_unused]] const runtime::ClassInfo& edgeIteratorClass = kite::util::registerIteratorClass<EdgeListTraits>("kite.shape.EdgeIterator");
+[[maybe_unused]] const runtime::ClassInfo& edgeIteratorClass =
+    kite::util::registerIteratorClass<EdgeListTraits>("kite.shape.EdgeIterator");
 }
 
 runtime::Ref<Edge> EdgeListTraits::outerOf(kite_impl::shape::KI_Edge* e) { return e ? e->wrapper() : nullptr; }

@@ -13,7 +13,8 @@
 
 RUNTIME_REGISTER_CLASS(kite::shape::Polygon, "kite.shape.Polygon", kite::shape::Shape) {
     // The record, read by name; never written: it is this object's alone.
-    c.field("ki_inner_zn", [](kite::shape::Polygon& o) { return kite_impl::innerHandle(o, &kite::shape::Polygon::ki_inner_zn); });
+    c.field("ki_inner_zn",
+            [](kite::shape::Polygon& o) { return kite_impl::innerHandle(o, &kite::shape::Polygon::ki_inner_zn); });
     using P = kite::shape::Polygon;
     // The vertices as an array of vectors, a vector list or a polygon geometry object.
     c.constructor([](runtime::Args a) -> runtime::Ref<P> {

@@ -7,13 +7,15 @@
 #include "runtime/ClassInfo.h"
 
 RUNTIME_REGISTER_CLASS(kite::shape::ShapeList, "kite.shape.ShapeList", runtime::Object) {
-    kite::util::registerListOperations(c, {"ki_inner", "length", "at", "push", "unshift", "add", "pop", "shift", "remove", "clear", "iterator", "toString"});
+    kite::util::registerListOperations(c, {"ki_inner", "length", "at", "push", "unshift", "add", "pop", "shift",
+                                           "remove", "clear", "iterator", "toString"});
 }
 
 namespace kite::shape {
 
 namespace {
-[[maybe_unused]] const runtime::ClassInfo& shapeIteratorClass = kite::util::registerIteratorClass<ShapeListTraits>("kite.shape.ShapeIterator");
+[[maybe_unused]] const runtime::ClassInfo& shapeIteratorClass =
+    kite::util::registerIteratorClass<ShapeListTraits>("kite.shape.ShapeIterator");
 }
 
 runtime::Ref<Shape> ShapeListTraits::outerOf(kite_impl::shape::KI_Shape* e) { return e ? runtime::Ref<Shape>(e->outer) : nullptr; }

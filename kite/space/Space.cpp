@@ -1,5 +1,6 @@
 #include "kite/space/Space.h"
 
+#include <optional>
 #include "kite/callbacks/ListenerList.h"
 #include "kite/constraint/ConstraintList.h"
 #include "kite/dynamics/InteractionFilter.h"
@@ -14,7 +15,6 @@
 #include "kite_impl/space/KI_Space.h"
 #include "runtime/ClassInfo.h"
 #include "runtime/Exception.h"
-#include <optional>
 
 RUNTIME_REGISTER_CLASS(kite::space::Space, "kite.space.Space", runtime::Object) {
     // The record, read by name; never written: it is this object's alone.

@@ -1,6 +1,7 @@
 // The records of this package as reached by name: one handle class per record (kite_impl/KI_Handles.h).
-// Plain values are read by name; links, hooks and the engine's own steps are not offered (the table of
-// the by-name surface names each with its reason).
+// Plain values are read by name, and written where the engine recomputes or re-reads them before use;
+// links to records the engine never frees are read as handles. Hooks, other links and the engine's
+// own steps are not offered: the table of the by-name surface names each with its reason.
 #include "kite_impl/KI_Handles.h"
 
 #include "kite/callbacks/BodyCallback.h"
@@ -10,14 +11,15 @@
 #include "kite_impl/callbacks/KI_CbSetPair.h"
 #include "kite_impl/callbacks/KI_CbType.h"
 #include "kite_impl/callbacks/KI_Listener.h"
-#include "runtime/RequiredCast.h"
 #include "runtime/ClassInfo.h"
+#include "runtime/RequiredCast.h"
 
 namespace kite_impl::callbacks {
 
 namespace {
 
 using util::KI_HandleFields;
+using util::linkedHandle;
 using util::registerHandleClass;
 
 // The base record of listeners, reached only through its subclasses: the system's own name.
@@ -31,7 +33,8 @@ void listenerRecordByName(runtime::ClassBuilder<KI_HandleFor<R>>& c) {
     c.constructor([](runtime::Args a) {
         auto options = runtime::requiredCast<kite::callbacks::OptionType>(runtime::arg<runtime::Value>(a, 0));
         auto handler = runtime::arg<runtime::Function<void(Callback*)>>(a, 2);
-        auto h = KI_HandleFor<R>::made(std::make_unique<R>(options->ki_inner, runtime::arg<int32_t>(a, 1), std::move(handler)));
+        auto h = KI_HandleFor<R>::made(
+            std::make_unique<R>(options->ki_inner, runtime::arg<int32_t>(a, 1), std::move(handler)));
         h->hold(options);
         return h;
     });
@@ -41,16 +44,18 @@ void listenerRecordByName(runtime::ClassBuilder<KI_HandleFor<R>>& c) {
     [](runtime::ClassBuilder<KI_HandleFor<KI_BodyListener>>& c) {
         listenerRecordByName<KI_BodyListener, kite::callbacks::BodyCallback>(c);
     });
-[[maybe_unused]] const runtime::ClassInfo& constraintListenerClass = registerHandleClass<KI_HandleFor<KI_ConstraintListener>>(
-    "kite_impl.callbacks.KI_ConstraintListener", &KI_HandleFor<KI_Listener>::classInfo,
-    [](runtime::ClassBuilder<KI_HandleFor<KI_ConstraintListener>>& c) {
-        listenerRecordByName<KI_ConstraintListener, kite::callbacks::ConstraintCallback>(c);
-    });
+[[maybe_unused]] const runtime::ClassInfo& constraintListenerClass =
+    registerHandleClass<KI_HandleFor<KI_ConstraintListener>>(
+        "kite_impl.callbacks.KI_ConstraintListener", &KI_HandleFor<KI_Listener>::classInfo,
+        [](runtime::ClassBuilder<KI_HandleFor<KI_ConstraintListener>>& c) {
+            listenerRecordByName<KI_ConstraintListener, kite::callbacks::ConstraintCallback>(c);
+        });
 
 // Records reached by name only through the engine's lists: the system's own names.
-[[maybe_unused]] const runtime::ClassInfo& interactionListenerClass = registerHandleClass<KI_HandleFor<KI_InteractionListener>>(
-    "kite_impl.callbacks.KI_InteractionListener", &KI_HandleFor<KI_Listener>::classInfo,
-    [](runtime::ClassBuilder<KI_HandleFor<KI_InteractionListener>>&) {});
+[[maybe_unused]] const runtime::ClassInfo& interactionListenerClass =
+    registerHandleClass<KI_HandleFor<KI_InteractionListener>>(
+        "kite_impl.callbacks.KI_InteractionListener", &KI_HandleFor<KI_Listener>::classInfo,
+        [](runtime::ClassBuilder<KI_HandleFor<KI_InteractionListener>>&) {});
 [[maybe_unused]] const runtime::ClassInfo& cbTypeClass = registerHandleClass<KI_HandleFor<KI_CbType>>(
     "kite_impl.callbacks.KI_CbType", nullptr, [](runtime::ClassBuilder<KI_HandleFor<KI_CbType>>&) {});
 [[maybe_unused]] const runtime::ClassInfo& cbSetClass = registerHandleClass<KI_HandleFor<KI_CbSet>>(

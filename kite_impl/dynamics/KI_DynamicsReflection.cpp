@@ -1,6 +1,7 @@
 // The records of this package as reached by name: one handle class per record (kite_impl/KI_Handles.h).
-// Plain values are read by name; links, hooks and the engine's own steps are not offered (the table of
-// the by-name surface names each with its reason).
+// Plain values are read by name, and written where the engine recomputes or re-reads them before use;
+// links to records the engine never frees are read as handles. Hooks, other links and the engine's
+// own steps are not offered: the table of the by-name surface names each with its reason.
 #include "kite_impl/KI_Handles.h"
 
 #include "kite/dynamics/Arbiter.h"
@@ -19,6 +20,7 @@ namespace kite_impl::dynamics {
 namespace {
 
 using util::KI_HandleFields;
+using util::linkedHandle;
 using util::registerHandleClass;
 
 [[maybe_unused]] const runtime::ClassInfo& arbiterClass = registerHandleClass<KI_HandleFor<KI_Arbiter>>(
@@ -44,9 +46,10 @@ using util::registerHandleClass;
         f.read("immState", &R::immState);
         f.read("invalidated", &R::invalidated);
         f.read("type", &R::type);
-        c.field("colarb", [](H& h) { return handleValue<kite_impl::dynamics::KI_ColArbiter>([s = runtime::Ref<H>(&h)] { R* r = s->peek(); return r ? r->colarb : nullptr; }, nullptr); });
-        c.field("fluidarb", [](H& h) { return handleValue<kite_impl::dynamics::KI_FluidArbiter>([s = runtime::Ref<H>(&h)] { R* r = s->peek(); return r ? r->fluidarb : nullptr; }, nullptr); });
-        c.field("sensorarb", [](H& h) { return handleValue<kite_impl::dynamics::KI_SensorArbiter>([s = runtime::Ref<H>(&h)] { R* r = s->peek(); return r ? r->sensorarb : nullptr; }, nullptr); });
+        c.field("colarb", [](H& h) { return linkedHandle<kite_impl::dynamics::KI_ColArbiter>(h, &R::colarb); });
+        c.field("fluidarb", [](H& h) { return linkedHandle<kite_impl::dynamics::KI_FluidArbiter>(h, &R::fluidarb); });
+        c.field("sensorarb",
+                [](H& h) { return linkedHandle<kite_impl::dynamics::KI_SensorArbiter>(h, &R::sensorarb); });
         c.staticField("COL", [] { return runtime::Value(R::COL); });
         c.staticField("SENS", [] { return runtime::Value(R::SENS); });
         c.staticField("FLUID", [] { return runtime::Value(R::FLUID); });
@@ -55,11 +58,13 @@ using util::registerHandleClass;
     });
 
 [[maybe_unused]] const runtime::ClassInfo& colarbiterClass = registerHandleClass<KI_HandleFor<KI_ColArbiter>>(
-    "kite_impl.dynamics.KI_ColArbiter", &KI_HandleFor<kite_impl::dynamics::KI_Arbiter>::classInfo, [](runtime::ClassBuilder<KI_HandleFor<KI_ColArbiter>>& c) {
+    "kite_impl.dynamics.KI_ColArbiter", &KI_HandleFor<kite_impl::dynamics::KI_Arbiter>::classInfo,
+    [](runtime::ClassBuilder<KI_HandleFor<KI_ColArbiter>>& c) {
         using H = KI_HandleFor<KI_ColArbiter>;
         using R = KI_ColArbiter;
         KI_HandleFields<H> f{c};
-        c.field("outer_zn", [](H& h) { return runtime::Value(runtime::Ref<kite::dynamics::CollisionArbiter>(h.rec().outer_zn)); });
+        c.field("outer_zn",
+                [](H& h) { return runtime::Value(runtime::Ref<kite::dynamics::CollisionArbiter>(h.rec().outer_zn)); });
         f.read("dyn_fric", &R::dyn_fric);
         f.read("stat_fric", &R::stat_fric);
         f.read("restitution", &R::restitution);
@@ -100,18 +105,34 @@ using util::registerHandleClass;
         f.read("rev", &R::rev);
         f.read("biasCoef", &R::biasCoef);
         f.read("__ref_vertex", &R::__ref_vertex);
-        c.field("oc1", [](H& h) { return handleValue<kite_impl::dynamics::KI_Contact>([s = runtime::Ref<H>(&h)] { R* r = s->peek(); return r ? r->oc1 : nullptr; }, nullptr); });
-        c.field("c2", [](H& h) { return handleValue<kite_impl::dynamics::KI_IContact>([s = runtime::Ref<H>(&h)] { R* r = s->peek(); return r ? r->c2 : nullptr; }, nullptr); });
-        c.field("oc2", [](H& h) { return handleValue<kite_impl::dynamics::KI_Contact>([s = runtime::Ref<H>(&h)] { R* r = s->peek(); return r ? r->oc2 : nullptr; }, nullptr); });
+        c.field("oc1", [](H& h) { return linkedHandle<kite_impl::dynamics::KI_Contact>(h, &R::oc1); });
+        c.field("c2", [](H& h) { return linkedHandle<kite_impl::dynamics::KI_IContact>(h, &R::c2); });
+        c.field("oc2", [](H& h) { return linkedHandle<kite_impl::dynamics::KI_Contact>(h, &R::oc2); });
         f.read("hc2", &R::hc2);
         f.read("hpc2", &R::hpc2);
-        c.field("next", [](H& h) { return handleValue<kite_impl::dynamics::KI_ColArbiter>([s = runtime::Ref<H>(&h)] { R* r = s->peek(); return r ? r->next : nullptr; }, nullptr); });
+        c.field("next", [](H& h) { return linkedHandle<kite_impl::dynamics::KI_ColArbiter>(h, &R::next); });
         f.read("stat", &R::stat);
         f.read("pre_dt", &R::pre_dt);
-        c.staticField("ki_pool", [] { return handleValue<kite_impl::dynamics::KI_ColArbiter>([] { return R::ki_pool; }, nullptr); });
-        c.field("contacts", [](H& h) { return handleValue<KI_Contact>([s = runtime::Ref<H>(&h)] { R* r = s->peek(); return r ? &r->contacts : nullptr; }, nullptr); });
-        c.field("innards", [](H& h) { return handleValue<KI_IContact>([s = runtime::Ref<H>(&h)] { R* r = s->peek(); return r ? &r->innards : nullptr; }, nullptr); });
-        c.field("c1", [](H& h) { return handleValue<KI_IContact>([s = runtime::Ref<H>(&h)] { R* r = s->peek(); return r ? r->c1 : nullptr; }, nullptr); });
+        c.staticField("ki_pool", [] {
+            return handleValue<kite_impl::dynamics::KI_ColArbiter>([] { return R::ki_pool; }, nullptr);
+        });
+        c.field("contacts", [](H& h) {
+            return handleValue<KI_Contact>(
+                [s = runtime::Ref<H>(&h)] {
+                    R* r = s->peek();
+                    return r ? &r->contacts : nullptr;
+                },
+                nullptr);
+        });
+        c.field("innards", [](H& h) {
+            return handleValue<KI_IContact>(
+                [s = runtime::Ref<H>(&h)] {
+                    R* r = s->peek();
+                    return r ? &r->innards : nullptr;
+                },
+                nullptr);
+        });
+        c.field("c1", [](H& h) { return linkedHandle<KI_IContact>(h, &R::c1); });
     });
 
 [[maybe_unused]] const runtime::ClassInfo& contactClass = registerHandleClass<KI_HandleFor<KI_Contact>>(
@@ -122,8 +143,8 @@ using util::registerHandleClass;
         c.field("outer", [](H& h) { return runtime::Value(runtime::Ref<kite::dynamics::Contact>(h.rec().outer)); });
         f.read("px", &R::px);
         f.read("py", &R::py);
-        c.field("arbiter", [](H& h) { return handleValue<kite_impl::dynamics::KI_ColArbiter>([s = runtime::Ref<H>(&h)] { R* r = s->peek(); return r ? r->arbiter : nullptr; }, nullptr); });
-        c.field("inner", [](H& h) { return handleValue<kite_impl::dynamics::KI_IContact>([s = runtime::Ref<H>(&h)] { R* r = s->peek(); return r ? r->inner : nullptr; }, nullptr); });
+        c.field("arbiter", [](H& h) { return linkedHandle<kite_impl::dynamics::KI_ColArbiter>(h, &R::arbiter); });
+        c.field("inner", [](H& h) { return linkedHandle<kite_impl::dynamics::KI_IContact>(h, &R::inner); });
         f.read("active", &R::active);
         f.read("posOnly", &R::posOnly);
         f.read("stamp", &R::stamp);
@@ -131,23 +152,26 @@ using util::registerHandleClass;
         f.read("fresh", &R::fresh);
         f.read("dist", &R::dist);
         f.read("elasticity", &R::elasticity);
-        c.field("next", [](H& h) { return handleValue<kite_impl::dynamics::KI_Contact>([s = runtime::Ref<H>(&h)] { R* r = s->peek(); return r ? r->next : nullptr; }, nullptr); });
+        c.field("next", [](H& h) { return linkedHandle<kite_impl::dynamics::KI_Contact>(h, &R::next); });
         f.read("_inuse", &R::_inuse);
         f.read("modified", &R::modified);
         f.read("pushmod", &R::pushmod);
         f.read("length", &R::length);
-        c.staticField("ki_pool", [] { return handleValue<kite_impl::dynamics::KI_Contact>([] { return R::ki_pool; }, nullptr); });
+        c.staticField("ki_pool",
+                      [] { return handleValue<kite_impl::dynamics::KI_Contact>([] { return R::ki_pool; }, nullptr); });
         c.staticField("internal", &R::internal);
         c.method("wrapper", 0, [](H& h, runtime::Args) { return runtime::Value(h.rec().wrapper()); });
     });
 
 [[maybe_unused]] const runtime::ClassInfo& fluidarbiterClass = registerHandleClass<KI_HandleFor<KI_FluidArbiter>>(
-    "kite_impl.dynamics.KI_FluidArbiter", &KI_HandleFor<kite_impl::dynamics::KI_Arbiter>::classInfo, [](runtime::ClassBuilder<KI_HandleFor<KI_FluidArbiter>>& c) {
+    "kite_impl.dynamics.KI_FluidArbiter", &KI_HandleFor<kite_impl::dynamics::KI_Arbiter>::classInfo,
+    [](runtime::ClassBuilder<KI_HandleFor<KI_FluidArbiter>>& c) {
         using H = KI_HandleFor<KI_FluidArbiter>;
         using R = KI_FluidArbiter;
         KI_HandleFields<H> f{c};
-        c.field("outer_zn", [](H& h) { return runtime::Value(runtime::Ref<kite::dynamics::FluidArbiter>(h.rec().outer_zn)); });
-        c.field("next", [](H& h) { return handleValue<kite_impl::dynamics::KI_FluidArbiter>([s = runtime::Ref<H>(&h)] { R* r = s->peek(); return r ? r->next : nullptr; }, nullptr); });
+        c.field("outer_zn",
+                [](H& h) { return runtime::Value(runtime::Ref<kite::dynamics::FluidArbiter>(h.rec().outer_zn)); });
+        c.field("next", [](H& h) { return linkedHandle<kite_impl::dynamics::KI_FluidArbiter>(h, &R::next); });
         f.readWrite("centroidx", &R::centroidx);
         f.readWrite("centroidy", &R::centroidy);
         f.readWrite("overlap", &R::overlap);
@@ -170,7 +194,9 @@ using util::registerHandleClass;
         f.readWrite("buoyx", &R::buoyx);
         f.readWrite("buoyy", &R::buoyy);
         f.readWrite("pre_dt", &R::pre_dt);
-        c.staticField("ki_pool", [] { return handleValue<kite_impl::dynamics::KI_FluidArbiter>([] { return R::ki_pool; }, nullptr); });
+        c.staticField("ki_pool", [] {
+            return handleValue<kite_impl::dynamics::KI_FluidArbiter>([] { return R::ki_pool; }, nullptr);
+        });
     });
 
 [[maybe_unused]] const runtime::ClassInfo& icontactClass = registerHandleClass<KI_HandleFor<KI_IContact>>(
@@ -192,45 +218,54 @@ using util::registerHandleClass;
         f.read("lr1y", &R::lr1y);
         f.read("lr2x", &R::lr2x);
         f.read("lr2y", &R::lr2y);
-        c.field("next", [](H& h) { return handleValue<kite_impl::dynamics::KI_IContact>([s = runtime::Ref<H>(&h)] { R* r = s->peek(); return r ? r->next : nullptr; }, nullptr); });
+        c.field("next", [](H& h) { return linkedHandle<kite_impl::dynamics::KI_IContact>(h, &R::next); });
         f.read("_inuse", &R::_inuse);
         f.read("modified", &R::modified);
         f.read("pushmod", &R::pushmod);
         f.read("length", &R::length);
     });
 
-[[maybe_unused]] const runtime::ClassInfo& interactionfilterClass = registerHandleClass<KI_HandleFor<KI_InteractionFilter>>(
-    "kite_impl.dynamics.KI_InteractionFilter", nullptr, [](runtime::ClassBuilder<KI_HandleFor<KI_InteractionFilter>>& c) {
-        using H = KI_HandleFor<KI_InteractionFilter>;
-        using R = KI_InteractionFilter;
-        KI_HandleFields<H> f{c};
-        c.field("outer", [](H& h) { return runtime::Value(runtime::Ref<kite::dynamics::InteractionFilter>(h.rec().outer)); });
-        f.read("collisionGroup", &R::collisionGroup);
-        f.read("collisionMask", &R::collisionMask);
-        f.read("sensorGroup", &R::sensorGroup);
-        f.read("sensorMask", &R::sensorMask);
-        f.read("fluidGroup", &R::fluidGroup);
-        f.read("fluidMask", &R::fluidMask);
-    });
+[[maybe_unused]] const runtime::ClassInfo& interactionfilterClass =
+    registerHandleClass<KI_HandleFor<KI_InteractionFilter>>(
+        "kite_impl.dynamics.KI_InteractionFilter", nullptr,
+        [](runtime::ClassBuilder<KI_HandleFor<KI_InteractionFilter>>& c) {
+            using H = KI_HandleFor<KI_InteractionFilter>;
+            using R = KI_InteractionFilter;
+            KI_HandleFields<H> f{c};
+            c.field("outer", [](H& h) {
+                return runtime::Value(runtime::Ref<kite::dynamics::InteractionFilter>(h.rec().outer));
+            });
+            f.read("collisionGroup", &R::collisionGroup);
+            f.read("collisionMask", &R::collisionMask);
+            f.read("sensorGroup", &R::sensorGroup);
+            f.read("sensorMask", &R::sensorMask);
+            f.read("fluidGroup", &R::fluidGroup);
+            f.read("fluidMask", &R::fluidMask);
+        });
 
-[[maybe_unused]] const runtime::ClassInfo& interactiongroupClass = registerHandleClass<KI_HandleFor<KI_InteractionGroup>>(
-    "kite_impl.dynamics.KI_InteractionGroup", nullptr, [](runtime::ClassBuilder<KI_HandleFor<KI_InteractionGroup>>& c) {
-        using H = KI_HandleFor<KI_InteractionGroup>;
-        using R = KI_InteractionGroup;
-        KI_HandleFields<H> f{c};
-        c.field("outer", [](H& h) { return runtime::Value(runtime::Ref<kite::dynamics::InteractionGroup>(h.rec().outer)); });
-        f.read("ignore", &R::ignore);
-        f.read("depth", &R::depth);
-    });
+[[maybe_unused]] const runtime::ClassInfo& interactiongroupClass =
+    registerHandleClass<KI_HandleFor<KI_InteractionGroup>>(
+        "kite_impl.dynamics.KI_InteractionGroup", nullptr,
+        [](runtime::ClassBuilder<KI_HandleFor<KI_InteractionGroup>>& c) {
+            using H = KI_HandleFor<KI_InteractionGroup>;
+            using R = KI_InteractionGroup;
+            KI_HandleFields<H> f{c};
+            c.field("outer",
+                    [](H& h) { return runtime::Value(runtime::Ref<kite::dynamics::InteractionGroup>(h.rec().outer)); });
+            f.read("ignore", &R::ignore);
+            f.read("depth", &R::depth);
+        });
 
 [[maybe_unused]] const runtime::ClassInfo& sensorarbiterClass = registerHandleClass<KI_HandleFor<KI_SensorArbiter>>(
-    "kite_impl.dynamics.KI_SensorArbiter", &KI_HandleFor<kite_impl::dynamics::KI_Arbiter>::classInfo, [](runtime::ClassBuilder<KI_HandleFor<KI_SensorArbiter>>& c) {
+    "kite_impl.dynamics.KI_SensorArbiter", &KI_HandleFor<kite_impl::dynamics::KI_Arbiter>::classInfo,
+    [](runtime::ClassBuilder<KI_HandleFor<KI_SensorArbiter>>& c) {
         using H = KI_HandleFor<KI_SensorArbiter>;
         using R = KI_SensorArbiter;
-        c.field("next", [](H& h) { return handleValue<kite_impl::dynamics::KI_SensorArbiter>([s = runtime::Ref<H>(&h)] { R* r = s->peek(); return r ? r->next : nullptr; }, nullptr); });
-        c.staticField("ki_pool", [] { return handleValue<kite_impl::dynamics::KI_SensorArbiter>([] { return R::ki_pool; }, nullptr); });
+        c.field("next", [](H& h) { return linkedHandle<kite_impl::dynamics::KI_SensorArbiter>(h, &R::next); });
+        c.staticField("ki_pool", [] {
+            return handleValue<kite_impl::dynamics::KI_SensorArbiter>([] { return R::ki_pool; }, nullptr);
+        });
     });
-
 
 }  // namespace
 

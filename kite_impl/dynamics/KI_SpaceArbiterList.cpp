@@ -23,10 +23,18 @@ RUNTIME_REGISTER_CLASS(kite_impl::dynamics::KI_SpaceArbiterList, "kite_impl.dyna
             for (size_t k = 0; k < l.lengths.size(); ++k) l.lengths[k] = k < given.size() ? given[k] : 0;
         });
     // The cursors are nodes of the space's own lists: read by name, never written.
-    c.field("ite_0", [](L& l) { return kite_impl::handleValue<util::ZNPNode_T<KI_ColArbiter>>([n = l.ite_0] { return n; }, nullptr); });
-    c.field("ite_1", [](L& l) { return kite_impl::handleValue<util::ZNPNode_T<KI_ColArbiter>>([n = l.ite_1] { return n; }, nullptr); });
-    c.field("ite_2", [](L& l) { return kite_impl::handleValue<util::ZNPNode_T<KI_FluidArbiter>>([n = l.ite_2] { return n; }, nullptr); });
-    c.field("ite_3", [](L& l) { return kite_impl::handleValue<util::ZNPNode_T<KI_SensorArbiter>>([n = l.ite_3] { return n; }, nullptr); });
+    c.field("ite_0", [](L& l) {
+        return kite_impl::handleValue<util::ZNPNode_T<KI_ColArbiter>>([n = l.ite_0] { return n; }, nullptr);
+    });
+    c.field("ite_1", [](L& l) {
+        return kite_impl::handleValue<util::ZNPNode_T<KI_ColArbiter>>([n = l.ite_1] { return n; }, nullptr);
+    });
+    c.field("ite_2", [](L& l) {
+        return kite_impl::handleValue<util::ZNPNode_T<KI_FluidArbiter>>([n = l.ite_2] { return n; }, nullptr);
+    });
+    c.field("ite_3", [](L& l) {
+        return kite_impl::handleValue<util::ZNPNode_T<KI_SensorArbiter>>([n = l.ite_3] { return n; }, nullptr);
+    });
     c.field("at_index_0", &L::at_index_0).field("at_index_1", &L::at_index_1);
     c.field("at_index_2", &L::at_index_2).field("at_index_3", &L::at_index_3);
 }

@@ -1,6 +1,7 @@
 // The records of this package as reached by name: one handle class per record (kite_impl/KI_Handles.h).
-// Plain values are read by name; links, hooks and the engine's own steps are not offered (the table of
-// the by-name surface names each with its reason).
+// Plain values are read by name, and written where the engine recomputes or re-reads them before use;
+// links to records the engine never frees are read as handles. Hooks, other links and the engine's
+// own steps are not offered: the table of the by-name surface names each with its reason.
 #include "kite_impl/KI_Handles.h"
 
 #include "kite/geom/GeomPoly.h"
@@ -34,18 +35,18 @@ namespace kite_impl::geom {
 namespace {
 
 using util::KI_HandleFields;
+using util::linkedHandle;
 using util::registerHandleClass;
 
 [[maybe_unused]] const runtime::ClassInfo& convexClass = registerHandleClass<KI_HandleFor<KI_Convex>>(
-    "kite_impl.geom.KI_Convex", nullptr, [](runtime::ClassBuilder<KI_HandleFor<KI_Convex>>& c) {
-    });
+    "kite_impl.geom.KI_Convex", nullptr, [](runtime::ClassBuilder<KI_HandleFor<KI_Convex>>& c) {});
 
 [[maybe_unused]] const runtime::ClassInfo& geompolyClass = registerHandleClass<KI_HandleFor<KI_GeomPoly>>(
     "kite_impl.geom.KI_GeomPoly", nullptr, [](runtime::ClassBuilder<KI_HandleFor<KI_GeomPoly>>& c) {
         using H = KI_HandleFor<KI_GeomPoly>;
         using R = KI_GeomPoly;
         c.field("outer", [](H& h) { return runtime::Value(runtime::Ref<kite::geom::GeomPoly>(h.rec().outer)); });
-        c.field("vertices", [](H& h) { return handleValue<kite_impl::geom::KI_GeomVert>([s = runtime::Ref<H>(&h)] { R* r = s->peek(); return r ? r->vertices : nullptr; }, nullptr); });
+        c.field("vertices", [](H& h) { return linkedHandle<kite_impl::geom::KI_GeomVert>(h, &R::vertices); });
     });
 
 [[maybe_unused]] const runtime::ClassInfo& geomvertClass = registerHandleClass<KI_HandleFor<KI_GeomVert>>(
@@ -55,10 +56,11 @@ using util::registerHandleClass;
         KI_HandleFields<H> f{c};
         f.readWrite("x", &R::x);
         f.readWrite("y", &R::y);
-        c.field("prev", [](H& h) { return handleValue<kite_impl::geom::KI_GeomVert>([s = runtime::Ref<H>(&h)] { R* r = s->peek(); return r ? r->prev : nullptr; }, nullptr); });
-        c.field("next", [](H& h) { return handleValue<kite_impl::geom::KI_GeomVert>([s = runtime::Ref<H>(&h)] { R* r = s->peek(); return r ? r->next : nullptr; }, nullptr); });
+        c.field("prev", [](H& h) { return linkedHandle<kite_impl::geom::KI_GeomVert>(h, &R::prev); });
+        c.field("next", [](H& h) { return linkedHandle<kite_impl::geom::KI_GeomVert>(h, &R::next); });
         f.readWrite("forced", &R::forced);
-        c.staticField("ki_pool", [] { return handleValue<kite_impl::geom::KI_GeomVert>([] { return R::ki_pool; }, nullptr); });
+        c.staticField("ki_pool",
+                      [] { return handleValue<kite_impl::geom::KI_GeomVert>([] { return R::ki_pool; }, nullptr); });
         c.field("wrap", [](H& h) { return runtime::Value(h.rec().wrap); });
     });
 
@@ -67,16 +69,16 @@ using util::registerHandleClass;
         using H = KI_HandleFor<KI_MarchPair>;
         using R = KI_MarchPair;
         KI_HandleFields<H> f{c};
-        c.field("p1", [](H& h) { return handleValue<kite_impl::geom::KI_GeomVert>([s = runtime::Ref<H>(&h)] { R* r = s->peek(); return r ? r->p1 : nullptr; }, nullptr); });
+        c.field("p1", [](H& h) { return linkedHandle<kite_impl::geom::KI_GeomVert>(h, &R::p1); });
         f.read("key1", &R::key1);
         f.read("okey1", &R::okey1);
-        c.field("p2", [](H& h) { return handleValue<kite_impl::geom::KI_GeomVert>([s = runtime::Ref<H>(&h)] { R* r = s->peek(); return r ? r->p2 : nullptr; }, nullptr); });
+        c.field("p2", [](H& h) { return linkedHandle<kite_impl::geom::KI_GeomVert>(h, &R::p2); });
         f.read("key2", &R::key2);
         f.read("okey2", &R::okey2);
-        c.field("pr", [](H& h) { return handleValue<kite_impl::geom::KI_GeomVert>([s = runtime::Ref<H>(&h)] { R* r = s->peek(); return r ? r->pr : nullptr; }, nullptr); });
+        c.field("pr", [](H& h) { return linkedHandle<kite_impl::geom::KI_GeomVert>(h, &R::pr); });
         f.read("keyr", &R::keyr);
         f.read("okeyr", &R::okeyr);
-        c.field("pd", [](H& h) { return handleValue<kite_impl::geom::KI_GeomVert>([s = runtime::Ref<H>(&h)] { R* r = s->peek(); return r ? r->pd : nullptr; }, nullptr); });
+        c.field("pd", [](H& h) { return linkedHandle<kite_impl::geom::KI_GeomVert>(h, &R::pd); });
     });
 
 [[maybe_unused]] const runtime::ClassInfo& marchspanClass = registerHandleClass<KI_HandleFor<KI_MarchSpan>>(
@@ -89,8 +91,7 @@ using util::registerHandleClass;
     });
 
 [[maybe_unused]] const runtime::ClassInfo& marchingsquaresClass = registerHandleClass<KI_HandleFor<KI_MarchingSquares>>(
-    "kite_impl.geom.KI_MarchingSquares", nullptr, [](runtime::ClassBuilder<KI_HandleFor<KI_MarchingSquares>>& c) {
-    });
+    "kite_impl.geom.KI_MarchingSquares", nullptr, [](runtime::ClassBuilder<KI_HandleFor<KI_MarchingSquares>>& c) {});
 
 [[maybe_unused]] const runtime::ClassInfo& mat23Class = registerHandleClass<KI_HandleFor<KI_Mat23>>(
     "kite_impl.geom.KI_Mat23", nullptr, [](runtime::ClassBuilder<KI_HandleFor<KI_Mat23>>& c) {
@@ -116,13 +117,14 @@ using util::registerHandleClass;
         c.field("outer", [](H& h) { return runtime::Value(runtime::Ref<kite::geom::MatMN>(h.rec().outer)); });
         f.readWriteOwn("m", &R::m);
         f.readWriteOwn("n", &R::n);
-        c.constructor([](runtime::Args a) { return H::made(std::make_unique<R>(runtime::arg<int32_t>(a, 0), runtime::arg<int32_t>(a, 1))); });
+        c.constructor([](runtime::Args a) {
+            return H::made(std::make_unique<R>(runtime::arg<int32_t>(a, 0), runtime::arg<int32_t>(a, 1)));
+        });
         f.readWriteOwn("x", &R::x);
     });
 
 [[maybe_unused]] const runtime::ClassInfo& monotoneClass = registerHandleClass<KI_HandleFor<KI_Monotone>>(
-    "kite_impl.geom.KI_Monotone", nullptr, [](runtime::ClassBuilder<KI_HandleFor<KI_Monotone>>& c) {
-    });
+    "kite_impl.geom.KI_Monotone", nullptr, [](runtime::ClassBuilder<KI_HandleFor<KI_Monotone>>& c) {});
 
 [[maybe_unused]] const runtime::ClassInfo& partitionpairClass = registerHandleClass<KI_HandleFor<KI_PartitionPair>>(
     "kite_impl.geom.KI_PartitionPair", nullptr, [](runtime::ClassBuilder<KI_HandleFor<KI_PartitionPair>>& c) {
@@ -153,12 +155,10 @@ using util::registerHandleClass;
     });
 
 [[maybe_unused]] const runtime::ClassInfo& partitionedpolyClass = registerHandleClass<KI_HandleFor<KI_PartitionedPoly>>(
-    "kite_impl.geom.KI_PartitionedPoly", nullptr, [](runtime::ClassBuilder<KI_HandleFor<KI_PartitionedPoly>>& c) {
-    });
+    "kite_impl.geom.KI_PartitionedPoly", nullptr, [](runtime::ClassBuilder<KI_HandleFor<KI_PartitionedPoly>>& c) {});
 
 [[maybe_unused]] const runtime::ClassInfo& sweepdistanceClass = registerHandleClass<KI_HandleFor<KI_SweepDistance>>(
-    "kite_impl.geom.KI_SweepDistance", nullptr, [](runtime::ClassBuilder<KI_HandleFor<KI_SweepDistance>>& c) {
-    });
+    "kite_impl.geom.KI_SweepDistance", nullptr, [](runtime::ClassBuilder<KI_HandleFor<KI_SweepDistance>>& c) {});
 
 [[maybe_unused]] const runtime::ClassInfo& toieventClass = registerHandleClass<KI_HandleFor<KI_ToiEvent>>(
     "kite_impl.geom.KI_ToiEvent", nullptr, [](runtime::ClassBuilder<KI_HandleFor<KI_ToiEvent>>& c) {
@@ -166,7 +166,7 @@ using util::registerHandleClass;
         using R = KI_ToiEvent;
         KI_HandleFields<H> f{c};
         f.readWrite("toi", &R::toi);
-        c.field("arbiter", [](H& h) { return handleValue<kite_impl::dynamics::KI_ColArbiter>([s = runtime::Ref<H>(&h)] { R* r = s->peek(); return r ? r->arbiter : nullptr; }, nullptr); });
+        c.field("arbiter", [](H& h) { return linkedHandle<kite_impl::dynamics::KI_ColArbiter>(h, &R::arbiter); });
         f.readWrite("frozen1", &R::frozen1);
         f.readWrite("frozen2", &R::frozen2);
         f.readWrite("slipped", &R::slipped);
@@ -175,8 +175,7 @@ using util::registerHandleClass;
     });
 
 [[maybe_unused]] const runtime::ClassInfo& triangularClass = registerHandleClass<KI_HandleFor<KI_Triangular>>(
-    "kite_impl.geom.KI_Triangular", nullptr, [](runtime::ClassBuilder<KI_HandleFor<KI_Triangular>>& c) {
-    });
+    "kite_impl.geom.KI_Triangular", nullptr, [](runtime::ClassBuilder<KI_HandleFor<KI_Triangular>>& c) {});
 
 [[maybe_unused]] const runtime::ClassInfo& vec2Class = registerHandleClass<KI_HandleFor<KI_Vec2>>(
     "kite_impl.geom.KI_Vec2", nullptr, [](runtime::ClassBuilder<KI_HandleFor<KI_Vec2>>& c) {
@@ -185,7 +184,12 @@ using util::registerHandleClass;
         c.method("toString", 0, [](H& h, runtime::Args) { return runtime::Value(h.rec().toString()); });
         c.method("iterator_at", 1, [](H& h, runtime::Args a) {
             const int32_t i = runtime::arg<int32_t>(a, 0);
-            return handleValue<R>([s = runtime::Ref<H>(&h), i] { R* r = s->peek(); return r ? r->iterator_at(i) : nullptr; }, nullptr);
+            return handleValue<R>(
+                [s = runtime::Ref<H>(&h), i] {
+                    R* r = s->peek();
+                    return r ? r->iterator_at(i) : nullptr;
+                },
+                nullptr);
         });
     });
 

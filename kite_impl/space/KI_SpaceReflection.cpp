@@ -1,6 +1,7 @@
 // The records of this package as reached by name: one handle class per record (kite_impl/KI_Handles.h).
-// Plain values are read by name; links, hooks and the engine's own steps are not offered (the table of
-// the by-name surface names each with its reason).
+// Plain values are read by name, and written where the engine recomputes or re-reads them before use;
+// links to records the engine never frees are read as handles. Hooks, other links and the engine's
+// own steps are not offered: the table of the by-name surface names each with its reason.
 #include "kite_impl/KI_Handles.h"
 
 #include "kite_impl/space/KI_AABBNode.h"
@@ -20,6 +21,7 @@ namespace kite_impl::space {
 namespace {
 
 using util::KI_HandleFields;
+using util::linkedHandle;
 using util::registerHandleClass;
 
 [[maybe_unused]] const runtime::ClassInfo& aabbnodeClass = registerHandleClass<KI_HandleFor<KI_AABBNode>>(
@@ -44,12 +46,11 @@ using util::registerHandleClass;
         f.read("sleeping", &R::sleeping);
         f.read("id", &R::id);
         f.read("di", &R::di);
-        c.field("arb", [](H& h) { return handleValue<kite_impl::dynamics::KI_Arbiter>([s = runtime::Ref<H>(&h)] { R* r = s->peek(); return r ? r->arb : nullptr; }, nullptr); });
+        c.field("arb", [](H& h) { return linkedHandle<kite_impl::dynamics::KI_Arbiter>(h, &R::arb); });
     });
 
 [[maybe_unused]] const runtime::ClassInfo& aabbtreeClass = registerHandleClass<KI_HandleFor<KI_AABBTree>>(
-    "kite_impl.space.KI_AABBTree", nullptr, [](runtime::ClassBuilder<KI_HandleFor<KI_AABBTree>>& c) {
-    });
+    "kite_impl.space.KI_AABBTree", nullptr, [](runtime::ClassBuilder<KI_HandleFor<KI_AABBTree>>& c) {});
 
 [[maybe_unused]] const runtime::ClassInfo& broadphaseClass = registerHandleClass<KI_HandleFor<KI_Broadphase>>(
     "kite_impl.space.KI_Broadphase", nullptr, [](runtime::ClassBuilder<KI_HandleFor<KI_Broadphase>>& c) {
@@ -73,17 +74,18 @@ using util::registerHandleClass;
     });
 
 [[maybe_unused]] const runtime::ClassInfo& dynaabbphaseClass = registerHandleClass<KI_HandleFor<KI_DynAABBPhase>>(
-    "kite_impl.space.KI_DynAABBPhase", &KI_HandleFor<kite_impl::space::KI_Broadphase>::classInfo, [](runtime::ClassBuilder<KI_HandleFor<KI_DynAABBPhase>>& c) {
+    "kite_impl.space.KI_DynAABBPhase", &KI_HandleFor<kite_impl::space::KI_Broadphase>::classInfo,
+    [](runtime::ClassBuilder<KI_HandleFor<KI_DynAABBPhase>>& c) {
         using H = KI_HandleFor<KI_DynAABBPhase>;
         c.field("failed", [](H& h) { return runtime::Value(h.rec().failed); });
     });
 
 [[maybe_unused]] const runtime::ClassInfo& sweepdataClass = registerHandleClass<KI_HandleFor<KI_SweepData>>(
-    "kite_impl.space.KI_SweepData", nullptr, [](runtime::ClassBuilder<KI_HandleFor<KI_SweepData>>& c) {
-    });
+    "kite_impl.space.KI_SweepData", nullptr, [](runtime::ClassBuilder<KI_HandleFor<KI_SweepData>>& c) {});
 
 [[maybe_unused]] const runtime::ClassInfo& sweepphaseClass = registerHandleClass<KI_HandleFor<KI_SweepPhase>>(
-    "kite_impl.space.KI_SweepPhase", &KI_HandleFor<kite_impl::space::KI_Broadphase>::classInfo, [](runtime::ClassBuilder<KI_HandleFor<KI_SweepPhase>>& c) {
+    "kite_impl.space.KI_SweepPhase", &KI_HandleFor<kite_impl::space::KI_Broadphase>::classInfo,
+    [](runtime::ClassBuilder<KI_HandleFor<KI_SweepPhase>>& c) {
         using H = KI_HandleFor<KI_SweepPhase>;
         c.field("failed", [](H& h) { return runtime::Value(h.rec().failed); });
     });

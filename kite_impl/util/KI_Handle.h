@@ -60,7 +60,9 @@ public:
 
     KI_Handle() = default;
     // The record `find` leads to at each access; `keeper` keeps that path alive.
-    KI_Handle(std::function<R*()> find, runtime::Ref<runtime::Object> keeper) { bind_(std::move(find), std::move(keeper)); }
+    KI_Handle(std::function<R*()> find, runtime::Ref<runtime::Object> keeper) {
+        bind_(std::move(find), std::move(keeper));
+    }
     // A record that lives as long as `keeper` (null for records the engine never frees).
     KI_Handle(R* record, runtime::Ref<runtime::Object> keeper) {
         bind_([record] { return record; }, std::move(keeper));
@@ -79,7 +81,8 @@ public:
     template <class H = KI_Handle>
     [[nodiscard]] static runtime::Ref<H> made(R* record, void (*release)(R*)) {
         auto h = runtime::make<H>(record, nullptr);
-        h->own_ = std::shared_ptr<void>(static_cast<void*>(record), [release](void* p) { release(static_cast<R*>(p)); });
+        h->own_ =
+            std::shared_ptr<void>(static_cast<void*>(record), [release](void* p) { release(static_cast<R*>(p)); });
         return h;
     }
 
@@ -114,7 +117,8 @@ private:
 // The handle class H (a KI_Handle) registered under `dottedName`, on `base` (a handle class or a
 // public class). Handles are not made by name unless the description adds a constructor.
 template <class H, class F>
-const runtime::ClassInfo& registerHandleClass(const char* dottedName, runtime::ClassInfo::BaseResolver base, F&& describe) {
+const runtime::ClassInfo& registerHandleClass(const char* dottedName, runtime::ClassInfo::BaseResolver base,
+                                              F&& describe) {
     auto* info = new runtime::ClassInfo(dottedName, base);  // lives for the whole program, like the class
     runtime::ClassBuilder<H> builder(*info);
     info->setCreator(nullptr);

@@ -12,7 +12,8 @@
 namespace kite_impl::util {
 
 template <class Traits>
-void describeListRecord(runtime::ClassBuilder<KI_HandleFor<KI_TList<Traits>>>& c, std::initializer_list<std::string_view> names) {
+void describeListRecord(runtime::ClassBuilder<KI_HandleFor<KI_TList<Traits>>>& c,
+                        std::initializer_list<std::string_view> names) {
     using R = KI_TList<Traits>;
     using H = KI_HandleFor<R>;
     using T = typename Traits::Elt;
@@ -32,10 +33,12 @@ void describeListRecord(runtime::ClassBuilder<KI_HandleFor<KI_TList<Traits>>>& c
             c.field("outer", [](H& h) { return Value(runtime::Ref<PubList>(static_cast<PubList*>(h.rec().outer))); });
         } else if (n == "inner") {
             c.field("inner", [](H& h) {
-                return handleValue<ZNPList_T<T>>([s = runtime::Ref<H>(&h)]() -> ZNPList_T<T>* {
-                    R* r = s->peek();
-                    return r ? r->inner : nullptr;
-                }, nullptr);
+                return handleValue<ZNPList_T<T>>(
+                    [s = runtime::Ref<H>(&h)]() -> ZNPList_T<T>* {
+                        R* r = s->peek();
+                        return r ? r->inner : nullptr;
+                    },
+                    nullptr);
             });
         } else if (n == "immutable") {
             f.readWriteOwn("immutable", &R::immutable);
@@ -94,9 +97,8 @@ void describeListRecord(runtime::ClassBuilder<KI_HandleFor<KI_TList<Traits>>>& c
 
 template <class Traits>
 void registerListRecordClass(const char* dottedName, std::initializer_list<std::string_view> names) {
-    registerHandleClass<KI_HandleFor<KI_TList<Traits>>>(dottedName, nullptr, [names](auto& c) {
-        describeListRecord<Traits>(c, names);
-    });
+    registerHandleClass<KI_HandleFor<KI_TList<Traits>>>(dottedName, nullptr,
+                                                        [names](auto& c) { describeListRecord<Traits>(c, names); });
 }
 
 }  // namespace kite_impl::util

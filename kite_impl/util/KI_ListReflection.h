@@ -101,10 +101,12 @@ void describeNodeClass(runtime::ClassBuilder<ZNPNodeHandle<T>>& c, bool byName) 
     c.field(
         "elt",
         [](H& h) {
-            return elementValue<T>([s = runtime::Ref<H>(&h)]() -> T* {
-                N* n = s->peek();
-                return n ? n->elt : nullptr;
-            }, nullptr);
+            return elementValue<T>(
+                [s = runtime::Ref<H>(&h)]() -> T* {
+                    N* n = s->peek();
+                    return n ? n->elt : nullptr;
+                },
+                nullptr);
         },
         [](H& h, const Value& v) {
             N& n = h.rec();
@@ -129,9 +131,11 @@ void describeListClass(runtime::ClassBuilder<ZNPListHandle<T>>& c, std::initiali
     f.readWriteOwn("length", &L::length);
     for (const std::string_view op : ops) {
         if (op == "has") {
-            c.method("has", 1, [](H& h, Args a) { return Value(h.rec().has(elementOf<T>(runtime::arg<Value>(a, 0)))); });
+            c.method("has", 1,
+                     [](H& h, Args a) { return Value(h.rec().has(elementOf<T>(runtime::arg<Value>(a, 0)))); });
         } else if (op == "iterator_at") {
-            c.method("iterator_at", 1, [](H& h, Args a) { return nodeValue<T>(h.rec().iterator_at(runtime::arg<int32_t>(a, 0))); });
+            c.method("iterator_at", 1,
+                     [](H& h, Args a) { return nodeValue<T>(h.rec().iterator_at(runtime::arg<int32_t>(a, 0))); });
         } else if (op == "add") {
             c.method("add", 1, [](H& h, Args a) {
                 L& l = h.rec();
@@ -198,9 +202,8 @@ void describeListClass(runtime::ClassBuilder<ZNPListHandle<T>>& c, std::initiali
 template <class T>
 void registerListClasses(const char* listName, const char* nodeName, std::initializer_list<std::string_view> ops,
                          bool nodeByName) {
-    registerHandleClass<ZNPListHandle<T>>(listName, nullptr, [ops](runtime::ClassBuilder<ZNPListHandle<T>>& c) {
-        describeListClass<T>(c, ops);
-    });
+    registerHandleClass<ZNPListHandle<T>>(
+        listName, nullptr, [ops](runtime::ClassBuilder<ZNPListHandle<T>>& c) { describeListClass<T>(c, ops); });
     registerHandleClass<ZNPNodeHandle<T>>(nodeName, nullptr, [nodeByName](runtime::ClassBuilder<ZNPNodeHandle<T>>& c) {
         describeNodeClass<T>(c, nodeByName);
     });

@@ -52,7 +52,9 @@ Value callStatic(const char* cls, const char* name, std::vector<Value> args = {}
     return (*named(cls).getStatic(name).asFunction())(args);
 }
 
-Value body(double x = 0, double y = 0) { return make("kite.phys.Body", {Value(), make("kite.geom.Vec2", {Value(x), Value(y)})}); }
+Value body(double x = 0, double y = 0) {
+    return make("kite.phys.Body", {Value(), make("kite.geom.Vec2", {Value(x), Value(y)})});
+}
 
 }  // namespace
 
@@ -65,7 +67,9 @@ TEST(RecordHandles, APublicObjectsRecordIsReadByNameAndKeepsItsOwner) {
         const char* field;
         const char* record;
     };
-    const Value polygon = make("kite.shape.Polygon", {callStatic("kite.shape.Polygon", "rect", {Value(0.0), Value(0.0), Value(10.0), Value(10.0)})});
+    const Value polygon =
+        make("kite.shape.Polygon",
+             {callStatic("kite.shape.Polygon", "rect", {Value(0.0), Value(0.0), Value(10.0), Value(10.0)})});
     const std::vector<Case> cases = {
         {"body", body(), "ki_inner", "kite_impl.phys.KI_Body"},
         {"body as interactor", body(), "ki_inner_i", "kite_impl.phys.KI_Interactor"},
@@ -206,8 +210,10 @@ TEST(RecordHandles, CountersAndArbiterRecordsByName) {
     const Value space = make("kite.space.Space", {make("kite.geom.Vec2", {Value(0.0), Value(600.0)})});
     const Value ball = body(0, 80);
     const Value ground = body(0, 100);
-    ball.as<kite::phys::Body>()->get_shapes()->add(make("kite.shape.Circle", {Value(10.0)}).as<kite::shape::Shape>().get());
-    const Value rect = callStatic("kite.shape.Polygon", "rect", {Value(-50.0), Value(-10.0), Value(100.0), Value(20.0)});
+    ball.as<kite::phys::Body>()->get_shapes()->add(
+        make("kite.shape.Circle", {Value(10.0)}).as<kite::shape::Shape>().get());
+    const Value rect =
+        callStatic("kite.shape.Polygon", "rect", {Value(-50.0), Value(-10.0), Value(100.0), Value(20.0)});
     ground.as<kite::phys::Body>()->get_shapes()->add(make("kite.shape.Polygon", {rect}).as<kite::shape::Shape>().get());
     ground.as<kite::phys::Body>()->set_type(kite::phys::BodyType::get_STATIC());
     for (const Value& b : {ball, ground}) b.as<kite::phys::Body>()->set_space(space.as<kite::space::Space>().get());
