@@ -1,15 +1,18 @@
 // The engine's internal records reached by name through their handles: a public object's record
 // read by name keeps the object alive and is never written by name; records the engine reaches are
-// read and never changed by name, while lists, nodes and list records made by name take writes and
-// keep what is put into them; pool links written by name hold what they name. ASan watches every
+// read by name and changed only in the numbers the engine takes as they come, while lists, nodes
+// and list records made by name take writes and keep what is put into them; pool links written by name hold what they name. ASan watches every
 // read that follows an owner being dropped.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "kite/dynamics/ArbiterList.h"
+#include "kite/dynamics/InteractionFilter.h"
 #include "kite/geom/Vec2.h"
 #include "kite/phys/Body.h"
 #include "kite/phys/BodyList.h"
@@ -231,8 +234,84 @@ TEST(RecordHandles, CountersAndArbiterRecordsByName) {
     const Value contactView = call(contact, "wrapper");
     EXPECT_EQ(get(contact, "outer").asObject(), contactView.asObject());
     EXPECT_GE(get(get(contact, "inner"), "jnAcc").toFloat(), 0);
-    EXPECT_THROW(set(record, "dyn_fric", Value(0.0)), runtime::Exception);
+    EXPECT_THROW(set(record, "hc2", Value(true)), runtime::Exception);
     EXPECT_THROW(set(arbiter, "ki_inner", Value()), runtime::Exception);
+}
+
+// The solver's numbers, the material choices and the filter masks of a live scene are written by
+// name with any value, NaN and infinity too: each reads back and the space keeps stepping (a body
+// whose box is no longer finite stays out of the broad phase; ASan and UBSan watch the steps).
+TEST(RecordHandles, SolverValuesWrittenByNameTakeAnyNumberAndTheSpaceStepsOn) {
+    struct Scene {
+        Value space = make("kite.space.Space", {make("kite.geom.Vec2", {Value(0.0), Value(600.0)})});
+        Value ball = body(0, 80);
+        Value ground = body(0, 100);
+        Value shape = make("kite.shape.Circle", {Value(10.0)});
+        Scene() {
+            ball.as<kite::phys::Body>()->get_shapes()->add(shape.as<kite::shape::Shape>().get());
+            const Value rect =
+                callStatic("kite.shape.Polygon", "rect", {Value(-50.0), Value(-10.0), Value(100.0), Value(20.0)});
+            ground.as<kite::phys::Body>()->get_shapes()->add(
+                make("kite.shape.Polygon", {rect}).as<kite::shape::Shape>().get());
+            ground.as<kite::phys::Body>()->set_type(kite::phys::BodyType::get_STATIC());
+            for (const Value& b : {ball, ground}) b.as<kite::phys::Body>()->set_space(space.as<kite::space::Space>().get());
+            step(30);
+        }
+        void step(int n) const {
+            for (int i = 0; i < n; ++i) (void)call(space, "step", {Value(1.0 / 60)});
+        }
+        Value arbiter() const {
+            return get(call(Value(ball.as<kite::phys::Body>()->get_arbiters()), "at", {Value(0)}), "ki_inner");
+        }
+    };
+    using Path = Value (*)(const Scene&);
+    const Path arbiter = [](const Scene& s) { return s.arbiter(); };
+    const Path contact = [](const Scene& s) { return get(s.arbiter(), "oc1"); };
+    const Path inner = [](const Scene& s) { return get(get(s.arbiter(), "oc1"), "inner"); };
+    const Path filter = [](const Scene& s) { return get(Value(s.shape.as<kite::shape::Shape>()->get_filter()), "ki_inner"); };
+    struct Case {
+        Path path;
+        std::vector<const char*> fields;
+        bool whole;  // a 32-bit integer or a flag: only a whole number reads back as written
+    };
+    const std::vector<Case> cases = {
+        {arbiter,
+         {"dyn_fric", "stat_fric", "restitution", "rfric", "nx", "ny", "kMassa", "kMassb", "kMassc", "Ka", "Kb",
+          "Kc", "rMass", "jrAcc", "rn1a", "rt1a", "rn1b", "rt1b", "rn2a", "rt2a", "rn2b", "rt2b", "k1x", "k1y",
+          "k2x", "k2y", "surfacex", "surfacey", "lnormx", "lnormy", "lproj", "radius", "biasCoef", "pre_dt"},
+         false},
+        {arbiter, {"ptype", "userdef_dyn_fric", "userdef_stat_fric", "userdef_restitution", "userdef_rfric", "rev"},
+         true},
+        {contact, {"px", "py", "dist", "elasticity"}, false},
+        {inner,
+         {"r1x", "r1y", "r2x", "r2y", "nMass", "tMass", "bounce", "friction", "jnAcc", "jtAcc", "lr1x", "lr1y",
+          "lr2x", "lr2y"},
+         false},
+        {filter, {"collisionGroup", "collisionMask", "sensorGroup", "sensorMask", "fluidGroup", "fluidMask"}, true},
+    };
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    for (const Case& c : cases) {
+        for (const char* field : c.fields) {
+            for (const double v : {c.whole ? 1.0 : 0.25, nan, -inf}) {
+                SCOPED_TRACE(std::string(field) + " = " + std::to_string(v));
+                const Scene s;
+                const Value record = c.path(s);
+                set(record, field, Value(v));
+                if (!c.whole) {
+                    const double back = get(record, field).toFloat();
+                    EXPECT_TRUE(std::isnan(v) ? std::isnan(back) : back == v);
+                } else if (v == 1.0) {
+                    EXPECT_EQ(get(record, field).toFloat(), 1.0);
+                }
+                s.step(30);
+                (void)s.ball.as<kite::phys::Body>()->get_position()->get_y();
+            }
+        }
+    }
+    const Value group = get(make("kite.dynamics.InteractionGroup"), "ki_inner");
+    set(group, "ignore", Value(true));
+    EXPECT_TRUE(get(group, "ignore").toBool());
 }
 
 }  // namespace record_handles
