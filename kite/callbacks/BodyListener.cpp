@@ -7,7 +7,7 @@
 #include "runtime/ClassInfo.h"
 
 // Made by name with the constructor's arguments in order.
-RUNTIME_REGISTER_CLASS(kite::callbacks::BodyListener, "kite.callbacks.BodyListener", runtime::Object) {
+RUNTIME_REGISTER_CLASS(kite::callbacks::BodyListener, "kite.callbacks.BodyListener", kite::callbacks::Listener) {
     using namespace kite::callbacks;
     using L = BodyListener;
     c.constructor([](runtime::Args a) {

@@ -2,12 +2,12 @@
 
 #include "kite/callbacks/CbType.h"
 #include "kite/util/TIteratorClass.h"
+#include "kite/util/TListClass.h"
 #include "kite_impl/callbacks/KI_CbType.h"
 #include "runtime/ClassInfo.h"
 
 RUNTIME_REGISTER_CLASS(kite::callbacks::CbTypeList, "kite.callbacks.CbTypeList", runtime::Object) {
-    using L = kite::callbacks::CbTypeList;
-    c.method("at", &L::at).method("toString", &L::toString);
+    kite::util::registerListOperations(c, {"ki_inner", "at", "toString"});
 }
 
 namespace kite::callbacks {

@@ -7,7 +7,8 @@
 #include "runtime/ClassInfo.h"
 
 // Made by name with the constructor's arguments in order.
-RUNTIME_REGISTER_CLASS(kite::callbacks::ConstraintListener, "kite.callbacks.ConstraintListener", runtime::Object) {
+RUNTIME_REGISTER_CLASS(kite::callbacks::ConstraintListener, "kite.callbacks.ConstraintListener",
+                       kite::callbacks::Listener) {
     using namespace kite::callbacks;
     using L = ConstraintListener;
     c.constructor([](runtime::Args a) {

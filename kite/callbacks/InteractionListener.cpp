@@ -8,7 +8,8 @@
 #include "runtime/ClassInfo.h"
 
 // Made by name with the constructor's arguments in order.
-RUNTIME_REGISTER_CLASS(kite::callbacks::InteractionListener, "kite.callbacks.InteractionListener", runtime::Object) {
+RUNTIME_REGISTER_CLASS(kite::callbacks::InteractionListener, "kite.callbacks.InteractionListener",
+                       kite::callbacks::Listener) {
     using namespace kite::callbacks;
     using L = InteractionListener;
     c.constructor([](runtime::Args a) {

@@ -3,6 +3,10 @@
 #include "kite/callbacks/OptionType.h"
 #include "kite_impl/callbacks/KI_Listener.h"
 #include "kite_impl/callbacks/KI_OptionType.h"
+#include "runtime/ClassInfo.h"
+
+// The base of the listener kinds, reached by name only as their base.
+RUNTIME_REGISTER_CLASS(kite::callbacks::Listener, "kite.callbacks.Listener", runtime::Object) {}
 
 namespace kite::callbacks {
 

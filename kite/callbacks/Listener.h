@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "runtime/ClassDecl.h"
 #include "runtime/Object.h"
 
 namespace kite_impl::callbacks {
@@ -13,6 +14,8 @@ struct KI_Listener;
 namespace kite::callbacks {
 
 class Listener : public runtime::Object {
+    RUNTIME_CLASS(Listener);
+
 public:
     Listener() = default;
     // "BodyListener{E::O}", "ConstraintListener{E::O}", "InteractionListener{E#T::O1:O2} precedence=P"

@@ -2,12 +2,12 @@
 
 #include "kite/callbacks/Listener.h"
 #include "kite/util/TIteratorClass.h"
+#include "kite/util/TListClass.h"
 #include "kite_impl/callbacks/KI_Listener.h"
 #include "runtime/ClassInfo.h"
 
 RUNTIME_REGISTER_CLASS(kite::callbacks::ListenerList, "kite.callbacks.ListenerList", runtime::Object) {
-    using L = kite::callbacks::ListenerList;
-    c.method("at", &L::at).method("remove", &L::remove).method("toString", &L::toString);
+    kite::util::registerListOperations(c, {"ki_inner", "at", "remove", "toString"});
 }
 
 namespace kite::callbacks {

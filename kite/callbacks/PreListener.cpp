@@ -8,7 +8,7 @@
 #include "runtime/ClassInfo.h"
 
 // Made by name with the constructor's arguments in order.
-RUNTIME_REGISTER_CLASS(kite::callbacks::PreListener, "kite.callbacks.PreListener", runtime::Object) {
+RUNTIME_REGISTER_CLASS(kite::callbacks::PreListener, "kite.callbacks.PreListener", kite::callbacks::Listener) {
     using namespace kite::callbacks;
     using L = PreListener;
     c.constructor([](runtime::Args a) {

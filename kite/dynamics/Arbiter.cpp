@@ -4,6 +4,7 @@
 #include "kite/geom/Vec3.h"
 #include "kite/phys/Body.h"
 #include "kite/shape/Shape.h"
+#include "kite_impl/KI_Handles.h"
 #include "kite_impl/dynamics/KI_ColArbiter.h"
 #include "kite_impl/dynamics/KI_FluidArbiter.h"
 #include "kite_impl/phys/KI_Body.h"
@@ -12,6 +13,17 @@
 #include "runtime/Exception.h"
 
 RUNTIME_REGISTER_CLASS(kite::dynamics::Arbiter, "kite.dynamics.Arbiter", runtime::Object) {
+    // The record as its kind, read by name; never written: the engine reaches this view from it.
+    // Arbiter records are pooled for the program's life, so the handle needs no keeper.
+    c.field("ki_inner", [](kite::dynamics::Arbiter& a) -> runtime::Value {
+        using namespace kite_impl::dynamics;
+        KI_Arbiter* r = a.ki_inner;
+        if (!r) return {};
+        if (r->colarb) return kite_impl::handleValue<KI_ColArbiter>([c = r->colarb] { return c; }, nullptr);
+        if (r->fluidarb) return kite_impl::handleValue<KI_FluidArbiter>([f = r->fluidarb] { return f; }, nullptr);
+        if (r->sensorarb) return kite_impl::handleValue<KI_SensorArbiter>([s = r->sensorarb] { return s; }, nullptr);
+        return kite_impl::handleValue<KI_Arbiter>([r] { return r; }, nullptr);
+    });
     c.method("toString", &kite::dynamics::Arbiter::toString);
 }
 
@@ -21,6 +33,8 @@ RUNTIME_REGISTER_CLASS(kite::dynamics::CollisionArbiter, "kite.dynamics.Collisio
         return runtime::Value(arb.normalImpulse(runtime::arg<kite::phys::Body*>(a, 0), runtime::argOr<bool>(a, 1, false)));
     });
 }
+
+RUNTIME_REGISTER_CLASS(kite::dynamics::FluidArbiter, "kite.dynamics.FluidArbiter", kite::dynamics::Arbiter) {}
 
 namespace kite::dynamics {
 
@@ -43,17 +57,19 @@ std::string Arbiter::toString() const {
 }
 
 runtime::Ref<kite::geom::Vec3> CollisionArbiter::normalImpulse(kite::phys::Body* body, bool freshOnly) {
-    if (!ki_inner) throw runtime::Exception("Null Object Reference");
+    if (!ki_inner || !ki_inner->colarb) throw runtime::Exception("Null Object Reference");
     const kite_impl::dynamics::KI_ColArbiter* a = ki_inner->colarb;
     double x = 0, y = 0, z = 0;
+    // With freshOnly, a contact made in an earlier step counts nothing, whichever of the two it is.
     auto addContact = [&](kite_impl::dynamics::KI_Contact* c) {
+        if (!c || (freshOnly && !c->fresh)) return;
         auto j = c->wrapper()->normalImpulse(body);
         x += j->get_x();
         y += j->get_y();
         z += j->get_z();
         j->dispose();
     };
-    if (!(freshOnly && !a->oc1->fresh)) addContact(a->oc1);
+    addContact(a->oc1);
     if (a->hc2) addContact(a->oc2);
     return kite::geom::Vec3::get(x, y, z);
 }

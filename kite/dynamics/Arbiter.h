@@ -45,6 +45,8 @@ public:
     [[nodiscard]] runtime::Ref<kite::geom::Vec3> normalImpulse(kite::phys::Body* body = nullptr, bool freshOnly = false);
 };
 
-class FluidArbiter : public Arbiter {};
+class FluidArbiter : public Arbiter {
+    RUNTIME_CLASS(FluidArbiter);
+};
 
 }  // namespace kite::dynamics

@@ -2,13 +2,12 @@
 
 #include "kite/dynamics/Arbiter.h"
 #include "kite/util/TIteratorClass.h"
+#include "kite/util/TListClass.h"
 #include "kite_impl/dynamics/KI_Arbiter.h"
 #include "runtime/ClassInfo.h"
 
 RUNTIME_REGISTER_CLASS(kite::dynamics::ArbiterList, "kite.dynamics.ArbiterList", runtime::Object) {
-    using L = kite::dynamics::ArbiterList;
-    c.method("ki_gl", &L::ki_gl).method("ki_vm", &L::ki_vm).method("at", &L::at);
-    c.method("iterator", &L::iterator).method("toString", &L::toString);
+    kite::util::registerListOperations(c, {"ki_inner", "length", "ki_gl", "ki_vm", "at", "iterator", "toString"});
 }
 
 namespace kite::dynamics {

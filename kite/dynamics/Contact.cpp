@@ -2,12 +2,16 @@
 
 #include "kite/geom/Vec3.h"
 #include "kite/phys/Body.h"
+#include "kite_impl/KI_Handles.h"
 #include "kite_impl/dynamics/KI_ColArbiter.h"
 #include "kite_impl/phys/KI_Body.h"
 #include "runtime/ClassInfo.h"
 #include "runtime/Exception.h"
 
 RUNTIME_REGISTER_CLASS(kite::dynamics::Contact, "kite.dynamics.Contact", runtime::Object) {
+    // The record, read by name; never written: it is this object's alone.
+    c.field("ki_inner",
+            [](kite::dynamics::Contact& o) { return kite_impl::innerHandle(o, &kite::dynamics::Contact::ki_inner); });
     using C = kite::dynamics::Contact;
     c.method("normalImpulse", 1, [](C& k, runtime::Args a) {
         return runtime::Value(k.normalImpulse(runtime::arg<kite::phys::Body*>(a, 0)));

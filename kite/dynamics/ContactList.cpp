@@ -1,10 +1,26 @@
 #include "kite/dynamics/ContactList.h"
 
 #include "kite/dynamics/Contact.h"
+#include "kite/util/TIteratorClass.h"
+#include "kite_impl/KI_Handles.h"
 #include "kite_impl/dynamics/KI_ColArbiter.h"
+#include "runtime/ClassInfo.h"
 #include "runtime/Exception.h"
 
+RUNTIME_REGISTER_CLASS(kite::dynamics::ContactList, "kite.dynamics.ContactList", runtime::Object) {
+    using L = kite::dynamics::ContactList;
+    c.field("ki_inner", [](L& l) { return kite_impl::innerHandle(l, &L::ki_inner); });
+    c.property("length", &L::get_length, nullptr);
+    c.method("at", 1, [](L& l, runtime::Args a) { return runtime::Value(l.at(runtime::arg<int32_t>(a, 0))); });
+    c.method("iterator", &L::iterator).method("toString", &L::toString);
+}
+
 namespace kite::dynamics {
+
+namespace {
+[[maybe_unused]] const runtime::ClassInfo& contactIteratorClass =
+    kite::util::registerIteratorClass<ContactListTraits>("kite.dynamics.ContactIterator");
+}
 
 using kite_impl::dynamics::KI_Contact;
 
@@ -17,10 +33,7 @@ KI_Contact* nextCounted(KI_Contact* c) {
 }  // namespace
 
 void ContactList::Record::valmod() {
-    if (_invalidated) {
-        _invalidated = false;
-        if (_validate) _validate();
-    }
+    validate();
     if (!inner->modified) return;
     if (inner->pushmod) push_ite = nullptr;
     at_ite = nullptr;

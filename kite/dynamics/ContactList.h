@@ -9,6 +9,7 @@
 
 #include "kite/util/TIterator.h"
 #include "kite_impl/util/KI_Hook.h"
+#include "runtime/ClassDecl.h"
 #include "runtime/Object.h"
 #include "runtime/Ref.h"
 
@@ -29,6 +30,8 @@ struct ContactListTraits {
 using ContactIterator = kite::util::TIterator<ContactListTraits>;
 
 class ContactList : public runtime::Object {
+    RUNTIME_CLASS(ContactList);
+
 public:
     // The inner record: the short field set of the public lists.
     struct Record {
@@ -42,6 +45,13 @@ public:
         kite_impl::dynamics::KI_Contact* push_ite = nullptr;
         bool zip_length = false;
         int32_t user_length = 0;
+        // Raised while an iterator of contact lists is made, as the other list records' is.
+        static inline bool internal = false;
+        void validate() {
+            if (!_invalidated) return;
+            _invalidated = false;
+            if (_validate) _validate();
+        }
         void valmod();
     };
 

@@ -1,7 +1,12 @@
 #include "kite/dynamics/InteractionFilter.h"
+#include "kite_impl/KI_Handles.h"
 #include "runtime/ClassInfo.h"
 
 RUNTIME_REGISTER_CLASS(kite::dynamics::InteractionFilter, "kite.dynamics.InteractionFilter", runtime::Object) {
+    // The record, read by name; never written: it is this object's alone.
+    c.field("ki_inner", [](kite::dynamics::InteractionFilter& o) {
+        return kite_impl::innerHandle(o, &kite::dynamics::InteractionFilter::ki_inner);
+    });
     c.constructor([](runtime::Args a) {
         return runtime::make<kite::dynamics::InteractionFilter>(
             runtime::argOr<int32_t>(a, 0, 1), runtime::argOr<int32_t>(a, 1, -1), runtime::argOr<int32_t>(a, 2, 1),

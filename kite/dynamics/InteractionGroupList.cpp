@@ -1,15 +1,21 @@
 #include "kite/dynamics/InteractionGroupList.h"
 
 #include "kite/dynamics/InteractionGroup.h"
+#include "kite/util/TIteratorClass.h"
+#include "kite/util/TListClass.h"
 #include "kite_impl/dynamics/KI_InteractionGroup.h"
 #include "runtime/ClassInfo.h"
 
 RUNTIME_REGISTER_CLASS(kite::dynamics::InteractionGroupList, "kite.dynamics.InteractionGroupList", runtime::Object) {
-    using L = kite::dynamics::InteractionGroupList;
-    c.method("at", &L::at).method("toString", &L::toString);
+    kite::util::registerListOperations(c, {"ki_inner", "at", "toString"});
 }
 
 namespace kite::dynamics {
+
+namespace {
+[[maybe_unused]] const runtime::ClassInfo& interactionGroupIteratorClass =
+    kite::util::registerIteratorClass<InteractionGroupListTraits>("kite.dynamics.InteractionGroupIterator");
+}
 
 runtime::Ref<InteractionGroup> InteractionGroupListTraits::outerOf(kite_impl::dynamics::KI_InteractionGroup* e) { return e ? runtime::Ref<InteractionGroup>(e->outer) : nullptr; }
 

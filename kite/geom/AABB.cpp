@@ -1,10 +1,13 @@
 #include "kite/geom/AABB.h"
 
 #include "kite/geom/Vec2.h"
+#include "kite_impl/KI_Handles.h"
 #include "kite_impl/geom/KI_AABB.h"
 #include "runtime/ClassInfo.h"
 
 RUNTIME_REGISTER_CLASS(kite::geom::AABB, "kite.geom.AABB", runtime::Object) {
+    // The record, read by name; never written: it is this object's alone.
+    c.field("ki_inner", [](kite::geom::AABB& o) { return kite_impl::innerHandle(o, &kite::geom::AABB::ki_inner); });
     using B = kite::geom::AABB;
     c.constructor([](runtime::Args a) {
         return runtime::make<B>(runtime::argOr(a, 0, 0.0), runtime::argOr(a, 1, 0.0), runtime::argOr(a, 2, 0.0),

@@ -3,18 +3,24 @@
 #include "kite/geom/GeomPolyList.h"
 #include "kite/geom/Vec2.h"
 #include "kite/geom/Vec2List.h"
+#include "kite_impl/KI_Handles.h"
 #include "kite_impl/geom/KI_Convex.h"
 #include "kite_impl/geom/KI_GeomPoly.h"
 #include "kite_impl/geom/KI_GeomVert.h"
 #include "kite_impl/geom/KI_Monotone.h"
 #include "kite_impl/geom/KI_PartitionedPoly.h"
 #include "kite_impl/util/KI_PubPool.h"
+#include "runtime/ClassInfo.h"
 #include "runtime/Exception.h"
 #include "runtime/Value.h"
-#include "runtime/ClassInfo.h"
 
 RUNTIME_REGISTER_CLASS(kite::geom::GeomPoly, "kite.geom.GeomPoly", runtime::Object) {
+    // The record, read by name; never written: it is this object's alone.
+    c.field("ki_inner",
+            [](kite::geom::GeomPoly& o) { return kite_impl::innerHandle(o, &kite::geom::GeomPoly::ki_inner); });
     using G = kite::geom::GeomPoly;
+    // The pool's own link, kept alive by the pool: read by name, never written.
+    c.field("ki_pool", [](G& g) { return runtime::Value(g.ki_pool); });
     // The vertices as an array of vectors, a vector list or another polygon; none gives an empty one.
     static const auto build = [](runtime::Args a, bool pooled) -> runtime::Ref<G> {
         if (auto* list = runtime::arg<kite::geom::Vec2List*>(a, 0)) return pooled ? G::get(list) : runtime::make<G>(list);
@@ -26,7 +32,7 @@ RUNTIME_REGISTER_CLASS(kite::geom::GeomPoly, "kite.geom.GeomPoly", runtime::Obje
         return pooled ? G::get() : runtime::make<G>();
     };
     c.constructor([](runtime::Args a) { return build(a, false); });
-    c.staticMethod("get", [](runtime::Args a) { return runtime::Value(build(a, true)); });
+    c.staticMethod("get", 1, [](runtime::Args a) { return runtime::Value(build(a, true)); });
     c.method("clear", 0, [](G& g, runtime::Args) { return runtime::Value(runtime::Ref<G>(g.clear())); });
     c.method("dispose", &G::dispose).method("isConvex", &G::isConvex);
     c.method("skipForward", 1, [](G& g, runtime::Args a) {

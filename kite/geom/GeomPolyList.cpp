@@ -1,15 +1,22 @@
 #include "kite/geom/GeomPolyList.h"
 
 #include "kite/geom/GeomPoly.h"
+#include "kite/util/TIteratorClass.h"
+#include "kite/util/TListClass.h"
 #include "kite_impl/geom/KI_GeomPoly.h"
 #include "runtime/ClassInfo.h"
 
 RUNTIME_REGISTER_CLASS(kite::geom::GeomPolyList, "kite.geom.GeomPolyList", runtime::Object) {
-    using L = kite::geom::GeomPolyList;
-    c.method("at", &L::at).method("toString", &L::toString);
+    kite::util::registerListOperations(
+        c, {"ki_inner", "length", "at", "push", "unshift", "pop", "shift", "clear", "toString", "iterator", "add"});
 }
 
 namespace kite::geom {
+
+namespace {
+[[maybe_unused]] const runtime::ClassInfo& geomPolyIteratorClass =
+    kite::util::registerIteratorClass<GeomPolyListTraits>("kite.geom.GeomPolyIterator");
+}
 
 runtime::Ref<GeomPoly> GeomPolyListTraits::outerOf(kite_impl::geom::KI_GeomPoly* e) {
     return e ? runtime::Ref<GeomPoly>(e->outer) : nullptr;

@@ -3,11 +3,14 @@
 #include <cmath>
 
 #include "kite/Config.h"
+#include "kite_impl/KI_Handles.h"
 #include "kite_impl/geom/KI_Mat23.h"
-#include "runtime/Value.h"
 #include "runtime/ClassInfo.h"
+#include "runtime/Value.h"
 
 RUNTIME_REGISTER_CLASS(kite::geom::Mat23, "kite.geom.Mat23", runtime::Object) {
+    // The record, read by name; never written: it is this object's alone.
+    c.field("ki_inner", [](kite::geom::Mat23& o) { return kite_impl::innerHandle(o, &kite::geom::Mat23::ki_inner); });
     using M = kite::geom::Mat23;
     c.constructor([](runtime::Args a) {
         return runtime::make<M>(runtime::argOr(a, 0, 1.0), runtime::argOr(a, 1, 0.0), runtime::argOr(a, 2, 0.0),

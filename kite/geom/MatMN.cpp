@@ -1,10 +1,13 @@
 #include "kite/geom/MatMN.h"
 
+#include "kite_impl/KI_Handles.h"
 #include "kite_impl/geom/KI_MatMN.h"
-#include "runtime/Value.h"
 #include "runtime/ClassInfo.h"
+#include "runtime/Value.h"
 
 RUNTIME_REGISTER_CLASS(kite::geom::MatMN, "kite.geom.MatMN", runtime::Object) {
+    // The record, read by name; never written: it is this object's alone.
+    c.field("ki_inner", [](kite::geom::MatMN& o) { return kite_impl::innerHandle(o, &kite::geom::MatMN::ki_inner); });
     using M = kite::geom::MatMN;
     c.constructor([](runtime::Args a) { return runtime::make<M>(runtime::arg<int32_t>(a, 0), runtime::arg<int32_t>(a, 1)); });
     c.method("toString", &M::toString);

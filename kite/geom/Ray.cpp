@@ -3,11 +3,14 @@
 #include <limits>
 
 #include "kite/geom/Vec2.h"
+#include "kite_impl/KI_Handles.h"
 #include "kite_impl/geom/KI_Ray.h"
 #include "runtime/ClassInfo.h"
 #include "runtime/Exception.h"
 
 RUNTIME_REGISTER_CLASS(kite::geom::Ray, "kite.geom.Ray", runtime::Object) {
+    // The record, read by name; never written: it is this object's alone.
+    c.field("ki_inner", [](kite::geom::Ray& o) { return kite_impl::innerHandle(o, &kite::geom::Ray::ki_inner); });
     using R = kite::geom::Ray;
     c.constructor([](runtime::Args a) {
         return runtime::make<R>(runtime::arg<kite::geom::Vec2*>(a, 0), runtime::arg<kite::geom::Vec2*>(a, 1));

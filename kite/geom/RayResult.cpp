@@ -1,27 +1,46 @@
 #include "kite/geom/RayResult.h"
 
 #include "kite/geom/RayResultList.h"
-
 #include "kite/geom/Vec2.h"
 #include "kite/shape/Shape.h"
+#include "kite/util/TIteratorClass.h"
+#include "kite/util/TListClass.h"
+#include "kite_impl/KI_Handles.h"
 #include "kite_impl/geom/KI_ConvexRayResult.h"
+#include "runtime/ClassInfo.h"
 #include "runtime/Exception.h"
 #include "runtime/Value.h"
-#include "runtime/ClassInfo.h"
 
 RUNTIME_REGISTER_CLASS(kite::geom::RayResult, "kite.geom.RayResult", runtime::Object) {
+    // The record, read by name; never written: it is this object's alone.
+    c.field("ki_inner",
+            [](kite::geom::RayResult& o) { return kite_impl::innerHandle(o, &kite::geom::RayResult::ki_inner); });
     c.method("toString", &kite::geom::RayResult::toString);
 }
 
 RUNTIME_REGISTER_CLASS(kite::geom::RayResultList, "kite.geom.RayResultList", runtime::Object) {
-    c.method("at", &kite::geom::RayResultList::at).method("toString", &kite::geom::RayResultList::toString);
+    kite::util::registerListOperations(c, {"ki_inner", "at", "toString"});
+}
+
+RUNTIME_REGISTER_CLASS(kite::geom::ConvexResultList, "kite.geom.ConvexResultList", runtime::Object) {
+    kite::util::registerListOperations(c, {"ki_inner", "at", "toString"});
 }
 
 RUNTIME_REGISTER_CLASS(kite::geom::ConvexResult, "kite.geom.ConvexResult", runtime::Object) {
+    // The record, read by name; never written: it is this object's alone.
+    c.field("ki_inner",
+            [](kite::geom::ConvexResult& o) { return kite_impl::innerHandle(o, &kite::geom::ConvexResult::ki_inner); });
     c.method("toString", &kite::geom::ConvexResult::toString);
 }
 
 namespace kite::geom {
+
+namespace {
+[[maybe_unused]] const runtime::ClassInfo& rayResultIteratorClass =
+    kite::util::registerIteratorClass<RayResultListTraits>("kite.geom.RayResultIterator");
+[[maybe_unused]] const runtime::ClassInfo& convexResultIteratorClass =
+    kite::util::registerIteratorClass<ConvexResultListTraits>("kite.geom.ConvexResultIterator");
+}  // namespace
 
 namespace {
 kite_impl::geom::KI_ConvexRayResult* liveResult(const RayResult* r) {

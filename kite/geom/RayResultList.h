@@ -39,7 +39,9 @@ class RayResultList : public kite::util::TList<RayResultListTraits> {
     RUNTIME_CLASS(RayResultList);
 };
 using RayResultIterator = kite::util::TIterator<RayResultListTraits>;
-class ConvexResultList : public kite::util::TList<ConvexResultListTraits> {};
+class ConvexResultList : public kite::util::TList<ConvexResultListTraits> {
+    RUNTIME_CLASS(ConvexResultList);
+};
 using ConvexResultIterator = kite::util::TIterator<ConvexResultListTraits>;
 
 }  // namespace kite::geom

@@ -2,15 +2,19 @@
 
 #include <cmath>
 
+#include "kite_impl/KI_Handles.h"
 #include "kite_impl/geom/KI_Vec2.h"
 #include "kite_impl/util/KI_PubPool.h"
 #include "runtime/ClassInfo.h"
 #include "runtime/Exception.h"
 
 RUNTIME_REGISTER_CLASS(kite::geom::Vec2, "kite.geom.Vec2", runtime::Object) {
+    // The record, read by name; never written: it is this object's alone.
+    c.field("ki_inner", [](kite::geom::Vec2& o) { return kite_impl::innerHandle(o, &kite::geom::Vec2::ki_inner); });
     using V = kite::geom::Vec2;
     c.constructor([](runtime::Args a) { return runtime::make<V>(runtime::argOr(a, 0, 0.0), runtime::argOr(a, 1, 0.0)); });
-    c.field("ki_pool", &V::ki_pool);
+    // The pool's own link, kept alive by the pool: read by name, never written.
+    c.field("ki_pool", [](V& v) { return runtime::Value(v.ki_pool); });
     c.method("lsq", &V::lsq);
     c.method("subeq", 1, [](V& v, runtime::Args a) { return runtime::Value(runtime::Ref<V>(v.subeq(runtime::arg<V*>(a, 0)))); });
     c.method("rotate", 1, [](V& v, runtime::Args a) { return runtime::Value(runtime::Ref<V>(v.rotate(runtime::arg<double>(a, 0)))); });

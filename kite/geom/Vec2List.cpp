@@ -4,15 +4,22 @@
 #include <vector>
 
 #include "kite/geom/Vec2.h"
+#include "kite/util/TIteratorClass.h"
+#include "kite/util/TListClass.h"
 #include "kite_impl/geom/KI_Vec2.h"
 #include "runtime/ClassInfo.h"
 
 RUNTIME_REGISTER_CLASS(kite::geom::Vec2List, "kite.geom.Vec2List", runtime::Object) {
-    using L = kite::geom::Vec2List;
-    c.method("at", &L::at).method("toString", &L::toString);
+    kite::util::registerListOperations(c,
+                                       {"ki_inner", "ki_gl", "ki_vm", "at", "push", "empty", "iterator", "toString"});
 }
 
 namespace kite::geom {
+
+namespace {
+[[maybe_unused]] const runtime::ClassInfo& vec2IteratorClass =
+    kite::util::registerIteratorClass<Vec2ListTraits>("kite.geom.Vec2Iterator");
+}
 
 runtime::Ref<Vec2> Vec2ListTraits::outerOf(kite_impl::geom::KI_Vec2* e) {
     return e ? e->wrapper() : nullptr;

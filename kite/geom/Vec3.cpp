@@ -1,16 +1,20 @@
 #include "kite/geom/Vec3.h"
 
+#include "kite_impl/KI_Handles.h"
 #include "kite_impl/geom/KI_Vec3.h"
 #include "kite_impl/util/KI_PubPool.h"
-#include "runtime/Value.h"
 #include "runtime/ClassInfo.h"
+#include "runtime/Value.h"
 
 RUNTIME_REGISTER_CLASS(kite::geom::Vec3, "kite.geom.Vec3", runtime::Object) {
+    // The record, read by name; never written: it is this object's alone.
+    c.field("ki_inner", [](kite::geom::Vec3& o) { return kite_impl::innerHandle(o, &kite::geom::Vec3::ki_inner); });
     using V = kite::geom::Vec3;
     c.constructor([](runtime::Args a) {
         return runtime::make<V>(runtime::argOr(a, 0, 0.0), runtime::argOr(a, 1, 0.0), runtime::argOr(a, 2, 0.0));
     });
-    c.field("ki_pool", &V::ki_pool);
+    // The pool's own link, kept alive by the pool: read by name, never written.
+    c.field("ki_pool", [](V& v) { return runtime::Value(v.ki_pool); });
     c.method("setxyz", 3, [](V& v, runtime::Args a) {
         return runtime::Value(runtime::Ref<V>(v.setxyz(runtime::arg<double>(a, 0), runtime::arg<double>(a, 1),
                                                        runtime::arg<double>(a, 2))));

@@ -4,15 +4,16 @@
 #include "kite/dynamics/Arbiter.h"
 #include "kite/dynamics/ArbiterList.h"
 #include "kite/dynamics/InteractionFilter.h"
-#include "kite/geom/Vec3.h"
 #include "kite/geom/Vec2.h"
+#include "kite/geom/Vec3.h"
 #include "kite/phys/BodyList.h"
 #include "kite/phys/BodyType.h"
 #include "kite/shape/Shape.h"
 #include "kite/shape/ShapeList.h"
 #include "kite/space/Space.h"
-#include "kite_impl/geom/KI_Vec2.h"
+#include "kite_impl/KI_Handles.h"
 #include "kite_impl/dynamics/KI_Arbiter.h"
+#include "kite_impl/geom/KI_Vec2.h"
 #include "kite_impl/phys/KI_Body.h"
 #include "kite_impl/shape/KI_Shape.h"
 #include "kite_impl/space/KI_Component.h"
@@ -21,6 +22,8 @@
 #include "runtime/Exception.h"
 
 RUNTIME_REGISTER_CLASS(kite::phys::Body, "kite.phys.Body", kite::phys::Interactor) {
+    // The record, read by name; never written: it is this object's alone.
+    c.field("ki_inner", [](kite::phys::Body& o) { return kite_impl::innerHandle(o, &kite::phys::Body::ki_inner); });
     using B = kite::phys::Body;
     c.constructor([](runtime::Args a) {
         return runtime::make<B>(runtime::arg<runtime::Ref<kite::phys::BodyType>>(a, 0), runtime::arg<kite::geom::Vec2*>(a, 1));

@@ -1,15 +1,22 @@
 #include "kite/phys/BodyList.h"
 
 #include "kite/phys/Body.h"
+#include "kite/util/TIteratorClass.h"
+#include "kite/util/TListClass.h"
 #include "kite_impl/phys/KI_Body.h"
 #include "runtime/ClassInfo.h"
 
 RUNTIME_REGISTER_CLASS(kite::phys::BodyList, "kite.phys.BodyList", runtime::Object) {
-    using L = kite::phys::BodyList;
-    c.method("at", &L::at).method("toString", &L::toString);
+    kite::util::registerListOperations(c, {"ki_inner", "length", "has", "at", "push", "unshift", "add", "pop", "shift",
+                                           "remove", "clear", "iterator", "toString"});
 }
 
 namespace kite::phys {
+
+namespace {
+[[maybe_unused]] const runtime::ClassInfo& bodyIteratorClass =
+    kite::util::registerIteratorClass<BodyListTraits>("kite.phys.BodyIterator");
+}
 
 runtime::Ref<Body> BodyListTraits::outerOf(kite_impl::phys::KI_Body* e) { return e ? runtime::Ref<Body>(e->outer) : nullptr; }
 

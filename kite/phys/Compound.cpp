@@ -4,10 +4,14 @@
 #include "kite/constraint/ConstraintList.h"
 #include "kite/phys/BodyList.h"
 #include "kite/phys/CompoundList.h"
+#include "kite_impl/KI_Handles.h"
 #include "kite_impl/phys/KI_Compound.h"
 #include "runtime/ClassInfo.h"
 
 RUNTIME_REGISTER_CLASS(kite::phys::Compound, "kite.phys.Compound", kite::phys::Interactor) {
+    // The record, read by name; never written: it is this object's alone.
+    c.field("ki_inner",
+            [](kite::phys::Compound& o) { return kite_impl::innerHandle(o, &kite::phys::Compound::ki_inner); });
     c.method("toString", &kite::phys::Compound::toString);
 }
 

@@ -1,15 +1,21 @@
 #include "kite/phys/CompoundList.h"
 
 #include "kite/phys/Compound.h"
+#include "kite/util/TIteratorClass.h"
+#include "kite/util/TListClass.h"
 #include "kite_impl/phys/KI_Compound.h"
 #include "runtime/ClassInfo.h"
 
 RUNTIME_REGISTER_CLASS(kite::phys::CompoundList, "kite.phys.CompoundList", runtime::Object) {
-    using L = kite::phys::CompoundList;
-    c.method("at", &L::at).method("remove", &L::remove).method("toString", &L::toString);
+    kite::util::registerListOperations(c, {"ki_inner", "length", "at", "remove", "iterator", "toString"});
 }
 
 namespace kite::phys {
+
+namespace {
+[[maybe_unused]] const runtime::ClassInfo& compoundIteratorClass =
+    kite::util::registerIteratorClass<CompoundListTraits>("kite.phys.CompoundIterator");
+}
 
 runtime::Ref<Compound> CompoundListTraits::outerOf(kite_impl::phys::KI_Compound* e) { return e ? runtime::Ref<Compound>(e->outer) : nullptr; }
 

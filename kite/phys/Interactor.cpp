@@ -1,10 +1,14 @@
 #include "kite/phys/Interactor.h"
 
 #include "kite/callbacks/CbType.h"
+#include "kite_impl/KI_Handles.h"
 #include "kite_impl/phys/KI_Interactor.h"
 #include "runtime/ClassInfo.h"
 
 RUNTIME_REGISTER_CLASS(kite::phys::Interactor, "kite.phys.Interactor", runtime::Object) {
+    // The record, read by name; never written: it is this object's alone.
+    c.field("ki_inner_i",
+            [](kite::phys::Interactor& o) { return kite_impl::innerHandle(o, &kite::phys::Interactor::ki_inner_i); });
     c.method("toString", &kite::phys::Interactor::toString);
 }
 

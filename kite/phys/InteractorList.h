@@ -4,6 +4,7 @@
 
 #include "kite/util/TIterator.h"
 #include "kite/util/TList.h"
+#include "runtime/ClassDecl.h"
 #include "runtime/Ref.h"
 
 namespace kite_impl::phys {
@@ -23,7 +24,9 @@ struct InteractorListTraits {
     [[nodiscard]] static kite_impl::phys::KI_Interactor* innerOf(Interactor* p);
 };
 
-class InteractorList : public kite::util::TList<InteractorListTraits> {};
+class InteractorList : public kite::util::TList<InteractorListTraits> {
+    RUNTIME_CLASS(InteractorList);
+};
 using InteractorIterator = kite::util::TIterator<InteractorListTraits>;
 
 }  // namespace kite::phys

@@ -1,11 +1,15 @@
 #include "kite/phys/Material.h"
 
 #include "kite/geom/Vec2.h"
+#include "kite_impl/KI_Handles.h"
 #include "kite_impl/phys/KI_Material.h"
-#include "runtime/Value.h"
 #include "runtime/ClassInfo.h"
+#include "runtime/Value.h"
 
 RUNTIME_REGISTER_CLASS(kite::phys::Material, "kite.phys.Material", runtime::Object) {
+    // The record, read by name; never written: it is this object's alone.
+    c.field("ki_inner",
+            [](kite::phys::Material& o) { return kite_impl::innerHandle(o, &kite::phys::Material::ki_inner); });
     using M = kite::phys::Material;
     c.constructor([](runtime::Args a) {
         return runtime::make<M>(runtime::argOr(a, 0, 0.0), runtime::argOr(a, 1, 1.0), runtime::argOr(a, 2, 2.0),
@@ -15,6 +19,10 @@ RUNTIME_REGISTER_CLASS(kite::phys::Material, "kite.phys.Material", runtime::Obje
 }
 
 RUNTIME_REGISTER_CLASS(kite::phys::FluidProperties, "kite.phys.FluidProperties", runtime::Object) {
+    // The record, read by name; never written: it is this object's alone.
+    c.field("ki_inner", [](kite::phys::FluidProperties& o) {
+        return kite_impl::innerHandle(o, &kite::phys::FluidProperties::ki_inner);
+    });
     using F = kite::phys::FluidProperties;
     c.constructor([](runtime::Args a) { return runtime::make<F>(runtime::argOr(a, 0, 1.0), runtime::argOr(a, 1, 1.0)); });
     c.method("toString", &F::toString);

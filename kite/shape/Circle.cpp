@@ -1,13 +1,17 @@
 #include "kite/shape/Circle.h"
 
+#include "kite/dynamics/InteractionFilter.h"
 #include "kite/geom/Vec2.h"
+#include "kite/phys/Material.h"
+#include "kite_impl/KI_Handles.h"
 #include "kite_impl/shape/KI_Circle.h"
 #include "kite_impl/shape/KI_Shape.h"
 #include "runtime/ClassInfo.h"
-#include "kite/dynamics/InteractionFilter.h"
-#include "kite/phys/Material.h"
 
 RUNTIME_REGISTER_CLASS(kite::shape::Circle, "kite.shape.Circle", kite::shape::Shape) {
+    // The record, read by name; never written: it is this object's alone.
+    c.field("ki_inner_zn",
+            [](kite::shape::Circle& o) { return kite_impl::innerHandle(o, &kite::shape::Circle::ki_inner_zn); });
     c.constructor([](runtime::Args a) {
         return runtime::make<kite::shape::Circle>(runtime::argOr(a, 0, 0.0), runtime::arg<kite::geom::Vec2*>(a, 1),
                                                   runtime::arg<kite::phys::Material*>(a, 2),

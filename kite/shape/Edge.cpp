@@ -1,11 +1,14 @@
 #include "kite/shape/Edge.h"
 
+#include "kite_impl/KI_Handles.h"
 #include "kite_impl/shape/KI_Edge.h"
 #include "kite_impl/shape/KI_Polygon.h"
-#include "runtime/Value.h"
 #include "runtime/ClassInfo.h"
+#include "runtime/Value.h"
 
 RUNTIME_REGISTER_CLASS(kite::shape::Edge, "kite.shape.Edge", runtime::Object) {
+    // The record, read by name; never written: it is this object's alone.
+    c.field("ki_inner", [](kite::shape::Edge& o) { return kite_impl::innerHandle(o, &kite::shape::Edge::ki_inner); });
     c.method("toString", &kite::shape::Edge::toString);
 }
 

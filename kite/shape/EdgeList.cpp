@@ -1,15 +1,21 @@
 #include "kite/shape/EdgeList.h"
 
 #include "kite/shape/Edge.h"
+#include "kite/util/TIteratorClass.h"
+#include "kite/util/TListClass.h"
 #include "kite_impl/shape/KI_Edge.h"
 #include "runtime/ClassInfo.h"
 
 RUNTIME_REGISTER_CLASS(kite::shape::EdgeList, "kite.shape.EdgeList", runtime::Object) {
-    using L = kite::shape::EdgeList;
-    c.method("at", &L::at).method("toString", &L::toString);
+    kite::util::registerListOperations(c, {"ki_inner", "length", "at", "iterator", "toString"});
 }
 
 namespace kite::shape {
+
+namespace {
+[[maybe_unused]] const runtime::ClassInfo& edgeIteratorClass =
+    kite::util::registerIteratorClass<EdgeListTraits>("kite.shape.EdgeIterator");
+}
 
 runtime::Ref<Edge> EdgeListTraits::outerOf(kite_impl::shape::KI_Edge* e) { return e ? e->wrapper() : nullptr; }
 

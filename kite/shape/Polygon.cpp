@@ -1,16 +1,20 @@
 #include "kite/shape/Polygon.h"
 
+#include "kite/dynamics/InteractionFilter.h"
 #include "kite/geom/GeomPoly.h"
 #include "kite/geom/Vec2.h"
 #include "kite/geom/Vec2List.h"
+#include "kite/phys/Material.h"
+#include "kite_impl/KI_Handles.h"
 #include "kite_impl/geom/KI_GeomPoly.h"
 #include "kite_impl/geom/KI_Vec2.h"
 #include "kite_impl/shape/KI_Polygon.h"
 #include "runtime/ClassInfo.h"
-#include "kite/dynamics/InteractionFilter.h"
-#include "kite/phys/Material.h"
 
 RUNTIME_REGISTER_CLASS(kite::shape::Polygon, "kite.shape.Polygon", kite::shape::Shape) {
+    // The record, read by name; never written: it is this object's alone.
+    c.field("ki_inner_zn",
+            [](kite::shape::Polygon& o) { return kite_impl::innerHandle(o, &kite::shape::Polygon::ki_inner_zn); });
     using P = kite::shape::Polygon;
     // The vertices as an array of vectors, a vector list or a polygon geometry object.
     c.constructor([](runtime::Args a) -> runtime::Ref<P> {

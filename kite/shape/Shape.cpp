@@ -6,6 +6,7 @@
 #include "kite/geom/Vec2.h"
 #include "kite/phys/Body.h"
 #include "kite/phys/Material.h"
+#include "kite_impl/KI_Handles.h"
 #include "kite_impl/dynamics/KI_InteractionFilter.h"
 #include "kite_impl/phys/KI_Body.h"
 #include "kite_impl/shape/KI_Circle.h"
@@ -15,6 +16,8 @@
 #include "runtime/Exception.h"
 
 RUNTIME_REGISTER_CLASS(kite::shape::Shape, "kite.shape.Shape", kite::phys::Interactor) {
+    // The record, read by name; never written: it is this object's alone.
+    c.field("ki_inner", [](kite::shape::Shape& o) { return kite_impl::innerHandle(o, &kite::shape::Shape::ki_inner); });
     using S = kite::shape::Shape;
     c.method("translate", 1, [](S& s, runtime::Args a) {
         return runtime::Value(runtime::Ref<S>(s.translate(runtime::arg<kite::geom::Vec2*>(a, 0))));

@@ -1,5 +1,6 @@
 #include "kite/space/Space.h"
 
+#include <optional>
 #include "kite/callbacks/ListenerList.h"
 #include "kite/constraint/ConstraintList.h"
 #include "kite/dynamics/InteractionFilter.h"
@@ -8,14 +9,16 @@
 #include "kite/geom/Vec2.h"
 #include "kite/phys/BodyList.h"
 #include "kite/space/Broadphase.h"
+#include "kite_impl/KI_Handles.h"
 #include "kite_impl/geom/KI_Vec2.h"
 #include "kite_impl/space/KI_Broadphase.h"
 #include "kite_impl/space/KI_Space.h"
 #include "runtime/ClassInfo.h"
 #include "runtime/Exception.h"
-#include <optional>
 
 RUNTIME_REGISTER_CLASS(kite::space::Space, "kite.space.Space", runtime::Object) {
+    // The record, read by name; never written: it is this object's alone.
+    c.field("ki_inner", [](kite::space::Space& o) { return kite_impl::innerHandle(o, &kite::space::Space::ki_inner); });
     using kite::geom::Vec2;
     using S = kite::space::Space;
     c.constructor([](runtime::Args a) {

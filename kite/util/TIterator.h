@@ -23,10 +23,23 @@ public:
     runtime::Ref<PubList> ki_inner;
     int32_t ki_i = 0;
     bool ki_critical = false;
+    // The pool's links: each link that is not null holds a reference to the iterator it names, so
+    // the pool keeps its iterators alive and a link written by name keeps its target.
     TIterator* ki_next = nullptr;
-
-    // Pooled iterators are kept alive by the pool.
     static inline TIterator* ki_pool = nullptr;
+
+    TIterator() = default;
+    TIterator(const TIterator&) = delete;
+    TIterator& operator=(const TIterator&) = delete;
+    ~TIterator() override { link_(ki_next, nullptr); }
+
+    // Points a pool link at `to`, moving the link's reference.
+    static void link_(TIterator*& link, TIterator* to) {
+        if (to) to->retain();
+        TIterator* old = link;
+        link = to;
+        if (old) old->release();
+    }
 
     // The class this kind of iterator is reached by name as, once registerIteratorClass named it
     // (kite/util/TIteratorClass.h); the kinds nothing names have none.
@@ -56,9 +69,11 @@ public:
         const int32_t length = ki_inner->ki_gl();
         ki_critical = true;
         if (ki_i < length) return true;
-        ki_next = ki_pool;
+        TIterator* old = ki_next;
+        ki_next = ki_pool;  // the pool's reference to its first iterator moves into this link
         ki_pool = this;
         retain();
+        if (old) old->release();
         ki_inner = nullptr;
         return false;
     }

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "kite/util/TIterator.h"
+#include "kite_impl/util/KI_Handle.h"
 #include "kite_impl/util/KI_Recycler.h"
 #include "kite_impl/util/KI_TList.h"
 #include "runtime/Exception.h"
@@ -23,10 +24,11 @@
 
 namespace kite::util {
 
-template <class Traits>
+template <class TraitsT>
 class TList : public runtime::Object {
 public:
     KITE_RECYCLED_MEMORY
+    using Traits = TraitsT;
     using Record = kite_impl::util::KI_TList<Traits>;
     using Pub = typename Traits::Pub;
     using PubList = typename Traits::PubList;
@@ -107,7 +109,9 @@ public:
     virtual void clear() {
         Record& r = *ki_inner;
         r.valmod();
-        for (int32_t passes = r.inner->length; passes > 0 && r.inner->head; --passes) {
+        int64_t passes = 0;  // counted, not read from `length`, which a write by name may have changed
+        for (auto* n = r.inner->head; n; n = n->next) ++passes;
+        for (; passes > 0 && r.inner->head; --passes) {
             if (r.reverse_flag)
                 pop();
             else
@@ -145,11 +149,13 @@ protected:
             r.at_index = index;
             r.at_ite = r.inner->iterator_at(index);
         } else {
-            while (r.at_index != index) {
+            while (r.at_ite && r.at_index != index) {
                 ++r.at_index;
                 r.at_ite = r.at_ite->next;
             }
         }
+        // A cached count or cursor written by name can send the walk past the end.
+        if (!r.at_ite) throw runtime::Exception("List length does not match its nodes");
         return Traits::outerOf(r.at_ite->elt);
     }
 
@@ -179,6 +185,7 @@ private:
         if constexpr (requires(Pub* p) { Traits::onInserted(p); }) {
             if (r.ownsInner()) Traits::onInserted(o);
         }
+        if (r.keep) static_cast<kite_impl::util::KI_HandleBase*>(r.keep.get())->hold(runtime::Ref<runtime::Object>(o));
         r.invalidate();
         if (r.post_adder) r.post_adder(o);
         return true;

@@ -2,6 +2,7 @@
 
 #include "kite/dynamics/Arbiter.h"
 #include "kite/space/Space.h"
+#include "kite_impl/KI_Handles.h"
 #include "kite_impl/dynamics/KI_ColArbiter.h"
 #include "kite_impl/dynamics/KI_FluidArbiter.h"
 #include "kite_impl/space/KI_Space.h"
@@ -15,7 +16,25 @@ RUNTIME_REGISTER_CLASS(kite_impl::dynamics::KI_SpaceArbiterList, "kite_impl.dyna
         "space", [](L& l) { return Value(l.get_space()); },
         [](L& l, const Value& v) { l.set_space(v.as<kite::space::Space>().get()); });
     c.field("_length", &L::_length).field("zip_length", &L::zip_length);
-    c.field("lengths", [](L& l) { return runtime::toValue(std::vector<int32_t>(l.lengths.begin(), l.lengths.end())); });
+    c.field(
+        "lengths", [](L& l) { return runtime::toValue(std::vector<int32_t>(l.lengths.begin(), l.lengths.end())); },
+        [](L& l, const Value& v) {
+            const auto given = runtime::fromValue<std::vector<int32_t>>(v);
+            for (size_t k = 0; k < l.lengths.size(); ++k) l.lengths[k] = k < given.size() ? given[k] : 0;
+        });
+    // The cursors are nodes of the space's own lists: read by name, never written.
+    c.field("ite_0", [](L& l) {
+        return kite_impl::handleValue<util::ZNPNode_T<KI_ColArbiter>>([n = l.ite_0] { return n; }, nullptr);
+    });
+    c.field("ite_1", [](L& l) {
+        return kite_impl::handleValue<util::ZNPNode_T<KI_ColArbiter>>([n = l.ite_1] { return n; }, nullptr);
+    });
+    c.field("ite_2", [](L& l) {
+        return kite_impl::handleValue<util::ZNPNode_T<KI_FluidArbiter>>([n = l.ite_2] { return n; }, nullptr);
+    });
+    c.field("ite_3", [](L& l) {
+        return kite_impl::handleValue<util::ZNPNode_T<KI_SensorArbiter>>([n = l.ite_3] { return n; }, nullptr);
+    });
     c.field("at_index_0", &L::at_index_0).field("at_index_1", &L::at_index_1);
     c.field("at_index_2", &L::at_index_2).field("at_index_3", &L::at_index_3);
 }
@@ -38,19 +57,22 @@ util::ZNPNode_T<T>* arbListNextActive(util::ZNPNode_T<T>* n) {
     return n;
 }
 
-// The cursor of one list moved to its local position (restarting from the head when behind).
+// The cursor of one list moved to its local position (restarting from the head when behind), or
+// null when the list ends first: counts and cursors written by name need not match the lists.
 template <class T>
 KI_Arbiter* arbListSeek(const util::ZNPList_T<T>& list, util::ZNPNode_T<T>*& ite, int32_t& atIndex, int32_t local) {
     if (local < atIndex || !ite) {
         atIndex = 0;
         ite = arbListNextActive(list.head);
     }
-    while (atIndex != local) {
+    while (ite && atIndex != local) {
         ++atIndex;
         ite = arbListNextActive(ite->next);
     }
-    return ite->elt;
+    return ite ? ite->elt : nullptr;
 }
+
+runtime::Ref<kite::dynamics::Arbiter> viewOf(KI_Arbiter* a) { return a ? a->wrapper() : nullptr; }
 
 }  // namespace
 
@@ -117,13 +139,13 @@ runtime::Ref<kite::dynamics::Arbiter> KI_SpaceArbiterList::at(int32_t index) {
     if (index < 0 || index >= total) return nullptr;
     space::KI_Space& s = *space;
     int32_t local = index;
-    if (local < lengths[0]) return arbListSeek(s.c_arbiters_true, ite_0, at_index_0, local)->wrapper();
+    if (local < lengths[0]) return viewOf(arbListSeek(s.c_arbiters_true, ite_0, at_index_0, local));
     local -= lengths[0];
-    if (local < lengths[1]) return arbListSeek(s.c_arbiters_false, ite_1, at_index_1, local)->wrapper();
+    if (local < lengths[1]) return viewOf(arbListSeek(s.c_arbiters_false, ite_1, at_index_1, local));
     local -= lengths[1];
-    if (local < lengths[2]) return arbListSeek(s.f_arbiters, ite_2, at_index_2, local)->wrapper();
+    if (local < lengths[2]) return viewOf(arbListSeek(s.f_arbiters, ite_2, at_index_2, local));
     local -= lengths[2];
-    return arbListSeek(s.s_arbiters, ite_3, at_index_3, local)->wrapper();
+    return viewOf(arbListSeek(s.s_arbiters, ite_3, at_index_3, local));
 }
 
 }  // namespace kite_impl::dynamics

@@ -89,6 +89,7 @@ void KI_Space::build_(kite::space::Broadphase* broadphase) {
     precb = runtime::make<kite::callbacks::PreCallback>();
     precb->ki_inner = precbRecord_.get();
     listeners.ownElements();
+    entered_.ownElements();
     wrap_listeners = util::KI_ListenerList::get(&listeners);
     wrap_listeners->ki_inner->adder =
         util::KI_Hook<bool(kite::callbacks::Listener*)>::of<&KI_Space::listeners_adder>(this);
@@ -99,6 +100,11 @@ void KI_Space::build_(kite::space::Broadphase* broadphase) {
 // Everything leaves first, so members that outlive the space are free records again; arbiters,
 // contacts and islands go back to their pools.
 KI_Space::~KI_Space() {
+    while (entered_.head) {
+        callbacks::KI_Listener* l = entered_.pop_unsafe();
+        listenerLeaves_(l);
+        l->ki_release();
+    }
     clear();
     // Events a throwing handler left queued let go of what they hold.
     while (!callbacks->empty()) callbacks->pop()->release();
@@ -182,7 +188,8 @@ bool KI_Space::listeners_adder(kite::callbacks::Listener* l) {
     callbacks::KI_Listener* z = l->ki_inner;
     if (z->space == this) return false;
     runtime::Ref<kite::callbacks::Listener> keep(l);
-    if (z->space) (void)z->space->wrap_listeners->remove(l);
+    // Through the other space's record, which also lets go of one entered there directly.
+    if (z->space) z->space->remListener(z);
     listenerEnters_(z);
     return true;
 }
@@ -196,13 +203,15 @@ void KI_Space::addListener(callbacks::KI_Listener* l) {
     if (l->space == this) return;
     runtime::Ref<kite::callbacks::Listener> keep(l->outer);  // leaving the other space must not free it
     if (l->space) l->space->remListener(l);
-    listeners.add(l);
+    entered_.add(l);
     listenerEnters_(l);
 }
 
 void KI_Space::remListener(callbacks::KI_Listener* l) {
     if (l->space != this) return;
+    runtime::Ref<kite::callbacks::Listener> keep(l->outer);  // the unlinking below may drop the last hold
     listenerLeaves_(l);
+    entered_.remove(l);
     listeners.remove(l);
 }
 

@@ -125,9 +125,12 @@ struct KI_Space {
     runtime::Ref<kite::constraint::ConstraintList> wrap_livecon;
     runtime::Ref<kite::phys::BodyList> wrap_live;
     runtime::Ref<kite::phys::Body> __static;
-    // Every listener in the space, kept alive while it is here; adding through the view links it,
-    // so removing through the view and clear() take it out again.
+    // The listeners added through the view, kept alive while they are here; removing through the
+    // view and clear() take them out again.
     util::ZNPList_T<callbacks::KI_Listener> listeners;
+    // The listeners entered through addListener: held here, out of the view's list, which shows
+    // none of them; remListener and the space's end let them go.
+    util::ZNPList_T<callbacks::KI_Listener> entered_;
     runtime::Ref<kite::callbacks::ListenerList> wrap_listeners;
     // Head of the queue of events waiting for the end of the step.
     std::unique_ptr<callbacks::KI_Callback> callbacks;
@@ -204,8 +207,8 @@ struct KI_Space {
     void constraints_subber(kite::constraint::Constraint* k);
     bool listeners_adder(kite::callbacks::Listener* l);
     void listeners_subber(kite::callbacks::Listener* l);
-    // A listener entered here is linked into `listeners`, and so held, as one added through the
-    // public list is; it leaves another space first. remListener unlinks it last, which may free it.
+    // A listener entered here is held in `entered_`, not shown by the public list; it leaves
+    // another space first. remListener unlinks it last, which may free it.
     void addListener(callbacks::KI_Listener* l);
     void remListener(callbacks::KI_Listener* l);
 

@@ -3,8 +3,25 @@
 #include <string>
 
 #include "kite/geom/Vec2.h"
+#include "kite_impl/KI_Handles.h"
 #include "kite_impl/geom/KI_Vec2.h"
+#include "runtime/ClassInfo.h"
 #include "runtime/Exception.h"
+
+// The ring and the cursor are read by name through the list, as its own reads reach them; they are
+// never written by name, and a view is made over a ring only by the polygon that owns it.
+RUNTIME_REGISTER_CLASS(kite_impl::util::KI_MixVec2List, "kite_impl.util.KI_MixVec2List", kite::geom::Vec2List) {
+    using L = kite_impl::util::KI_MixVec2List;
+    using kite_impl::geom::KI_Vec2;
+    c.field("inner", [](L& l) {
+        return kite_impl::handleValue<KI_Vec2>([s = runtime::Ref<L>(&l)] { return s->inner; }, nullptr);
+    });
+    c.field("_length", &L::_length).field("zip_length", &L::zip_length);
+    c.field("at_ite", [](L& l) {
+        return kite_impl::handleValue<KI_Vec2>([s = runtime::Ref<L>(&l)] { return s->at_ite; }, nullptr);
+    });
+    c.field("at_index", &L::at_index);
+}
 
 namespace kite_impl::util {
 
@@ -23,6 +40,7 @@ void KI_MixVec2List::ki_vm() {
 }
 
 void KI_MixVec2List::followRing_() {
+    if (!inner) runtime::throwNullReference();  // a list made by name views no ring
     if (inner->modified) {
         zip_length = true;
         _length = 0;
@@ -55,10 +73,12 @@ runtime::Ref<kite::geom::Vec2> KI_MixVec2List::at(int32_t index) {
         at_index = 0;
         at_ite = inner->next;
     }
-    while (at_index != index) {
+    while (at_ite && at_index != index) {
         ++at_index;
         at_ite = at_ite->next;
     }
+    // A count or cursor position written by name can send the walk past the end of the ring.
+    if (!at_ite) throw runtime::Exception("List length does not match its ring");
     return at_ite->wrapper();
 }
 

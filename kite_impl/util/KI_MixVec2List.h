@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "kite/geom/Vec2List.h"
+#include "runtime/ClassDecl.h"
 #include "runtime/Ref.h"
 
 namespace kite_impl::geom {
@@ -16,6 +17,8 @@ struct KI_Vec2;
 namespace kite_impl::util {
 
 class KI_MixVec2List : public kite::geom::Vec2List {
+    RUNTIME_CLASS(KI_MixVec2List);
+
 public:
     geom::KI_Vec2* inner = nullptr;
     int32_t _length = 0;

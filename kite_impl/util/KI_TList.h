@@ -50,6 +50,10 @@ struct KI_TList {
     bool zip_length = false;
     int32_t user_length = 0;
 
+    // A view made by name over a list made by name keeps that list's handle, which also keeps
+    // every element put in through the view (kite_impl/util/KI_Handle.h).
+    runtime::Ref<runtime::Object> keep;
+
     // Raised by the iterator factory while it constructs a new iterator.
     static inline bool internal = false;
 

@@ -20,6 +20,8 @@
 #include "kite/shape/Polygon.h"
 #include "kite/shape/ShapeList.h"
 #include "kite/space/Space.h"
+#include "kite_impl/dynamics/KI_Arbiter.h"
+#include "kite_impl/dynamics/KI_ColArbiter.h"
 #include "kite_impl/phys/KI_Body.h"
 #include "kite_impl/phys/KI_Material.h"
 #include "kite_impl/shape/KI_Shape.h"
@@ -94,6 +96,35 @@ TEST(PublicScenes, TenBoxStackSleepsAndFeelsItsContacts) {
         EXPECT_TRUE(sleeping(boxes[i].get()));
         EXPECT_EQ(boxes[i]->get_velocity()->lsq(), 0);
     }
+}
+
+// Only contacts made in this step count when freshOnly is asked for: a box resting on the
+// ground for 30 steps has two old contacts and gets nothing, from the body and from its arbiter,
+// while the full impulse holds it up. In the step it lands both new contacts count.
+TEST(PublicScenes, FreshOnlyImpulseCountsNoContactOfAnEarlierStep) {
+    Scene s;
+    auto ground = s.box(0, 500, 400, 10, nullptr, true);
+    auto box = s.box(0, 475, 10, 10);
+    auto sum = [](Ref<kite::geom::Vec3> v) {
+        const std::vector<double> xyz{v->get_x(), v->get_y(), v->get_z()};
+        v->dispose();
+        return xyz;
+    };
+    for (int i = 0; i < 60 && box->get_arbiters()->get_length() == 0; ++i) s.step(1);
+    const auto landing = sum(box->normalImpulse(nullptr, true));
+    EXPECT_EQ(landing, sum(box->normalImpulse()));
+    EXPECT_LT(landing[1], 0);
+    s.step(29);
+    EXPECT_LT(sum(box->normalImpulse())[1], 0);
+    EXPECT_EQ(sum(box->normalImpulse(nullptr, true)), (std::vector<double>{0, 0, 0}));
+    EXPECT_EQ(sum(box->normalImpulse(ground.get(), true)), (std::vector<double>{0, 0, 0}));
+    auto arbiters = box->get_arbiters();
+    ASSERT_EQ(arbiters->get_length(), 1);
+    auto arbiter = runtime::cast<kite::dynamics::CollisionArbiter>(arbiters->at(0));
+    ASSERT_TRUE(arbiter);
+    ASSERT_TRUE(arbiter->ki_inner->colarb->hc2) << "resting on an edge, with two contacts";
+    EXPECT_EQ(sum(arbiter->normalImpulse(box.get(), true)), (std::vector<double>{0, 0, 0}));
+    EXPECT_LT(sum(arbiter->normalImpulse(box.get(), false))[1], 0);
 }
 
 TEST(PublicScenes, TwentyRowPyramidHolds) {

@@ -1,0 +1,68 @@
+// The records of this package as reached by name: one handle class per record (kite_impl/KI_Handles.h).
+// Plain values are read by name, and written where the engine recomputes or re-reads them before use;
+// links to records the engine never frees are read as handles. Hooks, other links and the engine's
+// own steps are not offered: the table of the by-name surface names each with its reason.
+#include "kite_impl/KI_Handles.h"
+
+#include "kite/callbacks/BodyCallback.h"
+#include "kite/callbacks/ConstraintCallback.h"
+#include "kite/callbacks/OptionType.h"
+#include "kite_impl/callbacks/KI_CbSet.h"
+#include "kite_impl/callbacks/KI_CbSetPair.h"
+#include "kite_impl/callbacks/KI_CbType.h"
+#include "kite_impl/callbacks/KI_Listener.h"
+#include "runtime/ClassInfo.h"
+#include "runtime/RequiredCast.h"
+
+namespace kite_impl::callbacks {
+
+namespace {
+
+using util::KI_HandleFields;
+using util::linkedHandle;
+using util::registerHandleClass;
+
+// The base record of listeners, reached only through its subclasses: the system's own name.
+[[maybe_unused]] const runtime::ClassInfo& listenerClass = registerHandleClass<KI_HandleFor<KI_Listener>>(
+    "kite_impl.callbacks.KI_Listener", nullptr, [](runtime::ClassBuilder<KI_HandleFor<KI_Listener>>&) {});
+
+// A body or constraint listener record made by name, from (option type, event number, handler):
+// the caller's own, outside any space; it keeps the option type whose record it reads.
+template <class R, class Callback>
+void listenerRecordByName(runtime::ClassBuilder<KI_HandleFor<R>>& c) {
+    c.constructor([](runtime::Args a) {
+        auto options = runtime::requiredCast<kite::callbacks::OptionType>(runtime::arg<runtime::Value>(a, 0));
+        auto handler = runtime::arg<runtime::Function<void(Callback*)>>(a, 2);
+        auto h = KI_HandleFor<R>::made(
+            std::make_unique<R>(options->ki_inner, runtime::arg<int32_t>(a, 1), std::move(handler)));
+        h->hold(options);
+        return h;
+    });
+}
+[[maybe_unused]] const runtime::ClassInfo& bodyListenerClass = registerHandleClass<KI_HandleFor<KI_BodyListener>>(
+    "kite_impl.callbacks.KI_BodyListener", &KI_HandleFor<KI_Listener>::classInfo,
+    [](runtime::ClassBuilder<KI_HandleFor<KI_BodyListener>>& c) {
+        listenerRecordByName<KI_BodyListener, kite::callbacks::BodyCallback>(c);
+    });
+[[maybe_unused]] const runtime::ClassInfo& constraintListenerClass =
+    registerHandleClass<KI_HandleFor<KI_ConstraintListener>>(
+        "kite_impl.callbacks.KI_ConstraintListener", &KI_HandleFor<KI_Listener>::classInfo,
+        [](runtime::ClassBuilder<KI_HandleFor<KI_ConstraintListener>>& c) {
+            listenerRecordByName<KI_ConstraintListener, kite::callbacks::ConstraintCallback>(c);
+        });
+
+// Records reached by name only through the engine's lists: the system's own names.
+[[maybe_unused]] const runtime::ClassInfo& interactionListenerClass =
+    registerHandleClass<KI_HandleFor<KI_InteractionListener>>(
+        "kite_impl.callbacks.KI_InteractionListener", &KI_HandleFor<KI_Listener>::classInfo,
+        [](runtime::ClassBuilder<KI_HandleFor<KI_InteractionListener>>&) {});
+[[maybe_unused]] const runtime::ClassInfo& cbTypeClass = registerHandleClass<KI_HandleFor<KI_CbType>>(
+    "kite_impl.callbacks.KI_CbType", nullptr, [](runtime::ClassBuilder<KI_HandleFor<KI_CbType>>&) {});
+[[maybe_unused]] const runtime::ClassInfo& cbSetClass = registerHandleClass<KI_HandleFor<KI_CbSet>>(
+    "kite_impl.callbacks.KI_CbSet", nullptr, [](runtime::ClassBuilder<KI_HandleFor<KI_CbSet>>&) {});
+[[maybe_unused]] const runtime::ClassInfo& cbSetPairClass = registerHandleClass<KI_HandleFor<KI_CbSetPair>>(
+    "kite_impl.callbacks.KI_CbSetPair", nullptr, [](runtime::ClassBuilder<KI_HandleFor<KI_CbSetPair>>&) {});
+
+}  // namespace
+
+}  // namespace kite_impl::callbacks
