@@ -23,6 +23,7 @@
 #include "finch/system/frontEnds/CameraFrontEnd.h"
 #include "finch/system/scaleModes/BaseScaleMode.h"
 #include "finch/ui/FinBar.h"
+#include "finch/util/FinHorizontalAlign.h"
 #include "heron/display/BitmapData.h"
 #include "heron/display/Sprite.h"
 #include "heron/geom/Point.h"
@@ -189,6 +190,25 @@ TEST_F(BlitBars, RangeCallbacksAndKillOnEmpty) {
     EXPECT_FALSE(named.getProperty("frontFrames").asObject()) << "blit mode keeps no front frames";
     named.setProperty("fillDirection", Value(dir(FinBarFillDirectionIndex::TOP_TO_BOTTOM)));
     EXPECT_FALSE(named.field("_fillHorizontal").toBool());
+
+    // Another enumeration's value is no fill direction, though its index names one: the bar is
+    // not made, and a bar keeps its direction.
+    const Value right(finch::util::finHorizontalAlignEnum().singleton(static_cast<int32_t>(finch::util::FinHorizontalAlign::RIGHT)));
+    const std::vector<std::function<void()>> refused = {
+        [&] { (void)runtime::ClassInfo::forName("finch.ui.FinBar")->create(std::vector<Value>{Value(0), Value(0), right}); },
+        [&] { named.setProperty("fillDirection", right); },
+        [&] { named.setField("fillDirection", right); },
+    };
+    for (size_t i = 0; i < refused.size(); ++i) {
+        SCOPED_TRACE(i);
+        try {
+            refused[i]();
+            ADD_FAILURE() << "taken";
+        } catch (const runtime::Exception& e) {
+            EXPECT_STREQ(e.what(), "Invalid Cast");
+        }
+        EXPECT_EQ(named.field("fillDirection"), Value(dir(FinBarFillDirectionIndex::TOP_TO_BOTTOM)));
+    }
 }
 
 TEST_F(BlitBars, TracksAPropertyOfItsParentByName) {
