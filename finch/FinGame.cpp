@@ -86,7 +86,7 @@ void FinGame::create(heron::events::Event&) {
     if (!stage) return;
     removeEventListener("addedToStage", onAddedToStage_);
     _startTime = getTimer();
-    _total = getTimer() - _startTime;
+    _total = ticksSince_(_startTime);
     FinG::set_fullscreen(_startFullscreen);
     stage->set_scaleMode(2);
     stage->align = 6;
@@ -141,9 +141,14 @@ void FinGame::resetGame_() {
 #pragma GCC diagnostic pop
 #endif
 
+int32_t FinGame::ticksSince_(int32_t start) const {
+    // Wraps as the original's integers did: a clock or a start written by name may be anywhere.
+    return static_cast<int32_t>(static_cast<uint32_t>(getTimer()) - static_cast<uint32_t>(start));
+}
+
 void FinGame::onEnterFrame(heron::events::Event&) {
     runtime::Ref<FinGame> self(this);
-    ticks = getTimer() - _startTime;
+    ticks = ticksSince_(_startTime);
     _elapsedMS =
         static_cast<double>(static_cast<int32_t>(static_cast<uint32_t>(ticks) - static_cast<uint32_t>(_total)));
     _total = ticks;

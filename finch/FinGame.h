@@ -85,6 +85,8 @@ class FinGame : public heron::display::Sprite {
 
 private:
     void resetGame_();
+    // Milliseconds from `start` to the clock, wrapped to 32 bits.
+    [[nodiscard]] int32_t ticksSince_(int32_t start) const;
 
     // The registered listeners, kept to be removed by identity; each reaches the game weakly.
     heron::events::EventListener onAddedToStage_;

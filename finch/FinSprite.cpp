@@ -703,13 +703,13 @@ RUNTIME_REGISTER_CLASS(finch::FinSprite, "finch.FinSprite", finch::FinObject) {
     const auto point = [](Args a, size_t i) {
         return runtime::requiredCast<finch::math::FinPoint>(runtime::arg<Value>(a, i));
     };
-    c.method("isOnScreen", [camera](FinSprite& s, Args a) { return Value(s.isOnScreen(camera(a, 0).get())); });
-    c.method("getScreenBounds", [camera](FinSprite& s, Args a) {
+    c.method("isOnScreen", 1, [camera](FinSprite& s, Args a) { return Value(s.isOnScreen(camera(a, 0).get())); });
+    c.method("getScreenBounds", 2, [camera](FinSprite& s, Args a) {
         const auto result = runtime::strictCast<finch::math::FinRect>(runtime::argOr(a, 0, Value()));
         return Value(s.getScreenBounds(result, camera(a, 1).get()));
     });
-    c.method("isSimpleRender", [camera](FinSprite& s, Args a) { return Value(s.isSimpleRender(camera(a, 0).get())); });
-    c.method("isSimpleRenderBlit",
+    c.method("isSimpleRender", 1, [camera](FinSprite& s, Args a) { return Value(s.isSimpleRender(camera(a, 0).get())); });
+    c.method("isSimpleRenderBlit", 1,
              [camera](FinSprite& s, Args a) { return Value(s.isSimpleRenderBlit(camera(a, 0).get())); });
     c.method("drawSimple", 1, [](FinSprite& s, Args a) {
         s.drawSimple(*runtime::requiredCast<finch::FinCamera>(runtime::arg<Value>(a, 0)));
@@ -719,17 +719,17 @@ RUNTIME_REGISTER_CLASS(finch::FinSprite, "finch.FinSprite", finch::FinObject) {
         s.drawComplex(*runtime::requiredCast<finch::FinCamera>(runtime::arg<Value>(a, 0)));
         return Value();
     });
-    c.method("getPixelAt", [camera, point](FinSprite& s, Args a) {
+    c.method("getPixelAt", 2, [camera, point](FinSprite& s, Args a) {
         return runtime::toValue(s.getPixelAt(*point(a, 0), camera(a, 1).get()));
     });
-    c.method("pixelsOverlapPoint", [camera, point](FinSprite& s, Args a) {
+    c.method("pixelsOverlapPoint", 3, [camera, point](FinSprite& s, Args a) {
         return Value(s.pixelsOverlapPoint(*point(a, 0), runtime::argOr(a, 1, int32_t{0xFF}), camera(a, 2).get()));
     });
-    c.method("transformWorldToPixels", [camera, point](FinSprite& s, Args a) {
+    c.method("transformWorldToPixels", 3, [camera, point](FinSprite& s, Args a) {
         const auto result = runtime::strictCast<finch::math::FinPoint>(runtime::argOr(a, 2, Value()));
         return Value(s.transformWorldToPixels(*point(a, 0), camera(a, 1).get(), result));
     });
-    c.method("transformScreenToPixels", [camera, point](FinSprite& s, Args a) {
+    c.method("transformScreenToPixels", 3, [camera, point](FinSprite& s, Args a) {
         const auto result = runtime::strictCast<finch::math::FinPoint>(runtime::argOr(a, 2, Value()));
         return Value(s.transformScreenToPixels(*point(a, 0), camera(a, 1).get(), result));
     });

@@ -199,6 +199,8 @@ RUNTIME_REGISTER_CLASS(finch::graphics::FinGraphic, "finch.graphics.FinGraphic",
     c.field("persist", &FinGraphic::persist).field("destroyOnNoUse", &FinGraphic::destroyOnNoUse);
     c.field("shader", &FinGraphic::shader).field("useCount", &FinGraphic::useCount);
     c.field("unique", &FinGraphic::unique);
+    // No factory takes a class: a caller by name is the only one who sets where a reload draws from.
+    c.field("assetsClass", &FinGraphic::assetsClass);
     c.method("incrementUseCount", &FinGraphic::incrementUseCount).method("decrementUseCount", &FinGraphic::decrementUseCount);
     c.method("checkUseCount", &FinGraphic::checkUseCount).method("refresh", &FinGraphic::refresh);
     c.method("onAssetsReload", &FinGraphic::onAssetsReload).method("destroy", &FinGraphic::destroy);

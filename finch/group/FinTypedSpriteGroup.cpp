@@ -440,7 +440,7 @@ RUNTIME_REGISTER_CLASS(finch::group::FinTypedSpriteGroup, "finch.group.FinTypedS
         {"angleTransform", &FinTypedSpriteGroup::angleTransform}, {"alphaTransform", &FinTypedSpriteGroup::alphaTransform},
         {"directAlphaTransform", &FinTypedSpriteGroup::directAlphaTransform}};
     for (const auto& [name, transform] : floats) {
-        c.method(name, [on, function = transform](FinTypedSpriteGroup& g, Args a) -> Value {
+        c.method(name, 2, [on, function = transform](FinTypedSpriteGroup& g, Args a) -> Value {
             (g.*function)(on(a), runtime::arg<double>(a, 1));
             return Value();
         });
@@ -451,24 +451,24 @@ RUNTIME_REGISTER_CLASS(finch::group::FinTypedSpriteGroup, "finch.group.FinTypedS
         {"solidTransform", &FinTypedSpriteGroup::solidTransform},     {"movesTransform", &FinTypedSpriteGroup::movesTransform},
         {"immovableTransform", &FinTypedSpriteGroup::immovableTransform}};
     for (const auto& [name, transform] : flags) {
-        c.method(name, [on, function = transform](FinTypedSpriteGroup& g, Args a) -> Value {
+        c.method(name, 2, [on, function = transform](FinTypedSpriteGroup& g, Args a) -> Value {
             (g.*function)(on(a), runtime::arg<bool>(a, 1));
             return Value();
         });
     }
-    c.method("gColorTransform", [on](FinTypedSpriteGroup& g, Args a) -> Value {
+    c.method("gColorTransform", 2, [on](FinTypedSpriteGroup& g, Args a) -> Value {
         g.gColorTransform(on(a), runtime::arg<uint32_t>(a, 1));
         return Value();
     });
-    c.method("blendTransform", [on](FinTypedSpriteGroup& g, Args a) -> Value {
+    c.method("blendTransform", 2, [on](FinTypedSpriteGroup& g, Args a) -> Value {
         g.blendTransform(on(a), runtime::arg<std::optional<int32_t>>(a, 1));
         return Value();
     });
-    c.method("camerasTransform", [on](FinTypedSpriteGroup& g, Args a) -> Value {
+    c.method("camerasTransform", 2, [on](FinTypedSpriteGroup& g, Args a) -> Value {
         g.camerasTransform(on(a), runtime::strictCast<finch::CameraList>(runtime::arg<Value>(a, 1)));
         return Value();
     });
-    c.method("clipRectTransform", [on](FinTypedSpriteGroup& g, Args a) -> Value {
+    c.method("clipRectTransform", 2, [on](FinTypedSpriteGroup& g, Args a) -> Value {
         g.clipRectTransform(on(a), runtime::strictCast<FinRect>(runtime::arg<Value>(a, 1)));
         return Value();
     });
@@ -477,8 +477,10 @@ RUNTIME_REGISTER_CLASS(finch::group::FinTypedSpriteGroup, "finch.group.FinTypedS
                           runtime::requiredCast<FinPoint>(runtime::arg<Value>(a, 1)).get());
         return Value();
     });
-    c.method("originTransform", 1, [](FinTypedSpriteGroup& g, Args a) -> Value {
-        g.originTransform(*runtime::requiredCast<FinSprite>(runtime::arg<Value>(a, 0)), nullptr);
+    // The point is taken as the other transforms take theirs; the origin comes from the group's own.
+    c.method("originTransform", 2, [](FinTypedSpriteGroup& g, Args a) -> Value {
+        g.originTransform(*runtime::requiredCast<FinSprite>(runtime::arg<Value>(a, 0)),
+                          runtime::strictCast<FinPoint>(runtime::arg<Value>(a, 1)).get());
         return Value();
     });
     c.method("scaleTransform", 2, [](FinTypedSpriteGroup& g, Args a) -> Value {
@@ -491,6 +493,18 @@ RUNTIME_REGISTER_CLASS(finch::group::FinTypedSpriteGroup, "finch.group.FinTypedS
                                 runtime::requiredCast<FinPoint>(runtime::arg<Value>(a, 1)).get());
         return Value();
     });
+    // What the group's four callback points report: the point passed on to every member.
+    const std::pair<const char*, void (FinTypedSpriteGroup::*)(FinPoint*)> callbacks[] = {
+        {"offsetCallback", &FinTypedSpriteGroup::offsetCallback},
+        {"originCallback", &FinTypedSpriteGroup::originCallback},
+        {"scaleCallback", &FinTypedSpriteGroup::scaleCallback},
+        {"scrollFactorCallback", &FinTypedSpriteGroup::scrollFactorCallback}};
+    for (const auto& [name, report] : callbacks) {
+        c.method(name, 1, [report](FinTypedSpriteGroup& g, Args a) -> Value {
+            (g.*report)(runtime::requiredCast<FinPoint>(runtime::arg<Value>(a, 0)).get());
+            return Value();
+        });
+    }
     // Reached by name, a transform is a function (member, value) called for every sprite slot.
     const auto byName = [](FinTypedSpriteGroup& g, Args a) -> Value {
         const Value function = runtime::arg<Value>(a, 0);
@@ -506,7 +520,7 @@ RUNTIME_REGISTER_CLASS(finch::group::FinTypedSpriteGroup, "finch.group.FinTypedS
     for (const char* name : {"transformChildren_Float", "transformChildren_Int", "transformChildren_Bool",
                              "transformChildren_heron_display_BlendMode", "transformChildren_finch_math_FinPoint",
                              "transformChildren_finch_math_FinRect", "transformChildren_Array_finch_FinCamera"}) {
-        c.method(name, byName);
+        c.method(name, 2, byName);
     }
     c.method("multiTransformChildren_Float", 2, [](FinTypedSpriteGroup& g, Args a) -> Value {
         const Value functions = runtime::arg<Value>(a, 0);

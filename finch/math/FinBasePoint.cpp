@@ -32,6 +32,12 @@ bool FinBasePoint::equalsPoint(FinBasePoint& point) {
 
 template class finch::util::FinPool<finch::math::FinBasePoint>;
 
+namespace {
+// Each pooled class has a pool record of its own under the one name; the points' pool, the first
+// and busiest of them, is the one that the name finds.
+const runtime::ClassRegistrar pointPoolRegistrar("finch.util.FinPool", &finch::util::FinPool<finch::math::FinBasePoint>::classInfo);
+}  // namespace
+
 RUNTIME_REGISTER_CLASS(finch::math::FinBasePoint, "finch.math.FinBasePoint", runtime::Object) {
     using finch::math::FinBasePoint;
     using runtime::Args;

@@ -142,12 +142,12 @@ RUNTIME_REGISTER_CLASS(finch::math::FinRandom, "finch.math.FinRandom", runtime::
     using runtime::Args;
     using runtime::Value;
     c.field("initialSeed", &FinRandom::initialSeed).field("internalSeed", &FinRandom::internalSeed);
-    c.method("int", [](FinRandom& r, Args a) -> Value {
+    c.method("int", 3, [](FinRandom& r, Args a) -> Value {
         auto excludes = runtime::argOr<std::optional<std::vector<int32_t>>>(a, 2, std::nullopt);
         return Value(r.int_(runtime::argOr(a, 0, 0), runtime::argOr(a, 1, FinRandom::MAX_VALUE_INT),
                             excludes ? &*excludes : nullptr));
     });
-    c.method("float", [](FinRandom& r, Args a) -> Value {
+    c.method("float", 3, [](FinRandom& r, Args a) -> Value {
         auto excludes = runtime::argOr<std::optional<std::vector<double>>>(a, 2, std::nullopt);
         return Value(r.float_(runtime::argOr(a, 0, 0.0), runtime::argOr(a, 1, 1.0), excludes ? &*excludes : nullptr));
     });
@@ -158,7 +158,7 @@ RUNTIME_REGISTER_CLASS(finch::math::FinRandom, "finch.math.FinRandom", runtime::
     c.method("weightedPick", 1, [](FinRandom& r, Args a) -> Value {
         return Value(r.weightedPick(runtime::arg<std::vector<double>>(a, 0)));
     });
-    c.method("getObject_String", [](FinRandom& r, Args a) -> Value {
+    c.method("getObject_String", 4, [](FinRandom& r, Args a) -> Value {
         auto objects = runtime::arg<std::vector<std::optional<std::string>>>(a, 0);
         auto weights = runtime::arg<std::optional<std::vector<double>>>(a, 1);
         auto picked = r.getObject(objects, weights ? &*weights : nullptr, runtime::argOr(a, 2, 0),

@@ -345,14 +345,15 @@ RUNTIME_REGISTER_CLASS(finch::sound::FinSound, "finch.sound.FinSound", finch::Fi
         s.cleanup(runtime::arg<bool>(a, 0), runtime::argOr(a, 1, true));
         return Value();
     });
-    c.method("stopped", 0, [](FinSound& s, Args) {
+    // Listeners: the event is taken and not read.
+    c.method("stopped", 1, [](FinSound& s, Args) {
         s.stopped();
         return Value();
     });
     c.method("reset", &FinSound::reset).method("updateTransform", &FinSound::updateTransform);
     c.method("set_volume", &FinSound::set_volume).method("set_pitch", &FinSound::set_pitch);
     c.method("onFocus", &FinSound::onFocus).method("onFocusLost", &FinSound::onFocusLost);
-    c.method("gotID3", 0, [](FinSound& s, Args) {
+    c.method("gotID3", 1, [](FinSound& s, Args) {
         s.gotID3();
         return Value();
     });

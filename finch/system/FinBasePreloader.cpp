@@ -86,7 +86,7 @@ RUNTIME_REGISTER_CLASS(finch::system::FinBasePreloader, "finch.system.FinBasePre
         if (auto event = runtime::arg<Value>(a, 0).as<heron::events::Event>()) self.onEnterFrame(*event);
         return Value();
     });
-    c.method("createBitmap", [](FinBasePreloader& self, Args a) {
+    c.method("createBitmap", 2, [](FinBasePreloader& self, Args a) {
         return Value(self.createBitmap(runtime::arg<Value>(a, 0).asClass(),
                                        runtime::arg<runtime::Function<void(runtime::Ref<heron::display::Bitmap>)>>(a, 1)));
     });

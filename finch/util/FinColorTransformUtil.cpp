@@ -39,13 +39,13 @@ RUNTIME_REGISTER_CLASS(finch::util::FinColorTransformUtil, "finch.util.FinColorT
         if (!t) throw runtime::Exception("Null Object Reference");
         return *t;
     };
-    c.staticMethod("setMultipliers", [transformOf](Args a) {
+    c.staticMethod("setMultipliers", 5, [transformOf](Args a) {
         ColorTransform& t = transformOf(a);
         FinColorTransformUtil::setMultipliers(t, runtime::arg<double>(a, 1), runtime::arg<double>(a, 2), runtime::arg<double>(a, 3),
                                               runtime::arg<double>(a, 4));
         return runtime::arg<Value>(a, 0);
     });
-    c.staticMethod("hasRGBMultipliers", [transformOf](Args a) { return Value(FinColorTransformUtil::hasRGBMultipliers(transformOf(a))); });
-    c.staticMethod("hasRGBOffsets", [transformOf](Args a) { return Value(FinColorTransformUtil::hasRGBOffsets(transformOf(a))); });
-    c.staticMethod("hasRGBAOffsets", [transformOf](Args a) { return Value(FinColorTransformUtil::hasRGBAOffsets(transformOf(a))); });
+    c.staticMethod("hasRGBMultipliers", 1, [transformOf](Args a) { return Value(FinColorTransformUtil::hasRGBMultipliers(transformOf(a))); });
+    c.staticMethod("hasRGBOffsets", 1, [transformOf](Args a) { return Value(FinColorTransformUtil::hasRGBOffsets(transformOf(a))); });
+    c.staticMethod("hasRGBAOffsets", 1, [transformOf](Args a) { return Value(FinColorTransformUtil::hasRGBAOffsets(transformOf(a))); });
 }

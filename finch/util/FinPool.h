@@ -8,6 +8,7 @@
 // return overwrites them. So `_pool` only grows, and the pool holds every object it ever kept.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -27,12 +28,14 @@ public:
     explicit FinPool(Constructor constructor) : _constructor(std::move(constructor)) {}
 
     runtime::Ref<T> get() {
+        keepCountInList();
         if (_count == 0) return _constructor();
         --_count;
         return _pool[static_cast<size_t>(_count)];
     }
     void put(const runtime::Ref<T>& obj) {
         if (!obj) return;
+        keepCountInList();
         for (size_t i = 0; i < _pool.size(); ++i) {
             if (_pool[i] == obj) {
                 if (i < static_cast<size_t>(_count)) return;
@@ -46,6 +49,7 @@ public:
     }
     void putHelper(const runtime::Ref<T>& obj) {
         static_cast<IFinDestroyable&>(*obj).destroy();
+        keepCountInList();
         const auto slot = static_cast<size_t>(_count);
         if (slot == _pool.size()) _pool.push_back(obj);
         else _pool[slot] = obj;
@@ -58,6 +62,12 @@ public:
     std::vector<runtime::Ref<T>> _pool;
     Constructor _constructor;
     int32_t _count = 0;
+
+private:
+    // A count or a list written by name may disagree: the count never reaches past the list.
+    void keepCountInList() {
+        _count = std::clamp<int32_t>(_count, 0, static_cast<int32_t>(std::min<size_t>(_pool.size(), INT32_MAX)));
+    }
 };
 
 // One record per pooled class, all named "finch.util.FinPool".
@@ -67,7 +77,7 @@ const runtime::ClassInfo& FinPool<T>::classInfo() {
     static const runtime::ClassInfo& info = runtime::describeClass<P>("finch.util.FinPool", nullptr, [](runtime::ClassBuilder<P>& c) {
         c.field("_pool", &P::_pool).field("_constructor", &P::_constructor).field("_count", &P::_count);
         c.method("get", &P::get).method("put", &P::put).method("putUnsafe", &P::putUnsafe);
-        c.method("putHelper", [](P& p, runtime::Args a) {
+        c.method("putHelper", 1, [](P& p, runtime::Args a) {
             if (auto obj = runtime::strictCast<T>(runtime::arg<runtime::Value>(a, 0))) p.putHelper(obj);
             return runtime::Value();
         });

@@ -46,14 +46,16 @@ std::string reasonOf(const Value& v) { return v.isNull() ? std::string() : v.toS
 }  // namespace save_detail
 }  // namespace
 
+runtime::Ref<runtime::Regex> FinSave::invalidChars = runtime::make<runtime::Regex>(invalidCharsPattern, "g");
+
 FinSave::FinSave() : status(save::status(save::EMPTY)) {}
 
 FinSave::~FinSave() = default;
 
 std::optional<std::string> FinSave::validate(const std::optional<std::string>& text) {
     if (!text) return text;
-    static runtime::Regex invalidChars(invalidCharsPattern, "g");
-    const std::vector<std::string> pieces = invalidChars.split(*text);
+    const runtime::Ref<runtime::Regex> pattern = invalidChars;  // null when a caller by name made it so
+    const std::vector<std::string> pieces = pattern->split(*text);
     std::string joined;
     for (size_t i = 0; i < pieces.size(); ++i) joined += (i ? "-" : "") + pieces[i];
     return joined;
@@ -259,6 +261,34 @@ RUNTIME_REGISTER_CLASS(finch::util::FinSave, "finch.util.FinSave", runtime::Obje
     c.staticMethod("validate", 1, [](runtime::Args a) {
         const auto v = FinSave::validate(runtime::arg<std::optional<std::string>>(a, 0));
         return v ? runtime::Value(*v) : runtime::Value();
+    });
+    c.staticMethod("validateAndWarn", 2, [](runtime::Args a) {
+        const auto v = FinSave::validateAndWarn(runtime::arg<std::optional<std::string>>(a, 0),
+                                                runtime::arg<std::optional<std::string>>(a, 1));
+        return v ? runtime::Value(*v) : runtime::Value();
+    });
+    c.staticField(
+        "invalidChars", [] { return runtime::Value(FinSave::invalidChars); },
+        [](const runtime::Value& v) { FinSave::invalidChars = v.as<runtime::Regex>(); });
+    c.method("bind", 3, [](FinSave& s, runtime::Args a) {
+        FinSave::FallbackDecoder decoder;
+        if (const runtime::DynamicFunction* f = runtime::arg<runtime::Value>(a, 2).asFunction()) {
+            decoder = [f = *f](const std::string& text, const runtime::Value& error) {
+                const runtime::Value args[] = {runtime::Value(text), error};
+                return f(args);
+            };
+        }
+        return runtime::Value(s.bind(runtime::arg<std::optional<std::string>>(a, 0),
+                                     runtime::arg<std::optional<std::string>>(a, 1), decoder));
+    });
+    c.method("mergeData", 3, [](FinSave& s, runtime::Args a) {
+        return runtime::Value(s.mergeData(runtime::arg<runtime::Value>(a, 0), runtime::argOr(a, 1, false),
+                                          runtime::argOr<int32_t>(a, 2, 0)));
+    });
+    c.method("mergeDataFrom", 5, [](FinSave& s, runtime::Args a) {
+        return runtime::Value(s.mergeDataFrom(runtime::arg<std::optional<std::string>>(a, 0),
+                                              runtime::arg<std::optional<std::string>>(a, 1), runtime::argOr(a, 2, false),
+                                              runtime::argOr(a, 3, true), runtime::argOr<int32_t>(a, 4, 0)));
     });
     c.staticMethod("resolveFinchClasses", 1, [](runtime::Args a) {
         return runtime::Value(FinSave::resolveFinchClasses(runtime::arg<std::optional<std::string>>(a, 0)));

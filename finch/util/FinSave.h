@@ -17,6 +17,7 @@
 #include "runtime/ClassInfo.h"
 #include "runtime/Object.h"
 #include "runtime/Ref.h"
+#include "runtime/Regex.h"
 #include "runtime/Value.h"
 #include "wren/utils/Log.h"
 
@@ -72,6 +73,8 @@ class FinSave : public runtime::Object {
     runtime::Ref<_FinSave::FinSharedObject> _sharedObject;
 
     static inline const char* const invalidCharsPattern = R"([ ~%&\\;:"',<>?#]+)";
+    // What `validate` replaces: made from the pattern above, global; replaceable by name.
+    static runtime::Ref<runtime::Regex> invalidChars;
 };
 
 }  // namespace finch::util

@@ -132,14 +132,14 @@ RUNTIME_REGISTER_CLASS(finch::util::FinSpriteUtil, "finch.util.FinSpriteUtil", r
         if (!s) throw runtime::Exception("Null Object Reference");
         return s;
     };
-    c.staticMethod("drawCircle", [sprite](Args a) -> Value {
+    c.staticMethod("drawCircle", 7, [sprite](Args a) -> Value {
         runtime::Ref<FinSprite> s = sprite(a);
         FinSpriteUtil::drawCircle(*s, runtime::argOr(a, 1, -1.0), runtime::argOr(a, 2, -1.0), runtime::argOr(a, 3, -1.0),
                                   runtime::argOr<uint32_t>(a, 4, 0xFFFFFFFFu), runtime::argOr(a, 5, Value()).asAnonymous(),
                                   runtime::argOr(a, 6, Value()).asAnonymous());
         return Value(s);
     });
-    c.staticMethod("updateSpriteGraphic", [sprite](Args a) -> Value {
+    c.staticMethod("updateSpriteGraphic", 2, [sprite](Args a) -> Value {
         runtime::Ref<FinSprite> s = sprite(a);
         FinSpriteUtil::updateSpriteGraphic(*s, runtime::argOr(a, 1, Value()).asAnonymous());
         return Value(s);

@@ -315,6 +315,37 @@ RUNTIME_REGISTER_CLASS(finch::input::actions::_FinActionManager::ActionSetRegist
                       runtime::argOr(a, 3, true));
         return Value();
     });
+    using Sets = std::vector<runtime::Ref<FinActionSet>>;
+    c.method("markActiveSets", 1, [](ActionSetRegister& r, Args a) {
+        Sets sets = runtime::arg<Sets>(a, 0);
+        r.markActiveSets(sets);
+        return Value();
+    });
+    c.method("syncDevice", 2, [](ActionSetRegister& r, Args a) {
+        Sets sets = runtime::arg<Sets>(a, 1);
+        r.syncDevice(inputDeviceOf(runtime::arg<Value>(a, 0), FinInputDevice::UNKNOWN), sets);
+        return Value();
+    });
+    // The caller's list is cleared in place, as the manager's own lists are.
+    c.method("clearSetFromArray", 2, [](ActionSetRegister&, Args a) {
+        const Value given = runtime::arg<Value>(a, 1);
+        runtime::Array* list = given.asArray();
+        if (!list) runtime::throwNullReference();
+        std::optional<std::vector<int32_t>> entries = runtime::fromValue<std::vector<int32_t>>(given);
+        ActionSetRegister::clearSetFromArray(runtime::argOr(a, 0, -1), entries);
+        for (size_t i = 0; i < entries->size() && i < list->items.size(); ++i) list->items[i] = Value((*entries)[i]);
+        return Value();
+    });
+    c.method("update", 1, [](ActionSetRegister& r, Args a) {
+        Sets sets = runtime::arg<Sets>(a, 0);
+        r.update(sets);
+        return Value();
+    });
+    c.method("updateSteamInputs", 1, [](ActionSetRegister& r, Args a) {
+        Sets sets = runtime::arg<Sets>(a, 0);
+        r.updateSteamInputs(sets);
+        return Value();
+    });
     c.method("destroy", &ActionSetRegister::destroy);
 }
 

@@ -237,37 +237,29 @@ RUNTIME_REGISTER_CLASS(finch::input::gamepad::FinGamepad, "finch.input.gamepad.F
     c.field("pressed", &FinGamepad::pressed).field("released", &FinGamepad::released);
     c.field("justPressed", &FinGamepad::justPressed).field("justReleased", &FinGamepad::justReleased);
     c.field("analog", &FinGamepad::analog).field("motion", &FinGamepad::motion).field("pointer", &FinGamepad::pointer);
-    c.field("axis", [](FinGamepad& g) {
-        if (!g.axis) return Value();
-        std::vector<Value> items(g.axis->begin(), g.axis->end());
-        return Value::array(std::move(items));
-    });
+    // Every reader of the two arrays takes them as they come: any length, null slots, or none at all.
+    c.field("axis", &FinGamepad::axis);
     c.field(
         "manager", [](FinGamepad& g) { return Value(runtime::Ref<FinGamepadManager>(g.manager.get())); },
         [](FinGamepad& g, const Value& v) { g.manager = v.as<FinGamepadManager>().get(); });
     c.field("_deadZone", &FinGamepad::_deadZone).field("_device", &FinGamepad::_device);
-    c.field("buttons", [](FinGamepad& g) {
-        if (!g.buttons) return Value();
-        std::vector<Value> items;
-        for (const auto& b : *g.buttons) items.emplace_back(b);
-        return Value::array(std::move(items));
-    });
+    c.field("buttons", &FinGamepad::buttons);
     c.method("update", &FinGamepad::update).method("reset", &FinGamepad::reset).method("destroy", &FinGamepad::destroy);
     c.method("set_model", &FinGamepad::set_model).method("createMappingForModel", &FinGamepad::createMappingForModel);
     c.method("getButton", 1, [](FinGamepad& g, Args a) { return Value(runtime::Ref<FinGamepadButton>(g.getButton(runtime::argOr(a, 0, -1)))); });
     c.method("get_deadZone", &FinGamepad::get_deadZone);
     c.method("getAxisValue", &FinGamepad::getAxisValue).method("getAxis", &FinGamepad::getAxis);
     c.method("getAnalogAxisValueIndependent", &FinGamepad::getAnalogAxisValueIndependent);
-    c.method("getAnalogAxisValueCircular",
+    c.method("getAnalogAxisValueCircular", 2,
              [](FinGamepad& g, Args a) { return Value(g.getAnalogAxisValueCircular(stickArg(a, 0), runtime::argOr(a, 1, -1))); });
-    c.method("getAnalogXAxisValue", [](FinGamepad& g, Args a) { return Value(g.getAnalogXAxisValue(stickArg(a, 0))); });
-    c.method("getAnalogYAxisValue", [](FinGamepad& g, Args a) { return Value(g.getAnalogYAxisValue(stickArg(a, 0))); });
-    c.method("getYAxisRaw", [](FinGamepad& g, Args a) { return Value(g.getYAxisRaw(stickArg(a, 0))); });
+    c.method("getAnalogXAxisValue", 1, [](FinGamepad& g, Args a) { return Value(g.getAnalogXAxisValue(stickArg(a, 0))); });
+    c.method("getAnalogYAxisValue", 1, [](FinGamepad& g, Args a) { return Value(g.getAnalogYAxisValue(stickArg(a, 0))); });
+    c.method("getYAxisRaw", 1, [](FinGamepad& g, Args a) { return Value(g.getYAxisRaw(stickArg(a, 0))); });
     c.method("isAxisForAnalogStick", &FinGamepad::isAxisForAnalogStick);
     c.method("anyButton", 1, [](FinGamepad& g, Args a) { return Value(g.anyButton(runtime::argOr(a, 0, finch::input::FinInputState::PRESSED))); });
     c.method("anyInput", &FinGamepad::anyInput);
     c.method("handleAxisMove", &FinGamepad::handleAxisMove);
-    c.method("handleAxisMoveSub", [](FinGamepad& g, Args a) {
+    c.method("handleAxisMoveSub", 5, [](FinGamepad& g, Args a) {
         g.handleAxisMoveSub(stickArg(a, 0), runtime::argOr(a, 1, -1), runtime::argOr(a, 2, 0.0), runtime::argOr(a, 3, 0.0),
                             runtime::argOr(a, 4, 1.0));
         return Value();

@@ -7,6 +7,7 @@
 #include "heron/events/GameInputEvent.h"
 #include "runtime/ClassInfo.h"
 #include "runtime/Enum.h"
+#include "runtime/RequiredCast.h"
 
 namespace finch::input::gamepad {
 
@@ -24,7 +25,7 @@ runtime::Ref<GameInput>& gameInputSlot() {
 
 }  // namespace
 
-const runtime::Ref<GameInput>& FinGamepadManager::_gameInput() { return gameInputSlot(); }
+runtime::Ref<GameInput>& FinGamepadManager::_gameInput() { return gameInputSlot(); }
 
 FinGamepadManager::FinGamepadManager() {
     _activeGamepads.clear();
@@ -36,18 +37,17 @@ FinGamepadManager::FinGamepadManager() {
     addedListener_ = heron::events::EventListener::bind(this, &FinGamepadManager::onDeviceAdded);
     removedListener_ = heron::events::EventListener::bind(this, &FinGamepadManager::onDeviceRemoved);
     // Registering for "deviceAdded" replays every device the registry already holds.
-    _gameInput()->addEventListener("deviceAdded", addedListener_);
-    _gameInput()->addEventListener("deviceRemoved", removedListener_);
+    listenedOn_ = _gameInput();
+    listenedOn_->addEventListener("deviceAdded", addedListener_);
+    listenedOn_->addEventListener("deviceRemoved", removedListener_);
     const int32_t count = GameInput::numDevices;
     for (int32_t i = 0; i < count; ++i) addGamepad(GameInput::getDeviceAt(i));
 }
 
 FinGamepadManager::~FinGamepadManager() {
-    if (!addedListener_.isNull()) {
-        if (const auto input = _gameInput()) {
-            input->removeEventListener("deviceAdded", addedListener_);
-            input->removeEventListener("deviceRemoved", removedListener_);
-        }
+    if (!addedListener_.isNull() && listenedOn_) {
+        listenedOn_->removeEventListener("deviceAdded", addedListener_);
+        listenedOn_->removeEventListener("deviceRemoved", removedListener_);
     }
 }
 
@@ -187,12 +187,13 @@ void FinGamepadManager::destroy() {
     _gamepads.reset();
     firstActive = nullptr;
     lastActive = nullptr;
-    if (!addedListener_.isNull()) {
-        _gameInput()->removeEventListener("deviceAdded", addedListener_);
-        _gameInput()->removeEventListener("deviceRemoved", removedListener_);
-        addedListener_ = heron::events::EventListener();
-        removedListener_ = heron::events::EventListener();
+    if (!addedListener_.isNull() && listenedOn_) {
+        listenedOn_->removeEventListener("deviceAdded", addedListener_);
+        listenedOn_->removeEventListener("deviceRemoved", removedListener_);
     }
+    addedListener_ = heron::events::EventListener();
+    removedListener_ = heron::events::EventListener();
+    listenedOn_ = nullptr;
 }
 
 }  // namespace finch::input::gamepad
@@ -210,23 +211,18 @@ RUNTIME_REGISTER_CLASS(finch::input::gamepad::FinGamepadManager, "finch.input.ga
         });
     c.field("deviceConnected", &FinGamepadManager::deviceConnected).field("deviceDisconnected", &FinGamepadManager::deviceDisconnected);
     c.field("acceptMode", &FinGamepadManager::acceptMode);
-    c.field("_gamepads", [](FinGamepadManager& m) {
-        if (!m._gamepads) return Value();
-        std::vector<Value> items(m._gamepads->begin(), m._gamepads->end());
-        return Value::array(std::move(items));
-    });
-    c.field("_activeGamepads", [](FinGamepadManager& m) {
-        std::vector<Value> items(m._activeGamepads.begin(), m._activeGamepads.end());
-        return Value::array(std::move(items));
-    });
-    c.staticField("_gameInput", [] { return Value(FinGamepadManager::_gameInput()); });
-    c.method("addGamepad", [deviceArg](FinGamepadManager& m, Args a) { m.addGamepad(deviceArg(a)); return Value(); });
+    // Every walk of the two lists skips null slots and reads the length afresh.
+    c.field("_gamepads", &FinGamepadManager::_gamepads).field("_activeGamepads", &FinGamepadManager::_activeGamepads);
+    c.staticField(
+        "_gameInput", [] { return Value(FinGamepadManager::_gameInput()); },
+        [](const Value& v) { FinGamepadManager::_gameInput() = v.as<heron::ui::GameInput>(); });
+    c.method("addGamepad", 1, [deviceArg](FinGamepadManager& m, Args a) { m.addGamepad(deviceArg(a)); return Value(); });
     c.method("createByID", 2, [](FinGamepadManager& m, Args a) {
         return Value(m.createByID(runtime::argOr(a, 0, 0), runtime::arg<std::optional<FinGamepadModel>>(a, 1)));
     });
     c.method("removeByID", &FinGamepadManager::removeByID);
-    c.method("removeGamepad", [deviceArg](FinGamepadManager& m, Args a) { m.removeGamepad(deviceArg(a)); return Value(); });
-    c.method("findGamepadIndex", [deviceArg](FinGamepadManager& m, Args a) { return Value(m.findGamepadIndex(deviceArg(a))); });
+    c.method("removeGamepad", 1, [deviceArg](FinGamepadManager& m, Args a) { m.removeGamepad(deviceArg(a)); return Value(); });
+    c.method("findGamepadIndex", 1, [deviceArg](FinGamepadManager& m, Args a) { return Value(m.findGamepadIndex(deviceArg(a))); });
     c.method("getModelFromDeviceName", 1, [](FinGamepadManager&, Args a) {
         const Value name = runtime::arg<Value>(a, 0);
         const auto model = FinGamepadManager::getModelFromDeviceName(name.isNull() ? std::nullopt : std::optional<std::string>(name.toString()));
@@ -235,6 +231,14 @@ RUNTIME_REGISTER_CLASS(finch::input::gamepad::FinGamepadManager, "finch.input.ga
     c.method("getFirstActiveGamepad", &FinGamepadManager::getFirstActiveGamepad);
     c.method("getFirstActiveGamepadID", &FinGamepadManager::getFirstActiveGamepadID);
     c.method("anyHasState", &FinGamepadManager::anyHasState);
+    c.method("onDeviceAdded", 1, [](FinGamepadManager& m, Args a) {
+        m.onDeviceAdded(*runtime::requiredCast<heron::events::Event>(runtime::arg<Value>(a, 0)));
+        return Value();
+    });
+    c.method("onDeviceRemoved", 1, [](FinGamepadManager& m, Args a) {
+        m.onDeviceRemoved(*runtime::requiredCast<heron::events::Event>(runtime::arg<Value>(a, 0)));
+        return Value();
+    });
     c.method("update", &FinGamepadManager::update).method("reset", &FinGamepadManager::reset);
     c.method("onFocus", &FinGamepadManager::onFocus).method("onFocusLost", &FinGamepadManager::onFocusLost);
     c.method("destroy", &FinGamepadManager::destroy);

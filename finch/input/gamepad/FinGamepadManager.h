@@ -59,9 +59,12 @@ class FinGamepadManager : public runtime::Object, public IFinInputManager {
     runtime::Nullable<std::vector<runtime::Ref<FinGamepad>>> _gamepads;
     std::vector<runtime::Ref<FinGamepad>> _activeGamepads;
 
-    [[nodiscard]] static const runtime::Ref<heron::ui::GameInput>& _gameInput();
+    // The registry a new manager listens on; a caller by name may replace it.
+    [[nodiscard]] static runtime::Ref<heron::ui::GameInput>& _gameInput();
 
 private:
+    // Where this manager's listeners are: `_gameInput` may have been replaced since they were added.
+    runtime::Ref<heron::ui::GameInput> listenedOn_;
     heron::events::EventListener addedListener_;
     heron::events::EventListener removedListener_;
 };

@@ -226,7 +226,8 @@ RUNTIME_REGISTER_CLASS(finch::input::mouse::FinMouse, "finch.input.mouse.FinMous
     c.method("reset", &FinMouse::reset).method("update", &FinMouse::update).method("destroy", &FinMouse::destroy);
     c.method("onFocus", &FinMouse::onFocus).method("onFocusLost", &FinMouse::onFocusLost);
     c.method("onGameStart", &FinMouse::onGameStart);
-    c.method("onMouseLeave", 0, [](FinMouse& m, Args) {
+    // Listeners: the event (null from the manager itself) is taken and not read.
+    c.method("onMouseLeave", 1, [](FinMouse& m, Args) {
         m.onMouseLeave();
         return Value();
     });

@@ -60,11 +60,12 @@ RUNTIME_REGISTER_CLASS(finch::input::mouse::FinMouseButton, "finch.input.mouse.F
     c.field("justPressedPosition", &FinMouseButton::justPressedPosition);
     c.field("justPressedTimeInTicks", &FinMouseButton::justPressedTimeInTicks);
     c.method("destroy", &FinMouseButton::destroy).method("update", &FinMouseButton::update);
-    c.method("onDown", 0, [](FinMouseButton& b, Args) {
+    // Listeners: the event (null from the mouse manager) is taken and not read.
+    c.method("onDown", 1, [](FinMouseButton& b, Args) {
         b.onDown();
         return Value();
     });
-    c.method("onUp", 0, [](FinMouseButton& b, Args) {
+    c.method("onUp", 1, [](FinMouseButton& b, Args) {
         b.onUp();
         return Value();
     });

@@ -246,6 +246,16 @@ RUNTIME_REGISTER_CLASS(finch::input::mouse::FinMouseEvent, "finch.input.mouse.Fi
     c.field("mouseEnabled", &FinMouseEvent::mouseEnabled).field("pixelPerfect", &FinMouseEvent::pixelPerfect);
     c.field("sprite", &FinMouseEvent::sprite).field("mouseButtons", &FinMouseEvent::mouseButtons);
     c.staticField("globalManager", &FinMouseEvent::globalManager);
+    // The callbacks read by name, outside the field list.
+    const std::pair<const char*, FinMouseEvent::Callback FinMouseEvent::*> callbacks[] = {
+        {"onMouseDown", &FinMouseEvent::onMouseDown},   {"onMouseUp", &FinMouseEvent::onMouseUp},
+        {"onMouseClick", &FinMouseEvent::onMouseClick}, {"onMouseDoubleClick", &FinMouseEvent::onMouseDoubleClick},
+        {"onMouseOver", &FinMouseEvent::onMouseOver},   {"onMouseOut", &FinMouseEvent::onMouseOut},
+        {"onMouseMove", &FinMouseEvent::onMouseMove},   {"onMouseWheel", &FinMouseEvent::onMouseWheel}};
+    for (const auto& [name, callback] : callbacks) {
+        c.field(name, [member = callback](FinMouseEvent& e) { return runtime::toValue(e.*member); });
+        c.unlisted(name);
+    }
     c.method("destroy", &FinMouseEvent::destroy);
     c.constructor([](runtime::Args a) {
         const auto callback = [&](size_t i) { return runtime::fromValue<FinMouseEvent::Callback>(runtime::arg<runtime::Value>(a, i)); };
@@ -276,10 +286,6 @@ RUNTIME_REGISTER_CLASS(finch::input::mouse::FinMouseEventManager, "finch.input.m
         if (list.isNull()) return Value(m.get(object.get()));
         const auto events = runtime::fromValue<FinMouseEventManager::Events>(list);
         return Value(m.get(object.get(), &events));
-    });
-    c.method("add", &FinMouseEventManager::add);
-    c.method("remove", 1, [](FinMouseEventManager& m, Args a) -> Value {
-        return Value(m.remove(runtime::strictCast<finch::FinObject>(runtime::arg<Value>(a, 0)).get()));
     });
     c.constructor([](Args) { return runtime::make<FinMouseEventManager>(); });
 }

@@ -36,6 +36,7 @@ class FinMouseEventManager : public FinBasic {
     // The manager is done afterwards: only `destroy` runs it.
     void clearRegistry();
 
+    // For the program's own code only: by name, registrations are made by writing `_list`.
     // Registers the object at the end of the search order, or answers its registration when it
     // has one already.
     runtime::Ref<FinMouseEvent> add(const runtime::Ref<FinMouseEvent>& event);

@@ -14,7 +14,8 @@ namespace finch::system::debug {
 class DebuggerUtil : public runtime::Object {
     RUNTIME_CLASS(DebuggerUtil);
 
-    DebuggerUtil() = delete;
+    // Reflection can make one; it has nothing but the class-level operations.
+    DebuggerUtil() = default;
 
     static runtime::Ref<heron::text::TextField> createTextField(double x = 0, double y = 0, uint32_t color = 0xFFFFFFFFu,
                                                                 double size = 12);

@@ -311,9 +311,10 @@ RUNTIME_REGISTER_CLASS(finch::system::debug::Window, "finch.system.debug.Window"
         self.updateBounds(runtime::argOr(a, 0, Value()).as<heron::geom::Rectangle>());
         return Value();
     });
-    c.method("updateSize", unary(&Window::updateSize)).method("bound", unary(&Window::bound));
-    c.method("loadSaveData", unary(&Window::loadSaveData)).method("initWindowsSave", unary(&Window::initWindowsSave));
-    c.method("init", unary(&Window::init)).method("onMouseMove", unary(&Window::onMouseMove));
-    c.method("onMouseDown", unary(&Window::onMouseDown)).method("onMouseUp", unary(&Window::onMouseUp));
-    c.method("destroy", unary(&Window::destroy)).method("close", unary(&Window::close));
+    c.method("updateSize", 0, unary(&Window::updateSize)).method("bound", 0, unary(&Window::bound));
+    c.method("loadSaveData", 0, unary(&Window::loadSaveData)).method("initWindowsSave", 0, unary(&Window::initWindowsSave));
+    // Listeners: the event is taken and not read.
+    c.method("init", 1, unary(&Window::init)).method("onMouseMove", 1, unary(&Window::onMouseMove));
+    c.method("onMouseDown", 1, unary(&Window::onMouseDown)).method("onMouseUp", 1, unary(&Window::onMouseUp));
+    c.method("destroy", 0, unary(&Window::destroy)).method("close", 0, unary(&Window::close));
 }

@@ -87,7 +87,8 @@ std::string BitmapFrontEnd::getUniqueKey(const Key& baseKey) {
     const std::string base = baseKey.value_or("pixels");
     if (!get(base)) return base;
     do {
-        ++_lastUniqueKeyIndex;
+        // Wraps as the original counter did, with no signed overflow on the way.
+        _lastUniqueKeyIndex = static_cast<int32_t>(static_cast<uint32_t>(_lastUniqueKeyIndex) + 1u);
     } while (get(base + std::to_string(_lastUniqueKeyIndex)));
     return base + std::to_string(_lastUniqueKeyIndex);
 }
@@ -149,6 +150,8 @@ int32_t BitmapFrontEnd::get_maxTextureSize() const {
 
 RUNTIME_REGISTER_CLASS(finch::system::frontEnds::BitmapFrontEnd, "finch.system.frontEnds.BitmapFrontEnd", runtime::Object) {
     using finch::system::frontEnds::BitmapFrontEnd;
+    // Every walk of the cache skips null entries; a written cache is a copy, as a read is.
+    c.field("_cache", &BitmapFrontEnd::_cache);
     c.field("_lastUniqueKeyIndex", &BitmapFrontEnd::_lastUniqueKeyIndex);
     c.method("clearCache", &BitmapFrontEnd::clearCache).method("reset", &BitmapFrontEnd::reset);
     c.property("maxTextureSize", &BitmapFrontEnd::get_maxTextureSize, nullptr);

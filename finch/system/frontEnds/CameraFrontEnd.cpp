@@ -159,10 +159,15 @@ RUNTIME_REGISTER_CLASS(finch::system::frontEnds::CameraFrontEnd, "finch.system.f
     using finch::system::frontEnds::CameraFrontEnd;
     using runtime::Args;
     using runtime::Value;
-    c.field("list", &CameraFrontEnd::list).field("defaults", &CameraFrontEnd::defaults);
-    c.field("cameraAdded", [](CameraFrontEnd& f) { return Value(f.cameraAdded); });
-    c.field("cameraRemoved", [](CameraFrontEnd& f) { return Value(f.cameraRemoved); });
-    c.field("cameraResized", [](CameraFrontEnd& f) { return Value(f.cameraResized); });
+    c.field("list", &CameraFrontEnd::list);
+    c.field(
+        "defaults", [](CameraFrontEnd& f) { return Value(f.defaults); },
+        [](CameraFrontEnd& f, const Value& v) {
+            f.defaults = v.as<finch::CameraList>();
+            FinCamera::_defaultCameras = f.defaults;
+        });
+    c.field("cameraAdded", &CameraFrontEnd::cameraAdded).field("cameraRemoved", &CameraFrontEnd::cameraRemoved);
+    c.field("cameraResized", &CameraFrontEnd::cameraResized);
     c.field("useBufferLocking", &CameraFrontEnd::useBufferLocking);
     c.property("bgColor", &CameraFrontEnd::get_bgColor, &CameraFrontEnd::set_bgColor);
     c.method("add", 2, [](CameraFrontEnd& f, Args a) {

@@ -46,11 +46,12 @@ class CameraFrontEnd : public runtime::Object {
     void unlock();
 
     std::vector<runtime::Ref<FinCamera>> list;
-    // Published once as FinCamera::_defaultCameras and never replaced.
-    const runtime::Ref<CameraList> defaults;
-    const runtime::Ref<util::_FinSignal::FinSignal1> cameraAdded;
-    const runtime::Ref<util::_FinSignal::FinSignal1> cameraRemoved;
-    const runtime::Ref<util::_FinSignal::FinSignal1> cameraResized;
+    // Published as FinCamera::_defaultCameras; the front end never replaces it, and a caller by
+    // name who does publishes the new list with it.
+    runtime::Ref<CameraList> defaults;
+    runtime::Ref<util::_FinSignal::FinSignal1> cameraAdded;
+    runtime::Ref<util::_FinSignal::FinSignal1> cameraRemoved;
+    runtime::Ref<util::_FinSignal::FinSignal1> cameraResized;
     bool useBufferLocking = false;
 };
 

@@ -42,6 +42,8 @@ bool InputFrontEnd::replace_(const input::IFinInputManager* oldInput, const runt
             // Kept alive through its own destroy, which may drop the last other reference.
             const runtime::Ref<runtime::Object> old = list[i].object;
             list[i].manager->destroy();
+            // Its destroy may have written the list by name.
+            if (i >= list.size()) return false;
         }
         list[i] = Entry{object, manager};
         return true;
@@ -50,7 +52,10 @@ bool InputFrontEnd::replace_(const input::IFinInputManager* oldInput, const runt
 }
 
 void InputFrontEnd::reset() {
-    for (size_t i = 0; i < list.size(); ++i) list[i].manager->reset();
+    for (size_t i = 0; i < list.size(); ++i) {
+        const Entry entry = list[i];  // the manager stays alive should it replace the list by name
+        entry.manager->reset();
+    }
 }
 
 void InputFrontEnd::onStateSwitch() {
@@ -58,15 +63,34 @@ void InputFrontEnd::onStateSwitch() {
 }
 
 void InputFrontEnd::update() {
-    for (size_t i = 0; i < list.size(); ++i) list[i].manager->update();
+    for (size_t i = 0; i < list.size(); ++i) {
+        const Entry entry = list[i];  // the manager stays alive should it replace the list by name
+        entry.manager->update();
+    }
 }
 
 void InputFrontEnd::onFocus() {
-    for (size_t i = 0; i < list.size(); ++i) list[i].manager->onFocus();
+    for (size_t i = 0; i < list.size(); ++i) {
+        const Entry entry = list[i];  // the manager stays alive should it replace the list by name
+        entry.manager->onFocus();
+    }
 }
 
 void InputFrontEnd::onFocusLost() {
-    for (size_t i = 0; i < list.size(); ++i) list[i].manager->onFocusLost();
+    for (size_t i = 0; i < list.size(); ++i) {
+        const Entry entry = list[i];  // the manager stays alive should it replace the list by name
+        entry.manager->onFocusLost();
+    }
+}
+
+void InputFrontEnd::setList(const std::vector<runtime::Ref<runtime::Object>>& objects) {
+    std::vector<Entry> entries;
+    entries.reserve(objects.size());
+    for (const runtime::Ref<runtime::Object>& object : objects) {
+        if (!object) throw runtime::Exception("InputFrontEnd: a null input manager is refused");
+        entries.push_back(Entry{object, inputManagerOf(object)});
+    }
+    list = std::move(entries);
 }
 
 runtime::Ref<runtime::Object> InputFrontEnd::addInputObject(const runtime::Ref<runtime::Object>& input) {
@@ -95,12 +119,15 @@ RUNTIME_REGISTER_CLASS(finch::system::frontEnds::InputFrontEnd, "finch.system.fr
     using runtime::Object;
     using runtime::Ref;
     using runtime::Value;
-    c.field("list", [](const InputFrontEnd& self) {
-        std::vector<Value> items;
-        items.reserve(self.list.size());
-        for (const InputFrontEnd::Entry& entry : self.list) items.emplace_back(entry.object);
-        return Value::array(std::move(items));
-    });
+    c.field(
+        "list",
+        [](const InputFrontEnd& self) {
+            std::vector<Value> items;
+            items.reserve(self.list.size());
+            for (const InputFrontEnd::Entry& entry : self.list) items.emplace_back(entry.object);
+            return Value::array(std::move(items));
+        },
+        [](InputFrontEnd& self, const Value& v) { self.setList(runtime::fromValue<std::vector<Ref<Object>>>(v)); });
     c.field("resetOnStateSwitch", &InputFrontEnd::resetOnStateSwitch);
     c.method("addInput", 1, [](InputFrontEnd& self, Args a) { return Value(self.addInputObject(runtime::arg<Ref<Object>>(a, 0))); });
     c.method("addUniqueType",

@@ -54,6 +54,8 @@ class InputFrontEnd : public runtime::Object {
     runtime::Ref<runtime::Object> addUniqueTypeObject(const runtime::Ref<runtime::Object>& input);
     runtime::Ref<runtime::Object> replaceObject(const runtime::Ref<runtime::Object>& oldInput,
                                                 const runtime::Ref<runtime::Object>& newInput, bool destroyOld);
+    // The whole list in one write: nothing changes unless every object is an input manager.
+    void setList(const std::vector<runtime::Ref<runtime::Object>>& objects);
 
     std::vector<Entry> list;
     bool resetOnStateSwitch = true;

@@ -206,6 +206,8 @@ RUNTIME_REGISTER_CLASS(finch::system::frontEnds::SoundFrontEnd, "finch.system.fr
     using Callback = SoundFrontEnd::Callback;
     c.field("music", &SoundFrontEnd::music).field("muted", &SoundFrontEnd::muted);
     c.field("onVolumeChange", &SoundFrontEnd::onVolumeChange);
+    // Replaceable by name like the other fields, but left out of the field list.
+    c.field("volumeHandler", &SoundFrontEnd::volumeHandler).unlisted("volumeHandler");
     c.field("volumeUpKeys", &SoundFrontEnd::volumeUpKeys)
         .field("volumeDownKeys", &SoundFrontEnd::volumeDownKeys)
         .field("muteKeys", &SoundFrontEnd::muteKeys);

@@ -70,10 +70,8 @@ void BaseScaleMode::updateGamePosition() {
 RUNTIME_REGISTER_CLASS(finch::system::scaleModes::BaseScaleMode, "finch.system.scaleModes.BaseScaleMode", runtime::Object) {
     using finch::system::scaleModes::BaseScaleMode;
     using runtime::Value;
-    c.field("deviceSize", [](BaseScaleMode& self) { return Value(self.deviceSize); });
-    c.field("gameSize", [](BaseScaleMode& self) { return Value(self.gameSize); });
-    c.field("scale", [](BaseScaleMode& self) { return Value(self.scale); });
-    c.field("offset", [](BaseScaleMode& self) { return Value(self.offset); });
+    c.field("deviceSize", &BaseScaleMode::deviceSize).field("gameSize", &BaseScaleMode::gameSize);
+    c.field("scale", &BaseScaleMode::scale).field("offset", &BaseScaleMode::offset);
     c.field("horizontalAlign", &BaseScaleMode::horizontalAlign).field("verticalAlign", &BaseScaleMode::verticalAlign);
     c.method("onMeasure", &BaseScaleMode::onMeasure).method("updateGameSize", &BaseScaleMode::updateGameSize);
     c.method("updateDeviceSize", &BaseScaleMode::updateDeviceSize);

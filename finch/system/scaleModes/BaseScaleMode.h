@@ -31,11 +31,12 @@ class BaseScaleMode : public runtime::Object {
     // Nothing before the game object exists.
     void updateGamePosition();
 
-    // Taken from the point pool once and kept; only their coordinates change.
-    const runtime::Ref<math::FinBasePoint> deviceSize;
-    const runtime::Ref<math::FinBasePoint> gameSize;
-    const runtime::Ref<math::FinBasePoint> scale;
-    const runtime::Ref<math::FinBasePoint> offset;
+    // Taken from the point pool once and kept; only their coordinates change, unless a caller by
+    // name puts other points in their place.
+    runtime::Ref<math::FinBasePoint> deviceSize;
+    runtime::Ref<math::FinBasePoint> gameSize;
+    runtime::Ref<math::FinBasePoint> scale;
+    runtime::Ref<math::FinBasePoint> offset;
     util::FinHorizontalAlign horizontalAlign = util::FinHorizontalAlign::CENTER;
     util::FinVerticalAlign verticalAlign = util::FinVerticalAlign::CENTER;
 };

@@ -12,7 +12,7 @@ template <class M>
 heron::events::EventListener buttonListener(FinSystemButton* button, M method) {
     runtime::Weak<FinSystemButton> weak(button);
     return [weak, method](heron::events::Event& event) {
-        if (runtime::Ref<FinSystemButton> alive = weak.lock()) (alive.get()->*method)(event);
+        if (runtime::Ref<FinSystemButton> alive = weak.lock()) (alive.get()->*method)(&event);
     };
 }
 
@@ -55,9 +55,9 @@ bool FinSystemButton::set_toggled(bool value) {
     return toggled = value;
 }
 
-void FinSystemButton::onMouseDown(heron::events::Event&) { _mouseDown = true; }
+void FinSystemButton::onMouseDown(heron::events::Event*) { _mouseDown = true; }
 
-void FinSystemButton::onMouseUp(heron::events::Event&) {
+void FinSystemButton::onMouseUp(heron::events::Event*) {
     if (!enabled || !_mouseDown) return;
     runtime::Ref<FinSystemButton> self(this);
     set_toggled(!toggled);
@@ -68,11 +68,11 @@ void FinSystemButton::onMouseUp(heron::events::Event&) {
     }
 }
 
-void FinSystemButton::onMouseOver(heron::events::Event&) {
+void FinSystemButton::onMouseOver(heron::events::Event*) {
     if (enabled) set_alpha(get_alpha() - 0.2);
 }
 
-void FinSystemButton::onMouseOut(heron::events::Event&) {
+void FinSystemButton::onMouseOut(heron::events::Event*) {
     if (enabled) set_alpha(get_alpha() + 0.2);
 }
 
@@ -96,12 +96,12 @@ RUNTIME_REGISTER_CLASS(finch::system::ui::FinSystemButton, "finch.system.ui.FinS
         return Value();
     });
     c.method("destroy", &FinSystemButton::destroy).method("set_toggled", &FinSystemButton::set_toggled);
-    const auto handler = [](void (FinSystemButton::*method)(heron::events::Event&)) {
+    const auto handler = [](void (FinSystemButton::*method)(heron::events::Event*)) {
         return [method](FinSystemButton& self, Args a) {
-            if (auto event = runtime::arg<Value>(a, 0).as<heron::events::Event>()) (self.*method)(*event);
+            (self.*method)(runtime::arg<Value>(a, 0).as<heron::events::Event>().get());
             return Value();
         };
     };
-    c.method("onMouseDown", handler(&FinSystemButton::onMouseDown)).method("onMouseUp", handler(&FinSystemButton::onMouseUp));
-    c.method("onMouseOver", handler(&FinSystemButton::onMouseOver)).method("onMouseOut", handler(&FinSystemButton::onMouseOut));
+    c.method("onMouseDown", 1, handler(&FinSystemButton::onMouseDown)).method("onMouseUp", 1, handler(&FinSystemButton::onMouseUp));
+    c.method("onMouseOver", 1, handler(&FinSystemButton::onMouseOver)).method("onMouseOut", 1, handler(&FinSystemButton::onMouseOut));
 }

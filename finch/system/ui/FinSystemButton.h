@@ -28,10 +28,11 @@ class FinSystemButton : public heron::display::Sprite, public util::IFinDestroya
     bool set_toggled(bool value);
     [[nodiscard]] bool get_toggled() const { return toggled; }
 
-    void onMouseDown(heron::events::Event& event);
-    void onMouseUp(heron::events::Event& event);
-    void onMouseOver(heron::events::Event& event);
-    void onMouseOut(heron::events::Event& event);
+    // The event is not read: a caller by name may pass null.
+    void onMouseDown(heron::events::Event* event);
+    void onMouseUp(heron::events::Event* event);
+    void onMouseOver(heron::events::Event* event);
+    void onMouseOut(heron::events::Event* event);
 
     runtime::Function<void()> upHandler;
     bool enabled = true;

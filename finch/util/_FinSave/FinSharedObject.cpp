@@ -8,6 +8,7 @@
 #include "runtime/Exception.h"
 #include "runtime/FileSystem.h"
 #include "runtime/Regex.h"
+#include "runtime/StringMap.h"
 #include "runtime/StringTools.h"
 #include "wren/system/System.h"
 #include "wren/utils/Log.h"
@@ -315,6 +316,34 @@ RUNTIME_REGISTER_CLASS(finch::util::_FinSave::FinSharedObject, "finch.util._FinS
     });
     c.staticMethod("getDefaultLocalPath",
                    0, [](runtime::Args) { return runtime::Value(FinSharedObject::getDefaultLocalPath()); });
+    c.staticMethod("getData", 2, [](runtime::Args a) {
+        const auto text = FinSharedObject::getData(runtime::arg<std::string>(a, 0), runtime::arg<std::string>(a, 1));
+        return text ? runtime::Value(*text) : runtime::Value();
+    });
+    // By name the cache is a map from id to object, in the order the objects came in.
+    c.staticField(
+        "all",
+        [] {
+            if (!FinSharedObject::all) return runtime::Value();
+            auto map = runtime::make<runtime::StringMap>();
+            for (const auto& [id, object] : *FinSharedObject::all) map->set(id, runtime::Value(object));
+            return runtime::Value(map);
+        },
+        [](const runtime::Value& v) {
+            if (v.isNull()) {
+                FinSharedObject::all.reset();
+                return;
+            }
+            std::vector<std::pair<std::string, runtime::Ref<FinSharedObject>>> entries;
+            if (const auto map = v.as<runtime::StringMap>()) {
+                for (const auto& [id, object] : map->entries()) entries.emplace_back(id, object.as<FinSharedObject>());
+            } else if (const runtime::DynamicObject* fields = v.asAnonymous()) {
+                for (const auto& [id, object] : fields->fields()) entries.emplace_back(id, object.as<FinSharedObject>());
+            } else {
+                throw runtime::Exception("Invalid Cast");
+            }
+            FinSharedObject::all = std::move(entries);
+        });
     c.staticMethod("init", 0, [](runtime::Args) {
         FinSharedObject::init();
         return runtime::Value();

@@ -36,7 +36,7 @@ const runtime::ClassInfo& FinBounds<T>::classInfo() {
     using B = FinBounds<T>;
     static const runtime::ClassInfo& info = runtime::describeClass<B>("finch.util.helpers.FinBounds", nullptr, [](runtime::ClassBuilder<B>& c) {
         c.field("min", &B::min).field("max", &B::max).field("active", &B::active);
-        c.method("set", [](B& b, runtime::Args a) {
+        c.method("set", 2, [](B& b, runtime::Args a) {
             b.set(runtime::arg<T>(a, 0), runtime::arg<std::optional<T>>(a, 1));
             return runtime::Value(&b);
         });

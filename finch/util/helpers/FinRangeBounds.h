@@ -45,7 +45,7 @@ const runtime::ClassInfo& FinRangeBounds<T>::classInfo() {
     static const runtime::ClassInfo& info =
         runtime::describeClass<R>("finch.util.helpers.FinRangeBounds", nullptr, [](runtime::ClassBuilder<R>& c) {
             c.field("start", &R::start).field("end", &R::end).field("active", &R::active);
-            c.method("set", [](R& r, runtime::Args a) {
+            c.method("set", 4, [](R& r, runtime::Args a) {
                 r.set(runtime::arg<T>(a, 0), runtime::arg<std::optional<T>>(a, 1), runtime::arg<std::optional<T>>(a, 2),
                       runtime::arg<std::optional<T>>(a, 3));
                 return runtime::Value(&r);

@@ -87,7 +87,8 @@ TEST_F(CameraListFixture, ResetDestroysEveryCameraAndMakesADefaultOne) {
     EXPECT_EQ(object->getCamerasLegacy(), FinG::cameras->defaults);
 }
 
-// Both camera lists read by name; the published defaults stay the one object every basic draws to.
+// Both camera lists read and written by name; defaults written by name are published with them,
+// so that they stay the one list every basic without cameras draws to.
 TEST_F(CameraListFixture, ListsByName) {
     const runtime::ClassInfo& info = *runtime::ClassInfo::forName("finch.system.frontEnds.CameraFrontEnd");
     auto a = FinG::cameras->add(make<FinCamera>());
@@ -96,8 +97,15 @@ TEST_F(CameraListFixture, ListsByName) {
     ASSERT_TRUE(list.isArray());
     EXPECT_EQ(list.asArray()->items, (std::vector<runtime::Value>{runtime::Value(a), runtime::Value(b)}));
     EXPECT_EQ(info.getField(*FinG::cameras, "defaults").asObject(), FinG::cameras->defaults);
-    EXPECT_THROW(info.setField(*FinG::cameras, "defaults", runtime::Value(make<finch::CameraList>())),
-                 runtime::Exception);
+    const Ref<finch::CameraList> before = FinG::cameras->defaults;
+    const auto other = make<finch::CameraList>();
+    other->items.push_back(b);
+    info.setField(*FinG::cameras, "defaults", runtime::Value(other));
+    EXPECT_EQ(FinG::cameras->defaults, other);
+    EXPECT_EQ(FinCamera::_defaultCameras, other);
+    EXPECT_EQ(make<finch::FinBasic>()->getDefaultCamera(), b);
+    info.setField(*FinG::cameras, "defaults", runtime::Value(before));
+    EXPECT_EQ(FinCamera::_defaultCameras, before);
 
     info.setField(*FinG::cameras, "list", runtime::Value::array({runtime::Value(b)}));
     EXPECT_EQ(FinG::cameras->list, (std::vector<Ref<FinCamera>>{b}));

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "finch/FinG.h"
+#include "finch/math/FinBasePoint.h"
 #include "finch/system/scaleModes/BaseScaleMode.h"
 #include "finch/system/scaleModes/RatioScaleMode.h"
 #include "runtime/ClassInfo.h"
@@ -112,6 +113,34 @@ TEST_F(ScaleModes, AlignmentsByNameTakeOnlyTheirOwnValues) {
         SCOPED_TRACE(v.toString());
         EXPECT_THROW(byName.setField("horizontalAlign", v), runtime::Exception);
         EXPECT_EQ(mode->horizontalAlign, FinHorizontalAlign::LEFT);
+    }
+}
+
+// The four points are the mode's by name both ways: points written in their place are the ones the
+// next measure fills, and a point written null is the runtime's error at that measure.
+TEST_F(ScaleModes, PointsWrittenByNameAreTheOnesMeasured) {
+    using runtime::Value;
+    const char* names[] = {"deviceSize", "gameSize", "scale", "offset"};
+    auto mode = runtime::make<RatioScaleMode>();
+    Value byName(mode);
+    std::vector<runtime::Ref<finch::math::FinBasePoint>> written;
+    for (const char* name : names) {
+        written.push_back(finch::math::FinBasePoint::fromPool(-5, -5));
+        byName.setField(name, Value(written.back()));
+        EXPECT_EQ(byName.field(name).asObject().get(), written.back().get()) << name;
+    }
+    mode->onMeasure(1000, 500);
+    const std::array<std::array<double, 2>, 4> expected = {{{1000, 500}, {888, 500}, {888.0 / 640, 500.0 / 360}, {56, 0}}};
+    for (size_t i = 0; i < written.size(); ++i) {
+        SCOPED_TRACE(names[i]);
+        EXPECT_DOUBLE_EQ(written[i]->x, expected[i][0]);
+        EXPECT_DOUBLE_EQ(written[i]->y, expected[i][1]);
+    }
+    for (const char* name : names) {
+        SCOPED_TRACE(name);
+        auto fresh = runtime::make<RatioScaleMode>();
+        Value(fresh).setField(name, Value());
+        EXPECT_THROW(fresh->onMeasure(1000, 500), runtime::Exception);
     }
 }
 

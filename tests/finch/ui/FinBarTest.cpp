@@ -23,12 +23,12 @@
 #include "finch/system/frontEnds/CameraFrontEnd.h"
 #include "finch/system/scaleModes/BaseScaleMode.h"
 #include "finch/ui/FinBar.h"
+#include "finch/util/FinHorizontalAlign.h"
 #include "heron/display/BitmapData.h"
 #include "heron/display/Sprite.h"
 #include "heron/geom/Point.h"
 #include "heron/geom/Rectangle.h"
 #include "runtime/ClassInfo.h"
-#include "runtime/Enum.h"
 #include "runtime/Exception.h"
 
 using finch::FinCamera;
@@ -191,15 +191,23 @@ TEST_F(BlitBars, RangeCallbacksAndKillOnEmpty) {
     named.setProperty("fillDirection", Value(dir(FinBarFillDirectionIndex::TOP_TO_BOTTOM)));
     EXPECT_FALSE(named.field("_fillHorizontal").toBool());
 
-    // A value of another enumeration as the direction is refused, not stored as one of its own.
-    const runtime::EnumInfo& align = *runtime::EnumInfo::forName("finch.util.FinHorizontalAlign");
-    for (const Value& wrong : {Value(align.singleton(2)), Value(1.5), Value(std::string("RIGHT_TO_LEFT"))}) {
+    // Another enumeration's value is no fill direction, though its index names one: the bar is
+    // not made, and a bar keeps its direction.
+    const Value right(finch::util::finHorizontalAlignEnum().singleton(static_cast<int32_t>(finch::util::FinHorizontalAlign::RIGHT)));
+    const std::vector<std::function<void()>> refused = {
+        [&] { (void)runtime::ClassInfo::forName("finch.ui.FinBar")->create(std::vector<Value>{Value(0), Value(0), right}); },
+        [&] { named.setProperty("fillDirection", right); },
+        [&] { named.setField("fillDirection", right); },
+    };
+    for (size_t i = 0; i < refused.size(); ++i) {
+        SCOPED_TRACE(i);
         try {
-            runtime::ClassInfo::forName("finch.ui.FinBar")->create(std::vector<Value>{Value(0), Value(0), wrong});
-            ADD_FAILURE() << "a bar was made with the direction " << wrong.toString();
+            refused[i]();
+            ADD_FAILURE() << "taken";
         } catch (const runtime::Exception& e) {
-            EXPECT_EQ(std::string(e.what()), "Invalid Cast") << wrong.toString();
+            EXPECT_STREQ(e.what(), "Invalid Cast");
         }
+        EXPECT_EQ(named.field("fillDirection"), Value(dir(FinBarFillDirectionIndex::TOP_TO_BOTTOM)));
     }
 }
 

@@ -181,9 +181,12 @@ void GameHarness::advanceClock() {
     }
     // Just past one step's worth in the game's accumulator: one step, and the remainder carried
     // stays under a millisecond, so the clock keeps to the steps' own time.
+    // The game's clock fields may have been written by name with anything: no step is then due,
+    // and the sum wraps as the game's own clock arithmetic does.
     const double missing = running->_stepMS - running->_accumulator;
-    const int32_t delta = missing > 0 ? static_cast<int32_t>(std::ceil(missing)) : 0;
-    clock_ = running->_startTime + running->_total + delta;
+    const int32_t delta = missing > 0 && missing < 1e6 ? static_cast<int32_t>(std::ceil(missing)) : 0;
+    clock_ = static_cast<int32_t>(static_cast<uint32_t>(running->_startTime) + static_cast<uint32_t>(running->_total) +
+                                  static_cast<uint32_t>(delta));
 }
 
 void GameHarness::frames(int count) {

@@ -27,17 +27,17 @@ void registerMappingMembers(Builder& c) {
     using runtime::Value;
     c.field("supportsMotion", &M::supportsMotion).field("supportsPointer", &M::supportsPointer);
     c.field("leftStick", &M::leftStick).field("rightStick", &M::rightStick);
-    c.field("attachment", &M::attachment);
+    c.field("attachment", &M::attachment).property("attachment", nullptr, &M::set_attachment);
     c.field("bottomIsAccept", &M::bottomIsAccept);
-    c.method("initValues", [](M& m, Args) { m.initValues(); return Value(); });
-    c.method("getRawID", [](M& m, Args a) { return Value(m.getRawID(runtime::argOr(a, 0, -1))); });
-    c.method("isAxisFlipped", [](M& m, Args a) { return Value(m.isAxisFlipped(runtime::argOr(a, 0, -1))); });
-    c.method("set_attachment", [](M& m, Args a) {
+    c.method("initValues", 0, [](M& m, Args) { m.initValues(); return Value(); });
+    c.method("getRawID", 1, [](M& m, Args a) { return Value(m.getRawID(runtime::argOr(a, 0, -1))); });
+    c.method("isAxisFlipped", 1, [](M& m, Args a) { return Value(m.isAxisFlipped(runtime::argOr(a, 0, -1))); });
+    c.method("set_attachment", 1, [](M& m, Args a) {
         if (auto v = attachmentOf(runtime::arg<Value>(a, 0))) return attachmentValue(m.set_attachment(*v));
         return Value();
     });
-    c.method("getAnalogStick", [](M& m, Args a) { return Value(m.getAnalogStick(runtime::argOr(a, 0, -1))); });
-    c.method("getGlobalBottomIsAccept", [](M& m, Args) { return Value(m.getGlobalBottomIsAccept()); });
+    c.method("getAnalogStick", 1, [](M& m, Args a) { return Value(m.getAnalogStick(runtime::argOr(a, 0, -1))); });
+    c.method("getGlobalBottomIsAccept", 0, [](M& m, Args) { return Value(m.getGlobalBottomIsAccept()); });
     c.constructor([](Args a) {
         const auto attachment = attachmentOf(runtime::arg<Value>(a, 0));
         return makeMapping<M>(attachment ? &*attachment : nullptr);
