@@ -25,6 +25,8 @@ runtime::Ref<kite::geom::Vec3> Contact::normalImpulse(kite::phys::Body* body) {
     if (!ki_inner) throw runtime::Exception("Null Object Reference");
     const kite_impl::dynamics::KI_Contact* c = ki_inner;
     const kite_impl::dynamics::KI_ColArbiter* a = c->arbiter;
+    // A contact back in its pool has no arbiter: a kept view reaches nothing through it.
+    if (!a) runtime::throwNullReference();
     const double jn = c->inner->jnAcc;
     const double nx = a->nx, ny = a->ny;
     if (!body) return kite::geom::Vec3::get(nx * jn, ny * jn, 0);

@@ -13,6 +13,7 @@
 #include "kite_impl/dynamics/KI_FluidArbiter.h"
 #include "kite_impl/dynamics/KI_InteractionFilter.h"
 #include "kite_impl/dynamics/KI_InteractionGroup.h"
+#include "kite_impl/phys/KI_Body.h"
 #include "runtime/ClassInfo.h"
 
 namespace kite_impl::dynamics {
@@ -46,6 +47,11 @@ using util::registerHandleClass;
         f.read("immState", &R::immState);
         f.read("invalidated", &R::invalidated);
         f.read("type", &R::type);
+        // An arbiter lets go of its bodies when it retires, and a body leaves its space, retiring its
+        // arbiters, before it can end: followed again at each access, the link never leads to a
+        // body that is gone.
+        c.field("b1", [](H& h) { return linkedHandle<phys::KI_Body>(h, &R::b1); });
+        c.field("b2", [](H& h) { return linkedHandle<phys::KI_Body>(h, &R::b2); });
         c.field("colarb", [](H& h) { return linkedHandle<kite_impl::dynamics::KI_ColArbiter>(h, &R::colarb); });
         c.field("fluidarb", [](H& h) { return linkedHandle<kite_impl::dynamics::KI_FluidArbiter>(h, &R::fluidarb); });
         c.field("sensorarb",

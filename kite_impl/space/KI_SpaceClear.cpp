@@ -40,6 +40,8 @@ void clearUnlink(KI_Arbiter* a) {
     a->b1 = a->b2 = nullptr;
     a->active = false;
     a->intchange = false;
+    // Its public view, which a caller may keep, reads it as pooled and no longer reaches its shapes.
+    a->cleared = true;
 }
 
 }  // namespace

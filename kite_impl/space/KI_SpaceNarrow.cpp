@@ -454,6 +454,8 @@ void KI_Space::retire_(KI_Arbiter* arb) {
     arb->b1 = arb->b2 = nullptr;
     arb->active = false;
     arb->intchange = false;
+    // Its public view, which a caller may keep, reads it as pooled and no longer reaches its shapes.
+    arb->cleared = true;
     if (arb->sensorarb) {
         narrowGiveBack(arb->sensorarb);
     } else if (arb->fluidarb) {

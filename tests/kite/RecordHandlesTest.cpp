@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <limits>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -21,7 +22,9 @@
 #include "kite/shape/Polygon.h"
 #include "kite/shape/ShapeList.h"
 #include "kite/space/Space.h"
+#include "kite_impl/KI_Handles.h"
 #include "kite_impl/KI_ID.h"
+#include "kite_impl/phys/KI_Body.h"
 #include "runtime/ClassInfo.h"
 #include "runtime/Exception.h"
 #include "runtime/Value.h"
@@ -236,6 +239,20 @@ TEST(RecordHandles, CountersAndArbiterRecordsByName) {
     EXPECT_GE(get(get(contact, "inner"), "jnAcc").toFloat(), 0);
     EXPECT_THROW(set(record, "hc2", Value(true)), runtime::Exception);
     EXPECT_THROW(set(arbiter, "ki_inner", Value()), runtime::Exception);
+
+    // The arbiter's bodies, followed again at each access: when the ball leaves the space its
+    // arbiter retires and lets go of them, so a body handle read before leads nowhere.
+    using BodyHandle = kite_impl::KI_HandleFor<kite_impl::phys::KI_Body>;
+    const Value first = get(record, "b1");
+    const std::set<kite_impl::phys::KI_Body*> linked{first.as<BodyHandle>()->peek(),
+                                                     get(record, "b2").as<BodyHandle>()->peek()};
+    EXPECT_EQ(linked, (std::set<kite_impl::phys::KI_Body*>{ball.as<kite::phys::Body>()->ki_inner,
+                                                           ground.as<kite::phys::Body>()->ki_inner}));
+    EXPECT_THROW(set(record, "b1", Value()), runtime::Exception);
+    ball.as<kite::phys::Body>()->set_space(nullptr);
+    (void)call(space, "step", {Value(1.0 / 60)});
+    EXPECT_EQ(first.as<BodyHandle>()->peek(), nullptr);
+    EXPECT_THROW(get(first, "nomove"), runtime::Exception);
 }
 
 // The solver's numbers, the material choices and the filter masks of a live scene are written by

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "kite/dynamics/Arbiter.h"
@@ -26,6 +27,7 @@
 #include "kite_impl/phys/KI_Material.h"
 #include "kite_impl/shape/KI_Shape.h"
 #include "kite_impl/space/KI_Component.h"
+#include "runtime/Exception.h"
 
 using kite::geom::Vec2;
 using kite::phys::Body;
@@ -125,6 +127,40 @@ TEST(PublicScenes, FreshOnlyImpulseCountsNoContactOfAnEarlierStep) {
     ASSERT_TRUE(arbiter->ki_inner->colarb->hc2) << "resting on an edge, with two contacts";
     EXPECT_EQ(sum(arbiter->normalImpulse(box.get(), true)), (std::vector<double>{0, 0, 0}));
     EXPECT_LT(sum(arbiter->normalImpulse(box.get(), false))[1], 0);
+}
+
+// Views of an arbiter and of its contact kept by the caller, whichever way their records go back
+// to their pools, read as pooled; the contact's impulse is the runtime's error, and nothing reads
+// the shapes or bodies that have gone meanwhile (ASan watches).
+TEST(PublicScenes, KeptArbiterAndContactViewsReadAsPooledOnceTheirRecordsRetire) {
+    enum class Out { BodyLeaves, SpaceCleared, ShapeRemoved, BodyMovedAway };
+    for (const Out out : {Out::BodyLeaves, Out::SpaceCleared, Out::ShapeRemoved, Out::BodyMovedAway}) {
+        SCOPED_TRACE(static_cast<int>(out));
+        Scene s;
+        Ref<kite::dynamics::Arbiter> arbiter;
+        Ref<kite::dynamics::Contact> contact;
+        {
+            auto ground = s.box(0, 100, 50, 10, nullptr, true);
+            auto ball = s.ball(0, 80, 10);
+            s.step(30);
+            ASSERT_EQ(ball->get_arbiters()->get_length(), 1);
+            arbiter = ball->get_arbiters()->at(0);
+            contact = arbiter->ki_inner->colarb->oc1->wrapper();
+            EXPECT_NE(arbiter->toString().find("CollisionArbiter(Polygon#"), std::string::npos);
+            EXPECT_EQ(contact->toString(), "{Contact}");
+            switch (out) {
+                case Out::BodyLeaves: ball->set_space(nullptr); break;
+                case Out::SpaceCleared: s.space->clear(); break;
+                case Out::ShapeRemoved: ball->get_shapes()->clear(); break;
+                case Out::BodyMovedAway: (void)ball->get_position()->set_y(-1000); break;
+            }
+            s.step(10);
+        }
+        s.step(1);
+        EXPECT_EQ(arbiter->toString(), "CollisionArbiter(object-pooled)");
+        EXPECT_EQ(contact->toString(), "{object-pooled}");
+        EXPECT_THROW((void)contact->normalImpulse(), runtime::Exception);
+    }
 }
 
 TEST(PublicScenes, TwentyRowPyramidHolds) {
