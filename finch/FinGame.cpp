@@ -163,9 +163,16 @@ void FinGame::onEnterFrame(heron::events::Event&) {
     if (FinG::fixedTimestep) {
         _accumulator += _elapsedMS;
         if (_maxAccumulation < _accumulator) _accumulator = _maxAccumulation;
+        // A step length written by name may take nothing off the accumulator (zero, negative,
+        // infinite, or too small to count): the loop then ends after one step, carrying nothing.
         while (_accumulator >= _stepMS) {
             step();
-            _accumulator -= _stepMS;
+            const double left = _accumulator - _stepMS;
+            if (!(left < _accumulator)) {
+                _accumulator = 0;
+                break;
+            }
+            _accumulator = left;
         }
     } else {
         step();

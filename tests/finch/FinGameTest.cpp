@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -218,6 +219,29 @@ INSTANTIATE_TEST_SUITE_P(
                       LoopCase{"120/60, a first frame of 17 ms", 120, 60, 1000.0 / 120, 2000.0 / 60 - 1, {17}, {3}, -1},
                       LoopCase{"30/60: the cap is raised to a step", 30, 60, 1000.0 / 30, 1000.0 / 30, {1}, {1}, -1}),
     [](const ::testing::TestParamInfo<LoopCase>& info) { return "case" + std::to_string(info.index); });
+
+// A step length written by name that takes nothing off the accumulator would keep a frame stepping
+// for ever: such a frame runs one step and carries nothing; a length no time reaches runs none.
+TEST_F(Games, StepLengthsWrittenByNameEndEveryFrame) {
+    start(60, 60);
+    const runtime::Value byName(game);
+    struct Case {
+        const char* name;
+        double stepMS;
+        int steps;
+    };
+    const Case cases[] = {{"zero", 0, 1},          {"negative", -5, 1}, {"minus infinity", -HUGE_VAL, 1},
+                          {"too small to count", 1e-300, 1}, {"NaN", std::nan(""), 0}, {"infinity", HUGE_VAL, 0}};
+    int32_t at = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        byName.setField("_stepMS", runtime::Value(c.stepMS));
+        game->_accumulator = 0;
+        at += 33;
+        EXPECT_EQ(stepsAt(at), c.steps);
+        if (c.steps > 0) EXPECT_EQ(game->_accumulator, 0);
+    }
+}
 
 TEST_F(Games, VariableStepElapsedIsCapped) {
     start(60, 60);
