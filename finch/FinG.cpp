@@ -77,7 +77,7 @@ void FinG::takeDownAtExit_() {
 }
 
 void FinG::init(FinGame* newGame, int32_t newWidth, int32_t newHeight) {
-    if (!newGame) throw runtime::Exception("Null Object Reference");
+    if (!newGame) runtime::throwNullReference();
     takeDownAtExit_();
     game = newGame;
     width = static_cast<int32_t>(std::min<int64_t>(std::abs(int64_t{newWidth}), INT32_MAX));

@@ -526,14 +526,14 @@ void FinSprite::prepareDrawMatrix_(graphics::frames::FinFrame& frame, FinCamera&
 }
 
 void FinSprite::drawSimple(FinCamera& camera) {
-    if (!_frame) throw runtime::Exception("Null Object Reference");
+    if (!_frame) runtime::throwNullReference();
     placeForCopy_(camera);
     camera.copyPixels(_frame.get(), framePixels.get(), _heronRect.get(), *_heronPoint, colorTransform.get(), blend,
                       antialiasing, nullptr);
 }
 
 void FinSprite::drawComplex(FinCamera& camera) {
-    if (!_frame) throw runtime::Exception("Null Object Reference");
+    if (!_frame) runtime::throwNullReference();
     prepareDrawMatrix_(*_frame, camera);
     camera.drawPixels(_frame.get(), framePixels.get(), *_matrix, colorTransform.get(), blend, antialiasing,
                       shader.get());

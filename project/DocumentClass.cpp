@@ -15,7 +15,7 @@ namespace document_class_detail {
 
 JoinsBeforeConstruction::JoinsBeforeConstruction(const runtime::Ref<heron::display::DisplayObjectContainer>& current) {
     // Refused before the game's constructor runs: its first sprite would join nothing.
-    if (!current) throw runtime::Exception("Null Object Reference");
+    if (!current) runtime::throwNullReference();
     heron::display::Sprite::__constructor = [current](heron::display::Sprite* self) { current->addChild(self); };
 }
 

@@ -432,7 +432,7 @@ RUNTIME_REGISTER_CLASS(finch::group::FinTypedSpriteGroup, "finch.group.FinTypedS
     // The transforms by name, each (member, value).
     const auto on = [](Args a) -> FinSprite& {
         FinSprite* sprite = runtime::strictCast<FinSprite>(runtime::arg<Value>(a, 0)).get();
-        if (!sprite) throw runtime::Exception("Null Object Reference");
+        if (!sprite) runtime::throwNullReference();
         return *sprite;
     };
     const std::pair<const char*, void (FinTypedSpriteGroup::*)(FinSprite&, double)> floats[] = {

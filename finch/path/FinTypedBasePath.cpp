@@ -33,7 +33,7 @@ runtime::Ref<math::FinPoint> FinTypedBasePath::nodeAt(int32_t index) const {
 
 runtime::Ref<math::FinPoint> FinTypedBasePath::requiredNode(int32_t index) const {
     runtime::Ref<math::FinPoint> node = nodeAt(index);
-    if (!node) throw runtime::Exception("Null Object Reference");
+    if (!node) runtime::throwNullReference();
     return node;
 }
 

@@ -34,7 +34,7 @@ const char16_t* const kWord = u"Framelark";
 // A filled polygon through the points, back to the first; the splash draws only once it has made
 // its picture.
 void piece(heron::display::Graphics* graphics, int32_t color, std::initializer_list<std::pair<double, double>> points) {
-    if (!graphics) throw runtime::Exception("Null Object Reference");
+    if (!graphics) runtime::throwNullReference();
     heron::display::Graphics& g = *graphics;
     g.beginFill(color, 1);
     bool first = true;

@@ -167,7 +167,6 @@ void FinTween::processTweenChain() {
 }
 
 void FinTween::doNextTween(const Ref<FinTween>& next) {
-    if (!next) throw runtime::Exception("Null Object Reference");
     if (!next->active) {
         next->start();
         if (Ref<FinTweenManager> m = manager.lock()) m->add(next);
@@ -187,7 +186,6 @@ void FinTween::destroy() {
 }
 
 Ref<misc::VarTween> FinTween::tween(const Value& object, const Value& values, double duration, const Ref<runtime::DynamicObject>& options) {
-    if (!globalManager) throw runtime::Exception("Null Object Reference");
     return globalManager->tween(object, values, duration, options);
 }
 

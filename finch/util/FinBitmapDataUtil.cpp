@@ -86,7 +86,6 @@ RUNTIME_REGISTER_CLASS(finch::util::FinBitmapDataUtil, "finch.util.FinBitmapData
     c.staticField("matrix", &FinBitmapDataUtil::matrix);
     c.staticMethod("generateRotations", 4, [](Args a) {
         auto brush = runtime::strictCast<heron::display::BitmapData>(runtime::arg<Value>(a, 0));
-        if (!brush) throw runtime::Exception("Null Object Reference");
         return Value(FinBitmapDataUtil::generateRotations(*brush, runtime::argOr(a, 1, 16), runtime::argOr(a, 2, false),
                                                           runtime::argOr(a, 3, false)));
     });

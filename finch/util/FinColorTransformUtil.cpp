@@ -36,7 +36,6 @@ RUNTIME_REGISTER_CLASS(finch::util::FinColorTransformUtil, "finch.util.FinColorT
     using runtime::Value;
     auto transformOf = [](Args a) -> ColorTransform& {
         auto t = runtime::strictCast<ColorTransform>(runtime::arg<Value>(a, 0));
-        if (!t) throw runtime::Exception("Null Object Reference");
         return *t;
     };
     c.staticMethod("setMultipliers", 5, [transformOf](Args a) {

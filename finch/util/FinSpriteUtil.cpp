@@ -55,7 +55,7 @@ FinSprite* FinSpriteUtil::drawCircle(FinSprite& sprite, double x, double y, doub
     if (y == -1) y = sprite.frameHeight * 0.5;
     if (radius < 1) radius = std::min(sprite.frameWidth, sprite.frameHeight) * 0.5;
     ensureCanvas();
-    if (!heronGfx) throw runtime::Exception("Null Object Reference");
+    if (!heronGfx) runtime::throwNullReference();
     heronGfx->clear();
     if (lineStyle) {
         const Value colorValue = lineStyle->get("color");
@@ -129,7 +129,7 @@ RUNTIME_REGISTER_CLASS(finch::util::FinSpriteUtil, "finch.util.FinSpriteUtil", r
     // A sprite, as the runtime's casts and member accesses would demand one.
     const auto sprite = [](Args a) {
         runtime::Ref<FinSprite> s = runtime::strictCast<FinSprite>(runtime::arg<Value>(a, 0));
-        if (!s) throw runtime::Exception("Null Object Reference");
+        if (!s) runtime::throwNullReference();
         return s;
     };
     c.staticMethod("drawCircle", 7, [sprite](Args a) -> Value {

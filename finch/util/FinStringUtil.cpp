@@ -45,7 +45,6 @@ std::string FinStringUtil::getDebugString(const std::vector<runtime::Ref<LabelVa
 std::string FinStringUtil::getDebugString(const std::vector<runtime::Ref<LabelValuePair>>& pairs, int32_t precision) {
     std::string text = "(";
     for (const runtime::Ref<LabelValuePair>& pair : pairs) {
-        if (!pair) throw runtime::Exception("Null Object Reference");
         text += pair->label ? *pair->label : "null";
         text += ": ";
         runtime::Value value = pair->value;
@@ -77,7 +76,7 @@ RUNTIME_REGISTER_CLASS(finch::util::FinStringUtil, "finch.util.FinStringUtil", r
     });
     c.staticMethod("getDebugString", 1, [](Args a) {
         const Value pairs = runtime::arg<Value>(a, 0);
-        if (!pairs.asArray()) throw runtime::Exception("Null Object Reference");
+        if (!pairs.asArray()) runtime::throwNullReference();
         using Pairs = std::vector<runtime::Ref<finch::util::LabelValuePair>>;
         return Value(FinStringUtil::getDebugString(runtime::fromValue<Pairs>(pairs)));
     });

@@ -26,12 +26,12 @@ using Listener = events::EventListener;
 // The stage showing the root clip and its window; the screen is built for that window only.
 Stage& rootStage() {
     Stage* stage = Lib::get_current()->stage;
-    if (!stage) throw runtime::Exception("Null Object Reference");
+    if (!stage) runtime::throwNullReference();
     return *stage;
 }
 wren::ui::Window& rootWindow() {
     wren::ui::Window* window = rootStage().get_window();
-    if (!window) throw runtime::Exception("Null Object Reference");
+    if (!window) runtime::throwNullReference();
     return *window;
 }
 
@@ -125,7 +125,7 @@ void DefaultPreloader::this_onAddedToStage(events::Event&) {
     removeEventListener("addedToStage", Listener::bind(this, &DefaultPreloader::this_onAddedToStage));
     onInit();
     const LoaderInfo* info = get_loaderInfo();
-    if (!info) throw runtime::Exception("Null Object Reference");
+    if (!info) runtime::throwNullReference();
     onUpdate(info->bytesLoaded, info->bytesTotal);
     addEventListener("progress", Listener::bind(this, &DefaultPreloader::this_onProgress));
     addEventListener("complete", Listener::bind(this, &DefaultPreloader::this_onComplete));
@@ -177,7 +177,7 @@ RUNTIME_REGISTER_CLASS(heron::display::DefaultPreloader, "heron.display.DefaultP
     auto listener = [](void (DefaultPreloader::*handler)(Event&), bool readsEvent) {
         return [handler, readsEvent](DefaultPreloader& self, Args a) {
             auto event = runtime::strictCast<Event>(runtime::arg<Value>(a, 0));
-            if (!event && readsEvent) throw runtime::Exception("Null Object Reference");
+            if (!event && readsEvent) runtime::throwNullReference();
             if (!event) event = runtime::make<Event>("");
             (self.*handler)(*event);
             return Value();

@@ -37,7 +37,7 @@ typename wren::app::Event<A...>::Listener relay(NativeWindow* self, M method) {
 // A new hidden 400 x 228 window of the display layer's application, shaped by the options.
 runtime::Ref<wren::ui::Window> openWindow(const NativeWindowInitOptions* options) {
     Application* application = Lib::get_application();
-    if (!application) throw runtime::Exception("Null Object Reference");
+    if (!application) runtime::throwNullReference();
     runtime::Value attributes = runtime::Value::object();
     attributes.setField("resizable", options ? options->resizable : true);
     const wren::ui::Window* main = application->__window;

@@ -20,7 +20,7 @@ namespace preloader_detail {
 // a stage, which start-up guarantees before any preloading is reported.
 LoaderInfo& mainLoaderInfo() {
     LoaderInfo* info = Lib::get_current()->get_loaderInfo();
-    if (!info) throw runtime::Exception("Null Object Reference");
+    if (!info) runtime::throwNullReference();
     return *info;
 }
 

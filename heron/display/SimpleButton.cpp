@@ -228,7 +228,7 @@ RUNTIME_REGISTER_CLASS(heron::display::SimpleButton, "heron.display.SimpleButton
     auto mouseHandler = [](void (B::*handler)(MouseEvent&), bool readsEvent) {
         return [handler, readsEvent](B& b, Args a) -> Value {
             auto event = runtime::strictCast<MouseEvent>(runtime::arg<Value>(a, 0));
-            if (!event && readsEvent) throw runtime::Exception("Null Object Reference");
+            if (!event && readsEvent) runtime::throwNullReference();
             if (!event) event = runtime::make<MouseEvent>("");
             (b.*handler)(*event);
             return Value();

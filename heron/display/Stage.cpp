@@ -187,7 +187,7 @@ runtime::Ref<geom::Transform> Stage::set_transform(const runtime::Ref<geom::Tran
 
 void Stage::__registerWrenModule(wren::app::Application* app) {
     using namespace stage_detail;
-    if (!app) throw runtime::Exception("Null Object Reference");
+    if (!app) runtime::throwNullReference();
     app->onCreateWindow->add(CreateWindowListener::bind(this, &Stage::__onWrenCreateWindow));
     app->onUpdate->add(UpdateListener::bind(this, &Stage::__onWrenUpdate));
     app->onExit->add(UpdateListener::bind(this, &Stage::__onWrenModuleExit), false, 0);
@@ -859,7 +859,10 @@ RUNTIME_REGISTER_CLASS(heron::display::Stage, "heron.display.Stage", heron::disp
         auto event = runtime::strictCast<heron::events::Event>(runtime::arg<Value>(a, 0));
         const runtime::Value given = runtime::arg<Value>(a, 1);
         const runtime::Array* array = given.asArray();
-        if (!array) throw runtime::Exception(given.isNull() ? "Null Object Reference" : "Invalid Cast");
+        if (!array) {
+            if (given.isNull()) runtime::throwNullReference();
+            throw runtime::Exception("Invalid Cast");
+        }
         std::vector<runtime::Ref<heron::display::DisplayObject>> held;
         for (const Value& item : array->items) {
             if (auto object = item.as<heron::display::DisplayObject>()) held.push_back(std::move(object));

@@ -73,7 +73,7 @@ RUNTIME_REGISTER_CLASS(heron::display::Window, "heron.display.Window", wren::ui:
     c.method("close", &Window::close);
     c.constructor([](runtime::Args a) {
         auto* application = runtime::arg<heron::display::Application*>(a, 0);
-        if (!application) throw runtime::Exception("Null Object Reference");
+        if (!application) runtime::throwNullReference();
         return runtime::make<Window>(application, a.size() > 1 ? a[1] : runtime::Value());
     });
 }

@@ -405,7 +405,10 @@ RUNTIME_REGISTER_CLASS(heron::events::EventDispatcher, "heron.events.EventDispat
     c.method("__addListenerByPriority", 2, [](EventDispatcher&, runtime::Args a) -> runtime::Value {
         const runtime::Value given = runtime::arg<runtime::Value>(a, 0);
         runtime::Array* list = given.asArray();
-        if (!list) throw runtime::Exception(given.isNull() ? "Null Object Reference" : "Invalid Cast");
+        if (!list) {
+            if (given.isNull()) runtime::throwNullReference();
+            throw runtime::Exception("Invalid Cast");
+        }
         auto listener = runtime::strictCast<heron::events::_EventDispatcher::Listener>(runtime::arg<runtime::Value>(a, 1));
         const int32_t priority = listener->priority;
         size_t at = 0;

@@ -41,7 +41,7 @@ namespace kite::dynamics {
 using kite_impl::dynamics::KI_Arbiter;
 
 std::string Arbiter::toString() const {
-    if (!ki_inner) throw runtime::Exception("Null Object Reference");
+    if (!ki_inner) runtime::throwNullReference();
     const KI_Arbiter* a = ki_inner;
     const std::string kind = a->type == KI_Arbiter::COL     ? "CollisionArbiter"
                              : a->type == KI_Arbiter::FLUID ? "FluidArbiter"
@@ -57,7 +57,7 @@ std::string Arbiter::toString() const {
 }
 
 runtime::Ref<kite::geom::Vec3> CollisionArbiter::normalImpulse(kite::phys::Body* body, bool freshOnly) {
-    if (!ki_inner || !ki_inner->colarb) throw runtime::Exception("Null Object Reference");
+    if (!ki_inner || !ki_inner->colarb) runtime::throwNullReference();
     const kite_impl::dynamics::KI_ColArbiter* a = ki_inner->colarb;
     double x = 0, y = 0, z = 0;
     // With freshOnly, a contact made in an earlier step counts nothing, whichever of the two it is.

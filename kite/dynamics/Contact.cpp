@@ -22,7 +22,7 @@ RUNTIME_REGISTER_CLASS(kite::dynamics::Contact, "kite.dynamics.Contact", runtime
 namespace kite::dynamics {
 
 runtime::Ref<kite::geom::Vec3> Contact::normalImpulse(kite::phys::Body* body) {
-    if (!ki_inner) throw runtime::Exception("Null Object Reference");
+    if (!ki_inner) runtime::throwNullReference();
     const kite_impl::dynamics::KI_Contact* c = ki_inner;
     const kite_impl::dynamics::KI_ColArbiter* a = c->arbiter;
     // A contact back in its pool has no arbiter: a kept view reaches nothing through it.

@@ -79,7 +79,7 @@ void dropRings(KI_MarchingSquares::RingList& rings) {
 
 runtime::Ref<GeomPolyList> MarchingSquares::run(const Iso& iso, AABB* bounds, Vec2* cellsize, int32_t quality,
                                                 Vec2* subgrid, bool combine, GeomPolyList* output) {
-    if (!bounds || !cellsize) throw runtime::Exception("Null Object Reference");
+    if (!bounds || !cellsize) runtime::throwNullReference();
     runtime::Ref<GeomPolyList> ret = output ? runtime::Ref<GeomPolyList>(output) : runtime::make<GeomPolyList>();
     kite_impl::geom::KI_AABB* box = bounds->ki_inner;
     if (box->_validate) box->_validate();

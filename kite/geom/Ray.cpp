@@ -21,7 +21,7 @@ namespace kite::geom {
 
 Ray::Ray(Vec2* origin, Vec2* direction) : record_(std::make_unique<kite_impl::geom::KI_Ray>()) {
     ki_inner = record_.get();
-    if (!origin || !direction) throw runtime::Exception("Null Object Reference");
+    if (!origin || !direction) runtime::throwNullReference();
     const double ox = origin->get_x();
     const double oy = origin->get_y();
     ki_inner->origin->setxy(ox, oy);

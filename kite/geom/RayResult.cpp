@@ -79,7 +79,7 @@ std::string RayResult::toString() const {
 }
 
 std::string ConvexResult::toString() const {
-    if (!ki_inner) throw runtime::Exception("Null Object Reference");
+    if (!ki_inner) runtime::throwNullReference();
     return "{ shape: " + shapeText(ki_inner->shape) + " toi: " + runtime::formatFloat(ki_inner->toiDistance) + " }";
 }
 

@@ -147,7 +147,7 @@ Vec2* Vec2::rotate(double angle) {
 }
 
 Vec2* Vec2::subeq(Vec2* vector) {
-    if (!vector) throw runtime::Exception("Null Object Reference");
+    if (!vector) runtime::throwNullReference();
     const double ax = get_x();
     const double bx = vector->get_x();
     const double nx = ax - bx;

@@ -134,7 +134,7 @@ bool Body::set_allowRotation(bool allow) {
 }
 
 Body* Body::applyImpulse(kite::geom::Vec2* impulse, kite::geom::Vec2* pos, bool sleepable) {
-    if (!impulse) throw runtime::Exception("Null Object Reference");
+    if (!impulse) runtime::throwNullReference();
     KI_Body* b = ki_inner;
     // A body outside every space has no sleeping record: it counts as awake.
     if (sleepable && b->component && b->component->sleeping) {

@@ -63,7 +63,7 @@ runtime::Ref<kite::dynamics::InteractionFilter> Shape::get_filter() const { retu
 void Shape::set_filter(kite::dynamics::InteractionFilter* f) { ki_inner->setFilter(f->ki_inner); }
 
 Shape* Shape::translate(kite::geom::Vec2* translation) {
-    if (!ki_inner || !translation) throw runtime::Exception("Null Object Reference");
+    if (!ki_inner || !translation) runtime::throwNullReference();
     ki_inner->immutable_midstep("Shape::translate()");
     if (translation->lsq() > 0) {
         const double dx = translation->get_x();
@@ -78,7 +78,7 @@ Shape* Shape::translate(kite::geom::Vec2* translation) {
 }
 
 Shape* Shape::transform(kite::geom::Mat23* matrix) {
-    if (!ki_inner || !matrix) throw runtime::Exception("Null Object Reference");
+    if (!ki_inner || !matrix) runtime::throwNullReference();
     ki_inner->immutable_midstep("Shape::transform()");
     if (ki_inner->type != 0)
         ki_inner->polygon->__transform(*matrix->ki_inner);
@@ -88,7 +88,7 @@ Shape* Shape::transform(kite::geom::Mat23* matrix) {
 }
 
 std::string Shape::toString() const {
-    if (!ki_inner) throw runtime::Exception("Null Object Reference");
+    if (!ki_inner) runtime::throwNullReference();
     return std::string(ki_inner->type == 0 ? "Circle" : "Polygon") + "#" + std::to_string(get_id());
 }
 

@@ -82,14 +82,14 @@ runtime::Ref<kite::constraint::ConstraintList> Space::get_constraints() const { 
 
 runtime::Ref<kite::geom::RayResult> Space::rayCast(kite::geom::Ray* ray, bool inner,
                                                    kite::dynamics::InteractionFilter* filter) {
-    if (!ray) throw runtime::Exception("Null Object Reference");
+    if (!ray) runtime::throwNullReference();
     return ki_inner->bphase->rayCast(ray->ki_inner, inner, filter ? filter->ki_inner : nullptr);
 }
 
 runtime::Ref<kite::phys::BodyList> Space::bodiesInCircle(kite::geom::Vec2* position, double radius, bool containment,
                                                          kite::dynamics::InteractionFilter* filter,
                                                          kite::phys::BodyList* output) {
-    if (!position) throw runtime::Exception("Null Object Reference");
+    if (!position) runtime::throwNullReference();
     const double x = position->get_x();
     const double y = position->get_y();
     auto found = ki_inner->bphase->bodiesInCircle(x, y, radius, containment, filter ? filter->ki_inner : nullptr, output);

@@ -67,7 +67,6 @@ void MenuState::create() {
 }
 
 void MenuState::onPlay() {
-    if (!btn) throw runtime::Exception("Null Object Reference");
     // Disarmed: a second release during the slide does nothing.
     btn->onUp->callback = nullptr;
     slideCamera((bg->get_width() - FinG::width) * 0.5, &finch::tweens::FinEase::quadIn,

@@ -18,7 +18,7 @@ namespace {
 
 // The bar is built around its actor: without one there is nothing to show.
 double healthOf(const Actor* owner) {
-    if (!owner) throw runtime::Exception("Null Object Reference");
+    if (!owner) runtime::throwNullReference();
     return owner->health;
 }
 

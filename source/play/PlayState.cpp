@@ -365,7 +365,7 @@ void PlayState::passTurn() {
 }
 
 void PlayState::queueNextTurn() {
-    if (!currentActor) throw runtime::Exception("Null Object Reference");
+    if (!currentActor) runtime::throwNullReference();
     awaitingNextTurn = true;
     nextTurnTimer = kTurnPause;
     currentActor->set_myTurn(false);

@@ -49,7 +49,7 @@ constexpr int32_t kAlphaChannel = 8;
 }  // namespace
 
 void PlayState::explosion(double x, double y, double radius) {
-    if (!flashSprite) throw runtime::Exception("Null Object Reference");
+    if (!flashSprite) runtime::throwNullReference();
     using finch::FinG;
     static const runtime::Value sound(AssetPaths::SOUND_EXPLOSION);
     FinG::sound->play(sound);
@@ -119,7 +119,6 @@ void PlayState::explosion(double x, double y, double radius) {
 }
 
 void PlayState::updateDamageMask() {
-    if (!fullSpr) throw runtime::Exception("Null Object Reference");
     copyDamage_(0, 0, fullSpr->get_width(), fullSpr->get_height());
 }
 

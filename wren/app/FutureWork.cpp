@@ -51,7 +51,7 @@ void FutureWork::run(Future::Work work, const runtime::Ref<Promise>& promise) {
 }
 
 void FutureWork::threadPool_doWork(const runtime::Value& state, system::WorkOutput* output) {
-    if (!output) throw runtime::Exception("Null Object Reference");
+    if (!output) runtime::throwNullReference();
     runtime::Value result;
     try {
         result = state.call();

@@ -16,7 +16,7 @@ namespace color_matrix_detail {
 Ref<utils::UInt8Array> fillTable(Ref<utils::UInt8Array>& table, const ColorMatrix& matrix, int32_t multiplierIndex,
                                  int32_t offsetIndex, int32_t first) {
     // Callers by name can hand over anything; a missing matrix is refused before the table is touched.
-    if (!matrix) throw runtime::Exception("Null Object Reference");
+    if (!matrix) runtime::throwNullReference();
     if (!table) table = runtime::make<utils::UInt8Array>(256);
     const double m = matrix->get(multiplierIndex);
     const double o = matrix->get(offsetIndex);

@@ -46,7 +46,6 @@ class Matrix3_Impl_ : public runtime::Object {
 }  // namespace
 
 Matrix3 Matrix3::fromArray(runtime::Ref<utils::Float32Array> array) {
-    if (!array) throw runtime::Exception("Null Object Reference");
     array->checkRange(0, 9);
     return Matrix3(Over{}, std::move(array));
 }

@@ -13,7 +13,6 @@ RUNTIME_REGISTER_CLASS(Rectangle, "wren.math.Rectangle", runtime::Object) {
     c.property("bottom", &Rectangle::get_bottom, nullptr);
     c.method("intersection", 2, [](Rectangle& self, runtime::Args a) -> runtime::Value {
         auto other = runtime::arg<runtime::Ref<Rectangle>>(a, 0);
-        if (!other) throw runtime::Exception("Null Object Reference");
         return self.intersection(*other, runtime::arg<runtime::Ref<Rectangle>>(a, 1));
     });
     c.method("offset", &Rectangle::offset);

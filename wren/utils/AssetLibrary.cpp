@@ -139,7 +139,6 @@ Ref<AssetLibrary> AssetLibrary::fromManifest(const Ref<AssetManifest>& manifest)
 }
 
 void AssetLibrary::__fromManifest(const Ref<AssetManifest>& manifest) {
-    if (!manifest) throw runtime::Exception("Null Object Reference");
     const std::vector<Value> none;
     const std::vector<Value>& entries = manifest->assets ? manifest->assets->items : none;
     const bool remote = manifest->rootPath && isRemoteRoot(*manifest->rootPath);
@@ -319,7 +318,7 @@ Ref<AssetLibrary> AssetLibrary::fromBundle(const Ref<AssetBundle>& bundle) {
 }
 
 void AssetLibrary::__fromBundle(const Ref<AssetBundle>& bundle, const Ref<AssetManifest>& manifest) {
-    if (!bundle) throw runtime::Exception("Null Object Reference");
+    if (!bundle) runtime::throwNullReference();
     auto member = [&](const std::string& name) -> Ref<Bytes> {
         auto it = bundle->data.find(name);
         return it == bundle->data.end() ? nullptr : it->second;

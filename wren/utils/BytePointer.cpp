@@ -25,7 +25,7 @@ class BytePointer_Impl_ : public runtime::Object {
 RUNTIME_REGISTER_CLASS(byte_pointer_reflection::BytePointer_Impl_, "wren.utils._BytePointer.BytePointer_Impl_", runtime::Object) {
     c.staticMethod("set", 5, [](runtime::Args a) {
         auto data = runtime::arg<runtime::Ref<BytePointerData>>(a, 0);
-        if (!data) throw runtime::Exception("Null Object Reference");
+        if (!data) runtime::throwNullReference();
         BytePointer pointer(data);
         BytePointer::set(pointer, runtime::arg<runtime::Ref<Bytes>>(a, 1), runtime::arg<runtime::Ref<ArrayBufferView>>(a, 2),
                          runtime::arg<runtime::Ref<Bytes>>(a, 3), runtime::arg<std::optional<int32_t>>(a, 4));

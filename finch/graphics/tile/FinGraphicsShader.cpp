@@ -119,7 +119,7 @@ void FinGraphicsShader::setGeneratedField_(const std::string& name, const runtim
 }  // namespace finch::graphics::tile
 
 RUNTIME_REGISTER_CLASS(finch::graphics::tile::FinGraphicsShader, "finch.graphics.tile.FinGraphicsShader",
-                       runtime::Object) {
+                       heron::display::GraphicsShader) {
     using finch::graphics::tile::FinGraphicsShader;
     c.field("alpha", &FinGraphicsShader::alpha);
     c.field("colorMultiplier", &FinGraphicsShader::colorMultiplier);

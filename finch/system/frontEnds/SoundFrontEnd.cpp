@@ -118,7 +118,6 @@ runtime::Ref<FinSound> SoundFrontEnd::play(const runtime::Value& asset, double s
 
 runtime::Ref<FinSound> SoundFrontEnd::loadHelper(const runtime::Ref<FinSound>& sound, double soundVolume,
                                                  const runtime::Ref<FinSoundGroup>& group, bool autoPlay) {
-    if (!sound) throw runtime::Exception("Null Object Reference");
     const runtime::Ref<FinSoundGroup> into = group ? group : defaultSoundGroup;
     sound->set_volume(soundVolume);
     into->add(sound);

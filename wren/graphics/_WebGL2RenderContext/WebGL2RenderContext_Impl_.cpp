@@ -44,7 +44,7 @@ using Upload = void (_internal::backend::native::NativeOpenGLRenderContext::*)(i
 void matrices(const WebGL2RenderContext_Impl_::GLContext& gl, int32_t location, bool transpose,
               const WebGL2RenderContext_Impl_::View& values, std::optional<int32_t> offset,
               std::optional<int32_t> length, int32_t side, Upload upload) {
-    if (!gl) throw runtime::Exception("Null Object Reference");
+    if (!gl) runtime::throwNullReference();
     const int32_t byteOffset = offset.value_or(0);
     const int32_t elements = side * side;
     int32_t count = values ? values->length / elements : 0;
@@ -61,7 +61,7 @@ void matrices(const WebGL2RenderContext_Impl_::GLContext& gl, int32_t location, 
 
 void WebGL2RenderContext_Impl_::bufferData(const GLContext& gl, int32_t target, const View& data, int32_t usage,
                                            std::optional<int32_t> offset, std::optional<int32_t>) {
-    if (!gl) throw runtime::Exception("Null Object Reference");
+    if (!gl) runtime::throwNullReference();
     const int32_t byteOffset = offset.value_or(0);
     const int32_t size = webgl2_detail::bytesFrom(data, byteOffset);
     const utils::DataPointer address = webgl2_detail::addressOf(data, byteOffset);

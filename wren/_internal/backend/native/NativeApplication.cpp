@@ -62,7 +62,7 @@ RUNTIME_REGISTER_CLASS(NativeApplication, "wren._internal.backend.native.NativeA
         .constructor([](runtime::Args a) {
             // Every handler reads the owning application: without one the backend is unusable.
             auto* parent = runtime::arg<app::Application*>(a, 0);
-            if (!parent) throw runtime::Exception("Null Object Reference");
+            if (!parent) runtime::throwNullReference();
             return runtime::make<NativeApplication>(parent);
         })
         .method("exec", &NativeApplication::exec)

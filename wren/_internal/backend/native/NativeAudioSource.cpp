@@ -302,7 +302,6 @@ Ref<math::Vector4> NativeAudioSource::getPosition() {
 }
 
 Ref<math::Vector4> NativeAudioSource::setPosition(const Ref<math::Vector4>& value) {
-    if (!value) throw runtime::Exception("Null Object Reference");
     position->x = value->x;
     position->y = value->y;
     position->z = value->z;

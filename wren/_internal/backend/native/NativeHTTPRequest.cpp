@@ -287,7 +287,7 @@ void NativeHTTPRequest::endLoad_(const Ref<app::Promise_io_Bytes>& settled) {
 }
 
 void NativeHTTPRequest::localThreadPool_doWork(const Value& state, system::WorkOutput* output) {
-    if (!output) throw runtime::Exception("Null Object Reference");
+    if (!output) runtime::throwNullReference();
     localThreadPool_doWorkDecoded(state, output, nullptr);
 }
 
@@ -364,7 +364,7 @@ void NativeHTTPRequest::localThreadPool_onError(const Value& state) {
 // One pass of the multi loop; the pool calls it again until it reports completion, and between
 // two passes the worker can hear that the program is ending.
 void NativeHTTPRequest::multiThreadPool_doWork(const Value& state, system::WorkOutput* output) {
-    if (!output) throw runtime::Exception("Null Object Reference");
+    if (!output) runtime::throwNullReference();
     using namespace native_http_detail;
     // The multi handle is used here only, through the state's own reference.
     auto* m = dynamic_cast<net::curl::CURLMulti*>(state.asObject().get());
