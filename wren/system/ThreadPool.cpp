@@ -83,10 +83,11 @@ RUNTIME_REGISTER_CLASS(ThreadPool, "wren.system.ThreadPool", WorkOutput) {
             runtime::Nullable<std::map<int32_t, runtime::Ref<Thread>>> threads;
             if (!v.isNull()) threads = runtime::fromValue<std::map<int32_t, runtime::Ref<Thread>>>(v);
             if (p.__activeThreads) {
-                for (auto& [id, thread] : *p.__activeThreads) {
+                for (auto& entry : *p.__activeThreads) {
+                    runtime::Ref<Thread>& thread = entry.second;
                     const bool kept = threads && std::any_of(threads->begin(), threads->end(),
-                                                             [&](const auto& entry) { return entry.second == thread; });
-                    if (thread && !kept) p.unlistedThreads_.try_emplace(id, std::move(thread));
+                                                             [&](const auto& other) { return other.second == thread; });
+                    if (thread && !kept) p.unlistedThreads_.try_emplace(entry.first, std::move(thread));
                 }
             }
             p.__activeThreads = std::move(threads);
