@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "finch/animation/FinBaseAnimation.h"
+#include "runtime/Ref.h"
 
 namespace finch::animation {
 

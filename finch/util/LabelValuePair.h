@@ -9,6 +9,7 @@
 #include "finch/util/IFinDestroyable.h"
 #include "runtime/ClassDecl.h"
 #include "runtime/Object.h"
+#include "runtime/Ref.h"
 #include "runtime/Value.h"
 
 namespace finch::util {

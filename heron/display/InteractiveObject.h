@@ -9,6 +9,7 @@
 
 #include "heron/display/DisplayObject.h"
 #include "runtime/ClassDecl.h"
+#include "runtime/Ref.h"
 #include "runtime/Value.h"
 
 namespace heron::display {

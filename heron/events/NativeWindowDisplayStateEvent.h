@@ -10,6 +10,7 @@
 #include "heron/events/Event.h"
 
 #include "runtime/ClassDecl.h"
+#include "runtime/Ref.h"
 
 namespace heron::events {
 

@@ -6,6 +6,7 @@
 
 #include "runtime/ClassDecl.h"
 #include "runtime/Object.h"
+#include "runtime/Ref.h"
 
 namespace heron::net {
 

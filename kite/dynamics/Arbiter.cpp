@@ -11,6 +11,7 @@
 #include "kite_impl/shape/KI_Shape.h"
 #include "runtime/ClassInfo.h"
 #include "runtime/Exception.h"
+#include "runtime/Ref.h"
 
 RUNTIME_REGISTER_CLASS(kite::dynamics::Arbiter, "kite.dynamics.Arbiter", runtime::Object) {
     // The record as its kind, read by name; never written: the engine reaches this view from it.

@@ -9,6 +9,7 @@
 #include "kite_impl/geom/KI_ConvexRayResult.h"
 #include "runtime/ClassInfo.h"
 #include "runtime/Exception.h"
+#include "runtime/Ref.h"
 #include "runtime/Value.h"
 
 RUNTIME_REGISTER_CLASS(kite::geom::RayResult, "kite.geom.RayResult", runtime::Object) {

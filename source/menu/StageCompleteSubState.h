@@ -7,6 +7,7 @@
 #include <string>
 
 #include "runtime/ClassDecl.h"
+#include "runtime/Ref.h"
 #include "source/menu/AbstractStageEndSubState.h"
 
 namespace menu {

@@ -2,6 +2,7 @@
 
 #include "runtime/ClassInfo.h"
 #include "runtime/Exception.h"
+#include "runtime/Ref.h"
 
 #include <span>
 #include <string>

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "runtime/ClassDecl.h"
+#include "runtime/Ref.h"
 
 namespace wren::net {
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "runtime/Ref.h"
 #include "wren/_internal/backend/native/NativeOpenGLRenderContext.h"
 #include "wren/utils/DataPointer.h"
 #include "runtime/ClassInfo.h"

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "runtime/Ref.h"
 #include "wren/net/HTTPRequestHeader.h"
 #include "wren/net/_HTTPRequest/AbstractHTTPRequest.h"
 #include "wren/net/_HTTPRequestErrorResponse.h"
