@@ -500,8 +500,8 @@ RUNTIME_REGISTER_CLASS(finch::group::FinTypedSpriteGroup, "finch.group.FinTypedS
         {"originCallback", &FinTypedSpriteGroup::originCallback},
         {"scaleCallback", &FinTypedSpriteGroup::scaleCallback},
         {"scrollFactorCallback", &FinTypedSpriteGroup::scrollFactorCallback}};
-    for (const auto& [name, report] : callbacks) {
-        c.method(name, 1, [report](FinTypedSpriteGroup& g, Args a) -> Value {
+    for (const auto& callback : callbacks) {
+        c.method(callback.first, 1, [report = callback.second](FinTypedSpriteGroup& g, Args a) -> Value {
             (g.*report)(runtime::requiredCast<FinPoint>(runtime::arg<Value>(a, 0)).get());
             return Value();
         });

@@ -311,7 +311,9 @@ private:
             }
             for (const bool property : {false, true}) {
                 if (property ? !f->setter : !(f->set || !f->get)) continue;
-                for (const auto& [value, form] : hostileValues(before)) {
+                for (const auto& hostile : hostileValues(before)) {
+                    const Value& value = hostile.first;
+                    const std::string& form = hostile.second;
                     // The note outlives the object: its release runs destructors, which must not fail either.
                     ByNameSweepNote note(c->name() + "." + name + (property ? " as a property" : "") + " = " + form);
                     Ref<Object> object = makers_.make(self);
@@ -341,7 +343,9 @@ private:
             } catch (const std::exception&) {
                 continue;
             }
-            for (const auto& [value, form] : hostileValues(before)) {
+            for (const auto& hostile : hostileValues(before)) {
+                const Value& value = hostile.first;
+                const std::string& form = hostile.second;
                 ++counts.statics;
                 ByNameSweepNote note(c->name() + "." + name + " (static) = " + form);
                 std::string what;
