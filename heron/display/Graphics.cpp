@@ -32,7 +32,7 @@ void Graphics::beginShaderFill(const runtime::Ref<runtime::Object>& shader, cons
     if (!shader) return;
     runtime::Ref<_internal::ShaderBuffer> buffer = __shaderBufferPool->get();
     __usedShaderBuffers.push_back(buffer);
-    takenShaderBuffers_.emplace(buffer.get(), buffer);
+    takenShaderBuffers_.push_back(buffer);
     // Only graphics shaders are captured; any other shader fills with no shader.
     buffer->update(runtime::Ref<GraphicsShader>(dynamic_cast<GraphicsShader*>(shader.get())));
     __commands->beginShaderFill(buffer);
@@ -206,7 +206,10 @@ void Graphics::drawTriangles(const runtime::Ref<FloatVector>& vertices, const ru
 
 void Graphics::clear() {
     for (const auto& buffer : __usedShaderBuffers) {
-        if (takenShaderBuffers_.erase(buffer.get())) __shaderBufferPool->release(buffer);
+        const auto taken = std::find(takenShaderBuffers_.begin(), takenShaderBuffers_.end(), buffer);
+        if (taken == takenShaderBuffers_.end()) continue;
+        takenShaderBuffers_.erase(taken);
+        __shaderBufferPool->release(buffer);
     }
     takenShaderBuffers_.clear();
     __usedShaderBuffers.clear();

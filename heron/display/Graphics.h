@@ -117,8 +117,9 @@ class Graphics : public runtime::Object {
 private:
     runtime::Ref<geom::Rectangle> spareBounds_;
     // The shader buffers this recording took from its pool and has not given back: only those go
-    // back on `clear`, once each, whatever a write by name put into `__usedShaderBuffers`.
-    std::unordered_map<const _internal::ShaderBuffer*, runtime::Ref<_internal::ShaderBuffer>> takenShaderBuffers_;
+    // back on `clear`, once each, whatever a write by name put into `__usedShaderBuffers`. A vector,
+    // whose room outlives `clear`, so that a frame's fill takes no allocation.
+    std::vector<runtime::Ref<_internal::ShaderBuffer>> takenShaderBuffers_;
     // `BitmapData::disposals_` at the last look.
     uint32_t disposalsSeen_ = 0;
 
