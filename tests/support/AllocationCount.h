@@ -1,21 +1,23 @@
-// Counts heap allocations through the address sanitizer's allocation hooks, so that a test can show
-// that a warm operation allocates nothing. Only builds with the address sanitizer count; a test
-// that needs the count skips elsewhere.
+// Counts heap allocations, so that a test can show that a warm operation allocates nothing. Under a
+// sanitizer the count comes from its allocation hooks and so takes in every block, the C libraries'
+// (cairo, libpng) too; elsewhere from the counting operator new of AllocationCount.cpp, which the
+// test programs link when no sanitizer replaces the allocator, and so takes in the C++ ones only.
 //
-//   ASSERT_TRUE(testsupport::allocationHooksInstalled());
+//   ASSERT_TRUE(testsupport::allocationCountWorks());
 //   testsupport::AllocationCount count;
 //   carve(crater);
 //   EXPECT_EQ(count.stop(), 0);
 #pragma once
 
-#if defined(__SANITIZE_ADDRESS__)
-
 #include <atomic>
 #include <cstddef>
 
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define QUOBBLER_ALLOCATION_HOOKS 1
 // The sanitizer's allocator interface (GCC ships no header for it).
 extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*onAlloc)(const volatile void*, size_t),
                                                          void (*onFree)(const volatile void*));
+#endif
 
 namespace testsupport {
 
@@ -24,18 +26,27 @@ inline std::atomic<long> allocations{0};
 // Only the counting thread's allocations count: the audio mixer and the GL rasteriser allocate on
 // their own threads at times no test decides, and the count then drifted by one now and then.
 inline thread_local bool counting = false;
-inline void onAlloc(const volatile void*, size_t) {
+inline void counted() {
     if (counting) allocations.fetch_add(1, std::memory_order_relaxed);
 }
+// Set by the counting operator new when the program links it.
+inline bool counterLinked = false;
+#ifdef QUOBBLER_ALLOCATION_HOOKS
+inline void onAlloc(const volatile void*, size_t) { counted(); }
 inline void onFree(const volatile void*) {}
+#endif
 }  // namespace allocation_count_detail
 
-// The sanitizer keeps a handful of hook pairs and never drops one: the hooks are installed by the
-// first call, once for the program, and count only while an `AllocationCount` runs.
-inline bool allocationHooksInstalled() {
+// Whether allocations are counted in this program. The sanitizer keeps a handful of hook pairs
+// and never drops one: they are installed by the first call, once for the program.
+inline bool allocationCountWorks() {
+#ifdef QUOBBLER_ALLOCATION_HOOKS
     namespace d = allocation_count_detail;
     static const bool installed = __sanitizer_install_malloc_and_free_hooks(d::onAlloc, d::onFree) == 1;
     return installed;
+#else
+    return allocation_count_detail::counterLinked;
+#endif
 }
 
 // The allocations its thread made from its construction to `stop`; one runs at a time.
@@ -56,5 +67,3 @@ public:
 };
 
 }  // namespace testsupport
-
-#endif

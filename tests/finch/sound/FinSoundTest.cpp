@@ -244,9 +244,6 @@ TEST_F(SoundTest, GroupsHoldASoundOnceAndMoveItBetweenThem) {
 // The game's effects as between turns: the front end plays a sound whose last playback has ended,
 // taking the same framework sound, channel and audio source again, and allocates nothing.
 TEST_F(SoundTest, AWarmPlayOfAnEndedSoundThroughTheFrontEndAllocatesNothing) {
-#if !defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "counts allocations through the address sanitizer's hooks";
-#else
     auto sound = tone(2205);
     // Every timer due at once: the playback's completion comes from the next update.
     const auto endPlayback = [&] {
@@ -261,7 +258,7 @@ TEST_F(SoundTest, AWarmPlayOfAnEndedSoundThroughTheFrontEndAllocatesNothing) {
         ASSERT_FALSE(played->exists) << "an effect lets go of itself when it ends";
     }
     const int32_t sounds = finch::FinG::sound->list->length;
-    ASSERT_TRUE(testsupport::allocationHooksInstalled());
+    ASSERT_TRUE(testsupport::allocationCountWorks());
 
     testsupport::AllocationCount count;
     auto played = finch::FinG::sound->play(runtime::Value(sound));
@@ -273,5 +270,4 @@ TEST_F(SoundTest, AWarmPlayOfAnEndedSoundThroughTheFrontEndAllocatesNothing) {
     endPlayback();
     EXPECT_FALSE(played->exists);
     EXPECT_FALSE(played->_channel);
-#endif
 }

@@ -161,9 +161,6 @@ TEST_F(SpriteCircles, ByNameTheyRefuseNullAndOtherObjects) {
 // bare contexts over the same two surfaces; anything made afresh per disc (a renderer, a context, a
 // canvas, a surface over the sprite's pixels, a pattern, a style) would come on top.
 TEST_F(SpriteCircles, AWarmDiscAllocatesOnlyWhatTheRasteriserDoesForItsFillAndItsComposite) {
-#if !defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "counts allocations through the address sanitizer's hooks";
-#else
     constexpr double kRadius = 50;
     constexpr uint32_t kBlack = 0xFF000000u;
     auto s = runtime::make<FinSprite>();
@@ -171,7 +168,7 @@ TEST_F(SpriteCircles, AWarmDiscAllocatesOnlyWhatTheRasteriserDoesForItsFillAndIt
     const auto disc = [&](int i) { FinSpriteUtil::drawCircle(*s, 60 + 40 * i, i % 2 ? 80 : 120, kRadius, kBlack); };
     disc(0);
     disc(1);
-    ASSERT_TRUE(testsupport::allocationHooksInstalled());
+    ASSERT_TRUE(testsupport::allocationCountWorks());
     long most = 0;
     for (int i = 2; i < 8; ++i) {
         testsupport::AllocationCount count;
@@ -202,7 +199,6 @@ TEST_F(SpriteCircles, AWarmDiscAllocatesOnlyWhatTheRasteriserDoesForItsFillAndIt
     own();
     const long rasteriser = count.stop();
     EXPECT_LE(most, rasteriser);
-#endif
 }
 
 }  // namespace

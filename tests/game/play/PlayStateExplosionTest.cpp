@@ -321,9 +321,6 @@ TEST_F(ExplosionTest, ARetryAfterABlastStartsFromTheIntactMap) {
 // bound holds for the fewest of four blasts and each blast stays well below what a new channel
 // and audio source would add (about 30).
 TEST_F(ExplosionTest, AWarmExplosionAllocatesOnlyForTheDiscsPainting) {
-#if !defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "counts allocations through the address sanitizer's hooks";
-#else
     constexpr long kAllocations = 17;
     constexpr long kAllocationsUnderLoad = 24;
     // As between turns, each blast's sound has ended before the next: its end comes from the
@@ -339,7 +336,7 @@ TEST_F(ExplosionTest, AWarmExplosionAllocatesOnlyForTheDiscsPainting) {
         return testsupport::eventually(soundsEnded, [&] { game.frames(1); });
     };
     for (int i = 0; i < 4; ++i) ASSERT_TRUE(blast(i));
-    ASSERT_TRUE(testsupport::allocationHooksInstalled());
+    ASSERT_TRUE(testsupport::allocationCountWorks());
     const int32_t waves = state->shockwaveGroup->length;
     const int32_t sounds = FinG::sound->list->length;
     long fewest = std::numeric_limits<long>::max();
@@ -357,7 +354,6 @@ TEST_F(ExplosionTest, AWarmExplosionAllocatesOnlyForTheDiscsPainting) {
     EXPECT_LE(fewest, kAllocations);
     EXPECT_EQ(state->shockwaveGroup->length, waves + 4);
     EXPECT_EQ(FinG::sound->list->length, sounds) << "each blast played an ended sound again";
-#endif
 }
 
 }  // namespace

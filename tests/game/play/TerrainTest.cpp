@@ -351,9 +351,6 @@ TEST_F(TerrainTest, EveryMapDecomposesIntoConvexPiecesThatCoverItsRock) {
 // was built for the most pieces its grid can hold, however many pieces the carved ground has gained;
 // and the terrain makes no temporaries of its own.
 TEST_F(TerrainTest, TheHillsCarvedRebuildEachCraterWithoutAllocatingTheFirstTimeAndAgain) {
-#if !defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "counts allocations through the address sanitizer's hooks";
-#else
     auto t = terrain(Value("assets/images/map/a/mask.png"));
     auto whole = box(0, 0, GameHarness::kWidth, GameHarness::kHeight);
     t->invalidate(whole.get());
@@ -373,7 +370,7 @@ TEST_F(TerrainTest, TheHillsCarvedRebuildEachCraterWithoutAllocatingTheFirstTime
         FinKiteSpace::space->step(1.0 / 60);
         return made;
     };
-    ASSERT_TRUE(testsupport::allocationHooksInstalled());
+    ASSERT_TRUE(testsupport::allocationCountWorks());
     for (const auto& c : testsupport::craterSequence(4, 7)) carve(c);
     const auto craters = testsupport::craterSequence(100, 1);
     for (const char* run : {"first", "again"}) {
@@ -392,7 +389,6 @@ TEST_F(TerrainTest, TheHillsCarvedRebuildEachCraterWithoutAllocatingTheFirstTime
     // The carved hills hold far more pieces than the whole map had: the pools were not merely as
     // large as the map's first build left them.
     EXPECT_GT(shapes, 800);
-#endif
 }
 
 }  // namespace

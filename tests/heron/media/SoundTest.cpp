@@ -228,9 +228,6 @@ TEST_F(MediaTest, SampleDataStreamsThatCannotStartEndWithoutKeepingASlot) {
 // of the game) makes nothing new, down to the audio library's source; what the caller still
 // holds is never taken again, and the new playback behaves as a new one.
 TEST_F(MediaTest, AWarmPlayOfAnEndedSoundAllocatesNothingAndNeverTakesAHeldChannel) {
-#if !defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "counts allocations through the address sanitizer's hooks";
-#else
     auto sound = toneSound(2205);
     auto transform = runtime::make<SoundTransform>(0.5, -0.25);
     transform->leftToRight = 0.7;
@@ -246,7 +243,7 @@ TEST_F(MediaTest, AWarmPlayOfAnEndedSoundAllocatesNothingAndNeverTakesAHeldChann
     const Ref<SoundChannel> held = playToItsEnd();
     for (int i = 0; i < 3; ++i) (void)playToItsEnd();
     ASSERT_EQ(ended, 4);
-    ASSERT_TRUE(testsupport::allocationHooksInstalled());
+    ASSERT_TRUE(testsupport::allocationCountWorks());
 
     testsupport::AllocationCount count;
     Ref<SoundChannel> channel = sound->play(100, 0, transform);
@@ -269,5 +266,4 @@ TEST_F(MediaTest, AWarmPlayOfAnEndedSoundAllocatesNothingAndNeverTakesAHeldChann
     EXPECT_EQ(ended, 5) << "the reused playback completes as a new one";
     EXPECT_FALSE(channel->__isValid);
     EXPECT_TRUE(SoundMixer::__soundChannels.empty());
-#endif
 }

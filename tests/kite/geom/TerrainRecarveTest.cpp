@@ -25,9 +25,6 @@
 #include "kite/space/Space.h"
 
 TEST(TerrainRecarve, AWarmRecarveAllocatesNothing) {
-#if !defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "counts allocations through the address sanitizer's hooks";
-#else
     using kite::geom::Vec2;
     struct Crater {
         double x, y, r;
@@ -98,7 +95,7 @@ TEST(TerrainRecarve, AWarmRecarveAllocatesNothing) {
     space->step(1.0 / 60);
     for (int warm = 0; warm < 4; ++warm) carve(next());
     shapes = 0;
-    ASSERT_TRUE(testsupport::allocationHooksInstalled());
+    ASSERT_TRUE(testsupport::allocationCountWorks());
     for (int crater = 0; crater < 100; ++crater) {
         const Crater c = next();
         testsupport::AllocationCount count;
@@ -106,5 +103,4 @@ TEST(TerrainRecarve, AWarmRecarveAllocatesNothing) {
         ASSERT_EQ(count.stop(), 0) << "crater " << crater << " at (" << c.x << ", " << c.y << "), radius " << c.r;
     }
     EXPECT_GT(shapes, 100);
-#endif
 }
