@@ -46,13 +46,16 @@ test: build-test
 	@if [ -z "$(CTEST_ARGS)" ]; then $(MAKE) --no-print-directory test-tsan fuzz-smoke; fi
 
 # Ten minutes of game time of the computer against the key bot, in the sanitizer build (a minute
-# of it runs in `make test`).
+# of it runs in `make test`). The game runs its steps as fast as they go, about as fast as its own
+# time on an idle machine; the outer bound only catches a hang, and follows the game time with room
+# for a machine several times as busy.
 SOAK_SECONDS ?= 600
+SOAK_TIMEOUT = $(shell echo $$(( 300 + 5 * $(SOAK_SECONDS) )))
 soak: deps $(TEST_DIR)/build.ninja
 	cmake --build $(TEST_DIR) -j $(JOBS) --target test_game
 	cd $(TEST_DIR) && SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null MESA_SHADER_CACHE_DISABLE=true \
 	  ASAN_OPTIONS=detect_leaks=1:intercept_tls_get_addr=0 LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
-	  QUOBBLER_SOAK_SECONDS=$(SOAK_SECONDS) timeout 900 tests/test_game --gtest_filter='Soak.*'
+	  QUOBBLER_SOAK_SECONDS=$(SOAK_SECONDS) timeout $(SOAK_TIMEOUT) tests/test_game --gtest_filter='Soak.*'
 
 $(TSAN_DIR)/build.ninja: | deps
 	cmake -S . -B $(TSAN_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DQUOBBLER_TSAN=ON

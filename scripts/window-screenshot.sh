@@ -36,11 +36,25 @@ if [[ -z $display ]]; then
 fi
 export DISPLAY=:$display
 
+# The processor time a process has had, in whole seconds (0 once it is gone).
+cpu_seconds() {
+    local fields
+    read -r -a fields < <(sed 's/^.*) //' "/proc/$1/stat" 2> /dev/null) || { echo 0; return; }
+    echo $(( (fields[11] + fields[12]) / $(getconf CLK_TCK) ))
+}
+
 SDL_VIDEODRIVER=x11 "$@" > "$work/program.log" 2>&1 &
 program=$!
-for _ in $(seq 1 300); do
-    [[ -e $QUOBBLER_READY_FILE ]] && break
-    kill -0 "$program" 2> /dev/null || break
+# A sanitizer build takes its time to its first frame, and a busy machine stretches that several
+# times over: the wait gives up only once the program has had a minute of processor time and a
+# minute beyond the delay it was asked for has passed, or after ten minutes whatever it did.
+delay=${QUOBBLER_READY_DELAY:-0}
+delay=${delay%%.*}
+started=$SECONDS
+while [[ ! -e $QUOBBLER_READY_FILE ]] && kill -0 "$program" 2> /dev/null; do
+    waited=$((SECONDS - started))
+    (( waited >= 600 )) && break
+    (( waited >= 60 + ${delay:-0} && $(cpu_seconds "$program") >= 60 )) && break
     sleep 0.1
 done
 status=1

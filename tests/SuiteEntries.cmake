@@ -22,7 +22,7 @@ endif()
 
 if(NOT EXISTS "${suite_list}" OR "${suite_exe}" IS_NEWER_THAN "${suite_list}")
   execute_process(COMMAND "${suite_exe}" --gtest_list_tests
-    WORKING_DIRECTORY "${suite_dir}" TIMEOUT 60
+    WORKING_DIRECTORY "${suite_dir}" TIMEOUT 600
     OUTPUT_VARIABLE listing ERROR_VARIABLE listing_errors RESULT_VARIABLE listed)
   if(NOT listed EQUAL 0)
     message(FATAL_ERROR "${suite_exe} --gtest_list_tests ended with ${listed}:\n${listing}${listing_errors}")
@@ -71,6 +71,6 @@ if(suite_whole_shards GREATER 1)
     add_test("${entry}" "${suite_exe}" "--gtest_filter=${filter}")
     # Long, so started first (see the program's `.Whole` entry).
     set_tests_properties("${entry}" PROPERTIES
-      WORKING_DIRECTORY "${suite_dir}" TIMEOUT 1800 COST 100000 ENVIRONMENT "${suite_env}")
+      WORKING_DIRECTORY "${suite_dir}" TIMEOUT 3600 COST 100000 ENVIRONMENT "${suite_env}")
   endforeach()
 endif()

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
@@ -27,21 +28,27 @@
 #include <spawn.h>
 #include <sstream>
 #include <string>
+#include <sys/time.h>
 #include <sys/wait.h>
 #include <typeinfo>
 #include <unistd.h>
 #include <vector>
 
+#include "Eventually.h"
 #include "TempDir.h"
 #include "game/ByNameSweep.h"
 #include "game/GameOnStage.h"
 #include "game/PlayStageFixture.h"
+#include "heron/_Vector/ObjectVector.h"
 #include "heron/display/DisplayObject.h"
 #include "heron/display/Stage.h"
 #include "runtime/ClassInfo.h"
 #include "runtime/Enum.h"
 #include "runtime/Exception.h"
 #include "runtime/Value.h"
+#include "wren/_internal/backend/native/NativeCFFI.h"
+#include "wren/graphics/ImageBuffer.h"
+#include "wren/utils/Bytes.h"
 
 extern char** environ;
 
@@ -72,7 +79,10 @@ bool ends(const ClassInfo* c, const std::string& name) {
 
 constexpr size_t kArguments = 16;
 constexpr int kShards = 4;
-constexpr unsigned kSecondsAClass = 120;
+// The watchdog's budget for one class, in the child's processor time (all its threads): a busy
+// machine, which stretches a class's wall time, spends none of it. Far above what the longest class
+// takes, so that only a class stuck in a loop runs it out.
+constexpr long kProcessorSecondsAClass = 300;
 
 // The argument at position k while the sweep finds out what an entry takes: a number no call
 // reads as an object, so each conversion to an object tells the watch which position it was.
@@ -284,14 +294,22 @@ private:
         } catch (const runtime::Exception&) {
             return;
         }
+        bool rendered = true;
         try {
             game_.frames(1);
         } catch (const runtime::Exception&) {
+            rendered = false;
         }
         try {
             if (shown->parent) shown->parent->removeChild(shown);
         } catch (const runtime::Exception&) {
         }
+        // The stage lets go of a child removed from it when it next renders. A frame that failed
+        // did not render, and what made it fail (the object drawn, still listening to every frame)
+        // would fail every frame after it: nothing removed would be let go again, and the child
+        // would hold every object drawn from then on. The stage lets go at once instead; what the
+        // object holds for drawing goes with it.
+        if (!rendered) stage.__removedChildren->set_length(0);
     }
 
     void sweepWrites(const ClassInfo* c) {
@@ -384,6 +402,45 @@ private:
     Watch watch_;
 };
 
+// Pictures decode once for the whole sweep: a class that decodes a stored picture whenever it is
+// made (the preloader's two sprites, on every call of onInit) is made thousands of times here,
+// where the program makes it once. Each decode of bytes seen before gives a copy of what they
+// decoded to.
+class DecodeOnce {
+public:
+    DecodeOnce() : real_(CFFI::wren_image_load_bytes) {
+        self_ = this;
+        CFFI::wren_image_load_bytes = &decode;
+    }
+    ~DecodeOnce() {
+        CFFI::wren_image_load_bytes = real_;
+        self_ = nullptr;
+    }
+    DecodeOnce(const DecodeOnce&) = delete;
+    DecodeOnce& operator=(const DecodeOnce&) = delete;
+
+private:
+    using CFFI = wren::_internal::backend::native::NativeCFFI;
+
+    static Value decode(const Value& bytes, const Value& buffer) {
+        const auto held = bytes.as<wren::utils::Bytes>();
+        if (!held || !held->getData()) return self_->real_(bytes, buffer);
+        std::string key(reinterpret_cast<const char*>(held->getData()), held->blockLength());
+        auto found = self_->decoded_.find(key);
+        if (found == self_->decoded_.end()) {
+            const Value result = self_->real_(bytes, buffer);
+            const auto picture = result.as<wren::graphics::ImageBuffer>();
+            if (!picture) return result;
+            found = self_->decoded_.emplace(std::move(key), picture->clone()).first;
+        }
+        return Value(found->second->clone());
+    }
+
+    static inline DecodeOnce* self_ = nullptr;
+    decltype(CFFI::wren_image_load_bytes) real_;
+    std::map<std::string, Ref<wren::graphics::ImageBuffer>> decoded_;
+};
+
 // The order classes are swept in: games late, and last of all the program's start, which takes
 // the framework down with it.
 std::vector<const ClassInfo*> sweepOrder() {
@@ -414,6 +471,7 @@ TEST(ByNameSweepChild, SweepsItsShard) {
     ASSERT_TRUE(stage.ready());
     stage.game.switchTo(runtime::Value(runtime::make<finch::FinState>()));
     stage.game.readBack(false);
+    const DecodeOnce decodeOnce;
     Sweep sweep(stage.game, log);
     const std::vector<const ClassInfo*> order = sweepOrder();
     // One class alone, to look at its crash in a debugger: QUOBBLER_BY_NAME_SWEEP_ONLY=<class name>.
@@ -423,10 +481,14 @@ TEST(ByNameSweepChild, SweepsItsShard) {
         std::fprintf(log, "class %zu %s\n", i, order[i]->name().c_str());
         std::fflush(log);
         ByNameSweepNote note(order[i]->name());
-        alarm(kSecondsAClass);  // a class that takes longer is stuck: the watchdog ends the child, naming where
+        // A class that takes longer is stuck: the watchdog ends the child (SIGPROF), naming where.
+        const itimerval budget{{0, 0}, {kProcessorSecondsAClass, 0}};
+        setitimer(ITIMER_PROF, &budget, nullptr);
+        const auto processorBefore = testsupport::processorTime();
         sweep.sweepClass(order[i]);
-        std::fprintf(log, "counts %zu %zu %zu %zu %zu\n", sweep.counts.classes, sweep.counts.entries, sweep.counts.calls,
-                     sweep.counts.writes, sweep.counts.statics);
+        std::fprintf(log, "counts %zu %zu %zu %zu %zu %.1f\n", sweep.counts.classes, sweep.counts.entries, sweep.counts.calls,
+                     sweep.counts.writes, sweep.counts.statics,
+                     std::chrono::duration<double>(testsupport::processorTime() - processorBefore).count());
     }
     std::fprintf(log, "finished\n");
     std::fflush(log);
@@ -497,6 +559,9 @@ TEST(ByNameSweep, EveryEntryAndEveryWriteIsTheRuntimesErrorOrHarmless) {
     Counts total;
     size_t swept = 0;  // classes begun, each once: the child after a crash goes on from the next
     std::vector<std::string> problems, crashes;
+    // The class that took the most processor time, against the watchdog's budget.
+    std::string longestClass;
+    double longestSeconds = 0;
     for (int running = kShards; running > 0;) {
         int status = 0;
         const pid_t pid = waitpid(-1, &status, 0);
@@ -519,7 +584,9 @@ TEST(ByNameSweep, EveryEntryAndEveryWriteIsTheRuntimesErrorOrHarmless) {
                 problems.push_back(line.substr(8));
             } else if (line.rfind("counts ", 0) == 0) {
                 std::istringstream w(line.substr(7));
-                w >> last.classes >> last.entries >> last.calls >> last.writes >> last.statics;
+                double seconds = 0;
+                w >> last.classes >> last.entries >> last.calls >> last.writes >> last.statics >> seconds;
+                if (seconds > longestSeconds) longestSeconds = seconds, longestClass = lastClass;
             } else if (line == "finished") {
                 finished = true;
             }
@@ -532,7 +599,10 @@ TEST(ByNameSweep, EveryEntryAndEveryWriteIsTheRuntimesErrorOrHarmless) {
             --running;
             continue;
         }
-        const std::string how = WIFSIGNALED(status) ? "signal " + std::to_string(WTERMSIG(status)) : "exit " + std::to_string(WEXITSTATUS(status));
+        const std::string how = !WIFSIGNALED(status)         ? "exit " + std::to_string(WEXITSTATUS(status))
+                                : WTERMSIG(status) == SIGPROF ? "past its budget of " + std::to_string(kProcessorSecondsAClass) +
+                                                                    " s of processor time"
+                                                              : "signal " + std::to_string(WTERMSIG(status));
         crashes.push_back(lastClass + " (" + how + "): " + died + ": " + causeIn(s.errors, s.errorsFrom));
         s.from = lastIndex + 1;
         if (lastClass.empty() || s.from >= classes) {
@@ -545,8 +615,9 @@ TEST(ByNameSweep, EveryEntryAndEveryWriteIsTheRuntimesErrorOrHarmless) {
     for (const std::string& p : problems) ADD_FAILURE() << p;
     for (const std::string& c : crashes) ADD_FAILURE() << "crashed in " << c;
     std::printf("swept %zu classes: %zu entries in %zu calls, %zu writes of fields and properties, %zu of statics; "
-                "%zu crashes, %zu other errors\n",
-                total.classes, total.entries, total.calls, total.writes, total.statics, crashes.size(), problems.size());
+                "%zu crashes, %zu other errors; the longest class, %s, took %.1f s of processor time (budget %ld s)\n",
+                total.classes, total.entries, total.calls, total.writes, total.statics, crashes.size(), problems.size(),
+                longestClass.c_str(), longestSeconds, kProcessorSecondsAClass);
     EXPECT_EQ(swept, classes) << "every class is swept or crashed in";
 }
 

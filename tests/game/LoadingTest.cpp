@@ -8,6 +8,7 @@
 #include <cstring>
 #include <thread>
 
+#include "Eventually.h"
 #include "game/GameHarness.h"
 #include "wren/_internal/backend/native/NativeCFFI.h"
 #include "wren/graphics/Image.h"
@@ -18,7 +19,6 @@ namespace {
 namespace loading_test {
 
 using CFFI = wren::_internal::backend::native::NativeCFFI;
-using Clock = std::chrono::steady_clock;
 
 // The image decoder's slot, watched: a decode off the main thread holds on until the main thread
 // has stepped two more frames, which it can only do while that picture is still decoding. Frames
@@ -38,9 +38,10 @@ runtime::Value watchedDecode(const runtime::Value& bytes, const runtime::Value& 
     if (std::this_thread::get_id() != watch.mainThread) {
         ++watch.inFlight;
         const int before = watch.game->stepped();
-        const auto until = Clock::now() + std::chrono::seconds(30);
-        while (watch.game->stepped() < before + 2 && Clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        if (watch.game->stepped() >= before + 2) ++watch.workerDecodesOverFrames;
+        if (testsupport::eventually([&] { return watch.game->stepped() >= before + 2; }, [] {}, std::chrono::seconds(30),
+                                    std::chrono::milliseconds(1))) {
+            ++watch.workerDecodesOverFrames;
+        }
         ++watch.workerDecodes;
         --watch.inFlight;
     }

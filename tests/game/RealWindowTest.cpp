@@ -22,6 +22,7 @@
 #include <thread>
 #include <vector>
 
+#include "Eventually.h"
 #include "TempDir.h"
 #include "finch/FinG.h"
 #include "finch/ui/FinButton.h"
@@ -83,6 +84,7 @@ public:
     Child& operator=(const Child&) = delete;
 
     [[nodiscard]] bool running() const { return pid_ > 0 && ::waitpid(pid_, nullptr, WNOHANG) == 0; }
+    [[nodiscard]] pid_t pid() const { return pid_; }
 
 private:
     pid_t pid_ = -1;
@@ -316,12 +318,13 @@ TEST(RealWindow, AFreshHomeGoesFromTheTitleToMapSelectToTheFirstStage) {
     const std::filesystem::path shotFile = std::filesystem::path(work.path()) / "shot.rgb";
     Child program({executable.string()}, {"DISPLAY=" + screen.display(), "SDL_VIDEODRIVER=x11", "HOME=" + home.string()});
 
-    // Polls the screen until it shows what the harness drew (outside the boxes left out).
+    // Polls the screen until it shows what the harness drew (outside the boxes left out), for as
+    // long as the game's budget (its own processor time, see Eventually.h) lasts.
     // The pointer is moved off its place and back before each look: a window opened under a
     // pointer that never moves is not told where it is.
-    auto waitForScreen = [&](const char* step, const Picture& expected, double seconds, int pointerX, int pointerY,
+    auto waitForScreen = [&](const char* step, const Picture& expected, int seconds, int pointerX, int pointerY,
                              const std::function<bool(int, int)>& sampled = nullptr) {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        const testsupport::WaitBudget budget(std::chrono::seconds(seconds), program.pid());
         int last = -1;
         Picture got;
         do {
@@ -332,7 +335,7 @@ TEST(RealWindow, AFreshHomeGoesFromTheTitleToMapSelectToTheFirstStage) {
             last = differences(got, expected, {around(pointerX, pointerY)}, sampled);
             if (last == 0) return 0;
             std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        } while (std::chrono::steady_clock::now() < until && program.running());
+        } while (!budget.spent() && program.running());
         if (const char* folder = std::getenv("QUOBBLER_TEST_PICTURES"); folder && last != 0)
             save(std::filesystem::path(folder) / (std::string(step) + ".ppm"), got, expected);
         return last;
@@ -340,7 +343,7 @@ TEST(RealWindow, AFreshHomeGoesFromTheTitleToMapSelectToTheFirstStage) {
 
     // The pointer rests in the corner, as the harness's does; the sanitizer build takes its time
     // to load, so the title gets longer than the later steps.
-    EXPECT_EQ(waitForScreen("title", want.title, 90, 0, 0), 0) << "the title with Play centred";
+    EXPECT_EQ(waitForScreen("title", want.title, 60, 0, 0), 0) << "the title with Play centred";
     ASSERT_TRUE(program.running());
 
     ASSERT_TRUE(screen.click(want.playX, want.playY));

@@ -30,9 +30,10 @@ TEST(Soak, TheComputerAgainstTheKeyBotPlaysOnWithoutGrowing) {
     const SoakReport report = Soak(game).run(seconds);
 
     const auto rss = report.rssAtStageEnds;
-    std::printf("soak: %.0f s of game time, %d stages (%d won, %d lost), %d player turns, p50 %.2f ms, p99 %.2f ms per step\n",
+    std::printf("soak: %.0f s of game time, %d stages (%d won, %d lost), %d player turns, p50 %.2f ms, p99 %.2f ms of "
+                "processor time per step (p99 %.2f ms of wall time)\n",
                 report.gameSeconds, report.stages, report.wins, report.losses, report.playerTurns,
-                report.stepPercentile(50), report.stepPercentile(99));
+                report.stepPercentile(50), report.stepPercentile(99), SoakReport::percentile(report.stepWallMs, 99));
     for (size_t i = 0; i < rss.size(); ++i) std::printf("  rss after stage %zu: %.1f MB\n", i + 1, static_cast<double>(rss[i]) / 1e6);
 
     EXPECT_TRUE(report.nonFinite.empty()) << report.nonFinite;

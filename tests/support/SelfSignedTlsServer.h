@@ -19,6 +19,8 @@
 #include <string>
 #include <thread>
 
+#include "Eventually.h"
+
 extern char** environ;
 
 namespace testsupport {
@@ -74,8 +76,7 @@ private:
         return ntohs(address.sin_port);
     }
     void waitUntilAccepting() const {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (std::chrono::steady_clock::now() < deadline) {
+        const auto accepting = [this] {
             const int s = ::socket(AF_INET, SOCK_STREAM, 0);
             sockaddr_in address{};
             address.sin_family = AF_INET;
@@ -83,10 +84,10 @@ private:
             address.sin_port = htons(static_cast<uint16_t>(port));
             const bool up = ::connect(s, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
             ::close(s);
-            if (up) return;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        throw std::runtime_error("tls server: openssl never accepted");
+            return up;
+        };
+        if (!eventually(accepting, [] {}, std::chrono::seconds(20), std::chrono::milliseconds(20)))
+            throw std::runtime_error("tls server: openssl never accepted");
     }
 
     std::string folder_;

@@ -6,6 +6,7 @@
 #include <string>
 #include <thread>
 
+#include "Eventually.h"
 #include "SoundTestFixture.h"
 #include "TempDir.h"
 #include "finch/sound/FinSound.h"
@@ -31,12 +32,13 @@ protected:
     // Real-time application updates until `done` holds (the bound only keeps a fault from hanging).
     template <class F>
     bool updateUntil(F done) {
-        for (int i = 0; i < 1000 && !done(); ++i) {
-            app->__backend->updateTimer();
-            app->onUpdate->dispatch(16);
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        return done();
+        return testsupport::eventually(
+            done,
+            [this] {
+                app->__backend->updateTimer();
+                app->onUpdate->dispatch(16);
+            },
+            std::chrono::seconds(10), std::chrono::milliseconds(5));
     }
 
     testsupport::TempDir dir;

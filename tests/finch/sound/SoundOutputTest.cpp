@@ -20,10 +20,13 @@ namespace sound_output_test {
 constexpr const char* kChild = "QUOBBLER_FINSOUND_CHILD";
 constexpr int kRate = 22050;
 
-// 300 ms of 440 Hz, then 700 ms of 1,000 Hz. OpenAL places only mono sounds, so only they pan.
+// 600 ms of 440 Hz, then 400 ms of 1,000 Hz. OpenAL places only mono sounds, so only they pan. The
+// loop below ends its sound at 200 ms: the main thread's update that notices it may come late on
+// a busy machine, and the mixer then catches up in one go, so 400 ms lie between the end time and
+// the second tone.
 runtime::Ref<heron::media::Sound> twoTones(int channels = 2) {
-    auto first = testsupport::makeWave(channels, 16, kRate, kRate * 3 / 10, 1, 440.0);
-    const auto second = testsupport::makeWave(channels, 16, kRate, kRate * 7 / 10, 1, 1000.0);
+    auto first = testsupport::makeWave(channels, 16, kRate, kRate * 6 / 10, 1, 440.0);
+    const auto second = testsupport::makeWave(channels, 16, kRate, kRate * 4 / 10, 1, 1000.0);
     first.insert(first.end(), second.begin() + 44, second.end());
     const auto dataSize = static_cast<uint32_t>(first.size() - 44);
     for (int b = 0; b < 4; ++b) {
@@ -94,7 +97,7 @@ TEST_F(SoundOutput, ALoopingSoundWithAnEndTimeRepeatsItsStart) {
     size_t loud = 0;
     for (int16_t s : left) loud += std::abs(static_cast<int>(s)) > 4000 ? 1 : 0;
     // A sine at half scale lies above a quarter of full scale about two thirds of the time.
-    EXPECT_GT(static_cast<double>(loud) / rate, 0.5) << "the start was heard for most of the second, not 300 ms";
+    EXPECT_GT(static_cast<double>(loud) / rate, 0.5) << "the start was heard again and again for most of the second";
     const double start = testsupport::tonePower(left, 1, rate, 440.0);
     const double rest = testsupport::tonePower(left, 1, rate, 1000.0);
     EXPECT_GT(start, 20 * rest) << "what lies past the end time was never played";

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "EntrySlots.h"
+#include "Eventually.h"
 #include "SoundFixtures.h"
 #include "WrenBytes.h"
 #include "heron/Lib.h"
@@ -69,11 +70,8 @@ protected:
     // Runs real-time updates until `done` holds (a bound only keeps a fault from hanging).
     template <class F>
     bool updateUntil(F done) {
-        for (int i = 0; i < 1000 && !done(); ++i) {
-            update(false);
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        return done();
+        return testsupport::eventually(done, [this] { update(false); }, std::chrono::seconds(10),
+                                       std::chrono::milliseconds(5));
     }
 
     static runtime::Ref<heron::media::Sound> toneSound(int frames, int rate = 22050) {

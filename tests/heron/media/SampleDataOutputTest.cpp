@@ -26,11 +26,12 @@ void playInChild() {
     ASSERT_TRUE(channel);
     bool done = false;
     channel->addEventListener("soundComplete", [&](heron::events::Event&) { done = true; });
-    for (int i = 0; i < 2000 && !done; ++i) {
-        app->__backend->updateTimer();
-        app->onUpdate->dispatch(5);
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+    testsupport::eventually([&] { return done; },
+                            [&] {
+                                app->__backend->updateTimer();
+                                app->onUpdate->dispatch(5);
+                            },
+                            std::chrono::seconds(10), std::chrono::milliseconds(5));
     ASSERT_TRUE(done);
     channel = nullptr;
     sound = nullptr;

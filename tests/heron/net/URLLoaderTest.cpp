@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "Eventually.h"
 #include "LoopbackServer.h"
 #include "heron/events/ErrorEvent.h"
 #include "heron/events/Event.h"
@@ -51,14 +52,13 @@ protected:
         app = nullptr;
     }
     bool pumpUntil(const std::function<bool()>& done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            app->__backend->updateTimer();
-            app->onUpdate->dispatch(16);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return true;
+        return testsupport::eventually(
+            done,
+            [this] {
+                app->__backend->updateTimer();
+                app->onUpdate->dispatch(16);
+            },
+            std::chrono::seconds(20), std::chrono::milliseconds(1));
     }
     // Every event of the loader as "type" or "type:detail", in order.
     void record(URLLoader& loader) {

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <thread>
 
+#include "Eventually.h"
 #include "WaveOutputChild.h"
 #include "MediaTestSupport.h"
 #include "native/al/AlHandles.h"
@@ -48,14 +49,10 @@ Value toneBuffer(int rate, int frames) {
 
 int32_t sourceState(const Value& source) { return entry<"oio">("wren_al_get_sourcei")(source, AL_SOURCE_STATE).toInt32(); }
 
-// Polls `done` for up to ten seconds of wall time; the bound only keeps a broken device from hanging the run.
+// Polls what a device does in its own time; the bound only keeps a broken device from hanging the run.
 template <class F>
 bool eventually(F done) {
-    for (int i = 0; i < 1000; ++i) {
-        if (done()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return done();
+    return testsupport::eventually(done, [] {}, std::chrono::seconds(10), std::chrono::milliseconds(10));
 }
 
 constexpr int kToneRate = 22050;

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "ApplicationMain.h"
+#include "Eventually.h"
 #include "FinInputs.h"
 #include "NativeEntryCall.h"
 #include "TinyPng.h"
@@ -151,21 +152,24 @@ bool GameHarness::start(int timeLimitSeconds, const std::vector<std::string>& ar
     app_ = ApplicationMain::build_(config, arguments);
     // Each frame ends the native loop once its render has begun; the loop's end is not the
     // program's, so the exit it announces goes no further.
-    app_->onExit->add([this](int32_t) { app_->onExit->cancel(); }, false, 1000000);
+    app_->onExit->add(
+        [this](int32_t) {
+            if (!closing_) app_->onExit->cancel();
+        },
+        false, 1000000);
     app_->__window->onRender->add(
         [this](const runtime::Ref<wren::graphics::RenderContext>&) {
             game_harness_detail::CFFI::wren_application_quit(app_->__backend->handle);
         },
         false, 1000000);
-    // The asset libraries load on worker threads: the wait is bounded by time, not frames.
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(timeLimitSeconds);
-    while (std::chrono::steady_clock::now() < until) {
-        frames(1);
-        finch::FinGame* made = game();
-        if (made && made->_state) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return false;
+    // The asset libraries load on worker threads: the wait is bounded by time, not frames, and by
+    // time that a busy machine does not shorten.
+    return eventually(
+        [this] {
+            finch::FinGame* made = game();
+            return made && made->_state;
+        },
+        [this] { frames(1); }, std::chrono::seconds(timeLimitSeconds), std::chrono::milliseconds(1));
 }
 
 void GameHarness::switchTo(const runtime::Value& maker) {
@@ -287,6 +291,17 @@ void GameHarness::focus(bool gained) {
     game_harness_detail::push(e);
 }
 void GameHarness::mouseUp() { pushMouseButton(false); }
+
+void GameHarness::closeWindow() {
+    closing_ = true;
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.windowID = static_cast<Uint32>(window().id);
+    e.window.event = SDL_WINDOWEVENT_CLOSE;
+    game_harness_detail::push(e);
+    frames(1);
+    closing_ = false;
+}
 
 int GameHarness::connectPad(const std::string& name) {
     // SDL drops the input of pads while no window of the program has the keyboard focus, and the

@@ -64,7 +64,8 @@ public:
     GameHarness& operator=(const GameHarness&) = delete;
 
     // Builds the program's application and runs frames until the game's first state is current;
-    // false when that has not happened within the time limit. `arguments` stand for the
+    // false when that has not happened within the time limit (a wait's budget, which a busy
+    // machine does not bring nearer: see Eventually.h). `arguments` stand for the
     // command line (the test program's own never reach the game).
     bool start(int timeLimitSeconds = 60, const std::vector<std::string>& arguments = {});
     // Switches through the framework (FinG.switchState) to what `maker` makes (a state, a state
@@ -93,6 +94,10 @@ public:
     void mouseUp();
     // The window losing or regaining the keyboard focus, as the window system reports it.
     void focus(bool gained);
+    // The window's close button: the program ends as it would, in the next frame (its exit is let
+    // through, in place of the harness's own end of each frame), so this returns only when a
+    // listener of the program kept it open.
+    void closeWindow();
     // A virtual game controller of that name (the framework picks its model from the name);
     // answers its number for the calls below. Its arrival, removal and changes are reported at
     // the next frame.
@@ -148,6 +153,7 @@ private:
     std::atomic<int> presented_{0};
     std::atomic<int> stepped_{0};
     bool readBack_ = true;
+    bool closing_ = false;
     // The window's picture is read when a test first asks for it after a flip, not at every flip:
     // reading makes the main thread wait for the renderer, which doubled a game test's time. The
     // presented picture stays in the window until the next frame draws, so both reads agree.

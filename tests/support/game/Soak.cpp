@@ -24,6 +24,7 @@ size_t __asan_get_alloc_stack(void* addr, void** trace, size_t size, int* thread
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <ctime>
 #include <fstream>
 
 #include "finch/FinCamera.h"
@@ -123,9 +124,8 @@ void watch() {
 
 }  // namespace
 
-double SoakReport::stepPercentile(double percent) const {
-    if (stepMs.empty()) return 0;
-    std::vector<double> sorted = stepMs;
+double SoakReport::percentile(std::vector<double> sorted, double percent) {
+    if (sorted.empty()) return 0;
     std::sort(sorted.begin(), sorted.end());
     const auto at = static_cast<size_t>(std::ceil(percent / 100 * static_cast<double>(sorted.size()))) ;
     return sorted[std::clamp<size_t>(at, 1, sorted.size()) - 1];
@@ -154,9 +154,16 @@ int64_t Soak::residentBytes() {
 
 void Soak::step() {
     bot_.beforeFrame();
+    const auto processorNow = [] {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+    };
     const auto start = std::chrono::steady_clock::now();
+    const double processorStart = processorNow();
     game_.frames(1);
-    report_.stepMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    report_.stepMs.push_back(processorNow() - processorStart);
+    report_.stepWallMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     report_.gameSeconds += finch::FinG::elapsed;
     checkPositions();
     checkWalk();
@@ -264,6 +271,7 @@ SoakReport Soak::run(double seconds) {
     report_ = SoakReport{};
     const size_t reserve = static_cast<size_t>(seconds * 60) + 1000;
     report_.stepMs.reserve(reserve);
+    report_.stepWallMs.reserve(reserve);
     const auto waitFor = [&](auto isThere, const std::string& what) {
         for (int i = 0; i < kSwitchSteps && !isThere(); ++i) step();
         if (!isThere() && report_.stuck.empty()) report_.stuck = what + " did not come";

@@ -2,7 +2,7 @@
 // an open map, the computer against the key bot (KeyBot) on every stage, and at each stage's end
 // on through its panel by mouse: Next after a win (Quit after the last map), Retry after a loss,
 // Quit after every third stage, and from map select the next open map in turn. What a soak looks
-// for is recorded on the way: each step's wall time, positions that stop being numbers, a computer
+// for is recorded on the way: each step's time, positions that stop being numbers, a computer
 // walking a whole turn without getting anywhere, and the process's resident memory at each
 // stage's end.
 //
@@ -28,8 +28,11 @@ struct SoakReport {
     int wins = 0;
     int losses = 0;
     int playerTurns = 0;
-    // Wall time of each step (one frame of the native loop: input, update, draw), in ms.
+    // Each step (one frame of the native loop: input, update, draw) in ms of the stepping thread's
+    // processor time, which a busy machine leaves as it is (the rasteriser's threads not
+    // included), and in ms of wall time.
     std::vector<double> stepMs;
+    std::vector<double> stepWallMs;
     // Resident memory in bytes when each stage's panel opened (under the address sanitizer, the
     // bytes the program holds on the heap; see residentBytes).
     std::vector<int64_t> rssAtStageEnds;
@@ -42,8 +45,9 @@ struct SoakReport {
     // when none did.
     std::string stuckWalk;
 
-    // The given percentile of `stepMs` (0 to 100).
-    [[nodiscard]] double stepPercentile(double percent) const;
+    // The given percentile (0 to 100) of `stepMs`, or of `values`.
+    [[nodiscard]] double stepPercentile(double percent) const { return percentile(stepMs, percent); }
+    [[nodiscard]] static double percentile(std::vector<double> values, double percent);
 };
 
 class Soak {

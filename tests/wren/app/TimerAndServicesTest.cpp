@@ -67,8 +67,9 @@ TEST_F(ShellTest, TimerPassFiresDueTimersOnceAndDropsStoppedOnes) {
     const int pause = System::getTimer();
     backend.windowEventInfo->type = 0;
     backend.handleWindowEvent();
+    // Between the two readings of the clock around the activation, however long that took.
     EXPECT_GE(stopper->nextFireTime - before, pause);
-    EXPECT_LT(stopper->nextFireTime - before, pause + 1000);
+    EXPECT_LE(stopper->nextFireTime - before, System::getTimer());
     EXPECT_EQ(backend.pauseTimer, -1);
     Timer::runningTimers.clear();
 }

@@ -60,11 +60,9 @@ protected:
 
     // Runs application updates until the future settles (a bound only keeps a fault from hanging).
     bool settle(const runtime::Ref<wren::app::Future>& future) {
-        for (int i = 0; i < 2000 && !future->isComplete && !future->isError; ++i) {
-            app->onUpdate->dispatch(16);
-            if (!future->isComplete && !future->isError) std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return future->isComplete || future->isError;
+        return testsupport::eventually([&] { return future->isComplete || future->isError; },
+                                       [&] { app->onUpdate->dispatch(16); }, std::chrono::seconds(10),
+                                       std::chrono::milliseconds(2));
     }
 
     runtime::Ref<wren::app::Application> app;

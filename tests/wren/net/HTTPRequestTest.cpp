@@ -216,8 +216,9 @@ TEST_F(HttpTest, NetworkProgressRisesWhileTheBodyArrives) {
     bool gate = false;
     LoopbackServer server([&](const std::string&, const LoopbackServer::Send& send) {
         send("HTTP/1.1 200 OK\r\nContent-Length: 3000\r\nConnection: close\r\n\r\n" + std::string(1000, 'a'));
+        // Untimed: the test opens the gate on every path, however long it is kept from running.
         std::unique_lock lock(mutex);
-        opened.wait_for(lock, std::chrono::seconds(20), [&] { return gate; });
+        opened.wait(lock, [&] { return gate; });
         send(std::string(2000, 'b'));
     });
     auto request = runtime::make<_HTTPRequest_Bytes>();

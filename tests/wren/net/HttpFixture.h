@@ -5,9 +5,9 @@
 
 #include <chrono>
 #include <functional>
-#include <thread>
 
 #include "../app/ShellFixture.h"
+#include "Eventually.h"
 #include "wren/_internal/backend/native/NativeHTTPRequest.h"
 #include "wren/app/Future.h"
 
@@ -34,13 +34,7 @@ protected:
         backend.handleApplicationEvent();
     }
     bool pumpUntil(const std::function<bool()>& done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            update();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return true;
+        return testsupport::eventually(done, [this] { update(); }, std::chrono::seconds(20), std::chrono::milliseconds(1));
     }
     bool settle(const runtime::Ref<wren::app::Future>& future) {
         return pumpUntil([&] { return future->isComplete || future->isError; });

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "EntrySlots.h"
+#include "Eventually.h"
 #include "wren/_internal/backend/native/NativeCFFI.h"
 #include "wren/app/Application.h"
 #include "wren/text/Font.h"
@@ -144,10 +145,8 @@ TEST_F(FontTest, FontLoadByPathFailsWithTheReasonWhenNoFaceReads) {
     std::ofstream(path) << "no face here";
     auto broken = Font::loadFromFile(path.string());
     auto good = Font::loadFromFile(std::string(font_test::kFontPath));
-    for (int i = 0; i < 2000 && !((broken->isComplete || broken->isError) && (good->isComplete || good->isError)); ++i) {
-        app->onUpdate->dispatch(16);
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
+    testsupport::eventually([&] { return (broken->isComplete || broken->isError) && (good->isComplete || good->isError); },
+                            [&] { app->onUpdate->dispatch(16); }, std::chrono::seconds(10), std::chrono::milliseconds(2));
     std::filesystem::remove(path);
     ASSERT_TRUE(broken->isError);
     EXPECT_EQ(broken->error.toString(), path.string() + ": FreeType could not open the font: error 85");

@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "Eventually.h"
 #include "runtime/ClassInfo.h"
 #include "wren/_internal/backend/native/NativeCFFI.h"
 #include "wren/_internal/backend/native/NativeHTTPRequest.h"
@@ -49,12 +50,13 @@ inline std::string errorOf(const std::function<void()>& f) {
 // Runs the update step of the file loader's and the future work's pools until `done` holds (files
 // are read and images decoded on worker threads; their outcomes arrive in those steps).
 inline bool settle(const std::function<bool()>& done) {
-    for (int turn = 0; turn < 10000 && !done(); ++turn) {
-        if (auto& pool = wren::_internal::backend::native::NativeHTTPRequest::localThreadPool) pool->__update(0);
-        if (auto& pool = wren::app::FutureWork::threadPool) pool->__update(0);
-        if (!done()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return done();
+    return testsupport::eventually(
+        done,
+        [] {
+            if (auto& pool = wren::_internal::backend::native::NativeHTTPRequest::localThreadPool) pool->__update(0);
+            if (auto& pool = wren::app::FutureWork::threadPool) pool->__update(0);
+        },
+        std::chrono::seconds(10), std::chrono::milliseconds(1));
 }
 
 inline bool settle(const runtime::Ref<wren::app::Future>& future) {

@@ -360,10 +360,7 @@ TEST_F(AssetTest, LoadImageDecodesHeldBytesAndMovesThem) {
     auto library = runtime::make<AssetLibrary>();
     library->cachedBytes["img"] = bytesOf(testsupport::TinyPng::make(1, 1, {0x01020304}));
     auto future = library->loadImage("img");
-    for (int turn = 0; turn < 10000 && !future->isComplete && !future->isError; ++turn) {
-        if (wren::app::FutureWork::threadPool) wren::app::FutureWork::threadPool->__update(0);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    asset_fixture::settle(future);
     ASSERT_TRUE(future->isComplete);
     EXPECT_FALSE(library->cachedBytes.contains("img"));
     ASSERT_NE(library->cachedImages.at("img"), nullptr);
