@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "runtime/ClassInfo.h"
+#include "runtime/LeakCheck.h"
 #include "runtime/NativeEntry.h"
 #include "runtime/Regex.h"
 #include "runtime/Utf.h"
@@ -188,8 +189,10 @@ void System::exit(int32_t code) {
         if (application->onExit->canceled) return;
     }
     // The log is all that must get out. No teardown runs: static destructors would join the
-    // worker threads and wait for whatever job they are running.
+    // worker threads and wait for whatever job they are running. What skipping them would hide
+    // from the sanitizer build's leak check is checked first.
     std::fflush(nullptr);
+    runtime::checkLeaksNow();
     std::_Exit(code);
 }
 
