@@ -43,7 +43,10 @@ void registerFonts() {
     }
 }
 
+const bench::Goal buttonsAllocsGoal("FourLabelledButtonsAndFourBars/allocs_per_frame", kLimitAllocs);
+
 void BM_FourLabelledButtonsAndFourBars(benchmark::State& state) {
+    buttonsAllocsGoal.begin();
     wren::_internal::backend::native::NativeCFFI::__init();
     registerFonts();
     const testsupport::FrameworkImages images;
@@ -141,7 +144,7 @@ void BM_FourLabelledButtonsAndFourBars(benchmark::State& state) {
     state.counters["frame_us"] = std::chrono::duration<double, std::micro>(spent).count() / frames;
     state.counters["allocs/frame"] = static_cast<double>(allocations) / frames;
     state.counters["limit_allocs"] = kLimitAllocs;
-    bench::goal("FourLabelledButtonsAndFourBars/allocs_per_frame", state.counters["allocs/frame"], kLimitAllocs);
+    buttonsAllocsGoal.record(state.counters["allocs/frame"]);
     state.counters["mouse_allocs/click"] = static_cast<double>(inputAllocations) / (frames / 24);
     state.counters["events/frame"] = static_cast<double>(events) / static_cast<double>(frame);
     for (const auto& b : buttons) b->destroy();

@@ -3,7 +3,8 @@
 // moved) and the sprite draw that queues the particles on the camera. Limit: 2 ms per frame, and
 // no allocation once every particle has been made and the camera's batches exist. Prints the
 // ratio of the update and of the whole frame against the limit; 1,000 particles for scale. The
-// *_cpu_ms figures count this thread's processor time only, steadier on a busy machine.
+// *_cpu_ms figures count this thread's processor time only, which a busy machine leaves as it is:
+// the goal reads them.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -33,8 +34,18 @@ using runtime::Ref;
 constexpr double kStep = 1.0 / 60;
 constexpr double kLimitMs = 2.0;
 
+const bench::Goal emitterGoals[] = {{"EmitterFrame/5000/ms", kLimitMs},
+                                    {"EmitterFrame/5000/allocs_per_frame", 0},
+                                    {"EmitterFrame/1000/ms", kLimitMs},
+                                    {"EmitterFrame/1000/allocs_per_frame", 0}};
+
 void BM_EmitterFrame(benchmark::State& state) {
     const auto particles = static_cast<int32_t>(state.range(0));
+    const std::string name = "EmitterFrame/" + std::to_string(particles);
+    const bench::Goal msGoal = bench::Goal::declared(name + "/ms");
+    const bench::Goal allocsGoal = bench::Goal::declared(name + "/allocs_per_frame");
+    msGoal.begin();
+    allocsGoal.begin();
     FinG::renderTile = true;
     FinG::renderBlit = false;
     FinG::random = make<finch::math::FinRandom>(5000);
@@ -113,9 +124,8 @@ void BM_EmitterFrame(benchmark::State& state) {
     state.counters["update_ratio"] = updateMs / kLimitMs;
     state.counters["ratio"] = ms / kLimitMs;
     state.counters["allocs/frame"] = static_cast<double>(allocations) / frames;
-    const std::string name = "EmitterFrame/" + std::to_string(state.range(0));
-    bench::goal(name + "/ms", ms, kLimitMs);
-    bench::goal(name + "/allocs_per_frame", state.counters["allocs/frame"], 0);
+    msGoal.record(updateCpuMs + drawCpuMs);
+    allocsGoal.record(state.counters["allocs/frame"]);
     state.counters["living"] = static_cast<double>(living) / frames;
 
     emitter->destroy();

@@ -65,7 +65,12 @@ void plainStep(const std::vector<FinObject*>& objects, double dt) {
     }
 }
 
+const bench::Goal groupRatioGoal("GroupStepBesidePlainLoop/ratio", 2);
+const bench::Goal groupAllocsGoal("GroupStepBesidePlainLoop/allocs_per_step", 0);
+
 void BM_GroupStepBesidePlainLoop(benchmark::State& state) {
+    groupRatioGoal.begin();
+    groupAllocsGoal.begin();
     std::vector<FinObject*> objects;
     Ref<FinState> moving = movingState(objects, static_cast<int>(state.range(0)));
     moving->tryUpdate(kStep);  // warm
@@ -92,8 +97,8 @@ void BM_GroupStepBesidePlainLoop(benchmark::State& state) {
     state.counters["ratio"] = groupNs / plainNs;
     state.counters["goal"] = 2.0;
     state.counters["allocs/step"] = static_cast<double>(groupAllocs) / static_cast<double>(state.iterations());
-    bench::goal("GroupStepBesidePlainLoop/ratio", groupNs / plainNs, 2);
-    bench::goal("GroupStepBesidePlainLoop/allocs_per_step", state.counters["allocs/step"], 0);
+    groupRatioGoal.record(groupNs / plainNs);
+    groupAllocsGoal.record(state.counters["allocs/step"]);
 }
 BENCHMARK(BM_GroupStepBesidePlainLoop)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
@@ -115,8 +120,11 @@ void BM_StateAdds(benchmark::State& state) {
 }
 BENCHMARK(BM_StateAdds)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
+const bench::Goal ringAllocsGoal("RingRecycle/allocs", 0);
+
 // A full bounded group turning over: each recycle revives the next member, allocating nothing.
 void BM_RingRecycle(benchmark::State& state) {
+    ringAllocsGoal.begin();
     auto ring = make<finch::group::FinTypedGroup>(static_cast<int32_t>(state.range(0)));
     finch::group::FinTypedGroup::Factory factory = [] { return Ref<finch::FinBasic>(make<FinObject>()); };
     for (int64_t i = 0; i < state.range(0); ++i) ring->recycle(nullptr, factory);
@@ -129,7 +137,7 @@ void BM_RingRecycle(benchmark::State& state) {
     // Read once, before the counter's own entry is made.
     const auto allocs = static_cast<double>(scope.count());
     state.counters["allocs"] = benchmark::Counter(allocs, benchmark::Counter::kAvgIterations);
-    bench::goal("RingRecycle/allocs", allocs, 0);
+    ringAllocsGoal.record(allocs);
 }
 BENCHMARK(BM_RingRecycle)->Arg(1000);
 

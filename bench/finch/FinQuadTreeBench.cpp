@@ -1,6 +1,7 @@
 // A quad-tree node taken from a parent holding 10,000 objects in each list, then released, over
 // and over: once the node cache is warm a cycle allocates nothing, and each node copied and
-// released stays within its limit of 50 ns.
+// released stays within its limit of 50 ns of the benchmark thread's processor time, which a busy
+// machine leaves as it is.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -8,6 +9,7 @@
 
 #include "AllocCounter.h"
 #include "Goal.h"
+#include "ThreadClock.h"
 #include "finch/FinObject.h"
 #include "finch/system/FinLinkedList.h"
 #include "finch/system/FinQuadTree.h"
@@ -35,7 +37,12 @@ Ref<FinLinkedList> chainOf(const std::vector<Ref<FinObject>>& objects) {
     return head;
 }
 
+const bench::Goal treeGoal("TreeResetFromParentThenDestroy/ns_per_node", kLimitNs);
+const bench::Goal treeAllocsGoal("TreeResetFromParentThenDestroy/allocs_per_cycle", 0);
+
 void BM_TreeResetFromParentThenDestroy(benchmark::State& state) {
+    treeGoal.begin();
+    treeAllocsGoal.begin();
     const int count = static_cast<int>(state.range(0));
     std::vector<Ref<FinObject>> objects;
     for (int i = 0; i < count; ++i) objects.push_back(make<FinObject>(i, i, 4, 4));
@@ -46,7 +53,7 @@ void BM_TreeResetFromParentThenDestroy(benchmark::State& state) {
     Ref<FinQuadTree> child = make<FinQuadTree>(0, 0, 320, 240, parent.get());
     child->destroy();  // warms the node cache with the child's two lists
 
-    using Clock = std::chrono::steady_clock;
+    using Clock = bench::ThreadClock;
     Clock::duration spent{};
     uint64_t allocs = 0;
     for (auto _ : state) {
@@ -65,8 +72,8 @@ void BM_TreeResetFromParentThenDestroy(benchmark::State& state) {
     state.counters["limit_ns"] = kLimitNs;
     state.counters["ratio"] = nsPerNode / kLimitNs;
     state.counters["allocs/cycle"] = static_cast<double>(allocs) / static_cast<double>(state.iterations());
-    bench::goal("TreeResetFromParentThenDestroy/ns_per_node", nsPerNode, kLimitNs);
-    bench::goal("TreeResetFromParentThenDestroy/allocs_per_cycle", state.counters["allocs/cycle"], 0);
+    treeGoal.record(nsPerNode);
+    treeAllocsGoal.record(state.counters["allocs/cycle"]);
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(nodes));
 
     parent->destroy();

@@ -4,7 +4,8 @@
 // sound front end with 64 looping sounds (32 of them playing, as many channels as there are),
 // five plugins (the timer, tween, mouse-event and input-text managers and one of the game's own)
 // and four cameras in tile mode updated, locked, filled, rendered and unlocked. Against the 0.2 ms
-// a frame may spend on them; a warm frame allocates nothing.
+// a frame may spend on them, in the benchmark thread's processor time (which a busy machine leaves
+// as it is); a warm frame allocates nothing.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -13,6 +14,7 @@
 #include "AllocCounter.h"
 #include "FinInputs.h"
 #include "Goal.h"
+#include "ThreadClock.h"
 #include "SoundFixtures.h"
 #include "WrenBytes.h"
 #include "finch/FinBasic.h"
@@ -43,7 +45,12 @@ struct CountingPlugin : finch::FinBasic {
     int64_t draws = 0;
 };
 
+const bench::Goal frontEndsGoal("FrontEndsShareOfAFrame/us", kLimitUs);
+const bench::Goal frontEndsAllocsGoal("FrontEndsShareOfAFrame/allocs_per_frame", 0);
+
 void BM_FrontEndsShareOfAFrame(benchmark::State& state) {
+    frontEndsGoal.begin();
+    frontEndsAllocsGoal.begin();
     wren::_internal::backend::native::NativeCFFI::__init();
     auto game = runtime::make<finch::FinGame>(640, 360, runtime::Value(), 60, 60, true);
     // Not on a stage: the input container (above which no camera goes) and the state are set here
@@ -78,7 +85,7 @@ void BM_FrontEndsShareOfAFrame(benchmark::State& state) {
         game->draw();
     };
     for (int i = 0; i < 4; ++i) frame();  // warm
-    using Clock = std::chrono::steady_clock;
+    using Clock = bench::ThreadClock;
     Clock::duration spent{};
     uint64_t allocs = 0;
     for (auto _ : state) {
@@ -95,8 +102,8 @@ void BM_FrontEndsShareOfAFrame(benchmark::State& state) {
     state.counters["limit_us"] = kLimitUs;
     state.counters["ratio"] = us / kLimitUs;
     state.counters["allocs/frame"] = static_cast<double>(allocs) / iterations;
-    bench::goal("FrontEndsShareOfAFrame/us", us, kLimitUs);
-    bench::goal("FrontEndsShareOfAFrame/allocs_per_frame", state.counters["allocs/frame"], 0);
+    frontEndsGoal.record(us);
+    frontEndsAllocsGoal.record(state.counters["allocs/frame"]);
     state.counters["sounds"] = FinG::sound->list->length;
     state.counters["plugins"] = static_cast<double>(FinG::plugins->list.size());
     state.counters["cameras"] = static_cast<double>(FinG::cameras->list.size());

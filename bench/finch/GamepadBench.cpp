@@ -2,7 +2,8 @@
 // the direction thresholds and buttons going down and up between steps, then an action manager
 // with 20 gamepad inputs (ten actions of two, on the first active pad, any pad and each pad by
 // position) evaluating them, each step a new tick. It should allocate nothing once every button
-// exists and stay within 20 µs.
+// exists and stay within 20 µs of the benchmark thread's processor time, which a busy machine
+// leaves as it is.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -11,6 +12,7 @@
 #include "AllocCounter.h"
 #include "FinInputs.h"
 #include "Goal.h"
+#include "ThreadClock.h"
 #include "finch/FinG.h"
 #include "finch/FinGame.h"
 #include "finch/input/FinInputState.h"
@@ -32,7 +34,12 @@ using S = finch::input::FinInputState;
 
 constexpr double kLimitUs = 20.0;
 
+const bench::Goal gamepadsGoal("FourGamepadsStep/us", kLimitUs);
+const bench::Goal gamepadsAllocsGoal("FourGamepadsStep/allocs_per_step", 0);
+
 void BM_FourGamepadsStep(benchmark::State& state) {
+    gamepadsGoal.begin();
+    gamepadsAllocsGoal.begin();
     wren::_internal::backend::native::NativeCFFI::__init();
     // The game object makes the framework's gamepad manager and gives the actions their ticks.
     auto game = runtime::make<finch::FinGame>(640, 360, runtime::Value(), 60, 60, true);
@@ -75,7 +82,7 @@ void BM_FourGamepadsStep(benchmark::State& state) {
         feed(i);
         step();
     }
-    using Clock = std::chrono::steady_clock;
+    using Clock = bench::ThreadClock;
     Clock::duration spent{};
     uint64_t allocations = 0;
     int64_t stepNumber = 0;
@@ -99,8 +106,8 @@ void BM_FourGamepadsStep(benchmark::State& state) {
     state.counters["limit_us"] = kLimitUs;
     state.counters["ratio"] = us / kLimitUs;
     state.counters["allocs/step"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
-    bench::goal("FourGamepadsStep/us", us, kLimitUs);
-    bench::goal("FourGamepadsStep/allocs_per_step", state.counters["allocs/step"], 0);
+    gamepadsGoal.record(us);
+    gamepadsAllocsGoal.record(state.counters["allocs/step"]);
     state.counters["action_inputs"] = inputs;
     state.counters["fired/step"] = static_cast<double>(fired) / static_cast<double>(state.iterations());
     actions->destroy();

@@ -1,7 +1,8 @@
 // One input step as the game runs it: the framework's keyboard, mouse and gamepad manager, then
 // the game's action manager with nine actions of two or three inputs (keys and a gamepad button),
 // each frame a new tick so every action evaluates. Keys go down and up between steps. A warm step
-// should allocate nothing and stay within 20 µs.
+// should allocate nothing and stay within 20 µs of the benchmark thread's processor time, which a
+// busy machine leaves as it is.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -10,6 +11,7 @@
 #include "AllocCounter.h"
 #include "FinInputs.h"
 #include "Goal.h"
+#include "ThreadClock.h"
 #include "finch/FinG.h"
 #include "finch/FinGame.h"
 #include "finch/input/FinInputState.h"
@@ -30,7 +32,12 @@ using S = finch::input::FinInputState;
 
 constexpr double kLimitUs = 20.0;
 
+const bench::Goal inputStepGoal("InputStepWithNineActions/us", kLimitUs);
+const bench::Goal inputStepAllocsGoal("InputStepWithNineActions/allocs_per_step", 0);
+
 void BM_InputStepWithNineActions(benchmark::State& state) {
+    inputStepGoal.begin();
+    inputStepAllocsGoal.begin();
     wren::_internal::backend::native::NativeCFFI::__init();
     auto game = runtime::make<finch::FinGame>(640, 360, runtime::Value(), 60, 60, true);
     auto manager = runtime::make<FinActionManager>();
@@ -65,7 +72,7 @@ void BM_InputStepWithNineActions(benchmark::State& state) {
         feed();
         FinG::inputs->update();
     }
-    using Clock = std::chrono::steady_clock;
+    using Clock = bench::ThreadClock;
     Clock::duration spent{};
     uint64_t allocations = 0;
     int64_t fired = 0;
@@ -86,8 +93,8 @@ void BM_InputStepWithNineActions(benchmark::State& state) {
     state.counters["limit_us"] = kLimitUs;
     state.counters["ratio"] = us / kLimitUs;
     state.counters["allocs/step"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
-    bench::goal("InputStepWithNineActions/us", us, kLimitUs);
-    bench::goal("InputStepWithNineActions/allocs_per_step", state.counters["allocs/step"], 0);
+    inputStepGoal.record(us);
+    inputStepAllocsGoal.record(state.counters["allocs/step"]);
     state.counters["managers"] = static_cast<double>(FinG::inputs->list.size());
     manager->destroy();
     // Google Benchmark runs this function more than once: each run starts from the framework's

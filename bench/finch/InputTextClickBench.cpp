@@ -105,7 +105,10 @@ struct ClickScene {
     runtime::Ref<finch::CameraList> cameras;
 };
 
+const bench::Goal clickRatioGoal("InputTextClickLongLineAgainstShort/ratio", kLimitRatio);
+
 void BM_InputTextClickLongLineAgainstShort(benchmark::State& state) {
+    clickRatioGoal.begin();
     ClickScene scene;
     double shortLine = 0, longLine = 0;
     int rounds = 0;
@@ -118,7 +121,7 @@ void BM_InputTextClickLongLineAgainstShort(benchmark::State& state) {
     state.counters["click1000_us"] = longLine / rounds;
     state.counters["ratio"] = longLine / shortLine;
     state.counters["limit_ratio"] = kLimitRatio;
-    bench::goal("InputTextClickLongLineAgainstShort/ratio", longLine / shortLine, kLimitRatio);
+    clickRatioGoal.record(longLine / shortLine);
 }
 BENCHMARK(BM_InputTextClickLongLineAgainstShort)->Iterations(5)->Unit(benchmark::kMillisecond);
 

@@ -53,7 +53,10 @@ struct RenderMode {
     bool tile, blit;
 };
 
+const bench::Goal outlineRatioGoal("OutlineRegenerationAgainstNone/ratio", kOutlineLimit);
+
 void BM_OutlineRegenerationAgainstNone(benchmark::State& state) {
+    outlineRatioGoal.begin();
     registerDefaultFont();
     RenderMode mode(true);
     const std::string line = "Health 100 / 100";
@@ -85,14 +88,17 @@ void BM_OutlineRegenerationAgainstNone(benchmark::State& state) {
     state.counters["ratio"] = outlineUs / noneUs;
     state.counters["limit"] = kOutlineLimit;
     state.counters["ratio/limit"] = outlineUs / noneUs / kOutlineLimit;
-    bench::goal("OutlineRegenerationAgainstNone/ratio", outlineUs / noneUs, kOutlineLimit);
+    outlineRatioGoal.record(outlineUs / noneUs);
     plain->destroy();
     outlined->destroy();
     FinG::bitmap->reset();
 }
 BENCHMARK(BM_OutlineRegenerationAgainstNone);
 
+const bench::Goal barsAllocsGoal("FourBarsWarmFrame/allocs_per_frame", 0);
+
 void BM_FourBarsWarmFrame(benchmark::State& state) {
+    barsAllocsGoal.begin();
     RenderMode mode(true);
     auto camera = runtime::make<finch::FinCamera>(0, 0, 320, 240, 1);
     auto cameras = runtime::make<finch::CameraList>();
@@ -131,7 +137,7 @@ void BM_FourBarsWarmFrame(benchmark::State& state) {
     const double n = static_cast<double>(state.iterations());
     state.counters["frame_us"] = std::chrono::duration<double, std::micro>(spent).count() / n;
     state.counters["allocs/frame"] = static_cast<double>(allocs) / n;
-    bench::goal("FourBarsWarmFrame/allocs_per_frame", state.counters["allocs/frame"], 0);
+    barsAllocsGoal.record(state.counters["allocs/frame"]);
     for (auto& bar : bars) bar->destroy();
     camera->destroy();
     FinG::bitmap->reset();

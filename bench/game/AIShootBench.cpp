@@ -1,6 +1,7 @@
 // The computer opponent's shoot frame on map a, after the player's first shot: from the same generator state every time, the
 // clear-line rays, up to three simulated flights with their circle queries, the notices and the
-// start of the charge. Reported against the limit of 1 ms as `of_limit`, with the heap
+// start of the charge, in the benchmark thread's processor time (which a busy machine leaves as it
+// is). Reported against the limit of 1 ms as `of_limit`, with the heap
 // allocations of the phase in the first and in the hundredth turn: every pooled vector and ray
 // result goes back, so the two counts are equal.
 #include <benchmark/benchmark.h>
@@ -10,6 +11,7 @@
 
 #include "AllocCounter.h"
 #include "Goal.h"
+#include "ThreadClock.h"
 #include "finch/FinG.h"
 #include "finch/input/keyboard/FinKey.h"
 #include "finch/math/FinRandom.h"
@@ -31,11 +33,11 @@ uint64_t shootTurn(play::AIPlayer& ai, const runtime::Ref<play::Actor>& target, 
     ai.set_myTurn(true);
     ai.target = target;
     finch::FinG::random->internalSeed = generator;
-    const auto start = std::chrono::steady_clock::now();
+    const auto start = bench::ThreadClock::now();
     bench::AllocScope scope;
     ai.shootPhase(1.0 / 60);
     const uint64_t allocations = scope.count();
-    if (seconds) *seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (seconds) *seconds += std::chrono::duration<double>(bench::ThreadClock::now() - start).count();
     if (ai.chargeSound) {
         runtime::Ref<finch::sound::FinSound> sound = ai.chargeSound;
         ai.chargeSound = nullptr;
@@ -45,10 +47,13 @@ uint64_t shootTurn(play::AIPlayer& ai, const runtime::Ref<play::Actor>& target, 
     return allocations;
 }
 
+const bench::Goal shootMsGoal("AIShootFrame/ms", kLimitMs);
+// Whatever the first turn allocates, the hundredth allocates no more.
+const bench::Goal shootGrowthGoal("AIShootFrame/allocs_turn100_beyond_turn1", 0);
+
 void BM_AIShootFrame(benchmark::State& state) {
-    const bench::Goal msGoal("AIShootFrame/ms", kLimitMs);
-    // Whatever the first turn allocates, the hundredth allocates no more.
-    const bench::Goal growthGoal("AIShootFrame/allocs_turn100_beyond_turn1", 0);
+    shootMsGoal.begin();
+    shootGrowthGoal.begin();
     testsupport::PlayStageFixture stage;
     if (!stage.ready()) {
         state.SkipWithError("the game did not start");
@@ -101,8 +106,8 @@ void BM_AIShootFrame(benchmark::State& state) {
     state.counters["allocs_turn1"] = static_cast<double>(firstTurn);
     state.counters["allocs_turn2"] = static_cast<double>(secondTurn);
     state.counters["allocs_turn100"] = static_cast<double>(hundredthTurn);
-    msGoal.record(ms);
-    growthGoal.record(static_cast<double>(hundredthTurn) - static_cast<double>(firstTurn));
+    shootMsGoal.record(ms);
+    shootGrowthGoal.record(static_cast<double>(hundredthTurn) - static_cast<double>(firstTurn));
 }
 BENCHMARK(BM_AIShootFrame)->Unit(benchmark::kMillisecond)->Iterations(200);
 

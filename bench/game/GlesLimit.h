@@ -88,10 +88,14 @@ double timedFrame(Frames& frames, int frame, double& cpu) {
 // Runs `warm` pairs of frames untimed, then one pair per benchmark iteration; the game's frame
 // is the iteration's time. Counters: the limit's frame ("limit ms"), the ratio of the totals
 // ("x limit"), that ratio over the goal's limit ("of_limit"), the game's allocations per frame and
-// the main thread's processor time per frame on each side ("game cpu ms", "limit cpu ms"); the
-// ratio is the figure of `goal` (named `<benchmark>/x_limit`).
+// the main thread's processor time per frame on each side ("game cpu ms", "limit cpu ms") and
+// their ratio ("x limit cpu"). The wall ratio is the figure of `goal` (named
+// `<benchmark>/x_limit`); it is mostly the shared software rasteriser's, so the processor ratio is
+// the figure of `cpuGoal` (`<benchmark>/x_limit_cpu`), where the game's own side of the frame
+// shows: what the game does before the rasteriser takes over, against what the peer does.
 template <class GameFrames>
-void runBesideLimit(benchmark::State& state, GameFrames& game, LimitFrames& limit, int warm, const bench::Goal& goal) {
+void runBesideLimit(benchmark::State& state, GameFrames& game, LimitFrames& limit, int warm, const bench::Goal& goal,
+                    const bench::Goal& cpuGoal) {
     double gameSeconds = 0;
     double limitSeconds = 0;
     double gameCpu = 0;
@@ -122,8 +126,11 @@ void runBesideLimit(benchmark::State& state, GameFrames& game, LimitFrames& limi
     state.counters["of_limit"] = ratio / goal.limit();
     state.counters["game cpu ms"] = gameCpu * 1000 / frames;
     state.counters["limit cpu ms"] = limitCpu * 1000 / frames;
+    const double cpuRatio = limitCpu > 0 ? gameCpu / limitCpu : 0;
+    state.counters["x limit cpu"] = cpuRatio;
     state.counters["allocs/frame"] = static_cast<double>(allocations) / frames;
     goal.record(ratio);
+    cpuGoal.record(cpuRatio);
 }
 
 }  // namespace bench::game

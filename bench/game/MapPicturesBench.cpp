@@ -1,6 +1,7 @@
 // A stage start decodes its map's three pictures (empty, full and mask, 1280 x 720 each) through
-// the asset system; this measures that for each of the four maps from the built layout, against
-// a limit of 30 ms, a third of the stage start's budget. The ratio is printed as `of_limit`.
+// the asset system; this measures that for each of the four maps from the built layout, in the
+// benchmark thread's processor time (which a busy machine leaves as it is), against a limit of
+// 30 ms, a third of the stage start's budget. The ratio is printed as `of_limit`.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -9,6 +10,7 @@
 #include <string>
 
 #include "Goal.h"
+#include "ThreadClock.h"
 #include "wren/_internal/backend/native/NativeCFFI.h"
 #include "wren/graphics/Image.h"
 #include "wren/utils/AssetLibrary.h"
@@ -26,8 +28,14 @@ runtime::Ref<wren::utils::AssetLibrary> builtLibrary() {
     return wren::utils::AssetLibrary::fromManifest(wren::utils::AssetManifest::parse(text, bin + "/manifest"));
 }
 
+const bench::Goal mapGoals[] = {{"DecodeMapPictures/a/ms", kLimitMs},
+                                {"DecodeMapPictures/b/ms", kLimitMs},
+                                {"DecodeMapPictures/c/ms", kLimitMs},
+                                {"DecodeMapPictures/d/ms", kLimitMs}};
+
 void BM_DecodeMapPictures(benchmark::State& state) {
-    const bench::Goal msGoal(std::string("DecodeMapPictures/") + kMaps[state.range(0)] + "/ms", kLimitMs);
+    const bench::Goal msGoal = bench::Goal::declared(std::string("DecodeMapPictures/") + kMaps[state.range(0)] + "/ms");
+    msGoal.begin();
     wren::_internal::backend::native::NativeCFFI::__init();
     const auto library = builtLibrary();
     const std::string base = std::string("assets/images/map/") + kMaps[state.range(0)] + "/";
@@ -41,10 +49,10 @@ void BM_DecodeMapPictures(benchmark::State& state) {
     }
     double seconds = 0;
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
+        const auto start = bench::ThreadClock::now();
         // Nothing is preloaded, so each call reads and decodes the file.
         for (const std::string& id : ids) benchmark::DoNotOptimize(library->getImage(id));
-        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        seconds += std::chrono::duration<double>(bench::ThreadClock::now() - start).count();
     }
     const double ms = seconds * 1000.0 / static_cast<double>(state.iterations());
     state.counters["ms"] = ms;

@@ -7,7 +7,10 @@
 //
 // Both sides run in one loop, one frame each per iteration in alternating order, each timed from
 // its first CPU step to the end of glFinish, so their ratio ("x limit") holds while the machine's
-// load drifts. The game's allocations per warm frame are counted as well; the limit is 1.5.
+// load drifts. The game's allocations per warm frame are counted as well; the limit is 1.5. That
+// ratio is mostly the shared software rasteriser's: the game's own processor time per frame
+// against the peer's ("x limit cpu") has a goal of its own, 6, which a doubling of the game's
+// side of the frame would cross.
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
@@ -29,6 +32,7 @@ using bench::game::LimitFrames;
 using bench::game::Rect;
 constexpr int kWarmFrames = 30;
 constexpr double kLimitRatio = 1.5;
+constexpr double kCpuLimitRatio = 6;
 
 // The game's frame: one pass of the native loop with one update step of the map-select screen.
 class GameFrames {
@@ -71,8 +75,12 @@ private:
     SDL_GLContext context_ = nullptr;
 };
 
+const bench::Goal mapSelectFrameGoal("MapSelectFrame/x_limit", kLimitRatio);
+const bench::Goal mapSelectCpuGoal("MapSelectFrame/x_limit_cpu", kCpuLimitRatio);
+
 void BM_MapSelectFrame(benchmark::State& state) {
-    const bench::Goal xLimit("MapSelectFrame/x_limit", kLimitRatio);
+    mapSelectFrameGoal.begin();
+    mapSelectCpuGoal.begin();
     GameFrames game;
     if (!game.ready()) {
         state.SkipWithError("the game did not start");
@@ -80,7 +88,7 @@ void BM_MapSelectFrame(benchmark::State& state) {
     }
     const std::vector<Rect> draws = game.draws();
     LimitFrames limit(draws);
-    bench::game::runBesideLimit(state, game, limit, kWarmFrames, xLimit);
+    bench::game::runBesideLimit(state, game, limit, kWarmFrames, mapSelectFrameGoal, mapSelectCpuGoal);
     state.counters["draws"] = static_cast<double>(draws.size());
 }
 BENCHMARK(BM_MapSelectFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);

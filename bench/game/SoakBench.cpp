@@ -1,7 +1,8 @@
 // The steps of the soak (the computer against the key bot, stage after stage through the panels
 // by mouse), each timed whole: input, update and draw, without the read-back of the picture. The
-// 99th percentile is reported against its limit of 8 ms as `of_limit`; two minutes of game time
-// by default, QUOBBLER_SOAK_SECONDS for another span.
+// 99th percentile of the stepping thread's processor time, which a busy machine leaves as it is,
+// is reported against its limit of 8 ms as `of_limit`, beside the wall time's (`wall_p99_ms`);
+// two minutes of game time by default, QUOBBLER_SOAK_SECONDS for another span.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -14,8 +15,10 @@ namespace {
 
 constexpr double kLimitMs = 8.0;
 
+const bench::Goal p99Goal("SoakStep/p99_ms", kLimitMs);
+
 void BM_SoakStep(benchmark::State& state) {
-    const bench::Goal p99Goal("SoakStep/p99_ms", kLimitMs);
+    p99Goal.begin();
     const char* asked = std::getenv("QUOBBLER_SOAK_SECONDS");
     const double seconds = asked ? std::atof(asked) : 120;
     testsupport::GameHarness game;
@@ -36,6 +39,7 @@ void BM_SoakStep(benchmark::State& state) {
     state.counters["p50_ms"] = report.stepPercentile(50);
     state.counters["p99_ms"] = p99;
     state.counters["max_ms"] = report.stepPercentile(100);
+    state.counters["wall_p99_ms"] = testsupport::SoakReport::percentile(report.stepWallMs, 99);
     state.counters["of_limit"] = p99 / kLimitMs;
     p99Goal.record(p99);
 }

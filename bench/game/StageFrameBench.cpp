@@ -5,12 +5,15 @@
 //   frame draws (the full map picture, the actors' sprites, the aim marker, the health bars with
 //   their filled parts; the empty map picture is clipped to the holes, and there are none yet) as
 //   textured quads, blended where the game blends, in one upload, on a context of its own (the
-//   game-like peer's way), both in one loop; the limit is 1.5;
+//   game-like peer's way), both in one loop; the limit is 1.5. That ratio is mostly the shared
+//   software rasteriser's: the game's own processor time per frame against the peer's has a goal
+//   of its own, 6, which a doubling of the game's side of the frame would cross;
 // - the stage's own step: the physics world's step and the play state's update (actors, shots,
 //   indicators, bars, turn logic), the part of the frame this game adds, which must not allocate;
 // - an explosion end to end on map a as its set-up builds it: the blast's effects, both discs,
 //   the cells under them rebuilt, the mask copied into the full picture and that picture
-//   uploaded to its texture, up to the end of glFinish (limit 4 ms); the frames drawn before it
+//   uploaded to its texture, up to the end of glFinish (limit 4 ms of the main thread's processor
+//   time, which a busy machine leaves as it is); the frames drawn before it
 //   are finished first, so that their rasterising is not counted. As between turns, each blast's
 //   sound has ended before the next, after a warm-up of a few blasts; its heap allocations
 //   (operator new) go against a goal of none.
@@ -47,6 +50,7 @@ using bench::game::LimitFrames;
 using bench::game::Rect;
 constexpr int kWarmFrames = 30;
 constexpr double kLimitRatio = 1.5;
+constexpr double kCpuLimitRatio = 6;
 
 // The stage both benchmarks run, settled for four seconds so that every pool and cache has
 // reached its steady size; null (the benchmark skipped) when it could not be built.
@@ -112,21 +116,27 @@ private:
     SDL_GLContext context_ = nullptr;
 };
 
+const bench::Goal steadyFrameGoal("SteadyFourActorFrame/x_limit", kLimitRatio);
+const bench::Goal steadyFrameCpuGoal("SteadyFourActorFrame/x_limit_cpu", kCpuLimitRatio);
+
 void BM_SteadyFourActorFrame(benchmark::State& state) {
-    const bench::Goal xLimit("SteadyFourActorFrame/x_limit", kLimitRatio);
+    steadyFrameGoal.begin();
+    steadyFrameCpuGoal.begin();
     testsupport::PlayStageFixture stage;
     play::PlayState* play = fourActorStage(stage, state);
     if (!play) return;
     StageFrames game(stage, *play);
     const std::vector<Rect> draws = game.draws();
     LimitFrames limit(draws);
-    bench::game::runBesideLimit(state, game, limit, kWarmFrames, xLimit);
+    bench::game::runBesideLimit(state, game, limit, kWarmFrames, steadyFrameGoal, steadyFrameCpuGoal);
     state.counters["draws"] = static_cast<double>(draws.size());
 }
 BENCHMARK(BM_SteadyFourActorFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
+const bench::Goal stageStepAllocsGoal("SteadyFourActorStageStep/allocs_per_step", 0);
+
 void BM_SteadyFourActorStageStep(benchmark::State& state) {
-    const bench::Goal allocsGoal("SteadyFourActorStageStep/allocs_per_step", 0);
+    stageStepAllocsGoal.begin();
     testsupport::PlayStageFixture stage;
     play::PlayState* play = fourActorStage(stage, state);
     if (!play) return;
@@ -141,13 +151,16 @@ void BM_SteadyFourActorStageStep(benchmark::State& state) {
         allocations += scope.count();
     }
     state.counters["allocs/step"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
-    allocsGoal.record(state.counters["allocs/step"]);
+    stageStepAllocsGoal.record(state.counters["allocs/step"]);
 }
 BENCHMARK(BM_SteadyFourActorStageStep)->Unit(benchmark::kMicrosecond)->Iterations(600);
 
+const bench::Goal explosionMsGoal("StageExplosion/ms", 4);
+const bench::Goal explosionAllocsGoal("StageExplosion/allocs_per_explosion", 0);
+
 void BM_StageExplosion(benchmark::State& state) {
-    const bench::Goal msGoal("StageExplosion/ms", 4);
-    const bench::Goal allocsGoal("StageExplosion/allocs_per_explosion", 0);
+    explosionMsGoal.begin();
+    explosionAllocsGoal.begin();
     testsupport::PlayStageFixture stage;
     if (!stage.ready()) {
         state.SkipWithError("the game did not start");
@@ -191,14 +204,14 @@ void BM_StageExplosion(benchmark::State& state) {
         ++blast;
         // The frames before have finished drawing: their work is not the explosion's.
         glFinish();
-        const auto start = bench::game::Clock::now();
+        const auto start = bench::ThreadClock::now();
         const bench::AllocScope allocs;
         play->explosion(x, y, 50);
-        const auto blasted = bench::game::Clock::now();
+        const auto blasted = bench::ThreadClock::now();
         (void)full.getTexture(renderer->__context3D.get());
         glFinish();
         allocations += allocs.count();
-        const auto end = bench::game::Clock::now();
+        const auto end = bench::ThreadClock::now();
         seconds += std::chrono::duration<double>(end - start).count();
         uploadSeconds += std::chrono::duration<double>(end - blasted).count();
         state.PauseTiming();
@@ -209,10 +222,10 @@ void BM_StageExplosion(benchmark::State& state) {
     const double ms = seconds * 1000 / static_cast<double>(state.iterations());
     state.counters["ms"] = ms;
     state.counters["upload ms"] = uploadSeconds * 1000 / static_cast<double>(state.iterations());
-    state.counters["of_limit"] = ms / msGoal.limit();
+    state.counters["of_limit"] = ms / explosionMsGoal.limit();
     state.counters["allocs/explosion"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
-    msGoal.record(ms);
-    allocsGoal.record(state.counters["allocs/explosion"]);
+    explosionMsGoal.record(ms);
+    explosionAllocsGoal.record(state.counters["allocs/explosion"]);
 }
 BENCHMARK(BM_StageExplosion)->Unit(benchmark::kMillisecond)->Iterations(36);
 

@@ -3,7 +3,8 @@
 // edge and through a thin bridge (limit 1 ms), and an explosion's pixel and ground work end to end:
 // both discs painted, the cells rebuilt and the mask copied into the full picture (limit 4 ms).
 // The GL upload of the changed picture happens at the next draw and is not part of these figures.
-// Each prints `ms` and `of_limit`, its ratio to the limit. Last, the re-carve of a hundred craters
+// Each prints `ms` and `of_limit`, its ratio to the limit; the times are the benchmark thread's
+// processor time, which a busy machine leaves as it is. Last, the re-carve of a hundred craters
 // the terrain has not seen, on map a after a few others, beside one crater carved again and again:
 // none may allocate, the first time the hundred are carved included.
 #include <benchmark/benchmark.h>
@@ -17,6 +18,7 @@
 
 #include "AllocCounter.h"
 #include "Goal.h"
+#include "ThreadClock.h"
 #include "finch/FinG.h"
 #include "finch/FinSprite.h"
 #include "finch/addons/kite/FinKiteSpace.h"
@@ -38,7 +40,7 @@ namespace {
 
 using finch::addons::kite::FinKiteSpace;
 using runtime::Ref;
-using Clock = std::chrono::steady_clock;
+using Clock = bench::ThreadClock;
 
 constexpr int kW = 1280, kH = 720;
 constexpr double kRadius = 50;
@@ -109,8 +111,10 @@ Ref<kite::geom::AABB> craterBox(double x, double y) {
     return runtime::make<kite::geom::AABB>(x - kRadius, y - kRadius, 2 * kRadius, 2 * kRadius);
 }
 
+const bench::Goal terrainStartGoal("StageTerrainStart/ms", 100);
+
 void BM_StageTerrainStart(benchmark::State& state) {
-    const bench::Goal msGoal("StageTerrainStart/ms", 100);
+    terrainStartGoal.begin();
     auto mask = mapMask();
     if (!mask) {
         state.SkipWithError("cannot decode map a's mask");
@@ -133,7 +137,7 @@ void BM_StageTerrainStart(benchmark::State& state) {
         FinKiteSpace::space->clear();
         state.ResumeTiming();
     }
-    reportMs(state, seconds, msGoal);
+    reportMs(state, seconds, terrainStartGoal);
     state.counters["cells"] = benchmark::Counter(static_cast<double>(cells), benchmark::Counter::kAvgIterations);
     state.counters["ground cells"] =
         benchmark::Counter(static_cast<double>(groundCells), benchmark::Counter::kAvgIterations);
@@ -141,12 +145,16 @@ void BM_StageTerrainStart(benchmark::State& state) {
 }
 BENCHMARK(BM_StageTerrainStart)->Unit(benchmark::kMillisecond);
 
+const bench::Goal craterRebuildGoals[] = {
+    {"CraterRebuild/flat/ms", 1}, {"CraterRebuild/edge/ms", 1}, {"CraterRebuild/bridge/ms", 1}};
+
 // The crater is already in the mask: every rebuild traces and decomposes the same cells, as the
 // explosion's own rebuild does right after painting.
 void BM_CraterRebuild(benchmark::State& state) {
     mapMask();  // the native layer
     Scene s = scene(static_cast<int>(state.range(0)));
-    const bench::Goal msGoal(std::string("CraterRebuild/") + s.name + "/ms", 1);
+    const bench::Goal msGoal = bench::Goal::declared(std::string("CraterRebuild/") + s.name + "/ms");
+    msGoal.begin();
     FinKiteSpace::space = runtime::make<kite::space::Space>(kite::geom::Vec2::get(0, 600, true).get());
     auto terrain = runtime::make<play::Terrain>(runtime::Value(s.mask), 30, 5);
     terrain->invalidate(wholeStage().get());
@@ -166,12 +174,16 @@ void BM_CraterRebuild(benchmark::State& state) {
 }
 BENCHMARK(BM_CraterRebuild)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 
+const bench::Goal explosionBoxGoal("ExplosionPixelsAndGround/box/ms", 4);
+const bench::Goal explosionWholeGoal("ExplosionPixelsAndGround/whole/ms", 4);
+
 // Painting both discs, rebuilding the cells and copying the mask's red into the full picture's
 // alpha, over the disc's box (`whole` 0) or over the whole picture (`whole` 1). Both masks are
 // put back between iterations, untimed, so that every explosion carves fresh ground.
 void BM_ExplosionPixelsAndGround(benchmark::State& state) {
     const bool whole = state.range(0) != 0;
-    const bench::Goal msGoal(whole ? "ExplosionPixelsAndGround/whole/ms" : "ExplosionPixelsAndGround/box/ms", 4);
+    const bench::Goal& msGoal = whole ? explosionWholeGoal : explosionBoxGoal;
+    msGoal.begin();
     auto [pristine, terrain] = mapTerrain(state);
     if (!terrain) return;
     auto damage = runtime::make<finch::FinSprite>(0, 0);
@@ -222,6 +234,9 @@ void carve(play::Terrain& terrain, const testsupport::Crater& c, uint64_t& rebui
     rebuilt += allocs.count();
 }
 
+const bench::Goal craterGroundGoal("TerrainCraterSequence/first_ground_allocs_per_crater", 0);
+const bench::Goal craterAllocsGoal("TerrainCraterSequence/first_allocs_per_crater", 0);
+
 // Map a's terrain after a warm-up of a few craters, then a hundred craters it has not seen (radii
 // 30 to 70, from a fixed seed), each timed and counted; the ground is put back between runs,
 // untimed. The figures are also shown for the first run alone, where the carved ground first holds
@@ -229,8 +244,8 @@ void carve(play::Terrain& terrain, const testsupport::Crater& c, uint64_t& rebui
 // run's. Beside it, as the re-carve was measured before: the cells of one crater rebuilt again and
 // again (`repeated`).
 void BM_TerrainCraterSequence(benchmark::State& state) {
-    const bench::Goal groundGoal("TerrainCraterSequence/first_ground_allocs_per_crater", 0);
-    const bench::Goal allocsGoal("TerrainCraterSequence/first_allocs_per_crater", 0);
+    craterGroundGoal.begin();
+    craterAllocsGoal.begin();
     auto [pristine, terrain] = mapTerrain(state);
     if (!terrain) return;
     auto whole = runtime::make<heron::geom::Rectangle>(0, 0, kW, kH);
@@ -303,8 +318,8 @@ void BM_TerrainCraterSequence(benchmark::State& state) {
     }
     state.counters["repeated us/crater"] = repeatedSeconds * 1e6 / kRepeats;
     state.counters["repeated allocs/crater"] = static_cast<double>(repeatedAllocations) / kRepeats;
-    groundGoal.record(state.counters["first ground allocs/crater"]);
-    allocsGoal.record(state.counters["first allocs/crater"]);
+    craterGroundGoal.record(state.counters["first ground allocs/crater"]);
+    craterAllocsGoal.record(state.counters["first allocs/crater"]);
     terrain->destroy();
     FinKiteSpace::space = nullptr;
 }

@@ -272,7 +272,14 @@ double timedFrame(Frames& frames, int frame, Screen& screen, SideTotals& totals)
     return seconds;
 }
 
+const bench::Goal shapeRatioGoal("SpritesFrame/x_shape", kGoal);
+const bench::Goal spritesAllocsGoal("SpritesFrame/allocs_per_frame", 0);
+const bench::Goal drawCallsGoal("SpritesFrame/draw_calls_per_frame", 1);
+
 void BM_SpritesFrame(benchmark::State& state) {
+    shapeRatioGoal.begin();
+    spritesAllocsGoal.begin();
+    drawCallsGoal.begin();
     Screen screen;
     const std::vector<Placement> placed = placements();
     SpriteFrames sprites(placed);
@@ -322,9 +329,9 @@ void BM_SpritesFrame(benchmark::State& state) {
     state.counters["px differing"] = static_cast<double>(differing);
     state.counters["px coloured"] = static_cast<double>(coloured);
     state.SetLabel(ratio <= kGoal ? "within goal" : "over goal");
-    bench::goal("SpritesFrame/x_shape", ratio, kGoal);
-    bench::goal("SpritesFrame/allocs_per_frame", state.counters["allocs/frame"], 0);
-    bench::goal("SpritesFrame/draw_calls_per_frame", state.counters["drawCalls"], 1);
+    shapeRatioGoal.record(ratio);
+    spritesAllocsGoal.record(state.counters["allocs/frame"]);
+    drawCallsGoal.record(state.counters["drawCalls"]);
 }
 
 BENCHMARK(BM_SpritesFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(3.0);

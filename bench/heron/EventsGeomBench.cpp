@@ -13,10 +13,14 @@ namespace {
 using heron::events::Event;
 using heron::events::EventDispatcher;
 
+const bench::Goal dispatchGoals[] = {{"DispatchEvent/1/allocs", 0}, {"DispatchEvent/10/allocs", 0}};
+
 // One type with N listeners, dispatched over and over with the same event, as the stage does with
 // "enterFrame": no nesting and no list change, so a warm dispatch allocates nothing. The first
 // dispatch is the warm-up: it makes what every later one reuses.
 void BM_DispatchEvent(benchmark::State& state) {
+    const bench::Goal allocsGoal = bench::Goal::declared("DispatchEvent/" + std::to_string(state.range(0)) + "/allocs");
+    allocsGoal.begin();
     auto dispatcher = runtime::make<EventDispatcher>();
     int64_t calls = 0;
     for (int64_t i = 0; i < state.range(0); ++i) {
@@ -33,7 +37,7 @@ void BM_DispatchEvent(benchmark::State& state) {
     const auto allocs = static_cast<double>(scope.count());
     state.counters["allocs"] = allocs;
     state.counters["calls/iter"] = static_cast<double>(calls) / static_cast<double>(state.iterations());
-    bench::goal("DispatchEvent/" + std::to_string(state.range(0)) + "/allocs", allocs, 0);
+    allocsGoal.record(allocs);
 }
 BENCHMARK(BM_DispatchEvent)->Arg(1)->Arg(10);
 

@@ -39,7 +39,11 @@ runtime::Ref<kite::shape::Polygon> ringPolygon(int64_t n) {
     return runtime::make<kite::shape::Polygon>(vs);
 }
 
+const bench::Goal vertexReadGoals[] = {{"PolygonVertexReads/800/allocs", 0}, {"PolygonVertexReads/20000/allocs", 0}};
+
 void BM_PolygonVertexReads(benchmark::State& state) {
+    const bench::Goal allocsGoal = bench::Goal::declared("PolygonVertexReads/" + std::to_string(state.range(0)) + "/allocs");
+    allocsGoal.begin();
     auto p = ringPolygon(state.range(0));
     auto list = p->get_localVerts();
     uint64_t allocs = 0;
@@ -52,7 +56,7 @@ void BM_PolygonVertexReads(benchmark::State& state) {
         allocs += scope.count();
     }
     state.counters["allocs/iter"] = benchmark::Counter(double(allocs), benchmark::Counter::kAvgIterations);
-    bench::goal("PolygonVertexReads/" + std::to_string(state.range(0)) + "/allocs", double(allocs), 0);
+    allocsGoal.record(double(allocs));
     state.counters["sizeof KI_Vec2"] = double(sizeof(kite_impl::geom::KI_Vec2));
     state.counters["sizeof KI_Vec2List"] = double(sizeof(kite_impl::util::KI_Vec2List));
     state.counters["sizeof KI_Edge"] = double(sizeof(kite_impl::shape::KI_Edge));
@@ -71,6 +75,8 @@ void BM_PolygonBuild(benchmark::State& state) {
 }
 BENCHMARK(BM_PolygonBuild)->Arg(800)->Arg(20000);
 
+const bench::Goal polygonMakeGoal("PolygonMake/20000_over_1000", 30);
+
 // Making a polygon from its vertices costs a fixed time a vertex: 20 times the vertices may take
 // at most 30 times as long. A round makes 20,000 vertices' worth of polygons of one size and keeps
 // them until it ends, so that both sizes work on as much memory and neither is judged by the
@@ -79,7 +85,7 @@ BENCHMARK(BM_PolygonBuild)->Arg(800)->Arg(20000);
 // processor time a polygon, which neither a round that lost its core nor the rare early round
 // that runs several times faster than the rest can move.
 void BM_PolygonMake(benchmark::State& state) {
-    const bench::Goal goal("PolygonMake/20000_over_1000", 30);
+    polygonMakeGoal.begin();
     std::vector<runtime::Ref<kite::shape::Polygon>> made;
     made.reserve(20);
     const auto round = [&made](int64_t n) {
@@ -102,13 +108,17 @@ void BM_PolygonMake(benchmark::State& state) {
     const double largeMedian = bench::median(large);
     state.counters["1000_median_ms"] = smallMedian * 1e3;
     state.counters["20000_median_ms"] = largeMedian * 1e3;
-    if (smallMedian > 0) goal.record(largeMedian / smallMedian);
+    if (smallMedian > 0) polygonMakeGoal.record(largeMedian / smallMedian);
     state.SetItemsProcessed(state.iterations() * 2 * 20000);
 }
 BENCHMARK(BM_PolygonMake)->Iterations(101)->Unit(benchmark::kMillisecond);
 
+const bench::Goal revalidateGoals[] = {{"BodyMoveRevalidate/800/allocs", 0}, {"BodyMoveRevalidate/20000/allocs", 0}};
+
 // A moved body brings its box, world vertices and edge axes up to date: no allocation.
 void BM_BodyMoveRevalidate(benchmark::State& state) {
+    const bench::Goal allocsGoal = bench::Goal::declared("BodyMoveRevalidate/" + std::to_string(state.range(0)) + "/allocs");
+    allocsGoal.begin();
     auto b = runtime::make<kite::phys::Body>();
     auto p = ringPolygon(state.range(0));
     (void)b->get_shapes()->push(p.get());
@@ -128,7 +138,7 @@ void BM_BodyMoveRevalidate(benchmark::State& state) {
         allocs += scope.count();
     }
     state.counters["allocs/iter"] = benchmark::Counter(double(allocs), benchmark::Counter::kAvgIterations);
-    bench::goal("BodyMoveRevalidate/" + std::to_string(state.range(0)) + "/allocs", double(allocs), 0);
+    allocsGoal.record(double(allocs));
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_BodyMoveRevalidate)->Arg(800)->Arg(20000);

@@ -30,8 +30,13 @@ using kite::phys::Body;
 using runtime::make;
 using runtime::Ref;
 
+const bench::Goal silentGoal("CallbackPhase1000Contacts/silent/allocs", 0);
+const bench::Goal listeningGoal("CallbackPhase1000Contacts/listening/allocs", 0);
+
 void BM_CallbackPhase1000Contacts(benchmark::State& state) {
     const bool listening = state.range(0) != 0;
+    const bench::Goal& allocsGoal = listening ? listeningGoal : silentGoal;
+    allocsGoal.begin();
     // Resting bodies would fall asleep and stop reporting; this measures the awake case.
     const int32_t sleepDelay = kite::Config::sleepDelay;
     kite::Config::sleepDelay = 1 << 30;
@@ -65,8 +70,7 @@ void BM_CallbackPhase1000Contacts(benchmark::State& state) {
         }
         state.counters["allocs/step"] = benchmark::Counter(double(allocs), benchmark::Counter::kAvgIterations);
         state.counters["events/step"] = benchmark::Counter(double(heard), benchmark::Counter::kAvgIterations);
-        bench::goal(std::string("CallbackPhase1000Contacts/") + (listening ? "listening" : "silent") + "/allocs",
-                    double(allocs), 0);
+        allocsGoal.record(double(allocs));
     }
     kite::Config::sleepDelay = sleepDelay;
 }

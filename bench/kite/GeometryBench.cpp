@@ -13,6 +13,7 @@
 
 #include "AllocCounter.h"
 #include "Goal.h"
+#include "ThreadClock.h"
 #include "kite/dynamics/InteractionFilter.h"
 #include "kite/geom/AABB.h"
 #include "kite/geom/GeomPoly.h"
@@ -139,12 +140,16 @@ void BM_TerrainRecarve(benchmark::State& state) {
 }
 BENCHMARK(BM_TerrainRecarve)->Unit(benchmark::kMicrosecond);
 
+const bench::Goal recarveGoal("TerrainRecarveIntoSpace/ms", 1);
+
 // The whole explosion as the game runs it, through the public classes: a space holds the terrain
 // as one static body per 30-px cell; for each touched cell the body's shapes are dropped, the
 // cell is traced with MarchingSquares.run into a GeomPolyList, each polygon is cut with
 // convexDecomposition(delaunay) and every convex piece becomes a Polygon shape of the cell's body
-// again, inside the space. Goal: 1 ms per explosion.
+// again, inside the space. Goal: 1 ms per explosion, of the benchmark thread's processor time
+// (which a busy machine leaves as it is).
 void BM_TerrainRecarveIntoSpace(benchmark::State& state) {
+    recarveGoal.begin();
     using kite::geom::GeomPoly;
     using kite::geom::GeomPolyList;
     using kite::geom::Vec2;
@@ -193,18 +198,21 @@ void BM_TerrainRecarveIntoSpace(benchmark::State& state) {
     double seconds = 0;
     for (auto _ : state) {
         bench::AllocScope scope;
-        const auto start = std::chrono::steady_clock::now();
+        const auto start = bench::ThreadClock::now();
         for (int j = mask.r0; j <= mask.r1; ++j)
             for (int i = mask.c0; i <= mask.c1; ++i) fillCell(i, j);
-        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        seconds += std::chrono::duration<double>(bench::ThreadClock::now() - start).count();
         allocs += scope.count();
     }
-    bench::goal("TerrainRecarveIntoSpace/ms", seconds * 1e3 / double(state.iterations()), 1);
+    recarveGoal.record(seconds * 1e3 / double(state.iterations()));
     state.counters["terrainShapes"] = double(terrainShapes);
     state.counters["shapes/iter"] = benchmark::Counter(double(shapes), benchmark::Counter::kAvgIterations);
     state.counters["allocs/iter"] = benchmark::Counter(double(allocs), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_TerrainRecarveIntoSpace)->Unit(benchmark::kMicrosecond);
+
+const bench::Goal repeatedCraterGoal("TerrainCrater50/repeated/allocs_per_crater", 0);
+const bench::Goal distinctCraterGoal("TerrainCrater50/distinct/allocs_per_crater", 0);
 
 // The game's re-carve after an explosion of radius 50, step by step as its terrain rebuilds a
 // cell: the cell's static body leaves the space and drops its shapes, the cell is traced with
@@ -218,6 +226,8 @@ BENCHMARK(BM_TerrainRecarveIntoSpace)->Unit(benchmark::kMicrosecond);
 void BM_TerrainCrater50(benchmark::State& state) {
     using kite::geom::Vec2;
     const bool distinct = state.range(0) != 0;
+    const bench::Goal& allocsGoal = distinct ? distinctCraterGoal : repeatedCraterGoal;
+    allocsGoal.begin();
     struct Mask : CarvedMask {
         Mask() {
             const double r50 = 50;
@@ -345,8 +355,7 @@ void BM_TerrainCrater50(benchmark::State& state) {
     state.counters["allocs/crater"] = double(allocs) / perCrater;
     state.counters["us/crater"] = seconds * 1e6 / perCrater;
     state.SetLabel(distinct ? "100 distinct craters" : "one crater repeated");
-    bench::goal(std::string("TerrainCrater50/") + (distinct ? "distinct" : "repeated") + "/allocs_per_crater",
-                double(allocs) / perCrater, 0);
+    allocsGoal.record(double(allocs) / perCrater);
 }
 BENCHMARK(BM_TerrainCrater50)->ArgName("distinct")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 

@@ -27,8 +27,11 @@ void BM_Vec2ListPushBuild(benchmark::State& state) {
 }
 BENCHMARK(BM_Vec2ListPushBuild)->RangeMultiplier(4)->Range(1000, 16000)->Complexity(benchmark::oN)->Unit(benchmark::kMicrosecond);
 
+const bench::Goal vec2AllocsGoal("Vec2GetDispose/allocs", 0);
+
 // 1,000,000 get/dispose pairs per iteration, counted for allocations after one warm-up pair.
 void BM_Vec2GetDispose(benchmark::State& state) {
+    vec2AllocsGoal.begin();
     Vec2::get(0, 0)->dispose();  // warms the handle and record pools
     uint64_t allocs = 0;
     for (auto _ : state) {
@@ -41,7 +44,7 @@ void BM_Vec2GetDispose(benchmark::State& state) {
         allocs += scope.count();
     }
     state.counters["allocs/iter"] = benchmark::Counter(double(allocs), benchmark::Counter::kAvgIterations);
-    bench::goal("Vec2GetDispose/allocs", double(allocs), 0);
+    vec2AllocsGoal.record(double(allocs));
     state.SetItemsProcessed(state.iterations() * 1000000);
 }
 BENCHMARK(BM_Vec2GetDispose)->Unit(benchmark::kMillisecond);

@@ -69,12 +69,17 @@ const char* const kResources[] = {
     "__ASSET__:file___ASSET__finch_sounds_finch_ogg",
 };
 
+const bench::Goal lookupGoals[] = {{"ResourceLookup/0/x_copy_peer", kLookupRatio},
+                                   {"ResourceLookup/1/x_copy_peer", kLookupRatio},
+                                   {"ResourceLookup/2/x_copy_peer", kLookupRatio}};
+
 // The lookups and their peer's copies run in batches that take each a good many microseconds, so
 // that reading the clock weighs nothing beside them; each iteration times one batch of each,
 // taking turns at going first, so that both see the same moments of the machine's load and the
 // same state of the heap. A side's figure is the median of its batches' processor time a call.
 void BM_ResourceLookup(benchmark::State& state) {
-    const bench::Goal goal("ResourceLookup/" + std::to_string(state.range(0)) + "/x_copy_peer", kLookupRatio);
+    const bench::Goal goal = bench::Goal::declared("ResourceLookup/" + std::to_string(state.range(0)) + "/x_copy_peer");
+    goal.begin();
     const char* name = kResources[state.range(0)];
     const runtime::ResourceEntry* entry = runtime::Resource::find(name);
     if (!entry) return state.SkipWithError("no such resource");
@@ -190,13 +195,17 @@ private:
     std::vector<std::string> env_;
 };
 
+const bench::Goal coldStartGoal("StartToFirstFrame/cold/x_floor", kFloorRatio);
+const bench::Goal warmStartGoal("StartToFirstFrame/warm/x_floor", kFloorRatio);
+
 // The game and the floor take turns, so that both see the same load; the iteration time is the
 // game's, the floor's mean is the counter `floor_ms` and the ratio of their totals `x_floor`.
 // `warm_cache` 0 gives every start a fresh HOME; 1 gives them all one HOME whose cache an untimed
 // start of each program has filled.
 void BM_StartToFirstFrame(benchmark::State& state) {
     const bool warm = state.range(0) != 0;
-    const bench::Goal floorGoal(std::string("StartToFirstFrame/") + (warm ? "warm" : "cold") + "/x_floor", kFloorRatio);
+    const bench::Goal& floorGoal = warm ? warmStartGoal : coldStartGoal;
+    floorGoal.begin();
     FirstFrames spawner;
     std::filesystem::path home = spawner.home("home");
     if (warm) {

@@ -1,24 +1,30 @@
-// A benchmark's goal and whether this run met it: `goal("TerrainCraters/allocs_per_crater", 0, 0)`
-// records the figure against its limit (met when the figure is at most the limit), and when the
-// program ends every goal it recorded prints one line
+// A benchmark's goals and whether this run met them. Every goal is declared at namespace scope,
+// beside its benchmark, so that the program knows all of them before any benchmark runs:
+//
+//   const bench::Goal kAllocsGoal("TerrainCraters/allocs_per_crater", 0);
+//
+// Each run of the benchmark begins its goals before its first step that can fail and records the
+// figures at its end (met when the figure is at most the limit); when the program ends every goal
+// prints one line
 //
 //   goal <name>: <figure> <limit> met|missed
 //
-// in the order first recorded. A benchmark function runs several times while its iteration count
-// is found; the last run's figure stands. A missed goal does not change the exit status: the
+// in the order declared. A benchmark function runs several times while its iteration count is
+// found; the last run's figure stands. A missed goal does not change the exit status: the
 // machines are shared and noisy, and `make bench` gathers the lines into one table.
 //
-// A benchmark that can skip (`state.SkipWithError`) makes its goals as `Goal` objects before its
-// first step that can fail: a goal made but given no figure prints `skipped` for its figure and is
-// missed, so a benchmark that could not run still has its line in the table. A run that skipped
-// leaves the goal missed even when a later repetition gives it a figure. A program that ends on an
-// exception still prints its goals.
+// A goal begun but given no figure (its run skipped with `state.SkipWithError`) prints `skipped`
+// for its figure and is missed; a run that skipped leaves the goal missed even when a later
+// repetition gives it a figure. A goal whose benchmark never began (left out by a filter) prints
+// nothing, unless the program ends on an exception: then every goal without a figure prints as
+// skipped, so that a program that cannot run still has a line for each of its goals.
 #pragma once
 
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -35,77 +41,95 @@ public:
     Goals& operator=(const Goals&) = delete;
     ~Goals() { print(); }
 
-    void record(const std::string& name, double figure, double limit) {
-        Entry& e = entry(name, limit);
-        e.figure = figure;
+    void declare(const std::string& name, double limit) {
+        if (!find(name)) entries_.push_back({name, limit, std::nullopt, false, false});
+    }
+
+    [[nodiscard]] std::optional<double> limitOf(const std::string& name) {
+        const Entry* e = find(name);
+        return e ? std::optional<double>(e->limit) : std::nullopt;
     }
 
     // A run of the benchmark that owns `name` begins: the goal waits for this run's figure. One
     // that the run before never gave was skipped.
-    void expect(const std::string& name, double limit) {
-        Entry& e = entry(name, limit);
-        if (e.expected && !e.figure) e.skipped = true;
-        e.expected = true;
+    void begin(const std::string& name) {
+        Entry& e = entry(name);
+        if (e.begun && !e.figure) e.skipped = true;
+        e.begun = true;
         e.figure.reset();
     }
 
-    // The figure's run failed, out of the benchmark function that owns the goal.
-    void skip(const std::string& name, double limit) { entry(name, limit).skipped = true; }
+    void record(const std::string& name, double figure) {
+        Entry& e = entry(name);
+        e.begun = true;
+        e.figure = figure;
+    }
 
-    // Prints and forgets every goal recorded so far.
+    // Prints and forgets every goal so far.
     void print() {
         for (const Entry& e : entries_) {
-            if (e.skipped || !e.figure)
-                std::printf("goal %s: skipped %.4g missed\n", e.name.c_str(), e.limit);
-            else
+            if (e.figure && !e.skipped)
                 std::printf("goal %s: %.4g %.4g %s\n", e.name.c_str(), *e.figure, e.limit,
                             *e.figure <= e.limit ? "met" : "missed");
+            else if (e.begun || ended_)
+                std::printf("goal %s: skipped %.4g missed\n", e.name.c_str(), e.limit);
         }
         std::fflush(stdout);
         entries_.clear();
     }
 
 private:
+    struct Entry {
+        std::string name;
+        double limit;
+        std::optional<double> figure;
+        bool begun;
+        bool skipped;
+    };
+
     // An exception out of a benchmark ends the program through std::terminate, past the
-    // destructor above: the goals so far print first, the thrower's own as skipped.
+    // destructor above: the goals print first, every one without a figure as skipped.
     Goals() {
         previousTerminate_ = std::set_terminate([] {
+            instance().ended_ = true;
             instance().print();
             if (previousTerminate_) previousTerminate_();
             std::abort();
         });
     }
-    static inline std::terminate_handler previousTerminate_ = nullptr;
-    struct Entry {
-        std::string name;
-        double limit;
-        std::optional<double> figure;
-        bool expected = false;
-        bool skipped = false;
-    };
-    Entry& entry(const std::string& name, double limit) {
+
+    Entry* find(const std::string& name) {
         for (Entry& e : entries_)
-            if (e.name == name) {
-                e.limit = limit;
-                return e;
-            }
-        entries_.push_back({name, limit, std::nullopt, false, false});
-        return entries_.back();
+            if (e.name == name) return &e;
+        return nullptr;
     }
+    Entry& entry(const std::string& name) {
+        declare(name, 0);
+        return *find(name);
+    }
+
+    static inline std::terminate_handler previousTerminate_ = nullptr;
     std::vector<Entry> entries_;
+    bool ended_ = false;
 };
 
-inline void goal(const std::string& name, double figure, double limit) {
-    Goals::instance().record(name, figure, limit);
-}
-
-// A goal that stands as missed until this run of its benchmark records a figure.
+// One goal, declared where it is made: at namespace scope, before any benchmark runs.
 class Goal {
 public:
     Goal(std::string name, double limit) : name_(std::move(name)), limit_(limit) {
-        Goals::instance().expect(name_, limit_);
+        Goals::instance().declare(name_, limit_);
     }
-    void record(double figure) const { Goals::instance().record(name_, figure, limit_); }
+    // The goal declared under `name`, for a benchmark that makes its goals' names from its
+    // arguments. A name never declared is an error: it ends the program.
+    static Goal declared(const std::string& name) {
+        const std::optional<double> limit = Goals::instance().limitOf(name);
+        if (!limit) throw std::logic_error("goal " + name + " was never declared");
+        return {name, *limit};
+    }
+
+    // A run of its benchmark begins: the goal stands as missed until this run records a figure.
+    void begin() const { Goals::instance().begin(name_); }
+    void record(double figure) const { Goals::instance().record(name_, figure); }
     [[nodiscard]] const std::string& name() const { return name_; }
     [[nodiscard]] double limit() const { return limit_; }
 

@@ -260,8 +260,8 @@ std::map<std::string, SceneTimes>& sceneTimes() {
 // see the same moments of the machine's load and their ratio holds while it drifts. The time
 // column is this engine's run; the allocations are those of each engine's last run, when the runs
 // before have filled every pool the scene needs.
-void BM_World(benchmark::State& state, const SceneDef& d) {
-    const bench::Goal goal("World/" + d.name + "/x_box2d", kGoalRatio);
+void BM_World(benchmark::State& state, const SceneDef& d, const bench::Goal& goal) {
+    goal.begin();
     double kiteSeconds = 0;
     double box2dSeconds = 0;
     uint64_t kiteAllocs = 0;
@@ -291,7 +291,9 @@ void BM_World(benchmark::State& state, const SceneDef& d) {
 
 int main(int argc, char** argv) {
     for (const SceneDef& d : scenes()) {
-        benchmark::RegisterBenchmark(("World/" + d.name).c_str(), [&d](benchmark::State& st) { BM_World(st, d); })
+        // Declared before any benchmark runs, with the benchmark.
+        const bench::Goal goal("World/" + d.name + "/x_box2d", kGoalRatio);
+        benchmark::RegisterBenchmark(("World/" + d.name).c_str(), [&d, goal](benchmark::State& st) { BM_World(st, d, goal); })
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond)
             ->Iterations(4);

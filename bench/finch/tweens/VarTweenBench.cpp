@@ -70,7 +70,12 @@ struct PlainRun {
     bool started = false;
 };
 
+const bench::Goal tweenRatioGoal("VarTweensBesidePlainLoop/ratio", 2);
+const bench::Goal tweenAllocsGoal("VarTweensBesidePlainLoop/allocs_per_frame", 0);
+
 void BM_VarTweensBesidePlainLoop(benchmark::State& state) {
+    tweenRatioGoal.begin();
+    tweenAllocsGoal.begin();
     auto manager = runtime::make<FinTweenManager>();
     std::vector<Ref<Mover>> tweened, plain;
     std::vector<PlainRun> runs(kTweens);
@@ -136,8 +141,8 @@ void BM_VarTweensBesidePlainLoop(benchmark::State& state) {
     state.counters["plain_cpu_us/frame"] = plainCpuUs;
     state.counters["ratio_cpu(goal<=2)"] = tweenCpuUs / plainCpuUs;
     state.counters["allocs/frame"] = static_cast<double>(tweenAllocs) / frames;
-    bench::goal("VarTweensBesidePlainLoop/ratio", tweenUs / plainUs, 2);
-    bench::goal("VarTweensBesidePlainLoop/allocs_per_frame", state.counters["allocs/frame"], 0);
+    tweenRatioGoal.record(tweenUs / plainUs);
+    tweenAllocsGoal.record(state.counters["allocs/frame"]);
     manager->clear();
 }
 BENCHMARK(BM_VarTweensBesidePlainLoop)->Unit(benchmark::kMillisecond);

@@ -23,7 +23,10 @@ runtime::Ref<FinSprite> spriteOf(int32_t width, int32_t height) {
     return sprite;
 }
 
+const bench::Goal circleRatioGoal("DrawCircleLargeBesideSmallBitmap/ratio", 2);
+
 void BM_DrawCircleLargeBesideSmallBitmap(benchmark::State& state) {
+    circleRatioGoal.begin();
     FinG::bitmap->reset();
     {
         const runtime::Ref<FinSprite> large = spriteOf(1280, 720);
@@ -47,7 +50,7 @@ void BM_DrawCircleLargeBesideSmallBitmap(benchmark::State& state) {
         state.counters["1280x720_us"] = largeUs;
         state.counters["128x128_us"] = smallUs;
         state.counters["ratio(goal<=2)"] = largeUs / smallUs;
-        bench::goal("DrawCircleLargeBesideSmallBitmap/ratio", largeUs / smallUs, 2);
+        circleRatioGoal.record(largeUs / smallUs);
     }
     FinG::bitmap->reset();
 }
