@@ -145,9 +145,9 @@ GameHarness::~GameHarness() {
     running_ = nullptr;
 }
 
-bool GameHarness::start(int timeLimitSeconds, const std::vector<std::string>& arguments) {
+bool GameHarness::start(int timeLimitSeconds, const std::vector<std::string>& arguments, const std::string& root) {
     runtime::Value config = runtime::Value::object();
-    config.setField("rootPath", QUOBBLER_GAME_BIN);
+    config.setField("rootPath", root.empty() ? std::string(QUOBBLER_GAME_BIN) : root);
     app_ = ApplicationMain::build_(config, arguments);
     // Each frame ends the native loop once its render has begun; the loop's end is not the
     // program's, so the exit it announces goes no further.
