@@ -515,6 +515,11 @@ bool Run::step(size_t index, Escape& escape) {
     const std::string head = "op " + std::to_string(index) + " ";
     const std::string result = "r" + std::to_string(index) + " = ";
     std::string entry;
+    // The entry an operation goes into, for what is found there.
+    const auto enter = [&](std::string name) {
+        entry = std::move(name);
+        write("entry " + std::to_string(index) + " " + entry);
+    };
     testsupport::ByNameSweepNote note("operation " + std::to_string(index));
     try {
         switch (op.kind) {
@@ -536,7 +541,7 @@ bool Run::step(size_t index, Escape& escape) {
                     write(head + text(op.receiver) + " has no such method");
                     return true;
                 }
-                entry = c->name() + "." + name;
+                enter(c->name() + "." + name);
                 results_[index] = callFitting(op, index, result + text(op.receiver) + "." + name,
                                               [&](runtime::Args a) { return method->call(*self.asObject(), a); }, method->arity);
                 break;
@@ -544,7 +549,7 @@ bool Run::step(size_t index, Escape& escape) {
             case Operation::StaticCall: {
                 const auto& functions = classLevel().functions;
                 const ClassMember& f = functions[op.draw % functions.size()];
-                entry = f.c->name() + "." + f.name;
+                enter(f.c->name() + "." + f.name);
                 const Value fn = f.c->getStatic(f.name);
                 results_[index] = callFitting(op, index, result + entry, [&](runtime::Args a) { return fn.call(a); },
                                               f.c->findStatic(f.name)->arity);
@@ -553,7 +558,7 @@ bool Run::step(size_t index, Escape& escape) {
             case Operation::Construct: {
                 const auto& classes = classLevel().constructible;
                 const ClassInfo* c = classes[op.draw % classes.size()];
-                entry = c->name() + ".new";
+                enter(c->name() + ".new");
                 results_[index] = callFitting(op, index, result + "new " + c->name(),
                                               [&](runtime::Args a) { return Value(c->create(a)); }, -1);
                 break;
@@ -570,7 +575,7 @@ bool Run::step(size_t index, Escape& escape) {
                 }
                 const std::string& name = names[op.draw % names.size()];
                 const std::string how = op.property ? " (property)" : "";
-                entry = c->name() + "." + name;
+                enter(c->name() + "." + name);
                 Object& o = *self.asObject();
                 if (op.kind == Operation::Read) {
                     write(head + result + text(op.receiver) + "." + name + how);
@@ -586,7 +591,7 @@ bool Run::step(size_t index, Escape& escape) {
             case Operation::StaticWrite: {
                 const auto& statics = op.kind == Operation::StaticRead ? classLevel().readable : classLevel().writable;
                 const ClassMember& s = statics[op.draw % statics.size()];
-                entry = s.c->name() + "." + s.name;
+                enter(s.c->name() + "." + s.name);
                 if (op.kind == Operation::StaticRead) {
                     write(head + result + entry);
                     results_[index] = s.c->getStatic(s.name);
@@ -598,7 +603,7 @@ bool Run::step(size_t index, Escape& escape) {
                 break;
             }
             case Operation::Frames:
-                entry = "a frame";
+                enter("a frame");
                 write(head + "frames(" + std::to_string(op.count) + ")");
                 game_.frames(op.count);
                 break;

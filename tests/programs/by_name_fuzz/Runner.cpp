@@ -543,6 +543,7 @@ struct Outcome {
     Frame top;            // where: the first frame of the layers or the game
     std::string signature;
     std::string report;   // the lines worth reading
+    std::string entry;    // of the operation that ran last
     std::vector<std::string> operations;  // the operations' lines
     long lastOperation = -1;  // the last operation begun; -1 none, -2 the end
     double seconds = 0;
@@ -564,6 +565,8 @@ Outcome classify(const Ended& ended, const std::string& logPath, const std::stri
             if (line.rfind("op ", 0) == 0) {
                 o.operations.push_back(line.substr(3));
                 o.lastOperation = line.rfind("op end", 0) == 0 ? -2 : std::atol(line.c_str() + 3);
+            } else if (line.rfind("entry ", 0) == 0) {
+                o.entry = line.substr(line.find(' ', 6) + 1);
             } else if (line == "done") {
                 done = true;
             } else if (line.rfind("escape ", 0) == 0) {
@@ -662,10 +665,14 @@ Outcome classify(const Ended& ended, const std::string& logPath, const std::stri
         o.detail = "code " + std::to_string(code);
         for (size_t k = lines.size() > 3 ? lines.size() - 3 : 0; k < lines.size(); ++k) o.report += "   " + lines[k] + "\n";
     }
-    // Where a hang was stopped, or a recursion ran out of stack, is a matter of chance within the
-    // function, or anywhere.
+    // Where a recursion ran out of stack is a matter of chance, and so is where in its loop a hang
+    // was stopped: a hang is known by the entry it did not come back from (a frame's by the file
+    // it was stopped in).
     const bool anywhere = o.detail == "stack overflow" || o.detail == "stack-overflow";
-    o.signature = o.kind + " | " + o.detail + " | " + (anywhere ? "" : o.top.function + (hang ? "" : " " + o.top.place));
+    std::string where = o.top.function + " " + o.top.place;
+    if (anywhere) where.clear();
+    if (hang) where = o.entry + (o.entry == "a frame" ? " " + o.top.place.substr(0, o.top.place.find(':')) : "");
+    o.signature = o.kind + " | " + o.detail + " | " + where;
     return o;
 }
 
