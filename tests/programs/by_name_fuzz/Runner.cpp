@@ -918,8 +918,27 @@ void printSequence(const Outcome& o) {
     for (const std::string& line : o.operations) std::printf("     %s\n", line.c_str());
 }
 
+// The folder of a run's logs; the workers work in a folder inside it, since entries by name
+// write files and folders where the process stands (a shared object's folder named by its text).
+class RunFolder {
+public:
+    RunFolder() {
+        const std::filesystem::path work = std::filesystem::path(folder_.path()) / "work";
+        std::filesystem::create_directory(work);
+        std::filesystem::current_path(work);
+    }
+    ~RunFolder() {
+        std::error_code ignored;
+        std::filesystem::current_path(std::filesystem::temp_directory_path(), ignored);
+    }
+    [[nodiscard]] const std::string& path() const { return folder_.path(); }
+
+private:
+    testsupport::TempDir folder_;
+};
+
 int fuzz(const Settings& settings) {
-    testsupport::TempDir folder;
+    const RunFolder folder;
     Workers workers(settings, folder.path());
     std::map<std::string, Finding> findings;
     size_t sequences = 0, failed = 0, ended = 0;
@@ -998,7 +1017,7 @@ int fuzz(const Settings& settings) {
 }
 
 int replay(const Settings& settings, const Job& job) {
-    testsupport::TempDir folder;
+    const RunFolder folder;
     Workers workers(settings, folder.path());
     const Outcome o = workers.runEach({job}, true).front();
     printSequence(o);
