@@ -462,12 +462,22 @@ struct Frame {
     std::string place;  // file:line, relative to the source folder
 };
 
+// The folders of the layers and the game, as a path in the tree begins.
+const char* const kLayers[] = {"runtime/", "wren/", "native/", "heron/", "kite/", "kite_impl/", "finch/", "minscript/",
+                               "source/", "project/"};
+
 // A source path as it stands in the tree: the build's folder of links to each layer's headers
-// ("include/<layer>/") left out.
+// ("include/<layer>/") left out, and so is another checkout's folder, where the compiler cache
+// had a source compiled.
 std::string relative(std::string file) {
     const std::string root = QUOBBLER_SOURCE_DIR "/";
     file = std::filesystem::path(file).lexically_normal().string();
     if (file.rfind(root, 0) == 0) file.erase(0, root.size());
+    if (!file.empty() && file[0] == '/') {
+        size_t cut = std::string::npos;
+        for (const char* layer : kLayers) cut = std::min(cut, file.find("/" + std::string(layer)));
+        if (cut != std::string::npos) file.erase(0, cut + 1);
+    }
     for (const std::string up = "../"; file.rfind(up, 0) == 0;) file.erase(0, up.size());
     if (const size_t links = file.find("include/"); links != std::string::npos && file[0] != '/') {
         const size_t layer = file.find('/', links + 8);
@@ -492,10 +502,8 @@ std::string shown(const Frame& f) {
 // A frame of the layers or the game, not of the fuzzer, the harness or the reference's own
 // dereference (which every layer inlines).
 bool ownFrame(const Frame& f) {
-    static const char* const layers[] = {"runtime/", "wren/", "native/", "heron/", "kite/", "kite_impl/", "finch/", "minscript/",
-                                         "source/", "project/"};
     if (f.place.rfind("runtime/Ref.h", 0) == 0) return false;
-    return std::any_of(std::begin(layers), std::end(layers), [&](const char* layer) { return f.place.rfind(layer, 0) == 0; });
+    return std::any_of(std::begin(kLayers), std::end(kLayers), [&](const char* layer) { return f.place.rfind(layer, 0) == 0; });
 }
 
 // Names and lines of "frame" lines, through addr2line.
