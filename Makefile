@@ -20,7 +20,7 @@ FUZZ_BUILD_TYPE ?= Debug
 BENCH_DIR := build/bench
 CMAKE_GEN := -G Ninja
 
-.PHONY: play test test-tsan build-tsan bench soak deps build-release build-test build-fuzz fuzz fuzz-smoke clean
+.PHONY: play test test-tsan build-tsan bench soak deps build-release build-test build-fuzz fuzz fuzz-smoke fuzz-by-name clean
 
 deps:
 	@scripts/deps
@@ -83,6 +83,28 @@ FUZZ_SMOKE_SKIP ?=
 
 fuzz-smoke: build-fuzz
 	scripts/fuzz $(FUZZ_DIR) $(FUZZ_SMOKE_SECONDS) $(JOBS) $(filter-out $(FUZZ_SMOKE_SKIP),$(patsubst $(FUZZ_DIR)/fuzz/fuzz_%,%,$(filter-out %/fuzz_seeds %/fuzz_all,$(wildcard $(FUZZ_DIR)/fuzz/fuzz_*))))
+
+# The by-name fuzzer (tests/programs/by_name_fuzz): random sequences of calls and writes by name on
+# the game being played, each in a child process, BY_NAME_JOBS at once: BY_NAME_SEQUENCES of them
+# (seeds from BY_NAME_FIRST_SEED on), or as many as BY_NAME_SECONDS processor seconds allow. It runs
+# in an optimised tree of its own that builds nothing else (BY_NAME_BUILD=release), or in the
+# sanitizer build of `make test` (BY_NAME_BUILD=test).
+BY_NAME_DIR := build/by-name
+BY_NAME_BUILD ?= release
+BY_NAME_JOBS ?= 3
+BY_NAME_SEQUENCES ?= 1000
+BY_NAME_SECONDS ?=
+BY_NAME_FIRST_SEED ?= 1
+BY_NAME_TREE := $(if $(filter test,$(BY_NAME_BUILD)),$(TEST_DIR),$(BY_NAME_DIR))
+
+$(BY_NAME_DIR)/build.ninja: | deps
+	cmake -S . -B $(BY_NAME_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O3 -DNDEBUG -g1" \
+	  -DQUOBBLER_TESTS=OFF -DQUOBBLER_BY_NAME_FUZZ=ON
+
+fuzz-by-name: deps $(BY_NAME_TREE)/build.ninja
+	cmake --build $(BY_NAME_TREE) -j $(JOBS) --target by_name_fuzz
+	$(BY_NAME_TREE)/tests/by_name_fuzz --jobs $(BY_NAME_JOBS) --first-seed $(BY_NAME_FIRST_SEED) \
+	  $(if $(BY_NAME_SECONDS),--seconds $(BY_NAME_SECONDS),--sequences $(BY_NAME_SEQUENCES)) $(BY_NAME_ARGS)
 
 $(BENCH_DIR)/build.ninja: | deps
 	cmake -S . -B $(BENCH_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DQUOBBLER_TESTS=OFF -DQUOBBLER_BENCH=ON

@@ -51,7 +51,7 @@ add_dependencies(quobbler game_assets)
 
 # The game's asset tests and benchmark read the built layout; the tests also run the script again
 # to show that it makes the same bytes.
-foreach(target IN ITEMS test_game bench_game)
+foreach(target IN ITEMS test_game bench_game by_name_fuzz)
   if(TARGET ${target})
     add_dependencies(${target} game_assets)
     target_compile_definitions(${target} PRIVATE

@@ -27,6 +27,7 @@ Application::Application() {
 
 void Application::frame(uint64_t nowMs) {
     using events::EventKind;
+    ++framesBegun_;
     auto delta = static_cast<int32_t>(lastUpdate_ ? nowMs - lastUpdate_ : 0);
     lastUpdate_ = nowMs;
     events::deliver(EventKind::Application, {{"type", runtime::native::code(runtime::native::ApplicationEventType::Update)}, {"deltaTime", delta}});

@@ -17,9 +17,14 @@ public:
     void quit() { running_ = false; }
     void setFrameRate(double fps) { frameRate_ = fps; }
     [[nodiscard]] double frameRate() const { return frameRate_; }
+    // Frames begun by every application since the program started: a test that runs the loop one
+    // frame at a time tells by it a loop that goes on by itself from one that is stuck.
+    [[nodiscard]] static uint64_t framesBegun() noexcept { return framesBegun_; }
 
 private:
     void frame(uint64_t nowMs);
+
+    static inline uint64_t framesBegun_ = 0;
 
     double frameRate_ = 60;
     bool running_ = false;

@@ -60,23 +60,6 @@ using runtime::Ref;
 using runtime::Value;
 using testsupport::ByNameSweepNote;
 
-// Entries whose call ends the process or never returns, whatever their arguments.
-const std::set<std::string> kEnds = {
-    "ApplicationMain.main",                                 // runs the program until it ends
-    "ApplicationMain.create",                               // the same
-    "wren.app.Application.exec",                            // runs the main loop until the program ends
-    "heron.display.Application.exec",                       // the same
-    "wren._internal.backend.native.NativeApplication.exec",  // the same
-    "wren._internal.backend.native.NativeApplication.exit",  // ends the process
-};
-
-bool ends(const ClassInfo* c, const std::string& name) {
-    for (const ClassInfo* k = c; k; k = k->base()) {
-        if (kEnds.contains(k->name() + "." + name)) return true;
-    }
-    return false;
-}
-
 constexpr size_t kArguments = 16;
 constexpr int kShards = 4;
 // The watchdog's budget for one class, in the child's processor time (all its threads): a busy
@@ -227,11 +210,11 @@ private:
     }
 
     void sweepCalls(const ClassInfo* c) {
-        if (c->canCreate() && !ends(c, "new")) {
+        if (c->canCreate() && !testsupport::endsTheRun(c, "new")) {
             sweepEntry(c->name() + ".new", [this, c](runtime::Args a) { return Value(makers_.keep(c->create(a))); });
         }
         for (const std::string& name : c->staticNames()) {
-            if (ends(c, name)) continue;
+            if (testsupport::endsTheRun(c, name)) continue;
             Value member;
             try {
                 member = c->getStatic(name);
@@ -244,7 +227,7 @@ private:
         const ClassInfo* self = makers_.selfFor(c);
         if (!self) return;
         for (const std::string& name : c->methodNames()) {
-            if (ends(c, name)) continue;
+            if (testsupport::endsTheRun(c, name)) continue;
             const runtime::MethodInfo* m = c->findMethod(name);
             sweepEntry(c->name() + "." + name, [this, self, m](runtime::Args a) {
                 Ref<Object> object = makers_.make(self);
@@ -274,7 +257,7 @@ private:
     // The owner after a write: every method called without arguments, and a display object drawn.
     void use(const ClassInfo* c, const Ref<Object>& object) {
         for (const std::string& name : c->methodNames()) {
-            if (ends(c, name)) continue;
+            if (testsupport::endsTheRun(c, name)) continue;
             const runtime::MethodInfo* m = c->findMethod(name);
             ByNameSweepNote note(std::string(ByNameSweepNote::current()) + ", then " + name);
             std::string what;
@@ -373,7 +356,7 @@ private:
                     // The class used: its functions called without arguments, a fresh instance used.
                     for (const std::string& other : c->staticNames()) {
                         const runtime::StaticInfo* fn = c->findStatic(other);
-                        if (ends(c, other) || fn->set) continue;
+                        if (testsupport::endsTheRun(c, other) || fn->set) continue;
                         ByNameSweepNote then(std::string(ByNameSweepNote::current()) + ", then " + other);
                         if (run([&](runtime::Args a) { return fn->get().call(a); }, {}, what) == Outcome::OtherError) problem(what);
                     }

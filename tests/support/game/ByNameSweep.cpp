@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <set>
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -50,6 +51,21 @@ bool startsTheProgram(const ClassInfo* c) {
 }
 
 bool makesAGame(const ClassInfo* c) { return c->isSubclassOf(ClassInfo::forName("finch.FinGame")) || startsTheProgram(c); }
+
+bool endsTheRun(const ClassInfo* c, const std::string& name) {
+    static const std::set<std::string> ends = {
+        "ApplicationMain.main",                                 // runs the program until it ends
+        "ApplicationMain.create",                               // the same
+        "wren.app.Application.exec",                            // runs the main loop until the program ends
+        "heron.display.Application.exec",                       // the same
+        "wren._internal.backend.native.NativeApplication.exec",  // the same
+        "wren._internal.backend.native.NativeApplication.exit",  // ends the process
+    };
+    for (const ClassInfo* k = c; k; k = k->base()) {
+        if (ends.contains(k->name() + "." + name)) return true;
+    }
+    return false;
+}
 
 const std::vector<const ClassInfo*>& registeredClasses() {
     static const std::vector<const ClassInfo*> classes = [] {

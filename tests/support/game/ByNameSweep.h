@@ -18,6 +18,9 @@ namespace testsupport {
 [[nodiscard]] bool startsTheProgram(const runtime::ClassInfo* c);
 // A new game takes the framework over from the running one, and its end takes the framework down.
 [[nodiscard]] bool makesAGame(const runtime::ClassInfo* c);
+// Entries of `c` (its own or a base's; "new" for its constructor) whose call ends the process or
+// never returns, whatever their arguments.
+[[nodiscard]] bool endsTheRun(const runtime::ClassInfo* c, const std::string& name);
 
 // Every registered class, by name.
 [[nodiscard]] const std::vector<const runtime::ClassInfo*>& registeredClasses();
