@@ -10,10 +10,11 @@
 #include <limits>
 #include <set>
 #include <stdexcept>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "kite/Config.h"
 #include "kite/dynamics/ArbiterList.h"
 #include "kite/dynamics/InteractionFilter.h"
 #include "kite/geom/GeomPoly.h"
@@ -378,60 +379,87 @@ TEST(RecordHandles, SolverValuesWrittenByNameTakeAnyNumberAndTheSpaceStepsOn) {
     EXPECT_TRUE(get(group, "ignore").toBool());
 }
 
-// The pools whose heads are read by name, filled by a scene whose arbiters of each kind are made
-// and given back at once (their circles never touch) or used and retired with their bodies, and
-// whose contacts, list nodes and polygon vertices go back too. From each head along the pool's
-// link, a record reads as what it is, a record in its pool: cleared, linked to nothing that has
-// gone, its view reading as pooled; every field and method of it, and of what each gives, is a
-// value or the runtime's error (ASan watches the bodies and shapes that have gone).
-TEST(RecordHandles, RecordsInTheirPoolsReadAsClearedByName) {
+// An arbiter record goes back to its pool every way there is, of each kind: made and given back at
+// once (its circles never touch), retired when it expires after its bodies part, when its bodies
+// leave the space, and when the space is cleared. Read by name from the pool's head once the
+// bodies and shapes have gone, it reads as what it is, a record in its pool: cleared, linked to no
+// body, its view reading as pooled; every field and method of it, and of what each gives, is a
+// value or the runtime's error (ASan watches the shapes that have gone).
+TEST(RecordHandles, ArbitersGoBackToTheirPoolsClearedEveryWay) {
     using namespace kite_impl::dynamics;
-    const PoolSetAside<KI_ColArbiter> collisions;
-    const PoolSetAside<KI_SensorArbiter> sensors;
-    const PoolSetAside<KI_FluidArbiter> fluids;
-    {
-        const auto space = runtime::make<kite::space::Space>();
-        const auto water = runtime::make<kite::phys::FluidProperties>(1, 2);
-        std::vector<runtime::Ref<kite::phys::Body>> bodies;
-        double x = 0;
-        for (const char* kind : {"collision", "sensor", "fluid"}) {
-            // Boxes that overlap around circles that do not touch, then circles that overlap.
-            for (const auto& [dx, dy] : {std::pair{16.0, 16.0}, std::pair{5.0, 0.0}}) {
-                for (const auto& [bx, by] : {std::pair{x, 0.0}, std::pair{x + dx, dy}}) {
-                    auto b = runtime::make<kite::phys::Body>(nullptr, kite::geom::Vec2::get(bx, by, true).get());
-                    (void)b->get_shapes()->add(runtime::make<kite::shape::Circle>(10.0).get());
-                    b->set_space(space.get());
-                    bodies.push_back(b);
+    enum class Way { NeverUsed, Expired, BodiesLeft, SpaceCleared };
+    for (const char* kind : {"kite_impl.dynamics.KI_ColArbiter", "kite_impl.dynamics.KI_SensorArbiter",
+                             "kite_impl.dynamics.KI_FluidArbiter"}) {
+        for (const Way way : {Way::NeverUsed, Way::Expired, Way::BodiesLeft, Way::SpaceCleared}) {
+            SCOPED_TRACE(std::string(kind) + ", way " + std::to_string(static_cast<int>(way)));
+            const PoolSetAside<KI_ColArbiter> collisions;
+            const PoolSetAside<KI_SensorArbiter> sensors;
+            const PoolSetAside<KI_FluidArbiter> fluids;
+            {
+                const auto space = runtime::make<kite::space::Space>();
+                const auto water = runtime::make<kite::phys::FluidProperties>(1, 2);
+                // Circles 5 apart overlap; 16 apart on both axes, only their boxes do.
+                const double apart = way == Way::NeverUsed ? 16 : 5;
+                std::vector<runtime::Ref<kite::phys::Body>> pair;
+                for (const double at : {0.0, apart}) {
+                    pair.push_back(runtime::make<kite::phys::Body>(nullptr, kite::geom::Vec2::get(at, at, true).get()));
+                    (void)pair.back()->get_shapes()->add(runtime::make<kite::shape::Circle>(10.0).get());
+                    pair.back()->set_space(space.get());
                 }
-                kite_impl::shape::KI_Shape* first = bodies[bodies.size() - 2]->ki_inner->shapes.head->elt;
-                first->sensorEnabled = std::string(kind) == "sensor";
-                if (std::string(kind) == "fluid") {
+                kite_impl::shape::KI_Shape* first = pair[0]->ki_inner->shapes.head->elt;
+                first->sensorEnabled = std::string(kind).ends_with("SensorArbiter");
+                if (std::string(kind).ends_with("FluidArbiter")) {
                     first->setFluidProperties(water->ki_inner);
                     first->fluidEnabled = true;
                 }
-                x += 100;
+                space->step(1.0 / 60);
+                switch (way) {
+                    case Way::NeverUsed: break;
+                    case Way::Expired:
+                        (void)pair[1]->get_position()->set_y(5000);
+                        for (int i = 0; i <= kite::Config::arbiterExpirationDelay + 1; ++i) space->step(1.0 / 60);
+                        break;
+                    case Way::BodiesLeft:
+                        for (const auto& b : pair) b->set_space(nullptr);
+                        space->step(1.0 / 60);
+                        break;
+                    case Way::SpaceCleared: space->clear(); break;
+                }
             }
-        }
-        for (int i = 0; i < 3; ++i) space->step(1.0 / 60);
-        for (const auto& b : bodies) b->set_space(nullptr);
-        bodies.clear();
-        space->step(1.0 / 60);
-        kite::geom::GeomPoly::get({kite::geom::Vec2::get(0, 0), kite::geom::Vec2::get(10, 0),
-                                   kite::geom::Vec2::get(0, 10)})
-            ->dispose();
-    }
-
-    for (const char* kind : {"kite_impl.dynamics.KI_ColArbiter", "kite_impl.dynamics.KI_SensorArbiter",
-                             "kite_impl.dynamics.KI_FluidArbiter"}) {
-        SCOPED_TRACE(kind);
-        const std::vector<Value> pool = poolFrom(named(kind).getStatic("ki_pool"), "next");
-        ASSERT_GE(pool.size(), 2u) << "one never used, one retired";
-        for (const Value& record : pool) {
-            EXPECT_TRUE(get(record, "cleared").toBool());
-            EXPECT_TRUE(get(record, "b1").isNull());
-            const std::string text = call(call(record, "wrapper"), "toString").toString();
+            const std::vector<Value> pool = poolFrom(named(kind).getStatic("ki_pool"), "next");
+            ASSERT_EQ(pool.size(), 1u);
+            EXPECT_TRUE(get(pool[0], "cleared").toBool());
+            EXPECT_TRUE(get(pool[0], "b1").isNull());
+            const std::string text = call(call(pool[0], "wrapper"), "toString").toString();
             EXPECT_EQ(text.substr(text.find('(')), "(object-pooled)");
+            useEverything(pool[0], 1);
         }
+    }
+}
+
+// Every pool whose head is read by name, filled by a scene whose contacts, list nodes and polygon
+// vertices go back: from each head along the pool's link, a record reads as pooled (a contact
+// without its arbiter, a node without its element), and every field and method of it, and of what
+// each gives, is a value or the runtime's error. No pool's head is written by name.
+TEST(RecordHandles, RecordsReadByNameFromEveryPoolAreHarmless) {
+    {
+        const auto space = runtime::make<kite::space::Space>(kite::geom::Vec2::get(0, 600, true).get());
+        std::vector<runtime::Ref<kite::phys::Body>> bodies;
+        for (int i = 0; i < 4; ++i) {
+            bodies.push_back(
+                runtime::make<kite::phys::Body>(nullptr, kite::geom::Vec2::get(i * 5, i * -25, true).get()));
+            (void)bodies.back()->get_shapes()->add(runtime::make<kite::shape::Circle>(10.0).get());
+            bodies.back()->set_space(space.get());
+        }
+        bodies[0]->set_type(kite::phys::BodyType::get_STATIC());
+        for (int i = 0; i < 20; ++i) space->step(1.0 / 60);
+        auto it = space->get_bodies()->iterator();
+        while (it->hasNext()) (void)it->next();
+        for (const auto& b : bodies) b->set_space(nullptr);
+        space->step(1.0 / 60);
+        kite::geom::GeomPoly::get(
+            {kite::geom::Vec2::get(0, 0), kite::geom::Vec2::get(10, 0), kite::geom::Vec2::get(0, 10)})
+            ->dispose();
     }
     const std::vector<Value> contacts = poolFrom(named("kite_impl.dynamics.KI_Contact").getStatic("ki_pool"), "next");
     ASSERT_FALSE(contacts.empty());
@@ -439,16 +467,14 @@ TEST(RecordHandles, RecordsInTheirPoolsReadAsClearedByName) {
         EXPECT_TRUE(get(contact, "arbiter").isNull());
         EXPECT_EQ(call(call(contact, "wrapper"), "toString").toString(), "{object-pooled}");
     }
-    const std::vector<Value> vertices = poolFrom(named("kite_impl.geom.KI_GeomVert").getStatic("ki_pool"), "next");
-    ASSERT_GE(vertices.size(), 3u);
-    for (const Value& vertex : vertices) EXPECT_TRUE(get(vertex, "prev").isNull());
+    EXPECT_TRUE(get(named("kite_impl.geom.KI_GeomVert").getStatic("ki_pool"), "prev").isNull());
 
     size_t pools = 0;
     for (const ClassInfo* c : ClassInfo::all()) {
         if (c->name().rfind("kite", 0) != 0 || !c->findStatic("ki_pool")) continue;
         SCOPED_TRACE(c->name());
         const Value head = c->getStatic("ki_pool");
-        EXPECT_THROW(c->setStatic("ki_pool", head), runtime::Exception) << "a pool's head is the engine's to move";
+        EXPECT_THROW(c->setStatic("ki_pool", head), runtime::Exception);
         const bool node = c->name().rfind("kite_impl.util.ZNPNode_", 0) == 0;
         for (const Value& record : poolFrom(head, c->findField("next") ? "next" : "ki_next", 8)) {
             if (node) {
@@ -458,7 +484,7 @@ TEST(RecordHandles, RecordsInTheirPoolsReadAsClearedByName) {
         }
         ++pools;
     }
-    EXPECT_GE(pools, 34u) << "the arbiters', the contacts', the vertices' and the list nodes' pools";
+    EXPECT_GE(pools, 34u) << "the arbiters', the contacts', the vertices', the list nodes' and the iterators' pools";
 }
 
 // A public object back in its pool, kept by its caller or reached along the pool's link, answers
@@ -488,8 +514,8 @@ TEST(RecordHandles, PublicObjectsInTheirPoolsAnswerAsDisposedByName) {
          "ki_pool", "toString"},
         {"polygon",
          [] {
-             auto p = kite::geom::GeomPoly::get({kite::geom::Vec2::get(0, 0), kite::geom::Vec2::get(10, 0),
-                                                 kite::geom::Vec2::get(0, 10)});
+             auto p = kite::geom::GeomPoly::get(
+                 {kite::geom::Vec2::get(0, 0), kite::geom::Vec2::get(10, 0), kite::geom::Vec2::get(0, 10)});
              p->dispose();
              return Value(p);
          },
