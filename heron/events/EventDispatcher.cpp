@@ -8,6 +8,7 @@
 #include "heron/events/UncaughtErrorEvent.h"
 #include "heron/events/UncaughtErrorEvents.h"
 #include "runtime/ClassInfo.h"
+#include "runtime/NullReference.h"
 #include "runtime/Ref.h"
 
 namespace heron::events {

@@ -10,6 +10,7 @@
 #include "kite_impl/geom/KI_GeomPoly.h"
 #include "runtime/Exception.h"
 #include "runtime/ClassInfo.h"
+#include "runtime/NullReference.h"
 #include "runtime/Ref.h"
 #include <optional>
 

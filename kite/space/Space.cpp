@@ -15,6 +15,7 @@
 #include "kite_impl/space/KI_Space.h"
 #include "runtime/ClassInfo.h"
 #include "runtime/Exception.h"
+#include "runtime/NullReference.h"
 #include "runtime/Ref.h"
 
 RUNTIME_REGISTER_CLASS(kite::space::Space, "kite.space.Space", runtime::Object) {

@@ -19,6 +19,7 @@
 
 #include "runtime/ClassInfo.h"
 #include "runtime/Exception.h"
+#include "runtime/NullReference.h"
 #include "runtime/Object.h"
 #include "runtime/Ref.h"
 

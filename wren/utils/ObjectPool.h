@@ -16,6 +16,7 @@
 
 #include "runtime/ClassInfo.h"
 #include "runtime/Function.h"
+#include "runtime/Nullable.h"
 #include "runtime/Ref.h"
 
 namespace wren::utils {
