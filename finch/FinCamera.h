@@ -19,6 +19,7 @@
 #include "finch/util/FinColor.h"
 #include "runtime/ClassDecl.h"
 #include "runtime/Function.h"
+#include "runtime/Nullable.h"
 #include "runtime/Ref.h"
 
 namespace heron::display {

@@ -24,6 +24,7 @@
 #include "heron/display/Stage.h"
 #include "runtime/Exception.h"
 #include "runtime/ClassInfo.h"
+#include "runtime/NullReference.h"
 #include "runtime/Ref.h"
 #include "wren/app/Application.h"
 #include "wren/graphics/RenderContext.h"

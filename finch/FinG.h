@@ -22,6 +22,7 @@
 #include "finch/system/frontEnds/VCRFrontEnd.h"
 #include "runtime/ClassDecl.h"
 #include "runtime/Function.h"
+#include "runtime/Nullable.h"
 #include "runtime/Object.h"
 #include "runtime/Ref.h"
 #include "runtime/Value.h"

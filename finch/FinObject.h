@@ -12,6 +12,7 @@
 #include "finch/math/FinBasePoint.h"
 #include "finch/math/FinRect.h"
 #include "runtime/ClassDecl.h"
+#include "runtime/Nullable.h"
 #include "runtime/Ref.h"
 
 namespace finch {

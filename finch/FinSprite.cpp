@@ -27,6 +27,7 @@
 #include "runtime/ClassInfo.h"
 #include "runtime/Exception.h"
 #include "runtime/ImageLimit.h"
+#include "runtime/NullReference.h"
 #include "runtime/Ref.h"
 #include "runtime/RequiredCast.h"
 

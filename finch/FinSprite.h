@@ -16,6 +16,7 @@
 #include "finch/math/FinPoint.h"
 #include "finch/math/FinRect.h"
 #include "runtime/ClassDecl.h"
+#include "runtime/Nullable.h"
 #include "runtime/Ref.h"
 #include "runtime/Value.h"
 

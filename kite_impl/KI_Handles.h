@@ -1,10 +1,19 @@
 // The handle class of each internal record that can be reached by name (kite_impl/util/KI_Handle.h):
 // KI_HandleFor<R> is R's handle, derived from the handle of R's base record, so a member of the base
 // record's class is a member of the derived one's. The classes are registered with their records'
-// dotted names in the engine's reflection sources (KI_*Reflection.cpp).
+// dotted names in the engine's reflection sources (KI_*Reflection.cpp), each with KITE_RECORD_CLASS or,
+// for a family of records made from one template, registerRecordClass.
 #pragma once
 
+#include <functional>
+#include <type_traits>
+#include <utility>
+
 #include "kite_impl/util/KI_Handle.h"
+#include "runtime/ClassInfo.h"
+#include "runtime/Object.h"
+#include "runtime/Ref.h"
+#include "runtime/Value.h"
 
 namespace kite_impl {
 namespace phys {
@@ -92,4 +101,91 @@ template <class T, class H, class M>
 }
 }  // namespace util
 
+// Describes the handle class of record type R: the runtime's class builder, with the members that
+// record classes share. Reads follow the record at each access (KI_Handle::rec).
+template <class R>
+class KI_RecordClass : public runtime::ClassBuilder<KI_HandleFor<R>> {
+public:
+    using H = KI_HandleFor<R>;
+    explicit KI_RecordClass(runtime::ClassInfo& info) : runtime::ClassBuilder<H>(info) {}
+
+    // Read by name only.
+    template <class M, class C>
+    KI_RecordClass& read(const char* name, M C::*member) {
+        this->field(name, [member](H& h) { return runtime::toValue<std::remove_cv_t<M>>(h.rec().*member); });
+        return *this;
+    }
+    // Read and written by name, on any record: a value the engine re-reads or recomputes.
+    template <class M, class C>
+    KI_RecordClass& readWrite(const char* name, M C::*member) {
+        this->field(
+            name, [member](H& h) { return runtime::toValue<std::remove_cv_t<M>>(h.rec().*member); },
+            [member](H& h, const runtime::Value& v) { h.rec().*member = runtime::fromValue<M>(v); });
+        return *this;
+    }
+    // Read by name; written only into a record made by name.
+    template <class M, class C>
+    KI_RecordClass& readWriteOwn(const char* name, M C::*member) {
+        this->field(
+            name, [member](H& h) { return runtime::toValue<std::remove_cv_t<M>>(h.rec().*member); },
+            [member, name](H& h, const runtime::Value& v) {
+                R& r = h.rec();
+                h.ownOnly(name);
+                r.*member = runtime::fromValue<M>(v);
+            });
+        return *this;
+    }
+    // Read by name: the record `member` links to, a record the engine never frees, followed again
+    // at each access (util::linkedHandle).
+    template <class T, class C>
+    KI_RecordClass& link(const char* name, T* C::*member) {
+        this->field(name, [member](H& h) { return util::linkedHandle<T>(h, member); });
+        return *this;
+    }
+    // The static ki_pool, read by name: the head of the free list of these records, followed again at
+    // each access, so that it leads only to records in the pool (along their pool link). Every record
+    // enters its pool cleared (and one never used is as cleared as one given back): linked to nothing
+    // that can go, its view reading as pooled. Never written by name: a head moved by name would hand
+    // out a record still in use.
+    template <class P>
+    KI_RecordClass& poolHead(P** head) {
+        this->staticField("ki_pool", [head] { return handleValue<P>([head] { return *head; }, nullptr); });
+        return *this;
+    }
+};
+
+// Registers the handle class of record type R under `dottedName`, on the handle class of R's base
+// record (KI_HandleBaseOf), described by `describe` (called with a KI_RecordClass<R>&). Handles are
+// not made by name unless the description adds a constructor.
+template <class R, class F>
+const runtime::ClassInfo& registerRecordClass(const char* dottedName, F&& describe) {
+    using BaseHandle = typename KI_HandleBaseOf<R>::type;
+    runtime::ClassInfo::BaseResolver base = nullptr;
+    if constexpr (!std::is_same_v<BaseHandle, util::KI_HandleBase>) base = &BaseHandle::classInfo;
+    auto* info = new runtime::ClassInfo(dottedName, base);  // lives for the whole program, like the class
+    KI_RecordClass<R> builder(*info);
+    info->setCreator(nullptr);
+    info->setEmptyCreator(nullptr);
+    describe(builder);
+    KI_HandleFor<R>::classInfo_ = info;
+    runtime::ClassInfo::registerClass(*info);
+    return *info;
+}
+
 }  // namespace kite_impl
+
+// In a source of the engine's by-name surface: registers the handle class of record type Record
+// under `dottedName` (registerRecordClass), described by the block that follows through `c`, a
+// kite_impl::KI_RecordClass<Record>&, in which R names the record type and H its handle class. A
+// type whose name has a comma is named through an alias.
+#define KITE_RECORD_CLASS(Record, dottedName) \
+    KITE_RECORD_CLASS_AS(Record, dottedName, RUNTIME_CONCAT(kite_record_class_, __COUNTER__))
+#define KITE_RECORD_CLASS_AS(Record, dottedName, id)                         \
+    struct id {                                                              \
+        using R = Record;                                                    \
+        using H = ::kite_impl::KI_HandleFor<Record>;                         \
+        static void describe(::kite_impl::KI_RecordClass<Record>& c);        \
+    };                                                                       \
+    [[maybe_unused]] const ::runtime::ClassInfo& RUNTIME_CONCAT(id, _info) = \
+        ::kite_impl::registerRecordClass<Record>(dottedName, &id::describe); \
+    void id::describe([[maybe_unused]] ::kite_impl::KI_RecordClass<Record>& c)

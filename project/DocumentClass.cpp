@@ -4,6 +4,7 @@
 #include "heron/events/Event.h"
 #include "runtime/ClassInfo.h"
 #include "runtime/Exception.h"
+#include "runtime/NullReference.h"
 #include "runtime/Ref.h"
 
 RUNTIME_REGISTER_CLASS(DocumentClass, "DocumentClass", Main) {

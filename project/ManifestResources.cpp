@@ -3,10 +3,11 @@
 #include "EmbeddedFonts.h"
 #include "heron/text/Font.h"
 #include "runtime/ClassInfo.h"
+#include "runtime/Nullable.h"
 #include "wren/system/System.h"
 #include "wren/utils/Assets.h"
 
-std::optional<std::string> ManifestResources::rootPath;
+runtime::Nullable<std::string> ManifestResources::rootPath;
 std::vector<runtime::Ref<wren::utils::AssetLibrary>> ManifestResources::preloadLibraries;
 std::vector<std::string> ManifestResources::preloadLibraryNames;
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "runtime/ClassDecl.h"
+#include "runtime/Nullable.h"
 #include "runtime/Ref.h"
 #include "runtime/Value.h"
 #include "wren/utils/AssetLibrary.h"
@@ -20,7 +21,7 @@ class ManifestResources : public runtime::Object {
     // `config` may carry "rootPath"; null or a record without it uses the application directory.
     static void init(const runtime::Value& config);
 
-    static std::optional<std::string> rootPath;
+    static runtime::Nullable<std::string> rootPath;
     static std::vector<runtime::Ref<wren::utils::AssetLibrary>> preloadLibraries;
     static std::vector<std::string> preloadLibraryNames;
 };

@@ -35,6 +35,7 @@
 #include "runtime/ClassDecl.h"
 #include "runtime/Enum.h"
 #include "runtime/Exception.h"
+#include "runtime/Nullable.h"
 #include "runtime/Utf.h"
 #include "runtime/IntMap.h"
 #include "runtime/ObjectMap.h"

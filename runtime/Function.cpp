@@ -3,7 +3,6 @@
 namespace runtime {
 
 void throwNullFunction() { throw Exception("Null Function Pointer"); }
-void throwNullReference() { throw Exception("Null Object Reference"); }
 
 uint64_t nextClosureId() noexcept {
     static std::atomic<uint64_t> next{1};

@@ -3,6 +3,9 @@
 #pragma once
 
 #include "runtime/ClassInfo.h"
+#include "runtime/NullReference.h"
+#include "runtime/Ref.h"
+#include "runtime/Value.h"
 
 namespace runtime {
 
@@ -10,7 +13,7 @@ namespace runtime {
 template <class T>
 [[nodiscard]] Ref<T> requiredCast(const Value& value) {
     Ref<T> r = strictCast<T>(value);
-    if (!r) throw Exception("Null Object Reference");
+    if (!r) throwNullReference();
     return r;
 }
 

@@ -9,6 +9,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "runtime/NullReference.h"
 #include "runtime/Object.h"
 #include "runtime/Ref.h"
 

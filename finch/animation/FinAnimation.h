@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "finch/animation/FinBaseAnimation.h"
-#include "runtime/Ref.h"
+#include "runtime/Nullable.h"
 
 namespace finch::animation {
 

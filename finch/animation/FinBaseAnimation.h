@@ -8,8 +8,8 @@
 
 #include "finch/util/IFinDestroyable.h"
 #include "runtime/ClassDecl.h"
+#include "runtime/Nullable.h"
 #include "runtime/Object.h"
-#include "runtime/Ref.h"
 
 namespace finch::animation {
 

@@ -15,6 +15,7 @@
 #include "finch/util/_FinSignal/FinBaseSignal.h"
 #include "runtime/ClassDecl.h"
 #include "runtime/Function.h"
+#include "runtime/Nullable.h"
 #include "runtime/Ref.h"
 
 namespace runtime {

@@ -11,6 +11,7 @@
 #include "finch/util/FinDestroyUtil.h"
 #include "runtime/ClassInfo.h"
 #include "runtime/Exception.h"
+#include "runtime/NullReference.h"
 #include "runtime/Ref.h"
 #include "runtime/RequiredCast.h"
 

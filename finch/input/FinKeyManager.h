@@ -14,6 +14,7 @@
 #include "heron/events/EventDispatcher.h"
 #include "heron/events/KeyboardEvent.h"
 #include "runtime/ClassDecl.h"
+#include "runtime/Nullable.h"
 #include "runtime/Object.h"
 #include "runtime/Ref.h"
 #include "runtime/Value.h"

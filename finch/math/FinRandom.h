@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "runtime/ClassDecl.h"
+#include "runtime/Nullable.h"
 #include "runtime/Object.h"
-#include "runtime/Ref.h"
 
 namespace finch::math {
 

@@ -11,6 +11,7 @@
 #include "finch/path/FinTypedBasePath.h"
 #include "runtime/ClassDecl.h"
 #include "runtime/Function.h"
+#include "runtime/Nullable.h"
 #include "runtime/Ref.h"
 
 namespace finch {

@@ -5,6 +5,7 @@
 #include "finch/util/FinDestroyUtil.h"
 #include "runtime/ClassInfo.h"
 #include "runtime/Exception.h"
+#include "runtime/NullReference.h"
 #include "runtime/Ref.h"
 
 namespace finch::path {

@@ -12,6 +12,7 @@
 #include "heron/events/EventDispatcher.h"
 #include "runtime/ClassDecl.h"
 #include "runtime/Function.h"
+#include "runtime/Nullable.h"
 #include "runtime/Ref.h"
 #include "runtime/Value.h"
 #include "runtime/Weak.h"

@@ -22,6 +22,7 @@
 #include "heron/text/TextFormatAlign.h"
 #include "runtime/ClassInfo.h"
 #include "runtime/Exception.h"
+#include "runtime/NullReference.h"
 #include "runtime/Ref.h"
 
 namespace finch::system {

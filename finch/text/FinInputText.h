@@ -19,6 +19,7 @@
 #include "finch/text/TypingAction.h"
 #include "finch/util/_FinSignal/FinBaseSignal.h"
 #include "runtime/ClassDecl.h"
+#include "runtime/Nullable.h"
 #include "runtime/Ref.h"
 
 namespace heron::geom {

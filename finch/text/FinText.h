@@ -12,6 +12,7 @@
 #include "finch/FinSprite.h"
 #include "finch/text/FinTextBorderStyle.h"
 #include "runtime/ClassDecl.h"
+#include "runtime/Nullable.h"
 #include "runtime/Ref.h"
 
 namespace heron::text {

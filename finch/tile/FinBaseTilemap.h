@@ -8,6 +8,7 @@
 
 #include "finch/FinObject.h"
 #include "runtime/ClassDecl.h"
+#include "runtime/Nullable.h"
 #include "runtime/Ref.h"
 
 namespace finch::tile {

@@ -13,6 +13,7 @@
 #include "finch/ui/FinBarFillDirection.h"
 #include "runtime/ClassDecl.h"
 #include "runtime/Function.h"
+#include "runtime/Nullable.h"
 #include "runtime/Ref.h"
 #include "runtime/Value.h"
 

@@ -38,6 +38,7 @@
 #include "heron/events/Event.h"
 #include "runtime/ClassInfo.h"
 #include "runtime/Function.h"
+#include "runtime/Nullable.h"
 #include "runtime/Ref.h"
 #include "runtime/RequiredCast.h"
 #include "runtime/Weak.h"

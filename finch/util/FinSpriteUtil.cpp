@@ -12,6 +12,7 @@
 #include "heron/geom/Rectangle.h"
 #include "runtime/ClassInfo.h"
 #include "runtime/Exception.h"
+#include "runtime/NullReference.h"
 #include "runtime/Ref.h"
 #include "runtime/Value.h"
 

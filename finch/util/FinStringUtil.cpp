@@ -4,6 +4,7 @@
 #include "finch/math/FinMath.h"
 #include "runtime/ClassInfo.h"
 #include "runtime/Enum.h"
+#include "runtime/NullReference.h"
 #include "runtime/Ref.h"
 
 namespace finch::util {

@@ -8,6 +8,7 @@
 #include "finch/util/FinPool.h"
 #include "finch/util/IFinDestroyable.h"
 #include "runtime/ClassDecl.h"
+#include "runtime/Nullable.h"
 #include "runtime/Object.h"
 #include "runtime/Ref.h"
 #include "runtime/Value.h"

@@ -15,6 +15,7 @@
 #include "heron/geom/Rectangle.h"
 #include "heron/utils/ByteArray.h"
 #include "runtime/ClassDecl.h"
+#include "runtime/Nullable.h"
 #include "runtime/Object.h"
 #include "runtime/Ref.h"
 #include "wren/graphics/Image.h"

@@ -13,6 +13,7 @@
 #include "heron/events/ProgressEvent.h"
 #include "runtime/ClassInfo.h"
 #include "runtime/Exception.h"
+#include "runtime/NullReference.h"
 #include "runtime/Ref.h"
 #include "wren/graphics/RenderContext.h"
 #include "wren/ui/Window.h"

@@ -26,6 +26,7 @@
 #include "heron/geom/Rectangle.h"
 #include "heron/geom/Transform.h"
 #include "runtime/ClassDecl.h"
+#include "runtime/Nullable.h"
 #include "runtime/Ref.h"
 #include "wren/graphics/cairo/Cairo.h"
 #include "wren/utils/ObjectPool.h"

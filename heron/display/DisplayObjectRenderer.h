@@ -18,6 +18,7 @@
 #include "heron/geom/ColorTransform.h"
 #include "heron/geom/Matrix.h"
 #include "heron/geom/Rectangle.h"
+#include "runtime/Nullable.h"
 #include "runtime/Object.h"
 #include "runtime/Ref.h"
 

@@ -7,7 +7,7 @@
 
 #include "heron/events/EventDispatcher.h"
 #include "runtime/ClassDecl.h"
-#include "runtime/Ref.h"
+#include "runtime/Nullable.h"
 
 namespace heron::display {
 

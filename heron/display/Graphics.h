@@ -16,6 +16,7 @@
 #include "heron/display/BackLink.h"
 #include "heron/display/_internal/DrawCommandBuffer.h"
 #include "heron/display/_internal/ShaderBuffer.h"
+#include "runtime/Nullable.h"
 #include "wren/utils/ObjectPool.h"
 
 #include "heron/geom/Matrix.h"

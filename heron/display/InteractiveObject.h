@@ -9,7 +9,7 @@
 
 #include "heron/display/DisplayObject.h"
 #include "runtime/ClassDecl.h"
-#include "runtime/Ref.h"
+#include "runtime/Nullable.h"
 #include "runtime/Value.h"
 
 namespace heron::display {

@@ -12,6 +12,7 @@
 #include "heron/events/UncaughtErrorEvents.h"
 #include "heron/system/ApplicationDomain.h"
 #include "runtime/ClassDecl.h"
+#include "runtime/Nullable.h"
 #include "runtime/Ref.h"
 #include "runtime/Value.h"
 

@@ -12,6 +12,7 @@
 #include "heron/events/NativeWindowDisplayStateEvent.h"
 #include "heron/geom/Rectangle.h"
 #include "runtime/Exception.h"
+#include "runtime/NullReference.h"
 #include "runtime/Ref.h"
 #include "runtime/Weak.h"
 #include "wren/ui/Window.h"

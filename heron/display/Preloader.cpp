@@ -9,6 +9,7 @@
 #include "heron/events/ProgressEvent.h"
 #include "runtime/ClassInfo.h"
 #include "runtime/Exception.h"
+#include "runtime/NullReference.h"
 #include "runtime/Ref.h"
 #include "runtime/Weak.h"
 

@@ -14,6 +14,7 @@
 #include "heron/display/ShaderInput_heron_display_BitmapData.h"
 #include "heron/display/ShaderParameter.h"
 #include "runtime/ClassDecl.h"
+#include "runtime/Nullable.h"
 #include "runtime/Object.h"
 #include "runtime/Ref.h"
 #include "runtime/Value.h"

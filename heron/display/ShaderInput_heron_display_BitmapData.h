@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "runtime/Nullable.h"
 #include "runtime/Object.h"
 #include "runtime/Ref.h"
 

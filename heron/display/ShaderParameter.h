@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/Nullable.h"
 #include "runtime/Object.h"
 #include "runtime/Ref.h"
 #include "wren/utils/ArrayBufferView.h"

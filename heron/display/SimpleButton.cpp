@@ -4,6 +4,7 @@
 
 #include "heron/display/DisplayObjectContainer.h"
 #include "runtime/ClassInfo.h"
+#include "runtime/NullReference.h"
 #include "runtime/Ref.h"
 
 namespace heron::display {

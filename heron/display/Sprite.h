@@ -10,6 +10,7 @@
 #include "heron/display/DisplayObjectContainer.h"
 #include "runtime/ClassDecl.h"
 #include "runtime/Function.h"
+#include "runtime/Nullable.h"
 #include "runtime/Ref.h"
 
 namespace heron::display {

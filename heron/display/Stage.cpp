@@ -21,6 +21,7 @@
 #include "runtime/Console.h"
 #include "runtime/Exception.h"
 #include "runtime/Function.h"
+#include "runtime/NullReference.h"
 #include "runtime/Ref.h"
 #include "wren/_internal/backend/native/NativeWindow.h"
 #include "wren/app/Application.h"

@@ -27,6 +27,7 @@
 #include "heron/geom/Rectangle.h"
 #include "heron/utils/_internal/TouchData.h"
 #include "runtime/ClassDecl.h"
+#include "runtime/Nullable.h"
 #include "runtime/Ref.h"
 #include "runtime/Weak.h"
 #include "wren/app/IModule.h"

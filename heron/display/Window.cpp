@@ -6,6 +6,7 @@
 #include "heron/display/LoaderInfo.h"
 #include "heron/display/Stage.h"
 #include "runtime/ClassInfo.h"
+#include "runtime/NullReference.h"
 #include "runtime/Ref.h"
 
 namespace heron::display {

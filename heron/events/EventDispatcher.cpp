@@ -9,6 +9,7 @@
 #include "heron/events/UncaughtErrorEvents.h"
 #include "runtime/ClassInfo.h"
 #include "runtime/Limits.h"
+#include "runtime/NullReference.h"
 #include "runtime/Ref.h"
 
 namespace heron::events {

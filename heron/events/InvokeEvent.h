@@ -8,6 +8,7 @@
 
 #include "heron/events/Event.h"
 #include "runtime/ClassDecl.h"
+#include "runtime/Nullable.h"
 #include "runtime/Ref.h"
 #include "runtime/Value.h"
 

@@ -10,7 +10,7 @@
 #include "heron/events/Event.h"
 
 #include "runtime/ClassDecl.h"
-#include "runtime/Ref.h"
+#include "runtime/Nullable.h"
 
 namespace heron::events {
 

@@ -12,6 +12,7 @@
 #include "heron/media/ID3Info.h"
 #include "heron/media/SoundLoaderContext.h"
 #include "runtime/ClassDecl.h"
+#include "runtime/Nullable.h"
 #include "runtime/Ref.h"
 
 namespace wren::media {

@@ -10,6 +10,7 @@
 
 #include "heron/events/EventDispatcher.h"
 #include "runtime/ClassDecl.h"
+#include "runtime/Nullable.h"
 #include "runtime/Ref.h"
 #include "runtime/Value.h"
 

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "runtime/ClassDecl.h"
+#include "runtime/Nullable.h"
 #include "runtime/Object.h"
-#include "runtime/Ref.h"
 
 namespace heron::net {
 

@@ -11,7 +11,7 @@
 #include "heron/events/EventDispatcher.h"
 #include "heron/text/TextFormat.h"
 #include "runtime/ClassDecl.h"
-#include "runtime/Ref.h"
+#include "runtime/Nullable.h"
 #include "runtime/Value.h"
 
 namespace heron::text {

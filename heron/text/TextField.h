@@ -22,6 +22,7 @@
 #include "heron/text/TextLineMetrics.h"
 #include "heron/text/_internal/TextEngine.h"
 #include "runtime/ClassDecl.h"
+#include "runtime/Nullable.h"
 #include "runtime/Ref.h"
 #include "runtime/Weak.h"
 #include "wren/system/Timer.h"

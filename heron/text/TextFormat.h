@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "runtime/ClassDecl.h"
+#include "runtime/Nullable.h"
 #include "runtime/Ref.h"
 
 namespace heron::text {

@@ -1,6 +1,7 @@
 #include "heron/ui/Mouse.h"
 
 #include "heron/ui/_MouseCursor/MouseCursor_Impl_.h"
+#include "runtime/Nullable.h"
 #include "wren/app/Application.h"
 #include "wren/ui/Window.h"
 #include "runtime/ClassInfo.h"
@@ -17,7 +18,7 @@ RUNTIME_REGISTER_CLASS(heron::ui::Mouse, "heron.ui.Mouse", runtime::Object) {
 
 namespace heron::ui {
 
-std::optional<std::string> Mouse::__cursor = "auto";
+runtime::Nullable<std::string> Mouse::__cursor = "auto";
 bool Mouse::__hidden = false;
 
 namespace {

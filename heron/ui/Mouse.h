@@ -7,6 +7,7 @@
 #include <string>
 
 #include "runtime/ClassDecl.h"
+#include "runtime/Nullable.h"
 #include "runtime/Object.h"
 
 namespace heron::ui {
@@ -21,7 +22,7 @@ class Mouse : public runtime::Object {
     // A null name stores "auto"; a name of the table applies its cursor unless hidden.
     static std::optional<std::string> set_cursor(const std::optional<std::string>& value);
 
-    static std::optional<std::string> __cursor;
+    static runtime::Nullable<std::string> __cursor;
     static bool __hidden;
 };
 

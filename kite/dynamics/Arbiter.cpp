@@ -11,6 +11,7 @@
 #include "kite_impl/shape/KI_Shape.h"
 #include "runtime/ClassInfo.h"
 #include "runtime/Exception.h"
+#include "runtime/NullReference.h"
 #include "runtime/Ref.h"
 
 RUNTIME_REGISTER_CLASS(kite::dynamics::Arbiter, "kite.dynamics.Arbiter", runtime::Object) {

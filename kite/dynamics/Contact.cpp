@@ -7,6 +7,7 @@
 #include "kite_impl/phys/KI_Body.h"
 #include "runtime/ClassInfo.h"
 #include "runtime/Exception.h"
+#include "runtime/NullReference.h"
 #include "runtime/Ref.h"
 
 RUNTIME_REGISTER_CLASS(kite::dynamics::Contact, "kite.dynamics.Contact", runtime::Object) {

@@ -12,6 +12,7 @@
 #include "runtime/Exception.h"
 #include "runtime/ClassInfo.h"
 #include "runtime/Limits.h"
+#include "runtime/NullReference.h"
 #include "runtime/Ref.h"
 #include <optional>
 

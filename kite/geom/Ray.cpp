@@ -7,6 +7,7 @@
 #include "kite_impl/geom/KI_Ray.h"
 #include "runtime/ClassInfo.h"
 #include "runtime/Exception.h"
+#include "runtime/NullReference.h"
 #include "runtime/Ref.h"
 
 RUNTIME_REGISTER_CLASS(kite::geom::Ray, "kite.geom.Ray", runtime::Object) {

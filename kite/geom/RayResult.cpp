@@ -9,6 +9,7 @@
 #include "kite_impl/geom/KI_ConvexRayResult.h"
 #include "runtime/ClassInfo.h"
 #include "runtime/Exception.h"
+#include "runtime/NullReference.h"
 #include "runtime/Ref.h"
 #include "runtime/Value.h"
 

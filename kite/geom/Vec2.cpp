@@ -7,6 +7,7 @@
 #include "kite_impl/util/KI_PubPool.h"
 #include "runtime/ClassInfo.h"
 #include "runtime/Exception.h"
+#include "runtime/NullReference.h"
 #include "runtime/Ref.h"
 
 RUNTIME_REGISTER_CLASS(kite::geom::Vec2, "kite.geom.Vec2", runtime::Object) {

@@ -1,6 +1,7 @@
 // Public list of 2-D vectors over a list of KI_Vec2 records (record: kite_impl::util::KI_Vec2List).
-// A record's public vector is made on first read. kite_impl::util::KI_MixVec2List overrides the
-// four virtual operations to view a polygon's vertex ring in place.
+// A record's public vector is made on first read. kite_impl::util::KI_MixVec2List views a polygon's
+// vertex ring in place: it overrides every operation that reaches the elements (KITE_LIST_OPERATIONS
+// in kite/util/TList.h), and does not compile while one is left to this class.
 #pragma once
 
 #include "kite/util/TList.h"

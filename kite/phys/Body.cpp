@@ -20,6 +20,7 @@
 #include "kite_impl/space/KI_Space.h"
 #include "runtime/ClassInfo.h"
 #include "runtime/Exception.h"
+#include "runtime/NullReference.h"
 #include "runtime/Ref.h"
 
 RUNTIME_REGISTER_CLASS(kite::phys::Body, "kite.phys.Body", kite::phys::Interactor) {

@@ -16,6 +16,7 @@
 #include "runtime/ClassInfo.h"
 #include "runtime/Exception.h"
 #include "runtime/Limits.h"
+#include "runtime/NullReference.h"
 #include "runtime/Ref.h"
 
 RUNTIME_REGISTER_CLASS(kite::space::Space, "kite.space.Space", runtime::Object) {

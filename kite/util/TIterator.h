@@ -24,21 +24,15 @@ public:
     int32_t ki_i = 0;
     bool ki_critical = false;
     // The pool's links: each link that is not null holds a reference to the iterator it names, so
-    // the pool keeps its iterators alive and a link written by name keeps its target.
+    // the pool keeps its iterators alive.
     TIterator* ki_next = nullptr;
     static inline TIterator* ki_pool = nullptr;
 
     TIterator() = default;
     TIterator(const TIterator&) = delete;
     TIterator& operator=(const TIterator&) = delete;
-    ~TIterator() override { link_(ki_next, nullptr); }
-
-    // Points a pool link at `to`, moving the link's reference.
-    static void link_(TIterator*& link, TIterator* to) {
-        if (to) to->retain();
-        TIterator* old = link;
-        link = to;
-        if (old) old->release();
+    ~TIterator() override {
+        if (ki_next) ki_next->release();
     }
 
     // The class this kind of iterator is reached by name as, once registerIteratorClass named it

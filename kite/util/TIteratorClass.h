@@ -1,6 +1,6 @@
 // Registers one kind of pooled list iterator by name, for the .cpp of its list: its fields,
-// hasNext and next, and the statics get and ki_pool. A pool link written by name takes a
-// reference to the iterator it names (or none for null), as the pool's own links do.
+// hasNext and next, and the statics get and ki_pool. The pool's links are read by name and never
+// written: a link moved by name would hand out an iterator still in use, to two loops at once.
 #pragma once
 
 #include "kite/util/TIterator.h"
@@ -16,16 +16,12 @@ const runtime::ClassInfo& registerIteratorClass(const char* dottedName) {
     using runtime::Value;
     const runtime::ClassInfo& info = runtime::describeClass<I>(dottedName, nullptr, [](runtime::ClassBuilder<I>& c) {
         c.field("ki_inner", &I::ki_inner).field("ki_i", &I::ki_i).field("ki_critical", &I::ki_critical);
-        c.field(
-            "ki_next", [](I& i) { return Value(i.ki_next); },
-            [](I& i, const Value& v) { I::link_(i.ki_next, runtime::strictCast<I>(v).get()); });
+        c.field("ki_next", [](I& i) { return Value(i.ki_next); });
         c.method("hasNext", &I::hasNext).method("next", &I::next);
         c.staticMethod("get", 1, [](Args a) {
             return Value(I::get(runtime::requiredCast<typename Traits::PubList>(runtime::arg<Value>(a, 0)).get()));
         });
-        c.staticField(
-            "ki_pool", [] { return Value(I::ki_pool); },
-            [](const Value& v) { I::link_(I::ki_pool, runtime::strictCast<I>(v).get()); });
+        c.staticField("ki_pool", [] { return Value(I::ki_pool); });
     });
     I::classInfo_ = &info;
     runtime::ClassInfo::registerClass(info);

@@ -1,7 +1,8 @@
 // Public typed list: a view over an engine list through its KI_TList record. It holds no elements;
 // the owner keeps changing the underlying list and the view follows at its next read. Hooks on
 // the record let the owner refuse, observe and carry out insertions and removals. A view over a
-// list of another shape (a polygon's vertex ring) overrides every reading and changing operation.
+// list of another shape (a polygon's vertex ring) overrides every reading and changing operation:
+// those of KITE_LIST_OPERATIONS below, which the view checks when it compiles.
 //
 // A list that works on its own inner list (no owner behind it) may have to keep the records of
 // its elements alive itself; Traits can take part through three optional functions:
@@ -13,6 +14,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <type_traits>
 
 #include "kite/util/TIterator.h"
 #include "kite_impl/util/KI_Handle.h"
@@ -22,7 +24,29 @@
 #include "runtime/Object.h"
 #include "runtime/Ref.h"
 
+// Every operation of the list that reads or changes its elements: each is virtual, and every other
+// operation is made of these. A view over a list of another shape overrides each one and says so
+// with KITE_LIST_OVERRIDES_EVERY_OPERATION(View), which does not compile while one of them is left
+// to this class. An operation added to the list that reaches the elements itself joins this list,
+// and the views then fail to compile until they override it too.
+// clang-format off
+#define KITE_LIST_OPERATIONS(X, View)                                                \
+    X(View, ki_gl) X(View, ki_vm) X(View, at) X(View, has) X(View, push)             \
+    X(View, unshift) X(View, pop) X(View, shift) X(View, remove) X(View, clear)
+// clang-format on
+#define KITE_LIST_OVERRIDDEN_(View, op)                      \
+    static_assert(::kite::util::declaredIn<View>(&View::op), \
+                  #View " leaves the list operation " #op    \
+                        " to the list it views: it would act on that list's own empty nodes");
+#define KITE_LIST_OVERRIDES_EVERY_OPERATION(View) KITE_LIST_OPERATIONS(KITE_LIST_OVERRIDDEN_, View)
+
 namespace kite::util {
+
+// Whether the member function a class's name leads to is declared in class C itself.
+template <class C, class D, class F>
+consteval bool declaredIn(F D::*) {
+    return std::is_same_v<C, D>;
+}
 
 template <class TraitsT>
 class TList : public runtime::Object {

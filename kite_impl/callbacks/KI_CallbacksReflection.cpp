@@ -18,13 +18,8 @@ namespace kite_impl::callbacks {
 
 namespace {
 
-using util::KI_HandleFields;
-using util::linkedHandle;
-using util::registerHandleClass;
-
 // The base record of listeners, reached only through its subclasses: the system's own name.
-[[maybe_unused]] const runtime::ClassInfo& listenerClass = registerHandleClass<KI_HandleFor<KI_Listener>>(
-    "kite_impl.callbacks.KI_Listener", nullptr, [](runtime::ClassBuilder<KI_HandleFor<KI_Listener>>&) {});
+KITE_RECORD_CLASS(KI_Listener, "kite_impl.callbacks.KI_Listener") {}
 
 // A body or constraint listener record made by name, from (option type, event number, handler):
 // the caller's own, outside any space; it keeps the option type whose record it reads.
@@ -39,29 +34,18 @@ void listenerRecordByName(runtime::ClassBuilder<KI_HandleFor<R>>& c) {
         return h;
     });
 }
-[[maybe_unused]] const runtime::ClassInfo& bodyListenerClass = registerHandleClass<KI_HandleFor<KI_BodyListener>>(
-    "kite_impl.callbacks.KI_BodyListener", &KI_HandleFor<KI_Listener>::classInfo,
-    [](runtime::ClassBuilder<KI_HandleFor<KI_BodyListener>>& c) {
-        listenerRecordByName<KI_BodyListener, kite::callbacks::BodyCallback>(c);
-    });
-[[maybe_unused]] const runtime::ClassInfo& constraintListenerClass =
-    registerHandleClass<KI_HandleFor<KI_ConstraintListener>>(
-        "kite_impl.callbacks.KI_ConstraintListener", &KI_HandleFor<KI_Listener>::classInfo,
-        [](runtime::ClassBuilder<KI_HandleFor<KI_ConstraintListener>>& c) {
-            listenerRecordByName<KI_ConstraintListener, kite::callbacks::ConstraintCallback>(c);
-        });
+KITE_RECORD_CLASS(KI_BodyListener, "kite_impl.callbacks.KI_BodyListener") {
+    listenerRecordByName<KI_BodyListener, kite::callbacks::BodyCallback>(c);
+}
+KITE_RECORD_CLASS(KI_ConstraintListener, "kite_impl.callbacks.KI_ConstraintListener") {
+    listenerRecordByName<KI_ConstraintListener, kite::callbacks::ConstraintCallback>(c);
+}
 
 // Records reached by name only through the engine's lists: the system's own names.
-[[maybe_unused]] const runtime::ClassInfo& interactionListenerClass =
-    registerHandleClass<KI_HandleFor<KI_InteractionListener>>(
-        "kite_impl.callbacks.KI_InteractionListener", &KI_HandleFor<KI_Listener>::classInfo,
-        [](runtime::ClassBuilder<KI_HandleFor<KI_InteractionListener>>&) {});
-[[maybe_unused]] const runtime::ClassInfo& cbTypeClass = registerHandleClass<KI_HandleFor<KI_CbType>>(
-    "kite_impl.callbacks.KI_CbType", nullptr, [](runtime::ClassBuilder<KI_HandleFor<KI_CbType>>&) {});
-[[maybe_unused]] const runtime::ClassInfo& cbSetClass = registerHandleClass<KI_HandleFor<KI_CbSet>>(
-    "kite_impl.callbacks.KI_CbSet", nullptr, [](runtime::ClassBuilder<KI_HandleFor<KI_CbSet>>&) {});
-[[maybe_unused]] const runtime::ClassInfo& cbSetPairClass = registerHandleClass<KI_HandleFor<KI_CbSetPair>>(
-    "kite_impl.callbacks.KI_CbSetPair", nullptr, [](runtime::ClassBuilder<KI_HandleFor<KI_CbSetPair>>&) {});
+KITE_RECORD_CLASS(KI_InteractionListener, "kite_impl.callbacks.KI_InteractionListener") {}
+KITE_RECORD_CLASS(KI_CbType, "kite_impl.callbacks.KI_CbType") {}
+KITE_RECORD_CLASS(KI_CbSet, "kite_impl.callbacks.KI_CbSet") {}
+KITE_RECORD_CLASS(KI_CbSetPair, "kite_impl.callbacks.KI_CbSetPair") {}
 
 }  // namespace
 

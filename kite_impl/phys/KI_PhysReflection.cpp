@@ -14,30 +14,14 @@ namespace kite_impl::phys {
 
 namespace {
 
-using util::KI_HandleFields;
-using util::linkedHandle;
-using util::registerHandleClass;
+KITE_RECORD_CLASS(KI_Body, "kite_impl.phys.KI_Body") { c.readWrite("nomove", &R::nomove); }
 
-[[maybe_unused]] const runtime::ClassInfo& bodyClass = registerHandleClass<KI_HandleFor<KI_Body>>(
-    "kite_impl.phys.KI_Body", &KI_HandleFor<kite_impl::phys::KI_Interactor>::classInfo,
-    [](runtime::ClassBuilder<KI_HandleFor<KI_Body>>& c) {
-        using H = KI_HandleFor<KI_Body>;
-        using R = KI_Body;
-        KI_HandleFields<H> f{c};
-        f.readWrite("nomove", &R::nomove);
-    });
-
-[[maybe_unused]] const runtime::ClassInfo& interactorClass = registerHandleClass<KI_HandleFor<KI_Interactor>>(
-    "kite_impl.phys.KI_Interactor", nullptr, [](runtime::ClassBuilder<KI_HandleFor<KI_Interactor>>& c) {});
+KITE_RECORD_CLASS(KI_Interactor, "kite_impl.phys.KI_Interactor") {}
 
 // Records reached by name only as the value of a public object's ki_inner: the system's own names.
-[[maybe_unused]] const runtime::ClassInfo& compoundClass = registerHandleClass<KI_HandleFor<KI_Compound>>(
-    "kite_impl.phys.KI_Compound", &KI_HandleFor<KI_Interactor>::classInfo,
-    [](runtime::ClassBuilder<KI_HandleFor<KI_Compound>>&) {});
-[[maybe_unused]] const runtime::ClassInfo& materialClass = registerHandleClass<KI_HandleFor<KI_Material>>(
-    "kite_impl.phys.KI_Material", nullptr, [](runtime::ClassBuilder<KI_HandleFor<KI_Material>>&) {});
-[[maybe_unused]] const runtime::ClassInfo& fluidPropertiesClass = registerHandleClass<KI_HandleFor<KI_FluidProperties>>(
-    "kite_impl.phys.KI_FluidProperties", nullptr, [](runtime::ClassBuilder<KI_HandleFor<KI_FluidProperties>>&) {});
+KITE_RECORD_CLASS(KI_Compound, "kite_impl.phys.KI_Compound") {}
+KITE_RECORD_CLASS(KI_Material, "kite_impl.phys.KI_Material") {}
+KITE_RECORD_CLASS(KI_FluidProperties, "kite_impl.phys.KI_FluidProperties") {}
 
 }  // namespace
 

@@ -15,23 +15,12 @@ namespace kite_impl::shape {
 
 namespace {
 
-using util::KI_HandleFields;
-using util::linkedHandle;
-using util::registerHandleClass;
-
 // Records reached by name only as the value of a public object's ki_inner or ki_inner_zn: the
 // system's own names.
-[[maybe_unused]] const runtime::ClassInfo& shapeClass = registerHandleClass<KI_HandleFor<KI_Shape>>(
-    "kite_impl.shape.KI_Shape", &KI_HandleFor<phys::KI_Interactor>::classInfo,
-    [](runtime::ClassBuilder<KI_HandleFor<KI_Shape>>&) {});
-[[maybe_unused]] const runtime::ClassInfo& circleClass =
-    registerHandleClass<KI_HandleFor<KI_Circle>>("kite_impl.shape.KI_Circle", &KI_HandleFor<KI_Shape>::classInfo,
-                                                 [](runtime::ClassBuilder<KI_HandleFor<KI_Circle>>&) {});
-[[maybe_unused]] const runtime::ClassInfo& polygonClass =
-    registerHandleClass<KI_HandleFor<KI_Polygon>>("kite_impl.shape.KI_Polygon", &KI_HandleFor<KI_Shape>::classInfo,
-                                                  [](runtime::ClassBuilder<KI_HandleFor<KI_Polygon>>&) {});
-[[maybe_unused]] const runtime::ClassInfo& edgeClass = registerHandleClass<KI_HandleFor<KI_Edge>>(
-    "kite_impl.shape.KI_Edge", nullptr, [](runtime::ClassBuilder<KI_HandleFor<KI_Edge>>&) {});
+KITE_RECORD_CLASS(KI_Shape, "kite_impl.shape.KI_Shape") {}
+KITE_RECORD_CLASS(KI_Circle, "kite_impl.shape.KI_Circle") {}
+KITE_RECORD_CLASS(KI_Polygon, "kite_impl.shape.KI_Polygon") {}
+KITE_RECORD_CLASS(KI_Edge, "kite_impl.shape.KI_Edge") {}
 
 }  // namespace
 

@@ -27,23 +27,6 @@ namespace {
 
 constexpr int32_t kClearEventEnd = 1;
 
-// Unlinks an arbiter from its bodies and pair (unless cleared already) and resets it for its pool.
-void clearUnlink(KI_Arbiter* a) {
-    if (!a->cleared) {
-        a->b1->arbiters.remove(a);
-        a->b2->arbiters.remove(a);
-        if (a->pair) {
-            a->pair->arb = nullptr;
-            a->pair = nullptr;
-        }
-    }
-    a->b1 = a->b2 = nullptr;
-    a->active = false;
-    a->intchange = false;
-    // Its public view, which a caller may keep, reads it as pooled and no longer reaches its shapes.
-    a->cleared = true;
-}
-
 }  // namespace
 
 void KI_Space::removed_shape(shape::KI_Shape* s, bool deleting) {
@@ -135,31 +118,10 @@ void KI_Space::clear() {
         }
         cs->free();
     }
-    for (auto* list : {&c_arbiters_true, &c_arbiters_false}) {
-        while (list->head) {
-            dynamics::KI_ColArbiter* a = list->pop_unsafe();
-            clearUnlink(a);
-            a->releaseContacts();
-            a->userdef_dyn_fric = a->userdef_stat_fric = a->userdef_restitution = a->userdef_rfric = false;
-            a->__ref_edge1 = a->__ref_edge2 = nullptr;
-            a->pre_dt = -1;
-            a->next = dynamics::KI_ColArbiter::ki_pool;
-            dynamics::KI_ColArbiter::ki_pool = a;
-        }
-    }
-    while (s_arbiters.head) {
-        dynamics::KI_SensorArbiter* a = s_arbiters.pop_unsafe();
-        clearUnlink(a);
-        a->next = dynamics::KI_SensorArbiter::ki_pool;
-        dynamics::KI_SensorArbiter::ki_pool = a;
-    }
-    while (f_arbiters.head) {
-        dynamics::KI_FluidArbiter* a = f_arbiters.pop_unsafe();
-        clearUnlink(a);
-        a->pre_dt = -1;
-        a->next = dynamics::KI_FluidArbiter::ki_pool;
-        dynamics::KI_FluidArbiter::ki_pool = a;
-    }
+    for (auto* list : {&c_arbiters_true, &c_arbiters_false})
+        while (list->head) retire_(list->pop_unsafe());
+    while (s_arbiters.head) retire_(s_arbiters.pop_unsafe());
+    while (f_arbiters.head) retire_(f_arbiters.pop_unsafe());
     bphase->clear();
     // Sleeping arbiters sit on no world list: they are dropped with their bodies' lists below.
     auto leave = [this](KI_Body* b) {
@@ -168,20 +130,7 @@ void KI_Space::clear() {
             KI_Arbiter* a = b->arbiters.head->elt;
             const bool sleepingArb = a->sleeping;
             if (sleepingArb) {
-                clearUnlink(a);
-                if (a->colarb) {
-                    a->colarb->releaseContacts();
-                    a->colarb->pre_dt = -1;
-                    a->colarb->next = dynamics::KI_ColArbiter::ki_pool;
-                    dynamics::KI_ColArbiter::ki_pool = a->colarb;
-                } else if (a->fluidarb) {
-                    a->fluidarb->pre_dt = -1;
-                    a->fluidarb->next = dynamics::KI_FluidArbiter::ki_pool;
-                    dynamics::KI_FluidArbiter::ki_pool = a->fluidarb;
-                } else {
-                    a->sensorarb->next = dynamics::KI_SensorArbiter::ki_pool;
-                    dynamics::KI_SensorArbiter::ki_pool = a->sensorarb;
-                }
+                retire_(a);
             } else {
                 b->arbiters.pop();
             }

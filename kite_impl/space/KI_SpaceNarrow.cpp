@@ -189,18 +189,9 @@ KI_Arbiter* KI_Space::narrowPhase(KI_Shape* s1, KI_Shape* s2, bool stat, KI_Arbi
 
     if (!touching) {
         if (!isNew) return arb;
-        arb->intchange = false;
-        if (kind == KI_Arbiter::COL) {
-            KI_ColArbiter* ca = arb->colarb;
-            ca->userdef_restitution = ca->userdef_dyn_fric = ca->userdef_stat_fric = ca->userdef_rfric = false;
-            ca->__ref_edge1 = ca->__ref_edge2 = nullptr;
-            ca->releaseContacts();
-            narrowGiveBack(ca);
-        } else if (kind == KI_Arbiter::FLUID) {
-            narrowGiveBack(arb->fluidarb);
-        } else {
-            narrowGiveBack(arb->sensorarb);
-        }
+        // Never linked to the pair: it goes back as it came, unused.
+        arb->cleared = true;
+        retire_(arb);
         return nullptr;
     }
 
@@ -442,6 +433,9 @@ void KI_Space::interactionEvents_(KI_Arbiter* arb, bool beginPath) {
     }
 }
 
+// The one way an arbiter goes back to its pool, whether it was used or not: a record in the pool reads
+// as cleared, linked to no body, so a view kept by a caller, or one reached by name from the pool,
+// reads it as pooled and no longer reaches its shapes.
 void KI_Space::retire_(KI_Arbiter* arb) {
     if (!arb->cleared) {
         arb->b1->arbiters.remove(arb);
@@ -454,7 +448,6 @@ void KI_Space::retire_(KI_Arbiter* arb) {
     arb->b1 = arb->b2 = nullptr;
     arb->active = false;
     arb->intchange = false;
-    // Its public view, which a caller may keep, reads it as pooled and no longer reaches its shapes.
     arb->cleared = true;
     if (arb->sensorarb) {
         narrowGiveBack(arb->sensorarb);

@@ -19,6 +19,7 @@
 
 #include "runtime/ClassInfo.h"
 #include "runtime/Exception.h"
+#include "runtime/NullReference.h"
 #include "runtime/Object.h"
 #include "runtime/Ref.h"
 
@@ -95,7 +96,7 @@ public:
     [[nodiscard]] R* peek() const { return find_ ? find_() : nullptr; }
 
     [[nodiscard]] const runtime::ClassInfo* getClass() const override { return classInfo_; }
-    // Set when the handle class is registered (registerHandleClass).
+    // Set when the handle class is registered (kite_impl::registerRecordClass).
     static inline const runtime::ClassInfo* classInfo_ = nullptr;
     [[nodiscard]] static const runtime::ClassInfo& classInfo() { return *classInfo_; }
 
@@ -112,56 +113,6 @@ protected:
 
 private:
     std::function<R*()> find_;
-};
-
-// The handle class H (a KI_Handle) registered under `dottedName`, on `base` (a handle class or a
-// public class). Handles are not made by name unless the description adds a constructor.
-template <class H, class F>
-const runtime::ClassInfo& registerHandleClass(const char* dottedName, runtime::ClassInfo::BaseResolver base,
-                                              F&& describe) {
-    auto* info = new runtime::ClassInfo(dottedName, base);  // lives for the whole program, like the class
-    runtime::ClassBuilder<H> builder(*info);
-    info->setCreator(nullptr);
-    info->setEmptyCreator(nullptr);
-    describe(builder);
-    H::classInfo_ = info;
-    runtime::ClassInfo::registerClass(*info);
-    return *info;
-}
-
-// Field accessors of a handle class: reads of plain members of its record, and the writes the
-// record's owner allows.
-template <class H>
-struct KI_HandleFields {
-    using R = typename H::Record;
-    runtime::ClassBuilder<H>& c;
-
-    // Read by name only.
-    template <class M, class C>
-    KI_HandleFields& read(const char* name, M C::*member) {
-        c.field(name, [member](H& h) { return runtime::toValue<std::remove_cv_t<M>>(h.rec().*member); });
-        return *this;
-    }
-    // Read and written by name, on any record: a value the engine re-reads or recomputes.
-    template <class M, class C>
-    KI_HandleFields& readWrite(const char* name, M C::*member) {
-        c.field(
-            name, [member](H& h) { return runtime::toValue<std::remove_cv_t<M>>(h.rec().*member); },
-            [member](H& h, const runtime::Value& v) { h.rec().*member = runtime::fromValue<M>(v); });
-        return *this;
-    }
-    // Read by name; written only into a record made by name.
-    template <class M, class C>
-    KI_HandleFields& readWriteOwn(const char* name, M C::*member) {
-        c.field(
-            name, [member](H& h) { return runtime::toValue<std::remove_cv_t<M>>(h.rec().*member); },
-            [member, name](H& h, const runtime::Value& v) {
-                R& r = h.rec();
-                h.ownOnly(name);
-                r.*member = runtime::fromValue<M>(v);
-            });
-        return *this;
-    }
 };
 
 }  // namespace kite_impl::util

@@ -38,37 +38,31 @@ namespace kite_impl::util {
 namespace {
 
 // The record of the contact lists, a list of its own kind over a chain of contact records.
-[[maybe_unused]] const runtime::ClassInfo& contactListRecordClass =
-    registerHandleClass<KI_HandleFor<kite::dynamics::ContactList::Record>>(
-        "kite_impl.util.KI_ContactList", nullptr,
-        [](runtime::ClassBuilder<KI_HandleFor<kite::dynamics::ContactList::Record>>& c) {
-            using R = kite::dynamics::ContactList::Record;
-            using H = KI_HandleFor<R>;
-            using kite_impl::dynamics::KI_Contact;
-            KI_HandleFields<H> f{c};
-            auto contact = [](KI_Contact*(R::*member)) {
-                return [member](H& h) { return handleValue<KI_Contact>([e = h.rec().*member] { return e; }, nullptr); };
-            };
-            c.field("outer",
-                    [](H& h) { return runtime::Value(runtime::Ref<kite::dynamics::ContactList>(h.rec().outer)); });
-            c.field("inner", contact(&R::inner));
-            f.readWriteOwn("_invalidated", &R::_invalidated);
-            f.readWriteOwn("reverse_flag", &R::reverse_flag);
-            f.readWriteOwn("at_index", &R::at_index);
-            c.field("at_ite", contact(&R::at_ite));
-            c.field("push_ite", contact(&R::push_ite));
-            f.readWriteOwn("zip_length", &R::zip_length);
-            f.readWriteOwn("user_length", &R::user_length);
-            c.staticField("internal", &R::internal);
-            c.method("valmod", 0, [](H& h, runtime::Args) {
-                h.rec().valmod();
-                return runtime::Value();
-            });
-            c.method("validate", 0, [](H& h, runtime::Args) {
-                h.rec().validate();
-                return runtime::Value();
-            });
-        });
+using ContactListRecord = kite::dynamics::ContactList::Record;
+KITE_RECORD_CLASS(ContactListRecord, "kite_impl.util.KI_ContactList") {
+    using kite_impl::dynamics::KI_Contact;
+    auto contact = [](KI_Contact*(R::*member)) {
+        return [member](H& h) { return handleValue<KI_Contact>([e = h.rec().*member] { return e; }, nullptr); };
+    };
+    c.field("outer", [](H& h) { return runtime::Value(runtime::Ref<kite::dynamics::ContactList>(h.rec().outer)); });
+    c.field("inner", contact(&R::inner));
+    c.readWriteOwn("_invalidated", &R::_invalidated);
+    c.readWriteOwn("reverse_flag", &R::reverse_flag);
+    c.readWriteOwn("at_index", &R::at_index);
+    c.field("at_ite", contact(&R::at_ite));
+    c.field("push_ite", contact(&R::push_ite));
+    c.readWriteOwn("zip_length", &R::zip_length);
+    c.readWriteOwn("user_length", &R::user_length);
+    c.staticField("internal", &R::internal);
+    c.method("valmod", 0, [](H& h, runtime::Args) {
+        h.rec().valmod();
+        return runtime::Value();
+    });
+    c.method("validate", 0, [](H& h, runtime::Args) {
+        h.rec().validate();
+        return runtime::Value();
+    });
+}
 
 [[maybe_unused]] const bool listRecordClasses = [] {
     registerListRecordClass<kite::dynamics::ArbiterListTraits>(

@@ -12,15 +12,13 @@
 namespace kite_impl::util {
 
 template <class Traits>
-void describeListRecord(runtime::ClassBuilder<KI_HandleFor<KI_TList<Traits>>>& c,
-                        std::initializer_list<std::string_view> names) {
+void describeListRecord(KI_RecordClass<KI_TList<Traits>>& c, std::initializer_list<std::string_view> names) {
     using R = KI_TList<Traits>;
     using H = KI_HandleFor<R>;
     using T = typename Traits::Elt;
     using PubList = typename Traits::PubList;
     using runtime::Args;
     using runtime::Value;
-    KI_HandleFields<H> f{c};
     for (const std::string_view n : names) {
         if (n == "new") {
             c.constructor([](Args) {
@@ -41,19 +39,19 @@ void describeListRecord(runtime::ClassBuilder<KI_HandleFor<KI_TList<Traits>>>& c
                     nullptr);
             });
         } else if (n == "immutable") {
-            f.readWriteOwn("immutable", &R::immutable);
+            c.readWriteOwn("immutable", &R::immutable);
         } else if (n == "_invalidated") {
-            f.readWriteOwn("_invalidated", &R::_invalidated);
+            c.readWriteOwn("_invalidated", &R::_invalidated);
         } else if (n == "dontremove") {
-            f.readWriteOwn("dontremove", &R::dontremove);
+            c.readWriteOwn("dontremove", &R::dontremove);
         } else if (n == "reverse_flag") {
-            f.readWriteOwn("reverse_flag", &R::reverse_flag);
+            c.readWriteOwn("reverse_flag", &R::reverse_flag);
         } else if (n == "at_index") {
-            f.readWriteOwn("at_index", &R::at_index);
+            c.readWriteOwn("at_index", &R::at_index);
         } else if (n == "zip_length") {
-            f.readWriteOwn("zip_length", &R::zip_length);
+            c.readWriteOwn("zip_length", &R::zip_length);
         } else if (n == "user_length") {
-            f.readWriteOwn("user_length", &R::user_length);
+            c.readWriteOwn("user_length", &R::user_length);
         } else if (n == "at_ite") {
             c.field("at_ite", [](H& h) { return nodeValue<T>(h.rec().at_ite); });
         } else if (n == "push_ite") {
@@ -97,8 +95,7 @@ void describeListRecord(runtime::ClassBuilder<KI_HandleFor<KI_TList<Traits>>>& c
 
 template <class Traits>
 void registerListRecordClass(const char* dottedName, std::initializer_list<std::string_view> names) {
-    registerHandleClass<KI_HandleFor<KI_TList<Traits>>>(dottedName, nullptr,
-                                                        [names](auto& c) { describeListRecord<Traits>(c, names); });
+    registerRecordClass<KI_TList<Traits>>(dottedName, [names](auto& c) { describeListRecord<Traits>(c, names); });
 }
 
 }  // namespace kite_impl::util

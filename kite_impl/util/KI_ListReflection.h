@@ -83,7 +83,7 @@ template <class T>
 }
 
 template <class T>
-void describeNodeClass(runtime::ClassBuilder<ZNPNodeHandle<T>>& c, bool byName) {
+void describeNodeClass(KI_RecordClass<ZNPNode_T<T>>& c, bool byName) {
     using H = ZNPNodeHandle<T>;
     using N = ZNPNode_T<T>;
     using runtime::Value;
@@ -113,22 +113,21 @@ void describeNodeClass(runtime::ClassBuilder<ZNPNodeHandle<T>>& c, bool byName) 
             h.ownOnly("elt");
             n.elt = elementOf<T>(v) ? heldElement<T>(h, v) : nullptr;
         });
-    c.staticField("ki_pool", [] { return nodeValue<T>(N::ki_pool); });
+    c.poolHead(&N::ki_pool);
 }
 
 // `ops`: the list operations this list class offers by name.
 template <class T>
-void describeListClass(runtime::ClassBuilder<ZNPListHandle<T>>& c, std::initializer_list<std::string_view> ops) {
+void describeListClass(KI_RecordClass<ZNPList_T<T>>& c, std::initializer_list<std::string_view> ops) {
     using H = ZNPListHandle<T>;
     using L = ZNPList_T<T>;
     using runtime::Args;
     using runtime::Value;
-    KI_HandleFields<H> f{c};
     c.constructor([](Args) { return H::made(std::make_unique<L>()); });
     c.field("head", [](H& h) { return nodeValue<T>(h.rec().head); });
-    f.readWriteOwn("modified", &L::modified);
-    f.readWriteOwn("pushmod", &L::pushmod);
-    f.readWriteOwn("length", &L::length);
+    c.readWriteOwn("modified", &L::modified);
+    c.readWriteOwn("pushmod", &L::pushmod);
+    c.readWriteOwn("length", &L::length);
     for (const std::string_view op : ops) {
         if (op == "has") {
             c.method("has", 1,
@@ -202,11 +201,10 @@ void describeListClass(runtime::ClassBuilder<ZNPListHandle<T>>& c, std::initiali
 template <class T>
 void registerListClasses(const char* listName, const char* nodeName, std::initializer_list<std::string_view> ops,
                          bool nodeByName) {
-    registerHandleClass<ZNPListHandle<T>>(
-        listName, nullptr, [ops](runtime::ClassBuilder<ZNPListHandle<T>>& c) { describeListClass<T>(c, ops); });
-    registerHandleClass<ZNPNodeHandle<T>>(nodeName, nullptr, [nodeByName](runtime::ClassBuilder<ZNPNodeHandle<T>>& c) {
-        describeNodeClass<T>(c, nodeByName);
-    });
+    registerRecordClass<ZNPList_T<T>>(listName,
+                                      [ops](KI_RecordClass<ZNPList_T<T>>& c) { describeListClass<T>(c, ops); });
+    registerRecordClass<ZNPNode_T<T>>(
+        nodeName, [nodeByName](KI_RecordClass<ZNPNode_T<T>>& c) { describeNodeClass<T>(c, nodeByName); });
 }
 
 }  // namespace kite_impl::util

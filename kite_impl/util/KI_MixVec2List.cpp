@@ -7,6 +7,7 @@
 #include "kite_impl/geom/KI_Vec2.h"
 #include "runtime/ClassInfo.h"
 #include "runtime/Exception.h"
+#include "runtime/NullReference.h"
 #include "runtime/Ref.h"
 
 // The ring and the cursor are read by name through the list, as its own reads reach them; they are

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "kite/geom/Vec2List.h"
+#include "kite/util/TList.h"
 #include "runtime/ClassDecl.h"
 #include "runtime/Ref.h"
 
@@ -54,5 +55,8 @@ private:
     // Takes `rec`, the vertex after `pre` (the first for null), out of the ring.
     runtime::Ref<kite::geom::Vec2> unlink_(geom::KI_Vec2* pre, geom::KI_Vec2* rec);
 };
+
+// The ring has no nodes in the base list: an operation left to the base would act on its empty list.
+KITE_LIST_OVERRIDES_EVERY_OPERATION(KI_MixVec2List)
 
 }  // namespace kite_impl::util

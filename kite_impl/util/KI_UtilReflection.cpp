@@ -36,44 +36,36 @@ namespace kite_impl::util {
 
 namespace {
 
-[[maybe_unused]] const runtime::ClassInfo& idClass = registerHandleClass<KI_HandleFor<KI_ID>>(
-    "kite_impl.KI_ID", nullptr, [](runtime::ClassBuilder<KI_HandleFor<KI_ID>>& c) {
-        c.staticField("_Interactor", &KI_ID::_Interactor).staticField("_Constraint", &KI_ID::_Constraint);
-        c.staticField("_CbType", &KI_ID::_CbType).staticField("_CbSet", &KI_ID::_CbSet);
-        c.staticField("_Listener", &KI_ID::_Listener);
-        c.staticMethod("Interactor", 0, [](runtime::Args) { return runtime::Value(KI_ID::Interactor()); });
-        c.staticMethod("Constraint", 0, [](runtime::Args) { return runtime::Value(KI_ID::Constraint()); });
-        c.staticMethod("CbType", 0, [](runtime::Args) { return runtime::Value(KI_ID::CbType()); });
-        c.staticMethod("CbSet", 0, [](runtime::Args) { return runtime::Value(KI_ID::CbSet()); });
-        c.staticMethod("Listener", 0, [](runtime::Args) { return runtime::Value(KI_ID::Listener()); });
-    });
+KITE_RECORD_CLASS(KI_ID, "kite_impl.KI_ID") {
+    c.staticField("_Interactor", &KI_ID::_Interactor).staticField("_Constraint", &KI_ID::_Constraint);
+    c.staticField("_CbType", &KI_ID::_CbType).staticField("_CbSet", &KI_ID::_CbSet);
+    c.staticField("_Listener", &KI_ID::_Listener);
+    c.staticMethod("Interactor", 0, [](runtime::Args) { return runtime::Value(KI_ID::Interactor()); });
+    c.staticMethod("Constraint", 0, [](runtime::Args) { return runtime::Value(KI_ID::Constraint()); });
+    c.staticMethod("CbType", 0, [](runtime::Args) { return runtime::Value(KI_ID::CbType()); });
+    c.staticMethod("CbSet", 0, [](runtime::Args) { return runtime::Value(KI_ID::CbSet()); });
+    c.staticMethod("Listener", 0, [](runtime::Args) { return runtime::Value(KI_ID::Listener()); });
+}
 
 // Reached by name only through the engine's lists: the system's own name.
-[[maybe_unused]] const runtime::ClassInfo& constraintClass =
-    registerHandleClass<KI_HandleFor<constraint::KI_Constraint>>(
-        "kite_impl.constraint.KI_Constraint", nullptr,
-        [](runtime::ClassBuilder<KI_HandleFor<constraint::KI_Constraint>>&) {});
+KITE_RECORD_CLASS(constraint::KI_Constraint, "kite_impl.constraint.KI_Constraint") {}
 
 // An ordered set made by name holds nothing the engine made: its order and its elements are
 // callback sets, which only a space makes, so only its colour and emptiness are offered.
 using CbSetSet = KI_Set_T<callbacks::KI_CbSet>;
-[[maybe_unused]] const runtime::ClassInfo& cbSetSetClass = registerHandleClass<KI_HandleFor<CbSetSet>>(
-    "kite_impl.util.KI_Set_KI_CbSet", nullptr, [](runtime::ClassBuilder<KI_HandleFor<CbSetSet>>& c) {
-        using H = KI_HandleFor<CbSetSet>;
-        KI_HandleFields<H> f{c};
-        c.constructor([](runtime::Args) { return H::made(std::make_unique<CbSetSet>()); });
-        f.readWriteOwn("colour", &CbSetSet::colour);
-        c.method("empty", 0, [](H& h, runtime::Args) { return runtime::Value(h.rec().empty()); });
-    });
+KITE_RECORD_CLASS(CbSetSet, "kite_impl.util.KI_Set_KI_CbSet") {
+    c.constructor([](runtime::Args) { return H::made(std::make_unique<R>()); });
+    c.readWriteOwn("colour", &R::colour);
+    c.method("empty", 0, [](H& h, runtime::Args) { return runtime::Value(h.rec().empty()); });
+}
 
 // The tracer's arrays are made by the tracer alone; by name their width and numbers are read.
 template <class T>
-void describeArray(runtime::ClassBuilder<KI_HandleFor<ZNPArray2_T<T>>>& c) {
+void describeArray(KI_RecordClass<ZNPArray2_T<T>>& c) {
     using H = KI_HandleFor<ZNPArray2_T<T>>;
-    KI_HandleFields<H> f{c};
-    f.readWriteOwn("width", &ZNPArray2_T<T>::width);
+    c.readWriteOwn("width", &ZNPArray2_T<T>::width);
     if constexpr (std::is_arithmetic_v<T>) {
-        f.readWriteOwn("list", &ZNPArray2_T<T>::list);
+        c.readWriteOwn("list", &ZNPArray2_T<T>::list);
         c.method("resize", 3, [](H& h, runtime::Args a) {
             ZNPArray2_T<T>& array = h.rec();
             h.ownOnly("resize");
@@ -85,14 +77,11 @@ void describeArray(runtime::ClassBuilder<KI_HandleFor<ZNPArray2_T<T>>>& c) {
         });
     }
 }
-[[maybe_unused]] const runtime::ClassInfo& floatArrayClass = registerHandleClass<KI_HandleFor<ZNPArray2_T<double>>>(
-    "kite_impl.util.ZNPArray2_Float", nullptr, [](auto& c) { describeArray<double>(c); });
-[[maybe_unused]] const runtime::ClassInfo& vertArrayClass =
-    registerHandleClass<KI_HandleFor<ZNPArray2_T<geom::KI_GeomVert*>>>(
-        "kite_impl.util.ZNPArray2_KI_GeomVert", nullptr, [](auto& c) { describeArray<geom::KI_GeomVert*>(c); });
-[[maybe_unused]] const runtime::ClassInfo& pairArrayClass =
-    registerHandleClass<KI_HandleFor<ZNPArray2_T<geom::KI_MarchPair*>>>(
-        "kite_impl.util.ZNPArray2_KI_MarchPair", nullptr, [](auto& c) { describeArray<geom::KI_MarchPair*>(c); });
+KITE_RECORD_CLASS(ZNPArray2_T<double>, "kite_impl.util.ZNPArray2_Float") { describeArray(c); }
+using VertArray = ZNPArray2_T<geom::KI_GeomVert*>;
+KITE_RECORD_CLASS(VertArray, "kite_impl.util.ZNPArray2_KI_GeomVert") { describeArray(c); }
+using PairArray = ZNPArray2_T<geom::KI_MarchPair*>;
+KITE_RECORD_CLASS(PairArray, "kite_impl.util.ZNPArray2_KI_MarchPair") { describeArray(c); }
 
 [[maybe_unused]] const bool listClasses = [] {
     registerListClasses<kite::geom::ConvexResult>("kite_impl.util.ZNPList_ConvexResult",

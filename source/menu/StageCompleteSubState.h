@@ -7,7 +7,7 @@
 #include <string>
 
 #include "runtime/ClassDecl.h"
-#include "runtime/Ref.h"
+#include "runtime/Nullable.h"
 #include "source/menu/AbstractStageEndSubState.h"
 
 namespace menu {

@@ -27,6 +27,7 @@
 #include "kite/geom/Vec2.h"
 #include "kite/space/Space.h"
 #include "runtime/ClassInfo.h"
+#include "runtime/NullReference.h"
 #include "runtime/Ref.h"
 #include "source/AssetPaths.h"
 #include "source/Ctrl.h"

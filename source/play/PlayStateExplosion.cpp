@@ -21,6 +21,7 @@
 #include "kite/phys/Body.h"
 #include "kite/phys/BodyList.h"
 #include "kite/space/Space.h"
+#include "runtime/NullReference.h"
 #include "runtime/Ref.h"
 #include "source/AssetPaths.h"
 #include "source/play/Actor.h"

@@ -1,8 +1,9 @@
 // The engine's internal records reached by name through their handles: a public object's record
 // read by name keeps the object alive and is never written by name; records the engine reaches are
 // read by name and changed only in the numbers the engine takes as they come, while lists, nodes
-// and list records made by name take writes and keep what is put into them; pool links written by name hold what they name. ASan watches every
-// read that follows an owner being dropped.
+// and list records made by name take writes and keep what is put into them; a pool's links are read
+// by name and never written, and what they lead to reads as pooled. ASan watches every read that
+// follows an owner being dropped.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,21 +11,31 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "kite/Config.h"
 #include "kite/dynamics/ArbiterList.h"
 #include "kite/dynamics/InteractionFilter.h"
+#include "kite/geom/GeomPoly.h"
+#include "kite/geom/Ray.h"
+#include "kite/geom/RayResult.h"
 #include "kite/geom/Vec2.h"
+#include "kite/geom/Vec3.h"
 #include "kite/phys/Body.h"
 #include "kite/phys/BodyList.h"
 #include "kite/phys/BodyType.h"
+#include "kite/phys/FluidProperties.h"
 #include "kite/shape/Circle.h"
 #include "kite/shape/Polygon.h"
 #include "kite/shape/ShapeList.h"
 #include "kite/space/Space.h"
 #include "kite_impl/KI_Handles.h"
 #include "kite_impl/KI_ID.h"
+#include "kite_impl/dynamics/KI_ColArbiter.h"
+#include "kite_impl/dynamics/KI_FluidArbiter.h"
 #include "kite_impl/phys/KI_Body.h"
+#include "kite_impl/shape/KI_Shape.h"
 #include "runtime/ClassInfo.h"
 #include "runtime/Exception.h"
 #include "runtime/Value.h"
@@ -61,6 +72,47 @@ Value callStatic(const char* cls, const char* name, std::vector<Value> args = {}
 Value body(double x = 0, double y = 0) {
     return make("kite.phys.Body", {Value(), make("kite.geom.Vec2", {Value(x), Value(y)})});
 }
+
+// Reads every field and property of `v` and calls every method without arguments, then does the
+// same with what each gives, `depth` levels down: each answers a value or the runtime's error.
+void useEverything(const Value& v, int depth) {
+    const runtime::Ref<runtime::Object>& object = v.asObject();
+    const ClassInfo* c = object ? object->getClass() : nullptr;
+    if (!c || depth < 0) return;
+    const auto use = [depth](auto&& access) {
+        Value got;
+        try {
+            got = access();
+        } catch (const runtime::Exception&) {
+            return;
+        }
+        useEverything(got, depth - 1);
+    };
+    for (const std::string& name : c->fieldNames()) use([&] { return c->getProperty(*object, name); });
+    for (const std::string& name : c->methodNames()) use([&] { return (*c->method(*object, name).asFunction())({}); });
+}
+
+// A pool from `head` along its link `link`, at most `limit` records.
+std::vector<Value> poolFrom(const Value& head, const char* link, size_t limit = 32) {
+    std::vector<Value> records;
+    for (Value r = head; r.asObject() && records.size() < limit; r = get(r, link)) records.push_back(r);
+    return records;
+}
+
+// Sets the pool of record type R aside while it lives, so that the engine makes new records
+// meanwhile; the records set aside then go back under those the pool gathered.
+template <class R>
+struct PoolSetAside {
+    R* saved = std::exchange(R::ki_pool, nullptr);
+    PoolSetAside() = default;
+    PoolSetAside(const PoolSetAside&) = delete;
+    PoolSetAside& operator=(const PoolSetAside&) = delete;
+    ~PoolSetAside() {
+        R** tail = &R::ki_pool;
+        while (*tail) tail = &(*tail)->next;
+        *tail = saved;
+    }
+};
 
 }  // namespace
 
@@ -183,24 +235,20 @@ TEST(RecordHandles, EngineListsAreReadOnlyAndListsMadeByNameKeepTheirElements) {
     EXPECT_THROW(call(get(record, "outer"), "at", {Value(2)}), runtime::Exception);
 }
 
-// Pool links written by name hold the iterator they name, also in a cycle; the pool hands out
-// what its link names and forgets what a null link dropped.
-TEST(RecordHandles, IteratorPoolLinksWrittenByNameHoldTheirIterators) {
+// The iterator pool's links are read by name and never written: the pool hands out only iterators
+// that have finished, never one still in use to a second loop.
+TEST(RecordHandles, IteratorPoolLinksAreReadByNameAndNeverWritten) {
     const char* cls = "kite.callbacks.CbTypeIterator";
-    const Value saved = named(cls).getStatic("ki_pool");
-    {
-        const Value it = callStatic(cls, "get", {make("kite.callbacks.CbTypeList")});
-        set(it, "ki_next", it);
-        named(cls).setStatic("ki_pool", it);
-        EXPECT_EQ(named(cls).getStatic("ki_pool").asObject(), it.asObject());
-        EXPECT_THROW(named(cls).setStatic("ki_pool", make("kite.geom.Vec2")), runtime::Exception);
-        const Value again = callStatic(cls, "get", {make("kite.callbacks.CbTypeList")});
-        EXPECT_EQ(again.asObject(), it.asObject());
-        EXPECT_FALSE(call(again, "hasNext").toBool());  // back in the pool, linked to itself
-        EXPECT_EQ(get(it, "ki_next").asObject(), it.asObject());
-        set(it, "ki_next", Value());
-    }
-    named(cls).setStatic("ki_pool", saved);
+    const Value it = callStatic(cls, "get", {make("kite.callbacks.CbTypeList")});
+    EXPECT_THROW(set(it, "ki_next", it), runtime::Exception);
+    EXPECT_THROW(named(cls).setStatic("ki_pool", it), runtime::Exception);
+    EXPECT_THROW(named(cls).setStatic("ki_pool", Value()), runtime::Exception);
+    const Value other = callStatic(cls, "get", {make("kite.callbacks.CbTypeList")});
+    EXPECT_NE(other.asObject(), it.asObject());
+    EXPECT_FALSE(call(it, "hasNext").toBool());  // finished: back in the pool, at its head
+    EXPECT_EQ(named(cls).getStatic("ki_pool").asObject(), it.asObject());
+    EXPECT_EQ(callStatic(cls, "get", {make("kite.callbacks.CbTypeList")}).asObject(), it.asObject());
+    EXPECT_FALSE(call(other, "hasNext").toBool());
 }
 
 // The identifier counters are read and written by name and advance as the engine's do; arbiter
@@ -329,6 +377,182 @@ TEST(RecordHandles, SolverValuesWrittenByNameTakeAnyNumberAndTheSpaceStepsOn) {
     const Value group = get(make("kite.dynamics.InteractionGroup"), "ki_inner");
     set(group, "ignore", Value(true));
     EXPECT_TRUE(get(group, "ignore").toBool());
+}
+
+// An arbiter record goes back to its pool every way there is, of each kind: made and given back at
+// once (its circles never touch), retired when it expires after its bodies part, when its bodies
+// leave the space, and when the space is cleared. Read by name from the pool's head once the
+// bodies and shapes have gone, it reads as what it is, a record in its pool: cleared, linked to no
+// body, its view reading as pooled; every field and method of it, and of what each gives, is a
+// value or the runtime's error (ASan watches the shapes that have gone).
+TEST(RecordHandles, ArbitersGoBackToTheirPoolsClearedEveryWay) {
+    using namespace kite_impl::dynamics;
+    enum class Way { NeverUsed, Expired, BodiesLeft, SpaceCleared };
+    for (const char* kind : {"kite_impl.dynamics.KI_ColArbiter", "kite_impl.dynamics.KI_SensorArbiter",
+                             "kite_impl.dynamics.KI_FluidArbiter"}) {
+        for (const Way way : {Way::NeverUsed, Way::Expired, Way::BodiesLeft, Way::SpaceCleared}) {
+            SCOPED_TRACE(std::string(kind) + ", way " + std::to_string(static_cast<int>(way)));
+            const PoolSetAside<KI_ColArbiter> collisions;
+            const PoolSetAside<KI_SensorArbiter> sensors;
+            const PoolSetAside<KI_FluidArbiter> fluids;
+            {
+                const auto space = runtime::make<kite::space::Space>();
+                const auto water = runtime::make<kite::phys::FluidProperties>(1, 2);
+                // Circles 5 apart overlap; 16 apart on both axes, only their boxes do.
+                const double apart = way == Way::NeverUsed ? 16 : 5;
+                std::vector<runtime::Ref<kite::phys::Body>> pair;
+                for (const double at : {0.0, apart}) {
+                    pair.push_back(runtime::make<kite::phys::Body>(nullptr, kite::geom::Vec2::get(at, at, true).get()));
+                    (void)pair.back()->get_shapes()->add(runtime::make<kite::shape::Circle>(10.0).get());
+                    pair.back()->set_space(space.get());
+                }
+                kite_impl::shape::KI_Shape* first = pair[0]->ki_inner->shapes.head->elt;
+                first->sensorEnabled = std::string(kind).ends_with("SensorArbiter");
+                if (std::string(kind).ends_with("FluidArbiter")) {
+                    first->setFluidProperties(water->ki_inner);
+                    first->fluidEnabled = true;
+                }
+                space->step(1.0 / 60);
+                switch (way) {
+                    case Way::NeverUsed: break;
+                    case Way::Expired:
+                        (void)pair[1]->get_position()->set_y(5000);
+                        for (int i = 0; i <= kite::Config::arbiterExpirationDelay + 1; ++i) space->step(1.0 / 60);
+                        break;
+                    case Way::BodiesLeft:
+                        for (const auto& b : pair) b->set_space(nullptr);
+                        space->step(1.0 / 60);
+                        break;
+                    case Way::SpaceCleared: space->clear(); break;
+                }
+            }
+            const std::vector<Value> pool = poolFrom(named(kind).getStatic("ki_pool"), "next");
+            ASSERT_EQ(pool.size(), 1u);
+            EXPECT_TRUE(get(pool[0], "cleared").toBool());
+            EXPECT_TRUE(get(pool[0], "b1").isNull());
+            const std::string text = call(call(pool[0], "wrapper"), "toString").toString();
+            EXPECT_EQ(text.substr(text.find('(')), "(object-pooled)");
+            useEverything(pool[0], 1);
+        }
+    }
+}
+
+// Every pool whose head is read by name, filled by a scene whose contacts, list nodes and polygon
+// vertices go back: from each head along the pool's link, a record reads as pooled (a contact
+// without its arbiter, a node without its element), and every field and method of it, and of what
+// each gives, is a value or the runtime's error. No pool's head is written by name.
+TEST(RecordHandles, RecordsReadByNameFromEveryPoolAreHarmless) {
+    {
+        const auto space = runtime::make<kite::space::Space>(kite::geom::Vec2::get(0, 600, true).get());
+        std::vector<runtime::Ref<kite::phys::Body>> bodies;
+        for (int i = 0; i < 4; ++i) {
+            bodies.push_back(
+                runtime::make<kite::phys::Body>(nullptr, kite::geom::Vec2::get(i * 5, i * -25, true).get()));
+            (void)bodies.back()->get_shapes()->add(runtime::make<kite::shape::Circle>(10.0).get());
+            bodies.back()->set_space(space.get());
+        }
+        bodies[0]->set_type(kite::phys::BodyType::get_STATIC());
+        for (int i = 0; i < 20; ++i) space->step(1.0 / 60);
+        auto it = space->get_bodies()->iterator();
+        while (it->hasNext()) (void)it->next();
+        for (const auto& b : bodies) b->set_space(nullptr);
+        space->step(1.0 / 60);
+        kite::geom::GeomPoly::get(
+            {kite::geom::Vec2::get(0, 0), kite::geom::Vec2::get(10, 0), kite::geom::Vec2::get(0, 10)})
+            ->dispose();
+    }
+    const std::vector<Value> contacts = poolFrom(named("kite_impl.dynamics.KI_Contact").getStatic("ki_pool"), "next");
+    ASSERT_FALSE(contacts.empty());
+    for (const Value& contact : contacts) {
+        EXPECT_TRUE(get(contact, "arbiter").isNull());
+        EXPECT_EQ(call(call(contact, "wrapper"), "toString").toString(), "{object-pooled}");
+    }
+    EXPECT_TRUE(get(named("kite_impl.geom.KI_GeomVert").getStatic("ki_pool"), "prev").isNull());
+
+    size_t pools = 0;
+    for (const ClassInfo* c : ClassInfo::all()) {
+        if (c->name().rfind("kite", 0) != 0 || !c->findStatic("ki_pool")) continue;
+        SCOPED_TRACE(c->name());
+        const Value head = c->getStatic("ki_pool");
+        EXPECT_THROW(c->setStatic("ki_pool", head), runtime::Exception);
+        const bool node = c->name().rfind("kite_impl.util.ZNPNode_", 0) == 0;
+        for (const Value& record : poolFrom(head, c->findField("next") ? "next" : "ki_next", 8)) {
+            if (node) {
+                EXPECT_TRUE(get(record, "elt").isNull());
+            }
+            useEverything(record, 1);
+        }
+        ++pools;
+    }
+    EXPECT_GE(pools, 34u) << "the arbiters', the contacts', the vertices', the list nodes' and the iterators' pools";
+}
+
+// A public object back in its pool, kept by its caller or reached along the pool's link, answers
+// as disposed: its own operations are the runtime's error, and every field and method of it, and
+// of what each gives, is a value or the runtime's error.
+TEST(RecordHandles, PublicObjectsInTheirPoolsAnswerAsDisposedByName) {
+    struct Case {
+        const char* what;
+        Value (*pooled)();
+        const char* link;   // the pool's link, read by name
+        const char* probe;  // an operation of a live object
+    };
+    const std::vector<Case> cases = {
+        {"vector",
+         [] {
+             auto v = kite::geom::Vec2::get(1, 2);
+             v->dispose();
+             return Value(v);
+         },
+         "ki_pool", "toString"},
+        {"3-vector",
+         [] {
+             auto v = kite::geom::Vec3::get(1, 2, 3);
+             v->dispose();
+             return Value(v);
+         },
+         "ki_pool", "toString"},
+        {"polygon",
+         [] {
+             auto p = kite::geom::GeomPoly::get(
+                 {kite::geom::Vec2::get(0, 0), kite::geom::Vec2::get(10, 0), kite::geom::Vec2::get(0, 10)});
+             p->dispose();
+             return Value(p);
+         },
+         "ki_pool", "toString"},
+        {"ray result",
+         [] {
+             const auto space = runtime::make<kite::space::Space>();
+             const Value ball = body(0, 100);
+             ball.as<kite::phys::Body>()->get_shapes()->add(runtime::make<kite::shape::Circle>(10.0).get());
+             ball.as<kite::phys::Body>()->set_space(space.get());
+             auto result = space->rayCast(
+                 runtime::make<kite::geom::Ray>(kite::geom::Vec2::get(0, 0).get(), kite::geom::Vec2::get(0, 1).get())
+                     .get());
+             result->dispose();
+             return Value(result);
+         },
+         nullptr, "toString"},
+        {"iterator",
+         [] {
+             auto it = runtime::make<kite::phys::BodyList>()->iterator();
+             EXPECT_FALSE(it->hasNext());
+             return Value(it);
+         },
+         "ki_next", "hasNext"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Value pooled = c.pooled();
+        ASSERT_TRUE(pooled.asObject());
+        EXPECT_THROW(call(pooled, c.probe), runtime::Exception);
+        useEverything(pooled, 2);
+        if (!c.link) continue;
+        for (const Value& next : poolFrom(get(pooled, c.link), c.link, 8)) {
+            EXPECT_THROW(call(next, c.probe), runtime::Exception);
+            useEverything(next, 1);
+        }
+    }
 }
 
 }  // namespace record_handles

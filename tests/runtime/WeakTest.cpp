@@ -3,7 +3,8 @@
 #include "runtime/Ref.h"
 #include "runtime/Weak.h"
 
-namespace {
+// A namespace of its own: the test sources are compiled together.
+namespace weak_test {
 
 using runtime::make;
 using runtime::Ref;
@@ -20,8 +21,6 @@ struct Node : runtime::Object {
 };
 
 struct Derived : Node {};
-
-}  // namespace
 
 TEST(Weak, ReadsNullOnceTheObjectIsGoneAndNeverKeepsItAlive) {
     Weak<Node> weak;
@@ -77,3 +76,5 @@ TEST(Weak, ReassignmentAndComparison) {
     weak = nullptr;
     EXPECT_EQ(weak, nullptr);
 }
+
+}  // namespace weak_test

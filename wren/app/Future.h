@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "runtime/ClassDecl.h"
+#include "runtime/Nullable.h"
 #include "runtime/Ref.h"
 #include "runtime/Function.h"
 #include "runtime/Value.h"

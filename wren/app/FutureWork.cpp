@@ -2,6 +2,8 @@
 
 #include "runtime/ClassInfo.h"
 #include "runtime/Exception.h"
+#include "runtime/NullReference.h"
+#include "runtime/Nullable.h"
 #include "runtime/Ref.h"
 
 #include <span>
@@ -12,7 +14,7 @@ namespace wren::app {
 int32_t FutureWork::minThreads = 0;
 int32_t FutureWork::maxThreads = 1;
 runtime::Ref<system::ThreadPool> FutureWork::threadPool;
-std::optional<std::map<int32_t, FutureWork::PromiseRecord>> FutureWork::promises;
+runtime::Nullable<std::map<int32_t, FutureWork::PromiseRecord>> FutureWork::promises;
 
 RUNTIME_REGISTER_CLASS(FutureWork, "wren.app.FutureWork", runtime::Object) {
     c.staticField("minThreads", &FutureWork::minThreads);

@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "runtime/ClassDecl.h"
+#include "runtime/Nullable.h"
 #include "runtime/Ref.h"
 #include "runtime/Value.h"
 #include "wren/app/Future.h"
@@ -38,7 +39,7 @@ public:
     static int32_t minThreads;
     static int32_t maxThreads;
     static runtime::Ref<system::ThreadPool> threadPool;
-    static std::optional<std::map<int32_t, PromiseRecord>> promises;
+    static runtime::Nullable<std::map<int32_t, PromiseRecord>> promises;
 };
 
 }  // namespace wren::app

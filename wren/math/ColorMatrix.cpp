@@ -5,6 +5,7 @@
 
 #include "runtime/ClassInfo.h"
 #include "runtime/Exception.h"
+#include "runtime/NullReference.h"
 #include "runtime/Ref.h"
 
 namespace wren::math::_ColorMatrix {

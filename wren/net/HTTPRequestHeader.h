@@ -5,7 +5,7 @@
 #include <string>
 
 #include "runtime/ClassDecl.h"
-#include "runtime/Ref.h"
+#include "runtime/Nullable.h"
 
 namespace wren::net {
 

@@ -1,5 +1,6 @@
 #include "wren/system/Clipboard.h"
 
+#include "runtime/Nullable.h"
 #include "wren/_internal/backend/native/NativeCFFI.h"
 #include "runtime/ClassInfo.h"
 
@@ -8,7 +9,7 @@ namespace wren::system {
 using N = _internal::backend::native::NativeCFFI;
 
 runtime::Ref<app::_Event_Void_Void> Clipboard::onUpdate = runtime::make<app::_Event_Void_Void>();
-std::optional<std::string> Clipboard::_text;
+runtime::Nullable<std::string> Clipboard::_text;
 bool Clipboard::__updated = false;
 
 RUNTIME_REGISTER_CLASS(Clipboard, "wren.system.Clipboard", runtime::Object) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "runtime/ClassDecl.h"
+#include "runtime/Nullable.h"
 #include "runtime/Object.h"
 #include "runtime/Ref.h"
 #include "wren/app/Event.h"
@@ -25,7 +26,7 @@ class Clipboard : public runtime::Object {
     static void __update();
 
     static runtime::Ref<app::_Event_Void_Void> onUpdate;
-    static std::optional<std::string> _text;
+    static runtime::Nullable<std::string> _text;
     static bool __updated;
 };
 

@@ -14,6 +14,7 @@
 #include "runtime/ClassInfo.h"
 #include "runtime/LeakCheck.h"
 #include "runtime/NativeEntry.h"
+#include "runtime/Nullable.h"
 #include "runtime/Regex.h"
 #include "runtime/Utf.h"
 #include "wren/_internal/backend/native/NativeCFFI.h"
@@ -25,9 +26,9 @@ namespace wren::system {
 using N = _internal::backend::native::NativeCFFI;
 using runtime::Value;
 
-std::optional<std::string> System::__applicationDirectory;
-std::optional<std::string> System::__applicationStorageDirectory;
-std::optional<std::string> System::__fontsDirectory;
+runtime::Nullable<std::string> System::__applicationDirectory;
+runtime::Nullable<std::string> System::__applicationStorageDirectory;
+runtime::Nullable<std::string> System::__fontsDirectory;
 std::map<int32_t, std::optional<std::string>> System::__directories;
 std::optional<Endian> System::__endianness;
 std::optional<std::map<std::string, runtime::Function<void(const runtime::Value&)>>> System::__applicationEntryPoint;

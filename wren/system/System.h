@@ -12,6 +12,7 @@
 
 #include "runtime/ClassDecl.h"
 #include "runtime/Function.h"
+#include "runtime/Nullable.h"
 #include "runtime/Object.h"
 #include "runtime/Value.h"
 #include "wren/system/Endian.h"
@@ -48,9 +49,9 @@ class System : public runtime::Object {
     // The same over a given argument list (the program's arguments after its name).
     static void __parseArguments(const runtime::Value& attributes, std::span<const std::string> arguments);
 
-    static std::optional<std::string> __applicationDirectory;
-    static std::optional<std::string> __applicationStorageDirectory;
-    static std::optional<std::string> __fontsDirectory;
+    static runtime::Nullable<std::string> __applicationDirectory;
+    static runtime::Nullable<std::string> __applicationStorageDirectory;
+    static runtime::Nullable<std::string> __fontsDirectory;
     static std::map<int32_t, std::optional<std::string>> __directories;
     static std::optional<Endian> __endianness;
     static std::optional<std::map<std::string, runtime::Function<void(const runtime::Value&)>>> __applicationEntryPoint;

@@ -9,6 +9,7 @@
 
 #include "runtime/ClassInfo.h"
 #include "runtime/Exception.h"
+#include "runtime/Nullable.h"
 #include "runtime/Ref.h"
 #include "wren/_internal/backend/native/NativeWindow.h"
 #include "wren/app/Application.h"

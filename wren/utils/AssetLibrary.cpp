@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "runtime/NullReference.h"
 #include "runtime/Ref.h"
 #include "wren/utils/AssetBundle.h"
 #include "wren/utils/AssetManifest.h"

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "runtime/ClassDecl.h"
+#include "runtime/Nullable.h"
 #include "runtime/Ref.h"
 #include "runtime/Value.h"
 #include "wren/app/Future.h"

@@ -1,6 +1,7 @@
 #include "wren/utils/BytePointer.h"
 
 #include "runtime/ClassInfo.h"
+#include "runtime/NullReference.h"
 #include "runtime/Ref.h"
 
 namespace wren::utils {

@@ -18,6 +18,7 @@
 #include "runtime/ClassInfo.h"
 #include "runtime/Function.h"
 #include "runtime/Limits.h"
+#include "runtime/Nullable.h"
 #include "runtime/Ref.h"
 
 namespace wren::utils {

@@ -18,6 +18,7 @@
 #include "finch/util/helpers/FinPointRangeBounds.h"
 #include "finch/util/helpers/FinRangeBounds.h"
 #include "runtime/ClassDecl.h"
+#include "runtime/Nullable.h"
 #include "runtime/Ref.h"
 #include "runtime/Value.h"
 

@@ -16,6 +16,7 @@
 #include "heron/geom/Point.h"
 #include "heron/geom/Rectangle.h"
 #include "runtime/ClassDecl.h"
+#include "runtime/Nullable.h"
 #include "runtime/Object.h"
 #include "runtime/Ref.h"
 

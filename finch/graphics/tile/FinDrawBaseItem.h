@@ -9,6 +9,7 @@
 
 #include "finch/graphics/tile/FinDrawItemType.h"
 #include "runtime/ClassDecl.h"
+#include "runtime/Nullable.h"
 #include "runtime/Object.h"
 #include "heron/display/ShaderParameter.h"
 #include "runtime/Ref.h"

@@ -7,6 +7,7 @@
 
 #include "finch/graphics/tile/FinDrawBaseItem.h"
 #include "heron/_Vector/FloatVector.h"
+#include "runtime/Nullable.h"
 #include "runtime/Ref.h"
 
 namespace heron::geom {

@@ -6,6 +6,7 @@
 #include "finch/graphics/tile/FinDrawBaseItem.h"
 #include "heron/_Vector/FloatVector.h"
 #include "heron/_Vector/IntVector.h"
+#include "runtime/Nullable.h"
 #include "runtime/Ref.h"
 
 namespace finch::graphics::tile {

@@ -9,6 +9,7 @@
 #include "finch/input/gamepad/FinGamepadManager.h"
 #include "finch/util/FinDestroyUtil.h"
 #include "runtime/ClassInfo.h"
+#include "runtime/NullReference.h"
 #include "runtime/Ref.h"
 
 namespace finch::input::actions {

@@ -13,6 +13,7 @@
 #include "finch/util/_FinSignal/FinBaseSignal.h"
 #include "runtime/ClassDecl.h"
 #include "runtime/Enum.h"
+#include "runtime/Nullable.h"
 #include "runtime/Object.h"
 #include "runtime/Ref.h"
 #include "runtime/Weak.h"

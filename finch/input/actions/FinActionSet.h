@@ -9,6 +9,7 @@
 #include "finch/input/actions/FinAction.h"
 #include "finch/util/IFinDestroyable.h"
 #include "runtime/ClassDecl.h"
+#include "runtime/Nullable.h"
 #include "runtime/Object.h"
 #include "runtime/Ref.h"
 

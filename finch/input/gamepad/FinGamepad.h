@@ -17,6 +17,7 @@
 #include "finch/util/IFinDestroyable.h"
 #include "heron/ui/GameInputDevice.h"
 #include "runtime/ClassDecl.h"
+#include "runtime/Nullable.h"
 #include "runtime/Object.h"
 #include "runtime/Ref.h"
 #include "runtime/Weak.h"

@@ -17,6 +17,7 @@
 #include "heron/ui/GameInput.h"
 #include "heron/ui/GameInputDevice.h"
 #include "runtime/ClassDecl.h"
+#include "runtime/Nullable.h"
 #include "runtime/Object.h"
 #include "runtime/Ref.h"
 

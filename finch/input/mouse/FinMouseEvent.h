@@ -10,6 +10,7 @@
 #include "finch/util/IFinDestroyable.h"
 #include "runtime/ClassDecl.h"
 #include "runtime/Function.h"
+#include "runtime/Nullable.h"
 #include "runtime/Object.h"
 #include "runtime/Ref.h"
 

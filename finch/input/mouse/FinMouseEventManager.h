@@ -13,6 +13,7 @@
 #include "finch/input/mouse/FinMouseEvent.h"
 #include "runtime/ClassDecl.h"
 #include "runtime/Function.h"
+#include "runtime/Nullable.h"
 #include "runtime/Ref.h"
 
 namespace finch::input::mouse {

@@ -11,6 +11,7 @@
 
 #include "finch/tweens/FinTween.h"
 #include "runtime/ClassDecl.h"
+#include "runtime/Nullable.h"
 #include "runtime/Ref.h"
 #include "runtime/Value.h"
 

@@ -19,6 +19,7 @@
 #include "heron/net/SharedObject.h"
 #include "runtime/ClassDecl.h"
 #include "runtime/FileSystem.h"
+#include "runtime/Nullable.h"
 #include "runtime/Ref.h"
 #include "runtime/Value.h"
 #include "runtime/Weak.h"

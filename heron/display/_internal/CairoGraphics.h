@@ -15,6 +15,7 @@
 #include "heron/geom/Matrix.h"
 #include "heron/geom/Rectangle.h"
 #include "runtime/ClassDecl.h"
+#include "runtime/Nullable.h"
 #include "runtime/Object.h"
 #include "runtime/Ref.h"
 #include "runtime/Weak.h"

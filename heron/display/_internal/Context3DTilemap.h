@@ -10,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+#include "runtime/Nullable.h"
 #include "runtime/Ref.h"
 #include "wren/utils/ArrayBufferView.h"
 

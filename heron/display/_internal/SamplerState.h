@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "runtime/Nullable.h"
 #include "runtime/Object.h"
 #include "runtime/Ref.h"
 

@@ -19,6 +19,7 @@
 #include "heron/text/_internal/TextLayout.h"
 #include "heron/text/_internal/TextLayoutGroup.h"
 #include "runtime/ClassDecl.h"
+#include "runtime/Nullable.h"
 #include "runtime/Ref.h"
 #include "runtime/Regex.h"
 #include "runtime/Value.h"

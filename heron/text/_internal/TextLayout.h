@@ -11,6 +11,7 @@
 
 #include "heron/text/_internal/GlyphPosition.h"
 #include "runtime/ClassDecl.h"
+#include "runtime/Nullable.h"
 #include "runtime/Ref.h"
 #include "runtime/Value.h"
 #include "wren/text/Font.h"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "runtime/NullReference.h"
 #include "runtime/Ref.h"
 #include "wren/_internal/backend/native/NativeOpenGLRenderContext.h"
 #include "wren/utils/DataPointer.h"

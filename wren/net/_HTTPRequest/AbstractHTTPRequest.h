@@ -9,6 +9,7 @@
 #include <string>
 
 #include "runtime/ClassDecl.h"
+#include "runtime/Nullable.h"
 #include "runtime/Ref.h"
 #include "runtime/Value.h"
 #include "wren/net/_IHTTPRequest.h"

@@ -7,6 +7,7 @@
 #include "runtime/Exception.h"
 #include "runtime/NativeCodes.h"
 #include "runtime/NativeEntry.h"
+#include "runtime/NullReference.h"
 #include "runtime/Ref.h"
 #include "wren/_internal/backend/native/NativeCFFI.h"
 #include "wren/_internal/backend/native/NativeOpenGLRenderContext.h"

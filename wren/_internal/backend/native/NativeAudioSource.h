@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "runtime/ClassDecl.h"
+#include "runtime/Nullable.h"
 #include "runtime/Ref.h"
 #include "runtime/Weak.h"
 #include "runtime/Value.h"

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "runtime/Nullable.h"
 #include "runtime/Ref.h"
 #include "wren/net/HTTPRequestHeader.h"
 #include "wren/net/_HTTPRequest/AbstractHTTPRequest.h"
@@ -18,7 +19,7 @@ using runtime::Ref;
 using runtime::Value;
 using net::curl::CURL;
 
-std::optional<std::vector<std::string>> NativeHTTPRequest::cookieList;
+runtime::Nullable<std::vector<std::string>> NativeHTTPRequest::cookieList;
 Ref<net::curl::CURLMulti> NativeHTTPRequest::multi;
 std::vector<std::shared_ptr<NativeHTTPRequest::NetworkLoad>> NativeHTTPRequest::activeInstances;
 std::unordered_map<const CURL*, std::shared_ptr<NativeHTTPRequest::NetworkLoad>> NativeHTTPRequest::multiInstances;
@@ -150,7 +151,7 @@ RUNTIME_REGISTER_CLASS(NativeHTTPRequest, "wren._internal.backend.native.NativeH
     c.method("curl_onProgress", &R::curl_onProgress);
     c.staticField(
         "cookieList", [] { return runtime::toValue(NativeHTTPRequest::cookieList); },
-        [](const Value& v) { NativeHTTPRequest::cookieList = runtime::fromValue<std::optional<std::vector<std::string>>>(v); });
+        [](const Value& v) { NativeHTTPRequest::cookieList = runtime::fromValue<runtime::Nullable<std::vector<std::string>>>(v); });
     c.staticField("multiThreadPoolRunning", &NativeHTTPRequest::multiThreadPoolRunning);
     // The shared machinery, readable; the handles in flight and the queue of prepared ones are
     // not, since the network worker counts references on those handles while it runs.

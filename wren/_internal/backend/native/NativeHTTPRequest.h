@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "runtime/ClassDecl.h"
+#include "runtime/Nullable.h"
 #include "runtime/Ref.h"
 #include "runtime/Value.h"
 #include "runtime/Weak.h"
@@ -156,7 +157,7 @@ public:
     };
 
     // The cookie lines of the last finished transfer that managed cookies.
-    static std::optional<std::vector<std::string>> cookieList;
+    static runtime::Nullable<std::vector<std::string>> cookieList;
     static runtime::Ref<net::curl::CURLMulti> multi;
     static std::vector<std::shared_ptr<NetworkLoad>> activeInstances;
     static std::unordered_map<const net::curl::CURL*, std::shared_ptr<NetworkLoad>> multiInstances;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "runtime/ClassDecl.h"
+#include "runtime/Nullable.h"
 #include "runtime/Object.h"
 #include "runtime/Ref.h"
 
