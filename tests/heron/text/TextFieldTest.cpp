@@ -554,6 +554,7 @@ TEST_F(TextFieldTest, ScrollsWrittenByNameStepWithinTheIntRange) {
         double x, y;
         bool across;  // the horizontal scroll steps
     } drags[] = {{"right", 130, 5, true}, {"left", -30, 5, true}, {"below", 5, 200, false}, {"above", 5, -30, false}};
+    (void)f->get_maxScrollH();  // laid out now: the frames below find nothing to lay out, which would clamp the scroll
     for (const auto& d : drags) {
         SCOPED_TRACE(d.edge);
         for (const char* top : {"scrollH", "scrollV", "numLines"}) info.setField(engine, top, runtime::Value(INT32_MAX));
