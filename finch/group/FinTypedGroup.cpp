@@ -1,12 +1,14 @@
 #include "finch/group/FinTypedGroup.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 
 #include "finch/FinCamera.h"
 #include "finch/FinG.h"
 #include "finch/util/FinDestroyUtil.h"
 #include "runtime/ClassInfo.h"
+#include "runtime/RangedField.h"
 
 namespace finch::group {
 
@@ -246,10 +248,13 @@ RUNTIME_REGISTER_CLASS(finch::group::FinTypedGroup, "finch.group.FinTypedGroup",
     c.field(
         "members", [](FinTypedGroup& g) { return runtime::toValue(g.members); },
         [](FinTypedGroup& g, const Value& v) { g.setMembers_(runtime::fromValue<std::optional<FinTypedGroup::Members>>(v)); });
-    c.field("maxSize", &FinTypedGroup::maxSize).property("maxSize", nullptr, &FinTypedGroup::set_maxSize);
+    // Both as set_maxSize and recycle keep them: the size is not negative, and the ring's marker,
+    // an index into the members, is not negative and is stepped once before it meets the size.
+    runtime::rangedField(c, "maxSize", &FinTypedGroup::maxSize, 0, INT32_MAX);
+    c.property("maxSize", nullptr, &FinTypedGroup::set_maxSize);
     c.field("length", [](FinTypedGroup& g) { return Value(g.length); });
     c.field("_memberAdded", &FinTypedGroup::_memberAdded).field("_memberRemoved", &FinTypedGroup::_memberRemoved);
-    c.field("_marker", &FinTypedGroup::_marker);
+    runtime::rangedField(c, "_marker", &FinTypedGroup::_marker, 0, INT32_MAX - 1);
     c.method("add", 1, [](FinTypedGroup& g, Args a) -> Value { return Value(g.add(runtime::arg<runtime::Ref<FinBasic>>(a, 0))); });
     c.method("remove", 2, [](FinTypedGroup& g, Args a) -> Value {
         return Value(g.remove(runtime::arg<runtime::Ref<FinBasic>>(a, 0), runtime::argOr(a, 1, false)));

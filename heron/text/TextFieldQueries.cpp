@@ -6,6 +6,7 @@
 #include "heron/display/Stage.h"
 #include "heron/text/TextField.h"
 #include "heron/text/TextFormatAlign.h"
+#include "runtime/Limits.h"
 #include "wren/_internal/backend/native/NativeWindow.h"
 
 namespace heron::text {
@@ -321,11 +322,12 @@ void TextField::__updateMouseDrag() {
     const double mx = get_mouseX();
     const double my = get_mouseY();
     if (mx > bounds->width - 1) {
-        set_scrollH(get_scrollH() + static_cast<int32_t>(std::clamp((mx - bounds->width) * 0.1, 1.0, 10.0)));
+        // Summed wide: the scroll, written by name, may be at the top of the int range.
+        set_scrollH(runtime::clampToInt32(get_scrollH() + std::clamp((mx - bounds->width) * 0.1, 1.0, 10.0)));
     } else if (mx < 1) {
         set_scrollH(get_scrollH() - static_cast<int32_t>(std::clamp(mx * -0.1, 1.0, 10.0)));
     }
-    ++__mouseScrollVCounter;
+    __mouseScrollVCounter = runtime::wrapAdd(__mouseScrollVCounter, 1);  // written by name, it may be at the top
     wren::ui::Window* window = stageWindow_();
     const double frameRate = window && window->__backend ? window->__backend->getFrameRate() : 0;
     if (__mouseScrollVCounter > frameRate / 10) {

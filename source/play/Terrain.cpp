@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 
 #include "finch/FinSprite.h"
 #include "finch/addons/kite/FinKiteSpace.h"
@@ -117,10 +119,16 @@ void Terrain::invalidate(kite::geom::AABB* region) {
     if (!region) return;
     const auto min = region->get_min();
     const auto max = region->get_max();
+    // The grid as the cells hold it: the width, the height and the cells can each be written by
+    // name, and a cell index is taken only where a cell is, over no more columns or rows than the
+    // cells fill.
+    const auto count = static_cast<int64_t>(cells.size());
+    const int64_t columns = std::min<int64_t>(width, count);
+    const int64_t rows = columns > 0 ? std::min<int64_t>(height, (count + columns - 1) / columns) : 0;
     const int32_t firstColumn = std::max(0, runtime::toInt32(min->get_x() / cellSize));
-    const int32_t lastColumn = std::min(runtime::toInt32(max->get_x() / cellSize), width - 1);
+    const auto lastColumn = static_cast<int32_t>(std::min<int64_t>(runtime::toInt32(max->get_x() / cellSize), columns - 1));
     const int32_t firstRow = std::max(0, runtime::toInt32(min->get_y() / cellSize));
-    const int32_t lastRow = std::min(runtime::toInt32(max->get_y() / cellSize), height - 1);
+    const auto lastRow = static_cast<int32_t>(std::min<int64_t>(runtime::toInt32(max->get_y() / cellSize), rows - 1));
     KI_Recycler::Census kept{};
     kept_ = poolsSized_ ? nullptr : &kept;
     for (int32_t row = firstRow; row <= lastRow; ++row) {
@@ -152,7 +160,9 @@ void Terrain::sizePools_(const KI_Recycler::Census& kept) {
 }
 
 void Terrain::rebuildCell_(int32_t column, int32_t row) {
-    runtime::Ref<kite::phys::Body>& body = cells[static_cast<size_t>(column) + static_cast<size_t>(row) * static_cast<size_t>(width)];
+    const size_t index = static_cast<size_t>(column) + static_cast<size_t>(row) * static_cast<size_t>(width);
+    if (index >= cells.size()) return;  // the last row, when the cells were written short of it
+    runtime::Ref<kite::phys::Body>& body = cells[index];
     if (body) {
         body->set_space(nullptr);
         body->get_shapes()->clear();

@@ -1,5 +1,5 @@
 // Members that their constructor or their starting call keeps in range (a count, a divisor, a
-// length of time), written by name with what they cannot hold: each write is refused with the
+// length of time, a ring's size and position), written by name with what they cannot hold: each write is refused with the
 // runtime's error, the member keeps its value, and the code that divides or loops with it goes on.
 #include <gtest/gtest.h>
 
@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "finch/FinBasic.h"
 #include "finch/animation/FinPrerotatedAnimation.h"
+#include "finch/group/FinTypedGroup.h"
 #include "finch/util/FinTimer.h"
 #include "finch/util/FinTimerManager.h"
 #include "runtime/ClassInfo.h"
@@ -25,6 +27,9 @@ TEST(RangedFields, WritesByNameOutsideTheRangeAreRefusedAndTheMemberKept) {
     auto rotated = runtime::make<finch::animation::FinPrerotatedAnimation>(nullptr, 22.5);
     auto timer = runtime::make<finch::util::FinTimer>(runtime::make<finch::util::FinTimerManager>());
     timer->start(0.5, nullptr, 3);
+    auto ring = runtime::make<finch::group::FinTypedGroup>(2);  // full: recycle turns the ring
+    ring->add(runtime::make<finch::FinBasic>());
+    ring->add(runtime::make<finch::FinBasic>());
     const struct {
         runtime::Object& owner;
         const char* field;
@@ -34,12 +39,14 @@ TEST(RangedFields, WritesByNameOutsideTheRangeAreRefusedAndTheMemberKept) {
         {*rotated, "rotations", {Value(0), Value(-1), Value(INT32_MIN), Value(std::nan(""))}, [&] { rotated->set_angle(10); }},
         {*timer, "time", {Value(-1), Value(-HUGE_VAL), Value(std::nan(""))}, [&] { timer->update(1); }},
         {*timer, "loops", {Value(-1), Value(INT32_MIN)}, [&] { timer->update(1); }},
+        {*ring, "_marker", {Value(-1), Value(INT32_MIN), Value(INT32_MAX)}, [&] { EXPECT_TRUE(ring->recycle()); }},
+        {*ring, "maxSize", {Value(-1), Value(INT32_MIN)}, [&] { EXPECT_TRUE(ring->recycle()); }},
     };
     for (const auto& c : cases) {
         const runtime::ClassInfo& info = *c.owner.getClass();
-        const Value before = info.getField(c.owner, c.field);
         for (const Value& v : c.refused) {
             SCOPED_TRACE(info.name() + "." + c.field + " = " + v.toString());
+            const Value before = info.getField(c.owner, c.field);
             EXPECT_THROW(info.setField(c.owner, c.field, v), runtime::Exception);
             EXPECT_EQ(info.getField(c.owner, c.field), before);
             c.use();

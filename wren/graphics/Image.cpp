@@ -1,5 +1,7 @@
 #include "wren/graphics/Image.h"
 
+#include <cstdint>
+
 #include "runtime/ClassInfo.h"
 #include "runtime/Exception.h"
 #include "runtime/NativeCodes.h"
@@ -343,7 +345,9 @@ int32_t Image::getPixel32(int32_t x, int32_t y, int32_t format) {
         case ImageType::DATA: return ImageDataUtil::getPixel32(Ref<Image>(this), x, y, format);
         case ImageType::CANVAS: return ImageCanvasUtil::getPixel32(Ref<Image>(this), x, y, format);
         case ImageType::FLASH:
-            return image_detail::forward(*this, "getPixel32", {Value(x + offsetX), Value(y + offsetY), Value(format)})
+            // Summed wide: the offsets are written by name, at either end of the int range.
+            return image_detail::forward(*this, "getPixel32",
+                                         {Value::fromInt64(int64_t{x} + offsetX), Value::fromInt64(int64_t{y} + offsetY), Value(format)})
                 .toInt32();
         case ImageType::CUSTOM: return 0;
     }

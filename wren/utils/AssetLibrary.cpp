@@ -12,6 +12,7 @@
 #include "wren/utils/Log.h"
 #include "runtime/ClassInfo.h"
 #include "runtime/Exception.h"
+#include "runtime/RangedField.h"
 
 namespace wren::utils {
 
@@ -90,9 +91,10 @@ using namespace asset_library_detail;
 RUNTIME_REGISTER_CLASS(AssetLibrary, "wren.utils.AssetLibrary", runtime::Object) {
     using L = AssetLibrary;
     c.field("onChange", &L::onChange);
-    c.field("assetsLoaded", &L::assetsLoaded).field("assetsTotal", &L::assetsTotal).field("bytesLoaded", &L::bytesLoaded);
+    c.field("assetsLoaded", &L::assetsLoaded).field("assetsTotal", &L::assetsTotal);
+    runtime::rangedField(c, "bytesLoaded", &L::bytesLoaded, int64_t{0}, L::kMostBytes);
     c.field("bytesLoadedCache", [](L& l) { return l.bytesLoadedCache ? mapValue(*l.bytesLoadedCache) : Value(); });
-    c.field("bytesTotal", &L::bytesTotal);
+    runtime::rangedField(c, "bytesTotal", &L::bytesTotal, int64_t{0}, L::kMostBytes);
     c.field("cachedAudioBuffers", [](L& l) { return mapValue(l.cachedAudioBuffers); });
     c.field("cachedBytes", [](L& l) { return mapValue(l.cachedBytes); });
     c.field("cachedFonts", [](L& l) { return mapValue(l.cachedFonts); });

@@ -90,6 +90,11 @@ public:
     // both scaled down by the same factor, so the fraction loaded stays what it is.
     [[nodiscard]] static std::pair<int32_t, int32_t> progressUnits(int64_t loaded, int64_t total);
 
+    // The most a byte count written by name may hold (here or in a preloader): the largest whole
+    // number a float keeps exactly, far past any real library, and far enough below 64 bits that
+    // the counts' sums cannot overflow.
+    static constexpr int64_t kMostBytes = int64_t{1} << 53;
+
     runtime::Ref<app::_Event_Void_Void> onChange;
     int32_t assetsLoaded = 0;
     int32_t assetsTotal = 0;

@@ -1,12 +1,14 @@
 #include "wren/utils/Preloader.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <string_view>
 
 #include "runtime/Limits.h"
 #include "wren/utils/Assets.h"
 #include "wren/utils/Log.h"
 #include "runtime/ClassInfo.h"
+#include "runtime/RangedField.h"
 
 namespace wren::utils {
 
@@ -16,6 +18,14 @@ namespace {
 namespace preloader_detail {
 
 PosInfos where(std::string_view method) { return PosInfos("wren.utils.Preloader", method); }
+
+// `sum` and `amount` added and held within the byte limit either way. The counts are written by
+// name (within the limit) and the amounts come from libraries' totals and from progress reports,
+// which a caller by name makes as large as an int and as often as it likes: without the hold, a
+// library added many times over, or loaded again and again, would overflow the sum.
+int64_t addBytes(int64_t sum, int64_t amount) {
+    return std::clamp(sum + amount, -AssetLibrary::kMostBytes, AssetLibrary::kMostBytes);
+}
 
 template <class M>
 Value mapValue(const M& map) {
@@ -27,14 +37,15 @@ Value mapValue(const M& map) {
 }  // namespace preloader_detail
 }  // namespace
 
+using preloader_detail::addBytes;
 using preloader_detail::where;
 
 RUNTIME_REGISTER_CLASS(Preloader, "wren.utils.Preloader", runtime::Object) {
     using P = Preloader;
     c.field("complete", &P::complete).field("onComplete", &P::onComplete).field("onProgress", &P::onProgress);
-    c.field("bytesLoaded", &P::bytesLoaded);
+    runtime::rangedField(c, "bytesLoaded", &P::bytesLoaded, int64_t{0}, AssetLibrary::kMostBytes);
     c.field("bytesLoadedCache2", [](P& p) { return preloader_detail::mapValue(p.bytesLoadedCache2); });
-    c.field("bytesTotal", &P::bytesTotal);
+    runtime::rangedField(c, "bytesTotal", &P::bytesTotal, int64_t{0}, AssetLibrary::kMostBytes);
     c.field("bytesTotalCache", [](P& p) { return preloader_detail::mapValue(p.bytesTotalCache); });
     c.field("initLibraryNames", &P::initLibraryNames).field("libraries", &P::libraries).field("libraryNames", &P::libraryNames);
     c.field("loadedLibraries", &P::loadedLibraries).field("preloadComplete", &P::preloadComplete);
@@ -61,7 +72,7 @@ void Preloader::addLibraryName(const std::string& name) {
 }
 
 void Preloader::load() {
-    for (const auto& library : libraries) bytesTotal += library->bytesTotal;
+    for (const auto& library : libraries) bytesTotal = addBytes(bytesTotal, library->bytesTotal);
     loadedLibraries = -1;
     preloadStarted = false;
     // A copy: listeners may add libraries while we walk them.
@@ -73,18 +84,18 @@ void Preloader::load() {
         library->load()
             ->onProgress([this, key](int32_t loaded, int32_t) {
                 auto cached = bytesLoadedCache.find(key);
-                bytesLoaded += cached != bytesLoadedCache.end() ? loaded - cached->second : loaded;
+                bytesLoaded = addBytes(bytesLoaded, int64_t{loaded} - (cached != bytesLoadedCache.end() ? cached->second : 0));
                 bytesLoadedCache[key] = loaded;
                 if (!simulateProgress) dispatchProgress_();
             })
             ->onComplete([this, key, raw](const Value&) {
                 auto cached = bytesLoadedCache.find(key);
-                bytesLoaded += cached != bytesLoadedCache.end() ? raw->bytesTotal - cached->second : raw->bytesTotal;
+                bytesLoaded = addBytes(bytesLoaded, raw->bytesTotal - (cached != bytesLoadedCache.end() ? cached->second : 0));
                 loadedAssetLibrary(std::nullopt);
             })
             ->onError([](const Value& error) { Log::error(error, where("load")); });
     }
-    for (size_t i = 0; i < libraryNames.size(); ++i) bytesTotal += kNamedLibraryWeight;
+    bytesTotal = addBytes(bytesTotal, static_cast<int64_t>(libraryNames.size()) * kNamedLibraryWeight);
     loadedLibraries = runtime::wrapAdd(loadedLibraries, 1);  // a count written by name may be at the top
     preloadStarted = true;
     updateProgress();
@@ -116,11 +127,11 @@ void Preloader::updateProgress() {
                     if (total <= 0) return;
                     if (!bytesTotalCache.contains(name)) {
                         bytesTotalCache[name] = total;
-                        bytesTotal += total - kNamedLibraryWeight;
+                        bytesTotal = addBytes(bytesTotal, int64_t{total} - kNamedLibraryWeight);
                     }
                     const int32_t credited = std::min(loaded, total);
                     auto cached = bytesLoadedCache2.find(name);
-                    bytesLoaded += cached != bytesLoadedCache2.end() ? credited - cached->second : credited;
+                    bytesLoaded = addBytes(bytesLoaded, int64_t{credited} - (cached != bytesLoadedCache2.end() ? cached->second : 0));
                     bytesLoadedCache2[name] = credited;
                     if (!simulateProgress) dispatchProgress_();
                 })
@@ -128,7 +139,7 @@ void Preloader::updateProgress() {
                     auto total = bytesTotalCache.find(name);
                     const int32_t weight = total != bytesTotalCache.end() ? total->second : kNamedLibraryWeight;
                     auto cached = bytesLoadedCache2.find(name);
-                    bytesLoaded += cached != bytesLoadedCache2.end() ? weight - cached->second : weight;
+                    bytesLoaded = addBytes(bytesLoaded, int64_t{weight} - (cached != bytesLoadedCache2.end() ? cached->second : 0));
                     loadedAssetLibrary(name);
                 })
                 ->onError([](const Value& error) { Log::error(error, where("updateProgress")); });

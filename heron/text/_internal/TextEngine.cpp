@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 
 #include "heron/text/TextField.h"
 #include "heron/text/TextFormatAlign.h"
 #include "runtime/ClassInfo.h"
+#include "runtime/RangedField.h"
 #include "wren/system/System.h"
 
 namespace heron::text::_internal {
@@ -30,11 +32,13 @@ RUNTIME_REGISTER_CLASS(TextEngine, "heron.text._internal.TextEngine", runtime::O
         .field("maxChars", &TextEngine::maxChars)
         .field("maxScrollH", &TextEngine::maxScrollH)
         .field("maxScrollV", &TextEngine::maxScrollV)
-        .field("multiline", &TextEngine::multiline)
-        .field("numLines", &TextEngine::numLines)
-        .field("scrollH", &TextEngine::scrollH)
-        .field("scrollV", &TextEngine::scrollV)
-        .field("selectable", &TextEngine::selectable)
+        .field("multiline", &TextEngine::multiline);
+    // As layout and the accessors keep them: a line count and a first visible line from 1, and a
+    // scroll in pixels from 0, so that the steps and the lines counted from them stay within ints.
+    runtime::rangedField(c, "numLines", &TextEngine::numLines, 1, INT32_MAX);
+    runtime::rangedField(c, "scrollH", &TextEngine::scrollH, 0, INT32_MAX);
+    runtime::rangedField(c, "scrollV", &TextEngine::scrollV, 1, INT32_MAX);
+    c.field("selectable", &TextEngine::selectable)
         .field("sharpness", &TextEngine::sharpness)
         .field("textHeight", &TextEngine::textHeight)
         .field("textWidth", &TextEngine::textWidth)
@@ -283,7 +287,8 @@ std::optional<std::u16string> TextEngine::restrictText(const std::optional<std::
 int32_t TextEngine::get_maxScrollV() const {
     if (numLines == 1 || lineHeights.empty()) return 1;
     double sum = 0;
-    for (int32_t i = numLines - 1; i >= 0; --i) {
+    // Lines past the heights laid out (a count written by name) are as high as nothing.
+    for (auto i = static_cast<int32_t>(std::min<int64_t>(numLines, static_cast<int64_t>(lineHeights.size()))) - 1; i >= 0; --i) {
         sum += at(lineHeights, i);
         if (sum > height - 4) {
             const int32_t result = sum < height ? i + 1 : i + 2;

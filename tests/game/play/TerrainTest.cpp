@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "AllocationCount.h"
@@ -34,6 +36,7 @@
 #include "kite/space/Space.h"
 #include "kite_impl/phys/KI_Body.h"
 #include "kite_impl/space/KI_Component.h"
+#include "runtime/ClassInfo.h"
 #include "source/Constants.h"
 #include "source/play/CollisionGroups.h"
 #include "source/play/Terrain.h"
@@ -213,6 +216,33 @@ TEST_F(TerrainTest, RegionsAreClampedToTheGridAndDivisionsTruncateTowardZero) {
                 const bool expected = c >= k.c0 && c <= k.c1 && r >= k.r0 && r <= k.r1;
                 ASSERT_EQ(static_cast<bool>(cell(*t, c, r)), expected) << c << "," << r;
             }
+        FinKiteSpace::space->clear();
+    }
+}
+
+// The grid's size and its cells are each written by name, out of step with one another: a rebuild
+// takes only cells there are, over no more columns and rows than they fill, and builds nothing
+// where a write left no cells.
+TEST_F(TerrainTest, AGridWrittenByNameOutOfStepWithItsCellsRebuildsOnlyTheCellsThereAre) {
+    const struct {
+        const char* what;
+        std::vector<std::pair<const char*, Value>> writes;
+    } cases[] = {
+        {"wider", {{"width", Value(1000)}}},
+        {"taller", {{"height", Value(1000)}}},
+        {"as large as ints go", {{"width", Value(INT32_MAX)}, {"height", Value(INT32_MAX)}}},
+        {"negative", {{"width", Value(-5)}, {"height", Value(INT32_MIN)}}},
+        {"ten cells", {{"cells", Value::array(std::vector<Value>(10))}}},
+        {"no cells", {{"cells", Value::array()}}},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        auto t = whiteTerrain();
+        for (const auto& [field, value] : k.writes) t->getClass()->setField(*t, field, value);
+        for (const double side : {static_cast<double>(GameHarness::kWidth), 1e9}) t->invalidate(box(0, 0, side, side).get());
+        int built = 0;
+        for (const auto& body : t->cells) built += body ? 1 : 0;
+        EXPECT_EQ(FinKiteSpace::space->get_bodies()->get_length(), built);
         FinKiteSpace::space->clear();
     }
 }

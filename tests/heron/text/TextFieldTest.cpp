@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,9 @@
 #include "heron/events/TextEvent.h"
 #include "heron/text/TextField.h"
 #include "heron/text/TextFormatAlign.h"
+#include "heron/text/_internal/TextEngine.h"
+#include "runtime/ClassInfo.h"
+#include "runtime/Exception.h"
 #include "wren/_internal/backend/native/NativeWindow.h"
 #include "wren/app/Application.h"
 #include "wren/system/Clipboard.h"
@@ -515,5 +519,55 @@ TEST_F(TextFieldTest, DraggingPastTheEdgeScrollsAndExtendsTheSelection) {
     f->stage_onMouseUp(release);
     EXPECT_FALSE(stage->hasEventListener("mouseUp"));
     EXPECT_FALSE(stage->hasEventListener("enterFrame"));
+    stage->removeChild(f.get());
+}
+
+// The engine's line count and scroll positions written by name: below what layout and the
+// accessors keep they are refused, and a drag past each edge steps the scroll, and its frame
+// counter, from the far ends of the int range without overflowing.
+TEST_F(TextFieldTest, ScrollsWrittenByNameStepWithinTheIntRange) {
+    auto stage = runtime::make<heron::display::Stage>();
+    auto f = field();
+    f->set_height(50);
+    f->set_text(std::u16string(u"abcdefghijklmnopqrst\nb\nc\nd\ne"));
+    stage->addChild(f.get());
+    heron::text::_internal::TextEngine& engine = *f->__textEngine;
+    const runtime::ClassInfo& info = *engine.getClass();
+    const struct {
+        const char* field;
+        std::vector<runtime::Value> refused;
+    } cases[] = {
+        {"numLines", {runtime::Value(0), runtime::Value(INT32_MIN)}},
+        {"scrollV", {runtime::Value(0), runtime::Value(INT32_MIN)}},
+        {"scrollH", {runtime::Value(-1), runtime::Value(INT32_MIN)}},
+    };
+    for (const auto& c : cases) {
+        for (const runtime::Value& v : c.refused) {
+            SCOPED_TRACE(std::string(c.field) + " = " + v.toString());
+            const runtime::Value before = info.getField(engine, c.field);
+            EXPECT_THROW(info.setField(engine, c.field, v), runtime::Exception);
+            EXPECT_EQ(info.getField(engine, c.field), before);
+        }
+    }
+    const struct {
+        const char* edge;
+        double x, y;
+        bool across;  // the horizontal scroll steps
+    } drags[] = {{"right", 130, 5, true}, {"left", -30, 5, true}, {"below", 5, 200, false}, {"above", 5, -30, false}};
+    (void)f->get_maxScrollH();  // laid out now: the frames below find nothing to lay out, which would clamp the scroll
+    for (const auto& d : drags) {
+        SCOPED_TRACE(d.edge);
+        for (const char* top : {"scrollH", "scrollV", "numLines"}) info.setField(engine, top, runtime::Value(INT32_MAX));
+        f->getClass()->setField(*f, "__mouseScrollVCounter", runtime::Value(INT32_MAX));
+        stage->__mouseX = d.x;
+        stage->__mouseY = d.y;
+        heron::events::Event frame("enterFrame");
+        f->this_onEnterFrame(frame);
+        EXPECT_GE(f->get_scrollV(), 1);
+        EXPECT_LE(f->get_scrollV(), f->get_maxScrollV());
+        if (d.across) {
+            EXPECT_LE(f->get_scrollH(), f->get_maxScrollH());
+        }
+    }
     stage->removeChild(f.get());
 }

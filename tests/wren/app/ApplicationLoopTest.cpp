@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "ShellFixture.h"
+#include "runtime/ClassInfo.h"
+#include "runtime/Exception.h"
 #include "wren/graphics/RenderContext.h"
 #include "wren/graphics/cairo/Cairo.h"
 #include "wren/graphics/opengl/GL.h"
@@ -165,4 +167,24 @@ TEST_F(ShellTest, GLNamesReadBackGiveTheHandleThatMadeThem) {
     EXPECT_EQ(wren::graphics::opengl::_GLBuffer::GLBuffer_Impl_::fromInt(77), buffer);
     EXPECT_NE(wren::graphics::opengl::_GLTexture::GLTexture_Impl_::fromInt(77), buffer) << "kinds are apart";
     NativeCFFI::wren_gl_object_deregister(buffer->ptr);
+}
+
+// The backend's mark of a close under way is read only by name: written true it would make every
+// later close return at once, and a person could never close the window again.
+TEST_F(ShellTest, AWindowsCloseUnderWayIsNotWrittenByName) {
+    auto window = open(record({{"width", 16}, {"height", 16}}));
+    auto other = open(record({{"width", 16}, {"height", 16}}));  // the program goes on without the first
+    auto& backend = *window->__backend;
+    const runtime::ClassInfo& info = *backend.getClass();
+    for (const Value& v : {Value(true), Value(1), Value(false)}) {
+        SCOPED_TRACE(v.toString());
+        EXPECT_THROW(info.setField(backend, "closing", v), runtime::Exception);
+        EXPECT_EQ(info.getField(backend, "closing"), Value(false));
+    }
+    int closes = 0;
+    window->onClose->add([&] { ++closes; });
+    window->close();
+    EXPECT_EQ(closes, 1);
+    EXPECT_TRUE(backend.handle.isNull());
+    EXPECT_EQ(app->__windows, (std::vector<runtime::Ref<wren::ui::Window>>{other}));
 }

@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <optional>
+
 #include "ImageFixtures.h"
 #include "runtime/ClassInfo.h"
 #include "wren/_internal/graphics/ImageDataUtil.h"
+#include "wren/graphics/Image.h"
+#include "wren/graphics/ImageBuffer.h"
 #include "wren/graphics/ImageChannel.h"
 #include "wren/graphics/ImageType.h"
 
@@ -76,4 +81,22 @@ TEST(ImageReflectionTest, NullArgumentsByNameChangeNothing) {
     const Value copyArgs[] = {Value(image), Value(), Value()};
     EXPECT_NO_THROW(image->getClass()->method(*image, "copyPixels").call(copyArgs));
     EXPECT_EQ(imageValue.field("version").toInt32(), 0);
+}
+
+// An image over another picture forwards its reads with its offsets added: written by name at
+// either end of the int range, the offsets are summed wide and the read finds no pixel there.
+TEST(ImageReflectionTest, AForwardedReadSumsOffsetsWrittenByNameWide) {
+    auto source = blankImage(2, 2);
+    source->fillRect(runtime::make<wren::math::Rectangle>(1, 1, 1, 1), static_cast<int32_t>(0x11223344));
+    auto buffer = runtime::make<wren::graphics::ImageBuffer>(nullptr, 2, 2);
+    buffer->__srcBitmapData = source;
+    auto image = runtime::make<wren::graphics::Image>(buffer, 0, 0, 2, 2, std::nullopt, wren::graphics::ImageType::FLASH);
+    const ClassInfo& info = *image->getClass();
+    EXPECT_EQ(image->getPixel32(1, 1), source->getPixel32(1, 1));
+    for (const int32_t offset : {INT32_MAX, INT32_MIN}) {
+        SCOPED_TRACE(offset);
+        info.setField(*image, "offsetX", Value(offset));
+        info.setField(*image, "offsetY", Value(offset));
+        EXPECT_EQ(image->getPixel32(1, 1), 0);
+    }
 }

@@ -2,11 +2,16 @@
 // bundles written by the tests.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <utility>
+#include <vector>
+
 #include "AssetFixture.h"
 #include "AssetTestClasses.h"
 #include "TinyPng.h"
 #include "SoundFixtures.h"
 #include "ZipBuilder.h"
+#include "runtime/Exception.h"
 #include "runtime/Json.h"
 #include "wren/utils/AssetBundle.h"
 #include "wren/utils/AssetCache.h"
@@ -438,6 +443,42 @@ TEST_F(AssetTest, PreloaderAccounting) {
     EXPECT_FALSE(completed);
     EXPECT_FALSE(simulated->preloadComplete);
     EXPECT_EQ(simulated->onProgress->__listeners.size(), 1u);
+}
+
+// Byte counts written by name stay within the byte limit, and the preloader's sums hold there
+// however large the totals and reports a caller gives, and however often it counts a library.
+TEST_F(AssetTest, PreloaderByteCountsHoldWithinTheLimit) {
+    Log::level = 3;
+    constexpr int64_t most = AssetLibrary::kMostBytes;
+    auto preloader = runtime::make<Preloader>();
+    auto big = runtime::make<AssetLibrary>();
+    for (runtime::Object* owner : {static_cast<runtime::Object*>(preloader.get()), static_cast<runtime::Object*>(big.get())}) {
+        const runtime::ClassInfo& info = *owner->getClass();
+        for (const char* field : {"bytesLoaded", "bytesTotal"}) {
+            info.setField(*owner, field, Value(static_cast<double>(most)));
+            for (const Value& v : {Value(-1), Value(static_cast<double>(most) * 2), Value(9e18), Value(-9e18)}) {
+                SCOPED_TRACE(info.name() + "." + field + " = " + v.toString());
+                EXPECT_THROW(info.setField(*owner, field, v), runtime::Exception);
+                EXPECT_EQ(info.getField(*owner, field), Value(static_cast<double>(most)));
+            }
+        }
+    }
+    // A library at the limit counted over a thousand times, at the limit: 2^63 and more unheld.
+    for (int i = 0; i < 1100; ++i) preloader->addLibrary(big);
+    preloader->load();
+    EXPECT_EQ(preloader->bytesTotal, most);
+    EXPECT_EQ(preloader->bytesLoaded, most);
+    EXPECT_TRUE(preloader->complete);
+
+    // Reports from either end of the int range are differences of 33 bits.
+    auto settled = runtime::make<SettledByTest>();
+    auto reported = runtime::make<Preloader>();
+    reported->addLibrary(settled);
+    reported->load();
+    for (const auto& [loaded, expected] : std::vector<std::pair<int32_t, int64_t>>{{1, 1}, {INT32_MIN, INT32_MIN}, {INT32_MAX, INT32_MAX}}) {
+        settled->gate->progress(loaded, 1);
+        EXPECT_EQ(reported->bytesLoaded, expected);
+    }
 }
 
 TEST_F(AssetTest, SoundsAndFontsComeThroughTheirClasses) {

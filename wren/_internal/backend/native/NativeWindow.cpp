@@ -20,7 +20,9 @@ using runtime::Value;
 
 RUNTIME_REGISTER_CLASS(NativeWindow, "wren._internal.backend.native.NativeWindow", runtime::Object) {
     c.field("handle", &NativeWindow::handle)
-        .field("closing", &NativeWindow::closing)
+        // Read only: close() reads it to ignore a close from its own listeners, so true written
+        // here would make every later close, a person's too, return at once.
+        .field("closing", [](NativeWindow& w) { return Value(w.closing); })
         .field("displayMode", &NativeWindow::displayMode)
         .field("frameRate", &NativeWindow::frameRate)
         .field("parent", &NativeWindow::parent)
