@@ -233,6 +233,7 @@ void readFile(Table& t, const std::filesystem::path& path) {
         const bool known = m.isCall() || m.isValue() || m.kind == "case";
         std::string error = known ? "" : "unknown kind " + m.kind;
         if (m.kind == "new" && !m.name.empty()) error = "a constructor has no name";
+        if (m.kind == "case" && !trim(tail).empty()) error = "a case is its name and arguments only";
         if (known && m.kind != "case") {
             if (m.isCall() && !m.hasArgs && !m.own) error = "a listed call gives its arguments";
             if (error.empty()) error = readTail(m, tail);
