@@ -753,7 +753,8 @@ std::string writeAndReadBack(const Access& a, ValueMaker& maker) {
     maker.remember(before);
     const auto tryEach = [&](const std::vector<Value>& values) {
         for (const Value& v : values) {
-            if (v == before) continue;
+            // A value that would read as the one held (the same object, or a copy of it) shows nothing.
+            if (v == before || readsBack(before, v)) continue;
             try {
                 a.write(v);
                 const Value read = a.read();
@@ -768,7 +769,7 @@ std::string writeAndReadBack(const Access& a, ValueMaker& maker) {
     bool kept = tryEach(otherValues(before, maker));
     if (!kept) {
         const std::vector<Value> taken = valuesTaken(a.write, maker);
-        if (taken.empty() && result.empty()) result = "no value of its kind can be made";
+        if (result.empty()) result = "no value of its kind other than the one it holds can be made";
         kept = tryEach(taken);
     }
     // A write that takes an object or an enumeration's value without saying which: one of each seen.
