@@ -697,6 +697,7 @@ RUNTIME_REGISTER_CLASS(finch::FinSprite, "finch.FinSprite", finch::FinObject) {
     c.method("set_alpha", &FinSprite::set_alpha).method("set_color", &FinSprite::set_color);
     c.method("updateAnimation", &FinSprite::updateAnimation).method("get_numFrames", &FinSprite::get_numFrames);
     c.method("draw", &FinSprite::draw).method("destroy", &FinSprite::destroy);
+    c.method("update", &FinSprite::update).method("initVars", &FinSprite::initVars).method("set_angle", &FinSprite::set_angle);
     c.method("get_pixels", &FinSprite::get_pixels).method("set_pixels", &FinSprite::set_pixels);
     c.method("set_frame", &FinSprite::set_frame).method("set_frames", &FinSprite::set_frames);
     c.method("set_graphic", &FinSprite::set_graphic).method("set_clipRect", &FinSprite::set_clipRect);

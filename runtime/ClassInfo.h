@@ -660,6 +660,16 @@ public:
         info_.addMethod({std::move(name), [call](Object& o, Args a) { return call(class_detail::self<T>(o), a); }, arity});
         return *this;
     }
+    // Methods of a base that this class offers by name as its own, its overrides among them:
+    // registered here with the base's entries, whose virtual calls reach this class's code.
+    ClassBuilder& inherits(std::initializer_list<std::string_view> names) {
+        for (const std::string_view name : names) {
+            const MethodInfo* inherited = info_.base() ? info_.base()->findMethod(name) : nullptr;
+            if (!inherited) throw Exception("Invalid field:" + std::string(name));
+            info_.addMethod(*inherited);
+        }
+        return *this;
+    }
     // A class-level variable, read and written by name.
     template <class M>
     ClassBuilder& staticField(std::string name, M* variable) {

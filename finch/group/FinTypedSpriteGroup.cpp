@@ -430,6 +430,8 @@ RUNTIME_REGISTER_CLASS(finch::group::FinTypedSpriteGroup, "finch.group.FinTypedS
     c.method("set_alive", &FinTypedSpriteGroup::set_alive).method("set_exists", &FinTypedSpriteGroup::set_exists);
     c.method("set_solid", &FinTypedSpriteGroup::set_solid).method("set_moves", &FinTypedSpriteGroup::set_moves);
     c.method("set_immovable", &FinTypedSpriteGroup::set_immovable);
+    c.inherits({"initVars", "set_width", "set_height", "loadGraphic", "loadRotatedGraphic", "makeGraphic", "resetHelpers",
+                 "updateColorTransform", "calcFrame", "get_pixels", "set_pixels", "set_frame", "set_frames"});
 
     // The transforms by name, each (member, value).
     const auto on = [](Args a) -> FinSprite& {

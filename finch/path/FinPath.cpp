@@ -158,6 +158,8 @@ RUNTIME_REGISTER_CLASS(finch::path::FinPath, "finch.path.FinPath", finch::path::
     c.property("object", &FinPath::get_object, nullptr);
     c.method("get_object", &FinPath::get_object);
     c.method("computeCenter", &FinPath::computeCenter);
+    c.method("restart", &FinPath::restart).method("advance", &FinPath::advance);
+    c.method("updateTarget", &FinPath::updateTarget).method("isTargetAtNext", &FinPath::isTargetAtNext);
     c.method("calculateVelocity", 3, [](FinPath& p, Args a) -> Value {
         p.calculateVelocity(*runtime::requiredCast<FinPoint>(runtime::arg<Value>(a, 0)), runtime::argOr(a, 1, false),
                             runtime::argOr(a, 2, false));

@@ -132,6 +132,8 @@ RUNTIME_REGISTER_CLASS(finch::path::FinTypedBasePath, "finch.path.FinTypedBasePa
     c.method("nodeReached", &FinTypedBasePath::nodeReached).method("setNextIndex", &FinTypedBasePath::setNextIndex);
     c.method("updateTarget", &FinTypedBasePath::updateTarget).method("isTargetAtNext", &FinTypedBasePath::isTargetAtNext);
     c.method("getStartingNode", &FinTypedBasePath::getStartingNode);
+    c.method("update", &FinTypedBasePath::update).method("destroy", &FinTypedBasePath::destroy);
+    c.method("getCameras", &FinTypedBasePath::getCameras);
     c.constructor([](Args a) {
         return runtime::make<FinTypedBasePath>(runtime::arg<runtime::Ref<runtime::Array>>(a, 0),
                                                runtime::arg<runtime::Object*>(a, 1), runtime::argOr(a, 2, true));

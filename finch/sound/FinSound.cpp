@@ -351,6 +351,7 @@ RUNTIME_REGISTER_CLASS(finch::sound::FinSound, "finch.sound.FinSound", finch::Fi
         return Value();
     });
     c.method("reset", &FinSound::reset).method("updateTransform", &FinSound::updateTransform);
+    c.method("destroy", &FinSound::destroy).method("kill", &FinSound::kill).method("update", &FinSound::update);
     c.method("set_volume", &FinSound::set_volume).method("set_pitch", &FinSound::set_pitch);
     c.method("onFocus", &FinSound::onFocus).method("onFocusLost", &FinSound::onFocusLost);
     c.method("gotID3", 1, [](FinSound& s, Args) {

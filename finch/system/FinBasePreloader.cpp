@@ -82,6 +82,8 @@ RUNTIME_REGISTER_CLASS(finch::system::FinBasePreloader, "finch.system.FinBasePre
     c.field("_startTime", &FinBasePreloader::_startTime);
     c.method("create", &FinBasePreloader::create).method("destroy", &FinBasePreloader::destroy);
     c.method("update", &FinBasePreloader::update);
+    c.method("onInit", &FinBasePreloader::onInit).method("onLoaded", &FinBasePreloader::onLoaded);
+    c.method("onUpdate", &FinBasePreloader::onUpdate);
     c.method("onEnterFrame", 1, [](FinBasePreloader& self, Args a) {
         if (auto event = runtime::arg<Value>(a, 0).as<heron::events::Event>()) self.onEnterFrame(*event);
         return Value();

@@ -113,4 +113,5 @@ RUNTIME_REGISTER_CLASS(finch::tweens::FinTweenManager, "finch.tweens.FinTweenMan
         return Value(m.remove(runtime::arg<runtime::Ref<FinTween>>(a, 0), runtime::argOr(a, 1, true)));
     });
     c.method("clear", &FinTweenManager::clear);
+    c.method("update", &FinTweenManager::update).method("destroy", &FinTweenManager::destroy);
 }

@@ -70,4 +70,5 @@ RUNTIME_REGISTER_CLASS(finch::util::FinTimerManager, "finch.util.FinTimerManager
         return Value();
     });
     c.method("clear", &FinTimerManager::clear);
+    c.method("update", &FinTimerManager::update).method("destroy", &FinTimerManager::destroy);
 }

@@ -389,6 +389,7 @@ RUNTIME_REGISTER_CLASS(heron::display::DisplayObjectContainer, "heron.display.Di
     };
     c.method("__getFilterBounds", 2, bounds(&C::__getFilterBounds))
         .method("__getRenderBounds", 2, bounds(&C::__getRenderBounds));
+    c.inherits({"__getBounds", "__hitTest", "__tabTest"});
     c.method("__setStageReference", 1, [](C& c, Args a) -> Value {
         c.__setStageReference(runtime::arg<heron::display::Stage*>(a, 0));
         return Value();

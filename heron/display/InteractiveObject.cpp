@@ -77,5 +77,6 @@ RUNTIME_REGISTER_CLASS(heron::display::InteractiveObject, "heron.display.Interac
         }
         return Value();
     });
+    c.inherits({"__hitTest"});
     c.constructor([](Args) { return runtime::make<I>(); });
 }

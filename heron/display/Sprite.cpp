@@ -124,7 +124,7 @@ RUNTIME_REGISTER_CLASS(heron::display::Sprite, "heron.display.Sprite", heron::di
         const char* cursor = s.__getCursor();
         return cursor ? Value(cursor) : Value();
     });
-    // `__hitTest` by name is the display object's, which runs this class's override.
+    c.inherits({"__hitTest"});
     c.method("__hitTestHitArea", 6, [](S& s, Args a) -> Value {
         auto hitObject = runtime::arg<DisplayObject*>(a, 5);
         return heron::display::DisplayObject_::withStackByName(

@@ -847,6 +847,7 @@ RUNTIME_REGISTER_CLASS(heron::display::Stage, "heron.display.Stage", heron::disp
     c.field("quality", [](Stage& s) { return runtime::toValue(s.get_quality()); });
     c.field("fullScreenSourceRect", [](Stage& s) { return runtime::toValue(s.get_fullScreenSourceRect()); });
     c.method("get_mouseX", &Stage::get_mouseX).method("get_mouseY", &Stage::get_mouseY);
+    c.inherits({"__update", "__getInteractive", "__globalToLocal", "get_tabEnabled", "get_tabIndex", "__dispatchEvent"});
     c.method("get_frameRate", &Stage::get_frameRate).method("set_frameRate", &Stage::set_frameRate);
     c.method("get_scaleMode", &Stage::get_scaleMode).method("set_scaleMode", &Stage::set_scaleMode);
     c.method("get_quality", &Stage::get_quality).method("set_displayState", &Stage::set_displayState);

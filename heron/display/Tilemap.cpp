@@ -102,6 +102,7 @@ RUNTIME_REGISTER_CLASS(heron::display::Tilemap, "heron.display.Tilemap", heron::
         .field("tileColorTransformEnabled", &Tilemap::tileColorTransformEnabled);
     c.method("get_width", &Tilemap::get_width).method("set_width", &Tilemap::set_width);
     c.method("get_height", &Tilemap::get_height).method("set_height", &Tilemap::set_height);
+    c.inherits({"__hitTest", "__getBounds", "__enterFrame"});
     c.constructor([](Args a) {
         return runtime::make<Tilemap>(runtime::argOr<int32_t>(a, 0, 0), runtime::argOr<int32_t>(a, 1, 0),
                                       runtime::arg<runtime::Ref<heron::display::Tileset>>(a, 2),

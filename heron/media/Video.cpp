@@ -88,6 +88,7 @@ RUNTIME_REGISTER_CLASS(heron::media::Video, "heron.media.Video", heron::display:
         .method("get_height", &Video::get_height)
         .method("set_height", &Video::set_height)
         .method("__hitTestMask", &Video::__hitTestMask);
+    c.inherits({"__getBounds", "__hitTest", "__enterFrame"});
     c.constructor([](runtime::Args a) {
         return runtime::make<Video>(runtime::argOr<int32_t>(a, 0, 320), runtime::argOr<int32_t>(a, 1, 240));
     });

@@ -36,4 +36,7 @@ RUNTIME_REGISTER_CLASS(heron::utils::AssetCache, "heron.utils.AssetCache", heron
         .field("font", &AssetCache::font)
         .field("sound", &AssetCache::sound)
         .field("__enabled", &AssetCache::__enabled);
+    c.property("enabled", &AssetCache::get_enabled, nullptr);
+    c.inherits({"get_enabled", "getBitmapData", "getFont", "getSound", "hasBitmapData", "hasFont", "hasSound", "setBitmapData",
+                "setFont", "setSound", "removeBitmapData"});
 }

@@ -37,6 +37,7 @@ RUNTIME_REGISTER_CLASS(kite_impl::dynamics::KI_SpaceArbiterList, "kite_impl.dyna
     });
     c.field("at_index_0", &L::at_index_0).field("at_index_1", &L::at_index_1);
     c.field("at_index_2", &L::at_index_2).field("at_index_3", &L::at_index_3);
+    c.inherits({"ki_vm", "ki_gl", "at"});
 }
 
 namespace kite_impl::dynamics {

@@ -23,6 +23,7 @@ RUNTIME_REGISTER_CLASS(kite_impl::util::KI_MixVec2List, "kite_impl.util.KI_MixVe
         return kite_impl::handleValue<KI_Vec2>([s = runtime::Ref<L>(&l)] { return s->at_ite; }, nullptr);
     });
     c.field("at_index", &L::at_index);
+    c.inherits({"ki_gl", "ki_vm", "at", "push"});
 }
 
 namespace kite_impl::util {

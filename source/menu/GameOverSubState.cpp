@@ -9,6 +9,7 @@
 RUNTIME_REGISTER_CLASS(menu::GameOverSubState, "menu.GameOverSubState", menu::AbstractStageEndSubState) {
     using menu::GameOverSubState;
     c.constructor([](runtime::Args a) { return runtime::make<GameOverSubState>(runtime::arg<std::string>(a, 0)); });
+    c.inherits({"onQuit"});
     c.field("thisStage", &GameOverSubState::thisStage);
     c.method("onRetry", 0, [](GameOverSubState& s, runtime::Args) {
         s.onRetry();

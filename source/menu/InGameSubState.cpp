@@ -11,6 +11,7 @@
 RUNTIME_REGISTER_CLASS(menu::InGameSubState, "menu.InGameSubState", menu::AbstractStageEndSubState) {
     using menu::InGameSubState;
     c.constructor([](runtime::Args a) { return runtime::make<InGameSubState>(runtime::arg<std::string>(a, 0)); });
+    c.inherits({"onQuit"});
     c.field("thisStage", &InGameSubState::thisStage).field("inputDelay", &InGameSubState::inputDelay);
     c.method("onContinue", 0, [](InGameSubState& s, runtime::Args) {
         s.onContinue();

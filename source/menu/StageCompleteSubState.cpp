@@ -14,6 +14,7 @@
 RUNTIME_REGISTER_CLASS(menu::StageCompleteSubState, "menu.StageCompleteSubState", menu::AbstractStageEndSubState) {
     using menu::StageCompleteSubState;
     c.constructor([](runtime::Args a) { return runtime::make<StageCompleteSubState>(runtime::arg<std::string>(a, 0)); });
+    c.inherits({"onQuit"});
     c.field("nextMap", &StageCompleteSubState::nextMap);
     c.method("onNext", 0, [](StageCompleteSubState& s, runtime::Args) {
         s.onNext();

@@ -50,6 +50,7 @@ RUNTIME_REGISTER_CLASS(play::Actor, "play.Actor", finch::group::FinTypedGroup) {
     c.method("getState", 0, [](Actor&, runtime::Args) { return runtime::Value(runtime::Ref<play::PlayState>(Actor::getState())); });
     c.method("get_x", &Actor::get_x).method("get_y", &Actor::get_y);
     c.method("get_width", &Actor::get_width).method("get_height", &Actor::get_height);
+    c.method("update", &Actor::update);
 }
 
 namespace play {

@@ -6,6 +6,7 @@ namespace wren::net {
 
 RUNTIME_REGISTER_CLASS(_HTTPRequest_heron_utils_ByteArray, "wren.net._HTTPRequest_heron_utils_ByteArray", _HTTPRequest_Bytes) {
     c.constructor([](runtime::Args a) { return runtime::make<_HTTPRequest_heron_utils_ByteArray>(runtime::arg<std::optional<std::string>>(a, 0)); });
+    c.method("fromBytes", &_HTTPRequest_heron_utils_ByteArray::fromBytes);
 }
 
 runtime::Value _HTTPRequest_heron_utils_ByteArray::fromBytes(const runtime::Ref<utils::Bytes>& bytes) {

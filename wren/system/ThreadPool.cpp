@@ -71,33 +71,20 @@ RUNTIME_REGISTER_CLASS(ThreadPool, "wren.system.ThreadPool", WorkOutput) {
     c.field("__doWork", &ThreadPool::__doWork);
     c.field("__activeJobs", &ThreadPool::__activeJobs);
     c.field("__jobQueue", &ThreadPool::__jobQueue);
-    c.field("__idleThreads", &ThreadPool::__idleThreads);
-    c.field(
-        "__activeThreads",
-        [](ThreadPool& p) {
-            if (!p.__activeThreads) return runtime::Value();
-            runtime::Value threads = runtime::Value::object();
-            for (const auto& [id, thread] : *p.__activeThreads) threads.setField(std::to_string(id), runtime::Value(thread));
-            return threads;
-        },
-        // A thread written out of the map finishes its job all the same, and is let go after it.
-        [](ThreadPool& p, const runtime::Value& v) {
-            runtime::Nullable<std::map<int32_t, runtime::Ref<Thread>>> threads;
-            if (!v.isNull()) threads = runtime::fromValue<std::map<int32_t, runtime::Ref<Thread>>>(v);
-            if (p.__activeThreads) {
-                for (auto& entry : *p.__activeThreads) {
-                    runtime::Ref<Thread>& thread = entry.second;
-                    const bool kept = threads && std::any_of(threads->begin(), threads->end(),
-                                                             [&](const auto& other) { return other.second == thread; });
-                    if (thread && !kept) p.unlistedThreads_.try_emplace(entry.first, std::move(thread));
-                }
-            }
-            p.__activeThreads = std::move(threads);
-        });
+    // The threads are read, never written: each holds this pool as the output it reports to, and
+    // the pool alone decides which job a thread works on and when it ends.
+    c.field("__activeThreads", [](ThreadPool& p) {
+        if (!p.__activeThreads) return runtime::Value();
+        runtime::Value threads = runtime::Value::object();
+        for (const auto& [id, thread] : *p.__activeThreads) threads.setField(std::to_string(id), runtime::Value(thread));
+        return threads;
+    });
+    c.field("__idleThreads", [](ThreadPool& p) { return runtime::toValue(p.__idleThreads); });
     c.method("run", 2, [](ThreadPool& p, runtime::Args a) {
         return runtime::Value(p.run(runtime::arg<JobData::DoWork>(a, 0), runtime::arg<runtime::Value>(a, 1)));
     });
     c.method("__update", &ThreadPool::__update);
+    c.inherits({"createThread"});
     c.staticField("workLoad", &ThreadPool::workLoad);
     c.staticField("__totalWorkPriority", &ThreadPool::__totalWorkPriority);
     // Pools run and update only on the thread named here.
@@ -135,9 +122,16 @@ ThreadPool::~ThreadPool() {
     if (registeredOn_) registeredOn_->remove(updateListener_());
     // The pool leaves the shared budget with its jobs.
     if (__activeJobs && __activeJobs->__addingWorkPriority) __totalWorkPriority -= workPriority;
-    // Threads end (and are waited for) before the output they report to goes away.
+    // Threads end (and are waited for) before the output they report to goes away, a thread that a
+    // caller by name still holds too.
+    for (const runtime::Ref<Thread>& thread : exitingThreads_) thread->stop();
+    if (__idleThreads) {
+        for (const runtime::Ref<Thread>& thread : *__idleThreads) thread->stop();
+    }
+    if (__activeThreads) {
+        for (const auto& entry : *__activeThreads) entry.second->stop();
+    }
     exitingThreads_.clear();
-    unlistedThreads_.clear();
     __idleThreads.reset();
     __activeThreads.reset();
 }
@@ -275,25 +269,16 @@ void ThreadPool::handleReports_() {
     }
 }
 
-// Runs from a destructor: the lists it reads may have been written null by name, and it throws for none.
+// Runs from a destructor, in threaded mode only, where both thread lists exist; it throws for none.
 void ThreadPool::finishThread_(int32_t jobID) {
-    runtime::Ref<Thread> thread;
-    bool keepable = true;
-    if (auto unlisted = unlistedThreads_.find(jobID); unlisted != unlistedThreads_.end()) {
-        thread = std::move(unlisted->second);
-        unlistedThreads_.erase(unlisted);
-        keepable = false;
-    } else if (__activeThreads) {
-        auto found = __activeThreads->find(jobID);
-        if (found == __activeThreads->end()) return;
-        thread = std::move(found->second);
-        __activeThreads->erase(found);
-    }
-    if (!thread) return;
+    auto found = __activeThreads->find(jobID);
+    if (found == __activeThreads->end()) return;
+    runtime::Ref<Thread> thread = std::move(found->second);
+    __activeThreads->erase(found);
 
-    const size_t kept = (__activeJobs ? __activeJobs->get_length() : 0) + (__idleThreads ? __idleThreads->size() : 0);
+    const size_t kept = (__activeJobs ? __activeJobs->get_length() : 0) + __idleThreads->size();
     const bool waiting = __jobQueue && __jobQueue->hasNext();
-    if (!keepable || !__idleThreads || kept > static_cast<size_t>(std::max(maxThreads, 0)) ||
+    if (kept > static_cast<size_t>(std::max(maxThreads, 0)) ||
         (!waiting && kept > static_cast<size_t>(std::max(minThreads, 0)))) {
         ThreadMessage exit;
         exit.event = "EXIT";

@@ -77,9 +77,6 @@ private:
     void finishThread_(int32_t jobID);
     // Told to exit, dropped once they have ended so that the main thread never waits for one.
     std::vector<runtime::Ref<Thread>> exitingThreads_;
-    // Threads of active jobs that a write by name took out of `__activeThreads`, by job id: each
-    // finishes its job and is then told to exit, as a thread the pool no longer keeps.
-    std::map<int32_t, runtime::Ref<Thread>> unlistedThreads_;
     // The update event this pool is registered on, while it is.
     runtime::Ref<app::_Event_Int_Void> registeredOn_;
 };

@@ -37,7 +37,9 @@ Thread::Thread(std::function<void()> body) : shared_(std::make_shared<Shared>())
     }
 }
 
-Thread::~Thread() {
+Thread::~Thread() { stop(); }
+
+void Thread::stop() {
     if (!handle_.joinable()) return;
     // A thread still running is idle or between two work calls: it takes the exit at its next look.
     ThreadMessage exit;
@@ -52,7 +54,8 @@ RUNTIME_REGISTER_CLASS(WorkOutput, "wren.system.WorkOutput", runtime::Object) {
     c.field(
         "workIterations", [](WorkOutput& o) { return runtime::Value(o.get_workIterations()); },
         [](WorkOutput& o, const runtime::Value& v) { o.set_workIterations(v.toInt32()); });
-    c.field("__mode", &WorkOutput::__mode);
+    // Fixed when the output is made: it decides whether the jobs are held by worker threads.
+    c.field("__mode", [](WorkOutput& o) { return runtime::Value(o.__mode); });
     c.field(
         "__jobComplete", [](WorkOutput& o) { return runtime::Value(o.get___jobComplete()); },
         [](WorkOutput& o, const runtime::Value& v) { o.set___jobComplete(v.toBool()); });

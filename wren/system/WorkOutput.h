@@ -100,6 +100,8 @@ public:
     ~Thread() override;
 
     void sendMessage(ThreadMessage message) { shared_->queue.add(std::move(message)); }
+    // Tells a thread that is still running to exit and waits for it; nothing once it has ended.
+    void stop();
     [[nodiscard]] bool finished() const noexcept { return shared_->finished.load(std::memory_order_acquire); }
     [[nodiscard]] std::thread::id id() const noexcept { return handle_.get_id(); }
     // The calling thread's own queue; null on a thread that was not started through this class.

@@ -30,4 +30,5 @@ RUNTIME_REGISTER_CLASS(finch::system::scaleModes::RatioScaleMode, "finch.system.
     using finch::system::scaleModes::RatioScaleMode;
     c.constructor([](runtime::Args a) { return runtime::make<RatioScaleMode>(runtime::argOr(a, 0, false)); });
     c.field("fillScreen", &RatioScaleMode::fillScreen);
+    c.method("updateGameSize", &RatioScaleMode::updateGameSize);
 }

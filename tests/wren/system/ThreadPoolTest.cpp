@@ -85,9 +85,8 @@ TEST(ThreadPool, RunRefusals) {
     EXPECT_EQ(reports.seen, (std::vector<std::string>{"C:true", "C:true"}));
 }
 
-// The main thread and the threads of the active jobs, written by name: the pool runs only on the
-// thread named, and a job whose thread was written out of the map still reports and ends.
-TEST(ThreadPool, ThreadsWrittenByName) {
+// The main thread written by name: the pool runs only on the thread named.
+TEST(ThreadPool, MainThreadWrittenByName) {
     const runtime::ClassInfo* info = &ThreadPool::classInfo();
     const Value main = info->getStatic("__mainThread");
     ASSERT_FALSE(main.isNull());
@@ -96,22 +95,37 @@ TEST(ThreadPool, ThreadsWrittenByName) {
     EXPECT_THROW((void)pool->run(&thread_pool_test::completeWithState, "x"), runtime::Exception);
     EXPECT_THROW(info->setStatic("__mainThread", Value(pool)), runtime::Exception) << "a pool is no thread";
     info->setStatic("__mainThread", main);
+    EXPECT_NO_THROW((void)pool->run(&thread_pool_test::completeWithState, "x"));
+}
 
-    thread_pool_test::Reports reports(*pool);
-    std::atomic<bool> release{false};
-    pool->run([&](const Value&, WorkOutput* output) {
-        if (release.load()) output->sendComplete(Value("done"));
-    });
-    thread_pool_test::pumpUntil(*pool, [&] { return pool->__activeThreads->size() == 1; });
-    const Value threads = info->getField(*pool, "__activeThreads");
-    info->setField(*pool, "__activeThreads", Value::object());
-    EXPECT_TRUE(pool->__activeThreads->empty());
-    release = true;
-    thread_pool_test::pumpUntil(*pool, [&] { return reports.seen.size() == 1; });
-    EXPECT_EQ(reports.seen, (std::vector<std::string>{"C:done"}));
-    EXPECT_FALSE(pool->__activeJobs->hasNext());
-    info->setField(*pool, "__activeThreads", threads);
-    EXPECT_EQ(pool->__activeThreads->size(), 1u) << "read back as it was";
+// What the worker threads hold is read by name but never written: the threads, which report to
+// their pool, and the mode, which decides whether a worker holds the jobs. A thread read by name
+// does not keep working for a pool that is gone: the pool ends its threads as it ends.
+TEST(ThreadPool, WhatTheWorkersHoldIsReadButNotWrittenByName) {
+    const runtime::ClassInfo* info = &ThreadPool::classInfo();
+    std::atomic<int32_t> calls{0};
+    Value threads, idle;
+    {
+        auto pool = runtime::make<ThreadPool>(0, 1);
+        pool->run([&](const Value&, WorkOutput*) { ++calls; });
+        thread_pool_test::pumpUntil(*pool, [&] { return calls.load() > 0; });
+        threads = info->getField(*pool, "__activeThreads");
+        idle = info->getField(*pool, "__idleThreads");
+        ASSERT_EQ(threads.fieldNames().size(), 1u);
+        EXPECT_TRUE(idle.asArray() && idle.asArray()->items.empty());
+        for (const char* name : {"__activeThreads", "__idleThreads", "__mode"}) {
+            SCOPED_TRACE(name);
+            for (const Value& v : {Value(), Value::object(), Value::array(), Value(false), info->getField(*pool, name)}) {
+                EXPECT_THROW(info->setField(*pool, name, v), runtime::Exception);
+                EXPECT_THROW(info->setProperty(*pool, name, v), runtime::Exception);
+            }
+        }
+        EXPECT_EQ(pool->__activeThreads->size(), 1u);
+        EXPECT_TRUE(pool->__mode);
+    }
+    const auto thread = threads.field(threads.fieldNames().front()).as<wren::system::Thread>();
+    ASSERT_TRUE(thread);
+    EXPECT_TRUE(thread->finished()) << "the thread read by name ended with its pool";
 }
 
 TEST(ThreadPool, LastQueuedStartsFirstOneAtATime) {

@@ -152,9 +152,10 @@ RUNTIME_REGISTER_CLASS(NativeHTTPRequest, "wren._internal.backend.native.NativeH
     c.staticField(
         "cookieList", [] { return runtime::toValue(NativeHTTPRequest::cookieList); },
         [](const Value& v) { NativeHTTPRequest::cookieList = runtime::fromValue<runtime::Nullable<std::vector<std::string>>>(v); });
-    c.staticField("multiThreadPoolRunning", &NativeHTTPRequest::multiThreadPoolRunning);
     // The shared machinery, readable; the handles in flight and the queue of prepared ones are
-    // not, since the network worker counts references on those handles while it runs.
+    // not, since the network worker counts references on those handles while it runs. Whether the
+    // worker's loop runs is read, not written: only the pool's report of its end makes it false.
+    c.staticField("multiThreadPoolRunning", [] { return Value(NativeHTTPRequest::multiThreadPoolRunning); });
     c.staticField("multi", [] { return Value(NativeHTTPRequest::multi); });
     c.staticField("activeInstances", [] {
         std::vector<Value> requests;
