@@ -157,12 +157,13 @@ RUNTIME_REGISTER_CLASS(finch::path::FinPath, "finch.path.FinPath", finch::path::
     c.field("_wasObjectImmovable", &FinPath::_wasObjectImmovable).field("_firstUpdate", &FinPath::_firstUpdate);
     c.property("object", &FinPath::get_object, nullptr);
     c.method("get_object", &FinPath::get_object);
-    c.method("computeCenter", &FinPath::computeCenter);
+    c.method("computeCenter", &FinPath::computeCenter, runtime::mayBeNull<0>);
     c.method("calculateVelocity", 3, [](FinPath& p, Args a) -> Value {
         p.calculateVelocity(*runtime::requiredCast<FinPoint>(runtime::arg<Value>(a, 0)), runtime::argOr(a, 1, false),
                             runtime::argOr(a, 2, false));
         return Value();
     });
     c.staticField("_point", &FinPath::_point);
-    c.constructor([](Args a) { return runtime::make<FinPath>(runtime::arg<runtime::Ref<runtime::Array>>(a, 0)); });
+    c.constructor(
+        [](Args a) { return runtime::make<FinPath>(runtime::argOr<runtime::Ref<runtime::Array>>(a, 0, nullptr)); });
 }

@@ -83,7 +83,7 @@ RUNTIME_REGISTER_CLASS(finch::system::FinBasePreloader, "finch.system.FinBasePre
     c.method("create", &FinBasePreloader::create).method("destroy", &FinBasePreloader::destroy);
     c.method("update", &FinBasePreloader::update);
     c.method("onEnterFrame", 1, [](FinBasePreloader& self, Args a) {
-        if (auto event = runtime::arg<Value>(a, 0).as<heron::events::Event>()) self.onEnterFrame(*event);
+        if (auto event = runtime::argOr<runtime::Ref<heron::events::Event>>(a, 0, nullptr)) self.onEnterFrame(*event);
         return Value();
     });
     c.method("createBitmap", 2, [](FinBasePreloader& self, Args a) {

@@ -104,7 +104,7 @@ RUNTIME_REGISTER_CLASS(heron::display::Tilemap, "heron.display.Tilemap", heron::
     c.method("get_height", &Tilemap::get_height).method("set_height", &Tilemap::set_height);
     c.constructor([](Args a) {
         return runtime::make<Tilemap>(runtime::argOr<int32_t>(a, 0, 0), runtime::argOr<int32_t>(a, 1, 0),
-                                      runtime::arg<runtime::Ref<heron::display::Tileset>>(a, 2),
+                                      runtime::argOr<runtime::Ref<heron::display::Tileset>>(a, 2, nullptr),
                                       runtime::argOr(a, 3, true));
     });
 }

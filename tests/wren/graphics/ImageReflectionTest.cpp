@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "ImageFixtures.h"
 #include "runtime/ClassInfo.h"
 #include "wren/_internal/graphics/ImageDataUtil.h"
@@ -65,11 +67,30 @@ TEST(ImageReflectionTest, PixelOperationsByName) {
 TEST(ImageReflectionTest, NullArgumentsByNameChangeNothing) {
     const ClassInfo* util = ClassInfo::forName("wren._internal.graphics.ImageDataUtil");
     auto image = blankImage(2, 2);
-    const Value wrongClass(runtime::make<wren::math::Vector2>(0, 0));  // not a rectangle: becomes null
-    for (const char* name : {"copyPixels", "copyChannel", "colorTransform", "fillRect"}) {
-        const Value args[] = {Value(image), Value(image), wrongClass, Value()};
-        const Value shortArgs[] = {Value()};
-        EXPECT_NO_THROW(util->getStatic(name).call(name[0] == 'f' ? std::span<const Value>(shortArgs) : args)) << name;
+    const Value red = wren::graphics::imageChannelValue(wren::graphics::ImageChannel::RED);
+    const Value notARectangle(runtime::make<wren::math::Vector2>(0, 0));
+    struct Case {
+        const char* name;
+        std::vector<Value> args;
+        size_t rectangle;  // where the rectangle goes
+    } cases[] = {
+        {"copyPixels", {Value(image), Value(image), Value(), Value()}, 2},
+        {"copyChannel", {Value(image), Value(image), Value(), Value(), red, red}, 2},
+        {"colorTransform", {Value(image), Value(), Value()}, 1},
+        {"fillRect", {Value(), Value()}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_NO_THROW(util->getStatic(c.name).call(c.args));
+        // An object of another class where the rectangle goes is refused, not taken as null.
+        std::vector<Value> wrong = c.args;
+        wrong[c.rectangle] = notARectangle;
+        try {
+            util->getStatic(c.name).call(wrong);
+            ADD_FAILURE() << "taken";
+        } catch (const runtime::Exception& e) {
+            EXPECT_EQ(e.message(), "Invalid Cast");
+        }
     }
     EXPECT_EQ(image->version, 0);
     const Value imageValue(image);

@@ -40,7 +40,8 @@ RUNTIME_REGISTER_CLASS(NativeAudioSource, "wren._internal.backend.native.NativeA
         .staticField("STREAM_BUFFER_SIZE", &S::STREAM_BUFFER_SIZE)
         .staticField("STREAM_NUM_BUFFERS", &S::STREAM_NUM_BUFFERS)
         .staticField("STREAM_TIMER_FREQUENCY", &S::STREAM_TIMER_FREQUENCY)
-        .constructor([](Args a) { return runtime::make<NativeAudioSource>(arg<media::AudioSource*>(a, 0)); })
+        .constructor(
+            [](Args a) { return runtime::make<NativeAudioSource>(runtime::argOr<media::AudioSource*>(a, 0, nullptr)); })
         .method("init", &S::init)
         .method("play", &S::play)
         .method("stop", &S::stop)
