@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "ImageFixtures.h"
 #include "runtime/ClassInfo.h"
+#include "runtime/Exception.h"
 #include "wren/_internal/graphics/ImageDataUtil.h"
 #include "wren/graphics/ImageChannel.h"
 #include "wren/graphics/ImageType.h"
@@ -97,4 +99,49 @@ TEST(ImageReflectionTest, NullArgumentsByNameChangeNothing) {
     const Value copyArgs[] = {Value(image), Value(), Value()};
     EXPECT_NO_THROW(image->getClass()->method(*image, "copyPixels").call(copyArgs));
     EXPECT_EQ(imageValue.field("version").toInt32(), 0);
+}
+
+// A channel or an image type by name is only one of its own values or indexes: another
+// enumeration's value, text, a fraction, an index past the end or a missing channel is refused.
+TEST(ImageReflectionTest, ChannelAndTypeArgumentsTakeOnlyTheirOwnValues) {
+    using wren::graphics::ImageChannel;
+    using wren::graphics::ImageType;
+    const ClassInfo* util = ClassInfo::forName("wren._internal.graphics.ImageDataUtil");
+    const ClassInfo* imageClass = ClassInfo::forName("wren.graphics.Image");
+    ASSERT_NE(util, nullptr);
+    ASSERT_NE(imageClass, nullptr);
+    auto image = blankImage(2, 2);
+    const Value red = wren::graphics::imageChannelValue(ImageChannel::RED);
+    const auto copyChannel = [&](size_t at) {
+        return [&, at](const Value& v) {
+            std::vector<Value> args = {Value(image), Value(image), Value(), Value(), red, red};
+            args[at] = v;
+            (void)util->getStatic("copyChannel").call(args);
+        };
+    };
+    const auto imageOfType = [&](const Value& v) {
+        (void)imageClass->create(std::vector<Value>{Value(), Value(0), Value(0), Value(2), Value(2), Value(), v});
+    };
+    const struct {
+        const char* what;
+        std::function<void(const Value&)> call;
+        Value own, otherEnumeration;
+        bool nullTaken;  // null is the argument's absence
+    } cases[] = {
+        {"the source channel", copyChannel(4), Value(3), wren::graphics::imageTypeValue(ImageType::DATA), false},
+        {"the destination channel", copyChannel(5), wren::graphics::imageChannelValue(ImageChannel::ALPHA),
+         wren::graphics::imageTypeValue(ImageType::DATA), false},
+        {"an image's type", imageOfType, wren::graphics::imageTypeValue(ImageType::DATA), red, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_NO_THROW(c.call(c.own));
+        std::vector<Value> refused = {c.otherEnumeration, Value("RED"), Value(1.5), Value(4), Value(-1), Value::object()};
+        if (!c.nullTaken) refused.emplace_back();
+        for (const Value& v : refused) {
+            SCOPED_TRACE(v.toString());
+            EXPECT_THROW(c.call(v), runtime::Exception);
+        }
+    }
+    EXPECT_EQ(image->version, 0);
 }
