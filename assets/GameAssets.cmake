@@ -14,7 +14,7 @@ endif()
 # are shared) and the map table: the manifest takes in the framework's entries when their file exists.
 file(GLOB game_asset_scripts CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/*.py ${CMAKE_CURRENT_LIST_DIR}/game/*.py
   ${CMAKE_CURRENT_LIST_DIR}/embedded/*.py)
-list(APPEND game_asset_scripts ${CMAKE_CURRENT_LIST_DIR}/maps.json)
+list(APPEND game_asset_scripts ${CMAKE_CURRENT_LIST_DIR}/maps.json ${CMAKE_CURRENT_LIST_DIR}/game_size.json)
 add_custom_command(OUTPUT ${game_assets_stamp} ${QUOBBLER_GAME_BIN}/manifest/default.json
   COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/make_game_assets.py --out ${QUOBBLER_GAME_BIN}
     --stamp ${game_assets_stamp} ${game_assets_fontforge}
@@ -35,6 +35,17 @@ foreach(index RANGE ${game_map_last})
 endforeach()
 file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/generated/MapNames.inc
   CONTENT "// Made by assets/GameAssets.cmake from assets/maps.json.\n${game_map_names}" @ONLY)
+# The game's size, written once in game_size.json: the program is made at it (Main::WIDTH and
+# HEIGHT) and the scripts draw the maps and the menus for it (assets/game/common.py).
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/game_size.json)
+file(READ ${CMAKE_CURRENT_LIST_DIR}/game_size.json game_size)
+string(JSON game_width GET "${game_size}" width)
+string(JSON game_height GET "${game_size}" height)
+file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/generated/GameSize.inc
+  CONTENT "// Made by assets/GameAssets.cmake from assets/game_size.json.
+static constexpr int32_t WIDTH = ${game_width};
+static constexpr int32_t HEIGHT = ${game_height};
+" @ONLY)
 target_include_directories(game PUBLIC ${PROJECT_BINARY_DIR}/generated)
 add_dependencies(quobbler game_assets)
 

@@ -30,6 +30,8 @@ from game.sprites import make_aimer, make_ball, make_bullet, make_dust, make_pow
 
 FONT_FILE = "assets/fonts/Monkirta Pursuit NC.ttf"
 FONT_CLASS = "__ASSET__assets_fonts_monkirta_pursuit_nc_ttf"
+# Where a map's description and pictures lie (AssetPaths::mapDescription, AssetPaths::mapPicture).
+MAP_FOLDERS = ("assets/data/map/", "assets/images/map/")
 # Any fixed instant: the font tables carry a creation time, and it must not be the clock's.
 FONT_EPOCH = "1700000000"
 
@@ -137,8 +139,10 @@ def main():
     for rel in sorted(files):
         if rel in seen:
             raise SystemExit("manifest: %s is listed by the framework as well" % rel)
+        # a map's files are read when it is picked, so that a broken one refuses that map alone
+        # instead of stopping the start
         entry = {"id": rel, "path": rel, "size": len(files[rel]), "type": kinds[os.path.splitext(rel)[1]],
-                 "preload": True}
+                 "preload": not rel.startswith(MAP_FOLDERS)}
         if rel == FONT_FILE:
             entry["className"] = FONT_CLASS
         entries.append(entry)

@@ -1,13 +1,17 @@
 #include "finch/FinBasic.h"
 
+#include <utility>
+
 #include "finch/FinCamera.h"
 #include "finch/FinG.h"
 #include "finch/group/FinTypedContainer.h"
 #include "runtime/ClassInfo.h"
+#include "runtime/Limits.h"
 
 namespace finch {
 
-FinBasic::FinBasic() : ID(idEnumerator++) {}
+// The counter is a static any caller by name can write: it wraps as the original's ints did.
+FinBasic::FinBasic() : ID(std::exchange(idEnumerator, runtime::wrapAdd(idEnumerator, 1))) {}
 
 void FinBasic::destroy() {
     if (runtime::Ref<group::FinTypedContainer> holder = container.lock()) holder->remove(runtime::Ref<FinBasic>(this));

@@ -25,6 +25,7 @@
 #include "heron/geom/Transform.h"
 #include "runtime/ClassInfo.h"
 #include "runtime/Exception.h"
+#include "runtime/ImageLimit.h"
 
 namespace finch {
 
@@ -73,8 +74,9 @@ FinCamera::FinCamera(double newX, double newY, int32_t newWidth, int32_t newHeig
     set_x(newX);
     set_y(newY);
     const double z = newZoom == 0 ? defaultZoom : newZoom;
-    const int32_t w = newWidth > 0 ? newWidth : static_cast<int32_t>(std::ceil(FinG::width / z));
-    const int32_t h = newHeight > 0 ? newHeight : static_cast<int32_t>(std::ceil(FinG::height / z));
+    // A zoom given by name may be anything: the size it leaves is held to a pixel coordinate.
+    const int32_t w = newWidth > 0 ? newWidth : runtime::native::image_limit::coordinate(std::ceil(FinG::width / z));
+    const int32_t h = newHeight > 0 ? newHeight : runtime::native::image_limit::coordinate(std::ceil(FinG::height / z));
     set_width(w);
     set_height(h);
     _heronRect = make<heron::geom::Rectangle>(0, 0, w, h);

@@ -134,7 +134,7 @@ void FinG::reset() {
     maxElapsed = 0.1;
     autoPause = true;
     fixedTimestep = true;
-    worldBounds->set(-10, -10, width + 20, height + 20);
+    worldBounds->set(-10, -10, width + 20.0, height + 20.0);  // the sizes are statics written by name
     worldDivisions = 6;
 }
 

@@ -26,6 +26,7 @@
 #include "heron/geom/Rectangle.h"
 #include "runtime/ClassInfo.h"
 #include "runtime/Exception.h"
+#include "runtime/ImageLimit.h"
 #include "runtime/Ref.h"
 #include "runtime/RequiredCast.h"
 
@@ -143,8 +144,9 @@ FinSprite* FinSprite::loadRotatedGraphic(const runtime::Value& graphicAsset, int
     std::string cacheKey = brushGraphic->key.value_or("null");
     if (nframe >= 0) {
         const int32_t brushSize = brush->height;
-        const int32_t framesNum = brushSize != 0 ? brush->width / brushSize : 0;
-        if (framesNum <= nframe && framesNum != 0) nframe = nframe % framesNum;
+        // Wide: a bitmap's sizes are fields any caller by name can write (the lowest over -1).
+        const int64_t framesNum = brushSize != 0 ? int64_t{brush->width} / brushSize : 0;
+        if (framesNum <= nframe && framesNum != 0) nframe = static_cast<int32_t>(nframe % framesNum);
         cacheKey += ":" + std::to_string(nframe);
         auto full = runtime::make<BitmapData>(brushSize, brushSize, true, 0u);
         _heronRect->setTo(static_cast<double>(nframe) * brushSize, 0, brushSize, brushSize);
@@ -162,7 +164,7 @@ FinSprite* FinSprite::loadRotatedGraphic(const runtime::Value& graphicAsset, int
         tempGraphic = FinGraphic::fromBitmapData(sheet, false, cacheKey, true);
     }
     int32_t max = std::max(brush->height, brush->width);
-    if (padded) max = static_cast<int32_t>(max * 1.5);
+    if (padded) max = runtime::native::image_limit::coordinate(max * 1.5);
     set_frames(FinTileFrames::fromGraphic(tempGraphic, FinPoint::fromPool(max, max)));
     if (padded) {
         set_width(brush->width);
@@ -232,8 +234,9 @@ FinFramesCollection* FinSprite::set_frames(const Ref<FinFramesCollection>& colle
 FinFrame* FinSprite::set_frame(const Ref<FinFrame>& value) {
     frame = value;
     if (value) {
-        frameWidth = static_cast<int32_t>(value->sourceSize->x);
-        frameHeight = static_cast<int32_t>(value->sourceSize->y);
+        // A frame's size is a point any caller by name can write.
+        frameWidth = runtime::native::image_limit::coordinate(value->sourceSize->x);
+        frameHeight = runtime::native::image_limit::coordinate(value->sourceSize->y);
         if (_halfSize) _halfSize->set(frameWidth * 0.5, frameHeight * 0.5);
         if (_heronRect) _heronRect->setTo(0, 0, frameWidth, frameHeight);
     } else if (frames && frames->frames && !frames->frames->empty()) {
@@ -253,8 +256,8 @@ int32_t FinSprite::get_numFrames() const {
 
 void FinSprite::resetHelpers() {
     if (frame) {
-        frameWidth = static_cast<int32_t>(frame->sourceSize->x);
-        frameHeight = static_cast<int32_t>(frame->sourceSize->y);
+        frameWidth = runtime::native::image_limit::coordinate(frame->sourceSize->x);
+        frameHeight = runtime::native::image_limit::coordinate(frame->sourceSize->y);
     }
     _halfSize->set(frameWidth * 0.5, frameHeight * 0.5);
     _heronRect->setTo(0, 0, frameWidth, frameHeight);

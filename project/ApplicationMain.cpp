@@ -14,6 +14,7 @@
 #include "runtime/ClassInfo.h"
 #include "runtime/Exception.h"
 #include "runtime/Weak.h"
+#include "source/Main.h"
 #include "wren/_internal/backend/native/NativeWindow.h"
 #include "wren/system/System.h"
 #include "wren/ui/Window.h"
@@ -72,14 +73,14 @@ Value ApplicationMain::windowAttributes_() {
     attributes.setField("element", Value());
     attributes.setField("frameRate", 60);
     attributes.setField("fullscreen", false);
-    attributes.setField("height", 720);
+    attributes.setField("height", Main::HEIGHT);
     attributes.setField("hidden", false);
     attributes.setField("maximized", false);
     attributes.setField("minimized", false);
     attributes.setField("parameters", Value::object());
     attributes.setField("resizable", true);
     attributes.setField("title", "Quobbler");
-    attributes.setField("width", 1280);
+    attributes.setField("width", Main::WIDTH);
     attributes.setField("x", Value());
     attributes.setField("y", Value());
     attributes.setField("context", contextAttributes_());

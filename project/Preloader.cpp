@@ -1,5 +1,6 @@
 #include "Preloader.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -50,8 +51,16 @@ void Preloader::create() {
     bg->get_graphics().drawRect(0, 0, w, h);
     buffer->addChild(bg.get());
 
-    const auto s1 = static_cast<int32_t>(nearest(h * 0.24));
+    // The caption's size follows the window's height as far as the caption still fits across its
+    // width: it is about six times as wide as high, so a 4:3 or a standing window would cut it.
+    auto s1 = static_cast<int32_t>(nearest(h * 0.24));
     loadingText = caption(s1, heron::text::TextFormatAlign::CENTER, 50, w, u"LOADING...");
+    while (s1 > 1 && loadingText->get_maxScrollH() > 0) {
+        // Straight to the width's share, then a size at a time where the glyphs' widths round up.
+        const double share = std::floor(s1 * (w - 4) / loadingText->get_textWidth());
+        s1 = share >= s1 ? s1 - 1 : static_cast<int32_t>(std::max(1.0, share));
+        loadingText = caption(s1, heron::text::TextFormatAlign::CENTER, 50, w, u"LOADING...");
+    }
     buffer->addChild(loadingText.get());
 
     const auto s2 = static_cast<int32_t>(nearest(s1 * 0.75));

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "runtime/Limits.h"
+
 namespace runtime::native::image_limit {
 
 inline constexpr uint64_t MaxSide = 16384;
@@ -14,6 +16,14 @@ inline constexpr uint64_t MaxPixels = uint64_t{1} << 26;
 [[nodiscard]] constexpr bool fits(uint64_t width, uint64_t height) noexcept {
     return width <= MaxSide && height <= MaxSide && width * height <= MaxPixels;
 }
+
+// How far from a surface's origin a pixel coordinate (an edge, a position, a scroll) lies once it
+// is an int: thousands of sides past any surface either way, and little enough that sums and
+// differences of a few coordinates cannot overflow.
+inline constexpr int32_t MaxCoordinate = 1 << 28;
+
+// A pixel coordinate or size as an int, held within ±MaxCoordinate; NaN gives 0.
+[[nodiscard]] inline int32_t coordinate(double v) noexcept { return clampToInt32(v, -MaxCoordinate, MaxCoordinate); }
 
 // What a size past the limit gives up to come within it.
 enum class Fit {

@@ -1,5 +1,5 @@
 // The game's entry class, which start-up's document class extends: its constructor starts the
-// framework game on the title menu, at 1280 x 720 in any window, 60 updates and 60 draws a second
+// framework game on the title menu, at its own size in any window, 60 updates and 60 draws a second
 // without the splash, and binds the controls.
 #pragma once
 
@@ -13,7 +13,7 @@ class Main : public heron::display::Sprite {
 
     Main();
 
-    // The game's size in its own pixels, the window's when it opens at the size it is made with.
-    static constexpr int32_t WIDTH = 1280;
-    static constexpr int32_t HEIGHT = 720;
+    // The game's size in its own pixels, the window's when it opens at the size it is made with:
+    // written once, in assets/game_size.json, which the asset scripts draw the maps for as well.
+#include "GameSize.inc"
 };

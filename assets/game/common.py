@@ -1,11 +1,16 @@
 """The game's asset scripts' shared pieces: our seeded generator and noise, colour helpers, the
 PNG front and the straight-alpha canvas the sprites and menu pictures are painted on."""
+import json
 import math
+import os
 
 from embedded import png
 
 
-W, H = 1280, 720
+# The game's size, which the program is made at as well (assets/game_size.json).
+with open(os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "game_size.json")) as _f:
+    _size = json.load(_f)
+W, H = _size["width"], _size["height"]
 
 
 # ---------------------------------------------------------------------------------------------

@@ -442,7 +442,7 @@ def map_hills(geo, rng):
     geo.polygon([(474, 448), (560, 384), (604, 398), (544, 436), (496, 458)], ROCK)
     sp = [place_spawn(geo, 150, 300), place_spawn(geo, 1100, 300)]
     layout = {"walk": [{"x0": 20, "x1": 1180, "y": 200}],
-              "pits": [{"x0": 1196, "x1": 1280}], "ceilings": [], "walls": []}
+              "pits": [{"x0": 1196, "x1": W}], "ceilings": [], "walls": []}
     return sp, layout
 
 

@@ -117,7 +117,8 @@ def make_map_button(info):
 
 
 def make_menu_bg():
-    BW, BH = 1920, 720
+    # wider than the game, as the menus pan across it, and as high
+    BW, BH = 1920, H
     rng = Rng(500)
     buf = vertical_gradient([(0, (22, 26, 70)), (300, (70, 90, 170)), (560, (236, 160, 120)), (720, (255, 210, 150))], BW, BH)
     # stars in the upper sky, fewer towards the right

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "finch/animation/FinAnimationController.h"
 #include "runtime/ClassInfo.h"
 #include "runtime/Exception.h"
+#include "runtime/RangedField.h"
 
 namespace finch::animation {
 
@@ -40,7 +42,9 @@ int32_t FinPrerotatedAnimation::set_curIndex(int32_t value) {
 RUNTIME_REGISTER_CLASS(finch::animation::FinPrerotatedAnimation, "finch.animation.FinPrerotatedAnimation",
                        finch::animation::FinBaseAnimation) {
     using finch::animation::FinPrerotatedAnimation;
-    c.field("rotations", &FinPrerotatedAnimation::rotations).field("baked", &FinPrerotatedAnimation::baked);
+    // The angle picks a copy modulo the count: at least one, as the constructor keeps it.
+    runtime::rangedField(c, "rotations", &FinPrerotatedAnimation::rotations, 1, INT32_MAX);
+    c.field("baked", &FinPrerotatedAnimation::baked);
     c.field("angle", &FinPrerotatedAnimation::angle).property("angle", nullptr, &FinPrerotatedAnimation::set_angle);
     c.method("set_angle", &FinPrerotatedAnimation::set_angle);
 }

@@ -14,6 +14,7 @@
 #include "finch/graphics/frames/FinFramesCollection.h"
 #include "finch/util/IFinDestroyable.h"
 #include "runtime/ClassDecl.h"
+#include "runtime/Limits.h"
 #include "runtime/Object.h"
 #include "runtime/Ref.h"
 
@@ -56,9 +57,10 @@ class FinGraphic : public runtime::Object, public util::IFinDestroyable {
 
     heron::display::BitmapData* set_bitmap(const runtime::Ref<heron::display::BitmapData>& value);
     frames::FinImageFrame* get_imageFrame();
-    void incrementUseCount() { ++useCount; }
+    // The count is a field any caller by name can write: it steps as a wrapping int.
+    void incrementUseCount() { useCount = runtime::wrapAdd(useCount, 1); }
     void decrementUseCount() {
-        --useCount;
+        useCount = runtime::wrapAdd(useCount, -1);
         checkUseCount();
     }
     void checkUseCount();

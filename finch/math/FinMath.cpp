@@ -1,5 +1,6 @@
 #include "finch/math/FinMath.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "runtime/ClassInfo.h"
@@ -19,7 +20,8 @@ int32_t FinMath::wrap(int32_t value, int32_t min, int32_t max) {
 
 double FinMath::roundDecimal(double value, int32_t precision) {
     double mult = 1.0;
-    for (int32_t i = 0; i < precision; ++i) mult *= 10.0;
+    // Past 10^308 the factor is infinite and stays so: a precision given by name counts no further.
+    for (int32_t i = 0; i < std::min(precision, 310); ++i) mult *= 10.0;
     return std::floor(value * mult + 0.5) / mult;
 }
 

@@ -6,6 +6,7 @@
 #include "finch/FinObject.h"
 #include "finch/util/FinDestroyUtil.h"
 #include "runtime/ClassInfo.h"
+#include "runtime/Limits.h"
 
 namespace finch::system {
 
@@ -85,7 +86,7 @@ void FinQuadTree::destroy() {
     if (_cached) return;
     _cached = true;
     next = std::move(_cachedTreesHead);
-    ++_NUM_CACHED_QUAD_TREES;
+    _NUM_CACHED_QUAD_TREES = runtime::wrapAdd(_NUM_CACHED_QUAD_TREES, 1);  // a static written by name
     _cachedTreesHead = std::move(self);
 }
 

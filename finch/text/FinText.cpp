@@ -24,6 +24,7 @@
 #include "heron/text/TextFormat.h"
 #include "runtime/ClassInfo.h"
 #include "runtime/ImageLimit.h"
+#include "runtime/Limits.h"
 #include "runtime/Utf.h"
 
 namespace finch::text {
@@ -367,16 +368,21 @@ void FinText::applyBorderStyle() {
 
     if (!shadow && !shadowXY && !outline && !outlineFast) return;
     applyFormats(*_formatAdjusted, true);
+    // Each pass draws the whole text again: the passes that a border's size and quality written
+    // by name make meet the iteration limit.
+    const auto passes = [](int32_t n) {
+        return static_cast<int32_t>(runtime::limits::within(n, runtime::limits::MaxIterations, "Text border passes"));
+    };
 
     if (shadow && unitShadow) {
-        const int32_t n = q < 1 ? 1 : runtime::toInt32(std::abs(b) * q);
+        const int32_t n = passes(q < 1 ? 1 : runtime::toInt32(std::abs(b) * q));
         for (int32_t i = n; i >= 1; --i) {
             _matrix->translate(b / n * i, b / n * i);
             drawBorderCopy_();
             backToOrigin();
         }
     } else if (shadow) {
-        const int32_t n = q < 1 ? 1 : runtime::toInt32(std::abs(b) * q);
+        const int32_t n = passes(q < 1 ? 1 : runtime::toInt32(std::abs(b) * q));
         if (n >= 1) {
             const double d = b / n;
             for (int32_t i = 0; i < n; ++i) {
@@ -389,14 +395,14 @@ void FinText::applyBorderStyle() {
         // With no positive offset the larger signed one would leave no copy at all: the shadow
         // then steps as far as its longer offset reaches.
         const double size = (ox > 0 || oy > 0) ? finTextLarger(ox, oy) : finTextLarger(std::abs(ox), std::abs(oy));
-        const int32_t n = q < 1 ? 1 : runtime::toInt32(size * q);
+        const int32_t n = passes(q < 1 ? 1 : runtime::toInt32(size * q));
         for (int32_t i = n; i >= 1; --i) {
             _matrix->translate(ox / n * i, oy / n * i);
             drawBorderCopy_();
             backToOrigin();
         }
     } else if (outline) {
-        const int32_t n = std::max(1, runtime::toInt32(q * b));
+        const int32_t n = passes(std::max(1, runtime::toInt32(q * b)));
         for (int32_t i = n; i >= 1; --i) {
             const double d = b / n * i;
             _matrix->translate(-d, -d);
@@ -418,7 +424,7 @@ void FinText::applyBorderStyle() {
             _matrix->translate(d, 0);
         }
     } else {
-        const int32_t n = std::max(1, runtime::toInt32(q * b));
+        const int32_t n = passes(std::max(1, runtime::toInt32(q * b)));
         for (int32_t i = n; i >= 1; --i) {
             const double d = b / n * i;
             _matrix->translate(-d, -d);

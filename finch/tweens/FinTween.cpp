@@ -8,6 +8,7 @@
 #include "finch/tweens/misc/VarTween.h"
 #include "runtime/ClassInfo.h"
 #include "runtime/Exception.h"
+#include "runtime/Limits.h"
 
 namespace finch::tweens {
 
@@ -118,7 +119,7 @@ void FinTween::update(double elapsed) { advance(elapsed); }
 
 void FinTween::finish() {
     Ref<FinTween> self(this);
-    ++executions;
+    executions = runtime::wrapAdd(executions, 1);  // written by name, it may be at the top
     runCallback(&FinTween::onComplete);
     const int32_t base = type & ~TYPE_REVERSE;
     if (base == TYPE_KEEP || base == TYPE_DISCARD) {

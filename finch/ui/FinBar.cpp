@@ -110,7 +110,8 @@ Ref<BitmapData> FinBar::colorBitmap_(uint32_t color, bool showBorder, uint32_t b
     auto bitmap = runtime::make<BitmapData>(barWidth, barHeight, true, 0x00000000);
     if (showBorder) {
         bitmap->fillRect(bitmap->rect.get(), border);
-        const Rectangle inner(borderSize, borderSize, barWidth - 2 * borderSize, barHeight - 2 * borderSize);
+        // In doubles: the sizes are fields any caller by name can write.
+        const Rectangle inner(borderSize, borderSize, barWidth - 2.0 * borderSize, barHeight - 2.0 * borderSize);
         bitmap->fillRect(&inner, color);
     } else {
         bitmap->fillRect(bitmap->rect.get(), color);

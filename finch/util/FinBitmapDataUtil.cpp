@@ -20,7 +20,7 @@ namespace rotation_detail {
 
 int32_t cellOf(const heron::display::BitmapData& brush, bool autoBuffer) {
     const int32_t cell = std::max(brush.width, brush.height);
-    return autoBuffer ? static_cast<int32_t>(cell * 1.5) : cell;
+    return autoBuffer ? runtime::native::image_limit::coordinate(cell * 1.5) : cell;
 }
 
 // Columns and rows of a sheet of `frames` cells (at least 1), as near a square as they come.

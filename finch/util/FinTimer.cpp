@@ -1,9 +1,12 @@
 #include "finch/util/FinTimer.h"
 
 #include <cmath>
+#include <cstdint>
 
 #include "finch/util/FinTimerManager.h"
 #include "runtime/ClassInfo.h"
+#include "runtime/Limits.h"
+#include "runtime/RangedField.h"
 
 namespace finch::util {
 
@@ -31,9 +34,11 @@ FinTimer& FinTimer::start(double newTime, Callback newOnComplete, int32_t newLoo
 
 void FinTimer::update(double elapsed) {
     _timeCounter += elapsed;
-    while (_timeCounter >= time && active && !finished) {
+    // A time started or written by name can be as short as a caller likes: one update runs as many
+    // loops as the iteration limit allows, and the time left over waits for the next.
+    for (int32_t passes = 0; _timeCounter >= time && active && !finished && passes < runtime::limits::MaxIterations; ++passes) {
         _timeCounter -= time;
-        ++_loopsCounter;
+        _loopsCounter = runtime::wrapAdd(_loopsCounter, 1);
         if (loops > 0 && _loopsCounter >= loops) finished = true;
         // An endless timer of length 0 would never leave this loop: one loop per update.
         if (time == 0 && loops == 0) break;
@@ -65,10 +70,12 @@ RUNTIME_REGISTER_CLASS(finch::util::FinTimer, "finch.util.FinTimer", runtime::Ob
     using finch::util::FinTimer;
     using runtime::Args;
     using runtime::Value;
-    c.field("manager", &FinTimer::manager)
-        .field("time", &FinTimer::time)
-        .field("loops", &FinTimer::loops)
-        .field("active", &FinTimer::active)
+    c.field("manager", &FinTimer::manager);
+    // Both as start keeps them: a negative time would loop without end, and a negative count of
+    // loops reads as none.
+    runtime::rangedField(c, "time", &FinTimer::time, 0.0, HUGE_VAL);
+    runtime::rangedField(c, "loops", &FinTimer::loops, 0, INT32_MAX);
+    c.field("active", &FinTimer::active)
         .field("finished", &FinTimer::finished)
         .field("onComplete", &FinTimer::onComplete)
         .field("_timeCounter", &FinTimer::_timeCounter)

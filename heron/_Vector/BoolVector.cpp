@@ -11,7 +11,10 @@ namespace heron::_Vector {
 
 BoolVector::BoolVector(int32_t length, bool fixed, runtime::Ref<runtime::Array> array)
     : fixed(fixed), __array(array ? std::move(array) : runtime::make<runtime::Array>()) {
-    if (length > 0) __array->items.resize(static_cast<size_t>(length), runtime::Value(false));
+    if (length > 0) {
+        checkLength(static_cast<size_t>(length));
+        __array->items.resize(static_cast<size_t>(length), runtime::Value(false));
+    }
 }
 
 int32_t BoolVector::set_length(int32_t value) {
@@ -20,6 +23,7 @@ int32_t BoolVector::set_length(int32_t value) {
     if (value == 0) {
         std::vector<runtime::Value>().swap(__array->items);
     } else {
+        checkLength(static_cast<size_t>(value));
         __array->items.resize(static_cast<size_t>(value), runtime::Value(false));
     }
     return get_length();

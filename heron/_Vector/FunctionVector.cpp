@@ -10,12 +10,16 @@ namespace heron::_Vector {
 
 FunctionVector::FunctionVector(int32_t length, bool fixed, runtime::Ref<runtime::Array> array)
     : fixed(fixed), __array(array ? std::move(array) : runtime::make<runtime::Array>()) {
-    if (length > 0) __array->items.resize(static_cast<size_t>(length));
+    if (length > 0) {
+        checkLength(static_cast<size_t>(length));
+        __array->items.resize(static_cast<size_t>(length));
+    }
 }
 
 int32_t FunctionVector::set_length(int32_t value) {
     if (fixed) return get_length();
     if (value < 0) throw errors::RangeError(std::string("Vector length cannot be negative"));
+    checkLength(static_cast<size_t>(value));
     __array->items.resize(static_cast<size_t>(value));
     return get_length();
 }

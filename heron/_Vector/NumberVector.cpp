@@ -57,6 +57,7 @@ void NumberVector<T>::setArray(runtime::Ref<runtime::Array> array) {
 
 template <class T>
 void NumberVector<T>::resize(size_t n) {
+    checkLength(n);
     if (dynamic_) dynamic_->items.resize(n, runtime::Value(T{}));
     else __array.resize(n, T{});
 }

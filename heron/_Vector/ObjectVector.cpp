@@ -23,7 +23,10 @@ ObjectVector::ObjectVector(int32_t length, bool fixed, runtime::Ref<runtime::Arr
     } else {
         __array = array ? std::move(array) : runtime::make<runtime::Array>();
     }
-    if (length > 0) __array->items.resize(static_cast<size_t>(length));
+    if (length > 0) {
+        checkLength(static_cast<size_t>(length));
+        __array->items.resize(static_cast<size_t>(length));
+    }
 }
 
 size_t ObjectVector::fromEnd(int32_t index) const {
@@ -38,7 +41,10 @@ Value ObjectVector::get(int32_t index) const {
 Value ObjectVector::set(int32_t index, Value value) {
     if (index < 0 || (fixed && index >= get_length())) return value;
     auto& items = __array->items;
-    if (static_cast<size_t>(index) >= items.size()) items.resize(static_cast<size_t>(index) + 1);
+    if (static_cast<size_t>(index) >= items.size()) {
+        checkLength(static_cast<size_t>(index) + 1);
+        items.resize(static_cast<size_t>(index) + 1);
+    }
     items[static_cast<size_t>(index)] = value;
     return value;
 }
@@ -105,6 +111,7 @@ int32_t ObjectVector::indexOf(const Value& value, int32_t from) const {
 int32_t ObjectVector::set_length(int32_t value) {
     if (fixed) return get_length();
     if (value < 0) throw errors::RangeError(std::string("Vector length cannot be negative"));
+    checkLength(static_cast<size_t>(value));
     __array->items.resize(static_cast<size_t>(value));
     return get_length();
 }

@@ -12,6 +12,7 @@
 #include "heron/display/OpenGLRenderer.h"
 #include "heron/display/Stage.h"
 #include "heron/display3D/Context3D.h"
+#include "runtime/ImageLimit.h"
 #include "wren/app/Application.h"
 #include "wren/ui/Window.h"
 #include "wren/graphics/ImageBuffer.h"
@@ -113,8 +114,8 @@ void BitmapData::draw(IBitmapDrawable* source, const Matrix* matrix, const Color
             runtime::Ref<Rectangle> bounds = Rectangle::__pool->get();
             runtime::Ref<Matrix> boundsMatrix = Matrix::__pool->get();
             source->__getBounds(*bounds, *boundsMatrix);
-            const auto copyWidth = static_cast<int32_t>(std::ceil(bounds->width));
-            const auto copyHeight = static_cast<int32_t>(std::ceil(bounds->height));
+            const int32_t copyWidth = runtime::native::image_limit::coordinate(std::ceil(bounds->width));
+            const int32_t copyHeight = runtime::native::image_limit::coordinate(std::ceil(bounds->height));
             boundsMatrix->tx = -bounds->x;
             boundsMatrix->ty = -bounds->y;
             copy = runtime::make<BitmapData>(copyWidth, copyHeight, true, 0u);

@@ -301,8 +301,9 @@ void Graphics::__update(const Matrix* displayMatrix, double pixelRatio) {
         __renderTransform->ty = (world.a * (oy - world.ty) + world.b * (world.tx - ox)) / det;
     }
 
-    const auto newWidth = static_cast<int32_t>(std::ceil(width + 1));
-    const auto newHeight = static_cast<int32_t>(std::ceil(height + 1));
+    // A recording's bounds and the transforms above it may hold anything written by name.
+    const int32_t newWidth = runtime::native::image_limit::coordinate(std::ceil(width + 1));
+    const int32_t newHeight = runtime::native::image_limit::coordinate(std::ceil(height + 1));
     if (newWidth != __width || newHeight != __height) set___dirty(true);
     __width = newWidth;
     __height = newHeight;

@@ -13,6 +13,7 @@
 #include "runtime/ClassInfo.h"
 #include "heron/display3D/textures/TextureBase.h"
 #include "runtime/Exception.h"
+#include "runtime/Value.h"
 #include "wren/utils/DataPointer.h"
 
 namespace heron::display {
@@ -501,7 +502,7 @@ void Shader::__updateFromBuffer(_internal::ShaderBuffer& buffer, int32_t bufferO
                     if (v.isArray())
                         for (const auto& e : v.asArray()->items) intScratch.push_back(e.toInt32());
                 } else {
-                    for (int32_t j = 0; j < length; ++j) intScratch.push_back(static_cast<int32_t>(packed[position + j]));
+                    for (int32_t j = 0; j < length; ++j) intScratch.push_back(runtime::toInt32(packed[position + j]));
                 }
                 p->updateWith_(*__context, intScratch.data(), static_cast<int32_t>(intScratch.size()), reduced);
                 break;

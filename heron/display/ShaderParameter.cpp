@@ -6,6 +6,7 @@
 
 #include "heron/display3D/Context3D.h"
 #include "heron/display3D/Program3D.h"
+#include "runtime/Value.h"
 #include "wren/utils/DataPointer.h"
 
 namespace heron::display {
@@ -83,7 +84,7 @@ void ShaderParameterOf<T>::updateWith_(display3D::Context3D& context, const T* v
             default: gl.uniform4f(location, at(0), at(1), at(2), at(3)); break;
         }
     } else {
-        const auto i = [&at](int32_t k) { return static_cast<int32_t>(at(k)); };
+        const auto i = [&at](int32_t k) { return runtime::toInt32(at(k)); };
         switch (__length) {
             case 1: gl.uniform1i(location, i(0)); break;
             case 2: gl.uniform2i(location, i(0), i(1)); break;

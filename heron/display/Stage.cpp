@@ -505,10 +505,13 @@ void Stage::__resize() {
             __displayRect->setTo(0, 0, stageWidth, stageHeight);
         } else {
             const double s = __scaleMode && *__scaleMode == 1 ? std::max(sx, sy) : std::min(sx, sy);
-            const int32_t vw = stageWidth - nearest((stageWidth * s - ww) / s);
-            const int32_t vh = stageHeight - nearest((stageHeight * s - wh) / s);
-            const int32_t vx = nearest((stageWidth - vw) * 0.5);
-            const int32_t vy = nearest((stageHeight - vh) * 0.5);
+            // The logical size may have been set by name to anything: the int sums are made in
+            // doubles, exact for ints, and wrap as the original's did.
+            const auto less = [](double a, double b) { return runtime::toInt32(a - b); };
+            const int32_t vw = less(stageWidth, nearest((stageWidth * s - ww) / s));
+            const int32_t vh = less(stageHeight, nearest((stageHeight * s - wh) / s));
+            const int32_t vx = nearest(less(stageWidth, vw) * 0.5);
+            const int32_t vy = nearest(less(stageHeight, vh) * 0.5);
             matrix.translate(-vx, -vy);
             matrix.scale(s, s);
             __displayRect->setTo(vx, vy, vw, vh);

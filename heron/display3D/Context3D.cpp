@@ -7,6 +7,7 @@
 #include "heron/display/Stage.h"
 #include "heron/display/Stage3D.h"
 #include "runtime/Exception.h"
+#include "runtime/ImageLimit.h"
 #include "wren/utils/ArrayBufferView.h"
 #include "wren/utils/DataPointer.h"
 
@@ -338,10 +339,11 @@ void Context3D::flushScissor() {
     }
     if (!enabled) return;
     const auto& r = *__state->scissorRectangle;
-    const auto x = static_cast<int32_t>(std::floor(r.x));
-    const auto w = static_cast<int32_t>(std::ceil(r.x + r.width)) - x;
-    const auto top = static_cast<int32_t>(std::floor(r.y));
-    const auto h = static_cast<int32_t>(std::ceil(r.y + r.height)) - top;
+    using runtime::native::image_limit::coordinate;
+    const int32_t x = coordinate(std::floor(r.x));
+    const int32_t w = coordinate(std::ceil(r.x + r.width)) - x;
+    const int32_t top = coordinate(std::floor(r.y));
+    const int32_t h = coordinate(std::ceil(r.y + r.height)) - top;
     // The back buffer counts rows from the bottom; a texture target from its top (image row 0).
     const int32_t y = __state->renderToTexture ? top : sentViewport_[3] - (top + h);
     if (sentScissor_[0] != x || sentScissor_[1] != y || sentScissor_[2] != w || sentScissor_[3] != h) {

@@ -8,6 +8,7 @@
 #include "heron/events/UncaughtErrorEvent.h"
 #include "heron/events/UncaughtErrorEvents.h"
 #include "runtime/ClassInfo.h"
+#include "runtime/Limits.h"
 #include "runtime/Ref.h"
 
 namespace heron::events {
@@ -28,7 +29,7 @@ DispatchIterator::DispatchIterator(Ref<ListenerList> list) { reset(std::move(lis
 Ref<Listener> DispatchIterator::next() {
     Ref<Listener> item;
     if (index >= 0 && index < static_cast<int32_t>(list->items.size())) item = list->items[static_cast<size_t>(index)];
-    ++index;
+    index = runtime::wrapAdd(index, 1);  // written by name, it may be at the top
     return item;
 }
 

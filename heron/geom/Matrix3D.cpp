@@ -1,10 +1,13 @@
 #include "heron/geom/Matrix3D.h"
 
-#include "runtime/ClassInfo.h"
-#include "runtime/RequiredCast.h"
-
+#include <algorithm>
 #include <array>
+#include <cstdint>
 #include <vector>
+
+#include "runtime/ClassInfo.h"
+#include "runtime/Limits.h"
+#include "runtime/RequiredCast.h"
 
 namespace heron::geom {
 
@@ -51,8 +54,10 @@ void Matrix3D::appendTranslation(double x, double y, double z) {
 
 void Matrix3D::copyRawDataFrom(const _Vector::FloatVector& v, int32_t index, bool transposeFirst) {
     if (transposeFirst) transpose();
-    const int32_t count = v.get_length() - index;
-    for (int32_t i = 0; i < count; ++i) rawData->set(i, v.get(index + i));
+    // The index comes by name: counted wide, and never past what the raw data may grow to (one
+    // more is RangeError there).
+    const int64_t count = std::min<int64_t>(int64_t{v.get_length()} - index, runtime::limits::MaxElements + 1);
+    for (int64_t i = 0; i < count; ++i) rawData->set(static_cast<int32_t>(i), v.get(static_cast<int32_t>(index + i)));
     if (transposeFirst) transpose();
 }
 

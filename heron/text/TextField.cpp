@@ -8,6 +8,7 @@
 #include "heron/events/TextEvent.h"
 #include "heron/geom/Matrix.h"
 #include "runtime/ClassInfo.h"
+#include "runtime/Limits.h"
 #include "runtime/Utf.h"
 #include "wren/app/Application.h"
 #include "wren/system/System.h"
@@ -418,7 +419,8 @@ void TextField::this_onMouseWheel(events::MouseEvent& event) {
     const int32_t current = __textEngine->get_scrollV();
     __updateLayout();
     const double target = std::min(static_cast<double>(current) - event.delta, static_cast<double>(__textEngine->get_maxScrollV()));
-    set_scrollV(static_cast<int32_t>(target));
+    // The wheel's delta comes with the event, which a caller by name can make with any number.
+    set_scrollV(runtime::clampToInt32(target));
 }
 
 }  // namespace heron::text

@@ -1,5 +1,6 @@
 #include "heron/utils/ByteArrayData.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <limits>
@@ -8,6 +9,7 @@
 #include "heron/errors/RangeError.h"
 #include "heron/utils/_ByteArray/ByteArray_Impl_.h"
 #include "runtime/ClassInfo.h"
+#include "runtime/Limits.h"
 #include "runtime/Utf.h"
 #include "wren/system/System.h"
 
@@ -22,7 +24,7 @@ namespace bytearray_detail {
 }  // namespace
 
 ByteArrayData::ByteArrayData(int32_t length) : Bytes(0, nullptr) {
-    if (length < 0) bytearray_detail::outOfRange();
+    if (length < 0 || length > runtime::limits::MaxBytes) bytearray_detail::outOfRange();
     if (length > 0) b = runtime::make<wren::utils::BytesData>(static_cast<size_t>(length));
     this->length = length;
     __allocated = length;
@@ -59,12 +61,13 @@ int32_t ByteArrayData::checkedPosition() const {
 }
 
 void ByteArrayData::__resize(int32_t size) {
-    if (size < 0) bytearray_detail::outOfRange();
+    // Every growth comes through here, the writes' past a position set by name included.
+    if (size < 0 || size > runtime::limits::MaxBytes) bytearray_detail::outOfRange();
     // The storage's own size bounds every store: `__allocated` may have been written by name.
     const size_t held = b ? b->data.size() : 0;
     if (size > __allocated || static_cast<size_t>(size) > held) {
         const int64_t grown = (3 * (int64_t{size} + 1)) >> 1;
-        const auto capacity = static_cast<int32_t>(std::min<int64_t>(grown, std::numeric_limits<int32_t>::max()));
+        const auto capacity = static_cast<int32_t>(std::max<int64_t>(std::min(grown, runtime::limits::MaxBytes), size));
         auto storage = runtime::make<wren::utils::BytesData>(static_cast<size_t>(capacity));
         const size_t kept = std::min(held, static_cast<size_t>(capacity));
         if (kept > 0) std::memcpy(storage->data.data(), b->data.data(), kept);

@@ -1,8 +1,8 @@
 // The display layer's growable byte stream over wren::utils::Bytes: a logical `length`, a
 // separate capacity (`__allocated`), a read/write `position` and a byte order. Sound sample
 // data, byte requests, asset bytes and shader bytecode travel in it. Reads past the end raise
-// heron::errors::EOFError; a negative length or position, or growth past 2^31 - 1 bytes,
-// raises heron::errors::RangeError and changes nothing.
+// heron::errors::EOFError; a negative length or position, or growth past the byte limit
+// (runtime::limits::MaxBytes), raises heron::errors::RangeError and changes nothing.
 #pragma once
 
 #include <cstdint>

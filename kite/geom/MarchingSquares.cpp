@@ -1,5 +1,6 @@
 #include "kite/geom/MarchingSquares.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "kite/geom/AABB.h"
@@ -10,6 +11,7 @@
 #include "kite_impl/geom/KI_GeomPoly.h"
 #include "runtime/Exception.h"
 #include "runtime/ClassInfo.h"
+#include "runtime/Limits.h"
 #include "runtime/Ref.h"
 #include <optional>
 
@@ -93,6 +95,11 @@ runtime::Ref<GeomPolyList> MarchingSquares::run(const Iso& iso, AABB* bounds, Ve
     const double cw = cellsize->get_x();
     const double ch = cellsize->get_y();
     if (!positiveSize(cw) || !positiveSize(ch)) throw runtime::Exception("Marching squares cell size must be positive");
+    // Every cell is sampled and held at once: the region's cell count, from sizes a caller gives,
+    // meets the element limit (an empty or reversed region has none).
+    const double cells = std::max(std::ceil((maxx - minx) / cw), 0.0) * std::max(std::ceil((maxy - miny) / ch), 0.0);
+    if (!(cells <= static_cast<double>(runtime::limits::MaxElements)))
+        throw runtime::Exception("Marching squares region holds too many cells");
     auto& rings = marchRings();
     try {
         if (!subgrid) {
@@ -103,7 +110,7 @@ runtime::Ref<GeomPolyList> MarchingSquares::run(const Iso& iso, AABB* bounds, Ve
             if (!positiveSize(sx) || !positiveSize(sy)) throw runtime::Exception("Marching squares subgrid size must be positive");
             const double qx = (maxx - minx) / sx;
             const double qy = (maxy - miny) / sy;
-            if (!(qx < 2147483647.0) || !(qy < 2147483647.0))
+            if (!(std::max(std::ceil(qx), 0.0) * std::max(std::ceil(qy), 0.0) <= static_cast<double>(runtime::limits::MaxElements)))
                 throw runtime::Exception("Marching squares subgrid holds too many boxes");
             const int32_t nsx = int32_t(qx) + (qx == std::trunc(qx) ? 0 : 1);
             const int32_t nsy = int32_t(qy) + (qy == std::trunc(qy) ? 0 : 1);

@@ -15,6 +15,7 @@
 #include "kite_impl/space/KI_Space.h"
 #include "runtime/ClassInfo.h"
 #include "runtime/Exception.h"
+#include "runtime/Limits.h"
 #include "runtime/Ref.h"
 
 RUNTIME_REGISTER_CLASS(kite::space::Space, "kite.space.Space", runtime::Object) {
@@ -28,8 +29,13 @@ RUNTIME_REGISTER_CLASS(kite::space::Space, "kite.space.Space", runtime::Object) 
                                 runtime::argOr<kite::space::Broadphase*>(a, 1, nullptr));
     });
     c.method("step", 3, [](S& s, runtime::Args a) {
-        s.step(runtime::arg<double>(a, 0), runtime::argOr<std::optional<int32_t>>(a, 1, std::nullopt),
-               runtime::argOr<std::optional<int32_t>>(a, 2, std::nullopt));
+        // Each count repeats a solver pass over every constraint and contact of the step.
+        const auto iterations = [a](size_t at) {
+            const auto count = runtime::argOr<std::optional<int32_t>>(a, at, std::nullopt);
+            if (count) runtime::limits::within(*count, runtime::limits::MaxIterations, "Iteration count");
+            return count;
+        };
+        s.step(runtime::arg<double>(a, 0), iterations(1), iterations(2));
         return runtime::Value();
     });
     c.method("clear", &S::clear);

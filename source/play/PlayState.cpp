@@ -36,6 +36,7 @@
 #include "runtime/Exception.h"
 #include "runtime/ImageLimit.h"
 #include "runtime/Json.h"
+#include "runtime/NativeEntry.h"
 #include "source/play/AIPlayer.h"
 #include "source/play/Actor.h"
 #include "source/play/CollisionGroups.h"
@@ -43,6 +44,8 @@
 #include "source/play/PowerSprite.h"
 #include "source/play/Shockwave.h"
 #include "source/play/Terrain.h"
+#include "wren/graphics/Image.h"
+#include "wren/utils/Bytes.h"
 #include "wren/utils/Log.h"
 
 namespace play {
@@ -105,6 +108,8 @@ double coordinate(const runtime::Value& v) {
 
 std::string picturePath(const std::string& map, const char* name) { return AssetPaths::mapPicture(map, name); }
 
+std::string sizeText(int32_t width, int32_t height) { return std::to_string(width) + "x" + std::to_string(height); }
+
 // A side of the description's size: a whole number of pixels from 1 to the longest side a
 // picture can have, else 0.
 int32_t pictureSide(const runtime::Value& v) {
@@ -158,33 +163,56 @@ bool PlayState::loadMapData() {
             water_.push_back({coordinate(span.field("x0")), coordinate(span.field("x1")), coordinate(span.field("y"))});
         }
     }
-    // The pictures and the stage built on them are drawn at the size the description gives: a
-    // picture of another size would leave the ground where nothing is drawn, or the other way.
+    // The stage is the game's size: its damage mask, its flash and its ground's box are made at
+    // that size, so a map of another size would be drawn in a corner of it with its ground there.
     const int32_t width = pictureSide(description.field("width"));
     const int32_t height = pictureSide(description.field("height"));
     if (width == 0 || height == 0) {
         logError("Map description " + id + " gives no size (a whole width and height)");
         return false;
     }
-    const std::string size = std::to_string(width) + "x" + std::to_string(height);
-    for (const char* name : {"empty.png", "full.png", "mask.png"}) {
-        const std::string path = picturePath(map, name);
-        if (!FinG::assets->exists(path, std::string("image"))) {
-            logError("Map \"" + map + "\" has no picture " + path);
-            return false;
-        }
-        const auto picture = FinG::assets->getAssetUnsafe(path, std::string("image"), false).as<heron::display::BitmapData>();
-        if (!picture) {
-            logError("Map picture " + path + " cannot be read");
-            return false;
-        }
-        if (picture->width != width || picture->height != height) {
-            logError("Map picture " + path + " is " + std::to_string(picture->width) + "x" +
-                     std::to_string(picture->height) + ", not the " + size + " its description " + id + " gives");
-            return false;
-        }
+    if (width != FinG::width || height != FinG::height) {
+        logError("Map description " + id + " gives " + sizeText(width, height) + ", not the game's " +
+                 sizeText(FinG::width, FinG::height));
+        return false;
     }
+    // The pictures are read when the map is picked, not preloaded: a map whose files are missing or
+    // broken is refused here and the others still play.
+    MapPictures pictures;
+    for (const auto& [name, picture] : {std::pair{"empty.png", &pictures.empty}, std::pair{"full.png", &pictures.full},
+                                        std::pair{"mask.png", &pictures.mask}}) {
+        *picture = loadPicture(name, width, height, id);
+        if (!*picture) return false;
+    }
+    pictures_ = std::move(pictures);
     return true;
+}
+
+runtime::Ref<heron::display::BitmapData> PlayState::loadPicture(const char* name, int32_t width, int32_t height,
+                                                                 const std::string& descriptionId) {
+    const std::string path = picturePath(map, name);
+    // The file's bytes, decoded here: the asset system's own decoding would log a failure of its
+    // own beside the line that says which map it refuses.
+    runtime::Ref<wren::utils::Bytes> bytes;
+    if (FinG::assets->exists(path, std::string("image"))) {
+        bytes = FinG::assets->getAssetUnsafe(path, std::string("binary"), false).as<wren::utils::Bytes>();
+    }
+    if (!bytes) {
+        logError("Map \"" + map + "\" has no picture " + path);
+        return nullptr;
+    }
+    runtime::native::clearFailure();
+    auto picture = heron::display::BitmapData::fromImage(wren::graphics::Image::fromBytes(bytes));
+    if (!picture) {
+        logError("Map picture " + path + " cannot be read: " + runtime::native::failureReason());
+        return nullptr;
+    }
+    if (picture->width != width || picture->height != height) {
+        logError("Map picture " + path + " is " + sizeText(picture->width, picture->height) + ", not the " +
+                 sizeText(width, height) + " its description " + descriptionId + " gives");
+        return nullptr;
+    }
+    return picture;
 }
 
 bool PlayState::underWater(double x, double y) const {
@@ -204,12 +232,14 @@ void PlayState::create() {
         return;
     }
 
-    // Both pictures are the state's own: the full one is written into, and a retry must start
-    // from the intact file, not from a cached copy an earlier stage has carved.
+    // Both pictures are this stage's own, freshly decoded: the full one is written into, and a
+    // retry decodes the intact file again. Shown as they are, without a copy.
+    MapPictures pictures = std::move(pictures_);
+    pictures_ = {};
     emptySpr = runtime::make<FinSprite>(0, 0);
-    emptySpr->loadGraphic(runtime::Value(picturePath(map, "empty.png")), false, 0, 0, true);
+    emptySpr->loadGraphic(runtime::Value(pictures.empty), false, 0, 0, false);
     fullSpr = runtime::make<FinSprite>(0, 0);
-    fullSpr->loadGraphic(runtime::Value(picturePath(map, "full.png")), false, 0, 0, true);
+    fullSpr->loadGraphic(runtime::Value(pictures.full), false, 0, 0, false);
     add(emptySpr);
     add(fullSpr);
 
@@ -229,7 +259,7 @@ void PlayState::create() {
     auto gravity = FinKiteSpace::space->get_gravity();
     if (gravity->get_x() != 0 || gravity->get_y() != kGravity) gravity->setxy(0, kGravity);
 
-    terrain = runtime::make<Terrain>(runtime::Value(picturePath(map, "mask.png")), kCellSize, kSubSize);
+    terrain = runtime::make<Terrain>(runtime::Value(pictures.mask), kCellSize, kSubSize);
     terrain->invalidate(runtime::make<kite::geom::AABB>(0, 0, FinG::width, FinG::height).get());
 
     std::vector<runtime::Value>& points = spawn_.asArray()->items;

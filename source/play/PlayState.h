@@ -27,6 +27,9 @@ class FinRect;
 namespace finch::effects::particles {
 class FinTypedEmitter;
 }
+namespace heron::display {
+class BitmapData;
+}
 namespace heron::geom {
 class Point;
 class Rectangle;
@@ -115,9 +118,13 @@ private:
     // the box of the rectangles the damage was copied into; the empty one is drawn over that box
     // alone, so that a frame does not fill the screen twice with pictures it mostly hides.
     void clipEmptyToHoles_();
-    // Reads the map's description and checks its pictures; false (after logging why) when the
-    // stage cannot be built.
+    // Reads the map's description and reads and decodes its three pictures, each once, into
+    // `pictures_`; false (after logging why) when the stage cannot be built from them.
     bool loadMapData();
+    // One picture of the map, decoded; null after logging why it cannot be had or is not
+    // `width` x `height`.
+    runtime::Ref<heron::display::BitmapData> loadPicture(const char* name, int32_t width, int32_t height,
+                                                          const std::string& descriptionId);
     // Leaves a stage that cannot be built for map select.
     void abandon();
     [[nodiscard]] bool shotInFlight() const;
@@ -130,6 +137,12 @@ private:
         double x0, x1, y;
     };
     std::vector<WaterSpan> water_;
+    // The map's pictures as `loadMapData` decoded them, until `create` hands them on: the stage
+    // owns them (the full one and the mask are written into), so none is decoded a second time.
+    struct MapPictures {
+        runtime::Ref<heron::display::BitmapData> empty, full, mask;
+    };
+    MapPictures pictures_;
     // The box in picture pixels outside which the full picture is opaque; empty when it is
     // opaque everywhere (right <= left).
     double holesLeft_ = 0, holesTop_ = 0, holesRight_ = 0, holesBottom_ = 0;

@@ -10,6 +10,7 @@
 #include "heron/geom/Point.h"
 #include "heron/geom/Rectangle.h"
 #include "runtime/ClassInfo.h"
+#include "runtime/Limits.h"
 #include "source/AssetPaths.h"
 
 RUNTIME_REGISTER_CLASS(play::PowerSprite, "play.PowerSprite", finch::FinSprite) {
@@ -45,7 +46,7 @@ void PowerSprite::updateGraphic() {
     const int32_t w = pixels->width;
     const int32_t h = pixels->height;
     const double v = std::clamp(value, 0.0, 1.0);
-    const int32_t split = static_cast<int32_t>(std::floor(v * w + 0.5));
+    const int32_t split = runtime::clampToInt32(std::floor(v * w + 0.5), 0, w);  // NaN passes the clamp above
     const auto rect = runtime::make<heron::geom::Rectangle>(0, 0, split, h);
     const auto point = runtime::make<heron::geom::Point>(0, 0);
     if (split > 0 && fullGraphic) pixels->copyPixels(fullGraphic->bitmap.get(), *rect, *point, nullptr, nullptr, false);

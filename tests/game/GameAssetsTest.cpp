@@ -139,7 +139,9 @@ TEST_F(GameAssets, EveryManifestEntryLoadsFromTheBuiltLayout) {
         SCOPED_TRACE(id);
         EXPECT_TRUE(ids.insert(id).second) << "listed twice";
         const std::string type = e->get("type").toString();
-        EXPECT_TRUE(e->get("preload").toBool());
+        // A map's files are read when it is picked; everything else is loaded at the start.
+        const bool mapFile = id.starts_with("assets/data/map/") || id.starts_with("assets/images/map/");
+        EXPECT_EQ(e->get("preload").toBool(), !mapFile);
         const bool embedded = e->has("className");
         const bool registered = embedded && runtime::ClassInfo::forName(e->get("className").toString()) != nullptr;
         if (!id.starts_with("assets/")) {

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "finch/FinG.h"
@@ -19,11 +21,15 @@
 #include "finch/input/keyboard/FinKey.h"
 #include "finch/input/keyboard/FinKeyboard.h"
 #include "game/GameHarness.h"
+#include "heron/display/Application.h"
 #include "heron/display/Graphics.h"
 #include "heron/display/Shape.h"
 #include "heron/display/Stage.h"
 #include "heron/events/MouseEvent.h"
+#include "runtime/ClassInfo.h"
 #include "runtime/Function.h"
+#include "runtime/Value.h"
+#include "wren/ui/Window.h"
 
 namespace {
 
@@ -230,4 +236,43 @@ TEST(GameHarnessSprites, SpritesThroughTheDefaultCameraReachTheWindow) {
     const runtime::Ref<finch::graphics::FinGraphic> redGraphic = state->red->graphic;
     game.switchTo(runtime::Value(runtime::make<finch::FinState>()));
     EXPECT_TRUE(redGraphic->isDestroyed());
+}
+
+// The window closed as a caller by name can close it, mid-game: the exit that announces is the
+// harness's to cancel, and its frames still return, with no render left to end them. Each runs
+// in a child, which a frame that never returned would leave to its watchdog.
+TEST(GameHarnessWindowClosed, FramesStillReturnAfterTheWindowIsClosedByName) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const struct {
+        const char* how;
+        void (*close)(GameHarness&);
+    } cases[] = {
+        {"its close", [](GameHarness& game) {
+             const runtime::Ref<wren::ui::Window> window(&game.window());
+             window->getClass()->findMethod("close")->call(*window, {});
+         }},
+        {"its close event dispatched", [](GameHarness& game) {
+             wren::ui::Window& window = game.window();
+             const runtime::Ref<runtime::Object> event = window.getClass()->getField(window, "onClose").asObject();
+             event->getClass()->findMethod("dispatch")->call(*event, {});
+         }},
+        {"the application's window list emptied", [](GameHarness& game) {
+             heron::display::Application& app = game.application();
+             app.getClass()->setField(app, "__windows", runtime::Value::array());
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        EXPECT_EXIT(
+            {
+                alarm(600);  // generous: only a frame that never returns meets it
+                GameHarness game;
+                if (!game.start()) std::_Exit(2);
+                game.switchTo(runtime::Value(runtime::make<ColourState>()));
+                c.close(game);
+                game.frames(3);
+                std::_Exit(0);
+            },
+            ::testing::ExitedWithCode(0), "");
+    }
 }

@@ -1,6 +1,7 @@
 // Start-up loading as the program runs it: the game's pictures are decoded on the file worker
 // while the main thread goes on drawing the loading screen, and the library ends up holding the
-// same images that a decode on the main thread makes.
+// same images that a decode on the main thread makes. The maps' pictures are not among them: a
+// stage reads its own when its map is picked.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -9,6 +10,7 @@
 #include <thread>
 
 #include "game/GameHarness.h"
+#include "source/Constants.h"
 #include "wren/_internal/backend/native/NativeCFFI.h"
 #include "wren/graphics/Image.h"
 #include "wren/utils/AssetLibrary.h"
@@ -72,10 +74,18 @@ TEST(StartUpLoading, PicturesDecodeOnTheFileWorkerWhileFramesGoOnAndMatchAMainTh
     const auto library = wren::utils::Assets::getLibrary(std::string("default"));
     ASSERT_TRUE(library);
     int filePictures = 0;
+    int mapPictures = 0;
     for (const auto& [id, kind] : library->types) {
         if (kind != "IMAGE" || library->classTypes.contains(id)) continue;
-        ++filePictures;
         SCOPED_TRACE(id);
+        // A map's pictures wait until it is picked.
+        if (!library->preload.contains(id) || !library->preload.at(id)) {
+            EXPECT_TRUE(id.starts_with("assets/images/map/"));
+            EXPECT_FALSE(library->cachedImages.contains(id));
+            ++mapPictures;
+            continue;
+        }
+        ++filePictures;
         const auto loaded = library->cachedImages[id];
         ASSERT_TRUE(loaded && loaded->buffer);
         const auto direct = wren::graphics::Image::fromFile(library->getPath(id));
@@ -91,7 +101,8 @@ TEST(StartUpLoading, PicturesDecodeOnTheFileWorkerWhileFramesGoOnAndMatchAMainTh
         ASSERT_EQ(a.byteLength, b.byteLength);
         EXPECT_EQ(std::memcmp(a.bytes(), b.bytes(), static_cast<size_t>(a.byteLength)), 0);
     }
-    EXPECT_GE(filePictures, 20);
+    EXPECT_GE(filePictures, 15);
+    EXPECT_EQ(mapPictures, static_cast<int>(3 * Constants::maps.size()));
     EXPECT_EQ(watch.workerDecodes.load(), filePictures) << "every picture file decodes on the worker";
     EXPECT_EQ(watch.workerDecodesOverFrames.load(), filePictures) << "frames went on during every decode";
 }

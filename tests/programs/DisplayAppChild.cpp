@@ -11,7 +11,13 @@
 //               then it closes its window.
 //   return      returns from main with the application and its window still alive, as tools and
 //               test programs do: the process must end with exit code 0 and nothing freed twice.
+//   close-by-name, dispatch-by-name, onclose-written, windows-written
+//               closes its window as a caller by name can (the window's close; its close event
+//               dispatched; close after its close event was replaced; close after the
+//               application's window list was written with the window twice): the process must
+//               end with exit code 0 as it does for a person's close.
 // Any check that fails ends it at once with another code (see `fail`).
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -67,6 +73,28 @@ int32_t pixelAt(const wren::ui::Window& window, int32_t x, int32_t y) {
 }
 
 int32_t centrePixel(const wren::ui::Window& window) { return pixelAt(window, window.__width / 2, window.__height / 2); }
+
+runtime::Value callByName(const runtime::Value& target, const std::string& method) {
+    const runtime::Ref<runtime::Object> object = target.asObject();
+    return object->getClass()->findMethod(method)->call(*object, {});
+}
+
+// The window closed through the registry alone, as the mode says.
+void closeByName(heron::display::Application& app, const runtime::Ref<wren::ui::Window>& window, const std::string& mode) {
+    const runtime::Value held(window);
+    const runtime::ClassInfo& windowClass = *window->getClass();
+    if (mode == "dispatch-by-name") {
+        callByName(windowClass.getField(*window, "onClose"), "dispatch");
+        return;
+    }
+    if (mode == "onclose-written") {
+        const runtime::Value replaced = windowClass.getField(*window, "onClose").asObject()->getClass()->create({});
+        windowClass.setField(*window, "onClose", replaced);
+    } else if (mode == "windows-written") {
+        app.getClass()->setField(app, "__windows", runtime::Value::array({held, held}));
+    }
+    callByName(held, "close");
+}
 
 int run(const std::string& mode) {
     auto app = runtime::make<heron::display::Application>();
@@ -163,8 +191,12 @@ int run(const std::string& mode) {
         if (handovers != 1 || progressReports < 1) fail(3, "the preloader did not hand over exactly once");
         if (shown != kBackground && window->context->gl) fail(4, "the window does not show the stage background");
         closed = true;
-        // Closed as a person closes it: a close event from the native layer.
-        native::events::deliver(native::events::EventKind::Window, {{"type", 1}, {"windowID", windowID}});
+        if (mode.ends_with("-by-name") || mode.ends_with("-written")) {
+            closeByName(*app, window, mode);
+        } else {
+            // Closed as a person closes it: a close event from the native layer.
+            native::events::deliver(native::events::EventKind::Window, {{"type", 1}, {"windowID", windowID}});
+        }
         if (mode != "keep") fail(5, "closing the last window did not end the program");
     });
     app->exec();
@@ -175,7 +207,8 @@ int run(const std::string& mode) {
 
 int main(int argc, char** argv) {
     const std::string mode = argc > 1 ? argv[1] : "close";
-    if (mode != "close" && mode != "keep" && mode != "screenshot" && mode != "moving" && mode != "return")
-        fail(9, "unknown mode");
+    const std::string modes[] = {"close", "keep", "screenshot", "moving", "return",
+                                 "close-by-name", "dispatch-by-name", "onclose-written", "windows-written"};
+    if (std::find(std::begin(modes), std::end(modes), mode) == std::end(modes)) fail(9, "unknown mode");
     return runtime::runMain([&] { return run(mode); });
 }

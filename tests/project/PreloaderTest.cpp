@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <ostream>
 #include <string>
 #include <utility>
 
@@ -14,6 +16,9 @@
 #include "heron/display/MovieClip.h"
 #include "heron/display/Preloader.h"
 #include "heron/display/Stage.h"
+#include "heron/text/TextField.h"
+#include "heron/text/TextFormat.h"
+#include "heron/text/TextLineMetrics.h"
 #include "runtime/ClassInfo.h"
 #include "runtime/Exception.h"
 #include "runtime/NativeEntry.h"
@@ -26,9 +31,11 @@ namespace {
 
 struct PreloaderScreen : testsupport::DisplayApplicationFixture {
     virtual bool hardware() const { return false; }
+    virtual std::pair<int32_t, int32_t> windowSize() const { return {1280, 720}; }
     void SetUp() override {
         DisplayApplicationFixture::SetUp();
-        window = app->createWindow(record({{"width", 1280}, {"height", 720}, {"context", record({{"hardware", hardware()}})}}));
+        const auto [width, height] = windowSize();
+        window = app->createWindow(record({{"width", width}, {"height", height}, {"context", record({{"hardware", hardware()}})}}));
         ASSERT_NE(stageOf(window), nullptr);
         screen = runtime::make<Preloader>();
         host = runtime::make<heron::display::Preloader>(screen);
@@ -112,6 +119,66 @@ TEST_F(PreloaderScreen, DestroyTakesTheContentsDownButKeepsTheBuffer) {
     EXPECT_EQ(screen->stripMask, nullptr);
     EXPECT_EQ(screen->maskEnd, 687);
 }
+
+// The screen in a window of each shape the game may open at, as wide as tall or taller among them:
+// the caption and the percentage are whole inside it. The caption keeps its share of the height
+// where that fits across the width, and is as large as fits where it does not.
+struct WindowShape {
+    int32_t width, height;
+    bool heightsShare;  // whether the caption fits at its share of the height
+};
+void PrintTo(const WindowShape& shape, std::ostream* out) { *out << shape.width << "x" << shape.height; }
+struct PreloaderInAWindowOfItsShape : PreloaderScreen, testing::WithParamInterface<WindowShape> {
+    std::pair<int32_t, int32_t> windowSize() const override { return {GetParam().width, GetParam().height}; }
+};
+
+TEST_P(PreloaderInAWindowOfItsShape, ShowsTheCaptionAndThePercentageWhole) {
+    const WindowShape shape = GetParam();
+    screen->update(1);  // "100%", the widest the percentage gets
+    for (const auto& field : {screen->loadingText, screen->progressText}) {
+        SCOPED_TRACE(text(field));
+        ASSERT_NE(field, nullptr);
+        const int32_t last = static_cast<int32_t>(field->get_text().size()) - 1;
+        const auto first = field->getCharBoundaries(0);
+        const auto end = field->getCharBoundaries(last);
+        ASSERT_TRUE(first && end);
+        EXPECT_EQ(field->get_maxScrollH(), 0) << "wider than its field";
+        // Within the field's gutters, and the field's text within the window, from the top of its
+        // line to its baseline: neither text reaches below it.
+        EXPECT_GE(first->x, 2);
+        EXPECT_LE(end->x + end->width, field->get_width() - 2);
+        EXPECT_GE(field->get_x() + first->x, 0);
+        EXPECT_LE(field->get_x() + end->x + end->width, shape.width);
+        EXPECT_GE(field->get_y() + first->y, 0);
+        EXPECT_LE(field->get_y() + first->y + field->getLineMetrics(0)->ascent, shape.height);
+    }
+    const int32_t size = screen->loadingText->get_defaultTextFormat()->size.value_or(0);
+    const auto share = static_cast<int32_t>(std::floor(shape.height * 0.24 + 0.5));
+    if (shape.heightsShare) {
+        EXPECT_EQ(size, share);
+    } else {
+        EXPECT_LT(size, share);
+        // A size larger would be cut.
+        auto larger = runtime::make<heron::text::TextField>();
+        auto format = screen->loadingText->get_defaultTextFormat()->clone();
+        format->size = size + 1;
+        larger->set_defaultTextFormat(format);
+        larger->set_embedFonts(true);
+        larger->set_width(shape.width);
+        larger->set_text(screen->loadingText->get_text());
+        EXPECT_GT(larger->get_maxScrollH(), 0);
+    }
+    EXPECT_EQ(screen->progressText->get_defaultTextFormat()->size, static_cast<int32_t>(std::floor(size * 0.75 + 0.5)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, PreloaderInAWindowOfItsShape,
+                         testing::Values(WindowShape{1280, 720, true}, WindowShape{1024, 768, false},
+                                         WindowShape{1920, 1080, true}, WindowShape{2560, 720, true},
+                                         WindowShape{2560, 1080, true}, WindowShape{2560, 1440, true},
+                                         WindowShape{3840, 2160, true}, WindowShape{720, 1280, false}),
+                         [](const testing::TestParamInfo<WindowShape>& info) {
+                             return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                         });
 
 // The frame as the window shows it, on the GL path start-up takes.
 struct PreloaderOnGL : PreloaderScreen {

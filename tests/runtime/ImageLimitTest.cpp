@@ -1,12 +1,18 @@
 // Bringing a size within the bitmap limit, the one rule every picture the program sizes for itself
-// follows: a game's screen keeps its proportions, a raster holds each side alone, text is cut.
+// follows: a game's screen keeps its proportions, a raster holds each side alone, text is cut. And
+// the conversions and limits that numbers met by name go through before they measure, size or
+// count anything.
 #include "runtime/ImageLimit.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <string>
+
+#include "runtime/Exception.h"
+#include "runtime/Limits.h"
 
 namespace {
 
@@ -64,4 +70,47 @@ TEST(ImageLimit, ASizeComesWithinTheLimitAsLargeAsItFits) {
     // Nothing to measure is handed back, not counted.
     EXPECT_TRUE(std::isnan(fit(std::nan(""), 10, Fit::Sides).width));
     EXPECT_EQ(fit(-5, 10, Fit::Crop).width, -5);
+}
+
+// Unlike toInt32, which wraps, the clamp holds a number at the nearest end of the range, and
+// NaN is nothing: ints from it can be added and subtracted within the range's room.
+TEST(Limits, NumbersClampToTheNearestEndOfTheirRange) {
+    using runtime::native::image_limit::MaxCoordinate;
+    const struct {
+        double v;
+        int32_t whole, pixels;
+    } cases[] = {
+        {0, 0, 0},
+        {-0.0, 0, 0},
+        {12.9, 12, 12},
+        {-12.9, -12, -12},
+        {std::nan(""), 0, 0},
+        {HUGE_VAL, INT32_MAX, MaxCoordinate},
+        {-HUGE_VAL, INT32_MIN, -MaxCoordinate},
+        {2147483648.0, INT32_MAX, MaxCoordinate},
+        {-2147483649.0, INT32_MIN, -MaxCoordinate},
+        {4294967297.0, INT32_MAX, MaxCoordinate},
+        {1e300, INT32_MAX, MaxCoordinate},
+        {MaxCoordinate + 0.5, static_cast<int32_t>(MaxCoordinate), MaxCoordinate},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.v);
+        EXPECT_EQ(runtime::clampToInt32(c.v), c.whole);
+        EXPECT_EQ(runtime::native::image_limit::coordinate(c.v), c.pixels);
+    }
+    EXPECT_EQ(runtime::clampToInt32(std::nan(""), 1, 10), 1) << "NaN is nothing, held within the range";
+    EXPECT_EQ(runtime::clampToInt32(-5, 0, 10), 0);
+    // The sum and difference of the farthest coordinates stay ints.
+    EXPECT_LT(int64_t{MaxCoordinate} * 4, int64_t{INT32_MAX});
+}
+
+TEST(Limits, AValuePastItsLimitIsTheRuntimesErrorNamingIt) {
+    EXPECT_EQ(runtime::limits::within(10, 10, "Count"), 10);
+    EXPECT_EQ(runtime::limits::within(-5, 10, "Count"), -5);
+    try {
+        (void)runtime::limits::within(11, 10, "Count");
+        ADD_FAILURE() << "not refused";
+    } catch (const runtime::Exception& e) {
+        EXPECT_EQ(e.message(), "Count 11 is past its limit of 10");
+    }
 }

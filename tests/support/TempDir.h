@@ -16,8 +16,10 @@ public:
     ~TempDir() {
         if (__path.empty()) return;
         std::error_code ignored;
-        // Folders a test made read-only must be writable again to be emptied.
+        // Folders a test made read-only must be writable again to be emptied; a link's target is
+        // not the folder's to change.
         for (auto& entry : std::filesystem::recursive_directory_iterator(__path, ignored)) {
+            if (entry.is_symlink(ignored)) continue;
             std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_all,
                                          std::filesystem::perm_options::add, ignored);
         }

@@ -33,9 +33,18 @@ RUNTIME_REGISTER_CLASS(Application, "wren.app.Application", Module) {
                    const runtime::Ref<ui::Window> window = v.as<ui::Window>();
                    a.__window = a.holds_(window.get()) ? window.get() : nullptr;
                })
+        // Only windows this application opened and has not seen close, each once: a closed,
+        // foreign or repeated window in the list would keep the program running with nothing
+        // left to close.
         .field("__windows", [](Application& a) { return runtime::toValue(a.__windows); },
                [](Application& a, const runtime::Value& v) {
-                   a.__windows = runtime::fromValue<std::vector<runtime::Ref<ui::Window>>>(v);
+                   std::vector<runtime::Ref<ui::Window>> kept;
+                   for (runtime::Ref<ui::Window>& window : runtime::fromValue<std::vector<runtime::Ref<ui::Window>>>(v)) {
+                       const auto opened = window ? a.__windowByID.find(window->id) : a.__windowByID.end();
+                       if (opened == a.__windowByID.end() || opened->second != window) continue;
+                       if (std::find(kept.begin(), kept.end(), window) == kept.end()) kept.push_back(std::move(window));
+                   }
+                   a.__windows = std::move(kept);
                    if (!a.holds_(a.__window)) a.__window = nullptr;
                })
         .method("exec", &Application::exec)
@@ -228,7 +237,7 @@ void Application::__removeWindow(ui::Window* window) {
     // Kept alive to the end: the lists below may hold the last reference.
     runtime::Ref<ui::Window> held(window);
     if (__window == window) __window = nullptr;
-    if (auto it = std::find(__windows.begin(), __windows.end(), held); it != __windows.end()) __windows.erase(it);
+    std::erase(__windows, held);
     __windowByID.erase(window->id);
     window->close();
     __checkForAllWindowsClosed();

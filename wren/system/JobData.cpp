@@ -1,5 +1,8 @@
 #include "wren/system/JobData.h"
 
+#include <utility>
+
+#include "runtime/Limits.h"
 #include "wren/system/WorkOutput.h"
 #include "runtime/ClassInfo.h"
 
@@ -19,7 +22,9 @@ RUNTIME_REGISTER_CLASS(JobData, "wren.system.JobData", runtime::Object) {
     });
 }
 
-JobData::JobData(DoWork doWork, runtime::Value state) : id(nextID++), doWork(std::move(doWork)), state(std::move(state)) {}
+// The next id is a static any caller by name can write: it wraps as the original's ints did.
+JobData::JobData(DoWork doWork, runtime::Value state)
+    : id(std::exchange(nextID, runtime::wrapAdd(nextID, 1))), doWork(std::move(doWork)), state(std::move(state)) {}
 
 JobData::JobData(CopyTag, const JobData& from) : id(from.id), doWork(from.doWork), state(from.state) {}
 

@@ -11,6 +11,7 @@
 #include "wren/app/Future.h"
 #include "wren/net/_HTTPRequest_wren_utils_Bytes.h"
 #include "runtime/ClassInfo.h"
+#include "runtime/Limits.h"
 
 namespace wren::utils {
 
@@ -56,6 +57,8 @@ Ref<Bytes> Bytes::_new(int32_t length, Ref<BytesData> data) {
 }
 
 Ref<Bytes> Bytes::alloc(int32_t length) {
+    // Every store sized by a length goes through here: typed arrays, pixel buffers, these.
+    runtime::limits::within(length, runtime::limits::MaxBytes, "Byte length");
     auto storage = length > 0 ? runtime::make<BytesData>(static_cast<size_t>(length)) : runtime::make<BytesData>();
     return runtime::make<Bytes>(length, std::move(storage));
 }

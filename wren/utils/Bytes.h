@@ -58,7 +58,8 @@ class Bytes : public runtime::Object, public runtime::native::ByteBlock {
     // A buffer over existing storage. The length must lie inside the storage: a buffer that
     // claimed more bytes than it holds would hand out memory it does not own.
     [[nodiscard]] static runtime::Ref<Bytes> _new(int32_t length, runtime::Ref<BytesData> data);
-    // `length` zero bytes (no storage when below 1).
+    // `length` zero bytes (no storage when below 1); a length past the byte limit
+    // (runtime::limits::MaxBytes) is refused.
     [[nodiscard]] static runtime::Ref<Bytes> alloc(int32_t length);
     // A distinct buffer sharing the storage and length of `bytes`; null for null.
     [[nodiscard]] static runtime::Ref<Bytes> fromBytes(const runtime::Ref<Bytes>& bytes);

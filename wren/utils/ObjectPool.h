@@ -9,6 +9,7 @@
 // debug builds that stops at an assertion, in release builds the second release is ignored.
 #pragma once
 
+#include <algorithm>
 #include <cassert>
 #include <cstdint>
 #include <optional>
@@ -16,6 +17,7 @@
 
 #include "runtime/ClassInfo.h"
 #include "runtime/Function.h"
+#include "runtime/Limits.h"
 #include "runtime/Ref.h"
 
 namespace wren::utils {
@@ -122,8 +124,8 @@ public:
                 if (!__inactiveObjectList.isEmpty()) __inactiveObject0 = __inactiveObjectList.pop();
                 if (!__inactiveObjectList.isEmpty()) __inactiveObject1 = __inactiveObjectList.pop();
             }
-            --inactiveObjects;
-            ++activeObjects;
+            step(inactiveObjects, -1);
+            step(activeObjects, 1);
             markHeld(object.get(), false);
             return object;
         }
@@ -131,7 +133,7 @@ public:
         runtime::Ref<T> made = create();
         if (made) {
             __pool.insert_or_assign(made.get(), Entry{made, true, false});
-            ++activeObjects;
+            step(activeObjects, 1);
         }
         return made;
     }
@@ -147,8 +149,8 @@ public:
             assert(!"ObjectPool: an object was released twice");
             return;
         }
-        --activeObjects;
-        if (__size && activeObjects + inactiveObjects >= *__size) {
+        step(activeObjects, -1);
+        if (__size && counted() >= *__size) {
             if (found != __pool.end()) __pool.erase(found);
             return;
         }
@@ -166,26 +168,29 @@ public:
         } else {
             __inactiveObjectList.add(object);
         }
-        ++inactiveObjects;
+        step(inactiveObjects, 1);
     }
 
     // The capacity setter: shrinks or fills the reuse store to match; null makes the pool unbounded.
+    // A capacity past the limit of objects made in one call is refused before anything changes.
     std::optional<int32_t> set_size(std::optional<int32_t> value) {
         if (!value) {
             __size.reset();
             return value;
         }
-        const int32_t current = activeObjects + inactiveObjects;
+        runtime::limits::within(*value, runtime::limits::MaxObjects, "Pool size");
+        // The counts may have been written by name with anything: summed and compared wide.
+        const int64_t current = counted();
         __size = value;
         if (current > *value) {
-            __removeInactive(current - *value);
-        } else if (*value > current) {
-            for (int32_t i = 0; i < *value - current; ++i) {
+            __removeInactive(static_cast<int32_t>(std::min<int64_t>(current - *value, INT32_MAX)));
+        } else {
+            for (int64_t i = current; i < *value; ++i) {
                 runtime::Ref<T> made = create();
                 if (!made) break;
                 __pool.insert_or_assign(made.get(), Entry{made, false, true});
                 __inactiveObjectList.add(std::move(made));
-                ++inactiveObjects;
+                step(inactiveObjects, 1);
             }
         }
         return value;
@@ -204,13 +209,13 @@ public:
             if (!*slot) continue;
             __pool.erase(slot->get());
             *slot = nullptr;
-            --inactiveObjects;
+            step(inactiveObjects, -1);
             if (--count == 0 || inactiveObjects == 0) return;
         }
         while (!__inactiveObjectList.isEmpty()) {
             runtime::Ref<T> dropped = __inactiveObjectList.pop();
             __pool.erase(dropped.get());
-            --inactiveObjects;
+            step(inactiveObjects, -1);
             if (--count == 0 || inactiveObjects == 0) return;
         }
     }
@@ -232,6 +237,10 @@ public:
     Create create;
 
 private:
+    // Either count may hold anything written by name: stepped as wrapping ints, summed wide.
+    static void step(int32_t& counter, int32_t by) noexcept { counter = runtime::wrapAdd(counter, by); }
+    [[nodiscard]] int64_t counted() const noexcept { return int64_t{activeObjects} + inactiveObjects; }
+
     static runtime::Ref<T> createNothing() { return nullptr; }
     static void cleanNothing(T*) {}
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "runtime/Limits.h"
 #include "wren/utils/Assets.h"
 #include "wren/utils/Log.h"
 #include "runtime/ClassInfo.h"
@@ -84,14 +85,14 @@ void Preloader::load() {
             ->onError([](const Value& error) { Log::error(error, where("load")); });
     }
     for (size_t i = 0; i < libraryNames.size(); ++i) bytesTotal += kNamedLibraryWeight;
-    loadedLibraries += 1;
+    loadedLibraries = runtime::wrapAdd(loadedLibraries, 1);  // a count written by name may be at the top
     preloadStarted = true;
     updateProgress();
 }
 
 void Preloader::loadedAssetLibrary(const std::optional<std::string>& name) {
-    loadedLibraries += 1;
-    const int32_t shown = loadedLibraries + (preloadStarted ? 0 : 1);
+    loadedLibraries = runtime::wrapAdd(loadedLibraries, 1);
+    const int32_t shown = runtime::wrapAdd(loadedLibraries, preloadStarted ? 0 : 1);
     const size_t count = libraryNames.size() + libraries.size();
     if (name) {
         Log::verbose(Value("Loaded asset library: " + *name + " [" + std::to_string(shown) + "/" + std::to_string(count) + "]"),

@@ -4,6 +4,7 @@
 #include "finch/system/frontEnds/PluginFrontEnd.h"
 #include "kite/geom/Vec2.h"
 #include "runtime/ClassInfo.h"
+#include "runtime/Limits.h"
 
 namespace finch::addons::kite {
 
@@ -27,9 +28,17 @@ void FinKiteSpace::onStateSwitch() {
 
 RUNTIME_REGISTER_CLASS(finch::addons::kite::FinKiteSpace, "finch.addons.kite.FinKiteSpace", finch::FinBasic) {
     using finch::addons::kite::FinKiteSpace;
+    // The counts are handed to every step: one past the iteration limit is refused when written.
+    const auto iterations = [](int32_t* count) {
+        return [count](const runtime::Value& v) {
+            *count = static_cast<int32_t>(runtime::limits::within(v.toInt32(), runtime::limits::MaxIterations, "Iteration count"));
+        };
+    };
     c.staticField("space", &FinKiteSpace::space)
-        .staticField("velocityIterations", &FinKiteSpace::velocityIterations)
-        .staticField("positionIterations", &FinKiteSpace::positionIterations);
+        .staticField("velocityIterations", [] { return runtime::Value(FinKiteSpace::velocityIterations); },
+                     iterations(&FinKiteSpace::velocityIterations))
+        .staticField("positionIterations", [] { return runtime::Value(FinKiteSpace::positionIterations); },
+                     iterations(&FinKiteSpace::positionIterations));
     c.staticMethod("init", 0, [](runtime::Args) {
         FinKiteSpace::init();
         return runtime::Value();

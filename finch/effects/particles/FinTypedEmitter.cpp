@@ -19,6 +19,7 @@
 #include "runtime/ClassInfo.h"
 #include "heron/geom/ColorTransform.h"
 #include "runtime/Exception.h"
+#include "runtime/Limits.h"
 
 namespace finch::effects::particles {
 
@@ -187,6 +188,7 @@ IFinParticle* FinTypedEmitter::particleOf(FinSprite* sprite) { return dynamic_ca
 
 FinTypedEmitter* FinTypedEmitter::loadParticles(const runtime::Value& graphic, int32_t quantity, int32_t bakedRotationAngles,
                                                 bool multipleFrames, bool autoBuffer) {
+    runtime::limits::within(quantity, runtime::limits::MaxObjects, "Particle count");
     set_maxSize(quantity);
     int32_t totalFrames = 1;
     if (multipleFrames) {
@@ -223,7 +225,7 @@ FinTypedEmitter* FinTypedEmitter::start(bool explodeAll, double newFrequency, in
     frequency = newFrequency;
     _explode = explodeAll;
     emitting = true;
-    _quantity += quantity;
+    _quantity = runtime::wrapAdd(_quantity, quantity);
     _counter = 0;
     _timer = 0;
     _waitForKill = false;
@@ -297,7 +299,9 @@ void FinTypedEmitter::emitContinuously(double elapsed) {
         return;
     }
     _timer += elapsed;
-    while (_timer > frequency) {
+    // A frequency written by name can be as small as a caller likes: one update emits as many
+    // particles as the iteration limit allows, and the time left over waits for the next.
+    for (int32_t emitted = 0; _timer > frequency && emitted < runtime::limits::MaxIterations; ++emitted) {
         _timer -= frequency;
         emitParticleContinuously();
     }
@@ -305,7 +309,7 @@ void FinTypedEmitter::emitContinuously(double elapsed) {
 
 void FinTypedEmitter::emitParticleContinuously() {
     emitParticle();
-    ++_counter;
+    _counter = runtime::wrapAdd(_counter, 1);
     if (_quantity > 0 && _counter >= _quantity) onFinished();
 }
 

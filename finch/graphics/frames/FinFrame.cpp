@@ -9,6 +9,7 @@
 #include "finch/util/FinDestroyUtil.h"
 #include "heron/display/BitmapData.h"
 #include "runtime/ClassInfo.h"
+#include "runtime/ImageLimit.h"
 
 namespace finch::graphics::frames {
 
@@ -117,7 +118,8 @@ namespace {
 Ref<BitmapData> prepareFrameTarget(Ref<BitmapData> bmd, const heron::geom::Point* point, double w, double h, bool mergeAlpha,
                               bool disposeIfNotEqual) {
     if (bmd && disposeIfNotEqual) bmd = util::FinDestroyUtil::disposeIfNotEqual(bmd, w, h);
-    if (!bmd) return runtime::make<BitmapData>(static_cast<int32_t>(w), static_cast<int32_t>(h), true, 0u);
+    using runtime::native::image_limit::coordinate;
+    if (!bmd) return runtime::make<BitmapData>(coordinate(w), coordinate(h), true, 0u);
     if (!mergeAlpha) {
         if (point) {
             FinFrame::_rect->setTo(point->x, point->y, w, h);

@@ -1,6 +1,8 @@
 #include "finch/graphics/frames/FinTileFrames.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "finch/graphics/FinGraphic.h"
@@ -8,6 +10,7 @@
 #include "finch/util/FinDestroyUtil.h"
 #include "runtime/ClassInfo.h"
 #include "runtime/Exception.h"
+#include "runtime/Limits.h"
 #include "runtime/RequiredCast.h"
 #include "runtime/Value.h"
 
@@ -63,6 +66,8 @@ Ref<FinTileFrames> FinTileFrames::fromGraphic(const Ref<FinGraphic>& graphic, co
     };
     const int32_t numRows = tileSize->y == 0 ? 1 : count(region->height, tileSpacing->y, spacedHeight);
     const int32_t numCols = tileSize->x == 0 ? 1 : count(region->width, tileSpacing->x, spacedWidth);
+    // A frame is made for every tile: a region and tile size from a caller meet the object limit.
+    runtime::limits::within(int64_t{std::max(numRows, 0)} * std::max(numCols, 0), runtime::limits::MaxObjects, "Tile count");
     for (int32_t r = 0; r < numRows; ++r) {
         for (int32_t c = 0; c < numCols; ++c) {
             Ref<FinRect> cell = FinRect::fromPool(region->x + c * spacedWidth, region->y + r * spacedHeight, tileSize->x,

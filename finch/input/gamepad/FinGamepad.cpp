@@ -7,6 +7,7 @@
 #include "heron/ui/GameInputControl.h"
 #include "runtime/ClassInfo.h"
 #include "runtime/Enum.h"
+#include "runtime/Limits.h"
 
 namespace finch::input::gamepad {
 
@@ -58,6 +59,8 @@ runtime::Ref<mappings::FinTypedGamepadMapping> FinGamepad::createMappingForModel
 FinGamepadButton* FinGamepad::getButton(int32_t RawID) {
     // Below -1 the slot could never be kept, and a destroyed gamepad has no buttons to keep.
     if (RawID < 0 || !buttons) return nullptr;
+    // The list is indexed by raw id: one given by name meets the element limit before it grows it.
+    runtime::limits::within(RawID, runtime::limits::MaxElements - 1, "Gamepad button id");
     auto& all = *buttons;
     const auto index = static_cast<size_t>(RawID);
     if (index >= all.size()) all.resize(index + 1);

@@ -7,6 +7,7 @@
 #include "heron/events/GameInputEvent.h"
 #include "runtime/ClassInfo.h"
 #include "runtime/Enum.h"
+#include "runtime/Limits.h"
 #include "runtime/RequiredCast.h"
 
 namespace finch::input::gamepad {
@@ -77,6 +78,8 @@ int32_t FinGamepadManager::findGamepadIndex(const runtime::Ref<GameInputDevice>&
 
 runtime::Ref<FinGamepad> FinGamepadManager::createByID(int32_t id, std::optional<FinGamepadModel> model) {
     if (id < 0 || !_gamepads) return nullptr;
+    // The list is indexed by id: an id given by name meets the element limit before it grows it.
+    runtime::limits::within(id, runtime::limits::MaxElements - 1, "Gamepad id");
     auto& pads = *_gamepads;
     const auto index = static_cast<size_t>(id);
     runtime::Ref<FinGamepad> gamepad = index < pads.size() ? pads[index] : nullptr;

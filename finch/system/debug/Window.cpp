@@ -15,6 +15,7 @@
 #include "heron/display/Stage.h"
 #include "heron/events/Event.h"
 #include "runtime/ClassInfo.h"
+#include "runtime/Limits.h"
 #include "runtime/Utf.h"
 #include "runtime/Value.h"
 #include "runtime/Weak.h"
@@ -111,7 +112,7 @@ Window::Window(const std::string& title, const Ref<BitmapData>& icon, double wid
     } else {
         _id = windowAmount;
         loadSaveData();
-        ++windowAmount;
+        windowAmount = runtime::wrapAdd(windowAmount, 1);  // a static written by name
     }
     if (_width != 0 || _height != 0) updateSize();
     bound();

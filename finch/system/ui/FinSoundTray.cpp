@@ -16,6 +16,7 @@
 #include "heron/text/TextFormat.h"
 #include "heron/text/TextFormatAlign.h"
 #include "runtime/ClassInfo.h"
+#include "runtime/Limits.h"
 
 namespace finch::system::ui {
 
@@ -63,7 +64,8 @@ void FinSoundTray::show(bool up) {
     set_visible(true);
     active = true;
     const frontEnds::SoundFrontEnd* front = FinG::sound.get();
-    int32_t lit = front ? static_cast<int32_t>(std::floor(front->volume * 10 + 0.5)) : 0;
+    // The volume is a number any caller by name can write: the bars lit are 0 to 10 of them.
+    int32_t lit = front ? runtime::clampToInt32(std::floor(front->volume * 10 + 0.5), 0, 10) : 0;
     if (front && front->muted) lit = 0;
     for (size_t k = 0; k < _bars.size(); ++k) _bars[k]->set_alpha(static_cast<int32_t>(k) < lit ? 1 : 0.5);
 }

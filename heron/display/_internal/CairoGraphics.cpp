@@ -497,8 +497,8 @@ BatchEnd playTriangles(const CommandArgs& a, double offsetX, double offsetY) {
         auto normalized = CairoGraphics::normalizeUVT(*uvt, skipT);
         uvt = normalized.uvt;
         if (normalized.max > 1) {
-            width = static_cast<int32_t>(CairoGraphics::bounds->width);
-            height = static_cast<int32_t>(CairoGraphics::bounds->height);
+            width = runtime::native::image_limit::coordinate(CairoGraphics::bounds->width);
+            height = runtime::native::image_limit::coordinate(CairoGraphics::bounds->height);
         } else {
             width = bitmap->width;
             height = bitmap->height;

@@ -105,8 +105,9 @@ void CairoTextField::render(TextField& textField, CairoTextFieldRenderer& render
     // 2. Surface sizing.
     double p = renderer.__pixelRatio;
     g.__update(renderer.__worldTransform, p);
-    int32_t width = static_cast<int32_t>(ctfd::round(g.__width * p));
-    int32_t height = static_cast<int32_t>(ctfd::round(g.__height * p));
+    using runtime::native::image_limit::coordinate;
+    int32_t width = coordinate(ctfd::round(g.__width * p));
+    int32_t height = coordinate(ctfd::round(g.__height * p));
     // A denser raster than the bitmap limit allows is drawn as dense as it does, and never below
     // the layout's own scale, whose raster fits it (Graphics::__update). Rounded, a side is at
     // most half a pixel over.
@@ -117,8 +118,8 @@ void CairoTextField::render(TextField& textField, CairoTextFieldRenderer& render
         const auto held = runtime::native::image_limit::fit(denseWidth, denseHeight, Fit::Proportions, 0.5);
         if (held.width < denseWidth || held.height < denseHeight) {
             p = std::max(1.0, p * std::min(held.width / denseWidth, held.height / denseHeight));
-            width = static_cast<int32_t>(ctfd::round(g.__width * p));
-            height = static_cast<int32_t>(ctfd::round(g.__height * p));
+            width = coordinate(ctfd::round(g.__width * p));
+            height = coordinate(ctfd::round(g.__height * p));
         }
     }
     // A field always has something to draw: its text is never null, only empty.

@@ -2,8 +2,8 @@
 // could not climb back or into water. The climb the rule counts on is walked again on traced
 // ground of the rule's own slopes and steps, either way; the rule's choices are shown on painted
 // ground either way, also for a wider body; and on the real maps, over seeds, the computer leaves
-// its spawn toward the player on the hills and never walks into the lagoon, from its pillars or
-// from the sea stack, nor deeper into it along the sea bed.
+// its spawn toward the player on the hills and never walks into the lagoon, from its pillars, from
+// the sea stack or down a gentle slope painted into it, nor deeper into it along the sea bed.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -308,8 +308,10 @@ double lagoonSurface() {
 // The lagoon map, whose actors stand on islands in the sea: over seeds, in the computers' own
 // turns, no walk that begins out of the water takes a computer's feet into it, off an island or
 // the arch between two. Then a computer put on the sea stack walks toward either side of it and
-// stays out of the water; and one put on the sea bed, already in the water, walks toward its
-// deeper part no deeper: the bed falls gently there, so that nothing but the water stops it.
+// stays out of the water (the stack's flanks are too steep to walk down as well); one put on the
+// sea bed, already in the water, walks toward its deeper part no deeper; and one on a dry shelf
+// painted between two islands walks down the gentle slope beyond it to the surface and no
+// further. The bed and the slope fall gently, so that nothing but the water stops the walk.
 TEST(ComputerCliff, NoComputerWalksIntoTheLagoon) {
     // The stack's top, and the sea bed's crest between the first two islands.
     constexpr double kStackX = 978;
@@ -409,6 +411,29 @@ TEST(ComputerCliff, NoComputerWalksIntoTheLagoon) {
         const Walk walk = walkFrom(kBedX, kBedTop, false);
         ASSERT_GT(walk.startFeet, sea);
         EXPECT_LE(walk.deepestFeet, walk.startFeet + 2) << "a computer in the water walked deeper into it";
+    }
+    {
+        SCOPED_TRACE("from a dry shelf down a gentle slope into the sea");
+        // Painted into the map's ground between the first two islands, whose flanks end and begin
+        // there: a shelf above the surface, then a slope far gentler than the computer walks down,
+        // which runs on below the surface to the second island's flank.
+        constexpr int kFirstFlank = 218;
+        constexpr int kSecondFlank = 383;
+        constexpr double kShelfTop = 575;
+        constexpr double kShelfEnd = 270;
+        constexpr double kSlope = 25;
+        const auto surface = [&](int x) { return std::round(kShelfTop + std::max(0.0, x - kShelfEnd) * tangent(kSlope)); };
+        ASSERT_GT(surface(kSecondFlank - 1), sea + 30);
+        auto& mask = *state->terrain->sprite->get_pixels();
+        for (int x = kFirstFlank; x < kSecondFlank; ++x) {
+            const double top = surface(x);
+            mask.fillRect(runtime::make<heron::geom::Rectangle>(x, top, 1, 720 - top).get(), 0xFFFFFFFFu);
+        }
+        state->terrain->invalidate(runtime::make<kite::geom::AABB>(kFirstFlank, kShelfTop, kSecondFlank - kFirstFlank, 720 - kShelfTop).get());
+        const Walk walk = walkFrom(kFirstFlank + 4, kShelfTop, true);
+        ASSERT_LT(walk.startFeet, sea);
+        check(walk);
+        EXPECT_GT(walk.deepestFeet, kShelfTop + 2) << "walked down the slope toward the water";
     }
 }
 

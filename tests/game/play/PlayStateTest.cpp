@@ -26,6 +26,7 @@
 #include "source/play/Actor.h"
 #include "source/play/Player.h"
 #include "source/play/PlayState.h"
+#include "wren/_internal/backend/native/NativeCFFI.h"
 
 namespace {
 
@@ -145,6 +146,39 @@ TEST_F(StageTest, TheFullPictureIsOpaqueAfterSetUpAndAgainOnRetry) {
         state->updateDamageMask();
         EXPECT_EQ(full->getPixel32(640, 330) >> 24, 0u);
         EXPECT_EQ(full->getPixel32(590, 330) >> 24, 0xFFu);
+    }
+}
+
+// A map's pictures are read when it is picked, each decoded once: the stage shows and carves what
+// it decoded. A retry decodes them afresh, as the pictures of the last stage were carved.
+TEST_F(StageTest, AStageDecodesEachOfItsMapsPicturesOnce) {
+    using CFFI = wren::_internal::backend::native::NativeCFFI;
+    static int decodes = 0;
+    static decltype(CFFI::wren_image_load_bytes) fromBytes = nullptr;
+    static decltype(CFFI::wren_image_load_file) fromFile = nullptr;
+    fromBytes = CFFI::wren_image_load_bytes;
+    fromFile = CFFI::wren_image_load_file;
+    CFFI::wren_image_load_bytes = [](const runtime::Value& bytes, const runtime::Value& buffer) {
+        ++decodes;
+        return fromBytes(bytes, buffer);
+    };
+    CFFI::wren_image_load_file = [](const runtime::Value& path, const runtime::Value& buffer) {
+        ++decodes;
+        return fromFile(path, buffer);
+    };
+    struct Restore {
+        ~Restore() {
+            CFFI::wren_image_load_bytes = fromBytes;
+            CFFI::wren_image_load_file = fromFile;
+        }
+    } restore;
+    for (const char* map : {"a", "c", "c"}) {
+        SCOPED_TRACE(map);
+        decodes = 0;
+        play(map);
+        ASSERT_NE(state, nullptr);
+        ASSERT_FALSE(state->actors.empty());
+        EXPECT_EQ(decodes, 3) << "the empty and the full picture and the mask";
     }
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "heron/errors/RangeError.h"
 #include "heron/geom/Matrix3D.h"
 #include "runtime/ClassInfo.h"
+#include "runtime/Limits.h"
 
 namespace {
 
@@ -290,3 +292,24 @@ TEST(Vectors, MadeByNameHoldTheCallersArray) {
 }
 
 }  // namespace
+
+// Each kind of vector grows only as far as the element limit, whichever way a caller by name
+// sizes it: constructed with a length, its length written, an element stored past its end. Past
+// the limit it is RangeError and the vector keeps its length.
+TEST(Vectors, GrowthPastTheElementLimitIsRefused) {
+    const Value past(static_cast<int32_t>(runtime::limits::MaxElements + 1));
+    for (const char* name : {"heron._Vector.ObjectVector", "heron._Vector.BoolVector", "heron._Vector.FunctionVector",
+                             "heron._Vector.IntVector", "heron._Vector.FloatVector"}) {
+        SCOPED_TRACE(name);
+        const runtime::ClassInfo& info = *runtime::ClassInfo::forName(name);
+        EXPECT_THROW((void)info.create(std::vector<Value>{past}), heron::errors::RangeError);
+        EXPECT_THROW((void)info.create(std::vector<Value>{Value(INT32_MAX)}), heron::errors::RangeError);
+        const runtime::Ref<runtime::Object> v = info.create(std::vector<Value>{Value(2)});
+        EXPECT_THROW(info.setField(*v, "length", past), heron::errors::RangeError);
+        if (const runtime::MethodInfo* set = info.findMethod("set")) {
+            const Value at[] = {Value(INT32_MAX - 1), Value()};
+            EXPECT_THROW(set->call(*v, at), heron::errors::RangeError);
+        }
+        EXPECT_EQ(info.getField(*v, "length").toInt32(), 2);
+    }
+}

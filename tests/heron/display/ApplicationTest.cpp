@@ -317,6 +317,16 @@ TEST(DisplayApplicationProcess, ClosingTheLastWindowEndsTheProgramWithZeroAndPre
     EXPECT_EQ(runChild("keep"), 7);
 }
 
+// A caller by name closes the window however it can reach it: each ends the program as a
+// person's close does, even where the application's own close listener or window list was
+// written over first. Nothing the child does waits: it fails at once when the close returns.
+TEST(DisplayApplicationProcess, ClosingTheLastWindowByNameEndsTheProgramWithZero) {
+    for (const char* mode : {"close-by-name", "dispatch-by-name", "onclose-written", "windows-written"}) {
+        SCOPED_TRACE(mode);
+        EXPECT_EQ(runChild(mode), 0);
+    }
+}
+
 TEST(DisplayApplicationProcess, ReturningFromMainWithTheApplicationAliveEndsCleanly) {
     // The stage, kept by the desktop application's window list, goes at exit while the class-wide
     // device lists it unsubscribes from are still there; the sanitizers fail the child otherwise.

@@ -35,6 +35,7 @@
 #include "heron/geom/Transform.h"
 #include "heron/media/Video.h"
 #include "heron/text/TextField.h"
+#include "runtime/ClassInfo.h"
 #include "runtime/Value.h"
 #include "wren/graphics/cairo/Cairo.h"
 
@@ -184,6 +185,29 @@ TEST_F(Renderers, TheHardwareRendererMatchesTheSoftwareRenderer) {
             EXPECT_NEAR(s[c], p.expected[c], 1) << "cairo channel " << c;
         }
         EXPECT_EQ(s[3], p.expected[3]);
+    }
+}
+
+// Numbers a caller by name can give (NaN, the infinities, far past the int range) in the stage's
+// own transform and in a drawing's rectangle reach the renderers' pixel arithmetic (a mask's
+// scissor, a recording's raster size) only as ints held to a pixel coordinate: a frame of each
+// renderer draws without an overflow.
+TEST_F(Renderers, HostileNumbersByNameDrawThroughBothRenderers) {
+    const double hostile[] = {std::nan(""), HUGE_VAL, -HUGE_VAL, 1e300, -1e300, 2147483648.0, -2147483649.0};
+    for (const double v : hostile) {
+        SCOPED_TRACE(v);
+        stage = make<Stage>();
+        buildScene();
+        auto drawn = make<Shape>();
+        drawn->get_graphics().beginFill(0xFFFFFF);
+        drawn->get_graphics().drawRect(1, 1, v, 4);
+        stage->addChild(drawn.get());
+        const runtime::Value transform = stage->getClass()->getField(*stage, "__transform");
+        const runtime::Value by[] = {runtime::Value(v), runtime::Value()};
+        transform.asObject()->getClass()->findMethod("translate")->call(*transform.asObject(), by);
+        stage->__update(false, true);
+        (void)renderGL();
+        (void)renderCairo();
     }
 }
 

@@ -9,6 +9,7 @@
 #include "heron/errors/RangeError.h"
 #include "heron/utils/ByteArray.h"
 #include "runtime/ClassInfo.h"
+#include "runtime/Limits.h"
 
 namespace {
 
@@ -16,6 +17,8 @@ using heron::utils::ByteArray;
 using heron::utils::_ByteArray::ByteArray_Impl_;
 using runtime::make;
 using runtime::Ref;
+
+constexpr auto kPastTheLimit = static_cast<int32_t>(runtime::limits::MaxBytes + 1);
 
 std::vector<uint8_t> bytesOf(const ByteArray& a) {
     return {a.b->data.begin(), a.b->data.begin() + a.length};
@@ -57,6 +60,7 @@ TEST(ByteArray, ConstructionAndGrowthSequence) {
     intFirst->writeInt(1);
     EXPECT_EQ(intFirst->__allocated, 7);
     EXPECT_THROW(make<ByteArray>(-1), heron::errors::RangeError);
+    EXPECT_THROW(make<ByteArray>(kPastTheLimit), heron::errors::RangeError);
 }
 
 // Writes in each byte order, and the reads that bring the values back.
@@ -169,8 +173,8 @@ TEST(ByteArray, LengthKeepsCapacityAndStorage) {
     EXPECT_EQ(ByteArray_Impl_::get_length(a.get()), capacity + 5);
 }
 
-// Negative lengths and positions, and growth past the largest length, raise RangeError and
-// change nothing (they would otherwise read or write outside the storage).
+// Negative lengths and positions, and growth past the byte limit, raise RangeError and change
+// nothing (they would otherwise read or write outside the storage, or take gigabytes).
 TEST(ByteArray, NegativeAndOversizedExtentsAreRangeErrors) {
     const struct {
         const char* name;
@@ -184,6 +188,10 @@ TEST(ByteArray, NegativeAndOversizedExtentsAreRangeErrors) {
         {"negative text count", [](ByteArray& a) { (void)a.readUTFBytes(-1); }},
         {"write at -2", [](ByteArray& a) { a.position = -2; a.writeInt(1); }},
         {"write past 2^31", [](ByteArray& a) { a.position = INT32_MAX - 1; a.writeInt(1); }},
+        {"set_length past the byte limit", [](ByteArray& a) { a.set_length(kPastTheLimit); }},
+        {"__resize past the byte limit", [](ByteArray& a) { a.__resize(kPastTheLimit); }},
+        {"__resize to the largest length", [](ByteArray& a) { a.__resize(INT32_MAX); }},
+        {"write at the byte limit", [](ByteArray& a) { a.position = kPastTheLimit - 1; a.writeByte(1); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <fstream>
 #include <stdexcept>
 #include <thread>
@@ -145,9 +146,9 @@ GameHarness::~GameHarness() {
     running_ = nullptr;
 }
 
-bool GameHarness::start(int timeLimitSeconds, const std::vector<std::string>& arguments) {
+bool GameHarness::start(int timeLimitSeconds, const std::vector<std::string>& arguments, const std::string& root) {
     runtime::Value config = runtime::Value::object();
-    config.setField("rootPath", QUOBBLER_GAME_BIN);
+    config.setField("rootPath", root.empty() ? std::string(QUOBBLER_GAME_BIN) : root);
     app_ = ApplicationMain::build_(config, arguments);
     // Each frame ends the native loop once its render has begun; the loop's end is not the
     // program's, so the exit it announces goes no further.
@@ -157,6 +158,16 @@ bool GameHarness::start(int timeLimitSeconds, const std::vector<std::string>& ar
             game_harness_detail::CFFI::wren_application_quit(app_->__backend->handle);
         },
         false, 1000000);
+    // A frame that will not render the window (closed, or out of the application's list) ends
+    // after its update, last of all: no render would come to end it.
+    app_->onUpdate->add(
+        [this, shown = runtime::Ref<wren::ui::Window>(app_->__window)](int32_t) {
+            const auto& windows = app_->__windows;
+            if (!shown->context || std::find(windows.begin(), windows.end(), shown) == windows.end()) {
+                game_harness_detail::CFFI::wren_application_quit(app_->__backend->handle);
+            }
+        },
+        false, INT32_MIN);
     // The asset libraries load on worker threads: the wait is bounded by time, not frames.
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(timeLimitSeconds);
     while (std::chrono::steady_clock::now() < until) {

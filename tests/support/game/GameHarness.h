@@ -65,8 +65,9 @@ public:
 
     // Builds the program's application and runs frames until the game's first state is current;
     // false when that has not happened within the time limit. `arguments` stand for the
-    // command line (the test program's own never reach the game).
-    bool start(int timeLimitSeconds = 60, const std::vector<std::string>& arguments = {});
+    // command line (the test program's own never reach the game); `root` is the folder the game
+    // finds its assets in, the built one when empty.
+    bool start(int timeLimitSeconds = 60, const std::vector<std::string>& arguments = {}, const std::string& root = {});
     // Switches through the framework (FinG.switchState) to what `maker` makes (a state, a state
     // class or a function that makes one) and runs the frame in which the switch happens.
     void switchTo(const runtime::Value& maker);

@@ -9,7 +9,6 @@
 #include "finch/system/debug/log/LogStyle.h"
 #include "finch/system/frontEnds/AssetFrontEnd.h"
 #include "finch/util/_FinSignal/FinBaseSignal.h"
-#include "heron/display/BitmapData.h"
 #include "kite/geom/Vec2.h"
 #include "kite/phys/Body.h"
 #include "kite/phys/BodyList.h"
@@ -28,23 +27,21 @@ namespace {
 constexpr const char* kDescriptions = "assets/data/map/";
 }  // namespace
 
-PlayStageFixture::PlayStageFixture() {
-    ready_ = game.start();
+PlayStageFixture::PlayStageFixture(const std::string& root) {
+    ready_ = game.start(60, {}, root);
     auto& assets = *finch::FinG::assets;
     getAsset_ = assets.getAssetUnsafe;
     exists_ = assets.exists;
     isLocal_ = assets.isLocal;
     assets.getAssetUnsafe = [this](const std::string& id, std::optional<std::string> type, bool cache) {
         if (const std::string* json = served(id)) return runtime::Value(*json);
-        if (auto it = pictures_.find(id); it != pictures_.end() && type == "image")
-            return runtime::Value(it->second->clone());
         return getAsset_(id, type, cache);
     };
     assets.exists = [this](const std::string& id, std::optional<std::string> type) {
-        return served(id) != nullptr || pictures_.contains(id) || exists_(id, type);
+        return served(id) != nullptr || exists_(id, type);
     };
     assets.isLocal = [this](const std::string& id, std::optional<std::string> type, bool cache) {
-        return served(id) != nullptr || pictures_.contains(id) || isLocal_(id, type, cache);
+        return served(id) != nullptr || isLocal_(id, type, cache);
     };
     onError_ = [this](runtime::Value data, runtime::Value) { errors_.push_back(data.toString()); };
     finch::system::debug::log::LogStyle::ERROR->onLog->add(onError_);
@@ -81,13 +78,6 @@ void PlayStageFixture::describe(const std::string& name, const std::string& json
         // Served as it is: a test of a description that does not read.
     }
     served_[name] = described;
-}
-
-void PlayStageFixture::picture(const std::string& id, runtime::Ref<heron::display::BitmapData> pixels) {
-    if (pixels)
-        pictures_[id] = std::move(pixels);
-    else
-        pictures_.erase(id);
 }
 
 play::PlayState* PlayStageFixture::start(const std::string& map, int32_t seed) {

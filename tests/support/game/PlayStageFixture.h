@@ -1,7 +1,7 @@
 // A stage of the real game in the harness: starts `play.PlayState` on a map with a chosen seed,
 // serves made-up map descriptions (a real map's name keeps that map's pictures; any other name
-// has none) and pictures, and can swap the map's ground for a flat floor, so that actors are
-// tested on known footing. At the end the stage is switched away, so that it is destroyed as in
+// has none), and can swap the map's ground for a flat floor, so that actors are tested on known
+// footing. At the end the stage is switched away, so that it is destroyed as in
 // the game.
 //
 //   PlayStageFixture stage;
@@ -27,15 +27,13 @@ class Actor;
 namespace kite::phys {
 class Body;
 }
-namespace heron::display {
-class BitmapData;
-}
 
 namespace testsupport {
 
 class PlayStageFixture {
 public:
-    PlayStageFixture();
+    // The game finds its assets in `root`, the built folder when empty.
+    explicit PlayStageFixture(const std::string& root = {});
     ~PlayStageFixture();
     PlayStageFixture(const PlayStageFixture&) = delete;
     PlayStageFixture& operator=(const PlayStageFixture&) = delete;
@@ -48,8 +46,6 @@ public:
     // Serves `json` as the description of map `name`. A description that names no size (neither
     // width nor height) gets the game's, which is that of the real maps' pictures.
     void describe(const std::string& name, const std::string& json);
-    // Serves `pixels` as the picture `id` (an asset path); null serves the real one again.
-    void picture(const std::string& id, runtime::Ref<heron::display::BitmapData> pixels);
     // Takes every body but the actors' out of the physics world and lays a static floor whose top
     // is at y = `top`, across the whole width and beyond.
     void flatFloor(double top);
@@ -67,7 +63,6 @@ private:
 
     bool ready_ = false;
     std::map<std::string, std::string> served_;
-    std::map<std::string, runtime::Ref<heron::display::BitmapData>> pictures_;
     runtime::Function<runtime::Value(const std::string&, std::optional<std::string>, bool)> getAsset_;
     runtime::Function<bool(const std::string&, std::optional<std::string>)> exists_;
     runtime::Function<bool(const std::string&, std::optional<std::string>, bool)> isLocal_;

@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
+
+#include "runtime/Exception.h"
+#include "runtime/Limits.h"
+#include "wren/utils/ArrayBufferView.h"
 #include "wren/utils/Bytes.h"
 
 using namespace wren::utils;
@@ -65,4 +71,24 @@ TEST(Bytes, BlitBounds) {
 
     EXPECT_THROW((void)src->get(6), OutsideBounds);
     EXPECT_THROW(src->set(-1, 0), OutsideBounds);
+}
+
+// Every store sized by a length a caller gives (bytes, a typed array of any element size) meets
+// the byte limit: past it the runtime's error, before anything is allocated.
+TEST(Bytes, StoresPastTheByteLimitAreRefused) {
+    constexpr auto limit = runtime::limits::MaxBytes;
+    const struct {
+        const char* name;
+        std::function<void()> make;
+    } cases[] = {
+        {"bytes", [] { (void)Bytes::alloc(static_cast<int32_t>(limit + 1)); }},
+        {"bytes of the largest length", [] { (void)Bytes::alloc(INT32_MAX); }},
+        {"bytes of a typed array", [] { (void)ArrayBufferView::_new(static_cast<int32_t>(limit + 1), ArrayBufferView::UInt8); }},
+        {"floats of a typed array", [] { (void)ArrayBufferView::_new(static_cast<int32_t>(limit / 8 + 1), ArrayBufferView::Float64); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_THROW(c.make(), runtime::Exception);
+    }
+    EXPECT_EQ(ArrayBufferView::_new(static_cast<int32_t>(limit / 8), ArrayBufferView::UInt8)->byteLength, limit / 8);
 }

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <vector>
 
 #include "wren/utils/ObjectPool.h"
 
 #include "runtime/ClassInfo.h"
+#include "runtime/Exception.h"
+#include "runtime/Limits.h"
 
 using runtime::make;
 using runtime::Ref;
@@ -182,4 +185,47 @@ TEST(ObjectPool, ReachedByName) {
     EXPECT_EQ(f.pool->getClass()->name(), "wren.utils.ObjectPool");
     (void)f.pool->get();
     EXPECT_EQ(f.pool->getClass()->getField(*f.pool, "activeObjects").toInt32(), 1);
+}
+
+// A caller by name can give any capacity and write any count: the pool sums and compares them
+// wide, and its counts wrap as ints do, so neither end of the range overflows.
+TEST(ObjectPool, CapacitiesAndCountsAtTheEndsOfTheRange) {
+    Fixture f;
+    auto kept = f.pool->get();
+    f.pool->release(f.pool->get());  // one active, one held
+    f.pool->set_size(INT32_MIN);
+    EXPECT_EQ(f.pool->inactiveObjects, 0) << "held objects dropped";
+    EXPECT_EQ(f.pool->get(), nullptr) << "the active object is past the capacity";
+    f.pool->release(kept);
+    EXPECT_EQ(f.pool->activeObjects, 0);
+    EXPECT_EQ(f.pool->inactiveObjects, 0) << "dropped on its way back";
+
+    Fixture g;
+    g.pool->release(g.pool->get());
+    g.pool->activeObjects = INT32_MAX;
+    g.pool->inactiveObjects = INT32_MAX;
+    auto got = g.pool->get();
+    ASSERT_TRUE(got);
+    EXPECT_EQ(g.pool->activeObjects, INT32_MIN);
+    g.pool->release(got);
+    EXPECT_EQ(g.pool->activeObjects, INT32_MAX);
+    EXPECT_EQ(g.pool->inactiveObjects, INT32_MAX);
+    g.pool->set_size(4);  // 2^32 - 2 counted: everything held goes
+    EXPECT_FALSE(g.pool->__inactiveObject0);
+    EXPECT_EQ(g.created, 1);
+}
+
+// A capacity is how many objects the pool makes at once: past the limit of objects one call
+// makes it is refused, and nothing is made, dropped or changed.
+TEST(ObjectPool, ACapacityPastTheObjectLimitIsRefused) {
+    Fixture f(2);
+    for (const int32_t past : {runtime::limits::MaxObjects + 1, INT32_MAX}) {
+        SCOPED_TRACE(past);
+        EXPECT_THROW(f.pool->set_size(past), runtime::Exception);
+        EXPECT_EQ(f.pool->get_size(), 2);
+        EXPECT_EQ(f.pool->inactiveObjects, 2);
+    }
+    EXPECT_EQ(f.created, 2);
+    EXPECT_EQ(f.pool->set_size(runtime::limits::MaxObjects), runtime::limits::MaxObjects);
+    EXPECT_EQ(f.created, runtime::limits::MaxObjects);
 }

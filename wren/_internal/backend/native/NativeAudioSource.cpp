@@ -5,6 +5,7 @@
 
 #include "runtime/ClassInfo.h"
 #include "runtime/Exception.h"
+#include "runtime/Limits.h"
 #include "wren/media/AudioSource.h"
 #include "wren/media/openal/AL.h"
 
@@ -17,6 +18,12 @@ using runtime::Value;
 int32_t NativeAudioSource::STREAM_BUFFER_SIZE = 48000;
 int32_t NativeAudioSource::STREAM_NUM_BUFFERS = 3;
 int32_t NativeAudioSource::STREAM_TIMER_FREQUENCY = 100;
+
+namespace {
+// Buffers one stream queues, each filled with STREAM_BUFFER_SIZE bytes: the three it starts with
+// are plenty, and 64 of a second of sound each still hold only about a minute of it.
+constexpr int32_t kMaxStreamBuffers = 64;
+}  // namespace
 
 RUNTIME_REGISTER_CLASS(NativeAudioSource, "wren._internal.backend.native.NativeAudioSource", runtime::Object) {
     using S = NativeAudioSource;
@@ -38,7 +45,12 @@ RUNTIME_REGISTER_CLASS(NativeAudioSource, "wren._internal.backend.native.NativeA
         .field("streamTimer", &S::streamTimer)
         .field("timer", &S::timer)
         .staticField("STREAM_BUFFER_SIZE", &S::STREAM_BUFFER_SIZE)
-        .staticField("STREAM_NUM_BUFFERS", &S::STREAM_NUM_BUFFERS)
+        // Each stream makes this many OpenAL buffers and fills each with STREAM_BUFFER_SIZE bytes.
+        .staticField("STREAM_NUM_BUFFERS", [] { return Value(S::STREAM_NUM_BUFFERS); },
+                     [](const Value& v) {
+                         S::STREAM_NUM_BUFFERS = static_cast<int32_t>(
+                             runtime::limits::within(v.toInt32(), kMaxStreamBuffers, "Stream buffer count"));
+                     })
         .staticField("STREAM_TIMER_FREQUENCY", &S::STREAM_TIMER_FREQUENCY)
         .constructor(
             [](Args a) { return runtime::make<NativeAudioSource>(runtime::argOr<media::AudioSource*>(a, 0, nullptr)); })

@@ -5,6 +5,7 @@
 
 #include "runtime/ClassInfo.h"
 #include "runtime/Exception.h"
+#include "runtime/Limits.h"
 #include "runtime/NativeEntry.h"
 #include "runtime/Regex.h"
 #include "wren/graphics/opengl/ext/Extensions.h"
@@ -116,7 +117,7 @@ runtime::native::FunctionType<"iv"> extraDeleteEntry(const char* name) {
 
 NativeOpenGLRenderContext::NativeOpenGLRenderContext() {
     __contextID = __lastContextID;
-    ++__lastContextID;
+    __lastContextID = runtime::wrapAdd(__lastContextID, 1);  // a static written by name
     __initialize();
     const Value versionString = getParameter(VERSION);
     const std::optional<std::string> text =

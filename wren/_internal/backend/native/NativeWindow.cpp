@@ -204,6 +204,10 @@ void NativeWindow::close() {
         N::wren_window_close(handle);
         handle = Value();
     }
+    // The application hears of the close through its listener on onClose, which a caller by name
+    // can take away (or replace the event): told here as well, it never keeps a closed window,
+    // and the program ends when its last one closes.
+    if (ui::Window* window = parent.get(); window && window->application) window->application->__onWindowClose(window);
 }
 
 void NativeWindow::contextFlip() {

@@ -1,0 +1,59 @@
+// The limits a number met by name must keep before it sizes an allocation or counts a loop. A
+// caller by name can hand any int to a length, a capacity or a count; past these figures a call
+// is refused with the runtime's error instead of taking gigabytes or never returning. Each
+// figure sits far above what the program itself asks for. Pictures have their own limit beside
+// the native seam (runtime/ImageLimit.h).
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <string_view>
+
+namespace runtime {
+
+// A number as an int that then measures or counts (a pixel, a cell, a length) and must not wrap
+// as toInt32 does: NaN gives 0, a number outside [lo, hi] (the infinities too) its nearest end.
+// With bounds that leave room, int arithmetic on the result cannot overflow. Inline: the
+// renderers convert with it every frame.
+[[nodiscard]] inline int32_t clampToInt32(double v, int32_t lo = INT32_MIN, int32_t hi = INT32_MAX) noexcept {
+    if (std::isnan(v)) v = 0;
+    if (v <= lo) return lo;
+    if (v >= hi) return hi;
+    return static_cast<int32_t>(v);
+}
+
+// A count a caller by name can write, stepped: it wraps at 32 bits as the original's ints did,
+// where plain int arithmetic on it would overflow.
+[[nodiscard]] constexpr int32_t wrapAdd(int32_t a, int32_t b) noexcept {
+    return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
+}
+
+}  // namespace runtime
+
+namespace runtime::limits {
+
+// Bytes in one store that a caller sizes (a byte array, a typed array or buffer, a vector of
+// numbers, a sound's samples): the bytes of the largest picture (image_limit::MaxPixels × 4),
+// so whatever the image code can fill fits, and no single call takes more than a sliver of the
+// machine.
+inline constexpr int64_t MaxBytes = int64_t{1} << 28;
+
+// Elements in one list that a caller sizes (a vector's length, an index stored past its end): as
+// many of the runtime's values, up to 64 bytes each, as the byte limit holds.
+inline constexpr int64_t MaxElements = MaxBytes / 64;
+
+// Objects one call makes for a count (a pool filled to its capacity, an emitter's particles, the
+// frames of a tile sheet): the game's largest such count is 50 particles, and 65,536 sprites are
+// still made within a second or two.
+inline constexpr int32_t MaxObjects = 1 << 16;
+
+// Passes of one loop that a caller's number counts, each of them real work (a physics step's
+// velocity and position iterations over every contact, a text's border drawn once more): the
+// game asks for 10 at most, and a thousand still ends within about a second.
+inline constexpr int32_t MaxIterations = 1000;
+
+// `value`, when it is at most `limit`; otherwise the runtime's error, naming `what` and the limit.
+// Below 0 is the caller's own affair (many counts read it as none).
+int64_t within(int64_t value, int64_t limit, std::string_view what);
+
+}  // namespace runtime::limits
