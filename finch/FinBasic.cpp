@@ -64,7 +64,7 @@ RUNTIME_REGISTER_CLASS(finch::FinBasic, "finch.FinBasic", runtime::Object) {
     c.method("set_exists", &FinBasic::set_exists).method("set_alive", &FinBasic::set_alive);
     c.method("get_container", &FinBasic::get_container);
     c.field("_cameras", &FinBasic::_cameras);
-    c.method("getCameras", &FinBasic::getCameras).method("set_cameras", &FinBasic::set_cameras);
+    c.method("getCameras", &FinBasic::getCameras).method("set_cameras", &FinBasic::set_cameras, runtime::mayBeNull<0>);
     c.method("getCamerasLegacy", &FinBasic::getCamerasLegacy).method("getDefaultCamera", &FinBasic::getDefaultCamera);
     c.staticField("idEnumerator", &FinBasic::idEnumerator);
 }

@@ -186,7 +186,8 @@ RUNTIME_REGISTER_CLASS(finch::FinObject, "finch.FinObject", finch::FinBasic) {
     c.field("_point", &FinObject::_point).field("_rect", &FinObject::_rect);
     c.property("solid", &FinObject::get_solid, &FinObject::set_solid);
     c.method("initVars", &FinObject::initVars).method("updateMotion", &FinObject::updateMotion);
-    c.method("getPosition", &FinObject::getPosition).method("getMidpoint", &FinObject::getMidpoint);
+    c.method("getPosition", &FinObject::getPosition, runtime::mayBeNull<0>)
+        .method("getMidpoint", &FinObject::getMidpoint, runtime::mayBeNull<0>);
     c.method("getScreenPosition", 2, [](FinObject& o, Args a) -> Value {
         return Value(o.getScreenPosition(runtime::strictCast<FinPoint>(runtime::argOr(a, 0, Value())),
                                          runtime::strictCast<finch::FinCamera>(runtime::argOr(a, 1, Value())).get()));

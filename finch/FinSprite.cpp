@@ -698,9 +698,11 @@ RUNTIME_REGISTER_CLASS(finch::FinSprite, "finch.FinSprite", finch::FinObject) {
     c.method("updateAnimation", &FinSprite::updateAnimation).method("get_numFrames", &FinSprite::get_numFrames);
     c.method("draw", &FinSprite::draw).method("destroy", &FinSprite::destroy);
     c.method("update", &FinSprite::update).method("initVars", &FinSprite::initVars).method("set_angle", &FinSprite::set_angle);
-    c.method("get_pixels", &FinSprite::get_pixels).method("set_pixels", &FinSprite::set_pixels);
-    c.method("set_frame", &FinSprite::set_frame).method("set_frames", &FinSprite::set_frames);
-    c.method("set_graphic", &FinSprite::set_graphic).method("set_clipRect", &FinSprite::set_clipRect);
+    c.method("get_pixels", &FinSprite::get_pixels).method("set_pixels", &FinSprite::set_pixels, runtime::mayBeNull<0>);
+    c.method("set_frame", &FinSprite::set_frame, runtime::mayBeNull<0>)
+        .method("set_frames", &FinSprite::set_frames, runtime::mayBeNull<0>);
+    c.method("set_graphic", &FinSprite::set_graphic, runtime::mayBeNull<0>)
+        .method("set_clipRect", &FinSprite::set_clipRect, runtime::mayBeNull<0>);
     c.method("set_blend", &FinSprite::set_blend).method("updateFramePixels", &FinSprite::updateFramePixels);
     // A camera left out or null is the sprite's default camera; the drawing steps need theirs.
     const auto camera = [](Args a, size_t i) {

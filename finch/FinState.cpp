@@ -105,7 +105,7 @@ RUNTIME_REGISTER_CLASS(finch::FinState, "finch.FinState", finch::group::FinTyped
     c.property("bgColor", &FinState::get_bgColor, &FinState::set_bgColor);
     c.method("get_bgColor", &FinState::get_bgColor).method("set_bgColor", &FinState::set_bgColor);
     c.method("onResize", &FinState::onResize).method("onFocus", &FinState::onFocus).method("onFocusLost", &FinState::onFocusLost);
-    c.method("tryUpdate", &FinState::tryUpdate).method("openSubState", &FinState::openSubState);
+    c.method("tryUpdate", &FinState::tryUpdate).method("openSubState", &FinState::openSubState, runtime::mayBeNull<0>);
     c.method("closeSubState", &FinState::closeSubState).method("resetSubState", &FinState::resetSubState);
     c.method("get_subStateOpened", &FinState::get_subStateOpened).method("get_subStateClosed", &FinState::get_subStateClosed);
 }

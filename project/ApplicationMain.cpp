@@ -33,7 +33,7 @@ RUNTIME_REGISTER_CLASS(ApplicationMain, "ApplicationMain", runtime::Object) {
         return Value();
     });
     c.staticMethod("start", 1, [](runtime::Args a) {
-        ApplicationMain::start(runtime::arg<runtime::Ref<heron::display::Stage>>(a, 0).get());
+        ApplicationMain::start(runtime::argOr<runtime::Ref<heron::display::Stage>>(a, 0, nullptr).get());
         return Value();
     });
 }

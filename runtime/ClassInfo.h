@@ -19,6 +19,7 @@
 // path. Anything read from a file creates classes only through a ClassAllowList.
 #pragma once
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -27,6 +28,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <type_traits>
 #include <typeinfo>
 #include <unordered_map>
@@ -256,17 +258,78 @@ Value toValue(const T& x) {
     }
 }
 
-// Argument `i` converted to T, or `fallback` when it is missing or null (a constructor's default).
+// A parameter that a method, static function or constructor called by name uses as an object: a
+// reference, a raw pointer or a weak reference to a class.
+template <class T>
+struct IsObjectParameter : std::false_type {};
+template <class T>
+struct IsObjectParameter<Ref<T>> : std::true_type {
+    using element = T;
+};
+template <class T>
+    requires std::is_base_of_v<Object, T>
+struct IsObjectParameter<T*> : std::true_type {
+    using element = std::remove_cv_t<T>;
+};
+template <class T>
+struct IsObjectParameter<Weak<T>> : std::true_type {
+    using element = T;
+};
+
+// What a call by name makes of an argument: a write's conversion (fromValue), except that an object
+// parameter takes only an object of its class, or null where `mayBeNull` says the callee handles
+// null itself. Anything else is refused before the call: a null as "Null Object Reference", an
+// object of another class (or a value of another kind) as "Invalid Cast"; a write would give null
+// for both, which a method would then dereference. An enumeration held by reference refuses null
+// the same way, as "Invalid Cast", like a C++ enum that cannot hold null.
+template <class T>
+[[nodiscard]] T fromArgument(const Value& v, bool mayBeNull) {
+    if constexpr (IsObjectParameter<T>::value) {
+        if (v.isNull()) {
+            if (!mayBeNull) throwNullReference();
+            return T();
+        }
+        Ref<typename IsObjectParameter<T>::element> object = v.template as<typename IsObjectParameter<T>::element>();
+        if (!object) throw Exception("Invalid Cast");
+        if constexpr (IsRef<T>::value) return object;
+        else if constexpr (std::is_pointer_v<T>) return object.get();  // the argument keeps the object
+        else return T(object.get());
+    } else if constexpr (IsEnumRef<T>::value) {
+        if (v.isNull() && !mayBeNull) throw Exception("Invalid Cast");
+        return fromValue<T>(v);
+    } else if constexpr (IsOptional<T>::value) {
+        if (v.isNull()) return std::nullopt;
+        return fromArgument<typename IsOptional<T>::element>(v, false);
+    } else {
+        return fromValue<T>(v);
+    }
+}
+
+// Argument `i` of a call by name converted to T, or `fallback` when it is missing or null: a
+// constructor's default, and for an object parameter, `nullptr` as the fallback is how a written-out
+// method or constructor says that the parameter may be null.
 template <class T>
 [[nodiscard]] T argOr(Args args, size_t i, T fallback) {
     if (i >= args.size() || args[i].isNull()) return fallback;
-    return fromValue<T>(args[i]);
+    return fromArgument<T>(args[i], false);
 }
-// Argument `i` converted to T; a missing one converts as null (0, false, "", null).
+// Argument `i` of a call by name converted to T; a missing one converts as null (0, false, "", an
+// empty optional), and an object parameter refuses it (see fromArgument).
 template <class T>
 [[nodiscard]] T arg(Args args, size_t i) {
-    return fromValue<T>(i < args.size() ? args[i] : Value());
+    return fromArgument<T>(i < args.size() ? args[i] : Value(), false);
 }
+
+// Names the parameters (by position) of a method or static function registered by name that may
+// be null: the callee handles null itself. Written at the registration, e.g.
+//   c.method("getBounds", &DisplayObject::getBounds, runtime::mayBeNull<0>);
+// Every other object parameter refuses null (see fromArgument).
+template <size_t... I>
+struct MayBeNull {
+    static constexpr uint64_t mask = ((uint64_t{1} << I) | ... | uint64_t{0});
+};
+template <size_t... I>
+inline constexpr MayBeNull<I...> mayBeNull{};
 
 namespace class_detail {
 // A typed function presented as a function value, comparing as that function. Converting back
@@ -278,10 +341,11 @@ struct TypedAsDynamic {
     Value operator()(Args args) const {
         return [&]<size_t... I>(std::index_sequence<I...>) -> Value {
             if constexpr (std::is_void_v<R>) {
-                fn(arg<std::decay_t<A>>(args, I)...);
+                fn(fromValue<std::decay_t<A>>(I < args.size() ? args[I] : Value())...);
                 return Value();
             } else {
-                return toValue<std::decay_t<R>>(fn(arg<std::decay_t<A>>(args, I)...));
+                return toValue<std::decay_t<R>>(
+                    fn(fromValue<std::decay_t<A>>(I < args.size() ? args[I] : Value())...));
             }
         }(std::index_sequence_for<A...>{});
     }
@@ -522,38 +586,76 @@ NumberWrite numberWrite(M member) {
     return w;
 }
 
-template <class R, class Call, class... A, size_t... I>
+// Argument I of a call by name as parameter type A; bit I of MayBeNullMask lets it be null.
+template <uint64_t MayBeNullMask, class A, size_t I>
+A argument(Args args) {
+    return fromArgument<A>(I < args.size() ? args[I] : Value(), ((MayBeNullMask >> I) & 1) != 0);
+}
+
+template <uint64_t MayBeNullMask, class R, class Call, class... A, size_t... I>
 Value callConverted(Call&& call, Args args, std::index_sequence<I...>, std::tuple<A...>*) {
     if constexpr (std::is_void_v<R>) {
-        call(arg<std::decay_t<A>>(args, I)...);
+        call(argument<MayBeNullMask, std::decay_t<A>, I>(args)...);
         return Value();
     } else {
-        return toValue<std::decay_t<R>>(call(arg<std::decay_t<A>>(args, I)...));
+        return toValue<std::decay_t<R>>(call(argument<MayBeNullMask, std::decay_t<A>, I>(args)...));
     }
 }
 
-template <class T, class R, class C, class... A>
+template <class T, uint64_t MayBeNullMask, class R, class C, class... A>
 std::function<Value(Object&, Args)> methodCaller(R (C::*fn)(A...)) {
     return [fn](Object& o, Args args) -> Value {
         T& obj = self<T>(o);
-        return callConverted<R>([&](auto&&... a) -> decltype(auto) { return (obj.*fn)(std::forward<decltype(a)>(a)...); },
-                                args, std::index_sequence_for<A...>{}, static_cast<std::tuple<A...>*>(nullptr));
+        return callConverted<MayBeNullMask, R>(
+            [&](auto&&... a) -> decltype(auto) { return (obj.*fn)(std::forward<decltype(a)>(a)...); }, args,
+            std::index_sequence_for<A...>{}, static_cast<std::tuple<A...>*>(nullptr));
     };
 }
-template <class T, class R, class C, class... A>
+template <class T, uint64_t MayBeNullMask, class R, class C, class... A>
 std::function<Value(Object&, Args)> methodCaller(R (C::*fn)(A...) const) {
     return [fn](Object& o, Args args) -> Value {
         const T& obj = self<T>(o);
-        return callConverted<R>([&](auto&&... a) -> decltype(auto) { return (obj.*fn)(std::forward<decltype(a)>(a)...); },
-                                args, std::index_sequence_for<A...>{}, static_cast<std::tuple<A...>*>(nullptr));
+        return callConverted<MayBeNullMask, R>(
+            [&](auto&&... a) -> decltype(auto) { return (obj.*fn)(std::forward<decltype(a)>(a)...); }, args,
+            std::index_sequence_for<A...>{}, static_cast<std::tuple<A...>*>(nullptr));
     };
 }
-template <class R, class... A>
+template <uint64_t MayBeNullMask, class R, class... A>
 std::function<Value(Args)> staticCaller(R (*fn)(A...)) {
     return [fn](Args args) -> Value {
-        return callConverted<R>([&](auto&&... a) -> decltype(auto) { return fn(std::forward<decltype(a)>(a)...); },
-                                args, std::index_sequence_for<A...>{}, static_cast<std::tuple<A...>*>(nullptr));
+        return callConverted<MayBeNullMask, R>(
+            [&](auto&&... a) -> decltype(auto) { return fn(std::forward<decltype(a)>(a)...); }, args,
+            std::index_sequence_for<A...>{}, static_cast<std::tuple<A...>*>(nullptr));
     };
+}
+
+// The parameter types of a member function or function pointer.
+template <class F>
+struct Parameters;
+template <class C, class R, class... A>
+struct Parameters<R (C::*)(A...)> {
+    using types = std::tuple<std::decay_t<A>...>;
+};
+template <class C, class R, class... A>
+struct Parameters<R (C::*)(A...) const> : Parameters<R (C::*)(A...)> {};
+template <class R, class... A>
+struct Parameters<R (*)(A...)> {
+    using types = std::tuple<std::decay_t<A>...>;
+};
+
+// A parameter marked as one that may be null must be one that would refuse null.
+template <class P, size_t I>
+constexpr bool refusesNullAt() {
+    if constexpr (I >= std::tuple_size_v<P>) {
+        return false;
+    } else {
+        using A = std::tuple_element_t<I, P>;
+        return IsObjectParameter<A>::value || IsEnumRef<A>::value;
+    }
+}
+template <class F, size_t... I>
+constexpr bool marksObjectParameters() {
+    return (refusesNullAt<typename Parameters<F>::types, I>() && ...);
 }
 }  // namespace class_detail
 
@@ -642,13 +744,17 @@ public:
         if (FieldInfo* f = info_.editField(name)) f->listed = false;
         return *this;
     }
-    // A member function, called with its arguments converted (missing ones convert as null).
-    template <class M>
-    ClassBuilder& method(std::string name, M fn) {
+    // A member function, called with its arguments converted (missing ones convert as null; an
+    // object parameter refuses null unless it is named in `mayBeNull`).
+    template <class M, size_t... N>
+    ClassBuilder& method(std::string name, M fn, MayBeNull<N...> = {}) {
         if constexpr (std::is_member_function_pointer_v<M>) {
-            info_.addMethod({std::move(name), class_detail::methodCaller<T>(fn),
+            static_assert(class_detail::marksObjectParameters<M, N...>(),
+                          "mayBeNull names a parameter that is no object");
+            info_.addMethod({std::move(name), class_detail::methodCaller<T, MayBeNull<N...>::mask>(fn),
                              static_cast<int32_t>(class_detail::MemberFn<M>::arity)});
         } else {
+            static_assert(sizeof...(N) == 0, "a written-out method reads a parameter that may be null with argOr");
             return method(std::move(name), -1, fn);
         }
         return *this;
@@ -682,13 +788,17 @@ public:
         info_.addStatic({std::move(name), std::move(get), std::move(set)});
         return *this;
     }
-    // A class-level function, read by name as a function value.
-    template <class F>
-    ClassBuilder& staticMethod(std::string name, F fn) {
+    // A class-level function, read by name as a function value; its arguments convert as a
+    // method's.
+    template <class F, size_t... N>
+    ClassBuilder& staticMethod(std::string name, F fn, MayBeNull<N...> = {}) {
         if constexpr (std::is_pointer_v<F> && std::is_function_v<std::remove_pointer_t<F>>) {
+            static_assert(class_detail::marksObjectParameters<F, N...>(),
+                          "mayBeNull names a parameter that is no object");
             return staticFunction(std::move(name), class_detail::FunctionArity<std::remove_pointer_t<F>>::value,
-                                  class_detail::staticCaller(fn));
+                                  class_detail::staticCaller<MayBeNull<N...>::mask>(fn));
         } else {
+            static_assert(sizeof...(N) == 0, "a written-out function reads a parameter that may be null with argOr");
             return staticFunction(std::move(name), -1, std::function<Value(Args)>(fn));
         }
     }

@@ -255,9 +255,11 @@ RUNTIME_REGISTER_CLASS(finch::group::FinTypedGroup, "finch.group.FinTypedGroup",
     c.field("length", [](FinTypedGroup& g) { return Value(g.length); });
     c.field("_memberAdded", &FinTypedGroup::_memberAdded).field("_memberRemoved", &FinTypedGroup::_memberRemoved);
     runtime::rangedField(c, "_marker", &FinTypedGroup::_marker, 0, INT32_MAX - 1);
-    c.method("add", 1, [](FinTypedGroup& g, Args a) -> Value { return Value(g.add(runtime::arg<runtime::Ref<FinBasic>>(a, 0))); });
+    c.method("add", 1, [](FinTypedGroup& g, Args a) -> Value {
+        return Value(g.add(runtime::argOr<runtime::Ref<FinBasic>>(a, 0, nullptr)));
+    });
     c.method("remove", 2, [](FinTypedGroup& g, Args a) -> Value {
-        return Value(g.remove(runtime::arg<runtime::Ref<FinBasic>>(a, 0), runtime::argOr(a, 1, false)));
+        return Value(g.remove(runtime::argOr<runtime::Ref<FinBasic>>(a, 0, nullptr), runtime::argOr(a, 1, false)));
     });
     c.method("recycle", 4, [](FinTypedGroup& g, Args a) -> Value {
         return Value(g.recycle(runtime::arg<const runtime::ClassInfo*>(a, 0), runtime::arg<FinTypedGroup::Factory>(a, 1),
@@ -269,6 +271,7 @@ RUNTIME_REGISTER_CLASS(finch::group::FinTypedGroup, "finch.group.FinTypedGroup",
     c.method("getFirstNull", &FinTypedGroup::getFirstNull).method("countLiving", &FinTypedGroup::countLiving);
     c.method("killMembers", &FinTypedGroup::killMembers).method("reviveMembers", &FinTypedGroup::reviveMembers);
     c.method("set_maxSize", &FinTypedGroup::set_maxSize);
-    c.method("onMemberAdd", &FinTypedGroup::onMemberAdd).method("onMemberRemove", &FinTypedGroup::onMemberRemove);
+    c.method("onMemberAdd", &FinTypedGroup::onMemberAdd, runtime::mayBeNull<0>)
+        .method("onMemberRemove", &FinTypedGroup::onMemberRemove, runtime::mayBeNull<0>);
     c.constructor([](Args a) { return runtime::make<FinTypedGroup>(runtime::argOr(a, 0, 0)); });
 }

@@ -394,7 +394,8 @@ RUNTIME_REGISTER_CLASS(finch::group::FinTypedSpriteGroup, "finch.group.FinTypedS
     c.field("group", &FinTypedSpriteGroup::group).property("group", nullptr, &FinTypedSpriteGroup::set_group);
     c.field("directAlpha", &FinTypedSpriteGroup::directAlpha);
     c.field("_skipTransformChildren", &FinTypedSpriteGroup::_skipTransformChildren);
-    c.method("set_group", &FinTypedSpriteGroup::set_group).method("initGroup", &FinTypedSpriteGroup::initGroup);
+    c.method("set_group", &FinTypedSpriteGroup::set_group, runtime::mayBeNull<0>)
+        .method("initGroup", &FinTypedSpriteGroup::initGroup);
     c.method("findMinX", &FinTypedSpriteGroup::findMinX).method("findMaxX", &FinTypedSpriteGroup::findMaxX);
     c.method("findMinY", &FinTypedSpriteGroup::findMinY).method("findMaxY", &FinTypedSpriteGroup::findMaxY);
     c.method("findMinXHelper", &FinTypedSpriteGroup::findMinXHelper);
@@ -425,7 +426,8 @@ RUNTIME_REGISTER_CLASS(finch::group::FinTypedSpriteGroup, "finch.group.FinTypedS
     c.method("set_x", &FinTypedSpriteGroup::set_x).method("set_y", &FinTypedSpriteGroup::set_y);
     c.method("set_angle", &FinTypedSpriteGroup::set_angle).method("set_alpha", &FinTypedSpriteGroup::set_alpha);
     c.method("set_color", &FinTypedSpriteGroup::set_color).method("set_blend", &FinTypedSpriteGroup::set_blend);
-    c.method("set_clipRect", &FinTypedSpriteGroup::set_clipRect).method("set_cameras", &FinTypedSpriteGroup::set_cameras);
+    c.method("set_clipRect", &FinTypedSpriteGroup::set_clipRect, runtime::mayBeNull<0>)
+        .method("set_cameras", &FinTypedSpriteGroup::set_cameras, runtime::mayBeNull<0>);
     c.method("set_visible", &FinTypedSpriteGroup::set_visible).method("set_active", &FinTypedSpriteGroup::set_active);
     c.method("set_alive", &FinTypedSpriteGroup::set_alive).method("set_exists", &FinTypedSpriteGroup::set_exists);
     c.method("set_solid", &FinTypedSpriteGroup::set_solid).method("set_moves", &FinTypedSpriteGroup::set_moves);

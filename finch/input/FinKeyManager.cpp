@@ -144,11 +144,11 @@ RUNTIME_REGISTER_CLASS(finch::input::FinKeyManager, "finch.input.FinKeyManager",
     c.method("reset", &FinKeyManager::reset).method("update", &FinKeyManager::update);
     c.method("destroy", &FinKeyManager::destroy);
     c.method("onKeyUp", 1, [](FinKeyManager& m, Args a) {
-        if (auto e = runtime::arg<runtime::Ref<heron::events::KeyboardEvent>>(a, 0)) m.onKeyUp(*e);
+        if (auto e = runtime::argOr<runtime::Ref<heron::events::KeyboardEvent>>(a, 0, nullptr)) m.onKeyUp(*e);
         return Value();
     });
     c.method("onKeyDown", 1, [](FinKeyManager& m, Args a) {
-        if (auto e = runtime::arg<runtime::Ref<heron::events::KeyboardEvent>>(a, 0)) m.onKeyDown(*e);
+        if (auto e = runtime::argOr<runtime::Ref<heron::events::KeyboardEvent>>(a, 0, nullptr)) m.onKeyDown(*e);
         return Value();
     });
     c.method("onFocus", &FinKeyManager::onFocus).method("onFocusLost", &FinKeyManager::onFocusLost);
@@ -164,11 +164,12 @@ RUNTIME_REGISTER_CLASS(finch::input::FinKeyManager, "finch.input.FinKeyManager",
         return Value(m.checkKeyArrayState(array ? &array->items : nullptr, runtime::arg<int32_t>(a, 1)));
     });
     c.method("handlePreventDefaultKeys", 2, [](FinKeyManager& m, Args a) {
-        if (auto e = runtime::arg<runtime::Ref<heron::events::Event>>(a, 1)) m.handlePreventDefaultKeys(runtime::arg<int32_t>(a, 0), *e);
+        if (auto e = runtime::argOr<runtime::Ref<heron::events::Event>>(a, 1, nullptr))
+            m.handlePreventDefaultKeys(runtime::arg<int32_t>(a, 0), *e);
         return Value();
     });
     c.method("resolveKeyCode", 1, [](FinKeyManager& m, Args a) {
-        auto e = runtime::arg<runtime::Ref<heron::events::KeyboardEvent>>(a, 0);
+        auto e = runtime::argOr<runtime::Ref<heron::events::KeyboardEvent>>(a, 0, nullptr);
         return e ? Value(m.resolveKeyCode(*e)) : Value();
     });
 }

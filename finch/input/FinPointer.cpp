@@ -67,12 +67,16 @@ RUNTIME_REGISTER_CLASS(finch::input::FinPointer, "finch.input.FinPointer", runti
     c.field("viewX", &FinPointer::viewX).field("viewY", &FinPointer::viewY);
     c.field("gameX", &FinPointer::gameX).field("gameY", &FinPointer::gameY);
     c.field("_rawX", &FinPointer::_rawX).field("_rawY", &FinPointer::_rawY);
-    c.method("getGamePosition", 1, [](FinPointer& p, Args a) { return Value(p.getGamePosition(runtime::arg<Ref<FinPoint>>(a, 0))); });
+    c.method("getGamePosition", 1, [](FinPointer& p, Args a) {
+        return Value(p.getGamePosition(runtime::argOr<Ref<FinPoint>>(a, 0, nullptr)));
+    });
     c.method("getViewPosition", 2, [](FinPointer& p, Args a) {
-        return Value(p.getViewPosition(runtime::arg<Ref<finch::FinCamera>>(a, 0).get(), runtime::arg<Ref<FinPoint>>(a, 1)));
+        return Value(p.getViewPosition(runtime::argOr<Ref<finch::FinCamera>>(a, 0, nullptr).get(),
+                                       runtime::argOr<Ref<FinPoint>>(a, 1, nullptr)));
     });
     c.method("getWorldPosition", 2, [](FinPointer& p, Args a) {
-        return Value(p.getWorldPosition(runtime::arg<Ref<finch::FinCamera>>(a, 0).get(), runtime::arg<Ref<FinPoint>>(a, 1)));
+        return Value(p.getWorldPosition(runtime::argOr<Ref<finch::FinCamera>>(a, 0, nullptr).get(),
+                                        runtime::argOr<Ref<FinPoint>>(a, 1, nullptr)));
     });
     c.method("setRawPositionUnsafe", &FinPointer::setRawPositionUnsafe).method("updatePositions", &FinPointer::updatePositions);
     c.staticField("_cachedPoint", &FinPointer::_cachedPoint);

@@ -157,7 +157,7 @@ RUNTIME_REGISTER_CLASS(finch::path::FinPath, "finch.path.FinPath", finch::path::
     c.field("_wasObjectImmovable", &FinPath::_wasObjectImmovable).field("_firstUpdate", &FinPath::_firstUpdate);
     c.property("object", &FinPath::get_object, nullptr);
     c.method("get_object", &FinPath::get_object);
-    c.method("computeCenter", &FinPath::computeCenter);
+    c.method("computeCenter", &FinPath::computeCenter, runtime::mayBeNull<0>);
     c.method("restart", &FinPath::restart).method("advance", &FinPath::advance);
     c.method("updateTarget", &FinPath::updateTarget).method("isTargetAtNext", &FinPath::isTargetAtNext);
     c.method("calculateVelocity", 3, [](FinPath& p, Args a) -> Value {
@@ -166,5 +166,6 @@ RUNTIME_REGISTER_CLASS(finch::path::FinPath, "finch.path.FinPath", finch::path::
         return Value();
     });
     c.staticField("_point", &FinPath::_point);
-    c.constructor([](Args a) { return runtime::make<FinPath>(runtime::arg<runtime::Ref<runtime::Array>>(a, 0)); });
+    c.constructor(
+        [](Args a) { return runtime::make<FinPath>(runtime::argOr<runtime::Ref<runtime::Array>>(a, 0, nullptr)); });
 }

@@ -135,7 +135,8 @@ RUNTIME_REGISTER_CLASS(finch::path::FinTypedBasePath, "finch.path.FinTypedBasePa
     c.method("update", &FinTypedBasePath::update).method("destroy", &FinTypedBasePath::destroy);
     c.method("getCameras", &FinTypedBasePath::getCameras);
     c.constructor([](Args a) {
-        return runtime::make<FinTypedBasePath>(runtime::arg<runtime::Ref<runtime::Array>>(a, 0),
-                                               runtime::arg<runtime::Object*>(a, 1), runtime::argOr(a, 2, true));
+        return runtime::make<FinTypedBasePath>(runtime::argOr<runtime::Ref<runtime::Array>>(a, 0, nullptr),
+                                               runtime::argOr<runtime::Object*>(a, 1, nullptr),
+                                               runtime::argOr(a, 2, true));
     });
 }

@@ -43,6 +43,8 @@ RUNTIME_REGISTER_CLASS(finch::sound::FinSoundGroup, "finch.sound.FinSoundGroup",
     using runtime::Args;
     c.field("sounds", &FinSoundGroup::sounds).field("volume", &FinSoundGroup::volume);
     c.property("volume", nullptr, &FinSoundGroup::set_volume);
-    c.method("add", &FinSoundGroup::add).method("remove", &FinSoundGroup::remove).method("set_volume", &FinSoundGroup::set_volume);
+    c.method("add", &FinSoundGroup::add, runtime::mayBeNull<0>)
+        .method("remove", &FinSoundGroup::remove, runtime::mayBeNull<0>)
+        .method("set_volume", &FinSoundGroup::set_volume);
     c.constructor([](Args a) { return runtime::make<FinSoundGroup>(runtime::argOr(a, 0, 1.0)); });
 }

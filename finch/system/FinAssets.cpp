@@ -49,7 +49,8 @@ RUNTIME_REGISTER_CLASS(finch::system::FinAssets, "finch.system.FinAssets", runti
         return Value(FinAssets::getSoundAddExtension(runtime::arg<std::string>(a, 0), runtime::argOr(a, 1, true)));
     });
     c.staticMethod("drawLogo", 1, [](Args a) {
-        if (auto graphics = runtime::arg<Value>(a, 0).as<heron::display::Graphics>()) FinAssets::drawLogo(*graphics);
+        if (auto graphics = runtime::argOr<runtime::Ref<heron::display::Graphics>>(a, 0, nullptr))
+            FinAssets::drawLogo(*graphics);
         return Value();
     });
 }

@@ -85,7 +85,7 @@ RUNTIME_REGISTER_CLASS(finch::system::FinBasePreloader, "finch.system.FinBasePre
     c.method("onInit", &FinBasePreloader::onInit).method("onLoaded", &FinBasePreloader::onLoaded);
     c.method("onUpdate", &FinBasePreloader::onUpdate);
     c.method("onEnterFrame", 1, [](FinBasePreloader& self, Args a) {
-        if (auto event = runtime::arg<Value>(a, 0).as<heron::events::Event>()) self.onEnterFrame(*event);
+        if (auto event = runtime::argOr<runtime::Ref<heron::events::Event>>(a, 0, nullptr)) self.onEnterFrame(*event);
         return Value();
     });
     c.method("createBitmap", 2, [](FinBasePreloader& self, Args a) {

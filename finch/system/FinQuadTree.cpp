@@ -108,7 +108,7 @@ RUNTIME_REGISTER_CLASS(finch::system::FinQuadTree, "finch.system.FinQuadTree", f
     c.field("next", &FinQuadTree::next);
     c.method("reset", 5, [](FinQuadTree& t, Args a) {
         t.reset(runtime::argOr(a, 0, 0.0), runtime::argOr(a, 1, 0.0), runtime::argOr(a, 2, 0.0), runtime::argOr(a, 3, 0.0),
-                runtime::arg<runtime::Ref<FinQuadTree>>(a, 4).get());
+                runtime::argOr<runtime::Ref<FinQuadTree>>(a, 4, nullptr).get());
         return Value();
     });
     c.method("destroy", &FinQuadTree::destroy);
@@ -120,7 +120,8 @@ RUNTIME_REGISTER_CLASS(finch::system::FinQuadTree, "finch.system.FinQuadTree", f
     c.staticField("_NUM_CACHED_QUAD_TREES", &FinQuadTree::_NUM_CACHED_QUAD_TREES);
     c.staticField("_cachedTreesHead", &FinQuadTree::_cachedTreesHead);
     c.constructor([](Args a) {
-        return runtime::make<FinQuadTree>(runtime::argOr(a, 0, 0.0), runtime::argOr(a, 1, 0.0), runtime::argOr(a, 2, 0.0),
-                                          runtime::argOr(a, 3, 0.0), runtime::arg<runtime::Ref<FinQuadTree>>(a, 4).get());
+        return runtime::make<FinQuadTree>(runtime::argOr(a, 0, 0.0), runtime::argOr(a, 1, 0.0),
+                                          runtime::argOr(a, 2, 0.0), runtime::argOr(a, 3, 0.0),
+                                          runtime::argOr<runtime::Ref<FinQuadTree>>(a, 4, nullptr).get());
     });
 }

@@ -195,7 +195,8 @@ RUNTIME_REGISTER_CLASS(finch::system::FinSplash, "finch.system.FinSplash", finch
     c.field("_cachedBgColor", &FinSplash::_cachedBgColor).field("_cachedTimestep", &FinSplash::_cachedTimestep);
     c.field("_cachedAutoPause", &FinSplash::_cachedAutoPause).field("nextState", &FinSplash::nextState);
     c.staticField("muted", &FinSplash::muted);
-    c.method("timerCallback", &FinSplash::timerCallback).method("complete", &FinSplash::complete);
+    c.method("timerCallback", &FinSplash::timerCallback, runtime::mayBeNull<0>)
+        .method("complete", &FinSplash::complete);
     c.method("drawGreen", &FinSplash::drawGreen).method("drawYellow", &FinSplash::drawYellow);
     c.method("drawRed", &FinSplash::drawRed).method("drawBlue", &FinSplash::drawBlue);
     c.method("drawLightBlue", &FinSplash::drawLightBlue);

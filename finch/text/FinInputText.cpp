@@ -667,21 +667,13 @@ RUNTIME_REGISTER_CLASS(finch::text::FinInputText, "finch.text.FinInputText", fin
         return Value();
     });
     c.method("restartCaretTimer", &FinInputText::restartCaretTimer);
-    c.method("dispatchTypingAction", 1, [](FinInputText& t, Args a) {
-        t.dispatchTypingAction(a.empty() ? nullptr : runtime::Ref<runtime::EnumValue>(a[0].asEnum()));
-        return Value();
-    });
+    // Each leaves a null action, direction or command alone.
+    c.method("dispatchTypingAction", &FinInputText::dispatchTypingAction, runtime::mayBeNull<0>);
     c.method("addText", &FinInputText::addText).method("filterText", &FinInputText::filterText);
     c.method("replaceSelectedText", &FinInputText::replaceSelectedText);
     c.method("replaceText", &FinInputText::replaceText);
-    c.method("moveCursor", 2, [](FinInputText& t, Args a) {
-        t.moveCursor(a.empty() ? nullptr : runtime::Ref<runtime::EnumValue>(a[0].asEnum()), runtime::argOr(a, 1, false));
-        return Value();
-    });
-    c.method("runCommand", 1, [](FinInputText& t, Args a) {
-        t.runCommand(a.empty() ? nullptr : runtime::Ref<runtime::EnumValue>(a[0].asEnum()));
-        return Value();
-    });
+    c.method("moveCursor", &FinInputText::moveCursor, runtime::mayBeNull<0>);
+    c.method("runCommand", &FinInputText::runCommand, runtime::mayBeNull<0>);
     c.method("getCharAtPosition", &FinInputText::getCharAtPosition);
     c.method("getCharIndexOnDifferentLine", &FinInputText::getCharIndexOnDifferentLine);
     c.method("getCaretOffsetX", &FinInputText::getCaretOffsetX).method("getLineY", &FinInputText::getLineY);
@@ -702,6 +694,6 @@ RUNTIME_REGISTER_CLASS(finch::text::FinInputText, "finch.text.FinInputText", fin
         return runtime::make<FinInputText>(
             runtime::argOr(a, 0, 0.0), runtime::argOr(a, 1, 0.0), runtime::argOr(a, 2, 0.0), runtime::arg<OptString>(a, 3),
             runtime::argOr(a, 4, 8), runtime::argOr(a, 5, 0xFF000000u), runtime::argOr(a, 6, 0xFFFFFFFFu),
-            runtime::argOr(a, 7, true), runtime::arg<runtime::Ref<FinInputTextManager>>(a, 8));
+            runtime::argOr(a, 7, true), runtime::argOr<runtime::Ref<FinInputTextManager>>(a, 8, nullptr));
     });
 }

@@ -61,10 +61,10 @@ void FinInputText::dispatchTypingAction(const TypingAction& action) {
             if (editable) addText(action->args[0].toString());
             break;
         case TypingActionIndex::MOVE_CURSOR:
-            moveCursor(Ref<runtime::EnumValue>(action->args[0].asEnum()),
+            moveCursor(moveCursorActionEnum().checkedValue(action->args[0]),
                        action->args.size() > 1 && action->args[1].toBool());
             break;
-        case TypingActionIndex::COMMAND: runCommand(Ref<runtime::EnumValue>(action->args[0].asEnum())); break;
+        case TypingActionIndex::COMMAND: runCommand(typingCommandEnum().checkedValue(action->args[0])); break;
     }
 }
 

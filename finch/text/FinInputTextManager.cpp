@@ -194,9 +194,7 @@ RUNTIME_REGISTER_CLASS(finch::text::FinInputTextManager, "finch.text.FinInputTex
         m.unregisterInputText(a.empty() ? nullptr : dynamic_cast<finch::text::IFinInputText*>(a[0].asObject().get()));
         return Value();
     });
-    c.method("dispatchTypingAction", 1, [](FinInputTextManager& m, Args a) {
-        m.dispatchTypingAction(a.empty() ? nullptr : Ref<runtime::EnumValue>(a[0].asEnum()));
-        return Value();
-    });
+    c.method("dispatchTypingAction", &FinInputTextManager::dispatchTypingAction,
+             runtime::mayBeNull<0>);  // null is ignored
     c.method("addEvents", &FinInputTextManager::addEvents).method("removeEvents", &FinInputTextManager::removeEvents);
 }

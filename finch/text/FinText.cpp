@@ -603,7 +603,7 @@ RUNTIME_REGISTER_CLASS(finch::text::FinText, "finch.text.FinText", finch::FinSpr
     c.method("setFormat", 7, [](FinText& t, Args a) -> Value {
         return Value(runtime::Ref<FinText>(t.setFormat(
             runtime::arg<OptString>(a, 0), runtime::argOr(a, 1, 8), runtime::argOr(a, 2, 0xFFFFFFFFu),
-            runtime::arg<OptString>(a, 3), runtime::arg<FinTextBorderStyle>(a, 4), runtime::argOr(a, 5, 0u),
+            runtime::arg<OptString>(a, 3), runtime::argOr<FinTextBorderStyle>(a, 4, nullptr), runtime::argOr(a, 5, 0u),
             runtime::argOr(a, 6, true))));
     });
     c.constructor([](Args a) {

@@ -234,15 +234,16 @@ RUNTIME_REGISTER_CLASS(finch::tweens::FinTween, "finch.tweens.FinTween", runtime
     });
     c.method("processTweenChain", &FinTween::processTweenChain).method("doNextTween", &FinTween::doNextTween);
     c.method("resolveTweenOptions", 1, [](FinTween&, Args a) {
-        return Value(FinTween::resolveTweenOptions(runtime::arg<Value>(a, 0).as<runtime::DynamicObject>()));
+        return Value(
+            FinTween::resolveTweenOptions(runtime::argOr<runtime::Ref<runtime::DynamicObject>>(a, 0, nullptr)));
     });
     c.method("destroy", &FinTween::destroy);
     c.staticMethod("tween", 4, [](Args a) {
         return Value(FinTween::tween(runtime::arg<Value>(a, 0), runtime::arg<Value>(a, 1), runtime::argOr(a, 2, 1.0),
-                                     runtime::arg<Value>(a, 3).as<runtime::DynamicObject>()));
+                                     runtime::argOr<runtime::Ref<runtime::DynamicObject>>(a, 3, nullptr)));
     });
     c.constructor([](Args a) {
-        return runtime::make<FinTween>(runtime::arg<Value>(a, 0).as<runtime::DynamicObject>(),
-                                       runtime::arg<runtime::Ref<finch::tweens::FinTweenManager>>(a, 1));
+        return runtime::make<FinTween>(runtime::argOr<runtime::Ref<runtime::DynamicObject>>(a, 0, nullptr),
+                                       runtime::argOr<runtime::Ref<finch::tweens::FinTweenManager>>(a, 1, nullptr));
     });
 }

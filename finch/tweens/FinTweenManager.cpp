@@ -104,13 +104,13 @@ RUNTIME_REGISTER_CLASS(finch::tweens::FinTweenManager, "finch.tweens.FinTweenMan
     c.field("_tweens", &FinTweenManager::_tweens);
     c.method("tween", 4, [](FinTweenManager& m, Args a) {
         return Value(m.tween(runtime::arg<Value>(a, 0), runtime::arg<Value>(a, 1), runtime::argOr(a, 2, 1.0),
-                             runtime::arg<Value>(a, 3).as<runtime::DynamicObject>()));
+                             runtime::argOr<runtime::Ref<runtime::DynamicObject>>(a, 3, nullptr)));
     });
     c.method("add", 2, [](FinTweenManager& m, Args a) {
-        return Value(m.add(runtime::arg<runtime::Ref<FinTween>>(a, 0), runtime::argOr(a, 1, false)));
+        return Value(m.add(runtime::argOr<runtime::Ref<FinTween>>(a, 0, nullptr), runtime::argOr(a, 1, false)));
     });
     c.method("remove", 2, [](FinTweenManager& m, Args a) {
-        return Value(m.remove(runtime::arg<runtime::Ref<FinTween>>(a, 0), runtime::argOr(a, 1, true)));
+        return Value(m.remove(runtime::argOr<runtime::Ref<FinTween>>(a, 0, nullptr), runtime::argOr(a, 1, true)));
     });
     c.method("clear", &FinTweenManager::clear);
     c.method("update", &FinTweenManager::update).method("destroy", &FinTweenManager::destroy);

@@ -447,7 +447,7 @@ RUNTIME_REGISTER_CLASS(finch::ui::FinBar, "finch.ui.FinBar", finch::FinSprite) {
     });
     c.constructor([](Args a) {
         return runtime::make<FinBar>(runtime::argOr(a, 0, 0.0), runtime::argOr(a, 1, 0.0),
-                                     runtime::arg<FinBarFillDirection>(a, 2), runtime::argOr(a, 3, 100),
+                                     runtime::argOr<FinBarFillDirection>(a, 2, nullptr), runtime::argOr(a, 3, 100),
                                      runtime::argOr(a, 4, 10), a.size() > 5 ? a[5] : Value(),
                                      runtime::argOr(a, 6, std::string()), runtime::argOr(a, 7, 0.0),
                                      runtime::argOr(a, 8, 100.0), runtime::argOr(a, 9, false));

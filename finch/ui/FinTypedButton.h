@@ -473,7 +473,7 @@ void FinTypedButton<Label>::describeClass_(runtime::ClassBuilder<FinTypedButton>
     c.method("onOutHandler", &B::onOutHandler).method("onUpHandler", &B::onUpHandler);
     c.method("updateStatusAnimation", &B::updateStatusAnimation);
     c.method("updateLabelAlpha", &B::updateLabelAlpha).method("updateLabelPosition", &B::updateLabelPosition);
-    c.method("set_label", &B::set_label).method("set_status", &B::set_status);
+    c.method("set_label", &B::set_label, runtime::mayBeNull<0>).method("set_status", &B::set_status);
     c.method("set_x", &B::set_x).method("set_y", &B::set_y).method("set_alpha", &B::set_alpha);
     c.constructor([](Args a) {
         return runtime::make<B>(runtime::argOr(a, 0, 0.0), runtime::argOr(a, 1, 0.0),

@@ -75,12 +75,13 @@ RUNTIME_REGISTER_CLASS(finch::util::FinDestroyUtil, "finch.util.FinDestroyUtil",
         return releaseArray<IFinDestroyable>(runtime::arg<Value>(a, 0), [](IFinDestroyable& o) { o.destroy(); });
     });
     c.staticMethod("dispose", 1, [](Args a) {
-        FinDestroyUtil::dispose(runtime::arg<runtime::Ref<heron::display::BitmapData>>(a, 0));
+        FinDestroyUtil::dispose(runtime::argOr<runtime::Ref<heron::display::BitmapData>>(a, 0, nullptr));
         return Value();
     });
     c.staticMethod("disposeIfNotEqual", 3, [](Args a) {
-        return Value(FinDestroyUtil::disposeIfNotEqual(runtime::arg<runtime::Ref<heron::display::BitmapData>>(a, 0),
-                                                       runtime::arg<double>(a, 1), runtime::arg<double>(a, 2)));
+        return Value(
+            FinDestroyUtil::disposeIfNotEqual(runtime::argOr<runtime::Ref<heron::display::BitmapData>>(a, 0, nullptr),
+                                              runtime::arg<double>(a, 1), runtime::arg<double>(a, 2)));
     });
     c.staticMethod("put", 1, [](Args a) {
         if (IFinPooled* object = interfaceOf<IFinPooled>(runtime::arg<Value>(a, 0))) object->put();
@@ -91,8 +92,8 @@ RUNTIME_REGISTER_CLASS(finch::util::FinDestroyUtil, "finch.util.FinDestroyUtil",
         return Value();
     });
     c.staticMethod("removeChild", 2, [](Args a) {
-        FinDestroyUtil::removeChild(runtime::arg<heron::display::DisplayObjectContainer*>(a, 0),
-                                    runtime::arg<heron::display::DisplayObject*>(a, 1));
+        FinDestroyUtil::removeChild(runtime::argOr<heron::display::DisplayObjectContainer*>(a, 0, nullptr),
+                                    runtime::argOr<heron::display::DisplayObject*>(a, 1, nullptr));
         return Value();
     });
 }

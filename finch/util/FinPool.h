@@ -76,7 +76,9 @@ const runtime::ClassInfo& FinPool<T>::classInfo() {
     using P = FinPool<T>;
     static const runtime::ClassInfo& info = runtime::describeClass<P>("finch.util.FinPool", nullptr, [](runtime::ClassBuilder<P>& c) {
         c.field("_pool", &P::_pool).field("_constructor", &P::_constructor).field("_count", &P::_count);
-        c.method("get", &P::get).method("put", &P::put).method("putUnsafe", &P::putUnsafe);
+        c.method("get", &P::get)
+            .method("put", &P::put, runtime::mayBeNull<0>)
+            .method("putUnsafe", &P::putUnsafe, runtime::mayBeNull<0>);
         c.method("putHelper", 1, [](P& p, runtime::Args a) {
             if (auto obj = runtime::strictCast<T>(runtime::arg<runtime::Value>(a, 0))) p.putHelper(obj);
             return runtime::Value();

@@ -88,5 +88,7 @@ RUNTIME_REGISTER_CLASS(finch::util::FinTimer, "finch.util.FinTimer", runtime::Ob
     });
     c.method("update", &FinTimer::update).method("cancel", &FinTimer::cancel).method("onLoopFinished", &FinTimer::onLoopFinished);
     c.method("destroy", &FinTimer::destroy);
-    c.constructor([](Args a) { return runtime::make<FinTimer>(runtime::arg<runtime::Ref<finch::util::FinTimerManager>>(a, 0)); });
+    c.constructor([](Args a) {
+        return runtime::make<FinTimer>(runtime::argOr<runtime::Ref<finch::util::FinTimerManager>>(a, 0, nullptr));
+    });
 }

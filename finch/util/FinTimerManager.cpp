@@ -62,11 +62,11 @@ RUNTIME_REGISTER_CLASS(finch::util::FinTimerManager, "finch.util.FinTimerManager
     using runtime::Value;
     c.field("_timers", &FinTimerManager::_timers);
     c.method("add", 1, [](FinTimerManager& m, Args a) {
-        m.add(runtime::arg<runtime::Ref<FinTimer>>(a, 0));
+        m.add(runtime::argOr<runtime::Ref<FinTimer>>(a, 0, nullptr));
         return Value();
     });
     c.method("remove", 1, [](FinTimerManager& m, Args a) {
-        m.remove(runtime::arg<runtime::Ref<FinTimer>>(a, 0).get());
+        m.remove(runtime::argOr<runtime::Ref<FinTimer>>(a, 0, nullptr).get());
         return Value();
     });
     c.method("clear", &FinTimerManager::clear);

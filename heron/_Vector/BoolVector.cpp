@@ -48,6 +48,6 @@ RUNTIME_REGISTER_CLASS(heron::_Vector::BoolVector, "heron._Vector.BoolVector", r
     c.method("set_length", &BoolVector::set_length).method("toJSON", 0, [](BoolVector& v, Args) { return Value(v.__array); });
     c.constructor([](Args a) {
         return runtime::make<BoolVector>(runtime::argOr<int32_t>(a, 0, 0), runtime::argOr(a, 1, false),
-                                         runtime::arg<runtime::Ref<runtime::Array>>(a, 2));
+                                         runtime::argOr<runtime::Ref<runtime::Array>>(a, 2, nullptr));
     });
 }

@@ -78,12 +78,16 @@ RUNTIME_REGISTER_CLASS(heron::_Vector::FloatVector, "heron._Vector.FloatVector",
         .method("set", &FloatVector::set)
         .method("push", &FloatVector::push)
         .method("copy", &FloatVector::copy)
-        .method("concat", 1, [](FloatVector& v, Args a) { return Value(v.concat(runtime::arg<runtime::Ref<FloatVector>>(a, 0).get())); })
+        .method("concat", 1,
+                [](FloatVector& v, Args a) {
+                    return Value(v.concat(runtime::argOr<runtime::Ref<FloatVector>>(a, 0, nullptr).get()));
+                })
         .method("get_length", &FloatVector::get_length)
         .method("set_length", &FloatVector::set_length)
         .method("toJSON", 0, [](FloatVector& v, Args) { return Value(v.toJSON()); });
     c.constructor([](Args a) {
         return FloatVector::over(runtime::argOr<int32_t>(a, 0, 0), runtime::argOr(a, 1, false),
-                                 runtime::arg<runtime::Ref<runtime::Array>>(a, 2), runtime::argOr(a, 3, false));
+                                 runtime::argOr<runtime::Ref<runtime::Array>>(a, 2, nullptr),
+                                 runtime::argOr(a, 3, false));
     });
 }

@@ -43,6 +43,6 @@ RUNTIME_REGISTER_CLASS(heron::_Vector::FunctionVector, "heron._Vector.FunctionVe
     c.method("set_length", &FunctionVector::set_length).method("toJSON", 0, [](FunctionVector& v, Args) { return Value(v.__array); });
     c.constructor([](Args a) {
         return runtime::make<FunctionVector>(runtime::argOr<int32_t>(a, 0, 0), runtime::argOr(a, 1, false),
-                                             runtime::arg<runtime::Ref<runtime::Array>>(a, 2));
+                                             runtime::argOr<runtime::Ref<runtime::Array>>(a, 2, nullptr));
     });
 }

@@ -51,6 +51,6 @@ RUNTIME_REGISTER_CLASS(heron::_Vector::IntVector, "heron._Vector.IntVector", run
         .method("toJSON", 0, [](IntVector& v, Args) { return Value(v.toJSON()); });
     c.constructor([](Args a) {
         return IntVector::over(runtime::argOr<int32_t>(a, 0, 0), runtime::argOr(a, 1, false),
-                               runtime::arg<runtime::Ref<runtime::Array>>(a, 2));
+                               runtime::argOr<runtime::Ref<runtime::Array>>(a, 2, nullptr));
     });
 }

@@ -155,6 +155,7 @@ RUNTIME_REGISTER_CLASS(heron::_Vector::ObjectVector, "heron._Vector.ObjectVector
         .method("toJSON", 0, [](ObjectVector& v, Args) { return Value(v.__array); });
     c.constructor([](Args a) {
         return runtime::make<ObjectVector>(runtime::argOr<int32_t>(a, 0, 0), runtime::argOr(a, 1, false),
-                                           runtime::arg<runtime::Ref<runtime::Array>>(a, 2), runtime::argOr(a, 3, false));
+                                           runtime::argOr<runtime::Ref<runtime::Array>>(a, 2, nullptr),
+                                           runtime::argOr(a, 3, false));
     });
 }

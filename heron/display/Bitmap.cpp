@@ -110,11 +110,12 @@ RUNTIME_REGISTER_CLASS(heron::display::Bitmap, "heron.display.Bitmap", heron::di
         .field("__imageVersion", &Bitmap::__imageVersion);
     c.method("get_bitmapData", 0, [](Bitmap& b, Args) -> Value { return Value(b.get_bitmapData()); });
     c.method("set_bitmapData", 1, [](Bitmap& b, Args a) -> Value {
-        return Value(b.set_bitmapData(runtime::arg<runtime::Ref<BitmapData>>(a, 0)));
+        return Value(b.set_bitmapData(runtime::argOr<runtime::Ref<BitmapData>>(a, 0, nullptr)));
     });
     c.constructor([](Args a) {
         std::optional<int32_t> snapping;
         if (a.size() > 1 && !a[1].isNull()) snapping = a[1].toInt32();
-        return runtime::make<Bitmap>(runtime::arg<runtime::Ref<BitmapData>>(a, 0), snapping, runtime::argOr(a, 2, false));
+        return runtime::make<Bitmap>(runtime::argOr<runtime::Ref<BitmapData>>(a, 0, nullptr), snapping,
+                                     runtime::argOr(a, 2, false));
     });
 }

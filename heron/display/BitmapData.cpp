@@ -317,24 +317,24 @@ RUNTIME_REGISTER_CLASS(heron::display::BitmapData, "heron.display.BitmapData", r
     c.method("clone", &BitmapData::clone).method("dispose", &BitmapData::dispose);
     c.method("lock", &BitmapData::lock);
     c.method("unlock", 1, [](BitmapData& b, Args a) -> Value {
-        b.unlock(runtime::arg<Rectangle*>(a, 0));
+        b.unlock(runtime::argOr<Rectangle*>(a, 0, nullptr));
         return {};
     });
     c.method("getPixel32", 2, [](BitmapData& b, Args a) -> Value {
         return Value(static_cast<int32_t>(b.getPixel32(runtime::arg<int32_t>(a, 0), runtime::arg<int32_t>(a, 1))));
     });
     c.method("fillRect", 2, [](BitmapData& b, Args a) -> Value {
-        b.fillRect(runtime::arg<Rectangle*>(a, 0), static_cast<uint32_t>(runtime::arg<int32_t>(a, 1)));
+        b.fillRect(runtime::argOr<Rectangle*>(a, 0, nullptr), static_cast<uint32_t>(runtime::arg<int32_t>(a, 1)));
         return {};
     });
     c.method("colorTransform", 2, [](BitmapData& b, Args a) -> Value {
-        auto* r = runtime::arg<Rectangle*>(a, 0);
-        auto* ct = runtime::arg<ColorTransform*>(a, 1);
+        auto* r = runtime::argOr<Rectangle*>(a, 0, nullptr);
+        auto* ct = runtime::argOr<ColorTransform*>(a, 1, nullptr);
         if (r && ct) b.colorTransform(*r, *ct);
         return {};
     });
     c.method("__applyAlpha", 1, [](BitmapData& b, Args a) -> Value {
-        if (auto* bytes = runtime::arg<heron::utils::ByteArray*>(a, 0)) b.__applyAlpha(*bytes);
+        if (auto* bytes = runtime::argOr<heron::utils::ByteArray*>(a, 0, nullptr)) b.__applyAlpha(*bytes);
         return {};
     });
     c.method("__update", &BitmapData::__update);

@@ -116,11 +116,11 @@ RUNTIME_REGISTER_CLASS(heron::display::CanvasRenderer, "heron.display.CanvasRend
         [](runtime::Args a) { return runtime::make<CanvasRenderer>(a.size() > 0 ? a[0] : runtime::Value()); });
     c.field("context", &CanvasRenderer::context);
     c.method("__renderDrawable", 1, [](CanvasRenderer& r, runtime::Args a) {
-        if (a.size() > 0) r.__renderDrawable(a[0].as<heron::display::DisplayObject>().get());
+        r.__renderDrawable(runtime::argOr<runtime::Ref<heron::display::DisplayObject>>(a, 0, nullptr).get());
         return runtime::Value();
     });
     c.method("__renderDrawableMask", 1, [](CanvasRenderer& r, runtime::Args a) {
-        if (a.size() > 0) r.__renderDrawableMask(a[0].as<heron::display::DisplayObject>().get());
+        r.__renderDrawableMask(runtime::argOr<runtime::Ref<heron::display::DisplayObject>>(a, 0, nullptr).get());
         return runtime::Value();
     });
 }

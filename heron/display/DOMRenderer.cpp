@@ -93,11 +93,11 @@ RUNTIME_REGISTER_CLASS(heron::display::DOMRenderer, "heron.display.DOMRenderer",
     using heron::display::DOMRenderer;
     c.constructor([](runtime::Args) { return runtime::make<DOMRenderer>(); });
     c.method("__renderDrawable", 1, [](DOMRenderer& r, runtime::Args a) {
-        if (a.size() > 0) r.__renderDrawable(a[0].as<heron::display::DisplayObject>().get());
+        r.__renderDrawable(runtime::argOr<runtime::Ref<heron::display::DisplayObject>>(a, 0, nullptr).get());
         return runtime::Value();
     });
     c.method("__renderDrawableClear", 1, [](DOMRenderer& r, runtime::Args a) {
-        if (a.size() > 0) r.__renderDrawableClear(a[0].as<heron::display::DisplayObject>().get());
+        r.__renderDrawableClear(runtime::argOr<runtime::Ref<heron::display::DisplayObject>>(a, 0, nullptr).get());
         return runtime::Value();
     });
 }

@@ -966,32 +966,33 @@ RUNTIME_REGISTER_CLASS(heron::display::DisplayObject, "heron.display.DisplayObje
     c.method("__getWorldTransform", 0, [](D& d, Args) -> Value { return Value(&d.__getWorldTransform()); });
     c.method("__getRenderTransform", 0, [](D& d, Args) -> Value { return Value(&d.__getRenderTransform()); });
     c.method("__updateTransforms", 1, [](D& d, Args a) -> Value {
-        d.__updateTransforms(runtime::arg<runtime::Ref<Matrix>>(a, 0).get());
+        d.__updateTransforms(runtime::argOr<runtime::Ref<Matrix>>(a, 0, nullptr).get());
         return Value();
     });
-    c.method("getBounds", 1, [](D& d, Args a) -> Value { return Value(d.getBounds(runtime::arg<D*>(a, 0))); });
+    c.method("getBounds", 1,
+             [](D& d, Args a) -> Value { return Value(d.getBounds(runtime::argOr<D*>(a, 0, nullptr))); });
     c.method("__getCursor", 0, [](D& d, Args) -> Value {
         const char* cursor = d.__getCursor();
         return cursor ? Value(cursor) : Value();
     });
     c.method("__getBounds", 2, [](D& d, Args a) -> Value {
-        auto rect = runtime::arg<runtime::Ref<Rectangle>>(a, 0);
-        auto m = runtime::arg<runtime::Ref<Matrix>>(a, 1);
+        auto rect = runtime::argOr<runtime::Ref<Rectangle>>(a, 0, nullptr);
+        auto m = runtime::argOr<runtime::Ref<Matrix>>(a, 1, nullptr);
         if (rect && m) d.__getBounds(*rect, *m);
         return Value();
     });
     c.method("__hitTestMask", &D::__hitTestMask);
     // Virtual: every display class answers by name through its own test.
     c.method("__hitTest", 6, [](D& d, Args a) -> Value {
-        auto hitObject = runtime::arg<D*>(a, 5);
+        auto hitObject = runtime::argOr<D*>(a, 5, nullptr);
         return heron::display::DisplayObject_::withStackByName(runtime::arg<Value>(a, 3), [&](std::vector<D*>* stack) {
             return d.__hitTest(runtime::arg<double>(a, 0), runtime::arg<double>(a, 1), runtime::arg<bool>(a, 2), stack,
                                runtime::arg<bool>(a, 4), hitObject ? hitObject : &d);
         });
     });
     c.method("__globalToLocal", 2, [](D& d, Args a) -> Value {
-        auto global = runtime::arg<runtime::Ref<Point>>(a, 0);
-        auto local = runtime::arg<runtime::Ref<Point>>(a, 1);
+        auto global = runtime::argOr<runtime::Ref<Point>>(a, 0, nullptr);
+        auto local = runtime::argOr<runtime::Ref<Point>>(a, 1, nullptr);
         if (!global || !local) return Value();
         d.__globalToLocal(*global, *local);
         return Value(local);

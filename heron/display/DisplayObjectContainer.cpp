@@ -368,10 +368,12 @@ RUNTIME_REGISTER_CLASS(heron::display::DisplayObjectContainer, "heron.display.Di
     c.field("numChildren", [](C& c) { return Value(c.get_numChildren()); });
     c.field("tabChildren", [](C& c) { return Value(c.get_tabChildren()); });
     c.field("__removedChildren", &C::__removedChildren).field("__tabChildren", &C::__tabChildren);
-    c.method("addChild", &C::addChild).method("addChildAt", &C::addChildAt);
-    c.method("removeChild", &C::removeChild).method("removeChildAt", &C::removeChildAt);
+    c.method("addChild", &C::addChild, runtime::mayBeNull<0>)
+        .method("addChildAt", &C::addChildAt, runtime::mayBeNull<0>);
+    c.method("removeChild", &C::removeChild, runtime::mayBeNull<0>).method("removeChildAt", &C::removeChildAt);
     c.method("getChildAt", &C::getChildAt).method("getChildByName", &C::getChildByName);
-    c.method("getChildIndex", &C::getChildIndex).method("contains", &C::contains);
+    c.method("getChildIndex", &C::getChildIndex, runtime::mayBeNull<0>)
+        .method("contains", &C::contains, runtime::mayBeNull<0>);
     c.method("get_numChildren", &C::get_numChildren).method("get_tabChildren", &C::get_tabChildren);
     c.method("__cleanup", &C::__cleanup)
         .method("__enterFrame", &C::__enterFrame)
@@ -391,7 +393,7 @@ RUNTIME_REGISTER_CLASS(heron::display::DisplayObjectContainer, "heron.display.Di
         .method("__getRenderBounds", 2, bounds(&C::__getRenderBounds));
     c.inherits({"__getBounds", "__hitTest", "__tabTest"});
     c.method("__setStageReference", 1, [](C& c, Args a) -> Value {
-        c.__setStageReference(runtime::arg<heron::display::Stage*>(a, 0));
+        c.__setStageReference(runtime::argOr<heron::display::Stage*>(a, 0, nullptr));
         return Value();
     });
     c.method("__dispatchChildren", 1, [](C& c, Args a) -> Value {

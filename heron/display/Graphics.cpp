@@ -463,7 +463,7 @@ RUNTIME_REGISTER_CLASS(heron::display::Graphics, "heron.display.Graphics", runti
     // The owner clears the back-link only of the recording it holds: made by name, a recording
     // becomes its owner's when the owner has none yet, and has no owner otherwise.
     c.constructor([](runtime::Args a) {
-        DisplayObject* owner = runtime::arg<DisplayObject*>(a, 0);
+        DisplayObject* owner = runtime::argOr<DisplayObject*>(a, 0, nullptr);
         if (owner && owner->__graphics) owner = nullptr;
         auto made = runtime::make<Graphics>(owner);
         if (owner) owner->__graphics = made;

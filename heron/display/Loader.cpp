@@ -46,9 +46,9 @@ RUNTIME_REGISTER_CLASS(heron::display::Loader, "heron.display.Loader", heron::di
         .field("contentLoaderInfo", &Loader::contentLoaderInfo)
         .field("uncaughtErrorEvents", &Loader::uncaughtErrorEvents)
         .field("__unloaded", &Loader::__unloaded);
-    c.method("addChild", &Loader::addChild)
-        .method("addChildAt", &Loader::addChildAt)
-        .method("removeChild", &Loader::removeChild)
+    c.method("addChild", &Loader::addChild, runtime::mayBeNull<0>)
+        .method("addChildAt", &Loader::addChildAt, runtime::mayBeNull<0>)
+        .method("removeChild", &Loader::removeChild, runtime::mayBeNull<0>)
         .method("removeChildAt", &Loader::removeChildAt);
     c.constructor([](runtime::Args) { return runtime::make<Loader>(); });
 }

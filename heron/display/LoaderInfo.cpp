@@ -64,7 +64,7 @@ RUNTIME_REGISTER_CLASS(heron::display::LoaderInfo, "heron.display.LoaderInfo", h
     c.method("__update", &LoaderInfo::__update).method("__complete", &LoaderInfo::__complete);
     c.staticField("__rootURL", &LoaderInfo::__rootURL);
     c.staticMethod("create", 1, [](runtime::Args a) -> Value {
-        return Value(LoaderInfo::create(runtime::arg<Loader*>(a, 0)));
+        return Value(LoaderInfo::create(runtime::argOr<Loader*>(a, 0, nullptr)));
     });
     c.constructor([](runtime::Args) { return runtime::make<LoaderInfo>(); });
 }

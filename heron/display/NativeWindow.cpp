@@ -226,6 +226,6 @@ RUNTIME_REGISTER_CLASS(heron::display::NativeWindow, "heron.display.NativeWindow
         .method("window_onRestore", &NativeWindow::window_onRestore)
         .method("window_onClose", &NativeWindow::window_onClose);
     c.constructor([](runtime::Args a) {
-        return runtime::make<NativeWindow>(runtime::arg<runtime::Ref<NativeWindowInitOptions>>(a, 0));
+        return runtime::make<NativeWindow>(runtime::argOr<runtime::Ref<NativeWindowInitOptions>>(a, 0, nullptr));
     });
 }

@@ -100,11 +100,12 @@ RUNTIME_REGISTER_CLASS(heron::display::Preloader, "heron.display.Preloader", run
         .method("update", &Preloader::update)
         .method("display_onUnload",
                 1, [](Preloader& p, runtime::Args a) {
-                    auto event = runtime::arg<runtime::Ref<heron::events::Event>>(a, 0);
+                    auto event = runtime::argOr<runtime::Ref<heron::events::Event>>(a, 0, nullptr);
                     if (!event) event = runtime::make<heron::events::Event>("unload");
                     p.display_onUnload(*event);
                     return runtime::Value();
                 })
         .absentFieldsReadNull();
-    c.constructor([](runtime::Args a) { return runtime::make<Preloader>(runtime::arg<runtime::Ref<Sprite>>(a, 0)); });
+    c.constructor(
+        [](runtime::Args a) { return runtime::make<Preloader>(runtime::argOr<runtime::Ref<Sprite>>(a, 0, nullptr)); });
 }

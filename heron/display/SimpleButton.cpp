@@ -224,8 +224,8 @@ RUNTIME_REGISTER_CLASS(heron::display::SimpleButton, "heron.display.SimpleButton
         .method("get_overState", &B::get_overState)
         .method("get_downState", &B::get_downState)
         .method("get_hitTestState", &B::get_hitTestState)
-        .method("set_hitTestState", &B::set_hitTestState)
-        .method("set___currentState", &B::set___currentState);
+        .method("set_hitTestState", &B::set_hitTestState, runtime::mayBeNull<0>)
+        .method("set___currentState", &B::set___currentState, runtime::mayBeNull<0>);
     // Only the pointer-over handler looks at its event; the others run without one too.
     auto mouseHandler = [](void (B::*handler)(MouseEvent&), bool readsEvent) {
         return [handler, readsEvent](B& b, Args a) -> Value {
@@ -246,7 +246,8 @@ RUNTIME_REGISTER_CLASS(heron::display::SimpleButton, "heron.display.SimpleButton
     });
     c.staticField("__constructor", &B::__constructor);
     c.constructor([](Args a) {
-        return runtime::make<B>(runtime::arg<DisplayObject*>(a, 0), runtime::arg<DisplayObject*>(a, 1),
-                                runtime::arg<DisplayObject*>(a, 2), runtime::arg<DisplayObject*>(a, 3));
+        return runtime::make<B>(
+            runtime::argOr<DisplayObject*>(a, 0, nullptr), runtime::argOr<DisplayObject*>(a, 1, nullptr),
+            runtime::argOr<DisplayObject*>(a, 2, nullptr), runtime::argOr<DisplayObject*>(a, 3, nullptr));
     });
 }

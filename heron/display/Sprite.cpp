@@ -118,7 +118,7 @@ RUNTIME_REGISTER_CLASS(heron::display::Sprite, "heron.display.Sprite", heron::di
         .method("get_buttonMode", &S::get_buttonMode)
         .method("get_tabEnabled", &S::get_tabEnabled)
         .method("__hitTestMask", &S::__hitTestMask)
-        .method("__setStageReference", &S::__setStageReference);
+        .method("__setStageReference", &S::__setStageReference, runtime::mayBeNull<0>);
     c.method("get_graphics", 0, [](S& s, Args) -> Value { return Value(&s.get_graphics()); });
     c.method("__getCursor", 0, [](S& s, Args) -> Value {
         const char* cursor = s.__getCursor();
@@ -126,7 +126,7 @@ RUNTIME_REGISTER_CLASS(heron::display::Sprite, "heron.display.Sprite", heron::di
     });
     c.inherits({"__hitTest"});
     c.method("__hitTestHitArea", 6, [](S& s, Args a) -> Value {
-        auto hitObject = runtime::arg<DisplayObject*>(a, 5);
+        auto hitObject = runtime::argOr<DisplayObject*>(a, 5, nullptr);
         return heron::display::DisplayObject_::withStackByName(
             runtime::arg<Value>(a, 3), [&](std::vector<DisplayObject*>* stack) {
                 return s.__hitTestHitArea(runtime::arg<double>(a, 0), runtime::arg<double>(a, 1),

@@ -776,7 +776,7 @@ RUNTIME_REGISTER_CLASS(heron::display::Stage, "heron.display.Stage", heron::disp
     using runtime::Args;
     using runtime::Value;
     c.constructor([](Args a) {
-        auto* window = runtime::arg<wren::ui::Window*>(a, 0);
+        auto* window = runtime::argOr<wren::ui::Window*>(a, 0, nullptr);
         std::optional<int32_t> color;
         if (a.size() > 1 && !a[1].isNull()) color = a[1].toInt32();
         return runtime::make<Stage>(window, color);
@@ -900,7 +900,7 @@ RUNTIME_REGISTER_CLASS(heron::display::Stage, "heron.display.Stage", heron::disp
         return Value();
     });
     c.method("set_color", &Stage::set_color);
-    c.method("__stopDrag", &Stage::__stopDrag);
+    c.method("__stopDrag", &Stage::__stopDrag, runtime::mayBeNull<0>);
     c.method("__resize", &Stage::__resize).method("__setLogicalSize", &Stage::__setLogicalSize);
     c.method("__createRenderer", &Stage::__createRenderer);
     c.method("__onWrenUpdate", &Stage::__onWrenUpdate).method("__onWrenRender", &Stage::__onWrenRender);
@@ -908,41 +908,41 @@ RUNTIME_REGISTER_CLASS(heron::display::Stage, "heron.display.Stage", heron::disp
     c.method("__renderAfterEvent", &Stage::__renderAfterEvent);
     c.method("__dispatchPendingMouseEvent", &Stage::__dispatchPendingMouseEvent);
     c.method("__onWrenRenderContextLost", &Stage::__onWrenRenderContextLost);
-    c.method("__onWrenRenderContextRestored", &Stage::__onWrenRenderContextRestored);
+    c.method("__onWrenRenderContextRestored", &Stage::__onWrenRenderContextRestored, runtime::mayBeNull<0>);
     c.method("__onMouse", &Stage::__onMouse).method("__onMouseWheel", &Stage::__onMouseWheel);
     c.method("__onKey", &Stage::__onKey);
     c.method("__onWrenTouchStart", &Stage::__onWrenTouchStart).method("__onWrenTouchMove", &Stage::__onWrenTouchMove);
     c.method("__onWrenTouchEnd", &Stage::__onWrenTouchEnd).method("__onWrenTouchCancel", &Stage::__onWrenTouchCancel);
-    c.method("__onWrenGamepadConnect", &Stage::__onWrenGamepadConnect)
-        .method("__onWrenGamepadAxisMove", &Stage::__onWrenGamepadAxisMove)
-        .method("__onWrenGamepadButtonDown", &Stage::__onWrenGamepadButtonDown)
-        .method("__onWrenGamepadButtonUp", &Stage::__onWrenGamepadButtonUp)
-        .method("__onWrenGamepadDisconnect", &Stage::__onWrenGamepadDisconnect);
+    c.method("__onWrenGamepadConnect", &Stage::__onWrenGamepadConnect, runtime::mayBeNull<0>)
+        .method("__onWrenGamepadAxisMove", &Stage::__onWrenGamepadAxisMove, runtime::mayBeNull<0>)
+        .method("__onWrenGamepadButtonDown", &Stage::__onWrenGamepadButtonDown, runtime::mayBeNull<0>)
+        .method("__onWrenGamepadButtonUp", &Stage::__onWrenGamepadButtonUp, runtime::mayBeNull<0>)
+        .method("__onWrenGamepadDisconnect", &Stage::__onWrenGamepadDisconnect, runtime::mayBeNull<0>);
     c.method("__registerWrenModule", &Stage::__registerWrenModule)
-        .method("__unregisterWrenModule", &Stage::__unregisterWrenModule);
-    c.method("__onWrenCreateWindow", &Stage::__onWrenCreateWindow)
-        .method("__onWrenWindowCreate", &Stage::__onWrenWindowCreate)
-        .method("__onWrenWindowActivate", &Stage::__onWrenWindowActivate)
-        .method("__onWrenWindowClose", &Stage::__onWrenWindowClose)
-        .method("__onWrenWindowDeactivate", &Stage::__onWrenWindowDeactivate)
-        .method("__onWrenWindowDropFile", &Stage::__onWrenWindowDropFile)
-        .method("__onWrenWindowEnter", &Stage::__onWrenWindowEnter)
-        .method("__onWrenWindowExpose", &Stage::__onWrenWindowExpose)
-        .method("__onWrenWindowFocusIn", &Stage::__onWrenWindowFocusIn)
-        .method("__onWrenWindowFocusOut", &Stage::__onWrenWindowFocusOut)
-        .method("__onWrenWindowFullscreen", &Stage::__onWrenWindowFullscreen)
-        .method("__onWrenWindowLeave", &Stage::__onWrenWindowLeave)
-        .method("__onWrenWindowMinimize", &Stage::__onWrenWindowMinimize)
-        .method("__onWrenWindowMove", &Stage::__onWrenWindowMove)
-        .method("__onWrenWindowResize", &Stage::__onWrenWindowResize)
-        .method("__onWrenWindowRestore", &Stage::__onWrenWindowRestore)
-        .method("__onWrenMouseMoveRelative", &Stage::__onWrenMouseMoveRelative)
-        .method("__onWrenTextEdit", &Stage::__onWrenTextEdit)
-        .method("__onWrenTextInput", &Stage::__onWrenTextInput)
-        .method("__onWrenKeyDown", &Stage::__onWrenKeyDown)
-        .method("__onWrenKeyUp", &Stage::__onWrenKeyUp)
-        .method("__onWrenMouseDown", &Stage::__onWrenMouseDown)
-        .method("__onWrenMouseUp", &Stage::__onWrenMouseUp)
-        .method("__onWrenMouseMove", &Stage::__onWrenMouseMove)
-        .method("__onWrenMouseWheel", &Stage::__onWrenMouseWheel);
+        .method("__unregisterWrenModule", &Stage::__unregisterWrenModule, runtime::mayBeNull<0>);
+    c.method("__onWrenCreateWindow", &Stage::__onWrenCreateWindow, runtime::mayBeNull<0>)
+        .method("__onWrenWindowCreate", &Stage::__onWrenWindowCreate, runtime::mayBeNull<0>)
+        .method("__onWrenWindowActivate", &Stage::__onWrenWindowActivate, runtime::mayBeNull<0>)
+        .method("__onWrenWindowClose", &Stage::__onWrenWindowClose, runtime::mayBeNull<0>)
+        .method("__onWrenWindowDeactivate", &Stage::__onWrenWindowDeactivate, runtime::mayBeNull<0>)
+        .method("__onWrenWindowDropFile", &Stage::__onWrenWindowDropFile, runtime::mayBeNull<0>)
+        .method("__onWrenWindowEnter", &Stage::__onWrenWindowEnter, runtime::mayBeNull<0>)
+        .method("__onWrenWindowExpose", &Stage::__onWrenWindowExpose, runtime::mayBeNull<0>)
+        .method("__onWrenWindowFocusIn", &Stage::__onWrenWindowFocusIn, runtime::mayBeNull<0>)
+        .method("__onWrenWindowFocusOut", &Stage::__onWrenWindowFocusOut, runtime::mayBeNull<0>)
+        .method("__onWrenWindowFullscreen", &Stage::__onWrenWindowFullscreen, runtime::mayBeNull<0>)
+        .method("__onWrenWindowLeave", &Stage::__onWrenWindowLeave, runtime::mayBeNull<0>)
+        .method("__onWrenWindowMinimize", &Stage::__onWrenWindowMinimize, runtime::mayBeNull<0>)
+        .method("__onWrenWindowMove", &Stage::__onWrenWindowMove, runtime::mayBeNull<0>)
+        .method("__onWrenWindowResize", &Stage::__onWrenWindowResize, runtime::mayBeNull<0>)
+        .method("__onWrenWindowRestore", &Stage::__onWrenWindowRestore, runtime::mayBeNull<0>)
+        .method("__onWrenMouseMoveRelative", &Stage::__onWrenMouseMoveRelative, runtime::mayBeNull<0>)
+        .method("__onWrenTextEdit", &Stage::__onWrenTextEdit, runtime::mayBeNull<0>)
+        .method("__onWrenTextInput", &Stage::__onWrenTextInput, runtime::mayBeNull<0>)
+        .method("__onWrenKeyDown", &Stage::__onWrenKeyDown, runtime::mayBeNull<0>)
+        .method("__onWrenKeyUp", &Stage::__onWrenKeyUp, runtime::mayBeNull<0>)
+        .method("__onWrenMouseDown", &Stage::__onWrenMouseDown, runtime::mayBeNull<0>)
+        .method("__onWrenMouseUp", &Stage::__onWrenMouseUp, runtime::mayBeNull<0>)
+        .method("__onWrenMouseMove", &Stage::__onWrenMouseMove, runtime::mayBeNull<0>)
+        .method("__onWrenMouseWheel", &Stage::__onWrenMouseWheel, runtime::mayBeNull<0>);
 }

@@ -313,7 +313,7 @@ RUNTIME_REGISTER_CLASS(heron::display::Tile, "heron.display.Tile", runtime::Obje
     c.method("get_alpha", &Tile::get_alpha).method("set_alpha", &Tile::set_alpha);
     c.method("get_originX", &Tile::get_originX).method("set_originX", &Tile::set_originX);
     c.method("get_originY", &Tile::get_originY).method("set_originY", &Tile::set_originY);
-    c.method("get_tileset", &Tile::get_tileset).method("set_tileset", &Tile::set_tileset);
+    c.method("get_tileset", &Tile::get_tileset).method("set_tileset", &Tile::set_tileset, runtime::mayBeNull<0>);
     c.method("get_matrix", &Tile::get_matrix).method("get_colorTransform", &Tile::get_colorTransform);
     c.method("get_shader", &Tile::get_shader).method("get_visible", &Tile::get_visible);
     c.method("get_rotation", &Tile::get_rotation).method("set_rotation", &Tile::set_rotation);
@@ -321,15 +321,16 @@ RUNTIME_REGISTER_CLASS(heron::display::Tile, "heron.display.Tile", runtime::Obje
     c.method("get_scaleY", &Tile::get_scaleY).method("set_scaleY", &Tile::set_scaleY);
     c.method("get_width", &Tile::get_width).method("set_width", &Tile::set_width);
     c.method("get_height", &Tile::get_height).method("set_height", &Tile::set_height);
-    c.method("getBounds", 1, [](Tile& t, Args a) -> Value { return Value(t.getBounds(runtime::arg<Tile*>(a, 0))); });
+    c.method("getBounds", 1,
+             [](Tile& t, Args a) -> Value { return Value(t.getBounds(runtime::argOr<Tile*>(a, 0, nullptr))); });
     c.method("__findTileset", 0, [](Tile& t, Args) -> Value { return Value(t.__findTileset()); });
     c.method("__findTileRect", 1, [](Tile& t, Args a) -> Value {
-        if (auto* r = runtime::arg<heron::geom::Rectangle*>(a, 0)) t.__findTileRect(*r);
+        if (auto* r = runtime::argOr<heron::geom::Rectangle*>(a, 0, nullptr)) t.__findTileRect(*r);
         return {};
     });
     c.method("__getBounds", 2, [](Tile& t, Args a) -> Value {
-        auto* r = runtime::arg<heron::geom::Rectangle*>(a, 0);
-        auto* m = runtime::arg<heron::geom::Matrix*>(a, 1);
+        auto* r = runtime::argOr<heron::geom::Rectangle*>(a, 0, nullptr);
+        auto* m = runtime::argOr<heron::geom::Matrix*>(a, 1, nullptr);
         if (r && m) t.__getBounds(*r, *m);
         return {};
     });

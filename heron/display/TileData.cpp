@@ -40,10 +40,10 @@ RUNTIME_REGISTER_CLASS(heron::display::TileData, "heron.display.TileData", runti
         .field("__uvX", &TileData::__uvX)
         .field("__uvY", &TileData::__uvY);
     c.method("__update", 1, [](TileData& d, runtime::Args a) -> runtime::Value {
-        d.__update(runtime::arg<heron::display::BitmapData*>(a, 0));
+        d.__update(runtime::argOr<heron::display::BitmapData*>(a, 0, nullptr));
         return {};
     });
     c.constructor([](runtime::Args a) {
-        return runtime::make<TileData>(runtime::arg<heron::geom::Rectangle*>(a, 0));
+        return runtime::make<TileData>(runtime::argOr<heron::geom::Rectangle*>(a, 0, nullptr));
     });
 }

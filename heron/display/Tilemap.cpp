@@ -105,7 +105,7 @@ RUNTIME_REGISTER_CLASS(heron::display::Tilemap, "heron.display.Tilemap", heron::
     c.inherits({"__hitTest", "__getBounds", "__enterFrame"});
     c.constructor([](Args a) {
         return runtime::make<Tilemap>(runtime::argOr<int32_t>(a, 0, 0), runtime::argOr<int32_t>(a, 1, 0),
-                                      runtime::arg<runtime::Ref<heron::display::Tileset>>(a, 2),
+                                      runtime::argOr<runtime::Ref<heron::display::Tileset>>(a, 2, nullptr),
                                       runtime::argOr(a, 3, true));
     });
 }

@@ -41,11 +41,12 @@ RUNTIME_REGISTER_CLASS(heron::display::Tileset, "heron.display.Tileset", runtime
     using runtime::Value;
     c.field("rectData", &Tileset::rectData).field("__bitmapData", &Tileset::__bitmapData).field("__data", &Tileset::__data);
     c.method("addRect", 1, [](Tileset& t, runtime::Args a) -> Value {
-        return Value(t.addRect(runtime::arg<heron::geom::Rectangle*>(a, 0)));
+        return Value(t.addRect(runtime::argOr<heron::geom::Rectangle*>(a, 0, nullptr)));
     });
     c.method("getRect", &Tileset::getRect);
     c.constructor([](runtime::Args a) {
         auto rects = runtime::arg<std::optional<std::vector<runtime::Ref<heron::geom::Rectangle>>>>(a, 1);
-        return runtime::make<Tileset>(runtime::arg<runtime::Ref<BitmapData>>(a, 0), rects ? &*rects : nullptr);
+        return runtime::make<Tileset>(runtime::argOr<runtime::Ref<BitmapData>>(a, 0, nullptr),
+                                      rects ? &*rects : nullptr);
     });
 }

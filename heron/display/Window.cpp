@@ -74,8 +74,7 @@ RUNTIME_REGISTER_CLASS(heron::display::Window, "heron.display.Window", wren::ui:
     using heron::display::Window;
     c.method("close", &Window::close);
     c.constructor([](runtime::Args a) {
-        auto* application = runtime::arg<heron::display::Application*>(a, 0);
-        if (!application) runtime::throwNullReference();
-        return runtime::make<Window>(application, a.size() > 1 ? a[1] : runtime::Value());
+        return runtime::make<Window>(runtime::arg<heron::display::Application*>(a, 0),
+                                     a.size() > 1 ? a[1] : runtime::Value());
     });
 }

@@ -331,7 +331,7 @@ RUNTIME_REGISTER_CLASS(heron::events::_EventDispatcher::DispatchIterator,
         return runtime::Value();
     });
     c.method("remove", 2, [](DispatchIterator& it, runtime::Args a) -> runtime::Value {
-        it.remove(runtime::arg<runtime::Ref<Listener>>(a, 0).get(), runtime::arg<int32_t>(a, 1));
+        it.remove(runtime::argOr<runtime::Ref<Listener>>(a, 0, nullptr).get(), runtime::arg<int32_t>(a, 1));
         return runtime::Value();
     });
     c.constructor([](runtime::Args a) {
@@ -442,6 +442,6 @@ RUNTIME_REGISTER_CLASS(heron::events::EventDispatcher, "heron.events.EventDispat
         return event ? d.__dispatchEvent(*event) : true;
     });
     c.constructor([](runtime::Args a) {
-        return runtime::make<EventDispatcher>(runtime::arg<runtime::Object*>(a, 0));
+        return runtime::make<EventDispatcher>(runtime::argOr<runtime::Object*>(a, 0, nullptr));
     });
 }

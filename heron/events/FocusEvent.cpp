@@ -9,6 +9,8 @@ RUNTIME_REGISTER_CLASS(heron::events::FocusEvent, "heron.events.FocusEvent", her
         .field("relatedObject", &FocusEvent::relatedObject)
         .field("shiftKey", &FocusEvent::shiftKey);
     c.constructor([](runtime::Args a) {
-        return runtime::make<FocusEvent>(runtime::arg<std::string>(a, 0), runtime::argOr(a, 1, false), runtime::argOr(a, 2, false), runtime::arg<runtime::Object*>(a, 3), runtime::argOr(a, 4, false), runtime::argOr<int32_t>(a, 5, 0));
+        return runtime::make<FocusEvent>(runtime::arg<std::string>(a, 0), runtime::argOr(a, 1, false),
+                                         runtime::argOr(a, 2, false), runtime::argOr<runtime::Object*>(a, 3, nullptr),
+                                         runtime::argOr(a, 4, false), runtime::argOr<int32_t>(a, 5, 0));
     });
 }

@@ -25,6 +25,9 @@ RUNTIME_REGISTER_CLASS(heron::events::InvokeEvent, "heron.events.InvokeEvent", h
         .field("currentDirectory", &InvokeEvent::currentDirectory)
         .field("reason", &InvokeEvent::reason);
     c.constructor([](runtime::Args a) {
-        return runtime::make<InvokeEvent>(runtime::arg<std::string>(a, 0), runtime::argOr(a, 1, false), runtime::argOr(a, 2, false), runtime::arg<runtime::Ref<runtime::Object>>(a, 3), runtime::arg<std::vector<runtime::Value>>(a, 4), runtime::arg<std::optional<int32_t>>(a, 5));
+        return runtime::make<InvokeEvent>(
+            runtime::arg<std::string>(a, 0), runtime::argOr(a, 1, false), runtime::argOr(a, 2, false),
+            runtime::argOr<runtime::Ref<runtime::Object>>(a, 3, nullptr),
+            runtime::arg<std::vector<runtime::Value>>(a, 4), runtime::arg<std::optional<int32_t>>(a, 5));
     });
 }

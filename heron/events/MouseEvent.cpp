@@ -67,12 +67,17 @@ RUNTIME_REGISTER_CLASS(heron::events::MouseEvent, "heron.events.MouseEvent", her
         .staticField("__shiftKey", &MouseEvent::__shiftKey);
     c.staticMethod("__create", 8, [](runtime::Args a) -> runtime::Value {
         auto local = runtime::requiredCast<heron::geom::Point>(runtime::arg<runtime::Value>(a, 5));
-        return runtime::Value(MouseEvent::__create(runtime::arg<std::string>(a, 0), runtime::arg<int32_t>(a, 1),
-                                                   runtime::arg<int32_t>(a, 2), runtime::arg<double>(a, 3),
-                                                   runtime::arg<double>(a, 4), *local,
-                                                   runtime::arg<runtime::Object*>(a, 6), runtime::argOr<int32_t>(a, 7, 0)));
+        return runtime::Value(MouseEvent::__create(
+            runtime::arg<std::string>(a, 0), runtime::arg<int32_t>(a, 1), runtime::arg<int32_t>(a, 2),
+            runtime::arg<double>(a, 3), runtime::arg<double>(a, 4), *local,
+            runtime::argOr<runtime::Object*>(a, 6, nullptr), runtime::argOr<int32_t>(a, 7, 0)));
     });
     c.constructor([](runtime::Args a) {
-        return runtime::make<MouseEvent>(runtime::arg<std::string>(a, 0), runtime::argOr(a, 1, true), runtime::argOr(a, 2, false), runtime::argOr<double>(a, 3, 0.0), runtime::argOr<double>(a, 4, 0.0), runtime::arg<runtime::Object*>(a, 5), runtime::argOr(a, 6, false), runtime::argOr(a, 7, false), runtime::argOr(a, 8, false), runtime::argOr(a, 9, false), runtime::argOr<int32_t>(a, 10, 0), runtime::argOr(a, 11, false), runtime::argOr(a, 12, false), runtime::argOr<int32_t>(a, 13, 0));
+        return runtime::make<MouseEvent>(
+            runtime::arg<std::string>(a, 0), runtime::argOr(a, 1, true), runtime::argOr(a, 2, false),
+            runtime::argOr<double>(a, 3, 0.0), runtime::argOr<double>(a, 4, 0.0),
+            runtime::argOr<runtime::Object*>(a, 5, nullptr), runtime::argOr(a, 6, false), runtime::argOr(a, 7, false),
+            runtime::argOr(a, 8, false), runtime::argOr(a, 9, false), runtime::argOr<int32_t>(a, 10, 0),
+            runtime::argOr(a, 11, false), runtime::argOr(a, 12, false), runtime::argOr<int32_t>(a, 13, 0));
     });
 }

@@ -23,6 +23,9 @@ RUNTIME_REGISTER_CLASS(heron::events::RenderEvent, "heron.events.RenderEvent", h
         .field("objectMatrix", &RenderEvent::objectMatrix)
         .field("renderer", &RenderEvent::renderer);
     c.constructor([](runtime::Args a) {
-        return runtime::make<RenderEvent>(runtime::arg<std::string>(a, 0), runtime::argOr(a, 1, false), runtime::argOr(a, 2, false), runtime::arg<runtime::Ref<heron::geom::Matrix>>(a, 3), runtime::arg<runtime::Ref<heron::geom::ColorTransform>>(a, 4), runtime::argOr(a, 5, true));
+        return runtime::make<RenderEvent>(
+            runtime::arg<std::string>(a, 0), runtime::argOr(a, 1, false), runtime::argOr(a, 2, false),
+            runtime::argOr<runtime::Ref<heron::geom::Matrix>>(a, 3, nullptr),
+            runtime::argOr<runtime::Ref<heron::geom::ColorTransform>>(a, 4, nullptr), runtime::argOr(a, 5, true));
     });
 }

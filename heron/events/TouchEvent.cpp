@@ -62,11 +62,18 @@ RUNTIME_REGISTER_CLASS(heron::events::TouchEvent, "heron.events.TouchEvent", her
         .field("__updateAfterEventFlag", &TouchEvent::__updateAfterEventFlag);
     c.staticMethod("__create", 6, [](runtime::Args a) -> runtime::Value {
         auto local = runtime::requiredCast<heron::geom::Point>(runtime::arg<runtime::Value>(a, 4));
-        return runtime::Value(TouchEvent::__create(runtime::arg<std::string>(a, 0), runtime::arg<runtime::Object*>(a, 1),
+        return runtime::Value(TouchEvent::__create(runtime::arg<std::string>(a, 0),
+                                                   runtime::argOr<runtime::Object*>(a, 1, nullptr),
                                                    runtime::arg<double>(a, 2), runtime::arg<double>(a, 3), *local,
-                                                   runtime::arg<runtime::Object*>(a, 5)));
+                                                   runtime::argOr<runtime::Object*>(a, 5, nullptr)));
     });
     c.constructor([](runtime::Args a) {
-        return runtime::make<TouchEvent>(runtime::arg<std::string>(a, 0), runtime::argOr(a, 1, true), runtime::argOr(a, 2, false), runtime::argOr<int32_t>(a, 3, 0), runtime::argOr(a, 4, false), runtime::argOr<double>(a, 5, 0.0), runtime::argOr<double>(a, 6, 0.0), runtime::argOr<double>(a, 7, 0.0), runtime::argOr<double>(a, 8, 0.0), runtime::argOr<double>(a, 9, 0.0), runtime::arg<runtime::Object*>(a, 10), runtime::argOr(a, 11, false), runtime::argOr(a, 12, false), runtime::argOr(a, 13, false), runtime::argOr(a, 14, false), runtime::argOr(a, 15, false));
+        return runtime::make<TouchEvent>(
+            runtime::arg<std::string>(a, 0), runtime::argOr(a, 1, true), runtime::argOr(a, 2, false),
+            runtime::argOr<int32_t>(a, 3, 0), runtime::argOr(a, 4, false), runtime::argOr<double>(a, 5, 0.0),
+            runtime::argOr<double>(a, 6, 0.0), runtime::argOr<double>(a, 7, 0.0), runtime::argOr<double>(a, 8, 0.0),
+            runtime::argOr<double>(a, 9, 0.0), runtime::argOr<runtime::Object*>(a, 10, nullptr),
+            runtime::argOr(a, 11, false), runtime::argOr(a, 12, false), runtime::argOr(a, 13, false),
+            runtime::argOr(a, 14, false), runtime::argOr(a, 15, false));
     });
 }

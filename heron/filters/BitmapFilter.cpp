@@ -36,6 +36,6 @@ RUNTIME_REGISTER_CLASS(heron::filters::BitmapFilter, "heron.filters.BitmapFilter
         .field("__smooth", &BitmapFilter::__smooth)
         .field("__topExtension", &BitmapFilter::__topExtension);
     c.method("clone", &BitmapFilter::clone)
-        .method("__applyFilter", &BitmapFilter::__applyFilter)
-        .method("__initShader", &BitmapFilter::__initShader);
+        .method("__applyFilter", &BitmapFilter::__applyFilter, runtime::mayBeNull<0,1,2,3>)
+        .method("__initShader", &BitmapFilter::__initShader, runtime::mayBeNull<0,2>);
 }

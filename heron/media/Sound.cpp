@@ -182,21 +182,22 @@ RUNTIME_REGISTER_CLASS(heron::media::Sound, "heron.media.Sound", heron::events::
         .field("__alAudioContext", &Sound::__alAudioContext);
     c.property("id3", &Sound::get_id3, nullptr).property("length", &Sound::get_length, nullptr);
     c.method("load", 2, [](Sound& s, runtime::Args a) {
-        s.load(runtime::arg<Ref<heron::net::URLRequest>>(a, 0), runtime::arg<Ref<heron::media::SoundLoaderContext>>(a, 1));
+        s.load(runtime::arg<Ref<heron::net::URLRequest>>(a, 0),
+               runtime::argOr<Ref<heron::media::SoundLoaderContext>>(a, 1, nullptr));
         return runtime::Value();
     });
     c.method("play", 3, [](Sound& s, runtime::Args a) {
         return runtime::Value(s.play(runtime::argOr(a, 0, 0.0), runtime::argOr<int32_t>(a, 1, 0),
-                                     runtime::arg<Ref<heron::media::SoundTransform>>(a, 2)));
+                                     runtime::argOr<Ref<heron::media::SoundTransform>>(a, 2, nullptr)));
     });
     c.method("get_id3", &Sound::get_id3).method("get_length", &Sound::get_length);
-    c.method("AudioBuffer_onURLLoad", &Sound::AudioBuffer_onURLLoad)
+    c.method("AudioBuffer_onURLLoad", &Sound::AudioBuffer_onURLLoad, runtime::mayBeNull<0>)
         .method("AudioBuffer_onURLProgress", &Sound::AudioBuffer_onURLProgress);
     c.staticMethod("fromAudioBuffer", 1, [](runtime::Args a) {
-        return runtime::Value(Sound::fromAudioBuffer(runtime::arg<Ref<wren::media::AudioBuffer>>(a, 0)));
+        return runtime::Value(Sound::fromAudioBuffer(runtime::argOr<Ref<wren::media::AudioBuffer>>(a, 0, nullptr)));
     });
     c.constructor([](runtime::Args a) {
-        return runtime::make<Sound>(runtime::arg<Ref<heron::net::URLRequest>>(a, 0),
-                                    runtime::arg<Ref<heron::media::SoundLoaderContext>>(a, 1));
+        return runtime::make<Sound>(runtime::argOr<Ref<heron::net::URLRequest>>(a, 0, nullptr),
+                                    runtime::argOr<Ref<heron::media::SoundLoaderContext>>(a, 1, nullptr));
     });
 }

@@ -289,16 +289,16 @@ RUNTIME_REGISTER_CLASS(heron::media::SoundChannel, "heron.media.SoundChannel", h
         .method("__dispose", &SoundChannel::__dispose)
         .method("__startSampleData", &SoundChannel::__startSampleData)
         .method("__updateTransform", &SoundChannel::__updateTransform)
-        .method("__initAudioSource", &SoundChannel::__initAudioSource)
+        .method("__initAudioSource", &SoundChannel::__initAudioSource, runtime::mayBeNull<0>)
         .method("get_position", &SoundChannel::get_position)
         .method("set_position", &SoundChannel::set_position)
         .method("get_soundTransform", &SoundChannel::get_soundTransform)
-        .method("set_soundTransform", &SoundChannel::set_soundTransform)
+        .method("set_soundTransform", &SoundChannel::set_soundTransform, runtime::mayBeNull<0>)
         .method("watchBuffers", &SoundChannel::watchBuffers)
         .method("audioSource_onComplete", &SoundChannel::audioSource_onComplete);
     c.constructor([](runtime::Args a) {
         return runtime::make<SoundChannel>(runtime::arg<Ref<heron::media::Sound>>(a, 0),
                                            runtime::arg<Ref<wren::media::AudioSource>>(a, 1),
-                                           runtime::arg<Ref<heron::media::SoundTransform>>(a, 2));
+                                           runtime::argOr<Ref<heron::media::SoundTransform>>(a, 2, nullptr));
     });
 }

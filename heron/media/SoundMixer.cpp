@@ -42,7 +42,8 @@ RUNTIME_REGISTER_CLASS(heron::media::SoundMixer, "heron.media.SoundMixer", runti
         return runtime::Value();
     });
     c.staticMethod("__unregisterSoundChannel", 1, [](runtime::Args a) {
-        SoundMixer::__unregisterSoundChannel(runtime::arg<runtime::Ref<heron::media::SoundChannel>>(a, 0).get());
+        SoundMixer::__unregisterSoundChannel(
+            runtime::argOr<runtime::Ref<heron::media::SoundChannel>>(a, 0, nullptr).get());
         return runtime::Value();
     });
 }

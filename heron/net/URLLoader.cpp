@@ -188,5 +188,7 @@ RUNTIME_REGISTER_CLASS(heron::net::URLLoader, "heron.net.URLLoader", heron::even
         .method("__dispatchStatus", &URLLoader::__dispatchStatus)
         .method("httpRequest_onProgress", &URLLoader::httpRequest_onProgress)
         .method("httpRequest_onError", &URLLoader::httpRequest_onError);
-    c.constructor([](runtime::Args a) { return runtime::make<URLLoader>(runtime::arg<Ref<heron::net::URLRequest>>(a, 0)); });
+    c.constructor([](runtime::Args a) {
+        return runtime::make<URLLoader>(runtime::argOr<Ref<heron::net::URLRequest>>(a, 0, nullptr));
+    });
 }

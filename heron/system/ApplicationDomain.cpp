@@ -19,6 +19,6 @@ RUNTIME_REGISTER_CLASS(heron::system::ApplicationDomain, "heron.system.Applicati
     c.field("parentDomain", &ApplicationDomain::parentDomain);
     c.staticField("currentDomain", &ApplicationDomain::currentDomain);
     c.constructor([](runtime::Args a) {
-        return runtime::make<ApplicationDomain>(runtime::arg<runtime::Ref<ApplicationDomain>>(a, 0));
+        return runtime::make<ApplicationDomain>(runtime::argOr<runtime::Ref<ApplicationDomain>>(a, 0, nullptr));
     });
 }

@@ -18,12 +18,13 @@ RUNTIME_REGISTER_CLASS(Font, "heron.text.Font", wren::text::Font) {
     c.field("__initialized", &Font::__initialized)
         .constructor([](Args a) { return runtime::make<Font>(arg<std::optional<std::string>>(a, 0)); })
         .method("__initialize", &Font::__initialize)
-        .method("__fromWrenFont", &Font::__fromWrenFont)
+        .method("__fromWrenFont", &Font::__fromWrenFont, runtime::mayBeNull<0>)
         .staticMethod("registerFont", 1, [](Args a) {
             Font::registerFont(a.empty() ? Value() : a[0]);
             return Value();
         })
-        .staticMethod("fromBytes", 1, [](Args a) { return Value(Font::fromBytes(arg<Ref<wren::utils::Bytes>>(a, 0))); })
+        .staticMethod("fromBytes", 1,
+                      [](Args a) { return Value(Font::fromBytes(runtime::argOr<Ref<wren::utils::Bytes>>(a, 0, nullptr))); })
         .staticField("__fontByName", &Font::__fontByName)
         .staticField("__registeredFonts", &Font::__registeredFonts)
         .staticMethod("fromFile", 1, [](Args a) { return Value(Font::fromFile(arg<std::optional<std::string>>(a, 0))); })

@@ -26,12 +26,12 @@ RUNTIME_REGISTER_CLASS(heron::ui::GameInput, "heron.ui.GameInput", heron::events
                 }
             })
         .staticMethod("getDeviceAt", &GameInput::getDeviceAt)
-        .staticMethod("__getDevice", &GameInput::__getDevice)
-        .staticMethod("__onGamepadConnect", &GameInput::__onGamepadConnect)
-        .staticMethod("__onGamepadDisconnect", &GameInput::__onGamepadDisconnect)
-        .staticMethod("__onGamepadAxisMove", &GameInput::__onGamepadAxisMove)
-        .staticMethod("__onGamepadButtonDown", &GameInput::__onGamepadButtonDown)
-        .staticMethod("__onGamepadButtonUp", &GameInput::__onGamepadButtonUp);
+        .staticMethod("__getDevice", &GameInput::__getDevice, runtime::mayBeNull<0>)
+        .staticMethod("__onGamepadConnect", &GameInput::__onGamepadConnect, runtime::mayBeNull<0>)
+        .staticMethod("__onGamepadDisconnect", &GameInput::__onGamepadDisconnect, runtime::mayBeNull<0>)
+        .staticMethod("__onGamepadAxisMove", &GameInput::__onGamepadAxisMove, runtime::mayBeNull<0>)
+        .staticMethod("__onGamepadButtonDown", &GameInput::__onGamepadButtonDown, runtime::mayBeNull<0>)
+        .staticMethod("__onGamepadButtonUp", &GameInput::__onGamepadButtonUp, runtime::mayBeNull<0>);
     c.constructor([](runtime::Args) { return runtime::make<GameInput>(); });
 }
 

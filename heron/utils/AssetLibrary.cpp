@@ -56,9 +56,11 @@ RUNTIME_REGISTER_CLASS(heron::utils::AssetLibrary, "heron.utils.AssetLibrary", w
     c.field("__proxy", &AssetLibrary::__proxy);
     c.method("bind", &AssetLibrary::bind);
     c.staticMethod("fromBundle", 1, [](runtime::Args a) {
-        return runtime::Value(AssetLibrary::fromBundle(runtime::arg<runtime::Ref<wren::utils::AssetBundle>>(a, 0)));
+        return runtime::Value(
+            AssetLibrary::fromBundle(runtime::argOr<runtime::Ref<wren::utils::AssetBundle>>(a, 0, nullptr)));
     });
     c.staticMethod("fromManifest", 1, [](runtime::Args a) {
-        return runtime::Value(AssetLibrary::fromManifest(runtime::arg<runtime::Ref<wren::utils::AssetManifest>>(a, 0)));
+        return runtime::Value(
+            AssetLibrary::fromManifest(runtime::argOr<runtime::Ref<wren::utils::AssetManifest>>(a, 0, nullptr)));
     });
 }

@@ -150,10 +150,11 @@ RUNTIME_REGISTER_CLASS(heron::utils::Assets, "heron.utils.Assets", runtime::Obje
         return Value(Assets::dispatchEvent(*event));
     });
     c.staticMethod("isValidBitmapData", 1, [](Args a) {
-        return Value(Assets::isValidBitmapData(runtime::arg<runtime::Ref<heron::display::BitmapData>>(a, 0)));
+        return Value(
+            Assets::isValidBitmapData(runtime::argOr<runtime::Ref<heron::display::BitmapData>>(a, 0, nullptr)));
     });
     c.staticMethod("isValidSound", 1, [](Args a) {
-        return Value(Assets::isValidSound(runtime::arg<runtime::Ref<heron::media::Sound>>(a, 0)));
+        return Value(Assets::isValidSound(runtime::argOr<runtime::Ref<heron::media::Sound>>(a, 0, nullptr)));
     });
     c.staticMethod("WrenAssets_onChange", 0, [](Args) {
         Assets::WrenAssets_onChange();

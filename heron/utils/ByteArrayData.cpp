@@ -189,11 +189,12 @@ RUNTIME_REGISTER_CLASS(heron::utils::ByteArrayData, "heron.utils.ByteArrayData",
         .method("writeUnsignedInt", &ByteArrayData::writeUnsignedInt)
         .method("__resize", &ByteArrayData::__resize)
         .method("__fromBytes", 1, [](ByteArrayData& a, Args args) {
-            a.__fromBytes(runtime::arg<Ref<wren::utils::Bytes>>(args, 0));
+            a.__fromBytes(runtime::argOr<Ref<wren::utils::Bytes>>(args, 0, nullptr));
             return runtime::Value();
         });
-    c.staticMethod("fromBytes",
-                   1, [](Args a) { return runtime::Value(ByteArrayData::fromBytes(runtime::arg<Ref<wren::utils::Bytes>>(a, 0))); });
+    c.staticMethod("fromBytes", 1, [](Args a) {
+        return runtime::Value(ByteArrayData::fromBytes(runtime::argOr<Ref<wren::utils::Bytes>>(a, 0, nullptr)));
+    });
     c.staticField("__defaultEndian", &ByteArrayData::__defaultEndian);
     c.staticField("defaultObjectEncoding", &ByteArrayData::defaultObjectEncoding);
     c.constructor([](Args a) { return runtime::make<ByteArrayData>(runtime::argOr<int32_t>(a, 0, 0)); });

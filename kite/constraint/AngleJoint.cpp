@@ -7,8 +7,11 @@
 
 RUNTIME_REGISTER_CLASS(kite::constraint::AngleJoint, "kite.constraint.AngleJoint", kite::constraint::Constraint) {
     // The constructor's arguments in order.
+    // Either body may be null: a joint is made before the bodies it will join.
     c.constructor([](runtime::Args a) {
-        return runtime::make<kite::constraint::AngleJoint>(runtime::arg<kite::phys::Body*>(a, 0), runtime::arg<kite::phys::Body*>(a, 1), runtime::arg<double>(a, 2), runtime::arg<double>(a, 3), runtime::argOr(a, 4, 1.0));
+        return runtime::make<kite::constraint::AngleJoint>(
+            runtime::argOr<kite::phys::Body*>(a, 0, nullptr), runtime::argOr<kite::phys::Body*>(a, 1, nullptr),
+            runtime::arg<double>(a, 2), runtime::arg<double>(a, 3), runtime::argOr(a, 4, 1.0));
     });
 }
 

@@ -8,8 +8,12 @@
 
 RUNTIME_REGISTER_CLASS(kite::constraint::DistanceJoint, "kite.constraint.DistanceJoint", kite::constraint::Constraint) {
     // The constructor's arguments in order.
+    // Either body may be null: a joint is made before the bodies it will join.
     c.constructor([](runtime::Args a) {
-        return runtime::make<kite::constraint::DistanceJoint>(runtime::arg<kite::phys::Body*>(a, 0), runtime::arg<kite::phys::Body*>(a, 1), runtime::arg<kite::geom::Vec2*>(a, 2), runtime::arg<kite::geom::Vec2*>(a, 3), runtime::arg<double>(a, 4), runtime::arg<double>(a, 5));
+        return runtime::make<kite::constraint::DistanceJoint>(
+            runtime::argOr<kite::phys::Body*>(a, 0, nullptr), runtime::argOr<kite::phys::Body*>(a, 1, nullptr),
+            runtime::arg<kite::geom::Vec2*>(a, 2), runtime::arg<kite::geom::Vec2*>(a, 3), runtime::arg<double>(a, 4),
+            runtime::arg<double>(a, 5));
     });
 }
 

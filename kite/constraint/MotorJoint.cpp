@@ -7,8 +7,11 @@
 
 RUNTIME_REGISTER_CLASS(kite::constraint::MotorJoint, "kite.constraint.MotorJoint", kite::constraint::Constraint) {
     // The constructor's arguments in order.
+    // Either body may be null: a joint is made before the bodies it will join.
     c.constructor([](runtime::Args a) {
-        return runtime::make<kite::constraint::MotorJoint>(runtime::arg<kite::phys::Body*>(a, 0), runtime::arg<kite::phys::Body*>(a, 1), runtime::argOr(a, 2, 0.0), runtime::argOr(a, 3, 1.0));
+        return runtime::make<kite::constraint::MotorJoint>(runtime::argOr<kite::phys::Body*>(a, 0, nullptr),
+                                                           runtime::argOr<kite::phys::Body*>(a, 1, nullptr),
+                                                           runtime::argOr(a, 2, 0.0), runtime::argOr(a, 3, 1.0));
     });
 }
 

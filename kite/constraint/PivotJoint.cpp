@@ -8,8 +8,11 @@
 
 RUNTIME_REGISTER_CLASS(kite::constraint::PivotJoint, "kite.constraint.PivotJoint", kite::constraint::Constraint) {
     // The constructor's arguments in order.
+    // Either body may be null: a joint is made before the bodies it will join.
     c.constructor([](runtime::Args a) {
-        return runtime::make<kite::constraint::PivotJoint>(runtime::arg<kite::phys::Body*>(a, 0), runtime::arg<kite::phys::Body*>(a, 1), runtime::arg<kite::geom::Vec2*>(a, 2), runtime::arg<kite::geom::Vec2*>(a, 3));
+        return runtime::make<kite::constraint::PivotJoint>(
+            runtime::argOr<kite::phys::Body*>(a, 0, nullptr), runtime::argOr<kite::phys::Body*>(a, 1, nullptr),
+            runtime::arg<kite::geom::Vec2*>(a, 2), runtime::arg<kite::geom::Vec2*>(a, 3));
     });
 }
 

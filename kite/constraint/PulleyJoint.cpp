@@ -8,8 +8,14 @@
 
 RUNTIME_REGISTER_CLASS(kite::constraint::PulleyJoint, "kite.constraint.PulleyJoint", kite::constraint::Constraint) {
     // The constructor's arguments in order.
+    // Any body may be null: a joint is made before the bodies it will join.
     c.constructor([](runtime::Args a) {
-        return runtime::make<kite::constraint::PulleyJoint>(runtime::arg<kite::phys::Body*>(a, 0), runtime::arg<kite::phys::Body*>(a, 1), runtime::arg<kite::phys::Body*>(a, 2), runtime::arg<kite::phys::Body*>(a, 3), runtime::arg<kite::geom::Vec2*>(a, 4), runtime::arg<kite::geom::Vec2*>(a, 5), runtime::arg<kite::geom::Vec2*>(a, 6), runtime::arg<kite::geom::Vec2*>(a, 7), runtime::arg<double>(a, 8), runtime::arg<double>(a, 9), runtime::argOr(a, 10, 1.0));
+        return runtime::make<kite::constraint::PulleyJoint>(
+            runtime::argOr<kite::phys::Body*>(a, 0, nullptr), runtime::argOr<kite::phys::Body*>(a, 1, nullptr),
+            runtime::argOr<kite::phys::Body*>(a, 2, nullptr), runtime::argOr<kite::phys::Body*>(a, 3, nullptr),
+            runtime::arg<kite::geom::Vec2*>(a, 4), runtime::arg<kite::geom::Vec2*>(a, 5),
+            runtime::arg<kite::geom::Vec2*>(a, 6), runtime::arg<kite::geom::Vec2*>(a, 7), runtime::arg<double>(a, 8),
+            runtime::arg<double>(a, 9), runtime::argOr(a, 10, 1.0));
     });
 }
 

@@ -32,7 +32,9 @@ RUNTIME_REGISTER_CLASS(kite::dynamics::Arbiter, "kite.dynamics.Arbiter", runtime
 RUNTIME_REGISTER_CLASS(kite::dynamics::CollisionArbiter, "kite.dynamics.CollisionArbiter", kite::dynamics::Arbiter) {
     using A = kite::dynamics::CollisionArbiter;
     c.method("normalImpulse", 2, [](A& arb, runtime::Args a) {
-        return runtime::Value(arb.normalImpulse(runtime::arg<kite::phys::Body*>(a, 0), runtime::argOr<bool>(a, 1, false)));
+        // A null body gives the impulse along the normal itself.
+        return runtime::Value(
+            arb.normalImpulse(runtime::argOr<kite::phys::Body*>(a, 0, nullptr), runtime::argOr<bool>(a, 1, false)));
     });
 }
 

@@ -15,8 +15,9 @@ RUNTIME_REGISTER_CLASS(kite::dynamics::Contact, "kite.dynamics.Contact", runtime
     c.field("ki_inner",
             [](kite::dynamics::Contact& o) { return kite_impl::innerHandle(o, &kite::dynamics::Contact::ki_inner); });
     using C = kite::dynamics::Contact;
+    // A null body gives the impulse along the normal itself.
     c.method("normalImpulse", 1, [](C& k, runtime::Args a) {
-        return runtime::Value(k.normalImpulse(runtime::arg<kite::phys::Body*>(a, 0)));
+        return runtime::Value(k.normalImpulse(runtime::argOr<kite::phys::Body*>(a, 0, nullptr)));
     });
     c.method("toString", &C::toString);
 }

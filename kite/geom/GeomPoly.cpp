@@ -21,14 +21,17 @@ RUNTIME_REGISTER_CLASS(kite::geom::GeomPoly, "kite.geom.GeomPoly", runtime::Obje
     using G = kite::geom::GeomPoly;
     // The pool's own link, kept alive by the pool: read by name, never written.
     c.field("ki_pool", [](G& g) { return runtime::Value(g.ki_pool); });
-    // The vertices as an array of vectors, a vector list or another polygon; none gives an empty one.
+    // The vertices as an array of vectors, a vector list or another polygon; null gives an empty one,
+    // and anything else is refused.
     static const auto build = [](runtime::Args a, bool pooled) -> runtime::Ref<G> {
-        if (auto* list = runtime::arg<kite::geom::Vec2List*>(a, 0)) return pooled ? G::get(list) : runtime::make<G>(list);
-        if (auto* poly = runtime::arg<G*>(a, 0)) return pooled ? G::get(poly) : runtime::make<G>(poly);
-        if (!a.empty() && a[0].asArray()) {
-            auto vertices = runtime::fromValue<G::Vec2Array>(a[0]);
+        const runtime::Value v = a.empty() ? runtime::Value() : a[0];
+        if (auto list = v.as<kite::geom::Vec2List>()) return pooled ? G::get(list.get()) : runtime::make<G>(list.get());
+        if (auto poly = v.as<G>()) return pooled ? G::get(poly.get()) : runtime::make<G>(poly.get());
+        if (v.asArray()) {
+            auto vertices = runtime::fromValue<G::Vec2Array>(v);
             return pooled ? G::get(vertices) : runtime::make<G>(vertices);
         }
+        if (!v.isNull()) throw runtime::Exception("Invalid Cast");
         return pooled ? G::get() : runtime::make<G>();
     };
     c.constructor([](runtime::Args a) { return build(a, false); });
@@ -38,13 +41,14 @@ RUNTIME_REGISTER_CLASS(kite::geom::GeomPoly, "kite.geom.GeomPoly", runtime::Obje
     c.method("skipForward", 1, [](G& g, runtime::Args a) {
         return runtime::Value(runtime::Ref<G>(g.skipForward(runtime::arg<int32_t>(a, 0))));
     });
+    // A null output list gives a new one.
     c.method("convexDecomposition", 2, [](G& g, runtime::Args a) {
         return runtime::Value(g.convexDecomposition(runtime::argOr<bool>(a, 0, false),
-                                                    runtime::arg<kite::geom::GeomPolyList*>(a, 1)));
+                                                    runtime::argOr<kite::geom::GeomPolyList*>(a, 1, nullptr)));
     });
     c.method("triangularDecomposition", 2, [](G& g, runtime::Args a) {
         return runtime::Value(g.triangularDecomposition(runtime::argOr<bool>(a, 0, false),
-                                                        runtime::arg<kite::geom::GeomPolyList*>(a, 1)));
+                                                        runtime::argOr<kite::geom::GeomPolyList*>(a, 1, nullptr)));
     });
     c.method("toString", &G::toString);
 }

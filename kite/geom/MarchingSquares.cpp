@@ -30,10 +30,12 @@ RUNTIME_REGISTER_CLASS(kite::geom::MarchingSquares, "kite.geom.MarchingSquares",
                 return r.toFloat();
             };
         }
-        return runtime::Value(MarchingSquares::run(iso, runtime::arg<kite::geom::AABB*>(a, 1),
-                                                   runtime::arg<kite::geom::Vec2*>(a, 2), runtime::argOr<int32_t>(a, 3, 2),
-                                                   runtime::arg<kite::geom::Vec2*>(a, 4), runtime::argOr<bool>(a, 5, true),
-                                                   runtime::arg<kite::geom::GeomPolyList*>(a, 6)));
+        return runtime::Value(
+            MarchingSquares::run(iso, runtime::arg<kite::geom::AABB*>(a, 1), runtime::arg<kite::geom::Vec2*>(a, 2),
+                                 runtime::argOr<int32_t>(a, 3, 2),
+                                 // no subgrid, and a new output list, for null
+                                 runtime::argOr<kite::geom::Vec2*>(a, 4, nullptr), runtime::argOr<bool>(a, 5, true),
+                                 runtime::argOr<kite::geom::GeomPolyList*>(a, 6, nullptr)));
     });
 }
 

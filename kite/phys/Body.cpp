@@ -27,16 +27,20 @@ RUNTIME_REGISTER_CLASS(kite::phys::Body, "kite.phys.Body", kite::phys::Interacto
     // The record, read by name; never written: it is this object's alone.
     c.field("ki_inner", [](kite::phys::Body& o) { return kite_impl::innerHandle(o, &kite::phys::Body::ki_inner); });
     using B = kite::phys::Body;
+    // A null type makes a dynamic body, a null position one at the origin.
     c.constructor([](runtime::Args a) {
-        return runtime::make<B>(runtime::arg<runtime::Ref<kite::phys::BodyType>>(a, 0), runtime::arg<kite::geom::Vec2*>(a, 1));
+        return runtime::make<B>(runtime::argOr<runtime::Ref<kite::phys::BodyType>>(a, 0, nullptr),
+                                runtime::argOr<kite::geom::Vec2*>(a, 1, nullptr));
     });
+    // A null position pushes at the centre of mass.
     c.method("applyImpulse", 3, [](B& b, runtime::Args a) {
         return runtime::Value(runtime::Ref<B>(b.applyImpulse(runtime::arg<kite::geom::Vec2*>(a, 0),
-                                                              runtime::arg<kite::geom::Vec2*>(a, 1),
+                                                              runtime::argOr<kite::geom::Vec2*>(a, 1, nullptr),
                                                               runtime::argOr<bool>(a, 2, false))));
     });
+    // A null body sums the impulses of every contact.
     c.method("normalImpulse", 2, [](B& b, runtime::Args a) {
-        return runtime::Value(b.normalImpulse(runtime::arg<B*>(a, 0), runtime::argOr<bool>(a, 1, false)));
+        return runtime::Value(b.normalImpulse(runtime::argOr<B*>(a, 0, nullptr), runtime::argOr<bool>(a, 1, false)));
     });
     c.method("setShapeFilters", &B::setShapeFilters);
     c.method("toString", &B::toString);

@@ -13,9 +13,11 @@ RUNTIME_REGISTER_CLASS(kite::shape::Circle, "kite.shape.Circle", kite::shape::Sh
     c.field("ki_inner_zn",
             [](kite::shape::Circle& o) { return kite_impl::innerHandle(o, &kite::shape::Circle::ki_inner_zn); });
     c.constructor([](runtime::Args a) {
-        return runtime::make<kite::shape::Circle>(runtime::argOr(a, 0, 0.0), runtime::arg<kite::geom::Vec2*>(a, 1),
-                                                  runtime::arg<kite::phys::Material*>(a, 2),
-                                                  runtime::arg<kite::dynamics::InteractionFilter*>(a, 3));
+        // The centre, the material and the filter may be null (the defaults).
+        return runtime::make<kite::shape::Circle>(runtime::argOr(a, 0, 0.0),
+                                                  runtime::argOr<kite::geom::Vec2*>(a, 1, nullptr),
+                                                  runtime::argOr<kite::phys::Material*>(a, 2, nullptr),
+                                                  runtime::argOr<kite::dynamics::InteractionFilter*>(a, 3, nullptr));
     });
 }
 

@@ -10,6 +10,7 @@
 #include "kite_impl/geom/KI_Vec2.h"
 #include "kite_impl/shape/KI_Polygon.h"
 #include "runtime/ClassInfo.h"
+#include "runtime/Exception.h"
 
 RUNTIME_REGISTER_CLASS(kite::shape::Polygon, "kite.shape.Polygon", kite::shape::Shape) {
     // The record, read by name; never written: it is this object's alone.
@@ -17,16 +18,19 @@ RUNTIME_REGISTER_CLASS(kite::shape::Polygon, "kite.shape.Polygon", kite::shape::
             [](kite::shape::Polygon& o) { return kite_impl::innerHandle(o, &kite::shape::Polygon::ki_inner_zn); });
     using P = kite::shape::Polygon;
     // The vertices as an array of vectors, a vector list or a polygon geometry object.
+    // The material and the filter may be null (the defaults); null vertices make a polygon without
+    // vertices, and anything else that is none of the three is refused.
     c.constructor([](runtime::Args a) -> runtime::Ref<P> {
-        auto* m = runtime::arg<kite::phys::Material*>(a, 1);
-        auto* f = runtime::arg<kite::dynamics::InteractionFilter*>(a, 2);
+        auto* m = runtime::argOr<kite::phys::Material*>(a, 1, nullptr);
+        auto* f = runtime::argOr<kite::dynamics::InteractionFilter*>(a, 2, nullptr);
         const runtime::Value v = a.empty() ? runtime::Value() : a[0];
-        if (auto* list = runtime::arg<kite::geom::Vec2List*>(a, 0)) return runtime::make<P>(list, m, f);
-        if (auto* poly = runtime::arg<kite::geom::GeomPoly*>(a, 0)) return runtime::make<P>(poly, m, f);
+        if (auto list = v.as<kite::geom::Vec2List>()) return runtime::make<P>(list.get(), m, f);
+        if (auto poly = v.as<kite::geom::GeomPoly>()) return runtime::make<P>(poly.get(), m, f);
         if (v.asArray()) {
             auto vertices = runtime::fromValue<P::Vec2Array>(v);
             return runtime::make<P>(vertices, m, f);
         }
+        if (!v.isNull()) throw runtime::Exception("Invalid Cast");
         return runtime::make<P>(nullptr, m, f);
     });
     c.staticMethod("rect", 5, [](runtime::Args a) {

@@ -24,8 +24,10 @@ RUNTIME_REGISTER_CLASS(kite::space::Space, "kite.space.Space", runtime::Object) 
     c.field("ki_inner", [](kite::space::Space& o) { return kite_impl::innerHandle(o, &kite::space::Space::ki_inner); });
     using kite::geom::Vec2;
     using S = kite::space::Space;
+    // Null gravity is none, a null broad phase the default one.
     c.constructor([](runtime::Args a) {
-        return runtime::make<S>(runtime::arg<Vec2*>(a, 0), runtime::arg<kite::space::Broadphase*>(a, 1));
+        return runtime::make<S>(runtime::argOr<Vec2*>(a, 0, nullptr),
+                                runtime::argOr<kite::space::Broadphase*>(a, 1, nullptr));
     });
     c.method("step", 3, [](S& s, runtime::Args a) {
         // Each count repeats a solver pass over every constraint and contact of the step.
@@ -38,15 +40,16 @@ RUNTIME_REGISTER_CLASS(kite::space::Space, "kite.space.Space", runtime::Object) 
         return runtime::Value();
     });
     c.method("clear", &S::clear);
+    // A null filter lets everything through; a null output list gives a new one.
     c.method("rayCast", 3, [](S& s, runtime::Args a) {
         return runtime::Value(s.rayCast(runtime::arg<kite::geom::Ray*>(a, 0), runtime::argOr<bool>(a, 1, false),
-                                        runtime::arg<kite::dynamics::InteractionFilter*>(a, 2)));
+                                        runtime::argOr<kite::dynamics::InteractionFilter*>(a, 2, nullptr)));
     });
     c.method("bodiesInCircle", 5, [](S& s, runtime::Args a) {
         return runtime::Value(s.bodiesInCircle(runtime::arg<Vec2*>(a, 0), runtime::arg<double>(a, 1),
                                                runtime::argOr<bool>(a, 2, false),
-                                               runtime::arg<kite::dynamics::InteractionFilter*>(a, 3),
-                                               runtime::arg<kite::phys::BodyList*>(a, 4)));
+                                               runtime::argOr<kite::dynamics::InteractionFilter*>(a, 3, nullptr),
+                                               runtime::argOr<kite::phys::BodyList*>(a, 4, nullptr)));
     });
 }
 

@@ -32,7 +32,9 @@ RUNTIME_REGISTER_CLASS(play::Terrain, "play.Terrain", runtime::Object) {
     c.field("cells", &Terrain::cells).field("isoBounds", &Terrain::isoBounds).field("sprite", &Terrain::sprite);
     c.field("isoGranularity", &Terrain::isoGranularity).field("isoQuality", &Terrain::isoQuality);
     c.field("filter", &Terrain::filter);
-    c.method("iso", &Terrain::iso).method("invalidate", &Terrain::invalidate).method("destroy", &Terrain::destroy);
+    c.method("iso", &Terrain::iso)
+        .method("invalidate", &Terrain::invalidate, runtime::mayBeNull<0>)
+        .method("destroy", &Terrain::destroy);
 }
 
 namespace play {

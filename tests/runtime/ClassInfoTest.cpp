@@ -98,6 +98,46 @@ RUNTIME_REGISTER_CLASS(Lenient, "test.Lenient", runtime::Object) {
 
 RUNTIME_REGISTER_ENUM(hitEnum, "test.Hit", {{"Miss", 0}, {"Hit", 2}, {"Graze", 1}});
 
+enum class Light { Red, Amber, Green };
+RUNTIME_REGISTER_ENUM(lightEnum, "test.Light", {{"Red", 0}, {"Amber", 0}, {"Green", 0}});
+RUNTIME_ENUM_OF(Light, lightEnum)
+using LightRef = runtime::EnumRef<&lightEnum>;
+
+// Entries that take objects and enumerations, as a caller by name reaches them. Each answers -1
+// where it was reached with what it cannot use, so that a refusal the boundary failed to make shows
+// as an answer rather than as a crash.
+struct Keeper : runtime::Object {
+    RUNTIME_CLASS(Keeper);
+    Keeper() = default;
+    explicit Keeper(Circle* c) : held(c ? static_cast<int32_t>(c->radius) : -1) {}
+
+    int32_t sides(Shape* s) { return s ? s->sides : -1; }
+    int32_t sidesOfRef(runtime::Ref<Shape> s) const { return s ? s->sides : -1; }
+    int32_t sidesOrNone(Shape* s) { return s ? s->sides : 0; }
+    static int32_t radius(Circle* c) { return c ? static_cast<int32_t>(c->radius) : -1; }
+    int32_t light(Light l) { return static_cast<int32_t>(l); }
+    int32_t lightRef(LightRef l) { return l ? l->index : -1; }
+    int32_t lightOrNone(LightRef l) { return l ? l->index : 0; }
+
+    int32_t held = 0;
+};
+
+RUNTIME_REGISTER_CLASS(Keeper, "test.Keeper", runtime::Object) {
+    c.field("held", &Keeper::held);
+    c.method("sides", &Keeper::sides)
+        .method("sidesOfRef", &Keeper::sidesOfRef)
+        .method("sidesOrNone", &Keeper::sidesOrNone, runtime::mayBeNull<0>)
+        .method("light", &Keeper::light)
+        .method("lightRef", &Keeper::lightRef)
+        .method("lightOrNone", &Keeper::lightOrNone, runtime::mayBeNull<0>);
+    c.method("writtenOut", 1, [](Keeper& k, runtime::Args a) { return Value(k.sides(runtime::arg<Shape*>(a, 0))); });
+    c.method("writtenOutOrNone", 1, [](Keeper& k, runtime::Args a) {
+        return Value(k.sidesOrNone(runtime::argOr<Shape*>(a, 0, nullptr)));
+    });
+    c.staticMethod("radius", &Keeper::radius);
+    c.constructor([](runtime::Args a) { return runtime::make<Keeper>(runtime::arg<Circle*>(a, 0)); });
+}
+
 }  // namespace cinfo_test
 
 using namespace cinfo_test;
@@ -413,4 +453,83 @@ TEST(ClassInfo, AbsentNamesReadNullOnlyWhereTheClassSaysSo) {
     EXPECT_FALSE(lenient.hasField("y"));
     EXPECT_THROW(lenient.setField("y", 1), runtime::Exception);
     EXPECT_THROW((void)Value(runtime::make<Shape>()).field("y"), runtime::Exception);
+}
+
+// Every argument of a call by name is converted once, before the call: an object parameter given
+// null or an object of another class is refused there, unless its registration says that it may be
+// null, and an enumeration parameter takes only its own values.
+TEST(ClassInfo, CallsByNameRefuseWhatAnObjectParameterCannotUse) {
+    auto keeper = runtime::make<Keeper>();
+    const Value self(keeper);
+    const Value square(runtime::make<Shape>("square", 4));
+    const Value circle(runtime::make<Circle>(3.0));
+    const Value loner(runtime::make<Loner>());
+    const Value red(lightEnum().singleton(0));
+    const Value miss(hitEnum().singleton(0));
+    const auto call = [&](const char* name) {
+        return [entry = self.field(name)](std::vector<Value> args) { return entry.call(args); };
+    };
+    const auto make = [](std::vector<Value> args) { return Value(Keeper::classInfo().create(args)).field("held"); };
+    const auto staticCall = [entry = Value(&Keeper::classInfo()).field("radius")](std::vector<Value> args) {
+        return entry.call(args);
+    };
+    const std::string nullReference = "Null Object Reference", invalidCast = "Invalid Cast";
+    struct Case {
+        const char* what;
+        std::function<Value(std::vector<Value>)> entry;
+        std::vector<Value> args;
+        Value answer;         // when the call returns
+        std::string refusal;  // when it is refused
+    } cases[] = {
+        {"a raw pointer", call("sides"), {square}, Value(4), ""},
+        {"a raw pointer to a subclass", call("sides"), {circle}, Value(0), ""},
+        {"a raw pointer given null", call("sides"), {Value()}, Value(), nullReference},
+        {"a raw pointer given nothing", call("sides"), {}, Value(), nullReference},
+        {"a raw pointer given another class", call("sides"), {loner}, Value(), invalidCast},
+        {"a raw pointer given an anonymous object", call("sides"), {Value::object()}, Value(), invalidCast},
+        {"a raw pointer given a number", call("sides"), {Value(4)}, Value(), invalidCast},
+        {"a raw pointer given an enumeration", call("sides"), {red}, Value(), invalidCast},
+        {"a reference", call("sidesOfRef"), {square}, Value(4), ""},
+        {"a reference given null", call("sidesOfRef"), {Value()}, Value(), nullReference},
+        {"a reference given another class", call("sidesOfRef"), {Value("square")}, Value(), invalidCast},
+        {"a parameter that may be null, given null", call("sidesOrNone"), {Value()}, Value(0), ""},
+        {"a parameter that may be null, given nothing", call("sidesOrNone"), {}, Value(0), ""},
+        {"a parameter that may be null, given another class", call("sidesOrNone"), {loner}, Value(), invalidCast},
+        {"written out", call("writtenOut"), {square}, Value(4), ""},
+        {"written out, given null", call("writtenOut"), {Value()}, Value(), nullReference},
+        {"written out, given another class", call("writtenOut"), {loner}, Value(), invalidCast},
+        {"written out with a null default, given null", call("writtenOutOrNone"), {Value()}, Value(0), ""},
+        {"written out with a null default, given another class", call("writtenOutOrNone"), {loner}, Value(),
+         invalidCast},
+        {"a static function", staticCall, {circle}, Value(3), ""},
+        {"a static function given null", staticCall, {Value()}, Value(), nullReference},
+        {"a static function given the base class", staticCall, {square}, Value(), invalidCast},
+        {"a constructor", make, {circle}, Value(3), ""},
+        {"a constructor given null", make, {Value()}, Value(), nullReference},
+        {"a constructor given another class", make, {loner}, Value(), invalidCast},
+        {"an enumeration", call("light"), {Value(lightEnum().singleton(2))}, Value(2), ""},
+        {"an enumeration by index", call("light"), {Value(1)}, Value(1), ""},
+        {"an enumeration given another's value", call("light"), {miss}, Value(), invalidCast},
+        {"an enumeration given text", call("light"), {Value("Red")}, Value(), invalidCast},
+        {"an enumeration given a fraction", call("light"), {Value(1.5)}, Value(), invalidCast},
+        {"an enumeration given an index past its end", call("light"), {Value(3)}, Value(),
+         "Enum index 3 is out of range for test.Light"},
+        {"an enumeration given null", call("light"), {Value()}, Value(), invalidCast},
+        {"an enumeration held by reference", call("lightRef"), {red}, Value(0), ""},
+        {"an enumeration held by reference, given another's value", call("lightRef"), {miss}, Value(), invalidCast},
+        {"an enumeration held by reference, given null", call("lightRef"), {Value()}, Value(), invalidCast},
+        {"an enumeration that may be null, given null", call("lightOrNone"), {Value()}, Value(0), ""},
+        {"an enumeration that may be null, given another's value", call("lightOrNone"), {miss}, Value(),
+         invalidCast},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        try {
+            const Value answer = c.entry(c.args);
+            EXPECT_TRUE(c.refusal.empty()) << "answered " << answer.toString();
+            EXPECT_EQ(answer, c.answer);
+        } catch (const runtime::Exception& e) {
+            EXPECT_EQ(e.message(), c.refusal);
+        }
+    }
 }

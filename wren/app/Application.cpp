@@ -56,7 +56,7 @@ RUNTIME_REGISTER_CLASS(Application, "wren.app.Application", Module) {
         .method("onMouseUp", &Application::onMouseUp)
         .method("onMouseWheel", &Application::onMouseWheel)
         .method("onRenderContextLost", &Application::onRenderContextLost)
-        .method("onRenderContextRestored", &Application::onRenderContextRestored)
+        .method("onRenderContextRestored", &Application::onRenderContextRestored, runtime::mayBeNull<0>)
         .method("onTextEdit", &Application::onTextEdit)
         .method("onTextInput", &Application::onTextInput)
         .method("onWindowActivate", &Application::onWindowActivate)
@@ -72,7 +72,7 @@ RUNTIME_REGISTER_CLASS(Application, "wren.app.Application", Module) {
         .method("onWindowMove", &Application::onWindowMove)
         .method("onWindowResize", &Application::onWindowResize)
         .method("onWindowRestore", &Application::onWindowRestore)
-        .method("render", &Application::render)
+        .method("render", &Application::render, runtime::mayBeNull<0>)
         .staticField("current", [] { return runtime::Value(Application::current); });
 }
 

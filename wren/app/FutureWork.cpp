@@ -21,7 +21,7 @@ RUNTIME_REGISTER_CLASS(FutureWork, "wren.app.FutureWork", runtime::Object) {
     c.staticField("maxThreads", &FutureWork::maxThreads);
     c.staticField("threadPool", &FutureWork::threadPool);
     c.staticMethod("run", 2, [](runtime::Args a) {
-        FutureWork::run(runtime::arg<Future::Work>(a, 0), runtime::arg<runtime::Ref<Promise>>(a, 1));
+        FutureWork::run(runtime::arg<Future::Work>(a, 0), runtime::argOr<runtime::Ref<Promise>>(a, 1, nullptr));
         return runtime::Value();
     });
     c.staticField("promises", [] {

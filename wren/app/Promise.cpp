@@ -1,6 +1,7 @@
 #include "wren/app/Promise.h"
 
 #include "runtime/ClassInfo.h"
+#include "runtime/Exception.h"
 
 namespace wren::app {
 
@@ -72,7 +73,7 @@ RUNTIME_REGISTER_CLASS(Promise_String, "wren.app.Promise_String", runtime::Objec
 
 RUNTIME_REGISTER_CLASS(Promise_io_Bytes, "wren.app.Promise_io_Bytes", runtime::Object) {
     promise_registration_detail::describeShared(c);
-    c.method("complete", &Promise_io_Bytes::complete);
+    c.method("complete", &Promise_io_Bytes::complete, runtime::mayBeNull<0>);  // completes with null
 }
 
 RUNTIME_REGISTER_CLASS(Promise_wren_utils_AssetLibrary, "wren.app.Promise_wren_utils_AssetLibrary", runtime::Object) {
@@ -82,10 +83,11 @@ RUNTIME_REGISTER_CLASS(Promise_wren_utils_AssetLibrary, "wren.app.Promise_wren_u
         const runtime::Value data = runtime::arg<runtime::Value>(a, 0);
         const runtime::ClassInfo* library = runtime::ClassInfo::forName("wren.utils.AssetLibrary");
         const runtime::ClassInfo* given = data.classOf();
-        const bool isLibrary = library && given && given->isSubclassOf(library);
-        return runtime::Value(p.complete(isLibrary ? data.asObject() : nullptr));
+        if (data.isNull()) return runtime::Value(p.complete(nullptr));  // completes with null
+        if (!library || !given || !given->isSubclassOf(library)) throw runtime::Exception("Invalid Cast");
+        return runtime::Value(p.complete(data.asObject()));
     });
-    c.method("completeWith", &Promise_wren_utils_AssetLibrary::completeWith);
+    c.method("completeWith", &Promise_wren_utils_AssetLibrary::completeWith, runtime::mayBeNull<0>);
 }
 
 runtime::Ref<Promise_wren_utils_AssetLibrary> Promise_wren_utils_AssetLibrary::completeWith(const runtime::Ref<Future>& other) {

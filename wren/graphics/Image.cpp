@@ -357,6 +357,11 @@ int32_t Image::getPixel32(int32_t x, int32_t y, int32_t format) {
 RUNTIME_REGISTER_CLASS(Image, "wren.graphics.Image", runtime::Object) {
     using runtime::Args;
     using runtime::arg;
+    using runtime::argOr;
+    using Rect = Ref<math::Rectangle>;
+    using Point = Ref<math::Vector2>;
+    using Bytes = Ref<utils::Bytes>;
+    // Every pixel operation leaves a null image, rectangle, point or matrix alone.
     c.field("buffer", &Image::buffer)
         .field("dirty", &Image::dirty)
         .field("height", &Image::height)
@@ -380,52 +385,49 @@ RUNTIME_REGISTER_CLASS(Image, "wren.graphics.Image", runtime::Object) {
         .method("set_transparent", &Image::set_transparent)
         .method("get_premultiplied", &Image::get_premultiplied)
         .method("set_premultiplied", &Image::set_premultiplied)
-        .method("__fromImageBuffer", &Image::__fromImageBuffer)
-        .method("__clipRect", &Image::__clipRect)
+        .method("__fromImageBuffer", &Image::__fromImageBuffer, runtime::mayBeNull<0>)
+        .method("__clipRect", &Image::__clipRect, runtime::mayBeNull<0>)
         .method("fillRect", 3, [](Image& i, Args a) {
-            i.fillRect(arg<Ref<math::Rectangle>>(a, 0), arg<int32_t>(a, 1), runtime::argOr<int32_t>(a, 2, PixelFormat::RGBA32));
+            i.fillRect(argOr<Rect>(a, 0, nullptr), arg<int32_t>(a, 1), argOr<int32_t>(a, 2, PixelFormat::RGBA32));
             return Value();
         })
         .method("getPixel32", 3, [](Image& i, Args a) {
             return Value(i.getPixel32(arg<int32_t>(a, 0), arg<int32_t>(a, 1), runtime::argOr<int32_t>(a, 2, PixelFormat::RGBA32)));
         })
         .method("colorTransform", 2, [](Image& i, Args a) {
-            i.colorTransform(arg<Ref<math::Rectangle>>(a, 0), arg<Ref<utils::Float32Array>>(a, 1));
+            i.colorTransform(argOr<Rect>(a, 0, nullptr), argOr<Ref<utils::Float32Array>>(a, 1, nullptr));
             return Value();
         })
         .method("copyChannel", 5, [](Image& i, Args a) {
-            i.copyChannel(arg<Ref<Image>>(a, 0), arg<Ref<math::Rectangle>>(a, 1), arg<Ref<math::Vector2>>(a, 2),
-                          imageChannelFrom(a.size() > 3 ? a[3] : Value(), ImageChannel::RED),
-                          imageChannelFrom(a.size() > 4 ? a[4] : Value(), ImageChannel::RED));
+            i.copyChannel(argOr<Ref<Image>>(a, 0, nullptr), argOr<Rect>(a, 1, nullptr), argOr<Point>(a, 2, nullptr),
+                          arg<ImageChannel>(a, 3), arg<ImageChannel>(a, 4));
             return Value();
         })
         .method("copyPixels", 6, [](Image& i, Args a) {
-            i.copyPixels(arg<Ref<Image>>(a, 0), arg<Ref<math::Rectangle>>(a, 1), arg<Ref<math::Vector2>>(a, 2),
-                         arg<Ref<Image>>(a, 3), arg<Ref<math::Vector2>>(a, 4), arg<bool>(a, 5));
+            i.copyPixels(argOr<Ref<Image>>(a, 0, nullptr), argOr<Rect>(a, 1, nullptr), argOr<Point>(a, 2, nullptr),
+                         argOr<Ref<Image>>(a, 3, nullptr), argOr<Point>(a, 4, nullptr), arg<bool>(a, 5));
             return Value();
         })
         .method("__fromBytes", 2, [](Image& i, Args a) {
-            return Value(i.__fromBytes(arg<Ref<utils::Bytes>>(a, 0), arg<Image::OnLoad>(a, 1)));
+            return Value(i.__fromBytes(argOr<Bytes>(a, 0, nullptr), arg<Image::OnLoad>(a, 1)));
         })
         .method("__fromFile", 3, [](Image& i, Args a) {
             const Value path = a.empty() ? Value() : a[0];
             return Value(path.isString() && i.__fromFile(path.asString(), arg<Image::OnLoad>(a, 1), arg<Image::OnError>(a, 2)));
         });
-    c.staticMethod("fromBytes", 1, [](Args a) { return Value(Image::fromBytes(arg<Ref<utils::Bytes>>(a, 0))); })
-        .staticMethod("loadFromBytes", 1, [](Args a) { return Value(Image::loadFromBytes(arg<Ref<utils::Bytes>>(a, 0))); })
+    c.staticMethod("fromBytes", 1, [](Args a) { return Value(Image::fromBytes(argOr<Bytes>(a, 0, nullptr))); })
+        .staticMethod("loadFromBytes", 1,
+                      [](Args a) { return Value(Image::loadFromBytes(argOr<Bytes>(a, 0, nullptr))); })
         .staticMethod("loadFromFile", 1, [](Args a) { return Value(Image::loadFromFile(arg<std::optional<std::string>>(a, 0))); })
         .staticMethod("fromFile", 1, [](Args a) {
             const Value path = a.empty() ? Value() : a[0];
             return Value(Image::fromFile(path.isString() ? std::optional<std::string>(path.asString()) : std::nullopt));
         });
     c.constructor([](Args a) {
-        const Value color = a.size() > 5 ? a[5] : Value();
-        const Value type = a.size() > 6 ? a[6] : Value();
-        return runtime::make<Image>(arg<Ref<ImageBuffer>>(a, 0), runtime::argOr<int32_t>(a, 1, 0),
+        return runtime::make<Image>(argOr<Ref<ImageBuffer>>(a, 0, nullptr), runtime::argOr<int32_t>(a, 1, 0),
                                     runtime::argOr<int32_t>(a, 2, 0), runtime::argOr<int32_t>(a, 3, -1),
                                     runtime::argOr<int32_t>(a, 4, -1),
-                                    color.isNull() ? std::nullopt : std::optional<int32_t>(color.toInt32()),
-                                    type.isNull() ? std::nullopt : std::optional<ImageType>(imageTypeFrom(type, ImageType::DATA)));
+                                    arg<std::optional<int32_t>>(a, 5), arg<std::optional<ImageType>>(a, 6));
     });
 }
 

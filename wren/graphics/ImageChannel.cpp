@@ -6,10 +6,4 @@ RUNTIME_REGISTER_ENUM(imageChannelEnum, "wren.graphics.ImageChannel", {{"RED", 0
 
 runtime::Value imageChannelValue(ImageChannel value) { return runtime::Value(imageChannelEnum().singleton(static_cast<int32_t>(value))); }
 
-ImageChannel imageChannelFrom(const runtime::Value& value, ImageChannel fallback) {
-    const runtime::EnumValue* e = value.asEnum();
-    if (!e || e->type != &imageChannelEnum()) return fallback;
-    return static_cast<ImageChannel>(e->index);
-}
-
 }  // namespace wren::graphics

@@ -13,7 +13,5 @@ enum class ImageChannel : int32_t { RED = 0, GREEN = 1, BLUE = 2, ALPHA = 3 };
 [[nodiscard]] const runtime::EnumInfo& imageChannelEnum();
 RUNTIME_ENUM_OF(ImageChannel, imageChannelEnum)
 [[nodiscard]] runtime::Value imageChannelValue(ImageChannel value);
-// The value's constructor index; null, or a value of another enumeration, gives `fallback`.
-[[nodiscard]] ImageChannel imageChannelFrom(const runtime::Value& value, ImageChannel fallback);
 
 }  // namespace wren::graphics

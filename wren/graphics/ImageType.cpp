@@ -6,10 +6,4 @@ RUNTIME_REGISTER_ENUM(imageTypeEnum, "wren.graphics.ImageType", {{"CANVAS", 0}, 
 
 runtime::Value imageTypeValue(ImageType value) { return runtime::Value(imageTypeEnum().singleton(static_cast<int32_t>(value))); }
 
-ImageType imageTypeFrom(const runtime::Value& value, ImageType fallback) {
-    const runtime::EnumValue* e = value.asEnum();
-    if (!e || e->type != &imageTypeEnum()) return fallback;
-    return static_cast<ImageType>(e->index);
-}
-
 }  // namespace wren::graphics

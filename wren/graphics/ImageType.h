@@ -14,7 +14,5 @@ enum class ImageType : int32_t { CANVAS = 0, DATA = 1, FLASH = 2, CUSTOM = 3 };
 [[nodiscard]] const runtime::EnumInfo& imageTypeEnum();
 RUNTIME_ENUM_OF(ImageType, imageTypeEnum)
 [[nodiscard]] runtime::Value imageTypeValue(ImageType value);
-// The value's constructor index; null, or a value of another enumeration, gives `fallback`.
-[[nodiscard]] ImageType imageTypeFrom(const runtime::Value& value, ImageType fallback);
 
 }  // namespace wren::graphics

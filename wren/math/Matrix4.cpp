@@ -60,7 +60,10 @@ class Matrix4_Impl_ : public runtime::Object {
     RUNTIME_CLASS(Matrix4_Impl_);
 };
 
-Matrix4 matrixArg(runtime::Args a, size_t i) { return Matrix4(runtime::arg<runtime::Ref<utils::Float32Array>>(a, i)); }
+// A null array is the identity.
+Matrix4 matrixArg(runtime::Args a, size_t i) {
+    return Matrix4(runtime::argOr<runtime::Ref<utils::Float32Array>>(a, i, nullptr));
+}
 
 }  // namespace matrix4_reflection
 }  // namespace

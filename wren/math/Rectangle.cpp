@@ -13,7 +13,7 @@ RUNTIME_REGISTER_CLASS(Rectangle, "wren.math.Rectangle", runtime::Object) {
     c.property("bottom", &Rectangle::get_bottom, nullptr);
     c.method("intersection", 2, [](Rectangle& self, runtime::Args a) -> runtime::Value {
         auto other = runtime::arg<runtime::Ref<Rectangle>>(a, 0);
-        return self.intersection(*other, runtime::arg<runtime::Ref<Rectangle>>(a, 1));
+        return self.intersection(*other, runtime::argOr<runtime::Ref<Rectangle>>(a, 1, nullptr));
     });
     c.method("offset", &Rectangle::offset);
     c.method("setEmpty", &Rectangle::setEmpty);

@@ -21,7 +21,8 @@ RUNTIME_REGISTER_CLASS(AudioBuffer, "wren.media.AudioBuffer", runtime::Object) {
         .field("sampleRate", &AudioBuffer::sampleRate)
         .field("__srcBuffer", &AudioBuffer::__srcBuffer)
         .field("__srcVorbisFile", &AudioBuffer::__srcVorbisFile)
-        .staticMethod("fromBytes", 1, [](Args a) { return Value(AudioBuffer::fromBytes(arg<Ref<utils::Bytes>>(a, 0))); })
+        .staticMethod("fromBytes", 1,
+                      [](Args a) { return Value(AudioBuffer::fromBytes(runtime::argOr<Ref<utils::Bytes>>(a, 0, nullptr))); })
         .staticMethod("fromFile", 1, [](Args a) { return Value(AudioBuffer::fromFile(arg<std::optional<std::string>>(a, 0))); })
         .staticMethod("fromFiles", 1, [](Args a) { return Value(AudioBuffer::fromFiles(arg<std::vector<std::string>>(a, 0))); })
         .staticMethod("loadFromFile", 1, [](Args a) {

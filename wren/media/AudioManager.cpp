@@ -15,7 +15,7 @@ RUNTIME_REGISTER_CLASS(AudioManager, "wren.media.AudioManager", runtime::Object)
     using runtime::Args;
     c.staticField("context", &AudioManager::context)
         .staticMethod("init", 1, [](Args a) {
-            AudioManager::init(runtime::arg<runtime::Ref<AudioContext>>(a, 0));
+            AudioManager::init(runtime::argOr<runtime::Ref<AudioContext>>(a, 0, nullptr));
             return Value();
         })
         .staticMethod("resume", 0, [](Args) {

@@ -23,8 +23,9 @@ RUNTIME_REGISTER_CLASS(AudioSource, "wren.media.AudioSource", runtime::Object) {
         .property("pitch", nullptr, &AudioSource::set_pitch)
         .property("position", &AudioSource::get_position, &AudioSource::set_position)
         .constructor([](Args a) {
-            return runtime::make<AudioSource>(arg<Ref<AudioBuffer>>(a, 0), runtime::argOr<int32_t>(a, 1, 0),
-                                              arg<std::optional<int32_t>>(a, 2), runtime::argOr<int32_t>(a, 3, 0));
+            return runtime::make<AudioSource>(runtime::argOr<Ref<AudioBuffer>>(a, 0, nullptr),
+                                              runtime::argOr<int32_t>(a, 1, 0), arg<std::optional<int32_t>>(a, 2),
+                                              runtime::argOr<int32_t>(a, 3, 0));
         })
         .method("init", &AudioSource::init)
         .method("play", &AudioSource::play)

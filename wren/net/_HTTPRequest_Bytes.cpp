@@ -11,7 +11,7 @@ using runtime::Ref;
 using runtime::Value;
 
 RUNTIME_REGISTER_CLASS(_HTTPRequest_Bytes, "wren.net._HTTPRequest_Bytes", _HTTPRequest::AbstractHTTPRequest) {
-    c.method("fromBytes", &_HTTPRequest_Bytes::fromBytes);
+    c.method("fromBytes", &_HTTPRequest_Bytes::fromBytes, runtime::mayBeNull<0>);
     c.method("load", &_HTTPRequest_Bytes::load);
     c.constructor([](runtime::Args a) { return runtime::make<_HTTPRequest_Bytes>(runtime::arg<std::optional<std::string>>(a, 0)); });
 }

@@ -18,10 +18,10 @@ RUNTIME_REGISTER_CLASS(JobList, "wren.system.JobList", runtime::Object) {
     c.method("get", &JobList::get);
     c.method("hasNext", &JobList::hasNext);
     c.method("next", &JobList::next);
-    c.method("remove", &JobList::remove);
+    c.method("remove", &JobList::remove, runtime::mayBeNull<0>);
     c.method("push", &JobList::push);
     c.method("pop", &JobList::pop);
-    c.constructor([](runtime::Args a) { return runtime::make<JobList>(runtime::arg<ThreadPool*>(a, 0)); });
+    c.constructor([](runtime::Args a) { return runtime::make<JobList>(runtime::argOr<ThreadPool*>(a, 0, nullptr)); });
 }
 
 JobList::JobList(ThreadPool* pool) : pool(pool) {}

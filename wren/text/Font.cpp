@@ -32,12 +32,13 @@ RUNTIME_REGISTER_CLASS(Font, "wren.text.Font", runtime::Object) {
             f.__setSize(arg<int32_t>(a, 0), arg<std::optional<int32_t>>(a, 1));
             return Value();
         })
-        .method("__copyFrom", &Font::__copyFrom)
+        .method("__copyFrom", &Font::__copyFrom, runtime::mayBeNull<0>)
         .method("__fromFile", &Font::__fromFile)
-        .method("__fromBytes", &Font::__fromBytes)
+        .method("__fromBytes", &Font::__fromBytes, runtime::mayBeNull<0>)
         .method("__initializeSource", &Font::__initializeSource)
         .staticMethod("fromFile", 1, [](Args a) { return Value(Font::fromFile(arg<std::optional<std::string>>(a, 0))); })
-        .staticMethod("fromBytes", 1, [](Args a) { return Value(Font::fromBytes(arg<Ref<utils::Bytes>>(a, 0))); })
+        .staticMethod("fromBytes", 1,
+                      [](Args a) { return Value(Font::fromBytes(runtime::argOr<Ref<utils::Bytes>>(a, 0, nullptr))); })
         .staticMethod("loadFromFile", 1, [](Args a) { return Value(Font::loadFromFile(arg<std::optional<std::string>>(a, 0))); });
 }
 

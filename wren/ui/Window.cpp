@@ -69,7 +69,7 @@ RUNTIME_REGISTER_CLASS(Window, "wren.ui.Window", runtime::Object) {
         .method("close", &Window::close)
         .method("set_cursor", &Window::set_cursor)
         .method("set_fullscreen", &Window::set_fullscreen)
-        .method("setTextInputRect", &Window::setTextInputRect);
+        .method("setTextInputRect", &Window::setTextInputRect, runtime::mayBeNull<0>);
 }
 
 const std::vector<std::string>& Window::gamepadMappings_() {

@@ -6,7 +6,8 @@ namespace wren::utils {
 
 RUNTIME_REGISTER_CLASS(ArrayBufferIO, "wren.utils.ArrayBufferIO", runtime::Object) {
     c.staticMethod("setInt16", 3, [](runtime::Args a) {
-        ArrayBufferIO::setInt16(runtime::arg<runtime::Ref<Bytes>>(a, 0), runtime::arg<int32_t>(a, 1), runtime::arg<int32_t>(a, 2));
+        ArrayBufferIO::setInt16(runtime::argOr<runtime::Ref<Bytes>>(a, 0, nullptr), runtime::arg<int32_t>(a, 1),
+                                runtime::arg<int32_t>(a, 2));
         return runtime::Value();
     });
 }

@@ -16,8 +16,12 @@ RUNTIME_REGISTER_CLASS(AssetBundle, "wren.utils.AssetBundle", runtime::Object) {
         return out;
     });
     c.field("paths", &AssetBundle::paths);
-    c.staticMethod("fromBytes", 1, [](runtime::Args a) { return Value(AssetBundle::fromBytes(runtime::arg<Ref<Bytes>>(a, 0))); });
-    c.staticMethod("loadFromBytes", 1, [](runtime::Args a) { return Value(AssetBundle::loadFromBytes(runtime::arg<Ref<Bytes>>(a, 0))); });
+    c.staticMethod("fromBytes", 1, [](runtime::Args a) {
+        return Value(AssetBundle::fromBytes(runtime::argOr<Ref<Bytes>>(a, 0, nullptr)));
+    });
+    c.staticMethod("loadFromBytes", 1, [](runtime::Args a) {
+        return Value(AssetBundle::loadFromBytes(runtime::argOr<Ref<Bytes>>(a, 0, nullptr)));
+    });
     c.staticMethod("loadFromFile", 1, [](runtime::Args a) {
         return Value(AssetBundle::loadFromFile(runtime::arg<std::optional<std::string>>(a, 0)));
     });

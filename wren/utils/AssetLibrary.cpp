@@ -116,8 +116,12 @@ RUNTIME_REGISTER_CLASS(AssetLibrary, "wren.utils.AssetLibrary", runtime::Object)
     c.method("__cacheBreak", &L::__cacheBreak).method("__fromManifest", &L::__fromManifest);
     c.method("__fromBundle", &L::__fromBundle).method("__assetLoaded", &L::__assetLoaded);
     c.method("load_onError", &L::load_onError).method("load_onProgress", &L::load_onProgress);
-    c.staticMethod("fromManifest", 1, [](runtime::Args a) { return Value(L::fromManifest(runtime::arg<Ref<AssetManifest>>(a, 0))); });
-    c.staticMethod("fromBundle", 1, [](runtime::Args a) { return Value(L::fromBundle(runtime::arg<Ref<AssetBundle>>(a, 0))); });
+    c.staticMethod("fromManifest", 1, [](runtime::Args a) {
+        return Value(L::fromManifest(runtime::argOr<Ref<AssetManifest>>(a, 0, nullptr)));
+    });
+    c.staticMethod("fromBundle", 1, [](runtime::Args a) {
+        return Value(L::fromBundle(runtime::argOr<Ref<AssetBundle>>(a, 0, nullptr)));
+    });
     c.staticMethod("__resolvePath", 1, [](runtime::Args a) { return Value(L::__resolvePath(runtime::arg<std::string>(a, 0))); });
 }
 

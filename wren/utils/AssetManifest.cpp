@@ -105,7 +105,7 @@ RUNTIME_REGISTER_CLASS(AssetManifest, "wren.utils.AssetManifest", runtime::Objec
                                                    runtime::arg<std::optional<std::string>>(a, 1)));
     });
     c.staticMethod("fromBytes", 2, [](runtime::Args a) {
-        return runtime::Value(AssetManifest::fromBytes(runtime::arg<runtime::Ref<Bytes>>(a, 0),
+        return runtime::Value(AssetManifest::fromBytes(runtime::argOr<runtime::Ref<Bytes>>(a, 0, nullptr),
                                                        runtime::arg<std::optional<std::string>>(a, 1)));
     });
     c.staticMethod("loadFromFile", 2, [](runtime::Args a) {

@@ -117,7 +117,7 @@ RUNTIME_REGISTER_CLASS(Assets, "wren.utils.Assets", runtime::Object) {
     c.staticMethod("loadLibrary", 1, [](runtime::Args a) { return Value(Assets::loadLibrary(runtime::arg<T>(a, 0))); });
     c.staticMethod("isValidAudio", 1, [](runtime::Args a) { return Value(Assets::isValidAudio(runtime::arg<Value>(a, 0))); });
     c.staticMethod("isValidImage", 1, [](runtime::Args a) {
-        return Value(Assets::isValidImage(runtime::arg<Ref<graphics::Image>>(a, 0)));
+        return Value(Assets::isValidImage(runtime::argOr<Ref<graphics::Image>>(a, 0, nullptr)));
     });
     c.staticMethod("__cacheBreak", 1, [](runtime::Args a) { return Value(Assets::__cacheBreak(runtime::arg<std::string>(a, 0))); });
     c.staticMethod("__libraryNotFound", 1, [](runtime::Args a) { return Value(Assets::__libraryNotFound(runtime::arg<T>(a, 0))); });

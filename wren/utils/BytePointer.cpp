@@ -9,7 +9,8 @@ namespace wren::utils {
 RUNTIME_REGISTER_CLASS(BytePointerData, "wren.utils.BytePointerData", runtime::Object) {
     c.field("bytes", &BytePointerData::bytes).field("offset", &BytePointerData::offset);
     c.constructor([](runtime::Args a) {
-        return runtime::make<BytePointerData>(runtime::arg<runtime::Ref<Bytes>>(a, 0), runtime::argOr<int32_t>(a, 1, 0));
+        return runtime::make<BytePointerData>(runtime::argOr<runtime::Ref<Bytes>>(a, 0, nullptr),
+                                              runtime::argOr<int32_t>(a, 1, 0));
     });
 }
 
@@ -26,11 +27,11 @@ class BytePointer_Impl_ : public runtime::Object {
 
 RUNTIME_REGISTER_CLASS(byte_pointer_reflection::BytePointer_Impl_, "wren.utils._BytePointer.BytePointer_Impl_", runtime::Object) {
     c.staticMethod("set", 5, [](runtime::Args a) {
-        auto data = runtime::arg<runtime::Ref<BytePointerData>>(a, 0);
-        if (!data) runtime::throwNullReference();
-        BytePointer pointer(data);
-        BytePointer::set(pointer, runtime::arg<runtime::Ref<Bytes>>(a, 1), runtime::arg<runtime::Ref<ArrayBufferView>>(a, 2),
-                         runtime::arg<runtime::Ref<Bytes>>(a, 3), runtime::arg<std::optional<int32_t>>(a, 4));
+        BytePointer pointer(runtime::arg<runtime::Ref<BytePointerData>>(a, 0));
+        BytePointer::set(pointer, runtime::argOr<runtime::Ref<Bytes>>(a, 1, nullptr),
+                         runtime::argOr<runtime::Ref<ArrayBufferView>>(a, 2, nullptr),
+                         runtime::argOr<runtime::Ref<Bytes>>(a, 3, nullptr),
+                         runtime::arg<std::optional<int32_t>>(a, 4));
         return runtime::Value();
     });
 }

@@ -19,21 +19,18 @@ using runtime::Ref;
 
 RUNTIME_REGISTER_CLASS(Bytes, "wren.utils.Bytes", runtime::Object) {
     c.field("length", &Bytes::length).field("b", &Bytes::b);
-    c.staticMethod("_new", &Bytes::_new);
+    c.staticMethod("_new", &Bytes::_new, runtime::mayBeNull<1>);
     c.staticMethod("alloc", &Bytes::alloc);
-    c.staticMethod("fromBytes", &Bytes::fromBytes);
+    c.staticMethod("fromBytes", &Bytes::fromBytes, runtime::mayBeNull<0>);
     c.staticMethod("fromFile", 1, [](runtime::Args a) { return runtime::Value(Bytes::fromFile(runtime::arg<std::string>(a, 0))); });
-    c.staticMethod("decompress", 2, [](runtime::Args a) {
-        const runtime::Value algorithm = a.size() > 1 ? a[1] : runtime::Value();
-        const runtime::EnumValue* e = algorithm.asEnum();
-        if (!e || e->type != &compressionAlgorithmEnum()) return runtime::Value();
-        return runtime::Value(Bytes::decompress(runtime::arg<Ref<Bytes>>(a, 0), static_cast<CompressionAlgorithm>(e->index)));
-    });
+    c.staticMethod("decompress", &Bytes::decompress, runtime::mayBeNull<0>);  // null bytes decompress to null
     c.staticMethod("loadFromFile", 1, [](runtime::Args a) {
         return runtime::Value(Bytes::loadFromFile(runtime::arg<std::optional<std::string>>(a, 0)));
     });
     c.staticMethod("ofString", 1, [](runtime::Args a) { return runtime::Value(Bytes::ofString(runtime::arg<std::string>(a, 0))); });
-    c.constructor([](runtime::Args a) { return Bytes::_new(runtime::arg<int32_t>(a, 0), runtime::arg<Ref<BytesData>>(a, 1)); });
+    c.constructor([](runtime::Args a) {
+        return Bytes::_new(runtime::arg<int32_t>(a, 0), runtime::argOr<Ref<BytesData>>(a, 1, nullptr));
+    });
 }
 
 BytesData::~BytesData() {

@@ -30,7 +30,7 @@ class DataPointer_Impl_ : public runtime::Object {
 
 template <class A>
 runtime::Value convert(DataPointer (*conversion)(const runtime::Ref<A>&), runtime::Args a) {
-    return runtime::Value(conversion(runtime::arg<runtime::Ref<A>>(a, 0)).toFloat());
+    return runtime::Value(conversion(runtime::argOr<runtime::Ref<A>>(a, 0, nullptr)).toFloat());
 }
 
 }  // namespace data_pointer_reflection

@@ -273,7 +273,7 @@ const runtime::ClassInfo& ObjectPool<T>::classInfo() {
         c.field("clean", &P::clean).field("create", &P::create).unlisted("clean").unlisted("create");
         c.method("get", 0, [](P& p, runtime::Args) { return runtime::Value(p.get()); });
         c.method("release", 1, [](P& p, runtime::Args a) {
-            p.release(runtime::arg<runtime::Ref<T>>(a, 0));
+            p.release(runtime::argOr<runtime::Ref<T>>(a, 0, nullptr));
             return runtime::Value();
         });
         c.method("set_size", 1, [](P& p, runtime::Args a) {

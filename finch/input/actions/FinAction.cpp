@@ -108,9 +108,11 @@ void describeAction(runtime::ClassBuilder<T>& c) {
         a.destroy();
         return Value();
     });
-    c.method("checkExists", 1, [](T& a, Args args) { return Value(a.checkExists(runtime::arg<runtime::Ref<FinActionInput>>(args, 0).get())); });
+    c.method("checkExists", 1, [](T& a, Args args) {
+        return Value(a.checkExists(runtime::argOr<runtime::Ref<FinActionInput>>(args, 0, nullptr).get()));
+    });
     c.method("addGenericInput", 1, [](T& a, Args args) {
-        if (auto input = runtime::arg<runtime::Ref<FinActionInput>>(args, 0)) a.addGenericInput(input);
+        if (auto input = runtime::argOr<runtime::Ref<FinActionInput>>(args, 0, nullptr)) a.addGenericInput(input);
         return Value(runtime::Ref<T>(&a));
     });
 }
@@ -123,9 +125,7 @@ RUNTIME_REGISTER_CLASS(finch::input::actions::FinAction, "finch.input.actions.Fi
     using namespace finch::input::actions;
     detail::describeAction(c);
     c.constructor([](runtime::Args a) {
-        const runtime::EnumValue* type = runtime::arg<runtime::Value>(a, 0).asEnum();
-        return runtime::make<FinAction>(type && type->type == &finInputTypeEnum() ? static_cast<FinInputType>(type->index) : FinInputType::DIGITAL,
-                                        runtime::arg<std::string>(a, 1));
+        return runtime::make<FinAction>(runtime::arg<FinInputType>(a, 0), runtime::arg<std::string>(a, 1));
     });
 }
 
@@ -136,7 +136,7 @@ RUNTIME_REGISTER_CLASS(finch::input::actions::FinActionDigital, "finch.input.act
     detail::describeAction(c);
     c.field("callback", &FinActionDigital::callback);
     c.method("add", 1, [](FinActionDigital& a, Args args) {
-        if (auto input = runtime::arg<runtime::Ref<FinActionInputDigital>>(args, 0)) a.add(input);
+        if (auto input = runtime::argOr<runtime::Ref<FinActionInputDigital>>(args, 0, nullptr)) a.add(input);
         return Value(runtime::Ref<FinActionDigital>(&a));
     });
     c.method("addKey", 2, [](FinActionDigital& a, Args args) {

@@ -31,11 +31,7 @@ RUNTIME_REGISTER_CLASS(finch::input::actions::FinActionInput, "finch.input.actio
     using namespace finch::input::actions;
     detail::describeActionInput(c);
     c.constructor([](runtime::Args a) {
-        using runtime::Value;
-        const runtime::EnumValue* type = runtime::arg<Value>(a, 0).asEnum();
-        return runtime::make<FinActionInput>(type && type->type == &finInputTypeEnum() ? static_cast<FinInputType>(type->index)
-                                                                                       : FinInputType::DIGITAL,
-                                             inputDeviceOf(runtime::arg<Value>(a, 1), FinInputDevice::UNKNOWN),
+        return runtime::make<FinActionInput>(runtime::arg<FinInputType>(a, 0), runtime::arg<FinInputDevice>(a, 1),
                                              runtime::arg<int32_t>(a, 2), runtime::arg<int32_t>(a, 3), runtime::argOr(a, 4, -2));
     });
 }
@@ -45,8 +41,8 @@ RUNTIME_REGISTER_CLASS(finch::input::actions::FinActionInputDigital, "finch.inpu
     using namespace finch::input::actions;
     detail::describeActionInput(c);
     c.constructor([](runtime::Args a) {
-        return runtime::make<FinActionInputDigital>(inputDeviceOf(runtime::arg<runtime::Value>(a, 0), FinInputDevice::UNKNOWN),
-                                                    runtime::arg<int32_t>(a, 1), runtime::arg<int32_t>(a, 2), runtime::argOr(a, 3, -2));
+        return runtime::make<FinActionInputDigital>(runtime::arg<FinInputDevice>(a, 0), runtime::arg<int32_t>(a, 1),
+                                                    runtime::arg<int32_t>(a, 2), runtime::argOr(a, 3, -2));
     });
 }
 

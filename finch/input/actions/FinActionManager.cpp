@@ -309,11 +309,11 @@ RUNTIME_REGISTER_CLASS(finch::input::actions::_FinActionManager::ActionSetRegist
     c.field("gamepadAllSet", &ActionSetRegister::gamepadAllSet).field("steamControllerAllSet", &ActionSetRegister::steamControllerAllSet);
     c.field("gamepadSets", &ActionSetRegister::gamepadSets).field("steamControllerSets", &ActionSetRegister::steamControllerSets);
     c.method("activate", 3, [](ActionSetRegister& r, Args a) {
-        r.activate(runtime::arg<int32_t>(a, 0), inputDeviceOf(runtime::arg<Value>(a, 1), FinInputDevice::UNKNOWN), runtime::argOr(a, 2, -2));
+        r.activate(runtime::arg<int32_t>(a, 0), runtime::arg<FinInputDevice>(a, 1), runtime::argOr(a, 2, -2));
         return Value();
     });
     c.method("setActivate", 4, [](ActionSetRegister& r, Args a) {
-        r.setActivate(runtime::arg<int32_t>(a, 0), inputDeviceOf(runtime::arg<Value>(a, 1), FinInputDevice::UNKNOWN), runtime::argOr(a, 2, -2),
+        r.setActivate(runtime::arg<int32_t>(a, 0), runtime::arg<FinInputDevice>(a, 1), runtime::argOr(a, 2, -2),
                       runtime::argOr(a, 3, true));
         return Value();
     });
@@ -325,7 +325,7 @@ RUNTIME_REGISTER_CLASS(finch::input::actions::_FinActionManager::ActionSetRegist
     });
     c.method("syncDevice", 2, [](ActionSetRegister& r, Args a) {
         Sets sets = runtime::arg<Sets>(a, 1);
-        r.syncDevice(inputDeviceOf(runtime::arg<Value>(a, 0), FinInputDevice::UNKNOWN), sets);
+        r.syncDevice(runtime::arg<FinInputDevice>(a, 0), sets);
         return Value();
     });
     // The caller's list is cleared in place, as the manager's own lists are.
@@ -362,20 +362,20 @@ RUNTIME_REGISTER_CLASS(finch::input::actions::FinActionManager, "finch.input.act
     c.field("inputsChanged", &FinActionManager::inputsChanged);
     c.field("resetOnStateSwitch", &FinActionManager::resetOnStateSwitch);
     c.method("addAction", 2, [](FinActionManager& m, Args a) {
-        return Value(m.addAction(runtime::arg<Ref<FinAction>>(a, 0), runtime::argOr(a, 1, 0)));
+        return Value(m.addAction(runtime::argOr<Ref<FinAction>>(a, 0, nullptr), runtime::argOr(a, 1, 0)));
     });
     c.method("addSet", 1, [](FinActionManager& m, Args a) { return Value(m.addSet(runtime::arg<Ref<FinActionSet>>(a, 0))); });
     c.method("removeSet", 2, [](FinActionManager& m, Args a) {
-        return Value(m.removeSet(runtime::arg<Ref<FinActionSet>>(a, 0), runtime::argOr(a, 1, true)));
+        return Value(m.removeSet(runtime::argOr<Ref<FinActionSet>>(a, 0, nullptr), runtime::argOr(a, 1, true)));
     });
     c.method("getSet", 1, [](FinActionManager& m, Args a) { return Value(Ref<FinActionSet>(m.getSet(runtime::arg<int32_t>(a, 0)))); });
     c.method("activateSet", 3, [](FinActionManager& m, Args a) {
-        m.activateSet(runtime::arg<int32_t>(a, 0), inputDeviceOf(runtime::arg<Value>(a, 1), FinInputDevice::UNKNOWN), runtime::arg<int32_t>(a, 2));
+        m.activateSet(runtime::arg<int32_t>(a, 0), runtime::arg<FinInputDevice>(a, 1), runtime::arg<int32_t>(a, 2));
         return Value();
     });
     c.method("getSetActivatedForDevice", 2, [](FinActionManager& m, Args a) {
         return Value(Ref<FinActionSet>(
-            m.getSetActivatedForDevice(inputDeviceOf(runtime::arg<Value>(a, 0), FinInputDevice::UNKNOWN), runtime::argOr(a, 1, -1))));
+            m.getSetActivatedForDevice(runtime::arg<FinInputDevice>(a, 0), runtime::argOr(a, 1, -1))));
     });
     c.method("onChange", &FinActionManager::onChange).method("update", &FinActionManager::update);
     c.method("onStateSwitched", &FinActionManager::onStateSwitched).method("destroy", &FinActionManager::destroy);
@@ -384,11 +384,11 @@ RUNTIME_REGISTER_CLASS(finch::input::actions::FinActionManager, "finch.input.act
     c.method("updateSteamControllers", &FinActionManager::updateSteamControllers);
     c.method("updateSteamOrigins", &FinActionManager::updateSteamOrigins);
     c.method("onDeviceConnected", 1, [](FinActionManager& m, Args a) {
-        m.onDeviceConnected(runtime::arg<Ref<finch::input::gamepad::FinGamepad>>(a, 0));
+        m.onDeviceConnected(runtime::argOr<Ref<finch::input::gamepad::FinGamepad>>(a, 0, nullptr));
         return Value();
     });
     c.method("onDeviceDisconnected", 1, [](FinActionManager& m, Args a) {
-        m.onDeviceDisconnected(runtime::arg<Ref<finch::input::gamepad::FinGamepad>>(a, 0));
+        m.onDeviceDisconnected(runtime::argOr<Ref<finch::input::gamepad::FinGamepad>>(a, 0, nullptr));
         return Value();
     });
 }

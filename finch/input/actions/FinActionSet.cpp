@@ -64,7 +64,9 @@ RUNTIME_REGISTER_CLASS(finch::input::actions::FinActionSet, "finch.input.actions
     using runtime::Value;
     c.field("name", &FinActionSet::name).field("digitalActions", &FinActionSet::digitalActions);
     c.field("analogActions", &FinActionSet::analogActions).field("active", &FinActionSet::active);
-    c.method("add", 1, [](FinActionSet& s, Args a) { return Value(s.add(runtime::arg<runtime::Ref<finch::input::actions::FinAction>>(a, 0))); });
+    c.method("add", 1, [](FinActionSet& s, Args a) {
+        return Value(s.add(runtime::argOr<runtime::Ref<finch::input::actions::FinAction>>(a, 0, nullptr)));
+    });
     c.method("update", &FinActionSet::update).method("destroy", &FinActionSet::destroy);
     c.constructor([](Args a) {
         using namespace finch::input::actions;

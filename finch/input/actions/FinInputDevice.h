@@ -30,10 +30,5 @@ RUNTIME_ENUM_OF(FinInputDevice, finInputDeviceEnum)
 [[nodiscard]] inline runtime::Value toValue(FinInputDevice device) {
     return runtime::Value(finInputDeviceEnum().singleton(static_cast<int32_t>(device)));
 }
-// The device a value of the enumeration names; `fallback` for anything else.
-[[nodiscard]] inline FinInputDevice inputDeviceOf(const runtime::Value& value, FinInputDevice fallback) {
-    const runtime::EnumValue* e = value.asEnum();
-    return e && e->type == &finInputDeviceEnum() ? static_cast<FinInputDevice>(e->index) : fallback;
-}
 
 }  // namespace finch::input::actions

@@ -268,7 +268,8 @@ RUNTIME_REGISTER_CLASS(finch::input::gamepad::FinGamepad, "finch.input.gamepad.F
         return Value();
     });
     c.constructor([](Args a) {
-        return runtime::make<FinGamepad>(runtime::argOr(a, 0, 0), runtime::arg<runtime::Ref<FinGamepadManager>>(a, 1).get(),
+        return runtime::make<FinGamepad>(runtime::argOr(a, 0, 0),
+                                         runtime::argOr<runtime::Ref<FinGamepadManager>>(a, 1, nullptr).get(),
                                          runtime::arg<std::optional<FinGamepadModel>>(a, 2));
     });
 }

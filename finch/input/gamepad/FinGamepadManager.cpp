@@ -205,7 +205,7 @@ RUNTIME_REGISTER_CLASS(finch::input::gamepad::FinGamepadManager, "finch.input.ga
     using namespace finch::input::gamepad;
     using runtime::Args;
     using runtime::Value;
-    auto deviceArg = [](Args a) { return runtime::arg<runtime::Ref<heron::ui::GameInputDevice>>(a, 0); };
+    auto deviceArg = [](Args a) { return runtime::argOr<runtime::Ref<heron::ui::GameInputDevice>>(a, 0, nullptr); };
     c.field("firstActive", &FinGamepadManager::firstActive).field("lastActive", &FinGamepadManager::lastActive);
     c.field(
         "globalDeadZone", [](FinGamepadManager& m) { return m.globalDeadZone ? Value(*m.globalDeadZone) : Value(); },

@@ -18,17 +18,12 @@ int32_t rawIdOf(const runtime::Value& v) {
     return runtime::toInt32(id);
 }
 
-FinAnalogToDigitalMode modeOf(const runtime::Value& v, FinAnalogToDigitalMode fallback) {
-    const runtime::EnumValue* e = v.asEnum();
-    if (!e || e->type != &finAnalogToDigitalModeEnum()) return fallback;
-    return static_cast<FinAnalogToDigitalMode>(e->index);
-}
-
 }  // namespace
 
 FinTypedGamepadAnalogStick::FinTypedGamepadAnalogStick(int32_t x, int32_t y, const runtime::Value& settings) : x(x), y(y) {
     if (!settings.isAnonymous()) return;
-    if (auto v = settings.field("mode"); !v.isNull()) mode = modeOf(v, mode);
+    // Only a mode's own value names one: another enumeration's value or a stray number is refused.
+    if (auto v = settings.field("mode"); !v.isNull()) mode = runtime::fromValue<FinAnalogToDigitalMode>(v);
     if (auto v = settings.field("up"); !v.isNull()) rawUp = rawIdOf(v);
     if (auto v = settings.field("down"); !v.isNull()) rawDown = rawIdOf(v);
     if (auto v = settings.field("left"); !v.isNull()) rawLeft = rawIdOf(v);

@@ -232,11 +232,13 @@ RUNTIME_REGISTER_CLASS(finch::input::mouse::FinMouse, "finch.input.mouse.FinMous
         return Value();
     });
     c.method("onMouseWheel", 1, [](FinMouse& m, Args a) {
-        if (auto e = runtime::arg<runtime::Ref<heron::events::MouseEvent>>(a, 0)) m.onMouseWheel(e->delta);
+        if (auto e = runtime::argOr<runtime::Ref<heron::events::MouseEvent>>(a, 0, nullptr)) m.onMouseWheel(e->delta);
         return Value();
     });
     c.method("showCursor", &FinMouse::showCursor).method("hideCursor", &FinMouse::hideCursor);
     c.method("showSystemCursor", &FinMouse::showSystemCursor).method("hideSystemCursor", &FinMouse::hideSystemCursor);
     c.method("set_visible", &FinMouse::set_visible).method("set_useSystemCursor", &FinMouse::set_useSystemCursor);
-    c.constructor([](Args a) { return runtime::make<FinMouse>(runtime::arg<runtime::Ref<heron::display::Sprite>>(a, 0)); });
+    c.constructor([](Args a) {
+        return runtime::make<FinMouse>(runtime::argOr<runtime::Ref<heron::display::Sprite>>(a, 0, nullptr));
+    });
 }

@@ -74,15 +74,15 @@ RUNTIME_REGISTER_CLASS(finch::system::_FinBasePreloader::DefaultPreloader, "finc
     c.method("onInit", &DefaultPreloader::onInit).method("onLoaded", &DefaultPreloader::onLoaded);
     c.method("onUpdate", &DefaultPreloader::onUpdate);
     c.method("onAddedToStage", 1, [](DefaultPreloader& self, Args a) {
-        if (auto event = runtime::arg<Value>(a, 0).as<heron::events::Event>()) self.onAddedToStage(*event);
+        if (auto event = runtime::argOr<runtime::Ref<heron::events::Event>>(a, 0, nullptr)) self.onAddedToStage(*event);
         return Value();
     });
     c.method("onProgress", 1, [](DefaultPreloader& self, Args a) {
-        if (auto event = runtime::arg<Value>(a, 0).as<heron::events::Event>()) self.onProgress(*event);
+        if (auto event = runtime::argOr<runtime::Ref<heron::events::Event>>(a, 0, nullptr)) self.onProgress(*event);
         return Value();
     });
     c.method("onComplete", 1, [](DefaultPreloader& self, Args a) {
-        if (auto event = runtime::arg<Value>(a, 0).as<heron::events::Event>()) self.onComplete(*event);
+        if (auto event = runtime::argOr<runtime::Ref<heron::events::Event>>(a, 0, nullptr)) self.onComplete(*event);
         return Value();
     });
 }

@@ -40,12 +40,12 @@ RUNTIME_REGISTER_CLASS(finch::system::debug::DebuggerUtil, "finch.system.debug.D
                                                    runtime::argOr(a, 3, 12.0)));
     });
     c.staticMethod("initTextField", 5, [](Args a) {
-        return Value(DebuggerUtil::initTextField(runtime::arg<Value>(a, 0).as<heron::text::TextField>(),
+        return Value(DebuggerUtil::initTextField(runtime::argOr<runtime::Ref<heron::text::TextField>>(a, 0, nullptr),
                                                  runtime::argOr(a, 1, 0.0), runtime::argOr(a, 2, 0.0),
                                                  static_cast<uint32_t>(runtime::argOr(a, 3, Value(-1)).toInt32()),
                                                  runtime::argOr(a, 4, 12.0)));
     });
     c.staticMethod("fixSize", 1, [](Args a) {
-        return Value(DebuggerUtil::fixSize(runtime::arg<Value>(a, 0).as<heron::display::BitmapData>()));
+        return Value(DebuggerUtil::fixSize(runtime::argOr<runtime::Ref<heron::display::BitmapData>>(a, 0, nullptr)));
     });
 }

@@ -64,6 +64,6 @@ RUNTIME_REGISTER_CLASS(finch::system::frontEnds::AssetFrontEnd, "finch.system.fr
     });
     c.method("getAsset", 4, [](AssetFrontEnd& self, Args a) {
         return self.getAsset(runtime::arg<std::string>(a, 0), runtime::arg<Type>(a, 1), runtime::argOr(a, 2, true),
-                             runtime::arg<Value>(a, 3).as<finch::system::debug::log::LogStyle>().get());
+                             runtime::argOr<runtime::Ref<finch::system::debug::log::LogStyle>>(a, 3, nullptr).get());
     });
 }

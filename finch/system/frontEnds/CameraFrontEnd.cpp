@@ -172,14 +172,15 @@ RUNTIME_REGISTER_CLASS(finch::system::frontEnds::CameraFrontEnd, "finch.system.f
     c.property("bgColor", &CameraFrontEnd::get_bgColor, &CameraFrontEnd::set_bgColor);
     c.method("add", 2, [](CameraFrontEnd& f, Args a) {
         const bool asDefault = a.size() < 2 || a[1].isNull() || a[1].toBool();
-        return Value(f.add(runtime::arg<runtime::Ref<FinCamera>>(a, 0), asDefault));
+        return Value(f.add(runtime::argOr<runtime::Ref<FinCamera>>(a, 0, nullptr), asDefault));
     });
     c.method("remove", 2, [](CameraFrontEnd& f, Args a) {
-        f.remove(runtime::arg<runtime::Ref<FinCamera>>(a, 0), a.size() < 2 || a[1].isNull() || a[1].toBool());
+        f.remove(runtime::argOr<runtime::Ref<FinCamera>>(a, 0, nullptr),
+                 a.size() < 2 || a[1].isNull() || a[1].toBool());
         return Value();
     });
     c.method("reset", 1, [](CameraFrontEnd& f, Args a) {
-        f.reset(a.empty() ? nullptr : runtime::arg<runtime::Ref<FinCamera>>(a, 0));
+        f.reset(a.empty() ? nullptr : runtime::argOr<runtime::Ref<FinCamera>>(a, 0, nullptr));
         return Value();
     });
     c.method("resize", &CameraFrontEnd::resize);

@@ -129,12 +129,15 @@ RUNTIME_REGISTER_CLASS(finch::system::frontEnds::InputFrontEnd, "finch.system.fr
         },
         [](InputFrontEnd& self, const Value& v) { self.setList(runtime::fromValue<std::vector<Ref<Object>>>(v)); });
     c.field("resetOnStateSwitch", &InputFrontEnd::resetOnStateSwitch);
-    c.method("addInput", 1, [](InputFrontEnd& self, Args a) { return Value(self.addInputObject(runtime::arg<Ref<Object>>(a, 0))); });
-    c.method("addUniqueType",
-             1, [](InputFrontEnd& self, Args a) { return Value(self.addUniqueTypeObject(runtime::arg<Ref<Object>>(a, 0))); });
+    c.method("addInput", 1, [](InputFrontEnd& self, Args a) {
+        return Value(self.addInputObject(runtime::argOr<Ref<Object>>(a, 0, nullptr)));
+    });
+    c.method("addUniqueType", 1, [](InputFrontEnd& self, Args a) {
+        return Value(self.addUniqueTypeObject(runtime::argOr<Ref<Object>>(a, 0, nullptr)));
+    });
     c.method("replace", 3, [](InputFrontEnd& self, Args a) {
-        return Value(self.replaceObject(runtime::arg<Ref<Object>>(a, 0), runtime::arg<Ref<Object>>(a, 1),
-                                        runtime::argOr(a, 2, false)));
+        return Value(self.replaceObject(runtime::argOr<Ref<Object>>(a, 0, nullptr),
+                                        runtime::argOr<Ref<Object>>(a, 1, nullptr), runtime::argOr(a, 2, false)));
     });
     c.method("reset", &InputFrontEnd::reset).method("onStateSwitch", &InputFrontEnd::onStateSwitch);
 }

@@ -66,7 +66,7 @@ RUNTIME_REGISTER_CLASS(finch::system::frontEnds::LogFrontEnd, "finch.system.fron
     c.field("_standardTraceFunction", &LogFrontEnd::_standardTraceFunction);
     c.method("advanced", 4, [](LogFrontEnd& self, Args a) {
         self.advancedWithRecord(runtime::arg<Value>(a, 0),
-                                runtime::arg<Value>(a, 1).as<finch::system::debug::log::LogStyle>().get(),
+                                runtime::argOr<runtime::Ref<finch::system::debug::log::LogStyle>>(a, 1, nullptr).get(),
                                 runtime::argOr(a, 2, false), runtime::arg<Value>(a, 3));
         return Value();
     });

@@ -66,7 +66,7 @@ RUNTIME_REGISTER_CLASS(finch::system::frontEnds::PluginFrontEnd, "finch.system.f
     using runtime::Value;
     c.field("list", &PluginFrontEnd::list).field("drawOnTop", &PluginFrontEnd::drawOnTop);
     c.method("addPlugin", 1, [](PluginFrontEnd& p, Args a) {
-        return Value(p.addPlugin(runtime::arg<runtime::Ref<FinBasic>>(a, 0)));
+        return Value(p.addPlugin(runtime::argOr<runtime::Ref<FinBasic>>(a, 0, nullptr)));
     });
     c.method("removeAllByType", 1, [](PluginFrontEnd& p, Args a) {
         return Value(p.removeAllByType(a.size() > 0 ? a[0].asClass() : nullptr));

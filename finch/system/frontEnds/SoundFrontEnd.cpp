@@ -216,18 +216,19 @@ RUNTIME_REGISTER_CLASS(finch::system::frontEnds::SoundFrontEnd, "finch.system.fr
     c.field("volume", &SoundFrontEnd::volume).property("volume", nullptr, &SoundFrontEnd::set_volume);
     c.method("load", 9, [](SoundFrontEnd& f, Args a) {
         return Value(f.load(runtime::arg<Value>(a, 0), runtime::argOr(a, 1, 1.0), runtime::argOr(a, 2, false),
-                            runtime::arg<runtime::Ref<FinSoundGroup>>(a, 3), runtime::argOr(a, 4, false),
+                            runtime::argOr<runtime::Ref<FinSoundGroup>>(a, 3, nullptr), runtime::argOr(a, 4, false),
                             runtime::argOr(a, 5, false), runtime::arg<std::optional<std::string>>(a, 6),
                             runtime::arg<Callback>(a, 7), runtime::arg<Callback>(a, 8)));
     });
     c.method("play", 6, [](SoundFrontEnd& f, Args a) {
         return Value(f.play(runtime::arg<Value>(a, 0), runtime::argOr(a, 1, 1.0), runtime::argOr(a, 2, false),
-                            runtime::arg<runtime::Ref<FinSoundGroup>>(a, 3), runtime::argOr(a, 4, true),
+                            runtime::argOr<runtime::Ref<FinSoundGroup>>(a, 3, nullptr), runtime::argOr(a, 4, true),
                             runtime::arg<Callback>(a, 5)));
     });
     c.method("loadHelper", 4, [](SoundFrontEnd& f, Args a) {
         return Value(f.loadHelper(runtime::arg<runtime::Ref<finch::sound::FinSound>>(a, 0), runtime::argOr(a, 1, 1.0),
-                                  runtime::arg<runtime::Ref<FinSoundGroup>>(a, 2), runtime::argOr(a, 3, false)));
+                                  runtime::argOr<runtime::Ref<FinSoundGroup>>(a, 2, nullptr),
+                                  runtime::argOr(a, 3, false)));
     });
     c.method("set_volume", &SoundFrontEnd::set_volume).method("changeVolume", &SoundFrontEnd::changeVolume);
     c.method("toggleMuted", &SoundFrontEnd::toggleMuted);

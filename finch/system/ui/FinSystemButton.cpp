@@ -83,7 +83,7 @@ RUNTIME_REGISTER_CLASS(finch::system::ui::FinSystemButton, "finch.system.ui.FinS
     using runtime::Args;
     using runtime::Value;
     c.constructor([](Args a) {
-        return runtime::make<FinSystemButton>(runtime::arg<Value>(a, 0).as<heron::display::BitmapData>(),
+        return runtime::make<FinSystemButton>(runtime::argOr<runtime::Ref<heron::display::BitmapData>>(a, 0, nullptr),
                                               runtime::arg<runtime::Function<void()>>(a, 1), runtime::argOr(a, 2, false));
     });
     c.field("enabled", &FinSystemButton::enabled).field("toggleMode", &FinSystemButton::toggleMode);
@@ -92,13 +92,13 @@ RUNTIME_REGISTER_CLASS(finch::system::ui::FinSystemButton, "finch.system.ui.FinS
     c.unlisted("upHandler");
     c.property("toggled", &FinSystemButton::get_toggled, &FinSystemButton::set_toggled);
     c.method("changeIcon", 1, [](FinSystemButton& self, Args a) {
-        self.changeIcon(runtime::arg<Value>(a, 0).as<heron::display::BitmapData>());
+        self.changeIcon(runtime::argOr<runtime::Ref<heron::display::BitmapData>>(a, 0, nullptr));
         return Value();
     });
     c.method("destroy", &FinSystemButton::destroy).method("set_toggled", &FinSystemButton::set_toggled);
     const auto handler = [](void (FinSystemButton::*method)(heron::events::Event*)) {
         return [method](FinSystemButton& self, Args a) {
-            (self.*method)(runtime::arg<Value>(a, 0).as<heron::events::Event>().get());
+            (self.*method)(runtime::argOr<runtime::Ref<heron::events::Event>>(a, 0, nullptr).get());
             return Value();
         };
     };

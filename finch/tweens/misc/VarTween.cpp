@@ -251,7 +251,7 @@ RUNTIME_REGISTER_CLASS(finch::tweens::misc::VarTween, "finch.tweens.misc.VarTwee
     });
     c.method("initializeVars", &VarTween::initializeVars).method("setStartValues", &VarTween::setStartValues);
     c.constructor([](Args a) {
-        return runtime::make<VarTween>(runtime::arg<Value>(a, 0).as<runtime::DynamicObject>(),
-                                       runtime::arg<runtime::Ref<finch::tweens::FinTweenManager>>(a, 1));
+        return runtime::make<VarTween>(runtime::argOr<runtime::Ref<runtime::DynamicObject>>(a, 0, nullptr),
+                                       runtime::argOr<runtime::Ref<finch::tweens::FinTweenManager>>(a, 1, nullptr));
     });
 }

@@ -28,6 +28,6 @@ RUNTIME_REGISTER_CLASS(finch::ui::_FinButton::FinButtonEvent, "finch.ui._FinButt
     c.method("fire", &FinButtonEvent::fire).method("destroy", &FinButtonEvent::destroy);
     c.constructor([](runtime::Args a) {
         return runtime::make<FinButtonEvent>(runtime::arg<runtime::Function<void()>>(a, 0),
-                                             runtime::arg<runtime::Ref<finch::sound::FinSound>>(a, 1));
+                                             runtime::argOr<runtime::Ref<finch::sound::FinSound>>(a, 1, nullptr));
     });
 }

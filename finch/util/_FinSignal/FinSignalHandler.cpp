@@ -9,6 +9,7 @@ RUNTIME_REGISTER_CLASS(finch::util::_FinSignal::FinSignalHandler, "finch.util._F
     c.field("listener", &FinSignalHandler::listener).field("dispatchOnce", &FinSignalHandler::dispatchOnce);
     c.method("destroy", &FinSignalHandler::destroy);
     c.constructor([](Args a) {
-        return runtime::make<FinSignalHandler>(runtime::arg<runtime::Value>(a, 0).as<runtime::FunctionObject>(), runtime::arg<bool>(a, 1));
+        return runtime::make<FinSignalHandler>(runtime::argOr<runtime::Ref<runtime::FunctionObject>>(a, 0, nullptr),
+                                               runtime::arg<bool>(a, 1));
     });
 }

@@ -1141,7 +1141,7 @@ RUNTIME_REGISTER_CLASS(heron::display::_internal::CairoGraphics, "heron.display.
         return Value();
     });
     c.staticMethod("hitTest", 3, [](runtime::Args a) {
-        auto g = a.size() > 0 ? a[0].as<heron::display::Graphics>() : nullptr;
+        auto g = runtime::argOr<runtime::Ref<heron::display::Graphics>>(a, 0, nullptr);
         if (!g) return Value(false);
         return Value(CairoGraphics::hitTest(*g, runtime::argOr(a, 1, 0.0), runtime::argOr(a, 2, 0.0)));
     });
@@ -1151,12 +1151,12 @@ RUNTIME_REGISTER_CLASS(heron::display::_internal::CairoGraphics, "heron.display.
         return Value();
     });
     c.staticMethod("playCommands", 2, [](runtime::Args a) {
-        if (auto buffer = a.size() > 0 ? a[0].as<heron::display::_internal::DrawCommandBuffer>() : nullptr)
+        if (auto buffer = runtime::argOr<runtime::Ref<heron::display::_internal::DrawCommandBuffer>>(a, 0, nullptr))
             CairoGraphics::playCommands(*buffer, runtime::argOr(a, 1, false));
         return Value();
     });
     c.staticMethod("normalizeUVT", 2, [](runtime::Args a) {
-        auto uvt = a.size() > 0 ? a[0].as<heron::_Vector::FloatVector>() : nullptr;
+        auto uvt = runtime::argOr<runtime::Ref<heron::_Vector::FloatVector>>(a, 0, nullptr);
         if (!uvt) return Value();
         auto result = CairoGraphics::normalizeUVT(*uvt, runtime::argOr(a, 1, false));
         Value record = Value::object();
@@ -1165,21 +1165,22 @@ RUNTIME_REGISTER_CLASS(heron::display::_internal::CairoGraphics, "heron.display.
         return record;
     });
     c.staticMethod("render", 2, [](runtime::Args a) {
-        auto g = a.size() > 0 ? a[0].as<heron::display::Graphics>() : nullptr;
-        auto r = a.size() > 1 ? a[1].as<heron::display::CairoRenderer>() : nullptr;
+        auto g = runtime::argOr<runtime::Ref<heron::display::Graphics>>(a, 0, nullptr);
+        auto r = runtime::argOr<runtime::Ref<heron::display::CairoRenderer>>(a, 1, nullptr);
         if (g && r) CairoGraphics::render(*g, *r);
         return Value();
     });
     c.staticMethod("renderMask", 2, [](runtime::Args a) {
-        auto g = a.size() > 0 ? a[0].as<heron::display::Graphics>() : nullptr;
-        auto r = a.size() > 1 ? a[1].as<heron::display::CairoRenderer>() : nullptr;
+        auto g = runtime::argOr<runtime::Ref<heron::display::Graphics>>(a, 0, nullptr);
+        auto r = runtime::argOr<runtime::Ref<heron::display::CairoRenderer>>(a, 1, nullptr);
         if (g && r) CairoGraphics::renderMask(*g, *r);
         return Value();
     });
     c.staticMethod("createImagePattern", 4, [](runtime::Args a) {
-        auto bitmap = a.size() > 0 ? a[0].as<heron::display::BitmapData>() : nullptr;
+        auto bitmap = runtime::argOr<runtime::Ref<heron::display::BitmapData>>(a, 0, nullptr);
         if (!bitmap || !bitmap->getSurface()) return Value();
-        return CairoGraphics::createImagePattern(*bitmap, a.size() > 1 ? a[1].as<heron::geom::Matrix>() : nullptr,
+        return CairoGraphics::createImagePattern(*bitmap,
+                                                 runtime::argOr<runtime::Ref<heron::geom::Matrix>>(a, 1, nullptr),
                                                  runtime::argOr(a, 2, false), runtime::argOr(a, 3, false))
             .handle;
     });

@@ -146,8 +146,8 @@ void CairoShape::render(DisplayObject& object, CairoRenderer& renderer) {
 RUNTIME_REGISTER_CLASS(heron::display::_internal::CairoShape, "heron.display._internal.CairoShape", runtime::Object) {
     using heron::display::_internal::CairoShape;
     c.staticMethod("render", 2, [](runtime::Args a) {
-        auto object = a.size() > 0 ? a[0].as<heron::display::DisplayObject>() : nullptr;
-        auto renderer = a.size() > 1 ? a[1].as<heron::display::CairoRenderer>() : nullptr;
+        auto object = runtime::argOr<runtime::Ref<heron::display::DisplayObject>>(a, 0, nullptr);
+        auto renderer = runtime::argOr<runtime::Ref<heron::display::CairoRenderer>>(a, 1, nullptr);
         if (object && renderer) CairoShape::render(*object, *renderer);
         return runtime::Value();
     });

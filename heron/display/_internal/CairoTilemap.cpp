@@ -112,8 +112,8 @@ RUNTIME_REGISTER_CLASS(heron::display::_internal::CairoTilemap, "heron.display._
                        runtime::Object) {
     using heron::display::_internal::CairoTilemap;
     c.staticMethod("render", 2, [](runtime::Args a) {
-        auto tilemap = a.size() > 0 ? a[0].as<heron::display::Tilemap>() : nullptr;
-        auto renderer = a.size() > 1 ? a[1].as<heron::display::CairoRenderer>() : nullptr;
+        auto tilemap = runtime::argOr<runtime::Ref<heron::display::Tilemap>>(a, 0, nullptr);
+        auto renderer = runtime::argOr<runtime::Ref<heron::display::CairoRenderer>>(a, 1, nullptr);
         if (tilemap && renderer) CairoTilemap::render(*tilemap, *renderer);
         return runtime::Value();
     });

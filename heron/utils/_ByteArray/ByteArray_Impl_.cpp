@@ -29,16 +29,19 @@ RUNTIME_REGISTER_CLASS(heron::utils::_ByteArray::ByteArray_Impl_, "heron.utils._
     using heron::utils::_ByteArray::ByteArray_Impl_;
     using runtime::Args;
     using runtime::Ref;
-    const auto bytesArg = [](Args a) { return runtime::arg<Ref<wren::utils::Bytes>>(a, 0); };
+    // Each answers null bytes with null (a length of 0).
+    const auto bytesArg = [](Args a) { return runtime::argOr<Ref<wren::utils::Bytes>>(a, 0, nullptr); };
     c.staticMethod("fromBytes", 1, [bytesArg](Args a) { return runtime::Value(ByteArray_Impl_::fromBytes(bytesArg(a))); });
     c.staticMethod("fromWrenBytes", 1, [bytesArg](Args a) { return runtime::Value(ByteArray_Impl_::fromWrenBytes(bytesArg(a))); });
-    // The same object seen as bytes; null for anything that is no byte array.
-    const auto asBytes = [](Args a) { return runtime::Value(runtime::arg<Ref<ByteArrayData>>(a, 0)); };
+    // The same object seen as bytes.
+    const auto asBytes = [](Args a) { return runtime::Value(runtime::argOr<Ref<ByteArrayData>>(a, 0, nullptr)); };
     c.staticMethod("toBytes", 1, asBytes);
     c.staticMethod("toArrayBuffer", 1, asBytes);
-    c.staticMethod("get_length", 1, [](Args a) { return runtime::Value(ByteArray_Impl_::get_length(runtime::arg<Ref<ByteArrayData>>(a, 0).get())); });
+    c.staticMethod("get_length", 1, [](Args a) {
+        return runtime::Value(ByteArray_Impl_::get_length(runtime::argOr<Ref<ByteArrayData>>(a, 0, nullptr).get()));
+    });
     c.staticMethod("set_length", 2, [](Args a) {
-        auto array = runtime::arg<Ref<ByteArrayData>>(a, 0);
+        auto array = runtime::argOr<Ref<ByteArrayData>>(a, 0, nullptr);
         const int32_t value = runtime::arg<int32_t>(a, 1);
         if (array) ByteArray_Impl_::set_length(*array, value);
         return runtime::Value(value);

@@ -26,6 +26,7 @@
 #include "heron/desktop/NativeApplication.h"
 #include "heron/ui/Mouse.h"
 #include "runtime/ClassInfo.h"
+#include "runtime/Exception.h"
 
 namespace {
 
@@ -232,10 +233,12 @@ TEST_F(TypedButtons, StatusNamesAndCreationByName) {
     EXPECT_EQ(info->getProperty(*b, "pressed"), Value(true));
     EXPECT_EQ(info->getProperty(*b, "justReleased"), Value(false));
 
-    // An event by name takes only a framework sound as its sound.
+    // An event by name takes only a framework sound as its sound, or none.
     const runtime::ClassInfo* event = runtime::ClassInfo::forName("finch.ui._FinButton.FinButtonEvent");
     ASSERT_TRUE(event);
-    const Value eventArgs[] = {Value(), Value(make<FinSprite>())};
+    const Value notASound[] = {Value(), Value(make<FinSprite>())};
+    EXPECT_THROW((void)event->create(notASound), runtime::Exception);
+    const Value eventArgs[] = {Value(), Value()};
     Ref<runtime::Object> e = event->create(eventArgs);
     EXPECT_EQ(event->getField(*e, "sound"), Value());
     EXPECT_EQ(event->getField(*e, "callback"), Value());

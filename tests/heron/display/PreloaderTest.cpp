@@ -14,6 +14,7 @@
 #include "heron/display/_internal/DrawCommandBuffer.h"
 #include "heron/events/ProgressEvent.h"
 #include "runtime/ClassInfo.h"
+#include "runtime/Exception.h"
 #include "wren/graphics/RenderContext.h"
 
 using heron::display::DefaultPreloader;
@@ -130,8 +131,9 @@ TEST_F(StartUp, ReflectionByName) {
     auto sprite = make<Sprite>();
     Ref<runtime::Object> byName = info.create(std::vector<Value>{Value(sprite)});
     EXPECT_EQ(info.getField(*byName, "display").asObject(), sprite);
-    EXPECT_EQ(runtime::cast<Preloader>(info.create(std::vector<Value>{Value(make<heron::display::Shape>())}))->display,
-              nullptr);
+    EXPECT_EQ(runtime::cast<Preloader>(info.create(std::vector<Value>{Value()}))->display, nullptr);
+    // A display of another class is refused by the constructor; a write of one stores null.
+    EXPECT_THROW((void)info.create(std::vector<Value>{Value(make<heron::display::Shape>())}), runtime::Exception);
     EXPECT_TRUE(info.getField(*byName, "start").isFunction());
     EXPECT_TRUE(info.getField(*byName, "elsewhere").isNull());
     EXPECT_THROW(info.setField(*byName, "elsewhere", Value(1)), runtime::Exception);

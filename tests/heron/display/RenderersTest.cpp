@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,8 +16,12 @@
 #include "heron/display/BitmapData.h"
 #include "heron/display/CairoRenderer.h"
 #include "heron/display/Graphics.h"
+#include "heron/display/IBitmapDrawable.h"
+#include "heron/display/Loader.h"
+#include "heron/display/MovieClip.h"
 #include "heron/display/OpenGLRenderer.h"
 #include "heron/display/Shape.h"
+#include "heron/display/SimpleButton.h"
 #include "heron/display/Sprite.h"
 #include "heron/display/Stage.h"
 #include "heron/display/Tile.h"
@@ -28,6 +33,8 @@
 #include "heron/geom/ColorTransform.h"
 #include "heron/geom/Rectangle.h"
 #include "heron/geom/Transform.h"
+#include "heron/media/Video.h"
+#include "heron/text/TextField.h"
 #include "runtime/ClassInfo.h"
 #include "runtime/Value.h"
 #include "wren/graphics/cairo/Cairo.h"
@@ -384,4 +391,81 @@ TEST_F(Renderers, RenderEventsNameTheRendererAndCarryTheObjectsPlacement) {
     (void)renderCairo();
     EXPECT_EQ(seen, (std::vector<std::string>{"renderOpenGL", "renderCairo"}));
     EXPECT_EQ(matrixX, 7);
+}
+
+// The kind a drawable is drawn as is a field a caller by name can write. Every display class and
+// bitmap data, its kind written by name to every other kind (and to codes of no kind), draws a frame
+// through both renderers: as what is rendered, as a child on the stage and as a sprite's mask. Each
+// frame ends, without a sanitizer's report: a kind that names another class draws nothing.
+TEST_F(Renderers, ADrawableOfAnyKindWrittenByNameDrawsWithoutFault) {
+    using heron::display::DisplayObject;
+    using heron::display::IBitmapDrawable;
+    const auto filled = [](runtime::Ref<Sprite> sprite) {
+        sprite->get_graphics().beginFill(0x3060C0);
+        sprite->get_graphics().drawRect(0, 0, 10, 10);
+        sprite->addChild(rectShape(2, 2, 4, 4, 0xC03060).get());
+        return sprite;
+    };
+    const auto button = [] {
+        auto up = rectShape(0, 0, 7, 7, 0xFFFF00);
+        return make<heron::display::SimpleButton>(up.get(), up.get(), up.get(), up.get());
+    };
+    const auto textField = [] {
+        auto field = make<heron::text::TextField>();
+        field->set_text(u"kind");
+        return field;
+    };
+    const auto tilemap = [] {
+        auto tileset = make<heron::display::Tileset>(make<BitmapData>(8, 8, true, 0xFFFFFFFF));
+        auto whole = make<Rectangle>(0, 0, 8, 8);
+        tileset->addRect(whole.get());
+        auto made = make<heron::display::Tilemap>(16, 16, tileset, false);
+        made->__group->addTile_(make<heron::display::Tile>(0, 2, 2));
+        return made;
+    };
+    const std::pair<const char*, std::function<runtime::Ref<runtime::Object>()>> drawables[] = {
+        {"bitmap data", [] { return make<BitmapData>(8, 8, true, 0xFF20A040); }},
+        {"display object", [] { return make<DisplayObject>(); }},
+        {"bitmap", [] { return solidBitmap(8, 8, 0xFFFF0000, 1, 1); }},
+        {"shape", [] { return rectShape(0, 0, 9, 9, 0x00FF00); }},
+        {"sprite", [&] { return filled(make<Sprite>()); }},
+        {"movie clip", [&] { return filled(make<heron::display::MovieClip>()); }},
+        {"loader", [] { return make<heron::display::Loader>(); }},
+        {"simple button", button},
+        {"text field", textField},
+        {"video", [] { return make<heron::media::Video>(8, 8); }},
+        {"tile map", tilemap},
+        {"stage", [] { return make<Stage>(); }},
+    };
+    auto gl = make<OpenGLRenderer>(context);
+    gl->__resize(kSize, kSize);
+    auto target = make<BitmapData>(kSize, kSize, true, 0u);
+    auto cairo = make<CairoRenderer>(make<wren::graphics::cairo::Cairo>(*target->getSurface()));
+    const auto frame = [&](IBitmapDrawable* drawn) {
+        drawn->__update(false, true);
+        context->present();
+        gl->__render(drawn);
+        cairo->__render(drawn);
+    };
+    for (const auto& [what, makeDrawable] : drawables) {
+        for (int32_t kind = -1; kind <= heron::display::DrawableType::TILEMAP + 1; ++kind) {
+            SCOPED_TRACE(std::string(what) + " drawn as kind " + std::to_string(kind));
+            const runtime::Ref<runtime::Object> made = makeDrawable();
+            runtime::Value(made).setField("__drawableType", kind);
+            auto* drawable = dynamic_cast<IBitmapDrawable*>(made.get());
+            ASSERT_NE(drawable, nullptr);
+            ASSERT_EQ(drawable->__drawableType, kind);
+            frame(drawable);
+            auto* shown = dynamic_cast<DisplayObject*>(made.get());
+            if (!shown || dynamic_cast<Stage*>(shown)) continue;
+            auto masked = filled(make<Sprite>());
+            stage->addChild(masked.get());
+            stage->addChild(shown);
+            masked->set_mask(shown);
+            frame(stage.get());
+            masked->set_mask(nullptr);
+            stage->removeChild(masked.get());
+            stage->removeChild(shown);
+        }
+    }
 }

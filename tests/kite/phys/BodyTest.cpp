@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
+#include <vector>
 
 #include "KiteWorld.h"
 #include "kite/dynamics/InteractionFilter.h"
@@ -20,6 +22,9 @@
 #include "kite_impl/phys/KI_Body.h"
 #include "kite_impl/space/KI_Component.h"
 #include "kite_impl/space/KI_Space.h"
+#include "runtime/ClassInfo.h"
+#include "runtime/Exception.h"
+#include "runtime/Value.h"
 
 using kite::geom::Vec2;
 using kite::phys::Body;
@@ -137,6 +142,38 @@ TEST_F(BodyInSpace, ShapeFiltersAndRotation) {
     body->set_allowRotation(true);
     body->ki_inner->validate_inertia();
     EXPECT_GT(body->ki_inner->iinertia, 0);
+}
+
+// By name, the shapes of a body take a filter only from a filter: null or an object of another class
+// is refused with the runtime's error before any shape is touched.
+TEST_F(BodyInSpace, ShapeFiltersByNameTakeOnlyAFilter) {
+    (void)body->get_shapes()->add(kitetest::circle(1).get());
+    const auto filters = [&] {
+        std::vector<kite::dynamics::InteractionFilter*> out;
+        auto it = body->get_shapes()->iterator();
+        while (it->hasNext()) out.push_back(it->next()->get_filter().get());
+        return out;
+    };
+    const auto before = filters();
+    const runtime::Value setShapeFilters = runtime::Value(body).field("setShapeFilters");
+    const std::pair<runtime::Value, const char*> refused[] = {
+        {runtime::Value(), "Null Object Reference"},
+        {runtime::Value(make<Vec2>(1, 2)), "Invalid Cast"},
+        {runtime::Value(2), "Invalid Cast"},
+    };
+    for (const auto& [given, message] : refused) {
+        SCOPED_TRACE(given.toString());
+        try {
+            (void)setShapeFilters.call(std::vector<runtime::Value>{given});
+            ADD_FAILURE() << "taken";
+        } catch (const runtime::Exception& e) {
+            EXPECT_EQ(e.message(), message);
+        }
+        EXPECT_EQ(filters(), before);
+    }
+    auto filter = make<kite::dynamics::InteractionFilter>(2, 2);
+    EXPECT_EQ(setShapeFilters.call(std::vector<runtime::Value>{runtime::Value(filter)}), runtime::Value(body));
+    EXPECT_EQ(filters(), std::vector<kite::dynamics::InteractionFilter*>(2, filter.get()));
 }
 
 TEST(Body, WorldCentreOfMassFollowsThePose) {

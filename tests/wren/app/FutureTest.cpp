@@ -259,13 +259,21 @@ TEST(Future, PromiseClassesByName) {
         Value promise{info->create()};
         Value future = promise.field("future");
         ASSERT_TRUE(future.as<Future>());
-        // A value of another class completes the typed promises with null, a string promise with text.
-        promise.field("complete").call(std::vector<Value>{Value(42)});
+        // A value of another class is refused by the typed promises, which complete with null only
+        // when given null; the plain promise takes it as it is, a string promise as text.
+        const bool typed = std::string(name) != "wren.app.Promise" && std::string(name) != "wren.app.Promise_String";
+        if (typed) {
+            try {
+                promise.field("complete").call(std::vector<Value>{Value(42)});
+                ADD_FAILURE() << "taken";
+            } catch (const runtime::Exception& e) {
+                EXPECT_EQ(e.message(), "Invalid Cast");
+            }
+            EXPECT_FALSE(future.field("isComplete").toBool());
+        }
+        promise.field("complete").call(std::vector<Value>{typed ? Value() : Value(42)});
         EXPECT_TRUE(future.field("isComplete").toBool());
-        const std::string expected = std::string(name) == "wren.app.Promise" ? "42"
-                                     : std::string(name) == "wren.app.Promise_String" ? "42"
-                                                                                      : "null";
-        EXPECT_EQ(future.field("value").toString(), expected);
+        EXPECT_EQ(future.field("value").toString(), typed ? "null" : "42");
         EXPECT_EQ(future.field("value").isString(), std::string(name) == "wren.app.Promise_String");
     }
 

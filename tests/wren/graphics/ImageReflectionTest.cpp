@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <vector>
 
 #include "ImageFixtures.h"
 #include "runtime/ClassInfo.h"
+#include "runtime/Exception.h"
 #include "wren/_internal/graphics/ImageDataUtil.h"
 #include "wren/graphics/Image.h"
 #include "wren/graphics/ImageBuffer.h"
@@ -70,11 +73,30 @@ TEST(ImageReflectionTest, PixelOperationsByName) {
 TEST(ImageReflectionTest, NullArgumentsByNameChangeNothing) {
     const ClassInfo* util = ClassInfo::forName("wren._internal.graphics.ImageDataUtil");
     auto image = blankImage(2, 2);
-    const Value wrongClass(runtime::make<wren::math::Vector2>(0, 0));  // not a rectangle: becomes null
-    for (const char* name : {"copyPixels", "copyChannel", "colorTransform", "fillRect"}) {
-        const Value args[] = {Value(image), Value(image), wrongClass, Value()};
-        const Value shortArgs[] = {Value()};
-        EXPECT_NO_THROW(util->getStatic(name).call(name[0] == 'f' ? std::span<const Value>(shortArgs) : args)) << name;
+    const Value red = wren::graphics::imageChannelValue(wren::graphics::ImageChannel::RED);
+    const Value notARectangle(runtime::make<wren::math::Vector2>(0, 0));
+    struct Case {
+        const char* name;
+        std::vector<Value> args;
+        size_t rectangle;  // where the rectangle goes
+    } cases[] = {
+        {"copyPixels", {Value(image), Value(image), Value(), Value()}, 2},
+        {"copyChannel", {Value(image), Value(image), Value(), Value(), red, red}, 2},
+        {"colorTransform", {Value(image), Value(), Value()}, 1},
+        {"fillRect", {Value(), Value()}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_NO_THROW(util->getStatic(c.name).call(c.args));
+        // An object of another class where the rectangle goes is refused, not taken as null.
+        std::vector<Value> wrong = c.args;
+        wrong[c.rectangle] = notARectangle;
+        try {
+            util->getStatic(c.name).call(wrong);
+            ADD_FAILURE() << "taken";
+        } catch (const runtime::Exception& e) {
+            EXPECT_EQ(e.message(), "Invalid Cast");
+        }
     }
     EXPECT_EQ(image->version, 0);
     const Value imageValue(image);
@@ -99,4 +121,49 @@ TEST(ImageReflectionTest, AForwardedReadSumsOffsetsWrittenByNameWide) {
         info.setField(*image, "offsetY", Value(offset));
         EXPECT_EQ(image->getPixel32(1, 1), 0);
     }
+}
+
+// A channel or an image type by name is only one of its own values or indexes: another
+// enumeration's value, text, a fraction, an index past the end or a missing channel is refused.
+TEST(ImageReflectionTest, ChannelAndTypeArgumentsTakeOnlyTheirOwnValues) {
+    using wren::graphics::ImageChannel;
+    using wren::graphics::ImageType;
+    const ClassInfo* util = ClassInfo::forName("wren._internal.graphics.ImageDataUtil");
+    const ClassInfo* imageClass = ClassInfo::forName("wren.graphics.Image");
+    ASSERT_NE(util, nullptr);
+    ASSERT_NE(imageClass, nullptr);
+    auto image = blankImage(2, 2);
+    const Value red = wren::graphics::imageChannelValue(ImageChannel::RED);
+    const auto copyChannel = [&](size_t at) {
+        return [&, at](const Value& v) {
+            std::vector<Value> args = {Value(image), Value(image), Value(), Value(), red, red};
+            args[at] = v;
+            (void)util->getStatic("copyChannel").call(args);
+        };
+    };
+    const auto imageOfType = [&](const Value& v) {
+        (void)imageClass->create(std::vector<Value>{Value(), Value(0), Value(0), Value(2), Value(2), Value(), v});
+    };
+    const struct {
+        const char* what;
+        std::function<void(const Value&)> call;
+        Value own, otherEnumeration;
+        bool nullTaken;  // null is the argument's absence
+    } cases[] = {
+        {"the source channel", copyChannel(4), Value(3), wren::graphics::imageTypeValue(ImageType::DATA), false},
+        {"the destination channel", copyChannel(5), wren::graphics::imageChannelValue(ImageChannel::ALPHA),
+         wren::graphics::imageTypeValue(ImageType::DATA), false},
+        {"an image's type", imageOfType, wren::graphics::imageTypeValue(ImageType::DATA), red, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_NO_THROW(c.call(c.own));
+        std::vector<Value> refused = {c.otherEnumeration, Value("RED"), Value(1.5), Value(4), Value(-1), Value::object()};
+        if (!c.nullTaken) refused.emplace_back();
+        for (const Value& v : refused) {
+            SCOPED_TRACE(v.toString());
+            EXPECT_THROW(c.call(v), runtime::Exception);
+        }
+    }
+    EXPECT_EQ(image->version, 0);
 }

@@ -9,6 +9,7 @@
 
 #include "runtime/ClassInfo.h"
 #include "wren/_internal/backend/native/NativeCFFI.h"
+#include "wren/system/Endian.h"
 #include "wren/utils/Bytes.h"
 
 using namespace wren::utils;
@@ -127,6 +128,17 @@ TEST_F(BytesNative, DecompressByName) {
     auto out = info->getStatic("decompress").call(args).as<Bytes>();
     ASSERT_TRUE(out);
     EXPECT_EQ(out->length, 3);
-    const runtime::Value notAnAlgorithm[] = {args[0], runtime::Value(3)};
-    EXPECT_TRUE(info->getStatic("decompress").call(notAnAlgorithm).isNull());
+    // Only an algorithm's own value or index names one: anything else is refused, never taken as one.
+    const runtime::Value notAnAlgorithm[] = {runtime::Value(wren::system::endianEnum().singleton(0)),
+                                             runtime::Value("ZLIB"), runtime::Value(1.5), runtime::Value()};
+    for (const runtime::Value& algorithm : notAnAlgorithm) {
+        SCOPED_TRACE(algorithm.toString());
+        const runtime::Value refused[] = {args[0], algorithm};
+        try {
+            (void)info->getStatic("decompress").call(refused);
+            ADD_FAILURE() << "taken";
+        } catch (const runtime::Exception& e) {
+            EXPECT_EQ(e.message(), "Invalid Cast");
+        }
+    }
 }

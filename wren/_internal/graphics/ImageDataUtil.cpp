@@ -70,9 +70,8 @@ RUNTIME_REGISTER_CLASS(ImageDataView, "wren._internal.graphics._ImageDataUtil.Im
         .field("tempRect", &ImageDataView::tempRect);
     c.method("clip", &ImageDataView::clip).method("__update", &ImageDataView::__update);
     c.constructor([](runtime::Args a) {
-        auto image = runtime::arg<Ref<Image>>(a, 0);
-        if (!image) throw runtime::Exception("ImageDataView needs an image");
-        return runtime::make<ImageDataView>(image, runtime::arg<Ref<math::Rectangle>>(a, 1));
+        return runtime::make<ImageDataView>(runtime::arg<Ref<Image>>(a, 0),
+                                            runtime::argOr<Ref<math::Rectangle>>(a, 1, nullptr));
     });
 }
 
@@ -415,40 +414,43 @@ RUNTIME_REGISTER_CLASS(ImageDataUtil, "wren._internal.graphics.ImageDataUtil", r
     using ImagePtr = ImageDataUtil::ImagePtr;
     using Rect = Ref<math::Rectangle>;
     using Point = Ref<math::Vector2>;
-    auto channel = [](Args a, size_t i) {
-        return wren::graphics::imageChannelFrom(i < a.size() ? a[i] : Value(), ImageChannel::RED);
-    };
-    c.staticMethod("copyPixels", 7, [](Args a) {
-         ImageDataUtil::copyPixels(arg<ImagePtr>(a, 0), arg<ImagePtr>(a, 1), arg<Rect>(a, 2), arg<Point>(a, 3),
-                                   arg<ImagePtr>(a, 4), arg<Point>(a, 5), arg<bool>(a, 6));
+    // Every loop leaves a null image, rectangle, point or matrix alone, so each may be null.
+    const auto image = [](Args a, size_t i) { return runtime::argOr<ImagePtr>(a, i, nullptr); };
+    const auto rect = [](Args a, size_t i) { return runtime::argOr<Rect>(a, i, nullptr); };
+    const auto point = [](Args a, size_t i) { return runtime::argOr<Point>(a, i, nullptr); };
+    c.staticMethod("copyPixels", 7, [=](Args a) {
+         ImageDataUtil::copyPixels(image(a, 0), image(a, 1), rect(a, 2), point(a, 3), image(a, 4), point(a, 5),
+                                   arg<bool>(a, 6));
          return Value();
      })
-        .staticMethod("fillRect", 4, [](Args a) {
-            ImageDataUtil::fillRect(arg<ImagePtr>(a, 0), arg<Rect>(a, 1), arg<int32_t>(a, 2), arg<int32_t>(a, 3));
+        .staticMethod("fillRect", 4, [=](Args a) {
+            ImageDataUtil::fillRect(image(a, 0), rect(a, 1), arg<int32_t>(a, 2), arg<int32_t>(a, 3));
             return Value();
         })
-        .staticMethod("colorTransform", 3, [](Args a) {
-            ImageDataUtil::colorTransform(arg<ImagePtr>(a, 0), arg<Rect>(a, 1), arg<Ref<utils::Float32Array>>(a, 2));
+        .staticMethod("colorTransform", 3, [=](Args a) {
+            ImageDataUtil::colorTransform(image(a, 0), rect(a, 1),
+                                          runtime::argOr<Ref<utils::Float32Array>>(a, 2, nullptr));
             return Value();
         })
-        .staticMethod("copyChannel", 6, [channel](Args a) {
-            ImageDataUtil::copyChannel(arg<ImagePtr>(a, 0), arg<ImagePtr>(a, 1), arg<Rect>(a, 2), arg<Point>(a, 3),
-                                       channel(a, 4), channel(a, 5));
+        .staticMethod("copyChannel", 6, [=](Args a) {
+            ImageDataUtil::copyChannel(image(a, 0), image(a, 1), rect(a, 2), point(a, 3), arg<ImageChannel>(a, 4),
+                                       arg<ImageChannel>(a, 5));
             return Value();
         })
-        .staticMethod("getPixel32", 4, [](Args a) {
-            return Value(ImageDataUtil::getPixel32(arg<ImagePtr>(a, 0), arg<int32_t>(a, 1), arg<int32_t>(a, 2), arg<int32_t>(a, 3)));
+        .staticMethod("getPixel32", 4, [=](Args a) {
+            return Value(
+                ImageDataUtil::getPixel32(image(a, 0), arg<int32_t>(a, 1), arg<int32_t>(a, 2), arg<int32_t>(a, 3)));
         })
-        .staticMethod("multiplyAlpha", 1, [](Args a) {
-            ImageDataUtil::multiplyAlpha(arg<ImagePtr>(a, 0));
+        .staticMethod("multiplyAlpha", 1, [=](Args a) {
+            ImageDataUtil::multiplyAlpha(image(a, 0));
             return Value();
         })
-        .staticMethod("unmultiplyAlpha", 1, [](Args a) {
-            ImageDataUtil::unmultiplyAlpha(arg<ImagePtr>(a, 0));
+        .staticMethod("unmultiplyAlpha", 1, [=](Args a) {
+            ImageDataUtil::unmultiplyAlpha(image(a, 0));
             return Value();
         })
-        .staticMethod("setFormat", 2, [](Args a) {
-            ImageDataUtil::setFormat(arg<ImagePtr>(a, 0), arg<int32_t>(a, 1));
+        .staticMethod("setFormat", 2, [=](Args a) {
+            ImageDataUtil::setFormat(image(a, 0), arg<int32_t>(a, 1));
             return Value();
         });
 }

@@ -17,10 +17,10 @@ RUNTIME_REGISTER_CLASS(WebGL2RenderContext_Impl_, "wren.graphics._WebGL2RenderCo
                        runtime::Object) {
     using W = WebGL2RenderContext_Impl_;
     c.staticField("__tempPointer", [] { return runtime::Value(runtime::Ref<utils::BytePointerData>(W::__tempPointer.get())); })
-        .staticMethod("bufferData", &W::bufferData)
-        .staticMethod("uniformMatrix2fv", &W::uniformMatrix2fv)
-        .staticMethod("uniformMatrix3fv", &W::uniformMatrix3fv)
-        .staticMethod("uniformMatrix4fv", &W::uniformMatrix4fv);
+        .staticMethod("bufferData", &W::bufferData, runtime::mayBeNull<2>)
+        .staticMethod("uniformMatrix2fv", &W::uniformMatrix2fv, runtime::mayBeNull<3>)
+        .staticMethod("uniformMatrix3fv", &W::uniformMatrix3fv, runtime::mayBeNull<3>)
+        .staticMethod("uniformMatrix4fv", &W::uniformMatrix4fv, runtime::mayBeNull<3>);
 }
 
 namespace {

@@ -52,7 +52,9 @@ RUNTIME_REGISTER_CLASS(cairo_image_surface_reflection::CairoImageSurface_Impl_,
                                          arg<int32_t>(a, 4))
             .handle;
     });
-    c.staticMethod("fromImage", 1, [](Args a) { return CairoImageSurface::fromImage(arg<Ref<Image>>(a, 0)).handle; });
+    c.staticMethod("fromImage", 1, [](Args a) {
+        return CairoImageSurface::fromImage(runtime::argOr<Ref<Image>>(a, 0, nullptr)).handle;
+    });
     c.staticMethod("get_width", 1, [](Args a) {
         return runtime::Value(CairoImageSurface::get_width(CairoImageSurface(arg<runtime::Value>(a, 0))));
     });

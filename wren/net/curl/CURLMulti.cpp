@@ -12,8 +12,8 @@ RUNTIME_REGISTER_CLASS(CURLMulti, "wren.net.curl.CURLMulti", runtime::Object) {
     c.field("handle", &CURLMulti::handle);
     c.property("runningHandles", &CURLMulti::get_runningHandles, nullptr);
     c.method("get_runningHandles", &CURLMulti::get_runningHandles);
-    c.method("addHandle", &CURLMulti::addHandle);
-    c.method("removeHandle", &CURLMulti::removeHandle);
+    c.method("addHandle", &CURLMulti::addHandle, runtime::mayBeNull<0>);
+    c.method("removeHandle", &CURLMulti::removeHandle, runtime::mayBeNull<0>);
     c.method("perform", &CURLMulti::perform);
     c.method("wait", &CURLMulti::wait);
     c.method("infoRead", &CURLMulti::infoRead);

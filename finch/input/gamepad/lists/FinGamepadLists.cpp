@@ -105,14 +105,16 @@ RUNTIME_REGISTER_CLASS(finch::input::gamepad::lists::FinBaseGamepadList, "finch.
     c.property("ANY", &L::get_ANY, nullptr);
     c.method("get_ANY", &L::get_ANY);
     c.constructor([](Args a) {
-        return runtime::make<L>(runtime::argOr(a, 0, 0), runtime::arg<runtime::Ref<finch::input::gamepad::FinGamepad>>(a, 1).get());
+        return runtime::make<L>(runtime::argOr(a, 0, 0),
+                                runtime::argOr<runtime::Ref<finch::input::gamepad::FinGamepad>>(a, 1, nullptr).get());
     });
 }
 RUNTIME_REGISTER_CLASS(finch::input::gamepad::lists::FinGamepadButtonList, "finch.input.gamepad.lists.FinGamepadButtonList",
                        finch::input::gamepad::lists::FinBaseGamepadList) {
     using L = finch::input::gamepad::lists::FinGamepadButtonList;
     c.constructor([](Args a) {
-        return runtime::make<L>(runtime::argOr(a, 0, 0), runtime::arg<runtime::Ref<finch::input::gamepad::FinGamepad>>(a, 1).get());
+        return runtime::make<L>(runtime::argOr(a, 0, 0),
+                                runtime::argOr<runtime::Ref<finch::input::gamepad::FinGamepad>>(a, 1, nullptr).get());
     });
 }
 RUNTIME_REGISTER_CLASS(finch::input::gamepad::lists::FinGamepadAnalogStateList,
@@ -128,7 +130,8 @@ RUNTIME_REGISTER_CLASS(finch::input::gamepad::lists::FinGamepadAnalogStateList,
     c.method("get_LEFT_STICK_Y", &L::get_LEFT_STICK_Y).method("get_RIGHT_STICK", &L::get_RIGHT_STICK);
     c.method("get_RIGHT_STICK_X", &L::get_RIGHT_STICK_X).method("get_RIGHT_STICK_Y", &L::get_RIGHT_STICK_Y);
     c.constructor([](Args a) {
-        return runtime::make<L>(runtime::argOr(a, 0, 0), runtime::arg<runtime::Ref<finch::input::gamepad::FinGamepad>>(a, 1).get());
+        return runtime::make<L>(runtime::argOr(a, 0, 0),
+                                runtime::argOr<runtime::Ref<finch::input::gamepad::FinGamepad>>(a, 1, nullptr).get());
     });
 }
 RUNTIME_REGISTER_CLASS(finch::input::gamepad::lists::FinGamepadAnalogValueList,
@@ -144,13 +147,17 @@ RUNTIME_REGISTER_CLASS(finch::input::gamepad::lists::FinGamepadAnalogValueList,
     c.method("get_RIGHT_STICK_X", &L::get_RIGHT_STICK_X).method("get_RIGHT_STICK_Y", &L::get_RIGHT_STICK_Y);
     c.method("get_LEFT_TRIGGER", &L::get_LEFT_TRIGGER).method("get_RIGHT_TRIGGER", &L::get_RIGHT_TRIGGER);
     c.method("get_POINTER_X", &L::get_POINTER_X).method("get_POINTER_Y", &L::get_POINTER_Y);
-    c.constructor([](Args a) { return runtime::make<L>(runtime::arg<runtime::Ref<finch::input::gamepad::FinGamepad>>(a, 0).get()); });
+    c.constructor([](Args a) {
+        return runtime::make<L>(runtime::argOr<runtime::Ref<finch::input::gamepad::FinGamepad>>(a, 0, nullptr).get());
+    });
 }
 RUNTIME_REGISTER_CLASS(finch::input::gamepad::lists::FinGamepadAnalogList, "finch.input.gamepad.lists.FinGamepadAnalogList",
                        runtime::Object) {
     using L = finch::input::gamepad::lists::FinGamepadAnalogList;
     c.field("value", &L::value).field("justMoved", &L::justMoved).field("justReleased", &L::justReleased);
-    c.constructor([](Args a) { return runtime::make<L>(runtime::arg<runtime::Ref<finch::input::gamepad::FinGamepad>>(a, 0).get()); });
+    c.constructor([](Args a) {
+        return runtime::make<L>(runtime::argOr<runtime::Ref<finch::input::gamepad::FinGamepad>>(a, 0, nullptr).get());
+    });
 }
 RUNTIME_REGISTER_CLASS(finch::input::gamepad::lists::FinGamepadMotionValueList,
                        "finch.input.gamepad.lists.FinGamepadMotionValueList", runtime::Object) {
@@ -160,7 +167,9 @@ RUNTIME_REGISTER_CLASS(finch::input::gamepad::lists::FinGamepadMotionValueList,
     c.method("getAxis", &L::getAxis);
     c.property("TILT_PITCH", &L::get_TILT_PITCH, nullptr).property("TILT_ROLL", &L::get_TILT_ROLL, nullptr);
     c.method("get_TILT_PITCH", &L::get_TILT_PITCH).method("get_TILT_ROLL", &L::get_TILT_ROLL);
-    c.constructor([](Args a) { return runtime::make<L>(runtime::arg<runtime::Ref<finch::input::gamepad::FinGamepad>>(a, 0).get()); });
+    c.constructor([](Args a) {
+        return runtime::make<L>(runtime::argOr<runtime::Ref<finch::input::gamepad::FinGamepad>>(a, 0, nullptr).get());
+    });
 }
 RUNTIME_REGISTER_CLASS(finch::input::gamepad::lists::FinGamepadPointerValueList,
                        "finch.input.gamepad.lists.FinGamepadPointerValueList", runtime::Object) {
@@ -170,5 +179,7 @@ RUNTIME_REGISTER_CLASS(finch::input::gamepad::lists::FinGamepadPointerValueList,
     c.method("getAxis", &L::getAxis);
     c.property("X", &L::get_X, nullptr).property("Y", &L::get_Y, nullptr);
     c.method("get_X", &L::get_X).method("get_Y", &L::get_Y);
-    c.constructor([](Args a) { return runtime::make<L>(runtime::arg<runtime::Ref<finch::input::gamepad::FinGamepad>>(a, 0).get()); });
+    c.constructor([](Args a) {
+        return runtime::make<L>(runtime::argOr<runtime::Ref<finch::input::gamepad::FinGamepad>>(a, 0, nullptr).get());
+    });
 }

@@ -15,12 +15,6 @@ inline runtime::Value attachmentValue(FinGamepadAttachment a) {
     return runtime::Value(finGamepadAttachmentEnum().singleton(static_cast<int32_t>(a)));
 }
 
-inline std::optional<FinGamepadAttachment> attachmentOf(const runtime::Value& v) {
-    const runtime::EnumValue* e = v.asEnum();
-    if (!e || e->type != &finGamepadAttachmentEnum()) return std::nullopt;
-    return static_cast<FinGamepadAttachment>(e->index);
-}
-
 template <class M, class Builder>
 void registerMappingMembers(Builder& c) {
     using runtime::Args;
@@ -33,13 +27,12 @@ void registerMappingMembers(Builder& c) {
     c.method("getRawID", 1, [](M& m, Args a) { return Value(m.getRawID(runtime::argOr(a, 0, -1))); });
     c.method("isAxisFlipped", 1, [](M& m, Args a) { return Value(m.isAxisFlipped(runtime::argOr(a, 0, -1))); });
     c.method("set_attachment", 1, [](M& m, Args a) {
-        if (auto v = attachmentOf(runtime::arg<Value>(a, 0))) return attachmentValue(m.set_attachment(*v));
-        return Value();
+        return attachmentValue(m.set_attachment(runtime::arg<FinGamepadAttachment>(a, 0)));
     });
     c.method("getAnalogStick", 1, [](M& m, Args a) { return Value(m.getAnalogStick(runtime::argOr(a, 0, -1))); });
     c.method("getGlobalBottomIsAccept", 0, [](M& m, Args) { return Value(m.getGlobalBottomIsAccept()); });
     c.constructor([](Args a) {
-        const auto attachment = attachmentOf(runtime::arg<Value>(a, 0));
+        const auto attachment = runtime::arg<std::optional<FinGamepadAttachment>>(a, 0);
         return makeMapping<M>(attachment ? &*attachment : nullptr);
     });
 }

@@ -9,6 +9,7 @@
 
 #include "NativeEntryCall.h"
 #include "runtime/ClassInfo.h"
+#include "runtime/Exception.h"
 #include "runtime/NativeEntry.h"
 #include "wren/_internal/backend/native/NativeCFFI.h"
 #include "wren/_internal/backend/native/NativeOpenGLRenderContext.h"
@@ -148,8 +149,9 @@ TEST(RenderContextVersion, ContextsAreNumberedAndShareOneExtensionTable) {
     const Value cls(object.classOf());
     EXPECT_EQ(cls.field("__lastContextID").toInt32(), next + 2);
     EXPECT_TRUE(Value(runtime::ClassInfo::forName("wren._internal.backend.native.NativeOpenGLRenderContext")).isClass());
-    // A dynamic argument that is not a handle counts as no handle.
-    EXPECT_EQ(object.field("__getObjectID").call(std::array{Value("not a handle")}), Value(0));
+    // No handle names no object; an argument that is not a handle is refused, not taken as none.
+    EXPECT_EQ(object.field("__getObjectID").call(std::array{Value()}), Value(0));
+    EXPECT_THROW((void)object.field("__getObjectID").call(std::array{Value("not a handle")}), runtime::Exception);
 }
 
 TEST(RenderContextExtensions, SupportedListSplitsTheDriverStringAtEverySpace) {

@@ -63,9 +63,7 @@ RUNTIME_REGISTER_CLASS(NativeApplication, "wren._internal.backend.native.NativeA
             })
         .constructor([](runtime::Args a) {
             // Every handler reads the owning application: without one the backend is unusable.
-            auto* parent = runtime::arg<app::Application*>(a, 0);
-            if (!parent) runtime::throwNullReference();
-            return runtime::make<NativeApplication>(parent);
+            return runtime::make<NativeApplication>(runtime::arg<app::Application*>(a, 0));
         })
         .method("exec", &NativeApplication::exec)
         .method("exit", &NativeApplication::exit)

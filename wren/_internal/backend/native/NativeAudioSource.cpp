@@ -52,7 +52,8 @@ RUNTIME_REGISTER_CLASS(NativeAudioSource, "wren._internal.backend.native.NativeA
                              runtime::limits::within(v.toInt32(), kMaxStreamBuffers, "Stream buffer count"));
                      })
         .staticField("STREAM_TIMER_FREQUENCY", &S::STREAM_TIMER_FREQUENCY)
-        .constructor([](Args a) { return runtime::make<NativeAudioSource>(arg<media::AudioSource*>(a, 0)); })
+        .constructor(
+            [](Args a) { return runtime::make<NativeAudioSource>(runtime::argOr<media::AudioSource*>(a, 0, nullptr)); })
         .method("init", &S::init)
         .method("play", &S::play)
         .method("stop", &S::stop)

@@ -146,9 +146,9 @@ RUNTIME_REGISTER_CLASS(NativeHTTPRequest, "wren._internal.backend.native.NativeH
         return Value();
     });
     c.method("buildBuffer", &R::buildBuffer);
-    c.method("curl_onWrite", &R::curl_onWrite);
-    c.method("curl_onHeader", &R::curl_onHeader);
-    c.method("curl_onProgress", &R::curl_onProgress);
+    c.method("curl_onWrite", &R::curl_onWrite, runtime::mayBeNull<0,1>);
+    c.method("curl_onHeader", &R::curl_onHeader, runtime::mayBeNull<0>);
+    c.method("curl_onProgress", &R::curl_onProgress, runtime::mayBeNull<0>);
     c.staticField(
         "cookieList", [] { return runtime::toValue(NativeHTTPRequest::cookieList); },
         [](const Value& v) { NativeHTTPRequest::cookieList = runtime::fromValue<runtime::Nullable<std::vector<std::string>>>(v); });

@@ -39,7 +39,7 @@ RUNTIME_REGISTER_CLASS(NativeWindow, "wren._internal.backend.native.NativeWindow
         .method("setCursor", &NativeWindow::setCursor)
         .method("setFullscreen", &NativeWindow::setFullscreen)
         .method("setTextInputEnabled", &NativeWindow::setTextInputEnabled)
-        .method("setTextInputRect", &NativeWindow::setTextInputRect);
+        .method("setTextInputRect", &NativeWindow::setTextInputRect, runtime::mayBeNull<0>);
 }
 
 namespace {

@@ -9,7 +9,9 @@ using runtime::Value;
 using N = _internal::backend::native::NativeCFFI;
 
 RUNTIME_REGISTER_CLASS(HBFTFont_Impl_, "wren.text.harfbuzz._HBFTFont.HBFTFont_Impl_", runtime::Object) {
-    c.staticMethod("_new", 1, [](runtime::Args a) { return HBFTFont_Impl_::_new(runtime::arg<runtime::Ref<Font>>(a, 0)); });
+    c.staticMethod("_new", 1, [](runtime::Args a) {
+        return HBFTFont_Impl_::_new(runtime::argOr<runtime::Ref<Font>>(a, 0, nullptr));
+    });
 }
 
 HBFTFont HBFTFont_Impl_::_new(const runtime::Ref<Font>& font) {
