@@ -12,6 +12,7 @@
 #include "heron/display/OpenGLRenderer.h"
 #include "heron/display/Stage.h"
 #include "heron/display3D/Context3D.h"
+#include "runtime/Exception.h"
 #include "runtime/ImageLimit.h"
 #include "wren/app/Application.h"
 #include "wren/ui/Window.h"
@@ -144,19 +145,32 @@ void BitmapData::draw(IBitmapDrawable* source, const Matrix* matrix, const Color
             const runtime::Ref<CairoRenderer> renderer =
                 shared ? runtime::Ref<CairoRenderer>(static_cast<CairoRenderer*>(drawRenderer_.get()))
                        : runtime::make<CairoRenderer>(runtime::make<wren::graphics::cairo::Cairo>(*surface));
+            // The draw ends through end(), whose native calls may fail like any other; the
+            // destructor ends a draw that an error left, and keeps its own failure from
+            // replacing that error (a destructor may not throw).
             struct Session {
                 BitmapData& target;
                 CairoRenderer& renderer;
+                const runtime::Ref<wren::graphics::cairo::Cairo> cairo;
                 bool shared;
-                Session(BitmapData& t, CairoRenderer& r, bool s) : target(t), renderer(r), shared(s) {
-                    renderer.cairo->save();
+                bool open = true;
+                Session(BitmapData& t, CairoRenderer& r, bool s) : target(t), renderer(r), cairo(r.cairo), shared(s) {
+                    cairo->save();
                     if (shared) target.drawing_ = true;
                 }
-                ~Session() {
-                    renderer.cairo->restore();
-                    renderer.cairo->newPath();
+                void end() {
+                    open = false;
                     renderer.__worldTransform = nullptr;
                     if (shared) target.drawing_ = false;
+                    cairo->restore();
+                    cairo->newPath();
+                }
+                ~Session() {
+                    if (!open) return;
+                    try {
+                        end();
+                    } catch (const runtime::Exception&) {
+                    }
                 }
             } session(*this, *renderer, shared);
             renderer->__allowSmoothing = smoothing;
@@ -168,6 +182,7 @@ void BitmapData::draw(IBitmapDrawable* source, const Matrix* matrix, const Color
             if (clipRect) renderer->__pushMaskRect(*clipRect, *clipMatrix);
             if (renderer->__worldAlpha != 0) __drawCairo(drawn, *renderer);
             if (clipRect) renderer->__popMaskRect();
+            session.end();
         }
         if (clipRect) Matrix::__pool->release(clipMatrix);
     }

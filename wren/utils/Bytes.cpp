@@ -18,7 +18,10 @@ namespace wren::utils {
 using runtime::Ref;
 
 RUNTIME_REGISTER_CLASS(Bytes, "wren.utils.Bytes", runtime::Object) {
-    c.field("length", &Bytes::length).field("b", &Bytes::b);
+    // The length and the storage are kept in step by the buffer itself (every access trusts the
+    // length to lie inside the storage), so both read by name and neither is written by name.
+    c.field("length", [](Bytes& bytes) { return runtime::Value(bytes.length); })
+        .field("b", [](Bytes& bytes) { return runtime::Value(bytes.b); });
     c.staticMethod("_new", &Bytes::_new, runtime::mayBeNull<1>);
     c.staticMethod("alloc", &Bytes::alloc);
     c.staticMethod("fromBytes", &Bytes::fromBytes, runtime::mayBeNull<0>);

@@ -14,6 +14,8 @@
 #include "heron/display3D/textures/TextureBase.h"
 #include "heron/geom/Matrix.h"
 #include "heron/geom/Rectangle.h"
+#include "runtime/Exception.h"
+#include "wren/_internal/backend/native/NativeCFFI.h"
 
 using heron::display::BitmapData;
 using heron::display::MovieClip;
@@ -88,6 +90,27 @@ TEST(BitmapDataDraw, DrawingIntoItselfReadsTheUnchangedPixels) {
     target->draw(target.get(), &shift);
     EXPECT_EQ(target->getPixel32(5, 0), 0xFF0000FFu);
     EXPECT_EQ(target->getPixel32(6, 0), 0u);
+}
+
+// A native call that fails while a draw ends is the caller's error like any other, not the end
+// of the process, and leaves the bitmap ready for the next draw.
+TEST(BitmapDataDraw, AFailureWhileADrawEndsIsTheCallersErrorAndTheNextDrawWorks) {
+    using wren::_internal::backend::native::NativeCFFI;
+    Matrix centre(1, 0, 0, 1, 16, 16);
+    auto shape = circle();
+    for (const char* slot : {"wren_cairo_restore", "wren_cairo_new_path"}) {
+        SCOPED_TRACE(slot);
+        auto target = make<BitmapData>(32, 32, true, 0u);
+        const auto bound = NativeCFFI::getSlot_(slot);
+        ASSERT_NE(bound, nullptr);
+        NativeCFFI::setSlot_(slot, nullptr);
+        EXPECT_THROW(target->draw(shape.get(), &centre), runtime::Exception);
+        NativeCFFI::setSlot_(slot, bound);
+        target->fillRect(target->rect.get(), 0u);
+        target->draw(shape.get(), &centre);
+        EXPECT_EQ(target->getPixel32(16, 16), 0xFFFF0000u);
+        EXPECT_EQ(target->getPixel32(1, 1), 0u);
+    }
 }
 
 class BitmapDataGPU : public testsupport::GLContextFixture {

@@ -2,9 +2,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include "runtime/Exception.h"
 #include "runtime/Limits.h"
+#include "runtime/Object.h"
+#include "runtime/Value.h"
 #include "wren/utils/ArrayBufferView.h"
 #include "wren/utils/Bytes.h"
 
@@ -91,4 +94,34 @@ TEST(Bytes, StoresPastTheByteLimitAreRefused) {
         EXPECT_THROW(c.make(), runtime::Exception);
     }
     EXPECT_EQ(ArrayBufferView::_new(static_cast<int32_t>(limit / 8), ArrayBufferView::UInt8)->byteLength, limit / 8);
+}
+
+// A buffer's length and storage are kept in step by the buffer, and every view over it trusts
+// that: neither is written by name, whatever the value, and the view keeps reading its elements.
+TEST(Bytes, LengthAndStorageAreNotWrittenByName) {
+    const Ref<Float32Array> view = make<Float32Array>(20);
+    view->data()[19] = 2.5f;
+    const runtime::Value buffer = runtime::Value(view).field("buffer");
+    ASSERT_FALSE(buffer.isNull());
+    const Ref<BytesData> storage = view->buffer->b;
+    const struct {
+        const char* field;
+        runtime::Value value;
+    } writes[] = {
+        {"b", runtime::Value()},
+        {"b", runtime::Value(make<runtime::Object>())},
+        {"b", runtime::Value(make<BytesData>(size_t{4}))},
+        {"length", runtime::Value(1 << 20)},
+        {"length", runtime::Value(0)},
+        {"length", runtime::Value(-1)},
+    };
+    for (const auto& w : writes) {
+        SCOPED_TRACE(std::string(w.field) + " = " + w.value.toString());
+        EXPECT_THROW(buffer.setField(w.field, w.value), runtime::Exception);
+        EXPECT_EQ(view->buffer->b.get(), storage.get());
+        EXPECT_EQ(view->buffer->length, 80);
+        EXPECT_EQ(view->data()[19], 2.5f);
+    }
+    EXPECT_EQ(buffer.field("length").toInt32(), 80);
+    EXPECT_FALSE(buffer.field("b").isNull());
 }

@@ -84,19 +84,16 @@ struct StartupBinding {
 [[gnu::init_priority(QUOBBLER_NATIVE_BIND_PRIORITY)]] static const native_cffi_detail::StartupBinding
     native_cffi_startup_binding;
 
+// Every slot reads by name and none is written by name: a slot is called through the type of its
+// own signature, so an address taken from another slot (or none) would be called with the wrong
+// arguments, and the layers above rely on the entries bound at start staying what they are.
 RUNTIME_REGISTER_CLASS(NativeCFFI, "wren._internal.backend.native.NativeCFFI", runtime::Object) {
     for (const auto& slot : native_cffi_detail::kSlots) {
         std::string name = slot.name;
-        c.staticField(
-            name,
-            [name]() -> runtime::Value {
-                auto fn = NativeCFFI::getSlot_(name);
-                return fn ? runtime::Value(runtime::make<NativeCFFIFunction>(fn)) : runtime::Value();
-            },
-            [name](const runtime::Value& value) {
-                auto holder = value.as<NativeCFFIFunction>();
-                NativeCFFI::setSlot_(name, holder ? holder->function : nullptr);
-            });
+        c.staticField(name, [name]() -> runtime::Value {
+            auto fn = NativeCFFI::getSlot_(name);
+            return fn ? runtime::Value(runtime::make<NativeCFFIFunction>(fn)) : runtime::Value();
+        });
     }
 }
 

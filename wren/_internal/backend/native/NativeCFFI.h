@@ -25,8 +25,8 @@ public:
     runtime::native::AnyFunction function = nullptr;
 };
 
-// Reflection reads and writes every slot by name as a static, in binding order; an empty slot
-// reads as null.
+// Reflection reads every slot by name as a static, in binding order; an empty slot reads as null.
+// Only code writes a slot (binding, and tests through setSlot_).
 class NativeCFFI : public runtime::Object {
     RUNTIME_CLASS(NativeCFFI);
 

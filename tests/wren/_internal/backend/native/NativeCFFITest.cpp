@@ -168,7 +168,7 @@ TEST_F(NativeCFFITest, TracingSwitchPrintsTheSearch) {
     EXPECT_EQ(primitive.make("i"), nullptr);
 }
 
-TEST_F(NativeCFFITest, SlotsCanBeReadAndWrittenByName) {
+TEST_F(NativeCFFITest, SlotsAreWrittenInCodeAndOnlyReadByName) {
     EXPECT_TRUE(NativeCFFI::setSlot_("wren_gl_get_integer", reinterpret_cast<AnyFunction>(&fakeEntryPoint)));
     EXPECT_EQ(NativeCFFI::getSlot_("wren_gl_get_integer"), reinterpret_cast<AnyFunction>(&fakeEntryPoint));
     EXPECT_TRUE(NativeCFFI::setSlot_("wren_gl_get_integer", nullptr));
@@ -188,10 +188,18 @@ TEST_F(NativeCFFITest, SlotsCanBeReadAndWrittenByName) {
     NativeCFFI::setSlot_("wren_gl_get_integer", reinterpret_cast<AnyFunction>(&fakeEntryPoint));
     runtime::Value held = cls.field("wren_gl_get_integer");
     ASSERT_FALSE(held.isNull());
-    cls.setField("wren_gl_viewport", held);
-    EXPECT_EQ(NativeCFFI::getSlot_("wren_gl_viewport"), reinterpret_cast<AnyFunction>(&fakeEntryPoint));
-    cls.setField("wren_gl_viewport", runtime::Value());
-    EXPECT_EQ(NativeCFFI::getSlot_("wren_gl_viewport"), nullptr);
+
+    // A write by name is the runtime's error and leaves the slot as it was bound, whatever is
+    // written: another entry of another signature, an entry of the same one, nothing, an object.
+    const AnyFunction viewport = NativeCFFI::getSlot_("wren_gl_viewport");
+    ASSERT_NE(viewport, nullptr);
+    const runtime::Value written[] = {cls.field("wren_cairo_image_surface_get_height"), held, runtime::Value(),
+                                      runtime::Value(runtime::make<runtime::Object>())};
+    for (const runtime::Value& value : written) {
+        SCOPED_TRACE(value.toString());
+        EXPECT_THROW(cls.setField("wren_gl_viewport", value), runtime::Exception);
+        EXPECT_EQ(NativeCFFI::getSlot_("wren_gl_viewport"), viewport);
+    }
 }
 
 TEST(CFFI, SwitchesAreOnAfterClassInitialisation) {
