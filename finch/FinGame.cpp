@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 #include "finch/FinCamera.h"
@@ -23,6 +24,7 @@
 #include "runtime/ClassInfo.h"
 #include "runtime/Exception.h"
 #include "runtime/ImageLimit.h"
+#include "runtime/Limits.h"
 #include "runtime/Weak.h"
 
 namespace finch {
@@ -165,7 +167,13 @@ void FinGame::onEnterFrame(heron::events::Event&) {
         if (_maxAccumulation < _accumulator) _accumulator = _maxAccumulation;
         // A step length written by name may take nothing off the accumulator (zero, negative,
         // infinite, or too small to count): the loop then ends after one step, carrying nothing.
-        while (_accumulator >= _stepMS) {
+        // One so short that a written limit on the accumulator holds countless steps ends after
+        // as many as the iteration limit allows, carrying nothing either.
+        for (int32_t passes = 0; _accumulator >= _stepMS; ++passes) {
+            if (passes == runtime::limits::MaxIterations) {
+                _accumulator = 0;
+                break;
+            }
             step();
             const double left = _accumulator - _stepMS;
             if (!(left < _accumulator)) {

@@ -1,10 +1,12 @@
 #include "finch/animation/FinAnimation.h"
 
+#include <cstdint>
 #include <utility>
 
 #include "finch/FinG.h"
 #include "finch/animation/FinAnimationController.h"
 #include "runtime/ClassInfo.h"
+#include "runtime/Limits.h"
 
 namespace finch::animation {
 
@@ -79,7 +81,14 @@ void FinAnimation::update(double elapsed) {
     double d = getCurrentFrameDuration();
     if (d == 0 || finished || paused) return;
     _frameTimer += elapsed * timeScale;
-    while (_frameTimer > d && !finished) {
+    // An elapsed time or a time scale given by name may cover any number of frames: one update
+    // steps through as many as the iteration limit allows and drops the rest of the time, of which
+    // no frame would be seen anyway.
+    for (int32_t passes = 0; _frameTimer > d && !finished; ++passes) {
+        if (passes == runtime::limits::MaxIterations) {
+            _frameTimer = 0;
+            break;
+        }
         _frameTimer -= d;
         const int32_t maxIndex = get_numFrames() - 1;
         if (reversed) {

@@ -3,14 +3,35 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <unordered_set>
+#include <vector>
 
 #include "finch/FinCamera.h"
 #include "finch/FinG.h"
+#include "finch/group/FinTypedSpriteGroup.h"
 #include "finch/util/FinDestroyUtil.h"
 #include "runtime/ClassInfo.h"
+#include "runtime/Exception.h"
 #include "runtime/RangedField.h"
 
 namespace finch::group {
+
+void FinTypedGroup::refuseLoop_(const FinBasic* holder, const FinBasic* basic) {
+    std::unordered_set<const FinBasic*> seen;
+    std::vector<const FinBasic*> pending{basic};
+    while (!pending.empty()) {
+        const FinBasic* current = pending.back();
+        pending.pop_back();
+        if (!current) continue;
+        if (current == holder) throw runtime::Exception("A group cannot hold itself, directly or through its members.");
+        if (!seen.insert(current).second) continue;
+        if (const auto* sprites = dynamic_cast<const FinTypedSpriteGroup*>(current)) {
+            pending.push_back(sprites->group.get());
+        } else if (const auto* group = dynamic_cast<const FinTypedGroup*>(current); group && group->members) {
+            for (const runtime::Ref<FinBasic>& member : *group->members) pending.push_back(member.get());
+        }
+    }
+}
 
 FinTypedGroup::FinTypedGroup(int32_t maxSize) {
     set_maxSize(maxSize);
@@ -24,6 +45,7 @@ runtime::Ref<FinBasic> FinTypedGroup::add(const runtime::Ref<FinBasic>& basic) {
         return nullptr;
     }
     if (isMember(basic.get())) return basic;
+    refuseLoop_(this, basic.get());
     const int32_t index = getFirstNull();
     if (index != -1) {
         (*members)[static_cast<size_t>(index)] = basic;
@@ -43,6 +65,9 @@ runtime::Ref<FinBasic> FinTypedGroup::add(const runtime::Ref<FinBasic>& basic) {
 }
 
 void FinTypedGroup::setMembers_(std::optional<Members> replacement) {
+    if (replacement) {
+        for (const runtime::Ref<FinBasic>& basic : *replacement) refuseLoop_(this, basic.get());
+    }
     members = std::move(replacement);
     memberIndex_.clear();
     firstFree_ = 0;

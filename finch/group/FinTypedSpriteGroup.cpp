@@ -84,6 +84,7 @@ void FinTypedSpriteGroup::multiTransformChildren(const std::vector<Transform<dou
 void FinTypedSpriteGroup::initGroup(int32_t maxSize) { group = runtime::make<FinTypedGroup>(maxSize); }
 
 FinTypedGroup* FinTypedSpriteGroup::set_group(const Ref<FinTypedGroup>& value) {
+    FinTypedGroup::refuseLoop_(this, value.get());
     group = value;
     return value.get();
 }
@@ -391,7 +392,11 @@ RUNTIME_REGISTER_CLASS(finch::group::FinTypedSpriteGroup, "finch.group.FinTypedS
     using finch::math::FinRect;
     using runtime::Args;
     using runtime::Value;
-    c.field("group", &FinTypedSpriteGroup::group).property("group", nullptr, &FinTypedSpriteGroup::set_group);
+    // Written only through set_group, which refuses a group that holds this one.
+    c.field(
+         "group", [](FinTypedSpriteGroup& g) { return runtime::toValue(g.group); },
+         [](FinTypedSpriteGroup& g, const Value& v) { g.set_group(runtime::fromValue<runtime::Ref<FinTypedGroup>>(v)); })
+        .property("group", nullptr, &FinTypedSpriteGroup::set_group);
     c.field("directAlpha", &FinTypedSpriteGroup::directAlpha);
     c.field("_skipTransformChildren", &FinTypedSpriteGroup::_skipTransformChildren);
     c.method("set_group", &FinTypedSpriteGroup::set_group, runtime::mayBeNull<0>)

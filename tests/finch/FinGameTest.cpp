@@ -28,6 +28,7 @@
 #include "heron/display/NativeWindowInitOptions.h"
 #include "runtime/ClassInfo.h"
 #include "runtime/ImageLimit.h"
+#include "runtime/Limits.h"
 #include "wren/graphics/RenderContext.h"
 
 using finch::FinG;
@@ -221,7 +222,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<LoopCase>& info) { return "case" + std::to_string(info.index); });
 
 // A step length written by name that takes nothing off the accumulator would keep a frame stepping
-// for ever: such a frame runs one step and carries nothing; a length no time reaches runs none.
+// for ever: such a frame runs one step and carries nothing; a length no time reaches runs none;
+// one so short that the accumulator holds more steps than the iteration limit runs that many.
 TEST_F(Games, StepLengthsWrittenByNameEndEveryFrame) {
     start(60, 60);
     const runtime::Value byName(game);
@@ -231,7 +233,8 @@ TEST_F(Games, StepLengthsWrittenByNameEndEveryFrame) {
         int steps;
     };
     const Case cases[] = {{"zero", 0, 1},          {"negative", -5, 1}, {"minus infinity", -HUGE_VAL, 1},
-                          {"too small to count", 1e-300, 1}, {"NaN", std::nan(""), 0}, {"infinity", HUGE_VAL, 0}};
+                          {"too small to count", 1e-300, 1}, {"NaN", std::nan(""), 0}, {"infinity", HUGE_VAL, 0},
+                          {"a thousandth of a millisecond", 1e-3, runtime::limits::MaxIterations}};
     int32_t at = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -239,8 +239,9 @@ TEST(GameHarnessSprites, SpritesThroughTheDefaultCameraReachTheWindow) {
 }
 
 // The window closed as a caller by name can close it, mid-game: the exit that announces is the
-// harness's to cancel, and its frames still return, with no render left to end them. Each runs
-// in a child, which a frame that never returned would leave to its watchdog.
+// harness's to cancel, and its frames still return, with no render left to end them; so they do
+// whatever a write by name made of the lists whose listeners end a frame. Each runs in a child,
+// which a frame that never returned would leave to its watchdog.
 TEST(GameHarnessWindowClosed, FramesStillReturnAfterTheWindowIsClosedByName) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     const struct {
@@ -259,6 +260,21 @@ TEST(GameHarnessWindowClosed, FramesStillReturnAfterTheWindowIsClosedByName) {
         {"the application's window list emptied", [](GameHarness& game) {
              heron::display::Application& app = game.application();
              app.getClass()->setField(app, "__windows", runtime::Value::array());
+         }},
+        // Flags written as a non-list make every registration of the update list one-shot.
+        {"its backend's close, with the update list's flags written", [](GameHarness& game) {
+             heron::display::Application& app = game.application();
+             wren::ui::Window& window = game.window();
+             const runtime::Ref<runtime::Object> backend = window.getClass()->getField(window, "__backend").asObject();
+             backend->getClass()->findMethod("close")->call(*backend, {});
+             const runtime::Ref<runtime::Object> updates = app.getClass()->getField(app, "onUpdate").asObject();
+             updates->getClass()->setField(*updates, "__repeat", runtime::Value(0.5));
+         }},
+        // Not closed: the render list made one-shot must not leave the next frames without an end.
+        {"no close, with the render list's flags written", [](GameHarness& game) {
+             wren::ui::Window& window = game.window();
+             const runtime::Ref<runtime::Object> renders = window.getClass()->getField(window, "onRender").asObject();
+             renders->getClass()->setField(*renders, "__repeat", runtime::Value(0.5));
          }},
     };
     for (const auto& c : cases) {

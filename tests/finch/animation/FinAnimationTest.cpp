@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "finch/graphics/frames/FinFramesCollection.h"
 #include "finch/system/frontEnds/BitmapFrontEnd.h"
 #include "runtime/Exception.h"
+#include "runtime/Limits.h"
 
 using finch::FinG;
 using finch::FinSprite;
@@ -197,6 +199,43 @@ TEST_F(FinAnimations, TimeScalesMultiply) {
     ctl->update(0.15);
     EXPECT_EQ(a.curFrame, 1);
     EXPECT_NEAR(a._frameTimer, 0.05, 1e-9);
+}
+
+// An elapsed time or a time scale given by name can cover any number of frames. One update steps
+// through no more than the iteration limit and drops the rest of the time, so the next update
+// goes on from a whole frame as usual.
+TEST_F(FinAnimations, OneUpdateStepsAtMostTheIterationLimit) {
+    struct Case {
+        const char* name;
+        double elapsed;
+        double animationScale;
+        double controllerScale;
+    };
+    // 10 frames a second: 500 s are 5,000 frames.
+    const Case cases[] = {
+        {"a long elapsed time", 500, 1, 1},
+        {"a large animation time scale", 0.5, 1e4, 1},
+        {"a large controller time scale", 0.5, 1, 1e4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FinAnimation& a = run();
+        ctl->play("run", true);
+        a.timeScale = c.animationScale;
+        ctl->timeScale = c.controllerScale;
+        (void)signals();
+        ctl->update(c.elapsed);
+        const Log seen = signals();
+        const auto frames = std::count_if(seen.begin(), seen.end(), [](const std::string& s) { return s.rfind("frame", 0) == 0; });
+        EXPECT_EQ(frames, runtime::limits::MaxIterations);
+        EXPECT_EQ(a._frameTimer, 0);
+        a.timeScale = 1;
+        ctl->timeScale = 1;
+        const int32_t at = a.curFrame;
+        ctl->update(0.15);
+        EXPECT_EQ(a.curFrame, (at + 1) % 4);
+        EXPECT_NEAR(a._frameTimer, 0.05, 1e-9);
+    }
 }
 
 TEST(FinPrerotatedAnimation, AngleTable) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
 #include <random>
 #include <set>
 #include <string>
@@ -10,6 +12,8 @@
 #include "finch/group/FinTypedContainer.h"
 #include "finch/group/FinTypedGroup.h"
 #include "runtime/ClassInfo.h"
+#include "runtime/Exception.h"
+#include "runtime/Value.h"
 
 using finch::FinBasic;
 using finch::FinObject;
@@ -241,6 +245,73 @@ TEST_F(Groups, KillReviveAndByName) {
         EXPECT_NE(info->findMethod(m), nullptr);
     }
     EXPECT_NE(runtime::ClassInfo::forName("finch.group.FinTypedContainer"), nullptr);
+}
+
+// A group that came to hold itself would update, draw, kill and destroy without end. Every way a
+// member goes in, by a call or by name, refuses the group itself or a group that holds it at any
+// depth, with the runtime's error, and leaves the members as they were.
+TEST_F(Groups, NoGroupComesToHoldItself) {
+    const runtime::ClassInfo* info = runtime::ClassInfo::forName("finch.group.FinTypedGroup");
+    ASSERT_NE(info, nullptr);
+    const auto list = [](std::vector<runtime::Value> items) { return runtime::Value(make<runtime::Array>(std::move(items))); };
+    // outer holds a and middle; middle holds inner.
+    struct Case {
+        const char* name;
+        std::function<void(FinTypedGroup& outer, FinTypedGroup& middle, FinTypedGroup& inner)> attempt;
+        const char* target;  // the group whose members must stay as they were
+    };
+    const std::vector<Case> cases = {
+        {"add itself", [](FinTypedGroup& o, FinTypedGroup&, FinTypedGroup&) { o.add(Ref<FinBasic>(&o)); }, "outer"},
+        {"add its holder", [](FinTypedGroup& o, FinTypedGroup& m, FinTypedGroup&) { m.add(Ref<FinBasic>(&o)); }, "middle"},
+        {"add its holder's holder", [](FinTypedGroup& o, FinTypedGroup&, FinTypedGroup& i) { i.add(Ref<FinBasic>(&o)); }, "inner"},
+        {"recycle itself out of a factory",
+         [](FinTypedGroup& o, FinTypedGroup&, FinTypedGroup& i) {
+             i.recycle(nullptr, [&o] { return Ref<FinBasic>(&o); });
+         },
+         "inner"},
+        {"add by name",
+         [info](FinTypedGroup& o, FinTypedGroup&, FinTypedGroup& i) {
+             const runtime::Value args[] = {runtime::Value(Ref<FinBasic>(&o))};
+             (void)info->method(i, "add").call(args);
+         },
+         "inner"},
+        {"members written holding itself",
+         [&](FinTypedGroup& o, FinTypedGroup&, FinTypedGroup&) {
+             info->setField(o, "members", list({runtime::Value(), runtime::Value(Ref<FinBasic>(&o))}));
+         },
+         "outer"},
+        {"members written holding its holder",
+         [&](FinTypedGroup& o, FinTypedGroup&, FinTypedGroup& i) {
+             info->setField(i, "members", list({runtime::Value(Ref<FinBasic>(&o))}));
+         },
+         "inner"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        log.clear();
+        auto outer = make<FinTypedGroup>(), middle = make<FinTypedGroup>(), inner = make<FinTypedGroup>();
+        auto a = probe("a"), b = probe("b");
+        outer->add(a);
+        outer->add(middle);
+        middle->add(inner);
+        inner->add(b);
+        std::map<std::string, FinTypedGroup*> groups{{"outer", outer.get()}, {"middle", middle.get()}, {"inner", inner.get()}};
+        FinTypedGroup& target = *groups.at(c.target);
+        const FinTypedGroup::Members before = *target.members;
+        const int32_t length = target.length;
+        EXPECT_THROW(c.attempt(*outer, *middle, *inner), runtime::Exception);
+        EXPECT_EQ(*target.members, before);
+        EXPECT_EQ(target.length, length);
+        outer->update(0.1);
+        EXPECT_EQ(log, (std::vector<std::string>{"update a", "update b"}));
+        outer->destroy();
+    }
+    // A group made elsewhere, holding none of these, still goes in, as does one added twice over
+    // (a member already in is no loop).
+    auto outer = make<FinTypedGroup>(), other = make<FinTypedGroup>();
+    outer->add(other);
+    EXPECT_EQ(outer->add(other), other);
+    EXPECT_TRUE(outer->isMember(other.get()));
 }
 
 // The member index against std::set over many adds and removes of members that crowd into the

@@ -36,6 +36,7 @@
 #include "wren/_internal/backend/native/NativeApplication.h"
 #include "wren/_internal/backend/native/NativeCFFI.h"
 #include "wren/_internal/backend/native/NativeWindow.h"
+#include "wren/app/Event.h"
 #include "wren/ui/Window.h"
 #include "wren/utils/ArrayBufferView.h"
 #include "wren/utils/DataPointer.h"
@@ -136,6 +137,7 @@ GameHarness::~GameHarness() {
         }
     }
     heron::desktop::NativeApplication::__nativeApplication = nullptr;
+    shownWindow_ = runtime::Value();
     app_ = nullptr;
     heron::utils::_internal::Lib::application = nullptr;
     native::events::clearManagers();
@@ -158,21 +160,7 @@ bool GameHarness::start(int timeLimitSeconds, const std::vector<std::string>& ar
             if (!closing_) app_->onExit->cancel();
         },
         false, 1000000);
-    app_->__window->onRender->add(
-        [this](const runtime::Ref<wren::graphics::RenderContext>&) {
-            game_harness_detail::CFFI::wren_application_quit(app_->__backend->handle);
-        },
-        false, 1000000);
-    // A frame that will not render the window (closed, or out of the application's list) ends
-    // after its update, last of all: no render would come to end it.
-    app_->onUpdate->add(
-        [this, shown = runtime::Ref<wren::ui::Window>(app_->__window)](int32_t) {
-            const auto& windows = app_->__windows;
-            if (!shown->context || std::find(windows.begin(), windows.end(), shown) == windows.end()) {
-                game_harness_detail::CFFI::wren_application_quit(app_->__backend->handle);
-            }
-        },
-        false, INT32_MIN);
+    shownWindow_ = runtime::Value(runtime::Ref<wren::ui::Window>(app_->__window));
     // The asset libraries load on worker threads: the wait is bounded by time, not frames, and by
     // time that a busy machine does not shorten.
     return eventually(
@@ -207,7 +195,30 @@ void GameHarness::advanceClock() {
 void GameHarness::frames(int count) {
     for (int i = 0; i < count; ++i) {
         advanceClock();
+        // The frame ends once its render has begun, or, when it will not render the window
+        // (closed, or out of the application's list), after its update, last of all. Both ends are
+        // registered for this frame alone and taken out after it: a write by name before the frame
+        // (to a list's listeners, or to its flags, which can make every registration one-shot)
+        // would otherwise leave the frame, and the loop, without an end.
+        const runtime::Ref<wren::ui::Window> shown = shownWindow_.as<wren::ui::Window>();
+        runtime::Ref<wren::app::_Event_wren_graphics_RenderContext_Void> renders;
+        if (shown) renders = shown->onRender;
+        const runtime::Ref<wren::app::_Event_Int_Void> updates = app_->onUpdate;
+        const wren::app::_Event_wren_graphics_RenderContext_Void::Listener endAtRender =
+            [this](const runtime::Ref<wren::graphics::RenderContext>&) {
+                game_harness_detail::CFFI::wren_application_quit(app_->__backend->handle);
+            };
+        const wren::app::_Event_Int_Void::Listener endWithoutRender = [this, shown](int32_t) {
+            const auto& windows = app_->__windows;
+            if (!shown || !shown->context || std::find(windows.begin(), windows.end(), shown) == windows.end()) {
+                game_harness_detail::CFFI::wren_application_quit(app_->__backend->handle);
+            }
+        };
+        if (renders) renders->add(endAtRender, true, 1000000);
+        if (updates) updates->add(endWithoutRender, true, INT32_MIN);
         app_->exec();
+        if (renders) renders->remove(endAtRender);
+        if (updates) updates->remove(endWithoutRender);
         ++stepped_;
     }
 }

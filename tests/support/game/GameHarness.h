@@ -147,6 +147,8 @@ private:
     runtime::Ref<heron::display::Application> app_;
     std::unique_ptr<Pads> pads_;
     runtime::Value onReset_;
+    // The window the game was started in: once it no longer renders, a frame ends after its update.
+    runtime::Value shownWindow_;
     // The framework's save slot before, put back at the end: a run starts with an unbound slot.
     runtime::Ref<finch::util::FinSave> savedSave_;
     int32_t mouseX_ = 0;
