@@ -103,8 +103,12 @@ TEST_F(ShellTest, ExitListenersRunInPriorityOrderAndACancelKeepsTheProgram) {
 }
 
 // The process ends at once: what was logged is out, but no teardown runs (static destructors would
-// join the worker threads and wait for their jobs).
+// join the worker threads and wait for their jobs). The child is a fresh process: a fork of a
+// program whose earlier tests left worker threads would have the exit's leak check read their
+// unscanned stacks as leaks.
 TEST(SystemExit, EndsAtOnceAfterFlushingTheLog) {
+    const std::string style = GTEST_FLAG_GET(death_test_style);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
             dup2(STDERR_FILENO, STDOUT_FILENO);  // stdout becomes a buffered pipe, as under a launcher
@@ -114,6 +118,7 @@ TEST(SystemExit, EndsAtOnceAfterFlushingTheLog) {
         },
         ::testing::ExitedWithCode(3), ::testing::AllOf(::testing::HasSubstr("[test.Exit] last words"),
                                                        ::testing::Not(::testing::HasSubstr("teardown ran"))));
+    GTEST_FLAG_SET(death_test_style, style);
 }
 
 TEST_F(ShellTest, DevicesConnectedBeforeTheApplicationAreRelayed) {
