@@ -1110,9 +1110,9 @@ int main(int argc, char** argv) {
             for (std::string s; std::getline(in, s, ',');) settings.seeds.push_back(std::strtoull(s.c_str(), nullptr, 10));
         } else if (a == "--replay") {
             mode = "replay";
-            const std::string spec = value();
-            const size_t colon = spec.find(':');
-            job = parseJob(spec.substr(0, colon), colon == std::string::npos ? "all" : spec.substr(colon + 1));
+            const std::string replay = value();
+            const size_t colon = replay.find(':');
+            job = parseJob(replay.substr(0, colon), colon == std::string::npos ? "all" : replay.substr(colon + 1));
         } else if (a == "--serve") {
             mode = "serve";
         } else if (a == "--once") {
