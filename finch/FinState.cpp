@@ -30,6 +30,15 @@ void FinState::tryUpdate(double elapsed) {
 }
 
 void FinState::resetSubState() {
+    // The request may have become a loop since it was made, as members and sub-states changed:
+    // refused before the open one is closed, so that nothing changes, and dropped, so that the
+    // next step does not meet it again.
+    try {
+        refuseLoop_(this, _requestedSubState.get());
+    } catch (const runtime::Exception&) {
+        _requestedSubState = nullptr;
+        throw;
+    }
     if (runtime::Ref<FinSubState> old = subState) {
         if (old->closeCallback) old->closeCallback();
         if (_subStateClosed) _subStateClosed->dispatch1(runtime::Value(old));
@@ -51,6 +60,7 @@ void FinState::resetSubState() {
 }
 
 void FinState::openSubState(const runtime::Ref<FinSubState>& requested) {
+    refuseLoop_(this, requested.get());
     _requestSubStateReset = true;
     _requestedSubState = requested;
 }
@@ -96,7 +106,18 @@ RUNTIME_REGISTER_CLASS(finch::FinState, "finch.FinState", finch::group::FinTyped
     using runtime::Value;
     c.field("persistentUpdate", &FinState::persistentUpdate).field("persistentDraw", &FinState::persistentDraw);
     c.field("destroySubStates", &FinState::destroySubStates).field("_constructor", &FinState::_constructor);
-    c.field("subState", &FinState::subState).field("_requestedSubState", &FinState::_requestedSubState);
+    // A sub-state that holds this state, or is it, would make every walk down the chain endless.
+    const auto subStateField = [&c](const char* name, runtime::Ref<FinSubState> FinState::*member) {
+        c.field(
+            name, [member](FinState& s) { return Value(s.*member); },
+            [member](FinState& s, const Value& v) {
+                auto value = runtime::fromValue<runtime::Ref<FinSubState>>(v);
+                FinState::refuseLoop_(&s, value.get());
+                s.*member = std::move(value);
+            });
+    };
+    subStateField("subState", &FinState::subState);
+    subStateField("_requestedSubState", &FinState::_requestedSubState);
     c.field("_requestSubStateReset", &FinState::_requestSubStateReset);
     c.field("_subStateOpened", &FinState::_subStateOpened).field("_subStateClosed", &FinState::_subStateClosed);
     c.property("subStateOpened", &FinState::get_subStateOpened, nullptr);

@@ -8,6 +8,8 @@
 
 #include "finch/FinCamera.h"
 #include "finch/FinG.h"
+#include "finch/FinState.h"
+#include "finch/FinSubState.h"
 #include "finch/group/FinTypedSpriteGroup.h"
 #include "finch/util/FinDestroyUtil.h"
 #include "runtime/ClassInfo.h"
@@ -27,8 +29,15 @@ void FinTypedGroup::refuseLoop_(const FinBasic* holder, const FinBasic* basic) {
         if (!seen.insert(current).second) continue;
         if (const auto* sprites = dynamic_cast<const FinTypedSpriteGroup*>(current)) {
             pending.push_back(sprites->group.get());
-        } else if (const auto* group = dynamic_cast<const FinTypedGroup*>(current); group && group->members) {
-            for (const runtime::Ref<FinBasic>& member : *group->members) pending.push_back(member.get());
+        } else if (const auto* group = dynamic_cast<const FinTypedGroup*>(current)) {
+            if (group->members) {
+                for (const runtime::Ref<FinBasic>& member : *group->members) pending.push_back(member.get());
+            }
+            // A state updates and draws its sub-state, and the one it will open, as it does its members.
+            if (const auto* state = dynamic_cast<const FinState*>(group)) {
+                pending.push_back(state->subState.get());
+                pending.push_back(state->_requestedSubState.get());
+            }
         }
     }
 }

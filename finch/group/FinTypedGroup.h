@@ -131,8 +131,9 @@ class FinTypedGroup : public FinBasic {
     // the length in step with it: an index left from the old list would point into freed members.
     void setMembers_(std::optional<Members> replacement);
     // The runtime's error when `holder` would come to hold `basic` while `basic` is `holder` or
-    // holds it already, through group members and sprite groups' member groups: every walk down
-    // the groups (update, draw, kill, destroy) would then come back to where it began and never end.
+    // holds it already, through group members, sprite groups' member groups and states' sub-states
+    // (open or requested): every walk down them (update, draw, kill, destroy) would then come back
+    // to where it began and never end.
     static void refuseLoop_(const FinBasic* holder, const FinBasic* basic);
 
     // Null (nullopt) once the group is destroyed. Changed only through the group's operations,

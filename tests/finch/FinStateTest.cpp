@@ -206,3 +206,60 @@ TEST_F(States, DestroyedStatesRefuseToBeMadeAgain) {
 
 }  // namespace
 
+
+// P has A open and A has B open. A chain that comes back to a state it passed would make every
+// update and draw walk down it forever; each way of closing it is refused and leaves the chain,
+// which then still updates and draws once each.
+TEST_F(States, NoSubStateChainComesBackToAStateOnIt) {
+    const runtime::ClassInfo* info = runtime::ClassInfo::forName("finch.FinSubState");
+    ASSERT_NE(info, nullptr);
+    struct Case {
+        const char* name;
+        std::function<void(State& p, Sub& a, Sub& b)> attempt;
+    };
+    const auto byName = [info](FinState& owner, const char* field, FinState& value) {
+        info->setField(owner, field, runtime::Value(Ref<FinState>(&value)));
+    };
+    const std::vector<Case> cases = {
+        {"opens itself", [](State&, Sub& a, Sub&) { a.openSubState(Ref<FinSubState>(&a)); }},
+        {"opens its opener", [](State&, Sub& a, Sub& b) { b.openSubState(Ref<FinSubState>(&a)); }},
+        {"subState written as itself", [&](State&, Sub&, Sub& b) { byName(b, "subState", b); }},
+        {"subState written as its opener", [&](State&, Sub& a, Sub& b) { byName(b, "subState", a); }},
+        {"request written as its opener", [&](State&, Sub& a, Sub& b) { byName(b, "_requestedSubState", a); }},
+        {"opened as its holder's member", [](State&, Sub& a, Sub& b) {
+             b.add(Ref<FinBasic>(&a));
+         }},
+        {"made a member of what it opens, then reopened", [](State& p, Sub& a, Sub&) {
+             auto c = make<Sub>("C", a.log);
+             c->add(Ref<FinBasic>(&p));
+             // Not a loop yet: P opens nothing that holds P until the request is carried out.
+             p._requestedSubState = c;
+             p._requestSubStateReset = true;
+             p.tryUpdate(0.1);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        parent = make<State>("P", &log);
+        auto a = sub("A"), b = sub("B");
+        parent->openSubState(a);
+        parent->tryUpdate(0.1);
+        a->openSubState(b);
+        parent->tryUpdate(0.1);
+        log.clear();
+        parent->tryUpdate(0.1);
+        parent->draw();
+        const Log once = log;
+        log.clear();
+        EXPECT_THROW(c.attempt(*parent, *a, *b), runtime::Exception);
+        EXPECT_EQ(parent->subState, a);
+        EXPECT_EQ(a->subState, b);
+        EXPECT_EQ(b->subState, nullptr);
+        parent->_requestSubStateReset = a->_requestSubStateReset = b->_requestSubStateReset = false;
+        parent->_requestedSubState = a->_requestedSubState = b->_requestedSubState = nullptr;
+        log.clear();
+        parent->tryUpdate(0.1);
+        parent->draw();
+        EXPECT_EQ(log, once);
+    }
+}
