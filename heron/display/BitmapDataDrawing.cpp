@@ -323,11 +323,11 @@ display3D::VertexBuffer3D* BitmapData::getVertexBuffer(Context3D* context, const
     } else {
         __vertexBufferGrid = nullptr;
     }
-    if (!__vertexBuffer) {
+    if (!dynamic_cast<display3D::VertexBuffer3D*>(__vertexBuffer.get())) {
         writeVertices({{W, H, 1, 1}, {0, H, 0, 1}, {W, 0, 1, 0}, {0, 0, 0, 0}});
         __vertexBuffer = context->createVertexBuffer(4, kFloats);
     }
-    auto* buffer = static_cast<display3D::VertexBuffer3D*>(__vertexBuffer.get());
+    auto* buffer = dynamic_cast<display3D::VertexBuffer3D*>(__vertexBuffer.get());
     if (!buffer) return nullptr;  // a context that makes no buffers
     buffer->uploadFromTypedArray(__vertexBufferData);
     return buffer;

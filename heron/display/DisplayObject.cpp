@@ -18,6 +18,7 @@
 #include "heron/events/MouseEvent.h"
 #include "heron/events/TouchEvent.h"
 #include "runtime/ClassInfo.h"
+#include "runtime/Exception.h"
 
 namespace heron::display {
 
@@ -171,10 +172,18 @@ bool DisplayObject::listsReach_(const DisplayObject* from, const DisplayObject* 
         pending.pop_back();
         if (!current) continue;
         if (current == target) return true;
-        if (!seen.insert(current).second || !current->__children) continue;
+        if (!seen.insert(current).second) continue;
+        pending.push_back(current->__mask.get());
+        if (!current->__children) continue;
         for (const auto& child : *current->__children) pending.push_back(child.get());
     }
     return false;
+}
+
+void DisplayObject::refuseMaskLoop_(const DisplayObject* target, const DisplayObject* mask) {
+    if (mask && listsReach_(mask, target)) {
+        throw runtime::Exception("A display object cannot mask itself, directly or through what it holds.");
+    }
 }
 
 bool DisplayObject::isBroadcastType_(const std::string& type) { return dobj::broadcastIndex(type) >= 0; }
@@ -201,6 +210,10 @@ DisplayObject::DisplayObject() : events::EventDispatcher(nullptr) {
 }
 
 DisplayObject::~DisplayObject() {
+    // A container's list holds its children, so an object dies in one only when its constructor
+    // threw after it joined (a document class joins the stage from its first base, before the
+    // game's constructor runs): the list lets go of it without counting it, as its memory goes now.
+    if (DisplayObjectContainer* holder = parent) holder->forgetChildThatFailedToConstruct_(this);
     if (broadcastMask_) {
         auto& events = __broadcastEvents();
         for (int i = 0; i < 6; ++i) {
@@ -704,6 +717,8 @@ const std::optional<std::string>& DisplayObject::set_name(const std::optional<st
 
 DisplayObject* DisplayObject::set_mask(DisplayObject* value) {
     if (value == __mask.get()) return value;
+    refuseMaskLoop_(this, value);
+    if (value) linksWrittenByName_ = true;
     Ref<DisplayObject> keep(value);
     __setTransformDirty();
     __setRenderDirty();
@@ -909,7 +924,13 @@ RUNTIME_REGISTER_CLASS(heron::display::DisplayObject, "heron.display.DisplayObje
         .field("__isCacheBitmapRender", &D::__isCacheBitmapRender)
         .field("__isMask", &D::__isMask)
         .field("__loaderInfo", &D::__loaderInfo)
-        .field("__mask", &D::__mask);
+        .field("__mask", [](D& d) { return Value(d.__mask); },
+               [](D& d, const Value& v) {
+                   auto mask = v.as<D>();
+                   DisplayObject::refuseMaskLoop_(&d, mask.get());
+                   if (mask) DisplayObject::linksWrittenByName_ = true;
+                   d.__mask = std::move(mask);
+               });
     c.field(
         "__maskTarget", [](D& d) { return Value(static_cast<Object*>(d.__maskTarget)); },
         [](D& d, const Value& v) { d.__maskTarget = v.as<D>().get(); });

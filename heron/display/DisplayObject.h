@@ -235,12 +235,17 @@ class DisplayObject : public events::EventDispatcher, public geom::TransformOwne
     // Scratch vectors for ancestor chains.
     static runtime::Ref<wren::utils::ObjectPool<_Vector::ObjectVector>> __tempStack;
 
-    // Set by the first write of `parent`, `__renderParent` or `__children` by name: from then on
-    // a child list and the parents no longer mirror each other, and adding a child also looks
-    // down the child lists for a loop instead of only up the parents.
+    // Set by the first write of `parent`, `__renderParent` or `__children` by name, or the first
+    // mask: from then on a child list and the parents no longer mirror each other, or a mask is
+    // walked with what it masks, and adding a child also looks down the child lists and masks
+    // for a loop instead of only up the parents.
     static inline bool linksWrittenByName_ = false;
-    // Whether `target` is `from` or lies below it in the child lists.
+    // Whether `target` is `from` or lies below it in the child lists and masks: the ways the
+    // update walks down.
     [[nodiscard]] static bool listsReach_(const DisplayObject* from, const DisplayObject* target);
+    // The runtime's error when `mask` would mask `target` while the walk down from it comes back
+    // to `target`: every update would then go round for ever.
+    static void refuseMaskLoop_(const DisplayObject* target, const DisplayObject* mask);
 
     static bool isBroadcastType_(const std::string& type);
     static bool isRenderEventType_(const std::string& type);

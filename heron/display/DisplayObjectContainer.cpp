@@ -181,6 +181,17 @@ int32_t DisplayObjectContainer::getChildIndex(const DisplayObject* child) const 
     return -1;
 }
 
+void DisplayObjectContainer::forgetChildThatFailedToConstruct_(const DisplayObject* child) noexcept {
+    if (!__children) return;
+    auto& children = *__children;
+    for (auto it = children.begin(); it != children.end(); ++it) {
+        if (it->get() != child) continue;
+        (void)it->detach();
+        children.erase(it);
+        return;
+    }
+}
+
 bool DisplayObjectContainer::contains(const DisplayObject* child) const {
     for (const DisplayObject* current = child; current; current = current->parent) {
         if (current == this) return true;
@@ -194,7 +205,8 @@ void DisplayObjectContainer::__cleanup() {
     DisplayObject::__cleanup();
     for (const auto& child : *__children) child->__cleanup();
     for (const auto& removed : __removedChildren->__array->items) {
-        auto* object = static_cast<DisplayObject*>(removed.asObject().get());
+        // A list that a caller filled by name may hold anything.
+        auto* object = dynamic_cast<DisplayObject*>(removed.asObject().get());
         if (object && !object->stage) object->__cleanup();
     }
     __removedChildren->set_length(0);

@@ -22,6 +22,9 @@ class DisplayObjectContainer : public InteractiveObject {
 
     DisplayObjectContainer();
     ~DisplayObjectContainer() override;
+    // Takes `child` out of the list without touching it or its count: only for a child whose
+    // constructor threw after it joined, while its memory is given back.
+    void forgetChildThatFailedToConstruct_(const DisplayObject* child) noexcept;
 
     void __cleanup() override;
     void __dispatchChildren(events::Event& event) override;

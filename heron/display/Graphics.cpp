@@ -420,16 +420,18 @@ RUNTIME_REGISTER_CLASS(heron::display::Graphics, "heron.display.Graphics", runti
         .field("__strokePadding", &Graphics::__strokePadding)
         .field("__transformDirty", &Graphics::__transformDirty)
         .field("__visible", &Graphics::__visible)
-        .field("__triangleIndexBuffer", &Graphics::__triangleIndexBuffer)
-        .field("__triangleIndexBufferCount", &Graphics::__triangleIndexBufferCount)
-        .field("__triangleIndexBufferData", &Graphics::__triangleIndexBufferData)
-        .field("__vertexBuffer", &Graphics::__vertexBuffer)
-        .field("__vertexBufferCount", &Graphics::__vertexBufferCount)
-        .field("__vertexBufferCountUVT", &Graphics::__vertexBufferCountUVT)
-        .field("__vertexBufferData", &Graphics::__vertexBufferData)
-        .field("__vertexBufferDataUVT", &Graphics::__vertexBufferDataUVT)
-        .field("__vertexBufferUVT", &Graphics::__vertexBufferUVT)
-        .field("__quadBuffer", &Graphics::__quadBuffer);
+        .field("__quadBuffer", [](Graphics& g) { return Value(g.__quadBuffer); });
+    // The hardware renderer's storage is its own: it trusts the class and the size of each piece
+    // and its count, which a write by name could put out of step.
+    c.field("__triangleIndexBuffer", [](Graphics& g) { return Value(g.__triangleIndexBuffer); })
+        .field("__triangleIndexBufferCount", [](Graphics& g) { return Value(g.__triangleIndexBufferCount); })
+        .field("__triangleIndexBufferData", [](Graphics& g) { return Value(g.__triangleIndexBufferData); })
+        .field("__vertexBuffer", [](Graphics& g) { return Value(g.__vertexBuffer); })
+        .field("__vertexBufferCount", [](Graphics& g) { return Value(g.__vertexBufferCount); })
+        .field("__vertexBufferCountUVT", [](Graphics& g) { return Value(g.__vertexBufferCountUVT); })
+        .field("__vertexBufferData", [](Graphics& g) { return Value(g.__vertexBufferData); })
+        .field("__vertexBufferDataUVT", [](Graphics& g) { return Value(g.__vertexBufferDataUVT); })
+        .field("__vertexBufferUVT", [](Graphics& g) { return Value(g.__vertexBufferUVT); });
     c.field(
         "__owner", [](Graphics& g) { return Value(static_cast<runtime::Object*>(g.__owner)); },
         [](Graphics& g, const Value& v) { g.__owner = v.as<DisplayObject>().get(); });

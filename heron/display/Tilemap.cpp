@@ -93,7 +93,8 @@ RUNTIME_REGISTER_CLASS(heron::display::Tilemap, "heron.display.Tilemap", heron::
     using runtime::Value;
     c.field("__group", &Tilemap::__group)
         .field("__width", &Tilemap::__width)
-        .field("__buffer", &Tilemap::__buffer)
+        // The hardware renderer's storage is its own, as a drawing's is.
+        .field("__buffer", [](Tilemap& t) { return Value(t.__buffer); })
         .field("__height", &Tilemap::__height)
         .field("smoothing", &Tilemap::smoothing)
         .field("__tileset", &Tilemap::__tileset)

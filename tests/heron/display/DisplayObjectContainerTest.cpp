@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -240,6 +241,64 @@ TEST_F(Container, CleanupReachesRemovedChildrenOnlyWhileTheyAreOffStage) {
     EXPECT_EQ(from->__removedChildren->get_length(), 0);
     EXPECT_FALSE(moved->__graphics->__dirty);
     EXPECT_TRUE(dropped->__graphics->__dirty);
+}
+
+// A sprite joins a container from its constructor hook before the rest of its class is made, as a
+// document class joins the stage; when that rest then throws, the container lets go of it, and
+// the walks over the container go on without it.
+struct ThrowsAfterJoining : Sprite {
+    ThrowsAfterJoining() { throw runtime::Exception("made no further"); }
+};
+
+TEST_F(Container, AChildWhoseConstructorThrowsAfterJoiningLeavesTheList) {
+    auto stage = make<Stage>();
+    auto before = make<Sprite>();
+    stage->addChild(before.get());
+    const std::vector<DisplayObject*> children = childrenOf(*stage);
+    Sprite::__constructor = [stage](Sprite* self) { stage->addChild(self); };
+    EXPECT_THROW((void)make<ThrowsAfterJoining>(), runtime::Exception);
+    EXPECT_EQ(childrenOf(*stage), children);
+    stage->__enterFrame(16);
+    stage->__update(false, true);
+    stage->__cleanup();
+    EXPECT_EQ(before->parent, stage.get());
+}
+
+// The update walks down the children and into each mask. A mask that would lead that walk back to
+// what it masks, set as a property, written by name or closed by adding a child, is refused, and
+// the walk still ends.
+TEST_F(Container, NoMaskLeadsTheWalkBackToWhatItMasks) {
+    struct Case {
+        const char* name;
+        std::function<void(Sprite& outer, Sprite& inner, Sprite& mask)> attempt;
+    };
+    const auto byName = [](DisplayObject& target, DisplayObject& mask) {
+        runtime::Value(Ref<DisplayObject>(&target)).setField("__mask", runtime::Value(Ref<DisplayObject>(&mask)));
+    };
+    const std::vector<Case> cases = {
+        {"masks itself", [](Sprite& o, Sprite&, Sprite&) { o.set_mask(&o); }},
+        {"masked by its parent", [](Sprite& o, Sprite& i, Sprite&) { i.set_mask(&o); }},
+        {"masks itself by name", [&](Sprite& o, Sprite&, Sprite&) { byName(o, o); }},
+        {"masked by its parent by name", [&](Sprite& o, Sprite& i, Sprite&) { byName(i, o); }},
+        {"a mask that holds what it masks", [](Sprite& o, Sprite&, Sprite& m) {
+             m.addChild(&o);
+             o.set_mask(&m);
+         }},
+        {"what it masks added under the mask", [](Sprite& o, Sprite&, Sprite& m) {
+             o.set_mask(&m);
+             m.addChild(&o);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto stage = make<Stage>();
+        auto outer = make<Sprite>(), inner = make<Sprite>(), mask = make<Sprite>();
+        stage->addChild(outer.get());
+        outer->addChild(inner.get());
+        EXPECT_THROW(c.attempt(*outer, *inner, *mask), runtime::Exception);
+        stage->__update(false, true);
+        stage->__enterFrame(16);
+    }
 }
 
 TEST_F(Container, QueriesNeverThrow) {

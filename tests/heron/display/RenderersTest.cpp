@@ -469,3 +469,36 @@ TEST_F(Renderers, ADrawableOfAnyKindWrittenByNameDrawsWithoutFault) {
         }
     }
 }
+
+// Lists and pieces that the renderers and the stage keep for themselves, written by name with an
+// object of another class, still give frames through both renderers; the hardware renderer's own
+// buffers are only read by name.
+TEST_F(Renderers, PiecesWrittenByNameWithAnotherClassDrawWithoutFault) {
+    auto gl = make<OpenGLRenderer>(context);
+    gl->__resize(kSize, kSize);
+    auto target = make<BitmapData>(kSize, kSize, true, 0u);
+    auto cairo = make<CairoRenderer>(make<wren::graphics::cairo::Cairo>(*target->getSurface()));
+    const auto frames = [&] {
+        for (int n = 0; n < 3; ++n) {
+            stage->__update(false, true);
+            context->present();
+            gl->__render(stage.get());
+            cairo->__render(stage.get());
+            stage->__cleanup();
+        }
+    };
+    auto shape = rectShape(0, 0, 9, 9, 0x00FF00);
+    stage->addChild(shape.get());
+    frames();
+    const runtime::Value foreign(make<Rectangle>(1, 2, 3, 4));
+    // The list of removed children, which the stage walks after a frame.
+    runtime::Value(stage).field("__removedChildren").field("push").call(std::vector<runtime::Value>{foreign});
+    // The software renderer's bitmap of a drawing.
+    runtime::Value(&shape->get_graphics()).setField("__bitmap", foreign);
+    frames();
+    for (const char* name : {"__quadBuffer", "__vertexBuffer", "__vertexBufferData", "__vertexBufferCount",
+                             "__triangleIndexBuffer", "__triangleIndexBufferCount"}) {
+        SCOPED_TRACE(name);
+        EXPECT_THROW(runtime::Value(&shape->get_graphics()).setField(name, foreign), runtime::Exception);
+    }
+}
