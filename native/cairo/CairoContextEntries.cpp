@@ -1,5 +1,6 @@
 // The cairo context entries: paths, painting, clipping, state, transformation, sources, drawing
 // style and glyph runs, each the cairo operation of the same name on the context handle.
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -30,8 +31,36 @@ Value create(const Value& surface) {
     return Value(runtime::make<Context>(context, runtime::Ref<Surface>(s)));
 }
 
+// cairo cuts an arc into as many pieces as its size on the surface needs to stay within the
+// tolerance, with no bound: a radius of 1e300 would take for ever. Past what cairo's fixed point
+// can place at all (2^23 units on the surface), where its own pieces would land nowhere
+// meaningful either, the arc is drawn as this many straight pieces.
+constexpr double kPlaceable = 8388608.0;
+constexpr int kLargeArcPieces = 4096;
+
 void arc(const Value& c, double xc, double yc, double radius, double a1, double a2) {
-    if (auto* p = cr(c)) cairo_arc(p, xc, yc, radius, a1, a2);
+    auto* p = cr(c);
+    if (!p) return;
+    double ux = radius, uy = 0, vx = 0, vy = radius;
+    cairo_user_to_device_distance(p, &ux, &uy);
+    cairo_user_to_device_distance(p, &vx, &vy);
+    const double reach = std::max(std::hypot(ux, uy), std::hypot(vx, vy));
+    if (!(radius > 0) || !(reach > kPlaceable) || !std::isfinite(a1) || !std::isfinite(a2)) {
+        cairo_arc(p, xc, yc, radius, a1, a2);
+        return;
+    }
+    // As cairo does: the end is brought to at most a turn past the start, and the path joins the
+    // arc with a line from its current point.
+    constexpr double kTurn = 2 * 3.14159265358979323846;
+    double span = a2 - a1;
+    if (span < 0) span = std::fmod(span, kTurn) + kTurn;
+    else if (span > kTurn) span = std::fmod(span, kTurn) + kTurn;
+    for (int i = 0; i <= kLargeArcPieces; ++i) {
+        const double angle = a1 + span * i / kLargeArcPieces;
+        const double x = xc + radius * std::cos(angle), y = yc + radius * std::sin(angle);
+        if (i == 0 && !cairo_has_current_point(p)) cairo_move_to(p, x, y);
+        else cairo_line_to(p, x, y);
+    }
 }
 void clip(const Value& c) {
     if (auto* p = cr(c)) cairo_clip(p);

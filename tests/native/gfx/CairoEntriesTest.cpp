@@ -206,4 +206,32 @@ TEST(CairoEntries, SurfacesAreCheckedAgainstTheMemoryTheyDrawInto) {
     EXPECT_TRUE(call<"oio">("wren_cairo_ft_font_face_create", Value(), 0).isNull());
 }
 
+// cairo cuts an arc into pieces by its size on the surface, with no bound of its own. A circle of
+// any size, or one scaled past any size, fills in a bounded time (what it covers is cairo's affair:
+// its fixed point cannot place such a path); a circle of a size cairo can place still fills as
+// cairo draws it.
+TEST(CairoEntries, AnArcOfAnySizeFills) {
+    struct Case {
+        const char* name;
+        double radius, scale;
+    };
+    const Case cases[] = {{"radius 1e9", 1e9, 1}, {"radius 1e300", 1e300, 1}, {"scaled 1e290", 10, 1e290}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        Canvas c(16, 16);
+        call<"odddv">("wren_cairo_set_source_rgb", c.cr, 1.0, 0.0, 0.0);
+        call<"oddddddv">("wren_cairo_set_matrix", c.cr, k.scale, 0.0, 0.0, k.scale, 8.0, 8.0);
+        call<"odddddv">("wren_cairo_arc", c.cr, 0.0, 0.0, k.radius, 0.0, 2 * M_PI);
+        call<"ov">("wren_cairo_fill", c.cr);
+        EXPECT_FALSE(call<"ob">("wren_cairo_has_current_point", c.cr));
+    }
+    Canvas c(16, 16);
+    call<"odddv">("wren_cairo_set_source_rgb", c.cr, 1.0, 0.0, 0.0);
+    call<"odddddv">("wren_cairo_arc", c.cr, 8.0, 8.0, 4.0, 0.0, 2 * M_PI);
+    call<"ov">("wren_cairo_fill", c.cr);
+    EXPECT_EQ(c.at(8, 8), 0xFFFF0000u);
+    EXPECT_EQ(c.at(8, 3), 0u);
+    EXPECT_EQ(c.at(13, 8), 0u);
+}
+
 }  // namespace
