@@ -1,11 +1,13 @@
 #include "wren/system/WorkOutput.h"
 
 #include <atomic>
+#include <cstdio>
 #include <exception>
 #include <system_error>
 #include <unordered_map>
 
 #include "runtime/ClassInfo.h"
+#include "runtime/Console.h"
 #include "runtime/Exception.h"
 #include "wren/system/JobData.h"
 
@@ -29,7 +31,15 @@ Thread::Thread(std::function<void()> body) : shared_(std::make_shared<Shared>())
     try {
         handle_ = std::thread([shared = shared_, body = &body_] {
             work_output_detail::currentQueue = &shared->queue;
-            (*body)();
+            // What the body throws ends this thread, told on standard error, not the program: a
+            // thread has no caller to hand it to.
+            try {
+                (*body)();
+            } catch (const runtime::Exception& e) {
+                runtime::printLine(stderr, e.toString());
+            } catch (const std::exception& e) {
+                runtime::printLine(stderr, e.what());
+            }
             shared->finished.store(true, std::memory_order_release);
         });
     } catch (const std::system_error&) {

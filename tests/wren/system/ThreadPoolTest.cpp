@@ -405,4 +405,17 @@ TEST(ThreadPool, ReachedByName) {
     ASSERT_TRUE(thread.as<wren::system::Thread>());
     thread = nullptr;
     EXPECT_TRUE(ranElsewhere.load());
+
+    // What its function throws ends that thread, told on standard error; the program goes on.
+    Value throwing{runtime::DynamicFunction([](std::span<const Value>) -> Value {
+        throw runtime::Exception("thrown on the thread");
+    })};
+    ::testing::internal::CaptureStderr();
+    thread = output.field("createThread").call(std::vector<Value>{throwing});
+    auto* started = thread.as<wren::system::Thread>().get();
+    ASSERT_NE(started, nullptr);
+    started->stop();
+    EXPECT_TRUE(started->finished());
+    thread = nullptr;
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find("thrown on the thread"), std::string::npos);
 }
