@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdint>
 #include <cstdlib>
 
@@ -22,6 +23,7 @@
 #include "heron/events/Event.h"
 #include "heron/utils/Assets.h"
 #include "runtime/ClassInfo.h"
+#include "runtime/Console.h"
 #include "runtime/Exception.h"
 #include "runtime/ImageLimit.h"
 #include "runtime/Limits.h"
@@ -78,10 +80,17 @@ FinGame::FinGame(int32_t gameWidth, int32_t gameHeight, const StateMaker& initia
 }
 
 FinGame::~FinGame() {
-    // The state's members and the state hold each other until it is destroyed.
-    if (const runtime::Ref<FinState> state = std::move(_state)) state->destroy();
-    // The last game gone, nothing draws or plays any more (the link to this one reads null now).
-    if (!FinG::game.get()) FinG::takeDown_();
+    // The teardown calls out to the state's destroy and the front ends' signals, whose listeners
+    // a caller by name may have given, and which may throw: told on standard error, as nothing
+    // may leave a destructor.
+    try {
+        // The state's members and the state hold each other until it is destroyed.
+        if (const runtime::Ref<FinState> state = std::move(_state)) state->destroy();
+        // The last game gone, nothing draws or plays any more (the link to this one reads null now).
+        if (!FinG::game.get()) FinG::takeDown_();
+    } catch (const runtime::Exception& e) {
+        runtime::printLine(stderr, e.toString());
+    }
 }
 
 void FinGame::create(heron::events::Event&) {

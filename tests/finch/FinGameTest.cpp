@@ -28,6 +28,7 @@
 #include "heron/display/NativeWindowInitOptions.h"
 #include "runtime/ClassInfo.h"
 #include "runtime/ImageLimit.h"
+#include "runtime/Weak.h"
 #include "runtime/Limits.h"
 #include "wren/graphics/RenderContext.h"
 
@@ -673,3 +674,28 @@ TEST_F(Games, TheSplashRestoresTheSettingsItTook) {
 }
 
 }  // namespace
+
+// A game's teardown runs its state's destroy and the front ends' signals, whose listeners may
+// throw; the game still goes, the error is told on standard error and the process goes on.
+struct ThrowsWhenDestroyed : FinState {
+    void destroy() override {
+        FinState::destroy();
+        throw runtime::Exception("thrown while the game went");
+    }
+};
+
+TEST_F(Games, AGameWhoseTeardownMeetsAThrowingListenerStillGoes) {
+    game = make<FinGame>(0, 0, maker([] { return make<ThrowsWhenDestroyed>(); }), 60, 60, true);
+    game->getTimer = [this] { return clock; };
+    heron::Lib::get_current()->addChild(game.get());
+    stepsAt(17);
+    ASSERT_TRUE(dynamic_cast<ThrowsWhenDestroyed*>(game->_state.get()));
+    game->parent->removeChild(game.get());
+    // The container keeps what it let go of until its clean-up.
+    heron::Lib::get_current()->__cleanup();
+    const runtime::Weak<FinGame> gone(game);
+    ::testing::internal::CaptureStderr();
+    game = nullptr;
+    EXPECT_FALSE(gone);
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find("thrown while the game went"), std::string::npos);
+}
