@@ -119,7 +119,11 @@ InContext::~InContext() {
         alcMakeContextCurrent(previous_);
 }
 
-AlcDevice::AlcDevice(ALCdevice* device) : device(device) { al_handles_detail::audioProcess() = ::getpid(); }
+AlcDevice::AlcDevice(ALCdevice* device) : device(device) {
+    // A child that opens a device of its own still leaves alone what it inherited: that belongs
+    // to the parent's mixer, and destroying it would wait for a thread the child does not have.
+    if (!forkedSinceAudioOpened()) al_handles_detail::audioProcess() = ::getpid();
+}
 
 AlcDevice::~AlcDevice() {
     if (!device || forkedSinceAudioOpened()) return;

@@ -22,7 +22,7 @@ namespace native::al {
 
 // True in a process forked from the one that opened an audio device: the device's mixer thread
 // lives only in the parent, so the child must leave every OpenAL object alone (destroying a
-// context joins that thread).
+// context joins that thread). It stays true when the child opens a device of its own.
 [[nodiscard]] bool forkedSinceAudioOpened();
 
 // Makes `context` this thread's current context for the scope when another one is, and puts the

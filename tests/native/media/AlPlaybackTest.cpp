@@ -412,8 +412,8 @@ TEST(AlWaveOutput, PlayedToneReachesTheWaveFile) {
 
 // A process forked from one that plays sound (a save written by a child, say) ends through the
 // same exit road, which destroys the audio context and closes the device. The device's mixer
-// thread lives only in the parent: the child leaves the OpenAL objects alone, and the parent's
-// sound goes on.
+// thread lives only in the parent: the child leaves the OpenAL objects alone, even after it opens
+// a device of its own, and the parent's sound goes on.
 TEST(AlFork, AForkedChildLeavesThePlayingDeviceToItsParent) {
     AudioDevice audio;
     if (audio.device.isNull()) GTEST_SKIP() << "no audio device";
@@ -425,6 +425,11 @@ TEST(AlFork, AForkedChildLeavesThePlayingDeviceToItsParent) {
 
     const pid_t child = ::fork();
     if (child == 0) {
+        // Only a hang guard: the child's work takes milliseconds.
+        ::alarm(120);
+        // A device the child opens for itself does not make the parent's its own.
+        Value own = entry<"so">("wren_alc_open_device")("");
+        if (own.isNull()) ::_exit(4);
         entry<"ob">("wren_alc_make_context_current")(Value());
         entry<"ov">("wren_alc_destroy_context")(audio.context);
         const bool closed = entry<"ob">("wren_alc_close_device")(audio.device);
