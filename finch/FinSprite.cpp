@@ -506,7 +506,7 @@ void FinSprite::prepareDrawMatrix_(graphics::frames::FinFrame& frame, FinCamera&
         mirrorX = flipsX != frame.flipX;
         mirrorY = flipsY != frame.flipY;
     }
-    frame.prepareMatrix(_matrix.get(), 0, mirrorX, mirrorY);
+    frame.prepareMatrix(*_matrix, 0, mirrorX, mirrorY);
     _matrix->translate(-origin->x, -origin->y);
     _matrix->scale(scale->x, scale->y);
     if (bakedRotationAngle <= 0) {

@@ -94,22 +94,22 @@ void FinFrame::cacheFrameMatrix() {
     }
 }
 
-FinMatrix* FinFrame::prepareMatrix(FinMatrix* mat, int32_t rotation, bool flipX_, bool flipY_) {
+FinMatrix& FinFrame::prepareMatrix(FinMatrix& mat, int32_t rotation, bool flipX_, bool flipY_) {
     if (FinG::renderBlit) {
-        mat->identity();
+        mat.identity();
         return mat;
     }
-    loadMatrix6(*mat, *tileMatrix);
+    loadMatrix6(mat, *tileMatrix);
     const bool mirrorX = flipX_ != flipX;
     const bool mirrorY = flipY_ != flipY;
     if (rotation == 0 && !mirrorX && !mirrorY) return mat;
-    turnAndMirror(*mat, rotation, mirrorX, mirrorY, *sourceSize);
+    turnAndMirror(mat, rotation, mirrorX, mirrorY, *sourceSize);
     return mat;
 }
 
-FinMatrix* FinFrame::prepareTransformedBlitMatrix(FinMatrix* mat, int32_t rotation, bool flipX_, bool flipY_) {
-    loadMatrix6(*mat, *blitMatrix);
-    turnAndMirror(*mat, rotation, flipX_, flipY_, *sourceSize);
+FinMatrix& FinFrame::prepareTransformedBlitMatrix(FinMatrix& mat, int32_t rotation, bool flipX_, bool flipY_) {
+    loadMatrix6(mat, *blitMatrix);
+    turnAndMirror(mat, rotation, flipX_, flipY_, *sourceSize);
     return mat;
 }
 
@@ -174,7 +174,7 @@ Ref<BitmapData> FinFrame::paintRotatedAndFlipped(Ref<BitmapData> bmd, const hero
     const double h = std::trunc(rotation != 0 ? sourceSize->x : sourceSize->y);
     bmd = prepareFrameTarget(std::move(bmd), point, w, h, mergeAlpha, disposeIfNotEqual);
     if (type == EMPTY) return bmd;
-    prepareTransformedBlitMatrix(_matrix.get(), rotation, flipX_ != flipX, flipY_ != flipY);
+    prepareTransformedBlitMatrix(*_matrix, rotation, flipX_ != flipX, flipY_ != flipY);
     if (point) _matrix->translate(point->x, point->y);
     blitClipRect_();
     bmd->draw(parent->bitmap.get(), _matrix.get(), nullptr, std::nullopt, _rect.get());

@@ -41,8 +41,8 @@ class FinFrame : public runtime::Object, public util::IFinDestroyable {
 
     math::FinRect* set_frame(runtime::Ref<math::FinRect> rect);
     void cacheFrameMatrix();
-    math::FinMatrix* prepareMatrix(math::FinMatrix* mat, int32_t rotation = 0, bool flipX = false, bool flipY = false);
-    math::FinMatrix* prepareTransformedBlitMatrix(math::FinMatrix* mat, int32_t rotation = 0, bool flipX = false,
+    math::FinMatrix& prepareMatrix(math::FinMatrix& mat, int32_t rotation = 0, bool flipX = false, bool flipY = false);
+    math::FinMatrix& prepareTransformedBlitMatrix(math::FinMatrix& mat, int32_t rotation = 0, bool flipX = false,
                                                   bool flipY = false);
     runtime::Ref<heron::display::BitmapData> paint(runtime::Ref<heron::display::BitmapData> bmd = nullptr,
                                                    const heron::geom::Point* point = nullptr, bool mergeAlpha = false,

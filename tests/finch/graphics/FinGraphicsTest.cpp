@@ -173,9 +173,9 @@ TEST_F(FinGraphics, FrameMatrices) {
     flipped->sourceSize->set(10.7, 4);
     flipped->cacheFrameMatrix();
     FinMatrix m;
-    flipped->prepareMatrix(&m, 0, true);
+    flipped->prepareMatrix(m, 0, true);
     EXPECT_EQ(six(m), (Six{1, 0, 0, 1, 0, 0}));
-    flipped->prepareMatrix(&m);
+    flipped->prepareMatrix(m);
     EXPECT_EQ(six(m), (Six{-1, 0, 0, 1, 10, 0}));
 }
 
