@@ -34,18 +34,24 @@ using runtime::native::code;
 using N = NativeCFFI;
 
 RUNTIME_REGISTER_CLASS(NativeApplication, "wren._internal.backend.native.NativeApplication", runtime::Object) {
-    c.field("applicationEventInfo", &NativeApplication::applicationEventInfo)
-        .field("clipboardEventInfo", &NativeApplication::clipboardEventInfo)
-        .field("dropEventInfo", &NativeApplication::dropEventInfo)
-        .field("gamepadEventInfo", &NativeApplication::gamepadEventInfo)
-        .field("joystickEventInfo", &NativeApplication::joystickEventInfo)
-        .field("keyEventInfo", &NativeApplication::keyEventInfo)
-        .field("mouseEventInfo", &NativeApplication::mouseEventInfo)
-        .field("renderEventInfo", &NativeApplication::renderEventInfo)
-        .field("textEventInfo", &NativeApplication::textEventInfo)
-        .field("touchEventInfo", &NativeApplication::touchEventInfo)
-        .field("windowEventInfo", &NativeApplication::windowEventInfo)
-        .field("handle", &NativeApplication::handle)
+    // The event records are handed to the native event managers when the backend starts, which
+    // fill those very objects before each handler reads them: another record written by name
+    // would never be filled, and its events (the last window's close among them) never handled.
+    const auto record = [&c](const char* name, auto member) {
+        c.field(name, [member](NativeApplication& app) { return runtime::Value(app.*member); });
+    };
+    record("applicationEventInfo", &NativeApplication::applicationEventInfo);
+    record("clipboardEventInfo", &NativeApplication::clipboardEventInfo);
+    record("dropEventInfo", &NativeApplication::dropEventInfo);
+    record("gamepadEventInfo", &NativeApplication::gamepadEventInfo);
+    record("joystickEventInfo", &NativeApplication::joystickEventInfo);
+    record("keyEventInfo", &NativeApplication::keyEventInfo);
+    record("mouseEventInfo", &NativeApplication::mouseEventInfo);
+    record("renderEventInfo", &NativeApplication::renderEventInfo);
+    record("textEventInfo", &NativeApplication::textEventInfo);
+    record("touchEventInfo", &NativeApplication::touchEventInfo);
+    record("windowEventInfo", &NativeApplication::windowEventInfo);
+    c.field("handle", &NativeApplication::handle)
         .field("pauseTimer", &NativeApplication::pauseTimer)
         .field("parent", &NativeApplication::parent)
         .field("toggleFullscreen", &NativeApplication::toggleFullscreen)
