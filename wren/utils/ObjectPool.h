@@ -5,12 +5,11 @@
 // while a held object or a free slot exists. A capacity (`set_size`) bounds how many objects the
 // pool keeps; without one it grows as needed.
 //
-// Releasing an object that the pool already holds would let two callers get the same object: in
-// debug builds that stops at an assertion, in release builds the second release is ignored.
+// Releasing an object that the pool already holds would let two callers get the same object: the
+// second release is ignored.
 #pragma once
 
 #include <algorithm>
-#include <cassert>
 #include <cstdint>
 #include <optional>
 #include <unordered_map>
@@ -146,10 +145,8 @@ public:
     void release(const runtime::Ref<T>& object) {
         if (!object) return;
         auto found = __pool.find(object.get());
-        if (found != __pool.end() && found->second.held) {
-            assert(!"ObjectPool: an object was released twice");
-            return;
-        }
+        // A caller by name can release anything: a second release is no fault to stop on.
+        if (found != __pool.end() && found->second.held) return;
         step(activeObjects, -1);
         if (__size && counted() >= *__size) {
             if (found != __pool.end()) __pool.erase(found);

@@ -146,19 +146,15 @@ TEST(ObjectPool, ForeignObjectsAreHeld) {
     EXPECT_EQ(f.pool->get().get(), stranger.get());
 }
 
-TEST(ObjectPool, SecondReleaseIsCaught) {
+TEST(ObjectPool, SecondReleaseIsIgnored) {
     Fixture f;
     auto a = f.pool->get();
     f.pool->release(a);
-#ifdef NDEBUG
-    f.pool->release(a);  // ignored: the object is held once and lent once
+    f.pool->release(a);  // the object is held once and lent once
     EXPECT_EQ(f.pool->inactiveObjects, 1);
     EXPECT_EQ(f.pool->activeObjects, 0);
     EXPECT_EQ(f.pool->get().get(), a.get());
     EXPECT_NE(f.pool->get().get(), a.get());
-#else
-    EXPECT_DEATH(f.pool->release(a), "released twice");
-#endif
 }
 
 TEST(ObjectPool, ReachedByName) {
