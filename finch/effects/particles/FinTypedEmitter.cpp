@@ -209,7 +209,7 @@ Ref<FinSprite> FinTypedEmitter::loadParticle(const runtime::Value& graphic, int3
     Ref<FinSprite> particle(dynamic_cast<FinSprite*>(made.get()));
     if (!particle || !particleOf(particle.get())) throw runtime::Exception("Invalid Cast");
     int32_t frame = -1;
-    if (multipleFrames) frame = FinG::random->int_(0, totalFrames - 1);
+    if (multipleFrames) frame = FinG::random->int_(0, runtime::wrapAdd(totalFrames, -1));
     if (FinG::renderBlit && bakedRotationAngles > 0) {
         particle->loadRotatedGraphic(graphic, bakedRotationAngles, frame, false, autoBuffer);
     } else {

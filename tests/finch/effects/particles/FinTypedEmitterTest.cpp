@@ -144,6 +144,12 @@ TEST_F(Emitters, LoadingParticles) {
         EXPECT_EQ(dynamic_cast<FinParticle&>(*member).bakedRotationAngle, 22.5);
     }
 
+    // A frame count from a caller by name, at the edges of the ints: the particle still loads.
+    for (const int32_t frames : {INT32_MIN, 0, INT32_MAX}) {
+        SCOPED_TRACE(frames);
+        EXPECT_TRUE(e->loadParticle(Value(strip), 1, 0, true, false, frames));
+    }
+
     e->particleClass = &finch::FinSprite::classInfo();
     EXPECT_THROW(e->loadParticle(Value(strip), 1, 0), runtime::Exception);
 }
