@@ -19,6 +19,9 @@
 namespace finch::group {
 
 void FinTypedGroup::refuseLoop_(const FinBasic* holder, const FinBasic* basic) {
+    if (basic == holder) throw runtime::Exception("A group cannot hold itself, directly or through its members.");
+    // Most of what is added holds nothing: no walk, and nothing allocated in a step that adds it.
+    if (!dynamic_cast<const FinTypedGroup*>(basic) && !dynamic_cast<const FinTypedSpriteGroup*>(basic)) return;
     std::unordered_set<const FinBasic*> seen;
     std::vector<const FinBasic*> pending{basic};
     while (!pending.empty()) {

@@ -165,6 +165,10 @@ void DisplayObject::setBroadcastEvents_(const runtime::Value& value) {
 }
 
 bool DisplayObject::listsReach_(const DisplayObject* from, const DisplayObject* target) {
+    // An object with no children and no mask leads nowhere: no walk, and nothing allocated.
+    if (!from || from == target || (!from->__mask && (!from->__children || from->__children->empty()))) {
+        return from && from == target;
+    }
     std::unordered_set<const DisplayObject*> seen;
     std::vector<const DisplayObject*> pending{from};
     while (!pending.empty()) {
