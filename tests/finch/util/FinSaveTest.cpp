@@ -216,7 +216,8 @@ TEST_F(SaveFiles, CorruptFileIsKeptBesideAndNeverWrittenOver) {
     EXPECT_NE(log.find(path), std::string::npos);
     EXPECT_NE(log.find(path + ".unreadable"), std::string::npos);
     EXPECT_NE(log.find(" (410 bytes) does not read ("), std::string::npos) << log;
-    EXPECT_EQ(log.find("ZZ"), std::string::npos) << log;
+    // Longer than the temporary folder's random suffix, which may hold "ZZ" itself.
+    EXPECT_EQ(log.find(std::string(8, 'Z')), std::string::npos) << log;
 
     // The cached stand-in is empty; binding again, flushing, or the exit flush never touch the kept file.
     auto next = make<FinSave>();
