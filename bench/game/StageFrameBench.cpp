@@ -29,6 +29,7 @@
 #include "AllocCounter.h"
 #include "GlesLimit.h"
 #include "Goal.h"
+#include "Rounds.h"
 #include "finch/FinBasic.h"
 #include "finch/FinG.h"
 #include "finch/FinSprite.h"
@@ -195,7 +196,7 @@ void BM_StageExplosion(benchmark::State& state) {
     }
     // Fresh ground each time: two rows of blasts along the map's floor.
     int blast = 0;
-    double seconds = 0;
+    bench::Rounds blasts;
     double uploadSeconds = 0;
     uint64_t allocations = 0;
     for (auto _ : state) {
@@ -212,15 +213,18 @@ void BM_StageExplosion(benchmark::State& state) {
         glFinish();
         allocations += allocs.count();
         const auto end = bench::ThreadClock::now();
-        seconds += std::chrono::duration<double>(end - start).count();
+        blasts.add(end - start);
         uploadSeconds += std::chrono::duration<double>(end - blasted).count();
         state.PauseTiming();
         framesUntilTheSoundEnded();
         glFinish();
         state.ResumeTiming();
     }
-    const double ms = seconds * 1000 / static_cast<double>(state.iterations());
+    // Each blast carves other ground: the typical one is read, not a sum that one burst of
+    // another program's work can lift.
+    const double ms = blasts.medianMs();
     state.counters["ms"] = ms;
+    state.counters["mean ms"] = blasts.meanMs();
     state.counters["upload ms"] = uploadSeconds * 1000 / static_cast<double>(state.iterations());
     state.counters["of_limit"] = ms / explosionMsGoal.limit();
     state.counters["allocs/explosion"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());

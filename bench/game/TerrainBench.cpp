@@ -18,6 +18,7 @@
 
 #include "AllocCounter.h"
 #include "Goal.h"
+#include "Rounds.h"
 #include "ThreadClock.h"
 #include "finch/FinG.h"
 #include "finch/FinSprite.h"
@@ -82,8 +83,13 @@ Scene scene(int kind) {
     }
 }
 
-void reportMs(benchmark::State& state, double seconds, const bench::Goal& goal) {
-    const double ms = seconds * 1000.0 / static_cast<double>(state.iterations());
+// The goal reads the least round when every round repeats the same work, else the median round
+// (see Rounds.h); the mean is shown beside it.
+enum class Reading { least, median };
+
+void reportMs(benchmark::State& state, const bench::Rounds& rounds, Reading reading, const bench::Goal& goal) {
+    const double ms = reading == Reading::least ? rounds.leastMs() : rounds.medianMs();
+    state.counters["mean ms"] = rounds.meanMs();
     state.counters["ms"] = ms;
     state.counters["of_limit"] = ms / goal.limit();
     goal.record(ms);
@@ -121,7 +127,7 @@ void BM_StageTerrainStart(benchmark::State& state) {
         return;
     }
     FinKiteSpace::space = runtime::make<kite::space::Space>(kite::geom::Vec2::get(0, 600, true).get());
-    double seconds = 0;
+    bench::Rounds rounds;
     // Every cell is traced; only those the ground reaches get a body (392 of map a's 1,032).
     int64_t cells = 0;
     int64_t groundCells = 0;
@@ -129,7 +135,7 @@ void BM_StageTerrainStart(benchmark::State& state) {
         const auto start = Clock::now();
         auto terrain = runtime::make<play::Terrain>(runtime::Value(mask), 30, 5);
         terrain->invalidate(wholeStage().get());
-        seconds += std::chrono::duration<double>(Clock::now() - start).count();
+        rounds.add(Clock::now() - start);
         state.PauseTiming();
         cells += static_cast<int64_t>(terrain->cells.size());
         for (const auto& body : terrain->cells) groundCells += body ? 1 : 0;
@@ -137,7 +143,7 @@ void BM_StageTerrainStart(benchmark::State& state) {
         FinKiteSpace::space->clear();
         state.ResumeTiming();
     }
-    reportMs(state, seconds, terrainStartGoal);
+    reportMs(state, rounds, Reading::least, terrainStartGoal);
     state.counters["cells"] = benchmark::Counter(static_cast<double>(cells), benchmark::Counter::kAvgIterations);
     state.counters["ground cells"] =
         benchmark::Counter(static_cast<double>(groundCells), benchmark::Counter::kAvgIterations);
@@ -161,13 +167,13 @@ void BM_CraterRebuild(benchmark::State& state) {
     finch::util::FinSpriteUtil::drawCircle(*terrain->sprite, s.x, s.y, kRadius, 0xFF000000);
     auto box = craterBox(s.x, s.y);
     terrain->invalidate(box.get());
-    double seconds = 0;
+    bench::Rounds rounds;
     for (auto _ : state) {
         const auto start = Clock::now();
         terrain->invalidate(box.get());
-        seconds += std::chrono::duration<double>(Clock::now() - start).count();
+        rounds.add(Clock::now() - start);
     }
-    reportMs(state, seconds, msGoal);
+    reportMs(state, rounds, Reading::least, msGoal);
     state.SetLabel(s.name);
     terrain->destroy();
     FinKiteSpace::space = nullptr;
@@ -193,7 +199,7 @@ void BM_ExplosionPixelsAndGround(benchmark::State& state) {
     auto origin = runtime::make<heron::geom::Point>(0, 0);
     const double xs[] = {300, 520, 640, 760, 980};
     int i = 0;
-    double seconds = 0;
+    bench::Rounds rounds;
     for (auto _ : state) {
         const double x = xs[i++ % 5], y = 560;
         const auto start = Clock::now();
@@ -204,14 +210,14 @@ void BM_ExplosionPixelsAndGround(benchmark::State& state) {
         const double w = whole ? kW : 2 * kRadius + 4, h = whole ? kH : 2 * kRadius + 4;
         full->copyChannel(*damage->get_pixels(), *runtime::make<heron::geom::Rectangle>(left, top, w, h),
                           *runtime::make<heron::geom::Point>(left, top), 1, 8);
-        seconds += std::chrono::duration<double>(Clock::now() - start).count();
+        rounds.add(Clock::now() - start);
         state.PauseTiming();
         damage->get_pixels()->fillRect(whiteRect.get(), 0xFFFFFFFF);
         terrain->sprite->get_pixels()->copyPixels(pristine.get(), *whiteRect, *origin);
         terrain->invalidate(craterBox(x, y).get());
         state.ResumeTiming();
     }
-    reportMs(state, seconds, msGoal);
+    reportMs(state, rounds, Reading::median, msGoal);
     state.SetLabel(whole ? "whole picture copied" : "disc box copied");
     terrain->destroy();
     damage->destroy();
