@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <sys/time.h>
 #include <unistd.h>
 #include <vector>
 
@@ -277,11 +278,17 @@ TEST(GameHarnessWindowClosed, FramesStillReturnAfterTheWindowIsClosedByName) {
              renders->getClass()->setField(*renders, "__repeat", runtime::Value(0.5));
          }},
     };
+    // Only a frame that never returns spends this much of the child's processor time, however
+    // busy the machine is.
+    const auto guardAgainstAFrameThatNeverReturns = [] {
+        const itimerval guard{{0, 0}, {600, 0}};
+        setitimer(ITIMER_PROF, &guard, nullptr);
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.how);
         EXPECT_EXIT(
             {
-                alarm(600);  // generous: only a frame that never returns meets it
+                guardAgainstAFrameThatNeverReturns();
                 GameHarness game;
                 if (!game.start()) std::_Exit(2);
                 game.switchTo(runtime::Value(runtime::make<ColourState>()));

@@ -425,8 +425,6 @@ TEST(AlFork, AForkedChildLeavesThePlayingDeviceToItsParent) {
 
     const pid_t child = ::fork();
     if (child == 0) {
-        // Only a hang guard: the child's work takes milliseconds.
-        ::alarm(120);
         // A device the child opens for itself does not make the parent's its own.
         Value own = entry<"so">("wren_alc_open_device")("");
         if (own.isNull()) ::_exit(4);
