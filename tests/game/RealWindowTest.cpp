@@ -42,10 +42,12 @@ using testsupport::GameHarness;
 constexpr int kWidth = GameHarness::kWidth;
 constexpr int kHeight = GameHarness::kHeight;
 
-// A child process, ended (TERM, then KILL) when this goes away.
+// A child process, ended (TERM, then KILL) when this goes away. What it prints goes to `log`, so
+// that a child that ends too soon can say why.
 class Child {
 public:
-    Child(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnv) {
+    Child(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnv, std::filesystem::path log)
+        : log_(std::move(log)) {
         // The extra entries replace any of the same name.
         std::vector<std::string> env;
         for (char** e = environ; *e; ++e) {
@@ -63,15 +65,15 @@ public:
         envp.push_back(nullptr);
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
-        const int devnull = ::open("/dev/null", O_WRONLY);
-        posix_spawn_file_actions_adddup2(&actions, devnull, 1);
-        posix_spawn_file_actions_adddup2(&actions, devnull, 2);
+        const int out = ::open(log_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        posix_spawn_file_actions_adddup2(&actions, out, 1);
+        posix_spawn_file_actions_adddup2(&actions, out, 2);
         if (posix_spawnp(&pid_, args[0], &actions, nullptr, args.data(), envp.data()) != 0) pid_ = -1;
         posix_spawn_file_actions_destroy(&actions);
-        ::close(devnull);
+        ::close(out);
     }
     ~Child() {
-        if (pid_ <= 0) return;
+        if (pid_ <= 0 || ended_) return;
         ::kill(pid_, SIGTERM);
         for (int i = 0; i < 50; ++i) {
             if (::waitpid(pid_, nullptr, WNOHANG) == pid_) return;
@@ -83,11 +85,34 @@ public:
     Child(const Child&) = delete;
     Child& operator=(const Child&) = delete;
 
-    [[nodiscard]] bool running() const { return pid_ > 0 && ::waitpid(pid_, nullptr, WNOHANG) == 0; }
+    [[nodiscard]] bool running() {
+        if (pid_ <= 0 || ended_) return false;
+        if (::waitpid(pid_, &status_, WNOHANG) != pid_) return true;
+        ended_ = true;
+        return false;
+    }
     [[nodiscard]] pid_t pid() const { return pid_; }
 
+    // How the child ended, and the last lines it printed.
+    [[nodiscard]] std::string howItEnded() const {
+        std::string how = pid_ <= 0  ? "it never started"
+                          : !ended_  ? "it is still running"
+                          : WIFSIGNALED(status_) ? "it was killed by signal " + std::to_string(WTERMSIG(status_))
+                                                 : "it exited with status " + std::to_string(WEXITSTATUS(status_));
+        std::ifstream in(log_);
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        const size_t from = lines.size() > 40 ? lines.size() - 40 : 0;
+        how += "; it printed:";
+        for (size_t i = from; i < lines.size(); ++i) how += "\n  " + lines[i];
+        return how;
+    }
+
 private:
+    std::filesystem::path log_;
     pid_t pid_ = -1;
+    int status_ = 0;
+    bool ended_ = false;
 };
 
 bool have(const char* tool) { return std::system((std::string("command -v ") + tool + " > /dev/null").c_str()) == 0; }
@@ -316,7 +341,8 @@ TEST(RealWindow, AFreshHomeGoesFromTheTitleToMapSelectToTheFirstStage) {
     const std::filesystem::path home = std::filesystem::path(work.path()) / "home";
     std::filesystem::create_directories(home);
     const std::filesystem::path shotFile = std::filesystem::path(work.path()) / "shot.rgb";
-    Child program({executable.string()}, {"DISPLAY=" + screen.display(), "SDL_VIDEODRIVER=x11", "HOME=" + home.string()});
+    Child program({executable.string()}, {"DISPLAY=" + screen.display(), "SDL_VIDEODRIVER=x11", "HOME=" + home.string()},
+                  std::filesystem::path(work.path()) / "program.log");
 
     // Polls the screen until it shows what the harness drew (outside the boxes left out), for as
     // long as the game's budget (its own processor time, see Eventually.h) lasts.
@@ -344,7 +370,7 @@ TEST(RealWindow, AFreshHomeGoesFromTheTitleToMapSelectToTheFirstStage) {
     // The pointer rests in the corner, as the harness's does; the sanitizer build takes its time
     // to load, so the title gets longer than the later steps.
     EXPECT_EQ(waitForScreen("title", want.title, 60, 0, 0), 0) << "the title with Play centred";
-    ASSERT_TRUE(program.running());
+    ASSERT_TRUE(program.running()) << program.howItEnded();
 
     ASSERT_TRUE(screen.click(want.playX, want.playY));
     EXPECT_EQ(waitForScreen("map-select", want.mapSelect, 10, want.playX, want.playY), 0)
@@ -375,5 +401,5 @@ TEST(RealWindow, AFreshHomeGoesFromTheTitleToMapSelectToTheFirstStage) {
     }
     std::sort(bars.begin(), bars.end());
     EXPECT_EQ(bars, (std::vector<std::string>{"blue", "green"})) << "one bar of each colour above the actors";
-    EXPECT_TRUE(program.running());
+    EXPECT_TRUE(program.running()) << program.howItEnded();
 }
