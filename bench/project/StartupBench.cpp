@@ -10,6 +10,9 @@
 //                         platform alone takes, on this machine, in this run (`floor_ms`). The
 //                         goal is the game's time over the floor's (`x_floor`, limit 1.5): a fixed
 //                         time in milliseconds is missed by the floor itself on a loaded machine.
+//                         Each start repeats the same work, so each side reads its least start
+//                         (see Rounds.h): the game's start does more work than the floor's, and
+//                         a busy machine lengthened its share of a ratio of sums.
 //   BM_ResourceLookup     one lookup of a named resource, a fresh copy in a new byte buffer, in
 //                         turn with its peer, a new block of the same size and a memcpy of the
 //                         bytes: the goal is the median lookup over the median copy (limit 1.2).
@@ -36,6 +39,7 @@
 #include <vector>
 
 #include "Goal.h"
+#include "Rounds.h"
 #include "Median.h"
 #include "ThreadClock.h"
 #include "runtime/Resource.h"
@@ -199,7 +203,7 @@ const bench::Goal coldStartGoal("StartToFirstFrame/cold/x_floor", kFloorRatio);
 const bench::Goal warmStartGoal("StartToFirstFrame/warm/x_floor", kFloorRatio);
 
 // The game and the floor take turns, so that both see the same load; the iteration time is the
-// game's, the floor's mean is the counter `floor_ms` and the ratio of their totals `x_floor`.
+// game's, the floor's mean is the counter `floor_ms` and the ratio of their least starts `x_floor`.
 // `warm_cache` 0 gives every start a fresh HOME; 1 gives them all one HOME whose cache an untimed
 // start of each program has filled.
 void BM_StartToFirstFrame(benchmark::State& state) {
@@ -217,6 +221,8 @@ void BM_StartToFirstFrame(benchmark::State& state) {
     bool cacheWarm = true;
     double floorSeconds = 0;
     double gameSeconds = 0;
+    bench::Rounds floorStarts(64);
+    bench::Rounds gameStarts(64);
     int64_t pairs = 0;
     for (auto _ : state) {
         // A start may leave the machine's caches (files, Mesa's shaders when warm) better or worse
@@ -238,11 +244,15 @@ void BM_StartToFirstFrame(benchmark::State& state) {
         }
         floorSeconds += std::get<double>(floor);
         gameSeconds += std::get<double>(game);
+        floorStarts.addSeconds(std::get<double>(floor));
+        gameStarts.addSeconds(std::get<double>(game));
         state.SetIterationTime(std::get<double>(game));
     }
     state.counters["floor_ms"] = floorSeconds * 1e3 / double(state.iterations());
-    state.counters["x_floor"] = gameSeconds / floorSeconds;
-    floorGoal.record(gameSeconds / floorSeconds);
+    const double ratio = floorStarts.leastMs() > 0 ? gameStarts.leastMs() / floorStarts.leastMs() : 0;
+    state.counters["x_floor"] = ratio;
+    state.counters["x_floor_of_sums"] = gameSeconds / floorSeconds;
+    floorGoal.record(ratio);
     state.SetLabel(cacheWarm ? "Mesa shader cache warm" : "Mesa shader cache cold (fresh HOME)");
 }
 BENCHMARK(BM_StartToFirstFrame)

@@ -1,5 +1,6 @@
-// The processor time of each round of a benchmark, kept one by one so that a goal can read the
-// round that tells the work's own cost rather than the sum that a busy machine inflates.
+// The time of each round of a benchmark (the measured thread's processor time, or the wall time of
+// what spans processes, such as a start-up), kept one by one so that a goal can read the round
+// that tells the work's own cost rather than the sum that a busy machine inflates.
 //
 // Another program on the machine only ever adds to a round: it takes the shared caches, the
 // memory bus and the clock's headroom, and every switch back to the measured thread finds its
@@ -27,8 +28,10 @@ public:
     // measured loop; rounds past it still count in the mean, not in the least or the median.
     explicit Rounds(size_t capacity = 1 << 16) { ms_.reserve(capacity); }
 
-    void add(ThreadClock::duration round) {
-        const double ms = std::chrono::duration<double, std::milli>(round).count();
+    void add(ThreadClock::duration round) { addSeconds(std::chrono::duration<double>(round).count()); }
+
+    void addSeconds(double seconds) {
+        const double ms = seconds * 1000;
         sumMs_ += ms;
         ++count_;
         if (ms_.size() < ms_.capacity()) ms_.push_back(ms);

@@ -22,6 +22,7 @@
 
 #include "AllocCounter.h"
 #include "Goal.h"
+#include "Rounds.h"
 #include "ThreadClock.h"
 #include "kite/geom/Vec2.h"
 #include "kite/phys/Body.h"
@@ -257,11 +258,14 @@ std::map<std::string, SceneTimes>& sceneTimes() {
 }
 
 // Both engines in one loop, one run each per iteration, taking turns at going first, so that both
-// see the same moments of the machine's load and their ratio holds while it drifts. The time
-// column is this engine's run; the allocations are those of each engine's last run, when the runs
-// before have filled every pool the scene needs.
+// see the same moments of the machine's load. Each run repeats the same work, so the goal reads
+// the least run of each engine (see Rounds.h): a burst of another program's work on one run moved
+// a ratio of sums by half. The time column is this engine's run; the allocations are those of each
+// engine's last run, when the runs before have filled every pool the scene needs.
 void BM_World(benchmark::State& state, const SceneDef& d, const bench::Goal& goal) {
     goal.begin();
+    bench::Rounds kiteRuns(64);
+    bench::Rounds box2dRuns(64);
     double kiteSeconds = 0;
     double box2dSeconds = 0;
     uint64_t kiteAllocs = 0;
@@ -269,17 +273,24 @@ void BM_World(benchmark::State& state, const SceneDef& d, const bench::Goal& goa
     int64_t pairs = 0;
     for (auto _ : state) {
         const bool box2dFirst = (pairs & 1) != 0;
-        if (box2dFirst) box2dSeconds += runOnce(d.box2d, box2dAllocs);
+        const auto box2dRun = [&] {
+            const double seconds = runOnce(d.box2d, box2dAllocs);
+            box2dSeconds += seconds;
+            box2dRuns.addSeconds(seconds);
+        };
+        if (box2dFirst) box2dRun();
         const double kite = runOnce(d.kite, kiteAllocs);
         kiteSeconds += kite;
-        if (!box2dFirst) box2dSeconds += runOnce(d.box2d, box2dAllocs);
+        kiteRuns.addSeconds(kite);
+        if (!box2dFirst) box2dRun();
         state.SetIterationTime(kite);
         ++pairs;
     }
     const auto warmSteps = static_cast<double>(kSteps - kWorldWarmSteps);
-    const double ratio = kiteSeconds / box2dSeconds;
+    const double ratio = box2dRuns.leastMs() > 0 ? kiteRuns.leastMs() / box2dRuns.leastMs() : 0;
     state.counters["box2d ms"] = box2dSeconds * 1e3 / static_cast<double>(pairs);
     state.counters["x_box2d"] = ratio;
+    state.counters["x_box2d_of_sums"] = kiteSeconds / box2dSeconds;
     state.counters["allocs_per_warm_step"] = static_cast<double>(kiteAllocs) / warmSteps;
     state.counters["box2d allocs_per_warm_step"] = static_cast<double>(box2dAllocs) / warmSteps;
     sceneTimes()[d.name] = {kiteSeconds * 1e3 / static_cast<double>(pairs),
