@@ -1,7 +1,7 @@
 // The computer opponent's shoot frame on map a, after the player's first shot: from the same generator state every time, the
 // clear-line rays, up to three simulated flights with their circle queries, the notices and the
-// start of the charge, in the benchmark thread's processor time (which a busy machine leaves as it
-// is). Reported against the limit of 1 ms as `of_limit`, with the heap
+// start of the charge, in the benchmark thread's processor time (a busy machine still lengthens
+// it; the limit lies far above). Reported against the limit of 1 ms as `of_limit`, with the heap
 // allocations of the phase in the first and in the hundredth turn: every pooled vector and ray
 // result goes back, so the two counts are equal.
 #include <benchmark/benchmark.h>

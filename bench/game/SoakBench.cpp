@@ -1,7 +1,7 @@
 // The steps of the soak (the computer against the key bot, stage after stage through the panels
 // by mouse), each timed whole: input, update and draw, without the read-back of the picture. The
-// 99th percentile of the stepping thread's processor time, which a busy machine leaves as it is,
-// is reported against its limit of 8 ms as `of_limit`, beside the wall time's (`wall_p99_ms`);
+// 99th percentile of the stepping thread's processor time (a busy machine still lengthens it) is
+// reported against its limit of 8 ms as `of_limit`, beside the wall time's (`wall_p99_ms`);
 // two minutes of game time by default, QUOBBLER_SOAK_SECONDS for another span.
 #include <benchmark/benchmark.h>
 

@@ -13,7 +13,7 @@
 // - an explosion end to end on map a as its set-up builds it: the blast's effects, both discs,
 //   the cells under them rebuilt, the mask copied into the full picture and that picture
 //   uploaded to its texture, up to the end of glFinish (limit 4 ms of the main thread's processor
-//   time, which a busy machine leaves as it is); the frames drawn before it
+//   time, the median blast); the frames drawn before it
 //   are finished first, so that their rasterising is not counted. As between turns, each blast's
 //   sound has ended before the next, after a warm-up of a few blasts; its heap allocations
 //   (operator new) go against a goal of none.

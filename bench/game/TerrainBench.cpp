@@ -4,7 +4,7 @@
 // both discs painted, the cells rebuilt and the mask copied into the full picture (limit 4 ms).
 // The GL upload of the changed picture happens at the next draw and is not part of these figures.
 // Each prints `ms` and `of_limit`, its ratio to the limit; the times are the benchmark thread's
-// processor time, which a busy machine leaves as it is. Last, the re-carve of a hundred craters
+// processor time, the least or the median round (see Rounds.h). Last, the re-carve of a hundred craters
 // the terrain has not seen, on map a after a few others, beside one crater carved again and again:
 // none may allocate, the first time the hundred are carved included.
 #include <benchmark/benchmark.h>

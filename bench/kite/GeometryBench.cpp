@@ -147,8 +147,8 @@ const bench::Goal recarveGoal("TerrainRecarveIntoSpace/ms", 1);
 // as one static body per 30-px cell; for each touched cell the body's shapes are dropped, the
 // cell is traced with MarchingSquares.run into a GeomPolyList, each polygon is cut with
 // convexDecomposition(delaunay) and every convex piece becomes a Polygon shape of the cell's body
-// again, inside the space. Goal: 1 ms per explosion, of the benchmark thread's processor time
-// (which a busy machine leaves as it is).
+// again, inside the space. Goal: 1 ms per explosion, of the benchmark thread's processor time in
+// the least round.
 void BM_TerrainRecarveIntoSpace(benchmark::State& state) {
     recarveGoal.begin();
     using kite::geom::GeomPoly;

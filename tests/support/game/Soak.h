@@ -29,8 +29,8 @@ struct SoakReport {
     int losses = 0;
     int playerTurns = 0;
     // Each step (one frame of the native loop: input, update, draw) in ms of the stepping thread's
-    // processor time, which a busy machine leaves as it is (the rasteriser's threads not
-    // included), and in ms of wall time.
+    // processor time (the rasteriser's threads not included; a busy machine still lengthens it),
+    // and in ms of wall time.
     std::vector<double> stepMs;
     std::vector<double> stepWallMs;
     // Resident memory in bytes when each stage's panel opened (under the address sanitizer, the
