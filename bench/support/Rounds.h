@@ -37,13 +37,6 @@ public:
         if (ms_.size() < ms_.capacity()) ms_.push_back(ms);
     }
 
-    void clear() {
-        ms_.clear();
-        sumMs_ = 0;
-        count_ = 0;
-    }
-
-    [[nodiscard]] size_t count() const { return count_; }
     [[nodiscard]] double meanMs() const { return count_ ? sumMs_ / static_cast<double>(count_) : 0; }
     [[nodiscard]] double leastMs() const { return ms_.empty() ? 0 : *std::min_element(ms_.begin(), ms_.end()); }
     [[nodiscard]] double medianMs() const { return median(ms_); }
