@@ -187,7 +187,7 @@ void BM_StageExplosion(benchmark::State& state) {
                 if (member && member->exists) return true;
             return false;
         };
-        for (int i = 0; i < 600 && playing(); ++i) stage.game.frames(1);
+        for (int i = 0; i < 6000 && playing(); ++i) stage.game.frames(1);
     };
     // The warm-up's blasts lie right of both rows.
     for (const double y : {560.0, 620.0, 560.0, 620.0}) {

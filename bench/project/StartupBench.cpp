@@ -8,11 +8,13 @@
 //                         In turn with it, going first every other time, a bare GL ES program
 //                         (window, context, one shader, one quad) to its first frame: what the
 //                         platform alone takes, on this machine, in this run (`floor_ms`). The
-//                         goal is the game's time over the floor's (`x_floor`, limit 1.5): a fixed
+//                         goal is the game's start over the floor's (`x_floor`, limit 1.5): a fixed
 //                         time in milliseconds is missed by the floor itself on a loaded machine.
-//                         Each start repeats the same work, so each side reads its least start
-//                         (see Rounds.h): the game's start does more work than the floor's, and
-//                         a busy machine lengthened its share of a ratio of sums.
+//                         Each side reads its least start, on its main thread's processor clock
+//                         (see FirstFrames::time and Rounds.h): on a busy machine a start waits
+//                         for a core as long as it works, and the least of ten wall times moved
+//                         the ratio from 1.1 to 2.5. The ratio of the least wall times is printed
+//                         beside it (`x_floor_wall`).
 //   BM_ResourceLookup     one lookup of a named resource, a fresh copy in a new byte buffer, in
 //                         turn with its peer, a new block of the same size and a memcpy of the
 //                         bytes: the goal is the median lookup over the median copy (limit 1.2).
@@ -132,7 +134,6 @@ class FirstFrames {
 public:
     FirstFrames() {
         std::filesystem::create_directories(work_);
-        std::ofstream(done_) << "1";  // close at once after the first frame
         env_ = {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy", "ALSOFT_DRIVERS=null",
                 "QUOBBLER_READY_FILE=" + ready_.string(), "QUOBBLER_DONE_FILE=" + done_.string()};
         // Where Mesa keeps its shader cache, and whether it may, is the HOME each start is given (its
@@ -161,9 +162,19 @@ public:
         return std::filesystem::is_directory(cache, error) && !std::filesystem::is_empty(cache, error);
     }
 
-    // Seconds from the spawn to the ready file; an error text when there was no frame.
-    std::variant<double, const char*> time(std::string program, const std::filesystem::path& home) {
+    // Seconds from the spawn to the ready file, and the processor time its main thread had spent by
+    // then; an error text when there was no frame. Both programs wait for the done file once they
+    // have signalled, so the main thread's time is read while it waits: its start, and no more. It
+    // is where the work of a start happens (the driver compiles shaders on the thread that draws);
+    // the other threads, such as the sound mixer, work for as long as the start lasts, so that a
+    // busy machine, which makes starts last longer, made a whole process's time grow with it.
+    struct Start {
+        double wallSeconds;
+        double cpuSeconds;
+    };
+    std::variant<Start, const char*> time(std::string program, const std::filesystem::path& home) {
         std::filesystem::remove(ready_);
+        std::filesystem::remove(done_);
         char* argv[] = {program.data(), nullptr};
         std::string homeEntry = "HOME=" + home.string();
         // Mesa finds its cache through the password database's home, not HOME, unless the cache
@@ -186,9 +197,15 @@ public:
             if (!shown) ::usleep(200);
         }
         const auto end = std::chrono::steady_clock::now();
+        // The first figure of a thread's scheduler statistics is its time on a processor, in ns.
+        double mainThreadNs = 0;
+        const std::string pid = std::to_string(child);
+        std::ifstream("/proc/" + pid + "/task/" + pid + "/schedstat") >> mainThreadNs;
+        std::ofstream(done_) << "1";
         int status = 0;
         ::waitpid(child, &status, 0);
-        return std::chrono::duration<double>(end - begin).count();
+        if (mainThreadNs <= 0) return "the executable's main thread has no scheduler statistics";
+        return Start{std::chrono::duration<double>(end - begin).count(), mainThreadNs * 1e-9};
     }
 
 private:
@@ -203,7 +220,8 @@ const bench::Goal coldStartGoal("StartToFirstFrame/cold/x_floor", kFloorRatio);
 const bench::Goal warmStartGoal("StartToFirstFrame/warm/x_floor", kFloorRatio);
 
 // The game and the floor take turns, so that both see the same load; the iteration time is the
-// game's, the floor's mean is the counter `floor_ms` and the ratio of their least starts `x_floor`.
+// game's wall time, the floor's mean is the counter `floor_ms` and the ratio of their least starts
+// on the main thread's clock `x_floor`.
 // `warm_cache` 0 gives every start a fresh HOME; 1 gives them all one HOME whose cache an untimed
 // start of each program has filled.
 void BM_StartToFirstFrame(benchmark::State& state) {
@@ -221,15 +239,15 @@ void BM_StartToFirstFrame(benchmark::State& state) {
     bool cacheWarm = true;
     double floorSeconds = 0;
     double gameSeconds = 0;
-    bench::Rounds floorStarts(64);
-    bench::Rounds gameStarts(64);
+    bench::Rounds floorStarts(64), gameStarts(64);
+    bench::Rounds floorCpu(64), gameCpu(64);
     int64_t pairs = 0;
     for (auto _ : state) {
         // A start may leave the machine's caches (files, Mesa's shaders when warm) better or worse
         // for the one after it: going first every other time spreads that over both.
         const bool gameFirst = (pairs++ & 1) != 0;
-        std::variant<double, const char*> floor = "not run";
-        std::variant<double, const char*> game = "not run";
+        std::variant<FirstFrames::Start, const char*> floor = "not run";
+        std::variant<FirstFrames::Start, const char*> game = "not run";
         for (const bool gameTurn : {gameFirst, !gameFirst}) {
             if (!warm) home = spawner.home("home");
             if (gameTurn) {
@@ -242,16 +260,23 @@ void BM_StartToFirstFrame(benchmark::State& state) {
         for (const auto* result : {&floor, &game}) {
             if (const char* const* error = std::get_if<const char*>(result)) return state.SkipWithError(*error);
         }
-        floorSeconds += std::get<double>(floor);
-        gameSeconds += std::get<double>(game);
-        floorStarts.addSeconds(std::get<double>(floor));
-        gameStarts.addSeconds(std::get<double>(game));
-        state.SetIterationTime(std::get<double>(game));
+        const auto& floorStart = std::get<FirstFrames::Start>(floor);
+        const auto& gameStart = std::get<FirstFrames::Start>(game);
+        floorSeconds += floorStart.wallSeconds;
+        gameSeconds += gameStart.wallSeconds;
+        floorStarts.addSeconds(floorStart.wallSeconds);
+        gameStarts.addSeconds(gameStart.wallSeconds);
+        floorCpu.addSeconds(floorStart.cpuSeconds);
+        gameCpu.addSeconds(gameStart.cpuSeconds);
+        state.SetIterationTime(gameStart.wallSeconds);
     }
     state.counters["floor_ms"] = floorSeconds * 1e3 / double(state.iterations());
-    const double ratio = floorStarts.leastMs() > 0 ? gameStarts.leastMs() / floorStarts.leastMs() : 0;
+    state.counters["main_thread_ms"] = gameCpu.leastMs();
+    state.counters["floor_main_thread_ms"] = floorCpu.leastMs();
+    const double ratio = floorCpu.leastMs() > 0 ? gameCpu.leastMs() / floorCpu.leastMs() : 0;
     state.counters["x_floor"] = ratio;
-    state.counters["x_floor_of_sums"] = gameSeconds / floorSeconds;
+    state.counters["x_floor_wall"] = floorStarts.leastMs() > 0 ? gameStarts.leastMs() / floorStarts.leastMs() : 0;
+    state.counters["x_floor_wall_of_sums"] = gameSeconds / floorSeconds;
     floorGoal.record(ratio);
     state.SetLabel(cacheWarm ? "Mesa shader cache warm" : "Mesa shader cache cold (fresh HOME)");
 }

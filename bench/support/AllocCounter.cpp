@@ -1,15 +1,14 @@
 #include "AllocCounter.h"
 
-#include <atomic>
 #include <cstddef>
 #include <cstdlib>
 #include <new>
 
 namespace {
-std::atomic<uint64_t> g_allocations{0};
+thread_local uint64_t t_allocations = 0;
 
 void* countedAlloc(std::size_t size, std::size_t align) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    ++t_allocations;
     if (size == 0) size = 1;
     void* p = align > alignof(std::max_align_t) ? std::aligned_alloc(align, (size + align - 1) / align * align)
                                                 : std::malloc(size);
@@ -19,7 +18,7 @@ void* countedAlloc(std::size_t size, std::size_t align) {
 }  // namespace
 
 namespace bench {
-uint64_t allocationCount() noexcept { return g_allocations.load(std::memory_order_relaxed); }
+uint64_t allocationCount() noexcept { return t_allocations; }
 }  // namespace bench
 
 void* operator new(std::size_t size) { return countedAlloc(size, 0); }

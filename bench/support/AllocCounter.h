@@ -1,14 +1,17 @@
-// Heap-allocation counter for benchmarks: every operator new in the benchmark program counts.
-// Read it around the measured loop and report allocations per iteration as a counter.
+// Heap-allocation counter for benchmarks: every operator new in the benchmark program counts, on
+// the thread that calls it. Read it around the measured loop and report allocations per iteration
+// as a counter. Other threads' allocations (the sound mixer's, a transfer worker's, a test server's)
+// are theirs: on a busy machine they fell inside a measured blast at times, one in 36.
 #pragma once
 
 #include <cstdint>
 
 namespace bench {
 
+// This thread's allocations so far.
 [[nodiscard]] uint64_t allocationCount() noexcept;
 
-// Allocations made while this scope lived.
+// Allocations this thread made while this scope lived.
 class AllocScope {
 public:
     AllocScope() noexcept : start_(allocationCount()) {}

@@ -9,20 +9,22 @@
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
+#include <numeric>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "AllocCounter.h"
 #include "Goal.h"
-#include "Rounds.h"
 #include "ThreadClock.h"
 #include "kite/geom/Vec2.h"
 #include "kite/phys/Body.h"
@@ -212,20 +214,41 @@ uint64_t kitePoseHash(const std::function<void(KiteScene&)>& build) {
 // --- runs ------------------------------------------------------------------------------------
 
 // One run of a scene: a fresh world (not timed), then 600 steps timed on the thread's processor
-// clock. `warmAllocs` gets the allocations of the steps after the world's first 120, by which its
-// own working lists have reached their size.
+// clock, each step on its own. `warmAllocs` gets the allocations of the steps after the world's
+// first 120, by which its own working lists have reached their size.
 constexpr int kWorldWarmSteps = 120;
 
+// Each step's least time over the runs so far. A scene's step n does the same work in every run
+// (the pose hash holds it), so the least of each step is its cost with nothing else in the way
+// (see Rounds.h). A whole run spans many of another program's turns on a busy machine; a
+// step mostly fits between two.
+class LeastSteps {
+public:
+    LeastSteps() : least_(kSteps, std::numeric_limits<double>::infinity()) {}
+    void take(const std::vector<double>& steps) {
+        for (int i = 0; i < kSteps; ++i) least_[i] = std::min(least_[i], steps[i]);
+    }
+    [[nodiscard]] double seconds() const { return std::accumulate(least_.begin(), least_.end(), 0.0); }
+
+private:
+    std::vector<double> least_;
+};
+
+// The run's seconds; `steps` (kSteps long, made before) gets each step's.
 template <class Scene>
-double runOnce(const std::function<void(Scene&)>& build, uint64_t& warmAllocs) {
+double runOnce(const std::function<void(Scene&)>& build, uint64_t& warmAllocs, std::vector<double>& steps) {
     auto scene = std::make_unique<Scene>();
     build(*scene);
-    const auto start = bench::ThreadClock::now();
-    for (int i = 0; i < kWorldWarmSteps; ++i) scene->step();
+    const auto timedStep = [&](int i) {
+        const auto start = bench::ThreadClock::now();
+        scene->step();
+        steps[i] = std::chrono::duration<double>(bench::ThreadClock::now() - start).count();
+    };
+    for (int i = 0; i < kWorldWarmSteps; ++i) timedStep(i);
     const bench::AllocScope scope;
-    for (int i = kWorldWarmSteps; i < kSteps; ++i) scene->step();
+    for (int i = kWorldWarmSteps; i < kSteps; ++i) timedStep(i);
     warmAllocs = scope.count();
-    return std::chrono::duration<double>(bench::ThreadClock::now() - start).count();
+    return std::accumulate(steps.begin(), steps.end(), 0.0);
 }
 
 struct SceneDef {
@@ -258,14 +281,16 @@ std::map<std::string, SceneTimes>& sceneTimes() {
 }
 
 // Both engines in one loop, one run each per iteration, taking turns at going first, so that both
-// see the same moments of the machine's load. Each run repeats the same work, so the goal reads
-// the least run of each engine (see Rounds.h): a burst of another program's work on one run moved
-// a ratio of sums by half. The time column is this engine's run; the allocations are those of each
-// engine's last run, when the runs before have filled every pool the scene needs.
+// see the same moments of the machine's load. The goal reads the sum of each engine's least steps
+// (see LeastSteps): a burst of another program's work on one run moved a ratio of sums by half,
+// and steady load slowed this engine's whole runs more than Box2D's. The time column is this
+// engine's run; the allocations are those of each engine's last run, when the runs before have
+// filled every pool the scene needs.
 void BM_World(benchmark::State& state, const SceneDef& d, const bench::Goal& goal) {
     goal.begin();
-    bench::Rounds kiteRuns(64);
-    bench::Rounds box2dRuns(64);
+    LeastSteps kiteLeast;
+    LeastSteps box2dLeast;
+    std::vector<double> steps(kSteps);
     double kiteSeconds = 0;
     double box2dSeconds = 0;
     uint64_t kiteAllocs = 0;
@@ -274,20 +299,19 @@ void BM_World(benchmark::State& state, const SceneDef& d, const bench::Goal& goa
     for (auto _ : state) {
         const bool box2dFirst = (pairs & 1) != 0;
         const auto box2dRun = [&] {
-            const double seconds = runOnce(d.box2d, box2dAllocs);
-            box2dSeconds += seconds;
-            box2dRuns.addSeconds(seconds);
+            box2dSeconds += runOnce(d.box2d, box2dAllocs, steps);
+            box2dLeast.take(steps);
         };
         if (box2dFirst) box2dRun();
-        const double kite = runOnce(d.kite, kiteAllocs);
+        const double kite = runOnce(d.kite, kiteAllocs, steps);
         kiteSeconds += kite;
-        kiteRuns.addSeconds(kite);
+        kiteLeast.take(steps);
         if (!box2dFirst) box2dRun();
         state.SetIterationTime(kite);
         ++pairs;
     }
     const auto warmSteps = static_cast<double>(kSteps - kWorldWarmSteps);
-    const double ratio = box2dRuns.leastMs() > 0 ? kiteRuns.leastMs() / box2dRuns.leastMs() : 0;
+    const double ratio = box2dLeast.seconds() > 0 ? kiteLeast.seconds() / box2dLeast.seconds() : 0;
     state.counters["box2d ms"] = box2dSeconds * 1e3 / static_cast<double>(pairs);
     state.counters["x_box2d"] = ratio;
     state.counters["x_box2d_of_sums"] = kiteSeconds / box2dSeconds;

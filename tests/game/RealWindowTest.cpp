@@ -341,7 +341,10 @@ TEST(RealWindow, AFreshHomeGoesFromTheTitleToMapSelectToTheFirstStage) {
     const std::filesystem::path home = std::filesystem::path(work.path()) / "home";
     std::filesystem::create_directories(home);
     const std::filesystem::path shotFile = std::filesystem::path(work.path()) / "shot.rgb";
-    Child program({executable.string()}, {"DISPLAY=" + screen.display(), "SDL_VIDEODRIVER=x11", "HOME=" + home.string()},
+    // The data folder is named too: one set around the test would otherwise hold the saves.
+    Child program({executable.string()},
+                  {"DISPLAY=" + screen.display(), "SDL_VIDEODRIVER=x11", "HOME=" + home.string(),
+                   "XDG_DATA_HOME=" + (home / ".local" / "share").string()},
                   std::filesystem::path(work.path()) / "program.log");
 
     // Polls the screen until it shows what the harness drew (outside the boxes left out), for as

@@ -1,7 +1,10 @@
 // 10,000 property tweens (x and alpha, written through setters) advanced by their manager, beside
 // a plain loop that advances the same timing and calls the same setters directly, in one run. The
-// goal is at most twice the plain loop, and no allocation in a warm frame. The *_cpu figures count
-// this thread's processor time only, steadier on a busy machine.
+// goal is at most twice the plain loop, and no allocation in a warm frame.
+// Every frame of either side repeats the same work, so the ratio is that of each side's least frame
+// on this thread's processor clock (see Rounds.h). The sides take turns at going first: whichever
+// ran second found the caches as the first left them, and under load the wall-time sums swung the
+// ratio from 2 to 0.3. The sums' ratios are printed beside it.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -10,6 +13,7 @@
 
 #include "AllocCounter.h"
 #include "Goal.h"
+#include "Rounds.h"
 #include "ThreadClock.h"
 #include "finch/tweens/FinTweenManager.h"
 #include "finch/tweens/misc/VarTween.h"
@@ -92,20 +96,8 @@ void BM_VarTweensBesidePlainLoop(benchmark::State& state) {
     // Warm: the start values are read in the first frame.
     manager->update(kStep);
 
-    using Clock = std::chrono::steady_clock;
-    Clock::duration tweenTime{}, plainTime{};
-    bench::ThreadClock::duration tweenCpu{}, plainCpu{};
-    uint64_t tweenAllocs = 0;
-    for (auto _ : state) {
-        const auto c0 = bench::ThreadClock::now();
-        auto t0 = Clock::now();
-        {
-            bench::AllocScope allocs;
-            manager->update(kStep);
-            tweenAllocs += allocs.count();
-        }
-        auto t1 = Clock::now();
-        const auto c1 = bench::ThreadClock::now();
+    // Both sides of one frame, each on the thread clock and the wall clock.
+    const auto plainFrame = [&] {
         for (int i = 0; i < kTweens; ++i) {
             PlainRun& run = runs[i];
             Mover& m = *plain[i];
@@ -122,26 +114,47 @@ void BM_VarTweensBesidePlainLoop(benchmark::State& state) {
             m.set_alpha(run.startAlpha + run.rangeAlpha * scale);
         }
         benchmark::ClobberMemory();
-        auto t2 = Clock::now();
-        const auto c2 = bench::ThreadClock::now();
-        tweenCpu += c1 - c0;
-        plainCpu += c2 - c1;
-        tweenTime += t1 - t0;
-        plainTime += t2 - t1;
+    };
+    using Clock = std::chrono::steady_clock;
+    Clock::duration tweenTime{}, plainTime{};
+    bench::ThreadClock::duration tweenCpu{}, plainCpu{};
+    bench::Rounds tweenFrames, plainFrames;
+    uint64_t tweenAllocs = 0;
+    int64_t frame = 0;
+    for (auto _ : state) {
+        const bool plainFirst = (frame++ & 1) != 0;
+        for (const bool plainTurn : {plainFirst, !plainFirst}) {
+            const auto c0 = bench::ThreadClock::now();
+            const auto t0 = Clock::now();
+            if (plainTurn) {
+                plainFrame();
+            } else {
+                bench::AllocScope allocs;
+                manager->update(kStep);
+                tweenAllocs += allocs.count();
+            }
+            const auto t1 = Clock::now();
+            const auto c1 = bench::ThreadClock::now();
+            (plainTurn ? plainCpu : tweenCpu) += c1 - c0;
+            (plainTurn ? plainTime : tweenTime) += t1 - t0;
+            (plainTurn ? plainFrames : tweenFrames).add(c1 - c0);
+        }
     }
     const double frames = static_cast<double>(state.iterations());
     const double tweenUs = std::chrono::duration<double, std::micro>(tweenTime).count() / frames;
     const double plainUs = std::chrono::duration<double, std::micro>(plainTime).count() / frames;
     state.counters["tweens_us/frame"] = tweenUs;
     state.counters["plain_us/frame"] = plainUs;
-    state.counters["ratio(goal<=2)"] = tweenUs / plainUs;
+    state.counters["ratio_of_sums"] = tweenUs / plainUs;
     const double tweenCpuUs = std::chrono::duration<double, std::micro>(tweenCpu).count() / frames;
     const double plainCpuUs = std::chrono::duration<double, std::micro>(plainCpu).count() / frames;
-    state.counters["tweens_cpu_us/frame"] = tweenCpuUs;
-    state.counters["plain_cpu_us/frame"] = plainCpuUs;
-    state.counters["ratio_cpu(goal<=2)"] = tweenCpuUs / plainCpuUs;
+    state.counters["ratio_cpu_of_sums"] = tweenCpuUs / plainCpuUs;
+    state.counters["tweens_least_us"] = tweenFrames.leastMs() * 1e3;
+    state.counters["plain_least_us"] = plainFrames.leastMs() * 1e3;
+    const double ratio = plainFrames.leastMs() > 0 ? tweenFrames.leastMs() / plainFrames.leastMs() : 0;
+    state.counters["ratio(goal<=2)"] = ratio;
     state.counters["allocs/frame"] = static_cast<double>(tweenAllocs) / frames;
-    tweenRatioGoal.record(tweenUs / plainUs);
+    tweenRatioGoal.record(ratio);
     tweenAllocsGoal.record(state.counters["allocs/frame"]);
     manager->clear();
 }

@@ -1,13 +1,17 @@
 // The platform's floor for the start-up benchmark: a process that does nothing but what any GL ES
 // program must before its first frame (SDL's video, a 1280×720 window, a GL ES 2 context, one
 // compiled shader program, one textured quad, the swap) and then reports it the way the game
-// does, by creating the file QUOBBLER_READY_FILE names. On a software rasteriser the driver's own
-// loading takes most of this, so the game's start is read against it as well as against its limit.
+// does, by creating the file QUOBBLER_READY_FILE names; like the game, it then waits for the file
+// QUOBBLER_DONE_FILE names before it closes, so that the benchmark can read what its start cost.
+// On a software rasteriser the driver's own loading takes most of this, so the game's start is read
+// against it as well as against its limit.
 #include <GLES2/gl2.h>
 #include <SDL.h>
 
 #include <cstdio>
 #include <cstdlib>
+
+#include <unistd.h>
 
 namespace {
 
@@ -64,6 +68,10 @@ int main(int, char**) {
 
     if (const char* ready = std::getenv("QUOBBLER_READY_FILE")) {
         if (FILE* file = std::fopen(ready, "w")) std::fclose(file);
+    }
+    if (const char* done = std::getenv("QUOBBLER_DONE_FILE")) {
+        // As long as the game would wait.
+        for (int i = 0; i < 6000 && access(done, F_OK) != 0; ++i) usleep(10000);
     }
     SDL_GL_DeleteContext(context);
     SDL_DestroyWindow(window);

@@ -52,6 +52,7 @@ void BM_TypedRequests50(benchmark::State& state) {
             else bytes += f->value.as<wren::utils::Bytes>()->length;
         }
     }
+    // The main thread's: the worker and the server allocate on their own threads.
     state.counters["allocs/transfer"] = benchmark::Counter(static_cast<double>(allocs.count()) / kTransfers,
                                                            benchmark::Counter::kAvgIterations);
     state.SetItemsProcessed(state.iterations() * kTransfers);
