@@ -170,7 +170,7 @@ public:
     // busy machine, which makes starts last longer, made a whole process's time grow with it.
     struct Start {
         double wallSeconds;
-        double cpuSeconds;
+        double mainThreadSeconds;
     };
     std::variant<Start, const char*> time(std::string program, const std::filesystem::path& home) {
         std::filesystem::remove(ready_);
@@ -240,7 +240,7 @@ void BM_StartToFirstFrame(benchmark::State& state) {
     double floorSeconds = 0;
     double gameSeconds = 0;
     bench::Rounds floorStarts(64), gameStarts(64);
-    bench::Rounds floorCpu(64), gameCpu(64);
+    bench::Rounds floorMainThread(64), gameMainThread(64);
     int64_t pairs = 0;
     for (auto _ : state) {
         // A start may leave the machine's caches (files, Mesa's shaders when warm) better or worse
@@ -266,14 +266,14 @@ void BM_StartToFirstFrame(benchmark::State& state) {
         gameSeconds += gameStart.wallSeconds;
         floorStarts.addSeconds(floorStart.wallSeconds);
         gameStarts.addSeconds(gameStart.wallSeconds);
-        floorCpu.addSeconds(floorStart.cpuSeconds);
-        gameCpu.addSeconds(gameStart.cpuSeconds);
+        floorMainThread.addSeconds(floorStart.mainThreadSeconds);
+        gameMainThread.addSeconds(gameStart.mainThreadSeconds);
         state.SetIterationTime(gameStart.wallSeconds);
     }
     state.counters["floor_ms"] = floorSeconds * 1e3 / double(state.iterations());
-    state.counters["main_thread_ms"] = gameCpu.leastMs();
-    state.counters["floor_main_thread_ms"] = floorCpu.leastMs();
-    const double ratio = floorCpu.leastMs() > 0 ? gameCpu.leastMs() / floorCpu.leastMs() : 0;
+    state.counters["main_thread_ms"] = gameMainThread.leastMs();
+    state.counters["floor_main_thread_ms"] = floorMainThread.leastMs();
+    const double ratio = floorMainThread.leastMs() > 0 ? gameMainThread.leastMs() / floorMainThread.leastMs() : 0;
     state.counters["x_floor"] = ratio;
     state.counters["x_floor_wall"] = floorStarts.leastMs() > 0 ? gameStarts.leastMs() / floorStarts.leastMs() : 0;
     state.counters["x_floor_wall_of_sums"] = gameSeconds / floorSeconds;

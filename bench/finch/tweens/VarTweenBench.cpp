@@ -96,7 +96,7 @@ void BM_VarTweensBesidePlainLoop(benchmark::State& state) {
     // Warm: the start values are read in the first frame.
     manager->update(kStep);
 
-    // Both sides of one frame, each on the thread clock and the wall clock.
+    // The plain loop's side of a frame.
     const auto plainFrame = [&] {
         for (int i = 0; i < kTweens; ++i) {
             PlainRun& run = runs[i];
@@ -121,6 +121,7 @@ void BM_VarTweensBesidePlainLoop(benchmark::State& state) {
     bench::Rounds tweenFrames, plainFrames;
     uint64_t tweenAllocs = 0;
     int64_t frame = 0;
+    // Each side of a frame on the thread clock and the wall clock.
     for (auto _ : state) {
         const bool plainFirst = (frame++ & 1) != 0;
         for (const bool plainTurn : {plainFirst, !plainFirst}) {
