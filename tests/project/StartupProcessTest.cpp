@@ -113,9 +113,11 @@ TEST(StartupProcess, WithoutADisplayTheExecutableSaysSoAndEnds) {
     EXPECT_EQ(r.output.find('\n'), r.output.size() - 1) << "one line:\n" << r.output;
 }
 
-// A file the manifest lists that is missing or bad beside the executable ends the game at start with
-// one line that names it: an image, and the menu font, whose class reads its face from the file.
-TEST(StartupProcess, AMissingOrBadAssetIsNamedInOneLineAndEndsTheGame) {
+// A file the manifest preloads that is missing or bad beside the executable ends the game at start
+// with status 255 and one line that names it: the menu font, whose class reads its face from the
+// file, a sound, and pictures (a map's button on map select among them). The loads still under
+// way when it ends, and the one that failed, are all let go: the leak check, on, adds nothing.
+TEST(StartupProcess, AMissingOrBadAssetIsNamedInOneLineAndEndsTheGameLeakingNothing) {
     const std::filesystem::path executable = QUOBBLER_EXECUTABLE;
     const std::filesystem::path bin = executable.parent_path();
     if (!std::filesystem::exists(bin / "manifest" / "default.json"))
@@ -129,6 +131,10 @@ TEST(StartupProcess, AMissingOrBadAssetIsNamedInOneLineAndEndsTheGame) {
         {"assets/fonts/Monkirta Pursuit NC.ttf", nullptr, ""},
         {"assets/fonts/Monkirta Pursuit NC.ttf", "not a font", ": FreeType could not open the font: error 85"},
         {"assets/images/aimer.png", nullptr, ""},
+        {"assets/sounds/jump.wav", nullptr, ""},
+        {"assets/sounds/jump.wav", "not a sound", ": not a RIFF WAVE or Ogg Vorbis sound"},
+        {"assets/images/menu/btn_map_b.png", nullptr, ""},
+        {"assets/images/menu/btn_map_b.png", "not a picture", ": the data is neither PNG nor JPEG"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.asset) + (c.contents ? " bad" : " missing"));
@@ -147,12 +153,11 @@ TEST(StartupProcess, AMissingOrBadAssetIsNamedInOneLineAndEndsTheGame) {
         const std::filesystem::path file = folder / c.asset;
         ASSERT_TRUE(std::filesystem::remove(file));
         if (c.contents) std::ofstream(file) << c.contents;
-        // The game ends on the error holding all it had made; the leak checker would list that.
+        // A leak found would add its report and end the process with the checker's own status.
         const ProcessResult r =
-            runCommand("ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_leaks=0\" SDL_VIDEODRIVER=offscreen timeout 120 '" +
+            runCommand("ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_leaks=1\" SDL_VIDEODRIVER=offscreen timeout 120 '" +
                        (folder / executable.filename()).string() + "'");
-        EXPECT_NE(r.code, 0) << r.output;
-        EXPECT_NE(r.code, 124) << "still running when killed";
+        EXPECT_EQ(r.code, 255) << (r.code == 124 ? "still running when killed\n" : "") << r.output;
         const std::string reason = c.contents ? file.string() + c.reason : "Cannot load file: " + file.string();
         EXPECT_EQ(r.output, "[wren.utils.Preloader] ERROR: Error loading asset \"" + std::string(c.asset) +
                                 "\": " + reason + "\n");

@@ -7,6 +7,8 @@
 #include "LoopbackServer.h"
 #include "SoundFixtures.h"
 #include "TinyPng.h"
+#include "runtime/Exception.h"
+#include "runtime/Weak.h"
 #include "wren/graphics/Image.h"
 #include "wren/media/AudioBuffer.h"
 #include "wren/net/_HTTPRequest_Bytes.h"
@@ -195,4 +197,50 @@ TEST_F(HttpTest, SoundsAndFontsLoadFromAddresses) {
     EXPECT_EQ(notSound->error.toString(), server.url("/other") + ": not a RIFF WAVE or Ogg Vorbis sound");
     EXPECT_TRUE(notFace->isError);
     EXPECT_EQ(notFace->error.toString(), server.url("/other") + ": FreeType could not open the font: error 85");
+}
+
+// A request is let go with its load however the load ends: the load's listeners see it weakly, so
+// once the load's own record has gone nothing keeps it, not even when a listener threw before the
+// load was done with, or the file worker went (as at the program's end) before it reported.
+TEST_F(HttpTest, ARequestIsLetGoWithItsLoadHoweverTheLoadEnds) {
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::temp_directory_path() / ("quobbler-let-go-" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    struct RemoveFolder {
+        fs::path path;
+        ~RemoveFolder() { fs::remove_all(path); }
+    } removeFolder{folder};
+    const std::string file = (folder / "a.bin").string();
+    std::ofstream(file, std::ios::binary) << "bytes";
+
+    enum class End { ListenerThrows, WorkerGoes };
+    struct Case {
+        const char* name;
+        std::string path;
+        End end;
+    };
+    const Case cases[] = {
+        {"a completion listener throws", file, End::ListenerThrows},
+        {"a failure listener throws", (folder / "missing.bin").string(), End::ListenerThrows},
+        {"the file worker goes first", file, End::WorkerGoes},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        runtime::Weak<wren::net::_HTTPRequest_Bytes> held;
+        {
+            auto request = runtime::make<wren::net::_HTTPRequest_Bytes>();
+            held = request;
+            auto future = request->load(c.path);
+            if (c.end == End::WorkerGoes) {
+                Backend::localThreadPool = nullptr;
+            } else {
+                const auto refuse = [](const Value&) { throw runtime::Exception("refused"); };
+                future->onComplete(refuse)->onError(refuse);
+                EXPECT_THROW(settle(future), runtime::Exception);
+            }
+        }
+        // The pool lets the job go at its next reports, which are on their way already.
+        EXPECT_TRUE(testsupport::eventually([&] { return held.expired(); }, [this] { update(); }, std::chrono::seconds(2),
+                                            std::chrono::milliseconds(1)));
+    }
 }

@@ -210,6 +210,8 @@ Ref<app::Future> NativeHTTPRequest::loadData(const std::optional<std::string>& u
         }
         Value state = Value::object();
         state.setField("instance", Value(this));
+        // The front owns this backend, so only the load may keep it until the load's listeners have run.
+        state.setField("front", Value(parent.lock()));
         state.setField("uri", Value(*uri));
         // The promise of this load, so that a later load on the same request cannot take its report.
         state.setField("promise", Value(started));
@@ -239,7 +241,7 @@ void NativeHTTPRequest::startNetworkLoad_(const std::string& uri, bool binary) {
     }
     initRequest(uri, binary);
 
-    auto load = std::make_shared<NetworkLoad>(NetworkLoad{Ref<NativeHTTPRequest>(this), curl, promise, transfer_, nullptr});
+    auto load = std::make_shared<NetworkLoad>(NetworkLoad{Ref<NativeHTTPRequest>(this), parent.lock(), curl, promise, transfer_, nullptr});
     activeInstances.push_back(load);
     multiInstances[curl.get()] = load;
     if (!multiAddHandle) multiAddHandle = std::make_unique<HandleQueue>();

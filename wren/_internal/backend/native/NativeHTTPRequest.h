@@ -150,6 +150,8 @@ public:
     // count the worker changes while the transfer runs, so the record is shared, never copied.
     struct NetworkLoad {
         runtime::Ref<NativeHTTPRequest> request;
+        // Kept for the transfer: the front's listeners on the promise see it only weakly.
+        runtime::Ref<net::_HTTPRequest::AbstractHTTPRequest> front;
         runtime::Ref<net::curl::CURL> curl;
         runtime::Ref<app::Promise_io_Bytes> promise;
         std::shared_ptr<HTTPTransferSink> sink;
