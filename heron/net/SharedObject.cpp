@@ -1,5 +1,6 @@
 #include "heron/net/SharedObject.h"
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 #include <vector>
@@ -70,13 +71,13 @@ void SharedObject::__mkdir(const std::string& directory) {
     runtime::replaceAll(path, "\\", "/");
     std::string running = !path.empty() && path.front() == '/' ? "/" : "";
     const std::vector<std::string> pieces = runtime::split(path, '/');
-    // Folders are made from explicit steps only: no drive change, no climbing.
-    if (!pieces.empty() && pieces.front().find(':') != std::string::npos) {
-        throw runtime::Exception("Could not create directory:" + directory);
-    }
+    // Folders are made from explicit steps only: no drive change, no climbing. The whole path is
+    // checked first, so that a refused one leaves no folder behind.
+    const bool refused = (!pieces.empty() && pieces.front().find(':') != std::string::npos) ||
+                         std::find(pieces.begin(), pieces.end(), "..") != pieces.end();
+    if (refused) throw runtime::Exception("Could not create directory:" + directory);
     for (const std::string& piece : pieces) {
         if (piece.empty() || piece == ".") continue;
-        if (piece == "..") throw runtime::Exception("Could not create directory:" + directory);
         if (!running.empty() && running != "/") running += "/";
         running += piece;
         std::string reason;

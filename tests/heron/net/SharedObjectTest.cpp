@@ -165,6 +165,31 @@ TEST_F(SharedObjectFiles, MkdirMakesEveryStepAndRefusesClimbingAndDrives) {
     EXPECT_FALSE(runtime::fs::exists(dir.path() + "/z"));
 }
 
+// A path with a climbing step or a drive anywhere in it is refused before any folder is made: the
+// steps before the refused one are not left behind, from a relative path or a full one.
+TEST_F(SharedObjectFiles, MkdirRefusesAWholePathBeforeMakingAnyOfIt) {
+    const std::string home = dir.path() + "/home";
+    ASSERT_TRUE(runtime::fs::createDirectory(home));
+    // The relative paths start from the temporary folder, whatever the tests' own folder is.
+    struct InFolder {
+        std::filesystem::path before = std::filesystem::current_path();
+        explicit InFolder(const std::string& to) { std::filesystem::current_path(to); }
+        ~InFolder() { std::filesystem::current_path(before); }
+    } inHome(home);
+    for (const std::string& bad : {std::string("a/../../x"), std::string("a/b/./../../../x"), std::string("a\\..\\..\\x"),
+                                   std::string("a/b/.."), home + "/a/../../x", home + "/a/b/c/../x", std::string("C:/a/b")}) {
+        SCOPED_TRACE(bad);
+        try {
+            SharedObject::__mkdir(bad);
+            ADD_FAILURE() << "no error";
+        } catch (const runtime::Exception& e) {
+            EXPECT_EQ(e.message(), "Could not create directory:" + bad);
+        }
+        EXPECT_TRUE(std::filesystem::is_empty(home));
+        EXPECT_FALSE(runtime::fs::exists(dir.path() + "/x"));
+    }
+}
+
 TEST(SharedObject, ResolveClassMapsLegacyPrefixes) {
     const struct {
         std::optional<std::string> name;
