@@ -10,6 +10,7 @@
 #include "heron/display/Graphics.h"
 #include "heron/display/MovieClip.h"
 #include "heron/display/Stage.h"
+#include "heron/geom/Rectangle.h"
 #include "heron/text/TextFormat.h"
 #include "heron/text/TextFormatAlign.h"
 #include "runtime/ClassInfo.h"
@@ -63,8 +64,12 @@ void Preloader::create() {
     }
     buffer->addChild(loadingText.get());
 
+    // 50 px up from the bottom by its size, but never so low that its line's descent leaves the
+    // window: the line is taller than the size, by more than those 50 px in a large window.
     const auto s2 = static_cast<int32_t>(nearest(s1 * 0.75));
     progressText = caption(s2, heron::text::TextFormatAlign::RIGHT, h - s2 - 50, w - 50, u"0%");
+    const double lineBottom = progressText->getCharBoundaries(0)->get_bottom();
+    progressText->set_y(std::min(progressText->get_y(), std::floor(h - lineBottom)));
     buffer->addChild(progressText.get());
 
     stripMask = runtime::make<heron::display::Shape>();

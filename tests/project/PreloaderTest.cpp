@@ -10,6 +10,7 @@
 #include "finch/FinG.h"
 #include "finch/FinGame.h"
 #include "DisplayApplicationFixture.h"
+#include "FinTextFixture.h"
 #include "source/Main.h"
 #include "Preloader.h"
 #include "heron/Lib.h"
@@ -34,6 +35,8 @@ struct PreloaderScreen : testsupport::DisplayApplicationFixture {
     virtual std::pair<int32_t, int32_t> windowSize() const { return {1280, 720}; }
     void SetUp() override {
         DisplayApplicationFixture::SetUp();
+        // The screen's font, as start-up registers it: another one has other line boxes.
+        testsupport::registerFrameworkFonts();
         const auto [width, height] = windowSize();
         window = app->createWindow(record({{"width", width}, {"height", height}, {"context", record({{"hardware", hardware()}})}}));
         ASSERT_NE(stageOf(window), nullptr);
@@ -143,14 +146,15 @@ TEST_P(PreloaderInAWindowOfItsShape, ShowsTheCaptionAndThePercentageWhole) {
         const auto end = field->getCharBoundaries(last);
         ASSERT_TRUE(first && end);
         EXPECT_EQ(field->get_maxScrollH(), 0) << "wider than its field";
-        // Within the field's gutters, and the field's text within the window, from the top of its
-        // line to its baseline: neither text reaches below it.
+        // Within the field's gutters, and the field's line within the window, from its top to the
+        // bottom of its descent: neither text reaches below it.
         EXPECT_GE(first->x, 2);
         EXPECT_LE(end->x + end->width, field->get_width() - 2);
         EXPECT_GE(field->get_x() + first->x, 0);
         EXPECT_LE(field->get_x() + end->x + end->width, shape.width);
         EXPECT_GE(field->get_y() + first->y, 0);
-        EXPECT_LE(field->get_y() + first->y + field->getLineMetrics(0)->ascent, shape.height);
+        const auto line = field->getLineMetrics(0);
+        EXPECT_LE(field->get_y() + first->y + line->ascent + line->descent, shape.height);
     }
     const int32_t size = screen->loadingText->get_defaultTextFormat()->size.value_or(0);
     const auto share = static_cast<int32_t>(std::floor(shape.height * 0.24 + 0.5));
