@@ -12,11 +12,33 @@
 #include <utility>
 
 #include "runtime/Exception.h"
+#include "runtime/Limits.h"
 #include "runtime/Ref.h"
 
 namespace runtime {
 
 [[noreturn]] void throwNullFunction();
+[[noreturn]] void throwCallTooDeep();
+
+// How deep calls through function values are nested on this thread, for as long as one lives: one
+// past limits::MaxCallDepth is the runtime's error instead of the call.
+class CallDepth {
+public:
+    CallDepth() {
+        if (++depth_ > limits::MaxCallDepth) {
+            --depth_;
+            throwCallTooDeep();
+        }
+    }
+    ~CallDepth() { --depth_; }
+    CallDepth(const CallDepth&) = delete;
+    CallDepth& operator=(const CallDepth&) = delete;
+
+    [[nodiscard]] static int32_t current() noexcept { return depth_; }
+
+private:
+    static inline thread_local int32_t depth_ = 0;
+};
 // Identity for a new closure; copies of a closure keep the identity they were made with.
 [[nodiscard]] uint64_t nextClosureId() noexcept;
 
@@ -94,6 +116,7 @@ public:
 
     R operator()(A... args) const {
         if (kind_ == Kind::Empty) throwNullFunction();
+        CallDepth nested;
         return call_(std::forward<A>(args)...);
     }
 

@@ -52,6 +52,13 @@ inline constexpr int32_t MaxObjects = 1 << 16;
 // game asks for 10 at most, and a thousand still ends within about a second.
 inline constexpr int32_t MaxIterations = 1000;
 
+// Calls through function values (a dispatch, an event's listener, a callback, a function read by
+// name) nested on one thread: a listener that dispatches its own signal again would otherwise end
+// the process with a stack overflow, where the original runtime reported a catchable error. The
+// game nests a few dozen at most; the sanitizer build's frames still fit this many in the main
+// thread's 8 MB.
+inline constexpr int32_t MaxCallDepth = 400;
+
 // `value`, when it is at most `limit`; otherwise the runtime's error, naming `what` and the limit.
 // Below 0 is the caller's own affair (many counts read it as none).
 int64_t within(int64_t value, int64_t limit, std::string_view what);

@@ -586,6 +586,32 @@ TEST_F(Games, ReachedByName) {
     EXPECT_NE(gameInfo->findMethod("switchState"), nullptr);
 }
 
+// A signal given its own dispatch as a listener by name (`preUpdate.add(preUpdate.dispatch)`)
+// calls itself back without end at the next step: past the runtime's call depth that is its error,
+// which leaves the frame, and the game steps as before once the listener is gone (an error ends a
+// pass with the signal's flag still up, which holds a removal back until a pass completes).
+TEST_F(Games, ASignalThatListensToItsOwnDispatchIsTheRuntimesError) {
+    start(60, 60);
+    stepsAt(17);
+    const runtime::Value signals = runtime::ClassInfo::forName("finch.FinG")->getStatic("signals");
+    runtime::Object& front = *signals.asObject();
+    const runtime::Value preUpdate = front.getClass()->getField(front, "preUpdate");
+    runtime::Object& signal = *preUpdate.asObject();
+    const std::vector<runtime::Value> listener{signal.getClass()->getField(signal, "dispatch")};
+    signal.getClass()->getField(signal, "add").call(listener);
+    try {
+        stepsAt(34);
+        FAIL() << "the signal came back without end";
+    } catch (const runtime::Exception& e) {
+        EXPECT_STREQ(e.what(), "Stack Overflow");
+    }
+    EXPECT_EQ(runtime::CallDepth::current(), 0);
+
+    signal.getClass()->setField(signal, "processingListeners", runtime::Value(false));
+    signal.getClass()->getField(signal, "remove").call(listener);
+    EXPECT_GE(stepsAt(51), 1);
+}
+
 // Without skip-splash the intro splash comes first, once per run: it takes over the background,
 // the time step, auto-pause and the keyboard, builds its logo, fades out and hands over to the
 // initial state, around which (not the splash) the game-start signals fire.

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "runtime/Function.h"
+#include "runtime/Value.h"
 
 using runtime::Function;
 
@@ -64,4 +67,34 @@ TEST(Function, StrongBindKeepsObjectAlive) {
     EXPECT_EQ(counter->refCount(), 2);
     counter = nullptr;
     EXPECT_EQ(f(3), 3);
+}
+
+// A function that calls itself back without end (a listener dispatching its own signal) stops at
+// the stated depth with the runtime's catchable error, and the depth is whole again afterwards; a
+// nesting just inside the limit runs to its end.
+TEST(Function, NestingPastTheStatedDepthIsTheRuntimesError) {
+    Function<int(int)> recurse;
+    int deepest = 0;
+    recurse = [&](int depth) {
+        deepest = std::max(deepest, depth);
+        return depth == 0 ? 0 : recurse(depth - 1) + 1;
+    };
+    const int32_t limit = runtime::limits::MaxCallDepth;
+    EXPECT_EQ(recurse(limit - 1), limit - 1);
+
+    try {
+        recurse(1 << 20);
+        FAIL() << "nested past the limit";
+    } catch (const runtime::Exception& e) {
+        EXPECT_STREQ(e.what(), "Stack Overflow");
+    }
+    EXPECT_EQ(runtime::CallDepth::current(), 0);
+    EXPECT_EQ(recurse(3), 3);
+
+    // A function value called by name counts the same way.
+    runtime::Value self;
+    self = runtime::Value(runtime::DynamicFunction([&](runtime::Args) { return self.call({}); }));
+    EXPECT_THROW(self.call({}), runtime::Exception);
+    EXPECT_EQ(runtime::CallDepth::current(), 0);
+    self = runtime::Value();
 }

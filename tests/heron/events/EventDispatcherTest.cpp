@@ -351,3 +351,25 @@ TEST_F(Dispatch, ListenerMapsAreWrittenByName) {
     to.setField("__eventMap", runtime::Value());
     EXPECT_FALSE(copy->hasEventListener("tick"));
 }
+
+// A dispatcher whose listener is its own dispatchEvent, read by name, sends each event back to
+// itself without end: past the runtime's call depth that is its error, not the end of the
+// process, and the dispatcher serves its listeners as before once that one is gone.
+TEST_F(Dispatch, AListenerThatIsItsOwnDispatchIsTheRuntimesError) {
+    const runtime::ClassInfo& info = *dispatcher->getClass();
+    const runtime::Value dispatch = info.getField(*dispatcher, "dispatchEvent");
+    const std::vector<runtime::Value> args{runtime::Value("tick"), dispatch};
+    info.getField(*dispatcher, "addEventListener").call(args);
+    try {
+        send();
+        FAIL() << "the event came back without end";
+    } catch (const runtime::Exception& e) {
+        EXPECT_STREQ(e.what(), "Stack Overflow");
+    }
+    EXPECT_EQ(runtime::CallDepth::current(), 0);
+
+    info.getField(*dispatcher, "removeEventListener").call(args);
+    dispatcher->addEventListener("tick", record("after"));
+    send();
+    EXPECT_EQ(calls, std::vector<std::string>{"after"});
+}
