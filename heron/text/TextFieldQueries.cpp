@@ -6,12 +6,14 @@
 #include "heron/display/Stage.h"
 #include "heron/text/TextField.h"
 #include "heron/text/TextFormatAlign.h"
+#include "heron/text/_internal/LayoutWork.h"
 #include "runtime/Limits.h"
 #include "wren/_internal/backend/native/NativeWindow.h"
 
 namespace heron::text {
 
 using runtime::Ref;
+using _internal::LayoutWork;
 using _internal::TextEngine;
 using _internal::TextLayoutGroup;
 
@@ -20,15 +22,11 @@ namespace text_field_query_detail {
 
 // Sum of the heights of the lines scrolled off the top.
 double scrolledHeight(const TextEngine& e) {
+    const int32_t above = e.get_scrollV() - 1;
     double sum = 0;
-    for (int32_t i = 0; i < e.get_scrollV() - 1; ++i) sum += TextEngine::at(e.lineHeights, i);
+    for (int32_t i = 0; i < above; ++i) sum += TextEngine::at(e.lineHeights, i);
+    LayoutWork::walked += std::max(above, 0);
     return sum;
-}
-
-double advancesBefore(const TextLayoutGroup& g, int32_t count) {
-    double x = 0;
-    for (int32_t i = 0; i < count; ++i) x += g.advanceAt(i);
-    return x;
 }
 
 constexpr std::u16string_view kWordBoundaries = u" .,;:!?()[]{}<>/\\|-=+*&^%$#@~`'\"";
@@ -62,33 +60,27 @@ int32_t TextField::getLineIndexOfChar(int32_t character) {
     // A space that a justified line skips lies on the line of the group before it, or of the first
     // group when it starts the text. The empty group after a closing line break is no line of a
     // field that takes no input: the end of the text then lies on the last line counted.
-    int32_t line = -1;
-    for (const auto& g : __textEngine->layoutGroups) {
-        if (g->startIndex > character && line >= 0) break;
-        line = g->lineIndex;
-        if (character <= g->endIndex) break;
-    }
-    return std::min(line, __textEngine->numLines - 1);
+    return std::min(__textEngine->lineOfChar_(character), __textEngine->numLines - 1);
 }
 
 int32_t TextField::getLineOffset(int32_t line) {
     __updateLayout();
     if (line < 0 || line > __textEngine->numLines - 1) return -1;
-    for (const auto& g : __textEngine->layoutGroups) {
-        if (g->lineIndex == line) return g->startIndex;
-    }
-    return 0;
+    const int32_t first = __textEngine->firstGroupOn_(line);
+    return first < 0 ? 0 : __textEngine->layoutGroups[static_cast<size_t>(first)]->startIndex;
 }
 
 int32_t TextField::getLineLength(int32_t line) {
     __updateLayout();
     if (line < 0 || line > __textEngine->numLines - 1) return 0;
-    std::optional<int32_t> start;
-    for (const auto& g : __textEngine->layoutGroups) {
-        if (g->lineIndex == line && !start) start = g->startIndex;
-        if (g->lineIndex == line + 1) return g->startIndex - start.value_or(0);
-    }
-    return static_cast<int32_t>(__text.size()) - start.value_or(0);
+    // The length runs to the next line's first group, from this line's first group when that comes
+    // before it.
+    const auto& groups = __textEngine->layoutGroups;
+    const int32_t first = __textEngine->firstGroupOn_(line);
+    const int32_t next = __textEngine->firstGroupOn_(line + 1);
+    const int32_t start = first >= 0 && (next < 0 || first < next) ? groups[static_cast<size_t>(first)]->startIndex : 0;
+    if (next >= 0) return groups[static_cast<size_t>(next)]->startIndex - start;
+    return static_cast<int32_t>(__text.size()) - start;
 }
 
 Ref<TextLineMetrics> TextField::getLineMetrics(int32_t line) {
@@ -115,14 +107,11 @@ Ref<geom::Rectangle> TextField::getCharBoundaries(int32_t character) {
 bool TextField::__getCharBoundaries(int32_t character, geom::Rectangle& box) {
     if (character < 0 || character > static_cast<int32_t>(__text.size()) - 1) return false;
     __updateLayout();
-    for (const auto& g : __textEngine->layoutGroups) {
-        if (g->startIndex <= character && character < g->endIndex) {
-            const int32_t index = character - g->startIndex;
-            box.setTo(g->offsetX + tfqd::advancesBefore(*g, index), g->offsetY, g->advanceAt(index), g->ascent + g->descent);
-            return true;
-        }
-    }
-    return false;
+    const TextLayoutGroup* g = __textEngine->groupOfChar_(character);
+    if (!g) return false;
+    const int32_t index = character - g->startIndex;
+    box.setTo(g->offsetX + g->advancesBefore(index), g->offsetY, g->advanceAt(index), g->ascent + g->descent);
+    return true;
 }
 
 TextLayoutGroup* TextField::__getGroup(double x, double y, bool exact) {
@@ -172,7 +161,7 @@ int32_t TextField::__getCharIndexOnDifferentLine(int32_t character, int32_t line
     std::optional<double> x, y;
     for (const auto& g : e.layoutGroups) {
         if (g->startIndex <= character && character <= g->endIndex) {
-            x = g->offsetX + tfqd::advancesBefore(*g, character - g->startIndex) - e.scrollH;
+            x = g->offsetX + g->advancesBefore(character - g->startIndex) - e.scrollH;
             if (y) return __getPosition(*x, *y);
         }
         if (g->lineIndex == line) {

@@ -279,8 +279,7 @@ void CairoTextField::render(TextField& textField, CairoTextFieldRenderer& render
                                              static_cast<size_t>(std::max(b - gs, 0)));
                     }
                 } else if (anchor == caret && textField.__showCursor && gs <= caret && caret <= ge) {
-                    double advance = 0;
-                    for (int32_t i = 0; i < caret - gs; ++i) advance += group.advanceAt(i);
+                    const double advance = group.advancesBefore(caret - gs);
                     const double dy = ctfd::linesAbove(e, scrollV - 1, group.lineIndex);
                     const double cx = std::floor(advance + group.offsetX) + 0.5 - scrollH - box.x;
                     cairo.moveTo(cx, dy + 2.5 - box.y);

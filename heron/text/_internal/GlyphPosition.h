@@ -17,6 +17,9 @@ struct GlyphPosition {
     GlyphVector advance;
     // 0 for a filler that stands for a code unit without a glyph of its own.
     int32_t glyph = 0;
+    // The text cut just before this code unit may shape otherwise from here on: the shaper says so,
+    // or the code unit lies inside another's glyph, or the run is not one position a code unit.
+    bool unsafeToBreak = false;
     GlyphVector offset;
 };
 

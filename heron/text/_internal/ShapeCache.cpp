@@ -1,5 +1,6 @@
 #include "heron/text/_internal/ShapeCache.h"
 
+#include "heron/text/_internal/LayoutWork.h"
 #include "runtime/ClassInfo.h"
 
 #include <limits>
@@ -41,10 +42,34 @@ GlyphPositionsRef ShapeCache::__cacheLongWord(const std::u16string& text, const 
     } else {
         inner.emplace(h, runtime::make<CacheMeasurement>(text, layout.get_positions()));
     }
+    noteLongRun_(key, text.size(), layout);
     return layout.get_positions();
 }
 
+void ShapeCache::noteLongRun_(const std::string& key, size_t length, const TextLayout& layout) {
+    LongRuns& runs = longRuns_[key];
+    runs.lengths.insert(length);
+    if (!runs.shaping) {
+        runs.shaping = layout.shapedWith_;
+    } else if (!(*runs.shaping == layout.shapedWith_)) {
+        runs.mixed = true;
+    }
+}
+
+bool ShapeCache::longRunShapesAs_(const std::string& key, size_t length, const ShapingSettings& shaping) const {
+    const auto found = longRuns_.find(key);
+    if (found == longRuns_.end() || !found->second.lengths.contains(length)) return true;
+    return !found->second.mixed && *found->second.shaping == shaping;
+}
+
+std::optional<ShapingSettings> ShapeCache::longRunShaping_(const std::string& key) const {
+    const auto found = longRuns_.find(key);
+    if (found == longRuns_.end() || found->second.mixed) return std::nullopt;
+    return found->second.shaping;
+}
+
 int32_t ShapeCache::hashFunction(std::u16string_view text) {
+    LayoutWork::hashed += static_cast<int64_t>(text.size());
     int32_t h = 0;
     for (const char16_t c : text) {
         const auto times31 = static_cast<int32_t>(static_cast<uint32_t>(h) * 31u);

@@ -4,8 +4,10 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "heron/text/_internal/CacheMeasurement.h"
 #include "heron/text/_internal/GlyphPosition.h"
@@ -28,8 +30,26 @@ class ShapeCache : public runtime::Object {
 
     [[nodiscard]] static int32_t hashFunction(std::u16string_view text);
 
+    // Whether asking for a long text of `length` code units under `key` gives what a shaping with
+    // `shaping` gives, without hashing it: no text of that length is held there, or all held
+    // there were shaped so.
+    [[nodiscard]] bool longRunShapesAs_(const std::string& key, size_t length, const ShapingSettings& shaping) const;
+    // What every long text held under `key` was shaped with, when that is one thing.
+    [[nodiscard]] std::optional<ShapingSettings> longRunShaping_(const std::string& key) const;
+
     std::unordered_map<std::string, std::unordered_map<std::u16string, GlyphPositionsRef>> __shortWordMap;
     std::unordered_map<std::string, std::unordered_map<int32_t, runtime::Ref<CacheMeasurement>>> __longWordMap;
+
+private:
+    // The lengths of the long texts held under one format key and what they were shaped with.
+    struct LongRuns {
+        std::unordered_set<size_t> lengths;
+        std::optional<ShapingSettings> shaping;
+        bool mixed = false;
+    };
+    void noteLongRun_(const std::string& key, size_t length, const TextLayout& layout);
+
+    std::unordered_map<std::string, LongRuns> longRuns_;
 };
 
 }  // namespace heron::text::_internal

@@ -7,6 +7,7 @@
 
 #include "heron/text/TextField.h"
 #include "heron/text/TextFormatAlign.h"
+#include "heron/text/_internal/LayoutWork.h"
 #include "runtime/ClassInfo.h"
 #include "runtime/RangedField.h"
 #include "wren/system/System.h"
@@ -114,6 +115,7 @@ bool TextEngine::skipsGroup_(size_t i) const {
 
 void TextEngine::update() {
     if (textFormatRanges.empty()) {
+        ++layouts_;
         lineAscents.clear();
         lineDescents.clear();
         lineLeadings.clear();
@@ -270,6 +272,69 @@ void TextEngine::getBounds() {
     if (y >= height) y = 2;
     textBounds->setTo(std::max(x - 2, 0.0), std::max(y - 2, 0.0), std::min(textWidth + 4, bounds->width),
                       std::min(textHeight + 4, bounds->height));
+}
+
+void TextEngine::indexGroups_() {
+    if (indexedLayout_ == layouts_ && indexedLines_ == numLines) return;
+    indexedLayout_ = layouts_;
+    indexedLines_ = numLines;
+    inTextOrder_ = true;
+    firstGroupOfLine_.assign(static_cast<size_t>(std::max(numLines, 0)) + 1, -1);
+    for (size_t i = 0; i < layoutGroups.size(); ++i) {
+        const TextLayoutGroup& g = *layoutGroups[i];
+        if (g.startIndex > g.endIndex || g.lineIndex < 0 || (i > 0 && layoutGroups[i - 1]->endIndex > g.startIndex)) {
+            inTextOrder_ = false;
+        }
+        if (g.lineIndex >= 0 && g.lineIndex <= numLines && firstGroupOfLine_[static_cast<size_t>(g.lineIndex)] < 0) {
+            firstGroupOfLine_[static_cast<size_t>(g.lineIndex)] = static_cast<int32_t>(i);
+        }
+    }
+    LayoutWork::walked += static_cast<int64_t>(layoutGroups.size());
+}
+
+TextLayoutGroup* TextEngine::groupOfChar_(int32_t character) {
+    indexGroups_();
+    if (inTextOrder_) {
+        // No group after the last one starting at or before the character can hold it.
+        ++LayoutWork::walked;
+        const auto after = std::partition_point(layoutGroups.begin(), layoutGroups.end(),
+                                                [&](const Ref<TextLayoutGroup>& g) { return g->startIndex <= character; });
+        if (after == layoutGroups.begin()) return nullptr;
+        TextLayoutGroup* g = (after - 1)->get();
+        return character < g->endIndex ? g : nullptr;
+    }
+    for (const Ref<TextLayoutGroup>& g : layoutGroups) {
+        ++LayoutWork::walked;
+        if (g->startIndex <= character && character < g->endIndex) return g.get();
+    }
+    return nullptr;
+}
+
+int32_t TextEngine::lineOfChar_(int32_t character) {
+    indexGroups_();
+    if (inTextOrder_) {
+        // The walk stops at the first group ending at or after the character.
+        ++LayoutWork::walked;
+        const auto found = std::partition_point(layoutGroups.begin(), layoutGroups.end(),
+                                                [&](const Ref<TextLayoutGroup>& g) { return g->endIndex < character; });
+        if (found == layoutGroups.end()) return layoutGroups.empty() ? -1 : layoutGroups.back()->lineIndex;
+        if (found != layoutGroups.begin() && (*found)->startIndex > character) return (*(found - 1))->lineIndex;
+        return (*found)->lineIndex;
+    }
+    int32_t line = -1;
+    for (const Ref<TextLayoutGroup>& g : layoutGroups) {
+        ++LayoutWork::walked;
+        if (g->startIndex > character && line >= 0) break;
+        line = g->lineIndex;
+        if (character <= g->endIndex) break;
+    }
+    return line;
+}
+
+int32_t TextEngine::firstGroupOn_(int32_t line) {
+    indexGroups_();
+    ++LayoutWork::walked;
+    return line >= 0 && line < static_cast<int32_t>(firstGroupOfLine_.size()) ? firstGroupOfLine_[static_cast<size_t>(line)] : -1;
 }
 
 const std::u16string& TextEngine::set_text(const std::u16string& value) {

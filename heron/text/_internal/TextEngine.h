@@ -70,6 +70,15 @@ class TextEngine : public runtime::Object {
     // metrics, else the size and 0.185 of it.
     static void formatMetrics_(const TextFormat& format, const Font* font, double& ascent, double& descent);
 
+    // The first group in list order with startIndex <= character < endIndex, null when none.
+    [[nodiscard]] TextLayoutGroup* groupOfChar_(int32_t character);
+    // The line that getLineIndexOfChar finds `character` on before it keeps it below numLines: that
+    // of the first group ending at or after it, or of the group before the first one starting
+    // after it; -1 without groups.
+    [[nodiscard]] int32_t lineOfChar_(int32_t character);
+    // The index of the first group on `line` (0 to numLines), -1 when none.
+    [[nodiscard]] int32_t firstGroupOn_(int32_t line);
+
     // Reads at or past the end (and before the start) give 0.
     [[nodiscard]] static double at(const std::vector<double>& v, int32_t i) {
         return i >= 0 && i < static_cast<int32_t>(v.size()) ? v[static_cast<size_t>(i)] : 0;
@@ -123,6 +132,17 @@ class TextEngine : public runtime::Object {
 private:
     // The last group is skipped by measurement and bounds when it is empty, unless input.
     [[nodiscard]] bool skipsGroup_(size_t i) const;
+    // Brings the queries' index up to the last layout.
+    void indexGroups_();
+
+    // Layouts made, and the one the index was made from.
+    uint64_t layouts_ = 0;
+    uint64_t indexedLayout_ = UINT64_MAX;
+    int32_t indexedLines_ = 0;
+    // The groups lie in text order, on lines from 0: each one's span ends where the next one's
+    // starts or before. The queries then search them instead of walking them.
+    bool inTextOrder_ = false;
+    std::vector<int32_t> firstGroupOfLine_;
 };
 
 }  // namespace heron::text::_internal

@@ -2,8 +2,12 @@
 // with word wrap, at wrap points, into layout groups placed on numbered lines.
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <optional>
+#include <vector>
 
 #include "heron/text/TextFormatAlign.h"
+#include "heron/text/_internal/LayoutWork.h"
 #include "heron/text/_internal/TextEngine.h"
 #include "wren/utils/Log.h"
 
@@ -18,14 +22,42 @@ constexpr const char* kLayoutFault =
     "You found a bug in Heron's text code! Please save a copy of your project and create an issue on GitHub so we can "
     "fix this.";
 
-GlyphPositionsRef join(const GlyphPositionsRef& a, const GlyphPositionsRef& b) {
-    auto joined = std::make_shared<GlyphPositions>();
-    if (a) joined->insert(joined->end(), a->begin(), a->end());
-    if (b) joined->insert(joined->end(), b->begin(), b->end());
-    return joined;
+// Texts up to this length are looked up in the shape cache by the text itself, which costs little.
+constexpr int32_t kShortRun = 15;
+// A run cut where the shaper marks it unsafe is shaped again from the cut over a window this long at
+// first, twice as long each time no safe point is found in it.
+constexpr int32_t kRestWindow = 64;
+// What the end of a window may change reaches no further back than this.
+constexpr int32_t kRestWindowMargin = 16;
+
+void append(GlyphPositions& to, const GlyphPositions& more) {
+    to.insert(to.end(), more.begin(), more.end());
+    LayoutWork::copied += static_cast<int64_t>(more.size());
+}
+
+GlyphPositionsRef copyOf(GlyphPositions::const_iterator from, GlyphPositions::const_iterator to) {
+    LayoutWork::copied += to - from;
+    return std::make_shared<const GlyphPositions>(from, to);
+}
+
+bool noneNegative(const GlyphPositions& positions) {
+    return std::all_of(positions.begin(), positions.end(), [](const GlyphPosition& p) { return p.advance.x >= 0; });
 }
 
 double lastAdvance(const GlyphPositionsRef& p) { return p && !p->empty() ? p->back().advance.x : 0; }
+
+// Part of a shaped run: positions[from, to) stand for the code units from `textAt` on, one each.
+struct RestPiece {
+    GlyphPositionsRef positions;
+    size_t from = 0;
+    size_t to = 0;
+    int32_t textAt = 0;
+    // No advance in the whole array is negative (or not a number).
+    bool rising = true;
+
+    [[nodiscard]] int32_t count() const { return static_cast<int32_t>(to - from); }
+    [[nodiscard]] const GlyphPosition& at(int32_t code) const { return (*positions)[from + static_cast<size_t>(code - textAt)]; }
+};
 
 // The state of one run of getLayoutGroups and the steps it is built from.
 class LayoutPass {
@@ -57,7 +89,10 @@ private:
         nextBreak = breakAt(breakNo);
     }
 
+    TextLayout& prepareShaper();
     GlyphPositionsRef shapeRun(int32_t start, int32_t end);
+    [[nodiscard]] ShapingSettings shapingNow();
+    void extendOpenGroup(const GlyphPositionsRef& more);
     bool enterNextRange();
     void applyParagraphFormat();
     void applyLineFormat();
@@ -73,6 +108,13 @@ private:
     void wrapWord(int32_t wordEnd);
     void placeWithWrap(int32_t end);
     void splitOverlongRun(int32_t end);
+    void startRest(int32_t end);
+    void cutRest(int32_t cut, int32_t end);
+    [[nodiscard]] bool restSlices(int32_t cut, int32_t end);
+    [[nodiscard]] bool sliceRest(int32_t cut, int32_t end);
+    [[nodiscard]] bool reshapeRestFrom(int32_t cut, int32_t end);
+    [[nodiscard]] int32_t restCount() const;
+    [[nodiscard]] bool restWiderThanLine() const;
 
     TextEngine& e;
     const std::u16string& text;
@@ -97,6 +139,23 @@ private:
     Ref<TextLayoutGroup> openGroup;
     GlyphPositionsRef spanPositions;
     double spanWidth = 0;
+    // What the last shapeRun's positions were shaped with, when that is known.
+    std::optional<ShapingSettings> lastShaping;
+    // spanPositions are one shaping in range `spanRange` with `spanShaping`, so a split may cut them.
+    bool spanCuttable = false;
+    ShapingSettings spanShaping;
+    int32_t spanRange = -1;
+    // The open group's joined array, which the pass alone holds: words are appended to it in place.
+    std::shared_ptr<GlyphPositions> ownJoin;
+    // The rest of a run that splitOverlongRun cuts lines from: what measureSpan from the last cut to
+    // the run's end gives, kept as pieces of earlier shapings so that a cut measures nothing again.
+    std::vector<RestPiece> rest;
+    // The rest is spanPositions and spanWidth as measureSpan left them.
+    bool restMeasured = true;
+    // The pieces stand for the text one to one and were shaped in range `restRange` with `restShaping`.
+    bool restCuttable = false;
+    ShapingSettings restShaping;
+    int32_t restRange = -1;
     int32_t cursor = 0;
     double penX = 0;
     double lineY = 0;
@@ -108,7 +167,8 @@ private:
     int32_t prevBreak = -1;
 };
 
-GlyphPositionsRef LayoutPass::shapeRun(int32_t start, int32_t end) {
+// The shaper set for the current range, without its text.
+TextLayout& LayoutPass::prepareShaper() {
     const TextFormat& rangeFormat = *curRange->format;
     if (!e.__textLayout) e.__textLayout = runtime::make<TextLayout>();
     TextLayout& layout = *e.__textLayout;
@@ -117,12 +177,45 @@ GlyphPositionsRef LayoutPass::shapeRun(int32_t start, int32_t end) {
     if (rangeFormat.size) layout.set_size(*rangeFormat.size);
     layout.letterSpacing = rangeFormat.letterSpacing.value_or(0);
     layout.autoHint = e.antiAliasType == 0 ? e.sharpness < 400 : true;
+    return layout;
+}
+
+GlyphPositionsRef LayoutPass::shapeRun(int32_t start, int32_t end) {
+    TextLayout& layout = prepareShaper();
     const auto from = static_cast<size_t>(std::clamp(start, 0, length));
     const auto to = static_cast<size_t>(std::clamp(end, 0, length));
     layout.set_text(text.substr(from, to > from ? to - from : 0));
-    if (curFormat->align == TextFormatAlign::JUSTIFY) return layout.get_positions();
+    if (curFormat->align == TextFormatAlign::JUSTIFY) {
+        GlyphPositionsRef positions = layout.get_positions();
+        lastShaping = layout.shapedWith_;
+        return positions;
+    }
     if (!curRange->format->__cacheKey) curRange->format->__toCacheKey();
-    return e.__shapeCache->cache(*curRange, layout);
+    GlyphPositionsRef positions = e.__shapeCache->cache(*curRange, layout);
+    // A run the cache held was shaped as the long runs of its key were, when they agree.
+    if (!layout.__dirty) {
+        lastShaping = layout.shapedWith_;
+    } else if (to > from + kShortRun) {
+        lastShaping = e.__shapeCache->longRunShaping_(*curRange->format->__cacheKey);
+    } else {
+        lastShaping.reset();
+    }
+    return positions;
+}
+
+// What shapeRun in the current range would shape with now.
+ShapingSettings LayoutPass::shapingNow() { return prepareShaper().nextShaping_(); }
+
+// Adds `more` to the open group's positions: a new array the first time, which later words extend.
+void LayoutPass::extendOpenGroup(const GlyphPositionsRef& more) {
+    TextLayoutGroup& g = *openGroup;
+    if (!ownJoin || g.positions.get() != ownJoin.get()) {
+        auto joined = std::make_shared<GlyphPositions>();
+        if (g.positions) append(*joined, *g.positions);
+        ownJoin = std::move(joined);
+        g.positions = ownJoin;
+    }
+    if (more) append(*ownJoin, *more);
 }
 
 bool LayoutPass::enterNextRange() {
@@ -179,6 +272,7 @@ void LayoutPass::fillGroup(const GlyphPositionsRef& positions, double width) {
 }
 
 void LayoutPass::measureSpan(int32_t start, int32_t end) {
+    spanCuttable = false;
     if (start >= end) {
         spanPositions = emptyGlyphPositions();
         spanWidth = 0;
@@ -187,15 +281,21 @@ void LayoutPass::measureSpan(int32_t start, int32_t end) {
     if (end <= curRange->end) {
         spanPositions = shapeRun(start, end);
         spanWidth = sumAdvances(*spanPositions);
+        if (lastShaping) {
+            spanCuttable = true;
+            spanShaping = *lastShaping;
+            spanRange = curRangeNo;
+        }
         return;
     }
     int32_t pieceStart = start;
     int32_t pieceEnd = curRange->end;
     int32_t steps = 0;
-    spanPositions = emptyGlyphPositions();
+    auto joined = std::make_shared<GlyphPositions>();
+    spanPositions = joined;
     spanWidth = 0;
     while (true) {
-        if (pieceStart != pieceEnd) spanPositions = join(spanPositions, shapeRun(pieceStart, pieceEnd));
+        if (pieceStart != pieceEnd) append(*joined, *shapeRun(pieceStart, pieceEnd));
         if (pieceEnd == end) {
             spanWidth = sumAdvances(*spanPositions);
             break;
@@ -344,7 +444,7 @@ void LayoutPass::placeWithWrap(int32_t end) {
 }
 
 void LayoutPass::splitOverlongRun(int32_t end) {
-    GlyphPositionsRef remaining = spanPositions;
+    const GlyphPositionsRef remaining = spanPositions;
     double runWidth = sumAdvances(*remaining);
     for (auto k = static_cast<int32_t>(remaining->size()) - 1; k >= 0; --k) {
         const int32_t at = cursor + k;
@@ -353,13 +453,18 @@ void LayoutPass::splitOverlongRun(int32_t end) {
         if (c != u' ' && c != u'\t') break;
         runWidth -= (*remaining)[static_cast<size_t>(k)].advance.x;
     }
-    while (!remaining->empty() && penX + runWidth > wrapLimit()) {
+    if (remaining->empty() || !(penX + runWidth > wrapLimit())) return;
+    startRest(end);
+    do {
         int32_t i = 0;
         int32_t zeros = 0;
         double fit = 0;
-        const auto count = static_cast<int32_t>(remaining->size());
+        const int32_t count = restCount();
+        size_t piece = 0;
+        size_t at = rest.front().from;
         while (penX + fit < wrapLimit() && i < count) {
-            const double advance = (*remaining)[static_cast<size_t>(i)].advance.x;
+            while (at == rest[piece].to) at = rest[++piece].from;
+            const double advance = (*rest[piece].positions)[at++].advance.x;
             ++i;
             if (advance == 0) {
                 ++zeros;
@@ -386,10 +491,117 @@ void LayoutPass::splitOverlongRun(int32_t end) {
         const int32_t cut = std::min(cursor + i - zeros, end);
         placeSpan(cut);
         closeLine();
-        measureSpan(cut, end);
-        remaining = spanPositions;
-        runWidth = spanWidth;
+        cutRest(cut, end);
+    } while (restCount() > 0 && restWiderThanLine());
+    if (!restMeasured) {
+        auto joined = std::make_shared<GlyphPositions>();
+        for (const RestPiece& p : rest) {
+            joined->insert(joined->end(), p.positions->begin() + static_cast<std::ptrdiff_t>(p.from),
+                           p.positions->begin() + static_cast<std::ptrdiff_t>(p.to));
+            LayoutWork::copied += p.count();
+        }
+        spanPositions = joined;
+        spanWidth = sumAdvances(*spanPositions);
     }
+}
+
+// The run just measured into spanPositions, from the cursor to `end`, is the first rest.
+void LayoutPass::startRest(int32_t end) {
+    rest.assign(1, RestPiece{spanPositions, 0, spanPositions->size(), cursor, noneNegative(*spanPositions)});
+    restMeasured = true;
+    restCuttable = spanCuttable && rest.front().count() == end - cursor;
+    restShaping = spanShaping;
+    restRange = spanRange;
+}
+
+// The rest from `cut` to `end` as measureSpan(cut, end) gives it. Where that is the shaping held
+// already, cut at a point the shaper marks safe, the rest is cut from it and nothing is measured:
+// a long word split over many lines is shaped about once, not once a line.
+void LayoutPass::cutRest(int32_t cut, int32_t end) {
+    if (restCuttable && restSlices(cut, end) && sliceRest(cut, end)) {
+        restMeasured = false;
+        return;
+    }
+    measureSpan(cut, end);
+    rest.assign(1, RestPiece{spanPositions, 0, spanPositions->size(), cut, noneNegative(*spanPositions)});
+    restMeasured = true;
+    restCuttable = spanCuttable && rest.front().count() == end - cut;
+    restShaping = spanShaping;
+    restRange = spanRange;
+}
+
+// Whether measureSpan(cut, end) would give positions shaped as the rest was: in the same range, with
+// the same settings, and with nothing else to find in the shape cache.
+bool LayoutPass::restSlices(int32_t cut, int32_t end) {
+    if (end - cut <= kShortRun || curRangeNo != restRange || end > curRange->end) return false;
+    const ShapingSettings now = shapingNow();
+    if (!(now == restShaping)) return false;
+    if (curFormat->align == TextFormatAlign::JUSTIFY) return true;
+    if (!curRange->format->__cacheKey) curRange->format->__toCacheKey();
+    return e.__shapeCache->longRunShapesAs_(*curRange->format->__cacheKey, static_cast<size_t>(end - cut), now);
+}
+
+bool LayoutPass::sliceRest(int32_t cut, int32_t end) {
+    size_t k = 0;
+    while (k < rest.size() && rest[k].textAt + rest[k].count() <= cut) ++k;
+    if (k == rest.size() || cut < rest[k].textAt) return false;
+    rest.erase(rest.begin(), rest.begin() + static_cast<std::ptrdiff_t>(k));
+    RestPiece& first = rest.front();
+    const bool unsafe = first.at(cut).unsafeToBreak;
+    first.from += static_cast<size_t>(cut - first.textAt);
+    first.textAt = cut;
+    return !unsafe || reshapeRestFrom(cut, end);
+}
+
+// The shaper marks the cut unsafe: the text from the cut shapes otherwise near it. A window from
+// the cut is shaped afresh, longer each time, until a code unit where both it and the rest may be
+// cut; the window stands for the text before that point and the rest for the text after it.
+bool LayoutPass::reshapeRestFrom(int32_t cut, int32_t end) {
+    for (int32_t span = kRestWindow;; span = span > (end - cut) / 2 ? end - cut : span * 2) {
+        const int32_t stop = end - cut <= span ? end : cut + span;
+        TextLayout& layout = prepareShaper();
+        layout.set_text(text.substr(static_cast<size_t>(cut), static_cast<size_t>(stop - cut)));
+        const GlyphPositionsRef window = layout.get_positions();
+        if (!(layout.shapedWith_ == restShaping) || static_cast<int32_t>(window->size()) != stop - cut) return false;
+        RestPiece shaped{window, 0, window->size(), cut, noneNegative(*window)};
+        if (stop == end) {
+            rest.assign(1, shaped);
+            return true;
+        }
+        size_t k = 0;
+        for (int32_t at = cut + 1; at <= stop - kRestWindowMargin; ++at) {
+            while (rest[k].textAt + rest[k].count() <= at) ++k;
+            if (shaped.at(at).unsafeToBreak || rest[k].at(at).unsafeToBreak) continue;
+            rest.erase(rest.begin(), rest.begin() + static_cast<std::ptrdiff_t>(k));
+            rest.front().from += static_cast<size_t>(at - rest.front().textAt);
+            rest.front().textAt = at;
+            shaped.to = static_cast<size_t>(at - cut);
+            rest.insert(rest.begin(), shaped);
+            return true;
+        }
+    }
+}
+
+int32_t LayoutPass::restCount() const {
+    int32_t count = 0;
+    for (const RestPiece& p : rest) count += p.count();
+    return count;
+}
+
+// penX plus the width of the rest, summed in order as sumAdvances does, past the wrap limit. Where no
+// advance is negative the sum only grows, so it is read only as far as the line reaches.
+bool LayoutPass::restWiderThanLine() const {
+    if (restMeasured) return penX + spanWidth > wrapLimit();
+    const double limit = wrapLimit();
+    const bool rising = std::all_of(rest.begin(), rest.end(), [](const RestPiece& p) { return p.rising; });
+    double sum = 0;
+    for (const RestPiece& p : rest) {
+        for (size_t i = p.from; i < p.to; ++i) {
+            sum += (*p.positions)[i].advance.x;
+            if (rising && penX + sum > limit) return true;
+        }
+    }
+    return penX + sum > limit;
 }
 
 void LayoutPass::wordLoop() {
@@ -403,14 +615,14 @@ void LayoutPass::wordLoop() {
             if (!spanPositions->empty() && cursor == prevSpace) {
                 ++cursor;
                 const double first = spanPositions->front().advance.x;
-                spanPositions = std::make_shared<const GlyphPositions>(spanPositions->begin() + 1, spanPositions->end());
+                spanPositions = copyOf(spanPositions->begin() + 1, spanPositions->end());
                 spanWidth -= first;
                 penX += first;
             }
             if (!spanPositions->empty() && wordEnd == nextSpace + 1) {
                 --wordEnd;
                 const double last = spanPositions->back().advance.x;
-                spanPositions = std::make_shared<const GlyphPositions>(spanPositions->begin(), spanPositions->end() - 1);
+                spanPositions = copyOf(spanPositions->begin(), spanPositions->end() - 1);
                 spanWidth -= last;
             }
         }
@@ -419,7 +631,7 @@ void LayoutPass::wordLoop() {
         } else if (openGroup && cursor == nextSpace && prevSpace != nextSpace - 1) {
             if (paraAlign != TextFormatAlign::JUSTIFY) {
                 openGroup->endIndex = nextSpace;
-                openGroup->positions = join(openGroup->positions, spanPositions);
+                extendOpenGroup(spanPositions);
                 openGroup->width += spanWidth;
             }
             penX += spanWidth;
@@ -432,9 +644,10 @@ void LayoutPass::wordLoop() {
             if (pieceEnd < wordEnd) {
                 spanPositions = shapeRun(cursor, pieceEnd);
                 spanWidth = sumAdvances(*spanPositions);
+                spanCuttable = false;
             }
             openGroup->endIndex = pieceEnd;
-            openGroup->positions = join(openGroup->positions, spanPositions);
+            extendOpenGroup(spanPositions);
             openGroup->width += spanWidth;
             penX += spanWidth;
             if (pieceEnd == curRange->end) {
@@ -514,6 +727,9 @@ void LayoutPass::run() {
 }  // namespace layout_pass_detail
 }  // namespace
 
-void TextEngine::getLayoutGroups() { layout_pass_detail::LayoutPass(*this).run(); }
+void TextEngine::getLayoutGroups() {
+    ++layouts_;
+    layout_pass_detail::LayoutPass(*this).run();
+}
 
 }  // namespace heron::text::_internal

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "heron/text/_internal/LayoutWork.h"
 #include "runtime/ClassInfo.h"
 #include "wren/_internal/backend/native/NativeCFFI.h"
 #include "wren/text/harfbuzz/HB.h"
@@ -31,6 +32,8 @@ namespace text_layout_detail {
 constexpr int32_t kCommonScriptTag = ('Z' << 24) | ('y' << 16) | ('y' << 8) | 'y';
 // One cluster per character, so clusters index the 16-bit code units.
 constexpr int32_t kClusterLevelCharacters = 2;
+// The shaper's glyph flag: shaping the text cut at this glyph's cluster may give other glyphs.
+constexpr int32_t kGlyphUnsafeToBreak = 1;
 
 int32_t validDirection(int32_t direction) { return direction >= 4 && direction <= 7 ? direction : 0; }
 
@@ -95,10 +98,19 @@ void TextLayout::__create(int32_t direction, const std::optional<std::string>&, 
     N::wren_hb_buffer_set_language(__hbBuffer, hb::_HBLanguage::HBLanguage_Impl_::_new(language));
 }
 
+ShapingSettings TextLayout::nextShaping_() const {
+    if (shapeOverride_) return ShapingSettings{font, size, letterSpacing, false};
+    // A change of font or size makes a new native font, hinted as `autoHint` says then.
+    const bool remade = font.get() != __font.get() || size != __hbFontSize;
+    return ShapingSettings{font, size, letterSpacing, remade ? autoHint : hbFontHinted_};
+}
+
 void TextLayout::__position() {
     auto result = std::make_shared<GlyphPositions>();
     positions = result;
+    shapedWith_ = ShapingSettings{font, size, letterSpacing, false};
     if (!text || text->empty() || !font || font->src.isNull()) return;
+    LayoutWork::shaped += static_cast<int64_t>(text->size());
 
     if (shapeOverride_) {
         shapeOverride_(*this, *result);
@@ -115,10 +127,12 @@ void TextLayout::__position() {
         font->__setSize(size, 72);
         __hbFont = hb::_HBFTFont::HBFTFont_Impl_::_new(font);
         __hbFontSize = size;
+        hbFontHinted_ = autoHint;
         if (autoHint) N::wren_hb_ft_font_set_load_flags(__hbFont, 0);
     } else {
         font->__setSize(size, 72);
     }
+    shapedWith_.hinted = hbFontHinted_;
 
     if (__hbBuffer.isNull()) {
         __hbBuffer = hb::_HBBuffer::HBBuffer_Impl_::_new();
@@ -139,14 +153,22 @@ void TextLayout::__position() {
     const size_t count = std::min(infos->size(), glyphs->size());
     result->reserve(text->size());
     int32_t lastCluster = -1;
+    bool oneEach = true;
     for (size_t i = 0; i < count; ++i) {
         const auto& info = *(*infos)[i];
         const auto& g = *(*glyphs)[i];
-        for (int32_t k = lastCluster + 1; k < info.cluster; ++k) result->push_back(GlyphPosition{});
+        for (int32_t k = lastCluster + 1; k < info.cluster; ++k) result->push_back(GlyphPosition{{}, 0, true, {}});
+        // A glyph that does not stand at its own code unit: a second glyph of one character, or
+        // glyphs out of text order.
+        if (static_cast<size_t>(info.cluster) != result->size()) oneEach = false;
         result->push_back(GlyphPosition{{g.xAdvance / 64.0 + letterSpacing, g.yAdvance / 64.0},
                                         info.codepoint,
+                                        (info.mask & tld::kGlyphUnsafeToBreak) != 0,
                                         {g.xOffset / 64.0, g.yOffset / 64.0}});
         lastCluster = info.cluster;
+    }
+    if (!oneEach) {
+        for (GlyphPosition& p : *result) p.unsafeToBreak = true;
     }
 }
 

@@ -19,6 +19,20 @@
 
 namespace heron::text::_internal {
 
+// What one shaping was made with. Two shapings of one text with equal settings give equal
+// positions: the same font object at the same size and letter spacing, through a native shaping
+// font made with the same hinting (the test hook shapes without one).
+struct ShapingSettings {
+    runtime::Ref<wren::text::Font> font;
+    int32_t size = 0;
+    double letterSpacing = 0;
+    bool hinted = false;
+
+    [[nodiscard]] bool operator==(const ShapingSettings& o) const {
+        return font.get() == o.font.get() && size == o.size && letterSpacing == o.letterSpacing && hinted == o.hinted;
+    }
+};
+
 class TextLayout : public runtime::Object {
     RUNTIME_CLASS(TextLayout);
 
@@ -39,6 +53,8 @@ class TextLayout : public runtime::Object {
     [[nodiscard]] int32_t get_size() const { return size; }
 
     void __position();
+    // The settings the next shaping will be made with.
+    [[nodiscard]] ShapingSettings nextShaping_() const;
     void __create(int32_t direction, const std::optional<std::string>& script, const std::optional<std::string>& language);
 
     bool autoHint = false;
@@ -57,6 +73,10 @@ class TextLayout : public runtime::Object {
     runtime::Value __hbBuffer;
     runtime::Value __hbFont;
     int32_t __hbFontSize = -1;
+    // `__hbFont` was made with automatic hinting.
+    bool hbFontHinted_ = false;
+    // What the last shaping was made with.
+    ShapingSettings shapedWith_;
 
     // Stands in for the native shaper when set: fills the positions of `text` (tests use it to lay
     // text out with fixed advances). Runs only where the native shaper would.

@@ -1,7 +1,27 @@
 #include "heron/text/_internal/TextLayoutGroup.h"
 
+#include <algorithm>
+
+#include "heron/text/_internal/LayoutWork.h"
 #include "heron/text/_internal/TextFormatRange.h"
 #include "runtime/ClassInfo.h"
+
+namespace heron::text::_internal {
+
+double TextLayoutGroup::advancesBefore(int32_t count) const {
+    if (!positions || count <= 0) return 0;
+    if (summed_ != positions || sums_.size() != positions->size() + 1) {
+        summed_ = positions;
+        sums_.assign(1, 0.0);
+        sums_.reserve(positions->size() + 1);
+        for (const GlyphPosition& p : *positions) sums_.push_back(sums_.back() + p.advance.x);
+        LayoutWork::walked += static_cast<int64_t>(positions->size());
+    }
+    // Glyphs past the positions add nothing.
+    return sums_[std::min(static_cast<size_t>(count), positions->size())];
+}
+
+}  // namespace heron::text::_internal
 
 RUNTIME_REGISTER_CLASS(heron::text::_internal::TextLayoutGroup, "heron.text._internal.TextLayoutGroup", runtime::Object) {
     using heron::text::TextFormat;

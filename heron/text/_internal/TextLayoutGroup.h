@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "heron/text/TextFormat.h"
 #include "heron/text/_internal/GlyphPosition.h"
@@ -22,6 +23,10 @@ class TextLayoutGroup : public runtime::Object {
     [[nodiscard]] double advanceAt(int32_t i) const {
         return positions && i >= 0 && i < static_cast<int32_t>(positions->size()) ? (*positions)[static_cast<size_t>(i)].advance.x : 0;
     }
+    // The advances of glyphs 0 to count - 1 added in order, as a walk over them adds them: the
+    // running sums are kept for the positions they were made from, so that queries along a long
+    // group read each glyph once.
+    [[nodiscard]] double advancesBefore(int32_t count) const;
 
     double ascent = 0;
     double descent = 0;
@@ -35,6 +40,10 @@ class TextLayoutGroup : public runtime::Object {
     GlyphPositionsRef positions;
     int32_t startIndex = 0;
     double width = 0;
+
+private:
+    mutable GlyphPositionsRef summed_;
+    mutable std::vector<double> sums_;
 };
 
 }  // namespace heron::text::_internal
