@@ -8,6 +8,7 @@
 
 #include "heron/text/TextFormatAlign.h"
 #include "heron/text/_internal/LayoutWork.h"
+#include "heron/text/_internal/RunRest.h"
 #include "heron/text/_internal/TextEngine.h"
 #include "wren/utils/Log.h"
 
@@ -40,24 +41,7 @@ GlyphPositionsRef copyOf(GlyphPositions::const_iterator from, GlyphPositions::co
     return std::make_shared<const GlyphPositions>(from, to);
 }
 
-bool noneNegative(const GlyphPositions& positions) {
-    return std::all_of(positions.begin(), positions.end(), [](const GlyphPosition& p) { return p.advance.x >= 0; });
-}
-
 double lastAdvance(const GlyphPositionsRef& p) { return p && !p->empty() ? p->back().advance.x : 0; }
-
-// Part of a shaped run: positions[from, to) stand for the code units from `textAt` on, one each.
-struct RestPiece {
-    GlyphPositionsRef positions;
-    size_t from = 0;
-    size_t to = 0;
-    int32_t textAt = 0;
-    // No advance in the whole array is negative (or not a number).
-    bool rising = true;
-
-    [[nodiscard]] int32_t count() const { return static_cast<int32_t>(to - from); }
-    [[nodiscard]] const GlyphPosition& at(int32_t code) const { return (*positions)[from + static_cast<size_t>(code - textAt)]; }
-};
 
 // The state of one run of getLayoutGroups and the steps it is built from.
 class LayoutPass {
@@ -110,10 +94,10 @@ private:
     void splitOverlongRun(int32_t end);
     void startRest(int32_t end);
     void cutRest(int32_t cut, int32_t end);
-    [[nodiscard]] bool restSlices(int32_t cut, int32_t end);
-    [[nodiscard]] bool sliceRest(int32_t cut, int32_t end);
-    [[nodiscard]] bool reshapeRestFrom(int32_t cut, int32_t end);
-    [[nodiscard]] int32_t restCount() const;
+    void takePiece(int32_t start, int32_t end, std::vector<RestPiece>& into);
+    [[nodiscard]] bool takeHeldPieces(int32_t start, int32_t end, size_t first, size_t last, std::vector<RestPiece>& into);
+    [[nodiscard]] bool reshapeFrom(int32_t start, int32_t end, size_t first, size_t last, const ShapingSettings& shaping,
+                                   std::vector<RestPiece>& into);
     [[nodiscard]] bool restWiderThanLine() const;
 
     TextEngine& e;
@@ -149,13 +133,22 @@ private:
     std::shared_ptr<GlyphPositions> ownJoin;
     // The rest of a run that splitOverlongRun cuts lines from: what measureSpan from the last cut to
     // the run's end gives, kept as pieces of earlier shapings so that a cut measures nothing again.
-    std::vector<RestPiece> rest;
+    RunRest rest;
+    // The rest being made by cutRest, and the first piece of `rest` it has not passed yet.
+    RunRest nextRest;
+    size_t restMatch = 0;
     // The rest is spanPositions and spanWidth as measureSpan left them.
     bool restMeasured = true;
-    // The pieces stand for the text one to one and were shaped in range `restRange` with `restShaping`.
-    bool restCuttable = false;
-    ShapingSettings restShaping;
-    int32_t restRange = -1;
+    // The last walk over the format ranges ahead that cutRest made, while walking again from the same
+    // range would do the same: it began in range `walkRange` with the shaper at size `walkEntrySize`,
+    // left it at `walkSize` when a range set one, and ended at `walkMerges` merges into curFormat.
+    bool walkHeld = false;
+    int32_t walkRange = -1;
+    int32_t walkEntrySize = 0;
+    std::optional<int32_t> walkSize;
+    uint64_t walkMerges = 0;
+    // Formats merged into curFormat so far.
+    uint64_t merges = 0;
     int32_t cursor = 0;
     double penX = 0;
     double lineY = 0;
@@ -223,6 +216,7 @@ bool LayoutPass::enterNextRange() {
     ++curRangeNo;
     curRange = e.textFormatRanges[static_cast<size_t>(curRangeNo)].get();
     curFormat->__merge(*curRange->format);
+    ++merges;
     curFont = TextEngine::getFontInstance(*curFormat);
     return true;
 }
@@ -459,9 +453,9 @@ void LayoutPass::splitOverlongRun(int32_t end) {
         int32_t i = 0;
         int32_t zeros = 0;
         double fit = 0;
-        const int32_t count = restCount();
+        const int32_t count = rest.count();
         size_t piece = 0;
-        size_t at = rest.front().from;
+        size_t at = rest[0].from;
         while (penX + fit < wrapLimit() && i < count) {
             while (at == rest[piece].to) at = rest[++piece].from;
             const double advance = (*rest[piece].positions)[at++].advance.x;
@@ -492,100 +486,176 @@ void LayoutPass::splitOverlongRun(int32_t end) {
         placeSpan(cut);
         closeLine();
         cutRest(cut, end);
-    } while (restCount() > 0 && restWiderThanLine());
+    } while (rest.count() > 0 && restWiderThanLine());
     if (!restMeasured) {
-        auto joined = std::make_shared<GlyphPositions>();
-        for (const RestPiece& p : rest) {
-            joined->insert(joined->end(), p.positions->begin() + static_cast<std::ptrdiff_t>(p.from),
-                           p.positions->begin() + static_cast<std::ptrdiff_t>(p.to));
-            LayoutWork::copied += p.count();
-        }
-        spanPositions = joined;
+        spanPositions = rest.joined();
+        LayoutWork::copied += static_cast<int64_t>(spanPositions->size());
         spanWidth = sumAdvances(*spanPositions);
     }
 }
 
 // The run just measured into spanPositions, from the cursor to `end`, is the first rest.
 void LayoutPass::startRest(int32_t end) {
-    rest.assign(1, RestPiece{spanPositions, 0, spanPositions->size(), cursor, noneNegative(*spanPositions)});
+    rest.clear();
+    rest.head().push_back(spanCuttable ? RestPiece::whole(spanPositions, cursor, end, spanRange, spanShaping)
+                                       : RestPiece::whole(spanPositions, cursor, end, -1, std::nullopt));
     restMeasured = true;
-    restCuttable = spanCuttable && rest.front().count() == end - cursor;
-    restShaping = spanShaping;
-    restRange = spanRange;
+    walkHeld = false;
 }
 
-// The rest from `cut` to `end` as measureSpan(cut, end) gives it. Where that is the shaping held
-// already, cut at a point the shaper marks safe, the rest is cut from it and nothing is measured:
-// a long word split over many lines is shaped about once, not once a line.
+// The rest from `cut` to `end` as measureSpan(cut, end) gives it: the same walk over the format
+// ranges, and each range's piece taken from the rest held where that is what shaping it would give
+// again, so that a long word split over many lines is shaped about once, not once a line.
 void LayoutPass::cutRest(int32_t cut, int32_t end) {
-    if (restCuttable && restSlices(cut, end) && sliceRest(cut, end)) {
-        restMeasured = false;
+    if (cut >= end) {
+        measureSpan(cut, end);
+        rest.clear();
+        restMeasured = true;
+        walkHeld = false;
         return;
     }
-    measureSpan(cut, end);
-    rest.assign(1, RestPiece{spanPositions, 0, spanPositions->size(), cut, noneNegative(*spanPositions)});
-    restMeasured = true;
-    restCuttable = spanCuttable && rest.front().count() == end - cut;
-    restShaping = spanShaping;
-    restRange = spanRange;
-}
-
-// Whether measureSpan(cut, end) would give positions shaped as the rest was: in the same range, with
-// the same settings, and with nothing else to find in the shape cache.
-bool LayoutPass::restSlices(int32_t cut, int32_t end) {
-    if (end - cut <= kShortRun || curRangeNo != restRange || end > curRange->end) return false;
-    const ShapingSettings now = shapingNow();
-    if (!(now == restShaping)) return false;
-    if (curFormat->align == TextFormatAlign::JUSTIFY) return true;
-    if (!curRange->format->__cacheKey) curRange->format->__toCacheKey();
-    return e.__shapeCache->longRunShapesAs_(*curRange->format->__cacheKey, static_cast<size_t>(end - cut), now);
-}
-
-bool LayoutPass::sliceRest(int32_t cut, int32_t end) {
-    size_t k = 0;
-    while (k < rest.size() && rest[k].textAt + rest[k].count() <= cut) ++k;
-    if (k == rest.size() || cut < rest[k].textAt) return false;
-    rest.erase(rest.begin(), rest.begin() + static_cast<std::ptrdiff_t>(k));
-    RestPiece& first = rest.front();
-    const bool unsafe = first.at(cut).unsafeToBreak;
-    first.from += static_cast<size_t>(cut - first.textAt);
-    first.textAt = cut;
-    return !unsafe || reshapeRestFrom(cut, end);
-}
-
-// The shaper marks the cut unsafe: the text from the cut shapes otherwise near it. A window from
-// the cut is shaped afresh, longer each time, until a code unit where both it and the rest may be
-// cut; the window stands for the text before that point and the rest for the text after it.
-bool LayoutPass::reshapeRestFrom(int32_t cut, int32_t end) {
-    for (int32_t span = kRestWindow;; span = span > (end - cut) / 2 ? end - cut : span * 2) {
-        const int32_t stop = end - cut <= span ? end : cut + span;
-        TextLayout& layout = prepareShaper();
-        layout.set_text(text.substr(static_cast<size_t>(cut), static_cast<size_t>(stop - cut)));
-        const GlyphPositionsRef window = layout.get_positions();
-        if (!(layout.shapedWith_ == restShaping) || static_cast<int32_t>(window->size()) != stop - cut) return false;
-        RestPiece shaped{window, 0, window->size(), cut, noneNegative(*window)};
-        if (stop == end) {
-            rest.assign(1, shaped);
-            return true;
+    nextRest.clear();
+    restMatch = 0;
+    restMeasured = false;
+    if (end <= curRange->end) {
+        takePiece(cut, end, nextRest.head());
+        walkHeld = false;
+        std::swap(rest, nextRest);
+        return;
+    }
+    int32_t pieceStart = cut;
+    int32_t pieceEnd = curRange->end;
+    if (pieceStart != pieceEnd) takePiece(pieceStart, pieceEnd, nextRest.head());
+    const int32_t entrySize = e.__textLayout ? e.__textLayout->size : -1;
+    if (walkHeld && walkRange == curRangeNo && walkMerges == merges && walkEntrySize == entrySize) {
+        // The walk ahead from here would merge the same formats into what they made last time and
+        // take the same pieces: they stay, and the shaper is left as the walk left it.
+        nextRest.setTail(rest.tail());
+        if (walkSize) e.__textLayout->set_size(*walkSize);
+        std::swap(rest, nextRest);
+        return;
+    }
+    std::vector<RestPiece> tail;
+    std::optional<int32_t> size;
+    int32_t steps = 0;
+    bool fault = false;
+    while (pieceEnd != end) {
+        if (!enterNextRange()) {
+            reportLayoutFault();
+            fault = true;
+            break;
         }
-        size_t k = 0;
-        for (int32_t at = cut + 1; at <= stop - kRestWindowMargin; ++at) {
-            while (rest[k].textAt + rest[k].count() <= at) ++k;
-            if (shaped.at(at).unsafeToBreak || rest[k].at(at).unsafeToBreak) continue;
-            rest.erase(rest.begin(), rest.begin() + static_cast<std::ptrdiff_t>(k));
-            rest.front().from += static_cast<size_t>(at - rest.front().textAt);
-            rest.front().textAt = at;
-            shaped.to = static_cast<size_t>(at - cut);
-            rest.insert(rest.begin(), shaped);
-            return true;
+        pieceStart = pieceEnd;
+        pieceEnd = std::min(end, curRange->end);
+        ++steps;
+        if (pieceStart != pieceEnd) {
+            takePiece(pieceStart, pieceEnd, tail);
+            if (curRange->format->size) size = curRange->format->size;
         }
+    }
+    curRangeNo -= steps + 1;
+    enterNextRange();
+    nextRest.setTail(std::make_shared<const std::vector<RestPiece>>(std::move(tail)));
+    std::swap(rest, nextRest);
+    walkHeld = !fault;
+    walkRange = curRangeNo;
+    walkEntrySize = entrySize;
+    walkSize = size;
+    walkMerges = merges;
+    if (fault) {
+        // A walk past the last range measures what it found with no width.
+        spanPositions = rest.joined();
+        LayoutWork::copied += static_cast<int64_t>(spanPositions->size());
+        spanWidth = 0;
+        restMeasured = true;
     }
 }
 
-int32_t LayoutPass::restCount() const {
-    int32_t count = 0;
-    for (const RestPiece& p : rest) count += p.count();
-    return count;
+// What shapeRun(start, end) gives in the current range, onto `into`: the pieces held for that text
+// where they are what it would give, otherwise shaped.
+void LayoutPass::takePiece(int32_t start, int32_t end, std::vector<RestPiece>& into) {
+    const size_t held = rest.pieces();
+    while (restMatch < held && rest[restMatch].textEnd <= start) ++restMatch;
+    // The held pieces of this range that run from the start, or before it, to the end.
+    size_t last = restMatch;
+    bool covered = restMatch < held && rest[restMatch].textAt <= start;
+    while (covered) {
+        const RestPiece& q = rest[last];
+        if (q.range != curRangeNo || q.textEnd > end || (last > restMatch && q.textAt != rest[last - 1].textEnd)) {
+            covered = false;
+        } else if (q.textEnd == end) {
+            break;
+        } else if (++last == held) {
+            covered = false;
+        }
+    }
+    if (covered && takeHeldPieces(start, end, restMatch, last, into)) return;
+    GlyphPositionsRef positions = shapeRun(start, end);
+    RestPiece p = RestPiece::whole(std::move(positions), start, end, curRangeNo, lastShaping);
+    p.cached = curFormat->align != TextFormatAlign::JUSTIFY;
+    into.push_back(std::move(p));
+}
+
+// The held pieces first to last stand for the text from `start` to `end` when shapeRun would give
+// what they hold: the cache's own array for that very text, or a shaping with the settings it would
+// use and that the cache would not answer otherwise. Cut at `start` where the shaper marks it safe.
+bool LayoutPass::takeHeldPieces(int32_t start, int32_t end, size_t first, size_t last, std::vector<RestPiece>& into) {
+    const bool justify = curFormat->align == TextFormatAlign::JUSTIFY;
+    const RestPiece& head = rest[first];
+    if (first == last && head.cached && head.textAt == start && !justify) {
+        prepareShaper();
+        into.push_back(head);
+        return true;
+    }
+    const ShapingSettings now = shapingNow();
+    for (size_t k = first; k <= last; ++k) {
+        if (!rest[k].shaping || !(*rest[k].shaping == now)) return false;
+    }
+    if (!justify) {
+        if (end - start <= kShortRun) return false;
+        if (!curRange->format->__cacheKey) curRange->format->__toCacheKey();
+        if (!e.__shapeCache->longRunShapesAs_(*curRange->format->__cacheKey, static_cast<size_t>(end - start), now)) return false;
+    }
+    if (head.textAt != start) {
+        if (!head.oneEach) return false;
+        if (head.at(start).unsafeToBreak) return reshapeFrom(start, end, first, last, now, into);
+    }
+    into.push_back(head.from_(start));
+    for (size_t k = first + 1; k <= last; ++k) into.push_back(rest[k]);
+    return true;
+}
+
+// The shaper marks the cut at `start` unsafe: the text from there shapes otherwise near it. A window
+// from `start` is shaped afresh, longer each time, until a code unit where both it and the held
+// pieces may be cut; the window stands for the text before that point and the pieces for the rest.
+bool LayoutPass::reshapeFrom(int32_t start, int32_t end, size_t first, size_t last, const ShapingSettings& shaping,
+                             std::vector<RestPiece>& into) {
+    for (size_t k = first; k <= last; ++k) {
+        if (!rest[k].oneEach) return false;
+    }
+    for (int32_t span = kRestWindow;; span = span > (end - start) / 2 ? end - start : span * 2) {
+        const int32_t stop = end - start <= span ? end : start + span;
+        TextLayout& layout = prepareShaper();
+        layout.set_text(text.substr(static_cast<size_t>(start), static_cast<size_t>(stop - start)));
+        const GlyphPositionsRef window = layout.get_positions();
+        if (!(layout.shapedWith_ == shaping) || static_cast<int32_t>(window->size()) != stop - start) return false;
+        RestPiece shaped = RestPiece::whole(window, start, stop, curRangeNo, shaping);
+        if (stop == end) {
+            into.push_back(std::move(shaped));
+            return true;
+        }
+        size_t k = first;
+        for (int32_t at = start + 1; at <= stop - kRestWindowMargin; ++at) {
+            while (rest[k].textEnd <= at) ++k;
+            if (shaped.at(at).unsafeToBreak || rest[k].at(at).unsafeToBreak) continue;
+            shaped.to = static_cast<size_t>(at - start);
+            shaped.textEnd = at;
+            into.push_back(std::move(shaped));
+            into.push_back(rest[k].from_(at));
+            for (++k; k <= last; ++k) into.push_back(rest[k]);
+            return true;
+        }
+    }
 }
 
 // penX plus the width of the rest, summed in order as sumAdvances does, past the wrap limit. Where no
@@ -593,9 +663,10 @@ int32_t LayoutPass::restCount() const {
 bool LayoutPass::restWiderThanLine() const {
     if (restMeasured) return penX + spanWidth > wrapLimit();
     const double limit = wrapLimit();
-    const bool rising = std::all_of(rest.begin(), rest.end(), [](const RestPiece& p) { return p.rising; });
+    const bool rising = rest.rising();
     double sum = 0;
-    for (const RestPiece& p : rest) {
+    for (size_t k = 0; k < rest.pieces(); ++k) {
+        const RestPiece& p = rest[k];
         for (size_t i = p.from; i < p.to; ++i) {
             sum += (*p.positions)[i].advance.x;
             if (rising && penX + sum > limit) return true;
