@@ -108,7 +108,9 @@ void TextField::__replaceText(int32_t spanStart, int32_t spanEnd, const std::opt
     const int32_t offset = contentLength - (spanEnd - spanStart);
     auto& ranges = __textEngine->textFormatRanges;
     const bool insertion = spanStart == spanEnd;
-    for (size_t i = 0; i < ranges.size();) {
+    // The ranges the span held whole leave the list, which closes up over them once.
+    size_t kept = 0;
+    for (size_t i = 0; i < ranges.size(); ++i) {
         TextFormatRange& r = *ranges[i];
         const int32_t s = r.start, e = r.end;
         if (insertion) {
@@ -140,15 +142,16 @@ void TextField::__replaceText(int32_t spanStart, int32_t spanEnd, const std::opt
             } else if (s < b && e <= f) {
                 r.end = b;
             } else if (s >= b && e <= f) {
-                ranges.erase(ranges.begin() + static_cast<std::ptrdiff_t>(i));
                 continue;
             } else {
                 r.start = b;
                 r.end += offset;
             }
         }
-        ++i;
+        if (kept != i) ranges[kept] = std::move(ranges[i]);
+        ++kept;
     }
+    ranges.resize(kept);
     const auto length = static_cast<int32_t>(__text.size());
     if (ranges.empty()) {
         ranges.push_back(tftd::newRange(__textFormat->clone(), 0, contentLength));
@@ -238,7 +241,13 @@ void TextField::setTextFormat(const Ref<TextFormat>& format, int32_t spanStart, 
                 r.end = f;
                 ++i;
             } else if (s > b && e <= f) {
-                ranges.erase(ranges.begin() + static_cast<std::ptrdiff_t>(i));
+                // This range and those after it that the span holds whole leave together.
+                size_t past = i + 1;
+                while (past < ranges.size() && ranges[past]->start > b && ranges[past]->start < f && ranges[past]->end > b &&
+                       ranges[past]->end <= f) {
+                    ++past;
+                }
+                ranges.erase(ranges.begin() + static_cast<std::ptrdiff_t>(i), ranges.begin() + static_cast<std::ptrdiff_t>(past));
             } else {
                 r.start = f;
                 break;

@@ -111,6 +111,8 @@ TEST_F(TextFieldTest, TextAndFormatsKeepRangesCoveringTheText) {
         {{5, 10}, 5, 10, u"xy", {{0, 5}, {5, 7}}},
         {{5, 10, 15}, 5, 10, u"xy", {{0, 5}, {5, 12}}},
         {{5, 10}, 0, 10, u"", {{0, 0}}},
+        // Several ranges held whole by the span leave together.
+        {{2, 4, 6, 8, 10}, 1, 9, u"x", {{0, 1}, {1, 3}}},
     };
     for (const Replace& r : replaces) {
         SCOPED_TRACE(std::to_string(r.start) + "-" + std::to_string(r.end));
@@ -131,6 +133,7 @@ TEST_F(TextFieldTest, TextAndFormatsKeepRangesCoveringTheText) {
         {{10, 20}, 5, 15, {{0, 5}, {5, 15}, {15, 20}}},
         {{20}, 3, -1, {{0, 3}, {3, 4}, {4, 20}}},
         {{20}, 0, 20, {{0, 20}}},
+        {{2, 4, 6, 8, 10, 12, 20}, 1, 11, {{0, 1}, {1, 11}, {11, 12}, {12, 20}}},
     };
     auto italic = runtime::make<TextFormat>();
     italic->italic = true;
