@@ -19,7 +19,7 @@ struct GlyphPosition {
     int32_t glyph = 0;
     // The text cut just before this code unit may shape otherwise from here on: the shaper says so,
     // or the code unit lies inside another's glyph, or the run is not one position a code unit.
-    bool unsafeToBreak = false;
+    bool unsafeToBreak_ = false;
     GlyphVector offset;
 };
 

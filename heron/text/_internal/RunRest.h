@@ -51,7 +51,7 @@ struct RestPiece {
     [[nodiscard]] int32_t count() const { return static_cast<int32_t>(to - from); }
     [[nodiscard]] const GlyphPosition& at(int32_t code) const { return (*positions)[from + static_cast<size_t>(code - textAt)]; }
     // The piece from the code unit `code` on.
-    [[nodiscard]] RestPiece from_(int32_t code) const {
+    [[nodiscard]] RestPiece startingAt(int32_t code) const {
         RestPiece p = *this;
         p.from += static_cast<size_t>(code - textAt);
         p.textAt = code;

@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "heron/text/TextField.h"
 #include "heron/text/TextFormatAlign.h"
 #include "heron/text/_internal/LayoutWork.h"
 #include "heron/text/_internal/RunRest.h"
@@ -618,9 +619,9 @@ bool LayoutPass::takeHeldPieces(int32_t start, int32_t end, size_t first, size_t
     }
     if (head.textAt != start) {
         if (!head.oneEach) return false;
-        if (head.at(start).unsafeToBreak) return reshapeFrom(start, end, first, last, now, into);
+        if (head.at(start).unsafeToBreak_) return reshapeFrom(start, end, first, last, now, into);
     }
-    into.push_back(head.from_(start));
+    into.push_back(head.startingAt(start));
     for (size_t k = first + 1; k <= last; ++k) into.push_back(rest[k]);
     return true;
 }
@@ -647,11 +648,11 @@ bool LayoutPass::reshapeFrom(int32_t start, int32_t end, size_t first, size_t la
         size_t k = first;
         for (int32_t at = start + 1; at <= stop - kRestWindowMargin; ++at) {
             while (rest[k].textEnd <= at) ++k;
-            if (shaped.at(at).unsafeToBreak || rest[k].at(at).unsafeToBreak) continue;
+            if (shaped.at(at).unsafeToBreak_ || rest[k].at(at).unsafeToBreak_) continue;
             shaped.to = static_cast<size_t>(at - start);
             shaped.textEnd = at;
             into.push_back(std::move(shaped));
-            into.push_back(rest[k].from_(at));
+            into.push_back(rest[k].startingAt(at));
             for (++k; k <= last; ++k) into.push_back(rest[k]);
             return true;
         }

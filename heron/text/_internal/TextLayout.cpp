@@ -168,7 +168,7 @@ void TextLayout::__position() {
         lastCluster = info.cluster;
     }
     if (!oneEach) {
-        for (GlyphPosition& p : *result) p.unsafeToBreak = true;
+        for (GlyphPosition& p : *result) p.unsafeToBreak_ = true;
     }
 }
 
