@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <span>
 
 #include "runtime/Function.h"
 #include "runtime/Value.h"
@@ -93,7 +94,7 @@ TEST(Function, NestingPastTheStatedDepthIsTheRuntimesError) {
 
     // A function value called by name counts the same way.
     runtime::Value self;
-    self = runtime::Value(runtime::DynamicFunction([&](runtime::Args) { return self.call({}); }));
+    self = runtime::Value(runtime::DynamicFunction([&](std::span<const runtime::Value>) { return self.call({}); }));
     EXPECT_THROW(self.call({}), runtime::Exception);
     EXPECT_EQ(runtime::CallDepth::current(), 0);
     self = runtime::Value();
