@@ -26,13 +26,27 @@ std::map<std::string_view, Registered, std::less<>>& classTable() {
     return table;
 }
 
-// Whether a write by name hands a member objects, alone or in an array: only those can link.
-bool carriesObjects(const Value& value) {
-    if (value.type() == Value::Type::Object) return true;
+// Whether the object links anywhere, down or up: a write of one that links nowhere closes no
+// loop, so the member is neither read back first nor checked after.
+bool linksAnywhere(const Object* object) {
+    thread_local std::vector<const Object*> links;
+    links.clear();
+    LinkSink sink(links);
+    object->followedLinks_(LinkWay::Down, sink);
+    object->followedLinks_(LinkWay::Up, sink);
+    const bool any = !links.empty();
+    links.clear();
+    return any;
+}
+
+// Whether a write by name hands a member objects, alone or in an array, that link somewhere: only
+// those can close a loop through the member.
+bool carriesLinkingObjects(const Value& value) {
+    if (value.type() == Value::Type::Object) return linksAnywhere(value.asObject().get());
     const Array* array = value.asArray();
     if (!array) return false;
     for (const Value& item : array->items) {
-        if (item.type() == Value::Type::Object) return true;
+        if (item.type() == Value::Type::Object && linksAnywhere(item.asObject().get())) return true;
     }
     return false;
 }
@@ -53,10 +67,10 @@ bool writeClosesLoop(const Value& value) {
 
 // A member written by name whose new value would let a walk over the links come back to where
 // it began gets its previous value back, and the write is the runtime's error. Numbers and
-// texts, the writes of every frame, go straight through.
+// texts, the writes of every frame, go straight through, and so do objects that link nowhere.
 void writeMember(const FieldInfo& f, const std::function<void(Object&, const Value&)>& write, Object& object,
                  const Value& value) {
-    if (!carriesObjects(value)) return write(object, value);
+    if (!carriesLinkingObjects(value)) return write(object, value);
     // A member that cannot be read back (a write-only one, or a getter that throws on the object
     // as it is) is given null instead.
     Value before;
