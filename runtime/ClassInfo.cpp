@@ -43,9 +43,9 @@ bool linksAnywhere(const Object* object) {
 // those can close a loop through the member.
 bool carriesLinkingObjects(const Value& value) {
     if (value.type() == Value::Type::Object) return linksAnywhere(value.asObject().get());
-    const Array* array = value.asArray();
-    if (!array) return false;
-    for (const Value& item : array->items) {
+    // Asked by kind, not by asArray: a miss there would count as the member asking for a list.
+    if (!value.isArray()) return false;
+    for (const Value& item : value.asArray()->items) {
         if (item.type() == Value::Type::Object && linksAnywhere(item.asObject().get())) return true;
     }
     return false;
