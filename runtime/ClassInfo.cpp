@@ -39,16 +39,17 @@ bool linksAnywhere(const Object* object) {
     return any;
 }
 
-// Whether a write by name hands a member objects, alone or in an array, that link somewhere: only
-// those can close a loop through the member.
-bool carriesLinkingObjects(const Value& value) {
-    if (value.type() == Value::Type::Object) return linksAnywhere(value.asObject().get());
+// Whether a write by name into `holder` hands it objects, alone or in an array, that could close a
+// loop through the member: those that link somewhere already, and the holder itself, which gains
+// a link by the write.
+bool mayCloseLoop(const Object& holder, const Value& value) {
+    const auto could = [&holder](const Value& item) {
+        return item.type() == Value::Type::Object && (item.asObject().get() == &holder || linksAnywhere(item.asObject().get()));
+    };
+    if (could(value)) return true;
     // Asked by kind, not by asArray: a miss there would count as the member asking for a list.
     if (!value.isArray()) return false;
-    for (const Value& item : value.asArray()->items) {
-        if (item.type() == Value::Type::Object && linksAnywhere(item.asObject().get())) return true;
-    }
-    return false;
+    return std::any_of(value.asArray()->items.begin(), value.asArray()->items.end(), could);
 }
 
 bool closesLoop(const Object* written) {
@@ -70,7 +71,7 @@ bool writeClosesLoop(const Value& value) {
 // texts, the writes of every frame, go straight through, and so do objects that link nowhere.
 void writeMember(const FieldInfo& f, const std::function<void(Object&, const Value&)>& write, Object& object,
                  const Value& value) {
-    if (!carriesLinkingObjects(value)) return write(object, value);
+    if (!mayCloseLoop(object, value)) return write(object, value);
     // A member that cannot be read back (a write-only one, or a getter that throws on the object
     // as it is) is given null instead.
     Value before;
