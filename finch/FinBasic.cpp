@@ -31,6 +31,11 @@ void FinBasic::revive() {
     set_exists(true);
 }
 
+void FinBasic::followedLinks_(runtime::LinkWay way, runtime::LinkSink& links) const {
+    runtime::Object::followedLinks_(way, links);
+    if (way == runtime::LinkWay::Up) links.add(container);
+}
+
 runtime::Ref<CameraList> FinBasic::getCameras() {
     if (_cameras) return _cameras;
     if (runtime::Ref<group::FinTypedContainer> holder = container.lock()) return holder->getCameras();

@@ -9,6 +9,7 @@
 #include "finch/CameraList.h"
 #include "finch/util/IFinDestroyable.h"
 #include "runtime/ClassDecl.h"
+#include "runtime/Links.h"
 #include "runtime/Object.h"
 #include "runtime/Ref.h"
 #include "runtime/Weak.h"
@@ -45,6 +46,8 @@ class FinBasic : public runtime::Object, public util::IFinDestroyable {
     [[nodiscard]] runtime::Ref<CameraList> getCamerasLegacy() const;
 
     [[nodiscard]] group::FinTypedContainer* get_container() const { return container.get(); }
+    // Up: the container, whose cameras the object's are when it has none.
+    void followedLinks_(runtime::LinkWay way, runtime::LinkSink& links) const override;
 
     static inline int32_t idEnumerator = 0;
 

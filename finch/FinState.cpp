@@ -11,6 +11,16 @@
 
 namespace finch {
 
+namespace {
+// The runtime's error when `subState` is `state` or holds it: every walk down the chain of
+// sub-states would come back to where it began.
+void refuseSubStateLoop(const FinState& state, const FinSubState* subState) {
+    if (runtime::linkWouldLoop(&state, subState, runtime::LinkWay::Down)) {
+        throw runtime::Exception("A group cannot hold itself, directly or through its members.");
+    }
+}
+}  // namespace
+
 FinState::FinState() : group::FinTypedContainer(0) {}
 
 FinState::~FinState() = default;
@@ -34,7 +44,7 @@ void FinState::resetSubState() {
     // refused before the open one is closed, so that nothing changes, and dropped, so that the
     // next step does not meet it again.
     try {
-        refuseLoop_(this, _requestedSubState.get());
+        refuseSubStateLoop(*this, _requestedSubState.get());
     } catch (const runtime::Exception&) {
         _requestedSubState = nullptr;
         throw;
@@ -60,9 +70,16 @@ void FinState::resetSubState() {
 }
 
 void FinState::openSubState(const runtime::Ref<FinSubState>& requested) {
-    refuseLoop_(this, requested.get());
+    refuseSubStateLoop(*this, requested.get());
     _requestSubStateReset = true;
     _requestedSubState = requested;
+}
+
+void FinState::followedLinks_(runtime::LinkWay way, runtime::LinkSink& links) const {
+    group::FinTypedContainer::followedLinks_(way, links);
+    if (way != runtime::LinkWay::Down) return;
+    links.add(subState);
+    links.add(_requestedSubState);
 }
 
 int32_t FinState::get_bgColor() const { return FinG::cameras->get_bgColor(); }
@@ -101,23 +118,11 @@ const runtime::Ref<util::_FinSignal::FinSignal1>& FinState::get_subStateClosed()
 
 RUNTIME_REGISTER_CLASS(finch::FinState, "finch.FinState", finch::group::FinTypedContainer) {
     using finch::FinState;
-    using finch::FinSubState;
     using runtime::Args;
     using runtime::Value;
     c.field("persistentUpdate", &FinState::persistentUpdate).field("persistentDraw", &FinState::persistentDraw);
     c.field("destroySubStates", &FinState::destroySubStates).field("_constructor", &FinState::_constructor);
-    // A sub-state that holds this state, or is it, would make every walk down the chain endless.
-    const auto subStateField = [&c](const char* name, runtime::Ref<FinSubState> FinState::*member) {
-        c.field(
-            name, [member](FinState& s) { return Value(s.*member); },
-            [member](FinState& s, const Value& v) {
-                auto value = runtime::fromValue<runtime::Ref<FinSubState>>(v);
-                FinState::refuseLoop_(&s, value.get());
-                s.*member = std::move(value);
-            });
-    };
-    subStateField("subState", &FinState::subState);
-    subStateField("_requestedSubState", &FinState::_requestedSubState);
+    c.field("subState", &FinState::subState).field("_requestedSubState", &FinState::_requestedSubState);
     c.field("_requestSubStateReset", &FinState::_requestSubStateReset);
     c.field("_subStateOpened", &FinState::_subStateOpened).field("_subStateClosed", &FinState::_subStateClosed);
     c.property("subStateOpened", &FinState::get_subStateOpened, nullptr);

@@ -45,6 +45,9 @@ class FinState : public group::FinTypedContainer {
     void openSubState(const runtime::Ref<FinSubState>& subState);
     void closeSubState() { _requestSubStateReset = true; }
     void resetSubState();
+    // Down: the open sub-state and the requested one, which updates and draws walk (the requested
+    // one from the step that opens it).
+    void followedLinks_(runtime::LinkWay way, runtime::LinkSink& links) const override;
 
     // Made on first read; a signal never read is never dispatched.
     const runtime::Ref<util::_FinSignal::FinSignal1>& get_subStateOpened();

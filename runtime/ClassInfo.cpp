@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <map>
 
+#include "runtime/Links.h"
+
 namespace runtime {
 
 namespace {
@@ -22,6 +24,66 @@ struct Registered {
 std::map<std::string_view, Registered, std::less<>>& classTable() {
     static std::map<std::string_view, Registered, std::less<>> table;
     return table;
+}
+
+// Whether the object links anywhere, down or up: a write of one that links nowhere closes no
+// loop, so the member is neither read back first nor checked after.
+bool linksAnywhere(const Object* object) {
+    thread_local std::vector<const Object*> links;
+    links.clear();
+    LinkSink sink(links);
+    object->followedLinks_(LinkWay::Down, sink);
+    object->followedLinks_(LinkWay::Up, sink);
+    const bool any = !links.empty();
+    links.clear();
+    return any;
+}
+
+// Whether a write by name into `holder` hands it objects, alone or in an array, that could close a
+// loop through the member: those that link somewhere already, and the holder itself, which gains
+// a link by the write.
+bool mayCloseLoop(const Object& holder, const Value& value) {
+    const auto could = [&holder](const Value& item) {
+        return item.type() == Value::Type::Object && (item.asObject().get() == &holder || linksAnywhere(item.asObject().get()));
+    };
+    if (could(value)) return true;
+    // Asked by kind, not by asArray: a miss there would count as the member asking for a list.
+    if (!value.isArray()) return false;
+    return std::any_of(value.asArray()->items.begin(), value.asArray()->items.end(), could);
+}
+
+bool closesLoop(const Object* written) {
+    return liesOnLoop(written, LinkWay::Down) || liesOnLoop(written, LinkWay::Up);
+}
+
+// Whether an object the write handed over now lies on a loop of links: the loop passes through
+// the member just written, as none was there before.
+bool writeClosesLoop(const Value& value) {
+    if (value.type() == Value::Type::Object) return closesLoop(value.asObject().get());
+    for (const Value& item : value.asArray()->items) {
+        if (item.type() == Value::Type::Object && closesLoop(item.asObject().get())) return true;
+    }
+    return false;
+}
+
+// A member written by name whose new value would let a walk over the links come back to where
+// it began gets its previous value back, and the write is the runtime's error. Numbers and
+// texts, the writes of every frame, go straight through, and so do objects that link nowhere.
+void writeMember(const FieldInfo& f, const std::function<void(Object&, const Value&)>& write, Object& object,
+                 const Value& value) {
+    if (!mayCloseLoop(object, value)) return write(object, value);
+    // A member that cannot be read back (a write-only one, or a getter that throws on the object
+    // as it is) is given null instead.
+    Value before;
+    try {
+        if (f.get) before = f.get(object);
+        else if (f.getter) before = f.getter(object);
+    } catch (const Exception&) {
+    }
+    write(object, value);
+    if (!writeClosesLoop(value)) return;
+    write(object, before);
+    throw Exception("A write by name cannot link an object back to itself, directly or through what it links to.");
 }
 
 }  // namespace classinfo_detail
@@ -188,13 +250,14 @@ Value ClassInfo::getProperty(Object& object, std::string_view name) const {
 void ClassInfo::setField(Object& object, std::string_view name, const Value& value) const {
     const FieldInfo* f = findField(name);
     if (!f) invalidField(name);
-    if (f->set) return f->set(object, value);
-    if (!f->get && f->setter) return f->setter(object, value);  // an accessor-only property
+    if (f->set) return classinfo_detail::writeMember(*f, f->set, object, value);
+    // An accessor-only property.
+    if (!f->get && f->setter) return classinfo_detail::writeMember(*f, f->setter, object, value);
     invalidField(name);
 }
 
 void ClassInfo::setProperty(Object& object, std::string_view name, const Value& value) const {
-    if (const FieldInfo* f = findField(name); f && f->setter) return f->setter(object, value);
+    if (const FieldInfo* f = findField(name); f && f->setter) return classinfo_detail::writeMember(*f, f->setter, object, value);
     setField(object, name, value);
 }
 

@@ -9,6 +9,8 @@
 namespace runtime {
 
 class ClassInfo;
+class LinkSink;
+enum class LinkWay : uint8_t;
 
 class Object {
 public:
@@ -35,6 +37,10 @@ public:
 
     // The registered class of this object, or null when its class is not reached by name.
     [[nodiscard]] virtual const ClassInfo* getClass() const { return nullptr; }
+
+    // Hands `links` every object of that way that a walk over the object graph follows from this
+    // one (runtime/Links.h). A class with links overrides it once and calls its base's first.
+    virtual void followedLinks_(LinkWay, LinkSink&) const {}
 
     // What the weak references to one object share: the object while it lives, and how many
     // weak references and objects still hold the block.

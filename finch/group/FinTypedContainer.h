@@ -13,8 +13,11 @@ class FinTypedContainer : public FinTypedGroup {
 
     explicit FinTypedContainer(int32_t maxSize = 0) : FinTypedGroup(maxSize) {}
 
+    // Refused, changing nothing, where the member's walk up to its container would come back.
     void onMemberAdd(const runtime::Ref<FinBasic>& basic) override;
     void onMemberRemove(const runtime::Ref<FinBasic>& basic) override;
+    // Also the walk up from the member to this container, which it joins.
+    void refuseMember_(const FinBasic* basic) const override;
 };
 
 using FinContainer = FinTypedContainer;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-#include <unordered_set>
 #include <vector>
 
 #include "finch/FinCamera.h"
@@ -18,30 +17,14 @@
 
 namespace finch::group {
 
-void FinTypedGroup::refuseLoop_(const FinBasic* holder, const FinBasic* basic) {
-    if (basic == holder) throw runtime::Exception("A group cannot hold itself, directly or through its members.");
-    // Most of what is added holds nothing: no walk, and nothing allocated in a step that adds it.
-    if (!dynamic_cast<const FinTypedGroup*>(basic) && !dynamic_cast<const FinTypedSpriteGroup*>(basic)) return;
-    std::unordered_set<const FinBasic*> seen;
-    std::vector<const FinBasic*> pending{basic};
-    while (!pending.empty()) {
-        const FinBasic* current = pending.back();
-        pending.pop_back();
-        if (!current) continue;
-        if (current == holder) throw runtime::Exception("A group cannot hold itself, directly or through its members.");
-        if (!seen.insert(current).second) continue;
-        if (const auto* sprites = dynamic_cast<const FinTypedSpriteGroup*>(current)) {
-            pending.push_back(sprites->group.get());
-        } else if (const auto* group = dynamic_cast<const FinTypedGroup*>(current)) {
-            if (group->members) {
-                for (const runtime::Ref<FinBasic>& member : *group->members) pending.push_back(member.get());
-            }
-            // A state updates and draws its sub-state, and the one it will open, as it does its members.
-            if (const auto* state = dynamic_cast<const FinState*>(group)) {
-                pending.push_back(state->subState.get());
-                pending.push_back(state->_requestedSubState.get());
-            }
-        }
+void FinTypedGroup::followedLinks_(runtime::LinkWay way, runtime::LinkSink& links) const {
+    FinBasic::followedLinks_(way, links);
+    if (way == runtime::LinkWay::Down && members) links.addAll(*members);
+}
+
+void FinTypedGroup::refuseMember_(const FinBasic* basic) const {
+    if (runtime::linkWouldLoop(this, basic, runtime::LinkWay::Down)) {
+        throw runtime::Exception("A group cannot hold itself, directly or through its members.");
     }
 }
 
@@ -57,7 +40,7 @@ runtime::Ref<FinBasic> FinTypedGroup::add(const runtime::Ref<FinBasic>& basic) {
         return nullptr;
     }
     if (isMember(basic.get())) return basic;
-    refuseLoop_(this, basic.get());
+    refuseMember_(basic.get());
     const int32_t index = getFirstNull();
     if (index != -1) {
         (*members)[static_cast<size_t>(index)] = basic;
@@ -77,9 +60,6 @@ runtime::Ref<FinBasic> FinTypedGroup::add(const runtime::Ref<FinBasic>& basic) {
 }
 
 void FinTypedGroup::setMembers_(std::optional<Members> replacement) {
-    if (replacement) {
-        for (const runtime::Ref<FinBasic>& basic : *replacement) refuseLoop_(this, basic.get());
-    }
     members = std::move(replacement);
     memberIndex_.clear();
     firstFree_ = 0;

@@ -100,7 +100,7 @@ class FinTypedGroup : public FinBasic {
 
     // Null: a warning and null. A member already in: itself, nothing changes. A full bounded
     // group: the object itself, not added. The group itself, or anything that holds it: the
-    // runtime's error (see refuseLoop_).
+    // runtime's error (see refuseMember_).
     runtime::Ref<FinBasic> add(const runtime::Ref<FinBasic>& basic);
     // Null for a non-member, a null argument or a destroyed group.
     runtime::Ref<FinBasic> remove(const runtime::Ref<FinBasic>& basic, bool splice = false);
@@ -130,11 +130,11 @@ class FinTypedGroup : public FinBasic {
     // Takes `replacement` as the member list, as a write by name does, with the identity index and
     // the length in step with it: an index left from the old list would point into freed members.
     void setMembers_(std::optional<Members> replacement);
-    // The runtime's error when `holder` would come to hold `basic` while `basic` is `holder` or
-    // holds it already, through group members, sprite groups' member groups and states' sub-states
-    // (open or requested): every walk down them (update, draw, kill, destroy) would then come back
-    // to where it began and never end.
-    static void refuseLoop_(const FinBasic* holder, const FinBasic* basic);
+    // Down: the members, which update, draw, kill and destroy walk.
+    void followedLinks_(runtime::LinkWay way, runtime::LinkSink& links) const override;
+    // The runtime's error when holding `basic` would bring a walk back to where it began: `basic`
+    // is this group or holds it, through whatever the walks down follow.
+    virtual void refuseMember_(const FinBasic* basic) const;
 
     // Null (nullopt) once the group is destroyed. Changed only through the group's operations,
     // which keep the index below in step with it.

@@ -11,6 +11,7 @@
 #include "finch/util/FinDestroyUtil.h"
 #include "runtime/ClassInfo.h"
 #include "runtime/Exception.h"
+#include "runtime/Exception.h"
 #include "runtime/NullReference.h"
 #include "runtime/Ref.h"
 #include "runtime/RequiredCast.h"
@@ -83,8 +84,15 @@ void FinTypedSpriteGroup::multiTransformChildren(const std::vector<Transform<dou
 
 void FinTypedSpriteGroup::initGroup(int32_t maxSize) { group = runtime::make<FinTypedGroup>(maxSize); }
 
+void FinTypedSpriteGroup::followedLinks_(runtime::LinkWay way, runtime::LinkSink& links) const {
+    FinSprite::followedLinks_(way, links);
+    if (way == runtime::LinkWay::Down) links.add(group);
+}
+
 FinTypedGroup* FinTypedSpriteGroup::set_group(const Ref<FinTypedGroup>& value) {
-    FinTypedGroup::refuseLoop_(this, value.get());
+    if (runtime::linkWouldLoop(this, value.get(), runtime::LinkWay::Down)) {
+        throw runtime::Exception("A group cannot hold itself, directly or through its members.");
+    }
     group = value;
     return value.get();
 }

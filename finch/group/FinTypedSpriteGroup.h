@@ -43,6 +43,8 @@ class FinTypedSpriteGroup : public FinSprite {
 
     void initGroup(int32_t maxSize);
     FinTypedGroup* set_group(const runtime::Ref<FinTypedGroup>& value);
+    // Down: the members' group, which every pass over the sprite group walks.
+    void followedLinks_(runtime::LinkWay way, runtime::LinkSink& links) const override;
 
     [[nodiscard]] double findMinX();
     [[nodiscard]] double findMaxX();

@@ -109,6 +109,11 @@ void FinTypedBasePath::destroy() {
     }
 }
 
+void FinTypedBasePath::followedLinks_(runtime::LinkWay way, runtime::LinkSink& links) const {
+    FinBasic::followedLinks_(way, links);
+    if (way == runtime::LinkWay::Up) links.add(target);
+}
+
 runtime::Ref<CameraList> FinTypedBasePath::getCameras() {
     const runtime::Ref<runtime::Object> moved = target.lock();
     auto* basic = dynamic_cast<FinBasic*>(moved.get());

@@ -40,6 +40,8 @@ class FinTypedBasePath : public FinBasic {
     // Its own list, else its container's; else the default cameras without a target, and the
     // target's cameras with one.
     [[nodiscard]] runtime::Ref<CameraList> getCameras() override;
+    // Up: the target, whose cameras a path without its own and without a container takes.
+    void followedLinks_(runtime::LinkWay way, runtime::LinkSink& links) const override;
 
     [[nodiscard]] int32_t getStartingNode() const;
     void setNextIndex();

@@ -580,6 +580,15 @@ void FinInputText::drawSprite(FinSprite* sprite) {
     sprite->draw();
 }
 
+void FinInputText::followedLinks_(runtime::LinkWay way, runtime::LinkSink& links) const {
+    FinText::followedLinks_(way, links);
+    if (way != runtime::LinkWay::Down) return;
+    links.add(_fieldBorderSprite);
+    links.add(_backgroundSprite);
+    if (_selectionBoxes) links.addAll(*_selectionBoxes);
+    links.add(_caret);
+}
+
 void FinInputText::draw() {
     regenGraphic();
     drawSprite(_fieldBorderSprite.get());

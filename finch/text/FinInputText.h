@@ -58,6 +58,8 @@ class FinInputText : public FinText, public IFinInputText {
     void destroy() override;
     void update(double elapsed) override;
     void draw() override;
+    // Down: the border, background, selection boxes and caret, which the field draws.
+    void followedLinks_(runtime::LinkWay way, runtime::LinkSink& links) const override;
     double set_x(double value) override;
     double set_y(double value) override;
     uint32_t set_color(uint32_t value) override;

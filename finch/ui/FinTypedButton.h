@@ -37,6 +37,7 @@
 #include "heron/display/Stage.h"
 #include "heron/events/Event.h"
 #include "runtime/ClassInfo.h"
+#include "runtime/Exception.h"
 #include "runtime/Function.h"
 #include "runtime/Nullable.h"
 #include "runtime/Ref.h"
@@ -90,6 +91,8 @@ class FinTypedButton : public FinSprite, public input::IFinInput {
     void updateLabelPosition();
     // The label shares the button's scroll factor from then on.
     Label* set_label(const runtime::Ref<Label>& value);
+    // Down: the label, which the button draws.
+    void followedLinks_(runtime::LinkWay way, runtime::LinkSink& links) const override;
     // No event and no animation change: the animation follows at the next visible update.
     int32_t set_status(int32_t value);
 
@@ -355,7 +358,16 @@ void FinTypedButton<Label>::updateLabelPosition() {
 }
 
 template <class Label>
+void FinTypedButton<Label>::followedLinks_(runtime::LinkWay way, runtime::LinkSink& links) const {
+    FinSprite::followedLinks_(way, links);
+    if (way == runtime::LinkWay::Down) links.add(_spriteLabel);
+}
+
+template <class Label>
 Label* FinTypedButton<Label>::set_label(const runtime::Ref<Label>& value) {
+    if (runtime::linkWouldLoop(this, value.get(), runtime::LinkWay::Down)) {
+        throw runtime::Exception("A button cannot be drawn as its own label, directly or through what the label holds.");
+    }
     if (value && value->scrollFactor != scrollFactor) {
         util::FinDestroyUtil::put(value->scrollFactor);
         value->scrollFactor = scrollFactor;

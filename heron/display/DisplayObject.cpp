@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <numbers>
-#include <unordered_set>
 #include <utility>
 
 #include "heron/Lib.h"
@@ -12,7 +11,6 @@
 #include "heron/display/LoaderInfo.h"
 #include "heron/display/MovieClip.h"
 #include "heron/display/Stage.h"
-#include "heron/errors/ArgumentError.h"
 #include "heron/errors/ErrorMessages.h"
 #include "heron/errors/TypeError.h"
 #include "heron/events/MouseEvent.h"
@@ -164,32 +162,6 @@ void DisplayObject::setBroadcastEvents_(const runtime::Value& value) {
     }
 }
 
-bool DisplayObject::listsReach_(const DisplayObject* from, const DisplayObject* target) {
-    // An object with no children and no mask leads nowhere: no walk, and nothing allocated.
-    if (!from || from == target || (!from->__mask && (!from->__children || from->__children->empty()))) {
-        return from && from == target;
-    }
-    std::unordered_set<const DisplayObject*> seen;
-    std::vector<const DisplayObject*> pending{from};
-    while (!pending.empty()) {
-        const DisplayObject* current = pending.back();
-        pending.pop_back();
-        if (!current) continue;
-        if (current == target) return true;
-        if (!seen.insert(current).second) continue;
-        pending.push_back(current->__mask.get());
-        if (!current->__children) continue;
-        for (const auto& child : *current->__children) pending.push_back(child.get());
-    }
-    return false;
-}
-
-void DisplayObject::refuseMaskLoop_(const DisplayObject* target, const DisplayObject* mask) {
-    if (mask && listsReach_(mask, target)) {
-        throw runtime::Exception("A display object cannot mask itself, directly or through what it holds.");
-    }
-}
-
 bool DisplayObject::isBroadcastType_(const std::string& type) { return dobj::broadcastIndex(type) >= 0; }
 
 bool DisplayObject::isRenderEventType_(const std::string& type) {
@@ -253,6 +225,18 @@ void DisplayObject::__setStageReference(Stage* value) { stage = value; }
 DisplayObject* DisplayObject::getRenderParent_() const {
     if (DisplayObject* renderParent = __renderParent) return renderParent;
     return parent;
+}
+
+void DisplayObject::followedLinks_(runtime::LinkWay way, runtime::LinkSink& links) const {
+    EventDispatcher::followedLinks_(way, links);
+    if (way == runtime::LinkWay::Up) {
+        links.add(parent);
+        links.add(__renderParent);
+        return;
+    }
+    if (__children) links.addAll(*__children);
+    links.add(__mask);
+    links.add(__cacheBitmap);
 }
 
 // ---- placement and invalidation ----------------------------------------------------------------
@@ -721,8 +705,9 @@ const std::optional<std::string>& DisplayObject::set_name(const std::optional<st
 
 DisplayObject* DisplayObject::set_mask(DisplayObject* value) {
     if (value == __mask.get()) return value;
-    refuseMaskLoop_(this, value);
-    if (value) linksWrittenByName_ = true;
+    if (runtime::linkWouldLoop(this, value, runtime::LinkWay::Down)) {
+        throw runtime::Exception("A display object cannot mask itself, directly or through what it holds.");
+    }
     Ref<DisplayObject> keep(value);
     __setTransformDirty();
     __setRenderDirty();
@@ -816,45 +801,13 @@ std::optional<int32_t> toOptionalInt(const Value& v) {
     return v.toInt32();
 }
 
-// Whether the chain that `next` follows from `start` comes back to `self`. The chains hold no
-// loop before a write, so any loop a write makes passes through the object written.
-template <class Next>
-bool reaches(const DisplayObject* start, const DisplayObject* self, Next next) {
-    for (const DisplayObject* p = start; p; p = next(p)) {
-        if (p == self) return true;
-    }
-    return false;
-}
-
-// Stores a parent or render parent written by name, unless the object would become its own
-// ancestor: every walk up the tree (transforms, dirtiness, capture, containment) would then
-// never end. Refused as adding the object under one of its own children is.
-template <class Link, class T>
-void writeAncestorLink(DisplayObject& d, Link& link, T* value) {
-    const auto up = [](const DisplayObject* p) -> const DisplayObject* { return p->parent; };
-    const auto render = [](const DisplayObject* p) -> const DisplayObject* { return p->getRenderParent_(); };
-    Link before = link;
-    link = value;
-    DisplayObject::linksWrittenByName_ = true;
-    if (reaches(d.parent, &d, up) || reaches(d.getRenderParent_(), &d, render)) {
-        link = before;
-        throw heron::errors::ArgumentError(std::string(heron::errors::messages::childIsAncestor.text));
-    }
-}
-
 // The display objects of a child list written by name; anything else in the array is left out,
-// so that every entry of a child list is a display object. A list that would hold the object
-// itself or anything above it (every walk down the tree would come back) is refused.
-std::vector<runtime::Ref<DisplayObject>> childList(const DisplayObject& d, const Value& v) {
+// so that every entry of a child list is a display object.
+std::vector<runtime::Ref<DisplayObject>> childList(const Value& v) {
     std::vector<runtime::Ref<DisplayObject>> out;
     if (const runtime::Array* array = v.asArray()) {
         for (const Value& item : array->items) {
             if (auto object = item.as<DisplayObject>()) out.push_back(std::move(object));
-        }
-    }
-    for (const auto& child : out) {
-        if (DisplayObject::listsReach_(child.get(), &d)) {
-            throw heron::errors::ArgumentError(std::string(heron::errors::messages::childIsAncestor.text));
         }
     }
     return out;
@@ -883,9 +836,7 @@ RUNTIME_REGISTER_CLASS(heron::display::DisplayObject, "heron.display.DisplayObje
     // otherwise) and read null once it is gone; the container lists are not touched.
     c.field(
         "parent", [](D& d) { return Value(static_cast<Object*>(static_cast<D*>(d.parent))); },
-        [](D& d, const Value& v) {
-            r::writeAncestorLink(d, d.parent, v.as<heron::display::DisplayObjectContainer>().get());
-        });
+        [](D& d, const Value& v) { d.parent = v.as<heron::display::DisplayObjectContainer>().get(); });
     c.field(
         "stage", [](D& d) { return Value(static_cast<Object*>(static_cast<D*>(d.stage))); },
         [](D& d, const Value& v) { d.stage = v.as<Stage>().get(); });
@@ -917,8 +868,7 @@ RUNTIME_REGISTER_CLASS(heron::display::DisplayObject, "heron.display.DisplayObje
         },
         [](D& d, const Value& v) {
             if (v.isNull()) d.__children.reset();
-            else d.__children = r::childList(d, v);
-            DisplayObject::linksWrittenByName_ = true;
+            else d.__children = r::childList(v);
         });
     c.field("__customRenderClear", &D::__customRenderClear)
         .field("__customRenderEvent", &D::__customRenderEvent)
@@ -928,13 +878,7 @@ RUNTIME_REGISTER_CLASS(heron::display::DisplayObject, "heron.display.DisplayObje
         .field("__isCacheBitmapRender", &D::__isCacheBitmapRender)
         .field("__isMask", &D::__isMask)
         .field("__loaderInfo", &D::__loaderInfo)
-        .field("__mask", [](D& d) { return Value(d.__mask); },
-               [](D& d, const Value& v) {
-                   auto mask = v.as<D>();
-                   DisplayObject::refuseMaskLoop_(&d, mask.get());
-                   if (mask) DisplayObject::linksWrittenByName_ = true;
-                   d.__mask = std::move(mask);
-               });
+        .field("__mask", &D::__mask);
     c.field(
         "__maskTarget", [](D& d) { return Value(static_cast<Object*>(d.__maskTarget)); },
         [](D& d, const Value& v) { d.__maskTarget = v.as<D>().get(); });
@@ -942,7 +886,7 @@ RUNTIME_REGISTER_CLASS(heron::display::DisplayObject, "heron.display.DisplayObje
     c.field("__renderable", &D::__renderable).field("__renderDirty", &D::__renderDirty);
     c.field(
         "__renderParent", [](D& d) { return Value(static_cast<Object*>(d.__renderParent)); },
-        [](D& d, const Value& v) { r::writeAncestorLink(d, d.__renderParent, v.as<D>().get()); });
+        [](D& d, const Value& v) { d.__renderParent = v.as<D>().get(); });
     c.field("__renderTransform", &D::__renderTransform)
         .field("__rotation", &D::__rotation)
         .field("__rotationCosine", &D::__rotationCosine)

@@ -26,6 +26,7 @@
 #include "heron/geom/Rectangle.h"
 #include "heron/geom/Transform.h"
 #include "runtime/ClassDecl.h"
+#include "runtime/Links.h"
 #include "runtime/Nullable.h"
 #include "runtime/Ref.h"
 #include "wren/graphics/cairo/Cairo.h"
@@ -149,6 +150,8 @@ class DisplayObject : public events::EventDispatcher, public geom::TransformOwne
     void __setRenderDirty();
     // `__renderParent` when set, else `parent`.
     [[nodiscard]] DisplayObject* getRenderParent_() const;
+    // Down: the children, the mask and the cache bitmap; up: the parent and the render parent.
+    void followedLinks_(runtime::LinkWay way, runtime::LinkSink& links) const override;
 
     [[nodiscard]] double get_alpha() const { return __alpha; }
     double set_alpha(double value) override;
@@ -234,18 +237,6 @@ class DisplayObject : public events::EventDispatcher, public geom::TransformOwne
     static inline int32_t __instanceCount = 0;
     // Scratch vectors for ancestor chains.
     static runtime::Ref<wren::utils::ObjectPool<_Vector::ObjectVector>> __tempStack;
-
-    // Set by the first write of `parent`, `__renderParent` or `__children` by name, or the first
-    // mask: from then on a child list and the parents no longer mirror each other, or a mask is
-    // walked with what it masks, and adding a child also looks down the child lists and masks
-    // for a loop instead of only up the parents.
-    static inline bool linksWrittenByName_ = false;
-    // Whether `target` is `from` or lies below it in the child lists and masks: the ways the
-    // update walks down.
-    [[nodiscard]] static bool listsReach_(const DisplayObject* from, const DisplayObject* target);
-    // The runtime's error when `mask` would mask `target` while the walk down from it comes back
-    // to `target`: every update would then go round for ever.
-    static void refuseMaskLoop_(const DisplayObject* target, const DisplayObject* mask);
 
     static bool isBroadcastType_(const std::string& type);
     static bool isRenderEventType_(const std::string& type);

@@ -83,10 +83,9 @@ DisplayObject* DisplayObjectContainer::addChildAt(DisplayObject* child, int32_t 
     if (child->stage && static_cast<DisplayObject*>(child->stage) == child) {
         throw errors::ArgumentError(std::string(msg::stageAsChild.text));
     }
-    for (const DisplayObjectContainer* p = parent; p; p = p->parent) {
-        if (p == child) throw errors::ArgumentError(std::string(msg::childIsAncestor.text));
-    }
-    if (linksWrittenByName_ && listsReach_(child, this)) {
+    // The child joins the walks down from here, and this container the walks up from the child.
+    if (runtime::linkWouldLoop(this, child, runtime::LinkWay::Down) ||
+        runtime::linkWouldLoop(child, this, runtime::LinkWay::Up)) {
         throw errors::ArgumentError(std::string(msg::childIsAncestor.text));
     }
     if (index > get_numChildren() || index < 0) {

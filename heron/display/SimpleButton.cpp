@@ -4,6 +4,7 @@
 
 #include "heron/display/DisplayObjectContainer.h"
 #include "runtime/ClassInfo.h"
+#include "runtime/Exception.h"
 #include "runtime/NullReference.h"
 #include "runtime/Ref.h"
 
@@ -68,7 +69,24 @@ SimpleButton::~SimpleButton() {
     }
 }
 
+void SimpleButton::followedLinks_(runtime::LinkWay way, runtime::LinkSink& links) const {
+    InteractiveObject::followedLinks_(way, links);
+    if (way != runtime::LinkWay::Down) return;
+    links.add(__currentState);
+    links.add(__hitTestState);
+    links.add(__upState);
+    links.add(__overState);
+    links.add(__downState);
+}
+
+void SimpleButton::refuseStateLoop_(const DisplayObject* state) const {
+    if (runtime::linkWouldLoop(this, state, runtime::LinkWay::Down) || runtime::linkWouldLoop(state, this, runtime::LinkWay::Up)) {
+        throw runtime::Exception("A button cannot show or hit-test a display object that holds it, or itself.");
+    }
+}
+
 DisplayObject* SimpleButton::set___currentState(DisplayObject* value) {
+    refuseStateLoop_(value);
     Ref<DisplayObject> keep(value);
     if (__currentState && __currentState.get() != value && __currentState != __hitTestState) {
         __currentState->__renderParent = nullptr;
@@ -86,6 +104,7 @@ DisplayObject* SimpleButton::set___currentState(DisplayObject* value) {
 }
 
 DisplayObject* SimpleButton::set_hitTestState(DisplayObject* value) {
+    refuseStateLoop_(value);
     Ref<DisplayObject> keep(value);
     DisplayObject* old = __hitTestState.get();
     if (old && old != value && old != __downState.get() && old != __upState.get() && old != __overState.get()) {

@@ -40,6 +40,8 @@ class SimpleButton : public InteractiveObject {
     [[nodiscard]] DisplayObject* get_hitTestState() const { return __hitTestState.get(); }
     DisplayObject* set_hitTestState(DisplayObject* value);
     DisplayObject* set___currentState(DisplayObject* value);
+    // Down: the four states and the one shown, each of which the mouse can make the one shown.
+    void followedLinks_(runtime::LinkWay way, runtime::LinkSink& links) const override;
 
     void __this_onMouseDown(events::MouseEvent& event);
     void __this_onMouseOut(events::MouseEvent& event);
@@ -61,6 +63,9 @@ class SimpleButton : public InteractiveObject {
     static inline runtime::Function<void(SimpleButton*)> __constructor;
 
 private:
+    // The runtime's error when showing or hit-testing `state` would bring a walk back to where it
+    // began: the button walks down into it, and it walks up to the button as its render parent.
+    void refuseStateLoop_(const DisplayObject* state) const;
     // Calls f on the current state, then on the hit-test state unless it is the same object.
     template <class F>
     void forEachState_(F&& f) {

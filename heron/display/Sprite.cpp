@@ -78,6 +78,11 @@ bool Sprite::__hitTest(double x, double y, bool shapeFlag, std::vector<DisplayOb
     return __hitTestHitArea(x, y, shapeFlag, stack, interactiveOnly, hitObject);
 }
 
+void Sprite::followedLinks_(runtime::LinkWay way, runtime::LinkSink& links) const {
+    DisplayObjectContainer::followedLinks_(way, links);
+    if (way == runtime::LinkWay::Down) links.add(hitArea);
+}
+
 bool Sprite::__hitTestHitArea(double x, double y, bool shapeFlag, std::vector<DisplayObject*>* stack, bool,
                               DisplayObject* hitObject) {
     if (!hitArea || hitArea->mouseEnabled) return false;

@@ -28,6 +28,8 @@ class Sprite : public DisplayObjectContainer {
     bool __hitTestMask(double x, double y) override;
     void __setStageReference(Stage* stage) override;
     bool get_tabEnabled() override;
+    // Down: the hit area, which hit tests walk into.
+    void followedLinks_(runtime::LinkWay way, runtime::LinkSink& links) const override;
 
     [[nodiscard]] bool get_buttonMode() const { return __buttonMode; }
     Graphics& get_graphics();

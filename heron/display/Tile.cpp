@@ -5,7 +5,6 @@
 
 #include "heron/display/TileContainer.h"
 #include "heron/display/Tileset.h"
-#include "heron/errors/ArgumentError.h"
 #include "runtime/ClassInfo.h"
 
 namespace heron::display {
@@ -31,6 +30,11 @@ Tile::Tile(int32_t id, double x, double y, double scaleX, double scaleY, double 
     __length = 0;
     __blendMode.reset();
     __visible = true;
+}
+
+void Tile::followedLinks_(runtime::LinkWay way, runtime::LinkSink& links) const {
+    runtime::Object::followedLinks_(way, links);
+    if (way == runtime::LinkWay::Up) links.add(parent);
 }
 
 void Tile::__setRenderDirty() {
@@ -259,17 +263,10 @@ RUNTIME_REGISTER_CLASS(heron::display::Tile, "heron.display.Tile", runtime::Obje
     using heron::display::Tileset;
     using runtime::Args;
     using runtime::Value;
-    // Written by name, the container is stored without joining its list; a container that lies
-    // below the tile is refused, since the walks up the containers would never end.
+    // Written by name, the container is stored without joining its list.
     c.field(
         "parent", [](Tile& t) { return Value(static_cast<runtime::Object*>(static_cast<Tile*>(t.parent))); },
-        [](Tile& t, const Value& v) {
-            auto container = v.as<heron::display::TileContainer>();
-            for (const Tile* p = container.get(); p; p = p->parent) {
-                if (p == &t) throw heron::errors::ArgumentError("A tile cannot be its own container");
-            }
-            t.parent = container.get();
-        });
+        [](Tile& t, const Value& v) { t.parent = v.as<heron::display::TileContainer>().get(); });
     c.field("__alpha", &Tile::__alpha);
     c.field(
         "__blendMode", [](Tile& t) { return t.__blendMode ? Value(*t.__blendMode) : Value(); },

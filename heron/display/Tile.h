@@ -13,6 +13,7 @@
 #include "heron/geom/Matrix.h"
 #include "heron/geom/Rectangle.h"
 #include "runtime/ClassDecl.h"
+#include "runtime/Links.h"
 #include "runtime/Nullable.h"
 #include "runtime/Object.h"
 #include "runtime/Ref.h"
@@ -39,6 +40,8 @@ class Tile : public runtime::Object {
     virtual double set_width(double value);
 
     void __setRenderDirty();
+    // Up: the container, which the walks to the root and to the tileset follow.
+    void followedLinks_(runtime::LinkWay way, runtime::LinkSink& links) const override;
     [[nodiscard]] Tileset* __findTileset() const;
     // Only the region's size: x and y come back 0.
     void __findTileRect(geom::Rectangle& result) const;

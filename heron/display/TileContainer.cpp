@@ -21,12 +21,18 @@ TileContainer::~TileContainer() {
     }
 }
 
+void TileContainer::followedLinks_(runtime::LinkWay way, runtime::LinkSink& links) const {
+    Tile::followedLinks_(way, links);
+    if (way == runtime::LinkWay::Down) links.addAll(__tiles);
+}
+
 void TileContainer::addTile_(const runtime::Ref<Tile>& tile) {
     if (!tile) return;
     // A container never holds itself or one of its own containers: the walks over the tiles
     // would never end.
-    for (const Tile* p = this; p; p = p->parent) {
-        if (p == tile.get()) return;
+    if (runtime::linkWouldLoop(this, tile.get(), runtime::LinkWay::Down) ||
+        runtime::linkWouldLoop(tile.get(), this, runtime::LinkWay::Up)) {
+        return;
     }
     runtime::Ref<Tile> keep = tile;
     if (tile->parent) tile->parent->removeTile_(tile.get());

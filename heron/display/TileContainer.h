@@ -27,6 +27,8 @@ class TileContainer : public Tile, public ITileContainer {
     [[nodiscard]] double get_width() override;
     double set_width(double value) override;
 
+    // Down: the children.
+    void followedLinks_(runtime::LinkWay way, runtime::LinkSink& links) const override;
     // Appends tile as the last child (taking it from a former container) and marks this dirty.
     void addTile_(const runtime::Ref<Tile>& tile);
     // Takes a child out; false when tile is not one.

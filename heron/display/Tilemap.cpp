@@ -17,6 +17,11 @@ Tilemap::Tilemap(int32_t width, int32_t height, runtime::Ref<Tileset> tileset, b
     __group->set_tileset(__tileset.get());
 }
 
+void Tilemap::followedLinks_(runtime::LinkWay way, runtime::LinkSink& links) const {
+    DisplayObject::followedLinks_(way, links);
+    if (way == runtime::LinkWay::Down) links.add(__group);
+}
+
 void Tilemap::__enterFrame(int32_t deltaTime) {
     DisplayObject::__enterFrame(deltaTime);
     const bool disposed = noticeDisposedTilesets_();

@@ -20,6 +20,8 @@ class Tilemap : public DisplayObject, public ITileContainer {
     Tilemap(int32_t width, int32_t height, runtime::Ref<Tileset> tileset = nullptr, bool smoothing = true);
 
     void __enterFrame(int32_t deltaTime) override;
+    // Down: the root tile container, which the renderers walk.
+    void followedLinks_(runtime::LinkWay way, runtime::LinkSink& links) const override;
     void __getBounds(geom::Rectangle& rect, const geom::Matrix& matrix) override;
     bool __hitTest(double x, double y, bool shapeFlag, std::vector<DisplayObject*>* stack, bool interactiveOnly,
                    DisplayObject* hitObject) override;

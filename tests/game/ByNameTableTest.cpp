@@ -740,6 +740,15 @@ std::vector<Value> otherValues(const Value& before, ValueMaker& maker) {
     return out;
 }
 
+// A value's text for a report: an object left half-made by name may refuse to give one.
+std::string shown(const Value& v) {
+    try {
+        return v.toString();
+    } catch (const std::exception& x) {
+        return std::string("<") + x.what() + ">";
+    }
+}
+
 // Writes values of the member's kind until one reads back; the member is given back what it held
 // after. Empty when one did, else what went wrong.
 std::string writeAndReadBack(const Access& a, ValueMaker& maker) {
@@ -759,9 +768,9 @@ std::string writeAndReadBack(const Access& a, ValueMaker& maker) {
                 a.write(v);
                 const Value read = a.read();
                 if (readsBack(read, v)) return true;
-                result = "wrote " + v.toString() + ", read " + read.toString();
+                result = "wrote " + shown(v) + ", read " + shown(read);
             } catch (const std::exception& x) {
-                result = "wrote " + v.toString() + ": " + x.what();
+                result = "wrote " + shown(v) + ": " + x.what();
             }
         }
         return false;
@@ -790,7 +799,7 @@ std::string writeAndReadBack(const Access& a, ValueMaker& maker) {
     try {
         a.write(before);
     } catch (const std::exception& x) {
-        result += std::string(result.empty() ? "" : "; ") + "given back " + before.toString() + ": " + x.what();
+        result += std::string(result.empty() ? "" : "; ") + "given back " + shown(before) + ": " + x.what();
     }
     return result;
 }

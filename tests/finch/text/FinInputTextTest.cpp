@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "FinInputTextFixture.h"
+#include "finch/group/FinTypedSpriteGroup.h"
 #include "finch/text/FinInputTextFilterMode.h"
 #include "finch/text/TypingAction.h"
 #include "heron/geom/Rectangle.h"
@@ -49,6 +50,32 @@ struct InputTexts : testsupport::FinInputTextFixture {
     }
     std::vector<std::string> log;
 };
+
+// The field draws its border, background, selection boxes and caret after itself: none of them
+// written by name as the field, or as a sprite group that holds it, is kept, and the field draws.
+TEST_F(InputTexts, NoSpriteTheFieldDrawsIsTheFieldOrHoldsIt) {
+    Ref<FinInputText> t = input(20, 30, 100, "ab");
+    auto holder = make<finch::group::FinTypedSpriteGroup>();
+    holder->group->add(t);
+    const auto drawn = [&] {
+        std::vector<const void*> out{t->_fieldBorderSprite.get(), t->_backgroundSprite.get(), t->_caret.get()};
+        if (t->_selectionBoxes) {
+            for (const auto& box : *t->_selectionBoxes) out.push_back(box.get());
+        }
+        return out;
+    };
+    const std::vector<const void*> before = drawn();
+    for (const char* name : {"_fieldBorderSprite", "_backgroundSprite", "_caret", "_selectionBoxes"}) {
+        for (const Value& value : {Value(t), Value(holder)}) {
+            SCOPED_TRACE(std::string(name) + " " + value.toString());
+            const Value written = std::string(name) == "_selectionBoxes" ? Value::array({value}) : value;
+            EXPECT_THROW(Value(t).setField(name, written), runtime::Exception);
+            EXPECT_EQ(drawn(), before);
+            t->draw();
+            holder->draw();
+        }
+    }
+}
 
 TEST_F(InputTexts, ANewInputTextAndItsBackground) {
     Ref<FinInputText> t = input(20, 30, 100, "");

@@ -33,13 +33,13 @@ using runtime::Ref;
 
 namespace {
 
-Ref<FloatVector> floats(std::vector<double> values) {
+Ref<FloatVector> floatVector(std::vector<double> values) {
     auto v = make<FloatVector>();
     v->__array = std::move(values);
     return v;
 }
 
-Ref<IntVector> ints(std::vector<int32_t> values) {
+Ref<IntVector> intVector(std::vector<int32_t> values) {
     auto v = make<IntVector>();
     v->__array = std::move(values);
     return v;
@@ -74,7 +74,7 @@ TEST_F(Context3DGraphicsTest, OnlyTexturedQuadsTrianglesAndSolidRectanglesStayOn
         {"bitmap fill, quads",
          [](Graphics& g, BitmapData& b) {
              g.__commands->beginBitmapFill(&b, runtime::Value(), false, false);
-             g.drawQuads(floats({0, 0, 4, 4}));
+             g.drawQuads(floatVector({0, 0, 4, 4}));
          },
          true},
         {"bitmap fill, rect",
@@ -83,13 +83,13 @@ TEST_F(Context3DGraphicsTest, OnlyTexturedQuadsTrianglesAndSolidRectanglesStayOn
              g.drawRect(0, 0, 4, 4);
          },
          false},
-        {"colour fill, quads", [](Graphics& g, BitmapData&) { g.beginFill(0); g.drawQuads(floats({0, 0, 4, 4})); }, false},
+        {"colour fill, quads", [](Graphics& g, BitmapData&) { g.beginFill(0); g.drawQuads(floatVector({0, 0, 4, 4})); }, false},
         {"shader fill, move, blend, quads",
          [](Graphics& g, BitmapData&) {
              g.beginShaderFill(make<GraphicsShader>());
              g.moveTo(1, 1);
              g.overrideBlendMode(0);
-             g.drawQuads(floats({0, 0, 4, 4}));
+             g.drawQuads(floatVector({0, 0, 4, 4}));
          },
          true},
         {"line", [](Graphics& g, BitmapData&) { g.lineStyle(1.0); g.lineTo(3, 3); }, false},
@@ -107,10 +107,10 @@ TEST_F(Context3DGraphicsTest, OnlyTexturedQuadsTrianglesAndSolidRectanglesStayOn
 
 TEST_F(Context3DGraphicsTest, QuadsBecomeSixteenFloatsInCommandOrder) {
     g.__commands->beginBitmapFill(sheet.get(), runtime::Value(), false, false);
-    g.drawQuads(floats({32, 16, 8, 4}));
-    g.drawQuads(floats({32, 16, 8, 4, 0, 0, 2, 2}), nullptr, floats({2, 0, 0, 2, 100, 50, 1, 0, 0, 1, 5, 5}));
+    g.drawQuads(floatVector({32, 16, 8, 4}));
+    g.drawQuads(floatVector({32, 16, 8, 4, 0, 0, 2, 2}), nullptr, floatVector({2, 0, 0, 2, 100, 50, 1, 0, 0, 1, 5, 5}));
     // Translation only after a scaling command: the scale must not carry over.
-    g.drawQuads(floats({0, 0, 2, 2}), nullptr, floats({7, 9}));
+    g.drawQuads(floatVector({0, 0, 2, 2}), nullptr, floatVector({7, 9}));
     Context3DGraphics::buildBuffer(g, *renderer);
 
     EXPECT_EQ(storeFloats(g, 0, 16),
@@ -124,24 +124,24 @@ TEST_F(Context3DGraphicsTest, QuadsBecomeSixteenFloatsInCommandOrder) {
 }
 
 TEST_F(Context3DGraphicsTest, ASkippedQuadKeepsItsSlotAsAZeroAreaQuad) {
-    auto rects = floats({0, 0, 4, 4, 8, 8, 4, 4});
+    auto rects = floatVector({0, 0, 4, 4, 8, 8, 4, 4});
     g.__commands->beginBitmapFill(sheet.get(), runtime::Value(), false, false);
-    g.drawQuads(rects, ints({0, 1}));
+    g.drawQuads(rects, intVector({0, 1}));
     Context3DGraphics::buildBuffer(g, *renderer);
     ASSERT_NE(storeFloats(g, 16, 16), std::vector<float>(16, 0));
 
     rects->__array[6] = 0;  // the second quad loses its width: whatever the slot held must go
     Context3DGraphics::buildBuffer(g, *renderer);
     EXPECT_EQ(storeFloats(g, 16, 16), std::vector<float>(16, 0));
-    g.drawQuads(rects, ints({-1, 0}));
+    g.drawQuads(rects, intVector({-1, 0}));
     Context3DGraphics::buildBuffer(g, *renderer);
     EXPECT_EQ(storeFloats(g, 32, 16), std::vector<float>(16, 0)) << "a negative index is skipped the same way";
 }
 
 TEST_F(Context3DGraphicsTest, TrianglesAreExpandedPerIndexAndTheGpuBufferOnlyGrows) {
-    auto uv = floats({0, 0, 1, 0, 0, 1});
+    auto uv = floatVector({0, 0, 1, 0, 0, 1});
     g.__commands->beginBitmapFill(sheet.get(), runtime::Value(), false, false);
-    g.drawTriangles(floats({0, 0, 10, 0, 0, 10}), ints({0, 1, 2, 2, 1, 0}), uv);
+    g.drawTriangles(floatVector({0, 0, 10, 0, 0, 10}), intVector({0, 1, 2, 2, 1, 0}), uv);
     Context3DGraphics::buildBuffer(g, *renderer);
     EXPECT_EQ(g.__vertexBufferCount, 24);
     auto* data = static_cast<wren::utils::ArrayBufferView*>(g.__vertexBufferData.get());
@@ -151,7 +151,7 @@ TEST_F(Context3DGraphicsTest, TrianglesAreExpandedPerIndexAndTheGpuBufferOnlyGro
     Context3DGraphics::buildBuffer(g, *renderer);
     EXPECT_EQ(g.__vertexBuffer.get(), firstBuffer) << "the same size reuses the GPU buffer";
 
-    g.drawTriangles(floats({0, 0, 10, 0, 0, 10}), nullptr, floats({0, 0, 2, 1, 0, 4, 0, 1, 2}));
+    g.drawTriangles(floatVector({0, 0, 10, 0, 0, 10}), nullptr, floatVector({0, 0, 2, 1, 0, 4, 0, 1, 2}));
     Context3DGraphics::buildBuffer(g, *renderer);
     EXPECT_EQ(g.__vertexBufferCountUVT, 18);
     auto* uvtData = static_cast<wren::utils::ArrayBufferView*>(g.__vertexBufferDataUVT.get());
@@ -166,7 +166,7 @@ TEST_F(Context3DGraphicsTest, TwentyThousandQuadsOfOneBitmapAreTwoDrawCalls) {
     std::vector<double> rects;
     for (int32_t i = 0; i < 20000; ++i) rects.insert(rects.end(), {0, 0, 1, 1});
     g.__commands->beginBitmapFill(sheet.get(), runtime::Value(), false, false);
-    g.drawQuads(floats(rects));
+    g.drawQuads(floatVector(rects));
     draw(*shape);
     EXPECT_EQ(drawCounts, (std::vector<int32_t>{16383 * 6, 3617 * 6}));
     EXPECT_EQ(pixel(0, 0), (std::array<int32_t, 4>{255, 0, 0, 255}));
@@ -208,7 +208,7 @@ TEST_F(Context3DGraphicsTest, PerVertexAlphaAndColourOfAShaderFillShowInPixels) 
                                            0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1};
     }
     g.beginShaderFill(shader);
-    g.drawQuads(floats({0, 0, 4, 4, 0, 0, 4, 4}), nullptr, floats({0, 0, 8, 0}));
+    g.drawQuads(floatVector({0, 0, 4, 4, 0, 0, 4, 4}), nullptr, floatVector({0, 0, 8, 0}));
     for (const int32_t chunk : {16383, 1}) {
         SCOPED_TRACE(chunk);
         context->__quadIndexBufferElements = chunk;
@@ -275,7 +275,7 @@ TEST_F(Context3DGraphicsTest, OpaqueShaderFillsReplaceWhatLiesUnderThemWithoutBl
         auto shader = make<GraphicsShader>();
         shader->__bitmap->input = bitmap;
         over->get_graphics().beginShaderFill(shader);
-        over->get_graphics().drawQuads(floats({0, 0, 8, 8}));
+        over->get_graphics().drawQuads(floatVector({0, 0, 8, 8}));
         over->set_alpha(c.alpha);
         if (c.colorTransform) {
             const heron::geom::ColorTransform tint(1, 1, 1, 0.5);
@@ -353,10 +353,10 @@ TEST_F(Context3DGraphicsTest, OpaqueRectanglesOnWholePixelsAreClearedWithTheSame
 }
 
 TEST_F(Context3DGraphicsTest, TriangleCullingEndsWithItsDraw) {
-    auto vertices = floats({0, 0, 0, 10, 10, 0});  // clockwise on screen
+    auto vertices = floatVector({0, 0, 0, 10, 10, 0});  // clockwise on screen
     g.__commands->beginBitmapFill(sheet.get(), runtime::Value(), false, false);
-    g.drawTriangles(vertices, nullptr, floats({0, 0, 0, 1, 1, 0}), 2);
-    g.drawQuads(floats({0, 0, 4, 4}), nullptr, floats({20, 20}));
+    g.drawTriangles(vertices, nullptr, floatVector({0, 0, 0, 1, 1, 0}), 2);
+    g.drawQuads(floatVector({0, 0, 4, 4}), nullptr, floatVector({20, 20}));
     draw(*shape);
     EXPECT_EQ(drawCounts.size(), 2u);
     EXPECT_EQ(context->__state->culling, 3);
@@ -406,7 +406,7 @@ TEST_F(Context3DGraphicsTest, GlObjectsOfOwnersDroppedWithoutADisposeAreDeletedB
                  if (p->name == "heron_Alpha") p->value = std::vector<double>{1, 1, 1, 1};
              }
              owner->get_graphics().beginShaderFill(shader);
-             owner->get_graphics().drawQuads(floats({0, 0, 4, 4}));
+             owner->get_graphics().drawQuads(floatVector({0, 0, 4, 4}));
              frame.draw(*owner);
              const Graphics& drawn = owner->get_graphics();
              auto* quads = static_cast<Context3DBuffer*>(drawn.__quadBuffer.get());
@@ -419,7 +419,7 @@ TEST_F(Context3DGraphicsTest, GlObjectsOfOwnersDroppedWithoutADisposeAreDeletedB
              auto owner = make<Shape>();
              owner->get_graphics().__commands->beginBitmapFill(make<BitmapData>(4, 4, true, 0xFF00FF00).get(),
                                                                runtime::Value(), false, false);
-             owner->get_graphics().drawTriangles(floats({0, 0, 10, 0, 0, 10}), nullptr, floats({0, 0, 1, 0, 0, 1}));
+             owner->get_graphics().drawTriangles(floatVector({0, 0, 10, 0, 0, 10}), nullptr, floatVector({0, 0, 1, 0, 0, 1}));
              frame.draw(*owner);
              auto* vertices = static_cast<heron::display3D::VertexBuffer3D*>(owner->get_graphics().__vertexBuffer.get());
              return std::vector<Handle>{vertices ? vertices->__id : nullptr};
