@@ -7,9 +7,12 @@
 // that the code uses as one class refuses another at the write, and one that holds several
 // classes is checked wherever it is used.
 //
-// An owner that is no display object is written where the program keeps one: inside a display
-// object in use (a drawing in a shape, the tiles of a tile map, the bitmap data of a bitmap), or,
-// for the framework's objects, in a group of the running state.
+// Owners are in use when written: a display object made by name is given something to draw and
+// put in a container; an owner that is no display object is written where the program keeps one,
+// inside a display object in use (a drawing in a shape, the tiles of a tile map, the bitmap data
+// of a bitmap), or, for the framework's objects, in a group of the running state. Before the write
+// the owner is drawn, so that the renderers keep what they keep of it (a drawing's software
+// bitmap, a cache bitmap) and read the member again when they next draw it.
 //
 // The cases run in child processes, as the whole registry's sweep does (game/ByNameShards.h); a
 // child that dies is replaced by one that goes on after the case it died in.
@@ -122,6 +125,25 @@ Ref<DisplayObject> tiledMap() {
 
 Ref<DisplayObject> button() {
     return make<heron::display::SimpleButton>(drawnShape().get(), drawnShape().get(), drawnShape().get(), drawnShape().get());
+}
+
+// A display object made by name shows nothing, and what shows nothing is neither drawn nor cached:
+// dressed, it draws what its kind draws.
+void dress(DisplayObject& shown) {
+    try {
+        heron::display::Graphics* graphics = nullptr;
+        if (auto* shape = dynamic_cast<heron::display::Shape*>(&shown)) graphics = &shape->get_graphics();
+        if (auto* sprite = dynamic_cast<heron::display::Sprite*>(&shown)) graphics = &sprite->get_graphics();
+        if (graphics) {
+            graphics->beginFill(0xFF00FF);
+            graphics->drawRect(0, 0, 8, 8);
+        }
+        if (auto* bitmap = dynamic_cast<heron::display::Bitmap*>(&shown); bitmap && !bitmap->__bitmapData) {
+            bitmap->set_bitmapData(make<heron::display::BitmapData>(8, 8, true, 0xFF00FFFFu));
+        }
+        if (auto* field = dynamic_cast<heron::text::TextField*>(&shown)) field->set_text(u"By name");
+    } catch (const runtime::Exception&) {
+    }
 }
 
 using HostMaker = Ref<DisplayObject> (*)();
@@ -276,10 +298,11 @@ public:
         if (testsupport::makesAGame(c)) makers_.late = true;
         const ClassInfo* self = makers_.selfFor(c);
         if (!self) return;
-        if (!after) ++counts.classes;
+        // Counted by the child that finishes the class: a child that died in it wrote no counts for it.
+        ++counts.classes;
         const std::vector<ObjectMember> members = objectMembers(c, self);
+        counts.members += members.size();
         for (size_t m = 0; m < members.size(); ++m) {
-            if (!after || m > after->first) ++counts.members;
             const ObjectMember& member = members[m];
             for (size_t v = 0; v < kValues * 4; ++v) {
                 if (after && (m < after->first || (m == after->first && v <= after->second))) continue;
@@ -334,6 +357,9 @@ private:
         if (written == ByNameOutcome::OtherError) log_.problem(what);
         if (written != ByNameOutcome::Returned || !took(c, owner, member)) return;
         ++counts.taken;
+        // Drawn before its methods run, as a method may let go of what was written (a clean-up
+        // drops the cache bitmap), and again after them.
+        if (owner.shown) draw(owner, softwareFirst, false);
         use_.callMethods(self, owner.object);
         if (owner.shown) draw(owner, softwareFirst, false);
         else use_.frame();
@@ -379,6 +405,7 @@ private:
         owner.object = makers_.make(self);
         if (auto* shown = dynamic_cast<DisplayObject*>(owner.object.get())) {
             if (dynamic_cast<heron::display::Stage*>(shown)) return;
+            dress(*shown);
             owner.cached = Ref<DisplayObject>(shown);
             owner.shown = owner.cached;
             auto container = make<heron::display::Sprite>();
