@@ -224,7 +224,7 @@ struct Owner {
     Value parent;
     // Drawn after the write: the container holding the owner, or the display object it belongs to.
     Ref<DisplayObject> shown;
-    // Set to draw cached as a bitmap on the second pass: the owner, or the display object it belongs to.
+    // Drawn cached as a bitmap in the cached cases: the owner, or the display object it belongs to.
     Ref<DisplayObject> cached;
     // A group of the running state that holds a framework object, taken out again at the end.
     Ref<finch::group::FinTypedContainer> group;
