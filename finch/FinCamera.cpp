@@ -43,9 +43,13 @@ namespace {
 
 Ref<math::FinPoint> pooledPoint() { return math::FinPoint::fromPool(0, 0); }
 
-// The quad list and its pool hold quad items only.
+// The quad list and its pool hold quad items only, the triangle list and its pool triangle items
+// only: the camera alone links them.
 Ref<FinDrawQuadsItem> asQuads(const Ref<FinDrawBaseItem>& item) {
     return Ref<FinDrawQuadsItem>(static_cast<FinDrawQuadsItem*>(item.get()));
+}
+Ref<FinDrawTrianglesItem> asTriangles(const Ref<FinDrawBaseItem>& item) {
+    return Ref<FinDrawTrianglesItem>(static_cast<FinDrawTrianglesItem*>(item.get()));
 }
 
 }  // namespace
@@ -412,7 +416,7 @@ void FinCamera::clearDrawStack() {
     }
     Ref<FinDrawTrianglesItem> triangles = _headTriangles;
     while (triangles) {
-        Ref<FinDrawTrianglesItem> following = Ref<FinDrawTrianglesItem>(static_cast<FinDrawTrianglesItem*>(triangles->nextTyped.get()));
+        Ref<FinDrawTrianglesItem> following = asTriangles(triangles->nextTyped);
         triangles->reset();
         triangles->nextTyped = _storageTrianglesHead;
         _storageTrianglesHead = triangles;

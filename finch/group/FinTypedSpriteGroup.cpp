@@ -114,7 +114,9 @@ double walkBounds(FinTypedGroup& group, double start, Nested nested, Plain plain
     for (size_t i = 0; group.members && i < group.members->size(); ++i) {
         auto* sprite = dynamic_cast<FinSprite*>((*group.members)[i].get());
         if (!sprite) continue;
-        const double value = sprite->finchType == 4 ? nested(static_cast<FinTypedSpriteGroup&>(*sprite)) : plain(*sprite);
+        // The type tag is a field a caller by name may write: it never decides the class alone.
+        auto* nestedGroup = sprite->finchType == 4 ? dynamic_cast<FinTypedSpriteGroup*>(sprite) : nullptr;
+        const double value = nestedGroup ? nested(*nestedGroup) : plain(*sprite);
         if (better(value, result)) result = value;
     }
     return result;

@@ -25,7 +25,8 @@ public:
     }
     template <class U>
     BackLink& operator=(const runtime::Ref<U>& r) {
-        return *this = static_cast<T*>(r.get());
+        T* p = r.get();  // converts only upward: a downcast here would go unchecked
+        return *this = p;
     }
     BackLink& operator=(std::nullptr_t) noexcept {
         runtime::Weak<T>::reset();

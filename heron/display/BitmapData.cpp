@@ -10,12 +10,16 @@
 #include "heron/display/OpenGLRenderer.h"
 #include "heron/display/Stage.h"
 #include "heron/display3D/Context3D.h"
+#include "heron/display3D/IndexBuffer3D.h"
+#include "heron/display3D/VertexBuffer3D.h"
+#include "heron/display3D/textures/TextureBase.h"
 #include "heron/errors/ArgumentError.h"
 #include "heron/utils/ByteArray.h"
 #include "wren/_internal/graphics/ByteViews.h"
 #include "wren/graphics/ImageBuffer.h"
 #include "wren/graphics/ImageChannel.h"
 #include "wren/graphics/PixelFormat.h"
+#include "wren/graphics/RenderContext.h"
 #include "runtime/ClassInfo.h"
 #include "runtime/ImageLimit.h"
 
@@ -46,6 +50,8 @@ std::optional<ImageChannel> bitmapDataChannel(int32_t code) {
 }  // namespace
 
 BitmapData::BitmapData(runtime::EmptyInit) {}
+
+BitmapData::~BitmapData() = default;
 
 BitmapData::BitmapData(int32_t w, int32_t h, bool transparent, uint32_t fillColor) : transparent(transparent) {
     __drawableType = DrawableType::BITMAP_DATA;
@@ -210,9 +216,7 @@ void BitmapData::fillRect(const Rectangle* area, uint32_t color) { __fillRect(ar
 void BitmapData::__fillRect(const Rectangle* area, uint32_t color, bool allowFramebuffer) {
     if (!area) return;
     if (transparent && (color >> 24) == 0) color = 0;
-    // The GPU objects are fields a write by name may fill with anything: each is taken only as
-    // the class it must be.
-    auto* texture = dynamic_cast<display3D::textures::TextureBase*>(__texture.get());
+    display3D::textures::TextureBase* texture = __texture.get();
     if (allowFramebuffer && texture) {
         Stage* stage = Lib::get_current() ? Lib::get_current()->stage : nullptr;
         auto* renderer = stage ? dynamic_cast<OpenGLRenderer*>(stage->__renderer.get()) : nullptr;

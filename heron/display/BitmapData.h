@@ -23,6 +23,10 @@
 #include "wren/math/Vector2.h"
 #include "wren/utils/ArrayBufferView.h"
 
+namespace wren::graphics {
+class RenderContext;
+}
+
 namespace heron::display3D {
 class Context3D;
 class IndexBuffer3D;
@@ -46,6 +50,7 @@ class BitmapData : public runtime::Object, public IBitmapDrawable {
     // Negative sizes become 0; a size whose bytes do not fit the byte store's limit throws
     // ArgumentError. `fillColor` is 0xAARRGGBB.
     BitmapData(int32_t width, int32_t height, bool transparent = true, uint32_t fillColor = 0xFFFFFFFF);
+    ~BitmapData() override;
 
     // New bitmap data adopting the image (converted in place), or null.
     [[nodiscard]] static runtime::Ref<BitmapData> fromImage(const runtime::Ref<wren::graphics::Image>& image,
@@ -103,10 +108,11 @@ class BitmapData : public runtime::Object, public IBitmapDrawable {
     bool transparent = true;
     int32_t width = 0;
     // GPU objects of the 3D context, kept per version and context by the renderers' accessors.
+    // Only handed on to a clone and dropped on disposal: nothing reads it.
     runtime::Ref<runtime::Object> __framebuffer;
-    runtime::Ref<runtime::Object> __framebufferContext;
-    runtime::Ref<runtime::Object> __indexBuffer;
-    runtime::Ref<runtime::Object> __indexBufferContext;
+    runtime::Ref<wren::graphics::RenderContext> __framebufferContext;
+    runtime::Ref<display3D::IndexBuffer3D> __indexBuffer;
+    runtime::Ref<wren::graphics::RenderContext> __indexBufferContext;
     runtime::Ref<wren::utils::ArrayBufferView> __indexBufferData;
     runtime::Ref<geom::Rectangle> __indexBufferGrid;
     bool __isValid = false;
@@ -115,14 +121,14 @@ class BitmapData : public runtime::Object, public IBitmapDrawable {
     runtime::Ref<geom::Matrix> __renderTransform;
     runtime::Ref<geom::Rectangle> __scrollRect;
     runtime::Nullable<wren::graphics::cairo::CairoImageSurface> __surface;
-    runtime::Ref<runtime::Object> __texture;
-    runtime::Ref<runtime::Object> __textureContext;
+    runtime::Ref<display3D::textures::TextureBase> __texture;
+    runtime::Ref<wren::graphics::RenderContext> __textureContext;
     int32_t __textureHeight = 0;
     int32_t __textureVersion = 0;
     int32_t __textureWidth = 0;
     runtime::Ref<geom::Rectangle> __uvRect;
-    runtime::Ref<runtime::Object> __vertexBuffer;
-    runtime::Ref<runtime::Object> __vertexBufferContext;
+    runtime::Ref<display3D::VertexBuffer3D> __vertexBuffer;
+    runtime::Ref<wren::graphics::RenderContext> __vertexBufferContext;
     runtime::Ref<wren::utils::ArrayBufferView> __vertexBufferData;
     runtime::Ref<geom::Rectangle> __vertexBufferGrid;
     double __vertexBufferHeight = 0;
@@ -135,7 +141,7 @@ class BitmapData : public runtime::Object, public IBitmapDrawable {
 
     // The software draw's renderer (a `CairoRenderer`) and its context onto `__surface`, made for
     // the surface named by `drawSurface_` and kept between draws; `drawing_` while one runs.
-    runtime::Ref<runtime::Object> drawRenderer_;
+    runtime::Ref<CairoRenderer> drawRenderer_;
     runtime::Value drawSurface_;
     bool drawing_ = false;
 

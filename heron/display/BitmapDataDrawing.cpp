@@ -77,7 +77,7 @@ void BitmapData::draw(IBitmapDrawable* source, const Matrix* matrix, const Color
     }
 
     // The shared software renderer keeps the last draw's, which this draw sets afresh.
-    const auto* kept = !drawing_ && drawRenderer_ ? static_cast<CairoRenderer*>(drawRenderer_.get()) : nullptr;
+    const CairoRenderer* kept = !drawing_ ? drawRenderer_.get() : nullptr;
     runtime::Ref<ColorTransform> inverseColor =
         kept && kept->__worldColorTransform ? kept->__worldColorTransform : runtime::make<ColorTransform>();
     inverseColor->__identity();
@@ -143,7 +143,7 @@ void BitmapData::draw(IBitmapDrawable* source, const Matrix* matrix, const Color
                 drawSurface_ = surface->handle;
             }
             const runtime::Ref<CairoRenderer> renderer =
-                shared ? runtime::Ref<CairoRenderer>(static_cast<CairoRenderer*>(drawRenderer_.get()))
+                shared ? drawRenderer_
                        : runtime::make<CairoRenderer>(runtime::make<wren::graphics::cairo::Cairo>(*surface));
             // The draw ends through end(), whose native calls may fail like any other; the
             // destructor ends a draw that an error left, and keeps its own failure from
@@ -227,14 +227,12 @@ void BitmapData::__drawGL(IBitmapDrawable* source, OpenGLRenderer& renderer) {
 
 display3D::textures::TextureBase* BitmapData::getTexture(Context3D* context) {
     if (!__isValid || !context) return nullptr;
-    // A field written by name with anything but a texture is made anew, as for another context.
-    if (!dynamic_cast<display3D::textures::TextureBase*>(__texture.get()) ||
-        __textureContext.get() != context->__context.get()) {
+    if (!__texture || __textureContext.get() != context->__context.get()) {
         __textureContext = context->__context;
         __texture = context->createRectangleTexture(width, height, 1, false);
         __textureVersion = -1;
     }
-    auto* texture = static_cast<display3D::textures::TextureBase*>(__texture.get());
+    display3D::textures::TextureBase* texture = __texture.get();
     if (!texture) return nullptr;  // a context that makes no textures
     if (image && image->version > __textureVersion) {
         if (__surface) wren::graphics::cairo::CairoSurface::flush(*__surface);
@@ -260,14 +258,14 @@ display3D::textures::TextureBase* BitmapData::getTexture(Context3D* context) {
 display3D::VertexBuffer3D* BitmapData::getVertexBuffer(Context3D* context, const Rectangle* scale9Grid,
                                                        DisplayObject* targetObject) {
     if (!context) return nullptr;
-    const bool keep = dynamic_cast<display3D::VertexBuffer3D*>(__vertexBuffer.get()) &&
+    const bool keep = __vertexBuffer &&
                       __vertexBufferContext.get() == context->__context.get() &&
                       sameGrid(__vertexBufferGrid.get(), scale9Grid) &&
                       (!targetObject || (targetObject->get_width() == __vertexBufferWidth &&
                                          targetObject->get_height() == __vertexBufferHeight &&
                                          targetObject->get_scaleX() == __vertexBufferScaleX &&
                                          targetObject->get_scaleY() == __vertexBufferScaleY));
-    if (keep) return static_cast<display3D::VertexBuffer3D*>(__vertexBuffer.get());
+    if (keep) return __vertexBuffer.get();
 
     __uvRect = runtime::make<Rectangle>(0, 0, width, height);
     __vertexBufferContext = context->__context;
@@ -323,11 +321,11 @@ display3D::VertexBuffer3D* BitmapData::getVertexBuffer(Context3D* context, const
     } else {
         __vertexBufferGrid = nullptr;
     }
-    if (!dynamic_cast<display3D::VertexBuffer3D*>(__vertexBuffer.get())) {
+    if (!__vertexBuffer) {
         writeVertices({{W, H, 1, 1}, {0, H, 0, 1}, {W, 0, 1, 0}, {0, 0, 0, 0}});
         __vertexBuffer = context->createVertexBuffer(4, kFloats);
     }
-    auto* buffer = dynamic_cast<display3D::VertexBuffer3D*>(__vertexBuffer.get());
+    display3D::VertexBuffer3D* buffer = __vertexBuffer.get();
     if (!buffer) return nullptr;  // a context that makes no buffers
     buffer->uploadFromTypedArray(__vertexBufferData);
     return buffer;
@@ -335,10 +333,9 @@ display3D::VertexBuffer3D* BitmapData::getVertexBuffer(Context3D* context, const
 
 display3D::IndexBuffer3D* BitmapData::getIndexBuffer(Context3D* context, const Rectangle* scale9Grid) {
     if (!context) return nullptr;
-    if (dynamic_cast<display3D::IndexBuffer3D*>(__indexBuffer.get()) &&
-        __indexBufferContext.get() == context->__context.get() &&
+    if (__indexBuffer && __indexBufferContext.get() == context->__context.get() &&
         sameGrid(__indexBufferGrid.get(), scale9Grid))
-        return static_cast<display3D::IndexBuffer3D*>(__indexBuffer.get());
+        return __indexBuffer.get();
     __indexBufferContext = context->__context;
     __indexBuffer = nullptr;
     auto writeIndices = [this, context](const std::vector<uint16_t>& indices) {
@@ -363,7 +360,7 @@ display3D::IndexBuffer3D* BitmapData::getIndexBuffer(Context3D* context, const R
         __indexBufferGrid = nullptr;
     }
     if (!__indexBuffer) writeIndices({0, 1, 2, 2, 1, 3});
-    auto* buffer = static_cast<display3D::IndexBuffer3D*>(__indexBuffer.get());
+    display3D::IndexBuffer3D* buffer = __indexBuffer.get();
     if (!buffer) return nullptr;  // a context that makes no buffers
     buffer->uploadFromTypedArray(__indexBufferData);
     return buffer;

@@ -5,11 +5,14 @@
 #include <utility>
 
 #include "heron/Lib.h"
+#include "heron/display/Bitmap.h"
 #include "heron/display/BitmapData.h"
 #include "heron/display/DisplayObjectContainer.h"
+#include "heron/display/DisplayObjectRenderer.h"
 #include "heron/display/Graphics.h"
 #include "heron/display/LoaderInfo.h"
 #include "heron/display/MovieClip.h"
+#include "heron/display/Shader.h"
 #include "heron/display/Stage.h"
 #include "heron/errors/ErrorMessages.h"
 #include "heron/errors/TypeError.h"
@@ -216,7 +219,7 @@ void DisplayObject::__cleanup() {
         __cacheBitmap->__cleanup();
         __cacheBitmap = nullptr;
     }
-    if (auto* data = dynamic_cast<BitmapData*>(__cacheBitmapData.get())) data->dispose();
+    if (__cacheBitmapData) __cacheBitmapData->dispose();
     __cacheBitmapData = nullptr;
 }
 

@@ -34,10 +34,14 @@
 
 namespace heron::display {
 
+class Bitmap;
+class BitmapData;
 class DisplayObject;
 class DisplayObjectContainer;
+class DisplayObjectRenderer;
 class Graphics;
 class LoaderInfo;
+class Shader;
 class Stage;
 
 namespace DisplayObject_ {
@@ -179,15 +183,15 @@ class DisplayObject : public events::EventDispatcher, public geom::TransformOwne
     runtime::Nullable<int32_t> __blendMode = BLEND_MODE_NORMAL;
     bool __cacheAsBitmap = false;
     runtime::Ref<geom::Matrix> __cacheAsBitmapMatrix;
-    runtime::Ref<DisplayObject> __cacheBitmap;
+    runtime::Ref<Bitmap> __cacheBitmap;
     runtime::Nullable<int32_t> __cacheBitmapBackground;
     runtime::Ref<geom::ColorTransform> __cacheBitmapColorTransform;
     // Bitmap data and the renderer, kept by the renderers for cached drawing.
-    runtime::Ref<runtime::Object> __cacheBitmapData;
-    runtime::Ref<runtime::Object> __cacheBitmapData2;
-    runtime::Ref<runtime::Object> __cacheBitmapData3;
+    runtime::Ref<BitmapData> __cacheBitmapData;
+    runtime::Ref<BitmapData> __cacheBitmapData2;
+    runtime::Ref<BitmapData> __cacheBitmapData3;
     runtime::Ref<geom::Matrix> __cacheBitmapMatrix;
-    runtime::Ref<runtime::Object> __cacheBitmapRenderer;
+    runtime::Ref<DisplayObjectRenderer> __cacheBitmapRenderer;
     runtime::Ref<wren::graphics::cairo::Cairo> __cairo;
     // Null for everything but containers.
     runtime::Nullable<std::vector<runtime::Ref<DisplayObject>>> __children;
@@ -209,8 +213,7 @@ class DisplayObject : public events::EventDispatcher, public geom::TransformOwne
     runtime::Ref<geom::Matrix> __renderTransform = runtime::make<geom::Matrix>();
     runtime::Ref<geom::Rectangle> __scale9Grid;
     runtime::Ref<geom::Rectangle> __scrollRect;
-    // A heron::display::Shader.
-    runtime::Ref<runtime::Object> __shader;
+    runtime::Ref<Shader> __shader;
     runtime::Ref<geom::Point> __tempPoint;
     bool __transformDirty = false;
     bool __visible = true;
@@ -218,7 +221,7 @@ class DisplayObject : public events::EventDispatcher, public geom::TransformOwne
     bool __worldAlphaChanged = false;
     runtime::Nullable<int32_t> __worldBlendMode = BLEND_MODE_NORMAL;
     runtime::Ref<geom::ColorTransform> __worldColorTransform = runtime::make<geom::ColorTransform>();
-    runtime::Ref<runtime::Object> __worldShader;
+    runtime::Ref<Shader> __worldShader;
     runtime::Ref<geom::Rectangle> __worldScale9Grid;
     runtime::Ref<geom::Matrix> __worldTransform = runtime::make<geom::Matrix>();
     bool __worldVisible = true;

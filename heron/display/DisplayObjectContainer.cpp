@@ -250,7 +250,8 @@ void DisplayObjectContainer::__tabTest(std::vector<InteractiveObject*>& stack) {
     if (!__tabChildren) return;
     for (size_t i = 0; i < __children->size(); ++i) {
         DisplayObject* child = (*__children)[i].get();
-        if (child->__getInteractive(nullptr)) static_cast<InteractiveObject*>(child)->__tabTest(stack);
+        auto* interactive = dynamic_cast<InteractiveObject*>(child);
+        if (interactive && child->__getInteractive(nullptr)) interactive->__tabTest(stack);
     }
 }
 

@@ -68,7 +68,7 @@ bool DisplayObjectRenderer::updateGraphicsBitmap_(Graphics& graphics) {
     auto* software = dynamic_cast<CairoRenderer*>(this);
     if (!software) {
         if (!graphicsRasteriser_) graphicsRasteriser_ = runtime::make<CairoRenderer>(nullptr);
-        software = static_cast<CairoRenderer*>(graphicsRasteriser_.get());
+        software = graphicsRasteriser_.get();
         software->__allowSmoothing = __allowSmoothing;
         software->__pixelRatio = __pixelRatio;
         software->__roundPixels = __roundPixels;
@@ -77,14 +77,12 @@ bool DisplayObjectRenderer::updateGraphicsBitmap_(Graphics& graphics) {
     }
     _internal::CairoGraphics::render(graphics, *software);
     graphics.__hardwareDirty = false;
-    auto* bitmap = dynamic_cast<BitmapData*>(graphics.__bitmap.get());
-    return bitmap && graphics.__visible && graphics.__width >= 1 && graphics.__height >= 1;
+    return graphics.__bitmap && graphics.__visible && graphics.__width >= 1 && graphics.__height >= 1;
 }
 
 void DisplayObjectRenderer::renderGraphics_(DisplayObject& object, Graphics& graphics) {
     if (!updateGraphicsBitmap_(graphics)) return;
-    auto* bitmap = static_cast<BitmapData*>(graphics.__bitmap.get());
-    drawBitmapData_(*bitmap, *graphics.__worldTransform, object.__worldAlpha, *object.__worldColorTransform,
+    drawBitmapData_(*graphics.__bitmap, *graphics.__worldTransform, object.__worldAlpha, *object.__worldColorTransform,
                      object.__worldBlendMode, true, 2);
 }
 
@@ -102,7 +100,7 @@ void DisplayObjectRenderer::renderTextField_(text::TextField& field) {
     _internal::CairoTextField::render(field, software, field.__worldTransform.get());
     Graphics& graphics = *field.__graphics;
     graphics.__hardwareDirty = false;
-    auto* bitmap = dynamic_cast<BitmapData*>(graphics.__bitmap.get());
+    BitmapData* bitmap = graphics.__bitmap.get();
     if (!bitmap || !graphics.__visible) return;
     drawBitmapData_(*bitmap, *graphics.__worldTransform, field.__worldAlpha, *field.__worldColorTransform,
                      field.__worldBlendMode, true, 2);

@@ -26,6 +26,7 @@ namespace heron::display {
 
 class Bitmap;
 class BitmapData;
+class CairoRenderer;
 class DisplayObject;
 class Graphics;
 class Stage;
@@ -94,7 +95,7 @@ protected:
     const geom::ColorTransform& colorTransformOf_(const geom::ColorTransform& objectColorTransform);
 
 private:
-    runtime::Ref<DisplayObjectRenderer> graphicsRasteriser_;
+    runtime::Ref<CairoRenderer> graphicsRasteriser_;
     // Draws the object's cache bitmap in its place; false when the object is to be drawn live.
     bool drawFromCache_(DisplayObject& object);
     void dropCacheBitmap_(DisplayObject& object);

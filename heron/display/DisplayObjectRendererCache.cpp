@@ -34,8 +34,6 @@ namespace {
 // Largest cache side when the GPU has not told us its texture limit.
 constexpr int32_t kCacheFallbackMaxSide = 4096;
 
-BitmapData* cacheDataOf(const Ref<runtime::Object>& slot) { return dynamic_cast<BitmapData*>(slot.get()); }
-
 // Whether anything under the object changed what its cache shows since the cache was drawn. Each
 // flag is read, not only the object's own: a descendant left dirty by a walk that did not draw it
 // stops the upward marking of later changes below it. Bitmap pixels, and their disposal, mark
@@ -62,8 +60,8 @@ void cacheSubtreeDrawn(DisplayObject& object) {
 
 // A work bitmap of at least width × height, cleared: the kept one when it is still usable and
 // large enough, else a new transparent one. Hardware work bitmaps live in their texture only.
-Ref<BitmapData> cacheWorkBitmap(Ref<runtime::Object>& slot, int32_t width, int32_t height, bool hardware) {
-    Ref<BitmapData> kept(cacheDataOf(slot));
+Ref<BitmapData> cacheWorkBitmap(Ref<BitmapData>& slot, int32_t width, int32_t height, bool hardware) {
+    Ref<BitmapData> kept = slot;
     const bool usable = kept && kept->__isValid && (hardware || kept->image);
     if (usable && kept->width >= width && kept->height >= height) {
         if (!hardware) kept->fillRect(kept->rect.get(), 0);
@@ -197,7 +195,7 @@ void DisplayObjectRenderer::dropCacheBitmap_(DisplayObject& object) {
         object.__cacheBitmap = nullptr;
     }
     for (auto* slot : {&object.__cacheBitmapData, &object.__cacheBitmapData2, &object.__cacheBitmapData3}) {
-        if (auto* data = cacheDataOf(*slot)) data->dispose();
+        if (*slot) (*slot)->dispose();
         *slot = nullptr;
     }
     object.__cacheBitmapMatrix = nullptr;
@@ -236,11 +234,10 @@ bool DisplayObjectRenderer::__updateCacheBitmap(DisplayObject& object, bool forc
 
     auto* gpu = dynamic_cast<OpenGLRenderer*>(this);
     auto* keptRenderer = object.__cacheBitmapRenderer.get();
+    const auto* keptGpu = dynamic_cast<OpenGLRenderer*>(keptRenderer);
     const bool sameRenderer =
-        gpu ? (dynamic_cast<OpenGLRenderer*>(keptRenderer) &&
-               static_cast<OpenGLRenderer*>(keptRenderer)->__context3D == gpu->__context3D)
-            : dynamic_cast<CairoRenderer*>(keptRenderer) != nullptr;
-    auto* data = cacheDataOf(object.__cacheBitmapData);
+        gpu ? (keptGpu && keptGpu->__context3D == gpu->__context3D) : dynamic_cast<CairoRenderer*>(keptRenderer) != nullptr;
+    auto* data = object.__cacheBitmapData.get();
     const Matrix* kept = object.__cacheBitmapMatrix.get();
     // A whole-pixel move keeps the pixels; a sub-pixel one shifts their sampling.
     auto fraction = [](double v) { return v - std::floor(v); };
@@ -273,8 +270,8 @@ bool DisplayObjectRenderer::__updateCacheBitmap(DisplayObject& object, bool forc
         cacheSubtreeDrawn(object);
     }
 
-    auto& bitmap = static_cast<Bitmap&>(*object.__cacheBitmap);
-    bitmap.__bitmapData = Ref<BitmapData>(cacheDataOf(object.__cacheBitmapData));
+    Bitmap& bitmap = *object.__cacheBitmap;
+    bitmap.__bitmapData = object.__cacheBitmapData;
     // Where the pixels land now: the origin moves with the object's whole-pixel translation.
     const double dx = std::floor(transform.tx) - std::floor(object.__cacheBitmapMatrix->tx);
     const double dy = std::floor(transform.ty) - std::floor(object.__cacheBitmapMatrix->ty);
@@ -295,18 +292,19 @@ bool DisplayObjectRenderer::__updateCacheBitmap(DisplayObject& object, bool forc
 
 void DisplayObjectRenderer::renderCacheSoftware_(DisplayObject& object, double left, double top, int32_t width,
                                                  int32_t height) {
-    auto* data = cacheDataOf(object.__cacheBitmapData);
+    auto* data = object.__cacheBitmapData.get();
     if (!data || !data->image || data->width != width || data->height != height) {
         if (data) data->dispose();
         object.__cacheBitmapData = runtime::make<BitmapData>(width, height, true, 0u);
-        data = cacheDataOf(object.__cacheBitmapData);
+        data = object.__cacheBitmapData.get();
     }
     data->fillRect(data->rect.get(), cacheFillColor(object.opaqueBackground));
 
     auto* renderer = dynamic_cast<CairoRenderer*>(object.__cacheBitmapRenderer.get());
     if (!renderer) {
-        object.__cacheBitmapRenderer = runtime::make<CairoRenderer>(nullptr);
-        renderer = static_cast<CairoRenderer*>(object.__cacheBitmapRenderer.get());
+        auto made = runtime::make<CairoRenderer>(nullptr);
+        renderer = made.get();
+        object.__cacheBitmapRenderer = std::move(made);
     }
     renderer->cairo = runtime::make<wren::graphics::cairo::Cairo>(*data->getSurface());
     renderer->__allowSmoothing = __allowSmoothing;
@@ -354,7 +352,7 @@ void DisplayObjectRenderer::renderCacheHardware_(DisplayObject& object, double l
                                                  int32_t height) {
     auto& self = static_cast<OpenGLRenderer&>(*this);
     auto& context = *self.__context3D;
-    auto* data = cacheDataOf(object.__cacheBitmapData);
+    auto* data = object.__cacheBitmapData.get();
     if (!data || !data->__isValid || data->width != width || data->height != height) {
         if (data) data->dispose();
         auto made = runtime::make<BitmapData>(width, height, true, 0u);
@@ -366,8 +364,9 @@ void DisplayObjectRenderer::renderCacheHardware_(DisplayObject& object, double l
 
     auto* renderer = dynamic_cast<OpenGLRenderer*>(object.__cacheBitmapRenderer.get());
     if (!renderer) {
-        object.__cacheBitmapRenderer = runtime::make<OpenGLRenderer>(self.__context3D, Ref<BitmapData>(data));
-        renderer = static_cast<OpenGLRenderer*>(object.__cacheBitmapRenderer.get());
+        auto made = runtime::make<OpenGLRenderer>(self.__context3D, Ref<BitmapData>(data));
+        renderer = made.get();
+        object.__cacheBitmapRenderer = std::move(made);
     }
     renderer->defaultRenderTarget_ = Ref<BitmapData>(data);
     renderer->__allowSmoothing = __allowSmoothing;
@@ -408,15 +407,14 @@ void DisplayObjectRenderer::renderCacheHardware_(DisplayObject& object, double l
             renderer->__worldTransform = runtime::make<Matrix>();
             renderer->__worldAlpha = 1;
             renderer->__setBlendMode(BLEND_MODE_NORMAL);
-            const Ref<runtime::Object> passRenderer(renderer);
+            const Ref<DisplayObjectRenderer> passRenderer(renderer);
             for (const auto& f : filters) {
                 if (!f) continue;
                 if (f->__preserveObject)
                     drawCachePass(*renderer, *third, *current, renderer->__defaultDisplayShader.get(), f->__smooth);
                 for (int32_t pass = 0; pass < f->__numShaderPasses; ++pass) {
-                    const Ref<runtime::Object> shader =
-                        f->__initShader(passRenderer, pass, f->__preserveObject ? third : nullptr);
-                    auto* passShader = dynamic_cast<Shader*>(shader.get());
+                    const Ref<Shader> shader = f->__initShader(passRenderer, pass, f->__preserveObject ? third : nullptr);
+                    Shader* passShader = shader.get();
                     renderer->__setBlendMode(f->__shaderBlendMode);
                     drawCachePass(*renderer, *second, *current,
                                   passShader ? passShader : renderer->__defaultDisplayShader.get(), f->__smooth);
@@ -435,7 +433,8 @@ void DisplayObjectRenderer::renderCacheHardware_(DisplayObject& object, double l
 bool DisplayObjectRenderer::drawFromCache_(DisplayObject& object) {
     __updateCacheBitmap(object, false);
     if (!object.__cacheBitmap || object.__isCacheBitmapRender) return false;
-    auto& bitmap = static_cast<Bitmap&>(*object.__cacheBitmap);
+    const Ref<Bitmap> held = object.__cacheBitmap;
+    Bitmap& bitmap = *held;
     if (!bitmap.__bitmapData) return false;
     // The scroll rectangle is inside the pixels; the mask is not, so it can move on its own.
     __pushMaskObject(object, false);

@@ -7,6 +7,9 @@
 
 #include "heron/display/BitmapData.h"
 #include "heron/display/DisplayObject.h"
+#include "heron/display/Shader.h"
+#include "heron/display/_internal/Context3DBuffer.h"
+#include "heron/display3D/VertexBuffer3D.h"
 #include "heron/errors/ArgumentError.h"
 #include "heron/errors/ErrorMessages.h"
 #include "runtime/ClassInfo.h"
@@ -21,6 +24,8 @@ using geom::Rectangle;
 
 Graphics::Graphics(DisplayObject* owner) : __owner(owner), disposalsSeen_(BitmapData::disposals_) {}
 
+Graphics::~Graphics() = default;
+
 // ---- drawing calls
 
 void Graphics::beginFill(int32_t color, double alpha) {
@@ -28,7 +33,7 @@ void Graphics::beginFill(int32_t color, double alpha) {
     if (alpha > 0) __visible = true;
 }
 
-void Graphics::beginShaderFill(const runtime::Ref<runtime::Object>& shader, const Matrix*) {
+void Graphics::beginShaderFill(const runtime::Ref<Shader>& shader, const Matrix*) {
     if (!shader) return;
     runtime::Ref<_internal::ShaderBuffer> buffer = __shaderBufferPool->get();
     __usedShaderBuffers.push_back(buffer);

@@ -26,19 +26,32 @@
 #include "runtime/Ref.h"
 #include "wren/graphics/cairo/Cairo.h"
 
+namespace heron::display3D {
+class VertexBuffer3D;
+}
+namespace wren::utils {
+class ArrayBufferView;
+}
+
 namespace heron::display {
 
+class BitmapData;
 class DisplayObject;
+class Shader;
+namespace _internal {
+class Context3DBuffer;
+}
 
 class Graphics : public runtime::Object {
     RUNTIME_CLASS(Graphics);
 
     explicit Graphics(DisplayObject* owner);
+    ~Graphics() override;
 
     // ---- drawing calls
     void beginFill(int32_t color = 0, double alpha = 1);
-    // `shader` is a heron::display::Shader; the matrix is accepted and ignored.
-    void beginShaderFill(const runtime::Ref<runtime::Object>& shader, const geom::Matrix* matrix = nullptr);
+    // The matrix is accepted and ignored.
+    void beginShaderFill(const runtime::Ref<Shader>& shader, const geom::Matrix* matrix = nullptr);
     void clear();
     void drawCircle(double x, double y, double radius);
     void drawQuads(const runtime::Ref<_Vector::FloatVector>& rects,
@@ -86,7 +99,7 @@ class Graphics : public runtime::Object {
     double __positionX = 0;
     double __positionY = 0;
     // The hardware renderer's.
-    runtime::Ref<runtime::Object> __quadBuffer;
+    runtime::Ref<_internal::Context3DBuffer> __quadBuffer;
     runtime::Ref<geom::Matrix> __renderTransform = runtime::make<geom::Matrix>();
     runtime::Ref<wren::utils::ObjectPool<_internal::ShaderBuffer>> __shaderBufferPool =
         runtime::make<wren::utils::ObjectPool<_internal::ShaderBuffer>>(
@@ -99,12 +112,12 @@ class Graphics : public runtime::Object {
     int32_t __triangleIndexBufferCount = 0;
     runtime::Ref<runtime::Object> __triangleIndexBufferData;
     std::vector<runtime::Ref<_internal::ShaderBuffer>> __usedShaderBuffers;
-    runtime::Ref<runtime::Object> __vertexBuffer;
+    runtime::Ref<display3D::VertexBuffer3D> __vertexBuffer;
     int32_t __vertexBufferCount = 0;
     int32_t __vertexBufferCountUVT = 0;
-    runtime::Ref<runtime::Object> __vertexBufferData;
-    runtime::Ref<runtime::Object> __vertexBufferDataUVT;
-    runtime::Ref<runtime::Object> __vertexBufferUVT;
+    runtime::Ref<wren::utils::ArrayBufferView> __vertexBufferData;
+    runtime::Ref<wren::utils::ArrayBufferView> __vertexBufferDataUVT;
+    runtime::Ref<display3D::VertexBuffer3D> __vertexBufferUVT;
     bool __visible = false;
     // The owner keeps its recording; the link reads null once the owner is gone.
     BackLink<DisplayObject> __owner;
@@ -112,7 +125,7 @@ class Graphics : public runtime::Object {
     runtime::Ref<geom::Matrix> __worldTransform = runtime::make<geom::Matrix>();
     runtime::Ref<wren::graphics::cairo::Cairo> __cairo;
     // The software renderer's bitmap data.
-    runtime::Ref<runtime::Object> __bitmap;
+    runtime::Ref<BitmapData> __bitmap;
     double __bitmapScale = 1;
 
 private:

@@ -5,6 +5,7 @@
 #include "heron/display/Graphics.h"
 #include "heron/display/Stage.h"
 #include "heron/geom/Point.h"
+#include "heron/utils/AssetLibrary.h"
 #include "runtime/ClassInfo.h"
 
 namespace heron::display {
@@ -21,6 +22,8 @@ Sprite::Sprite() {
         hook(this);
     }
 }
+
+Sprite::~Sprite() = default;
 
 Graphics& Sprite::get_graphics() {
     if (!__graphics) __graphics = runtime::make<Graphics>(this);

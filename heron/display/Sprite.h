@@ -13,6 +13,10 @@
 #include "runtime/Nullable.h"
 #include "runtime/Ref.h"
 
+namespace heron::utils {
+class AssetLibrary;
+}
+
 namespace heron::display {
 
 class Graphics;
@@ -21,6 +25,7 @@ class Sprite : public DisplayObjectContainer {
     RUNTIME_CLASS(Sprite);
 
     Sprite();
+    ~Sprite() override;
 
     const char* __getCursor() override;
     bool __hitTest(double x, double y, bool shapeFlag, std::vector<DisplayObject*>* stack, bool interactiveOnly,
@@ -43,8 +48,7 @@ class Sprite : public DisplayObjectContainer {
     bool useHandCursor = true;
     bool __buttonMode = false;
     runtime::Nullable<std::string> __pendingBindClassName;
-    // A heron::utils::AssetLibrary.
-    runtime::Ref<runtime::Object> __pendingBindLibrary;
+    runtime::Ref<utils::AssetLibrary> __pendingBindLibrary;
 
     // Run once, by the next sprite constructed.
     static inline runtime::Function<void(Sprite*)> __constructor;

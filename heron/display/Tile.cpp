@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "heron/display/Shader.h"
 #include "heron/display/TileContainer.h"
 #include "heron/display/Tileset.h"
 #include "runtime/ClassInfo.h"
@@ -13,6 +14,8 @@ using geom::Matrix;
 using geom::Rectangle;
 
 Tile::Tile(runtime::EmptyInit) : __matrix(runtime::make<geom::Matrix>()) {}
+
+Tile::~Tile() = default;
 
 Tile::Tile(int32_t id, double x, double y, double scaleX, double scaleY, double rotation, double originX,
            double originY)

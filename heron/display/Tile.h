@@ -20,6 +20,7 @@
 
 namespace heron::display {
 
+class Shader;
 class TileContainer;
 class Tileset;
 
@@ -31,6 +32,7 @@ class Tile : public runtime::Object {
     explicit Tile(runtime::EmptyInit);
     explicit Tile(int32_t id = 0, double x = 0, double y = 0, double scaleX = 1, double scaleY = 1,
                   double rotation = 0, double originX = 0, double originY = 0);
+    ~Tile() override;
 
     // A new rectangle: this tile's bounds in the target's space (its own for null).
     [[nodiscard]] virtual runtime::Ref<geom::Rectangle> getBounds(Tile* targetCoordinateSpace);
@@ -65,7 +67,7 @@ class Tile : public runtime::Object {
     // The matrix itself: changes through it mark nothing and refresh no cache.
     [[nodiscard]] geom::Matrix* get_matrix() const { return __matrix.get(); }
     [[nodiscard]] geom::ColorTransform* get_colorTransform() const { return __colorTransform.get(); }
-    [[nodiscard]] runtime::Object* get_shader() const { return __shader.get(); }
+    [[nodiscard]] Shader* get_shader() const { return __shader.get(); }
     [[nodiscard]] bool get_visible() const { return __visible; }
     [[nodiscard]] double get_rotation();
     double set_rotation(double value);
@@ -92,8 +94,7 @@ class Tile : public runtime::Object {
     double __rotationSine = 0;
     runtime::Nullable<double> __scaleX;
     runtime::Nullable<double> __scaleY;
-    // A heron::display::Shader.
-    runtime::Ref<runtime::Object> __shader;
+    runtime::Ref<Shader> __shader;
     runtime::Ref<Tileset> __tileset;
     bool __visible = true;
 };

@@ -1,5 +1,6 @@
 #include "heron/display/Tilemap.h"
 
+#include "heron/display/_internal/Context3DBuffer.h"
 #include "runtime/ClassInfo.h"
 
 #include <cmath>
@@ -9,6 +10,8 @@ namespace heron::display {
 
 using geom::Matrix;
 using geom::Rectangle;
+
+Tilemap::~Tilemap() = default;
 
 Tilemap::Tilemap(int32_t width, int32_t height, runtime::Ref<Tileset> tileset, bool smoothing)
     : smoothing(smoothing), __group(runtime::make<TileContainer>()), __tileset(std::move(tileset)), __height(height),

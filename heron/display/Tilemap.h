@@ -14,10 +14,15 @@
 
 namespace heron::display {
 
+namespace _internal {
+class Context3DBuffer;
+}
+
 class Tilemap : public DisplayObject, public ITileContainer {
     RUNTIME_CLASS(Tilemap);
 
     Tilemap(int32_t width, int32_t height, runtime::Ref<Tileset> tileset = nullptr, bool smoothing = true);
+    ~Tilemap() override;
 
     void __enterFrame(int32_t deltaTime) override;
     // Down: the root tile container, which the renderers walk.
@@ -37,7 +42,7 @@ class Tilemap : public DisplayObject, public ITileContainer {
     runtime::Ref<TileContainer> __group;
     runtime::Ref<Tileset> __tileset;
     // The hardware tile-map renderer's vertex buffer, made and kept by it.
-    runtime::Ref<runtime::Object> __buffer;
+    runtime::Ref<_internal::Context3DBuffer> __buffer;
     int32_t __height = 0;
     int32_t __width = 0;
 

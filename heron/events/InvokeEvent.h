@@ -12,21 +12,26 @@
 #include "runtime/Ref.h"
 #include "runtime/Value.h"
 
+namespace heron::filesystem {
+class File;
+}
+
 namespace heron::events {
 
 class InvokeEvent : public Event {
     RUNTIME_CLASS(InvokeEvent);
 
-    explicit InvokeEvent(runtime::EmptyInit e) : Event(e) {}
+    explicit InvokeEvent(runtime::EmptyInit e);
     // Each argument is kept as its text form (a null one as "null"); an absent reason becomes 3.
-    InvokeEvent(std::string type, bool bubbles, bool cancelable, runtime::Ref<runtime::Object> directory,
+    InvokeEvent(std::string type, bool bubbles, bool cancelable, runtime::Ref<filesystem::File> directory,
                 const std::vector<runtime::Value>& argv, std::optional<int32_t> reason = std::nullopt);
     // The type, the flags and the directory absent.
     InvokeEvent(std::string type, const std::vector<runtime::Value>& argv);
+    ~InvokeEvent() override;
 
     std::vector<std::string> arguments;
-    // A heron::filesystem::File for the working directory, or null.
-    runtime::Ref<runtime::Object> currentDirectory;
+    // The working directory, or null.
+    runtime::Ref<filesystem::File> currentDirectory;
     runtime::Nullable<int32_t> reason;
 };
 

@@ -1,6 +1,8 @@
 #include "heron/filters/BitmapFilter.h"
 
 #include "heron/display/BitmapData.h"
+#include "heron/display/DisplayObjectRenderer.h"
+#include "heron/display/Shader.h"
 #include "heron/geom/Point.h"
 #include "heron/geom/Rectangle.h"
 #include "runtime/ClassInfo.h"
@@ -16,7 +18,7 @@ runtime::Ref<display::BitmapData> BitmapFilter::__applyFilter(const runtime::Ref
     return sourceBitmapData;
 }
 
-runtime::Ref<runtime::Object> BitmapFilter::__initShader(const runtime::Ref<runtime::Object>&, int32_t,
+runtime::Ref<display::Shader> BitmapFilter::__initShader(const runtime::Ref<display::DisplayObjectRenderer>&, int32_t,
                                                          const runtime::Ref<display::BitmapData>&) {
     return nullptr;
 }

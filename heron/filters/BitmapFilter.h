@@ -12,7 +12,9 @@
 
 namespace heron::display {
 class BitmapData;
-}
+class DisplayObjectRenderer;
+class Shader;
+}  // namespace heron::display
 namespace heron::geom {
 class Point;
 class Rectangle;
@@ -33,7 +35,8 @@ class BitmapFilter : public runtime::Object {
                                                             const runtime::Ref<geom::Rectangle>& sourceRect,
                                                             const runtime::Ref<geom::Point>& destPoint);
     // The shader of pass `pass`: none here.
-    virtual runtime::Ref<runtime::Object> __initShader(const runtime::Ref<runtime::Object>& renderer, int32_t pass,
+    virtual runtime::Ref<display::Shader> __initShader(const runtime::Ref<display::DisplayObjectRenderer>& renderer,
+                                                       int32_t pass,
                                                        const runtime::Ref<display::BitmapData>& sourceBitmapData);
 
     int32_t __bottomExtension = 0;

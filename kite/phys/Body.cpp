@@ -177,9 +177,10 @@ runtime::Ref<kite::geom::Vec3> Body::normalImpulse(Body* body, bool freshOnly) {
     while (it->hasNext()) {
         auto arb = it->next();
         KI_Arbiter* a = arb->ki_inner;
-        if (a->type != KI_Arbiter::COL) continue;
+        auto* collision = dynamic_cast<kite::dynamics::CollisionArbiter*>(arb.get());
+        if (a->type != KI_Arbiter::COL || !collision) continue;
         if (body && a->b1->outer != body && a->b2->outer != body) continue;
-        auto j = static_cast<kite::dynamics::CollisionArbiter*>(arb.get())->normalImpulse(this, freshOnly);
+        auto j = collision->normalImpulse(this, freshOnly);
         x += j->get_x();
         y += j->get_y();
         z += j->get_z();

@@ -209,7 +209,7 @@ private:
         if constexpr (requires(Pub* p) { Traits::onInserted(p); }) {
             if (r.ownsInner()) Traits::onInserted(o);
         }
-        if (r.keep) static_cast<kite_impl::util::KI_HandleBase*>(r.keep.get())->hold(runtime::Ref<runtime::Object>(o));
+        if (r.keep) r.keep->hold(runtime::Ref<runtime::Object>(o));
         r.invalidate();
         if (r.post_adder) r.post_adder(o);
         return true;

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "kite_impl/util/KI_Handle.h"
 #include "kite_impl/util/KI_Hook.h"
 #include "kite_impl/util/KI_Recycler.h"
 #include "kite_impl/util/ZNPList_T.h"
@@ -52,7 +53,7 @@ struct KI_TList {
 
     // A view made by name over a list made by name keeps that list's handle, which also keeps
     // every element put in through the view (kite_impl/util/KI_Handle.h).
-    runtime::Ref<runtime::Object> keep;
+    runtime::Ref<KI_HandleBase> keep;
 
     // Raised by the iterator factory while it constructs a new iterator.
     static inline bool internal = false;

@@ -83,7 +83,7 @@ void FinDrawQuadsItem::render(heron::display::Graphics& canvasGraphics, bool cam
     setFirst_(s.hasTransform.get(), true);
     setFirst_(s.hasColorTransform.get(), colorData);
     canvasGraphics.overrideBlendMode(blend);
-    canvasGraphics.beginShaderFill(runtime::Ref<runtime::Object>(&s), nullptr);
+    canvasGraphics.beginShaderFill(runtime::Ref<heron::display::Shader>(&s), nullptr);
     canvasGraphics.drawQuads(rects, nullptr, transforms);
     ++drawCalls;
 }

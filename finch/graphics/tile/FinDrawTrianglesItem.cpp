@@ -35,7 +35,7 @@ void FinDrawTrianglesItem::render(heron::display::Graphics& canvasGraphics, bool
     setFirst_(s.hasTransform.get(), true);
     setFirst_(s.hasColorTransform.get(), colorData);
     canvasGraphics.overrideBlendMode(blend);
-    canvasGraphics.beginShaderFill(runtime::Ref<runtime::Object>(&s), nullptr);
+    canvasGraphics.beginShaderFill(runtime::Ref<heron::display::Shader>(&s), nullptr);
     canvasGraphics.drawTriangles(vertices, indices, uvtData, 1);
     canvasGraphics.endFill();
     ++drawCalls;

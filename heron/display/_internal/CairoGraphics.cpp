@@ -1030,7 +1030,7 @@ void CairoGraphics::render(Graphics& target, CairoRenderer& renderer) {
         }
         if (fillCommands->get_length() > 0) endFill();
         if (strokeCommands->get_length() > 0) endStroke();
-        auto& bitmap = static_cast<BitmapData&>(*target.__bitmap);
+        BitmapData& bitmap = *target.__bitmap;
         wren::graphics::cairo::CairoSurface::flush(*bitmap.getSurface());
         bitmap.image->dirty = true;
         bitmap.image->version = static_cast<int32_t>(static_cast<uint32_t>(bitmap.image->version) + 1u);

@@ -53,7 +53,7 @@ void drawNineSlices(DisplayObject& object, CairoRenderer& renderer, Graphics& gr
     const double renderedCentreWidth = sx * t.a * b.width - renderedLeft - renderedRight;
     const double renderedCentreHeight = sy * t.d * b.height - renderedTop - renderedBottom;
 
-    auto* bitmap = dynamic_cast<BitmapData*>(graphics.__bitmap.get());
+    auto* bitmap = graphics.__bitmap.get();
     if (!bitmap || !bitmap->getSurface()) return;
     CairoPattern pattern = CairoPattern::createForSurface(*bitmap->getSurface());
     CairoPattern::set_filter(pattern, kShapeFilterNearest);
@@ -116,7 +116,7 @@ void CairoShape::render(DisplayObject& object, CairoRenderer& renderer) {
     Graphics& graphics = *object.__graphics;
     CairoGraphics::render(graphics, renderer);
     if (!renderer.cairo || !graphics.__visible || graphics.__width < 1 || graphics.__height < 1) return;
-    auto* bitmap = dynamic_cast<BitmapData*>(graphics.__bitmap.get());
+    auto* bitmap = graphics.__bitmap.get();
     if (!bitmap || !bitmap->getSurface()) return;
 
     renderer.__setBlendMode(object.__worldBlendMode);

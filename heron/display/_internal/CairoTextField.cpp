@@ -126,7 +126,7 @@ void CairoTextField::render(TextField& textField, CairoTextFieldRenderer& render
     bool needsUpscaling = false;
     if (hadContext && g.__cairo) {
         if (g.__softwareDirty) {
-            auto* bitmap = dynamic_cast<BitmapData*>(g.__bitmap.get());
+            auto* bitmap = g.__bitmap.get();
             needsUpscaling = !bitmap || bitmap->width < width || bitmap->height < height;
         }
         // A bitmap drawn at another density is drawn anew at this one, at its own size.
@@ -313,7 +313,7 @@ void CairoTextField::render(TextField& textField, CairoTextFieldRenderer& render
     }
 
     // 8. Finish.
-    if (auto* bitmap = dynamic_cast<BitmapData*>(g.__bitmap.get())) {
+    if (auto* bitmap = g.__bitmap.get()) {
         if (auto* surface = bitmap->getSurface()) wren::graphics::cairo::CairoSurface::flush(*surface);
         if (bitmap->image) {
             bitmap->image->dirty = true;

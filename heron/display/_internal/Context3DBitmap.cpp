@@ -14,7 +14,7 @@ void Context3DBitmap::render(Bitmap& bitmap, OpenGLRenderer& renderer) {
     if (!bitmapData || !bitmapData->__isValid) return;
     renderer.__setBlendMode(bitmap.__worldBlendMode);
     renderer.__pushMaskObject(bitmap);
-    Shader* shader = renderer.__initDisplayShader(dynamic_cast<Shader*>(bitmap.__worldShader.get()));
+    Shader* shader = renderer.__initDisplayShader(bitmap.__worldShader.get());
     renderer.setShader(shader);
     renderer.applyBitmapData(bitmapData, renderer.__allowSmoothing && (bitmap.smoothing || renderer.__upscaled));
     renderer.applyMatrix(renderer.__getMatrix(*bitmap.__renderTransform, bitmap.pixelSnapping));

@@ -14,7 +14,7 @@ using geom::Rectangle;
 void Context3DDisplayObject::renderDrawableFrame(DisplayObject& object, OpenGLRenderer& renderer,
                                                  LiveDrawing liveDrawing) {
     (void)renderer.__updateCacheBitmap(object, false);
-    auto* cacheBitmap = dynamic_cast<Bitmap*>(object.__cacheBitmap.get());
+    const runtime::Ref<Bitmap> cacheBitmap = object.__cacheBitmap;
     if (cacheBitmap && !object.__isCacheBitmapRender) {
         // The scroll rectangle is inside the cache's pixels; the mask is not, so it can move on its own.
         renderer.__pushMaskObject(object, false);

@@ -132,7 +132,7 @@ bool Context3DGraphics::isCompatible(Graphics& graphics) {
 
 void Context3DGraphics::resizeVertexBuffer(Graphics& graphics, bool uvt, int32_t size) {
     auto& field = uvt ? graphics.__vertexBufferDataUVT : graphics.__vertexBufferData;
-    auto* current = static_cast<ArrayBufferView*>(field.get());
+    ArrayBufferView* current = field.get();
     if (!current) {
         field = ArrayBufferView::_new(size, ArrayBufferView::Float32);
     } else if (size > current->length) {
@@ -183,10 +183,10 @@ void Context3DGraphics::buildBuffer(Graphics& graphics, OpenGLRenderer& renderer
                 const int32_t count = indices ? gfxLength(indices) : gfxLength(rects) / 4;
                 if (count == 0) break;
                 const int32_t kind = gfxTransformKind(transforms, count);
-                auto* store = static_cast<Context3DBuffer*>(graphics.__quadBuffer.get());
+                Context3DBuffer* store = graphics.__quadBuffer.get();
                 if (!store) {
                     graphics.__quadBuffer = runtime::make<Context3DBuffer>(context, Context3DElementType::QUADS, count, 4);
-                    store = static_cast<Context3DBuffer*>(graphics.__quadBuffer.get());
+                    store = graphics.__quadBuffer.get();
                 } else {
                     store->resize(quadPosition + count, 4);
                 }
@@ -248,8 +248,7 @@ void Context3DGraphics::buildBuffer(Graphics& graphics, OpenGLRenderer& renderer
                 int32_t& position = t.uvt ? uvtPosition : plainPosition;
                 const int32_t start = position;
                 resizeVertexBuffer(graphics, t.uvt, start + t.count * t.floatsPerVertex);
-                auto* data = static_cast<ArrayBufferView*>(
-                    (t.uvt ? graphics.__vertexBufferDataUVT : graphics.__vertexBufferData).get());
+                ArrayBufferView* data = (t.uvt ? graphics.__vertexBufferDataUVT : graphics.__vertexBufferData).get();
                 float* out = reinterpret_cast<float*>(data->bytes());
                 const int32_t stride = t.uvt ? 3 : 2;
                 for (int32_t j2 = 0; j2 < t.count; ++j2) {
@@ -285,16 +284,15 @@ void Context3DGraphics::buildBuffer(Graphics& graphics, OpenGLRenderer& renderer
         }
     }
 
-    if (quadPosition > 0) static_cast<Context3DBuffer*>(graphics.__quadBuffer.get())->flushVertexBufferData();
-    const auto upload = [context](runtime::Ref<runtime::Object>& buffer, int32_t& recorded, int32_t written,
-                                  int32_t floatsPerVertex, const runtime::Ref<runtime::Object>& data) {
+    if (quadPosition > 0) graphics.__quadBuffer->flushVertexBufferData();
+    const auto upload = [context](runtime::Ref<VertexBuffer3D>& buffer, int32_t& recorded, int32_t written,
+                                  int32_t floatsPerVertex, const runtime::Ref<ArrayBufferView>& data) {
         if (written <= 0) return;
         if (!buffer || written > recorded) {
             buffer = context->createVertexBuffer(written, floatsPerVertex, 0);
             recorded = written;
         }
-        static_cast<VertexBuffer3D*>(buffer.get())
-            ->uploadFromTypedArray(runtime::Ref<ArrayBufferView>(static_cast<ArrayBufferView*>(data.get())));
+        buffer->uploadFromTypedArray(data);
     };
     upload(graphics.__vertexBuffer, graphics.__vertexBufferCount, plainPosition, 4, graphics.__vertexBufferData);
     upload(graphics.__vertexBufferUVT, graphics.__vertexBufferCountUVT, uvtPosition, 6, graphics.__vertexBufferDataUVT);
@@ -400,7 +398,7 @@ void Context3DGraphics::render(Graphics& graphics, OpenGLRenderer& renderer) {
                     const int32_t count = indices ? gfxLength(indices) : gfxLength(rects) / 4;
                     const bool shaderFillDraw = shaderBuffer && !maskRender;
                     Shader* shader = setUp(true);
-                    auto* store = static_cast<Context3DBuffer*>(graphics.__quadBuffer.get());
+                    Context3DBuffer* store = graphics.__quadBuffer.get();
                     VertexBuffer3D* vertexBuffer = store ? store->vertexBuffer.get() : nullptr;
                     const int32_t end = quadPosition + count;
                     while (quadPosition < end) {
@@ -466,8 +464,7 @@ void Context3DGraphics::render(Graphics& graphics, OpenGLRenderer& renderer) {
                     int32_t& position = t.uvt ? uvtPosition : plainPosition;
                     const int32_t start = position;
                     const int32_t positionSize = t.uvt ? 4 : 2;
-                    auto* vb = static_cast<VertexBuffer3D*>(
-                        (t.uvt ? graphics.__vertexBufferUVT : graphics.__vertexBuffer).get());
+                    VertexBuffer3D* vb = (t.uvt ? graphics.__vertexBufferUVT : graphics.__vertexBuffer).get();
                     Shader* shader = setUp(false);
                     if (shaderBuffer && !maskRender) renderer.__updateShaderBuffer(shaderBufferOffset);
                     if (shader->__position)

@@ -29,9 +29,9 @@ void Context3DShape::render(DisplayObject& shape, OpenGLRenderer& renderer) {
     renderer.__setBlendMode(shape.__worldBlendMode);
     renderer.__pushMaskObject(shape);
     Context3DGraphics::render(*graphics, renderer);
-    auto* bitmap = dynamic_cast<BitmapData*>(graphics->__bitmap.get());
+    auto* bitmap = graphics->__bitmap.get();
     if (bitmap && graphics->__visible) {
-        Shader* shader = renderer.__initDisplayShader(dynamic_cast<Shader*>(shape.__worldShader.get()));
+        Shader* shader = renderer.__initDisplayShader(shape.__worldShader.get());
         renderer.setShader(shader);
         renderer.applyBitmapData(bitmap, true);
         runtime::Ref<Matrix> m = Matrix::__pool->get();
@@ -52,7 +52,7 @@ void Context3DShape::renderMask(DisplayObject& shape, OpenGLRenderer& renderer) 
     Graphics* graphics = shape.__graphics.get();
     if (!graphics) return;
     Context3DGraphics::renderMask(*graphics, renderer);
-    auto* bitmap = dynamic_cast<BitmapData*>(graphics->__bitmap.get());
+    auto* bitmap = graphics->__bitmap.get();
     if (!bitmap) return;
     Shader* shader = renderer.__maskShader.get();
     renderer.setShader(shader);

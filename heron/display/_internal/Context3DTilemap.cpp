@@ -109,10 +109,10 @@ int32_t Context3DTilemap::getRecursiveLength(TileContainer& group) {
 
 void Context3DTilemap::resizeBuffer(Tilemap& tilemap, int32_t length) {
     numTiles = length;
-    auto* store = static_cast<Context3DBuffer*>(tilemap.__buffer.get());
+    Context3DBuffer* store = tilemap.__buffer.get();
     if (!store) {
         tilemap.__buffer = runtime::make<Context3DBuffer>(context, Context3DElementType::QUADS, length, dataPerVertex);
-        store = static_cast<Context3DBuffer*>(tilemap.__buffer.get());
+        store = tilemap.__buffer.get();
     } else {
         store->resize(length, dataPerVertex);
     }
@@ -258,7 +258,7 @@ void Context3DTilemap::render(Tilemap& tilemap, OpenGLRenderer& renderer) {
     rect->setTo(0, 0, tilemap.__width, tilemap.__height);
     renderer.__pushMaskRect(*rect, *tilemap.__renderTransform);
     if (tilemap.__group) {
-        renderTileContainer(tilemap, renderer, *tilemap.__group, dynamic_cast<Shader*>(tilemap.__worldShader.get()),
+        renderTileContainer(tilemap, renderer, *tilemap.__group, tilemap.__worldShader.get(),
                             tilemap.__tileset.get(), tilemap.__worldAlpha, tilemap.tileBlendModeEnabled,
                             currentBlendMode);
     }
@@ -278,7 +278,7 @@ void Context3DTilemap::renderTileContainer(Tilemap& tilemap, OpenGLRenderer& ren
         Tileset* tileset = tile.__tileset ? tile.__tileset.get() : defaultTileset;
         const double alpha = tile.__alpha * worldAlpha;
         if (!tile.__visible || alpha <= 0) continue;
-        Shader* shader = tile.__shader ? dynamic_cast<Shader*>(tile.__shader.get()) : defaultShader;
+        Shader* shader = tile.__shader ? tile.__shader.get() : defaultShader;
         if (blendModeEnabled) blendMode = tile.__blendMode ? tile.__blendMode : defaultBlendMode;
         if (TileContainer* container = tilemapContainerOf(tile)) {
             renderTileContainer(tilemap, renderer, *container, shader, tileset, alpha, blendModeEnabled, blendMode);

@@ -140,6 +140,8 @@ TEST_F(BitmapDataGPU, ATextureIsUploadedOncePerVersion) {
     EXPECT_EQ(bitmap->image, nullptr);
     EXPECT_EQ(bitmap->getTexture(context.get()), texture);
     EXPECT_EQ(uploads, 3);
+    // Its clone shares the texture, the only copy of the pixels.
+    EXPECT_EQ(bitmap->clone()->__texture.get(), texture);
 
     auto disposed = make<BitmapData>(4, 4);
     disposed->dispose();

@@ -101,11 +101,11 @@ TEST_F(BitmapDataTest, FromImageCloneAndDispose) {
     source.fillRect(source.rect.get(), 0xFF000000);
     EXPECT_EQ(pixel(*copy, 0, 0), 0xFF336699u);
 
-    source.__texture = runtime::make<runtime::Object>();
+    source.__framebuffer = runtime::make<runtime::Object>();
     source.readable = false;
     source.image = nullptr;
     auto shared = source.clone();
-    EXPECT_EQ(shared->__texture.get(), source.__texture.get());
+    EXPECT_EQ(shared->__framebuffer.get(), source.__framebuffer.get());
     EXPECT_TRUE(shared->__isValid);
     EXPECT_EQ(shared->width, 2);
 

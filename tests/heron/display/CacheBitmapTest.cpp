@@ -14,6 +14,7 @@
 #include "heron/display/CairoRenderer.h"
 #include "heron/display/Graphics.h"
 #include "heron/display/OpenGLRenderer.h"
+#include "heron/display/Shader.h"
 #include "heron/display/Shape.h"
 #include "heron/display/Sprite.h"
 #include "heron/display/Stage.h"
@@ -72,8 +73,8 @@ public:
         answer = bitmapData;
         return bitmapData;
     }
-    Ref<runtime::Object> __initShader(const Ref<runtime::Object>& renderer, int32_t pass,
-                                      const Ref<BitmapData>& sourceBitmapData) override {
+    Ref<heron::display::Shader> __initShader(const Ref<heron::display::DisplayObjectRenderer>& renderer, int32_t pass,
+                                             const Ref<BitmapData>& sourceBitmapData) override {
         log_.push_back("pass " + name_ + " " + std::to_string(pass) + (sourceBitmapData ? " preserved" : ""));
         EXPECT_TRUE(dynamic_cast<OpenGLRenderer*>(renderer.get()));
         preserved = sourceBitmapData;

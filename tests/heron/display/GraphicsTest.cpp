@@ -1,5 +1,6 @@
 #include "heron/display/Graphics.h"
 #include "heron/display/GraphicsShader.h"
+#include "heron/display/Shader.h"
 
 #include <gtest/gtest.h>
 
@@ -262,6 +263,6 @@ TEST_F(GraphicsTest, ShaderFillsTakeBuffersFromThePoolUntilClear) {
     graphics->beginShaderFill(shader);
     EXPECT_EQ(graphics->__usedShaderBuffers[0].get(), first.get());
     // Any other shader is recorded as a fill without one.
-    graphics->beginShaderFill(runtime::make<runtime::Object>());
+    graphics->beginShaderFill(runtime::make<heron::display::Shader>());
     EXPECT_EQ(graphics->__usedShaderBuffers[1]->shader, nullptr);
 }

@@ -502,3 +502,58 @@ TEST_F(Renderers, PiecesWrittenByNameWithAnotherClassDrawWithoutFault) {
         EXPECT_THROW(runtime::Value(&shape->get_graphics()).setField(name, foreign), runtime::Exception);
     }
 }
+
+// A drawing's software bitmap and a display object's cache bitmap are members a caller by name can
+// write. Written with an object of another class they hold null: the renderer that drew the object
+// last, drawing it again after a change, and the other renderer after it, each show the change, as
+// the object is and cached as a bitmap.
+TEST_F(Renderers, CacheAndDrawingBitmapsWrittenByNameWithAnotherClassHoldNull) {
+    struct Case {
+        const char* member;
+        bool ofTheDrawing;  // else of the display object
+        const char* given;
+        std::function<runtime::Value()> value;
+    };
+    const Case cases[] = {
+        {"__bitmap", true, "a rectangle", [] { return runtime::Value(make<Rectangle>(1, 2, 3, 4)); }},
+        {"__bitmap", true, "a sprite", [] { return runtime::Value(make<Sprite>()); }},
+        {"__cacheBitmap", false, "a sprite", [] { return runtime::Value(make<Sprite>()); }},
+        {"__cacheBitmap", false, "a shape", [] { return runtime::Value(rectShape(0, 0, 4, 4, 0xFF0000)); }},
+    };
+    auto gl = make<OpenGLRenderer>(context);
+    gl->__resize(kSize, kSize);
+    auto target = make<BitmapData>(kSize, kSize, true, 0u);
+    auto cairo = make<CairoRenderer>(make<wren::graphics::cairo::Cairo>(*target->getSurface()));
+    const auto draw = [&](bool software) {
+        stage->__update(false, true);
+        if (software) {
+            cairo->__render(stage.get());
+        } else {
+            context->present();
+            gl->__render(stage.get());
+        }
+    };
+    for (const Case& c : cases) {
+        for (const bool cached : {false, true}) {
+            for (const bool softwareFirst : {true, false}) {
+                SCOPED_TRACE(std::string(c.member) + " = " + c.given + (cached ? ", cached" : "") +
+                             (softwareFirst ? ", software first" : ", hardware first"));
+                stage = make<Stage>();
+                auto shape = rectShape(0, 0, 9, 9, 0x00FF00);
+                shape->__cacheAsBitmap = cached;
+                stage->addChild(shape.get());
+                draw(softwareFirst);
+                const runtime::Value owner = c.ofTheDrawing ? runtime::Value(&shape->get_graphics()) : runtime::Value(shape);
+                owner.setField(c.member, c.value());
+                EXPECT_TRUE(owner.field(c.member).isNull());
+                shape->get_graphics().beginFill(0x0000FF);
+                shape->get_graphics().drawRect(10, 10, 5, 5);
+                draw(softwareFirst);
+                draw(!softwareFirst);
+                wren::graphics::cairo::CairoSurface::flush(*target->getSurface());
+                EXPECT_EQ(target->getPixel32(12, 12), 0xFF0000FFu);
+                EXPECT_EQ(pixel(12, 12), (Pixel{0, 0, 255, 255}));
+            }
+        }
+    }
+}

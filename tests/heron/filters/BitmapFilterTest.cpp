@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "heron/display/BitmapData.h"
+#include "heron/display/DisplayObjectRenderer.h"
+#include "heron/display/Shader.h"
 #include "heron/display/Sprite.h"
 #include "heron/filters/BitmapFilter.h"
 #include "runtime/ClassInfo.h"

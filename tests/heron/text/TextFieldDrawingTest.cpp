@@ -26,7 +26,7 @@ struct TextDrawingTest : testsupport::TextFixture {
         heron::text::_internal::TextLayout::shapeOverride_ = nullptr;
     }
 
-    static BitmapData& bitmapOf(TextField& f) { return *dynamic_cast<BitmapData*>(f.__graphics->__bitmap.get()); }
+    static BitmapData& bitmapOf(TextField& f) { return *f.__graphics->__bitmap; }
 
     // Pixels whose alpha is set inside [x0, x1) x [y0, y1).
     static int ink(BitmapData& b, int x0, int y0, int x1, int y1) {

@@ -76,6 +76,19 @@ const std::vector<const ClassInfo*>& registeredClasses() {
     return classes;
 }
 
+std::vector<const ClassInfo*> sweepOrder() {
+    std::vector<const ClassInfo*> order;
+    const auto& all = registeredClasses();
+    for (const ClassInfo* c : all) {
+        if (!makesAGame(c)) order.push_back(c);
+    }
+    for (const ClassInfo* c : all) {
+        if (makesAGame(c) && !startsTheProgram(c)) order.push_back(c);
+    }
+    for (const char* name : {"Main", "DocumentClass", "ApplicationMain"}) order.push_back(ClassInfo::forName(name));
+    return order;
+}
+
 Ref<Object> ByNameMakers::make(const ClassInfo* c) {
     if (!sample(c)) return nullptr;
     try {

@@ -24,6 +24,9 @@ namespace testsupport {
 
 // Every registered class, by name.
 [[nodiscard]] const std::vector<const runtime::ClassInfo*>& registeredClasses();
+// The order sweeps go through the classes in: games late, and last of all the program's start,
+// which takes the framework down with it.
+[[nodiscard]] std::vector<const runtime::ClassInfo*> sweepOrder();
 
 // How each registered class is made fresh for a call: its constructor with no arguments (an object
 // made empty is no object in use). One instance of each is kept to find the classes an argument

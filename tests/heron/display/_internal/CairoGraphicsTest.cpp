@@ -57,11 +57,11 @@ protected:
         shape->__updateTransforms(nullptr);
         auto renderer = make<CairoRenderer>(nullptr);
         CairoGraphics::render(g, *renderer);
-        return static_cast<BitmapData&>(*g.__bitmap);
+        return *g.__bitmap;
     }
     // ARGB of the cache pixel that shows graphics point (x, y).
     uint32_t at(double x, double y) {
-        auto& bitmap = static_cast<BitmapData&>(*g.__bitmap);
+        auto& bitmap = *g.__bitmap;
         return bitmap.getPixel32(static_cast<int32_t>(x - g.__bounds->x), static_cast<int32_t>(y - g.__bounds->y));
     }
 };
@@ -262,7 +262,7 @@ TEST_F(CairoGraphicsTest, QuadsClipEachRectangleAndACountOfZeroEndsThePass) {
     s->__updateTransforms(nullptr);
     auto renderer = make<CairoRenderer>(nullptr);
     CairoGraphics::render(h, *renderer);
-    auto& bitmap = static_cast<BitmapData&>(*h.__bitmap);
+    auto& bitmap = *h.__bitmap;
     EXPECT_EQ(bitmap.getPixel32(5, 5) >> 24, 0u);
     EXPECT_EQ(bitmap.getPixel32(25, 5) >> 24, 0u);
 }
@@ -287,7 +287,7 @@ TEST_F(CairoGraphicsTest, ColourTrianglesCullAndUVDataStopsThePass) {
     auto renderer = make<CairoRenderer>(nullptr);
     CairoGraphics::render(h, *renderer);
     // The pass ends at the triangles but still fills the path built before them.
-    EXPECT_EQ(static_cast<BitmapData&>(*h.__bitmap).getPixel32(5, 8), 0xFFFF0000u);
+    EXPECT_EQ(h.__bitmap->getPixel32(5, 8), 0xFFFF0000u);
 }
 
 TEST_F(CairoGraphicsTest, BitmapTrianglesMapTheirUVsOntoTheBitmap) {
@@ -306,7 +306,7 @@ TEST_F(CairoGraphicsTest, CacheGrowsByAQuarterOnlyWhenTooSmall) {
     g.drawRect(0, 0, 10, 10);
     paint();
     // Held, so that a grown cache cannot be made in its place in memory.
-    const runtime::Ref<BitmapData> first(static_cast<BitmapData*>(g.__bitmap.get()));
+    const runtime::Ref<BitmapData> first(g.__bitmap.get());
     ASSERT_TRUE(first);
     const int32_t w = first->width, h = first->height;
 
@@ -317,7 +317,7 @@ TEST_F(CairoGraphicsTest, CacheGrowsByAQuarterOnlyWhenTooSmall) {
     // Grown: 25 % spare in both directions on top of the needed size.
     g.drawRect(0, 0, 30, 20);
     paint();
-    auto* grown = static_cast<BitmapData*>(g.__bitmap.get());
+    auto* grown = g.__bitmap.get();
     EXPECT_NE(grown, first.get());
     EXPECT_EQ(grown->width, static_cast<int32_t>(g.__width * 1.25));
     EXPECT_EQ(grown->height, static_cast<int32_t>(g.__height * 1.25));

@@ -1,0 +1,538 @@
+// Every object member of every class reached by name, written by name with an object of a class
+// it does not hold (one of each kind the layers pass around: geometry, display objects, bitmap
+// data, a text field, a framework sprite, a physics body), with the stage and with the object's own
+// parent, and its owner then used as the program uses it: its methods called, frames run, and what
+// shows it drawn by the stage's GL renderer and by the software renderer, as it is and cached as a
+// bitmap. Each case is the runtime's error or harmless, never the end of the process: a member
+// that the code uses as one class refuses another at the write, and one that holds several
+// classes is checked wherever it is used.
+//
+// Owners are in use when written: a display object made by name is given something to draw and
+// put in a container; an owner that is no display object is written where the program keeps one,
+// inside a display object in use (a drawing in a shape, the tiles of a tile map, the bitmap data
+// of a bitmap), or, for the framework's objects, in a group of the running state. Before the write
+// the owner is drawn, so that the renderers keep what they keep of it (a drawing's software
+// bitmap, a cache bitmap) and read the member again when they next draw it.
+//
+// The cases run in child processes, as the whole registry's sweep does (game/ByNameShards.h); a
+// child that dies is replaced by one that goes on after the case it died in.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <exception>
+#include <functional>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+#include "Eventually.h"
+#include "finch/FinBasic.h"
+#include "finch/FinG.h"
+#include "finch/FinState.h"
+#include "finch/group/FinTypedContainer.h"
+#include "game/ByNameShards.h"
+#include "game/ByNameSweep.h"
+#include "game/PlayStageFixture.h"
+#include "heron/display/Bitmap.h"
+#include "heron/display/BitmapData.h"
+#include "heron/display/DisplayObject.h"
+#include "heron/display/Graphics.h"
+#include "heron/display/Shape.h"
+#include "heron/display/SimpleButton.h"
+#include "heron/display/Sprite.h"
+#include "heron/display/Stage.h"
+#include "heron/display/Tile.h"
+#include "heron/display/TileContainer.h"
+#include "heron/display/Tilemap.h"
+#include "heron/display/Tileset.h"
+#include "heron/geom/Rectangle.h"
+#include "heron/text/TextField.h"
+#include "runtime/ClassInfo.h"
+#include "runtime/Enum.h"
+#include "runtime/Exception.h"
+#include "runtime/IntMap.h"
+#include "runtime/ObjectMap.h"
+#include "runtime/StringMap.h"
+#include "runtime/Value.h"
+
+namespace {
+namespace by_name_members {
+
+using heron::display::DisplayObject;
+using runtime::ClassInfo;
+using runtime::make;
+using runtime::Object;
+using runtime::Ref;
+using runtime::Value;
+using testsupport::ByNameOutcome;
+using testsupport::ByNameSweepNote;
+
+constexpr int kShards = 4;
+// The watchdog's budget for one class, in the child's processor time: far above what the longest
+// class takes, so that only a class stuck in a loop runs it out.
+constexpr long kProcessorSecondsAClass = 300;
+
+// Objects of classes a member does not hold, made afresh for every write.
+constexpr const char* kForeignClasses[] = {
+    "heron.geom.Rectangle", "heron.display.Sprite",  "heron.display.Shape", "heron.display.Bitmap",
+    "heron.display.BitmapData", "heron.text.TextField", "finch.FinSprite",   "kite.phys.Body",
+};
+// Those, the stage and the owner's parent.
+constexpr size_t kValues = std::size(kForeignClasses) + 2;
+
+// ---- the display objects in use that hold what is no display object itself
+
+Ref<DisplayObject> drawnShape() {
+    auto shape = make<heron::display::Shape>();
+    shape->get_graphics().beginFill(0xFF0000);
+    shape->get_graphics().drawRect(0, 0, 8, 8);
+    return shape;
+}
+
+Ref<DisplayObject> drawnSprite() {
+    auto sprite = make<heron::display::Sprite>();
+    sprite->get_graphics().beginFill(0x00FF00);
+    sprite->get_graphics().drawRect(0, 0, 8, 8);
+    sprite->addChild(drawnShape().get());
+    return sprite;
+}
+
+Ref<DisplayObject> filledBitmap() { return make<heron::display::Bitmap>(make<heron::display::BitmapData>(8, 8, true, 0xFF0000FFu)); }
+
+Ref<DisplayObject> writtenText() {
+    auto field = make<heron::text::TextField>();
+    field->set_text(u"By name");
+    return field;
+}
+
+Ref<DisplayObject> tiledMap() {
+    auto tileset = make<heron::display::Tileset>(make<heron::display::BitmapData>(8, 8, true, 0xFFFFFF00u));
+    const heron::geom::Rectangle whole(0, 0, 8, 8);
+    tileset->addRect(&whole);
+    auto map = make<heron::display::Tilemap>(16, 16, tileset);
+    map->__group->addTile_(make<heron::display::Tile>(0));
+    auto nested = make<heron::display::TileContainer>(4, 4);
+    nested->addTile_(make<heron::display::Tile>(0));
+    map->__group->addTile_(nested);
+    return map;
+}
+
+Ref<DisplayObject> button() {
+    return make<heron::display::SimpleButton>(drawnShape().get(), drawnShape().get(), drawnShape().get(), drawnShape().get());
+}
+
+// A display object made by name shows nothing, and what shows nothing is neither drawn nor cached:
+// dressed, it draws what its kind draws.
+void dress(DisplayObject& shown) {
+    try {
+        heron::display::Graphics* graphics = nullptr;
+        if (auto* shape = dynamic_cast<heron::display::Shape*>(&shown)) graphics = &shape->get_graphics();
+        if (auto* sprite = dynamic_cast<heron::display::Sprite*>(&shown)) graphics = &sprite->get_graphics();
+        if (graphics) {
+            graphics->beginFill(0xFF00FF);
+            graphics->drawRect(0, 0, 8, 8);
+        }
+        if (auto* bitmap = dynamic_cast<heron::display::Bitmap*>(&shown); bitmap && !bitmap->__bitmapData) {
+            bitmap->set_bitmapData(make<heron::display::BitmapData>(8, 8, true, 0xFF00FFFFu));
+        }
+        if (auto* field = dynamic_cast<heron::text::TextField*>(&shown)) field->set_text(u"By name");
+    } catch (const runtime::Exception&) {
+    }
+}
+
+using HostMaker = Ref<DisplayObject> (*)();
+constexpr HostMaker kHosts[] = {drawnShape, drawnSprite, filledBitmap, writtenText, tiledMap, button};
+
+// Where an object of a class lies in a host: the host and the fields (or list positions, "#k")
+// that lead to it.
+struct HostPath {
+    size_t host = 0;
+    std::vector<std::string> steps;
+};
+
+bool isMap(const Object* o) {
+    return dynamic_cast<const runtime::IntMap*>(o) || dynamic_cast<const runtime::StringMap*>(o) ||
+           dynamic_cast<const runtime::ObjectMap*>(o);
+}
+
+// The first object of exactly class `c` found in a host, breadth first, three steps deep at most.
+std::optional<HostPath> pathTo(const ClassInfo* c) {
+    struct Found {
+        Value value;
+        HostPath path;
+    };
+    for (size_t h = 0; h < std::size(kHosts); ++h) {
+        std::deque<Found> queue{{Value(kHosts[h]()), {h, {}}}};
+        while (!queue.empty()) {
+            Found at = std::move(queue.front());
+            queue.pop_front();
+            const Ref<Object>& o = at.value.asObject();
+            if (!o) continue;
+            if (o->getClass() == c && !at.path.steps.empty()) return at.path;
+            if (at.path.steps.size() >= 3) continue;
+            const auto next = [&](const Value& v, std::string step) {
+                HostPath p = at.path;
+                p.steps.push_back(std::move(step));
+                queue.push_back({v, std::move(p)});
+            };
+            if (const runtime::Array* items = at.value.asArray()) {
+                for (size_t k = 0; k < items->items.size() && k < 2; ++k) next(items->items[k], "#" + std::to_string(k));
+                continue;
+            }
+            const ClassInfo* held = o->getClass();
+            if (!held || at.value.asAnonymous() || at.value.asEnum() || isMap(o.get())) continue;
+            for (const std::string& name : held->instanceFields()) {
+                try {
+                    next(held->getField(*o, name), name);
+                } catch (const std::exception&) {
+                }
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+// The value at the end of `steps` from `from`, and the object that holds it (a list is no holder
+// of its items: what holds the list is).
+std::pair<Value, Value> follow(const Value& from, const std::vector<std::string>& steps) {
+    Value holder, at = from;
+    for (const std::string& step : steps) {
+        if (!at.asArray()) holder = at;
+        if (step[0] == '#') {
+            const runtime::Array* items = at.asArray();
+            const size_t k = std::stoul(step.substr(1));
+            at = items && k < items->items.size() ? items->items[k] : Value();
+        } else {
+            at = at.field(step);
+        }
+    }
+    return {at, holder};
+}
+
+// ---- owners and their object members
+
+// Whose member is written, what holds it, and what shows it.
+struct Owner {
+    Ref<Object> object;
+    // Its container, the group it is in, or the object it belongs to; null when none.
+    Value parent;
+    // Drawn after the write: the container holding the owner, or the display object it belongs to.
+    Ref<DisplayObject> shown;
+    // Drawn cached as a bitmap in the cached cases: the owner, or the display object it belongs to.
+    Ref<DisplayObject> cached;
+    // A group of the running state that holds a framework object, taken out again at the end.
+    Ref<finch::group::FinTypedContainer> group;
+
+    Owner() = default;
+    Owner(const Owner&) = delete;
+    Owner& operator=(const Owner&) = delete;
+    ~Owner() {
+        if (!group) return;
+        try {
+            if (finch::FinState* state = finch::FinG::get_state()) state->remove(group, true);
+            group->destroy();
+        } catch (const runtime::Exception&) {
+        }
+    }
+};
+
+// What a write takes, when it is an object of some class or a list of them.
+struct ObjectMember {
+    std::string name;
+    bool property = false;  // written through the setter, else as the field
+    bool list = false;      // a list of objects
+    const std::type_info* type = nullptr;
+    bool (*accepts)(const Object*) = nullptr;
+};
+
+struct Wanted {
+    const std::type_info* type = nullptr;
+    bool (*accepts)(const Object*) = nullptr;
+};
+
+class FirstWanted final : public runtime::KindWatch {
+public:
+    void missed(const Value&, const std::type_info& type, bool (*accepts)(const Object*)) noexcept override {
+        if (!wanted) wanted = Wanted{&type, accepts};
+    }
+    std::optional<Wanted> wanted;
+};
+
+// What a write of `probe` asked for in its place, if anything.
+std::optional<Wanted> takes(const std::function<void(const Value&)>& write, const Value& probe) {
+    FirstWanted watch;
+    runtime::setKindWatch(&watch);
+    try {
+        write(probe);
+    } catch (const std::exception&) {
+    }
+    runtime::setKindWatch(nullptr);
+    return watch.wanted;
+}
+
+bool isObjectClass(const std::type_info& t) {
+    return t != typeid(runtime::Array) && t != typeid(runtime::DynamicObject) && t != typeid(runtime::FunctionObject) &&
+           t != typeid(runtime::EnumValue) && t != typeid(runtime::IntMap) && t != typeid(runtime::StringMap) &&
+           t != typeid(runtime::ObjectMap);
+}
+
+struct Counts {
+    size_t classes = 0, members = 0, writes = 0, taken = 0, calls = 0;
+};
+
+// One child's share: every object member of every class of its shard, after the case the last
+// child died in.
+class MemberSweep {
+public:
+    MemberSweep(testsupport::GameHarness& game, testsupport::ShardLog& log)
+        : game_(game), log_(log), use_(game, [this](const std::string& what) { log_.problem(what); }, counts.calls) {}
+
+    // Class `index` of the order, its cases after `after` (member, value) when given.
+    void sweepClass(size_t index, const ClassInfo* c, std::optional<std::pair<size_t, size_t>> after) {
+        if (testsupport::makesAGame(c)) makers_.late = true;
+        const ClassInfo* self = makers_.selfFor(c);
+        if (!self) return;
+        // Counted by the child that finishes the class: a child that died in it wrote no counts for it.
+        ++counts.classes;
+        const std::vector<ObjectMember> members = objectMembers(c, self);
+        counts.members += members.size();
+        for (size_t m = 0; m < members.size(); ++m) {
+            const ObjectMember& member = members[m];
+            for (size_t v = 0; v < kValues * 4; ++v) {
+                if (after && (m < after->first || (m == after->first && v <= after->second))) continue;
+                writeAndUse(index, m, v, c, self, member);
+            }
+        }
+    }
+
+    Counts counts;
+
+private:
+    // Case `v` of a member: the value (v / 4), written into an owner drawn as it is or cached as a
+    // bitmap (bit 1), drawn first by the software renderer or by the hardware one (bit 0).
+    void writeAndUse(size_t index, size_t m, size_t v, const ClassInfo* c, const ClassInfo* self, const ObjectMember& member) {
+        const size_t k = v / 4;
+        const bool cached = (v & 2) != 0;
+        const bool softwareFirst = (v & 1) == 0;
+        const bool foreign = k < std::size(kForeignClasses);
+        const std::string valueName = foreign ? std::string("a ") + kForeignClasses[k] : k == std::size(kForeignClasses) ? "the stage" : "its parent";
+        // The note outlives the owner: its release runs destructors, which must not fail either.
+        ByNameSweepNote note(c->name() + "." + member.name + (member.property ? " as a property" : "") + " = " +
+                             (member.list ? "a list holding " : "") + valueName + (cached ? ", cached" : "") +
+                             (softwareFirst ? ", software first" : ", hardware first"));
+        log_.at(std::to_string(index) + "." + std::to_string(m) + "." + std::to_string(v));
+        Owner owner;
+        ownerOf(self, owner);
+        if (!owner.object) return;
+        // What nothing shows is used one way only.
+        if (!owner.shown && (cached || !softwareFirst)) return;
+        if (cached && !owner.cached) return;
+        Value value = foreign ? Value(makers_.make(ClassInfo::forName(kForeignClasses[k])))
+                      : k == std::size(kForeignClasses) ? Value(&game_.stage())
+                                                         : owner.parent;
+        const Ref<Object> given = value.asObject();
+        // A value of the member's own class is no foreign one; one it does not take, null, is the
+        // whole registry's sweep's.
+        if (!given || !member.accepts(given.get()) || typeid(*given) == *member.type) return;
+        if (member.list) value = Value::array(std::vector<Value>{value});
+        if (owner.shown) {
+            if (cached) owner.cached->__cacheAsBitmap = true;
+            ByNameSweepNote before(std::string(ByNameSweepNote::current()) + ", before the write");
+            draw(owner, softwareFirst, true);
+        }
+        ++counts.writes;
+        std::string what;
+        const ByNameOutcome written = testsupport::callByName(
+            [&](runtime::Args) {
+                member.property ? c->setProperty(*owner.object, member.name, value) : c->setField(*owner.object, member.name, value);
+                return Value();
+            },
+            {}, what);
+        if (written == ByNameOutcome::OtherError) log_.problem(what);
+        if (written != ByNameOutcome::Returned || !took(c, owner, member)) return;
+        ++counts.taken;
+        // Drawn before its methods run, as a method may let go of what was written (a clean-up
+        // drops the cache bitmap), and again after them.
+        if (owner.shown) draw(owner, softwareFirst, false);
+        use_.callMethods(self, owner.object);
+        if (owner.shown) draw(owner, softwareFirst, false);
+        else use_.frame();
+    }
+
+    // Whether the member holds what was written (a member that refused it reads null).
+    static bool took(const ClassInfo* c, const Owner& owner, const ObjectMember& member) {
+        Value read;
+        try {
+            const runtime::FieldInfo* f = c->findField(member.name);
+            if (!f || (!f->get && !f->getter)) return true;
+            read = f->get ? c->getField(*owner.object, member.name) : c->getProperty(*owner.object, member.name);
+        } catch (const std::exception&) {
+            return true;
+        }
+        if (const runtime::Array* items = read.asArray()) return !items->items.empty() && !items->items.front().isNull();
+        return !read.isNull();
+    }
+
+    // What shows the owner drawn through both renderers. Before the write, the renderer to draw
+    // first after it draws last, so that what it keeps of the owner (the software bitmap of a
+    // drawing, a cache bitmap) is there to be read when it draws again.
+    void draw(const Owner& owner, bool softwareFirst, bool beforeTheWrite) {
+        for (const bool second : {false, true}) {
+            if (softwareFirst == (second == beforeTheWrite)) {
+                use_.drawInSoftware(*owner.shown);
+            } else if (!use_.drawInAFrame(*owner.shown)) {
+                use_.frame();
+            }
+        }
+    }
+
+    // An instance of `self` in use, as the program keeps one.
+    void ownerOf(const ClassInfo* self, Owner& owner) {
+        if (auto path = hostPath(self)) {
+            Ref<DisplayObject> host = kHosts[path->host]();
+            auto [at, before] = follow(Value(host), path->steps);
+            owner.object = at.asObject();
+            owner.parent = before;
+            owner.shown = owner.cached = host;
+            if (owner.object) return;
+        }
+        owner.object = makers_.make(self);
+        if (auto* shown = dynamic_cast<DisplayObject*>(owner.object.get())) {
+            if (dynamic_cast<heron::display::Stage*>(shown)) return;
+            dress(*shown);
+            owner.cached = Ref<DisplayObject>(shown);
+            owner.shown = owner.cached;
+            auto container = make<heron::display::Sprite>();
+            try {
+                container->addChild(shown);
+            } catch (const runtime::Exception&) {
+                return;
+            }
+            owner.parent = Value(container);
+            owner.shown = container;
+        } else if (auto* basic = dynamic_cast<finch::FinBasic*>(owner.object.get())) {
+            finch::FinState* state = finch::FinG::get_state();
+            if (!state || dynamic_cast<finch::FinState*>(basic)) return;
+            try {
+                auto group = make<finch::group::FinTypedContainer>();
+                group->add(Ref<finch::FinBasic>(basic));
+                state->add(group);
+                owner.group = group;
+                owner.parent = Value(group);
+            } catch (const runtime::Exception&) {
+            }
+        }
+    }
+
+    std::optional<HostPath> hostPath(const ClassInfo* self) {
+        if (!hostPaths_.contains(self)) {
+            ByNameSweepNote finding(std::string(ByNameSweepNote::current()) + ", finding its host");
+            std::optional<HostPath> found;
+            if (!testsupport::makesAGame(self) && !self->isSubclassOf(ClassInfo::forName("heron.display.DisplayObject"))) found = pathTo(self);
+            hostPaths_.emplace(self, found);
+        }
+        return hostPaths_.at(self);
+    }
+
+    // The members of `c` that take an object or a list of objects, found by what a write of a
+    // number asks for in its place.
+    std::vector<ObjectMember> objectMembers(const ClassInfo* c, const ClassInfo* self) {
+        std::vector<ObjectMember> found;
+        for (const std::string& name : c->fieldNames()) {
+            const runtime::FieldInfo* f = c->findField(name);
+            if (!f) continue;
+            for (const bool property : {false, true}) {
+                if (property ? !f->setter : !f->set) continue;
+                ByNameSweepNote probing(c->name() + "." + name + (property ? " as a property" : "") + ", asking what it takes");
+                Owner owner;
+                ownerOf(self, owner);
+                if (!owner.object) return found;
+                const auto write = [&](const Value& v) {
+                    property ? c->setProperty(*owner.object, name, v) : c->setField(*owner.object, name, v);
+                };
+                std::optional<Wanted> wanted = takes(write, Value(0.25));
+                bool list = false;
+                if (wanted && *wanted->type == typeid(runtime::Array)) {
+                    list = true;
+                    wanted = takes(write, Value::array(std::vector<Value>{Value(0.25)}));
+                    if (wanted && *wanted->type == typeid(runtime::Array)) wanted.reset();
+                }
+                if (wanted && isObjectClass(*wanted->type)) found.push_back({name, property, list, wanted->type, wanted->accepts});
+            }
+        }
+        return found;
+    }
+
+    testsupport::GameHarness& game_;
+    testsupport::ShardLog& log_;
+    testsupport::OwnerUse use_;
+    testsupport::ByNameMakers makers_;
+    std::map<const ClassInfo*, std::optional<HostPath>> hostPaths_;
+};
+
+}  // namespace by_name_members
+
+// The child of the sweep below (testsupport::ShardJob).
+TEST(ByNameMembersChild, SweepsItsShard) {
+    using namespace by_name_members;
+    const auto job = testsupport::ShardJob::ofThisProcess();
+    if (!job) GTEST_SKIP() << "a child of ByNameMembers";
+    testsupport::ShardLog log(*job);
+    ASSERT_TRUE(log.open());
+    testsupport::PlayStageFixture stage;
+    ASSERT_TRUE(stage.ready());
+    stage.game.switchTo(runtime::Value(runtime::make<finch::FinState>()));
+    stage.game.readBack(false);
+    const testsupport::DecodeOnce decodeOnce;
+    MemberSweep sweep(stage.game, log);
+    // The case the last child died in: "<class>.<member>.<value>".
+    size_t afterClass = 0;
+    std::optional<std::pair<size_t, size_t>> after;
+    if (!job->after.empty()) {
+        char dot = 0;
+        std::istringstream words(job->after);
+        size_t m = 0, v = 0;
+        words >> afterClass >> dot >> m >> dot >> v;
+        after = std::make_pair(m, v);
+    }
+    const std::vector<const ClassInfo*> order = testsupport::sweepOrder();
+    // One class alone, to look at its crash in a debugger: QUOBBLER_BY_NAME_SWEEP_ONLY=<class name>.
+    const char* only = std::getenv("QUOBBLER_BY_NAME_SWEEP_ONLY");
+    for (size_t i = after ? afterClass : 0; i < order.size(); ++i) {
+        if (only ? order[i]->name() != only : static_cast<int>(i % kShards) != job->shard) continue;
+        const bool goesOn = after && i == afterClass;
+        if (!goesOn) log.unit(order[i]->name(), kProcessorSecondsAClass);
+        ByNameSweepNote note(order[i]->name());
+        const auto processorBefore = testsupport::processorTime();
+        sweep.sweepClass(i, order[i], goesOn ? after : std::nullopt);
+        const Counts& n = sweep.counts;
+        log.counts({n.classes, n.members, n.writes, n.taken, n.calls},
+                   std::chrono::duration<double>(testsupport::processorTime() - processorBefore).count());
+    }
+    log.finished();
+}
+
+TEST(ByNameMembers, AnObjectOfAnotherClassInAnyObjectMemberIsTheRuntimesErrorOrHarmless) {
+    using namespace by_name_members;
+    const std::string filter = GTEST_FLAG_GET(filter);
+    if (filter.rfind("ByNameMembers.", 0) != 0) GTEST_SKIP() << "sweeps in children of its own; run as its own entry";
+    const size_t classes = testsupport::sweepOrder().size();
+    const testsupport::ShardOutcome outcome = testsupport::runShards("ByNameMembersChild.*", kShards, kProcessorSecondsAClass);
+    for (const std::string& p : outcome.problems) ADD_FAILURE() << p;
+    for (const std::string& c : outcome.crashes) ADD_FAILURE() << "crashed in " << c;
+    std::vector<size_t> total = outcome.counts;
+    total.resize(5);
+    std::printf("swept %zu classes: %zu object members written %zu times, %zu of them taken and the owner used (%zu calls); "
+                "%zu crashes, %zu other errors; the longest class, %s, took %.1f s of processor time (budget %ld s)\n",
+                total[0], total[1], total[2], total[3], total[4], outcome.crashes.size(), outcome.problems.size(),
+                outcome.longestUnit.c_str(), outcome.longestSeconds, kProcessorSecondsAClass);
+    EXPECT_EQ(outcome.units, classes) << "every class is swept or crashed in";
+}
+
+}  // namespace
