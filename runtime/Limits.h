@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <initializer_list>
 #include <string_view>
 
 namespace runtime {
@@ -62,5 +63,17 @@ inline constexpr int32_t MaxCallDepth = 400;
 // `value`, when it is at most `limit`; otherwise the runtime's error, naming `what` and the limit.
 // Below 0 is the caller's own affair (many counts read it as none).
 int64_t within(int64_t value, int64_t limit, std::string_view what);
+
+// One factor of a product that sizes an allocation, a loop or a text, and its name in the error.
+struct Factor {
+    int64_t value;
+    std::string_view what;
+};
+
+// The product of `factors`, when each of them on its own and the product are at most `limit`;
+// otherwise the runtime's error naming the first past it. A factor of 0 leaves the others to be
+// checked all the same: 2^31 rows of nothing still loop 2^31 times. A factor below 0 counts as
+// none, and the product is then 0.
+int64_t product(std::initializer_list<Factor> factors, int64_t limit, std::string_view what);
 
 }  // namespace runtime::limits

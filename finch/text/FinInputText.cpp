@@ -333,8 +333,13 @@ void FinInputText::updateSelection(bool keepScroll) {
 // ---- text geometry
 
 double FinInputText::getLineY(int32_t line) {
+    if (line <= 0) return 0;
+    // Lines past the last have no height: a line by name is counted no further than the lines laid out.
+    textField->__updateLayout();
+    const auto laidOut = static_cast<int64_t>(textField->__textEngine->lineHeights.size());
+    const auto counted = static_cast<int32_t>(std::min<int64_t>(line, laidOut));
     double sum = 0;
-    for (int32_t i = 0; i < line; ++i) sum += lineHeight_(i);
+    for (int32_t i = 0; i < counted; ++i) sum += lineHeight_(i);
     return sum;
 }
 

@@ -10,6 +10,7 @@
 #include "heron/geom/Matrix.h"
 #include "runtime/ClassInfo.h"
 #include "runtime/ImageLimit.h"
+#include "runtime/Limits.h"
 
 namespace finch::util {
 
@@ -50,6 +51,9 @@ int32_t FinBitmapDataUtil::fittingRotations(const heron::display::BitmapData& br
 runtime::Ref<heron::display::BitmapData> FinBitmapDataUtil::generateRotations(heron::display::BitmapData& brush, int32_t frames,
                                                                              bool antiAliasing, bool autoBuffer) {
     frames = fittingRotations(brush, frames, autoBuffer);
+    // Each frame is drawn on its own: however small the brush that lets the sheet fit, the frames
+    // meet the object limit.
+    runtime::limits::within(frames, runtime::limits::MaxObjects, "Rotation count");
     if (frames == 0) return runtime::make<heron::display::BitmapData>(0, 0, true, 0u);
     const int32_t cell = rotation_detail::cellOf(brush, autoBuffer);
     const auto [columns, rows] = rotation_detail::grid(frames);

@@ -24,7 +24,8 @@ class FinBitmapDataUtil : public runtime::Object {
 
     // A frame count below 1 is taken as 1. With `autoBuffer` the cells are half as large again, so
     // that the corners of a turned brush stay inside them. A sheet is never larger than a bitmap
-    // can be: it holds fewer frames then (fittingRotations), and none when not even one fits.
+    // can be: it holds fewer frames then (fittingRotations), and none when not even one fits. More
+    // frames than the object limit that still fit are refused.
     [[nodiscard]] static runtime::Ref<heron::display::BitmapData> generateRotations(heron::display::BitmapData& brush,
                                                                                   int32_t frames = 16, bool antiAliasing = false,
                                                                                   bool autoBuffer = false);

@@ -205,8 +205,16 @@ bool GeomPoly::isConvex() {
 GeomPoly* GeomPoly::skipForward(int32_t times) {
     KI_GeomVert*& head = live_()->vertices;
     if (!head) return this;
-    for (int32_t i = 0; i < times; ++i) head = head->next;
-    for (int32_t i = 0; i > times; --i) head = head->prev;
+    // A count by name may go round the ring any number of times: once the walk is back where it
+    // began, only what is left past the last whole round is walked.
+    KI_GeomVert* const start = head;
+    const bool forward = times > 0;
+    int64_t left = forward ? int64_t{times} : -int64_t{times};
+    for (int64_t walked = 1; left > 0; ++walked) {
+        head = forward ? head->next : head->prev;
+        --left;
+        if (head == start) left %= walked;
+    }
     return this;
 }
 

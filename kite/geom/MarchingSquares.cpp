@@ -96,11 +96,12 @@ runtime::Ref<GeomPolyList> MarchingSquares::run(const Iso& iso, AABB* bounds, Ve
     const double cw = cellsize->get_x();
     const double ch = cellsize->get_y();
     if (!positiveSize(cw) || !positiveSize(ch)) throw runtime::Exception("Marching squares cell size must be positive");
-    // Every cell is sampled and held at once: the region's cell count, from sizes a caller gives,
-    // meets the element limit (an empty or reversed region has none).
-    const double cells = std::max(std::ceil((maxx - minx) / cw), 0.0) * std::max(std::ceil((maxy - miny) / ch), 0.0);
-    if (!(cells <= static_cast<double>(runtime::limits::MaxElements)))
-        throw runtime::Exception("Marching squares region holds too many cells");
+    // Every cell is sampled and held at once, and every column and row of them walked: the region's
+    // columns, rows and cells, from sizes a caller gives, meet the element limit (an empty or
+    // reversed region has none; a side from infinity to infinity has no count and is refused).
+    const auto count = [](double q) -> int64_t { return std::isnan(q) ? INT64_MAX : runtime::clampToInt32(std::ceil(q)); };
+    runtime::limits::product({{count((maxx - minx) / cw), "Marching squares columns"}, {count((maxy - miny) / ch), "Marching squares rows"}},
+                             runtime::limits::MaxElements, "Marching squares cells");
     auto& rings = marchRings();
     try {
         if (!subgrid) {
@@ -111,8 +112,8 @@ runtime::Ref<GeomPolyList> MarchingSquares::run(const Iso& iso, AABB* bounds, Ve
             if (!positiveSize(sx) || !positiveSize(sy)) throw runtime::Exception("Marching squares subgrid size must be positive");
             const double qx = (maxx - minx) / sx;
             const double qy = (maxy - miny) / sy;
-            if (!(std::max(std::ceil(qx), 0.0) * std::max(std::ceil(qy), 0.0) <= static_cast<double>(runtime::limits::MaxElements)))
-                throw runtime::Exception("Marching squares subgrid holds too many boxes");
+            runtime::limits::product({{count(qx), "Marching squares subgrid columns"}, {count(qy), "Marching squares subgrid rows"}},
+                                     runtime::limits::MaxElements, "Marching squares subgrid boxes");
             const int32_t nsx = int32_t(qx) + (qx == std::trunc(qx) ? 0 : 1);
             const int32_t nsy = int32_t(qy) + (qy == std::trunc(qy) ? 0 : 1);
             for (int32_t i = 0; i < nsx; ++i) {

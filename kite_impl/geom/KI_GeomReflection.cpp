@@ -119,14 +119,20 @@ KITE_RECORD_CLASS(KI_PartitionedPoly, "kite_impl.geom.KI_PartitionedPoly") {}
 
 KITE_RECORD_CLASS(KI_SweepDistance, "kite_impl.geom.KI_SweepDistance") {}
 
+// An event keeps its three vectors for its whole life, in and out of the pool, and frees them with
+// itself: they are read by name, never replaced.
 KITE_RECORD_CLASS(KI_ToiEvent, "kite_impl.geom.KI_ToiEvent") {
     c.readWrite("toi", &R::toi);
     c.link("arbiter", &R::arbiter);
     c.readWrite("frozen1", &R::frozen1);
     c.readWrite("frozen2", &R::frozen2);
+    c.link("c1", &R::c1);
+    c.link("c2", &R::c2);
+    c.link("axis", &R::axis);
     c.readWrite("slipped", &R::slipped);
     c.readWrite("failed", &R::failed);
     c.readWrite("kinematic", &R::kinematic);
+    c.constructor([](runtime::Args) { return H::made(std::make_unique<R>()); });
 }
 
 KITE_RECORD_CLASS(KI_Triangular, "kite_impl.geom.KI_Triangular") {}

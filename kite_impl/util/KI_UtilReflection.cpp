@@ -31,6 +31,7 @@
 #include "kite_impl/util/KI_Set_T.h"
 #include "kite_impl/util/ZNPArray2_T.h"
 #include "runtime/ClassInfo.h"
+#include "runtime/Limits.h"
 
 namespace kite_impl::util {
 
@@ -71,7 +72,8 @@ void describeArray(KI_RecordClass<ZNPArray2_T<T>>& c) {
             h.ownOnly("resize");
             const int32_t w = runtime::arg<int32_t>(a, 0);
             const int32_t ht = runtime::arg<int32_t>(a, 1);
-            if (w < 0 || ht < 0 || int64_t(w) * ht > (int64_t(1) << 26)) throw runtime::Exception("Invalid array size");
+            if (w < 0 || ht < 0) throw runtime::Exception("Invalid array size");
+            runtime::limits::product({{w, "Array width"}, {ht, "Array height"}}, runtime::limits::MaxElements, "Array size");
             array.resize(w, ht, runtime::arg<T>(a, 2));
             return runtime::Value();
         });

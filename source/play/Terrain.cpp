@@ -18,6 +18,7 @@
 #include "kite/shape/Polygon.h"
 #include "kite/shape/ShapeList.h"
 #include "runtime/ClassInfo.h"
+#include "runtime/Limits.h"
 #include "source/play/CollisionGroups.h"
 #include "wren/utils/Log.h"
 
@@ -94,7 +95,17 @@ Terrain::Terrain(const runtime::Value& mask, double ncellSize, double nsubSize) 
     subSize = nsubSize;
     width = runtime::toInt32(std::ceil(sprite->get_width() / cellSize));
     height = runtime::toInt32(std::ceil(sprite->get_height() / cellSize));
-    cells.assign(static_cast<size_t>(std::max(width, 0)) * static_cast<size_t>(std::max(height, 0)), nullptr);
+    // A cell size by name may cut the picture into any number of columns and rows; a terrain
+    // refused lets go of its copy of the picture as a destroyed one does.
+    int64_t count = 0;
+    try {
+        count = runtime::limits::product({{width, "Terrain columns"}, {height, "Terrain rows"}}, runtime::limits::MaxElements,
+                                         "Terrain cells");
+    } catch (...) {
+        destroy();
+        throw;
+    }
+    cells.assign(static_cast<size_t>(count), nullptr);
     isoBounds = runtime::make<kite::geom::AABB>(0, 0, cellSize, cellSize);
     isoGranularity = kite::geom::Vec2::get(subSize, subSize);
     isoFunction_ = [this](double x, double y) -> std::optional<double> { return iso(x, y); };

@@ -15,13 +15,15 @@
 // access (all of them: the name is not registered), or for a call the call itself; a writable one
 // ends in "unchecked <key>" where its write does not read back as written. A class line ends in
 // "unchecked <key>" where no instance can be made to write on. "own " before a member marks a name
-// the class registers as the system's own (its calls list no arguments). "#" starts a comment.
+// the class registers as the system's own (its calls list no arguments). A field or static read
+// but not written by name says why: "rw refused w <key>". "#" starts a comment.
 //
 // Each name is listed on the class that registers it: a name a class offers as its own (an override
 // among them) is registered on it, even where a base's entry answers. The registry must offer each
 // listed name with exactly its access less what is refused, a call must read exactly the arguments
 // listed, every write must read back, and every name the registry offers must be listed on its
-// class or a base, so that a new name is a decision, not a leak.
+// class or a base, and every class it makes by name must have its new line, so that a new name is a
+// decision, not a leak.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -264,6 +266,9 @@ Table readTables() {
             if (!t.reasons.contains(b.unmade)) t.errors.push_back(b.where + ": no reason " + b.unmade);
         }
         for (const Member& m : b.members) {
+            if (m.isValue() && m.kind != "property" && m.offered() == "r" && m.reason.empty()) {
+                t.errors.push_back(m.where + ": " + m.title() + " is read-only by name without its reason (rw refused w <reason>)");
+            }
             if (m.reason.empty()) continue;
             used.insert(m.reason);
             if (!t.reasons.contains(m.reason)) t.errors.push_back(m.where + ": no reason " + m.reason);
@@ -411,7 +416,7 @@ void checkListed(Holder& h, const Block& b) {
 }
 
 // Every name a listed class registers is on a line of its block, or of a base's block where the
-// class registers an inherited name again.
+// class registers an inherited name again; a class made by name has its new line.
 void checkUnlisted(Holder& h) {
     std::map<std::string, const Block*> blocks;
     for (const Block& b : table().blocks) {
@@ -424,6 +429,10 @@ void checkUnlisted(Holder& h) {
             continue;
         }
         if (it->second->kind == "own") continue;
+        const auto& members = it->second->members;
+        if (c->canCreate() && std::none_of(members.begin(), members.end(), [](const Member& m) { return m.kind == "new"; })) {
+            h.add(c->name(), "made by name, but no new line lists it");
+        }
         std::set<std::string> listed;
         for (const ClassInfo* k = c; k; k = k->base()) {
             const auto found = blocks.find(k->name());

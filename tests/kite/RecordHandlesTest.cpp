@@ -34,6 +34,8 @@
 #include "kite_impl/KI_ID.h"
 #include "kite_impl/dynamics/KI_ColArbiter.h"
 #include "kite_impl/dynamics/KI_FluidArbiter.h"
+#include "kite_impl/geom/KI_ToiEvent.h"
+#include "kite_impl/geom/KI_Vec2.h"
 #include "kite_impl/phys/KI_Body.h"
 #include "kite_impl/shape/KI_Shape.h"
 #include "runtime/ClassInfo.h"
@@ -249,6 +251,59 @@ TEST(RecordHandles, IteratorPoolLinksAreReadByNameAndNeverWritten) {
     EXPECT_EQ(named(cls).getStatic("ki_pool").asObject(), it.asObject());
     EXPECT_EQ(callStatic(cls, "get", {make("kite.callbacks.CbTypeList")}).asObject(), it.asObject());
     EXPECT_FALSE(call(other, "hasNext").toBool());
+}
+
+// A time-of-impact event is made by name as the engine makes one: no time, no links, no flags, and
+// three vectors of its own at the origin. Its fields are read by name; its vectors, which it keeps
+// for its whole life and frees with itself, are never replaced, and a vector read by name keeps the
+// event that holds it.
+TEST(RecordHandles, ATimeOfImpactEventIsMadeAndReadByNameAndKeepsItsVectors) {
+    using Event = kite_impl::geom::KI_ToiEvent;
+    using VectorHandle = kite_impl::KI_HandleFor<kite_impl::geom::KI_Vec2>;
+    Value event = make("kite_impl.geom.KI_ToiEvent");
+    EXPECT_EQ(&classOf(event), &named("kite_impl.geom.KI_ToiEvent"));
+    EXPECT_EQ(get(event, "toi").toFloat(), 0);
+    for (const char* link : {"next", "s1", "s2", "arbiter"}) {
+        SCOPED_TRACE(link);
+        if (named("kite_impl.geom.KI_ToiEvent").findField(link)) {
+            EXPECT_TRUE(get(event, link).isNull());
+        }
+    }
+    for (const char* flag : {"frozen1", "frozen2", "slipped", "failed", "kinematic"}) {
+        SCOPED_TRACE(flag);
+        EXPECT_FALSE(get(event, flag).toBool());
+    }
+    const Event& record = event.as<kite_impl::KI_HandleFor<Event>>()->rec();
+    const struct {
+        const char* name;
+        kite_impl::geom::KI_Vec2* held;
+    } vectors[] = {{"c1", record.c1}, {"c2", record.c2}, {"axis", record.axis}};
+    std::set<kite_impl::geom::KI_Vec2*> distinct;
+    std::vector<Value> read;
+    for (const auto& v : vectors) {
+        SCOPED_TRACE(v.name);
+        const Value vector = get(event, v.name);
+        EXPECT_EQ(&classOf(vector), &named("kite_impl.geom.KI_Vec2"));
+        EXPECT_EQ(vector.as<VectorHandle>()->peek(), v.held);
+        EXPECT_EQ(call(vector, "toString").toString(), "{ x: 0 y: 0 }");
+        distinct.insert(v.held);
+        read.push_back(vector);
+        for (const Value& other : {Value(), get(make("kite_impl.geom.KI_ToiEvent"), "c1"), Value(1.5)}) {
+            EXPECT_THROW(set(event, v.name, other), runtime::Exception);
+        }
+        EXPECT_EQ(vector.as<VectorHandle>()->peek(), v.held);
+    }
+    EXPECT_EQ(distinct.size(), 3u);
+    // The written fields read back; the vectors stay the event's own.
+    set(event, "toi", Value(0.25));
+    set(event, "slipped", Value(true));
+    EXPECT_EQ(get(event, "toi").toFloat(), 0.25);
+    EXPECT_TRUE(get(event, "slipped").toBool());
+    EXPECT_EQ(get(event, "axis").as<VectorHandle>()->peek(), record.axis);
+    // The event made by name goes once its last reader does: the vectors read keep it till then.
+    event = Value();
+    record.axis->x = 3;
+    EXPECT_EQ(call(read[2], "toString").toString(), "{ x: 3 y: 0 }");
 }
 
 // The identifier counters are read and written by name and advance as the engine's do; arbiter

@@ -114,3 +114,36 @@ TEST(Limits, AValuePastItsLimitIsTheRuntimesErrorNamingIt) {
         EXPECT_EQ(e.message(), "Count 11 is past its limit of 10");
     }
 }
+
+// A product meets its limit, and so does each factor alone: rows past the limit are refused even
+// with no columns, since a loop over the rows still runs.
+TEST(Limits, AProductAndEachOfItsFactorsMeetTheLimit) {
+    using runtime::limits::product;
+    const struct {
+        const char* name;
+        int64_t rows, columns;
+        int64_t product;  // -1: refused
+        const char* message;
+    } cases[] = {
+        {"within", 5, 2, 10, ""},
+        {"at the limit", 10, 1, 10, ""},
+        {"no columns", 10, 0, 0, ""},
+        {"rows below 0 count as none", -7, 10, 0, ""},
+        {"both below 0", -2147483648, -2147483648, 0, ""},
+        {"the product past the limit", 4, 3, -1, "Cells 4 x 3 is past its limit of 10"},
+        {"rows past the limit, no columns", 2147483647, 0, -1, "Rows 2147483647 is past its limit of 10"},
+        {"columns past the limit, rows below 0", -1, 11, -1, "Columns 11 is past its limit of 10"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            EXPECT_EQ(product({{c.rows, "Rows"}, {c.columns, "Columns"}}, 10, "Cells"), c.product);
+        } catch (const runtime::Exception& e) {
+            EXPECT_EQ(c.product, -1) << e.message();
+            EXPECT_EQ(e.message(), c.message);
+        }
+    }
+    // Partial products never overflow, however many factors there are.
+    EXPECT_THROW((void)product({{INT32_MAX, "a"}, {INT32_MAX, "b"}, {INT32_MAX, "c"}}, INT32_MAX, "abc"), runtime::Exception);
+    EXPECT_EQ(product({{1 << 10, "a"}, {1 << 10, "b"}, {1 << 10, "c"}}, int64_t{1} << 30, "abc"), int64_t{1} << 30);
+}

@@ -51,11 +51,6 @@ Ref<FinTileFrames> FinTileFrames::fromGraphic(const Ref<FinGraphic>& graphic, co
         region = FinRect::fromPool(0, 0, graphic->width, graphic->height);
     }
     if (!tileSpacing) tileSpacing = FinBasePoint::fromPool(0, 0);
-    auto collection = runtime::make<FinTileFrames>(graphic);
-    collection->atlasFrame = nullptr;
-    collection->region = region;
-    collection->tileSize = tileSize;
-    collection->tileSpacing = tileSpacing;
     region->set(std::floor(region->x), std::floor(region->y), std::floor(region->width), std::floor(region->height));
     tileSpacing->set(std::floor(tileSpacing->x), std::floor(tileSpacing->y));
     tileSize->set(std::floor(tileSize->x), std::floor(tileSize->y));
@@ -66,8 +61,14 @@ Ref<FinTileFrames> FinTileFrames::fromGraphic(const Ref<FinGraphic>& graphic, co
     };
     const int32_t numRows = tileSize->y == 0 ? 1 : count(region->height, tileSpacing->y, spacedHeight);
     const int32_t numCols = tileSize->x == 0 ? 1 : count(region->width, tileSpacing->x, spacedWidth);
-    // A frame is made for every tile: a region and tile size from a caller meet the object limit.
-    runtime::limits::within(int64_t{std::max(numRows, 0)} * std::max(numCols, 0), runtime::limits::MaxObjects, "Tile count");
+    // A frame is made for every tile and every row is walked: a region and tile size from a caller
+    // meet the object limit.
+    runtime::limits::product({{numRows, "Tile rows"}, {numCols, "Tile columns"}}, runtime::limits::MaxObjects, "Tile count");
+    auto collection = runtime::make<FinTileFrames>(graphic);
+    collection->atlasFrame = nullptr;
+    collection->region = region;
+    collection->tileSize = tileSize;
+    collection->tileSpacing = tileSpacing;
     for (int32_t r = 0; r < numRows; ++r) {
         for (int32_t c = 0; c < numCols; ++c) {
             Ref<FinRect> cell = FinRect::fromPool(region->x + c * spacedWidth, region->y + r * spacedHeight, tileSize->x,

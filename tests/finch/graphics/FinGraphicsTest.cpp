@@ -319,6 +319,32 @@ TEST_F(FinGraphics, TileGridsWithoutAForwardStepAreRefused) {
     EXPECT_EQ(four(*(*overlapping->frames)[6]->frame), (Four{48, 0, 16, 16}));
 }
 
+// A frame is cut for every tile and every row is walked: a region by name meets the object limit
+// in its rows and its columns, each on its own, so rows past it are refused even with no columns.
+TEST_F(FinGraphics, TileGridsMeetTheObjectLimitInRowsAndColumns) {
+    using runtime::Value;
+    Ref<FinGraphic> g = FinGraphic::fromRectangle(64, 32, 0xFFFFFFFFu);
+    const auto& tiles =
+        g->getFramesCollections(finch::graphics::frames::frameCollectionType(FinFrameCollectionTypeIndex::TILES));
+    const Value fromGraphic = runtime::ClassInfo::forName("finch.graphics.frames.FinTileFrames")->getStatic("fromGraphic");
+    const struct {
+        const char* name;
+        double x, y, width, height;
+    } refused[] = {
+        {"rows past the limit, columns below none", 0, 0, -5, 1e9},
+        {"columns past the limit, rows below none", 0, 0, 1e9, -5},
+        {"tiles past the limit", 0, 0, 300, 300},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.name);
+        const Value args[] = {Value(g), Value(FinBasePoint::fromPool(1, 1)), Value(FinRect::fromPool(c.x, c.y, c.width, c.height))};
+        EXPECT_THROW((void)fromGraphic.call(args), runtime::Exception);
+        EXPECT_TRUE(tiles.empty());
+    }
+    const Value args[] = {Value(g), Value(FinBasePoint::fromPool(1, 1)), Value(FinRect::fromPool(0, 0, 16, 8))};
+    EXPECT_EQ(fromGraphic.call(args).as<FinTileFrames>()->frames->size(), 128u);
+}
+
 // The collections' factories and lookups by name answer what the calls in C++ answer; the
 // arguments those calls take as references are refused when null.
 TEST_F(FinGraphics, FrameCollectionsByName) {

@@ -4,6 +4,7 @@
 // (a press placing the caret, double clicks, a drag out of the text, the wheel, focus by pointer).
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -443,6 +444,25 @@ TEST_F(InputTexts, DoubleClicksSelectWords) {
     release();
     step();
     EXPECT_EQ(t->_lastPressTime, 0);
+}
+
+// A line's offset by name counts the lines laid out above it and no more: a line past the last
+// lies below all of them, however far past it is.
+TEST_F(InputTexts, ALineOffsetByNameCountsOnlyTheLinesThereAre) {
+    Ref<FinInputText> t = input(50, 120, 100, "1\n2\n3");
+    t->textField->set_multiline(true);
+    const double all = t->getLineY(3);
+    ASSERT_GT(all, 0);
+    const struct {
+        int32_t line;
+        double y;
+    } cases[] = {{INT32_MIN, 0}, {-1, 0}, {0, 0}, {4, all}, {INT32_MAX, all}};
+    const runtime::ClassInfo* info = t->getClass();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        const Value args[] = {Value(c.line)};
+        EXPECT_EQ((*info->method(*t, "getLineY").asFunction())(args).toFloat(), c.y);
+    }
 }
 
 TEST_F(InputTexts, DraggingOutScrollsAndTheWheelScrollsLines) {

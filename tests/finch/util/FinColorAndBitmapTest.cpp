@@ -10,6 +10,8 @@
 #include "heron/geom/ColorTransform.h"
 #include "heron/geom/Rectangle.h"
 #include "runtime/ClassInfo.h"
+#include "runtime/Exception.h"
+#include "runtime/Limits.h"
 
 namespace {
 
@@ -120,6 +122,17 @@ TEST(FinBitmapDataUtilTest, SheetsPastTheBitmapLimitHoldFewerTurns) {
     auto none = FinBitmapDataUtil::generateRotations(*brush(8193, 1), 4);
     EXPECT_EQ(none->width, 0);
     EXPECT_EQ(none->height, 0);
+}
+
+// Each frame of a sheet is drawn on its own: a brush small enough for any number of turns to fit
+// still meets the object limit, by name too.
+TEST(FinBitmapDataUtilTest, TurnsPastTheObjectLimitAreRefusedWhereTheyWouldFit) {
+    const int32_t over = runtime::limits::MaxObjects + 1;
+    EXPECT_EQ(FinBitmapDataUtil::fittingRotations(*brush(1, 1), over, false), over);
+    EXPECT_THROW((void)FinBitmapDataUtil::generateRotations(*brush(1, 1), over), runtime::Exception);
+    const runtime::ClassInfo* info = runtime::ClassInfo::forName("finch.util.FinBitmapDataUtil");
+    const Value args[] = {Value(brush(1, 1)), Value(INT32_MAX)};
+    EXPECT_THROW((void)info->getStatic("generateRotations").call(args), runtime::Exception);
 }
 
 TEST(FinBitmapDataUtilTest, CellsHoldTheTurnedBrush) {

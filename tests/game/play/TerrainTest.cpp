@@ -37,6 +37,7 @@
 #include "kite_impl/phys/KI_Body.h"
 #include "kite_impl/space/KI_Component.h"
 #include "runtime/ClassInfo.h"
+#include "runtime/Exception.h"
 #include "source/Constants.h"
 #include "source/play/CollisionGroups.h"
 #include "source/play/Terrain.h"
@@ -245,6 +246,34 @@ TEST_F(TerrainTest, AGridWrittenByNameOutOfStepWithItsCellsRebuildsOnlyTheCellsT
         EXPECT_EQ(FinKiteSpace::space->get_bodies()->get_length(), built);
         FinKiteSpace::space->clear();
     }
+}
+
+// A cell size by name may cut the picture into any number of columns and rows: each, and the
+// cells, meet the element limit before a cell is held, and a terrain refused lets its picture go.
+TEST_F(TerrainTest, ACellSizeByNameMeetsTheElementLimitInColumnsRowsAndCells) {
+    const runtime::ClassInfo* terrainClass = runtime::ClassInfo::forName("play.Terrain");
+    const auto byName = [&](int w, int h, double cellSize) {
+        const std::vector<Value> args{Value(canvas(w, h, 0xFFFFFFFF)), Value(cellSize), Value(5.0)};
+        return Value(terrainClass->create(args));
+    };
+    const struct {
+        const char* name;
+        int w, h;
+        double cellSize;
+    } refused[] = {
+        {"columns and rows past the limit", GameHarness::kWidth, GameHarness::kHeight, 1e-4},
+        {"cells past the limit", GameHarness::kWidth, GameHarness::kHeight, 0.25},
+        {"columns past the limit, no rows", GameHarness::kWidth, 0, 1e-4},
+    };
+    const size_t cached = FinG::bitmap->_cache.size();
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.name);
+        EXPECT_THROW((void)byName(c.w, c.h, c.cellSize), runtime::Exception);
+        EXPECT_EQ(FinG::bitmap->_cache.size(), cached) << "the refused terrain's picture is let go";
+    }
+    const Value within = byName(GameHarness::kWidth, GameHarness::kHeight, 30);
+    made.push_back(within.as<Terrain>());
+    EXPECT_EQ(within.as<Terrain>()->cells.size(), static_cast<size_t>(kColumns * kRows));
 }
 
 TEST_F(TerrainTest, IsoIsBilinearBlueWithEdgesExtendedLeftAndUpAndEmptyRightAndDown) {

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "kite/geom/AABB.h"
@@ -59,6 +61,23 @@ TEST(GeomPoly, FillPrintAndSkip) {
     auto decimals = runtime::make<GeomPoly>(pts({{0.5, 1.0 / 3}, {1e21, -2}}));
     EXPECT_EQ(decimals->toString(), "GeomPoly[{0.5,0.333333333333333},{1e+21,-2}]");
     copy->dispose();
+}
+
+// A skip by name may go round the ring any number of times, either way: it lands where the steps
+// past the last whole round lead.
+TEST(GeomPoly, SkipsGoRoundTheRingAnyNumberOfTimes) {
+    const struct {
+        int32_t times;
+        const char* head;
+    } cases[] = {
+        {0, "{0,0}"},           {3, "{0,0}"},          {4, "{1,0}"},           {-1, "{0,1}"},
+        {-3, "{0,0}"},          {INT32_MAX, "{1,0}"},  {INT32_MIN, "{1,0}"},   {INT32_MIN + 1, "{0,1}"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.times);
+        auto tri = runtime::make<GeomPoly>(pts({{0, 0}, {1, 0}, {0, 1}}));
+        EXPECT_EQ(tri->skipForward(c.times)->toString().substr(9, std::string(c.head).size()), c.head);
+    }
 }
 
 TEST(GeomPoly, WeakVectorsLeaveArraysAndListsButStayVertices) {

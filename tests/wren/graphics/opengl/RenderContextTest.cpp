@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "EntrySlots.h"
 #include "NativeEntryCall.h"
 #include "runtime/ClassInfo.h"
 #include "runtime/Exception.h"
@@ -88,7 +89,56 @@ precision mediump float;
 varying vec4 vColor;
 void main() { gl_FragColor = vColor; })";
 
+// Counts the calls that reach the driver's sizing entries in place of the driver.
+int gSizedCalls = 0;
+void sized3(int32_t, int32_t, int32_t) { ++gSizedCalls; }
+void sized4(int32_t, int32_t, int32_t, int32_t) { ++gSizedCalls; }
+void sizedData(int32_t, int32_t, double, int32_t) { ++gSizedCalls; }
+void sizedElements(int32_t, int32_t, int32_t, double) { ++gSizedCalls; }
+void sizedImage(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, double) { ++gSizedCalls; }
+
 }  // namespace
+
+// The driver keeps storage or runs its vertex loop for each count and size a caller by name
+// gives: each meets its limit, a picture's sides each on their own, before the driver is called.
+TEST(RenderContextLimits, SizesByNamePastTheirLimitsNeverReachTheDriver) {
+    bindInProcessSlots();
+    const FakeStrings version(std::string("OpenGL ES 2.0"));
+    testsupport::EntrySlots slots;
+    slots.replace("wren_gl_draw_arrays", &sized3);
+    slots.replace("wren_gl_draw_elements", &sizedElements);
+    slots.replace("wren_gl_buffer_data", &sizedData);
+    slots.replace("wren_gl_renderbuffer_storage", &sized4);
+    slots.replace("wren_gl_tex_image_2d", &sizedImage);
+    const Value gl(runtime::ClassInfo::forName("wren._internal.backend.native.NativeOpenGLRenderContext")->create({}));
+    const auto call = [&](const char* name, std::vector<Value> args) {
+        runtime::Object& o = *gl.asObject();
+        return (*o.getClass()->method(o, name).asFunction())(args);
+    };
+    const Value huge(INT32_MAX);
+    const Value none(0);
+    const Value side(16384);
+    const struct {
+        const char* name;
+        const char* method;
+        std::vector<Value> args;
+    } refused[] = {
+        {"vertices", "drawArrays", {Value(4), none, huge}},
+        {"indices", "drawElements", {Value(4), huge, Value(0x1403), none}},
+        {"buffer bytes", "bufferData", {Value(0x8892), huge, none, Value(0x88E4)}},
+        {"texture width, no height", "texImage2D", {Value(0x0DE1), none, Value(0x1908), huge, none, none, Value(0x1908), Value(0x1401), none}},
+        {"texture pixels", "texImage2D", {Value(0x0DE1), none, Value(0x1908), side, side, none, Value(0x1908), Value(0x1401), none}},
+        {"renderbuffer height, no width", "renderbufferStorage", {Value(0x8D41), Value(0x8056), none, huge}},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.name);
+        EXPECT_THROW((void)call(c.method, c.args), runtime::Exception);
+    }
+    EXPECT_EQ(gSizedCalls, 0);
+    (void)call("drawArrays", {Value(4), none, Value(3)});
+    (void)call("texImage2D", {Value(0x0DE1), none, Value(0x1908), Value(8), Value(8), none, Value(0x1908), Value(0x1401), none});
+    EXPECT_EQ(gSizedCalls, 2);
+}
 
 // Made-up version strings need no window: the constructor's only native call is the version read.
 TEST(RenderContextVersion, TypeAndVersionFromTheVersionString) {

@@ -11,6 +11,8 @@
 #include <string>
 
 #include "runtime/ClassDecl.h"
+#include "runtime/ImageLimit.h"
+#include "runtime/Limits.h"
 #include "runtime/Ref.h"
 #include "runtime/Value.h"
 #include "wren/_internal/backend/native/NativeCFFI.h"
@@ -145,6 +147,7 @@ class NativeOpenGLRenderContext : public runtime::Object {
         NativeCFFI::wren_gl_bind_buffer(target, __getObjectID(buffer));
     }
     void bufferData(int32_t target, int32_t size, const DataPointer& srcData, int32_t usage) {
+        runtime::limits::within(size, runtime::limits::MaxBytes, "Buffer size");
         NativeCFFI::wren_gl_buffer_data(target, size, srcData.toFloat(), usage);
     }
     // Deletes the GL buffer; the handle leaves the registry and its id becomes 0.
@@ -160,6 +163,7 @@ class NativeOpenGLRenderContext : public runtime::Object {
     }
     void texImage2D(int32_t target, int32_t level, int32_t internalformat, int32_t width, int32_t height,
                     int32_t border, int32_t format, int32_t pixelType, const DataPointer& pixels) {
+        checkPixels_(width, height, "Texture");
         NativeCFFI::wren_gl_tex_image_2d(target, level, internalformat, width, height, border, format, pixelType,
                                          pixels.toFloat());
     }
@@ -201,6 +205,7 @@ class NativeOpenGLRenderContext : public runtime::Object {
         NativeCFFI::wren_gl_bind_renderbuffer(target, __getObjectID(renderbuffer));
     }
     void renderbufferStorage(int32_t target, int32_t internalformat, int32_t width, int32_t height) {
+        checkPixels_(width, height, "Renderbuffer");
         NativeCFFI::wren_gl_renderbuffer_storage(target, internalformat, width, height);
     }
 
@@ -307,8 +312,12 @@ class NativeOpenGLRenderContext : public runtime::Object {
         NativeCFFI::wren_gl_vertex_attrib4f(index, static_cast<float>(x), static_cast<float>(y), static_cast<float>(z),
                                             static_cast<float>(w));
     }
-    void drawArrays(int32_t mode, int32_t first, int32_t count) { NativeCFFI::wren_gl_draw_arrays(mode, first, count); }
+    void drawArrays(int32_t mode, int32_t first, int32_t count) {
+        runtime::limits::within(count, runtime::limits::MaxElements, "Vertex count");
+        NativeCFFI::wren_gl_draw_arrays(mode, first, count);
+    }
     void drawElements(int32_t mode, int32_t count, int32_t indexType, const DataPointer& offset) {
+        runtime::limits::within(count, runtime::limits::MaxElements, "Index count");
         NativeCFFI::wren_gl_draw_elements(mode, count, indexType, offset.toFloat());
     }
 
@@ -340,6 +349,11 @@ private:
     // Takes the handle out of the registry and retires its name, so a stale handle can never
     // reach a GL object that later reuses the name; returns the name to delete (0 for null).
     [[nodiscard]] static int32_t retired_(const Handle& object);
+    // The driver keeps width x height pixels of storage: sizes by name meet the picture limit.
+    static void checkPixels_(int32_t width, int32_t height, const std::string& what) {
+        runtime::limits::product({{width, what + " width"}, {height, what + " height"}},
+                                 runtime::native::image_limit::MaxPixels, what + " pixels");
+    }
 };
 
 }  // namespace wren::_internal::backend::native
