@@ -269,11 +269,13 @@ private:
     void draw(const Ref<Object>& object) {
         auto* shown = dynamic_cast<heron::display::DisplayObject*>(object.get());
         if (!shown || dynamic_cast<heron::display::Stage*>(shown)) return;
-        heron::display::Stage& stage = game_.stage();
+        // Nothing is drawn once a call closed the window.
+        heron::display::Stage* stage = game_.stage();
+        if (!stage) return;
         ByNameSweepNote note(std::string(ByNameSweepNote::current()) + ", drawn");
         const Ref<heron::display::DisplayObject> keep(shown);
         try {
-            stage.addChild(shown);
+            stage->addChild(shown);
         } catch (const runtime::Exception&) {
             return;
         }
@@ -292,7 +294,7 @@ private:
         // would fail every frame after it: nothing removed would be let go again, and the child
         // would hold every object drawn from then on. The stage lets go at once instead; what the
         // object holds for drawing goes with it.
-        if (!rendered) stage.__removedChildren->set_length(0);
+        if (!rendered) stage->__removedChildren->set_length(0);
     }
 
     void sweepWrites(const ClassInfo* c) {

@@ -148,7 +148,7 @@ TEST_F(GameHarnessTest, MouseEventsReachTheStageAtTheirPlace) {
         seen.push_back(e.type + " " + std::to_string(static_cast<int>(mouse.stageX)) + "," +
                        std::to_string(static_cast<int>(mouse.stageY)));
     };
-    for (const char* type : {"mouseMove", "mouseDown", "mouseUp"}) game.stage().addEventListener(type, note);
+    for (const char* type : {"mouseMove", "mouseDown", "mouseUp"}) game.stage()->addEventListener(type, note);
     game.mouseMove(100, 200);
     game.frames(1);
     game.mouseDown();
@@ -158,7 +158,7 @@ TEST_F(GameHarnessTest, MouseEventsReachTheStageAtTheirPlace) {
     game.frames(1);
     EXPECT_EQ(seen, (std::vector<std::string>{"mouseMove 100,200", "mouseDown 100,200", "mouseMove 640,360",
                                               "mouseUp 640,360"}));
-    for (const char* type : {"mouseMove", "mouseDown", "mouseUp"}) game.stage().removeEventListener(type, note);
+    for (const char* type : {"mouseMove", "mouseDown", "mouseUp"}) game.stage()->removeEventListener(type, note);
 }
 
 TEST_F(GameHarnessTest, AVirtualPadReachesTheFrameworkGamepads) {
@@ -297,5 +297,35 @@ TEST(GameHarnessWindowClosed, FramesStillReturnAfterTheWindowIsClosedByName) {
                 std::_Exit(0);
             },
             ::testing::ExitedWithCode(0), "");
+    }
+}
+
+// A closed window has left the application with its stage: the harness answers null for it, as
+// it does before the game starts, instead of reading what is gone.
+TEST(GameHarnessWindowClosed, TheStageIsNullOnceTheWindowIsClosed) {
+    const struct {
+        const char* how;
+        void (*close)(GameHarness&);
+    } cases[] = {
+        {"its close button, the program kept running by a listener", [](GameHarness& game) {
+             heron::display::Application* app = &game.application();
+             app->onExit->add([app](int32_t) { app->onExit->cancel(); });
+             game.closeWindow();
+         }},
+        {"its close by name", [](GameHarness& game) {
+             const runtime::Ref<wren::ui::Window> window(&game.window());
+             window->getClass()->findMethod("close")->call(*window, {});
+             game.frames(1);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        GameHarness game;
+        EXPECT_EQ(game.stage(), nullptr) << "before the start";
+        ASSERT_TRUE(game.start());
+        ASSERT_NE(game.stage(), nullptr);
+        c.close(game);
+        EXPECT_TRUE(game.application().__windows.empty());
+        EXPECT_EQ(game.stage(), nullptr);
     }
 }

@@ -84,8 +84,8 @@ TEST(HugeWindow, IsHeldToWhatTheContextDrawsAndTheGameLetterboxes) {
     }
     EXPECT_EQ(game.window().__width, widthCap);
     EXPECT_EQ(game.window().__height, heightCap);
-    EXPECT_EQ(game.stage().stageWidth, widthCap);
-    EXPECT_EQ(game.stage().stageHeight, heightCap);
+    EXPECT_EQ(game.stage()->stageWidth, widthCap);
+    EXPECT_EQ(game.stage()->stageHeight, heightCap);
     // Letterboxed as at any size: the whole game at the largest scale that fits, centred.
     const auto& mode = *FinG::scaleMode;
     const double scale = std::min(widthCap / 1280.0, heightCap / 720.0);

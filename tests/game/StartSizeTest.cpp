@@ -90,8 +90,8 @@ TEST(StartSize, ASideTooLongForAWindowOpensHeldAndTheGamePlaysInIt) {
         EXPECT_GE(game.presented(), presented + 1) << "frames are drawn";
         EXPECT_EQ(game.window().__width, width);
         EXPECT_EQ(game.window().__height, height);
-        EXPECT_EQ(game.stage().stageWidth, width);
-        EXPECT_EQ(game.stage().stageHeight, height);
+        EXPECT_EQ(game.stage()->stageWidth, width);
+        EXPECT_EQ(game.stage()->stageHeight, height);
         // The game keeps its own size and is drawn whole at the largest scale the window holds,
         // centred.
         EXPECT_EQ(FinG::width, 1280);

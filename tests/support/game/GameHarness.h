@@ -127,7 +127,8 @@ public:
 
     [[nodiscard]] heron::display::Application& application() const { return *app_; }
     [[nodiscard]] wren::ui::Window& window() const;
-    [[nodiscard]] heron::display::Stage& stage() const;
+    // The window's stage: null before start and once the game's window is closed.
+    [[nodiscard]] heron::display::Stage* stage() const;
     // The framework game, null until start-up made it.
     [[nodiscard]] finch::FinGame* game() const;
     // Milliseconds on the clock the display layer and the game read.
