@@ -91,7 +91,8 @@ TEST_F(GameHarnessTest, EveryFrameIsOneStepOfASixtiethAndIsReadBack) {
         ASSERT_EQ(state->steps, frame);
         if (frame % 40 == 0) {
             SCOPED_TRACE(frame);
-            for (const auto& [x, y] : {std::pair{0, 0}, {640, 360}, {1279, 719}}) {
+            constexpr int32_t w = GameHarness::kWidth, h = GameHarness::kHeight;
+            for (const auto& [x, y] : {std::pair{0, 0}, {w / 2, h / 2}, {w - 1, h - 1}}) {
                 EXPECT_EQ(game.pixel(x, y), ColourState::colourOf(frame));
             }
         }
