@@ -3,8 +3,13 @@ JOBS ?= $(shell nproc)
 TEST_DIR := build/test
 TSAN_DIR := build/tsan
 # The tests of the threaded code (thread pool, futures, HTTP transfers, per-thread failure
-# reasons), which also run under ThreadSanitizer.
+# reasons), which also run under ThreadSanitizer. That tree is optimised as the release is, and
+# compiles every layer and the start-up code: ThreadSanitizer instruments after GCC's optimising
+# warnings (may be uninitialised, string and array bounds, ...) have run, so they come out as in
+# the release build and fail `make test`; the address and undefined-behaviour sanitizers of the
+# test tree hide them.
 TSAN_TESTS := ^test_(wren|native)[.](ThreadPool|PoolInApplication|Future|CurlTransfer|FailureReason)$$
+TSAN_TARGETS := test_wren test_native project CMakeFiles/quobbler.dir/project/main.cpp.o
 RELEASE_DIR := build/release
 # The libFuzzer programs of fuzz/, built with clang; `make fuzz` runs each for FUZZ_SECONDS, and
 # `make test` runs each for FUZZ_SMOKE_SECONDS so that one that no longer builds or crashes at
@@ -40,9 +45,16 @@ $(TEST_DIR)/build.ninja: | deps
 build-test: deps $(TEST_DIR)/build.ninja
 	cmake --build $(TEST_DIR) -j $(JOBS)
 
-test: build-test
-	cd $(TEST_DIR) && ctest --output-on-failure --no-tests=error -j $(JOBS) $(CTEST_ARGS) || \
-	  { $(CURDIR)/scripts/failed-tests Testing/Temporary; exit 1; }
+# While the tests run, the ThreadSanitizer tree builds beside them at the lowest priority, starting
+# a compile only while the load leaves a core free. Its output is dropped: test-tsan builds what is
+# left when the tests end, and shows the first error.
+test: build-test $(if $(CTEST_ARGS),,$(TSAN_DIR)/build.ninja)
+	beside=; if [ -z "$(CTEST_ARGS)" ]; then \
+	  setsid nice -n 19 cmake --build $(TSAN_DIR) -j $(JOBS) --target $(TSAN_TARGETS) -- -l $(JOBS) >/dev/null 2>&1 & \
+	  beside=$$!; fi; \
+	cd $(TEST_DIR) && ctest --output-on-failure --no-tests=error -j $(JOBS) $(CTEST_ARGS); status=$$?; \
+	if [ -n "$$beside" ]; then [ $$status -eq 0 ] || kill -TERM -$$beside 2>/dev/null; wait $$beside; fi; \
+	if [ $$status -ne 0 ]; then $(CURDIR)/scripts/failed-tests Testing/Temporary; exit 1; fi
 	@if [ -z "$(CTEST_ARGS)" ]; then $(MAKE) --no-print-directory test-tsan fuzz-smoke; fi
 
 # Ten minutes of game time of the computer against the key bot, in the sanitizer build (a minute
@@ -58,10 +70,10 @@ soak: deps $(TEST_DIR)/build.ninja
 	  QUOBBLER_SOAK_SECONDS=$(SOAK_SECONDS) timeout $(SOAK_TIMEOUT) tests/test_game --gtest_filter='Soak.*'
 
 $(TSAN_DIR)/build.ninja: | deps
-	cmake -S . -B $(TSAN_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DQUOBBLER_TSAN=ON
+	cmake -S . -B $(TSAN_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS=-g1 -DQUOBBLER_TSAN=ON
 
 build-tsan: deps $(TSAN_DIR)/build.ninja
-	cmake --build $(TSAN_DIR) -j $(JOBS) --target test_wren test_native
+	cmake --build $(TSAN_DIR) -j $(JOBS) --target $(TSAN_TARGETS)
 
 test-tsan: build-tsan
 	cd $(TSAN_DIR) && ctest --output-on-failure --no-tests=error -j $(JOBS) -R '$(TSAN_TESTS)'

@@ -26,9 +26,9 @@ function(quobbler_layer name)
     target_precompile_headers(${name} PRIVATE ${QUOBBLER_STD_PCH})
     if(QUOBBLER_WERROR)
       target_compile_options(${name} PRIVATE -Werror)
-      # GCC's may-be-uninitialised analysis changes with the sanitizer and optimisation flags and
-      # reports std::optional reads that are guarded; it stays a warning.
-      if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      # The address and undefined-behaviour sanitizers change GCC's may-be-uninitialised analysis,
+      # which then reports std::optional reads that are guarded: there it stays a warning.
+      if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND QUOBBLER_SANITIZE)
         target_compile_options(${name} PRIVATE -Wno-error=maybe-uninitialized)
       endif()
     endif()

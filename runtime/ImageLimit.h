@@ -12,6 +12,9 @@ namespace runtime::native::image_limit {
 
 inline constexpr uint64_t MaxSide = 16384;
 inline constexpr uint64_t MaxPixels = uint64_t{1} << 26;
+// A byte store a caller sizes holds whatever the image code can fill, and no more.
+static_assert(static_cast<uint64_t>(runtime::limits::MaxBytes) == MaxPixels * 4,
+              "runtime::limits::MaxBytes is the bytes of the largest picture");
 
 [[nodiscard]] constexpr bool fits(uint64_t width, uint64_t height) noexcept {
     return width <= MaxSide && height <= MaxSide && width * height <= MaxPixels;

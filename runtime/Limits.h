@@ -34,9 +34,9 @@ namespace runtime {
 namespace runtime::limits {
 
 // Bytes in one store that a caller sizes (a byte array, a typed array or buffer, a vector of
-// numbers, a sound's samples): the bytes of the largest picture (image_limit::MaxPixels × 4),
-// so whatever the image code can fill fits, and no single call takes more than a sliver of the
-// machine.
+// numbers, a sound's samples): the bytes of the largest picture (image_limit::MaxPixels × 4, which
+// runtime/ImageLimit.h asserts), so whatever the image code can fill fits, and no single call takes
+// more than a sliver of the machine.
 inline constexpr int64_t MaxBytes = int64_t{1} << 28;
 
 // Elements in one list that a caller sizes (a vector's length, an index stored past its end): as

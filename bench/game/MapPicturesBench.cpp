@@ -1,7 +1,7 @@
-// A stage start decodes its map's three pictures (empty, full and mask, 1280 x 720 each) through
-// the asset system; this measures that for each of the four maps from the built layout, in the
-// benchmark thread's processor time, the least round (see Rounds.h), against a limit of 30 ms, a
-// third of the stage start's budget. The ratio is printed as `of_limit`.
+// A stage start decodes its map's three pictures (empty, full and mask, the game's size each)
+// through the asset system; this measures that for each of the four maps from the built layout,
+// in the benchmark thread's processor time, the least round (see Rounds.h), against a limit of
+// 30 ms, a third of the stage start's budget. The ratio is printed as `of_limit`.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -12,6 +12,7 @@
 #include "Goal.h"
 #include "Rounds.h"
 #include "ThreadClock.h"
+#include "source/Main.h"
 #include "wren/_internal/backend/native/NativeCFFI.h"
 #include "wren/graphics/Image.h"
 #include "wren/utils/AssetLibrary.h"
@@ -43,7 +44,7 @@ void BM_DecodeMapPictures(benchmark::State& state) {
     const std::string ids[] = {base + "empty.png", base + "full.png", base + "mask.png"};
     for (const std::string& id : ids) {
         const auto image = library ? library->getImage(id) : nullptr;
-        if (!image || image->width != 1280 || image->height != 720) {
+        if (!image || image->width != Main::WIDTH || image->height != Main::HEIGHT) {
             state.SkipWithError(("cannot decode " + id).c_str());
             return;
         }

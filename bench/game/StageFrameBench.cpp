@@ -168,7 +168,7 @@ void BM_StageExplosion(benchmark::State& state) {
         return;
     }
     play::PlayState* play = stage.start("a", 7);
-    auto* renderer = play ? dynamic_cast<heron::display::OpenGLRenderer*>(stage.game.stage().__renderer.get()) : nullptr;
+    auto* renderer = play ? dynamic_cast<heron::display::OpenGLRenderer*>(stage.game.stage()->__renderer.get()) : nullptr;
     if (!play || !play->fullSpr || !renderer) {
         state.SkipWithError("no stage of map a on the GL renderer");
         return;

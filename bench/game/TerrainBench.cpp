@@ -31,6 +31,7 @@
 #include "kite/geom/AABB.h"
 #include "kite/geom/Vec2.h"
 #include "kite/space/Space.h"
+#include "source/Main.h"
 #include "source/play/Terrain.h"
 #include "wren/_internal/backend/native/NativeCFFI.h"
 #include "wren/graphics/Image.h"
@@ -43,7 +44,7 @@ using finch::addons::kite::FinKiteSpace;
 using runtime::Ref;
 using Clock = bench::ThreadClock;
 
-constexpr int kW = 1280, kH = 720;
+constexpr int kW = Main::WIDTH, kH = Main::HEIGHT;
 constexpr double kRadius = 50;
 
 Ref<heron::display::BitmapData> mapMask() {

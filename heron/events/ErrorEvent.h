@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
 
 #include "heron/events/TextEvent.h"
@@ -16,7 +15,7 @@ class ErrorEvent : public TextEvent {
 
     explicit ErrorEvent(runtime::EmptyInit e) : TextEvent(e) {}
     explicit ErrorEvent(std::string type, bool bubbles = false, bool cancelable = false,
-                        std::optional<std::string> text = std::nullopt, int32_t id = 0)
+                        std::string text = {}, int32_t id = 0)
         : TextEvent(std::move(type), bubbles, cancelable, std::move(text)), errorID(id) {}
 
     int32_t errorID = 0;

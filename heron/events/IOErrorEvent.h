@@ -1,7 +1,6 @@
 // A load that failed ("ioError"); bubbles unless told otherwise.
 #pragma once
 
-#include <optional>
 #include <string>
 
 #include "heron/events/ErrorEvent.h"
@@ -15,7 +14,7 @@ class IOErrorEvent : public ErrorEvent {
 
     explicit IOErrorEvent(runtime::EmptyInit e) : ErrorEvent(e) {}
     explicit IOErrorEvent(std::string type, bool bubbles = true, bool cancelable = false,
-                          std::optional<std::string> text = std::nullopt, int32_t id = 0)
+                          std::string text = {}, int32_t id = 0)
         : ErrorEvent(std::move(type), bubbles, cancelable, std::move(text), id) {}
 };
 

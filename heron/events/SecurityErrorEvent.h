@@ -1,7 +1,6 @@
 // A request refused by the server ("securityError", HTTP status 403).
 #pragma once
 
-#include <optional>
 #include <string>
 
 #include "heron/events/ErrorEvent.h"
@@ -15,7 +14,7 @@ class SecurityErrorEvent : public ErrorEvent {
 
     explicit SecurityErrorEvent(runtime::EmptyInit e) : ErrorEvent(e) {}
     explicit SecurityErrorEvent(std::string type, bool bubbles = false, bool cancelable = false,
-                                std::optional<std::string> text = std::nullopt, int32_t id = 0)
+                                std::string text = {}, int32_t id = 0)
         : ErrorEvent(std::move(type), bubbles, cancelable, std::move(text), id) {}
 };
 

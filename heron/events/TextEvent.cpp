@@ -7,6 +7,6 @@ RUNTIME_REGISTER_CLASS(heron::events::TextEvent, "heron.events.TextEvent", heron
     c
         .field("text", &TextEvent::text);
     c.constructor([](runtime::Args a) {
-        return runtime::make<TextEvent>(runtime::arg<std::string>(a, 0), runtime::argOr(a, 1, false), runtime::argOr(a, 2, false), runtime::arg<std::optional<std::string>>(a, 3));
+        return runtime::make<TextEvent>(runtime::arg<std::string>(a, 0), runtime::argOr(a, 1, false), runtime::argOr(a, 2, false), runtime::argOr(a, 3, std::string()));
     });
 }

@@ -2,7 +2,6 @@
 // also the base of the error events.
 #pragma once
 
-#include <optional>
 #include <string>
 #include <utility>
 
@@ -16,10 +15,9 @@ class TextEvent : public Event {
     RUNTIME_CLASS(TextEvent);
 
     explicit TextEvent(runtime::EmptyInit e) : Event(e) {}
-    // An absent (null) text is stored as the empty string.
-    explicit TextEvent(std::string type, bool bubbles = false, bool cancelable = false,
-                       std::optional<std::string> text = std::nullopt)
-        : Event(std::move(type), bubbles, cancelable), text(text ? std::move(*text) : std::string()) {}
+    // An absent (null) text is the empty string.
+    explicit TextEvent(std::string type, bool bubbles = false, bool cancelable = false, std::string text = {})
+        : Event(std::move(type), bubbles, cancelable), text(std::move(text)) {}
 
     std::string text;
 };

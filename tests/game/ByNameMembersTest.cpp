@@ -334,7 +334,7 @@ private:
         if (!owner.shown && (cached || !softwareFirst)) return;
         if (cached && !owner.cached) return;
         Value value = foreign ? Value(makers_.make(ClassInfo::forName(kForeignClasses[k])))
-                      : k == std::size(kForeignClasses) ? Value(&game_.stage())
+                      : k == std::size(kForeignClasses) ? Value(game_.stage())
                                                          : owner.parent;
         const Ref<Object> given = value.asObject();
         // A value of the member's own class is no foreign one; one it does not take, null, is the

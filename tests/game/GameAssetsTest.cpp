@@ -24,6 +24,7 @@
 #include "runtime/ClassInfo.h"
 #include "runtime/Json.h"
 #include "source/Constants.h"
+#include "source/Main.h"
 #include "wren/graphics/Image.h"
 #include "wren/media/AudioBuffer.h"
 #include "wren/text/Font.h"
@@ -39,8 +40,8 @@ namespace {
 namespace game_assets_test {
 
 const std::string kBin = QUOBBLER_GAME_BIN;
-constexpr int kW = 1280;
-constexpr int kH = 720;
+constexpr int kW = Main::WIDTH;
+constexpr int kH = Main::HEIGHT;
 const std::vector<std::string>& kMaps = Constants::maps;
 
 std::string readFile(const std::filesystem::path& path) {
@@ -200,7 +201,7 @@ TEST_F(GameAssets, PicturesHaveTheSizesAndStripsTheGameCutsThemInto) {
         {"assets/images/actor/act_shaft.png", 40, 60},
         {"assets/images/actor/act_ball_left.png", 24, 24},
         {"assets/images/actor/act_ball_right.png", 24, 24},
-        {"assets/images/menu/menu-bg.png", 1920, 720},
+        {"assets/images/menu/menu-bg.png", 1920, kH},
         {"assets/images/menu/button.png", 720, 75},
     };
     for (const Size& s : sizes) {
@@ -351,7 +352,7 @@ TEST_F(GameAssets, MenuLabelsFitTheirButtonsInTheTextEngine) {
         EXPECT_GT(w, 60) << "measured in the menu font";
         EXPECT_LE(w, 176);
     }
-    EXPECT_LE(width(u"Stage Complete", 80), 1280);
+    EXPECT_LE(width(u"Stage Complete", 80), kW);
     EXPECT_GT(width(u"Stage Complete", 80), 400);
 }
 

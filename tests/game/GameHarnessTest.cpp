@@ -91,7 +91,8 @@ TEST_F(GameHarnessTest, EveryFrameIsOneStepOfASixtiethAndIsReadBack) {
         ASSERT_EQ(state->steps, frame);
         if (frame % 40 == 0) {
             SCOPED_TRACE(frame);
-            for (const auto& [x, y] : {std::pair{0, 0}, {640, 360}, {1279, 719}}) {
+            constexpr int32_t w = GameHarness::kWidth, h = GameHarness::kHeight;
+            for (const auto& [x, y] : {std::pair{0, 0}, {w / 2, h / 2}, {w - 1, h - 1}}) {
                 EXPECT_EQ(game.pixel(x, y), ColourState::colourOf(frame));
             }
         }
@@ -148,7 +149,7 @@ TEST_F(GameHarnessTest, MouseEventsReachTheStageAtTheirPlace) {
         seen.push_back(e.type + " " + std::to_string(static_cast<int>(mouse.stageX)) + "," +
                        std::to_string(static_cast<int>(mouse.stageY)));
     };
-    for (const char* type : {"mouseMove", "mouseDown", "mouseUp"}) game.stage().addEventListener(type, note);
+    for (const char* type : {"mouseMove", "mouseDown", "mouseUp"}) game.stage()->addEventListener(type, note);
     game.mouseMove(100, 200);
     game.frames(1);
     game.mouseDown();
@@ -158,7 +159,7 @@ TEST_F(GameHarnessTest, MouseEventsReachTheStageAtTheirPlace) {
     game.frames(1);
     EXPECT_EQ(seen, (std::vector<std::string>{"mouseMove 100,200", "mouseDown 100,200", "mouseMove 640,360",
                                               "mouseUp 640,360"}));
-    for (const char* type : {"mouseMove", "mouseDown", "mouseUp"}) game.stage().removeEventListener(type, note);
+    for (const char* type : {"mouseMove", "mouseDown", "mouseUp"}) game.stage()->removeEventListener(type, note);
 }
 
 TEST_F(GameHarnessTest, AVirtualPadReachesTheFrameworkGamepads) {
@@ -297,5 +298,35 @@ TEST(GameHarnessWindowClosed, FramesStillReturnAfterTheWindowIsClosedByName) {
                 std::_Exit(0);
             },
             ::testing::ExitedWithCode(0), "");
+    }
+}
+
+// A closed window has left the application with its stage: the harness answers null for it, as
+// it does before the game starts, instead of reading what is gone.
+TEST(GameHarnessWindowClosed, TheStageIsNullOnceTheWindowIsClosed) {
+    const struct {
+        const char* how;
+        void (*close)(GameHarness&);
+    } cases[] = {
+        {"its close button, the program kept running by a listener", [](GameHarness& game) {
+             heron::display::Application* app = &game.application();
+             app->onExit->add([app](int32_t) { app->onExit->cancel(); });
+             game.closeWindow();
+         }},
+        {"its close by name", [](GameHarness& game) {
+             const runtime::Ref<wren::ui::Window> window(&game.window());
+             window->getClass()->findMethod("close")->call(*window, {});
+             game.frames(1);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        GameHarness game;
+        EXPECT_EQ(game.stage(), nullptr) << "before the start";
+        ASSERT_TRUE(game.start());
+        ASSERT_NE(game.stage(), nullptr);
+        c.close(game);
+        EXPECT_TRUE(game.application().__windows.empty());
+        EXPECT_EQ(game.stage(), nullptr);
     }
 }

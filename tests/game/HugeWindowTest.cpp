@@ -19,6 +19,7 @@
 #include "game/GameHarness.h"
 #include "heron/display/Stage.h"
 #include "native/window/NativeWindow.h"
+#include "source/Main.h"
 #include "source/menu/MapSelectState.h"
 #include "wren/_internal/backend/native/NativeWindow.h"
 #include "wren/app/Event.h"
@@ -84,13 +85,13 @@ TEST(HugeWindow, IsHeldToWhatTheContextDrawsAndTheGameLetterboxes) {
     }
     EXPECT_EQ(game.window().__width, widthCap);
     EXPECT_EQ(game.window().__height, heightCap);
-    EXPECT_EQ(game.stage().stageWidth, widthCap);
-    EXPECT_EQ(game.stage().stageHeight, heightCap);
+    EXPECT_EQ(game.stage()->stageWidth, widthCap);
+    EXPECT_EQ(game.stage()->stageHeight, heightCap);
     // Letterboxed as at any size: the whole game at the largest scale that fits, centred.
     const auto& mode = *FinG::scaleMode;
-    const double scale = std::min(widthCap / 1280.0, heightCap / 720.0);
-    EXPECT_NEAR(mode.gameSize->x, 1280 * scale, 1);
-    EXPECT_NEAR(mode.gameSize->y, 720 * scale, 1);
+    const double scale = std::min(widthCap / double(Main::WIDTH), heightCap / double(Main::HEIGHT));
+    EXPECT_NEAR(mode.gameSize->x, Main::WIDTH * scale, 1);
+    EXPECT_NEAR(mode.gameSize->y, Main::HEIGHT * scale, 1);
     EXPECT_NEAR(mode.offset->x, (widthCap - mode.gameSize->x) / 2, 1);
     EXPECT_NEAR(mode.offset->y, (heightCap - mode.gameSize->y) / 2, 1);
 

@@ -11,6 +11,7 @@
 #include "game/GameHarness.h"
 #include "heron/display/Bitmap.h"
 #include "runtime/ClassInfo.h"
+#include "source/Main.h"
 #include "source/menu/MenuState.h"
 #include "source/play/PlayState.h"
 
@@ -24,8 +25,8 @@ TEST(Main, StartsTheFrameworkGameOnTheTitleMenu) {
     finch::FinGame* made = game.game();
     ASSERT_NE(made, nullptr);
     EXPECT_NE(dynamic_cast<DocumentClass*>(made->parent.get()), nullptr) << "a child of the document class";
-    EXPECT_EQ(FinG::width, 1280);
-    EXPECT_EQ(FinG::height, 720);
+    EXPECT_EQ(FinG::width, Main::WIDTH);
+    EXPECT_EQ(FinG::height, Main::HEIGHT);
     EXPECT_EQ(FinG::updateFramerate, 60);
     EXPECT_EQ(FinG::drawFramerate, 60);
     EXPECT_TRUE(made->_skipSplash);

@@ -181,7 +181,9 @@ public:
         // Xvfb writes the display number it found free to this descriptor.
         const std::string fd = std::to_string(fds[1]);
         pid_t pid = -1;
-        std::vector<std::string> argv = {"Xvfb", "-displayfd", fd, "-screen", "0", "1280x720x24", "-nolisten", "tcp"};
+        // The screen is the game's window exactly, so that a shot of the screen is one of the game.
+        const std::string screen = std::to_string(kWidth) + "x" + std::to_string(kHeight) + "x24";
+        std::vector<std::string> argv = {"Xvfb", "-displayfd", fd, "-screen", "0", screen, "-nolisten", "tcp"};
         std::vector<char*> args;
         for (auto& a : argv) args.push_back(a.data());
         args.push_back(nullptr);

@@ -22,6 +22,7 @@
 #include "native/window/NativeWindow.h"
 #include "runtime/Exception.h"
 #include "runtime/NativeEntry.h"
+#include "source/Main.h"
 #include "wren/_internal/backend/native/NativeCFFI.h"
 #include "wren/_internal/backend/native/NativeWindow.h"
 #include "wren/ui/Window.h"
@@ -55,9 +56,9 @@ TEST(StartSize, ASideTooLongForAWindowOpensHeldAndTheGamePlaysInIt) {
     // (both sides at once, and every pairing, are the native window's own tests: a window of
     // 16384 x 16384 weighs a gigabyte a buffer).
     const Case cases[] = {
-        {"--window-width=16385", 16385, 720},
-        {"--window-height=32767", 1280, 32767},
-        {"--window-width=2147483647", 2147483647, 720},
+        {"--window-width=16385", 16385, Main::HEIGHT},
+        {"--window-height=32767", Main::WIDTH, 32767},
+        {"--window-width=2147483647", 2147483647, Main::HEIGHT},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.argument);
@@ -90,16 +91,16 @@ TEST(StartSize, ASideTooLongForAWindowOpensHeldAndTheGamePlaysInIt) {
         EXPECT_GE(game.presented(), presented + 1) << "frames are drawn";
         EXPECT_EQ(game.window().__width, width);
         EXPECT_EQ(game.window().__height, height);
-        EXPECT_EQ(game.stage().stageWidth, width);
-        EXPECT_EQ(game.stage().stageHeight, height);
+        EXPECT_EQ(game.stage()->stageWidth, width);
+        EXPECT_EQ(game.stage()->stageHeight, height);
         // The game keeps its own size and is drawn whole at the largest scale the window holds,
         // centred.
-        EXPECT_EQ(FinG::width, 1280);
-        EXPECT_EQ(FinG::height, 720);
-        const double scale = std::min(width / 1280.0, height / 720.0);
+        EXPECT_EQ(FinG::width, Main::WIDTH);
+        EXPECT_EQ(FinG::height, Main::HEIGHT);
+        const double scale = std::min(width / double(Main::WIDTH), height / double(Main::HEIGHT));
         const double shownWidth = FinG::scaleMode->gameSize->x, shownHeight = FinG::scaleMode->gameSize->y;
-        EXPECT_NEAR(shownWidth, 1280 * scale, 1);
-        EXPECT_NEAR(shownHeight, 720 * scale, 1);
+        EXPECT_NEAR(shownWidth, Main::WIDTH * scale, 1);
+        EXPECT_NEAR(shownHeight, Main::HEIGHT * scale, 1);
         const double left = FinG::scaleMode->offset->x, top = FinG::scaleMode->offset->y;
         EXPECT_NEAR(left, (width - shownWidth) / 2, 1);
         EXPECT_NEAR(top, (height - shownHeight) / 2, 1);
@@ -134,6 +135,6 @@ TEST(StartSize, AWindowThatCannotBeMadeStopsStartUpWithItsReason) {
     const std::string said = testing::internal::GetCapturedStderr();
     CFFI::wren_window_create = saved;
     EXPECT_EQ(thrown, "The game cannot start without its window.");
-    EXPECT_EQ(said,
-              "[wren._internal.backend.native.NativeWindow] WARNING: Could not create a window of 800x720: no window for this test\n");
+    EXPECT_EQ(said, "[wren._internal.backend.native.NativeWindow] WARNING: Could not create a window of 800x" +
+                        std::to_string(Main::HEIGHT) + ": no window for this test\n");
 }

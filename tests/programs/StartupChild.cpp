@@ -13,6 +13,7 @@
 #include "DocumentClass.h"
 #include "finch/FinG.h"
 #include "finch/FinGame.h"
+#include "source/Main.h"
 #include "source/menu/MenuState.h"
 #include "heron/Lib.h"
 #include "heron/desktop/NativeApplication.h"
@@ -55,7 +56,8 @@ void watch(wren::app::Application& app) {
         if (!window || state->closing) return;
         if (++state->updates > 900) fail(2, "the document class never took the stage");
         if (state->updates == 1) {
-            if (window->__width != 1280 || window->__height != 720) fail(3, "the window is not 1280 x 720");
+            if (window->__width != Main::WIDTH || window->__height != Main::HEIGHT)
+                fail(3, "the window is not the game's size");
             if (app.meta.size() != 6 || app.meta["build"] != "38" || app.meta["version"] != "1.0.0")
                 fail(4, "the metadata are not the six entries");
             const auto& fonts = heron::text::Font::__registeredFonts;

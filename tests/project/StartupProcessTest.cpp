@@ -11,6 +11,7 @@
 #include <string>
 
 #include "TempDir.h"
+#include "source/Main.h"
 
 namespace {
 
@@ -45,9 +46,9 @@ TEST(StartupProcess, CreateHandsOverToTheDocumentAndACancelledExitEndsWithZero) 
     EXPECT_NE(r.output.find("create returned"), std::string::npos) << r.output;
 }
 
-// Window options that make no sense keep the compiled-in window (the child checks it is 1280 x
-// 720 on its first frame and runs on to the title menu) and each is named in a line, as is every
-// option the program does not know; start-up goes on.
+// Window options that make no sense keep the compiled-in window (the child checks it is the
+// game's size on its first frame and runs on to the title menu) and each is named in a line, as is
+// every option the program does not know; start-up goes on.
 TEST(StartupProcess, NonsenseOnTheCommandLineIsNamedAndTheWindowKeepsItsSize) {
     testsupport::TempDir root;
     const std::filesystem::path folder = root.path();
@@ -57,10 +58,16 @@ TEST(StartupProcess, NonsenseOnTheCommandLineIsNamedAndTheWindowKeepsItsSize) {
                                        "' --window-width=abc --window-height=0 --window-colour=red --window-width=1e3"
                                        " --window-height=4294967297 --window-width=0x10 --bogus -x foo -v");
     EXPECT_EQ(r.code, 0) << r.output;
-    for (const char* line : {"WARNING: --window-width=0x10 is not a whole number from 1 to 2147483647, keeping 1280\n",
-                             "WARNING: --window-height=4294967297 is not a whole number from 1 to 2147483647, keeping 720\n",
-                             "WARNING: Unknown option --window-colour, ignored\n", "WARNING: Unknown option --bogus, ignored\n",
-                             "WARNING: Unknown option -x, ignored\n", "WARNING: Unknown option foo, ignored\n"}) {
+    const std::string lines[] = {
+        "WARNING: --window-width=0x10 is not a whole number from 1 to 2147483647, keeping " +
+            std::to_string(Main::WIDTH) + "\n",
+        "WARNING: --window-height=4294967297 is not a whole number from 1 to 2147483647, keeping " +
+            std::to_string(Main::HEIGHT) + "\n",
+        "WARNING: Unknown option --window-colour, ignored\n",
+        "WARNING: Unknown option --bogus, ignored\n",
+        "WARNING: Unknown option -x, ignored\n",
+        "WARNING: Unknown option foo, ignored\n"};
+    for (const std::string& line : lines) {
         EXPECT_NE(r.output.find(line), std::string::npos) << line << r.output;
     }
     // The last of a repeated option counts, and "-v" is the log's own.
@@ -90,7 +97,7 @@ TEST(StartupProcess, TheExecutableStartedTooWideRunsHeldAndSaysSo) {
         EXPECT_EQ(r.code, 0) << r.output;
         EXPECT_TRUE(std::filesystem::exists(ready)) << r.output;
         EXPECT_NE(r.output.find(std::string("[wren._internal.backend.native.NativeWindow] WARNING: A window of ") + width +
-                                "x720 is larger than can be drawn; it is held to "),
+                                "x" + std::to_string(Main::HEIGHT) + " is larger than can be drawn; it is held to "),
                   std::string::npos)
             << r.output;
         std::ifstream printed(out);
@@ -189,13 +196,14 @@ TEST(StartupProcess, TheFirstFrameShowsTheLoadingScreenAndLaterOnesDoNot) {
         GTEST_SKIP() << "no asset manifest beside the executable";
     if (std::system("command -v xvfb-run > /dev/null && command -v import > /dev/null") != 0)
         GTEST_SKIP() << "no virtual X server";
-    constexpr int kWidth = 1280;
-    constexpr int kHeight = 720;
+    constexpr int kWidth = Main::WIDTH;
+    constexpr int kHeight = Main::HEIGHT;
     testsupport::TempDir work;
     auto shoot = [&](const std::string& when) {
         const std::filesystem::path shot = std::filesystem::path(work.path()) / "shot.rgb";
-        const ProcessResult r = runCommand(when + " '" + QUOBBLER_SCREENSHOT_SCRIPT + "' '" +
-                                           shot.string() + "' 1280x720 -- '" + QUOBBLER_EXECUTABLE + "'");
+        const ProcessResult r =
+            runCommand(when + " '" + QUOBBLER_SCREENSHOT_SCRIPT + "' '" + shot.string() + "' " +
+                       std::to_string(kWidth) + "x" + std::to_string(kHeight) + " -- '" + QUOBBLER_EXECUTABLE + "'");
         EXPECT_EQ(r.code, 0) << r.output;
         std::ifstream in(shot, std::ios::binary);
         return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -220,9 +228,9 @@ TEST(StartupProcess, TheFirstFrameShowsTheLoadingScreenAndLaterOnesDoNot) {
     const std::string first = shoot("");
     ASSERT_EQ(first.size(), static_cast<size_t>(kWidth * kHeight * 3));
     EXPECT_EQ(pixel(first, 10, 10), 0x999999u) << "the background";
-    EXPECT_EQ(pixel(first, 1270, 400), 0x999999u);
+    EXPECT_EQ(pixel(first, kWidth - 10, 400), 0x999999u);
     EXPECT_TRUE(bandHas(first, 50, 396, 0x686868)) << "the caption";
-    EXPECT_TRUE(bandHas(first, 540, 720, 0x686868)) << "the percentage";
+    EXPECT_TRUE(bandHas(first, 540, kHeight, 0x686868)) << "the percentage";
     for (int x : {496, 640, 783}) {
         SCOPED_TRACE(x);
         EXPECT_NE(pixel(first, x, 360), 0x999999u) << "the pictures cover x 494 to 785";

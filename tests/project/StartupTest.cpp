@@ -15,6 +15,7 @@
 #include "heron/events/UncaughtErrorEvent.h"
 #include "heron/events/UncaughtErrorEvents.h"
 #include "heron/text/Font.h"
+#include "source/Main.h"
 #include "wren/system/System.h"
 #include "wren/utils/Assets.h"
 
@@ -46,11 +47,21 @@ struct Startup : testsupport::DisplayApplicationFixture {
 TEST(ApplicationMain, CompiledInWindowContextAndMetadata) {
     const Value attributes = ApplicationMain::windowAttributes_();
     const Value context = attributes.field("context");
-    const std::pair<const char*, const char*> window[] = {
-        {"allowHighDPI", "true"}, {"alwaysOnTop", "false"}, {"borderless", "false"}, {"frameRate", "60"},
-        {"fullscreen", "false"},  {"height", "720"},        {"hidden", "false"},     {"maximized", "false"},
-        {"minimized", "false"},   {"resizable", "true"},    {"title", "Quobbler"},   {"width", "1280"},
-        {"x", "null"},            {"y", "null"},
+    const std::pair<const char*, std::string> window[] = {
+        {"allowHighDPI", "true"},
+        {"alwaysOnTop", "false"},
+        {"borderless", "false"},
+        {"frameRate", "60"},
+        {"fullscreen", "false"},
+        {"height", std::to_string(Main::HEIGHT)},
+        {"hidden", "false"},
+        {"maximized", "false"},
+        {"minimized", "false"},
+        {"resizable", "true"},
+        {"title", "Quobbler"},
+        {"width", std::to_string(Main::WIDTH)},
+        {"x", "null"},
+        {"y", "null"},
     };
     for (const auto& [name, value] : window) {
         SCOPED_TRACE(name);

@@ -20,7 +20,9 @@ inline void putU32(std::vector<uint8_t>& out, uint32_t v) {
     putU16(out, v & 0xFFFF);
     putU16(out, v >> 16);
 }
-inline void putTag(std::vector<uint8_t>& out, const char* tag) { out.insert(out.end(), tag, tag + 4); }
+inline void putTag(std::vector<uint8_t>& out, const char* tag) {
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(tag[i]));
+}
 
 // A RIFF WAVE file of a sine tone; `formatTag` other than 1 makes files the decoder must refuse.
 inline std::vector<uint8_t> makeWave(int channels, int bits, int rate, int frames, int formatTag = 1, double hz = 440.0) {

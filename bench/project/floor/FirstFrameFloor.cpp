@@ -1,19 +1,25 @@
 // The platform's floor for the start-up benchmark: a process that does nothing but what any GL ES
-// program must before its first frame (SDL's video, a 1280×720 window, a GL ES 2 context, one
-// compiled shader program, one textured quad, the swap) and then reports it the way the game
-// does, by creating the file QUOBBLER_READY_FILE names; like the game, it then waits for the file
-// QUOBBLER_DONE_FILE names before it closes, so that the benchmark can read what its start cost.
-// On a software rasteriser the driver's own loading takes most of this, so the game's start is read
-// against it as well as against its limit.
+// program must before its first frame (SDL's video, a window of the game's size, a GL ES 2
+// context, one compiled shader program, one textured quad, the swap) and then reports it the way
+// the game does, by creating the file QUOBBLER_READY_FILE names; like the game, it then waits for
+// the file QUOBBLER_DONE_FILE names before it closes, so that the benchmark can read what its
+// start cost. On a software rasteriser the driver's own loading takes most of this, so the game's
+// start is read against it as well as against its limit.
 #include <GLES2/gl2.h>
 #include <SDL.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
 #include <unistd.h>
 
 namespace {
+
+// The game's size, at which the game opens its window too.
+struct Game {
+#include "GameSize.inc"
+};
 
 GLuint compile(GLenum type, const char* source) {
     GLuint shader = glCreateShader(type);
@@ -28,7 +34,8 @@ int main(int, char**) {
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
-    SDL_Window* window = SDL_CreateWindow("floor", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 1280, 720, SDL_WINDOW_OPENGL);
+    SDL_Window* window = SDL_CreateWindow("floor", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, Game::WIDTH, Game::HEIGHT,
+                                          SDL_WINDOW_OPENGL);
     if (!window) return 1;
     SDL_GLContext context = SDL_GL_CreateContext(window);
     if (!context) return 1;
@@ -60,7 +67,7 @@ int main(int, char**) {
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 16, quad + 2);
     glEnableVertexAttribArray(0);
     glEnableVertexAttribArray(1);
-    glViewport(0, 0, 1280, 720);
+    glViewport(0, 0, Game::WIDTH, Game::HEIGHT);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);

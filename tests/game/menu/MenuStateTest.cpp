@@ -163,7 +163,7 @@ TEST_F(MenuTest, PlaySlidesOverToMapSelectAndBackSlidesHome) {
     EXPECT_GT(scrollX(), 200);
     game.frames(20);
     EXPECT_EQ(scrollX(), 0);
-    EXPECT_EQ(mismatches(row(game, 8), top, 0, kPointerClear, 1280), 0);
+    EXPECT_EQ(mismatches(row(game, 8), top, 0, kPointerClear, GameHarness::kWidth), 0);
 
 }
 

@@ -1,4 +1,4 @@
-// The menus in windows of other shapes than the game's 1280 x 720, as a command line opens them:
+// The menus in windows of other shapes than the game's own, as a command line opens them:
 // wide, wider and taller, squarer and standing. In every frame from the title, through Play's
 // slides, to map select at rest, the window shows the picture the game's own window shows at that
 // frame, scaled whole into it and centred, and nothing around it: no part of the wide menu
@@ -18,6 +18,7 @@
 #include "finch/FinG.h"
 #include "finch/math/FinPoint.h"
 #include "game/GameHarness.h"
+#include "source/Main.h"
 #include "source/menu/MapSelectState.h"
 #include "source/menu/MenuState.h"
 
@@ -26,14 +27,14 @@ namespace {
 using finch::FinG;
 using testsupport::GameHarness;
 
-constexpr int32_t kGameWidth = 1280;
-constexpr int32_t kGameHeight = 720;
+constexpr int32_t kGameWidth = Main::WIDTH;
+constexpr int32_t kGameHeight = Main::HEIGHT;
 // The game's picture is compared at every 8th pixel both ways.
 constexpr int32_t kStep = 8;
 // The aimer is drawn at its own size around the pointer, which rests on the Play button's centre.
 constexpr double kPointerReach = 48;
-constexpr int32_t kPlayX = 640;
-constexpr int32_t kPlayY = 360;
+constexpr int32_t kPlayX = kGameWidth / 2;
+constexpr int32_t kPlayY = kGameHeight / 2;
 
 // Where the game's picture lies in a window: the largest scale at which it fits, centred.
 struct Place {

@@ -30,6 +30,7 @@
 #include "game/MapTable.h"
 #include "runtime/StringMap.h"
 #include "source/Constants.h"
+#include "source/Main.h"
 #include "source/SaveData.h"
 #include "source/menu/GameOverSubState.h"
 #include "source/menu/InGameSubState.h"
@@ -83,7 +84,7 @@ Layout layoutOf(finch::FinState& panel) {
         if (auto* button = dynamic_cast<finch::ui::FinButton*>(member.get())) {
             out.labels.push_back(button->label->text);
             out.tops.push_back(button->y);
-            EXPECT_EQ(button->x, 0.5 * 1280 - 0.5 * button->width);
+            EXPECT_EQ(button->x, 0.5 * Main::WIDTH - 0.5 * button->width);
             out.options.emplace_back(button);
         } else if (auto* text = dynamic_cast<finch::text::FinText*>(member.get())) {
             out.title = text->text;

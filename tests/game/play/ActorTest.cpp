@@ -23,6 +23,7 @@
 #include "kite/phys/Material.h"
 #include "kite/shape/Shape.h"
 #include "kite/space/Space.h"
+#include "source/Main.h"
 #include "source/play/Actor.h"
 #include "source/play/Bullet.h"
 #include "source/play/Player.h"
@@ -310,8 +311,10 @@ TEST_F(ActorTest, AShotDiesOnlyWhenWhollyPastTheLeftRightOrBottom) {
         double x, y;
         bool survives;
     };
-    const Case cases[] = {{-16, 100, true}, {-17, 100, false}, {1280, 100, true},  {1281, 100, false},
-                          {600, 720, true}, {600, 721, false}, {600, -400, true}};
+    const Case cases[] = {{-16, 100, true},           {-17, 100, false},
+                          {Main::WIDTH, 100, true},   {Main::WIDTH + 1, 100, false},
+                          {600, Main::HEIGHT, true},  {600, Main::HEIGHT + 1, false},
+                          {600, -400, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
         auto shot = runtime::cast<Bullet>(state->bulletGroup->recycle(

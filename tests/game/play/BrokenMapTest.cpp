@@ -22,6 +22,7 @@
 #include "runtime/Json.h"
 #include "runtime/StringMap.h"
 #include "source/Constants.h"
+#include "source/Main.h"
 #include "source/SaveData.h"
 #include "source/menu/MapSelectState.h"
 #include "source/play/PlayState.h"
@@ -84,6 +85,7 @@ TEST(BrokenMap, BouncesToTheMapSelectWithTheReasonOnStandardError) {
         return std::string(png.begin(), png.end());
     };
     const std::string small = picture(640, 360);
+    const std::string gameSize = std::to_string(Main::WIDTH) + "x" + std::to_string(Main::HEIGHT);
     struct Case {
         const char* name;
         int map;  // its place on the map select
@@ -95,9 +97,12 @@ TEST(BrokenMap, BouncesToTheMapSelectWithTheReasonOnStandardError) {
         {"a description that does not read", 0, {{kDescription, kBroken}},
          "Map description assets/data/map/a.json cannot be read: " + parseError},
         {"a mask of another size", 0, {{"assets/images/map/a/mask.png", picture(1, 1)}},
-         "Map picture assets/images/map/a/mask.png is 1x1, not the 1280x720 its description assets/data/map/a.json gives"},
-        {"a description of another size", 0, {{kDescription, std::string(R"({"width":1000,"height":720,)") + kSpawn + "}"}},
-         "Map description assets/data/map/a.json gives 1000x720, not the game's 1280x720"},
+         "Map picture assets/images/map/a/mask.png is 1x1, not the " + gameSize +
+             " its description assets/data/map/a.json gives"},
+        {"a description of another size", 0,
+         {{kDescription, R"({"width":1000,"height":)" + std::to_string(Main::HEIGHT) + "," + kSpawn + "}"}},
+         "Map description assets/data/map/a.json gives 1000x" + std::to_string(Main::HEIGHT) + ", not the game's " +
+             gameSize},
         {"a description without a size", 0, {{kDescription, std::string(R"({"width":null,)") + kSpawn + "}"}},
          "Map description assets/data/map/a.json gives no size (a whole width and height)"},
         {"a missing picture", 0, {{"assets/images/map/a/full.png", ""}},
@@ -109,7 +114,7 @@ TEST(BrokenMap, BouncesToTheMapSelectWithTheReasonOnStandardError) {
           {"assets/images/map/a/empty.png", small},
           {"assets/images/map/a/full.png", small},
           {"assets/images/map/a/mask.png", small}},
-         "Map description assets/data/map/a.json gives 640x360, not the game's 1280x720"},
+         "Map description assets/data/map/a.json gives 640x360, not the game's " + gameSize},
         {"a picture missing since the start", 1, {}, "Map \"b\" has no picture assets/images/map/b/full.png"},
     };
     SaveData::get_stageCompleteFlag()->set("a", true);

@@ -30,6 +30,7 @@
 #include "kite_impl/phys/KI_Body.h"
 #include "runtime/Json.h"
 #include "source/AssetPaths.h"
+#include "source/Main.h"
 #include "source/play/AIPlayer.h"
 #include "source/play/Actor.h"
 #include "source/play/CollisionGroups.h"
@@ -55,13 +56,15 @@ double tangent(double degrees) { return std::tan(degrees * std::numbers::pi / 18
 class ComputerOnPaintedGround : public GameOnStage {
 protected:
     static constexpr double kWaterLine = 560;
+    // The stage's last column, which mirroring makes its first.
+    static constexpr int kLastColumn = Main::WIDTH - 1;
 
     void SetUp() override {
         GameOnStage::SetUp();
         ASSERT_FALSE(HasFatalFailure());
         game.readBack(false);
-        const std::string description = R"({"spawn":[{"x":150,"y":441},{"x":1100,"y":441}],"water":[{"x0":0,"x1":1280,"y":)" +
-                                        std::to_string(kWaterLine) + "}]}";
+        const std::string description = R"({"spawn":[{"x":150,"y":441},{"x":1100,"y":441}],"water":[{"x0":0,"x1":)" +
+                                        std::to_string(Main::WIDTH) + R"(,"y":)" + std::to_string(kWaterLine) + "}]}";
         ASSERT_NE(onFloor("b", description, 500, 7), nullptr);
         stage.removeFloor();
         player = state->actors[0].get();
@@ -72,14 +75,14 @@ protected:
     // Ground below `surface(x)` in every column, x as seen walking right.
     void paint(const std::function<double(double)>& surface, bool mirrored) {
         auto& mask = *state->terrain->sprite->get_pixels();
-        const auto all = runtime::make<heron::geom::Rectangle>(0, 0, 1280, 720);
+        const auto all = runtime::make<heron::geom::Rectangle>(0, 0, Main::WIDTH, Main::HEIGHT);
         mask.fillRect(all.get(), 0xFF000000u);
-        for (int x = 0; x < 1280; ++x) {
-            const double top = std::round(surface(mirrored ? 1279 - x : x));
-            const auto column = runtime::make<heron::geom::Rectangle>(x, top, 1, 720 - top);
+        for (int x = 0; x < Main::WIDTH; ++x) {
+            const double top = std::round(surface(mirrored ? kLastColumn - x : x));
+            const auto column = runtime::make<heron::geom::Rectangle>(x, top, 1, Main::HEIGHT - top);
             mask.fillRect(column.get(), 0xFFFFFFFFu);
         }
-        state->terrain->invalidate(runtime::make<kite::geom::AABB>(0, 0, 1280, 720).get());
+        state->terrain->invalidate(runtime::make<kite::geom::AABB>(0, 0, Main::WIDTH, Main::HEIGHT).get());
     }
 
     // Stands `actor` with its shaft's left edge at `x` (walking right) on ground at `ground`,
@@ -113,7 +116,7 @@ protected:
     // The computer's own walk toward the far end of the ground.
     Reach computerWalk(bool mirrored) {
         ai->target = state->actors[0];
-        ai->moveXTarget = mirrored ? 0 : 1280;
+        ai->moveXTarget = mirrored ? 0 : Main::WIDTH;
         ai->lastX = ai->get_x();
         ai->setPhase(&AIPlayer::movePhase);
         const Reach reach = follow(*ai, mirrored, static_cast<int>(kMoveFrames),
@@ -126,12 +129,12 @@ protected:
 
     static double leadingEdge(Actor& actor, bool mirrored) {
         body(actor).aabb_validate();
-        return mirrored ? 1279 - body(actor).aabb->minx : body(actor).aabb->maxx;
+        return mirrored ? kLastColumn - body(actor).aabb->minx : body(actor).aabb->maxx;
     }
     static kite_impl::phys::KI_Body& body(Actor& actor) { return *actor.body->ki_inner; }
 
     static void place(Actor& actor, double x, double ground, bool mirrored) {
-        const double left = mirrored ? 1279 - x - 40 : x;
+        const double left = mirrored ? kLastColumn - x - 40 : x;
         actor.body->get_position()->setxy(left, ground - kFeet - 2);
         actor.body->get_velocity()->setxy(0, 0);
     }
@@ -172,8 +175,8 @@ TEST_F(ComputerOnPaintedGround, AnActorWalksBackUpWhatTheComputerWalksDown) {
         const double rise = c.step ? c.climb.step : kRise;
         const double run = c.step ? 0 : rise / tangent(c.climb.slope);
         // Rising toward the walk: the descent of a walk the other way, seen from its far end.
-        paint([&](double x) { return descent(kBottom - rise, 1279 - 500 - run, c.step ? 90 : c.climb.slope, kBottom)(1279 - x); },
-              c.leftward);
+        const auto falling = descent(kBottom - rise, kLastColumn - 500 - run, c.step ? 90 : c.climb.slope, kBottom);
+        paint([&](double x) { return falling(kLastColumn - x); }, c.leftward);
         Actor& walker = c.step ? static_cast<Actor&>(*ai) : *player;
         standOn(walker, 400, kBottom, c.leftward);
         const double beyond = 500 + run + 60;
@@ -385,7 +388,7 @@ TEST(ComputerCliff, NoComputerWalksIntoTheLagoon) {
         stage.game.frames(20);
         ai->set_myTurn(true);
         ai->target = state->actors[0];
-        ai->moveXTarget = right ? 1280 : 0;
+        ai->moveXTarget = right ? Main::WIDTH : 0;
         ai->lastX = ai->get_x();
         ai->setPhase(&AIPlayer::movePhase);
         Walk walk{ai->get_y() + kFeet, ai->get_y() + kFeet};
@@ -427,9 +430,11 @@ TEST(ComputerCliff, NoComputerWalksIntoTheLagoon) {
         auto& mask = *state->terrain->sprite->get_pixels();
         for (int x = kFirstFlank; x < kSecondFlank; ++x) {
             const double top = surface(x);
-            mask.fillRect(runtime::make<heron::geom::Rectangle>(x, top, 1, 720 - top).get(), 0xFFFFFFFFu);
+            mask.fillRect(runtime::make<heron::geom::Rectangle>(x, top, 1, Main::HEIGHT - top).get(), 0xFFFFFFFFu);
         }
-        state->terrain->invalidate(runtime::make<kite::geom::AABB>(kFirstFlank, kShelfTop, kSecondFlank - kFirstFlank, 720 - kShelfTop).get());
+        const auto painted =
+            runtime::make<kite::geom::AABB>(kFirstFlank, kShelfTop, kSecondFlank - kFirstFlank, Main::HEIGHT - kShelfTop);
+        state->terrain->invalidate(painted.get());
         const Walk walk = walkFrom(kFirstFlank + 4, kShelfTop, true);
         ASSERT_LT(walk.startFeet, sea);
         check(walk);

@@ -24,6 +24,8 @@
 #include "heron/events/TouchEvent.h"
 #include "heron/events/UncaughtErrorEvent.h"
 #include "heron/geom/Point.h"
+#include "runtime/ClassInfo.h"
+#include "runtime/Value.h"
 
 using namespace heron::events;
 using runtime::make;
@@ -81,8 +83,12 @@ TEST(EventRecord, DefaultFlagsPerClass) {
 }
 
 TEST(EventRecord, DataEventsStartEmpty) {
-    TextEvent text("textInput", true, true, std::nullopt);
-    EXPECT_EQ(text.text, "");
+    // A null text, which only a caller by name can give, is the empty string.
+    const runtime::Value textArgs[] = {runtime::Value("textInput"), runtime::Value(true), runtime::Value(true),
+                                       runtime::Value()};
+    const auto text = runtime::cast<TextEvent>(TextEvent::classInfo().create(textArgs));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->text, "");
     UncaughtErrorEvent uncaught("uncaughtError");
     EXPECT_EQ(uncaught.text, "");
     EXPECT_EQ(uncaught.errorID, 0);

@@ -254,7 +254,7 @@ bool Pool::build(testsupport::GameHarness& game, int fields) {
     limit_ = kMostFromRoots;
     fields_ = fields;
     add(Value(state), "state", fields);
-    add(Value(&game.stage()), "stage", fields);
+    add(Value(game.stage()), "stage", fields);
     add(Value(&game.window()), "window", fields);
     add(Value(&game.application()), "application", fields);
     add(Value(game.game()), "game", fields);

@@ -153,10 +153,12 @@ void OwnerUse::callMethods(const ClassInfo* c, const Ref<Object>& object) {
 }
 
 bool OwnerUse::drawInAFrame(heron::display::DisplayObject& shown) {
-    heron::display::Stage& stage = game_.stage();
+    // Nothing is drawn once a call closed the window.
+    heron::display::Stage* stage = game_.stage();
+    if (!stage) return false;
     ByNameSweepNote note(std::string(ByNameSweepNote::current()) + ", drawn");
     try {
-        stage.addChild(&shown);
+        stage->addChild(&shown);
     } catch (const runtime::Exception&) {
         return false;
     }
@@ -175,7 +177,7 @@ bool OwnerUse::drawInAFrame(heron::display::DisplayObject& shown) {
     // would fail every frame after it: nothing removed would be let go again, and the child
     // would hold every object drawn from then on. The stage lets go at once instead; what the
     // object holds for drawing goes with it.
-    if (!rendered) stage.__removedChildren->set_length(0);
+    if (!rendered) stage->__removedChildren->set_length(0);
     return true;
 }
 

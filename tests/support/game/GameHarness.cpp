@@ -227,8 +227,10 @@ void GameHarness::seconds(double time) { frames(static_cast<int>(std::lround(tim
 
 wren::ui::Window& GameHarness::window() const { return *app_->__window; }
 
-heron::display::Stage& GameHarness::stage() const {
-    return *dynamic_cast<heron::display::Stage*>(app_->__window->stage.get());
+heron::display::Stage* GameHarness::stage() const {
+    // A closed window has left the application, and its stage went with it.
+    wren::ui::Window* shown = app_ ? app_->__window : nullptr;
+    return shown ? dynamic_cast<heron::display::Stage*>(shown->stage.get()) : nullptr;
 }
 
 finch::FinGame* GameHarness::game() const { return finch::FinG::game.get(); }

@@ -1,6 +1,7 @@
 // The whole program in the test's process, as the executable runs it: start-up's application
-// with its 1280 x 720 GL window (SDL's offscreen driver on Mesa), the built asset folder, the
-// preloader handing over to the document class and the framework game that `Main` makes.
+// with its GL window at the game's size (SDL's offscreen driver on Mesa), the built asset
+// folder, the preloader handing over to the document class and the framework game that `Main`
+// makes.
 //
 // Every frame is one pass of the native loop: the input events queued since the last frame are
 // read, then the update and the render event run. The clock that the display layer and the game
@@ -26,6 +27,7 @@
 #include "TempHome.h"
 #include "runtime/Ref.h"
 #include "runtime/Value.h"
+#include "source/Main.h"
 
 namespace finch {
 class FinGame;
@@ -48,8 +50,9 @@ namespace testsupport {
 
 class GameHarness {
 public:
-    static constexpr int32_t kWidth = 1280;
-    static constexpr int32_t kHeight = 720;
+    // The window start-up opens: the game's own size.
+    static constexpr int32_t kWidth = Main::WIDTH;
+    static constexpr int32_t kHeight = Main::HEIGHT;
     static constexpr int32_t kSeed = 20261213;
     // SDL's game controller buttons and axes, which the native layer reports as they are.
     enum PadButton : int32_t {
@@ -127,7 +130,8 @@ public:
 
     [[nodiscard]] heron::display::Application& application() const { return *app_; }
     [[nodiscard]] wren::ui::Window& window() const;
-    [[nodiscard]] heron::display::Stage& stage() const;
+    // The window's stage: null before start and once the game's window is closed.
+    [[nodiscard]] heron::display::Stage* stage() const;
     // The framework game, null until start-up made it.
     [[nodiscard]] finch::FinGame* game() const;
     // Milliseconds on the clock the display layer and the game read.
