@@ -8,6 +8,7 @@
 
 #include "AllocCounter.h"
 #include "Goal.h"
+#include "Rounds.h"
 #include "finch/FinObject.h"
 #include "finch/FinState.h"
 #include "finch/group/FinTypedGroup.h"
@@ -76,7 +77,8 @@ void BM_GroupStepBesidePlainLoop(benchmark::State& state) {
     moving->tryUpdate(kStep);  // warm
     plainStep(objects, kStep);
     using Clock = std::chrono::steady_clock;
-    Clock::duration group{}, plain{};
+    // Each side's mean step on the wall clock: the ratio of their sums.
+    bench::Rounds group(bench::wallClock()), plain(bench::wallClock());
     uint64_t groupAllocs = 0;
     for (auto _ : state) {
         auto t0 = Clock::now();
@@ -86,18 +88,17 @@ void BM_GroupStepBesidePlainLoop(benchmark::State& state) {
         auto t1 = Clock::now();
         plainStep(objects, kStep);
         auto t2 = Clock::now();
-        group += t1 - t0;
-        plain += t2 - t1;
+        group.add(t1 - t0);
+        plain.add(t2 - t1);
         benchmark::DoNotOptimize(objects.front()->x);
     }
-    const double groupNs = std::chrono::duration<double, std::nano>(group).count() / static_cast<double>(state.iterations());
-    const double plainNs = std::chrono::duration<double, std::nano>(plain).count() / static_cast<double>(state.iterations());
-    state.counters["group_us"] = groupNs / 1000;
-    state.counters["plain_us"] = plainNs / 1000;
-    state.counters["ratio"] = groupNs / plainNs;
+    const double ratio = bench::ratioOf(group.meanMs(), plain.meanMs());
+    state.counters["group_us"] = group.meanMs() * 1000;
+    state.counters["plain_us"] = plain.meanMs() * 1000;
+    state.counters["ratio"] = ratio;
     state.counters["goal"] = 2.0;
     state.counters["allocs/step"] = static_cast<double>(groupAllocs) / static_cast<double>(state.iterations());
-    groupRatioGoal.record(groupNs / plainNs);
+    groupRatioGoal.record(ratio);
     groupAllocsGoal.record(state.counters["allocs/step"]);
 }
 BENCHMARK(BM_GroupStepBesidePlainLoop)->Arg(10000)->Unit(benchmark::kMicrosecond);

@@ -4,8 +4,8 @@
 // sound front end with 64 looping sounds (32 of them playing, as many channels as there are),
 // five plugins (the timer, tween, mouse-event and input-text managers and one of the game's own)
 // and four cameras in tile mode updated, locked, filled, rendered and unlocked. Against the 0.2 ms
-// a frame may spend on them, in the benchmark thread's processor time of the least frame; a warm
-// frame allocates nothing.
+// a frame may spend on them, in the benchmark thread's processor time of the least round of 200
+// frames; a warm frame allocates nothing.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -87,30 +87,32 @@ void BM_FrontEndsShareOfAFrame(benchmark::State& state) {
     };
     for (int i = 0; i < 4; ++i) frame();  // warm
     using Clock = bench::ThreadClock;
-    // Every step repeats the same work: the goal reads the least (see Rounds.h).
-    bench::Rounds steps;
+    // A frame lasts a few readings of the clock: a round is kFramesPerRound frames. Every round
+    // repeats the same work: the goal reads the least (see Rounds.h).
+    constexpr int kFramesPerRound = 200;
+    bench::Rounds rounds;
     uint64_t allocs = 0;
     for (auto _ : state) {
         const auto t0 = Clock::now();
         bench::AllocScope scope;
-        frame();
+        for (int i = 0; i < kFramesPerRound; ++i) frame();
         allocs += scope.count();
-        steps.add(Clock::now() - t0);
+        rounds.add(Clock::now() - t0);
         benchmark::DoNotOptimize(heard);
     }
-    const double iterations = static_cast<double>(state.iterations());
-    const double us = steps.leastMs() * 1000;
+    const double frames = static_cast<double>(state.iterations()) * kFramesPerRound;
+    const double us = rounds.leastMs() * 1000 / kFramesPerRound;
     state.counters["frame_us"] = us;
     state.counters["limit_us"] = kLimitUs;
     state.counters["ratio"] = us / kLimitUs;
-    state.counters["allocs/frame"] = static_cast<double>(allocs) / iterations;
+    state.counters["allocs/frame"] = static_cast<double>(allocs) / frames;
     frontEndsGoal.record(us);
     frontEndsAllocsGoal.record(state.counters["allocs/frame"]);
     state.counters["sounds"] = FinG::sound->list->length;
     state.counters["plugins"] = static_cast<double>(FinG::plugins->list.size());
     state.counters["cameras"] = static_cast<double>(FinG::cameras->list.size());
     state.counters["inputs"] = static_cast<double>(FinG::inputs->list.size());
-    state.counters["plugin_updates/frame"] = static_cast<double>(plugin->updates) / (iterations + 4);
+    state.counters["plugin_updates/frame"] = static_cast<double>(plugin->updates) / (frames + 4);
 
     for (const auto& signal : {s.preUpdate, s.postUpdate, s.preDraw, s.postDraw}) signal->remove(listener);
     FinG::sound->destroy(true);

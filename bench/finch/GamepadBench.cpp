@@ -2,7 +2,8 @@
 // the direction thresholds and buttons going down and up between steps, then an action manager
 // with 20 gamepad inputs (ten actions of two, on the first active pad, any pad and each pad by
 // position) evaluating them, each step a new tick. It should allocate nothing once every button
-// exists and stay within 20 µs of the benchmark thread's processor time in the least step.
+// exists and stay within 20 µs of the benchmark thread's processor time in the least round of 200
+// steps.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -83,34 +84,39 @@ void BM_FourGamepadsStep(benchmark::State& state) {
         step();
     }
     using Clock = bench::ThreadClock;
-    // Every step repeats the same work: the goal reads the least (see Rounds.h).
-    bench::Rounds steps;
+    // A step lasts a few readings of the clock: a round is kStepsPerRound steps, each after its
+    // pads' changes (the display layer's handlers of the pads' events, as the window's events call
+    // them before a step), whose time counts in with it and their allocations do not. Every round
+    // repeats the same work: the goal reads the least (see Rounds.h).
+    constexpr int kStepsPerRound = 200;
+    bench::Rounds rounds;
     uint64_t allocations = 0;
     int64_t stepNumber = 0;
     int64_t fired = 0;
     for (auto _ : state) {
-        state.PauseTiming();
-        feed(stepNumber++);
-        state.ResumeTiming();
         const auto t0 = Clock::now();
-        bench::AllocScope allocs;
-        step();
-        allocations += allocs.count();
-        steps.add(Clock::now() - t0);
+        for (int i = 0; i < kStepsPerRound; ++i) {
+            feed(stepNumber++);
+            const bench::AllocScope allocs;
+            step();
+            allocations += allocs.count();
+        }
+        rounds.add(Clock::now() - t0);
         for (const auto& set : *actions->sets) {
             for (const auto& action : *set->digitalActions) fired += action->triggered ? 1 : 0;
         }
     }
     benchmark::DoNotOptimize(fired);
-    const double us = steps.leastMs() * 1000;
+    const auto steps = static_cast<double>(state.iterations()) * kStepsPerRound;
+    const double us = rounds.leastMs() * 1000 / kStepsPerRound;
     state.counters["step_us"] = us;
     state.counters["limit_us"] = kLimitUs;
     state.counters["ratio"] = us / kLimitUs;
-    state.counters["allocs/step"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
+    state.counters["allocs/step"] = static_cast<double>(allocations) / steps;
     gamepadsGoal.record(us);
     gamepadsAllocsGoal.record(state.counters["allocs/step"]);
     state.counters["action_inputs"] = inputs;
-    state.counters["fired/step"] = static_cast<double>(fired) / static_cast<double>(state.iterations());
+    state.counters["fired/round_end"] = static_cast<double>(fired) / static_cast<double>(state.iterations());
     actions->destroy();
     for (const auto& pad : pads) GameInput::__onGamepadDisconnect(pad);
     // Google Benchmark runs this function more than once: each run starts from the framework's

@@ -2,7 +2,7 @@
 // the game's action manager with nine actions of two or three inputs (keys and a gamepad button),
 // each frame a new tick so every action evaluates. Keys go down and up between steps. A warm step
 // should allocate nothing and stay within 20 µs of the benchmark thread's processor time in the
-// least step.
+// least round of 500 steps.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -74,27 +74,32 @@ void BM_InputStepWithNineActions(benchmark::State& state) {
         FinG::inputs->update();
     }
     using Clock = bench::ThreadClock;
-    // Every step repeats the same work: the goal reads the least (see Rounds.h).
-    bench::Rounds steps;
+    // A step lasts about as long as one reading of the clock: a round is kStepsPerRound steps,
+    // each after its key changes (a few writes to the key records, as the window's key events make
+    // before a step), whose time counts in with it and their allocations do not. Every round
+    // repeats the same work: the goal reads the least (see Rounds.h).
+    constexpr int kStepsPerRound = 500;
+    bench::Rounds rounds;
     uint64_t allocations = 0;
     int64_t fired = 0;
     for (auto _ : state) {
-        state.PauseTiming();
-        feed();
-        state.ResumeTiming();
         const auto t0 = Clock::now();
-        bench::AllocScope allocs;
-        FinG::inputs->update();
-        allocations += allocs.count();
-        steps.add(Clock::now() - t0);
+        for (int i = 0; i < kStepsPerRound; ++i) {
+            feed();
+            const bench::AllocScope allocs;
+            FinG::inputs->update();
+            allocations += allocs.count();
+        }
+        rounds.add(Clock::now() - t0);
         for (const auto& action : actions) fired += action->triggered ? 1 : 0;
     }
     benchmark::DoNotOptimize(fired);
-    const double us = steps.leastMs() * 1000;
+    const auto steps = static_cast<double>(state.iterations()) * kStepsPerRound;
+    const double us = rounds.leastMs() * 1000 / kStepsPerRound;
     state.counters["step_us"] = us;
     state.counters["limit_us"] = kLimitUs;
     state.counters["ratio"] = us / kLimitUs;
-    state.counters["allocs/step"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
+    state.counters["allocs/step"] = static_cast<double>(allocations) / steps;
     inputStepGoal.record(us);
     inputStepAllocsGoal.record(state.counters["allocs/step"]);
     state.counters["managers"] = static_cast<double>(FinG::inputs->list.size());

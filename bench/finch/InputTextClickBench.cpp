@@ -3,16 +3,15 @@
 // draw, which regenerates the graphic with the new caret) and the release in the next step. The
 // same click, at the same pixel of a 200-pixel field, on a line of 100 characters and on one of
 // 1,000: the longer line may cost at most 12 times the shorter (limit_ratio), printed as ratio.
-// Each click is timed on the main thread's processor clock and the median click counts: the
-// machine's other work then neither adds to a click nor lets one stray click swing the ratio.
+// Clicks are timed eight at a time on the main thread's processor clock and the median round counts:
+// the machine's other work then neither adds to a click nor lets one stray click swing the ratio.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <ctime>
-#include <vector>
 #include <string>
 
 #include "Goal.h"
+#include "Rounds.h"
+#include "ThreadClock.h"
 #include "finch/CameraList.h"
 #include "finch/FinCamera.h"
 #include "finch/FinG.h"
@@ -70,33 +69,35 @@ struct ClickScene {
         camera->clearDrawStack();
         text.draw();
     }
-    static double threadMicros() {
-        timespec now{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-        return static_cast<double>(now.tv_sec) * 1e6 + static_cast<double>(now.tv_nsec) / 1e3;
-    }
-    // The median microseconds of a click on a line of `length` characters.
-    double clickTime(int length, int clicks) {
+    // The median microseconds of a click on a line of `length` characters, from rounds of
+    // kClicksPerRound clicks: a click on the short line lasts little more than the shortest round
+    // the thread clock reads (Rounds.h).
+    static constexpr int kClicksPerRound = 8;
+    double clickTime(int length, int rounds) {
         std::string line;
         for (int i = 0; line.size() < static_cast<size_t>(length); ++i) line += "word" + std::to_string(i % 10) + " ";
         line.resize(static_cast<size_t>(length));
         auto text = runtime::make<FinInputText>(20, 20, 200, line);
         text->set_cameras(cameras);
         step(*text);
-        std::vector<double> times;
-        for (int i = 0; i < clicks + 2; ++i) {
-            const double t0 = threadMicros();
+        const auto click = [&] {
             FinG::mouse->_leftButton->press();
             step(*text);
             FinG::mouse->_leftButton->release();
             step(*text);
-            // The first clicks warm the caches.
-            if (i >= 2) times.push_back(threadMicros() - t0);
+        };
+        // The first clicks warm the caches.
+        click();
+        click();
+        bench::Rounds times;
+        for (int i = 0; i < rounds; ++i) {
+            const auto t0 = bench::ThreadClock::now();
+            for (int c = 0; c < kClicksPerRound; ++c) click();
+            times.add(bench::ThreadClock::now() - t0);
         }
         benchmark::DoNotOptimize(text->_caretIndex);
         text->destroy();
-        std::nth_element(times.begin(), times.begin() + static_cast<std::ptrdiff_t>(times.size() / 2), times.end());
-        return times[times.size() / 2];
+        return times.medianMs() * 1000 / kClicksPerRound;
     }
 
     runtime::Ref<finch::FinGame> game;
@@ -117,11 +118,12 @@ void BM_InputTextClickLongLineAgainstShort(benchmark::State& state) {
         longLine += scene.clickTime(1000, 21);
         ++rounds;
     }
+    const double ratio = bench::ratioOf(longLine, shortLine);
     state.counters["click100_us"] = shortLine / rounds;
     state.counters["click1000_us"] = longLine / rounds;
-    state.counters["ratio"] = longLine / shortLine;
+    state.counters["ratio"] = ratio;
     state.counters["limit_ratio"] = kLimitRatio;
-    clickRatioGoal.record(longLine / shortLine);
+    clickRatioGoal.record(ratio);
 }
 BENCHMARK(BM_InputTextClickLongLineAgainstShort)->Iterations(5)->Unit(benchmark::kMillisecond);
 

@@ -10,6 +10,7 @@
 
 #include "AllocCounter.h"
 #include "Goal.h"
+#include "Rounds.h"
 #include "finch/CameraList.h"
 #include "finch/FinCamera.h"
 #include "finch/FinG.h"
@@ -70,25 +71,26 @@ void BM_OutlineRegenerationAgainstNone(benchmark::State& state) {
     };
     regen(*plain);
     regen(*outlined);
-    Clock::duration nonePart{}, outlinePart{};
+    // Each side's mean regeneration on the wall clock: the ratio of their sums.
+    bench::Rounds nonePart(bench::wallClock()), outlinePart(bench::wallClock());
     for (auto _ : state) {
         const auto t0 = Clock::now();
         regen(*plain);
         const auto t1 = Clock::now();
         regen(*outlined);
         const auto t2 = Clock::now();
-        nonePart += t1 - t0;
-        outlinePart += t2 - t1;
+        nonePart.add(t1 - t0);
+        outlinePart.add(t2 - t1);
     }
-    const double n = static_cast<double>(state.iterations());
-    const double noneUs = std::chrono::duration<double, std::micro>(nonePart).count() / n;
-    const double outlineUs = std::chrono::duration<double, std::micro>(outlinePart).count() / n;
+    const double noneUs = nonePart.meanMs() * 1000;
+    const double outlineUs = outlinePart.meanMs() * 1000;
+    const double ratio = bench::ratioOf(outlineUs, noneUs);
     state.counters["none_us"] = noneUs;
     state.counters["outline_us"] = outlineUs;
-    state.counters["ratio"] = outlineUs / noneUs;
+    state.counters["ratio"] = ratio;
     state.counters["limit"] = kOutlineLimit;
-    state.counters["ratio/limit"] = outlineUs / noneUs / kOutlineLimit;
-    outlineRatioGoal.record(outlineUs / noneUs);
+    state.counters["ratio/limit"] = ratio / kOutlineLimit;
+    outlineRatioGoal.record(ratio);
     plain->destroy();
     outlined->destroy();
     FinG::bitmap->reset();

@@ -1,9 +1,9 @@
 // The computer opponent's shoot frame on map a, after the player's first shot: from the same generator state every time, the
 // clear-line rays, up to three simulated flights with their circle queries, the notices and the
-// start of the charge, in the benchmark thread's processor time (a busy machine still lengthens
-// it; the limit lies far above). Reported against the limit of 1 ms as `of_limit`, with the heap
-// allocations of the phase in the first and in the hundredth turn: every pooled vector and ray
-// result goes back, so the two counts are equal.
+// start of the charge, in the benchmark thread's processor time of the mean round of eight turns
+// (a busy machine still lengthens it; the limit lies far above). Reported against the limit of
+// 1 ms as `of_limit`, with the heap allocations of the phase in the first and in the hundredth
+// turn: every pooled vector and ray result goes back, so the two counts are equal.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -11,6 +11,7 @@
 
 #include "AllocCounter.h"
 #include "Goal.h"
+#include "Rounds.h"
 #include "ThreadClock.h"
 #include "finch/FinG.h"
 #include "finch/input/keyboard/FinKey.h"
@@ -29,15 +30,13 @@ constexpr int32_t kSeed = 7;
 
 // One turn's shoot phase from the seed's generator state; the charge sound is let go after it, as
 // its end would, so that every turn finds the same sounds in the pool.
-uint64_t shootTurn(play::AIPlayer& ai, const runtime::Ref<play::Actor>& target, double generator, double* seconds) {
+uint64_t shootTurn(play::AIPlayer& ai, const runtime::Ref<play::Actor>& target, double generator) {
     ai.set_myTurn(true);
     ai.target = target;
     finch::FinG::random->internalSeed = generator;
-    const auto start = bench::ThreadClock::now();
     bench::AllocScope scope;
     ai.shootPhase(1.0 / 60);
     const uint64_t allocations = scope.count();
-    if (seconds) *seconds += std::chrono::duration<double>(bench::ThreadClock::now() - start).count();
     if (ai.chargeSound) {
         runtime::Ref<finch::sound::FinSound> sound = ai.chargeSound;
         ai.chargeSound = nullptr;
@@ -93,14 +92,21 @@ void BM_AIShootFrame(benchmark::State& state) {
     // what they return.
     const runtime::Weak<play::AIPlayer> weakBlock(ai);
 
-    const uint64_t firstTurn = shootTurn(*ai, target, generator, nullptr);
-    const uint64_t secondTurn = shootTurn(*ai, target, generator, nullptr);
+    const uint64_t firstTurn = shootTurn(*ai, target, generator);
+    const uint64_t secondTurn = shootTurn(*ai, target, generator);
     uint64_t hundredthTurn = 0;
-    for (int turn = 3; turn <= 100; ++turn) hundredthTurn = shootTurn(*ai, target, generator, nullptr);
+    for (int turn = 3; turn <= 100; ++turn) hundredthTurn = shootTurn(*ai, target, generator);
 
-    double seconds = 0;
-    for (auto _ : state) shootTurn(*ai, target, generator, &seconds);
-    const double ms = seconds * 1000 / static_cast<double>(state.iterations());
+    // A shoot phase lasts less than the shortest round the thread clock reads (Rounds.h): a round
+    // is eight turns, each with its set-up and the charge sound let go, which count in with it.
+    constexpr int kTurnsPerRound = 8;
+    bench::Rounds rounds;
+    for (auto _ : state) {
+        const auto start = bench::ThreadClock::now();
+        for (int i = 0; i < kTurnsPerRound; ++i) shootTurn(*ai, target, generator);
+        rounds.add(bench::ThreadClock::now() - start);
+    }
+    const double ms = rounds.meanMs() / kTurnsPerRound;
     state.counters["ms"] = ms;
     state.counters["of_limit"] = ms / kLimitMs;
     state.counters["allocs_turn1"] = static_cast<double>(firstTurn);

@@ -21,6 +21,7 @@
 #include "AllocCounter.h"
 #include "GlesLimitFrames.h"
 #include "Goal.h"
+#include "Rounds.h"
 #include "ThreadClock.h"
 #include "finch/FinSprite.h"
 #include "finch/graphics/FinGraphic.h"
@@ -72,7 +73,7 @@ inline std::optional<Rect> spriteDraw(const finch::FinSprite& sprite) {
                 static_cast<float>(bottom - top), opaque};
 }
 
-// A frame's wall time; `cpu` gains the main thread's own share of it, the rest being the
+// A frame's wall time, and in `cpu` the main thread's own share of it, the rest being the
 // rasteriser's threads and waits.
 template <class Frames>
 double timedFrame(Frames& frames, int frame, double& cpu) {
@@ -81,56 +82,75 @@ double timedFrame(Frames& frames, int frame, double& cpu) {
     const auto cpuStart = bench::ThreadClock::now();
     frames.draw(frame);
     glFinish();
-    cpu += std::chrono::duration<double>(bench::ThreadClock::now() - cpuStart).count();
+    cpu = std::chrono::duration<double>(bench::ThreadClock::now() - cpuStart).count();
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
+// The goals a game's frame is held to: its ratios to the limit's frame, on the wall clock and on
+// the main thread's processor clock, and its allocations once warm.
+struct FrameGoals {
+    const bench::Goal& ratio;
+    const bench::Goal& cpuRatio;
+    const bench::Goal& allocs;
+};
+
 // Runs `warm` pairs of frames untimed, then one pair per benchmark iteration; the game's frame
-// is the iteration's time. Counters: the limit's frame ("limit ms"), the ratio of the totals
+// is the iteration's time. Each frame is a round (see Rounds.h) on the wall clock and on the main
+// thread's processor clock. Counters: the limit's frame ("limit ms"), the ratio of the mean frames
 // ("x limit"), that ratio over the goal's limit ("of_limit"), the game's allocations per frame and
 // the main thread's processor time per frame on each side ("game cpu ms", "limit cpu ms") and
-// their ratio ("x limit cpu"). The wall ratio is the figure of `goal` (named
+// their ratio ("x limit cpu"). The wall ratio is the figure of `goals.ratio` (named
 // `<benchmark>/x_limit`); it is mostly the shared software rasteriser's, so the processor ratio is
-// the figure of `cpuGoal` (`<benchmark>/x_limit_cpu`), where the game's own side of the frame
-// shows: what the game does before the rasteriser takes over, against what the peer does.
+// the figure of `goals.cpuRatio` (`<benchmark>/x_limit_cpu`), where the game's own side of the
+// frame shows: what the game does before the rasteriser takes over, against what the peer does.
+// The allocations per frame are the figure of `goals.allocs` (`<benchmark>/allocs_per_frame`).
 template <class GameFrames>
-void runBesideLimit(benchmark::State& state, GameFrames& game, LimitFrames& limit, int warm, const bench::Goal& goal,
-                    const bench::Goal& cpuGoal) {
-    double gameSeconds = 0;
-    double limitSeconds = 0;
-    double gameCpu = 0;
-    double limitCpu = 0;
+void runBesideLimit(benchmark::State& state, GameFrames& game, LimitFrames& limit, int warm, const FrameGoals& goals) {
+    bench::Rounds gameWall(bench::wallClock()), limitWall(bench::wallClock());
+    bench::Rounds gameCpu, limitCpu;
     uint64_t allocations = 0;
+    bool counting = false;
     const auto pair = [&](int frame) {
         const bool limitFirst = (frame & 1) != 0;
-        if (limitFirst) limitSeconds += timedFrame(limit, frame, limitCpu);
+        double cpu = 0;
+        const auto limitFrame = [&] {
+            const double seconds = timedFrame(limit, frame, cpu);
+            if (!counting) return;
+            limitWall.addSeconds(seconds);
+            limitCpu.addSeconds(cpu);
+        };
+        if (limitFirst) limitFrame();
         const bench::AllocScope allocs;
-        const double seconds = timedFrame(game, frame, gameCpu);
-        allocations += allocs.count();
-        gameSeconds += seconds;
-        if (!limitFirst) limitSeconds += timedFrame(limit, frame, limitCpu);
+        const double seconds = timedFrame(game, frame, cpu);
+        const uint64_t frameAllocations = allocs.count();
+        if (counting) {
+            allocations += frameAllocations;
+            gameWall.addSeconds(seconds);
+            gameCpu.addSeconds(cpu);
+        }
+        if (!limitFirst) limitFrame();
         return seconds;
     };
     int frame = 0;
     for (; frame < warm; ++frame) pair(frame);
-    gameSeconds = limitSeconds = gameCpu = limitCpu = 0;
-    allocations = 0;
+    counting = true;
     for (auto _ : state) {
         state.SetIterationTime(pair(frame));
         ++frame;
     }
     const auto frames = static_cast<double>(state.iterations());
-    const double ratio = limitSeconds > 0 ? gameSeconds / limitSeconds : 0;
-    state.counters["limit ms"] = limitSeconds * 1000 / frames;
+    const double ratio = bench::ratioOf(gameWall.meanMs(), limitWall.meanMs());
+    state.counters["limit ms"] = limitWall.meanMs();
     state.counters["x limit"] = ratio;
-    state.counters["of_limit"] = ratio / goal.limit();
-    state.counters["game cpu ms"] = gameCpu * 1000 / frames;
-    state.counters["limit cpu ms"] = limitCpu * 1000 / frames;
-    const double cpuRatio = limitCpu > 0 ? gameCpu / limitCpu : 0;
+    state.counters["of_limit"] = ratio / goals.ratio.limit();
+    state.counters["game cpu ms"] = gameCpu.meanMs();
+    state.counters["limit cpu ms"] = limitCpu.meanMs();
+    const double cpuRatio = bench::ratioOf(gameCpu.meanMs(), limitCpu.meanMs());
     state.counters["x limit cpu"] = cpuRatio;
     state.counters["allocs/frame"] = static_cast<double>(allocations) / frames;
-    goal.record(ratio);
-    cpuGoal.record(cpuRatio);
+    goals.ratio.record(ratio);
+    goals.cpuRatio.record(cpuRatio);
+    goals.allocs.record(state.counters["allocs/frame"]);
 }
 
 }  // namespace bench::game

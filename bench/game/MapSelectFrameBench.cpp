@@ -7,10 +7,10 @@
 //
 // Both sides run in one loop, one frame each per iteration in alternating order, each timed from
 // its first CPU step to the end of glFinish, so their ratio ("x limit") holds while the machine's
-// load drifts. The game's allocations per warm frame are counted as well; the limit is 1.5. That
-// ratio is mostly the shared software rasteriser's: the game's own processor time per frame
-// against the peer's ("x limit cpu") has a goal of its own, 6, which a doubling of the game's
-// side of the frame would cross.
+// load drifts; the limit is 1.5. That ratio is mostly the shared software rasteriser's: the
+// game's own processor time per frame against the peer's ("x limit cpu") has a goal of its own, 6,
+// which a doubling of the game's side of the frame would cross. A warm frame of the game
+// allocates nothing.
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
@@ -77,10 +77,12 @@ private:
 
 const bench::Goal mapSelectFrameGoal("MapSelectFrame/x_limit", kLimitRatio);
 const bench::Goal mapSelectCpuGoal("MapSelectFrame/x_limit_cpu", kCpuLimitRatio);
+const bench::Goal mapSelectAllocsGoal("MapSelectFrame/allocs_per_frame", 0);
 
 void BM_MapSelectFrame(benchmark::State& state) {
     mapSelectFrameGoal.begin();
     mapSelectCpuGoal.begin();
+    mapSelectAllocsGoal.begin();
     GameFrames game;
     if (!game.ready()) {
         state.SkipWithError("the game did not start");
@@ -88,7 +90,7 @@ void BM_MapSelectFrame(benchmark::State& state) {
     }
     const std::vector<Rect> draws = game.draws();
     LimitFrames limit(draws);
-    bench::game::runBesideLimit(state, game, limit, kWarmFrames, mapSelectFrameGoal, mapSelectCpuGoal);
+    bench::game::runBesideLimit(state, game, limit, kWarmFrames, {mapSelectFrameGoal, mapSelectCpuGoal, mapSelectAllocsGoal});
     state.counters["draws"] = static_cast<double>(draws.size());
 }
 BENCHMARK(BM_MapSelectFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);

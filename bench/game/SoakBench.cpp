@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "Goal.h"
+#include "Rounds.h"
 #include "game/GameHarness.h"
 #include "game/Soak.h"
 
@@ -33,12 +34,16 @@ void BM_SoakStep(benchmark::State& state) {
         state.SkipWithError((report.stuck + report.nonFinite).c_str());
         return;
     }
-    const double p99 = report.stepPercentile(99);
+    // Each step is a round on the stepping thread's processor clock (see Rounds.h).
+    bench::Rounds steps(bench::threadClock(), report.stepMs.size());
+    for (const double ms : report.stepMs) steps.addSeconds(ms / 1000);
+    const double p99 = steps.percentileMs(99);
     state.counters["steps"] = static_cast<double>(report.stepMs.size());
     state.counters["stages"] = report.stages;
-    state.counters["p50_ms"] = report.stepPercentile(50);
+    state.counters["p50_ms"] = steps.percentileMs(50);
     state.counters["p99_ms"] = p99;
-    state.counters["max_ms"] = report.stepPercentile(100);
+    state.counters["max_ms"] = steps.percentileMs(100);
+    state.counters["steps left out"] = static_cast<double>(steps.leftOut());
     state.counters["wall_p99_ms"] = testsupport::SoakReport::percentile(report.stepWallMs, 99);
     state.counters["of_limit"] = p99 / kLimitMs;
     p99Goal.record(p99);

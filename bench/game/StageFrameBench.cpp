@@ -7,7 +7,8 @@
 //   textured quads, blended where the game blends, in one upload, on a context of its own (the
 //   game-like peer's way), both in one loop; the limit is 1.5. That ratio is mostly the shared
 //   software rasteriser's: the game's own processor time per frame against the peer's has a goal
-//   of its own, 6, which a doubling of the game's side of the frame would cross;
+//   of its own, 6, which a doubling of the game's side of the frame would cross; a warm frame
+//   allocates nothing;
 // - the stage's own step: the physics world's step and the play state's update (actors, shots,
 //   indicators, bars, turn logic), the part of the frame this game adds, which must not allocate;
 // - an explosion end to end on map a as its set-up builds it: the blast's effects, both discs,
@@ -119,17 +120,20 @@ private:
 
 const bench::Goal steadyFrameGoal("SteadyFourActorFrame/x_limit", kLimitRatio);
 const bench::Goal steadyFrameCpuGoal("SteadyFourActorFrame/x_limit_cpu", kCpuLimitRatio);
+const bench::Goal steadyFrameAllocsGoal("SteadyFourActorFrame/allocs_per_frame", 0);
 
 void BM_SteadyFourActorFrame(benchmark::State& state) {
     steadyFrameGoal.begin();
     steadyFrameCpuGoal.begin();
+    steadyFrameAllocsGoal.begin();
     testsupport::PlayStageFixture stage;
     play::PlayState* play = fourActorStage(stage, state);
     if (!play) return;
     StageFrames game(stage, *play);
     const std::vector<Rect> draws = game.draws();
     LimitFrames limit(draws);
-    bench::game::runBesideLimit(state, game, limit, kWarmFrames, steadyFrameGoal, steadyFrameCpuGoal);
+    bench::game::runBesideLimit(state, game, limit, kWarmFrames,
+                                {steadyFrameGoal, steadyFrameCpuGoal, steadyFrameAllocsGoal});
     state.counters["draws"] = static_cast<double>(draws.size());
 }
 BENCHMARK(BM_SteadyFourActorFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);

@@ -88,9 +88,11 @@ Scene scene(int kind) {
 // (see Rounds.h); the mean is shown beside it.
 enum class Reading { least, median };
 
-void reportMs(benchmark::State& state, const bench::Rounds& rounds, Reading reading, const bench::Goal& goal) {
-    const double ms = reading == Reading::least ? rounds.leastMs() : rounds.medianMs();
-    state.counters["mean ms"] = rounds.meanMs();
+// `perRound` is how many times a round does the work the goal is about.
+void reportMs(benchmark::State& state, const bench::Rounds& rounds, Reading reading, const bench::Goal& goal,
+              int perRound = 1) {
+    const double ms = (reading == Reading::least ? rounds.leastMs() : rounds.medianMs()) / perRound;
+    state.counters["mean ms"] = rounds.meanMs() / perRound;
     state.counters["ms"] = ms;
     state.counters["of_limit"] = ms / goal.limit();
     goal.record(ms);
@@ -168,13 +170,16 @@ void BM_CraterRebuild(benchmark::State& state) {
     finch::util::FinSpriteUtil::drawCircle(*terrain->sprite, s.x, s.y, kRadius, 0xFF000000);
     auto box = craterBox(s.x, s.y);
     terrain->invalidate(box.get());
+    // A rebuild lasts little more than the shortest round the thread clock reads (Rounds.h): a
+    // round is four of them.
+    constexpr int kRebuildsPerRound = 4;
     bench::Rounds rounds;
     for (auto _ : state) {
         const auto start = Clock::now();
-        terrain->invalidate(box.get());
+        for (int i = 0; i < kRebuildsPerRound; ++i) terrain->invalidate(box.get());
         rounds.add(Clock::now() - start);
     }
-    reportMs(state, rounds, Reading::least, msGoal);
+    reportMs(state, rounds, Reading::least, msGoal, kRebuildsPerRound);
     state.SetLabel(s.name);
     terrain->destroy();
     FinKiteSpace::space = nullptr;

@@ -25,6 +25,7 @@
 
 #include "AllocCounter.h"
 #include "Goal.h"
+#include "Rounds.h"
 #include "finch/FinCamera.h"
 #include "finch/FinG.h"
 #include "finch/FinSprite.h"
@@ -254,9 +255,9 @@ std::vector<uint32_t> readColours() {
     return pixels;
 }
 
-// One side's totals over the measured frames.
+// One side's measured frames, each a round on the wall clock (see Rounds.h), and its allocations.
 struct SideTotals {
-    double seconds = 0;
+    bench::Rounds frames{bench::wallClock()};
     uint64_t allocations = 0;
 };
 
@@ -267,7 +268,7 @@ double timedFrame(Frames& frames, int frame, Screen& screen, SideTotals& totals)
     frames.draw(frame, screen);
     glFinish();
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    totals.seconds += seconds;
+    totals.frames.addSeconds(seconds);
     totals.allocations += allocs.count();
     return seconds;
 }
@@ -309,7 +310,8 @@ void BM_SpritesFrame(benchmark::State& state) {
         differing += spritePicture[i] != shapePicture[i] ? 1 : 0;
         coloured += spritePicture[i] != 0 ? 1 : 0;
     }
-    spriteTotals = shapeTotals = SideTotals{};
+    spriteTotals = SideTotals{};
+    shapeTotals = SideTotals{};
     sprites.drawPass = {};
     drawCalls = 0;
     for (auto _ : state) {
@@ -317,8 +319,9 @@ void BM_SpritesFrame(benchmark::State& state) {
         ++frame;
     }
     const auto frames = static_cast<double>(state.iterations());
-    const double ratio = shapeTotals.seconds > 0 ? spriteTotals.seconds / shapeTotals.seconds : 0;
-    state.counters["shape ms"] = shapeTotals.seconds * 1000 / frames;
+    // The ratio of the mean frames, as of the sums.
+    const double ratio = bench::ratioOf(spriteTotals.frames.meanMs(), shapeTotals.frames.meanMs());
+    state.counters["shape ms"] = shapeTotals.frames.meanMs();
     state.counters["draw pass ms"] = std::chrono::duration<double, std::milli>(sprites.drawPass).count() / frames;
     state.counters["x shape"] = ratio;
     state.counters["goal x"] = kGoal;

@@ -3,10 +3,9 @@
 #include <chrono>
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "Goal.h"
-#include "Median.h"
+#include "Rounds.h"
 #include "ThreadClock.h"
 #include "heron/text/TextField.h"
 #include "wren/_internal/backend/native/NativeCFFI.h"
@@ -37,15 +36,15 @@ runtime::Ref<heron::text::TextField> narrowField() {
     return field;
 }
 
-// One round: a new word of `length` letters laid out in `field`, its processor time a character.
-// Each round's word is new to the field, so the shaper works on every line of it.
-double secondsPerCharacter(heron::text::TextField& field, int32_t length, uint32_t seed) {
+// One round: a new word of `length` letters laid out in `field`, its processor time. Each round's
+// word is new to the field, so the shaper works on every line of it.
+double layoutSeconds(heron::text::TextField& field, int32_t length, uint32_t seed) {
     field.set_text(longWord(length, seed));
     const auto start = bench::ThreadClock::now();
     field.__updateLayout();
     const double seconds = std::chrono::duration<double>(bench::ThreadClock::now() - start).count();
     benchmark::DoNotOptimize(field.__textEngine->numLines);
-    return seconds / length;
+    return seconds;
 }
 
 // Layout of one word in a narrow wrapped field, by the word's length: the figure is the least
@@ -58,7 +57,7 @@ void BM_LongWordLayout(benchmark::State& state) {
     double least = 0;
     uint32_t seed = 1;
     for (auto _ : state) {
-        const double perCharacter = secondsPerCharacter(*field, length, seed++);
+        const double perCharacter = layoutSeconds(*field, length, seed++) / length;
         if (least == 0 || perCharacter < least) least = perCharacter;
     }
     state.counters["ns_per_char"] = least * 1e9;
@@ -71,26 +70,28 @@ const bench::Goal longWordGoal("LongWordLayout/65536_over_1024_per_char", 2);
 
 // A word of 64 K letters may take at most twice the time a character that one of 1 K takes. Each
 // iteration lays out one word of each length in one field, taking turns at going first, so that
-// both see the same moments of the machine's load; a length's figure is the median of its rounds.
+// both see the same moments of the machine's load; a length's figure is the median of its rounds
+// (see Rounds.h), over its length.
 void BM_LongWordLayoutGrowth(benchmark::State& state) {
     longWordGoal.begin();
     auto field = narrowField();
     field->set_text(longWord(64, 0));
     field->__updateLayout();
-    std::vector<double> small;
-    std::vector<double> large;
+    bench::Rounds small;
+    bench::Rounds large;
+    int64_t pairs = 0;
     uint32_t seed = 1;
     for (auto _ : state) {
-        const bool largeFirst = (small.size() & 1) != 0;
-        if (largeFirst) large.push_back(secondsPerCharacter(*field, 1 << 16, seed++));
-        small.push_back(secondsPerCharacter(*field, 1 << 10, seed++));
-        if (!largeFirst) large.push_back(secondsPerCharacter(*field, 1 << 16, seed++));
+        const bool largeFirst = (pairs++ & 1) != 0;
+        if (largeFirst) large.addSeconds(layoutSeconds(*field, 1 << 16, seed++));
+        small.addSeconds(layoutSeconds(*field, 1 << 10, seed++));
+        if (!largeFirst) large.addSeconds(layoutSeconds(*field, 1 << 16, seed++));
     }
-    const double smallMedian = bench::median(small);
-    const double largeMedian = bench::median(large);
-    state.counters["1024_ns_per_char"] = smallMedian * 1e9;
-    state.counters["65536_ns_per_char"] = largeMedian * 1e9;
-    if (smallMedian > 0) longWordGoal.record(largeMedian / smallMedian);
+    const double smallMsPerCharacter = small.medianMs() / (1 << 10);
+    const double largeMsPerCharacter = large.medianMs() / (1 << 16);
+    state.counters["1024_ns_per_char"] = smallMsPerCharacter * 1e6;
+    state.counters["65536_ns_per_char"] = largeMsPerCharacter * 1e6;
+    longWordGoal.record(bench::ratioOf(largeMsPerCharacter, smallMsPerCharacter));
 }
 BENCHMARK(BM_LongWordLayoutGrowth)->Iterations(21)->Unit(benchmark::kMillisecond);
 

@@ -11,7 +11,7 @@
 
 #include "AllocCounter.h"
 #include "Goal.h"
-#include "Median.h"
+#include "Rounds.h"
 #include "ThreadClock.h"
 #include "kite/geom/Vec2.h"
 #include "kite/geom/Vec2List.h"
@@ -88,27 +88,28 @@ void BM_PolygonMake(benchmark::State& state) {
     polygonMakeGoal.begin();
     std::vector<runtime::Ref<kite::shape::Polygon>> made;
     made.reserve(20);
-    const auto round = [&made](int64_t n) {
+    const auto round = [&made](int64_t n, bench::Rounds& rounds) {
         const int64_t count = 20000 / n;
         const auto start = bench::ThreadClock::now();
         for (int64_t i = 0; i < count; ++i) made.push_back(ringPolygon(n));
-        const double seconds = std::chrono::duration<double>(bench::ThreadClock::now() - start).count();
+        rounds.add(bench::ThreadClock::now() - start);
         made.clear();
-        return seconds / double(count);
     };
-    std::vector<double> small;
-    std::vector<double> large;
+    bench::Rounds small;
+    bench::Rounds large;
+    int64_t pairs = 0;
     for (auto _ : state) {
-        const bool largeFirst = (small.size() & 1) != 0;
-        if (largeFirst) large.push_back(round(20000));
-        small.push_back(round(1000));
-        if (!largeFirst) large.push_back(round(20000));
+        const bool largeFirst = (pairs++ & 1) != 0;
+        if (largeFirst) round(20000, large);
+        round(1000, small);
+        if (!largeFirst) round(20000, large);
     }
-    const double smallMedian = bench::median(small);
-    const double largeMedian = bench::median(large);
-    state.counters["1000_median_ms"] = smallMedian * 1e3;
-    state.counters["20000_median_ms"] = largeMedian * 1e3;
-    if (smallMedian > 0) polygonMakeGoal.record(largeMedian / smallMedian);
+    // A round of the small size makes 20 polygons, of the large size one.
+    const double smallMedianMs = small.medianMs() / 20;
+    const double largeMedianMs = large.medianMs();
+    state.counters["1000_median_ms"] = smallMedianMs;
+    state.counters["20000_median_ms"] = largeMedianMs;
+    polygonMakeGoal.record(bench::ratioOf(largeMedianMs, smallMedianMs));
     state.SetItemsProcessed(state.iterations() * 2 * 20000);
 }
 BENCHMARK(BM_PolygonMake)->Iterations(101)->Unit(benchmark::kMillisecond);

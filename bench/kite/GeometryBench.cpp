@@ -196,21 +196,24 @@ void BM_TerrainRecarveIntoSpace(benchmark::State& state) {
     const int64_t terrainShapes = shapes;
     uint64_t allocs = 0;
     shapes = 0;
-    // Every round carves the same cells again: the goal reads the least (see Rounds.h).
+    // Every round carves the same cells again: the goal reads the least (see Rounds.h). A carve
+    // lasts little more than the shortest round the thread clock reads: a round is four of them.
+    constexpr int kCarvesPerRound = 4;
     bench::Rounds rounds;
     for (auto _ : state) {
         bench::AllocScope scope;
         const auto start = bench::ThreadClock::now();
-        for (int j = mask.r0; j <= mask.r1; ++j)
-            for (int i = mask.c0; i <= mask.c1; ++i) fillCell(i, j);
+        for (int k = 0; k < kCarvesPerRound; ++k)
+            for (int j = mask.r0; j <= mask.r1; ++j)
+                for (int i = mask.c0; i <= mask.c1; ++i) fillCell(i, j);
         rounds.add(bench::ThreadClock::now() - start);
         allocs += scope.count();
     }
-    state.counters["mean ms"] = rounds.meanMs();
-    recarveGoal.record(rounds.leastMs());
+    state.counters["mean ms"] = rounds.meanMs() / kCarvesPerRound;
+    recarveGoal.record(rounds.leastMs() / kCarvesPerRound);
     state.counters["terrainShapes"] = double(terrainShapes);
-    state.counters["shapes/iter"] = benchmark::Counter(double(shapes), benchmark::Counter::kAvgIterations);
-    state.counters["allocs/iter"] = benchmark::Counter(double(allocs), benchmark::Counter::kAvgIterations);
+    state.counters["shapes/carve"] = double(shapes) / double(state.iterations() * kCarvesPerRound);
+    state.counters["allocs/carve"] = double(allocs) / double(state.iterations() * kCarvesPerRound);
 }
 BENCHMARK(BM_TerrainRecarveIntoSpace)->Unit(benchmark::kMicrosecond);
 

@@ -42,7 +42,6 @@
 
 #include "Goal.h"
 #include "Rounds.h"
-#include "Median.h"
 #include "ThreadClock.h"
 #include "runtime/Resource.h"
 #include "wren/utils/Resource.h"
@@ -58,9 +57,11 @@ constexpr double kLookupRatio = 1.2;
 // of what the platform alone takes.
 constexpr double kFloorRatio = 1.5;
 
-// A batch of lookups or copies moves about this many bytes, in at most this many calls.
-constexpr size_t kBatchBytes = size_t{1} << 22;
-constexpr size_t kBatchMostCalls = 1000;
+// A batch of lookups or copies moves about this many bytes, in at most this many calls: the
+// copies of the smaller resources' batches lasted less than the shortest round the thread clock
+// reads (Rounds.h) with a sixteenth of them.
+constexpr size_t kBatchBytes = size_t{1} << 25;
+constexpr size_t kBatchMostCalls = 20000;
 
 // Each lookup's median over its peer's, by the resource's index, for the lines printed at the end.
 std::map<int64_t, double>& lookupRatios() {
@@ -102,28 +103,28 @@ void BM_ResourceLookup(benchmark::State& state) {
             benchmark::ClobberMemory();
         }
     };
-    const auto timed = [batch](const auto& calls) {
+    const auto timed = [](const auto& calls, bench::Rounds& rounds) {
         const auto start = bench::ThreadClock::now();
         calls();
-        return std::chrono::duration<double>(bench::ThreadClock::now() - start).count() / double(batch);
+        rounds.add(bench::ThreadClock::now() - start);
     };
-    std::vector<double> lookupSeconds;
-    std::vector<double> copySeconds;
+    bench::Rounds lookupBatches;
+    bench::Rounds copyBatches;
+    int64_t pairs = 0;
     for (auto _ : state) {
-        const bool copyFirst = (lookupSeconds.size() & 1) != 0;
-        if (copyFirst) copySeconds.push_back(timed(copies));
-        lookupSeconds.push_back(timed(lookups));
-        if (!copyFirst) copySeconds.push_back(timed(copies));
+        const bool copyFirst = (pairs++ & 1) != 0;
+        if (copyFirst) timed(copies, copyBatches);
+        timed(lookups, lookupBatches);
+        if (!copyFirst) timed(copies, copyBatches);
     }
-    const double lookup = bench::median(lookupSeconds);
-    const double copy = bench::median(copySeconds);
-    state.counters["lookup_ns"] = lookup * 1e9;
-    state.counters["copy_peer_ns"] = copy * 1e9;
-    if (copy > 0) {
-        state.counters["x_copy_peer"] = lookup / copy;
-        goal.record(lookup / copy);
-        lookupRatios()[state.range(0)] = lookup / copy;
-    }
+    const double lookupMs = lookupBatches.medianMs() / double(batch);
+    const double copyMs = copyBatches.medianMs() / double(batch);
+    const double ratio = bench::ratioOf(lookupMs, copyMs);
+    state.counters["lookup_ns"] = lookupMs * 1e6;
+    state.counters["copy_peer_ns"] = copyMs * 1e6;
+    state.counters["x_copy_peer"] = ratio;
+    goal.record(ratio);
+    lookupRatios()[state.range(0)] = ratio;
     state.SetBytesProcessed(int64_t(state.iterations()) * 2 * int64_t(batch) * entry->length);
     state.SetLabel(std::to_string(entry->length) + " bytes, " + std::to_string(batch) + " calls a batch");
 }
@@ -239,8 +240,9 @@ void BM_StartToFirstFrame(benchmark::State& state) {
     bool cacheWarm = true;
     double floorSeconds = 0;
     double gameSeconds = 0;
-    bench::Rounds floorStarts(64), gameStarts(64);
-    bench::Rounds floorMainThread(64), gameMainThread(64);
+    bench::Rounds floorStarts(bench::wallClock(), 64), gameStarts(bench::wallClock(), 64);
+    // The kernel counts a thread's time on a processor as the thread clock reads it.
+    bench::Rounds floorMainThread(bench::threadClock(), 64), gameMainThread(bench::threadClock(), 64);
     int64_t pairs = 0;
     for (auto _ : state) {
         // A start may leave the machine's caches (files, Mesa's shaders when warm) better or worse
@@ -273,9 +275,9 @@ void BM_StartToFirstFrame(benchmark::State& state) {
     state.counters["floor_ms"] = floorSeconds * 1e3 / double(state.iterations());
     state.counters["main_thread_ms"] = gameMainThread.leastMs();
     state.counters["floor_main_thread_ms"] = floorMainThread.leastMs();
-    const double ratio = floorMainThread.leastMs() > 0 ? gameMainThread.leastMs() / floorMainThread.leastMs() : 0;
+    const double ratio = bench::ratioOf(gameMainThread.leastMs(), floorMainThread.leastMs());
     state.counters["x_floor"] = ratio;
-    state.counters["x_floor_wall"] = floorStarts.leastMs() > 0 ? gameStarts.leastMs() / floorStarts.leastMs() : 0;
+    state.counters["x_floor_wall"] = bench::ratioOf(gameStarts.leastMs(), floorStarts.leastMs());
     state.counters["x_floor_wall_of_sums"] = gameSeconds / floorSeconds;
     floorGoal.record(ratio);
     state.SetLabel(cacheWarm ? "Mesa shader cache warm" : "Mesa shader cache cold (fresh HOME)");

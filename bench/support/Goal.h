@@ -13,6 +13,9 @@
 // found; the last run's figure stands. A missed goal does not change the exit status: the
 // machines are shared and noisy, and `make bench` gathers the lines into one table.
 //
+// A figure that is NaN (a time whose every round was too short for its clock: see Rounds.h)
+// prints `unreadable` for its figure and is missed.
+//
 // A goal begun but given no figure (its run skipped with `state.SkipWithError`) prints `skipped`
 // for its figure and is missed; a run that skipped leaves the goal missed even when a later
 // repetition gives it a figure. A goal whose benchmark never began (left out by a filter) prints
@@ -20,6 +23,7 @@
 // skipped, so that a program that cannot run still has a line for each of its goals.
 #pragma once
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -68,7 +72,9 @@ public:
     // Prints and forgets every goal so far.
     void print() {
         for (const Entry& e : entries_) {
-            if (e.figure && !e.skipped)
+            if (e.figure && !e.skipped && std::isnan(*e.figure))
+                std::printf("goal %s: unreadable %.4g missed\n", e.name.c_str(), e.limit);
+            else if (e.figure && !e.skipped)
                 std::printf("goal %s: %.4g %.4g %s\n", e.name.c_str(), *e.figure, e.limit,
                             *e.figure <= e.limit ? "met" : "missed");
             else if (e.begun || ended_)

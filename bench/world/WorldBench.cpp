@@ -3,9 +3,10 @@
 // terrain of 2,064 static quads with 8 rotation-locked actors. Pixels, y down, gravity 600,
 // steps of 1/60 s with 10 velocity and 10 position iterations, 600 steps per run. Box2D runs at
 // 30 pixels per metre. The two engines take turns on each scene, one run each at a time; after the
-// runs the program prints each pair of times and their ratio (this engine over Box2D; the goal is
-// at most 0.8). Times are the running thread's CPU time: the shared machines are loaded, and wall
-// time there counts other programs' turns.
+// runs the program prints each engine's least whole run and their ratio (this engine over Box2D;
+// the goal is at most 0.8), with the ratio of the sums of least steps beside it. Times are the
+// running thread's CPU time: the shared machines are loaded, and wall time there counts other
+// programs' turns.
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
@@ -25,6 +26,7 @@
 
 #include "AllocCounter.h"
 #include "Goal.h"
+#include "Rounds.h"
 #include "ThreadClock.h"
 #include "kite/geom/Vec2.h"
 #include "kite/phys/Body.h"
@@ -213,15 +215,37 @@ uint64_t kitePoseHash(const std::function<void(KiteScene&)>& build) {
 
 // --- runs ------------------------------------------------------------------------------------
 
-// One run of a scene: a fresh world (not timed), then 600 steps timed on the thread's processor
-// clock, each step on its own. `warmAllocs` gets the allocations of the steps after the world's
-// first 120, by which its own working lists have reached their size.
+// One run of a scene: a fresh world (not timed), then 600 steps on the thread's processor clock;
+// answers their seconds. A whole run reads the clock at its two ends alone. A run read step by
+// step (`steps`, kSteps long, made before) reads it around each step too, which adds what a
+// reading costs (near a microsecond here) to every step of either engine. `warmAllocs` gets the
+// allocations of the steps after the world's first 120, by which its own working lists have
+// reached their size.
 constexpr int kWorldWarmSteps = 120;
 
-// Each step's least time over the runs so far. A scene's step n does the same work in every run
-// (the pose hash holds it), so the least of each step is its cost with nothing else in the way
-// (see Rounds.h). A whole run spans many of another program's turns on a busy machine; a
-// step mostly fits between two.
+template <class Scene>
+double runOnce(const std::function<void(Scene&)>& build, uint64_t& warmAllocs, std::vector<double>* steps = nullptr) {
+    auto scene = std::make_unique<Scene>();
+    build(*scene);
+    const auto step = [&](int i) {
+        if (!steps) return scene->step();
+        const auto start = bench::ThreadClock::now();
+        scene->step();
+        (*steps)[i] = std::chrono::duration<double>(bench::ThreadClock::now() - start).count();
+    };
+    const auto start = bench::ThreadClock::now();
+    for (int i = 0; i < kWorldWarmSteps; ++i) step(i);
+    const bench::AllocScope scope;
+    for (int i = kWorldWarmSteps; i < kSteps; ++i) step(i);
+    const auto end = bench::ThreadClock::now();
+    warmAllocs = scope.count();
+    return std::chrono::duration<double>(end - start).count();
+}
+
+// Each step's least time over the runs read step by step. A scene's step n does the same work in
+// every run (the pose hash holds it), so their sum is what a run would take if no step ever met
+// another program's turn: no run a user meets takes so little, and a step of the terrain scene
+// lasts a few of the clock's steps. Printed beside the goal, never deciding it.
 class LeastSteps {
 public:
     LeastSteps() : least_(kSteps, std::numeric_limits<double>::infinity()) {}
@@ -233,23 +257,6 @@ public:
 private:
     std::vector<double> least_;
 };
-
-// The run's seconds; `steps` (kSteps long, made before) gets each step's.
-template <class Scene>
-double runOnce(const std::function<void(Scene&)>& build, uint64_t& warmAllocs, std::vector<double>& steps) {
-    auto scene = std::make_unique<Scene>();
-    build(*scene);
-    const auto timedStep = [&](int i) {
-        const auto start = bench::ThreadClock::now();
-        scene->step();
-        steps[i] = std::chrono::duration<double>(bench::ThreadClock::now() - start).count();
-    };
-    for (int i = 0; i < kWorldWarmSteps; ++i) timedStep(i);
-    const bench::AllocScope scope;
-    for (int i = kWorldWarmSteps; i < kSteps; ++i) timedStep(i);
-    warmAllocs = scope.count();
-    return std::accumulate(steps.begin(), steps.end(), 0.0);
-}
 
 struct SceneDef {
     std::string name;
@@ -270,55 +277,71 @@ const std::vector<SceneDef>& scenes() {
     return defs;
 }
 
-// Each scene's last figures, for the table after the runs: milliseconds per 600 steps.
+// Each scene's figures, for the table after the runs: milliseconds per 600 steps.
 struct SceneTimes {
-    double kiteMs;
-    double box2dMs;
+    double kiteLeastMs;
+    double box2dLeastMs;
+    double ratio;
+    double ratioOfLeastSteps;
 };
 std::map<std::string, SceneTimes>& sceneTimes() {
     static std::map<std::string, SceneTimes> times;
     return times;
 }
 
-// Both engines in one loop, one run each per iteration, taking turns at going first, so that both
-// see the same moments of the machine's load. The goal reads the sum of each engine's least steps
-// (see LeastSteps): a burst of another program's work on one run moved a ratio of sums by half,
-// and steady load slowed this engine's whole runs more than Box2D's. The time column is this
-// engine's run; the allocations are those of each engine's last run, when the runs before have
-// filled every pool the scene needs.
+// Both engines in one loop, taking turns at going first, so that both see the same moments of the
+// machine's load. Each iteration runs each engine twice: a whole run and a run read step by step.
+// The goal reads the whole runs, as a user meets them, the same way for both engines: each one's
+// least whole run (every run repeats the same work, see Rounds.h); a burst of another program's
+// work on one run moved a ratio of sums by half. Beside it: the ratio of the median whole runs,
+// that of the sums of least steps (see LeastSteps) and that of the mean whole runs. The time
+// column is this engine's whole run; the allocations are those of each engine's last run, when the
+// runs before have filled every pool the scene needs.
 void BM_World(benchmark::State& state, const SceneDef& d, const bench::Goal& goal) {
     goal.begin();
+    bench::Rounds kiteRuns(bench::threadClock(), 64);
+    bench::Rounds box2dRuns(bench::threadClock(), 64);
     LeastSteps kiteLeast;
     LeastSteps box2dLeast;
     std::vector<double> steps(kSteps);
-    double kiteSeconds = 0;
-    double box2dSeconds = 0;
     uint64_t kiteAllocs = 0;
     uint64_t box2dAllocs = 0;
     int64_t pairs = 0;
     for (auto _ : state) {
         const bool box2dFirst = (pairs & 1) != 0;
-        const auto box2dRun = [&] {
-            box2dSeconds += runOnce(d.box2d, box2dAllocs, steps);
-            box2dLeast.take(steps);
-        };
-        if (box2dFirst) box2dRun();
-        const double kite = runOnce(d.kite, kiteAllocs, steps);
-        kiteSeconds += kite;
-        kiteLeast.take(steps);
-        if (!box2dFirst) box2dRun();
+        double kite = 0;
+        for (const bool box2dTurn : {box2dFirst, !box2dFirst}) {
+            if (box2dTurn) {
+                box2dRuns.addSeconds(runOnce(d.box2d, box2dAllocs));
+            } else {
+                kite = runOnce(d.kite, kiteAllocs);
+                kiteRuns.addSeconds(kite);
+            }
+        }
+        for (const bool box2dTurn : {box2dFirst, !box2dFirst}) {
+            if (box2dTurn) {
+                (void)runOnce(d.box2d, box2dAllocs, &steps);
+                box2dLeast.take(steps);
+            } else {
+                (void)runOnce(d.kite, kiteAllocs, &steps);
+                kiteLeast.take(steps);
+            }
+        }
         state.SetIterationTime(kite);
         ++pairs;
     }
     const auto warmSteps = static_cast<double>(kSteps - kWorldWarmSteps);
-    const double ratio = box2dLeast.seconds() > 0 ? kiteLeast.seconds() / box2dLeast.seconds() : 0;
-    state.counters["box2d ms"] = box2dSeconds * 1e3 / static_cast<double>(pairs);
+    const double ratio = bench::ratioOf(kiteRuns.leastMs(), box2dRuns.leastMs());
+    const double ratioOfLeastSteps = bench::ratioOf(kiteLeast.seconds(), box2dLeast.seconds());
+    state.counters["ms"] = kiteRuns.leastMs();
+    state.counters["box2d ms"] = box2dRuns.leastMs();
     state.counters["x_box2d"] = ratio;
-    state.counters["x_box2d_of_sums"] = kiteSeconds / box2dSeconds;
+    state.counters["x_box2d_of_medians"] = bench::ratioOf(kiteRuns.medianMs(), box2dRuns.medianMs());
+    state.counters["x_box2d_of_least_steps"] = ratioOfLeastSteps;
+    state.counters["x_box2d_of_sums"] = bench::ratioOf(kiteRuns.meanMs(), box2dRuns.meanMs());
     state.counters["allocs_per_warm_step"] = static_cast<double>(kiteAllocs) / warmSteps;
     state.counters["box2d allocs_per_warm_step"] = static_cast<double>(box2dAllocs) / warmSteps;
-    sceneTimes()[d.name] = {kiteSeconds * 1e3 / static_cast<double>(pairs),
-                            box2dSeconds * 1e3 / static_cast<double>(pairs)};
+    sceneTimes()[d.name] = {kiteRuns.leastMs(), box2dRuns.leastMs(), ratio, ratioOfLeastSteps};
     goal.record(ratio);
 }
 
@@ -345,12 +368,13 @@ int main(int argc, char** argv) {
                     h == d.poseHash ? "identical" : "CHANGED");
     }
     benchmark::RunSpecifiedBenchmarks();
-    std::printf("\n%-10s %14s %14s %8s\n", "scene", "kite ms/600", "box2d ms/600", "ratio");
+    std::printf("\n%-10s %14s %14s %8s %14s\n", "scene", "kite ms/600", "box2d ms/600", "ratio",
+                "of least steps");
     for (const SceneDef& d : scenes()) {
         const auto times = sceneTimes().find(d.name);
         if (times == sceneTimes().end()) continue;
-        std::printf("%-10s %14.1f %14.1f %8.2f\n", d.name.c_str(), times->second.kiteMs, times->second.box2dMs,
-                    times->second.kiteMs / times->second.box2dMs);
+        std::printf("%-10s %14.1f %14.1f %8.2f %14.2f\n", d.name.c_str(), times->second.kiteLeastMs,
+                    times->second.box2dLeastMs, times->second.ratio, times->second.ratioOfLeastSteps);
     }
     benchmark::Shutdown();
     return changed ? 1 : 0;

@@ -1,8 +1,8 @@
 // 10,000 property tweens (x and alpha, written through setters) advanced by their manager, beside
 // a plain loop that advances the same timing and calls the same setters directly, in one run. The
 // goal is at most twice the plain loop, and no allocation in a warm frame.
-// Every frame of either side repeats the same work, so the ratio is that of each side's least frame
-// on this thread's processor clock (see Rounds.h). The sides take turns at going first: whichever
+// Every frame of either side repeats the same work, so the ratio is that of each side's least round
+// of four frames on this thread's processor clock (see Rounds.h). The sides take turns at going first: whichever
 // ran second found the caches as the first left them, and under load the wall-time sums swung the
 // ratio from 2 to 0.3. The sums' ratios are printed beside it.
 #include <benchmark/benchmark.h>
@@ -120,18 +120,20 @@ void BM_VarTweensBesidePlainLoop(benchmark::State& state) {
     bench::ThreadClock::duration tweenCpu{}, plainCpu{};
     bench::Rounds tweenFrames, plainFrames;
     uint64_t tweenAllocs = 0;
-    int64_t frame = 0;
-    // Each side of a frame on the thread clock and the wall clock.
+    int64_t pair = 0;
+    // Each side's turn on the thread clock and the wall clock: kFramesPerRound frames, as the plain
+    // loop's frame lasts little more than the shortest round the thread clock reads (Rounds.h).
+    constexpr int kFramesPerRound = 4;
     for (auto _ : state) {
-        const bool plainFirst = (frame++ & 1) != 0;
+        const bool plainFirst = (pair++ & 1) != 0;
         for (const bool plainTurn : {plainFirst, !plainFirst}) {
             const auto c0 = bench::ThreadClock::now();
             const auto t0 = Clock::now();
             if (plainTurn) {
-                plainFrame();
+                for (int i = 0; i < kFramesPerRound; ++i) plainFrame();
             } else {
                 bench::AllocScope allocs;
-                manager->update(kStep);
+                for (int i = 0; i < kFramesPerRound; ++i) manager->update(kStep);
                 tweenAllocs += allocs.count();
             }
             const auto t1 = Clock::now();
@@ -141,7 +143,7 @@ void BM_VarTweensBesidePlainLoop(benchmark::State& state) {
             (plainTurn ? plainFrames : tweenFrames).add(c1 - c0);
         }
     }
-    const double frames = static_cast<double>(state.iterations());
+    const double frames = static_cast<double>(state.iterations()) * kFramesPerRound;
     const double tweenUs = std::chrono::duration<double, std::micro>(tweenTime).count() / frames;
     const double plainUs = std::chrono::duration<double, std::micro>(plainTime).count() / frames;
     state.counters["tweens_us/frame"] = tweenUs;
@@ -150,9 +152,9 @@ void BM_VarTweensBesidePlainLoop(benchmark::State& state) {
     const double tweenCpuUs = std::chrono::duration<double, std::micro>(tweenCpu).count() / frames;
     const double plainCpuUs = std::chrono::duration<double, std::micro>(plainCpu).count() / frames;
     state.counters["ratio_cpu_of_sums"] = tweenCpuUs / plainCpuUs;
-    state.counters["tweens_least_us"] = tweenFrames.leastMs() * 1e3;
-    state.counters["plain_least_us"] = plainFrames.leastMs() * 1e3;
-    const double ratio = plainFrames.leastMs() > 0 ? tweenFrames.leastMs() / plainFrames.leastMs() : 0;
+    state.counters["tweens_least_us"] = tweenFrames.leastMs() * 1e3 / kFramesPerRound;
+    state.counters["plain_least_us"] = plainFrames.leastMs() * 1e3 / kFramesPerRound;
+    const double ratio = bench::ratioOf(tweenFrames.leastMs(), plainFrames.leastMs());
     state.counters["ratio(goal<=2)"] = ratio;
     state.counters["allocs/frame"] = static_cast<double>(tweenAllocs) / frames;
     tweenRatioGoal.record(ratio);

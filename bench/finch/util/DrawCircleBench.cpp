@@ -6,6 +6,7 @@
 #include <chrono>
 
 #include "Goal.h"
+#include "Rounds.h"
 #include "finch/FinG.h"
 #include "finch/FinSprite.h"
 #include "finch/system/frontEnds/BitmapFrontEnd.h"
@@ -32,7 +33,8 @@ void BM_DrawCircleLargeBesideSmallBitmap(benchmark::State& state) {
         const runtime::Ref<FinSprite> large = spriteOf(1280, 720);
         const runtime::Ref<FinSprite> small = spriteOf(128, 128);
         using Clock = std::chrono::steady_clock;
-        Clock::duration largeTime{}, smallTime{};
+        // Each side's mean disc on the wall clock: the ratio of their sums.
+        bench::Rounds largeTime(bench::wallClock()), smallTime(bench::wallClock());
         uint32_t color = 0xFFFFFFFFu;
         for (auto _ : state) {
             color ^= 0x00FFFFFFu;
@@ -41,16 +43,16 @@ void BM_DrawCircleLargeBesideSmallBitmap(benchmark::State& state) {
             const auto t1 = Clock::now();
             FinSpriteUtil::drawCircle(*small, 64, 64, 50, color);
             const auto t2 = Clock::now();
-            largeTime += t1 - t0;
-            smallTime += t2 - t1;
+            largeTime.add(t1 - t0);
+            smallTime.add(t2 - t1);
         }
-        const double n = static_cast<double>(state.iterations());
-        const double largeUs = std::chrono::duration<double, std::micro>(largeTime).count() / n;
-        const double smallUs = std::chrono::duration<double, std::micro>(smallTime).count() / n;
+        const double largeUs = largeTime.meanMs() * 1000;
+        const double smallUs = smallTime.meanMs() * 1000;
+        const double ratio = bench::ratioOf(largeUs, smallUs);
         state.counters["1280x720_us"] = largeUs;
         state.counters["128x128_us"] = smallUs;
-        state.counters["ratio(goal<=2)"] = largeUs / smallUs;
-        circleRatioGoal.record(largeUs / smallUs);
+        state.counters["ratio(goal<=2)"] = ratio;
+        circleRatioGoal.record(ratio);
     }
     FinG::bitmap->reset();
 }

@@ -199,7 +199,8 @@ void GameHarness::frames(int count) {
         // (closed, or out of the application's list), after its update, last of all. Both ends are
         // registered for this frame alone and taken out after it: a write by name before the frame
         // (to a list's listeners, or to its flags, which can make every registration one-shot)
-        // would otherwise leave the frame, and the loop, without an end.
+        // would otherwise leave the frame, and the loop, without an end. Each captures the harness
+        // alone, which a listener holds without allocating: what a frame allocates is the game's.
         const runtime::Ref<wren::ui::Window> shown = shownWindow_.as<wren::ui::Window>();
         runtime::Ref<wren::app::_Event_wren_graphics_RenderContext_Void> renders;
         if (shown) renders = shown->onRender;
@@ -208,9 +209,10 @@ void GameHarness::frames(int count) {
             [this](const runtime::Ref<wren::graphics::RenderContext>&) {
                 game_harness_detail::CFFI::wren_application_quit(app_->__backend->handle);
             };
-        const wren::app::_Event_Int_Void::Listener endWithoutRender = [this, shown](int32_t) {
+        const wren::app::_Event_Int_Void::Listener endWithoutRender = [this](int32_t) {
+            const runtime::Ref<wren::ui::Window> showing = shownWindow_.as<wren::ui::Window>();
             const auto& windows = app_->__windows;
-            if (!shown || !shown->context || std::find(windows.begin(), windows.end(), shown) == windows.end()) {
+            if (!showing || !showing->context || std::find(windows.begin(), windows.end(), showing) == windows.end()) {
                 game_harness_detail::CFFI::wren_application_quit(app_->__backend->handle);
             }
         };
