@@ -10,6 +10,8 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -236,6 +238,22 @@ struct Ready {
     }
 };
 
+// The GL dispatcher drops every thread's current context once it finds the process forked (at the
+// child's first EGL call, the swap that ends its first frame), after which GL calls do nothing and
+// the renderer's draws are refused: a child makes the game's context current again before it plays.
+void renewContext() {
+    SDL_Window* window = SDL_GL_GetCurrentWindow();
+    const SDL_GLContext context = SDL_GL_GetCurrentContext();
+    if (!window || !context) return;
+    // SDL takes a context it believes current for current already, so it lets it go first.
+    if (SDL_GL_MakeCurrent(window, nullptr) != 0 || SDL_GL_MakeCurrent(window, context) != 0) {
+        say("by-name fuzz: a forked child could not make its GL context current: ");
+        say(SDL_GetError());
+        say("\n");
+        _exit(2);
+    }
+}
+
 int threadsNow() {
     std::error_code ignored;
     int n = 0;
@@ -285,6 +303,7 @@ int serve(const Settings& settings) {
             dup2(nothing, STDOUT_FILENO);
             dup2(errors, STDERR_FILENO);
             wren::media::AudioManager::resume();
+            renewContext();
             runJob(ready.stage.game, ready.pool, settings, *job, logPath);
         }
         const Ended ended = pid > 0 ? watch(pid) : Ended{-1, 0};

@@ -4,7 +4,8 @@
 // operation to its log before it runs it, and tells what it found itself by its exit code.
 //
 // Threads do not survive a fork, so the game runs with Mesa's rasteriser on the calling thread and
-// the audio device paused while a child is made (each child starts its own mixer).
+// the audio device paused while a child is made (each child starts its own mixer); a child makes
+// the GL context current again, which the GL dispatcher lets go in a forked process.
 #pragma once
 
 #include <cstddef>
