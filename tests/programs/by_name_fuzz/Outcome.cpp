@@ -225,11 +225,18 @@ Outcome classify(const Ended& ended, const std::string& logPath, const std::stri
         for (size_t k = lines.size() > 3 ? lines.size() - 3 : 0; k < lines.size(); ++k) o.report += "   " + lines[k] + "\n";
     }
     // Where a recursion ran out of stack is a matter of chance, and so is where in its loop a hang
-    // was stopped: a hang is known by the entry it did not come back from (a frame's by the file
-    // it was stopped in).
+    // was stopped: a recursion is known by the least of the functions its loop goes through (the
+    // stack a crash shows holds the loop many times over), a hang by the entry it did not come
+    // back from (a frame's by the file it was stopped in).
     const bool anywhere = o.detail == "stack overflow" || o.detail == "stack-overflow";
     std::string where = o.top.function + " " + o.top.place;
-    if (anywhere) where.clear();
+    if (anywhere) {
+        where.clear();
+        for (const Frame& f : frames) {
+            const std::string at = f.function + " " + f.place.substr(0, f.place.find(':'));
+            if (ownFrame(f) && (where.empty() || at < where)) where = at;
+        }
+    }
     if (hang) where = o.entry + (o.entry == "a frame" ? " " + o.top.place.substr(0, o.top.place.find(':')) : "");
     o.signature = o.kind + " | " + o.detail + " | " + where;
     return o;
