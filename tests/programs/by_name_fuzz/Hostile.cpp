@@ -18,12 +18,26 @@ using runtime::Value;
 
 namespace {
 
+constexpr size_t kLongText = 65536;
+
 struct Hostile {
     const char* text;
     Value (*make)();
 };
 
 Value foreignObject() { return Value(ClassInfo::forName("kite.geom.Vec3")->create({})); }
+
+// One line of words of every length up to a dozen letters, to wrap and to measure.
+Value wordsLine() {
+    static const char* const words[] = {"a",        "line",       "of",           "words",
+                                        "wraps",    "nowhere",    "unless",       "something",
+                                        "measures", "characters", "individually", "continuously"};
+    std::string line;
+    for (size_t k = 0; line.size() < kLongText; ++k)
+        line += std::string(line.empty() ? "" : " ") + words[k % std::size(words)];
+    line.resize(kLongText);
+    return Value(line);
+}
 
 constexpr Hostile kHostile[] = {
     {"null", [] { return Value(); }},
@@ -45,7 +59,7 @@ constexpr Hostile kHostile[] = {
     {"\"\"", [] { return Value(std::string()); }},
     {"\"a\"", [] { return Value(std::string("a")); }},
     {"<invalid UTF-8>", [] { return Value(std::string("\xC3\x28\xFF\xFE\xED\xA0\x80")); }},
-    {"\"x\"*65536", [] { return Value(std::string(65536, 'x')); }},
+    {"\"x\"*65536", [] { return Value(std::string(kLongText, 'x')); }},
     {"[]", [] { return Value::array(); }},
     {"[null]", [] { return Value::array(std::vector<Value>{Value()}); }},
     {"[kite.geom.Vec3]", [] { return Value::array(std::vector<Value>{foreignObject()}); }},
@@ -58,6 +72,12 @@ constexpr Hostile kHostile[] = {
      }},
     {"finch.util.FinVerticalAlign.TOP", [] { return Value(runtime::EnumInfo::forName("finch.util.FinVerticalAlign")->singleton(0)); }},
     {"class heron.geom.Point", [] { return Value(ClassInfo::forName("heron.geom.Point")); }},
+    {"-2147483649", [] { return Value(-2147483649.0); }},
+    {"2^53", [] { return Value(9007199254740992.0); }},
+    {"2^30", [] { return Value(1073741824); }},
+    {"65536", [] { return Value(65536); }},
+    {"-1e300", [] { return Value(-1e300); }},
+    {"a line of 65536 characters of words", wordsLine},
 };
 
 static_assert(std::string_view(kHostile[kFunction].text) == "function");
@@ -67,5 +87,28 @@ static_assert(std::string_view(kHostile[kFunction].text) == "function");
 size_t hostileCount() { return std::size(kHostile); }
 std::string hostileText(size_t index) { return kHostile[index].text; }
 Value hostileValue(size_t index) { return kHostile[index].make(); }
+
+const std::vector<uint32_t>& hostileNumbers() {
+    static const std::vector<uint32_t> numbers = [] {
+        std::vector<uint32_t> out;
+        for (uint32_t i = 0; i < std::size(kHostile); ++i) {
+            if (kHostile[i].make().isNumber()) out.push_back(i);
+        }
+        return out;
+    }();
+    return numbers;
+}
+
+const std::vector<uint32_t>& hostileLongTexts() {
+    static const std::vector<uint32_t> texts = [] {
+        std::vector<uint32_t> out;
+        for (uint32_t i = 0; i < std::size(kHostile); ++i) {
+            const Value v = kHostile[i].make();
+            if (v.isString() && v.asString().size() >= kLongText) out.push_back(i);
+        }
+        return out;
+    }();
+    return texts;
+}
 
 }  // namespace by_name_fuzz

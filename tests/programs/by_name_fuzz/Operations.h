@@ -1,8 +1,9 @@
 // What the by-name fuzzer does to a running game: a pool of the values a caller by name reaches (the
 // stage being played and everything on it, what the registry's statics hold, a fresh object of
 // each class), sequences of operations drawn from a seed over that pool (calls, constructions,
-// reads, writes, adding to and taking from the stage, ends and later uses, frames), and their run,
-// each operation written as one line before it runs.
+// reads, writes, adding to and taking from the stage, ends and later uses, frames, renders of one
+// object in software or on the GPU, moves of the pointer), and their run, each operation written as
+// one line before it runs.
 //
 // An operation names its values by where they come from, never by what an earlier run of it
 // found, so that leaving operations out of a sequence (to shrink it) leaves the others as they were:
@@ -21,23 +22,40 @@ namespace by_name_fuzz {
 // The most arguments an operation passes.
 constexpr size_t kArguments = 8;
 
-// Where an operation takes a value from.
+// Where an operation takes a value from. A related value is found from the operation's receiver
+// when it runs: the receiver itself, the stage or the state, what holds it (`draw` steps up), one
+// held beside it, or a pooled object of another class than the member written holds; a bound one is
+// a member function of the receiver or of one of those (a method, or a function it holds), picked by
+// `draw`, and options carry it as their callbacks.
 struct Source {
-    enum Kind : uint8_t { Hostile, Pooled, Result };
+    enum Kind : uint8_t { Hostile, Pooled, Result, Related, Bound, Options, EventType };
+    enum Relation : uint32_t { Itself, Stage, State, Up, Sibling, OtherClass };
     Kind kind = Hostile;
-    uint32_t index = 0;  // a hostile value, a pool entry, or the operation whose result it is
+    // A hostile value, a pool entry, the operation whose result it is, a relation, an event's type.
+    uint32_t index = 0;
+    uint32_t draw = 0;
 };
 
 struct Operation {
-    enum Kind : uint8_t { Call, StaticCall, Construct, Read, Write, StaticRead, StaticWrite, Frames };
+    // Render draws the receiver, or the nearest display object above it, into a new bitmap: in
+    // software (count 0) or on the GPU (count 1). Pointer moves the mouse over the receiver (or
+    // somewhere `draw` picks) and runs a frame, in which the stage hit-tests its objects.
+    enum Kind : uint8_t { Call, StaticCall, Construct, Read, Write, StaticRead, StaticWrite, Frames, Render, Pointer };
+    // Which of the receiver's members `draw` picks from when it runs: any; a link (a writable
+    // member holding an object or null) or a hook that links; one holding an object (or null), to be
+    // written with one of another class, or read as a part of the receiver; one holding a number or
+    // a text; one holding a function or null, or a method that stores one.
+    enum Aim : uint8_t { Any, Link, OtherClass, Number, Text, Callback };
     Kind kind = Frames;
+    Aim aim = Any;
     Source receiver;
-    // A member fixed when drawn (adding, taking away, ending); otherwise `draw` picks one of the
-    // receiver's when it runs, or the class and member of a class-level operation.
+    // A member fixed when drawn (adding, taking away, ending), or the class a construction makes;
+    // otherwise `draw` picks one of the receiver's when it runs, or the class and member of a
+    // class-level operation.
     std::string member;
     uint32_t draw = 0;
     bool property = false;
-    // Arguments given: -1 as many as the entry reads; frames for Frames.
+    // Arguments given: -1 as many as the entry reads; frames for Frames; for Render, as above.
     int32_t count = -1;
     // A call refused because an argument was not of the kind it takes is made again with pooled
     // values of that kind there.
@@ -45,7 +63,16 @@ struct Operation {
     std::vector<Source> args;  // a write's value is the first
 };
 
-// The operations of sequence `seed`.
+// The types of the events a display object dispatches as the game runs.
+inline constexpr const char* kEventTypes[] = {"enterFrame", "exitFrame", "frameConstructed", "render", "added",
+                                              "addedToStage", "removed", "removedFromStage", "activate", "deactivate",
+                                              "resize", "mouseMove", "mouseOver", "mouseOut", "mouseDown", "mouseUp",
+                                              "click", "complete", "change"};
+
+// The operations of sequence `seed`: the operations drawn one by one, and a fair share of short runs
+// of them aimed at a kind of fault (a link that leads back, a member written with another class, a
+// number that sizes work, a function that calls its caller, a long text), each followed by what
+// uses what it changed.
 [[nodiscard]] std::vector<Operation> generate(uint64_t seed, size_t length, const Pool& pool);
 
 

@@ -31,13 +31,16 @@ constexpr size_t kCells = 12;
 // Entries reached from the live roots, and as many from the statics.
 constexpr size_t kMostFromRoots = 2500;
 
+const void* identityOf(const Value& value) {
+    return value.isClass() ? static_cast<const void*>(value.asClass()) : value.asObject().get();
+}
+
 }  // namespace
 
-void Pool::add(const Value& value, const std::string& name, int depth) {
+void Pool::add(const Value& value, const std::string& name, int depth, uint32_t owner) {
     if (!(value.isObject() || value.isClass()) || entries.size() >= limit_) return;
-    const void* identity = value.isClass() ? static_cast<const void*>(value.asClass()) : value.asObject().get();
-    if (!seen_.insert(identity).second) return;
-    entries.push_back({value, name});
+    if (!seen_.try_emplace(identityOf(value), static_cast<uint32_t>(entries.size())).second) return;
+    entries.push_back({value, name, owner});
     if (depth < fields_ - 1 && !nearEnd) nearEnd = entries.size() - 1;
     if (depth > 0 && !value.isFunction() && !value.isEnum() && !value.isClass()) pending_.emplace_back(entries.size() - 1, depth);
 }
@@ -52,22 +55,41 @@ void Pool::expand() {
             const size_t n = a->items.size();
             for (size_t k = 0; k < std::min(n, kElements); ++k) {
                 const size_t i = n <= kElements ? k : k * n / kElements;
-                add(a->items[i], name + "[" + std::to_string(i) + "]", depth - 1);
+                add(a->items[i], name + "[" + std::to_string(i) + "]", depth - 1, static_cast<uint32_t>(at));
             }
         } else if (const runtime::DynamicObject* d = value.asAnonymous()) {
-            for (const auto& [key, item] : d->fields()) add(item, name + "." + key, depth - 1);
+            for (const auto& [key, item] : d->fields()) add(item, name + "." + key, depth - 1, static_cast<uint32_t>(at));
         } else if (const ClassInfo* c = value.classOf()) {
             for (const std::string& field : membersOf(c).readable) {
                 if (c->findMethod(field)) continue;
                 testsupport::ByNameSweepNote note("reading " + name + "." + field);
                 try {
-                    add(c->getProperty(*value.asObject(), field), name + "." + field, depth - 1);
+                    const Value held = c->getProperty(*value.asObject(), field);
+                    noteHeld(c, field, held);
+                    add(held, name + "." + field, depth - 1, static_cast<uint32_t>(at));
                 } catch (const std::exception&) {
                 }
             }
         }
     }
     pending_.clear();
+}
+
+void Pool::noteHeld(const ClassInfo* c, const std::string& field, const Value& value) {
+    const runtime::FieldInfo* f = c->findField(field);
+    if (!f || !(f->set || f->setter)) return;
+    uint8_t& held = held_[c];
+    if (value.isFunction()) held |= kFunction;
+    else if (value.classOf()) held |= kObject;
+    else if (value.isString()) held |= kText;
+    else if (value.isNumber()) held |= kNumber;
+}
+
+std::optional<uint32_t> Pool::find(const Value& value) const {
+    if (!(value.isObject() || value.isClass())) return std::nullopt;
+    const auto it = seen_.find(identityOf(value));
+    if (it == seen_.end()) return std::nullopt;
+    return it->second;
 }
 
 bool Pool::build(testsupport::GameHarness& game, int fields) {
@@ -120,12 +142,20 @@ bool Pool::build(testsupport::GameHarness& game, int fields) {
         if (!c) continue;
         if (c->isSubclassOf(display)) displayed.push_back(i);
         if (c->isSubclassOf(basic)) basics.push_back(i);
+        if (c->isSubclassOf(display) || c->isSubclassOf(basic)) walked.push_back(i);
         const Members& m = membersOf(c);
         if (!m.methods.empty()) callable.push_back(i);
         if (!m.readable.empty()) readable.push_back(i);
         if (!m.writable.empty()) writable.push_back(i);
         if (std::any_of(std::begin(kEnds), std::end(kEnds), [c](const char* end) { return c->findMethod(end) != nullptr; }))
             ending.push_back(i);
+        const auto seen = held_.find(c);
+        const uint8_t held = seen == held_.end() ? 0 : seen->second;
+        if ((held & kObject) || c->isSubclassOf(display) || c->isSubclassOf(basic)) linking.push_back(i);
+        if ((held & kFunction) || std::any_of(m.methods.begin(), m.methods.end(), storesFunctions)) storing.push_back(i);
+        if (held & kText) texting.push_back(i);
+        if (c->shortName().find("Text") != std::string::npos) texts.push_back(i);
+        if (held & kNumber) numbering.push_back(i);
     }
     return true;
 }

@@ -1,10 +1,13 @@
 #include "Registry.h"
 
 #include <algorithm>
+#include <cctype>
 #include <exception>
 #include <map>
+#include <string_view>
 
 #include "game/ByNameSweep.h"
+#include "runtime/Exception.h"
 
 namespace by_name_fuzz {
 
@@ -27,6 +30,16 @@ const Members& membersOf(const ClassInfo* c) {
     }
     for (auto* list : {&m.methods, &m.readable, &m.writable}) std::sort(list->begin(), list->end());
     return m;
+}
+
+Value heldBy(const ClassInfo* c, runtime::Object& o, const std::string& name) {
+    const runtime::FieldInfo* f = c->findField(name);
+    if (!f || !(f->get || f->getter)) return {};
+    try {
+        return c->getField(o, name);
+    } catch (const runtime::Exception&) {
+        return {};
+    }
 }
 
 const ClassLevel& classLevel() {
@@ -54,6 +67,49 @@ const ClassLevel& classLevel() {
         return l;
     }();
     return level;
+}
+
+std::string lowered(std::string name) {
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return name;
+}
+
+bool sharesABase(const ClassInfo* a, const ClassInfo* b) {
+    for (const ClassInfo* base = a; base; base = base->base()) {
+        if (b->isSubclassOf(base)) return true;
+    }
+    return false;
+}
+
+namespace {
+
+bool startsWith(const std::string& name, std::string_view start) { return name.rfind(start, 0) == 0; }
+
+}  // namespace
+
+bool linksTo(const std::string& method) {
+    for (std::string_view start : {"on", "__on", "add", "__add", "set", "__set", "open", "insert", "push", "follow",
+                                   "swap", "replace", "attach", "focus", "request", "switch", "load"}) {
+        if (startsWith(method, start)) return true;
+    }
+    return false;
+}
+
+bool storesFunctions(const std::string& method) {
+    for (std::string_view name : {"add", "addOnce", "addEventListener", "__addListenerByPriority", "registerListener",
+                                  "onComplete", "onError", "onProgress", "then", "start", "tween"}) {
+        if (method == name) return true;
+    }
+    return false;
+}
+
+bool callsBack(const std::string& member) {
+    const std::string name = lowered(member);
+    for (std::string_view part : {"dispatch", "update", "broadcast", "enterframe", "call", "run", "start", "complete",
+                                  "finish", "trigger", "emit", "fire", "step", "tick", "play", "onend", "render"}) {
+        if (name.find(part) != std::string::npos) return true;
+    }
+    return false;
 }
 
 }  // namespace by_name_fuzz

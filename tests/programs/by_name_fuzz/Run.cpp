@@ -14,6 +14,11 @@
 #include "Registry.h"
 #include "finch/FinState.h"
 #include "game/GameHarness.h"
+#include "heron/display/Application.h"
+#include "heron/display/BitmapData.h"
+#include "heron/display/DisplayObject.h"
+#include "heron/display/Stage.h"
+#include "heron/geom/Rectangle.h"
 #include "runtime/Exception.h"
 
 namespace by_name_fuzz {
@@ -75,9 +80,15 @@ Value Run::resolve(const Source& s) {
             return it == results_.end() ? Value() : it->second;
         }
         case Source::Pooled: break;
+        default: return shown(s).value;
     }
     if (s.index < pool_.staticEnd) return pool_.entries[s.index].value;
     return fresh(pool_.entries[s.index].value.asClass());
+}
+
+Shown Run::shown(const Source& s) {
+    if (s.kind == Source::Hostile || s.kind == Source::Pooled || s.kind == Source::Result) return {resolve(s), text(s)};
+    return Relatives(pool_, here_, held_).find(s);
 }
 
 Value Run::fresh(const ClassInfo* c) {
@@ -100,9 +111,107 @@ std::string Run::text(const Source& s) const {
             const std::string number = std::to_string(s.index);
             return "r" + number;
         }
-        case Source::Pooled: break;
+        case Source::Pooled: return pool_.entries[s.index].name;
+        default: return "a value found when it runs";
     }
-    return pool_.entries[s.index].name;
+}
+
+// `draw` picks among the members the operation's aim takes (half of the time among those it
+// prefers), or among all of them when it takes none of the class's.
+std::string Run::member(const Operation& op, const ClassInfo* c, Object& o) const {
+    const Members& m = membersOf(c);
+    const std::vector<std::string>& all = op.kind == Operation::Call   ? m.methods
+                                          : op.kind == Operation::Read ? m.readable
+                                                                       : m.writable;
+    if (all.empty()) return {};
+    std::vector<std::string> aimed, preferred;
+    for (const std::string& name : op.aim == Operation::Any ? std::vector<std::string>() : all) {
+        if (op.kind == Operation::Call) {
+            if ((op.aim == Operation::Link && linksTo(name)) ||
+                (op.aim == Operation::Callback && storesFunctions(name)))
+                aimed.push_back(name);
+            continue;
+        }
+        const Value now = heldBy(c, o, name);
+        switch (op.aim) {
+            case Operation::Link:
+                // Half of the time one that holds the kin of the object now (another display object,
+                // say), which is what the stage and its relatives are.
+                if (now.classOf() && now.asObject().get() != &o && sharesABase(now.classOf(), c))
+                    preferred.push_back(name);
+                if (now.isNull() || now.classOf()) aimed.push_back(name);
+                break;
+            case Operation::OtherClass:
+                // A read takes a part of the object (one holding an object); a write may meet null.
+                if (now.classOf() || (now.isNull() && op.kind == Operation::Write)) aimed.push_back(name);
+                break;
+            case Operation::Number:
+                if (now.isNumber()) aimed.push_back(name);
+                break;
+            case Operation::Text:
+                // Half of the time a text that is laid out (a field's text), not a name.
+                if (now.isString()) aimed.push_back(name);
+                if (now.isString() && lowered(name).find("text") != std::string::npos) preferred.push_back(name);
+                break;
+            default:
+                if (now.isNull() || now.isFunction()) aimed.push_back(name);
+                break;
+        }
+    }
+    const std::vector<std::string>& from = !preferred.empty() && (op.draw >> 24) % 2 != 0 ? preferred
+                                           : aimed.empty()                                ? all
+                                                                                          : aimed;
+    return from[op.draw % from.size()];
+}
+
+// Into a new bitmap of 16 to 256 pixels a side: a readable one draws through the software
+// renderer, one that is not through the GPU's.
+void Run::render(const Operation& op, size_t index, const std::function<void(std::string)>& enter) {
+    const Shown target = Relatives(pool_, here_).drawable();
+    const bool gpu = op.count == 1;
+    const int32_t side = 16 << (op.draw % 5);
+    enter("heron.display.BitmapData.draw");
+    write("op " + std::to_string(index) + " render(" + target.text + ") " + (gpu ? "on the GPU" : "in software") +
+          " into " + std::to_string(side) + " x " + std::to_string(side));
+    const auto bitmap = runtime::make<heron::display::BitmapData>(side, side, true, 0u);
+    if (gpu) bitmap->readable = false;
+    bitmap->draw(dynamic_cast<heron::display::IBitmapDrawable*>(target.value.asObject().get()));
+}
+
+// Over the receiver, when it is on the stage, half of the time; else where `draw` says.
+void Run::pointer(const Operation& op, size_t index, const std::function<void(std::string)>& enter) {
+    using testsupport::GameHarness;
+    int32_t x = static_cast<int32_t>(op.draw % GameHarness::kWidth);
+    int32_t y = static_cast<int32_t>(op.draw / GameHarness::kWidth % GameHarness::kHeight);
+    std::string over;
+    auto* object = dynamic_cast<heron::display::DisplayObject*>(here_.value.asObject().get());
+    if (object && object->stage && (op.draw & 1)) {
+        enter("heron.display.DisplayObject.getBounds");
+        const runtime::Ref<heron::geom::Rectangle> bounds = object->getBounds(object->stage.get());
+        const double middleX = bounds->x + bounds->width / 2, middleY = bounds->y + bounds->height / 2;
+        if (std::isfinite(middleX) && std::isfinite(middleY)) {
+            x = static_cast<int32_t>(std::clamp(middleX, 0.0, GameHarness::kWidth - 1.0));
+            y = static_cast<int32_t>(std::clamp(middleY, 0.0, GameHarness::kHeight - 1.0));
+            over = " over " + here_.text;
+        }
+    }
+    const bool click = (op.draw >> 30) & 1;
+    // The pointer moves in the application's window; one written away has none to move in.
+    const bool window = game_.application().__window != nullptr;
+    enter("a frame");
+    write("op " + std::to_string(index) +
+          (window ? " pointer at (" + std::to_string(x) + ", " + std::to_string(y) + ")" + over +
+                        (click ? ", a click" : "")
+                  : " no window for the pointer") +
+          ", frames(" + std::to_string(op.count) + ")");
+    if (window) {
+        game_.mouseMove(x, y);
+        if (click) {
+            game_.mouseDown();
+            game_.mouseUp();
+        }
+    }
+    game_.frames(op.count);
 }
 
 std::string Run::call(const std::vector<std::string>& shown) {
@@ -115,12 +224,15 @@ std::string Run::call(const std::vector<std::string>& shown) {
 // again, when the operation says so, with values of that kind in those places.
 Value Run::callFitting(const Operation& op, size_t index, const std::string& head,
                        const std::function<Value(runtime::Args)>& entry, int32_t arity) {
-    const size_t n = std::min(kArguments, static_cast<size_t>(op.count >= 0 ? op.count : arity >= 0 ? arity : (op.draw >> 8) % 5));
+    const size_t n = std::min(kArguments, static_cast<size_t>(op.count >= 0 ? op.count
+                                                              : arity >= 0  ? arity
+                                                                            : (op.draw >> 8) % 5));
     std::vector<Value> args;
     std::vector<std::string> shown;
     for (size_t k = 0; k < n; ++k) {
-        args.push_back(resolve(op.args[k]));
-        shown.push_back(text(op.args[k]));
+        Shown given = this->shown(op.args[k]);
+        args.push_back(std::move(given.value));
+        shown.push_back(std::move(given.text));
     }
     write("op " + std::to_string(index) + " " + head + call(shown));
     Watch watch;
@@ -178,9 +290,15 @@ bool Run::step(size_t index, Escape& escape) {
     };
     testsupport::ByNameSweepNote note("operation " + std::to_string(index));
     try {
+        // What related values are found from: the receiver, or the stage for an operation without one.
+        const bool received = op.kind == Operation::Call || op.kind == Operation::Read || op.kind == Operation::Write ||
+                              op.kind == Operation::Render || op.kind == Operation::Pointer;
+        here_ = received ? Shown{resolve(op.receiver), text(op.receiver)}
+                         : Shown{pool_.entries[Pool::kStage].value, pool_.entries[Pool::kStage].name};
+        held_ = Value();
         switch (op.kind) {
             case Operation::Call: {
-                const Value self = resolve(op.receiver);
+                const Value self = here_.value;
                 const ClassInfo* c = self.classOf();
                 std::string name = op.member;
                 if (c && name == kEnd) {
@@ -189,8 +307,8 @@ bool Run::step(size_t index, Escape& escape) {
                         if (c->findMethod(end)) ends.push_back(end);
                     }
                     name = ends.empty() ? "" : ends[op.draw % ends.size()];
-                } else if (c && name.empty() && !membersOf(c).methods.empty()) {
-                    name = membersOf(c).methods[op.draw % membersOf(c).methods.size()];
+                } else if (c && name.empty()) {
+                    name = member(op, c, *self.asObject());
                 }
                 const runtime::MethodInfo* method = c && !name.empty() ? c->findMethod(name) : nullptr;
                 if (!method) {
@@ -213,7 +331,8 @@ bool Run::step(size_t index, Escape& escape) {
             }
             case Operation::Construct: {
                 const auto& classes = classLevel().constructible;
-                const ClassInfo* c = classes[op.draw % classes.size()];
+                const ClassInfo* c =
+                    op.member.empty() ? classes[op.draw % classes.size()] : ClassInfo::forName(op.member);
                 enter(c->name() + ".new");
                 results_[index] = callFitting(op, index, result + "new " + c->name(),
                                               [&](runtime::Args a) { return Value(c->create(a)); }, -1);
@@ -221,15 +340,13 @@ bool Run::step(size_t index, Escape& escape) {
             }
             case Operation::Read:
             case Operation::Write: {
-                const Value self = resolve(op.receiver);
+                const Value self = here_.value;
                 const ClassInfo* c = self.classOf();
-                const auto& names = c ? (op.kind == Operation::Read ? membersOf(c).readable : membersOf(c).writable)
-                                      : std::vector<std::string>();
-                if (names.empty()) {
+                const std::string name = c ? member(op, c, *self.asObject()) : std::string();
+                if (name.empty()) {
                     write(head + text(op.receiver) + " has no such member");
                     return true;
                 }
-                const std::string& name = names[op.draw % names.size()];
                 const std::string how = op.property ? " (property)" : "";
                 enter(c->name() + "." + name);
                 Object& o = *self.asObject();
@@ -237,9 +354,10 @@ bool Run::step(size_t index, Escape& escape) {
                     write(head + result + text(op.receiver) + "." + name + how);
                     results_[index] = op.property ? c->getProperty(o, name) : c->getField(o, name);
                 } else {
-                    const Value v = resolve(op.args[0]);
-                    write(head + text(op.receiver) + "." + name + " = " + text(op.args[0]) + how);
-                    op.property ? c->setProperty(o, name, v) : c->setField(o, name, v);
+                    if (op.aim != Operation::Any) held_ = heldBy(c, o, name);
+                    const Shown v = shown(op.args[0]);
+                    write(head + text(op.receiver) + "." + name + " = " + v.text + how);
+                    op.property ? c->setProperty(o, name, v.value) : c->setField(o, name, v.value);
                 }
                 break;
             }
@@ -252,9 +370,9 @@ bool Run::step(size_t index, Escape& escape) {
                     write(head + result + entry);
                     results_[index] = s.c->getStatic(s.name);
                 } else {
-                    const Value v = resolve(op.args[0]);
-                    write(head + entry + " = " + text(op.args[0]));
-                    s.c->setStatic(s.name, v);
+                    const Shown v = shown(op.args[0]);
+                    write(head + entry + " = " + v.text);
+                    s.c->setStatic(s.name, v.value);
                 }
                 break;
             }
@@ -262,6 +380,12 @@ bool Run::step(size_t index, Escape& escape) {
                 enter("a frame");
                 write(head + "frames(" + std::to_string(op.count) + ")");
                 game_.frames(op.count);
+                break;
+            case Operation::Render:
+                render(op, index, enter);
+                break;
+            case Operation::Pointer:
+                pointer(op, index, enter);
                 break;
         }
     } catch (const runtime::Exception&) {

@@ -13,6 +13,7 @@
 
 #include "Operations.h"
 #include "Pool.h"
+#include "Relatives.h"
 #include "game/ByNameSweep.h"
 #include "runtime/ClassInfo.h"
 #include "runtime/Value.h"
@@ -43,7 +44,8 @@ public:
     [[nodiscard]] size_t size() const { return operations_.size(); }
     // The frames operation `index` runs, and those the end runs.
     [[nodiscard]] int frames(size_t index) const {
-        return operations_[index].kind == Operation::Frames ? operations_[index].count : 0;
+        const Operation& op = operations_[index];
+        return op.kind == Operation::Frames || op.kind == Operation::Pointer ? op.count : 0;
     }
     static constexpr int kFinishFrames = 3;
 
@@ -51,6 +53,12 @@ private:
     runtime::Value resolve(const Source& s);
     runtime::Value fresh(const runtime::ClassInfo* c);
     [[nodiscard]] std::string text(const Source& s) const;
+    // A value with its text, found from the receiver of the running operation where it is related.
+    Shown shown(const Source& s);
+    // The member of `c` an operation works on.
+    [[nodiscard]] std::string member(const Operation& op, const runtime::ClassInfo* c, runtime::Object& o) const;
+    void render(const Operation& op, size_t index, const std::function<void(std::string)>& enter);
+    void pointer(const Operation& op, size_t index, const std::function<void(std::string)>& enter);
     static std::string call(const std::vector<std::string>& shown);
     runtime::Value callFitting(const Operation& op, size_t index, const std::string& head,
                                const std::function<runtime::Value(runtime::Args)>& entry, int32_t arity);
@@ -63,6 +71,9 @@ private:
     std::vector<Operation> operations_;
     std::map<size_t, runtime::Value> results_;
     std::map<const runtime::ClassInfo*, runtime::Value> fresh_;
+    // The receiver of the running operation, and what the member it writes holds.
+    Shown here_;
+    runtime::Value held_;
     testsupport::ByNameMakers makers_;
     int log_;
 };

@@ -22,8 +22,9 @@
 // before it is reported as reproduced there (--fresh runs every sequence so).
 //
 // Each job has its files: Pool (the values operations start from, with Registry and Hostile),
-// Operations (drawing a sequence), Run (running it), Child (the worker and its children),
-// ProcessWatch, Outcome (what a child found), Workers, Shrink and Fuzz (the runs and their reports).
+// Operations (drawing a sequence), Run (running it, with Relatives), Child (the worker and its
+// children), ProcessWatch, Outcome (what a child found), Workers, Shrink and Fuzz (the runs and
+// their reports).
 #include <execinfo.h>
 #include <sys/personality.h>
 #include <unistd.h>
