@@ -306,18 +306,18 @@ private:
     }
 
     // A member holding an object (or null) written with one of another class, then used: the member
-    // of the object itself or of a part of it (a display object's drawing, say, read from it), each
-    // changed (drawn into, with small numbers) and rendered before and after the write, which
-    // replaces what the render kept (the drawing's raster).
+    // of the object itself or, more often, of a part of it (a display object's drawing, say, read
+    // from it), changed (drawn into, with small numbers) and rendered before and after the write,
+    // which replaces what the render kept (the drawing's raster).
     void aimAtOtherClass() {
         const Source owner = aimedAt(draw_.chance(60) ? pool_.walked : pool_.linking);
         Source on = owner;
-        if (draw_.chance(50)) {
+        if (draw_.chance(70)) {
             on = {Source::Result, next()};
             emit(drawn(Operation::Read, owner, Operation::OtherClass));
         }
         const auto change = [&] {
-            Operation call = drawn(Operation::Call, on);
+            Operation call = drawn(Operation::Call, on, Operation::Change);
             for (Source& a : call.args) a = small();
             emit(std::move(call));
         };

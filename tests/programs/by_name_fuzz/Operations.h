@@ -44,8 +44,9 @@ struct Operation {
     // Which of the receiver's members `draw` picks from when it runs: any; a link (a writable
     // member holding an object or null) or a hook that links; one holding an object (or null), to be
     // written with one of another class, or read as a part of the receiver; one holding a number or
-    // a text; one holding a function or null, or a method that stores one.
-    enum Aim : uint8_t { Any, Link, OtherClass, Number, Text, Callback };
+    // a text; one holding a function or null, or a method that stores one; a method that changes
+    // the receiver (draws into it, moves it, sets it).
+    enum Aim : uint8_t { Any, Link, OtherClass, Number, Text, Callback, Change };
     Kind kind = Frames;
     Aim aim = Any;
     Source receiver;

@@ -103,6 +103,13 @@ bool storesFunctions(const std::string& method) {
     return false;
 }
 
+bool changes(const std::string& method) {
+    for (std::string_view start : {"draw", "line", "curve", "cubic", "begin", "fill", "move", "set"}) {
+        if (startsWith(method, start)) return true;
+    }
+    return false;
+}
+
 bool callsBack(const std::string& member) {
     const std::string name = lowered(member);
     for (std::string_view part : {"dispatch", "update", "broadcast", "enterframe", "call", "run", "start", "complete",

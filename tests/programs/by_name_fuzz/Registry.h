@@ -47,6 +47,8 @@ struct ClassLevel {
 [[nodiscard]] bool linksTo(const std::string& method);
 [[nodiscard]] bool storesFunctions(const std::string& method);
 [[nodiscard]] bool callsBack(const std::string& member);
+// A method that changes what its object holds or shows: draws into it, moves it, sets a member.
+[[nodiscard]] bool changes(const std::string& method);
 
 // The members that lead up from an object to what holds it: a display object's parent, a
 // drawing's owner, a framework object's container, a sub-state's parent state, a timer's manager.

@@ -127,8 +127,8 @@ std::string Run::member(const Operation& op, const ClassInfo* c, Object& o) cons
     std::vector<std::string> aimed, preferred;
     for (const std::string& name : op.aim == Operation::Any ? std::vector<std::string>() : all) {
         if (op.kind == Operation::Call) {
-            if ((op.aim == Operation::Link && linksTo(name)) ||
-                (op.aim == Operation::Callback && storesFunctions(name)))
+            if ((op.aim == Operation::Link && linksTo(name)) || (op.aim == Operation::Callback && storesFunctions(name)) ||
+                (op.aim == Operation::Change && changes(name)))
                 aimed.push_back(name);
             continue;
         }
