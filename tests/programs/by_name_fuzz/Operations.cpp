@@ -1,192 +1,19 @@
 #include "Operations.h"
 
-#include <cxxabi.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cmath>
-#include <cstdlib>
-#include <exception>
-#include <functional>
-#include <memory>
-#include <set>
-#include <string_view>
-#include <tuple>
-#include <typeinfo>
+#include <iterator>
+#include <optional>
 #include <utility>
 
-#include "finch/FinG.h"
-#include "finch/FinGame.h"
-#include "finch/FinState.h"
-#include "game/GameHarness.h"
-#include "heron/display/Application.h"
-#include "heron/display/Stage.h"
-#include "kite/phys/Body.h"
-#include "kite/shape/ShapeList.h"
-#include "runtime/Enum.h"
-#include "runtime/Exception.h"
-#include "source/play/PlayState.h"
-#include "source/play/Terrain.h"
-#include "wren/ui/Window.h"
+#include "Hostile.h"
+#include "Registry.h"
 
 namespace by_name_fuzz {
-
-using runtime::ClassInfo;
-using runtime::Object;
-using runtime::Value;
-
 namespace {
 
-constexpr size_t kArguments = 8;
-// Elements of an array taken into the pool, spread over it.
-constexpr size_t kElements = 8;
-constexpr size_t kCells = 12;
-// Entries reached from the live roots, and as many from the statics.
-constexpr size_t kMostFromRoots = 2500;
-
-// ---- values ------------------------------------------------------------------------------------
-
-struct Hostile {
-    const char* text;
-    Value (*make)();
-};
-
-Value foreignObject() { return Value(ClassInfo::forName("kite.geom.Vec3")->create({})); }
-
-constexpr Hostile kHostile[] = {
-    {"null", [] { return Value(); }},
-    {"NaN", [] { return Value(std::nan("")); }},
-    {"Infinity", [] { return Value(HUGE_VAL); }},
-    {"-Infinity", [] { return Value(-HUGE_VAL); }},
-    {"2^31", [] { return Value(2147483648.0); }},
-    {"-2^31", [] { return Value(static_cast<int32_t>(-2147483647 - 1)); }},
-    {"2^31-1", [] { return Value(static_cast<int32_t>(2147483647)); }},
-    {"2^32+1", [] { return Value(4294967297.0); }},
-    {"-1", [] { return Value(-1); }},
-    {"0", [] { return Value(0); }},
-    {"1", [] { return Value(1); }},
-    {"100", [] { return Value(100); }},
-    {"0.5", [] { return Value(0.5); }},
-    {"1e300", [] { return Value(1e300); }},
-    {"-0", [] { return Value(-0.0); }},
-    {"true", [] { return Value(true); }},
-    {"\"\"", [] { return Value(std::string()); }},
-    {"\"a\"", [] { return Value(std::string("a")); }},
-    {"<invalid UTF-8>", [] { return Value(std::string("\xC3\x28\xFF\xFE\xED\xA0\x80")); }},
-    {"\"x\"*65536", [] { return Value(std::string(65536, 'x')); }},
-    {"[]", [] { return Value::array(); }},
-    {"[null]", [] { return Value::array(std::vector<Value>{Value()}); }},
-    {"[kite.geom.Vec3]", [] { return Value::array(std::vector<Value>{foreignObject()}); }},
-    {"kite.geom.Vec3", foreignObject},
-    {"{}", [] { return Value::object(); }},
-    {"function", [] { return Value(runtime::DynamicFunction([](runtime::Args) { return Value(); })); }},  // kFunction
-    {"function throwing",
-     [] {
-         return Value(runtime::DynamicFunction([](runtime::Args) -> Value { throw runtime::Exception("thrown by a function given by name"); }));
-     }},
-    {"finch.util.FinVerticalAlign.TOP", [] { return Value(runtime::EnumInfo::forName("finch.util.FinVerticalAlign")->singleton(0)); }},
-    {"class heron.geom.Point", [] { return Value(ClassInfo::forName("heron.geom.Point")); }},
-};
-
-constexpr size_t kFunction = 25;
-static_assert(std::string_view(kHostile[kFunction].text) == "function");
-
-// Identity for a value met again by the kind watch: the same object, or the same scalar.
-bool sameValue(const Value& a, const Value& b) {
-    if (a.type() != b.type()) return false;
-    if (a.isObject()) return a.asObject() == b.asObject();
-    if (a.isNumber()) return a.toFloat() == b.toFloat() || (std::isnan(a.toFloat()) && std::isnan(b.toFloat()));
-    return a.isNull() || a.toString() == b.toString();
-}
-
-std::string typeName(const std::type_info& type) {
-    int status = 0;
-    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
-    return status == 0 && name ? name.get() : type.name();
-}
-
-// ---- what the registry offers ------------------------------------------------------------------
-
-// What a class answers by name, sorted, the entries that end the run left out.
-struct Members {
-    std::vector<std::string> methods, readable, writable;
-};
-
-const Members& membersOf(const ClassInfo* c) {
-    static std::map<const ClassInfo*, Members> known;
-    auto [it, added] = known.try_emplace(c);
-    if (!added) return it->second;
-    Members& m = it->second;
-    for (const std::string& name : c->methodNames()) {
-        if (!testsupport::endsTheRun(c, name)) m.methods.push_back(name);
-    }
-    for (const std::string& name : c->fieldNames()) {
-        const runtime::FieldInfo* f = c->findField(name);
-        if (!f) continue;
-        if (f->get || f->getter) m.readable.push_back(name);
-        if (f->set || f->setter) m.writable.push_back(name);
-    }
-    for (auto* list : {&m.methods, &m.readable, &m.writable}) std::sort(list->begin(), list->end());
-    return m;
-}
-
-struct ClassMember {
-    const ClassInfo* c;
-    std::string name;
-};
-
-// The registry's class-level entries, in a fixed order.
-struct ClassLevel {
-    std::vector<const ClassInfo*> constructible;
-    std::vector<ClassMember> functions, readable, writable;
-};
-
-const ClassLevel& classLevel() {
-    static const ClassLevel level = [] {
-        ClassLevel l;
-        for (const ClassInfo* c : testsupport::registeredClasses()) {
-            if (c->canCreate() && !testsupport::endsTheRun(c, "new")) l.constructible.push_back(c);
-            for (const std::string& name : c->staticNames()) {
-                const runtime::StaticInfo* s = c->findStatic(name);
-                if (!s || testsupport::endsTheRun(c, name)) continue;
-                Value now;
-                try {
-                    now = s->get();
-                } catch (const std::exception&) {
-                    continue;
-                }
-                if (now.isFunction() && !s->set) {
-                    l.functions.push_back({c, name});
-                } else {
-                    l.readable.push_back({c, name});
-                    if (s->set) l.writable.push_back({c, name});
-                }
-            }
-        }
-        return l;
-    }();
-    return level;
-}
-
-// The ends an object may be given by name before it is used again; kEnd draws one of them.
-const char* const kEnds[] = {"destroy", "dispose", "kill", "close"};
-const char* const kEnd = "*end";
-
-// Finds out which arguments of a call were taken as objects of a kind they are not.
-class Watch final : public runtime::KindWatch {
-public:
-    struct Miss {
-        Value value;
-        const std::type_info* type;
-        bool (*accepts)(const Object*);
-    };
-    void missed(const Value& value, const std::type_info& type, bool (*accepts)(const Object*)) noexcept override {
-        if (misses.size() < 64) misses.push_back({value, &type, accepts});
-    }
-    std::vector<Miss> misses;
-};
-
-// ---- drawing -----------------------------------------------------------------------------------
+// The share of draws, in percent, that begin a run aimed at a kind of fault; a run is a few
+// operations long, so about two thirds of the operations of a sequence belong to one.
+constexpr int kAimedShare = 40;
 
 class Draw {
 public:
@@ -199,442 +26,456 @@ public:
     }
     uint32_t below(uint64_t n) { return n ? static_cast<uint32_t>(next() % n) : 0; }
     bool chance(int percent) { return below(100) < static_cast<uint64_t>(percent); }
+    uint32_t word() { return static_cast<uint32_t>(next()); }
 
 private:
     uint64_t state_;
 };
 
-}  // namespace
-
-size_t hostileCount() { return std::size(kHostile); }
-std::string hostileText(size_t index) { return kHostile[index].text; }
-
-// ---- the pool ----------------------------------------------------------------------------------
-
-void Pool::add(const Value& value, const std::string& name, int depth) {
-    if (!(value.isObject() || value.isClass()) || entries.size() >= limit_) return;
-    const void* identity = value.isClass() ? static_cast<const void*>(value.asClass()) : value.asObject().get();
-    if (!seen_.insert(identity).second) return;
-    entries.push_back({value, name});
-    if (depth < fields_ - 1 && !nearEnd) nearEnd = entries.size() - 1;
-    if (depth > 0 && !value.isFunction() && !value.isEnum() && !value.isClass()) pending_.emplace_back(entries.size() - 1, depth);
+bool holds(const std::vector<uint32_t>& sorted, uint32_t index) {
+    return std::binary_search(sorted.begin(), sorted.end(), index);
 }
 
-// Breadth first below what was added, so that what lies nearest a root is taken first.
-void Pool::expand() {
-    for (size_t next = 0; next < pending_.size() && entries.size() < limit_; ++next) {
-        const auto [at, depth] = pending_[next];
-        const Value value = entries[at].value;
-        const std::string name = entries[at].name;
-        if (const runtime::Array* a = value.asArray()) {
-            const size_t n = a->items.size();
-            for (size_t k = 0; k < std::min(n, kElements); ++k) {
-                const size_t i = n <= kElements ? k : k * n / kElements;
-                add(a->items[i], name + "[" + std::to_string(i) + "]", depth - 1);
-            }
-        } else if (const runtime::DynamicObject* d = value.asAnonymous()) {
-            for (const auto& [key, item] : d->fields()) add(item, name + "." + key, depth - 1);
-        } else if (const ClassInfo* c = value.classOf()) {
-            for (const std::string& field : membersOf(c).readable) {
-                if (c->findMethod(field)) continue;
-                testsupport::ByNameSweepNote note("reading " + name + "." + field);
-                try {
-                    add(c->getProperty(*value.asObject(), field), name + "." + field, depth - 1);
-                } catch (const std::exception&) {
-                }
+// A sequence as it is drawn: where its values come from, the operations drawn one by one, and the
+// runs aimed at a kind of fault.
+class Drawing {
+public:
+    Drawing(uint64_t seed, size_t length, const Pool& pool)
+        : draw_(seed * 0x2545F4914F6CDD1Dull + 0x632BE59BD9B4E019ull), length_(length), pool_(pool) {}
+
+    std::vector<Operation> sequence() {
+        while (ops_.size() < length_) {
+            if (!useEnded_ && draw_.chance(kAimedShare)) {
+                aimed();
+            } else {
+                single();
             }
         }
-    }
-    pending_.clear();
-}
-
-bool Pool::build(testsupport::GameHarness& game, int fields) {
-    auto* state = dynamic_cast<play::PlayState*>(finch::FinG::get_state());
-    if (!state) return false;
-    limit_ = kMostFromRoots;
-    fields_ = fields;
-    add(Value(state), "state", fields);
-    add(Value(game.stage()), "stage", fields);
-    add(Value(&game.window()), "window", fields);
-    add(Value(&game.application()), "application", fields);
-    add(Value(game.game()), "game", fields);
-    // The ground's cells that hold ground, spread over the map.
-    if (state->terrain) {
-        std::vector<size_t> solid;
-        const auto& cells = state->terrain->cells;
-        for (size_t i = 0; i < cells.size(); ++i) {
-            if (cells[i] && cells[i]->get_shapes()->get_length() > 0) solid.push_back(i);
-        }
-        const size_t taken = std::min(solid.size(), kCells);
-        for (size_t k = 0; k < taken; ++k) {
-            const size_t i = solid[k * solid.size() / taken];
-            add(Value(cells[i]), "state.terrain.cells[" + std::to_string(i) + "]", fields);
-        }
-    }
-    expand();
-    liveEnd = entries.size();
-    if (!nearEnd) nearEnd = liveEnd;
-
-    limit_ = liveEnd + kMostFromRoots;
-    for (const ClassMember& s : classLevel().readable) {
-        try {
-            add(s.c->getStatic(s.name), s.c->name() + "." + s.name, fields - 1);
-        } catch (const std::exception&) {
-        }
-    }
-    expand();
-    staticEnd = entries.size();
-
-    // Fresh objects are made when a run first uses them, in the run's own process.
-    for (const ClassInfo* c : testsupport::registeredClasses()) {
-        if (testsupport::makesAGame(c) || !c->canCreate() || testsupport::endsTheRun(c, "new")) continue;
-        entries.push_back({Value(c), "new " + c->name() + "()"});
+        return std::move(ops_);
     }
 
-    const ClassInfo* display = ClassInfo::forName("heron.display.DisplayObject");
-    const ClassInfo* basic = ClassInfo::forName("finch.FinBasic");
-    for (uint32_t i = 0; i < entries.size(); ++i) {
-        const ClassInfo* c = i < staticEnd ? entries[i].value.classOf() : entries[i].value.asClass();
-        if (!c) continue;
-        if (c->isSubclassOf(display)) displayed.push_back(i);
-        if (c->isSubclassOf(basic)) basics.push_back(i);
-        const Members& m = membersOf(c);
-        if (!m.methods.empty()) callable.push_back(i);
-        if (!m.readable.empty()) readable.push_back(i);
-        if (!m.writable.empty()) writable.push_back(i);
-        if (std::any_of(std::begin(kEnds), std::end(kEnds), [c](const char* end) { return c->findMethod(end) != nullptr; }))
-            ending.push_back(i);
-    }
-    return true;
-}
+private:
+    // ---- where values come from
 
-// ---- drawing a sequence ------------------------------------------------------------------------
-
-std::vector<Operation> generate(uint64_t seed, size_t length, const Pool& pool) {
-    Draw draw(seed * 0x2545F4914F6CDD1Dull + 0x632BE59BD9B4E019ull);
-    std::vector<Operation> ops;
-    std::vector<uint32_t> producers;  // operations whose result may be used
     // A pool entry among `some` (all when null): one of the live roots or what their fields hold a
     // quarter of the time, any live one another quarter, else one reached from the statics or a
     // fresh one.
-    const auto pooled = [&](const std::vector<uint32_t>* some) -> Source {
-        const int roll = static_cast<int>(draw.below(100));
-        const size_t bounds[] = {0, roll < 25 ? pool.nearEnd : pool.liveEnd, pool.staticEnd, pool.entries.size()};
+    Source pooled(const std::vector<uint32_t>* some) {
+        const int roll = static_cast<int>(draw_.below(100));
+        const size_t bounds[] = {0, roll < 25 ? pool_.nearEnd : pool_.liveEnd, pool_.staticEnd, pool_.entries.size()};
         const size_t group = roll < 50 ? 0 : roll < 75 ? 1 : 2;
         const uint32_t from = static_cast<uint32_t>(bounds[group]), to = static_cast<uint32_t>(bounds[group + 1]);
-        if (!some) return {Source::Pooled, from < to ? from + draw.below(to - from) : draw.below(pool.entries.size())};
-        auto first = std::lower_bound(some->begin(), some->end(), from), last = std::lower_bound(some->begin(), some->end(), to);
+        if (!some)
+            return {Source::Pooled, from < to ? from + draw_.below(to - from) : draw_.below(pool_.entries.size())};
+        auto first = std::lower_bound(some->begin(), some->end(), from),
+             last = std::lower_bound(some->begin(), some->end(), to);
         if (first == last) first = some->begin(), last = some->end();
-        return {Source::Pooled, first[draw.below(static_cast<uint64_t>(last - first))]};
-    };
-    const auto result = [&]() -> Source { return {Source::Result, producers[draw.below(producers.size())]}; };
-    const auto value = [&]() -> Source {
-        const int roll = static_cast<int>(draw.below(100));
-        if (roll < 45) return {Source::Hostile, draw.below(hostileCount())};
-        if (roll < 85 || producers.empty()) return pooled(nullptr);
+        return {Source::Pooled, first[draw_.below(static_cast<uint64_t>(last - first))]};
+    }
+    Source result() { return {Source::Result, producers_[draw_.below(producers_.size())]}; }
+    Source value() {
+        const int roll = static_cast<int>(draw_.below(100));
+        if (roll < 45) return {Source::Hostile, draw_.below(hostileCount())};
+        if (roll < 85 || producers_.empty()) return pooled(nullptr);
         return result();
-    };
-    const auto receiver = [&](const std::vector<uint32_t>& some) -> Source {
-        return producers.empty() || draw.chance(80) ? pooled(&some) : result();
-    };
-    const auto from = [&](const std::vector<uint32_t>& some) -> Source {
-        if (some.empty() || (!producers.empty() && draw.chance(20))) return value();
-        return {Source::Pooled, some[draw.below(some.size())]};
-    };
-    const Source stage{Source::Pooled, Pool::kStage}, state{Source::Pooled, Pool::kState};
+    }
+    Source receiver(const std::vector<uint32_t>& some) {
+        return producers_.empty() || draw_.chance(80) ? pooled(&some) : result();
+    }
+    Source from(const std::vector<uint32_t>& some) {
+        if (some.empty() || (!producers_.empty() && draw_.chance(20))) return value();
+        return {Source::Pooled, some[draw_.below(some.size())]};
+    }
+    // The receiver of an aimed run: a live one `live` percent of the time, more often than a single
+    // operation's, since the frames walk those.
+    Source aimedAt(const std::vector<uint32_t>& some, int live = 65) {
+        if (!producers_.empty() && draw_.chance(15)) return result();
+        live = draw_.chance(live);
+        const uint32_t from = live ? 0 : static_cast<uint32_t>(pool_.liveEnd);
+        const uint32_t to = static_cast<uint32_t>(live ? pool_.liveEnd : pool_.entries.size());
+        auto first = std::lower_bound(some.begin(), some.end(), from),
+             last = std::lower_bound(some.begin(), some.end(), to);
+        if (first == last) first = some.begin(), last = some.end();
+        if (first == last) return pooled(nullptr);
+        return {Source::Pooled, first[draw_.below(static_cast<uint64_t>(last - first))]};
+    }
+    Source number() {
+        const std::vector<uint32_t>& numbers = hostileNumbers();
+        return {Source::Hostile, numbers[draw_.below(numbers.size())]};
+    }
+    // A number where a size or a count may be: one that reads as a large int, one that reads as
+    // none, or any other; so that a product of sizes meets one huge factor and one that is zero.
+    Source size() {
+        static const auto sorted = [] {
+            std::vector<uint32_t> large, none;
+            for (uint32_t i : hostileNumbers()) {
+                const int32_t n = hostileValue(i).toInt32();
+                if (n >= 65536) large.push_back(i);
+                if (n == 0) none.push_back(i);
+            }
+            return std::pair(large, none);
+        }();
+        const int roll = static_cast<int>(draw_.below(100));
+        const std::vector<uint32_t>& from = roll < 35 ? sorted.first : sorted.second;
+        if (roll >= 65 || from.empty()) return number();
+        return {Source::Hostile, from[draw_.below(from.size())]};
+    }
+    // A number that reads as a small positive int: a width, a size.
+    Source small() {
+        static const std::vector<uint32_t> smalls = [] {
+            std::vector<uint32_t> out;
+            for (uint32_t i : hostileNumbers()) {
+                const int32_t n = hostileValue(i).toInt32();
+                if (n >= 1 && n <= 1000) out.push_back(i);
+            }
+            return out;
+        }();
+        return smalls.empty() ? number() : Source{Source::Hostile, smalls[draw_.below(smalls.size())]};
+    }
+    Source longText() {
+        const std::vector<uint32_t>& texts = hostileLongTexts();
+        return {Source::Hostile, texts[draw_.below(texts.size())]};
+    }
+    Source related(uint32_t relation) { return {Source::Related, relation, draw_.word()}; }
+    // What a link is pointed at: the object itself, the stage, what holds it, what is held beside
+    // it, the state, or an object of another class.
+    Source relative() {
+        const int roll = static_cast<int>(draw_.below(100));
+        return related(roll < 30   ? Source::Itself
+                       : roll < 55 ? Source::Stage
+                       : roll < 80 ? Source::Up
+                       : roll < 90 ? Source::Sibling
+                       : roll < 95 ? Source::State
+                                   : Source::OtherClass);
+    }
+    // A function of the receiver, or of what holds it, the stage or the state.
+    Source bound(Source::Kind kind) {
+        const int roll = static_cast<int>(draw_.below(100));
+        const uint32_t relation = roll < 60   ? Source::Itself
+                                  : roll < 85 ? Source::Up
+                                  : roll < 95 ? Source::Stage
+                                              : Source::State;
+        return {kind, relation, draw_.word()};
+    }
+    Source eventType() { return {Source::EventType, draw_.below(std::size(kEventTypes))}; }
 
-    Source ended;
-    bool useEnded = false;
-    for (size_t i = 0; i < length; ++i) {
+    // ---- operations
+
+    void emit(Operation op) {
+        if (ops_.size() >= length_) return;
+        if (op.kind == Operation::Call || op.kind == Operation::StaticCall || op.kind == Operation::Construct ||
+            op.kind == Operation::Read) {
+            producers_.push_back(static_cast<uint32_t>(ops_.size()));
+        }
+        ops_.push_back(std::move(op));
+    }
+    [[nodiscard]] uint32_t next() const { return static_cast<uint32_t>(ops_.size()); }
+
+    // One operation drawn on its own.
+    void single() {
         Operation op;
-        op.draw = static_cast<uint32_t>(draw.next());
-        op.property = draw.chance(50);
-        op.fit = draw.chance(50);
-        op.count = draw.chance(75) ? -1 : static_cast<int32_t>(draw.below(5));
+        op.draw = draw_.word();
+        op.property = draw_.chance(50);
+        op.fit = draw_.chance(50);
+        op.count = draw_.chance(75) ? -1 : static_cast<int32_t>(draw_.below(5));
         for (size_t k = 0; k < kArguments; ++k) op.args.push_back(value());
-        const int roll = static_cast<int>(draw.below(100));
-        if (useEnded) {
+        const int roll = static_cast<int>(draw_.below(100));
+        if (useEnded_) {
             op.kind = Operation::Call;
-            op.receiver = ended;
+            op.receiver = ended_;
         } else if (roll < 32) {
             op.kind = Operation::Call;
-            op.receiver = receiver(pool.callable);
+            op.receiver = receiver(pool_.callable);
         } else if (roll < 39) {
             op.kind = Operation::StaticCall;
         } else if (roll < 46) {
             op.kind = Operation::Construct;
         } else if (roll < 57) {
             op.kind = Operation::Read;
-            op.receiver = receiver(pool.readable);
+            op.receiver = receiver(pool_.readable);
         } else if (roll < 71) {
             op.kind = Operation::Write;
-            op.receiver = receiver(pool.writable);
+            op.receiver = receiver(pool_.writable);
         } else if (roll < 74) {
             op.kind = Operation::StaticRead;
         } else if (roll < 78) {
             op.kind = Operation::StaticWrite;
         } else if (roll < 86) {
             // Onto the stage or the state, or off it.
-            const bool onStage = draw.chance(50);
-            const bool adding = draw.chance(60);
+            const bool onStage = draw_.chance(50);
+            const bool adding = draw_.chance(60);
             op.kind = Operation::Call;
-            op.receiver = onStage ? stage : state;
+            op.receiver = onStage ? stage_ : state_;
             op.member = onStage ? (adding ? "addChild" : "removeChild") : (adding ? "add" : "remove");
-            op.args[0] = from(onStage ? pool.displayed : pool.basics);
+            op.args[0] = from(onStage ? pool_.displayed : pool_.basics);
             op.count = -1;
         } else if (roll < 90) {
             op.kind = Operation::Call;
-            op.receiver = receiver(pool.ending);
+            op.receiver = receiver(pool_.ending);
             op.member = kEnd;
             op.count = 0;
         } else {
             op.kind = Operation::Frames;
-            op.count = 1 + static_cast<int32_t>(draw.below(3));
+            op.count = 1 + static_cast<int32_t>(draw_.below(3));
         }
-        useEnded = op.member == kEnd && draw.chance(60);
-        ended = op.receiver;
-        if (op.kind != Operation::Write && op.kind != Operation::StaticWrite && op.kind != Operation::Frames) {
-            producers.push_back(static_cast<uint32_t>(i));
-        }
-        ops.push_back(std::move(op));
+        useEnded_ = op.member == kEnd && draw_.chance(60);
+        ended_ = op.receiver;
+        emit(std::move(op));
     }
-    return ops;
-}
 
-// ---- running it --------------------------------------------------------------------------------
-
-Run::Run(testsupport::GameHarness& game, const Pool& pool, std::vector<Operation> operations, int log)
-    : game_(game), pool_(pool), operations_(std::move(operations)), log_(log) {}
-
-void Run::write(const std::string& line) const {
-    const std::string out = line + "\n";
-    for (size_t done = 0; done < out.size();) {
-        const ssize_t n = ::write(log_, out.data() + done, out.size() - done);
-        if (n <= 0) return;
-        done += static_cast<size_t>(n);
+    // An operation of an aimed run, its arguments drawn as a single one's are.
+    Operation drawn(Operation::Kind kind, Source on, Operation::Aim aim = Operation::Any) {
+        Operation op;
+        op.kind = kind;
+        op.aim = aim;
+        op.receiver = on;
+        op.draw = draw_.word();
+        op.property = draw_.chance(50);
+        op.fit = draw_.chance(50);
+        for (size_t k = 0; k < kArguments; ++k) op.args.push_back(value());
+        return op;
     }
-}
-
-Value Run::resolve(const Source& s) {
-    switch (s.kind) {
-        case Source::Hostile: return kHostile[s.index].make();
-        case Source::Result: {
-            auto it = results_.find(s.index);
-            return it == results_.end() ? Value() : it->second;
-        }
-        case Source::Pooled: break;
+    Operation frames(int count) {
+        Operation op;
+        op.kind = Operation::Frames;
+        op.count = count;
+        return op;
     }
-    if (s.index < pool_.staticEnd) return pool_.entries[s.index].value;
-    return fresh(pool_.entries[s.index].value.asClass());
-}
-
-Value Run::fresh(const ClassInfo* c) {
-    // Made at its first use, and the same one after that.
-    auto [it, added] = fresh_.try_emplace(c);
-    if (added) {
-        testsupport::ByNameSweepNote note("making a new " + c->name());
-        try {
-            it->second = Value(c->create({}));
-        } catch (const runtime::Exception&) {
-        }
+    Operation render(Source on) {
+        Operation op = drawn(Operation::Render, on);
+        op.count = draw_.chance(80) ? 0 : 1;
+        return op;
     }
-    return it->second;
-}
-
-std::string Run::text(const Source& s) const {
-    switch (s.kind) {
-        case Source::Hostile: return kHostile[s.index].text;
-        case Source::Result: return "r" + std::to_string(s.index);
-        case Source::Pooled: break;
+    Operation pointer(Source on) {
+        Operation op = drawn(Operation::Pointer, on);
+        op.count = 1;
+        return op;
     }
-    return pool_.entries[s.index].name;
-}
-
-std::string Run::call(const std::vector<std::string>& shown) {
-    std::string out = "(";
-    for (size_t k = 0; k < shown.size(); ++k) out += (k ? ", " : "") + shown[k];
-    return out + ")";
-}
-
-// A call with its arguments; one refused because an argument was not of a kind it takes is made
-// again, when the operation says so, with values of that kind in those places.
-Value Run::callFitting(const Operation& op, size_t index, const std::string& head,
-                       const std::function<Value(runtime::Args)>& entry, int32_t arity) {
-    const size_t n = std::min(kArguments, static_cast<size_t>(op.count >= 0 ? op.count : arity >= 0 ? arity : (op.draw >> 8) % 5));
-    std::vector<Value> args;
-    std::vector<std::string> shown;
-    for (size_t k = 0; k < n; ++k) {
-        args.push_back(resolve(op.args[k]));
-        shown.push_back(text(op.args[k]));
+    // What walks what a run changed: frames (update, draw on the GPU, dispatch), a render in
+    // software or on the GPU, the pointer over it (hit tests), or a call of its own (a camera
+    // lookup, say).
+    Operation use(Source on) {
+        const int roll = static_cast<int>(draw_.below(100));
+        if (roll < 35) return frames(1 + static_cast<int32_t>(draw_.below(2)));
+        if (roll < 80) return roll < 60 ? render(on) : pointer(on);
+        return drawn(Operation::Call, on);
     }
-    write("op " + std::to_string(index) + " " + head + call(shown));
-    Watch watch;
-    {
-        struct Unwatch {
-            ~Unwatch() { runtime::setKindWatch(nullptr); }
-        } unwatch;
-        runtime::setKindWatch(op.fit ? &watch : nullptr);
-        try {
-            return entry(args);
-        } catch (const runtime::Exception&) {
-            if (!op.fit || watch.misses.empty()) throw;
+
+    void aimed() {
+        const int roll = static_cast<int>(draw_.below(100));
+        if (roll < 30) {
+            aimAtLink();
+        } else if (roll < 45) {
+            aimAtOtherClass();
+        } else if (roll < 65) {
+            aimAtNumbers();
+        } else if (roll < 85) {
+            aimAtCallback();
+        } else {
+            aimAtText();
         }
     }
-    std::vector<bool> fitted(n, false);
-    for (const Watch::Miss& miss : watch.misses) {
-        for (size_t k = 0; k < n; ++k) {
-            if (fitted[k] || !sameValue(args[k], miss.value)) continue;
-            fitted[k] = true;
-            std::tie(args[k], shown[k]) = fitting(*miss.type, miss.accepts, op.draw + static_cast<uint32_t>(k));
-            break;
+
+    // Adds an object that is not yet live to the stage, when it is a display object, else to the
+    // state; `display` says which for what an operation makes, as it is not known before it runs.
+    void putOn(Source on, std::optional<bool> display = std::nullopt) {
+        if (on.kind == Source::Pooled && on.index < pool_.liveEnd) return;
+        if (!display) display = on.kind == Source::Pooled ? holds(pool_.displayed, on.index) : draw_.chance(50);
+        Operation add = drawn(Operation::Call, *display ? stage_ : state_);
+        add.member = *display ? "addChild" : "add";
+        add.args[0] = on;
+        add.fit = false;
+        emit(std::move(add));
+    }
+
+    // A link pointed back at the stage, what holds the object, what is held beside it or itself:
+    // written by name or handed to a hook, then walked. One not yet on the stage or the state is put
+    // there first, half of the time.
+    void aimAtLink() {
+        const Source on = aimedAt(draw_.chance(70) ? pool_.walked : pool_.linking);
+        if (draw_.chance(50)) putOn(on);
+        const bool write = draw_.chance(60);
+        Operation link = drawn(write ? Operation::Write : Operation::Call, on, Operation::Link);
+        if (write) {
+            link.args[0] = relative();
+        } else {
+            for (Source& a : link.args) a = relative();
+        }
+        emit(std::move(link));
+        if (draw_.chance(80)) emit(use(on));
+    }
+
+    // A member holding an object (or null) written with one of another class, then used: the member
+    // of the object itself or, more often, of a part of it (a display object's drawing, say, read
+    // from it), changed (drawn into, with small numbers) and rendered before and after the write,
+    // which replaces what the render kept (the drawing's raster).
+    void aimAtOtherClass() {
+        const Source owner = aimedAt(draw_.chance(60) ? pool_.walked : pool_.linking);
+        Source on = owner;
+        if (draw_.chance(70)) {
+            on = {Source::Result, next()};
+            emit(drawn(Operation::Read, owner, Operation::OtherClass));
+        }
+        const auto change = [&] {
+            Operation call = drawn(Operation::Call, on, Operation::Change);
+            for (Source& a : call.args) a = small();
+            emit(std::move(call));
+        };
+        change();
+        emit(render(owner));
+        Operation write = drawn(Operation::Write, on, Operation::OtherClass);
+        write.args[0] = related(Source::OtherClass);
+        emit(std::move(write));
+        for (int k = 0; k < 2; ++k) {
+            change();
+            emit(draw_.chance(70) ? render(owner) : frames(1 + static_cast<int32_t>(draw_.below(2))));
         }
     }
-    if (std::find(fitted.begin(), fitted.end(), true) == fitted.end()) throw runtime::Exception("refused");
-    write("op " + std::to_string(index) + " refused, then " + head + call(shown));
-    return entry(args);
-}
 
-// A value of the kind a call wanted: a pooled object it takes, else a new object of a class whose
-// instances it takes.
-std::pair<Value, std::string> Run::fitting(const std::type_info& type, bool (*accepts)(const Object*), uint32_t draw) {
-    if (type == typeid(runtime::Array)) return {Value::array(), "[]"};
-    if (type == typeid(runtime::DynamicObject)) return {Value::object(), "{}"};
-    if (type == typeid(runtime::FunctionObject)) return {kHostile[kFunction].make(), kHostile[kFunction].text};
-    const size_t n = pool_.staticEnd;
-    for (size_t k = 0; k < n; ++k) {
-        const size_t i = (draw + k) % n;
-        const Object* o = pool_.entries[i].value.asObject().get();
-        if (o && accepts(o)) return {pool_.entries[i].value, pool_.entries[i].name};
-    }
-    if (const ClassInfo* c = makers_.classFor(type, accepts)) return {fresh(c), "new " + c->name() + "()"};
-    return {Value(), "null"};
-}
-
-bool Run::step(size_t index, Escape& escape) {
-    const Operation& op = operations_[index];
-    const std::string head = "op " + std::to_string(index) + " ";
-    const std::string result = "r" + std::to_string(index) + " = ";
-    std::string entry;
-    // The entry an operation goes into, for what is found there.
-    const auto enter = [&](std::string name) {
-        entry = std::move(name);
-        write("entry " + std::to_string(index) + " " + entry);
-    };
-    testsupport::ByNameSweepNote note("operation " + std::to_string(index));
-    try {
-        switch (op.kind) {
-            case Operation::Call: {
-                const Value self = resolve(op.receiver);
-                const ClassInfo* c = self.classOf();
-                std::string name = op.member;
-                if (c && name == kEnd) {
-                    std::vector<std::string> ends;
-                    for (const char* end : kEnds) {
-                        if (c->findMethod(end)) ends.push_back(end);
-                    }
-                    name = ends.empty() ? "" : ends[op.draw % ends.size()];
-                } else if (c && name.empty() && !membersOf(c).methods.empty()) {
-                    name = membersOf(c).methods[op.draw % membersOf(c).methods.size()];
-                }
-                const runtime::MethodInfo* method = c && !name.empty() ? c->findMethod(name) : nullptr;
-                if (!method) {
-                    write(head + text(op.receiver) + " has no such method");
-                    return true;
-                }
-                enter(c->name() + "." + name);
-                results_[index] = callFitting(op, index, result + text(op.receiver) + "." + name,
-                                              [&](runtime::Args a) { return method->call(*self.asObject(), a); }, method->arity);
-                break;
+    // Hostile numbers in every numeric position: a construction and calls on what it made, calls,
+    // or a number written into a member, then used.
+    void aimAtNumbers() {
+        const auto numbers = [this](Operation& op) {
+            for (Source& a : op.args) a = size();
+        };
+        const int roll = static_cast<int>(draw_.below(100));
+        if (roll < 45) {
+            Operation made = drawn(Operation::Construct, {});
+            numbers(made);
+            made.count = 1 + static_cast<int32_t>(draw_.below(4));
+            const Source it{Source::Result, next()};
+            emit(std::move(made));
+            for (uint32_t k = 0, n = 1 + draw_.below(2); k < n; ++k) {
+                Operation call = drawn(Operation::Call, it);
+                numbers(call);
+                emit(std::move(call));
             }
-            case Operation::StaticCall: {
-                const auto& functions = classLevel().functions;
-                const ClassMember& f = functions[op.draw % functions.size()];
-                enter(f.c->name() + "." + f.name);
-                const Value fn = f.c->getStatic(f.name);
-                results_[index] = callFitting(op, index, result + entry, [&](runtime::Args a) { return fn.call(a); },
-                                              f.c->findStatic(f.name)->arity);
-                break;
+            if (draw_.chance(40)) emit(use(it));
+        } else if (roll < 85) {
+            const Source on = aimedAt(pool_.callable);
+            for (int k = 0; k < 2; ++k) {
+                Operation call = drawn(Operation::Call, on);
+                numbers(call);
+                emit(std::move(call));
             }
-            case Operation::Construct: {
-                const auto& classes = classLevel().constructible;
-                const ClassInfo* c = classes[op.draw % classes.size()];
-                enter(c->name() + ".new");
-                results_[index] = callFitting(op, index, result + "new " + c->name(),
-                                              [&](runtime::Args a) { return Value(c->create(a)); }, -1);
-                break;
+            if (draw_.chance(50)) emit(use(on));
+        } else {
+            const Source on = aimedAt(pool_.numbering);
+            Operation write = drawn(Operation::Write, on, Operation::Number);
+            write.args[0] = size();
+            emit(std::move(write));
+            if (draw_.chance(50)) {
+                Operation call = drawn(Operation::Call, on);
+                numbers(call);
+                emit(std::move(call));
             }
-            case Operation::Read:
-            case Operation::Write: {
-                const Value self = resolve(op.receiver);
-                const ClassInfo* c = self.classOf();
-                const auto& names = c ? (op.kind == Operation::Read ? membersOf(c).readable : membersOf(c).writable)
-                                      : std::vector<std::string>();
-                if (names.empty()) {
-                    write(head + text(op.receiver) + " has no such member");
-                    return true;
-                }
-                const std::string& name = names[op.draw % names.size()];
-                const std::string how = op.property ? " (property)" : "";
-                enter(c->name() + "." + name);
-                Object& o = *self.asObject();
-                if (op.kind == Operation::Read) {
-                    write(head + result + text(op.receiver) + "." + name + how);
-                    results_[index] = op.property ? c->getProperty(o, name) : c->getField(o, name);
-                } else {
-                    const Value v = resolve(op.args[0]);
-                    write(head + text(op.receiver) + "." + name + " = " + text(op.args[0]) + how);
-                    op.property ? c->setProperty(o, name, v) : c->setField(o, name, v);
-                }
-                break;
-            }
-            case Operation::StaticRead:
-            case Operation::StaticWrite: {
-                const auto& statics = op.kind == Operation::StaticRead ? classLevel().readable : classLevel().writable;
-                const ClassMember& s = statics[op.draw % statics.size()];
-                enter(s.c->name() + "." + s.name);
-                if (op.kind == Operation::StaticRead) {
-                    write(head + result + entry);
-                    results_[index] = s.c->getStatic(s.name);
-                } else {
-                    const Value v = resolve(op.args[0]);
-                    write(head + entry + " = " + text(op.args[0]));
-                    s.c->setStatic(s.name, v);
-                }
-                break;
-            }
-            case Operation::Frames:
-                enter("a frame");
-                write(head + "frames(" + std::to_string(op.count) + ")");
-                game_.frames(op.count);
-                break;
+            emit(use(on));
         }
-    } catch (const runtime::Exception&) {
-    } catch (const std::exception& x) {
-        escape = {entry, typeName(typeid(x)) + ": " + x.what()};
-        return false;
-    } catch (...) {
-        escape = {entry, "a thrown value that is no exception"};
-        return false;
     }
-    return true;
-}
 
-bool Run::finish(Escape& escape) {
-    testsupport::ByNameSweepNote note("the end of the sequence");
-    write("op end frames(" + std::to_string(kFinishFrames - 1) + "), then the stage switched away");
-    for (const bool away : {false, true}) {
-        try {
-            away ? game_.switchTo(Value(runtime::make<finch::FinState>())) : game_.frames(kFinishFrames - 1);
-        } catch (const runtime::Exception&) {
-        } catch (const std::exception& x) {
-            escape = {away ? "the switch away" : "a frame", typeName(typeid(x)) + ": " + x.what()};
-            return false;
-        } catch (...) {
-            escape = {away ? "the switch away" : "a frame", "a thrown value that is no exception"};
-            return false;
+    // A function stored where it is called from, pointed at its caller's own dispatch: handed to a
+    // method that stores functions, with its arguments laid out as such methods take them (the
+    // function alone; an event's type, then the function; a time, the function and a count; an
+    // object, its values, a time and options with callbacks; any), or written into a member that
+    // holds one; then frames, which dispatch.
+    void aimAtCallback() {
+        const Source on = aimedAt(pool_.storing, 50);
+        if (draw_.chance(65)) {
+            Operation call = drawn(Operation::Call, on, Operation::Callback);
+            const int roll = static_cast<int>(draw_.below(100));
+            std::vector<Source> given;
+            if (roll < 35) {
+                given = {bound(Source::Bound)};
+            } else if (roll < 60) {
+                given = {eventType(), bound(Source::Bound), value(), number()};
+            } else if (roll < 75) {
+                given = {number(), bound(Source::Bound), number()};
+            } else if (roll < 85) {
+                given = {related(Source::Itself), value(), number(), bound(Source::Options)};
+            } else {
+                for (size_t k = 0; k < kArguments; ++k) {
+                    const int pick = static_cast<int>(draw_.below(100));
+                    given.push_back(pick < 55   ? bound(Source::Bound)
+                                    : pick < 75 ? eventType()
+                                    : pick < 85 ? bound(Source::Options)
+                                                : number());
+                }
+            }
+            std::copy(given.begin(), given.end(), call.args.begin());
+            emit(std::move(call));
+        } else {
+            Operation write = drawn(Operation::Write, on, Operation::Callback);
+            write.args[0] = bound(draw_.chance(80) ? Source::Bound : Source::Options);
+            emit(std::move(write));
         }
+        if (draw_.chance(85)) emit(frames(1 + static_cast<int32_t>(draw_.below(2))));
     }
-    return true;
+
+    // Long texts where texts are laid out: a text class made with long texts and small numbers
+    // (a width to wrap at) in its arguments, or a text member of an object written with one; put on
+    // the stage or the state, then called with long texts and drawn. Or long texts as the
+    // arguments of any call.
+    void aimAtText() {
+        const auto texts = [this](Operation& op) {
+            for (Source& a : op.args) a = draw_.chance(60) ? longText() : small();
+        };
+        const int roll = static_cast<int>(draw_.below(100));
+        Source on;
+        std::optional<bool> display;
+        if (roll < 40 && !textClasses_.empty()) {
+            Operation made = drawn(Operation::Construct, {});
+            const runtime::ClassInfo* c = textClasses_[draw_.below(textClasses_.size())];
+            made.member = c->name();
+            texts(made);
+            made.count = 1 + static_cast<int32_t>(draw_.below(5));
+            on = {Source::Result, next()};
+            display = c->isSubclassOf(runtime::ClassInfo::forName("heron.display.DisplayObject"));
+            emit(std::move(made));
+        } else if (roll < 75) {
+            on = aimedAt(draw_.chance(70) ? pool_.texts : pool_.texting, 35);
+            Operation write = drawn(Operation::Write, on, Operation::Text);
+            write.args[0] = longText();
+            emit(std::move(write));
+        } else {
+            on = aimedAt(pool_.callable);
+            Operation call = drawn(Operation::Call, on);
+            texts(call);
+            emit(std::move(call));
+            if (draw_.chance(60)) emit(use(on));
+            return;
+        }
+        if (draw_.chance(70)) putOn(on, display);
+        if (draw_.chance(40)) {
+            Operation call = drawn(Operation::Call, on);
+            texts(call);
+            emit(std::move(call));
+        }
+        emit(draw_.chance(60) ? frames(1 + static_cast<int32_t>(draw_.below(2))) : render(on));
+    }
+
+    Draw draw_;
+    size_t length_;
+    const Pool& pool_;
+    // The classes that can be made whose name says they hold text (a text field, a framework's
+    // text), in a fixed order.
+    const std::vector<const runtime::ClassInfo*> textClasses_ = [] {
+        std::vector<const runtime::ClassInfo*> out;
+        for (const runtime::ClassInfo* c : classLevel().constructible) {
+            if (c->shortName().find("Text") != std::string::npos) out.push_back(c);
+        }
+        return out;
+    }();
+    std::vector<Operation> ops_;
+    std::vector<uint32_t> producers_;  // operations whose result may be used
+    const Source stage_{Source::Pooled, Pool::kStage}, state_{Source::Pooled, Pool::kState};
+    Source ended_;
+    bool useEnded_ = false;
+};
+
+}  // namespace
+
+std::vector<Operation> generate(uint64_t seed, size_t length, const Pool& pool) {
+    return Drawing(seed, length, pool).sequence();
 }
 
 }  // namespace by_name_fuzz

@@ -1,8 +1,9 @@
 // What the by-name fuzzer does to a running game: a pool of the values a caller by name reaches (the
 // stage being played and everything on it, what the registry's statics hold, a fresh object of
 // each class), sequences of operations drawn from a seed over that pool (calls, constructions,
-// reads, writes, adding to and taking from the stage, ends and later uses, frames), and their run,
-// each operation written as one line before it runs.
+// reads, writes, adding to and taking from the stage, ends and later uses, frames, renders of one
+// object in software or on the GPU, moves of the pointer), and their run, each operation written as
+// one line before it runs.
 //
 // An operation names its values by where they come from, never by what an earlier run of it
 // found, so that leaving operations out of a sequence (to shrink it) leaves the others as they were:
@@ -11,81 +12,51 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
-#include <map>
-#include <set>
 #include <string>
-#include <typeinfo>
-#include <utility>
 #include <vector>
 
-#include "game/ByNameSweep.h"
-#include "runtime/ClassInfo.h"
-#include "runtime/Value.h"
-
-namespace testsupport {
-class GameHarness;
-}
+#include "Pool.h"
 
 namespace by_name_fuzz {
 
-// A value in the pool, with the path it was reached by ("state.terrain.cells[40]").
-struct Entry {
-    runtime::Value value;
-    std::string name;
-};
+// The most arguments an operation passes.
+constexpr size_t kArguments = 8;
 
-// The values operations start from: the live ones (reached from the game, its stage and window and
-// the state being played), those reached from the registry's statics, and fresh objects, in a
-// fixed order.
-class Pool {
-public:
-    // Reads the game as it stands, `fields` levels of fields below each root; false when no stage
-    // is being played.
-    bool build(testsupport::GameHarness& game, int fields = 3);
-
-    // The first two entries.
-    static constexpr uint32_t kState = 0;
-    static constexpr uint32_t kStage = 1;
-
-    std::vector<Entry> entries;
-    size_t nearEnd = 0;    // [0, nearEnd): the live roots and what their fields hold
-    size_t liveEnd = 0;    // [0, liveEnd): live
-    size_t staticEnd = 0;  // [liveEnd, staticEnd): from statics; then fresh
-    // Entries that are display objects, and framework objects a state takes.
-    std::vector<uint32_t> displayed, basics;
-    // Entries whose class has methods, readable members, writable members, an end (destroy,
-    // dispose, kill, close).
-    std::vector<uint32_t> callable, readable, writable, ending;
-
-private:
-    // An object not yet in the pool, whose fields are read `depth` levels down.
-    void add(const runtime::Value& value, const std::string& name, int depth);
-    void expand();
-
-    size_t limit_ = 0;
-    int fields_ = 0;
-    std::vector<std::pair<size_t, int>> pending_;  // entries whose fields are still to read, and how deep
-    std::set<const void*> seen_;
-};
-
-// Where an operation takes a value from.
+// Where an operation takes a value from. A related value is found from the operation's receiver
+// when it runs: the receiver itself, the stage or the state, what holds it (`draw` steps up), one
+// held beside it, or a pooled object of another class than the member written holds; a bound one is
+// a member function of the receiver or of one of those (a method, or a function it holds), picked by
+// `draw`, and options carry it as their callbacks.
 struct Source {
-    enum Kind : uint8_t { Hostile, Pooled, Result };
+    enum Kind : uint8_t { Hostile, Pooled, Result, Related, Bound, Options, EventType };
+    enum Relation : uint32_t { Itself, Stage, State, Up, Sibling, OtherClass };
     Kind kind = Hostile;
-    uint32_t index = 0;  // a hostile value, a pool entry, or the operation whose result it is
+    // A hostile value, a pool entry, the operation whose result it is, a relation, an event's type.
+    uint32_t index = 0;
+    uint32_t draw = 0;
 };
 
 struct Operation {
-    enum Kind : uint8_t { Call, StaticCall, Construct, Read, Write, StaticRead, StaticWrite, Frames };
+    // Render draws the receiver, or the nearest display object above it, into a new bitmap: in
+    // software (count 0) or on the GPU (count 1). Pointer moves the mouse over the receiver (or
+    // somewhere `draw` picks) and runs a frame, in which the stage hit-tests its objects.
+    enum Kind : uint8_t { Call, StaticCall, Construct, Read, Write, StaticRead, StaticWrite, Frames, Render, Pointer };
+    // Which of the receiver's members `draw` picks from when it runs: any; a link (a writable
+    // member holding an object or null) or a hook that links; one holding an object (or null), to be
+    // written with one of another class, or read as a part of the receiver; one holding a number or
+    // a text; one holding a function or null, or a method that stores one; a method that changes
+    // the receiver (draws into it, moves it, sets it).
+    enum Aim : uint8_t { Any, Link, OtherClass, Number, Text, Callback, Change };
     Kind kind = Frames;
+    Aim aim = Any;
     Source receiver;
-    // A member fixed when drawn (adding, taking away, ending); otherwise `draw` picks one of the
-    // receiver's when it runs, or the class and member of a class-level operation.
+    // A member fixed when drawn (adding, taking away, ending), or the class a construction makes;
+    // otherwise `draw` picks one of the receiver's when it runs, or the class and member of a
+    // class-level operation.
     std::string member;
     uint32_t draw = 0;
     bool property = false;
-    // Arguments given: -1 as many as the entry reads; frames for Frames.
+    // Arguments given: -1 as many as the entry reads; frames for Frames; for Render, as above.
     int32_t count = -1;
     // A call refused because an argument was not of the kind it takes is made again with pooled
     // values of that kind there.
@@ -93,55 +64,17 @@ struct Operation {
     std::vector<Source> args;  // a write's value is the first
 };
 
-// The operations of sequence `seed`.
+// The types of the events a display object dispatches as the game runs.
+inline constexpr const char* kEventTypes[] = {"enterFrame", "exitFrame", "frameConstructed", "render", "added",
+                                              "addedToStage", "removed", "removedFromStage", "activate", "deactivate",
+                                              "resize", "mouseMove", "mouseOver", "mouseOut", "mouseDown", "mouseUp",
+                                              "click", "complete", "change"};
+
+// The operations of sequence `seed`: the operations drawn one by one, and a fair share of short runs
+// of them aimed at a kind of fault (a link that leads back, a member written with another class, a
+// number that sizes work, a function that calls its caller, a long text), each followed by what
+// uses what it changed.
 [[nodiscard]] std::vector<Operation> generate(uint64_t seed, size_t length, const Pool& pool);
 
-// How an operation ended when it did not simply return.
-struct Escape {
-    std::string entry;  // "heron.display.Sprite.addChild"
-    std::string what;   // the exception's type and text
-};
-
-// Runs operations of one sequence on the game, in order, writing each as a line to `log` (a file
-// descriptor) before it runs: "op <index> <text>". Results are kept for later operations.
-class Run {
-public:
-    Run(testsupport::GameHarness& game, const Pool& pool, std::vector<Operation> operations, int log);
-
-    // Runs operation `index`; false with `escape` filled when an exception other than the
-    // runtime's error left it.
-    bool step(size_t index, Escape& escape);
-    // The frames after the last operation, and the stage switched away, which destroys it.
-    bool finish(Escape& escape);
-    [[nodiscard]] size_t size() const { return operations_.size(); }
-    // The frames operation `index` runs, and those the end runs.
-    [[nodiscard]] int frames(size_t index) const {
-        return operations_[index].kind == Operation::Frames ? operations_[index].count : 0;
-    }
-    static constexpr int kFinishFrames = 3;
-
-private:
-    runtime::Value resolve(const Source& s);
-    runtime::Value fresh(const runtime::ClassInfo* c);
-    [[nodiscard]] std::string text(const Source& s) const;
-    static std::string call(const std::vector<std::string>& shown);
-    runtime::Value callFitting(const Operation& op, size_t index, const std::string& head,
-                               const std::function<runtime::Value(runtime::Args)>& entry, int32_t arity);
-    std::pair<runtime::Value, std::string> fitting(const std::type_info& type, bool (*accepts)(const runtime::Object*),
-                                                   uint32_t draw);
-    void write(const std::string& line) const;
-
-    testsupport::GameHarness& game_;
-    const Pool& pool_;
-    std::vector<Operation> operations_;
-    std::map<size_t, runtime::Value> results_;
-    std::map<const runtime::ClassInfo*, runtime::Value> fresh_;
-    testsupport::ByNameMakers makers_;
-    int log_;
-};
-
-// The number of hostile values, and each one's text form.
-[[nodiscard]] size_t hostileCount();
-[[nodiscard]] std::string hostileText(size_t index);
 
 }  // namespace by_name_fuzz
