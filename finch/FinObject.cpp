@@ -3,13 +3,13 @@
 #include <cmath>
 
 #include "finch/FinCamera.h"
+#include "finch/math/FinVelocity.h"
 #include "finch/path/FinPath.h"
 #include "finch/util/FinDestroyUtil.h"
 #include "finch/util/FinStringUtil.h"
 #include "finch/util/LabelValuePair.h"
-#include "finch/math/FinVelocity.h"
 #include "runtime/ClassInfo.h"
-#include "runtime/RequiredCast.h"
+#include "runtime/ValueConversions.h"
 
 namespace finch {
 
@@ -189,16 +189,15 @@ RUNTIME_REGISTER_CLASS(finch::FinObject, "finch.FinObject", finch::FinBasic) {
     c.method("getPosition", &FinObject::getPosition, runtime::mayBeNull<0>)
         .method("getMidpoint", &FinObject::getMidpoint, runtime::mayBeNull<0>);
     c.method("getScreenPosition", 2, [](FinObject& o, Args a) -> Value {
-        return Value(o.getScreenPosition(runtime::strictCast<FinPoint>(runtime::argOr(a, 0, Value())),
-                                         runtime::strictCast<finch::FinCamera>(runtime::argOr(a, 1, Value())).get()));
+        return Value(o.getScreenPosition(runtime::argOr<runtime::Ref<FinPoint>>(a, 0, nullptr),
+                                         runtime::argOr<runtime::Ref<finch::FinCamera>>(a, 1, nullptr).get()));
     });
     c.method("isPixelPerfectRender", 1, [](FinObject& o, Args a) -> Value {
-        return Value(o.isPixelPerfectRender(runtime::strictCast<finch::FinCamera>(runtime::argOr(a, 0, Value())).get()));
+        return Value(o.isPixelPerfectRender(runtime::argOr<runtime::Ref<finch::FinCamera>>(a, 0, nullptr).get()));
     });
     c.method("overlapsPoint", 3, [](FinObject& o, Args a) -> Value {
-        return Value(o.overlapsPoint(*runtime::requiredCast<FinPoint>(runtime::arg<Value>(a, 0)),
-                                     runtime::argOr(a, 1, false),
-                                     runtime::strictCast<finch::FinCamera>(runtime::argOr(a, 2, Value())).get()));
+        return Value(o.overlapsPoint(*runtime::arg<runtime::Ref<FinPoint>>(a, 0), runtime::argOr(a, 1, false),
+                                     runtime::argOr<runtime::Ref<finch::FinCamera>>(a, 2, nullptr).get()));
     });
     c.method("reset", &FinObject::reset);
     c.method("setPosition", 2, [](FinObject& o, Args a) -> Value {

@@ -29,7 +29,7 @@
 #include "runtime/ImageLimit.h"
 #include "runtime/NullReference.h"
 #include "runtime/Ref.h"
-#include "runtime/RequiredCast.h"
+#include "runtime/ValueConversions.h"
 
 namespace finch {
 
@@ -705,26 +705,22 @@ RUNTIME_REGISTER_CLASS(finch::FinSprite, "finch.FinSprite", finch::FinObject) {
         .method("set_clipRect", &FinSprite::set_clipRect, runtime::mayBeNull<0>);
     c.method("set_blend", &FinSprite::set_blend).method("updateFramePixels", &FinSprite::updateFramePixels);
     // A camera left out or null is the sprite's default camera; the drawing steps need theirs.
-    const auto camera = [](Args a, size_t i) {
-        return runtime::strictCast<finch::FinCamera>(runtime::argOr(a, i, Value()));
-    };
-    const auto point = [](Args a, size_t i) {
-        return runtime::requiredCast<finch::math::FinPoint>(runtime::arg<Value>(a, i));
-    };
+    const auto camera = [](Args a, size_t i) { return runtime::argOr<runtime::Ref<finch::FinCamera>>(a, i, nullptr); };
+    const auto point = [](Args a, size_t i) { return runtime::arg<runtime::Ref<finch::math::FinPoint>>(a, i); };
     c.method("isOnScreen", 1, [camera](FinSprite& s, Args a) { return Value(s.isOnScreen(camera(a, 0).get())); });
     c.method("getScreenBounds", 2, [camera](FinSprite& s, Args a) {
-        const auto result = runtime::strictCast<finch::math::FinRect>(runtime::argOr(a, 0, Value()));
+        const auto result = runtime::argOr<runtime::Ref<finch::math::FinRect>>(a, 0, nullptr);
         return Value(s.getScreenBounds(result, camera(a, 1).get()));
     });
     c.method("isSimpleRender", 1, [camera](FinSprite& s, Args a) { return Value(s.isSimpleRender(camera(a, 0).get())); });
     c.method("isSimpleRenderBlit", 1,
              [camera](FinSprite& s, Args a) { return Value(s.isSimpleRenderBlit(camera(a, 0).get())); });
     c.method("drawSimple", 1, [](FinSprite& s, Args a) {
-        s.drawSimple(*runtime::requiredCast<finch::FinCamera>(runtime::arg<Value>(a, 0)));
+        s.drawSimple(*runtime::arg<runtime::Ref<finch::FinCamera>>(a, 0));
         return Value();
     });
     c.method("drawComplex", 1, [](FinSprite& s, Args a) {
-        s.drawComplex(*runtime::requiredCast<finch::FinCamera>(runtime::arg<Value>(a, 0)));
+        s.drawComplex(*runtime::arg<runtime::Ref<finch::FinCamera>>(a, 0));
         return Value();
     });
     c.method("getPixelAt", 2, [camera, point](FinSprite& s, Args a) {
@@ -734,11 +730,11 @@ RUNTIME_REGISTER_CLASS(finch::FinSprite, "finch.FinSprite", finch::FinObject) {
         return Value(s.pixelsOverlapPoint(*point(a, 0), runtime::argOr(a, 1, int32_t{0xFF}), camera(a, 2).get()));
     });
     c.method("transformWorldToPixels", 3, [camera, point](FinSprite& s, Args a) {
-        const auto result = runtime::strictCast<finch::math::FinPoint>(runtime::argOr(a, 2, Value()));
+        const auto result = runtime::argOr<runtime::Ref<finch::math::FinPoint>>(a, 2, nullptr);
         return Value(s.transformWorldToPixels(*point(a, 0), camera(a, 1).get(), result));
     });
     c.method("transformScreenToPixels", 3, [camera, point](FinSprite& s, Args a) {
-        const auto result = runtime::strictCast<finch::math::FinPoint>(runtime::argOr(a, 2, Value()));
+        const auto result = runtime::argOr<runtime::Ref<finch::math::FinPoint>>(a, 2, nullptr);
         return Value(s.transformScreenToPixels(*point(a, 0), camera(a, 1).get(), result));
     });
     c.constructor([](Args a) {

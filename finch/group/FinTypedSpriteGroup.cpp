@@ -11,10 +11,9 @@
 #include "finch/util/FinDestroyUtil.h"
 #include "runtime/ClassInfo.h"
 #include "runtime/Exception.h"
-#include "runtime/Exception.h"
 #include "runtime/NullReference.h"
 #include "runtime/Ref.h"
-#include "runtime/RequiredCast.h"
+#include "runtime/ValueConversions.h"
 
 namespace finch::group {
 
@@ -426,17 +425,15 @@ RUNTIME_REGISTER_CLASS(finch::group::FinTypedSpriteGroup, "finch.group.FinTypedS
         return Value();
     });
     c.method("isOnScreen", 1, [](FinTypedSpriteGroup& g, Args a) -> Value {
-        return Value(g.isOnScreen(runtime::strictCast<finch::FinCamera>(runtime::argOr(a, 0, Value())).get()));
+        return Value(g.isOnScreen(runtime::argOr<runtime::Ref<finch::FinCamera>>(a, 0, nullptr).get()));
     });
     c.method("overlapsPoint", 3, [](FinTypedSpriteGroup& g, Args a) -> Value {
-        return Value(g.overlapsPoint(*runtime::requiredCast<FinPoint>(runtime::arg<Value>(a, 0)),
-                                     runtime::argOr(a, 1, false),
-                                     runtime::strictCast<finch::FinCamera>(runtime::argOr(a, 2, Value())).get()));
+        return Value(g.overlapsPoint(*runtime::arg<runtime::Ref<FinPoint>>(a, 0), runtime::argOr(a, 1, false),
+                                     runtime::argOr<runtime::Ref<finch::FinCamera>>(a, 2, nullptr).get()));
     });
     c.method("pixelsOverlapPoint", 3, [](FinTypedSpriteGroup& g, Args a) -> Value {
-        return Value(g.pixelsOverlapPoint(*runtime::requiredCast<FinPoint>(runtime::arg<Value>(a, 0)),
-                                          runtime::argOr(a, 1, 0xFF),
-                                          runtime::strictCast<finch::FinCamera>(runtime::argOr(a, 2, Value())).get()));
+        return Value(g.pixelsOverlapPoint(*runtime::arg<runtime::Ref<FinPoint>>(a, 0), runtime::argOr(a, 1, 0xFF),
+                                          runtime::argOr<runtime::Ref<finch::FinCamera>>(a, 2, nullptr).get()));
     });
     c.method("set_x", &FinTypedSpriteGroup::set_x).method("set_y", &FinTypedSpriteGroup::set_y);
     c.method("set_angle", &FinTypedSpriteGroup::set_angle).method("set_alpha", &FinTypedSpriteGroup::set_alpha);
@@ -452,7 +449,7 @@ RUNTIME_REGISTER_CLASS(finch::group::FinTypedSpriteGroup, "finch.group.FinTypedS
 
     // The transforms by name, each (member, value).
     const auto on = [](Args a) -> FinSprite& {
-        FinSprite* sprite = runtime::strictCast<FinSprite>(runtime::arg<Value>(a, 0)).get();
+        FinSprite* sprite = runtime::argOr<runtime::Ref<FinSprite>>(a, 0, nullptr).get();
         if (!sprite) runtime::throwNullReference();
         return *sprite;
     };
@@ -486,32 +483,32 @@ RUNTIME_REGISTER_CLASS(finch::group::FinTypedSpriteGroup, "finch.group.FinTypedS
         return Value();
     });
     c.method("camerasTransform", 2, [on](FinTypedSpriteGroup& g, Args a) -> Value {
-        g.camerasTransform(on(a), runtime::strictCast<finch::CameraList>(runtime::arg<Value>(a, 1)));
+        g.camerasTransform(on(a), runtime::argOr<runtime::Ref<finch::CameraList>>(a, 1, nullptr));
         return Value();
     });
     c.method("clipRectTransform", 2, [on](FinTypedSpriteGroup& g, Args a) -> Value {
-        g.clipRectTransform(on(a), runtime::strictCast<FinRect>(runtime::arg<Value>(a, 1)));
+        g.clipRectTransform(on(a), runtime::argOr<runtime::Ref<FinRect>>(a, 1, nullptr));
         return Value();
     });
     c.method("offsetTransform", 2, [](FinTypedSpriteGroup& g, Args a) -> Value {
-        g.offsetTransform(*runtime::requiredCast<FinSprite>(runtime::arg<Value>(a, 0)),
-                          runtime::requiredCast<FinPoint>(runtime::arg<Value>(a, 1)).get());
+        g.offsetTransform(*runtime::arg<runtime::Ref<FinSprite>>(a, 0),
+                          runtime::arg<runtime::Ref<FinPoint>>(a, 1).get());
         return Value();
     });
     // The point is taken as the other transforms take theirs; the origin comes from the group's own.
     c.method("originTransform", 2, [](FinTypedSpriteGroup& g, Args a) -> Value {
-        g.originTransform(*runtime::requiredCast<FinSprite>(runtime::arg<Value>(a, 0)),
-                          runtime::strictCast<FinPoint>(runtime::arg<Value>(a, 1)).get());
+        g.originTransform(*runtime::arg<runtime::Ref<FinSprite>>(a, 0),
+                          runtime::argOr<runtime::Ref<FinPoint>>(a, 1, nullptr).get());
         return Value();
     });
     c.method("scaleTransform", 2, [](FinTypedSpriteGroup& g, Args a) -> Value {
-        g.scaleTransform(*runtime::requiredCast<FinSprite>(runtime::arg<Value>(a, 0)),
-                         runtime::requiredCast<FinPoint>(runtime::arg<Value>(a, 1)).get());
+        g.scaleTransform(*runtime::arg<runtime::Ref<FinSprite>>(a, 0),
+                         runtime::arg<runtime::Ref<FinPoint>>(a, 1).get());
         return Value();
     });
     c.method("scrollFactorTransform", 2, [](FinTypedSpriteGroup& g, Args a) -> Value {
-        g.scrollFactorTransform(*runtime::requiredCast<FinSprite>(runtime::arg<Value>(a, 0)),
-                                runtime::requiredCast<FinPoint>(runtime::arg<Value>(a, 1)).get());
+        g.scrollFactorTransform(*runtime::arg<runtime::Ref<FinSprite>>(a, 0),
+                                runtime::arg<runtime::Ref<FinPoint>>(a, 1).get());
         return Value();
     });
     // What the group's four callback points report: the point passed on to every member.
@@ -522,7 +519,7 @@ RUNTIME_REGISTER_CLASS(finch::group::FinTypedSpriteGroup, "finch.group.FinTypedS
         {"scrollFactorCallback", &FinTypedSpriteGroup::scrollFactorCallback}};
     for (const auto& callback : callbacks) {
         c.method(callback.first, 1, [report = callback.second](FinTypedSpriteGroup& g, Args a) -> Value {
-            (g.*report)(runtime::requiredCast<FinPoint>(runtime::arg<Value>(a, 0)).get());
+            (g.*report)(runtime::arg<runtime::Ref<FinPoint>>(a, 0).get());
             return Value();
         });
     }

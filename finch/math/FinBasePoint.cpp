@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "runtime/ClassInfo.h"
-#include "runtime/RequiredCast.h"
+#include "runtime/ValueConversions.h"
 
 namespace finch::math {
 
@@ -54,10 +54,10 @@ RUNTIME_REGISTER_CLASS(finch::math::FinBasePoint, "finch.math.FinBasePoint", run
     c.method("releaseIfWeak", &FinBasePoint::releaseIfWeak).method("get_radians", &FinBasePoint::get_radians);
     c.method("setPolarRadians", &FinBasePoint::setPolarRadians);
     c.method("copyFromPoint", 1, [](FinBasePoint& p, Args a) -> Value {
-        return Value(p.copyFromPoint(*runtime::requiredCast<FinBasePoint>(runtime::arg<Value>(a, 0))));
+        return Value(p.copyFromPoint(*runtime::arg<runtime::Ref<FinBasePoint>>(a, 0)));
     });
     c.method("equalsPoint", 1, [](FinBasePoint& p, Args a) -> Value {
-        return Value(p.equalsPoint(*runtime::requiredCast<FinBasePoint>(runtime::arg<Value>(a, 0))));
+        return Value(p.equalsPoint(*runtime::arg<runtime::Ref<FinBasePoint>>(a, 0)));
     });
     c.staticField("pool", &FinBasePoint::pool);
     c.staticMethod("fromPool", 2, [](Args a) -> Value {

@@ -4,7 +4,7 @@
 #include <numbers>
 
 #include "runtime/ClassInfo.h"
-#include "runtime/RequiredCast.h"
+#include "runtime/ValueConversions.h"
 
 namespace finch::math {
 
@@ -100,15 +100,15 @@ RUNTIME_REGISTER_CLASS(finch::math::FinRect, "finch.math.FinRect", runtime::Obje
     c.field("_weak", &FinRect::_weak).field("_inPool", &FinRect::_inPool);
     c.method("put", &FinRect::put).method("releaseIfWeak", &FinRect::releaseIfWeak).method("destroy", &FinRect::destroy);
     c.method("intersection", 2, [](FinRect& r, Args a) -> Value {
-        return Value(r.intersection(*runtime::requiredCast<FinRect>(runtime::arg<Value>(a, 0)),
-                                    runtime::strictCast<FinRect>(runtime::arg<Value>(a, 1))));
+        return Value(r.intersection(*runtime::arg<runtime::Ref<FinRect>>(a, 0),
+                                    runtime::argOr<runtime::Ref<FinRect>>(a, 1, nullptr)));
     });
-    c.method("clipTo", 1, [](FinRect& r, Args a) -> Value {
-        return Value(r.clipTo(*runtime::requiredCast<FinRect>(runtime::arg<Value>(a, 0))));
-    });
+    c.method("clipTo", 1,
+             [](FinRect& r, Args a) -> Value { return Value(r.clipTo(*runtime::arg<runtime::Ref<FinRect>>(a, 0))); });
     c.method("getRotatedBounds", 3, [](FinRect& r, Args a) -> Value {
-        return Value(r.getRotatedBounds(runtime::argOr(a, 0, 0.0), runtime::strictCast<FinBasePoint>(runtime::arg<Value>(a, 1)),
-                                        runtime::strictCast<FinRect>(runtime::arg<Value>(a, 2))));
+        return Value(r.getRotatedBounds(runtime::argOr(a, 0, 0.0),
+                                        runtime::argOr<runtime::Ref<FinBasePoint>>(a, 1, nullptr),
+                                        runtime::argOr<runtime::Ref<FinRect>>(a, 2, nullptr)));
     });
     c.staticField("_pool", &FinRect::_pool);
     c.staticMethod("fromPool", 4, [](Args a) -> Value {

@@ -7,7 +7,7 @@
 #include "finch/FinSprite.h"
 #include "finch/path/_FinPath/AnchorTools.h"
 #include "runtime/ClassInfo.h"
-#include "runtime/RequiredCast.h"
+#include "runtime/ValueConversions.h"
 
 namespace finch::path {
 
@@ -161,7 +161,7 @@ RUNTIME_REGISTER_CLASS(finch::path::FinPath, "finch.path.FinPath", finch::path::
     c.method("restart", &FinPath::restart).method("advance", &FinPath::advance);
     c.method("updateTarget", &FinPath::updateTarget).method("isTargetAtNext", &FinPath::isTargetAtNext);
     c.method("calculateVelocity", 3, [](FinPath& p, Args a) -> Value {
-        p.calculateVelocity(*runtime::requiredCast<FinPoint>(runtime::arg<Value>(a, 0)), runtime::argOr(a, 1, false),
+        p.calculateVelocity(*runtime::arg<runtime::Ref<FinPoint>>(a, 0), runtime::argOr(a, 1, false),
                             runtime::argOr(a, 2, false));
         return Value();
     });

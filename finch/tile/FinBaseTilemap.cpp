@@ -3,7 +3,7 @@
 #include "finch/FinCamera.h"
 #include "runtime/ClassInfo.h"
 #include "runtime/Exception.h"
-#include "runtime/RequiredCast.h"
+#include "runtime/ValueConversions.h"
 
 namespace finch::tile {
 
@@ -58,11 +58,10 @@ RUNTIME_REGISTER_CLASS(finch::tile::FinBaseTilemap, "finch.tile.FinBaseTilemap",
         return Value(m.getRowAt(runtime::arg<double>(a, 0), runtime::argOr(a, 1, false)));
     });
     c.method("overlapsPoint", 3, [](FinBaseTilemap& m, Args a) -> Value {
-        return Value(m.overlapsPoint(*runtime::requiredCast<FinPoint>(runtime::arg<Value>(a, 0)),
-                                     runtime::argOr(a, 1, false),
-                                     runtime::strictCast<finch::FinCamera>(runtime::argOr(a, 2, Value())).get()));
+        return Value(m.overlapsPoint(*runtime::arg<runtime::Ref<FinPoint>>(a, 0), runtime::argOr(a, 1, false),
+                                     runtime::argOr<runtime::Ref<finch::FinCamera>>(a, 2, nullptr).get()));
     });
     c.method("tileAtPointAllowsCollisions", 1, [](FinBaseTilemap& m, Args a) -> Value {
-        return Value(m.tileAtPointAllowsCollisions(*runtime::requiredCast<FinPoint>(runtime::arg<Value>(a, 0))));
+        return Value(m.tileAtPointAllowsCollisions(*runtime::arg<runtime::Ref<FinPoint>>(a, 0)));
     });
 }

@@ -41,7 +41,7 @@
 #include "runtime/Function.h"
 #include "runtime/Nullable.h"
 #include "runtime/Ref.h"
-#include "runtime/RequiredCast.h"
+#include "runtime/ValueConversions.h"
 #include "runtime/Weak.h"
 
 namespace finch::ui {
@@ -472,14 +472,13 @@ void FinTypedButton<Label>::describeClass_(runtime::ClassBuilder<FinTypedButton>
     c.method("update", &B::update).method("draw", &B::draw).method("destroy", &B::destroy);
     c.method("checkMouseOverlap", &B::checkMouseOverlap).method("checkTouchOverlap", &B::checkTouchOverlap);
     c.method("updateStatus", [](B& b, Args a) -> Value {
-        b.updateStatus(*runtime::requiredCast<input::FinInput>(runtime::arg<Value>(a, 0)));
+        b.updateStatus(*runtime::arg<runtime::Ref<input::FinInput>>(a, 0));
         return Value();
     });
     c.method("checkInput", [](B& b, Args a) -> Value {
-        return Value(b.checkInput(*runtime::requiredCast<input::FinPointer>(runtime::arg<Value>(a, 0)),
-                                  *runtime::requiredCast<input::FinInput>(runtime::arg<Value>(a, 1)),
-                                  *runtime::requiredCast<math::FinPoint>(runtime::arg<Value>(a, 2)),
-                                  *runtime::requiredCast<FinCamera>(runtime::arg<Value>(a, 3))));
+        return Value(b.checkInput(
+            *runtime::arg<runtime::Ref<input::FinPointer>>(a, 0), *runtime::arg<runtime::Ref<input::FinInput>>(a, 1),
+            *runtime::arg<runtime::Ref<math::FinPoint>>(a, 2), *runtime::arg<runtime::Ref<FinCamera>>(a, 3)));
     });
     c.method("onDownHandler", &B::onDownHandler).method("onOverHandler", &B::onOverHandler);
     c.method("onOutHandler", &B::onOutHandler).method("onUpHandler", &B::onUpHandler);

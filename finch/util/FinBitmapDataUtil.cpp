@@ -89,7 +89,7 @@ RUNTIME_REGISTER_CLASS(finch::util::FinBitmapDataUtil, "finch.util.FinBitmapData
     using runtime::Value;
     c.staticField("matrix", &FinBitmapDataUtil::matrix);
     c.staticMethod("generateRotations", 4, [](Args a) {
-        auto brush = runtime::strictCast<heron::display::BitmapData>(runtime::arg<Value>(a, 0));
+        auto brush = runtime::argOr<runtime::Ref<heron::display::BitmapData>>(a, 0, nullptr);
         return Value(FinBitmapDataUtil::generateRotations(*brush, runtime::argOr(a, 1, 16), runtime::argOr(a, 2, false),
                                                           runtime::argOr(a, 3, false)));
     });

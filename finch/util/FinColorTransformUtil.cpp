@@ -35,7 +35,7 @@ RUNTIME_REGISTER_CLASS(finch::util::FinColorTransformUtil, "finch.util.FinColorT
     using runtime::Args;
     using runtime::Value;
     auto transformOf = [](Args a) -> ColorTransform& {
-        auto t = runtime::strictCast<ColorTransform>(runtime::arg<Value>(a, 0));
+        auto t = runtime::argOr<runtime::Ref<ColorTransform>>(a, 0, nullptr);
         return *t;
     };
     c.staticMethod("setMultipliers", 5, [transformOf](Args a) {

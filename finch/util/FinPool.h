@@ -80,7 +80,7 @@ const runtime::ClassInfo& FinPool<T>::classInfo() {
             .method("put", &P::put, runtime::mayBeNull<0>)
             .method("putUnsafe", &P::putUnsafe, runtime::mayBeNull<0>);
         c.method("putHelper", 1, [](P& p, runtime::Args a) {
-            if (auto obj = runtime::strictCast<T>(runtime::arg<runtime::Value>(a, 0))) p.putHelper(obj);
+            if (auto obj = runtime::argOr<runtime::Ref<T>>(a, 0, nullptr)) p.putHelper(obj);
             return runtime::Value();
         });
         c.constructor([](runtime::Args a) { return runtime::make<P>(runtime::arg<Constructor>(a, 0)); });

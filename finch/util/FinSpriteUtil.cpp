@@ -130,7 +130,7 @@ RUNTIME_REGISTER_CLASS(finch::util::FinSpriteUtil, "finch.util.FinSpriteUtil", r
         });
     // A sprite, as the runtime's casts and member accesses would demand one.
     const auto sprite = [](Args a) {
-        runtime::Ref<FinSprite> s = runtime::strictCast<FinSprite>(runtime::arg<Value>(a, 0));
+        runtime::Ref<FinSprite> s = runtime::argOr<runtime::Ref<FinSprite>>(a, 0, nullptr);
         if (!s) runtime::throwNullReference();
         return s;
     };

@@ -343,41 +343,41 @@ RUNTIME_REGISTER_CLASS(heron::display::BitmapData, "heron.display.BitmapData", r
     });
     c.method("__update", &BitmapData::__update);
     c.method("__updateTransforms", 1, [](BitmapData& b, Args a) -> Value {
-        b.__updateTransforms(runtime::strictCast<heron::geom::Matrix>(runtime::arg<Value>(a, 0)).get());
+        b.__updateTransforms(runtime::argOr<runtime::Ref<heron::geom::Matrix>>(a, 0, nullptr).get());
         return {};
     });
     c.method("__getBounds", 2, [](BitmapData& b, Args a) -> Value {
-        auto rect = runtime::strictCast<Rectangle>(runtime::arg<Value>(a, 0));
-        auto matrix = runtime::strictCast<heron::geom::Matrix>(runtime::arg<Value>(a, 1));
+        auto rect = runtime::argOr<runtime::Ref<Rectangle>>(a, 0, nullptr);
+        auto matrix = runtime::argOr<runtime::Ref<heron::geom::Matrix>>(a, 1, nullptr);
         b.__getBounds(*rect, *matrix);
         return {};
     });
     c.method("__fromImage", 1, [](BitmapData& b, Args a) -> Value {
-        b.__fromImage(runtime::strictCast<wren::graphics::Image>(runtime::arg<Value>(a, 0)));
+        b.__fromImage(runtime::argOr<runtime::Ref<wren::graphics::Image>>(a, 0, nullptr));
         return {};
     });
     c.staticMethod("fromImage", 2, [](Args a) {
-        return Value(BitmapData::fromImage(runtime::strictCast<wren::graphics::Image>(runtime::arg<Value>(a, 0)),
+        return Value(BitmapData::fromImage(runtime::argOr<runtime::Ref<wren::graphics::Image>>(a, 0, nullptr),
                                            runtime::argOr(a, 1, true)));
     });
     c.method("copyChannel", 5, [](BitmapData& b, Args a) -> Value {
-        auto source = runtime::strictCast<BitmapData>(runtime::arg<Value>(a, 0));
-        auto rect = runtime::strictCast<Rectangle>(runtime::arg<Value>(a, 1));
-        auto point = runtime::strictCast<Point>(runtime::arg<Value>(a, 2));
+        auto source = runtime::argOr<runtime::Ref<BitmapData>>(a, 0, nullptr);
+        auto rect = runtime::argOr<runtime::Ref<Rectangle>>(a, 1, nullptr);
+        auto point = runtime::argOr<runtime::Ref<Point>>(a, 2, nullptr);
         b.copyChannel(*source, *rect, *point, runtime::arg<int32_t>(a, 3), runtime::arg<int32_t>(a, 4));
         return {};
     });
     c.method("copyPixels", 6, [](BitmapData& b, Args a) -> Value {
-        auto source = runtime::strictCast<BitmapData>(runtime::arg<Value>(a, 0));
-        auto rect = runtime::strictCast<Rectangle>(runtime::arg<Value>(a, 1));
-        auto point = runtime::strictCast<Point>(runtime::arg<Value>(a, 2));
-        auto alpha = runtime::strictCast<BitmapData>(runtime::arg<Value>(a, 3));
-        auto alphaPoint = runtime::strictCast<Point>(runtime::arg<Value>(a, 4));
+        auto source = runtime::argOr<runtime::Ref<BitmapData>>(a, 0, nullptr);
+        auto rect = runtime::argOr<runtime::Ref<Rectangle>>(a, 1, nullptr);
+        auto point = runtime::argOr<runtime::Ref<Point>>(a, 2, nullptr);
+        auto alpha = runtime::argOr<runtime::Ref<BitmapData>>(a, 3, nullptr);
+        auto alphaPoint = runtime::argOr<runtime::Ref<Point>>(a, 4, nullptr);
         b.copyPixels(source.get(), *rect, *point, alpha.get(), alphaPoint.get(), runtime::argOr(a, 5, false));
         return {};
     });
     c.method("__fillRect", 3, [](BitmapData& b, Args a) -> Value {
-        b.__fillRect(runtime::strictCast<Rectangle>(runtime::arg<Value>(a, 0)).get(),
+        b.__fillRect(runtime::argOr<runtime::Ref<Rectangle>>(a, 0, nullptr).get(),
                      static_cast<uint32_t>(runtime::arg<int32_t>(a, 1)), runtime::arg<bool>(a, 2));
         return {};
     });
@@ -390,36 +390,37 @@ RUNTIME_REGISTER_CLASS(heron::display::BitmapData, "heron.display.BitmapData", r
     };
     c.method("draw", 6, [drawable](BitmapData& b, Args a) -> Value {
         const Value blend = runtime::arg<Value>(a, 3);
-        b.draw(drawable(runtime::arg<Value>(a, 0)), runtime::strictCast<heron::geom::Matrix>(runtime::arg<Value>(a, 1)).get(),
-               runtime::strictCast<ColorTransform>(runtime::arg<Value>(a, 2)).get(),
+        b.draw(drawable(runtime::arg<Value>(a, 0)),
+               runtime::argOr<runtime::Ref<heron::geom::Matrix>>(a, 1, nullptr).get(),
+               runtime::argOr<runtime::Ref<ColorTransform>>(a, 2, nullptr).get(),
                blend.isNull() ? std::nullopt : std::optional<int32_t>(blend.toInt32()),
-               runtime::strictCast<Rectangle>(runtime::arg<Value>(a, 4)).get(), runtime::argOr(a, 5, false));
+               runtime::argOr<runtime::Ref<Rectangle>>(a, 4, nullptr).get(), runtime::argOr(a, 5, false));
         return {};
     });
     c.method("__drawCairo", 2, [drawable](BitmapData& b, Args a) -> Value {
-        auto renderer = runtime::strictCast<heron::display::CairoRenderer>(runtime::arg<Value>(a, 1));
+        auto renderer = runtime::argOr<runtime::Ref<heron::display::CairoRenderer>>(a, 1, nullptr);
         b.__drawCairo(drawable(runtime::arg<Value>(a, 0)), *renderer);
         return {};
     });
     c.method("__drawGL", 2, [drawable](BitmapData& b, Args a) -> Value {
-        auto renderer = runtime::strictCast<heron::display::OpenGLRenderer>(runtime::arg<Value>(a, 1));
+        auto renderer = runtime::argOr<runtime::Ref<heron::display::OpenGLRenderer>>(a, 1, nullptr);
         b.__drawGL(drawable(runtime::arg<Value>(a, 0)), *renderer);
         return {};
     });
     const auto context3D = [](const Value& v) {
-        return runtime::strictCast<heron::display3D::Context3D>(v).get();
+        return runtime::fromArgument<runtime::Ref<heron::display3D::Context3D>>(v, true).get();
     };
     c.method("getTexture", 1, [context3D](BitmapData& b, Args a) -> Value {
         return Value(b.getTexture(context3D(runtime::arg<Value>(a, 0))));
     });
     c.method("getVertexBuffer", 3, [context3D](BitmapData& b, Args a) -> Value {
-        return Value(b.getVertexBuffer(context3D(runtime::arg<Value>(a, 0)),
-                                       runtime::strictCast<Rectangle>(runtime::arg<Value>(a, 1)).get(),
-                                       runtime::strictCast<heron::display::DisplayObject>(runtime::arg<Value>(a, 2)).get()));
+        return Value(b.getVertexBuffer(
+            context3D(runtime::arg<Value>(a, 0)), runtime::argOr<runtime::Ref<Rectangle>>(a, 1, nullptr).get(),
+            runtime::argOr<runtime::Ref<heron::display::DisplayObject>>(a, 2, nullptr).get()));
     });
     c.method("getIndexBuffer", 2, [context3D](BitmapData& b, Args a) -> Value {
         return Value(b.getIndexBuffer(context3D(runtime::arg<Value>(a, 0)),
-                                      runtime::strictCast<Rectangle>(runtime::arg<Value>(a, 1)).get()));
+                                      runtime::argOr<runtime::Ref<Rectangle>>(a, 1, nullptr).get()));
     });
     c.method("__setUVRect", 5, [context3D](BitmapData& b, Args a) -> Value {
         b.__setUVRect(context3D(runtime::arg<Value>(a, 0)), runtime::arg<double>(a, 1), runtime::arg<double>(a, 2),

@@ -970,15 +970,15 @@ RUNTIME_REGISTER_CLASS(heron::display::DisplayObject, "heron.display.DisplayObje
         return Value(local);
     });
     c.method("dispatchEvent", 1, [](D& d, Args a) -> Value {
-        auto event = runtime::strictCast<heron::events::Event>(runtime::arg<Value>(a, 0));
+        auto event = runtime::argOr<runtime::Ref<heron::events::Event>>(a, 0, nullptr);
         return event ? d.dispatchEvent(*event) : true;
     });
     c.method("__dispatchWithCapture", 1, [](D& d, Args a) -> Value {
-        auto event = runtime::strictCast<heron::events::Event>(runtime::arg<Value>(a, 0));
+        auto event = runtime::argOr<runtime::Ref<heron::events::Event>>(a, 0, nullptr);
         return event ? d.__dispatchWithCapture(*event) : true;
     });
     c.method("__dispatch", 1, [](D& d, Args a) -> Value {
-        auto event = runtime::strictCast<heron::events::Event>(runtime::arg<Value>(a, 0));
+        auto event = runtime::argOr<runtime::Ref<heron::events::Event>>(a, 0, nullptr);
         return event ? d.__dispatch(*event) : true;
     });
 

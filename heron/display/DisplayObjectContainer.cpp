@@ -409,7 +409,8 @@ RUNTIME_REGISTER_CLASS(heron::display::DisplayObjectContainer, "heron.display.Di
         return Value();
     });
     c.method("__dispatchChildren", 1, [](C& c, Args a) -> Value {
-        if (auto event = runtime::strictCast<heron::events::Event>(runtime::arg<Value>(a, 0))) c.__dispatchChildren(*event);
+        if (auto event = runtime::argOr<runtime::Ref<heron::events::Event>>(a, 0, nullptr))
+            c.__dispatchChildren(*event);
         return Value();
     });
     c.constructor([](Args) { return runtime::make<C>(); });

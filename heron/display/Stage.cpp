@@ -853,16 +853,16 @@ RUNTIME_REGISTER_CLASS(heron::display::Stage, "heron.display.Stage", heron::disp
     c.method("get_quality", &Stage::get_quality).method("set_displayState", &Stage::set_displayState);
     c.method("get_fullScreenSourceRect", &Stage::get_fullScreenSourceRect);
     c.method("__broadcastEvent", 1, [](Stage& s, Args a) -> Value {
-        s.__broadcastEvent(*runtime::strictCast<heron::events::Event>(runtime::arg<Value>(a, 0)));
+        s.__broadcastEvent(*runtime::argOr<runtime::Ref<heron::events::Event>>(a, 0, nullptr));
         return Value();
     });
     c.method("__render", 1, [](Stage& s, Args a) -> Value {
-        return Value(s.__render(runtime::strictCast<wren::graphics::RenderContext>(runtime::arg<Value>(a, 0)).get()));
+        return Value(s.__render(runtime::argOr<runtime::Ref<wren::graphics::RenderContext>>(a, 0, nullptr).get()));
     });
     // The stack by name is an array of display objects, held for the dispatch; other entries
     // take no part in it.
     c.method("__dispatchStack", 2, [](Stage& s, Args a) -> Value {
-        auto event = runtime::strictCast<heron::events::Event>(runtime::arg<Value>(a, 0));
+        auto event = runtime::argOr<runtime::Ref<heron::events::Event>>(a, 0, nullptr);
         const runtime::Value given = runtime::arg<Value>(a, 1);
         const runtime::Array* array = given.asArray();
         if (!array) {
@@ -879,8 +879,8 @@ RUNTIME_REGISTER_CLASS(heron::display::Stage, "heron.display.Stage", heron::disp
         return Value();
     });
     c.method("__dispatchTarget", 2, [](Stage& s, Args a) -> Value {
-        auto target = runtime::strictCast<heron::events::EventDispatcher>(runtime::arg<Value>(a, 0));
-        auto event = runtime::strictCast<heron::events::Event>(runtime::arg<Value>(a, 1));
+        auto target = runtime::argOr<runtime::Ref<heron::events::EventDispatcher>>(a, 0, nullptr);
+        auto event = runtime::argOr<runtime::Ref<heron::events::Event>>(a, 1, nullptr);
         return Value(s.__dispatchTarget(*target, *event));
     });
     // A value given by name is thrown as it is when it is an error, else as its text.
@@ -891,11 +891,11 @@ RUNTIME_REGISTER_CLASS(heron::display::Stage, "heron.display.Stage", heron::disp
         return Value();
     });
     c.method("__drag", 1, [](Stage& s, Args a) -> Value {
-        s.__drag(*runtime::strictCast<heron::geom::Point>(runtime::arg<Value>(a, 0)));
+        s.__drag(*runtime::argOr<runtime::Ref<heron::geom::Point>>(a, 0, nullptr));
         return Value();
     });
     c.method("__onTouch", 3, [](Stage& s, Args a) -> Value {
-        auto touch = runtime::strictCast<wren::ui::Touch>(runtime::arg<Value>(a, 1));
+        auto touch = runtime::argOr<runtime::Ref<wren::ui::Touch>>(a, 1, nullptr);
         s.__onTouch(runtime::arg<std::string>(a, 0), *touch, runtime::arg<bool>(a, 2));
         return Value();
     });

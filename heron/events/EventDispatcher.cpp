@@ -412,11 +412,12 @@ RUNTIME_REGISTER_CLASS(heron::events::EventDispatcher, "heron.events.EventDispat
             if (given.isNull()) runtime::throwNullReference();
             throw runtime::Exception("Invalid Cast");
         }
-        auto listener = runtime::strictCast<heron::events::_EventDispatcher::Listener>(runtime::arg<runtime::Value>(a, 1));
+        auto listener = runtime::argOr<runtime::Ref<heron::events::_EventDispatcher::Listener>>(a, 1, nullptr);
         const int32_t priority = listener->priority;
         size_t at = 0;
         for (; at < list->items.size(); ++at) {
-            auto other = runtime::strictCast<heron::events::_EventDispatcher::Listener>(list->items[at]);
+            auto other =
+                runtime::fromArgument<runtime::Ref<heron::events::_EventDispatcher::Listener>>(list->items[at], true);
             if (other->priority < priority) break;
         }
         list->items.insert(list->items.begin() + static_cast<std::ptrdiff_t>(at), runtime::Value(listener));
@@ -434,11 +435,11 @@ RUNTIME_REGISTER_CLASS(heron::events::EventDispatcher, "heron.events.EventDispat
     });
     c.method("hasEventListener", &EventDispatcher::hasEventListener);
     c.method("dispatchEvent", 1, [](EventDispatcher& d, runtime::Args a) -> runtime::Value {
-        auto event = runtime::strictCast<Event>(runtime::arg<runtime::Value>(a, 0));
+        auto event = runtime::argOr<runtime::Ref<Event>>(a, 0, nullptr);
         return event ? d.dispatchEvent(*event) : true;
     });
     c.method("__dispatchEvent", 1, [](EventDispatcher& d, runtime::Args a) -> runtime::Value {
-        auto event = runtime::strictCast<Event>(runtime::arg<runtime::Value>(a, 0));
+        auto event = runtime::argOr<runtime::Ref<Event>>(a, 0, nullptr);
         return event ? d.__dispatchEvent(*event) : true;
     });
     c.constructor([](runtime::Args a) {

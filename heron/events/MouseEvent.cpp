@@ -5,7 +5,7 @@
 
 #include "heron/geom/Point.h"
 #include "runtime/ClassInfo.h"
-#include "runtime/RequiredCast.h"
+#include "runtime/ValueConversions.h"
 
 namespace heron::events {
 
@@ -66,7 +66,7 @@ RUNTIME_REGISTER_CLASS(heron::events::MouseEvent, "heron.events.MouseEvent", her
         .staticField("__ctrlKey", &MouseEvent::__ctrlKey)
         .staticField("__shiftKey", &MouseEvent::__shiftKey);
     c.staticMethod("__create", 8, [](runtime::Args a) -> runtime::Value {
-        auto local = runtime::requiredCast<heron::geom::Point>(runtime::arg<runtime::Value>(a, 5));
+        auto local = runtime::arg<runtime::Ref<heron::geom::Point>>(a, 5);
         return runtime::Value(MouseEvent::__create(
             runtime::arg<std::string>(a, 0), runtime::arg<int32_t>(a, 1), runtime::arg<int32_t>(a, 2),
             runtime::arg<double>(a, 3), runtime::arg<double>(a, 4), *local,

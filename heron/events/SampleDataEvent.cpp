@@ -7,7 +7,7 @@
 #include "heron/errors/Error.h"
 #include "heron/errors/ErrorMessages.h"
 #include "runtime/ClassInfo.h"
-#include "runtime/RequiredCast.h"
+#include "runtime/ValueConversions.h"
 
 namespace heron::events {
 
@@ -63,7 +63,7 @@ RUNTIME_REGISTER_CLASS(heron::events::SampleDataEvent, "heron.events.SampleDataE
         .field("rightChannel", &SampleDataEvent::rightChannel);
     c.method("getBufferSize", &SampleDataEvent::getBufferSize);
     c.method("getSamples", 1, [](SampleDataEvent& e, runtime::Args a) -> runtime::Value {
-        e.getSamples(*runtime::requiredCast<heron::utils::ByteArray>(a.empty() ? runtime::Value() : a[0]));
+        e.getSamples(*runtime::arg<runtime::Ref<heron::utils::ByteArray>>(a, 0));
         return runtime::Value();
     });
     c.constructor([](runtime::Args a) {

@@ -5,7 +5,7 @@
 
 #include "heron/geom/Point.h"
 #include "runtime/ClassInfo.h"
-#include "runtime/RequiredCast.h"
+#include "runtime/ValueConversions.h"
 
 namespace heron::events {
 
@@ -61,7 +61,7 @@ RUNTIME_REGISTER_CLASS(heron::events::TouchEvent, "heron.events.TouchEvent", her
         .field("touchPointID", &TouchEvent::touchPointID)
         .field("__updateAfterEventFlag", &TouchEvent::__updateAfterEventFlag);
     c.staticMethod("__create", 6, [](runtime::Args a) -> runtime::Value {
-        auto local = runtime::requiredCast<heron::geom::Point>(runtime::arg<runtime::Value>(a, 4));
+        auto local = runtime::arg<runtime::Ref<heron::geom::Point>>(a, 4);
         return runtime::Value(TouchEvent::__create(runtime::arg<std::string>(a, 0),
                                                    runtime::argOr<runtime::Object*>(a, 1, nullptr),
                                                    runtime::arg<double>(a, 2), runtime::arg<double>(a, 3), *local,

@@ -1,7 +1,7 @@
 #include "heron/geom/ColorTransform.h"
 
 #include "runtime/ClassInfo.h"
-#include "runtime/RequiredCast.h"
+#include "runtime/ValueConversions.h"
 
 namespace heron::geom {
 
@@ -99,9 +99,9 @@ RUNTIME_REGISTER_CLASS(heron::geom::ColorTransform, "heron.geom.ColorTransform",
     using heron::geom::ColorTransform;
     using runtime::Args;
     using runtime::Value;
-    auto other = [](Args a) { return runtime::strictCast<ColorTransform>(runtime::arg<Value>(a, 0)); };
+    auto other = [](Args a) { return runtime::argOr<runtime::Ref<ColorTransform>>(a, 0, nullptr); };
     // The operations that read the other one through refuse a null.
-    auto required = [](Args a) { return runtime::requiredCast<ColorTransform>(runtime::arg<Value>(a, 0)); };
+    auto required = [](Args a) { return runtime::arg<runtime::Ref<ColorTransform>>(a, 0); };
     c.field("redMultiplier", &ColorTransform::redMultiplier)
         .field("greenMultiplier", &ColorTransform::greenMultiplier)
         .field("blueMultiplier", &ColorTransform::blueMultiplier)

@@ -1,7 +1,7 @@
 #include "heron/geom/Matrix.h"
 
 #include "runtime/ClassInfo.h"
-#include "runtime/RequiredCast.h"
+#include "runtime/ValueConversions.h"
 
 #include <cmath>
 
@@ -99,9 +99,9 @@ RUNTIME_REGISTER_CLASS(heron::geom::Matrix, "heron.geom.Matrix", runtime::Object
     using heron::geom::Matrix;
     using runtime::Args;
     using runtime::Value;
-    auto other = [](Args a) { return runtime::strictCast<Matrix>(runtime::arg<Value>(a, 0)); };
+    auto other = [](Args a) { return runtime::argOr<runtime::Ref<Matrix>>(a, 0, nullptr); };
     // The operations that read the other one through refuse a null.
-    auto required = [](Args a) { return runtime::requiredCast<Matrix>(runtime::arg<Value>(a, 0)); };
+    auto required = [](Args a) { return runtime::arg<runtime::Ref<Matrix>>(a, 0); };
     c.field("a", &Matrix::a).field("b", &Matrix::b).field("c", &Matrix::c).field("d", &Matrix::d);
     c.field("tx", &Matrix::tx).field("ty", &Matrix::ty);
     c.method("clone", &Matrix::clone)

@@ -7,7 +7,7 @@
 
 #include "runtime/ClassInfo.h"
 #include "runtime/Limits.h"
-#include "runtime/RequiredCast.h"
+#include "runtime/ValueConversions.h"
 
 namespace heron::geom {
 
@@ -82,15 +82,14 @@ RUNTIME_REGISTER_CLASS(heron::geom::Matrix3D, "heron.geom.Matrix3D", runtime::Ob
         .method("identity", &Matrix3D::identity)
         .method("transpose", &Matrix3D::transpose);
     c.method("append", 1, [](Matrix3D& m, Args a) -> Value {
-        m.append(*runtime::requiredCast<Matrix3D>(runtime::arg<Value>(a, 0)));
+        m.append(*runtime::arg<runtime::Ref<Matrix3D>>(a, 0));
         return Value();
     });
     c.method("copyRawDataFrom", 3, [](Matrix3D& m, Args a) -> Value {
-        m.copyRawDataFrom(*runtime::requiredCast<FloatVector>(runtime::arg<Value>(a, 0)),
-                          runtime::argOr<int32_t>(a, 1, 0), runtime::argOr(a, 2, false));
+        m.copyRawDataFrom(*runtime::arg<runtime::Ref<FloatVector>>(a, 0), runtime::argOr<int32_t>(a, 1, 0),
+                          runtime::argOr(a, 2, false));
         return Value();
     });
-    c.constructor([](Args a) {
-        return runtime::make<Matrix3D>(runtime::strictCast<FloatVector>(runtime::arg<Value>(a, 0)).get());
-    });
+    c.constructor(
+        [](Args a) { return runtime::make<Matrix3D>(runtime::argOr<runtime::Ref<FloatVector>>(a, 0, nullptr).get()); });
 }

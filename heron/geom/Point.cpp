@@ -1,7 +1,7 @@
 #include "heron/geom/Point.h"
 
 #include "runtime/ClassInfo.h"
-#include "runtime/RequiredCast.h"
+#include "runtime/ValueConversions.h"
 
 namespace heron::geom {
 
@@ -26,7 +26,7 @@ RUNTIME_REGISTER_CLASS(heron::geom::Point, "heron.geom.Point", runtime::Object) 
     c.field("x", &Point::x).field("y", &Point::y);
     c.method("setTo", &Point::setTo).method("offset", &Point::offset).method("__toWrenVector2", &Point::__toWrenVector2);
     c.method("copyFrom", 1, [](Point& p, Args a) -> Value {
-        p.copyFrom(*runtime::requiredCast<Point>(runtime::arg<Value>(a, 0)));
+        p.copyFrom(*runtime::arg<runtime::Ref<Point>>(a, 0));
         return Value();
     });
     c.staticField("__pool", &Point::__pool);

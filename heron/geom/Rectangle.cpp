@@ -5,7 +5,7 @@
 #include "heron/geom/Matrix.h"
 #include "heron/geom/Point.h"
 #include "runtime/ClassInfo.h"
-#include "runtime/RequiredCast.h"
+#include "runtime/ValueConversions.h"
 
 namespace heron::geom {
 
@@ -108,7 +108,7 @@ RUNTIME_REGISTER_CLASS(heron::geom::Rectangle, "heron.geom.Rectangle", runtime::
     using heron::geom::Rectangle;
     using runtime::Args;
     using runtime::Value;
-    auto rect = [](Args a, size_t i) { return runtime::strictCast<Rectangle>(runtime::arg<Value>(a, i)); };
+    auto rect = [](Args a, size_t i) { return runtime::argOr<runtime::Ref<Rectangle>>(a, i, nullptr); };
     c.field("x", &Rectangle::x).field("y", &Rectangle::y).field("width", &Rectangle::width).field("height", &Rectangle::height);
     c.property("left", &Rectangle::get_left, nullptr)
         .property("top", &Rectangle::get_top, nullptr)
@@ -122,16 +122,16 @@ RUNTIME_REGISTER_CLASS(heron::geom::Rectangle, "heron.geom.Rectangle", runtime::
         .method("__expand", &Rectangle::__expand)
         .method("__toWrenRectangle", &Rectangle::__toWrenRectangle);
     c.method("containsPoint", 1, [](Rectangle& r, Args a) -> Value {
-        return r.containsPoint(*runtime::requiredCast<heron::geom::Point>(runtime::arg<Value>(a, 0)));
+        return r.containsPoint(*runtime::arg<runtime::Ref<heron::geom::Point>>(a, 0));
     });
     c.method("copyFrom", 1, [](Rectangle& r, Args a) -> Value {
-        r.copyFrom(*runtime::requiredCast<Rectangle>(runtime::arg<Value>(a, 0)));
+        r.copyFrom(*runtime::arg<runtime::Ref<Rectangle>>(a, 0));
         return Value();
     });
     c.method("equals", 1, [rect](Rectangle& r, Args a) -> Value { return r.equals(rect(a, 0).get()); });
     c.method("__transform", 2, [](Rectangle& r, Args a) -> Value {
-        r.__transform(*runtime::requiredCast<Rectangle>(runtime::arg<Value>(a, 0)),
-                      *runtime::requiredCast<heron::geom::Matrix>(runtime::arg<Value>(a, 1)));
+        r.__transform(*runtime::arg<runtime::Ref<Rectangle>>(a, 0),
+                      *runtime::arg<runtime::Ref<heron::geom::Matrix>>(a, 1));
         return Value();
     });
     c.staticField("__pool", &Rectangle::__pool);

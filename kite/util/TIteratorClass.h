@@ -5,7 +5,7 @@
 
 #include "kite/util/TIterator.h"
 #include "runtime/ClassInfo.h"
-#include "runtime/RequiredCast.h"
+#include "runtime/ValueConversions.h"
 
 namespace kite::util {
 
@@ -19,7 +19,7 @@ const runtime::ClassInfo& registerIteratorClass(const char* dottedName) {
         c.field("ki_next", [](I& i) { return Value(i.ki_next); });
         c.method("hasNext", &I::hasNext).method("next", &I::next);
         c.staticMethod("get", 1, [](Args a) {
-            return Value(I::get(runtime::requiredCast<typename Traits::PubList>(runtime::arg<Value>(a, 0)).get()));
+            return Value(I::get(runtime::arg<runtime::Ref<typename Traits::PubList>>(a, 0).get()));
         });
         c.staticField("ki_pool", [] { return Value(I::ki_pool); });
     });

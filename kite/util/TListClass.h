@@ -9,7 +9,7 @@
 #include "kite/util/TList.h"
 #include "kite_impl/KI_Handles.h"
 #include "runtime/ClassInfo.h"
-#include "runtime/RequiredCast.h"
+#include "runtime/ValueConversions.h"
 
 namespace kite::util {
 
@@ -18,7 +18,7 @@ void registerListOperations(runtime::ClassBuilder<L>& c, std::initializer_list<s
     using runtime::Args;
     using runtime::Value;
     using Pub = typename L::Pub;
-    auto element = [](Args a) { return runtime::requiredCast<Pub>(runtime::arg<Value>(a, 0)); };
+    auto element = [](Args a) { return runtime::arg<runtime::Ref<Pub>>(a, 0); };
     for (const std::string_view name : names) {
         if (name == "ki_inner") {
             // The list's record, read by name; written never: the record is this list's alone.

@@ -12,7 +12,7 @@
 #include "kite_impl/callbacks/KI_CbType.h"
 #include "kite_impl/callbacks/KI_Listener.h"
 #include "runtime/ClassInfo.h"
-#include "runtime/RequiredCast.h"
+#include "runtime/ValueConversions.h"
 
 namespace kite_impl::callbacks {
 
@@ -26,7 +26,7 @@ KITE_RECORD_CLASS(KI_Listener, "kite_impl.callbacks.KI_Listener") {}
 template <class R, class Callback>
 void listenerRecordByName(runtime::ClassBuilder<KI_HandleFor<R>>& c) {
     c.constructor([](runtime::Args a) {
-        auto options = runtime::requiredCast<kite::callbacks::OptionType>(runtime::arg<runtime::Value>(a, 0));
+        auto options = runtime::arg<runtime::Ref<kite::callbacks::OptionType>>(a, 0);
         auto handler = runtime::arg<runtime::Function<void(Callback*)>>(a, 2);
         auto h = KI_HandleFor<R>::made(
             std::make_unique<R>(options->ki_inner, runtime::arg<int32_t>(a, 1), std::move(handler)));

@@ -60,7 +60,7 @@ void describeListRecord(KI_RecordClass<KI_TList<Traits>>& c, std::initializer_li
             c.staticField("internal", &R::internal);
         } else if (n == "get") {
             c.staticMethod("get", 2, [](Args a) {
-                auto list = runtime::requiredCast<ZNPListHandle<T>>(runtime::arg<Value>(a, 0));
+                auto list = runtime::arg<runtime::Ref<ZNPListHandle<T>>>(a, 0);
                 ZNPList_T<T>& inner = list->rec();
                 list->ownOnly("a view of it");
                 runtime::Ref<PubList> view = R::get(&inner, runtime::argOr<bool>(a, 1, false));

@@ -17,7 +17,7 @@
 #include "kite_impl/util/ZNPList_T.h"
 #include "kite_impl/util/ZNPNode_T.h"
 #include "runtime/ClassInfo.h"
-#include "runtime/RequiredCast.h"
+#include "runtime/ValueConversions.h"
 
 namespace kite_impl::util {
 
@@ -60,11 +60,11 @@ template <class T>
 template <class T>
 [[nodiscard]] T* heldElement(KI_HandleBase& owner, const runtime::Value& v) {
     if constexpr (kPublicElement<T>) {
-        auto e = runtime::requiredCast<T>(v);
+        auto e = runtime::fromArgument<runtime::Ref<T>>(v, false);
         owner.hold(e);
         return e.get();
     } else {
-        auto h = runtime::requiredCast<KI_HandleFor<T>>(v);
+        auto h = runtime::fromArgument<runtime::Ref<KI_HandleFor<T>>>(v, false);
         if (!h->pins()) throw runtime::Exception("Cannot hold a record reached through another list");
         owner.hold(h);
         return &h->rec();
@@ -74,7 +74,7 @@ template <class T>
 // A node of `list` named by a value by name (null: none); refused when the node is not in it.
 template <class T>
 [[nodiscard]] ZNPNode_T<T>* nodeIn(const ZNPList_T<T>& list, const runtime::Value& v) {
-    auto h = runtime::strictCast<ZNPNodeHandle<T>>(v);
+    auto h = runtime::fromArgument<runtime::Ref<ZNPNodeHandle<T>>>(v, true);
     if (!h) return nullptr;
     ZNPNode_T<T>* n = &h->rec();
     for (auto* cur = list.head; cur; cur = cur->next)
@@ -95,7 +95,7 @@ void describeNodeClass(KI_RecordClass<ZNPNode_T<T>>& c, bool byName) {
         [](H& h, const Value& v) {
             N& n = h.rec();
             h.ownOnly("next");
-            auto other = runtime::strictCast<H>(v);
+            auto other = runtime::fromArgument<runtime::Ref<H>>(v, true);
             n.next = other ? &other->rec() : nullptr;
         });
     c.field(

@@ -397,10 +397,10 @@ TEST(ClassInfo, AllowListConstructsOnlyListedClasses) {
 }
 
 TEST(ClassInfo, StrictCast) {
-    EXPECT_FALSE(runtime::strictCast<Shape>(Value()));
-    EXPECT_TRUE(runtime::strictCast<Shape>(Value(runtime::make<Circle>(1.0))));
+    EXPECT_FALSE(runtime::fromArgument<runtime::Ref<Shape>>(Value(), true));
+    EXPECT_TRUE(runtime::fromArgument<runtime::Ref<Shape>>(Value(runtime::make<Circle>(1.0)), true));
     try {
-        (void)runtime::strictCast<Circle>(Value(runtime::make<Shape>()));
+        (void)runtime::fromArgument<runtime::Ref<Circle>>(Value(runtime::make<Shape>()), true);
         FAIL();
     } catch (const runtime::Exception& e) {
         EXPECT_EQ(e.message(), "Invalid Cast");

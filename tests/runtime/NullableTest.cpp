@@ -13,8 +13,8 @@
 #include "runtime/Nullable.h"
 #include "runtime/Object.h"
 #include "runtime/Ref.h"
-#include "runtime/RequiredCast.h"
 #include "runtime/Value.h"
+#include "runtime/ValueConversions.h"
 
 using runtime::Nullable;
 
@@ -50,7 +50,8 @@ TEST(Nullable, ReachingIntoNothingIsTheNullReferenceError) {
         {"operator* of a temporary", [] { (void)std::string(*Nullable<std::string>()); }},
         {"an array's element", [&] { (void)(*numbers)[0]; }},
         {"a map written null", [&] { (void)table->find(1); }},
-        {"an object that must be there", [] { (void)runtime::requiredCast<runtime::Object>(runtime::Value()); }},
+        {"an object that must be there",
+         [] { (void)runtime::fromArgument<runtime::Ref<runtime::Object>>(runtime::Value(), false); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -76,9 +77,9 @@ TEST(Nullable, AValueOrItsAbsenceReadsAsTheOptional) {
     EXPECT_FALSE(copy == Nullable<std::string>());
     EXPECT_TRUE(copy == std::optional<std::string>("x"));
 
-    // A present object passes the required cast as itself.
+    // A present object passes the argument conversion as itself.
     const auto object = runtime::make<runtime::Object>();
-    EXPECT_EQ(runtime::requiredCast<runtime::Object>(runtime::Value(object)).get(), object.get());
+    EXPECT_EQ(runtime::fromArgument<runtime::Ref<runtime::Object>>(runtime::Value(object), false).get(), object.get());
 }
 
 }  // namespace nullable_test

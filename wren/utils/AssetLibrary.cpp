@@ -261,7 +261,8 @@ Value AssetLibrary::embeddedInstance(const std::string& id) const {
 
 Ref<media::AudioBuffer> AssetLibrary::getAudioBuffer(const std::string& id) {
     if (auto it = cachedAudioBuffers.find(id); it != cachedAudioBuffers.end()) return it->second;
-    if (classTypes.contains(id)) return media::AudioBuffer::fromBytes(runtime::strictCast<Bytes>(embeddedInstance(id)));
+    if (classTypes.contains(id))
+        return media::AudioBuffer::fromBytes(runtime::fromArgument<runtime::Ref<Bytes>>(embeddedInstance(id), true));
     return media::AudioBuffer::fromFile(getPath(id));
 }
 
@@ -272,20 +273,21 @@ Ref<Bytes> AssetLibrary::getBytes(const std::string& id) {
         cachedBytes[id] = bytes;
         return bytes;
     }
-    if (classTypes.contains(id)) return runtime::strictCast<Bytes>(embeddedInstance(id));
+    if (classTypes.contains(id)) return runtime::fromArgument<runtime::Ref<Bytes>>(embeddedInstance(id), true);
     const Text path = getPath(id);
     return path ? Bytes::fromFile(*path) : nullptr;
 }
 
 Ref<text::Font> AssetLibrary::getFont(const std::string& id) {
     if (auto it = cachedFonts.find(id); it != cachedFonts.end()) return it->second;
-    if (classTypes.contains(id)) return runtime::strictCast<text::Font>(embeddedInstance(id));
+    if (classTypes.contains(id)) return runtime::fromArgument<runtime::Ref<text::Font>>(embeddedInstance(id), true);
     return text::Font::fromFile(getPath(id));
 }
 
 Ref<graphics::Image> AssetLibrary::getImage(const std::string& id) {
     if (auto it = cachedImages.find(id); it != cachedImages.end()) return it->second;
-    if (classTypes.contains(id)) return runtime::strictCast<graphics::Image>(embeddedInstance(id));
+    if (classTypes.contains(id))
+        return runtime::fromArgument<runtime::Ref<graphics::Image>>(embeddedInstance(id), true);
     return graphics::Image::fromFile(getPath(id));
 }
 

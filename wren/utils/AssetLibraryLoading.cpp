@@ -219,7 +219,8 @@ void AssetLibrary::loadText_onComplete(const std::string& id, const Text& text) 
 Ref<app::Future> AssetLibrary::loadAudioBuffer(const std::string& id) {
     if (auto it = cachedAudioBuffers.find(id); it != cachedAudioBuffers.end()) return app::Future::withValue(Value(it->second));
     if (classTypes.contains(id)) {
-        return app::Future::withValue(Value(media::AudioBuffer::fromBytes(runtime::strictCast<Bytes>(embeddedInstance(id)))));
+        return app::Future::withValue(Value(
+            media::AudioBuffer::fromBytes(runtime::fromArgument<runtime::Ref<Bytes>>(embeddedInstance(id), true))));
     }
     if (auto group = pathGroups.find(id); group != pathGroups.end()) return media::AudioBuffer::loadFromFiles(group->second);
     auto path = paths.find(id);

@@ -7,7 +7,7 @@
 #include "finch/graphics/frames/FinFrame.h"
 #include "finch/system/frontEnds/BitmapFrontEnd.h"
 #include "runtime/ClassInfo.h"
-#include "runtime/RequiredCast.h"
+#include "runtime/ValueConversions.h"
 
 namespace finch::graphics::frames {
 
@@ -82,26 +82,26 @@ RUNTIME_REGISTER_CLASS(finch::graphics::frames::FinImageFrame, "finch.graphics.f
     using finch::math::FinRect;
     using runtime::argOr;
     using runtime::Args;
-    using runtime::strictCast;
     using runtime::Value;
     c.field("frame", [](FinImageFrame& f) { return Value(f.get_frame()); });
     c.property("frame", &FinImageFrame::get_frame, nullptr);
     c.method("get_frame", &FinImageFrame::get_frame);
     c.constructor([](Args a) {
-        return runtime::make<FinImageFrame>(strictCast<FinGraphic>(runtime::arg<Value>(a, 0)),
-                                            strictCast<FinBasePoint>(argOr(a, 1, Value())));
+        return runtime::make<FinImageFrame>(runtime::argOr<runtime::Ref<FinGraphic>>(a, 0, nullptr),
+                                            runtime::argOr<runtime::Ref<FinBasePoint>>(a, 1, nullptr));
     });
     c.staticMethod("findFrame", 3, [](Args a) {
-        const auto graphic = runtime::requiredCast<FinGraphic>(runtime::arg<Value>(a, 0));
-        const auto region = runtime::requiredCast<FinRect>(runtime::arg<Value>(a, 1));
-        return Value(FinImageFrame::findFrame(*graphic, *region, strictCast<FinBasePoint>(argOr(a, 2, Value()))));
+        const auto graphic = runtime::arg<runtime::Ref<FinGraphic>>(a, 0);
+        const auto region = runtime::arg<runtime::Ref<FinRect>>(a, 1);
+        return Value(
+            FinImageFrame::findFrame(*graphic, *region, runtime::argOr<runtime::Ref<FinBasePoint>>(a, 2, nullptr)));
     });
     c.staticMethod("fromGraphic", 2, [](Args a) {
-        return Value(FinImageFrame::fromGraphic(strictCast<FinGraphic>(runtime::arg<Value>(a, 0)),
-                                                strictCast<FinRect>(argOr(a, 1, Value()))));
+        return Value(FinImageFrame::fromGraphic(runtime::argOr<runtime::Ref<FinGraphic>>(a, 0, nullptr),
+                                                runtime::argOr<runtime::Ref<FinRect>>(a, 1, nullptr)));
     });
     c.staticMethod("fromRectangle", 2, [](Args a) {
-        return Value(
-            FinImageFrame::fromRectangle(runtime::arg<Value>(a, 0), strictCast<FinRect>(argOr(a, 1, Value()))));
+        return Value(FinImageFrame::fromRectangle(runtime::arg<Value>(a, 0),
+                                                  runtime::argOr<runtime::Ref<FinRect>>(a, 1, nullptr)));
     });
 }

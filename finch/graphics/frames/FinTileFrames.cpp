@@ -11,8 +11,8 @@
 #include "runtime/ClassInfo.h"
 #include "runtime/Exception.h"
 #include "runtime/Limits.h"
-#include "runtime/RequiredCast.h"
 #include "runtime/Value.h"
+#include "runtime/ValueConversions.h"
 
 namespace finch::graphics::frames {
 
@@ -148,27 +148,27 @@ RUNTIME_REGISTER_CLASS(finch::graphics::frames::FinTileFrames, "finch.graphics.f
     using finch::math::FinRect;
     using runtime::argOr;
     using runtime::Args;
-    using runtime::requiredCast;
-    using runtime::strictCast;
     using runtime::Value;
     c.method("equals", 5, [](FinTileFrames& f, Args a) {
-        const auto tileSize = requiredCast<FinBasePoint>(runtime::arg<Value>(a, 0));
-        return Value(f.equals(*tileSize, strictCast<FinRect>(argOr(a, 1, Value())).get(),
-                              strictCast<FinFrame>(argOr(a, 2, Value())).get(),
-                              strictCast<FinBasePoint>(argOr(a, 3, Value())).get(),
-                              strictCast<FinBasePoint>(argOr(a, 4, Value())).get()));
+        const auto tileSize = runtime::arg<runtime::Ref<FinBasePoint>>(a, 0);
+        return Value(f.equals(*tileSize, runtime::argOr<runtime::Ref<FinRect>>(a, 1, nullptr).get(),
+                              runtime::argOr<runtime::Ref<FinFrame>>(a, 2, nullptr).get(),
+                              runtime::argOr<runtime::Ref<FinBasePoint>>(a, 3, nullptr).get(),
+                              runtime::argOr<runtime::Ref<FinBasePoint>>(a, 4, nullptr).get()));
     });
     c.staticMethod("findFrame", 6, [](Args a) {
-        const auto graphic = requiredCast<FinGraphic>(runtime::arg<Value>(a, 0));
-        const auto tileSize = requiredCast<FinBasePoint>(runtime::arg<Value>(a, 1));
-        return Value(FinTileFrames::findFrame(*graphic, *tileSize, strictCast<FinRect>(argOr(a, 2, Value())).get(),
-                                              strictCast<FinFrame>(argOr(a, 3, Value())).get(),
-                                              strictCast<FinBasePoint>(argOr(a, 4, Value())).get(),
-                                              strictCast<FinBasePoint>(argOr(a, 5, Value())).get()));
+        const auto graphic = runtime::arg<runtime::Ref<FinGraphic>>(a, 0);
+        const auto tileSize = runtime::arg<runtime::Ref<FinBasePoint>>(a, 1);
+        return Value(FinTileFrames::findFrame(*graphic, *tileSize,
+                                              runtime::argOr<runtime::Ref<FinRect>>(a, 2, nullptr).get(),
+                                              runtime::argOr<runtime::Ref<FinFrame>>(a, 3, nullptr).get(),
+                                              runtime::argOr<runtime::Ref<FinBasePoint>>(a, 4, nullptr).get(),
+                                              runtime::argOr<runtime::Ref<FinBasePoint>>(a, 5, nullptr).get()));
     });
     c.staticMethod("fromGraphic", 4, [](Args a) {
-        return Value(FinTileFrames::fromGraphic(
-            requiredCast<FinGraphic>(runtime::arg<Value>(a, 0)), requiredCast<FinBasePoint>(runtime::arg<Value>(a, 1)),
-            strictCast<FinRect>(argOr(a, 2, Value())), strictCast<FinBasePoint>(argOr(a, 3, Value()))));
+        return Value(FinTileFrames::fromGraphic(runtime::arg<runtime::Ref<FinGraphic>>(a, 0),
+                                                runtime::arg<runtime::Ref<FinBasePoint>>(a, 1),
+                                                runtime::argOr<runtime::Ref<FinRect>>(a, 2, nullptr),
+                                                runtime::argOr<runtime::Ref<FinBasePoint>>(a, 3, nullptr)));
     });
 }

@@ -8,7 +8,7 @@
 #include "runtime/ClassInfo.h"
 #include "runtime/Enum.h"
 #include "runtime/Limits.h"
-#include "runtime/RequiredCast.h"
+#include "runtime/ValueConversions.h"
 
 namespace finch::input::gamepad {
 
@@ -235,11 +235,11 @@ RUNTIME_REGISTER_CLASS(finch::input::gamepad::FinGamepadManager, "finch.input.ga
     c.method("getFirstActiveGamepadID", &FinGamepadManager::getFirstActiveGamepadID);
     c.method("anyHasState", &FinGamepadManager::anyHasState);
     c.method("onDeviceAdded", 1, [](FinGamepadManager& m, Args a) {
-        m.onDeviceAdded(*runtime::requiredCast<heron::events::Event>(runtime::arg<Value>(a, 0)));
+        m.onDeviceAdded(*runtime::arg<runtime::Ref<heron::events::Event>>(a, 0));
         return Value();
     });
     c.method("onDeviceRemoved", 1, [](FinGamepadManager& m, Args a) {
-        m.onDeviceRemoved(*runtime::requiredCast<heron::events::Event>(runtime::arg<Value>(a, 0)));
+        m.onDeviceRemoved(*runtime::arg<runtime::Ref<heron::events::Event>>(a, 0));
         return Value();
     });
     c.method("update", &FinGamepadManager::update).method("reset", &FinGamepadManager::reset);

@@ -11,7 +11,7 @@
 #include "finch/input/mouse/FinMouseButton.h"
 #include "finch/system/frontEnds/SignalFrontEnd.h"
 #include "runtime/ClassInfo.h"
-#include "runtime/RequiredCast.h"
+#include "runtime/ValueConversions.h"
 #include "runtime/Weak.h"
 
 namespace finch::input::mouse {
@@ -259,8 +259,8 @@ RUNTIME_REGISTER_CLASS(finch::input::mouse::FinMouseEvent, "finch.input.mouse.Fi
     c.method("destroy", &FinMouseEvent::destroy);
     c.constructor([](runtime::Args a) {
         const auto callback = [&](size_t i) { return runtime::fromValue<FinMouseEvent::Callback>(runtime::arg<runtime::Value>(a, i)); };
-        return runtime::make<FinMouseEvent>(runtime::strictCast<finch::FinObject>(runtime::arg<runtime::Value>(a, 0)),
-                                            callback(1), callback(2), callback(3), callback(4), runtime::argOr(a, 5, false),
+        return runtime::make<FinMouseEvent>(runtime::argOr<runtime::Ref<finch::FinObject>>(a, 0, nullptr), callback(1),
+                                            callback(2), callback(3), callback(4), runtime::argOr(a, 5, false),
                                             runtime::argOr(a, 6, true), runtime::argOr(a, 7, false),
                                             runtime::arg<std::optional<std::vector<int32_t>>>(a, 8));
     });
@@ -277,11 +277,10 @@ RUNTIME_REGISTER_CLASS(finch::input::mouse::FinMouseEventManager, "finch.input.m
     c.method("update", &FinMouseEventManager::update).method("destroy", &FinMouseEventManager::destroy);
     c.method("removeAll", &FinMouseEventManager::removeAll).method("clearRegistry", &FinMouseEventManager::clearRegistry);
     c.method("checkOverlap", 1, [](FinMouseEventManager& m, Args a) -> Value {
-        return Value(
-            m.checkOverlap(*runtime::requiredCast<finch::input::mouse::FinMouseEvent>(runtime::arg<Value>(a, 0))));
+        return Value(m.checkOverlap(*runtime::arg<runtime::Ref<finch::input::mouse::FinMouseEvent>>(a, 0)));
     });
     c.method("get", 2, [](FinMouseEventManager& m, Args a) -> Value {
-        const auto object = runtime::strictCast<finch::FinObject>(runtime::arg<Value>(a, 0));
+        const auto object = runtime::argOr<runtime::Ref<finch::FinObject>>(a, 0, nullptr);
         const auto list = runtime::argOr(a, 1, Value());
         if (list.isNull()) return Value(m.get(object.get()));
         const auto events = runtime::fromValue<FinMouseEventManager::Events>(list);

@@ -3,7 +3,7 @@
 #include "finch/FinObject.h"
 #include "finch/FinSprite.h"
 #include "runtime/ClassInfo.h"
-#include "runtime/RequiredCast.h"
+#include "runtime/ValueConversions.h"
 
 namespace finch::path::_FinPath {
 
@@ -48,12 +48,12 @@ RUNTIME_REGISTER_CLASS(finch::path::_FinPath::AnchorTools, "finch.path._FinPath.
     c.staticMethod("computeAnchorOffset", 3, [](Args a) -> Value {
         return Value(
             AnchorTools::computeAnchorOffset(FinPathAnchorMode::fromValue(runtime::arg<Value>(a, 0)),
-                                             *runtime::requiredCast<finch::FinObject>(runtime::arg<Value>(a, 1)),
-                                             runtime::strictCast<finch::math::FinPoint>(runtime::arg<Value>(a, 2))));
+                                             *runtime::arg<runtime::Ref<finch::FinObject>>(a, 1),
+                                             runtime::argOr<runtime::Ref<finch::math::FinPoint>>(a, 2, nullptr)));
     });
     c.staticMethod("computeAnchor", 3, [](Args a) -> Value {
         return Value(AnchorTools::computeAnchor(FinPathAnchorMode::fromValue(runtime::arg<Value>(a, 0)),
-                                                *runtime::requiredCast<finch::FinObject>(runtime::arg<Value>(a, 1)),
-                                                runtime::strictCast<finch::math::FinPoint>(runtime::arg<Value>(a, 2))));
+                                                *runtime::arg<runtime::Ref<finch::FinObject>>(a, 1),
+                                                runtime::argOr<runtime::Ref<finch::math::FinPoint>>(a, 2, nullptr)));
     });
 }

@@ -333,9 +333,9 @@ RUNTIME_REGISTER_CLASS(heron::display::_internal::CairoTextField, "heron.display
                        runtime::Object) {
     using heron::display::_internal::CairoTextField;
     c.staticMethod("render", 3, [](runtime::Args a) {
-        auto field = runtime::strictCast<heron::text::TextField>(runtime::arg<runtime::Value>(a, 0));
-        auto renderer = runtime::strictCast<heron::display::DisplayObjectRenderer>(runtime::arg<runtime::Value>(a, 1));
-        auto transform = runtime::strictCast<heron::geom::Matrix>(runtime::arg<runtime::Value>(a, 2));
+        auto field = runtime::argOr<runtime::Ref<heron::text::TextField>>(a, 0, nullptr);
+        auto renderer = runtime::argOr<runtime::Ref<heron::display::DisplayObjectRenderer>>(a, 1, nullptr);
+        auto transform = runtime::argOr<runtime::Ref<heron::geom::Matrix>>(a, 2, nullptr);
         heron::display::_internal::CairoTextFieldRenderer software;
         software.__pixelRatio = renderer->__pixelRatio;
         software.__worldTransform = renderer->__worldTransform.get();
