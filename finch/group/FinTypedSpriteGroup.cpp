@@ -448,11 +448,8 @@ RUNTIME_REGISTER_CLASS(finch::group::FinTypedSpriteGroup, "finch.group.FinTypedS
                  "updateColorTransform", "calcFrame", "get_pixels", "set_pixels", "set_frame", "set_frames"});
 
     // The transforms by name, each (member, value).
-    const auto on = [](Args a) -> FinSprite& {
-        FinSprite* sprite = runtime::argOr<runtime::Ref<FinSprite>>(a, 0, nullptr).get();
-        if (!sprite) runtime::throwNullReference();
-        return *sprite;
-    };
+    // The arguments hold the sprite for the call.
+    const auto on = [](Args a) -> FinSprite& { return *runtime::arg<runtime::Ref<FinSprite>>(a, 0); };
     const std::pair<const char*, void (FinTypedSpriteGroup::*)(FinSprite&, double)> floats[] = {
         {"xTransform", &FinTypedSpriteGroup::xTransform},         {"yTransform", &FinTypedSpriteGroup::yTransform},
         {"angleTransform", &FinTypedSpriteGroup::angleTransform}, {"alphaTransform", &FinTypedSpriteGroup::alphaTransform},

@@ -129,11 +129,7 @@ RUNTIME_REGISTER_CLASS(finch::util::FinSpriteUtil, "finch.util.FinSpriteUtil", r
             FinSpriteUtil::heronGfx = written->get();
         });
     // A sprite, as the runtime's casts and member accesses would demand one.
-    const auto sprite = [](Args a) {
-        runtime::Ref<FinSprite> s = runtime::argOr<runtime::Ref<FinSprite>>(a, 0, nullptr);
-        if (!s) runtime::throwNullReference();
-        return s;
-    };
+    const auto sprite = [](Args a) { return runtime::arg<runtime::Ref<FinSprite>>(a, 0); };
     c.staticMethod("drawCircle", 7, [sprite](Args a) -> Value {
         runtime::Ref<FinSprite> s = sprite(a);
         FinSpriteUtil::drawCircle(*s, runtime::argOr(a, 1, -1.0), runtime::argOr(a, 2, -1.0), runtime::argOr(a, 3, -1.0),

@@ -77,9 +77,8 @@ RUNTIME_REGISTER_CLASS(finch::util::FinStringUtil, "finch.util.FinStringUtil", r
         return runtime::toValue(FinStringUtil::getClassName(runtime::arg<Value>(a, 0), runtime::argOr(a, 1, false)));
     });
     c.staticMethod("getDebugString", 1, [](Args a) {
-        const Value pairs = runtime::arg<Value>(a, 0);
-        if (!pairs.asArray()) runtime::throwNullReference();
+        const auto pairs = runtime::arg<runtime::Ref<runtime::Array>>(a, 0);
         using Pairs = std::vector<runtime::Ref<finch::util::LabelValuePair>>;
-        return Value(FinStringUtil::getDebugString(runtime::fromValue<Pairs>(pairs)));
+        return Value(FinStringUtil::getDebugString(runtime::fromValue<Pairs>(Value(pairs))));
     });
 }

@@ -178,8 +178,7 @@ RUNTIME_REGISTER_CLASS(heron::display::DefaultPreloader, "heron.display.DefaultP
     // without one too, on a blank event of their own.
     auto listener = [](void (DefaultPreloader::*handler)(Event&), bool readsEvent) {
         return [handler, readsEvent](DefaultPreloader& self, Args a) {
-            auto event = runtime::argOr<runtime::Ref<Event>>(a, 0, nullptr);
-            if (!event && readsEvent) runtime::throwNullReference();
+            auto event = readsEvent ? runtime::arg<runtime::Ref<Event>>(a, 0) : runtime::argOr<runtime::Ref<Event>>(a, 0, nullptr);
             if (!event) event = runtime::make<Event>("");
             (self.*handler)(*event);
             return Value();

@@ -248,8 +248,7 @@ RUNTIME_REGISTER_CLASS(heron::display::SimpleButton, "heron.display.SimpleButton
     // Only the pointer-over handler looks at its event; the others run without one too.
     auto mouseHandler = [](void (B::*handler)(MouseEvent&), bool readsEvent) {
         return [handler, readsEvent](B& b, Args a) -> Value {
-            auto event = runtime::argOr<runtime::Ref<MouseEvent>>(a, 0, nullptr);
-            if (!event && readsEvent) runtime::throwNullReference();
+            auto event = readsEvent ? runtime::arg<runtime::Ref<MouseEvent>>(a, 0) : runtime::argOr<runtime::Ref<MouseEvent>>(a, 0, nullptr);
             if (!event) event = runtime::make<MouseEvent>("");
             (b.*handler)(*event);
             return Value();

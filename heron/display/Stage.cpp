@@ -863,12 +863,7 @@ RUNTIME_REGISTER_CLASS(heron::display::Stage, "heron.display.Stage", heron::disp
     // take no part in it.
     c.method("__dispatchStack", 2, [](Stage& s, Args a) -> Value {
         auto event = runtime::argOr<runtime::Ref<heron::events::Event>>(a, 0, nullptr);
-        const runtime::Value given = runtime::arg<Value>(a, 1);
-        const runtime::Array* array = given.asArray();
-        if (!array) {
-            if (given.isNull()) runtime::throwNullReference();
-            throw runtime::Exception("Invalid Cast");
-        }
+        const auto array = runtime::arg<runtime::Ref<runtime::Array>>(a, 1);
         std::vector<runtime::Ref<heron::display::DisplayObject>> held;
         for (const Value& item : array->items) {
             if (auto object = item.as<heron::display::DisplayObject>()) held.push_back(std::move(object));

@@ -406,12 +406,7 @@ RUNTIME_REGISTER_CLASS(heron::events::EventDispatcher, "heron.events.EventDispat
     // The list by name is the caller's array, which the listener joins in place: behind every
     // listener of its priority or higher, ahead of the first of lower priority.
     c.method("__addListenerByPriority", 2, [](EventDispatcher&, runtime::Args a) -> runtime::Value {
-        const runtime::Value given = runtime::arg<runtime::Value>(a, 0);
-        runtime::Array* list = given.asArray();
-        if (!list) {
-            if (given.isNull()) runtime::throwNullReference();
-            throw runtime::Exception("Invalid Cast");
-        }
+        const auto list = runtime::arg<runtime::Ref<runtime::Array>>(a, 0);
         auto listener = runtime::argOr<runtime::Ref<heron::events::_EventDispatcher::Listener>>(a, 1, nullptr);
         const int32_t priority = listener->priority;
         size_t at = 0;

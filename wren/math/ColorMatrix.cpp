@@ -17,11 +17,11 @@ namespace color_matrix_detail {
 
 Ref<utils::UInt8Array> fillTable(Ref<utils::UInt8Array>& table, const ColorMatrix& matrix, int32_t multiplierIndex,
                                  int32_t offsetIndex, int32_t first) {
-    // Callers by name can hand over anything; a missing matrix is refused before the table is touched.
-    if (!matrix) runtime::throwNullReference();
-    if (!table) table = runtime::make<utils::UInt8Array>(256);
+    // Callers by name can hand over anything: the matrix is read, and a missing one refused, before
+    // the table is touched.
     const double m = matrix->get(multiplierIndex);
     const double o = matrix->get(offsetIndex);
+    if (!table) table = runtime::make<utils::UInt8Array>(256);
     uint8_t* out = table->data();
     if (first > 0) out[0] = 0;
     for (int32_t i = first; i < 256; ++i) {

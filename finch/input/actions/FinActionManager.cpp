@@ -330,10 +330,8 @@ RUNTIME_REGISTER_CLASS(finch::input::actions::_FinActionManager::ActionSetRegist
     });
     // The caller's list is cleared in place, as the manager's own lists are.
     c.method("clearSetFromArray", 2, [](ActionSetRegister&, Args a) {
-        const Value given = runtime::arg<Value>(a, 1);
-        runtime::Array* list = given.asArray();
-        if (!list) runtime::throwNullReference();
-        std::optional<std::vector<int32_t>> entries = runtime::fromValue<std::vector<int32_t>>(given);
+        const auto list = runtime::arg<runtime::Ref<runtime::Array>>(a, 1);
+        std::optional<std::vector<int32_t>> entries = runtime::fromValue<std::vector<int32_t>>(Value(list));
         ActionSetRegister::clearSetFromArray(runtime::argOr(a, 0, -1), entries);
         for (size_t i = 0; i < entries->size() && i < list->items.size(); ++i) list->items[i] = Value((*entries)[i]);
         return Value();
