@@ -203,12 +203,21 @@ bool DisplayObjectContainer::contains(const DisplayObject* child) const {
 void DisplayObjectContainer::__cleanup() {
     DisplayObject::__cleanup();
     for (const auto& child : *__children) child->__cleanup();
-    for (const auto& removed : __removedChildren->__array->items) {
+    std::vector<runtime::Value>& list = __removedChildren->__array->items;
+    if (list.empty()) return;
+    // Taken out before it is walked: a removed object may hold this container again (taken under
+    // what it was removed from, or given it by name), and its clean-up then finds nothing left here
+    // instead of walking back into it.
+    std::vector<runtime::Value> removed;
+    removed.swap(list);
+    for (const runtime::Value& item : removed) {
         // A list that a caller filled by name may hold anything.
-        auto* object = dynamic_cast<DisplayObject*>(removed.asObject().get());
+        auto* object = dynamic_cast<DisplayObject*>(item.asObject().get());
         if (object && !object->stage) object->__cleanup();
     }
-    __removedChildren->set_length(0);
+    removed.clear();
+    // The list keeps its room for the next removals.
+    if (list.empty()) list.swap(removed);
 }
 
 void DisplayObjectContainer::__dispatchChildren(events::Event& event) {

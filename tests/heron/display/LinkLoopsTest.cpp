@@ -161,6 +161,9 @@ TEST_F(LinkLoops, NoLinkOfAnyKindLeadsAWalkBackToWhereItBegan) {
         {"the stage added under its child", nullptr, [](Scene& s) { s.outer->addChild(s.stage.get()); }},
         {"children written by name holding what holds them", nullptr,
          [](Scene& s) { byName(*s.inner, "__children", Value::array({Value(s.outer)})); }},
+        {"added under the stage by one whose children were written by name as the stage",
+         [](Scene& s) { byName(*s.loose, "__children", Value::array({Value(s.stage)})); },
+         [](Scene& s) { s.stage->addChild(s.loose.get()); }},
         {"added under the mask of what it holds", [](Scene& s) { s.inner->set_mask(s.loose.get()); },
          [](Scene& s) { s.loose->addChild(s.outer.get()); }},
         {"added under the hit area of what it holds", [](Scene& s) { s.inner->hitArea = s.loose; },
@@ -242,6 +245,26 @@ TEST_F(LinkLoops, NoTileContainerHoldsWhatHoldsIt) {
     unchanged();
     (void)tile->getBounds(top.get());
     (void)top->get_width();
+}
+
+// A container taken under what it removed, by calls or by name: the frame's clean-up walks what
+// each container removed, and came back through the one that holds it again.
+TEST_F(LinkLoops, ACleanUpWalksWhatWasRemovedOnce) {
+    {
+        Scene s;
+        s.outer->removeChild(s.inner.get());
+        s.inner->addChild(s.outer.get());
+        frames(*s.stage);
+        EXPECT_EQ(s.outer->parent, s.inner.get());
+        EXPECT_EQ(s.outer->__removedChildren->get_length(), 0);
+    }
+    {
+        Scene s;
+        s.stage->removeChild(s.outer.get());
+        byName(*s.outer, "__children", Value::array({Value(s.stage)}));
+        frames(*s.stage);
+        EXPECT_EQ(s.stage->__removedChildren->get_length(), 0);
+    }
 }
 
 }  // namespace link_loops_test
