@@ -315,18 +315,19 @@ inline constexpr MayBeNull<I...> mayBeNull{};
 namespace class_detail {
 // A typed function presented as a function value, comparing as that function. Converting back
 // unwraps it, so a function read by name and written back keeps its identity (listeners are
-// removed by identity).
+// removed by identity). Called by name, it takes its arguments as a method by name does: an object
+// parameter refuses null and an object of another class.
 template <class R, class... A>
 struct TypedAsDynamic {
     Function<R(A...)> fn;
     Value operator()(Args args) const {
         return [&]<size_t... I>(std::index_sequence<I...>) -> Value {
             if constexpr (std::is_void_v<R>) {
-                fn(fromValue<std::decay_t<A>>(I < args.size() ? args[I] : Value())...);
+                fn(fromArgument<std::decay_t<A>>(I < args.size() ? args[I] : Value(), false)...);
                 return Value();
             } else {
                 return toValue<std::decay_t<R>>(
-                    fn(fromValue<std::decay_t<A>>(I < args.size() ? args[I] : Value())...));
+                    fn(fromArgument<std::decay_t<A>>(I < args.size() ? args[I] : Value(), false)...));
             }
         }(std::index_sequence_for<A...>{});
     }

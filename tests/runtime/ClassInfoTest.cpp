@@ -236,6 +236,40 @@ TEST(ClassInfo, FieldWritesConvertToTheFieldType) {
     EXPECT_THROW(v.setField("perimeter", 1), runtime::Exception);
 }
 
+// A typed function called as a function value takes its arguments as a method by name does: the
+// object it works on is refused when missing or of another class, before the function runs.
+TEST(ClassInfo, ATypedFunctionCalledByValueRefusesWhatItCannotTake) {
+    int32_t calls = 0;
+    const runtime::Function<void(Shape*)> scale = [&calls](Shape* s) {
+        ++calls;
+        s->scale *= 2;
+    };
+    const Value byValue = runtime::toValue(scale);
+    struct Case {
+        const char* what;
+        std::vector<Value> args;
+        const char* error;
+    } cases[] = {
+        {"no argument", {}, "Null Object Reference"},
+        {"null", {Value()}, "Null Object Reference"},
+        {"an object of another class", {Value(runtime::make<Loner>())}, "Invalid Cast"},
+        {"a number", {Value(3)}, "Invalid Cast"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        try {
+            byValue.call(c.args);
+            ADD_FAILURE() << "taken";
+        } catch (const runtime::Exception& e) {
+            EXPECT_EQ(e.message(), c.error);
+        }
+    }
+    EXPECT_EQ(calls, 0);
+    auto shape = runtime::make<Shape>("square", 4);
+    byValue.call(std::vector<Value>{Value(shape)});
+    EXPECT_EQ(shape->scale, 2.0);
+}
+
 TEST(ClassInfo, FunctionConversionsKeepIdentity) {
     auto s = runtime::make<Shape>("tri", 3);
     // Converted any number of times, in either direction, a function stays one function.

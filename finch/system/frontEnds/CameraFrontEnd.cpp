@@ -1,6 +1,7 @@
 #include "finch/system/frontEnds/CameraFrontEnd.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "finch/CameraList.h"
 #include "finch/FinCamera.h"
@@ -77,11 +78,14 @@ void CameraFrontEnd::remove(const Ref<FinCamera>& given, bool destroy) {
 
 void CameraFrontEnd::reset(const Ref<FinCamera>& newCamera) {
     FinG::camera = nullptr;
-    while (!list.empty()) {
-        // A null entry (a list written by name) is no camera of the game; it only leaves the list.
-        if (!list.front()) list.erase(list.begin());
-        else remove(list.front());
+    // The cameras listed when the reset began: a listener told of a removal may list cameras again
+    // (reset the list itself, say), and those stay, where emptying the list would never end.
+    const std::vector<Ref<FinCamera>> present = list;
+    for (const Ref<FinCamera>& camera : present) {
+        if (camera && std::find(list.begin(), list.end(), camera) != list.end()) remove(camera);
     }
+    // A null entry (a list written by name) is no camera of the game; it only leaves the list.
+    std::erase(list, nullptr);
     Ref<FinCamera> camera = newCamera ? newCamera : runtime::make<FinCamera>();
     FinG::camera = add(camera);
     camera->ID = 0;

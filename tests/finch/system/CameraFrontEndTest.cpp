@@ -2,6 +2,7 @@
 // game, the shared background colour, and the per-frame work a running game does on them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -85,6 +86,21 @@ TEST_F(CameraListFixture, ResetDestroysEveryCameraAndMakesADefaultOne) {
     EXPECT_EQ(object->getDefaultCamera(), FinG::camera);  // an empty list falls back too
     object->destroy();
     EXPECT_EQ(object->getCamerasLegacy(), FinG::cameras->defaults);
+}
+
+// A listener told of each removal that resets the list again, as a caller by name can set up: the
+// reset it is told from ends, and the cameras listed again stay.
+TEST_F(CameraListFixture, AResetThatARemovalListenerRepeatsEnds) {
+    const auto cameras = runtime::Value(FinG::cameras);
+    const runtime::Value reset = cameras.field("reset");
+    cameras.field("cameraRemoved").field("add").call(std::vector<runtime::Value>{reset});
+    FinG::cameras->add(make<FinCamera>());
+    FinG::cameras->add(make<FinCamera>());
+    FinG::cameras->reset();
+    cameras.field("cameraRemoved").field("remove").call(std::vector<runtime::Value>{reset});
+    ASSERT_TRUE(FinG::camera);
+    EXPECT_NE(std::find(FinG::cameras->list.begin(), FinG::cameras->list.end(), FinG::camera), FinG::cameras->list.end());
+    for (const Ref<FinCamera>& camera : FinG::cameras->list) EXPECT_TRUE(camera);
 }
 
 // Both camera lists read and written by name; defaults written by name are published with them,
