@@ -360,7 +360,10 @@ void FinTypedButton<Label>::updateLabelPosition() {
 template <class Label>
 void FinTypedButton<Label>::followedLinks_(runtime::LinkWay way, runtime::LinkSink& links) const {
     FinSprite::followedLinks_(way, links);
-    if (way == runtime::LinkWay::Down) links.add(_spriteLabel);
+    if (way != runtime::LinkWay::Down) return;
+    // The label drawn, and the label a destroy destroys: the two differ once either is written by name.
+    links.add(_spriteLabel);
+    links.add(label);
 }
 
 template <class Label>

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 
 #include "heron/Lib.h"
 #include "heron/display/Sprite.h"
@@ -23,13 +24,24 @@ namespace heron::display {
 namespace {
 namespace pointer_detail {
 
-// Two scratch points from the shared pool, given back however the handler ends.
+// Two scratch points from the shared pool, given back however the handler ends. Giving back runs
+// the pool's clean function, which a caller by name may have replaced with one that fails: its error
+// is the handler's when the handler ends normally, and is dropped while another error unwinds the
+// handler, which would otherwise end the program.
 struct PooledPoints {
     runtime::Ref<geom::Point> stagePoint = geom::Point::__pool->get();
     runtime::Ref<geom::Point> local = geom::Point::__pool->get();
-    ~PooledPoints() {
-        geom::Point::__pool->release(local);
-        geom::Point::__pool->release(stagePoint);
+    PooledPoints() = default;
+    PooledPoints(const PooledPoints&) = delete;
+    PooledPoints& operator=(const PooledPoints&) = delete;
+    ~PooledPoints() noexcept(false) {
+        const bool unwinding = std::uncaught_exceptions() > 0;
+        try {
+            geom::Point::__pool->release(local);
+            geom::Point::__pool->release(stagePoint);
+        } catch (const runtime::Exception&) {
+            if (!unwinding) throw;
+        }
     }
 };
 

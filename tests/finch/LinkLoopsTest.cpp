@@ -222,7 +222,8 @@ TEST_F(LinkLoops, NoLinkOfAnyKindLeadsAWalkBackToWhereItBegan) {
     }
 }
 
-// A button draws its label right after itself: a label that is the button, or holds it, is refused.
+// A button draws its label right after itself and destroys it with itself: a label that is the
+// button, or holds it, is refused.
 TEST_F(LinkLoops, NoButtonIsDrawnAsItsOwnLabel) {
     using Button = finch::ui::FinTypedButton<FinSprite>;
     auto button = make<Button>(0, 0);
@@ -235,6 +236,8 @@ TEST_F(LinkLoops, NoButtonIsDrawnAsItsOwnLabel) {
         [&] { button->set_label(holder); },
         [&] { property(*button, "label", Value(button)); },
         [&] { byName(*button, "_spriteLabel", Value(holder)); },
+        [&] { byName(*button, "label", Value(button)); },
+        [&] { byName(*button, "label", Value(holder)); },
     };
     for (size_t i = 0; i < attempts.size(); ++i) {
         SCOPED_TRACE(i);

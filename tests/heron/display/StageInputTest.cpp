@@ -7,6 +7,7 @@
 #include "heron/display/Sprite.h"
 #include "heron/events/MouseEvent.h"
 #include "heron/events/TouchEvent.h"
+#include "heron/geom/Point.h"
 #include "wren/ui/MouseWheelMode.h"
 #include "wren/ui/Touch.h"
 
@@ -39,6 +40,24 @@ struct StageInput : testsupport::StageFixture {
         app->onUpdate->dispatch(16);
     }
 };
+
+// The scratch points a pointer event borrows go back to their pool whichever way the handler
+// ends; a caller by name can make giving them back fail, or make the press call itself without end.
+TEST_F(StageInput, APressWhosePointsCannotGoBackIsTheRuntimesError) {
+    const runtime::Value pool(heron::geom::Point::__pool);
+    const runtime::Value clean = pool.field("clean");
+    pool.setField("clean", runtime::Value());
+    EXPECT_THROW(press(10, 10), runtime::Exception) << "the pool's clean function written null";
+    pool.setField("clean", clean);
+
+    const runtime::Value onMouseDown = runtime::Value(window).field("onMouseDown");
+    const runtime::Value again = onMouseDown.field("dispatch");
+    onMouseDown.field("add").call(std::vector<runtime::Value>{again});
+    EXPECT_THROW(press(10, 10), runtime::Exception) << "a press that presses again";
+    onMouseDown.field("remove").call(std::vector<runtime::Value>{again});
+    press(10, 10);
+    release(10, 10);
+}
 
 TEST_F(StageInput, ClickAndDoubleClickAtTheFiveHundredMillisecondEdge) {
     a->doubleClickEnabled = true;
