@@ -28,9 +28,12 @@ bool Listener::match(const EventListener& other, bool capture) const {
 DispatchIterator::DispatchIterator(Ref<ListenerList> list) { reset(std::move(list)); }
 
 Ref<Listener> DispatchIterator::next() {
+    // Written by name, the index may lie below the first listener, where stepping up one at a time
+    // would take billions of steps to reach it, or at the top.
+    if (index < 0) index = 0;
     Ref<Listener> item;
-    if (index >= 0 && index < static_cast<int32_t>(list->items.size())) item = list->items[static_cast<size_t>(index)];
-    index = runtime::wrapAdd(index, 1);  // written by name, it may be at the top
+    if (index < static_cast<int32_t>(list->items.size())) item = list->items[static_cast<size_t>(index)];
+    index = runtime::wrapAdd(index, 1);
     return item;
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -350,6 +351,17 @@ TEST_F(Dispatch, ListenerMapsAreWrittenByName) {
 
     to.setField("__eventMap", runtime::Value());
     EXPECT_FALSE(copy->hasEventListener("tick"));
+}
+
+// An iterator's place written by name far below the first listener: the next dispatch starts at the
+// first listener, where it stepped up one place at a time for 2^31 places.
+TEST_F(Dispatch, AnIteratorWrittenBelowItsListStartsAtTheFirstListener) {
+    dispatcher->addEventListener("tick", record("a"));
+    const runtime::Value iterator = runtime::Value(dispatcher).field("__iterators").field("tick").asArray()->items[0];
+    iterator.setField("index", runtime::Value(INT32_MIN));
+    send();
+    send();
+    EXPECT_EQ(calls, (std::vector<std::string>{"a", "a"}));
 }
 
 // A dispatcher whose listener is its own dispatchEvent, read by name, sends each event back to
