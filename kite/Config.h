@@ -31,6 +31,11 @@ public:
     static inline double angularCCDSlipScale = 0.75;
     static inline int32_t arbiterExpirationDelay = 6;
     static inline int32_t sleepDelay = 60;
+    // Whether step `now` lies more than `delay` steps after step `since`. The delays are written
+    // by name, up to the largest int, so the sum is taken wide.
+    [[nodiscard]] static bool pastDelay(int32_t since, int32_t delay, int32_t now) noexcept {
+        return int64_t{since} + delay < now;
+    }
     static inline double staticFrictionThreshold = 2;
     static inline double elasticThreshold = 20;
     static inline double linearSleepThreshold = 0.2;

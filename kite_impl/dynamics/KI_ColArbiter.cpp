@@ -150,7 +150,7 @@ bool KI_ColArbiter::pruneContacts() {
     KI_Contact* pre = &contacts;
     KI_IContact* ipre = &innards;
     for (KI_Contact* c = contacts.next; c;) {
-        if (c->stamp + delay < stamp) {
+        if (kite::Config::pastDelay(c->stamp, delay, stamp)) {
             c = c->next;
             unlinkContact_(pre, ipre);
             continue;
@@ -231,7 +231,7 @@ void KI_ColArbiter::preStep(double dt) {
     KI_Contact* pre = &contacts;
     KI_IContact* ipre = &innards;
     for (KI_Contact* c = contacts.next; c;) {
-        if (c->stamp + delay < now) {
+        if (kite::Config::pastDelay(c->stamp, delay, now)) {
             c = c->next;
             unlinkContact_(pre, ipre);
             continue;

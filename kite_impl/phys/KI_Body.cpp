@@ -234,7 +234,7 @@ bool KI_Body::atRest(double dt) {
     const bool moving = velx * velx + vely * vely > L * L || dx * dx + dy * dy > L * L * 0.25 * dt * dt ||
                         4 * angvel * angvel * D > A * A || dr * dr * D > A * A * dt * dt;
     if (moving) component->waket = space->stamp;
-    return component->waket + kite::Config::sleepDelay < space->stamp;
+    return kite::Config::pastDelay(component->waket, kite::Config::sleepDelay, space->stamp);
 }
 
 // --- mass properties -----------------------------------------------------------------------

@@ -483,7 +483,7 @@ bool KI_Space::presteparb(KI_Arbiter* arb, double dt, bool continuous_pass) {
         return true;
     }
     const int32_t timeout = arb->type == KI_Arbiter::COL ? kite::Config::arbiterExpirationDelay : 0;
-    if (arb->up_stamp + timeout < stamp) {
+    if (kite::Config::pastDelay(arb->up_stamp, timeout, stamp)) {
         retire_(arb);
         return true;
     }

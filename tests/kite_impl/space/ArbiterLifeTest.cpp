@@ -9,6 +9,7 @@
 #include <random>
 #include <vector>
 
+#include "ScopedAssign.h"
 #include "StepWorld.h"
 #include "kite/Config.h"
 #include "kite/dynamics/Arbiter.h"
@@ -281,6 +282,19 @@ TEST(ArbiterLifeTest, RestingBodiesSleepTogetherAndWakeTogether) {
     EXPECT_EQ(between->up_stamp, up + w->stamp - slept);
     w.step();
     EXPECT_TRUE(between->active);
+}
+
+// The delays are written by name, up to the largest int: a stack resting for a while then never
+// sleeps and its contacts never expire, where the step's stamp plus the delay ran past the int.
+TEST(ArbiterLifeTest, DelaysAsLongAsAnIntHoldsNeverRunOut) {
+    ScopedAssign<int32_t> expiry{kite::Config::arbiterExpirationDelay, std::numeric_limits<int32_t>::max()};
+    ScopedAssign<int32_t> sleep{kite::Config::sleepDelay, std::numeric_limits<int32_t>::max()};
+    StepWorld w;
+    w.ground(0, 100, 200, 10);
+    auto* box = w.box(0, 80, 10, 10);
+    w.step(200);
+    EXPECT_FALSE(StepWorld::in(box)->component->sleeping);
+    EXPECT_EQ(StepWorld::in(box)->arbiters.length, 1);
 }
 
 TEST(ArbiterLifeTest, RemovingAShapeEndsItsInteractionsAndWakesTheOtherSide) {
