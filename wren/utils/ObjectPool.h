@@ -183,7 +183,8 @@ public:
         if (current > *value) {
             __removeInactive(static_cast<int32_t>(std::min<int64_t>(current - *value, INT32_MAX)));
         } else {
-            for (int64_t i = current; i < *value; ++i) {
+            // Counts written below zero make no more than the capacity asks.
+            for (int64_t i = std::max<int64_t>(current, 0); i < *value; ++i) {
                 runtime::Ref<T> made = create();
                 if (!made) break;
                 __pool.insert_or_assign(made.get(), Entry{made, false, true});

@@ -209,6 +209,12 @@ TEST(ObjectPool, CapacitiesAndCountsAtTheEndsOfTheRange) {
     g.pool->set_size(4);  // 2^32 - 2 counted: everything held goes
     EXPECT_FALSE(g.pool->__inactiveObject0);
     EXPECT_EQ(g.created, 1);
+
+    // Counted far below zero, a capacity makes what it asks for, not 2^31 more.
+    Fixture h;
+    h.pool->activeObjects = INT32_MIN;
+    h.pool->set_size(3);
+    EXPECT_EQ(h.created, 3);
 }
 
 // A capacity is how many objects the pool makes at once: past the limit of objects one call
