@@ -5,6 +5,7 @@
 #include "AllocCounter.h"
 #include "heron/_Vector/FloatVector.h"
 #include "heron/display/Graphics.h"
+#include "heron/display/Shader.h"
 #include "heron/display/Sprite.h"
 
 namespace {
@@ -24,7 +25,7 @@ void BM_GraphicsDrawQuads10000(benchmark::State& state) {
                          (i / 100) * 7.0})
             transforms->push(v);
     }
-    auto shader = runtime::make<runtime::Object>();
+    auto shader = runtime::make<heron::display::Shader>();
     const auto frame = [&] {
         graphics.clear();
         graphics.overrideBlendMode(10);
