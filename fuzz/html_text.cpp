@@ -28,7 +28,7 @@ void setUp() {
                                                             heron::text::_internal::GlyphPositions& out) {
         for (const char16_t c : *layout.text) {
             const double advance = c == u' ' ? 5 : c < 0x80 ? 10 : 14;
-            out.push_back({{advance + layout.letterSpacing, 0}, static_cast<int32_t>(c), {0, 0}});
+            out.push_back({{advance + layout.letterSpacing, 0}, static_cast<int32_t>(c), false, {0, 0}});
         }
     };
 }

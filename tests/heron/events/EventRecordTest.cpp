@@ -23,6 +23,7 @@
 #include "heron/events/TextEvent.h"
 #include "heron/events/TouchEvent.h"
 #include "heron/events/UncaughtErrorEvent.h"
+#include "heron/filesystem/File.h"
 #include "heron/geom/Point.h"
 #include "runtime/ClassInfo.h"
 #include "runtime/Value.h"
