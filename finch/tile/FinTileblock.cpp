@@ -14,6 +14,11 @@ FinTileblock::FinTileblock(int32_t nx, int32_t ny, int32_t blockWidth, int32_t b
 
 FinTileblock::~FinTileblock() = default;
 
+void FinTileblock::followedLinks_(runtime::LinkWay way, runtime::LinkSink& links) const {
+    FinSprite::followedLinks_(way, links);
+    if (way == runtime::LinkWay::Down) links.add(tileSprite);
+}
+
 void FinTileblock::destroy() {
     tileSprite = util::FinDestroyUtil::destroy(tileSprite);
     FinSprite::destroy();

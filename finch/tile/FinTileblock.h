@@ -18,6 +18,8 @@ class FinTileblock : public FinSprite {
     ~FinTileblock() override;
 
     void destroy() override;
+    // The sprite a destroy destroys with the block.
+    void followedLinks_(runtime::LinkWay way, runtime::LinkSink& links) const override;
 
     runtime::Ref<FinSprite> tileSprite;
 };

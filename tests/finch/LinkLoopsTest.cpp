@@ -20,6 +20,7 @@
 #include "finch/group/FinTypedSpriteGroup.h"
 #include "finch/path/FinPath.h"
 #include "finch/system/frontEnds/BitmapFrontEnd.h"
+#include "finch/tile/FinTileblock.h"
 #include "finch/ui/FinTypedButton.h"
 #include "runtime/ClassInfo.h"
 #include "runtime/Exception.h"
@@ -248,6 +249,14 @@ TEST_F(LinkLoops, NoButtonIsDrawnAsItsOwnLabel) {
         holder->draw();
     }
     button->destroy();
+}
+
+// A block destroys its tile sprite with itself: a tile sprite that is the block is refused.
+TEST_F(LinkLoops, NoBlockDestroysItselfAsItsTileSprite) {
+    auto block = make<finch::tile::FinTileblock>(0, 0, 8, 8);
+    EXPECT_THROW(byName(*block, "tileSprite", Value(block)), runtime::Exception);
+    EXPECT_FALSE(block->tileSprite);
+    block->destroy();
 }
 
 }  // namespace finch_link_loops_test
