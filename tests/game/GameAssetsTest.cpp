@@ -563,7 +563,12 @@ TEST(GameAssetScript, TwoRunsMakeTheSameBytes) {
     std::string command = std::string("\"") + QUOBBLER_PYTHON + "\" \"" + QUOBBLER_GAME_ASSET_SCRIPT + "\" --out \"" + dir.string() + "\"";
     const std::string fontforge = QUOBBLER_FONTFORGE;
     if (!fontforge.empty() && !fontforge.ends_with("NOTFOUND")) command += " --fontforge \"" + fontforge + "\"";
-    ASSERT_EQ(std::system((command + " 2>/dev/null").c_str()), 0) << command;
+    // What the script says goes to a file beside the output, shown only when the run fails.
+    const auto said = std::filesystem::temp_directory_path() / ("quobbler_game_assets_" + std::to_string(::getpid()) + ".log");
+    const int status = std::system((command + " >\"" + said.string() + "\" 2>&1").c_str());
+    const std::string output = readFile(said);
+    std::filesystem::remove(said);
+    ASSERT_EQ(status, 0) << command << "\n" << output;
     int compared = 0;
     for (const auto& item : std::filesystem::recursive_directory_iterator(dir)) {
         if (!item.is_regular_file()) continue;
