@@ -29,6 +29,10 @@ namespace runtime {
     return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
 }
 
+[[nodiscard]] constexpr int32_t wrapMul(int32_t a, int32_t b) noexcept {
+    return static_cast<int32_t>(static_cast<uint32_t>(a) * static_cast<uint32_t>(b));
+}
+
 }  // namespace runtime
 
 namespace runtime::limits {

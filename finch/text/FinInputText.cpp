@@ -535,7 +535,11 @@ void FinInputText::regenBackground() {
     const int32_t fieldHeight = runtime::toInt32(get_fieldHeight());
     if (_fieldBorderSprite) {
         if (t > 0) {
-            _fieldBorderSprite->makeGraphic(fieldWidth + 2 * t, fieldHeight + 2 * t, fieldBorderColor);
+            // The border wraps as the field's ints do: a size past what a picture takes is then
+            // refused where the picture is made.
+            const int32_t around = runtime::wrapMul(2, t);
+            _fieldBorderSprite->makeGraphic(runtime::wrapAdd(fieldWidth, around), runtime::wrapAdd(fieldHeight, around),
+                                            fieldBorderColor);
             _fieldBorderSprite->set_visible(true);
         } else {
             _fieldBorderSprite->set_visible(false);

@@ -4,6 +4,7 @@
 // (a press placing the caret, double clicks, a drag out of the text, the wheel, focus by pointer).
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -448,6 +449,32 @@ TEST_F(InputTexts, DoubleClicksSelectWords) {
 
 // A line's offset by name counts the lines laid out above it and no more: a line past the last
 // lies below all of them, however far past it is.
+// The border is sized from the field's ints, which a caller by name can set to any int: sizes
+// past what a picture takes are refused with the runtime's error, and the field draws again once
+// they are sound.
+TEST_F(InputTexts, ABorderAroundAFieldAtTheIntLimitsIsRefusedNotOverflowed) {
+    Ref<FinInputText> t = input(20, 30, 100, "ab");
+    const struct {
+        double fieldWidth;
+        int32_t thickness;
+    } cases[] = {{INT32_MAX, 1}, {100, INT32_MAX}, {100, INT32_MIN}, {INT32_MAX, INT32_MAX}, {-2147483649.0, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.fieldWidth << " wide, border " << c.thickness);
+        t->set_fieldWidth(c.fieldWidth);
+        t->fieldBorderThickness = c.thickness;
+        t->_regenBackground = true;
+        try {
+            t->draw();
+        } catch (const runtime::Exception&) {
+        }
+        t->set_fieldWidth(100);
+        t->fieldBorderThickness = 1;
+        t->_regenBackground = true;
+        t->draw();
+        EXPECT_EQ(t->_fieldBorderSprite->width, std::floor(t->get_fieldWidth()) + 2);
+    }
+}
+
 TEST_F(InputTexts, ALineOffsetByNameCountsOnlyTheLinesThereAre) {
     Ref<FinInputText> t = input(50, 120, 100, "1\n2\n3");
     t->textField->set_multiline(true);
