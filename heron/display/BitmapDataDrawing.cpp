@@ -145,6 +145,7 @@ void BitmapData::draw(IBitmapDrawable* source, const Matrix* matrix, const Color
             const runtime::Ref<CairoRenderer> renderer =
                 shared ? drawRenderer_
                        : runtime::make<CairoRenderer>(runtime::make<wren::graphics::cairo::Cairo>(*surface));
+            renderer->__resize(width, height);
             // The draw ends through end(), whose native calls may fail like any other; the
             // destructor ends a draw that an error left, and keeps its own failure from
             // replacing that error (a destructor may not throw).

@@ -74,6 +74,7 @@ bool DisplayObjectRenderer::updateGraphicsBitmap_(Graphics& graphics) {
         software->__roundPixels = __roundPixels;
         software->__worldAlpha = __worldAlpha;
         software->__worldTransform = __worldTransform;
+        software->targetPixels_ = targetPixels_;
     }
     _internal::CairoGraphics::render(graphics, *software);
     graphics.__hardwareDirty = false;
@@ -97,6 +98,7 @@ void DisplayObjectRenderer::renderTextField_(text::TextField& field) {
     _internal::CairoTextFieldRenderer software;
     software.__pixelRatio = __pixelRatio;
     software.__worldTransform = __worldTransform.get();
+    software.targetPixels = targetPixels_;
     _internal::CairoTextField::render(field, software, field.__worldTransform.get());
     Graphics& graphics = *field.__graphics;
     graphics.__hardwareDirty = false;

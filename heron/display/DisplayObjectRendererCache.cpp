@@ -223,9 +223,12 @@ bool DisplayObjectRenderer::__updateCacheBitmap(DisplayObject& object, bool forc
     const double bottom = std::ceil(bounds.y + bounds.height);
     const int32_t maxWidth = Graphics::maxTextureWidth.value_or(kCacheFallbackMaxSide);
     const int32_t maxHeight = Graphics::maxTextureHeight.value_or(kCacheFallbackMaxSide);
-    // Nothing to show, or more than one texture or bitmap holds: the object is drawn live.
+    // Nothing to show, more than one texture or bitmap holds, or far more than the target shows:
+    // the object is drawn live.
     if (!(right - left >= 1 && bottom - top >= 1) || right - left > maxWidth || bottom - top > maxHeight ||
-        !runtime::native::image_limit::fits(static_cast<uint64_t>(right - left), static_cast<uint64_t>(bottom - top))) {
+        !runtime::native::image_limit::fits(static_cast<uint64_t>(right - left), static_cast<uint64_t>(bottom - top)) ||
+        static_cast<uint64_t>(right - left) * static_cast<uint64_t>(bottom - top) >
+            runtime::native::image_limit::rasterPixels(targetPixels_)) {
         if (cached) dropCacheBitmap_(object);
         return cached;
     }
@@ -312,6 +315,7 @@ void DisplayObjectRenderer::renderCacheSoftware_(DisplayObject& object, double l
     renderer->__roundPixels = __roundPixels;
     renderer->__stage = __stage;
     renderer->__worldTransform = runtime::make<Matrix>(1, 0, 0, 1, -left, -top);
+    renderer->__resize(width, height);
     // The children carry the object's world alpha; the cache is drawn opaque and faded when shown.
     renderer->__worldAlpha = 1 / object.__worldAlpha;
     renderer->__worldColorTransform = runtime::make<ColorTransform>();

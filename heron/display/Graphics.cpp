@@ -230,7 +230,7 @@ void Graphics::clear() {
     __positionY = 0;
 }
 
-void Graphics::__update(const Matrix* displayMatrix, double pixelRatio) {
+void Graphics::__update(const Matrix* displayMatrix, double pixelRatio, uint64_t rasterPixels) {
     if (!__bounds || __bounds->width <= 0 || __bounds->height <= 0) return;
     if (!__owner || !__owner->__renderTransform) return;
     const Matrix& parent = *__owner->__renderTransform;
@@ -259,10 +259,11 @@ void Graphics::__update(const Matrix* displayMatrix, double pixelRatio) {
     if (maxTextureWidth && width > *maxTextureWidth) width = *maxTextureWidth;
     if (maxTextureHeight && height > *maxTextureHeight) height = *maxTextureHeight;
     if (!scale9) {
-        // Past the bitmap limit the raster is drawn smaller and stretched back when shown, each
-        // side to its own place. It is ceil(size + 1) pixels a side (below).
+        // Past the bitmap limit, or what its target can show of it, the raster is drawn smaller
+        // and stretched back when shown, each side to its own place. It is ceil(size + 1) pixels
+        // a side (below).
         using runtime::native::image_limit::Fit;
-        const auto fitted = runtime::native::image_limit::fit(width, height, Fit::Sides, 1);
+        const auto fitted = runtime::native::image_limit::fit(width, height, Fit::Sides, 1, rasterPixels);
         width = fitted.width;
         height = fitted.height;
     }

@@ -83,8 +83,9 @@ class Graphics : public runtime::Object {
     // Makes the recording dirty when a bitmap data it fills or strokes from was disposed since the
     // last look: what it shows of that bitmap, in its raster or on the GPU, is gone.
     void noticeDisposedSources_();
-    // Sizes the backing surface and places it on a whole device pixel.
-    void __update(const geom::Matrix* displayMatrix, double pixelRatio);
+    // Sizes the backing surface, of at most `rasterPixels` pixels, and places it on a whole device
+    // pixel.
+    void __update(const geom::Matrix* displayMatrix, double pixelRatio, uint64_t rasterPixels);
 
     // The exact point-in-shape test of the software renderer, for a point already in local
     // coordinates. Until that renderer installs it, a shape test answers from the bounds.

@@ -69,6 +69,7 @@ void OpenGLRenderer::__clear() {
 void OpenGLRenderer::__resize(int32_t width, int32_t height) {
     __width = width;
     __height = height;
+    targetPixels_ = pixelsOf_(width, height);
 }
 
 void OpenGLRenderer::__render(IBitmapDrawable* object) {

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <utility>
 
 #include "runtime/Exception.h"
 #include "runtime/Limits.h"
@@ -31,6 +32,7 @@ TEST(ImageLimit, ASizeComesWithinTheLimitAsLargeAsItFits) {
         Fit how;
         double margin;
         double expectedWidth, expectedHeight;  // the raster's sides, ceil(side + margin)
+        uint64_t maxPixels = runtime::native::image_limit::MaxPixels;
     };
     const Case cases[] = {
         // Within the limit, as it was.
@@ -53,16 +55,22 @@ TEST(ImageLimit, ASizeComesWithinTheLimitAsLargeAsItFits) {
         // No pixels: only the other side is held; an endless side is held too.
         {0, 20000, Fit::Proportions, 0, 0, 16384},
         {kInf, 10, Fit::Proportions, 0, 16384, 10},
+        // Held to fewer pixels than the limit: a raster a small target bounds.
+        {2000, 1000, Fit::Proportions, 0, 1448, 724, uint64_t{1} << 20},
+        {4000, 4000, Fit::Sides, 1, 2048, 2048, uint64_t{1} << 22},
+        {4000, 4000, Fit::Crop, 0, 4000, 1048, uint64_t{1} << 22},
+        {100, 100, Fit::Sides, 1, 101, 101, uint64_t{1} << 22},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height) + " margin " + std::to_string(c.margin) +
                      " how " + std::to_string(static_cast<int>(c.how)));
-        const auto held = fit(c.width, c.height, c.how, c.margin);
+        const auto held = fit(c.width, c.height, c.how, c.margin, c.maxPixels);
         EXPECT_EQ(raster(held.width, c.margin), c.expectedWidth);
         EXPECT_EQ(raster(held.height, c.margin), c.expectedHeight);
         EXPECT_LE(held.width, c.width);
         EXPECT_LE(held.height, c.height);
         EXPECT_TRUE(fits(raster(held.width, c.margin), raster(held.height, c.margin)));
+        EXPECT_LE(raster(held.width, c.margin) * raster(held.height, c.margin), c.maxPixels);
         if (c.how == Fit::Proportions && held.width > 0 && std::isfinite(c.width)) {
             EXPECT_NEAR(held.width / held.height, c.width / c.height, 1e-9);
         }
@@ -70,6 +78,22 @@ TEST(ImageLimit, ASizeComesWithinTheLimitAsLargeAsItFits) {
     // Nothing to measure is handed back, not counted.
     EXPECT_TRUE(std::isnan(fit(std::nan(""), 10, Fit::Sides).width));
     EXPECT_EQ(fit(-5, 10, Fit::Crop).width, -5);
+}
+
+// A raster drawn for a target holds at most sixteen times the target's pixels, and never less than
+// a floor for small targets nor more than the picture limit; an unknown target is the limit.
+TEST(ImageLimit, ARasterIsBoundByItsTarget) {
+    using runtime::native::image_limit::MaxPixels;
+    using runtime::native::image_limit::rasterPixels;
+    constexpr uint64_t kFloor = uint64_t{1} << 22;
+    const std::pair<uint64_t, uint64_t> cases[] = {
+        {0, MaxPixels},
+        {64 * 64, kFloor},
+        {1280 * 720, 1280 * 720 * 16},
+        {16384 * 9216, MaxPixels},
+        {std::numeric_limits<uint64_t>::max(), MaxPixels},
+    };
+    for (const auto& [target, expected] : cases) EXPECT_EQ(rasterPixels(target), expected) << target;
 }
 
 // Unlike toInt32, which wraps, the clamp holds a number at the nearest end of the range, and

@@ -893,7 +893,8 @@ void CairoGraphics::render(Graphics& target, CairoRenderer& renderer) {
     graphics = &target;
     allowSmoothing = renderer.__allowSmoothing;
     worldAlpha = renderer.__getAlpha(target.__owner ? target.__owner->__worldAlpha : 1.0);
-    target.__update(renderer.__worldTransform.get(), renderer.__pixelRatio);
+    target.__update(renderer.__worldTransform.get(), renderer.__pixelRatio,
+                   runtime::native::image_limit::rasterPixels(renderer.targetPixels_));
     // A raster showing a bitmap that has since been disposed is out of date.
     target.noticeDisposedSources_();
     if (!target.__softwareDirty || target.__managed) {

@@ -104,18 +104,20 @@ void CairoTextField::render(TextField& textField, CairoTextFieldRenderer& render
 
     // 2. Surface sizing.
     double p = renderer.__pixelRatio;
-    g.__update(renderer.__worldTransform, p);
+    const uint64_t rasterPixels = runtime::native::image_limit::rasterPixels(renderer.targetPixels);
+    g.__update(renderer.__worldTransform, p, rasterPixels);
     using runtime::native::image_limit::coordinate;
     int32_t width = coordinate(ctfd::round(g.__width * p));
     int32_t height = coordinate(ctfd::round(g.__height * p));
-    // A denser raster than the bitmap limit allows is drawn as dense as it does, and never below
-    // the layout's own scale, whose raster fits it (Graphics::__update). Rounded, a side is at
-    // most half a pixel over.
+    // A denser raster than the bitmap limit (or the target) allows is drawn as dense as it does,
+    // and never below the layout's own scale, whose raster fits it (Graphics::__update). Rounded,
+    // a side is at most half a pixel over.
     if (p > 1) {
         using runtime::native::image_limit::Fit;
         const double denseWidth = g.__width * p;
         const double denseHeight = g.__height * p;
-        const auto held = runtime::native::image_limit::fit(denseWidth, denseHeight, Fit::Proportions, 0.5);
+        const auto held =
+            runtime::native::image_limit::fit(denseWidth, denseHeight, Fit::Proportions, 0.5, rasterPixels);
         if (held.width < denseWidth || held.height < denseHeight) {
             p = std::max(1.0, p * std::min(held.width / denseWidth, held.height / denseHeight));
             width = coordinate(ctfd::round(g.__width * p));
@@ -154,10 +156,10 @@ void CairoTextField::render(TextField& textField, CairoTextFieldRenderer& render
         cairo.paint();
         cairo.setOperator(ctfd::kOperatorOver);
     } else {
-        // Room to grow into, as far as the bitmap limit leaves it.
+        // Room to grow into, as far as the bitmap limit and the target leave it.
         if (needsUpscaling) {
             using runtime::native::image_limit::Fit;
-            const auto room = runtime::native::image_limit::fit(width * 1.25, height * 1.25, Fit::Sides);
+            const auto room = runtime::native::image_limit::fit(width * 1.25, height * 1.25, Fit::Sides, 0, rasterPixels);
             width = std::max(width, static_cast<int32_t>(room.width));
             height = std::max(height, static_cast<int32_t>(room.height));
         }

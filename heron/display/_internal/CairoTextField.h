@@ -4,6 +4,8 @@
 // the hardware path uploads it as one textured quad.
 #pragma once
 
+#include <cstdint>
+
 #include <functional>
 
 #include "heron/geom/Matrix.h"
@@ -22,6 +24,8 @@ struct CairoTextFieldRenderer {
     double __pixelRatio = 1;
     // The renderer's own transform, which sizes the field's surface; null for none.
     const geom::Matrix* __worldTransform = nullptr;
+    // The pixels of the target the field is drawn onto (0: not known), which bound its raster.
+    uint64_t targetPixels = 0;
     // Puts a matrix on the field's context; by default the matrix as it is.
     std::function<void(const geom::Matrix& matrix, wren::graphics::cairo::Cairo& context)> applyMatrix;
 };

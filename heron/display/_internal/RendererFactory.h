@@ -54,6 +54,8 @@ public:
     std::string __type;
     // The stage's display matrix itself (shared, not copied), so a resize reaches the renderer.
     runtime::Ref<geom::Matrix> __worldTransform;
+    // The pixels of the target drawn into (0 until known), which bound the rasters drawn for it.
+    uint64_t targetPixels_ = 0;
 };
 
 // A Stage3D layer as the stage drives it.

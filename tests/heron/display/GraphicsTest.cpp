@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "heron/errors/ArgumentError.h"
 #include "heron/errors/ErrorMessages.h"
+#include "runtime/ImageLimit.h"
 #include "DisplayListFixture.h"
 
 using heron::_Vector::FloatVector;
@@ -129,38 +131,39 @@ TEST_F(GraphicsTest, HitTestIsStrictlyInsideTheBounds) {
 }
 
 TEST_F(GraphicsTest, UpdateSizesAndSnapsTheBackingSurface) {
-    graphics->__update(nullptr, 1);
+    const uint64_t limit = runtime::native::image_limit::MaxPixels;
+    graphics->__update(nullptr, 1, limit);
     EXPECT_EQ(graphics->__width, 0);
 
     graphics->drawRect(0, 0, 100, 50);
     graphics->__dirty = false;
-    graphics->__update(nullptr, 1);
+    graphics->__update(nullptr, 1, limit);
     EXPECT_EQ(graphics->__width, 101);
     EXPECT_EQ(graphics->__height, 51);
     EXPECT_TRUE(graphics->__dirty);
     graphics->__dirty = false;
-    graphics->__update(nullptr, 1);
+    graphics->__update(nullptr, 1, limit);
     EXPECT_FALSE(graphics->__dirty);
 
     owner->__renderTransform->tx = 10.3;
-    graphics->__update(nullptr, 1);
+    graphics->__update(nullptr, 1, limit);
     EXPECT_EQ(graphics->__worldTransform->tx, 10);
     EXPECT_NEAR(graphics->__renderTransform->tx, 0.3, 1e-12);
     EXPECT_EQ(graphics->__renderTransform->b, 0);
 
     owner->__renderTransform->a = 0.005;
-    graphics->__update(nullptr, 1);
+    graphics->__update(nullptr, 1, limit);
     EXPECT_EQ(graphics->__width, 0);
     EXPECT_EQ(graphics->__height, 0);
     EXPECT_TRUE(graphics->__dirty);
     graphics->__dirty = false;
-    graphics->__update(nullptr, 1);
+    graphics->__update(nullptr, 1, limit);
     EXPECT_FALSE(graphics->__dirty);
 
     Graphics::maxTextureWidth = 4096;
     Graphics::maxTextureHeight = 4096;
     owner->__renderTransform->setTo(100, 0, 0, 0.2, 0, 0);
-    graphics->__update(nullptr, 1);
+    graphics->__update(nullptr, 1, limit);
     EXPECT_EQ(graphics->__width, 4097);
     EXPECT_EQ(graphics->__height, 11);
     EXPECT_DOUBLE_EQ(graphics->__renderTransform->a, 4096 / 100.0);

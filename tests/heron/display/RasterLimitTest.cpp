@@ -1,6 +1,7 @@
 // Text fields and shapes whose software raster, at the scale they are shown, would be larger than
-// a bitmap can be (a 1280-pixel caption on a screen 12.8 times the game's): each is drawn into a
-// raster within the limit and stretched to its place, on both renderers, frame after frame.
+// a bitmap can be (a 1280-pixel caption on a screen 12.8 times the game's), or far larger than the
+// target they are drawn onto shows of them: each is drawn into a raster within the limit and the
+// target's bound and stretched to its place, on both renderers, frame after frame.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -59,6 +60,7 @@ protected:
         }
         auto target = make<BitmapData>(kSize, kSize, false, 0u);
         auto renderer = make<CairoRenderer>(make<wren::graphics::cairo::Cairo>(*target->getSurface()));
+        renderer->__resize(kSize, kSize);
         renderer->__render(stage.get());
         wren::graphics::cairo::CairoSurface::flush(*target->getSurface());
         const uint32_t c = target->getPixel32(x, y);
@@ -66,15 +68,19 @@ protected:
                 static_cast<int32_t>(c & 0xFF)};
     }
 
+    // The most a raster drawn for the kSize x kSize frame may hold.
+    static uint64_t bound() { return runtime::native::image_limit::rasterPixels(uint64_t{kSize} * kSize); }
+
     static void expectWithinTheLimit(const DisplayObject& object) {
         const auto* raster = dynamic_cast<BitmapData*>(object.__graphics->__bitmap.get());
         ASSERT_NE(raster, nullptr) << "drawn through a raster";
+        const uint64_t pixels = static_cast<uint64_t>(raster->width) * static_cast<uint64_t>(raster->height);
         EXPECT_TRUE(runtime::native::image_limit::fits(static_cast<uint64_t>(raster->width),
                                                        static_cast<uint64_t>(raster->height)))
             << raster->width << " x " << raster->height;
-        // Smaller, not cut: most of what the limit allows.
-        EXPECT_GT(static_cast<uint64_t>(raster->width) * static_cast<uint64_t>(raster->height),
-                  runtime::native::image_limit::MaxPixels * 9 / 10);
+        EXPECT_LE(pixels, bound()) << raster->width << " x " << raster->height;
+        // Smaller, not cut: most of what the bound allows.
+        EXPECT_GT(pixels, bound() * 9 / 10);
     }
 
     Ref<Stage> stage;
@@ -145,4 +151,30 @@ TEST_F(RasterLimit, AShapeShownPastTheLimitIsDrawnSmallerAndStretched) {
     EXPECT_TRUE(near(frameAt(Path::Software, 30, 30), {0xC0, 0x30, 0x80}));
     expectWithinTheLimit(*shape);
     EXPECT_TRUE(near(frameAt(Path::Hardware, 30, 30), {0xC0, 0x30, 0x80}));
+}
+
+// A cached object shown far larger than its target is drawn live, its pieces through rasters the
+// target bounds, rather than into a cache bitmap of its whole size.
+TEST_F(RasterLimit, ACachedObjectShownFarPastItsTargetIsDrawnLive) {
+    for (const Path path : {Path::Software, Path::Hardware}) {
+        SCOPED_TRACE(path == Path::Hardware ? "hardware" : "software");
+        stage = make<Stage>();
+        auto sprite = make<Sprite>();
+        Graphics& graphics = sprite->get_graphics();
+        graphics.beginFill(0x30C080);
+        graphics.drawRect(0, 0, 100, 100);
+        sprite->__cacheAsBitmap = true;
+        stage->addChild(sprite.get());
+        EXPECT_TRUE(near(frameAt(path, 30, 30), {0x30, 0xC0, 0x80}));
+        EXPECT_TRUE(sprite->__cacheBitmapData) << "cached at its own size";
+        // 4,000 pixels a side: within the picture limit, a quarter of a gigabyte past the target's.
+        sprite->set_scaleX(40);
+        sprite->set_scaleY(40);
+        ASSERT_GT(uint64_t{4000} * 4000, bound());
+        for (int frame = 0; frame < 2; ++frame) {
+            SCOPED_TRACE(frame);
+            EXPECT_TRUE(near(frameAt(path, 30, 30), {0x30, 0xC0, 0x80}));
+            EXPECT_FALSE(sprite->__cacheBitmapData);
+        }
+    }
 }
