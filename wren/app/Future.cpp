@@ -23,7 +23,9 @@ RUNTIME_REGISTER_CLASS(Future, "wren.app.Future", runtime::Object) {
     c.staticMethod("withValue", 1, [](runtime::Args a) { return runtime::Value(Future::withValue(runtime::arg<runtime::Value>(a, 0))); });
     c.staticMethod("withError", 1, [](runtime::Args a) { return runtime::Value(Future::withError(runtime::arg<runtime::Value>(a, 0))); });
     c.constructor([](runtime::Args a) {
-        return runtime::make<Future>(runtime::arg<Future::Work>(a, 0), runtime::argOr(a, 1, false));
+        const bool useThreads = runtime::argOr(a, 1, false);
+        if (useThreads) system::WorkOutput::refuseWorkerForWorkByName_();
+        return runtime::make<Future>(runtime::arg<Future::Work>(a, 0), useThreads);
     });
 }
 

@@ -20,10 +20,7 @@ RUNTIME_REGISTER_CLASS(FutureWork, "wren.app.FutureWork", runtime::Object) {
     c.staticField("minThreads", &FutureWork::minThreads);
     c.staticField("maxThreads", &FutureWork::maxThreads);
     c.staticField("threadPool", &FutureWork::threadPool);
-    c.staticMethod("run", 2, [](runtime::Args a) {
-        FutureWork::run(runtime::arg<Future::Work>(a, 0), runtime::argOr<runtime::Ref<Promise>>(a, 1, nullptr));
-        return runtime::Value();
-    });
+    c.staticMethod("run", 2, [](runtime::Args) -> runtime::Value { system::WorkOutput::refuseWorkerForWorkByName_(); });
     c.staticField("promises", [] {
         if (!FutureWork::promises) return runtime::Value();
         runtime::Value records = runtime::Value::object();

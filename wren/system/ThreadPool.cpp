@@ -81,6 +81,7 @@ RUNTIME_REGISTER_CLASS(ThreadPool, "wren.system.ThreadPool", WorkOutput) {
     });
     c.field("__idleThreads", [](ThreadPool& p) { return runtime::toValue(p.__idleThreads); });
     c.method("run", 2, [](ThreadPool& p, runtime::Args a) {
+        if (p.__mode) refuseWorkerForWorkByName_();
         return runtime::Value(p.run(runtime::arg<JobData::DoWork>(a, 0), runtime::arg<runtime::Value>(a, 1)));
     });
     c.method("__update", &ThreadPool::__update);

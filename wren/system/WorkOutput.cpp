@@ -87,12 +87,7 @@ RUNTIME_REGISTER_CLASS(WorkOutput, "wren.system.WorkOutput", runtime::Object) {
         o.sendProgress(runtime::arg<runtime::Value>(a, 0));
         return runtime::Value();
     });
-    c.method("createThread", 1, [](WorkOutput& o, runtime::Args a) {
-        const runtime::DynamicFunction body = runtime::arg<runtime::DynamicFunction>(a, 0);
-        // Refused here: on the new thread the call would end the process.
-        if (body.isNull()) runtime::throwNullFunction();
-        return runtime::Value(o.createThread([body] { body({}); }));
-    });
+    c.method("createThread", 1, [](WorkOutput&, runtime::Args) -> runtime::Value { refuseWorkerForWorkByName_(); });
     c.constructor([](runtime::Args a) {
         return runtime::make<WorkOutput>(a.empty() || a[0].isNull() ? std::nullopt : std::optional<bool>(a[0].toBool()));
     });
@@ -143,6 +138,10 @@ void WorkOutput::post_(const char* event, runtime::Value message, bool completes
     if (local.activeJob) record.jobID = local.activeJob->id;
     record.message = std::move(message);
     __jobOutput.add(std::move(record));
+}
+
+void WorkOutput::refuseWorkerForWorkByName_() {
+    throw runtime::Exception("Work given by name runs on the main thread only: give it to a pool of the main-thread mode.");
 }
 
 runtime::Ref<Thread> WorkOutput::createThread(std::function<void()> body) { return runtime::make<Thread>(std::move(body)); }

@@ -146,6 +146,10 @@ public:
     // The thrown value of the exception being handled, as an object the caller owns alone:
     // the system's exception object, or one made from a foreign exception's text.
     [[nodiscard]] static runtime::Value caughtError_();
+    // Refuses work that a caller by name would put on a worker thread. Only the layers' own work
+    // runs there: whatever a function given by name reaches counts its references unguarded,
+    // so on a worker it would race the main thread.
+    [[noreturn]] static void refuseWorkerForWorkByName_();
 
     bool __mode = true;
     MessageQueue<OutputRecord> __jobOutput;

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <span>
 #include <string>
 #include <thread>
 #include <vector>
@@ -10,7 +11,9 @@
 #include "Eventually.h"
 #include "runtime/ClassInfo.h"
 #include "runtime/Exception.h"
+#include "wren/app/FutureWork.h"
 #include "wren/system/ThreadPool.h"
+#include "wren/system/WorkOutput.h"
 
 using runtime::Ref;
 using runtime::Value;
@@ -392,30 +395,59 @@ TEST(ThreadPool, ReachedByName) {
     Value defaults{info->create()};
     EXPECT_EQ(defaults.field("__mode"), Value(true));
     EXPECT_EQ(Value(&ThreadPool::classInfo()).field("workLoad"), Value(0.5));
+}
 
-    // A thread started by name runs its function elsewhere; dropping it waits for its end.
-    std::atomic<bool> ranElsewhere{false};
+// Work a caller by name hands over never reaches a worker thread: a thread, a job of a threaded
+// pool (the layers' own pools too), a future's threaded work. A pool of the main-thread mode
+// takes it and works it in turns on the main thread.
+TEST(ThreadPool, WorkGivenByNameRunsOnTheMainThreadOnly) {
     const auto mainThread = std::this_thread::get_id();
-    Value output{runtime::ClassInfo::forName("wren.system.WorkOutput")->create()};
-    Value body{runtime::DynamicFunction([&](std::span<const Value>) {
-        ranElsewhere = std::this_thread::get_id() != mainThread;
+    std::atomic<bool> ranElsewhere{false};
+    Value body{runtime::DynamicFunction([&](std::span<const Value> args) {
+        if (std::this_thread::get_id() != mainThread) ranElsewhere = true;
+        if (args.size() == 2) args[1].as<WorkOutput>()->sendComplete(Value(7));
         return Value();
     })};
-    Value thread = output.field("createThread").call(std::vector<Value>{body});
-    ASSERT_TRUE(thread.as<wren::system::Thread>());
-    thread = nullptr;
-    EXPECT_TRUE(ranElsewhere.load());
+    const runtime::ClassInfo* pools = runtime::ClassInfo::forName("wren.system.ThreadPool");
+    Value threaded{pools->create()};
+    Value output{runtime::ClassInfo::forName("wren.system.WorkOutput")->create()};
+    const std::function<Value()> refused[] = {
+        [&] { return output.field("createThread").call(std::vector<Value>{body}); },
+        [&] { return threaded.field("createThread").call(std::vector<Value>{body}); },
+        [&] { return threaded.field("run").call(std::vector<Value>{body, Value()}); },
+        [&] {
+            return Value(&wren::app::FutureWork::classInfo()).field("run").call(std::vector<Value>{body, Value()});
+        },
+        [&] { return Value(runtime::ClassInfo::forName("wren.app.Future")->create(std::vector<Value>{body, Value(true)})); },
+    };
+    for (const auto& attempt : refused) {
+        try {
+            attempt();
+            ADD_FAILURE() << "taken";
+        } catch (const runtime::Exception& e) {
+            EXPECT_EQ(e.message(),
+                      "Work given by name runs on the main thread only: give it to a pool of the main-thread mode.");
+        }
+    }
+    EXPECT_EQ(threaded.as<ThreadPool>()->__jobQueue->get_length(), 0u);
 
-    // What its function throws ends that thread, told on standard error; the program goes on.
-    Value throwing{runtime::DynamicFunction([](std::span<const Value>) -> Value {
-        throw runtime::Exception("thrown on the thread");
-    })};
+    Value turns{pools->create(std::vector<Value>{Value(0), Value(1), Value(false)})};
+    auto& pool = *turns.as<ThreadPool>();
+    thread_pool_test::Reports reports(pool);
+    turns.field("run").call(std::vector<Value>{body, Value()});
+    thread_pool_test::pumpUntil(pool, [&] { return !reports.seen.empty(); });
+    EXPECT_EQ(reports.seen, (std::vector<std::string>{"C:7"}));
+    EXPECT_FALSE(ranElsewhere.load());
+}
+
+// What a thread's function throws ends that thread, told on standard error; the program goes on.
+TEST(ThreadPool, AThreadsErrorEndsThatThreadOnly) {
+    auto output = runtime::make<WorkOutput>();
     ::testing::internal::CaptureStderr();
-    thread = output.field("createThread").call(std::vector<Value>{throwing});
-    auto* started = thread.as<wren::system::Thread>().get();
-    ASSERT_NE(started, nullptr);
+    Ref<wren::system::Thread> started = output->createThread([] { throw runtime::Exception("thrown on the thread"); });
+    ASSERT_TRUE(started);
     started->stop();
     EXPECT_TRUE(started->finished());
-    thread = nullptr;
+    started = nullptr;
     EXPECT_NE(::testing::internal::GetCapturedStderr().find("thrown on the thread"), std::string::npos);
 }
