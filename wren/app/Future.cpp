@@ -23,13 +23,11 @@ RUNTIME_REGISTER_CLASS(Future, "wren.app.Future", runtime::Object) {
     c.staticMethod("withValue", 1, [](runtime::Args a) { return runtime::Value(Future::withValue(runtime::arg<runtime::Value>(a, 0))); });
     c.staticMethod("withError", 1, [](runtime::Args a) { return runtime::Value(Future::withError(runtime::arg<runtime::Value>(a, 0))); });
     c.constructor([](runtime::Args a) {
-        const bool useThreads = runtime::argOr(a, 1, false);
-        if (useThreads) system::WorkOutput::refuseWorkerForWorkByName_();
-        return runtime::make<Future>(runtime::arg<Future::Work>(a, 0), useThreads);
+        return runtime::make<Future>(runtime::arg<Future::Work>(a, 0), runtime::argOr(a, 1, false), system::WorkSource::ByName);
     });
 }
 
-Future::Future(Work work, bool useThreads) {
+Future::Future(Work work, bool useThreads, system::WorkSource source) {
     if (work.isNull()) return;
     if (!useThreads) {
         try {
@@ -43,7 +41,7 @@ Future::Future(Work work, bool useThreads) {
     }
     auto promise = runtime::make<Promise>();
     promise->future = runtime::Ref<Future>(this);
-    FutureWork::run(std::move(work), promise);
+    FutureWork::run(std::move(work), promise, source);
 }
 
 runtime::Ref<Future> Future::onComplete(Listener listener) {

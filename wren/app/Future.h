@@ -13,6 +13,7 @@
 #include "runtime/Ref.h"
 #include "runtime/Function.h"
 #include "runtime/Value.h"
+#include "wren/system/JobData.h"
 
 namespace wren::app {
 
@@ -28,7 +29,7 @@ public:
     // Without work the future is pending. With work and `useThreads` false the work runs now and
     // its result or thrown error settles the future; with `useThreads` it runs on the shared pool
     // and the future settles at a later application update.
-    explicit Future(Work work = nullptr, bool useThreads = false);
+    explicit Future(Work work = nullptr, bool useThreads = false, system::WorkSource source = system::WorkSource::Layers);
 
     runtime::Ref<Future> onComplete(Listener listener);
     runtime::Ref<Future> onError(Listener listener);

@@ -20,7 +20,11 @@ RUNTIME_REGISTER_CLASS(FutureWork, "wren.app.FutureWork", runtime::Object) {
     c.staticField("minThreads", &FutureWork::minThreads);
     c.staticField("maxThreads", &FutureWork::maxThreads);
     c.staticField("threadPool", &FutureWork::threadPool);
-    c.staticMethod("run", 2, [](runtime::Args) -> runtime::Value { system::WorkOutput::refuseWorkerForWorkByName_(); });
+    c.staticMethod("run", 2, [](runtime::Args a) {
+        FutureWork::run(runtime::arg<Future::Work>(a, 0), runtime::argOr<runtime::Ref<Promise>>(a, 1, nullptr),
+                        system::WorkSource::ByName);
+        return runtime::Value();
+    });
     c.staticField("promises", [] {
         if (!FutureWork::promises) return runtime::Value();
         runtime::Value records = runtime::Value::object();
@@ -37,16 +41,17 @@ RUNTIME_REGISTER_CLASS(FutureWork, "wren.app.FutureWork", runtime::Object) {
     c.staticMethod("threadPool_onError", &FutureWork::threadPool_onError);
 }
 
-void FutureWork::run(Future::Work work, const runtime::Ref<Promise>& promise) {
-    if (!threadPool) {
-        threadPool = runtime::make<system::ThreadPool>(minThreads, maxThreads, true);
-        threadPool->onComplete->add(&FutureWork::threadPool_onComplete);
-        threadPool->onError->add(&FutureWork::threadPool_onError);
-        promises.emplace();
-    }
+void FutureWork::run(Future::Work work, const runtime::Ref<Promise>& promise, system::WorkSource source) {
+    if (!threadPool) threadPool = runtime::make<system::ThreadPool>(minThreads, maxThreads, true);
+    // The pool may be one a caller by name put here: its outcomes reach the promises all the same.
+    const _Event_Dynamic_Void::Listener complete(&FutureWork::threadPool_onComplete);
+    const _Event_Dynamic_Void::Listener error(&FutureWork::threadPool_onError);
+    if (!threadPool->onComplete->has(complete)) threadPool->onComplete->add(complete);
+    if (!threadPool->onError->has(error)) threadPool->onError->add(error);
+    if (!promises) promises.emplace();
     // The work function is the job's state, so the worker's copy of the job carries it over.
     runtime::Value state{runtime::DynamicFunction([work = std::move(work)](std::span<const runtime::Value>) { return work(); })};
-    const int32_t id = threadPool->run(&FutureWork::threadPool_doWork, std::move(state));
+    const int32_t id = threadPool->run(&FutureWork::threadPool_doWork, std::move(state), source);
     (*promises)[id] = PromiseRecord{promise ? promise->completeListener() : nullptr, promise ? promise->errorListener() : nullptr};
 }
 

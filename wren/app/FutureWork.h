@@ -31,7 +31,8 @@ public:
         Future::Listener error;
     };
 
-    static void run(Future::Work work, const runtime::Ref<Promise>& promise);
+    static void run(Future::Work work, const runtime::Ref<Promise>& promise,
+                    system::WorkSource source = system::WorkSource::Layers);
     static void threadPool_doWork(const runtime::Value& state, system::WorkOutput* output);
     static void threadPool_onComplete(const runtime::Value& result);
     static void threadPool_onError(const runtime::Value& error);

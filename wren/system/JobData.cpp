@@ -12,19 +12,27 @@ int32_t JobData::nextID = 0;
 
 RUNTIME_REGISTER_CLASS(JobData, "wren.system.JobData", runtime::Object) {
     c.field("id", &JobData::id);
-    c.field("doWork", &JobData::doWork);
-    c.field("state", &JobData::state);
+    // Work written by name is work given by name, whoever made the job.
+    c.field("doWork", [](JobData& j) { return runtime::toValue(j.doWork); }, [](JobData& j, const runtime::Value& v) {
+        j.doWork = runtime::fromValue<JobData::DoWork>(v);
+        j.source_ = WorkSource::ByName;
+    });
+    c.field("state", [](JobData& j) { return j.state; }, [](JobData& j, const runtime::Value& v) {
+        j.state = v;
+        j.source_ = WorkSource::ByName;
+    });
     c.field("duration", &JobData::duration);
     c.field("startTime", &JobData::startTime);
     c.staticField("nextID", &JobData::nextID);
     c.constructor([](runtime::Args a) {
-        return runtime::make<JobData>(runtime::arg<JobData::DoWork>(a, 0), runtime::arg<runtime::Value>(a, 1));
+        return runtime::make<JobData>(runtime::arg<JobData::DoWork>(a, 0), runtime::arg<runtime::Value>(a, 1),
+                                      WorkSource::ByName);
     });
 }
 
 // The next id is a static any caller by name can write: it wraps as the original's ints did.
-JobData::JobData(DoWork doWork, runtime::Value state)
-    : id(std::exchange(nextID, runtime::wrapAdd(nextID, 1))), doWork(std::move(doWork)), state(std::move(state)) {}
+JobData::JobData(DoWork doWork, runtime::Value state, WorkSource source)
+    : id(std::exchange(nextID, runtime::wrapAdd(nextID, 1))), doWork(std::move(doWork)), state(std::move(state)), source_(source) {}
 
 JobData::JobData(CopyTag, const JobData& from) : id(from.id), doWork(from.doWork), state(from.state) {}
 

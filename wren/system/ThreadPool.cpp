@@ -81,8 +81,7 @@ RUNTIME_REGISTER_CLASS(ThreadPool, "wren.system.ThreadPool", WorkOutput) {
     });
     c.field("__idleThreads", [](ThreadPool& p) { return runtime::toValue(p.__idleThreads); });
     c.method("run", 2, [](ThreadPool& p, runtime::Args a) {
-        if (p.__mode) refuseWorkerForWorkByName_();
-        return runtime::Value(p.run(runtime::arg<JobData::DoWork>(a, 0), runtime::arg<runtime::Value>(a, 1)));
+        return runtime::Value(p.run(runtime::arg<JobData::DoWork>(a, 0), runtime::arg<runtime::Value>(a, 1), WorkSource::ByName));
     });
     c.method("__update", &ThreadPool::__update);
     c.inherits({"createThread"});
@@ -143,13 +142,13 @@ app::_Event_Int_Void::Listener ThreadPool::updateListener_() {
 
 double ThreadPool::processorTime_() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
 
-int32_t ThreadPool::run(JobData::DoWork doWork, runtime::Value state) {
+int32_t ThreadPool::run(JobData::DoWork doWork, runtime::Value state, WorkSource source) {
     if (std::this_thread::get_id() != __mainThread) throw runtime::Exception("Call run() only from the main thread.");
     if (doWork.isNull()) doWork = __doWork;
     if (doWork.isNull()) throw runtime::Exception("run() requires doWork argument.");
     if (state.isNull()) state = runtime::Value::object();
 
-    auto job = runtime::make<JobData>(std::move(doWork), std::move(state));
+    auto job = runtime::make<JobData>(std::move(doWork), std::move(state), source);
     __jobQueue->push(job);
 
     if (auto update = thread_pool_detail::applicationUpdate()) {
@@ -185,21 +184,28 @@ void ThreadPool::startJobs_() {
         if (!__mode) continue;
 
         runtime::Ref<Thread> thread;
-        if (!__idleThreads->empty()) {
-            thread = std::move(__idleThreads->back());
-            __idleThreads->pop_back();
-        } else {
-            try {
+        std::optional<std::string> failure;
+        try {
+            handToWorker_(job->source_);
+            if (!__idleThreads->empty()) {
+                thread = std::move(__idleThreads->back());
+                __idleThreads->pop_back();
+            } else {
                 thread = createThread(&ThreadPool::__executeThread);
-            } catch (const std::exception&) {
-                // Reported as the job's failure, so that whoever waits on it hears of it.
-                OutputRecord failure;
-                failure.event = "ERROR";
-                failure.jobID = job->id;
-                failure.message = runtime::Value(runtime::make<runtime::Exception>("Could not create thread"));
-                __jobOutput.add(std::move(failure));
-                continue;
             }
+        } catch (const runtime::Exception& refused) {
+            failure = refused.what();
+        } catch (const std::exception&) {
+            failure = "Could not create thread";
+        }
+        if (failure) {
+            // Reported as the job's failure, so that whoever waits on it hears of it.
+            OutputRecord report;
+            report.event = "ERROR";
+            report.jobID = job->id;
+            report.message = runtime::Value(runtime::make<runtime::Exception>(std::move(*failure)));
+            __jobOutput.add(std::move(report));
+            continue;
         }
         (*__activeThreads)[job->id] = thread;
         ThreadMessage work;
@@ -290,8 +296,8 @@ void ThreadPool::finishThread_(int32_t jobID) {
     }
 }
 
-runtime::Ref<Thread> ThreadPool::createThread(std::function<void()> body) {
-    runtime::Ref<Thread> thread = WorkOutput::createThread(std::move(body));
+runtime::Ref<Thread> ThreadPool::startThread_(std::function<void()> body) {
+    runtime::Ref<Thread> thread = WorkOutput::startThread_(std::move(body));
     ThreadMessage first;
     first.output = this;
     thread->sendMessage(std::move(first));

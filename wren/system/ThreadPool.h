@@ -35,12 +35,12 @@ public:
     ~ThreadPool() override;
 
     // Queues a job and returns its id; it starts at a later update. Main thread only.
-    int32_t run(JobData::DoWork doWork = nullptr, runtime::Value state = nullptr);
+    int32_t run(JobData::DoWork doWork = nullptr, runtime::Value state = nullptr, WorkSource source = WorkSource::Layers);
 
     // The update step; the elapsed milliseconds are not used.
     void __update(int32_t deltaTime);
 
-    runtime::Ref<Thread> createThread(std::function<void()> body) override;
+    runtime::Ref<Thread> startThread_(std::function<void()> body) override;
 
     // The body of every worker thread.
     static void __executeThread();

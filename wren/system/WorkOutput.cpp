@@ -87,7 +87,10 @@ RUNTIME_REGISTER_CLASS(WorkOutput, "wren.system.WorkOutput", runtime::Object) {
         o.sendProgress(runtime::arg<runtime::Value>(a, 0));
         return runtime::Value();
     });
-    c.method("createThread", 1, [](WorkOutput&, runtime::Args) -> runtime::Value { refuseWorkerForWorkByName_(); });
+    c.method("createThread", 1, [](WorkOutput& o, runtime::Args a) {
+        const auto body = runtime::arg<runtime::Function<void()>>(a, 0);
+        return runtime::Value(o.createThread([body] { body(); }, WorkSource::ByName));
+    });
     c.constructor([](runtime::Args a) {
         return runtime::make<WorkOutput>(a.empty() || a[0].isNull() ? std::nullopt : std::optional<bool>(a[0].toBool()));
     });
@@ -140,11 +143,18 @@ void WorkOutput::post_(const char* event, runtime::Value message, bool completes
     __jobOutput.add(std::move(record));
 }
 
-void WorkOutput::refuseWorkerForWorkByName_() {
-    throw runtime::Exception("Work given by name runs on the main thread only: give it to a pool of the main-thread mode.");
+void WorkOutput::handToWorker_(WorkSource source) {
+    if (source == WorkSource::ByName) {
+        throw runtime::Exception("Work given by name runs on the main thread only: give it to a pool of the main-thread mode.");
+    }
 }
 
-runtime::Ref<Thread> WorkOutput::createThread(std::function<void()> body) { return runtime::make<Thread>(std::move(body)); }
+runtime::Ref<Thread> WorkOutput::createThread(std::function<void()> body, WorkSource source) {
+    handToWorker_(source);
+    return startThread_(std::move(body));
+}
+
+runtime::Ref<Thread> WorkOutput::startThread_(std::function<void()> body) { return runtime::make<Thread>(std::move(body)); }
 
 runtime::Value WorkOutput::caughtError_() {
     try {

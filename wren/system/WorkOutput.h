@@ -24,10 +24,10 @@
 #include "runtime/Nullable.h"
 #include "runtime/Ref.h"
 #include "runtime/Value.h"
+#include "wren/system/JobData.h"
 
 namespace wren::system {
 
-class JobData;
 class WorkOutput;
 
 // A first-in first-out queue that any thread may post to; a reader takes with or without waiting.
@@ -132,7 +132,7 @@ public:
     void sendProgress(runtime::Value message = nullptr, const runtime::Value& transferList = nullptr);
 
     // Starts a thread that runs `body`, with no event loop of its own.
-    virtual runtime::Ref<Thread> createThread(std::function<void()> body);
+    runtime::Ref<Thread> createThread(std::function<void()> body, WorkSource source = WorkSource::Layers);
 
     // The calling thread's per-job values.
     [[nodiscard]] int32_t get_workIterations() const { return local_().workIterations; }
@@ -146,10 +146,11 @@ public:
     // The thrown value of the exception being handled, as an object the caller owns alone:
     // the system's exception object, or one made from a foreign exception's text.
     [[nodiscard]] static runtime::Value caughtError_();
-    // Refuses work that a caller by name would put on a worker thread. Only the layers' own work
-    // runs there: whatever a function given by name reaches counts its references unguarded,
-    // so on a worker it would race the main thread.
-    [[noreturn]] static void refuseWorkerForWorkByName_();
+    // Every hand-over of work to a worker thread (a thread started, a job sent to a pool's worker)
+    // asks this first. Only the layers' own work runs there: whatever work given by name reaches
+    // counts its references unguarded, so on a worker it would race the main thread. Refused with
+    // the runtime's error.
+    static void handToWorker_(WorkSource source);
 
     bool __mode = true;
     MessageQueue<OutputRecord> __jobOutput;
@@ -161,6 +162,8 @@ protected:
         int32_t workIterations = 0;
     };
     [[nodiscard]] Local& local_() const;
+    // Starts the thread of createThread, once the hand-over is allowed.
+    virtual runtime::Ref<Thread> startThread_(std::function<void()> body);
 
 private:
     void post_(const char* event, runtime::Value message, bool completes);

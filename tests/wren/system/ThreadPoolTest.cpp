@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Eventually.h"
+#include "ScopedAssign.h"
 #include "runtime/ClassInfo.h"
 #include "runtime/Exception.h"
 #include "wren/app/FutureWork.h"
@@ -320,7 +321,7 @@ TEST(ThreadPool, UnusableReportsAreDropped) {
 
 TEST(ThreadPool, AThreadThatCannotStartFailsItsJob) {
     struct NoThreads : ThreadPool {
-        runtime::Ref<wren::system::Thread> createThread(std::function<void()>) override {
+        runtime::Ref<wren::system::Thread> startThread_(std::function<void()>) override {
             throw runtime::Exception("Could not create thread");
         }
     };
@@ -400,43 +401,63 @@ TEST(ThreadPool, ReachedByName) {
 // Work a caller by name hands over never reaches a worker thread: a thread, a job of a threaded
 // pool (the layers' own pools too), a future's threaded work. A pool of the main-thread mode
 // takes it and works it in turns on the main thread.
+// Work given by name reaches no worker, by whichever road it is handed over: a thread it would
+// start is refused at once, a job it would put on a worker fails as a job that cannot start does.
+// A pool of the main-thread mode takes the same work, through the pool or the shared future pool.
 TEST(ThreadPool, WorkGivenByNameRunsOnTheMainThreadOnly) {
+    const char* const refusal = "Work given by name runs on the main thread only: give it to a pool of the main-thread mode.";
     const auto mainThread = std::this_thread::get_id();
     std::atomic<bool> ranElsewhere{false};
     Value body{runtime::DynamicFunction([&](std::span<const Value> args) {
         if (std::this_thread::get_id() != mainThread) ranElsewhere = true;
         if (args.size() == 2) args[1].as<WorkOutput>()->sendComplete(Value(7));
-        return Value();
+        return Value(7);
     })};
     const runtime::ClassInfo* pools = runtime::ClassInfo::forName("wren.system.ThreadPool");
-    Value threaded{pools->create()};
     Value output{runtime::ClassInfo::forName("wren.system.WorkOutput")->create()};
-    const std::function<Value()> refused[] = {
-        [&] { return output.field("createThread").call(std::vector<Value>{body}); },
-        [&] { return threaded.field("createThread").call(std::vector<Value>{body}); },
-        [&] { return threaded.field("run").call(std::vector<Value>{body, Value()}); },
-        [&] {
-            return Value(&wren::app::FutureWork::classInfo()).field("run").call(std::vector<Value>{body, Value()});
-        },
-        [&] { return Value(runtime::ClassInfo::forName("wren.app.Future")->create(std::vector<Value>{body, Value(true)})); },
-    };
-    for (const auto& attempt : refused) {
+    Value threaded{pools->create()};
+    for (const Value& starter : {output, threaded}) {
         try {
-            attempt();
-            ADD_FAILURE() << "taken";
+            starter.field("createThread").call(std::vector<Value>{body});
+            ADD_FAILURE() << "a thread started";
         } catch (const runtime::Exception& e) {
-            EXPECT_EQ(e.message(),
-                      "Work given by name runs on the main thread only: give it to a pool of the main-thread mode.");
+            EXPECT_EQ(e.message(), refusal);
         }
     }
-    EXPECT_EQ(threaded.as<ThreadPool>()->__jobQueue->get_length(), 0u);
 
-    Value turns{pools->create(std::vector<Value>{Value(0), Value(1), Value(false)})};
-    auto& pool = *turns.as<ThreadPool>();
+    // Through the pool's run, and as a job made by name and queued through the pool's own list.
+    auto& pool = *threaded.as<ThreadPool>();
     thread_pool_test::Reports reports(pool);
+    threaded.field("run").call(std::vector<Value>{body, Value()});
+    Value job{runtime::ClassInfo::forName("wren.system.JobData")->create(std::vector<Value>{body, Value()})};
+    threaded.field("__jobQueue").field("push").call(std::vector<Value>{job});
+    Value written{runtime::make<JobData>(&thread_pool_test::completeWithState, Value("layers"))};
+    written.setField("doWork", body);
+    threaded.field("__jobQueue").field("push").call(std::vector<Value>{written});
+    thread_pool_test::pumpUntil(pool, [&] { return reports.seen.size() == 3; });
+    const std::string failed = std::string("E:") + refusal;
+    EXPECT_EQ(reports.seen, (std::vector<std::string>{failed, failed, failed}));
+    EXPECT_TRUE(pool.__activeThreads->empty());
+    EXPECT_TRUE(pool.__idleThreads->empty());
+
+    // Through a future on the shared pool: it fails as its job does.
+    ScopedAssign<Ref<ThreadPool>> sharedPool(wren::app::FutureWork::threadPool, nullptr);
+    const runtime::ClassInfo* futures = runtime::ClassInfo::forName("wren.app.Future");
+    auto future = runtime::cast<wren::app::Future>(futures->create(std::vector<Value>{body, Value(true)}));
+    thread_pool_test::pumpUntil(*wren::app::FutureWork::threadPool, [&] { return future->isError; });
+    EXPECT_EQ(thread_pool_test::Reports::text(future->error), refusal);
+
+    // A pool of the main-thread mode takes it, directly and as the shared pool.
+    Value turns{pools->create(std::vector<Value>{Value(0), Value(1), Value(false)})};
+    auto& turnsPool = *turns.as<ThreadPool>();
+    thread_pool_test::Reports turnReports(turnsPool);
     turns.field("run").call(std::vector<Value>{body, Value()});
-    thread_pool_test::pumpUntil(pool, [&] { return !reports.seen.empty(); });
-    EXPECT_EQ(reports.seen, (std::vector<std::string>{"C:7"}));
+    thread_pool_test::pumpUntil(turnsPool, [&] { return !turnReports.seen.empty(); });
+    EXPECT_EQ(turnReports.seen, (std::vector<std::string>{"C:7"}));
+    Value(&wren::app::FutureWork::classInfo()).setField("threadPool", turns);
+    auto inTurns = runtime::cast<wren::app::Future>(futures->create(std::vector<Value>{body, Value(true)}));
+    thread_pool_test::pumpUntil(turnsPool, [&] { return inTurns->isComplete; });
+    EXPECT_EQ(inTurns->value.toInt32(), 7);
     EXPECT_FALSE(ranElsewhere.load());
 }
 
