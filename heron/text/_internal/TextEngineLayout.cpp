@@ -8,14 +8,10 @@
 
 #include "heron/text/TextField.h"
 #include "heron/text/TextFormatAlign.h"
-#include "heron/text/_internal/LayoutWork.h"
-#include "heron/text/_internal/RunRest.h"
-#include "heron/text/_internal/TextEngine.h"
+#include "heron/text/_internal/LayoutPass.h"
 #include "wren/utils/Log.h"
 
 namespace heron::text::_internal {
-
-using runtime::Ref;
 
 namespace {
 namespace layout_pass_detail {
@@ -23,14 +19,6 @@ namespace layout_pass_detail {
 constexpr const char* kLayoutFault =
     "You found a bug in Heron's text code! Please save a copy of your project and create an issue on GitHub so we can "
     "fix this.";
-
-// Texts up to this length are looked up in the shape cache by the text itself, which costs little.
-constexpr int32_t kShortRun = 15;
-// A run cut where the shaper marks it unsafe is shaped again from the cut over a window this long at
-// first, twice as long each time no safe point is found in it.
-constexpr int32_t kRestWindow = 64;
-// What the end of a window may change reaches no further back than this.
-constexpr int32_t kRestWindowMargin = 16;
 
 void append(GlyphPositions& to, const GlyphPositions& more) {
     to.insert(to.end(), more.begin(), more.end());
@@ -44,122 +32,8 @@ GlyphPositionsRef copyOf(GlyphPositions::const_iterator from, GlyphPositions::co
 
 double lastAdvance(const GlyphPositionsRef& p) { return p && !p->empty() ? p->back().advance.x : 0; }
 
-// The state of one run of getLayoutGroups and the steps it is built from.
-class LayoutPass {
-public:
-    explicit LayoutPass(TextEngine& engine)
-        : e(engine), text(engine.text), length(static_cast<int32_t>(engine.text.size())) {}
-
-    void run();
-
-private:
-    [[nodiscard]] bool isEmpty(const TextLayoutGroup* g) const { return g->startIndex == g->endIndex; }
-    // The integer sum first, wrapping at 32 bits as the format's integers do; then a float.
-    [[nodiscard]] double lineStartX() const {
-        const uint32_t sum = 2u + static_cast<uint32_t>(paraLeftMargin) + static_cast<uint32_t>(paraBlockIndent) +
-                             static_cast<uint32_t>(paraFirstLine ? paraIndent : 0);
-        return static_cast<double>(static_cast<int32_t>(sum));
-    }
-    [[nodiscard]] double wrapLimit() const { return e.width - 2 - paraRightMargin - lineStartX(); }
-    [[nodiscard]] int32_t findSpace(int32_t from) const {
-        const size_t at = text.find(u' ', static_cast<size_t>(std::max(from, 0)));
-        return at == std::u16string::npos ? -1 : static_cast<int32_t>(at);
-    }
-    [[nodiscard]] int32_t breakAt(int32_t index) const {
-        return index < static_cast<int32_t>(e.lineBreaks.size()) ? e.lineBreaks[static_cast<size_t>(index)] : -1;
-    }
-    void advanceBreak() {
-        prevBreak = nextBreak;
-        ++breakNo;
-        nextBreak = breakAt(breakNo);
-    }
-
-    TextLayout& prepareShaper();
-    GlyphPositionsRef shapeRun(int32_t start, int32_t end);
-    [[nodiscard]] ShapingSettings shapingNow();
-    void extendOpenGroup(const GlyphPositionsRef& more);
-    bool enterNextRange();
-    void applyParagraphFormat();
-    void applyLineFormat();
-    void takeGroup(int32_t start, int32_t end);
-    void fillGroup(const GlyphPositionsRef& positions, double width);
-    void measureSpan(int32_t start, int32_t end);
-    void enterRangeOnLine(int32_t at);
-    void placeSpan(int32_t end);
-    void closeLine();
-    void reportLayoutFault();
-    void wordLoop();
-    [[nodiscard]] bool shouldWrap(int32_t wordEnd) const;
-    void wrapWord(int32_t wordEnd);
-    void placeWithWrap(int32_t end);
-    void splitOverlongRun(int32_t end);
-    void startRest(int32_t end);
-    void cutRest(int32_t cut, int32_t end);
-    void takePiece(int32_t start, int32_t end, std::vector<RestPiece>& into);
-    [[nodiscard]] bool takeHeldPieces(int32_t start, int32_t end, size_t first, size_t last, std::vector<RestPiece>& into);
-    [[nodiscard]] bool reshapeFrom(int32_t start, int32_t end, size_t first, size_t last, const ShapingSettings& shaping,
-                                   std::vector<RestPiece>& into);
-    [[nodiscard]] bool restWiderThanLine() const;
-
-    TextEngine& e;
-    const std::u16string& text;
-    const int32_t length;
-
-    Ref<TextFormat> curFormat;
-    int32_t curRangeNo = -1;
-    TextFormatRange* curRange = nullptr;
-    Ref<Font> curFont;
-    double runAscent = 0;
-    double runDescent = 0;
-    int32_t runLeading = 0;
-    int32_t runHeight = 0;
-    double lineMaxAscent = 0;
-    int32_t lineMaxHeight = 0;
-    int32_t paraAlign = TextFormatAlign::LEFT;
-    int32_t paraBlockIndent = 0;
-    int32_t paraIndent = 0;
-    int32_t paraLeftMargin = 0;
-    int32_t paraRightMargin = 0;
-    bool paraFirstLine = true;
-    Ref<TextLayoutGroup> openGroup;
-    GlyphPositionsRef spanPositions;
-    double spanWidth = 0;
-    // What the last shapeRun's positions were shaped with, when that is known.
-    std::optional<ShapingSettings> lastShaping;
-    // spanPositions are one shaping in range `spanRange` with `spanShaping`, so a split may cut them.
-    bool spanCuttable = false;
-    ShapingSettings spanShaping;
-    int32_t spanRange = -1;
-    // The open group's joined array, which the pass alone holds: words are appended to it in place.
-    std::shared_ptr<GlyphPositions> ownJoin;
-    // The rest of a run that splitOverlongRun cuts lines from: what measureSpan from the last cut to
-    // the run's end gives, kept as pieces of earlier shapings so that a cut measures nothing again.
-    RunRest rest;
-    // The rest being made by cutRest, and the first piece of `rest` it has not passed yet.
-    RunRest nextRest;
-    size_t restMatch = 0;
-    // The rest is spanPositions and spanWidth as measureSpan left them.
-    bool restMeasured = true;
-    // The last walk over the format ranges ahead that cutRest made, while walking again from the same
-    // range would do the same: it began in range `walkRange` with the shaper at size `walkEntrySize`,
-    // left it at `walkSize` when a range set one, and ended at `walkMerges` merges into curFormat.
-    bool walkHeld = false;
-    int32_t walkRange = -1;
-    int32_t walkEntrySize = 0;
-    std::optional<int32_t> walkSize;
-    uint64_t walkMerges = 0;
-    // Formats merged into curFormat so far.
-    uint64_t merges = 0;
-    int32_t cursor = 0;
-    double penX = 0;
-    double lineY = 0;
-    int32_t lineNo = 0;
-    int32_t nextSpace = -1;
-    int32_t prevSpace = -2;
-    int32_t nextBreak = -1;
-    int32_t breakNo = 0;
-    int32_t prevBreak = -1;
-};
+}  // namespace layout_pass_detail
+}  // namespace
 
 // The shaper set for the current range, without its text.
 TextLayout& LayoutPass::prepareShaper() {
@@ -205,11 +79,11 @@ void LayoutPass::extendOpenGroup(const GlyphPositionsRef& more) {
     TextLayoutGroup& g = *openGroup;
     if (!ownJoin || g.positions.get() != ownJoin.get()) {
         auto joined = std::make_shared<GlyphPositions>();
-        if (g.positions) append(*joined, *g.positions);
+        if (g.positions) layout_pass_detail::append(*joined, *g.positions);
         ownJoin = std::move(joined);
         g.positions = ownJoin;
     }
-    if (more) append(*ownJoin, *more);
+    if (more) layout_pass_detail::append(*ownJoin, *more);
 }
 
 bool LayoutPass::enterNextRange() {
@@ -290,7 +164,7 @@ void LayoutPass::measureSpan(int32_t start, int32_t end) {
     spanPositions = joined;
     spanWidth = 0;
     while (true) {
-        if (pieceStart != pieceEnd) append(*joined, *shapeRun(pieceStart, pieceEnd));
+        if (pieceStart != pieceEnd) layout_pass_detail::append(*joined, *shapeRun(pieceStart, pieceEnd));
         if (pieceEnd == end) {
             spanWidth = sumAdvances(*spanPositions);
             break;
@@ -380,7 +254,7 @@ void LayoutPass::closeLine() {
 }
 
 void LayoutPass::reportLayoutFault() {
-    wren::utils::Log::warn(kLayoutFault, wren::utils::PosInfos("heron.text._internal.TextEngine", "getLayoutGroups"));
+    wren::utils::Log::warn(layout_pass_detail::kLayoutFault, wren::utils::PosInfos("heron.text._internal.TextEngine", "getLayoutGroups"));
 }
 
 bool LayoutPass::shouldWrap(int32_t wordEnd) const {
@@ -397,7 +271,7 @@ void LayoutPass::wrapWord(int32_t wordEnd) {
         // word follows a hard break or no space yet) keeps its last character.
         const int32_t last = prev.endIndex - 1;
         if (prev.endIndex > prev.startIndex && last < length && text[static_cast<size_t>(last)] == u' ') {
-            prev.width -= lastAdvance(prev.positions);
+            prev.width -= layout_pass_detail::lastAdvance(prev.positions);
             prev.endIndex -= 1;
         }
     }
@@ -438,244 +312,6 @@ void LayoutPass::placeWithWrap(int32_t end) {
     placeSpan(end);
 }
 
-void LayoutPass::splitOverlongRun(int32_t end) {
-    const GlyphPositionsRef remaining = spanPositions;
-    double runWidth = sumAdvances(*remaining);
-    for (auto k = static_cast<int32_t>(remaining->size()) - 1; k >= 0; --k) {
-        const int32_t at = cursor + k;
-        if (at >= length) break;
-        const char16_t c = text[static_cast<size_t>(at)];
-        if (c != u' ' && c != u'\t') break;
-        runWidth -= (*remaining)[static_cast<size_t>(k)].advance.x;
-    }
-    if (remaining->empty() || !(penX + runWidth > wrapLimit())) return;
-    startRest(end);
-    do {
-        int32_t i = 0;
-        int32_t zeros = 0;
-        double fit = 0;
-        const int32_t count = rest.count();
-        size_t piece = 0;
-        size_t at = rest[0].from;
-        while (penX + fit < wrapLimit() && i < count) {
-            while (at == rest[piece].to) at = rest[++piece].from;
-            const double advance = (*rest[piece].positions)[at++].advance.x;
-            ++i;
-            if (advance == 0) {
-                ++zeros;
-            } else {
-                fit += advance;
-            }
-        }
-        if (i == zeros) {
-            i = zeros + 1;
-        } else {
-            while (i > 1 && penX + fit > wrapLimit()) {
-                --i;
-                if (i - zeros > 0) {
-                    measureSpan(cursor, cursor + i - zeros);
-                    fit = spanWidth;
-                } else {
-                    i = 1;
-                    zeros = 0;
-                    measureSpan(cursor, cursor + 1);
-                    fit = 0;
-                }
-            }
-        }
-        const int32_t cut = std::min(cursor + i - zeros, end);
-        placeSpan(cut);
-        closeLine();
-        cutRest(cut, end);
-    } while (rest.count() > 0 && restWiderThanLine());
-    if (!restMeasured) {
-        spanPositions = rest.joined();
-        LayoutWork::copied += static_cast<int64_t>(spanPositions->size());
-        spanWidth = sumAdvances(*spanPositions);
-    }
-}
-
-// The run just measured into spanPositions, from the cursor to `end`, is the first rest.
-void LayoutPass::startRest(int32_t end) {
-    rest.clear();
-    rest.head().push_back(spanCuttable ? RestPiece::whole(spanPositions, cursor, end, spanRange, spanShaping)
-                                       : RestPiece::whole(spanPositions, cursor, end, -1, std::nullopt));
-    restMeasured = true;
-    walkHeld = false;
-}
-
-// The rest from `cut` to `end` as measureSpan(cut, end) gives it: the same walk over the format
-// ranges, and each range's piece taken from the rest held where that is what shaping it would give
-// again, so that a long word split over many lines is shaped about once, not once a line.
-void LayoutPass::cutRest(int32_t cut, int32_t end) {
-    if (cut >= end) {
-        measureSpan(cut, end);
-        rest.clear();
-        restMeasured = true;
-        walkHeld = false;
-        return;
-    }
-    nextRest.clear();
-    restMatch = 0;
-    restMeasured = false;
-    if (end <= curRange->end) {
-        takePiece(cut, end, nextRest.head());
-        walkHeld = false;
-        std::swap(rest, nextRest);
-        return;
-    }
-    int32_t pieceStart = cut;
-    int32_t pieceEnd = curRange->end;
-    if (pieceStart != pieceEnd) takePiece(pieceStart, pieceEnd, nextRest.head());
-    const int32_t entrySize = e.__textLayout ? e.__textLayout->size : -1;
-    if (walkHeld && walkRange == curRangeNo && walkMerges == merges && walkEntrySize == entrySize) {
-        // The walk ahead from here would merge the same formats into what they made last time and
-        // take the same pieces: they stay, and the shaper is left as the walk left it.
-        nextRest.setTail(rest.tail());
-        if (walkSize) e.__textLayout->set_size(*walkSize);
-        std::swap(rest, nextRest);
-        return;
-    }
-    std::vector<RestPiece> tail;
-    std::optional<int32_t> size;
-    int32_t steps = 0;
-    bool fault = false;
-    while (pieceEnd != end) {
-        if (!enterNextRange()) {
-            reportLayoutFault();
-            fault = true;
-            break;
-        }
-        pieceStart = pieceEnd;
-        pieceEnd = std::min(end, curRange->end);
-        ++steps;
-        if (pieceStart != pieceEnd) {
-            takePiece(pieceStart, pieceEnd, tail);
-            if (curRange->format->size) size = curRange->format->size;
-        }
-    }
-    curRangeNo -= steps + 1;
-    enterNextRange();
-    nextRest.setTail(std::make_shared<const std::vector<RestPiece>>(std::move(tail)));
-    std::swap(rest, nextRest);
-    walkHeld = !fault;
-    walkRange = curRangeNo;
-    walkEntrySize = entrySize;
-    walkSize = size;
-    walkMerges = merges;
-    if (fault) {
-        // A walk past the last range measures what it found with no width.
-        spanPositions = rest.joined();
-        LayoutWork::copied += static_cast<int64_t>(spanPositions->size());
-        spanWidth = 0;
-        restMeasured = true;
-    }
-}
-
-// What shapeRun(start, end) gives in the current range, onto `into`: the pieces held for that text
-// where they are what it would give, otherwise shaped.
-void LayoutPass::takePiece(int32_t start, int32_t end, std::vector<RestPiece>& into) {
-    const size_t held = rest.pieces();
-    while (restMatch < held && rest[restMatch].textEnd <= start) ++restMatch;
-    // The held pieces of this range that run from the start, or before it, to the end.
-    size_t last = restMatch;
-    bool covered = restMatch < held && rest[restMatch].textAt <= start;
-    while (covered) {
-        const RestPiece& q = rest[last];
-        if (q.range != curRangeNo || q.textEnd > end || (last > restMatch && q.textAt != rest[last - 1].textEnd)) {
-            covered = false;
-        } else if (q.textEnd == end) {
-            break;
-        } else if (++last == held) {
-            covered = false;
-        }
-    }
-    if (covered && takeHeldPieces(start, end, restMatch, last, into)) return;
-    GlyphPositionsRef positions = shapeRun(start, end);
-    RestPiece p = RestPiece::whole(std::move(positions), start, end, curRangeNo, lastShaping);
-    p.cached = curFormat->align != TextFormatAlign::JUSTIFY;
-    into.push_back(std::move(p));
-}
-
-// The held pieces first to last stand for the text from `start` to `end` when shapeRun would give
-// what they hold: the cache's own array for that very text, or a shaping with the settings it would
-// use and that the cache would not answer otherwise. Cut at `start` where the shaper marks it safe.
-bool LayoutPass::takeHeldPieces(int32_t start, int32_t end, size_t first, size_t last, std::vector<RestPiece>& into) {
-    const bool justify = curFormat->align == TextFormatAlign::JUSTIFY;
-    const RestPiece& head = rest[first];
-    if (first == last && head.cached && head.textAt == start && !justify) {
-        prepareShaper();
-        into.push_back(head);
-        return true;
-    }
-    const ShapingSettings now = shapingNow();
-    for (size_t k = first; k <= last; ++k) {
-        if (!rest[k].shaping || !(*rest[k].shaping == now)) return false;
-    }
-    if (!justify) {
-        if (end - start <= kShortRun) return false;
-        if (!curRange->format->__cacheKey) curRange->format->__toCacheKey();
-        if (!e.__shapeCache->longRunShapesAs_(*curRange->format->__cacheKey, static_cast<size_t>(end - start), now)) return false;
-    }
-    if (head.textAt != start) {
-        if (!head.oneEach) return false;
-        if (head.at(start).unsafeToBreak_) return reshapeFrom(start, end, first, last, now, into);
-    }
-    into.push_back(head.startingAt(start));
-    for (size_t k = first + 1; k <= last; ++k) into.push_back(rest[k]);
-    return true;
-}
-
-// The shaper marks the cut at `start` unsafe: the text from there shapes otherwise near it. A window
-// from `start` is shaped afresh, longer each time, until a code unit where both it and the held
-// pieces may be cut; the window stands for the text before that point and the pieces for the rest.
-bool LayoutPass::reshapeFrom(int32_t start, int32_t end, size_t first, size_t last, const ShapingSettings& shaping,
-                             std::vector<RestPiece>& into) {
-    for (size_t k = first; k <= last; ++k) {
-        if (!rest[k].oneEach) return false;
-    }
-    for (int32_t span = kRestWindow;; span = span > (end - start) / 2 ? end - start : span * 2) {
-        const int32_t stop = end - start <= span ? end : start + span;
-        TextLayout& layout = prepareShaper();
-        layout.set_text(text.substr(static_cast<size_t>(start), static_cast<size_t>(stop - start)));
-        const GlyphPositionsRef window = layout.get_positions();
-        if (!(layout.shapedWith_ == shaping) || static_cast<int32_t>(window->size()) != stop - start) return false;
-        RestPiece shaped = RestPiece::whole(window, start, stop, curRangeNo, shaping);
-        if (stop == end) {
-            into.push_back(std::move(shaped));
-            return true;
-        }
-        size_t k = first;
-        for (int32_t at = start + 1; at <= stop - kRestWindowMargin; ++at) {
-            while (rest[k].textEnd <= at) ++k;
-            if (shaped.at(at).unsafeToBreak_ || rest[k].at(at).unsafeToBreak_) continue;
-            shaped.to = static_cast<size_t>(at - start);
-            shaped.textEnd = at;
-            into.push_back(std::move(shaped));
-            into.push_back(rest[k].startingAt(at));
-            for (++k; k <= last; ++k) into.push_back(rest[k]);
-            return true;
-        }
-    }
-}
-
-// penX plus the width of the rest, summed in order as sumAdvances does, past the wrap limit. Where no
-// advance is negative the sum only grows, so it is read only as far as the line reaches.
-bool LayoutPass::restWiderThanLine() const {
-    if (restMeasured) return penX + spanWidth > wrapLimit();
-    const double limit = wrapLimit();
-    const bool rising = rest.rising();
-    double sum = 0;
-    for (size_t k = 0; k < rest.pieces(); ++k) {
-        const RestPiece& p = rest[k];
-        for (size_t i = p.from; i < p.to; ++i) {
-            sum += (*p.positions)[i].advance.x;
-            if (rising && penX + sum > limit) return true;
-        }
-    }
-    return penX + sum > limit;
-}
-
 void LayoutPass::wordLoop() {
     if (openGroup && !isEmpty(openGroup.get())) openGroup = nullptr;
     while (cursor < length) {
@@ -687,14 +323,14 @@ void LayoutPass::wordLoop() {
             if (!spanPositions->empty() && cursor == prevSpace) {
                 ++cursor;
                 const double first = spanPositions->front().advance.x;
-                spanPositions = copyOf(spanPositions->begin() + 1, spanPositions->end());
+                spanPositions = layout_pass_detail::copyOf(spanPositions->begin() + 1, spanPositions->end());
                 spanWidth -= first;
                 penX += first;
             }
             if (!spanPositions->empty() && wordEnd == nextSpace + 1) {
                 --wordEnd;
                 const double last = spanPositions->back().advance.x;
-                spanPositions = copyOf(spanPositions->begin(), spanPositions->end() - 1);
+                spanPositions = layout_pass_detail::copyOf(spanPositions->begin(), spanPositions->end() - 1);
                 spanWidth -= last;
             }
         }
@@ -759,7 +395,7 @@ void LayoutPass::run() {
                 placeWithWrap(nextBreak);
                 openGroup = nullptr;
             } else if (openGroup && !isEmpty(openGroup.get())) {
-                if (openGroup->endIndex == nextSpace) openGroup->width -= lastAdvance(openGroup->positions);
+                if (openGroup->endIndex == nextSpace) openGroup->width -= layout_pass_detail::lastAdvance(openGroup->positions);
                 openGroup = nullptr;
             }
             closeLine();
@@ -796,12 +432,9 @@ void LayoutPass::run() {
     }
 }
 
-}  // namespace layout_pass_detail
-}  // namespace
-
 void TextEngine::getLayoutGroups() {
     ++layouts_;
-    layout_pass_detail::LayoutPass(*this).run();
+    LayoutPass(*this).run();
 }
 
 }  // namespace heron::text::_internal
