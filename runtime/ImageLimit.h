@@ -53,19 +53,4 @@ struct Size {
 [[nodiscard]] Size fit(double width, double height, Fit how, double margin = 0,
                        uint64_t maxPixels = MaxPixels) noexcept;
 
-// The most pixels a raster of vector graphics or text drawn for a target of `targetPixels` (0:
-// not known) holds. Drawn at the density it is shown at, a raster more than RasterPerTarget times
-// its target's size shows most of itself off the target, so past that it is drawn less dense and
-// stretched: what a scale written anywhere above it costs is a frame's work, not the picture
-// limit's 256 MB for every field redrawn. A floor keeps small targets from blurring what they
-// show of a large drawing.
-inline constexpr uint64_t RasterPerTarget = 16;
-inline constexpr uint64_t RasterFloorPixels = uint64_t{1} << 22;
-
-[[nodiscard]] constexpr uint64_t rasterPixels(uint64_t targetPixels) noexcept {
-    if (targetPixels == 0 || targetPixels >= MaxPixels / RasterPerTarget) return MaxPixels;
-    const uint64_t pixels = targetPixels * RasterPerTarget;
-    return pixels < RasterFloorPixels ? RasterFloorPixels : pixels;
-}
-
 }  // namespace runtime::native::image_limit

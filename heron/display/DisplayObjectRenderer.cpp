@@ -26,7 +26,9 @@ using geom::Matrix;
 using geom::Rectangle;
 
 DisplayObjectRenderer::DisplayObjectRenderer() { __worldTransform = runtime::make<Matrix>(); }
-DisplayObjectRenderer::~DisplayObjectRenderer() = default;
+DisplayObjectRenderer::~DisplayObjectRenderer() {
+    if (graphicsRasteriser_) graphicsRasteriser_->rasteriseFor_(nullptr);
+}
 
 void DisplayObjectRenderer::__render(IBitmapDrawable* object) { __renderDrawable(object); }
 
@@ -67,14 +69,16 @@ bool DisplayObjectRenderer::updateGraphicsBitmap_(Graphics& graphics) {
     // renderer.
     auto* software = dynamic_cast<CairoRenderer*>(this);
     if (!software) {
-        if (!graphicsRasteriser_) graphicsRasteriser_ = runtime::make<CairoRenderer>(nullptr);
+        if (!graphicsRasteriser_) {
+            graphicsRasteriser_ = runtime::make<CairoRenderer>(nullptr);
+            graphicsRasteriser_->rasteriseFor_(this);
+        }
         software = graphicsRasteriser_.get();
         software->__allowSmoothing = __allowSmoothing;
         software->__pixelRatio = __pixelRatio;
         software->__roundPixels = __roundPixels;
         software->__worldAlpha = __worldAlpha;
         software->__worldTransform = __worldTransform;
-        software->targetPixels_ = targetPixels_;
     }
     _internal::CairoGraphics::render(graphics, *software);
     graphics.__hardwareDirty = false;
@@ -98,7 +102,7 @@ void DisplayObjectRenderer::renderTextField_(text::TextField& field) {
     _internal::CairoTextFieldRenderer software;
     software.__pixelRatio = __pixelRatio;
     software.__worldTransform = __worldTransform.get();
-    software.targetPixels = targetPixels_;
+    software.rasterPixels = rasterPixels_();
     _internal::CairoTextField::render(field, software, field.__worldTransform.get());
     Graphics& graphics = *field.__graphics;
     graphics.__hardwareDirty = false;

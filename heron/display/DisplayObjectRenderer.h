@@ -48,12 +48,9 @@ public:
     void __clear() override {}
     // Renders the drawable with its children into the renderer's target.
     void __render(IBitmapDrawable* object) override;
-    void __resize(int32_t width, int32_t height) override { targetPixels_ = pixelsOf_(width, height); }
+    void __resize(int32_t width, int32_t height) override { setTargetSize_(width, height); }
 
     [[nodiscard]] double __getAlpha(double value) const { return value * __worldAlpha; }
-    [[nodiscard]] static uint64_t pixelsOf_(int32_t width, int32_t height) noexcept {
-        return width > 0 && height > 0 ? static_cast<uint64_t>(width) * static_cast<uint64_t>(height) : 0;
-    }
     // Fills and dispatches the object's render event when it is renderable and listens for it.
     void __renderEvent(DisplayObject& object);
     // Rasterises a vector recording into its own bitmap data when it changed; false when there is

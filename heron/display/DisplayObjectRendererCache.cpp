@@ -228,7 +228,7 @@ bool DisplayObjectRenderer::__updateCacheBitmap(DisplayObject& object, bool forc
     if (!(right - left >= 1 && bottom - top >= 1) || right - left > maxWidth || bottom - top > maxHeight ||
         !runtime::native::image_limit::fits(static_cast<uint64_t>(right - left), static_cast<uint64_t>(bottom - top)) ||
         static_cast<uint64_t>(right - left) * static_cast<uint64_t>(bottom - top) >
-            runtime::native::image_limit::rasterPixels(targetPixels_)) {
+            rasterPixels_()) {
         if (cached) dropCacheBitmap_(object);
         return cached;
     }

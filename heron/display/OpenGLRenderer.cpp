@@ -48,11 +48,14 @@ OpenGLRenderer::OpenGLRenderer(runtime::Ref<Context3D> context3D, runtime::Ref<B
     defaultGraphicsShader_ = runtime::make<GraphicsShader>();
     __maskShader = runtime::make<_internal::Context3DMaskShader>();
     __softwareRenderer = runtime::make<CairoRenderer>(nullptr);
+    __softwareRenderer->rasteriseFor_(this);
     if (!defaultRenderTarget_) __context3D->stageRenderer_ = this;
     __resize(__context3D->backBufferWidth_, __context3D->backBufferHeight_);
 }
 
-OpenGLRenderer::~OpenGLRenderer() = default;
+OpenGLRenderer::~OpenGLRenderer() {
+    if (__softwareRenderer) __softwareRenderer->rasteriseFor_(nullptr);
+}
 
 void OpenGLRenderer::__clear() {
     if (!__context3D) return;
@@ -69,7 +72,7 @@ void OpenGLRenderer::__clear() {
 void OpenGLRenderer::__resize(int32_t width, int32_t height) {
     __width = width;
     __height = height;
-    targetPixels_ = pixelsOf_(width, height);
+    setTargetSize_(width, height);
 }
 
 void OpenGLRenderer::__render(IBitmapDrawable* object) {

@@ -80,22 +80,6 @@ TEST(ImageLimit, ASizeComesWithinTheLimitAsLargeAsItFits) {
     EXPECT_EQ(fit(-5, 10, Fit::Crop).width, -5);
 }
 
-// A raster drawn for a target holds at most sixteen times the target's pixels, and never less than
-// a floor for small targets nor more than the picture limit; an unknown target is the limit.
-TEST(ImageLimit, ARasterIsBoundByItsTarget) {
-    using runtime::native::image_limit::MaxPixels;
-    using runtime::native::image_limit::rasterPixels;
-    constexpr uint64_t kFloor = uint64_t{1} << 22;
-    const std::pair<uint64_t, uint64_t> cases[] = {
-        {0, MaxPixels},
-        {64 * 64, kFloor},
-        {1280 * 720, 1280 * 720 * 16},
-        {16384 * 9216, MaxPixels},
-        {std::numeric_limits<uint64_t>::max(), MaxPixels},
-    };
-    for (const auto& [target, expected] : cases) EXPECT_EQ(rasterPixels(target), expected) << target;
-}
-
 // Unlike toInt32, which wraps, the clamp holds a number at the nearest end of the range, and
 // NaN is nothing: ints from it can be added and subtracted within the range's room.
 TEST(Limits, NumbersClampToTheNearestEndOfTheirRange) {

@@ -894,7 +894,7 @@ void CairoGraphics::render(Graphics& target, CairoRenderer& renderer) {
     allowSmoothing = renderer.__allowSmoothing;
     worldAlpha = renderer.__getAlpha(target.__owner ? target.__owner->__worldAlpha : 1.0);
     target.__update(renderer.__worldTransform.get(), renderer.__pixelRatio,
-                   runtime::native::image_limit::rasterPixels(renderer.targetPixels_));
+                   renderer.rasterPixels_());
     // A raster showing a bitmap that has since been disposed is out of date.
     target.noticeDisposedSources_();
     if (!target.__softwareDirty || target.__managed) {
@@ -919,11 +919,11 @@ void CairoGraphics::render(Graphics& target, CairoRenderer& renderer) {
             }
         }
         if (!target.__cairo || !target.__bitmap) {
-            // Room to grow into, as far as the bitmap limit leaves it (the raster itself fits it:
-            // Graphics::__update).
+            // Room to grow into, as far as the bitmap limit and the target leave it (the raster
+            // itself fits them: Graphics::__update).
             if (grown) {
                 using runtime::native::image_limit::Fit;
-                const auto room = runtime::native::image_limit::fit(w * 1.25, h * 1.25, Fit::Sides);
+                const auto room = runtime::native::image_limit::fit(w * 1.25, h * 1.25, Fit::Sides, 0, renderer.rasterPixels_());
                 w = std::max(w, static_cast<int32_t>(room.width));
                 h = std::max(h, static_cast<int32_t>(room.height));
             }

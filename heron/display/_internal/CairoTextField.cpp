@@ -104,7 +104,7 @@ void CairoTextField::render(TextField& textField, CairoTextFieldRenderer& render
 
     // 2. Surface sizing.
     double p = renderer.__pixelRatio;
-    const uint64_t rasterPixels = runtime::native::image_limit::rasterPixels(renderer.targetPixels);
+    const uint64_t rasterPixels = renderer.rasterPixels;
     g.__update(renderer.__worldTransform, p, rasterPixels);
     using runtime::native::image_limit::coordinate;
     int32_t width = coordinate(ctfd::round(g.__width * p));
@@ -341,6 +341,7 @@ RUNTIME_REGISTER_CLASS(heron::display::_internal::CairoTextField, "heron.display
         heron::display::_internal::CairoTextFieldRenderer software;
         software.__pixelRatio = renderer->__pixelRatio;
         software.__worldTransform = renderer->__worldTransform.get();
+        software.rasterPixels = renderer->rasterPixels_();
         CairoTextField::render(*field, software, transform.get());
         return runtime::Value();
     });

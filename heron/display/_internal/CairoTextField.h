@@ -8,6 +8,7 @@
 
 #include <functional>
 
+#include "heron/display/_internal/RasterBound.h"
 #include "heron/geom/Matrix.h"
 #include "runtime/ClassDecl.h"
 #include "runtime/Object.h"
@@ -24,8 +25,9 @@ struct CairoTextFieldRenderer {
     double __pixelRatio = 1;
     // The renderer's own transform, which sizes the field's surface; null for none.
     const geom::Matrix* __worldTransform = nullptr;
-    // The pixels of the target the field is drawn onto (0: not known), which bound its raster.
-    uint64_t targetPixels = 0;
+    // The most pixels the field's raster holds: the bound of the renderer drawing it
+    // (`rasterPixels_`), that of a target not known yet until it is given.
+    uint64_t rasterPixels = heron::display::_internal::rasterPixels(0);
     // Puts a matrix on the field's context; by default the matrix as it is.
     std::function<void(const geom::Matrix& matrix, wren::graphics::cairo::Cairo& context)> applyMatrix;
 };

@@ -313,7 +313,6 @@ void Context3DGraphics::render(Graphics& graphics, OpenGLRenderer& renderer) {
     if ((graphics.__bitmap && !graphics.__dirty) || !isCompatible(graphics)) {
         auto& software = *renderer.__softwareRenderer;
         software.__pixelRatio = renderer.__pixelRatio;
-        software.targetPixels_ = renderer.targetPixels_;
         runtime::Ref<Matrix> kept = software.__worldTransform;
         // Text is laid out in its own pixels; everything else in the stage's.
         software.__worldTransform =
@@ -325,7 +324,7 @@ void Context3DGraphics::render(Graphics& graphics, OpenGLRenderer& renderer) {
 
     graphics.__bitmap = nullptr;
     graphics.__update(renderer.__worldTransform.get(), renderer.__pixelRatio,
-                      runtime::native::image_limit::rasterPixels(renderer.targetPixels_));
+                      renderer.rasterPixels_());
 
     if (graphics.__bounds && graphics.__width >= 1 && graphics.__height >= 1) {
         if (graphics.__hardwareDirty || (!graphics.__quadBuffer && !graphics.__vertexBuffer && !graphics.__vertexBufferUVT))

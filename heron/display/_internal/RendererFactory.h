@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <string>
 
+#include "heron/display/_internal/RasterBound.h"
 #include "runtime/Object.h"
 #include "runtime/Ref.h"
 
@@ -54,8 +55,27 @@ public:
     std::string __type;
     // The stage's display matrix itself (shared, not copied), so a resize reaches the renderer.
     runtime::Ref<geom::Matrix> __worldTransform;
-    // The pixels of the target drawn into (0 until known), which bound the rasters drawn for it.
-    uint64_t targetPixels_ = 0;
+
+    // The most pixels a raster of vector graphics or text drawn by this renderer holds: the bound
+    // of the target it draws into, or of the renderer it rasterises for (which rasterises for no
+    // other: only a software renderer is lent, only by another kind of renderer).
+    [[nodiscard]] uint64_t rasterPixels_() const noexcept {
+        return lender_ ? lender_->rasterPixels_() : rasterPixels(targetPixelCount_);
+    }
+    // Called by `__resize`: the target's size in pixels.
+    void setTargetSize_(int32_t width, int32_t height) noexcept {
+        targetPixelCount_ =
+            width > 0 && height > 0 ? static_cast<uint64_t>(width) * static_cast<uint64_t>(height) : 0;
+    }
+    // A software renderer that another renderer keeps to rasterise its vector graphics draws them
+    // for that renderer's target, whatever it was given as its own. The lender clears this before
+    // it lets go of the renderer; null: its own target.
+    void rasteriseFor_(const StageRendererSide* lender) noexcept { lender_ = lender; }
+
+private:
+    // The pixels of the target drawn into; 0 until known.
+    uint64_t targetPixelCount_ = 0;
+    const StageRendererSide* lender_ = nullptr;
 };
 
 // A Stage3D layer as the stage drives it.

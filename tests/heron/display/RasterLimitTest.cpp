@@ -7,6 +7,8 @@
 #include <array>
 #include <cstdint>
 #include <cstdlib>
+#include <limits>
+#include <utility>
 #include <string>
 
 #include "GLContextFixture.h"
@@ -19,6 +21,7 @@
 #include "heron/display/Stage.h"
 #include "heron/text/TextField.h"
 #include "heron/text/TextFormat.h"
+#include "heron/display/_internal/RasterBound.h"
 #include "runtime/ImageLimit.h"
 #include "wren/graphics/cairo/Cairo.h"
 
@@ -69,7 +72,7 @@ protected:
     }
 
     // The most a raster drawn for the kSize x kSize frame may hold.
-    static uint64_t bound() { return runtime::native::image_limit::rasterPixels(uint64_t{kSize} * kSize); }
+    static uint64_t bound() { return heron::display::_internal::rasterPixels(uint64_t{kSize} * kSize); }
 
     static void expectWithinTheLimit(const DisplayObject& object) {
         const auto* raster = dynamic_cast<BitmapData*>(object.__graphics->__bitmap.get());
@@ -94,6 +97,58 @@ bool near(const Rgb& a, const Rgb& b) {
 }
 
 }  // namespace
+
+// A raster drawn for a target holds at most sixteen times the target's pixels, and never less than
+// a floor for small targets nor more than the picture limit; before the target is known, the floor.
+TEST(RasterBound, ARasterIsBoundByItsTarget) {
+    using heron::display::_internal::RasterFloorPixels;
+    using heron::display::_internal::rasterPixels;
+    using runtime::native::image_limit::MaxPixels;
+    const std::pair<uint64_t, uint64_t> cases[] = {
+        {0, RasterFloorPixels},
+        {64 * 64, RasterFloorPixels},
+        {1280 * 720, 1280 * 720 * 16},
+        {16384 * 9216, MaxPixels},
+        {std::numeric_limits<uint64_t>::max(), MaxPixels},
+    };
+    for (const auto& [target, expected] : cases) EXPECT_EQ(rasterPixels(target), expected) << target;
+}
+
+// A renderer that has not been told its target's size yet draws a shape shown at 16384 x 9216 into
+// a raster of the floor's pixels, not of the picture limit's; so does the rasteriser a hardware
+// renderer lends its vector graphics to, which follows the lender's target as it changes, room to
+// grow into included.
+TEST_F(RasterLimit, ARasterBeforeItsTargetIsKnownHoldsTheFloor) {
+    using heron::display::_internal::RasterFloorPixels;
+    const auto rasterOf = [](const Shape& shape) {
+        const auto* raster = dynamic_cast<BitmapData*>(shape.__graphics->__bitmap.get());
+        return raster ? static_cast<uint64_t>(raster->width) * static_cast<uint64_t>(raster->height) : uint64_t{0};
+    };
+    stage = make<Stage>();
+    auto shape = make<Shape>();
+    shape->get_graphics().beginFill(0x30C080);
+    shape->get_graphics().drawRect(0, 0, 1280, 720);
+    shape->set_scaleX(12.8);
+    shape->set_scaleY(12.8);
+    stage->addChild(shape.get());
+    stage->__update(false, true);
+
+    auto target = make<BitmapData>(kSize, kSize, false, 0u);
+    auto software = make<CairoRenderer>(make<wren::graphics::cairo::Cairo>(*target->getSurface()));
+    software->__render(stage.get());
+    EXPECT_GT(rasterOf(*shape), RasterFloorPixels * 9 / 10);
+    EXPECT_LE(rasterOf(*shape), RasterFloorPixels) << "unknown target";
+
+    gl = make<OpenGLRenderer>(context);
+    gl->__resize(0, 0);
+    gl->updateGraphicsBitmap_(shape->get_graphics());
+    EXPECT_LE(rasterOf(*shape), RasterFloorPixels) << "lent rasteriser, unknown target";
+    gl->__resize(1280, 720);
+    shape->get_graphics().__softwareDirty = true;
+    gl->updateGraphicsBitmap_(shape->get_graphics());
+    EXPECT_GT(rasterOf(*shape), RasterFloorPixels) << "lent rasteriser, the lender's target";
+    EXPECT_LE(rasterOf(*shape), heron::display::_internal::rasterPixels(1280 * 720)) << "grown, with room to grow";
+}
 
 // The loading screen's caption at 12.8 times: 1280 x 384 would be a 16384 x 4915 raster.
 TEST_F(RasterLimit, ATextFieldShownPastTheLimitIsDrawnSmallerAndStretched) {

@@ -11,14 +11,14 @@ using N = _internal::backend::native::NativeCFFI;
 Cairo::Cairo(const CairoSurface& surface) {
     if (!surface.isNull()) {
         handle = N::wren_cairo_create(surface.handle);
-        targetPixels_ = surface.pixels_;
+        keptTargetPixels_ = surface.pixels_;
     }
 }
 
 void Cairo::recreate(const CairoSurface& surface) {
     handle = N::wren_cairo_create(surface.handle);
-    targetPixels_ = surface.pixels_;
-    sourcePixels_ = nullptr;
+    keptTargetPixels_ = surface.pixels_;
+    keptSourcePixels_ = nullptr;
 }
 
 void Cairo::arc(double xc, double yc, double radius, double angle1, double angle2) {
@@ -52,11 +52,11 @@ int32_t Cairo::setOperator(int32_t value) {
 }
 void Cairo::setSourceRGB(double r, double g, double b) {
     N::wren_cairo_set_source_rgb(handle, r, g, b);
-    sourcePixels_ = nullptr;
+    keptSourcePixels_ = nullptr;
 }
 void Cairo::setSourceSurface(const CairoSurface& surface, double x, double y) {
     N::wren_cairo_set_source_surface(handle, surface.handle, x, y);
-    sourcePixels_ = surface.pixels_;
+    keptSourcePixels_ = surface.pixels_;
 }
 void Cairo::showGlyphs(const runtime::Ref<runtime::Array>& glyphs) {
     N::wren_cairo_show_glyphs(handle, glyphs ? Value(runtime::Ref<runtime::Object>(glyphs)) : Value());
@@ -118,7 +118,7 @@ double Cairo::set_miterLimit(double value) {
 }
 const CairoPattern& Cairo::set_source(const CairoPattern& value) {
     N::wren_cairo_set_source(handle, value.handle);
-    sourcePixels_ = value.pixels_;
+    keptSourcePixels_ = value.pixels_;
     return value;
 }
 

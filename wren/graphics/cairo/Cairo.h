@@ -85,8 +85,8 @@ private:
 
     // Pixels of the target and of the current source surface, kept alive while the native
     // context can draw into or read from them.
-    runtime::Ref<runtime::Object> targetPixels_;
-    runtime::Ref<runtime::Object> sourcePixels_;
+    runtime::Ref<runtime::Object> keptTargetPixels_;
+    runtime::Ref<runtime::Object> keptSourcePixels_;
 };
 
 }  // namespace wren::graphics::cairo
