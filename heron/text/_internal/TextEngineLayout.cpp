@@ -289,6 +289,7 @@ void LayoutPass::measureSpan(int32_t start, int32_t end) {
     auto joined = std::make_shared<GlyphPositions>();
     spanPositions = joined;
     spanWidth = 0;
+    // Ends: each pass enters the next format range, or stops at the last.
     while (true) {
         if (pieceStart != pieceEnd) append(*joined, *shapeRun(pieceStart, pieceEnd));
         if (pieceEnd == end) {
@@ -338,6 +339,7 @@ void LayoutPass::placeSpan(int32_t end) {
             takeGroup(cursor, cursor);
             fillGroup(emptyGlyphPositions(), 0);
         }
+        // Ends: each pass enters the next format range, or stops at the last.
         while (true) {
             // A piece must never end before it starts.
             const int32_t pieceEnd = std::min(end, std::max(curRange->end, cursor));
@@ -450,6 +452,7 @@ void LayoutPass::splitOverlongRun(int32_t end) {
     }
     if (remaining->empty() || !(penX + runWidth > wrapLimit())) return;
     startRest(end);
+    // Ends: each pass closes a line on one character of the rest at least, cut off the rest.
     do {
         int32_t i = 0;
         int32_t zeros = 0;
