@@ -56,6 +56,7 @@ void Preloader::create() {
     // width: it is about six times as wide as high, so a 4:3 or a standing window would cut it.
     auto s1 = static_cast<int32_t>(nearest(h * 0.24));
     loadingText = caption(s1, heron::text::TextFormatAlign::CENTER, 50, w, u"LOADING...");
+    // Ends: each pass makes the size smaller, down to 1 at the least.
     while (s1 > 1 && loadingText->get_maxScrollH() > 0) {
         // Straight to the width's share, then a size at a time where the glyphs' widths round up.
         const double share = std::floor(s1 * (w - 4) / loadingText->get_textWidth());

@@ -217,6 +217,7 @@ BoundedRead readBounded(const std::string& path, uint64_t limit) {
     // The file may grow while it is read: one byte past the limit is enough to know.
     read.text.resize(static_cast<size_t>(std::min<uint64_t>(limit + 1, read.size + 1)));
     size_t got = 0;
+    // Ends: each pass reads a byte at least or stops, and no more than limit + 1 are kept.
     while (true) {
         if (got == read.text.size()) {
             if (got > limit) {

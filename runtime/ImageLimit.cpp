@@ -33,6 +33,7 @@ Size fit(double width, double height, Fit how, double margin, uint64_t maxPixels
     double scale = std::min({longest / width, longest / height,
                              std::sqrt(static_cast<double>(maxPixels) / ((width + margin) * (height + margin)))});
     const double step = 1 / std::max(width, height);
+    // Ends: each pass takes a pixel off the longer side, which the scale holds to `longest`.
     while (scale > 0 && !fitting(width * scale, height * scale)) scale = std::max(scale - step, 0.0);
     return {width * scale, height * scale};
 }

@@ -167,6 +167,7 @@ bool BasicRegex<Char>::search(size_t start, size_t end, uint64_t* budget) {
         rc = P::match(code_, subject_, end, start, matchData_, context_);
     } else {
         uint64_t limit = regex_detail::kFirstSearchLimit;
+        // Ends: the limit grows fourfold a pass up to kMatchLimit, the last pass it allows.
         for (;;) {
             limit = std::min({limit, uint64_t{regex_detail::kMatchLimit}, *budget});
             P::setMatchLimit(context_, static_cast<uint32_t>(limit));
@@ -274,6 +275,7 @@ typename BasicRegex<Char>::String BasicRegex<Char>::map(StringView s, const std:
     subject_ = text;
     uint64_t generation = ++generation_;
     uint64_t budget = operationBudget(text.size());
+    // Ends: each pass moves `from` past the match's start, or stops.
     while (from <= text.size()) {
         if (generation_ != generation) {
             subject_ = text;
@@ -334,6 +336,7 @@ std::vector<typename BasicRegex<Char>::String> BasicRegex<Char>::split(StringVie
     std::vector<String> out;
     size_t last = 0, from = 0;
     uint64_t budget = operationBudget(size);
+    // Ends: each pass moves `from` past the match's start, or stops.
     while (from <= size && search(from, size, &budget)) {
         size_t a = ovector_[0], b = ovector_[1];
         if (a == b && (a == 0 || a >= size)) {

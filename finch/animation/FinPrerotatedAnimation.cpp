@@ -22,6 +22,7 @@ double FinPrerotatedAnimation::set_angle(double value) {
     if (std::isnan(value)) throw runtime::Exception("angle must not be NaN");
     const int32_t old = curIndex;
     double h = std::floor(std::fmod(value, 360.0));
+    // The remainder leaves h above -360: one pass at most.
     while (h < 0) h += 360;
     const double raw = std::floor(h / baked + 0.5);
     const int64_t whole = std::isfinite(raw) ? static_cast<int64_t>(raw) : 0;

@@ -30,6 +30,7 @@ class MemberIndex {
 public:
     [[nodiscard]] bool contains(const FinBasic* basic) const noexcept {
         if (slots_.empty() || !basic) return false;
+        // Ends: the table is never more than half full, so a probe meets an empty slot.
         for (size_t i = home(basic);; i = next(i)) {
             if (slots_[i] == basic) return true;
             if (!slots_[i]) return false;
@@ -39,13 +40,14 @@ public:
         if (!basic || contains(basic)) return;
         if ((size_ + 1) * 2 > slots_.size()) rehash(std::max<size_t>(16, slots_.size() * 2));
         size_t i = home(basic);
-        while (slots_[i]) i = next(i);
+        while (slots_[i]) i = next(i);  // at most half full: an empty slot comes
         slots_[i] = basic;
         ++size_;
     }
     void erase(const FinBasic* basic) noexcept {
         if (slots_.empty() || !basic) return;
         size_t i = home(basic);
+        // Ends at the entry or at an empty slot, which a table at most half full has.
         while (slots_[i] != basic) {
             if (!slots_[i]) return;
             i = next(i);

@@ -1,11 +1,13 @@
 #include "finch/math/FinRandom.h"
 
+#include <cmath>
 #include <random>
-#include <set>
 #include <string>
+#include <type_traits>
 
 #include "runtime/ClassInfo.h"
 #include "runtime/Exception.h"
+#include "runtime/Value.h"
 
 namespace finch::math {
 
@@ -17,21 +19,91 @@ double platformRandom() {
     return std::generate_canonical<double, 53>(engine);
 }
 
-// One step of the state, as the header's generate takes it, for the draws made here. A whole
-// state (the only kind a seed gives) has an exact whole product, whose integer remainder equals
-// the floating one and costs a fraction of it; a state written by name as anything else takes the
-// floating remainder.
+// The states of one cycle: stepping from any of 1..2147483646 visits each of them once before it
+// comes back, since the multiplier generates the multiplicative group modulo the prime 2^31 - 1.
+constexpr int64_t kCycle = 2147483646;
+
+// One step from the state, bounded first, as every draw takes it. A whole state below 2^31 has an
+// exact whole product below 2^47, whose integer remainder equals the floating one and costs a
+// fraction of it.
 double advance(double& state) {
-    const double product = state * FinRandom::MULTIPLIER;
-    if (product > 0 && product < 0x1p53) {
-        const auto whole = static_cast<uint64_t>(product);
-        if (static_cast<double>(whole) == product) {
-            state = static_cast<double>(whole % static_cast<uint64_t>(FinRandom::MAX_VALUE_INT));
-            return state / FinRandom::MODULUS;
+    const auto whole = static_cast<uint64_t>(FinRandom::steppingState(state));
+    state = static_cast<double>(whole * 48271u % 2147483647u);
+    return state / FinRandom::MODULUS;
+}
+
+// What a draw gives from state k of the cycle, the value the step from the state before it
+// yields.
+double unitAt(int64_t k) { return static_cast<double>(k) / FinRandom::MODULUS; }
+
+// Where a float draw lands for a step's u, between bounds min < max of which at most one is
+// infinite: u × (max - min) + min wherever the width is finite; a width past the largest float is
+// taken as two halves, so that the draw stays between the bounds instead of at an infinity; a
+// draw towards an infinite bound lands on it, the infinite width's own answer.
+struct FloatSpan {
+    double min, max;
+    [[nodiscard]] double at(double u) const {
+        if (max == HUGE_VAL) return max;
+        if (min == -HUGE_VAL) return min;
+        const double width = max - min;
+        if (std::isfinite(width)) return u * width + min;
+        const double half = max / 2 - min / 2;
+        return (u * half + min) + u * half;
+    }
+};
+
+// The distinct values of `excludes` in ascending order, NaN left out (no draw equals it).
+template <class T>
+std::vector<T> sortedExcludes(const std::vector<T>& excludes) {
+    std::vector<T> out;
+    out.reserve(excludes.size());
+    for (T v : excludes) {
+        if constexpr (std::is_floating_point_v<T>) {
+            if (std::isnan(v)) continue;
+        }
+        out.push_back(v);
+    }
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    return out;
+}
+
+// The first state of the cycle from which `draw` gives a value for which `past` holds, or
+// kCycle + 1 when there is none. A draw never decreases as the state grows (each operation on
+// the way is a rounding of a non-decreasing function), so the states past a value form one run.
+template <class Draw, class Past>
+int64_t firstState(const Draw& draw, const Past& past) {
+    int64_t lo = 1, hi = kCycle + 1;
+    while (lo < hi) {
+        const int64_t mid = lo + (hi - lo) / 2;
+        if (past(draw(mid))) {
+            hi = mid;
+        } else {
+            lo = mid + 1;
         }
     }
-    state = std::fmod(product, FinRandom::MODULUS);
-    return state / FinRandom::MODULUS;
+    return lo;
+}
+
+// Whether every state of the cycle gives one of `sorted` (distinct, ascending): the states that
+// give one value form one run, found by two searches, and the runs of distinct values do not
+// overlap. Then a draw that skips those values would retry without end.
+template <class T, class Draw>
+bool everyDrawExcluded(const std::vector<T>& sorted, const Draw& draw) {
+    // The lowest and the highest draw settle most lists at once, however long.
+    if (!std::binary_search(sorted.begin(), sorted.end(), draw(1)) ||
+        !std::binary_search(sorted.begin(), sorted.end(), draw(kCycle)))
+        return false;
+    int64_t covered = 0;
+    for (T v : sorted) {
+        covered += firstState(draw, [v](T x) { return x > v; }) - firstState(draw, [v](T x) { return x >= v; });
+    }
+    return covered == kCycle;
+}
+
+template <class T>
+bool isExcluded(const std::vector<T>& sorted, T value) {
+    return std::binary_search(sorted.begin(), sorted.end(), value);
 }
 
 // The channels of 0xAARRGGBB.
@@ -55,6 +127,11 @@ void FinRandom::resetInitialSeed() {
     internalSeed = initialSeed;
 }
 
+double FinRandom::steppingState(double state) {
+    if (state >= 1 && state <= MODULUS - 1) return std::floor(state);
+    return state > MODULUS - 1 ? MODULUS - 1 : 1.0;
+}
+
 int32_t FinRandom::int_(int32_t min, int32_t max, const std::vector<int32_t>* excludes) {
     if (min == 0 && max == MAX_VALUE_INT && !excludes) {
         advance(internalSeed);
@@ -64,30 +141,44 @@ int32_t FinRandom::int_(int32_t min, int32_t max, const std::vector<int32_t>* ex
     const int32_t lo = std::min(min, max);
     const int32_t hi = std::max(min, max);
     // 64 bits: the full 32-bit range spans 2^32 values.
-    const int64_t span = int64_t{hi} - int64_t{lo} + 1;
-    if (excludes && static_cast<int64_t>(excludes->size()) >= span) {
-        std::set<int32_t> inRange;
-        for (int32_t e : *excludes) {
-            if (e >= lo && e <= hi) inRange.insert(e);
-        }
-        if (static_cast<int64_t>(inRange.size()) == span) {
-            throw runtime::Exception("FinRandom.int: every value from " + std::to_string(lo) + " to " + std::to_string(hi) +
-                                     " is excluded");
-        }
+    const auto span = static_cast<double>(int64_t{hi} - int64_t{lo} + 1);
+    // Near 2^31 the sum rounds to whole numbers, so a u just below 1 can reach hi + 1: that one
+    // is hi, as u < 1 means.
+    const auto drawn = [&](double u) {
+        return static_cast<int32_t>(std::min(std::floor(u * span + lo), static_cast<double>(hi)));
+    };
+    const std::vector<int32_t> skipped = excludes ? sortedExcludes(*excludes) : std::vector<int32_t>();
+    if (!skipped.empty() && everyDrawExcluded(skipped, [&](int64_t k) { return drawn(unitAt(k)); })) {
+        throw runtime::Exception("FinRandom.int: every value a draw from " + std::to_string(lo) + " to " +
+                                 std::to_string(hi) + " can give is excluded");
     }
+    // Ends within one cycle: each pass steps to the next state of it, and the check above found a
+    // state of it whose value is not excluded.
     for (;;) {
-        const int32_t result = static_cast<int32_t>(std::floor(advance(internalSeed) * static_cast<double>(span) + lo));
-        if (!excludes || std::find(excludes->begin(), excludes->end(), result) == excludes->end()) return result;
+        const int32_t result = drawn(advance(internalSeed));
+        if (!isExcluded(skipped, result)) return result;
     }
 }
 
 double FinRandom::float_(double min, double max, const std::vector<double>* excludes) {
     if (min == 0 && max == 1 && !excludes) return advance(internalSeed);
     if (min == max) return min;
+    if (std::isnan(min) || std::isnan(max) || (std::isinf(min) && std::isinf(max))) {
+        throw runtime::Exception("FinRandom.float: no number can be drawn between " + runtime::formatFloat(min) +
+                                 " and " + runtime::formatFloat(max));
+    }
     if (min > max) std::swap(min, max);
+    const FloatSpan span{min, max};
+    const std::vector<double> skipped = excludes ? sortedExcludes(*excludes) : std::vector<double>();
+    if (!skipped.empty() && everyDrawExcluded(skipped, [&](int64_t k) { return span.at(unitAt(k)); })) {
+        throw runtime::Exception("FinRandom.float: every number a draw from " + runtime::formatFloat(min) + " to " +
+                                 runtime::formatFloat(max) + " can give is excluded");
+    }
+    // Ends within one cycle: each pass steps to the next state of it, and the check above found a
+    // state of it whose value is not excluded.
     for (;;) {
-        const double result = advance(internalSeed) * (max - min) + min;
-        if (!excludes || std::find(excludes->begin(), excludes->end(), result) == excludes->end()) return result;
+        const double result = span.at(advance(internalSeed));
+        if (!isExcluded(skipped, result)) return result;
     }
 }
 

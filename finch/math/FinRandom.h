@@ -4,7 +4,6 @@
 #pragma once
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -26,7 +25,9 @@ class FinRandom : public runtime::Object {
 
     explicit FinRandom(std::optional<int32_t> initialSeed = std::nullopt);
 
-    // Inclusive bounds in either order. An excludes list that leaves no value of the range throws.
+    // Inclusive bounds in either order. A draw gives a value within the bounds, or the runtime's
+    // error when there is none to give: excludes that leave no value a draw can reach; for float,
+    // a NaN bound or two infinite ones. A bound at an infinity is where every float draw lands.
     int32_t int_(int32_t min = 0, int32_t max = MAX_VALUE_INT, const std::vector<int32_t>* excludes = nullptr);
     double float_(double min = 0, double max = 1, const std::vector<double>* excludes = nullptr);
     int32_t weightedPick(std::span<const double> weightsArray);
@@ -47,17 +48,20 @@ class FinRandom : public runtime::Object {
     [[nodiscard]] static int32_t rangeBound(int32_t value);
 
     int32_t initialSeed = 1;
+    // Written by name, it may hold any number; a draw steps from it as bounded by
+    // steppingState.
     double internalSeed = 1.0;
+
+    // The state a step starts from: `state` when it is a whole number in [1, 2147483646], else
+    // bounded as a seed is (the fraction dropped, below 1 to 1, above to 2147483646, NaN to 1).
+    // Only such states keep the cycle of 2147483646 steps: 0 and 2147483647 step to 0 and stay
+    // there, NaN stays NaN, and negatives step to draws outside their bounds.
+    [[nodiscard]] static double steppingState(double state);
 
     // The weights the latest getObject drew from; replaced, not reused, by every call.
     static inline runtime::Nullable<std::vector<double>> _arrayFloatHelper;
 
 private:
-    // Advances the state one step and answers it divided by the modulus.
-    double generate() {
-        internalSeed = std::fmod(internalSeed * MULTIPLIER, MODULUS);
-        return internalSeed / MODULUS;
-    }
     std::vector<double> sliceWeights(const std::vector<double>& weights, int32_t start, int32_t end);
 };
 

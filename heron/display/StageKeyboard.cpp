@@ -242,6 +242,7 @@ void Stage::tabTraversal_(std::vector<DisplayObject*>& focusPath, bool shift) {
         if (focus) {
             DisplayObject* current = focus;
             int32_t index = indexIn(order, current);
+            // Ends: each pass steps one parent up, and no parent chain leads back to where it began.
             while (index == -1 && current) {
                 DisplayObjectContainer* parent = current->parent;
                 if (parent && parent->get_tabChildren()) {

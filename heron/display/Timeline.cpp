@@ -1,5 +1,6 @@
 #include "heron/display/Timeline.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -50,7 +51,8 @@ bool Timeline::__evaluateFrameScripts(int32_t advanceToFrame) {
         __lastFrameScriptEval = f;
         __currentFrame = f;
         auto found = __frameScripts->find(f);
-        if (found != __frameScripts->end()) {
+        const bool scripted = found != __frameScripts->end();
+        if (scripted) {
             __updateSymbol(f);
             if (!found->second) throw runtime::Exception("Null Function Pointer");
             // Copied: the script may replace the table it is kept in.
@@ -60,6 +62,15 @@ bool Timeline::__evaluateFrameScripts(int32_t advanceToFrame) {
         }
         if (!__isPlaying) return false;
         if (f == INT32_MAX) break;
+        if (!scripted) {
+            // Up to the next frame with a script a pass only sets the frame, and nothing can stop
+            // the walk or skip a frame there: it steps there at once, leaving what those passes
+            // would. Frames written by name can span the whole range of an int.
+            const auto nextScript = __frameScripts->upper_bound(f);
+            const int32_t last =
+                nextScript == __frameScripts->end() ? advanceToFrame : std::min(advanceToFrame, nextScript->first - 1);
+            if (last > f + 1) __lastFrameScriptEval = __currentFrame = f = last - 1;
+        }
     }
     return true;
 }

@@ -32,6 +32,7 @@ void URLVariables::decode(runtime::DynamicObject& variables, const std::string& 
     for (const auto& name : names) variables.remove(name);
 
     size_t start = 0;
+    // Ends: each pass moves past one more separator of the text, or stops at its end.
     while (true) {
         const size_t end = source.find_first_of("&;", start);
         const std::string piece = source.substr(start, end == std::string::npos ? std::string::npos : end - start);

@@ -205,6 +205,8 @@ void TextField::setTextFormat(const Ref<TextFormat>& format, int32_t spanStart, 
         const int32_t b = spanStart, f = spanEnd;
         auto insertAt = [&](size_t at, Ref<TextFormatRange> r) { ranges.insert(ranges.begin() + static_cast<std::ptrdiff_t>(at), std::move(r)); };
         size_t i = 0;
+        // Ends: each pass that goes on leaves fewer ranges past i (it steps past one, or past one
+        // it put in and the next, or takes ranges out).
         while (i < ranges.size()) {
             TextFormatRange& r = *ranges[i];
             const int32_t s = r.start, e = r.end;

@@ -5,6 +5,7 @@
 #include "kite/util/TListClass.h"
 #include "kite_impl/dynamics/KI_Arbiter.h"
 #include "runtime/ClassInfo.h"
+#include "runtime/Exception.h"
 
 RUNTIME_REGISTER_CLASS(kite::dynamics::ArbiterList, "kite.dynamics.ArbiterList", runtime::Object) {
     kite::util::registerListOperations(c, {"ki_inner", "length", "ki_gl", "ki_vm", "at", "iterator", "toString"});
@@ -50,10 +51,12 @@ runtime::Ref<Arbiter> ArbiterList::at(int32_t index) {
         r.at_index = 0;
         r.at_ite = skipInactive(r.inner->head);
     }
-    while (r.at_index != index) {
+    while (r.at_ite && r.at_index != index) {
         ++r.at_index;
         r.at_ite = skipInactive(r.at_ite->next);
     }
+    // A cached count written by name can send the walk past the end.
+    if (!r.at_ite) throw runtime::Exception("List length does not match its nodes");
     return r.at_ite->elt->wrapper();
 }
 

@@ -75,10 +75,12 @@ runtime::Ref<Contact> ContactList::at(int32_t index) {
         r.at_index = 0;
         r.at_ite = nextCounted(r.inner->next);
     }
-    while (r.at_index != index) {
+    while (r.at_ite && r.at_index != index) {
         ++r.at_index;
         r.at_ite = nextCounted(r.at_ite->next);
     }
+    // A cached count written by name can send the walk past the end.
+    if (!r.at_ite) throw runtime::Exception("List length does not match its nodes");
     return r.at_ite->wrapper();
 }
 

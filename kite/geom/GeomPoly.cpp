@@ -160,6 +160,7 @@ void GeomPoly::fill_(GeomPoly* vertices) {
     (void)live_();
     KI_GeomVert* start = vertices->live_()->vertices;
     if (KI_GeomVert* v = start) {
+        // Ends: a vertex ring is closed and only the engine links it, so the walk comes back to its start.
         do {
             append_(v->x, v->y);
             v = v->next;
@@ -188,6 +189,7 @@ bool GeomPoly::isConvex() {
     bool positive = false;
     bool negative = false;
     KI_GeomVert* u = head;
+    // Ends: a vertex ring is closed and only the engine links it, so the walk comes back to its start.
     do {
         const KI_GeomVert* p = u->prev;
         const KI_GeomVert* n = u->next;
@@ -254,6 +256,7 @@ std::string GeomPoly::toString() {
     KI_GeomVert* head = live_()->vertices;
     std::string s = "GeomPoly[";
     if (KI_GeomVert* v = head) {
+        // Ends: a vertex ring is closed and only the engine links it, so the walk comes back to its start.
         do {
             if (v != head) s += ",";
             // Appended piece by piece: GCC 12's -O3 string-overflow check misreads the "{" + ... chain.

@@ -98,6 +98,7 @@ Polygon::Polygon(kite::geom::GeomPoly* vertices, kite::phys::Material* material,
     link_();
     kite_impl::geom::KI_GeomVert* start = vertices->ki_inner->vertices;
     if (kite_impl::geom::KI_GeomVert* v = start) {
+        // Ends: a vertex ring is closed and only the engine links it, so the walk comes back to its start.
         do {
             auto tmp = Vec2::get(v->x, v->y);
             append_(tmp->get_x(), tmp->get_y());

@@ -60,6 +60,7 @@ KI_CbSet* KI_CbSet::get(const util::ZNPList_T<KI_CbType>& cbTypes) {
 bool KI_CbSet::setlt(KI_CbSet* a, KI_CbSet* b) {
     auto* i = a->cbTypes.head;
     auto* j = b->cbTypes.head;
+    // Ends: each pass steps along both lists, and the shorter one's end answers.
     while (true) {
         if (!i) return j != nullptr;
         if (!j) return false;

@@ -11,11 +11,13 @@ bool KI_Convex::isinner(KI_PartitionVertex* a, KI_PartitionVertex* b, KI_Partiti
 
 void KI_Convex::optimise(KI_PartitionedPoly* P) {
     KI_PartitionVertex* v = P->vertices;
+    // Ends: a vertex ring is closed and only the engine links it, so the walk comes back to its start.
     do {
         v->sort();
         v = v->next;
     } while (v != P->vertices);
     KI_PartitionVertex* q = P->vertices;
+    // Ends: a vertex ring is closed and only the engine links it, so the walk comes back to its start.
     do {
         KI_PartitionVertex* p = q->prev;
         auto* pre = static_cast<util::ZNPList_T<KI_PartitionVertex>::Node*>(nullptr);

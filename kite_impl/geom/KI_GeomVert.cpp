@@ -41,6 +41,7 @@ double KI_GeomVert::signedArea(const KI_GeomVert* r) {
     if (!r) return 0.0;
     double a = 0.0;
     const KI_GeomVert* v = r;
+    // Ends: a vertex ring is closed and only the engine links it, so the walk comes back to its start.
     do {
         a += v->x * (v->next->y - v->prev->y);
         v = v->next;

@@ -88,6 +88,7 @@ KI_PartitionedPoly* KI_Monotone::decompose(KI_GeomVert* P, KI_PartitionedPoly* p
 
     if (!queue) queue = new util::ZNPList_T<KI_PartitionVertex>();
     KI_PartitionVertex* v = poly->vertices;
+    // Ends: a vertex ring is closed and only the engine links it, so the walk comes back to its start.
     do {
         queue->add(v);
         // Pooled vertices carry the set node and helper of an earlier sweep.

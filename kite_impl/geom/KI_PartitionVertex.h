@@ -55,6 +55,7 @@ void mergeSortList(util::ZNPList_T<T>& list, F takeLeft) {
     using Node = typename util::ZNPList_T<T>::Node;
     if (!list.head || !list.head->next) return;
     int32_t insize = 1;
+    // Ends: the runs double each pass, and a pass over runs as long as the list merges once.
     for (;;) {
         Node* p = list.head;
         Node* tail = nullptr;

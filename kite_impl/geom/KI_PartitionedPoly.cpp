@@ -15,6 +15,7 @@ bool filterRing(V*& vertices, Same same, Drop drop, bool passForced) {
     const double eps = kite::Config::epsilon;
     V* v = vertices;
     bool first = true;
+    // Ends: each pass unlinks a vertex or steps to the next, and the walk stops back at the head.
     for (;;) {
         if (!first && v == vertices) break;
         first = false;
@@ -34,10 +35,12 @@ bool filterRing(V*& vertices, Same same, Drop drop, bool passForced) {
         }
     }
     bool changed = true;
+    // Ends: a round that goes on unlinked a vertex, and the ring holds finitely many.
     while (changed) {
         changed = false;
         v = vertices;
         first = true;
+        // Ends: each pass unlinks a vertex or steps to the next, and the walk stops back at the head.
         for (;;) {
             if (!first && v == vertices) break;
             first = false;
@@ -66,6 +69,7 @@ double ringArea(const V* r) {
     if (!r) return 0.0;
     double a = 0.0;
     const V* v = r;
+    // Ends: a vertex ring is closed and only the engine links it, so the walk comes back to its start.
     do {
         a += v->x * (v->next->y - v->prev->y);
         v = v->next;
@@ -89,6 +93,7 @@ void KI_PartitionedPoly::init(KI_GeomVert* P) {
     if (!P) return;
     const bool positive = KI_GeomVert::signedArea(P) > 0;
     const KI_GeomVert* g = P;
+    // Ends: a vertex ring is closed and only the engine links it, so the walk comes back to its start.
     do {
         KI_PartitionVertex* w = KI_PartitionVertex::take();
         w->x = g->x;
@@ -133,6 +138,8 @@ KI_PartitionVertex* KI_PartitionedPoly::walk(KI_PartitionVertex* start, Copy cop
     const size_t base = frames.size();
     frames.push_back({start, Piece{}});
     KI_PartitionVertex* cur = start;
+    // Ends: each pass takes a diagonal off a vertex (each is taken once) or steps along the ring,
+    // which brings cur to the innermost face's start within a round.
     for (;;) {
         Frame& f = frames.back();
         copy(f.piece, cur);
@@ -231,6 +238,7 @@ KI_PartitionedPoly::PolyList* KI_PartitionedPoly::extract_partitions(PolyList* r
     if (!ret) ret = new PolyList();
     if (!vertices) return ret;
     KI_PartitionVertex* v = vertices;
+    // Ends: a vertex ring is closed and only the engine links it, so the walk comes back to its start.
     do {
         v->sort();
         v = v->next;
@@ -257,6 +265,7 @@ KI_PartitionedPoly::RingList* KI_PartitionedPoly::extract(RingList* ret) {
     if (!ret) ret = new RingList();
     if (!vertices) return ret;
     KI_PartitionVertex* v = vertices;
+    // Ends: a vertex ring is closed and only the engine links it, so the walk comes back to its start.
     do {
         v->sort();
         v = v->next;

@@ -244,6 +244,7 @@ void sweep(KI_ToiEvent* e, double dt, double start, double slop, bool userCall, 
     };
     double tau = start;
     int count = 0;
+    // Ends: tau grows by kSweepMinAdvance at least a pass, and kSweepIterations passes at most.
     while (true) {
         place(tau * dt);
         const double g = KI_SweepDistance::convexDistance(e->s1, e->s2, e->c1, e->c2, e->axis) + slop;

@@ -48,6 +48,7 @@ TriShape triShape(KI_PartitionedPoly* P, KI_PartitionVertex*& w, KI_PartitionVer
     KI_PartitionVertex* w0 = hi;
     e = hi->prev;
     KI_PartitionVertex* e0 = hi;
+    // Ends: each pass steps w or e one vertex down its chain, and both chains were just walked to lo.
     while (w != lo || e != lo) {
         if (w != e && KI_PartitionedPoly::eq(w, e)) return TriShape::Pinched;
         if (e == lo || (w != lo && triHigher(w, e))) {
@@ -119,10 +120,12 @@ KI_PartitionedPoly* KI_Triangular::triangulate(KI_PartitionedPoly* P) {
     stack->add(triPop(queue));
     KI_PartitionVertex* last = triPop(queue);
     stack->add(last);
+    // Ends: each pass takes a vertex off the queue, which only shrinks.
     for (;;) {
         KI_PartitionVertex* v = triPop(queue);
         if (!queue->head) break;
         if (stack->head->elt->rightchain != v->rightchain) {
+            // Ends: each pass takes a vertex off the stack.
             for (;;) {
                 KI_PartitionVertex* x = triPop(stack);
                 if (!stack->head) break;
@@ -192,6 +195,7 @@ void flipSplice(KI_PartitionVertex* w, KI_PartitionVertex* after, KI_PartitionVe
 
 void KI_Triangular::optimise(KI_PartitionedPoly* P) {
     KI_PartitionVertex* v = P->vertices;
+    // Ends: a vertex ring is closed and only the engine links it, so the walk comes back to its start.
     do {
         v->sort();
         v->mag = v->x * v->x + v->y * v->y;
@@ -204,6 +208,7 @@ void KI_Triangular::optimise(KI_PartitionedPoly* P) {
     }
     KI_PartitionPair* pending = KI_PartitionPair::take();
     v = P->vertices;
+    // Ends: a vertex ring is closed and only the engine links it, so the walk comes back to its start.
     do {
         v->diagonals.reverse();
         KI_PartitionVertex* before = v->next;

@@ -111,6 +111,7 @@ void KI_Space::continuousCollisions(double dt) {
     const double slop = kite::Config::collisionSlopCCD;
     bphase->broadphase(this, false);
     double time01 = 0;
+    // Ends: each pass takes one event off the list, and none is added to it here.
     while (time01 < 1 && toiEvents.head) {
         util::ZNPNode_T<KI_ToiEvent>* pre = nullptr;
         util::ZNPNode_T<KI_ToiEvent>* bestPre = nullptr;

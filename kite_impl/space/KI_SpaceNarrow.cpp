@@ -279,6 +279,8 @@ void KI_Space::MRCA_chains(KI_Shape* s1, KI_Shape* s2) {
     if (s2->body && s2->body->cbSet) mrca2.add(s2->body);
     phys::KI_Compound* c1 = s1->body ? s1->body->compound : nullptr;
     phys::KI_Compound* c2 = s2->body ? s2->body->compound : nullptr;
+    // Ends: each pass steps the deeper chain one compound up, so the two meet at their common
+    // compound, or at none above the roots.
     while (c1 != c2) {
         const int32_t d1 = c1 ? c1->depth : 0;
         const int32_t d2 = c2 ? c2->depth : 0;

@@ -91,6 +91,7 @@ struct KI_Set_T {
             parent = x;
         } else {
             KI_Set_T* cur = parent;
+            // Ends: each pass steps one level down the tree, to a missing child at the latest.
             for (;;) {
                 if (lt(o, cur->data)) {
                     if (!cur->prev) {
@@ -121,6 +122,7 @@ struct KI_Set_T {
             parent = x;
         } else {
             KI_Set_T* cur = parent;
+            // Ends: each pass steps one level down the tree, to a missing child at the latest.
             for (;;) {
                 if (lt(o, cur->data)) {
                     if (!cur->prev) {
@@ -168,6 +170,7 @@ struct KI_Set_T {
                 c->colour = 1;
             } else if (n->parent) {
                 KI_Set_T* q = n->parent;
+                // Ends: each pass steps one level up, to the root at the latest.
                 for (;;) {
                     q->colour += 1;
                     if (q->prev) q->prev->colour -= 1;
@@ -198,6 +201,7 @@ struct KI_Set_T {
     // grandparent; the middle one takes the grandparent's colour minus one, which also serves a
     // grandparent that carries a removal's double black.
     void __fix_dbl_red(KI_Set_T* x) {
+        // Ends: a pass that goes on takes x two levels up, and the root stops it.
         for (;;) {
             KI_Set_T* p = x->parent;
             KI_Set_T* g = p->parent;

@@ -40,6 +40,7 @@ DecodedSound decodeWave(std::span<const uint8_t> bytes) {
     uint16_t channels = 0, bits = 0, blockAlign = 0;
     uint32_t rate = 0;
     size_t pos = 12;
+    // Ends: each pass moves past one chunk, its 8-byte header at least, or stops.
     while (pos + 8 <= bytes.size()) {
         const uint8_t* chunk = bytes.data() + pos;
         const uint32_t size = readU32(chunk + 4);
@@ -117,6 +118,8 @@ DecodedSound decodeVorbis(std::span<const uint8_t> bytes) {
     }
 
     uint8_t block[16384];
+    // Ends: each read takes the stream on (a hole too: it reports the gap it passed), and the bytes
+    // are held in memory, so their end answers 0.
     for (;;) {
         int link = 0;
         const long got = stream->read(block, sizeof block, false, 2, true, &link);

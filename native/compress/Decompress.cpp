@@ -48,6 +48,8 @@ std::optional<std::vector<uint8_t>> inflateAll(const uint8_t* data, size_t lengt
     zs.next_in = const_cast<Bytef*>(data);
     zs.avail_in = static_cast<uInt>(length);
     int rc = Z_OK;
+    // Ends: inflate answers Z_OK only when it took input or gave output, and the input is finite
+    // and the output is held to kMaxOutput; a gzip member that ends takes its bytes with it.
     for (;;) {
         if (out.size() >= kMaxOutput) {
             rc = Z_MEM_ERROR;
@@ -95,6 +97,8 @@ std::optional<std::vector<uint8_t>> unlzma(const uint8_t* data, size_t length) {
     ls.avail_in = length;
     lzma_ret rc = LZMA_OK;
     bool tooLong = false;
+    // Ends: lzma_code answers LZMA_OK only when it took input or gave output, and the input is
+    // finite and the output is held to kMaxOutput.
     for (;;) {
         if (out.size() >= kMaxOutput) {
             tooLong = true;

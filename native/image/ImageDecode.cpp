@@ -35,6 +35,7 @@ constexpr uint64_t kMaxDeflateRatio = 1032;
 uint64_t pngImageDataLength(const uint8_t* data, size_t length) {
     uint64_t total = 0;
     size_t at = 8;
+    // Ends: each pass moves past one chunk, its 12 bytes of frame at least, or stops.
     while (length - at >= 12) {
         const uint32_t chunk = (uint32_t{data[at]} << 24) | (uint32_t{data[at + 1]} << 16) | (uint32_t{data[at + 2]} << 8) |
                                uint32_t{data[at + 3]};

@@ -88,6 +88,7 @@ bool VorbisStream::endsWithWholeStream(std::span<const uint8_t> bytes) {
         std::memcpy(buffer, bytes.data(), bytes.size());
         ogg_sync_wrote(&sync, static_cast<long>(bytes.size()));
         ogg_page page;
+        // Ends: each pass that goes on takes a page or skips bytes, out of a finite buffer.
         for (;;) {
             const long step = ogg_sync_pageseek(&sync, &page);
             if (step == 0) break;  // nothing left, or only part of a page

@@ -277,6 +277,7 @@ bool AIPlayer::footingAhead(bool movingRight) {
     double last = 0;
     double steep = 0;
     double gentle = 0;
+    if (2 * span / kFootingStep > kMostFootingSamples) return false;
     for (double along = kFootingStep * 0.5 - span; along <= span; along += kFootingStep) {
         const double x = middle + way * along;
         double ground = 0;
@@ -445,7 +446,8 @@ SimShotResult AIPlayer::simShotFrom(const Actor& shooter, const Actor* target,
     kite::geom::Vec2* position = result.endPosition.get();
     kite::space::Space* space = aiSpace();
     double previousDistance = -1;
-    while (px > 0 && px < finch::FinG::width && py < finch::FinG::height) {
+    for (int step = 0; step < kMostSimSteps && px > 0 && px < finch::FinG::width && py < finch::FinG::height;
+         ++step) {
         px += vx * kSimStep;
         py += vy * kSimStep;
         position->setxy(px, py);

@@ -132,6 +132,10 @@ class AIPlayer : public Actor {
     // gap beyond its leading edge lies ahead of it: over 5 px the corners of the traced outline
     // even out.
     static constexpr double kFootingStep = 5;
+    // The most samples the footing takes, for a body some 5,000 px wide: an actor's takes a dozen,
+    // and a body given a shape that wide by name stands on nothing the walk can judge (and, far
+    // wider, a step would no longer move the samples along).
+    static constexpr double kMostFootingSamples = 1000;
     static constexpr int kAngleTries = 3;
     // A direction counts as clear when no ground lies nearer than this.
     static constexpr double kClearLine = 100;
@@ -141,6 +145,10 @@ class AIPlayer : public Actor {
     static constexpr double kNearLanding = 80;
     // The simulated shot's time step; it falls as a fired shot does (`Bullet::kFall`).
     static constexpr double kSimStep = 0.1;
+    // The most steps a simulated flight takes, a minute of it: a shot across the map lands or
+    // leaves it within 50, but a map's height or a shooter's place written by name can put the
+    // edges out of any flight's reach. A flight that long counts as leaving the map.
+    static constexpr int kMostSimSteps = 600;
     static constexpr double kAimError = 5;
     static constexpr double kPowerError = 0.1;
 

@@ -227,14 +227,18 @@ TEST(RecordHandles, EngineListsAreReadOnlyAndListsMadeByNameKeepTheirElements) {
     set(lone, "elt", make("kite.geom.Vec2"));
     EXPECT_TRUE(get(lone, "elt").isNull()) << "a value of another class stores null";
 
-    // A list record made by name comes with its public list and takes writes.
-    const Value record = make("kite_impl.util.KI_EdgeList");
-    set(record, "reverse_flag", Value(true));
-    EXPECT_TRUE(get(record, "reverse_flag").toBool());
-    EXPECT_EQ(call(get(record, "outer"), "toString").toString(), "[]");
-    set(record, "user_length", Value(4));
-    set(record, "zip_length", Value(false));
-    EXPECT_THROW(call(get(record, "outer"), "at", {Value(2)}), runtime::Exception);
+    // A list record made by name comes with its public list and takes writes; a count written
+    // past its nodes sends the walk to an element past the end, which is refused.
+    for (const char* name : {"kite_impl.util.KI_EdgeList", "kite_impl.util.KI_ArbiterList"}) {
+        SCOPED_TRACE(name);
+        const Value record = make(name);
+        set(record, "reverse_flag", Value(true));
+        EXPECT_TRUE(get(record, "reverse_flag").toBool());
+        EXPECT_EQ(call(get(record, "outer"), "toString").toString(), "[]");
+        set(record, "user_length", Value(4));
+        set(record, "zip_length", Value(false));
+        EXPECT_THROW(call(get(record, "outer"), "at", {Value(2)}), runtime::Exception);
+    }
 }
 
 // The iterator pool's links are read by name and never written: the pool hands out only iterators

@@ -225,10 +225,12 @@ void ThreadPool::workTurn_() {
     const double share = __totalWorkPriority * thread_pool_detail::applicationFrameRate();
     double limit = share > 0 ? workLoad * workPriority / share : minimumTurn;
     if (!std::isfinite(limit)) limit = minimumTurn;
+    limit = std::min(limit, maximumTurn);
 
     const double start = processorTime_();
     double elapsed = 0;
     try {
+        // Ends: each pass uses processor time, and the turn's limit is at most maximumTurn.
         do {
             set_workIterations(get_workIterations() + 1);
             job->doWork(job->state, this);
@@ -319,8 +321,10 @@ void ThreadPool::__executeThread() {
     };
 
     std::optional<ThreadMessage> current;
+    // The worker's life: it serves messages until one says "EXIT".
     for (;;) {
         if (!current) {
+            // Each pass waits for and takes one message.
             do {
                 current = queue->pop();
             } while (current->event.empty());
@@ -336,6 +340,8 @@ void ThreadPool::__executeThread() {
         OwnedJob job = std::move(current->job);
         current.reset();
         std::optional<ThreadMessage> interruption;
+        // The layers' own job works until it says it is complete, or a message comes (work given
+        // by name never reaches a worker); each round that goes on took one message.
         for (;;) {
             output->set___activeJob(job.get());
             while (!output->get___jobComplete()) {

@@ -68,6 +68,10 @@ public:
     // The shortest main-thread turn, used when the frame's budget cannot be divided up (no pool
     // counted in the total, or no frame rate).
     static constexpr double minimumTurn = 0.001;
+    // The longest: a tenth of a second, six frames at 60 per second. The load, a priority and the
+    // frame rate are all written by name, and a share of them can ask for a turn of any length, in
+    // which a job that never completes would hold the main thread for good.
+    static constexpr double maximumTurn = 0.1;
 
 private:
     [[nodiscard]] app::_Event_Int_Void::Listener updateListener_();

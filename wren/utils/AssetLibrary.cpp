@@ -202,6 +202,7 @@ std::string AssetLibrary::__resolvePath(std::string path) {
 
     std::vector<std::string> parts;
     size_t start = 0;
+    // Ends: each pass moves past one more slash of the path, or stops at its end.
     for (;;) {
         const size_t slash = path.find('/', start);
         parts.push_back(path.substr(start, slash == std::string::npos ? std::string::npos : slash - start));

@@ -202,6 +202,7 @@ void Unserializer::chargeNulls(int64_t count) {
 
 void Unserializer::readFields(const Value& target, const runtime::ClassInfo* info) {
     runtime::DynamicObject* anonymous = target.asAnonymous();
+    // Ends: each pass reads a key and a value, a character of the text at least each, or fails.
     while (true) {
         if (pos_ >= __text.size()) throw Exception("Invalid object");
         if (__text[pos_] == 'g') {
@@ -352,6 +353,7 @@ Value Unserializer::readValue() {
             auto array = runtime::make<runtime::Array>();
             Value value(array);
             const size_t entry = remember(value);
+            // Ends: each pass reads a value, a character of the text at least, or fails at its end.
             while (peek() != 'h') {
                 if (peek() == 'u') {
                     ++pos_;
@@ -374,6 +376,7 @@ Value Unserializer::readValue() {
             auto list = runtime::make<runtime::List>();
             Value value(list);
             const size_t entry = remember(value);
+            // Ends: each pass reads a value, a character of the text at least, or fails at its end.
             while (peek() != 'h') list->items.push_back(readValue());
             ++pos_;
             finish(entry, endObject());
@@ -384,6 +387,7 @@ Value Unserializer::readValue() {
             auto map = runtime::make<runtime::StringMap>();
             Value value(map);
             const size_t entry = remember(value);
+            // Ends: each pass reads a value, a character of the text at least, or fails at its end.
             while (peek() != 'h') {
                 const Value key = readValue();
                 map->set(key.isString() ? key.asString() : key.toString(), readValue());
@@ -397,6 +401,7 @@ Value Unserializer::readValue() {
             auto map = runtime::make<runtime::IntMap>();
             Value value(map);
             const size_t entry = remember(value);
+            // Ends: each pass reads a value, a character of the text at least, or fails at its end.
             while (peek() == ':') {
                 ++pos_;
                 const int32_t key = unserializer_detail::low32(readDigits());
@@ -412,6 +417,7 @@ Value Unserializer::readValue() {
             auto map = runtime::make<runtime::ObjectMap>();
             Value value(map);
             const size_t entry = remember(value);
+            // Ends: each pass reads a value, a character of the text at least, or fails at its end.
             while (peek() != 'h') {
                 const Value key = readValue();
                 map->set(key, readValue());

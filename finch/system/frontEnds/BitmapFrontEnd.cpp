@@ -86,6 +86,8 @@ BitmapFrontEnd::Key BitmapFrontEnd::generateKey(const Key& systemKey, const Key&
 std::string BitmapFrontEnd::getUniqueKey(const Key& baseKey) {
     const std::string base = baseKey.value_or("pixels");
     if (!get(base)) return base;
+    // Ends: each pass tries another index (2^32 before one comes again), and the cache holds
+    // far fewer keys, so a free one comes within as many passes as it holds keys.
     do {
         // Wraps as the original counter did, with no signed overflow on the way.
         _lastUniqueKeyIndex = static_cast<int32_t>(static_cast<uint32_t>(_lastUniqueKeyIndex) + 1u);

@@ -320,6 +320,7 @@ void Context3DTilemap::flush(Tilemap& tilemap, OpenGLRenderer& renderer, std::op
         auto* store = static_cast<Context3DBuffer*>(tilemap.__buffer.get());
         display3D::VertexBuffer3D* vertexBuffer = store ? store->vertexBuffer.get() : nullptr;
         const int32_t a = tilemap.tileAlphaEnabled ? 1 : 0;
+        // Ends: each pass draws one quad at least, out of those written since the last flush.
         while (lastFlushedPosition < bufferPosition) {
             const int32_t length = std::min(bufferPosition - lastFlushedPosition, context->__quadIndexBufferElements);
             if (length <= 0) break;

@@ -261,6 +261,7 @@ std::u16string HTMLParser::parse(std::u16string value, bool multiline, StyleShee
             if (auto v = attribute(re.tabStops, segment)) {
                 auto stops = std::make_shared<std::vector<int32_t>>();
                 size_t from = 0;
+                // Ends: each pass moves past one more space of the value, or stops at its end.
                 while (true) {
                     const size_t at = v->find(u' ', from);
                     stops->push_back(parseInt_(std::u16string_view(*v).substr(from, at == std::u16string::npos ? std::u16string::npos : at - from)).value_or(0));

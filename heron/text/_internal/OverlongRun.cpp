@@ -33,6 +33,7 @@ void LayoutPass::splitOverlongRun(int32_t end) {
     }
     if (remaining->empty() || !(penX + runWidth > wrapLimit())) return;
     startRest(end);
+    // Ends: each pass closes a line on one character of the rest at least, cut off the rest.
     do {
         int32_t i = 0;
         int32_t zeros = 0;

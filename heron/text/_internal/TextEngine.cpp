@@ -176,6 +176,7 @@ void TextEngine::getLineMeasurements() {
     for (size_t i = 0; i < layoutGroups.size(); ++i) {
         if (skipsGroup_(i)) continue;
         const TextLayoutGroup& g = *layoutGroups[i];
+        // Ends: each pass adds a line, up to the group's, which the layout just numbered.
         while (g.lineIndex > numLines - 1) {
             ted::appendLine(*this, ascent, descent, leading, lineHeight, lineWidth);
             ascent = descent = lineHeight = lineWidth = leading = 0;

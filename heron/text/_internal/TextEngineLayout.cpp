@@ -163,6 +163,7 @@ void LayoutPass::measureSpan(int32_t start, int32_t end) {
     auto joined = std::make_shared<GlyphPositions>();
     spanPositions = joined;
     spanWidth = 0;
+    // Ends: each pass enters the next format range, or stops at the last.
     while (true) {
         if (pieceStart != pieceEnd) layout_pass_detail::append(*joined, *shapeRun(pieceStart, pieceEnd));
         if (pieceEnd == end) {
@@ -212,6 +213,7 @@ void LayoutPass::placeSpan(int32_t end) {
             takeGroup(cursor, cursor);
             fillGroup(emptyGlyphPositions(), 0);
         }
+        // Ends: each pass enters the next format range, or stops at the last.
         while (true) {
             // A piece must never end before it starts.
             const int32_t pieceEnd = std::min(end, std::max(curRange->end, cursor));

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -42,22 +43,118 @@ TEST(FinRandom, RawSequenceAndPlainFloat) {
     EXPECT_EQ(g.float_(0, 1, &none), 48271.0 / 2147483647.0);
 }
 
-TEST(FinRandom, EveryStateStepsByTheFloatingRemainder) {
-    // Whole states take an integer shortcut; states written by name as fractions, negatives or
-    // zero must still land exactly where the floating remainder puts them.
-    for (double state : {1.0, 2147483646.0, 1043618065.0, 1.5, 0.25, -3.0, 0.0, -0.0}) {
-        SCOPED_TRACE(state);
-        const double next = std::fmod(state * 48271.0, 2147483647.0);
+TEST(FinRandom, StatesWrittenByNameStepAsBoundedSeeds) {
+    // A state written by name is kept as written, and a draw steps from it bounded as a seed is:
+    // 0 and 2^31 - 1 would step to 0 and stay there, NaN would stay NaN, and negatives would draw
+    // below the bounds. Whole states in range keep the sequence saves and replays rely on.
+    const double inf = HUGE_VAL;
+    struct Case {
+        double written;
+        double from;
+    };
+    for (const Case& c : {Case{1, 1}, Case{2147483646, 2147483646}, Case{1043618065, 1043618065}, Case{1.5, 1},
+                          Case{0.25, 1}, Case{-3, 1}, Case{0, 1}, Case{-0.0, 1}, Case{2147483647, 2147483646},
+                          Case{std::nan(""), 1}, Case{inf, 2147483646}, Case{-inf, 1}, Case{1e308, 2147483646},
+                          Case{-1e308, 1}, Case{2147483645.5, 2147483645}}) {
+        SCOPED_TRACE(c.written);
+        EXPECT_EQ(FinRandom::steppingState(c.written), c.from);
+        const double next = std::fmod(c.from * 48271.0, 2147483647.0);
         FinRandom r(1);
-        r.internalSeed = state;
-        const double drawn = r.float_();
+        r.internalSeed = c.written;
+        EXPECT_EQ(r.float_(), next / 2147483647.0);
         EXPECT_EQ(r.internalSeed, next);
-        EXPECT_EQ(std::signbit(r.internalSeed), std::signbit(next));
-        EXPECT_EQ(drawn, next / 2147483647.0);
         FinRandom s(1);
-        s.internalSeed = state;
+        s.internalSeed = c.written;
         EXPECT_EQ(s.int_(3, 7), static_cast<int32_t>(std::floor(next / 2147483647.0 * 5 + 3)));
+        // The generator moves on: two raw draws in a row differ.
+        FinRandom t(1);
+        t.internalSeed = c.written;
+        EXPECT_NE(t.int_(), t.int_());
     }
+}
+
+TEST(FinRandom, DrawsEndWithinTheirBoundsOrRefuse) {
+    // Whatever the bounds, the excludes or the state written by name, a draw gives a value within
+    // its bounds that is not excluded, or the runtime's error without a step.
+    const double inf = HUGE_VAL, nan = std::nan("");
+    const double above1 = std::nextafter(1.0, 2.0), twoAbove1 = std::nextafter(above1, 2.0);
+    // The state whose step lands on 2147483646, the largest u: there the sum of an int draw at the
+    // top of the 32-bit range rounds up past its upper bound.
+    constexpr double kBeforeTop = 247665088;
+    std::vector<int32_t> allButLast;
+    for (int32_t v = 0; v < 999; ++v) allButLast.push_back(v);
+    struct Case {
+        const char* draw;
+        double state;
+        double lo, hi;
+        std::vector<double> excludes;  // none when empty; {} for an empty list is in its own row
+        bool refused;
+        bool isInt = false;
+    };
+    const std::vector<Case> cases = {
+        {"float(1, Infinity)", 5, 1, inf, {}, false},
+        {"float(1, Infinity, [Infinity])", 5, 1, inf, {inf}, true},
+        {"float(-Infinity, 0)", 5, -inf, 0, {}, false},
+        {"float(-Infinity, 0, [-Infinity])", 5, -inf, 0, {-inf}, true},
+        {"float(-Infinity, Infinity)", 5, -inf, inf, {}, true},
+        {"float(NaN, 1)", 5, nan, 1, {}, true},
+        {"float(0, NaN, [0])", 5, 0, nan, {0}, true},
+        {"float(-1e308, 1e308, [Infinity])", 5, -1e308, 1e308, {inf}, false},
+        {"float(1e308, -1e308)", kBeforeTop, 1e308, -1e308, {}, false},
+        {"float(-1.7e308, 1.7e308)", 1, -1.7e308, 1.7e308, {}, false},
+        {"float(0, 1, [0]) from state 0", 0, 0, 1, {0}, false},
+        {"float(0, 1, [0]) from state 2^31 - 1", 2147483647, 0, 1, {0}, false},
+        {"float(0, 1, [0]) from state NaN", nan, 0, 1, {0}, false},
+        {"float(1, 1 + 2 ulp) with the two lower excluded", 5, 1, twoAbove1, {1, above1, nan}, false},
+        {"float(1, 1 + ulp) with both excluded", 5, 1, above1, {above1, 1, 1}, true},
+        {"int(0, 10, [0]) from state 0", 0, 0, 10, {0}, false, true},
+        {"int(0, 10, [0]) from state 2^31 - 1", 2147483647, 0, 10, {0}, false, true},
+        {"int(0, 10, [0]) from state NaN", nan, 0, 10, {0}, false, true},
+        {"int(0, 10, [0]) from state -1e308", -1e308, 0, 10, {0}, false, true},
+        {"int(0, 1, [1, 0])", 5, 0, 1, {1, 0}, true, true},
+        {"int(3, 4, [3])", 5, 3, 4, {3}, false, true},
+        {"int(2^31 - 2, 2^31 - 1) at the largest u", kBeforeTop, 2147483646, 2147483647, {}, false, true},
+        {"int(-2^31, 1 - 2^31) at the largest u", kBeforeTop, -2147483648.0, -2147483647, {}, false, true},
+        {"int(-2^31, 2^31 - 1) at the largest u", kBeforeTop, -2147483648.0, 2147483647, {}, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.draw);
+        FinRandom r(1);
+        r.internalSeed = c.state;
+        const double written = r.internalSeed;
+        if (c.isInt) {
+            std::vector<int32_t> excludes(c.excludes.begin(), c.excludes.end());
+            const auto lo = static_cast<int32_t>(c.lo), hi = static_cast<int32_t>(c.hi);
+            if (c.refused) {
+                EXPECT_THROW(r.int_(lo, hi, &excludes), runtime::Exception);
+                EXPECT_EQ(r.internalSeed, written);
+                continue;
+            }
+            for (int i = 0; i < 3; ++i) {
+                const int32_t v = r.int_(lo, hi, excludes.empty() ? nullptr : &excludes);
+                EXPECT_GE(v, lo);
+                EXPECT_LE(v, hi);
+                EXPECT_EQ(std::find(excludes.begin(), excludes.end(), v), excludes.end()) << v;
+            }
+            continue;
+        }
+        if (c.refused) {
+            EXPECT_THROW(r.float_(c.lo, c.hi, c.excludes.empty() ? nullptr : &c.excludes), runtime::Exception);
+            EXPECT_TRUE(r.internalSeed == written || (std::isnan(written) && std::isnan(r.internalSeed)));
+            continue;
+        }
+        for (int i = 0; i < 3; ++i) {
+            const double v = r.float_(c.lo, c.hi, c.excludes.empty() ? nullptr : &c.excludes);
+            EXPECT_GE(v, std::min(c.lo, c.hi)) << v;
+            EXPECT_LE(v, std::max(c.lo, c.hi)) << v;
+            for (double e : c.excludes) EXPECT_NE(v, e);
+        }
+    }
+    // All but one value excluded: the draw passes over the others until it meets it.
+    FinRandom r(7);
+    EXPECT_EQ(r.int_(0, 999, &allButLast), 999);
+    // A weight sum that is NaN leaves the pick no number to draw by.
+    EXPECT_THROW(r.weightedPick(std::vector<double>{1, nan}), runtime::Exception);
 }
 
 TEST(FinRandom, SeededDrawsReplay) {

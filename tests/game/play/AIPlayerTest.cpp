@@ -185,6 +185,7 @@ TEST_F(AIPlayerTest, SimShotIsItsOwnStepwiseFlightInClosedForm) {
         double targetDy;  // the target's y against the opponent's
         bool floor;
         bool overTheTop;
+        double shooterY = 300;
     };
     const Case cases[] = {
         {"out through the right", -30, 0.9, -60, false, false},
@@ -193,11 +194,13 @@ TEST_F(AIPlayerTest, SimShotIsItsOwnStepwiseFlightInClosedForm) {
         {"never nearer a target far above", 30, 0.3, -400, false, false},
         {"no power drops straight down", 0, 0, 150, false, false},
         {"onto the floor", 40, 0.6, 10, true, false},
+        // Placed by name where no fall comes back into the map: the flight ends at its limit.
+        {"from far above the map", 0, 0, 0, false, true, -1e300},
     };
-    place(*ai, 600, 300);
     ai->target = state->actors[0];
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        place(*ai, 600, c.shooterY);
         if (c.floor) {
             stage.flatFloor(kFloor);
         } else {
@@ -226,7 +229,7 @@ TEST_F(AIPlayerTest, SimShotIsItsOwnStepwiseFlightInClosedForm) {
             steps = k;
             if (c.floor && y + 8 > kFloor) break;
             if (!(x > 0 && x < FinG::width && y < FinG::height)) break;
-            ASSERT_LT(k, 1000);
+            if (k == AIPlayer::kMostSimSteps) break;
         }
         play::SimShotResult r = ai->simShot(c.angle, c.power);
         EXPECT_NEAR(r.endPosition->get_x(), at(steps).first, 1e-6);
@@ -305,6 +308,7 @@ TEST_F(AIPlayerTest, TheWalkEndsNearTheGoalOrWhereNoGroundLiesAhead) {
         bool ground;
         bool walks;
         std::string notice;
+        bool widened = false;
     };
     const auto box = [&](double left) {
         return "{ x: " + formatFloat(left) + " y: " + formatFloat(y + h) + " w: 5 h: 100 }";
@@ -321,9 +325,18 @@ TEST_F(AIPlayerTest, TheWalkEndsNearTheGoalOrWhereNoGroundLiesAhead) {
          "End move (no ground): x(" + formatFloat(x) + ") y(" + formatFloat(y) + ") check(" + box(x + w + 20) + ")"},
         {"no ground to the left", x - 300, false, false,
          "End move (no ground): x(" + formatFloat(x) + ") y(" + formatFloat(y) + ") check(" + box(x - 25) + ")"},
+        // Given a shape by name far wider than a map, the body has no footing the samples can
+        // step across.
+        {"a body wider than any map", x + 300, true, false,
+         "End move (no ground): x(" + formatFloat(x) + ") y(" + formatFloat(y) + ") check(" + box(x + w + 20) + ")",
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        if (c.widened) {
+            (void)ai->body->get_shapes()->add(
+                runtime::make<kite::shape::Polygon>(kite::shape::Polygon::rect(-5e299, 0, 1e300, 10)).get());
+        }
         if (c.ground) {
             stage.flatFloor(kFloor);
         } else {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -106,6 +108,51 @@ TEST_F(Timelines, StoppedTimelineStillUpdatesLabelsAndScriptsCanStop) {
     s->__isPlaying = true;
     EXPECT_THROW(s->__enterFrame(100), runtime::Exception);
     s->__frameScripts.reset();
+}
+
+TEST_F(Timelines, FrameScriptsRunInOrderAcrossAnyRangeOfFrames) {
+    // Frames written by name may span the whole range of an int; the walk between them runs each
+    // script at its frame and ends where the frames end, as a frame-by-frame walk does.
+    constexpr int32_t kMin = INT32_MIN, kMax = INT32_MAX;
+    struct Case {
+        const char* name;
+        int32_t from, lastEval, to;
+        std::vector<int32_t> scripts;
+        std::vector<std::string> ran;  // frame:currentFrame:lastFrameScriptEval, seen by each script
+        int32_t endFrame, endEval;
+    };
+    const Case cases[] = {
+        {"a few frames", 1, 0, 20, {4, 9}, {"4:4:4", "9:9:9"}, 20, 20},
+        {"the first frame already evaluated", 4, 4, 9, {4, 9}, {"9:9:9"}, 9, 9},
+        {"the last frame already evaluated", 1, 20, 20, {3}, {"3:3:3"}, 20, 20},
+        {"the whole range of an int", kMin, 0, kMax, {kMin, -7, kMax - 1, kMax},
+         {std::to_string(kMin) + ":" + std::to_string(kMin) + ":" + std::to_string(kMin), "-7:-7:-7",
+          std::to_string(kMax - 1) + ":" + std::to_string(kMax - 1) + ":" + std::to_string(kMax - 1),
+          std::to_string(kMax) + ":" + std::to_string(kMax) + ":" + std::to_string(kMax)},
+         kMax, kMax},
+        {"no script in the whole range", kMin, 0, kMax, {}, {}, kMax, kMax},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto t = make<Timeline>();
+        t->__isPlaying = true;
+        t->__currentFrame = c.from;
+        t->__lastFrameScriptEval = c.lastEval;
+        std::vector<std::string> ran;
+        Timeline* raw = t.get();
+        t->__frameScripts = std::map<int32_t, Timeline::FrameScript>{};
+        for (int32_t frame : c.scripts) {
+            t->__frameScripts->emplace(frame, [&ran, raw, frame](MovieClip*) {
+                ran.push_back(std::to_string(frame) + ":" + std::to_string(raw->__currentFrame) + ":" +
+                              std::to_string(raw->__lastFrameScriptEval));
+            });
+        }
+        EXPECT_TRUE(t->__evaluateFrameScripts(c.to));
+        EXPECT_EQ(ran, c.ran);
+        EXPECT_EQ(t->__currentFrame, c.endFrame);
+        EXPECT_EQ(t->__lastFrameScriptEval, c.endEval);
+        t->__frameScripts.reset();
+    }
 }
 
 TEST_F(Timelines, DisabledClipLeavesTheTabOrder) {

@@ -78,6 +78,9 @@ constexpr Hostile kHostile[] = {
     {"65536", [] { return Value(65536); }},
     {"-1e300", [] { return Value(-1e300); }},
     {"a line of 65536 characters of words", wordsLine},
+    // Bounds a draw or a range is taken between: finite, but their difference is not.
+    {"1e308", [] { return Value(1e308); }},
+    {"-1e308", [] { return Value(-1e308); }},
 };
 
 static_assert(std::string_view(kHostile[kFunction].text) == "function");
@@ -97,6 +100,28 @@ const std::vector<uint32_t>& hostileNumbers() {
         return out;
     }();
     return numbers;
+}
+
+uint32_t hostileIndex(const char* text) {
+    for (uint32_t i = 0; i < std::size(kHostile); ++i) {
+        if (std::string_view(kHostile[i].text) == text) return i;
+    }
+    throw runtime::Exception(std::string("no hostile value ") + text);
+}
+
+const std::vector<uint32_t>& hostileBounds() {
+    static const std::vector<uint32_t> bounds = [] {
+        std::vector<uint32_t> out;
+        for (const char* text : {"Infinity", "-Infinity", "1e308", "-1e308", "NaN", "0", "1", "-1", "100", "2^31-1"})
+            out.push_back(hostileIndex(text));
+        return out;
+    }();
+    return bounds;
+}
+
+const std::vector<uint32_t>& hostileStates() {
+    static const std::vector<uint32_t> states = {hostileIndex("0"), hostileIndex("2^31-1"), hostileIndex("NaN")};
+    return states;
 }
 
 const std::vector<uint32_t>& hostileLongTexts() {

@@ -136,6 +136,24 @@ private:
         const std::vector<uint32_t>& texts = hostileLongTexts();
         return {Source::Hostile, texts[draw_.below(texts.size())]};
     }
+    // A bound of a range or a draw; a list of one of them (an excluded value), most often one of
+    // the bounds already given, which a draw between them may be all that it can give.
+    Source bound() {
+        const std::vector<uint32_t>& bounds = hostileBounds();
+        return {Source::Hostile, bounds[draw_.below(bounds.size())]};
+    }
+    Source listed(const std::vector<Source>& given) {
+        std::vector<uint32_t> numbers;
+        for (const Source& g : given) {
+            if (g.kind == Source::Hostile && hostileValue(g.index).isNumber()) numbers.push_back(g.index);
+        }
+        if (numbers.empty() || draw_.chance(25)) return {Source::Listed, bound().index};
+        return {Source::Listed, numbers[draw_.below(numbers.size())]};
+    }
+    Source state() {
+        const std::vector<uint32_t>& states = hostileStates();
+        return {Source::Hostile, states[draw_.below(states.size())]};
+    }
     Source related(uint32_t relation) { return {Source::Related, relation, draw_.word()}; }
     // What a link is pointed at: the object itself, the stage, what holds it, what is held beside
     // it, the state, or an object of another class.
@@ -164,7 +182,7 @@ private:
     void emit(Operation op) {
         if (ops_.size() >= length_) return;
         if (op.kind == Operation::Call || op.kind == Operation::StaticCall || op.kind == Operation::Construct ||
-            op.kind == Operation::Read) {
+            op.kind == Operation::Read || op.kind == Operation::Chain) {
             producers_.push_back(static_cast<uint32_t>(ops_.size()));
         }
         ops_.push_back(std::move(op));
@@ -263,13 +281,21 @@ private:
 
     void aimed() {
         const int roll = static_cast<int>(draw_.below(100));
-        if (roll < 30) {
+        if (roll < 22) {
             aimAtLink();
-        } else if (roll < 45) {
+        } else if (roll < 33) {
             aimAtOtherClass();
-        } else if (roll < 65) {
+        } else if (roll < 46) {
+            aimAtUnusable();
+        } else if (roll < 59) {
             aimAtNumbers();
-        } else if (roll < 85) {
+        } else if (roll < 66) {
+            aimAtBounds();
+        } else if (roll < 73) {
+            aimAtState();
+        } else if (roll < 77) {
+            aimAtChain();
+        } else if (roll < 91) {
             aimAtCallback();
         } else {
             aimAtText();
@@ -330,6 +356,86 @@ private:
             change();
             emit(draw_.chance(70) ? render(owner) : frames(1 + static_cast<int32_t>(draw_.below(2))));
         }
+    }
+
+    // A member holding an object (or null), of the object itself or of a part read from it,
+    // written with an object of the class it holds in a state its use cannot take, then changed
+    // and drawn; or a call whose objects refused as of another kind are given so, then used.
+    void aimAtUnusable() {
+        const Source owner = aimedAt(draw_.chance(60) ? pool_.walked : pool_.linking);
+        Source on = owner;
+        if (draw_.chance(60)) {
+            on = {Source::Result, next()};
+            emit(drawn(Operation::Read, owner, Operation::OtherClass));
+        }
+        if (draw_.chance(30)) {
+            Operation call = drawn(Operation::Call, on, draw_.chance(50) ? Operation::Change : Operation::Any);
+            call.fit = true;
+            call.unusable = true;
+            emit(std::move(call));
+            emit(use(owner));
+            return;
+        }
+        emit(render(owner));
+        Operation write = drawn(Operation::Write, on, Operation::OtherClass);
+        write.args[0] = {Source::Unusable, 0, draw_.word()};
+        emit(std::move(write));
+        for (int k = 0; k < 2; ++k) {
+            Operation call = drawn(Operation::Call, on, Operation::Change);
+            for (Source& a : call.args) a = small();
+            emit(std::move(call));
+            emit(draw_.chance(70) ? render(owner) : frames(1 + static_cast<int32_t>(draw_.below(2))));
+        }
+    }
+
+    // Calls with bounds in their numeric places and, beside them, a list of one of them: a draw
+    // between infinite or overflowing bounds, or one that skips the only values it can give.
+    void aimAtBounds() {
+        const Source on = aimedAt(pool_.callable);
+        for (uint32_t k = 0, n = 1 + draw_.below(3); k < n; ++k) {
+            Operation call = drawn(Operation::Call, on);
+            std::vector<Source> given;
+            for (size_t a = 0; a < kArguments; ++a) {
+                const int pick = static_cast<int>(draw_.below(100));
+                given.push_back(pick < 65 || given.empty() ? bound() : pick < 85 ? listed(given) : value());
+            }
+            call.args = std::move(given);
+            emit(std::move(call));
+        }
+        if (draw_.chance(40)) emit(use(on));
+    }
+
+    // A state a method steps from (a seed, a counter, an index) written 0, 2^31 - 1 or NaN, then
+    // the object's methods called, with bounds and lists of them, and used.
+    void aimAtState() {
+        const Source on = aimedAt(pool_.numbering, 40);
+        Operation write = drawn(Operation::Write, on, Operation::State);
+        write.args[0] = state();
+        emit(std::move(write));
+        for (uint32_t k = 0, n = 1 + draw_.below(3); k < n; ++k) {
+            Operation call = drawn(Operation::Call, on);
+            std::vector<Source> given;
+            for (size_t a = 0; a < kArguments; ++a) {
+                const int pick = static_cast<int>(draw_.below(100));
+                given.push_back(pick < 45 ? small() : pick < 70 ? bound() : pick < 90 ? listed(given) : value());
+            }
+            call.args = std::move(given);
+            emit(std::move(call));
+        }
+        if (draw_.chance(50)) emit(use(on));
+    }
+
+    // A chain of several thousand links of one kind made in one operation and put on the stage or
+    // the state, then walked: frames, renders, the pointer over it.
+    void aimAtChain() {
+        Operation chain;
+        chain.kind = Operation::Chain;
+        chain.member = kChains[draw_.below(std::size(kChains))].name;
+        chain.count = static_cast<int32_t>(1000u << draw_.below(4));  // 1,000 to 8,000
+        chain.draw = draw_.word();
+        const Source top{Source::Result, next()};
+        emit(std::move(chain));
+        for (uint32_t k = 0, n = 1 + draw_.below(2); k < n; ++k) emit(use(top));
     }
 
     // Hostile numbers in every numeric position: a construction and calls on what it made, calls,

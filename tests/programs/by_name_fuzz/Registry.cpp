@@ -110,6 +110,14 @@ bool changes(const std::string& method) {
     return false;
 }
 
+bool holdsAState(const std::string& member) {
+    const std::string name = lowered(member);
+    for (std::string_view part : {"seed", "count", "index", "cursor", "marker", "position", "pos", "iter", "current"}) {
+        if (name.find(part) != std::string::npos) return true;
+    }
+    return false;
+}
+
 bool callsBack(const std::string& member) {
     const std::string name = lowered(member);
     for (std::string_view part : {"dispatch", "update", "broadcast", "enterframe", "call", "run", "start", "complete",

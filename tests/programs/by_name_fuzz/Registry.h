@@ -49,6 +49,9 @@ struct ClassLevel {
 [[nodiscard]] bool callsBack(const std::string& member);
 // A method that changes what its object holds or shows: draws into it, moves it, sets a member.
 [[nodiscard]] bool changes(const std::string& method);
+// A member whose name says a method steps from it: a seed, a counter or count, an index, a cursor,
+// a marker, a position in a list.
+[[nodiscard]] bool holdsAState(const std::string& member);
 
 // The members that lead up from an object to what holds it: a display object's parent, a
 // drawing's owner, a framework object's container, a sub-state's parent state, a timer's manager.

@@ -7,8 +7,11 @@
 #include <cmath>
 #include <cstdlib>
 #include <exception>
+#include <iterator>
 #include <memory>
+#include <string>
 #include <tuple>
+#include <vector>
 
 #include "Hostile.h"
 #include "Registry.h"
@@ -75,6 +78,9 @@ void Run::write(const std::string& line) const {
 Value Run::resolve(const Source& s) {
     switch (s.kind) {
         case Source::Hostile: return hostileValue(s.index);
+        case Source::Listed: return Value::array(std::vector<Value>{hostileValue(s.index)});
+        // Made for the member written, where its class is known (Run::step).
+        case Source::Unusable: return Value();
         case Source::Result: {
             auto it = results_.find(s.index);
             return it == results_.end() ? Value() : it->second;
@@ -87,7 +93,9 @@ Value Run::resolve(const Source& s) {
 }
 
 Shown Run::shown(const Source& s) {
-    if (s.kind == Source::Hostile || s.kind == Source::Pooled || s.kind == Source::Result) return {resolve(s), text(s)};
+    if (s.kind == Source::Hostile || s.kind == Source::Pooled || s.kind == Source::Result || s.kind == Source::Listed ||
+        s.kind == Source::Unusable)
+        return {resolve(s), text(s)};
     return Relatives(pool_, here_, held_).find(s);
 }
 
@@ -112,6 +120,8 @@ std::string Run::text(const Source& s) const {
             return "r" + number;
         }
         case Source::Pooled: return pool_.entries[s.index].name;
+        case Source::Listed: return "[" + hostileText(s.index) + "]";
+        case Source::Unusable: return "null";
         default: return "a value found when it runs";
     }
 }
@@ -152,6 +162,11 @@ std::string Run::member(const Operation& op, const ClassInfo* c, Object& o) cons
                 // Half of the time a text that is laid out (a field's text), not a name.
                 if (now.isString()) aimed.push_back(name);
                 if (now.isString() && lowered(name).find("text") != std::string::npos) preferred.push_back(name);
+                break;
+            case Operation::State:
+                // Half of the time one whose name says a method steps from it.
+                if (now.isNumber()) aimed.push_back(name);
+                if (now.isNumber() && holdsAState(name)) preferred.push_back(name);
                 break;
             default:
                 if (now.isNull() || now.isFunction()) aimed.push_back(name);
@@ -220,6 +235,146 @@ std::string Run::call(const std::vector<std::string>& shown) {
     return out + ")";
 }
 
+// The links of a chain made one after another, from new objects of the chain's class, each below
+// the one before (top down) or above it (bottom up); a link refused (a nesting limit) ends the
+// chain where it is. The top then goes under the stage or the state: a display object on the
+// stage, a group into the state, a sub-state opened on it, a tile container as the group of a new
+// tile map on the stage.
+void Run::chain(const Operation& op, size_t index, const std::function<void(std::string)>& enter) {
+    const auto* kind = std::find_if(std::begin(kChains), std::end(kChains),
+                                    [&](const ChainKind& k) { return op.member == k.name; });
+    const ClassInfo* c = kind == std::end(kChains) ? nullptr : ClassInfo::forName(kind->linkClass);
+    if (!c) {
+        write("op " + std::to_string(index) + " no chain of " + op.member);
+        return;
+    }
+    const bool bottomUp = (op.draw & 1) != 0;
+    const Value stage = pool_.entries[Pool::kStage].value;
+    const Value state = pool_.entries[Pool::kState].value;
+    const ClassInfo* tilemap = ClassInfo::forName("heron.display.Tilemap");
+    const std::string under = std::string(kind->name) == "display objects" ? pool_.entries[Pool::kStage].name
+                              : std::string(kind->name) == "tile containers"
+                                  ? "a new heron.display.Tilemap(64, 64) on " + pool_.entries[Pool::kStage].name
+                                  : pool_.entries[Pool::kState].name;
+    enter(c->name() + "." + kind->link);
+    write("op " + std::to_string(index) + " r" + std::to_string(index) + " = a chain of " + std::to_string(op.count) + " " +
+          kind->name + " linked by " + kind->link + ", built " + (bottomUp ? "bottom up" : "top down") + ", put under " +
+          under);
+    const auto invoke = [](const Value& on, const std::string& method, const Value& given) {
+        const ClassInfo* k = on.classOf();
+        const runtime::MethodInfo* m = k ? k->findMethod(method) : nullptr;
+        if (!m) throw runtime::Exception("no " + method);
+        const Value args[] = {given};
+        return m->call(*on.asObject(), runtime::Args(args, 1));
+    };
+    const auto link = [&](const Value& holder, const Value& next) {
+        if (kind->listMember) {
+            c->setField(*holder.asObject(), kind->link, Value::array(std::vector<Value>{next}));
+        } else {
+            invoke(holder, kind->link, next);
+        }
+    };
+    Value top(c->create({}));
+    Value bottom = top;
+    try {
+        for (int32_t made = 1; made < op.count; ++made) {
+            const Value next(c->create({}));
+            if (bottomUp) {
+                link(next, top);
+                top = next;
+            } else {
+                link(bottom, next);
+                bottom = next;
+            }
+        }
+    } catch (const runtime::Exception&) {
+    }
+    results_[index] = top;
+    if (kind->listMember) {
+        const Value args[] = {Value(64), Value(64)};
+        const Value map(tilemap->create(runtime::Args(args, 2)));
+        tilemap->setField(*map.asObject(), "__group", top);
+        invoke(stage, "addChild", map);
+    } else if (std::string(kind->name) == "display objects") {
+        invoke(stage, "addChild", top);
+    } else {
+        invoke(state, kind->link, top);
+    }
+}
+
+const ClassInfo* Run::takenBy(const ClassInfo* c, Object& o, const std::string& name) {
+    Watch watch;
+    {
+        struct Unwatch {
+            ~Unwatch() { runtime::setKindWatch(nullptr); }
+        } unwatch;
+        runtime::setKindWatch(&watch);
+        try {
+            c->setField(o, name, hostileValue(hostileIndex("kite.geom.Vec3")));
+        } catch (const runtime::Exception&) {
+        }
+    }
+    for (const Watch::Miss& miss : watch.misses) {
+        if (const ClassInfo* k = makers_.classFor(*miss.type, miss.accepts)) return k;
+    }
+    return nullptr;
+}
+
+Shown Run::unusable(const ClassInfo* wanted, uint32_t draw) {
+    enum How : uint8_t { Empty, Unreadable, Ended };
+    struct State {
+        How how;
+        const char* end;
+    };
+    const ClassInfo* c = makers_.selfFor(wanted);
+    const ClassInfo* shape = c ? c : wanted;
+    const ClassInfo* display = ClassInfo::forName("heron.display.DisplayObject");
+    std::vector<State> states;
+    // Made with two sizes of 0: a display object takes its size otherwise.
+    if (c && c->findField("width") && c->findField("height") && !c->isSubclassOf(display)) states.push_back({Empty, ""});
+    if (const runtime::FieldInfo* f = shape->findField("readable"); f && (f->set || f->setter))
+        states.push_back({Unreadable, ""});
+    for (const char* end : {"dispose", "close", "stop", "destroy", "kill"}) {
+        if (shape->findMethod(end) && !testsupport::endsTheRun(shape, end)) states.push_back({Ended, end});
+    }
+    if (states.empty()) return {Value(), "null"};
+    const State state = states[draw % states.size()];
+    testsupport::ByNameSweepNote note("making an unusable " + shape->name());
+    Value made;
+    std::string text;
+    if (c) {
+        try {
+            const Value sizes[] = {Value(0), Value(0)};
+            made = Value(c->create(state.how == Empty ? runtime::Args(sizes, 2) : runtime::Args()));
+            text = "new " + c->name() + (state.how == Empty ? "(0, 0)" : "()");
+        } catch (const runtime::Exception&) {
+        }
+    }
+    if (!made.classOf() && state.how != Empty) {
+        // A class that cannot be made by name (a context's texture, say): a pooled one.
+        for (size_t k = 0; k < pool_.staticEnd && !made.classOf(); ++k) {
+            const Entry& e = pool_.entries[(draw + k) % pool_.staticEnd];
+            if (e.value.classOf() && e.value.classOf()->isSubclassOf(wanted)) {
+                made = e.value;
+                text = e.name;
+            }
+        }
+    }
+    const ClassInfo* mc = made.classOf();
+    if (!mc) return {Value(), "null"};
+    try {
+        if (state.how == Unreadable) {
+            text += " with readable = false";
+            mc->setField(*made.asObject(), "readable", Value(false));
+        } else if (state.how == Ended) {
+            text += std::string(" after ") + state.end + "()";
+            if (const runtime::MethodInfo* m = mc->findMethod(state.end)) m->call(*made.asObject(), runtime::Args());
+        }
+    } catch (const runtime::Exception&) {
+    }
+    return {made, text};
+}
+
 // A call with its arguments; one refused because an argument was not of a kind it takes is made
 // again, when the operation says so, with values of that kind in those places.
 Value Run::callFitting(const Operation& op, size_t index, const std::string& head,
@@ -252,7 +407,7 @@ Value Run::callFitting(const Operation& op, size_t index, const std::string& hea
         for (size_t k = 0; k < n; ++k) {
             if (fitted[k] || !sameValue(args[k], miss.value)) continue;
             fitted[k] = true;
-            std::tie(args[k], shown[k]) = fitting(*miss.type, miss.accepts, op.draw + static_cast<uint32_t>(k));
+            std::tie(args[k], shown[k]) = fitting(*miss.type, miss.accepts, op.draw + static_cast<uint32_t>(k), op.unusable);
             break;
         }
     }
@@ -263,10 +418,17 @@ Value Run::callFitting(const Operation& op, size_t index, const std::string& hea
 
 // A value of the kind a call wanted: a pooled object it takes, else a new object of a class whose
 // instances it takes.
-std::pair<Value, std::string> Run::fitting(const std::type_info& type, bool (*accepts)(const Object*), uint32_t draw) {
+std::pair<Value, std::string> Run::fitting(const std::type_info& type, bool (*accepts)(const Object*), uint32_t draw,
+                                          bool unusable) {
     if (type == typeid(runtime::Array)) return {Value::array(), "[]"};
     if (type == typeid(runtime::DynamicObject)) return {Value::object(), "{}"};
     if (type == typeid(runtime::FunctionObject)) return {hostileValue(kFunction), hostileText(kFunction)};
+    if (unusable) {
+        if (const ClassInfo* c = makers_.classFor(type, accepts)) {
+            Shown made = this->unusable(c, draw);
+            if (made.value.classOf()) return {made.value, made.text};
+        }
+    }
     const size_t n = pool_.staticEnd;
     for (size_t k = 0; k < n; ++k) {
         const size_t i = (draw + k) % n;
@@ -355,7 +517,15 @@ bool Run::step(size_t index, Escape& escape) {
                     results_[index] = op.property ? c->getProperty(o, name) : c->getField(o, name);
                 } else {
                     if (op.aim != Operation::Any) held_ = heldBy(c, o, name);
-                    const Shown v = shown(op.args[0]);
+                    Shown v;
+                    if (op.args[0].kind == Source::Unusable) {
+                        // Of the class the member holds now, else of the class it takes.
+                        write(head + "an unusable object for " + text(op.receiver) + "." + name);
+                        const ClassInfo* kind = held_.classOf() ? held_.classOf() : takenBy(c, o, name);
+                        v = kind ? unusable(kind, op.args[0].draw) : Shown{Value(), "null"};
+                    } else {
+                        v = shown(op.args[0]);
+                    }
                     write(head + text(op.receiver) + "." + name + " = " + v.text + how);
                     op.property ? c->setProperty(o, name, v.value) : c->setField(o, name, v.value);
                 }
@@ -386,6 +556,9 @@ bool Run::step(size_t index, Escape& escape) {
                 break;
             case Operation::Pointer:
                 pointer(op, index, enter);
+                break;
+            case Operation::Chain:
+                chain(op, index, enter);
                 break;
         }
     } catch (const runtime::Exception&) {

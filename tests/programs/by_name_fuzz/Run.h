@@ -58,12 +58,21 @@ private:
     // The member of `c` an operation works on.
     [[nodiscard]] std::string member(const Operation& op, const runtime::ClassInfo* c, runtime::Object& o) const;
     void render(const Operation& op, size_t index, const std::function<void(std::string)>& enter);
+    void chain(const Operation& op, size_t index, const std::function<void(std::string)>& enter);
+    // An object of class `c` (or of one made in its place) in the state `draw` picks among those the
+    // class can be put in by name where its use cannot take it: made 0 x 0, not readable, or
+    // disposed, closed, stopped or destroyed. A new one where the class can be made, else a pooled
+    // one; null when there is none.
+    Shown unusable(const runtime::ClassInfo* c, uint32_t draw);
+    // The class of the objects member `name` of `o` takes, found by writing it with an object of
+    // another kind; null when it takes no object.
+    const runtime::ClassInfo* takenBy(const runtime::ClassInfo* c, runtime::Object& o, const std::string& name);
     void pointer(const Operation& op, size_t index, const std::function<void(std::string)>& enter);
     static std::string call(const std::vector<std::string>& shown);
     runtime::Value callFitting(const Operation& op, size_t index, const std::string& head,
                                const std::function<runtime::Value(runtime::Args)>& entry, int32_t arity);
     std::pair<runtime::Value, std::string> fitting(const std::type_info& type, bool (*accepts)(const runtime::Object*),
-                                                   uint32_t draw);
+                                                   uint32_t draw, bool unusable);
     void write(const std::string& line) const;
 
     testsupport::GameHarness& game_;

@@ -85,14 +85,21 @@ TEST_F(PoolInApplication, MainThreadTurnUsesItsShareOfTheFrame) {
         bool busyThreadedPool;  // a threaded pool with an active job shares the budget
         double workPriority;
         double limit;
+        double workLoad = 0.5;
     };
     const Case cases[] = {
         {"alone", false, 1, 1.0 / 120},
         {"beside a threaded pool", true, 1, 1.0 / 240},
         {"nothing to share", false, 0, ThreadPool::minimumTurn},  // a priority total of 0
+        // Written by name: a share of the frame that never ends for a job that never completes.
+        {"a load far past the frame", false, 1, ThreadPool::maximumTurn, 1e300},
     };
+    struct RestoreLoad {
+        ~RestoreLoad() { ThreadPool::workLoad = 0.5; }
+    } restoreLoad;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        ThreadPool::workLoad = c.workLoad;
         std::atomic<bool> entered{false};
         std::atomic<bool> release{false};
         auto threaded = runtime::make<ThreadPool>(0, 1, true);

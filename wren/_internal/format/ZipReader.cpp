@@ -73,6 +73,7 @@ void ZipReader::countSize(uint64_t size) {
 
 std::vector<ZipEntry> ZipReader::read() {
     std::vector<ZipEntry> entries;
+    // Ends: each pass moves past one entry's header and data, or fails; the entries are counted.
     for (;;) {
         if (__size - pos_ < 4) fail("truncated at byte " + std::to_string(pos_));
         const uint32_t signature = u32(pos_);

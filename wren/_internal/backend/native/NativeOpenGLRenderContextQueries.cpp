@@ -132,6 +132,7 @@ Ref<runtime::Array> NativeOpenGLRenderContext::getSupportedExtensions() {
     auto& items = __supportedExtensions->items;
     // Every single space splits, so doubled and trailing spaces leave empty names.
     size_t start = 0;
+    // Ends: each pass moves past one more space of the text, or stops at its end.
     while (true) {
         const size_t space = names.find(' ', start);
         std::string_view piece(names.data() + start, (space == std::string::npos ? names.size() : space) - start);
