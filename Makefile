@@ -4,12 +4,12 @@ TEST_DIR := build/test
 TSAN_DIR := build/tsan
 # The tests of the threaded code (thread pool, futures, HTTP transfers, per-thread failure
 # reasons), which also run under ThreadSanitizer. That tree is optimised as the release is, and
-# compiles every layer and the start-up code: ThreadSanitizer instruments after GCC's optimising
-# warnings (may be uninitialised, string and array bounds, ...) have run, so they come out as in
-# the release build and fail `make test`; the address and undefined-behaviour sanitizers of the
-# test tree hide them.
+# builds everything, test programs and the by-name fuzzer included, with warnings as errors:
+# ThreadSanitizer instruments after GCC's optimising warnings (may be uninitialised, string and
+# array bounds, ...) have run, so they come out as in a release build and fail `make test`, and
+# code that a release build compiles differently (without its assertions) is compiled there; the
+# address and undefined-behaviour sanitizers of the test tree hide the former.
 TSAN_TESTS := ^test_(wren|native)[.](ThreadPool|PoolInApplication|Future|CurlTransfer|FailureReason)$$
-TSAN_TARGETS := test_wren test_native project CMakeFiles/quobbler.dir/project/main.cpp.o
 RELEASE_DIR := build/release
 # The libFuzzer programs of fuzz/, built with clang; `make fuzz` runs each for FUZZ_SECONDS, and
 # `make test` runs each for FUZZ_SMOKE_SECONDS so that one that no longer builds or crashes at
@@ -25,7 +25,8 @@ FUZZ_BUILD_TYPE ?= Debug
 BENCH_DIR := build/bench
 CMAKE_GEN := -G Ninja
 
-.PHONY: play test test-tsan build-tsan bench soak deps build-release build-test build-fuzz fuzz fuzz-smoke fuzz-by-name clean
+.PHONY: play test run-tests configure-test-trees test-tsan build-tsan bench soak deps build-release build-test build-fuzz fuzz \
+  fuzz-smoke fuzz-by-name clean
 
 deps:
 	@scripts/deps
@@ -39,23 +40,24 @@ build-release: deps $(RELEASE_DIR)/build.ninja
 play: build-release
 	$(RELEASE_DIR)/bin/quobbler $(ARGS)
 
+# The trees CI builds have warnings as errors; a user's build at any build type only shows them.
 $(TEST_DIR)/build.ninja: | deps
-	cmake -S . -B $(TEST_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DQUOBBLER_SANITIZE=ON
+	cmake -S . -B $(TEST_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DQUOBBLER_SANITIZE=ON -DQUOBBLER_WERROR=ON
 
 build-test: deps $(TEST_DIR)/build.ninja
 	cmake --build $(TEST_DIR) -j $(JOBS)
 
-# While the tests run, the ThreadSanitizer tree builds beside them at the lowest priority, starting
-# a compile only while the load leaves a core free. Its output is dropped: test-tsan builds what is
-# left when the tests end, and shows the first error.
-test: build-test $(if $(CTEST_ARGS),,$(TSAN_DIR)/build.ninja)
-	beside=; if [ -z "$(CTEST_ARGS)" ]; then \
-	  setsid nice -n 19 cmake --build $(TSAN_DIR) -j $(JOBS) --target $(TSAN_TARGETS) -- -l $(JOBS) >/dev/null 2>&1 & \
-	  beside=$$!; fi; \
-	cd $(TEST_DIR) && ctest --output-on-failure --no-tests=error -j $(JOBS) $(CTEST_ARGS); status=$$?; \
-	if [ -n "$$beside" ]; then [ $$status -eq 0 ] || kill -TERM -$$beside 2>/dev/null; wait $$beside; fi; \
-	if [ $$status -ne 0 ]; then $(CURDIR)/scripts/failed-tests Testing/Temporary; exit 1; fi
-	@if [ -z "$(CTEST_ARGS)" ]; then $(MAKE) --no-print-directory test-tsan fuzz-smoke; fi
+configure-test-trees: $(TEST_DIR)/build.ninja $(TSAN_DIR)/build.ninja $(FUZZ_DIR)/build.ninja
+
+# The sanitizer tree's tests, as built.
+run-tests:
+	cd $(TEST_DIR) && ctest --output-on-failure --no-tests=error -j $(JOBS) $(CTEST_ARGS)
+
+# Every check, in steps timed and listed at the end (scripts/test says how they share the
+# machine): the sanitizer tree's build and tests, the ThreadSanitizer tree's build and tests, the
+# clang tree's build and fuzz smoke run. CTEST_ARGS runs the sanitizer tree's tests alone.
+test:
+	@MAKE="$(MAKE)" scripts/test $(TEST_DIR) $(if $(CTEST_ARGS),--tests-only)
 
 # Ten minutes of game time of the computer against the key bot, in the sanitizer build (a minute
 # of it runs in `make test`). The game runs its steps as fast as they go, about as fast as its own
@@ -70,17 +72,18 @@ soak: deps $(TEST_DIR)/build.ninja
 	  QUOBBLER_SOAK_SECONDS=$(SOAK_SECONDS) timeout $(SOAK_TIMEOUT) tests/test_game --gtest_filter='Soak.*'
 
 $(TSAN_DIR)/build.ninja: | deps
-	cmake -S . -B $(TSAN_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS=-g1 -DQUOBBLER_TSAN=ON
+	cmake -S . -B $(TSAN_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS=-g1 -DQUOBBLER_TSAN=ON \
+	  -DQUOBBLER_WERROR=ON
 
 build-tsan: deps $(TSAN_DIR)/build.ninja
-	cmake --build $(TSAN_DIR) -j $(JOBS) --target $(TSAN_TARGETS)
+	cmake --build $(TSAN_DIR) -j $(JOBS)
 
 test-tsan: build-tsan
 	cd $(TSAN_DIR) && ctest --output-on-failure --no-tests=error -j $(JOBS) -R '$(TSAN_TESTS)'
 
 $(FUZZ_DIR)/build.ninja: | deps
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=$(FUZZ_BUILD_TYPE) -DQUOBBLER_FUZZ=ON -DQUOBBLER_TESTS=OFF \
-	  -DQUOBBLER_UNITY_EXCLUDE="finch;game"
+	  -DQUOBBLER_UNITY_EXCLUDE="finch;game" -DQUOBBLER_WERROR=ON
 
 build-fuzz: deps $(FUZZ_DIR)/build.ninja
 	cmake --build $(FUZZ_DIR) -j $(JOBS) --target fuzz_all quobbler tests_alone

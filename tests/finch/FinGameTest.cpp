@@ -243,7 +243,9 @@ TEST_F(Games, StepLengthsWrittenByNameEndEveryFrame) {
         game->_accumulator = 0;
         at += 33;
         EXPECT_EQ(stepsAt(at), c.steps);
-        if (c.steps > 0) EXPECT_EQ(game->_accumulator, 0);
+        if (c.steps > 0) {
+            EXPECT_EQ(game->_accumulator, 0);
+        }
     }
 }
 

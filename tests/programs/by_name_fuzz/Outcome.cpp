@@ -109,7 +109,7 @@ std::string shown(const Frame& f) {
             std::free(name);
         }
     }
-    if (function.size() > 160) function = function.substr(0, 157) + "...";
+    if (function.size() > 160) function.replace(157, std::string::npos, "...");
     return function + " " + f.place;
 }
 

@@ -14,6 +14,7 @@
 #include <mutex>
 #include <stdexcept>
 #include <thread>
+#include <utility>
 
 #include "ProcessWatch.h"
 
@@ -31,14 +32,17 @@ std::vector<std::string> workerEnvironment() {
         const size_t eq = item.find('=');
         if (eq != std::string::npos) env[item.substr(0, eq)] = item.substr(eq + 1);
     }
-    env["SDL_VIDEODRIVER"] = "offscreen";
-    env["SDL_AUDIODRIVER"] = "dummy";
-    env["ALSOFT_DRIVERS"] = "null";
-    env["MESA_SHADER_CACHE_DISABLE"] = "true";
-    env["LP_NUM_THREADS"] = "0";
-    env["ASAN_OPTIONS"] = "detect_leaks=0:abort_on_error=0:intercept_tls_get_addr=0:allocator_may_return_null=0:max_allocation_size_mb=" +
-                          std::to_string(kLargestAllocation >> 20);
-    env["UBSAN_OPTIONS"] = "print_stacktrace=1:halt_on_error=1";
+    const std::pair<const char*, std::string> settings[] = {
+        {"SDL_VIDEODRIVER", "offscreen"},
+        {"SDL_AUDIODRIVER", "dummy"},
+        {"ALSOFT_DRIVERS", "null"},
+        {"MESA_SHADER_CACHE_DISABLE", "true"},
+        {"LP_NUM_THREADS", "0"},
+        {"ASAN_OPTIONS", "detect_leaks=0:abort_on_error=0:intercept_tls_get_addr=0:allocator_may_return_null=0:max_allocation_size_mb=" +
+                             std::to_string(kLargestAllocation >> 20)},
+        {"UBSAN_OPTIONS", "print_stacktrace=1:halt_on_error=1"},
+    };
+    for (const auto& [name, value] : settings) env.insert_or_assign(name, value);
     std::vector<std::string> out;
     for (const auto& [k, v] : env) out.push_back(k + "=" + v);
     return out;
