@@ -4,11 +4,16 @@
 // turn without getting anywhere, and at each stage's end what a leak would grow stays near what it
 // was at the first one: the heap's live bytes and the mappings of files and of anything else
 // outside the heap. Leaks show in the sanitizer's report at the program's end.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "game/GameHarness.h"
@@ -72,6 +77,54 @@ TEST(Soak, TheComputerAgainstTheKeyBotPlaysOnWithoutGrowing) {
         // A thread never joined keeps its stack, a mapping never unmapped its pages.
         EXPECT_LE(now.othersMapped, first.othersMapped + kMappedSlack) << "other mappings";
     }
+}
+
+// A leak of each kind shows in its own figure, and only there: a block the program holds, a file
+// mapped and anonymous pages mapped outside the heap. (Other threads may allocate meanwhile: a
+// megabyte of room.)
+TEST(SoakMemory, EachKindOfLeakShowsInItsOwnFigure) {
+    constexpr int64_t kRoom = int64_t(1) << 20;
+    constexpr size_t kBlock = size_t(8) << 20;
+    constexpr size_t kPage = 4096;
+    constexpr size_t kPages = size_t(6) << 20;
+    const int file = open("/proc/self/exe", O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(file, 0);
+    const auto fileSize = static_cast<size_t>(lseek(file, 0, SEEK_END));
+    const int64_t fileMapped = static_cast<int64_t>((fileSize + kPage - 1) / kPage * kPage);
+
+    const MemoryReading before = Soak::readMemory();
+    void* block = std::malloc(kBlock);
+    ASSERT_NE(block, nullptr);
+    std::memset(block, 1, kBlock);
+    void* mappedFile = mmap(nullptr, fileSize, PROT_READ, MAP_PRIVATE, file, 0);
+    ASSERT_NE(mappedFile, MAP_FAILED);
+    // One page more, dropped again where the pages would begin on the boundary glibc aligns its
+    // arenas' mappings to, and so be taken for one.
+    auto* pages = static_cast<char*>(mmap(nullptr, kPages + kPage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+    ASSERT_NE(pages, MAP_FAILED);
+    char* extra = pages + kPages;
+    if (reinterpret_cast<uintptr_t>(pages) % (uintptr_t(64) << 20) == 0) {
+        extra = pages;
+        pages += kPage;
+    }
+    munmap(extra, kPage);
+    std::memset(pages, 1, kPages);
+    const MemoryReading after = Soak::readMemory();
+
+    EXPECT_NEAR(static_cast<double>(after.heapLive - before.heapLive), static_cast<double>(kBlock), kRoom);
+    EXPECT_EQ(after.filesMapped - before.filesMapped, fileMapped);
+#if defined(__SANITIZE_ADDRESS__)
+    // The sanitizer's own mappings are anonymous too: the figure is not read.
+    EXPECT_EQ(after.othersMapped, 0);
+#else
+    EXPECT_NEAR(static_cast<double>(after.othersMapped - before.othersMapped), static_cast<double>(kPages), kRoom);
+#endif
+    EXPECT_GE(after.resident - before.resident, static_cast<int64_t>(kBlock + kPages) - kRoom);
+
+    munmap(pages, kPages);
+    munmap(mappedFile, fileSize);
+    close(file);
+    std::free(block);
 }
 
 }  // namespace soak_test
