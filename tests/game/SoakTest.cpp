@@ -61,21 +61,25 @@ TEST(Soak, TheComputerAgainstTheKeyBotPlaysOnWithoutGrowing) {
     // A stage of map a, the only one a fresh home opens, takes the two about a minute or more;
     // the long run must see stages end and begin again.
     if (seconds >= 300) {
-        EXPECT_GE(report.stages, 2) << "stages ended";
+        // Ten minutes take the stages past the second's end, which the memory is held to.
+        EXPECT_GE(report.stages, seconds >= 600 ? 3 : 2) << "stages ended";
     }
     // The resident set and the allocator's free bytes are not judged: freed pictures leave holes in
     // the heap that it keeps for later blocks, and the GL driver keeps buffers of its own.
-    for (size_t i = 1; i < memory.size(); ++i) {
+    // Each stage's end is held to the second's. At the first one the game has not yet left a stage:
+    // the second holds, beside its own stage's pictures, one full-screen picture of the stage
+    // before it (its crater mask, 3.7 MB), and so does every later one; a leak grows at each stage.
+    for (size_t i = 2; i < memory.size(); ++i) {
         SCOPED_TRACE("stage " + std::to_string(i + 1));
-        const MemoryReading& first = memory[0];
+        const MemoryReading& settled = memory[1];
         const MemoryReading& now = memory[i];
         // Whatever the game leaks, objects, buffers or pictures, stays in live blocks.
-        EXPECT_LE(static_cast<double>(now.heapLive), 1.02 * static_cast<double>(first.heapLive)) << "heap's live bytes";
-        // Every library and file is mapped by the first stage's end; a file mapped again at each
-        // stage would grow this by its size.
-        EXPECT_LE(now.filesMapped, first.filesMapped + kMappedSlack) << "files mapped";
+        EXPECT_LE(static_cast<double>(now.heapLive), 1.02 * static_cast<double>(settled.heapLive)) << "heap's live bytes";
+        // Every library and file is mapped by then; a file mapped again at each stage would grow
+        // this by its size.
+        EXPECT_LE(now.filesMapped, settled.filesMapped + kMappedSlack) << "files mapped";
         // A thread never joined keeps its stack, a mapping never unmapped its pages.
-        EXPECT_LE(now.othersMapped, first.othersMapped + kMappedSlack) << "other mappings";
+        EXPECT_LE(now.othersMapped, settled.othersMapped + kMappedSlack) << "other mappings";
     }
 }
 
