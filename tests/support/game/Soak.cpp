@@ -1,8 +1,14 @@
 #include "game/Soak.h"
 
-#include <unistd.h>
-
+#include <cinttypes>
 #include <cstddef>
+#include <cstdio>
+#include <string_view>
+
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+#define QUOBBLER_SOAK_GLIBC_HEAP 1
+#include <malloc.h>
+#endif
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <link.h>
@@ -24,6 +30,7 @@ size_t __asan_get_alloc_stack(void* addr, void** trace, size_t size, int* thread
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <ctime>
 #include <fstream>
 
@@ -122,6 +129,67 @@ void watch() {
 }  // namespace driver_heap
 #endif
 
+// The process's mappings, from the kernel's list of them.
+namespace mappings {
+
+// glibc gives each further heap arena mappings aligned to and at most this large, the part in use
+// readable and writable and the rest reserved without access.
+constexpr uintptr_t kArenaHeapSize = uintptr_t(64) << 20;
+
+struct Totals {
+    int64_t filesMapped = 0;
+    int64_t filesResident = 0;
+    // Anonymous mappings other than the heap and its arenas.
+    int64_t anonymousMapped = 0;
+    int64_t resident = 0;
+};
+
+Totals read() {
+    Totals totals;
+    std::ifstream smaps("/proc/self/smaps");
+    std::string line;
+    enum class Kind { file, heap, anonymous } kind = Kind::anonymous;
+    uintptr_t arenaEnd = 0;
+    while (std::getline(smaps, line)) {
+        uintptr_t begin = 0;
+        uintptr_t end = 0;
+        int rangeEnd = 0;
+        // A mapping's own line: its range, permissions, offset, device, inode and path, if any
+        // (an anonymous mapping's line ends at its inode).
+        if (std::sscanf(line.c_str(), "%" SCNxPTR "-%" SCNxPTR "%n", &begin, &end, &rangeEnd) == 2 && rangeEnd > 0 &&
+            line[static_cast<size_t>(rangeEnd)] == ' ') {
+            std::string_view path = std::string_view(line).substr(static_cast<size_t>(rangeEnd));
+            for (int field = 0; field < 4; ++field) {
+                path.remove_prefix(std::min(path.find_first_not_of(' '), path.size()));
+                path.remove_prefix(std::min(path.find(' '), path.size()));
+            }
+            path.remove_prefix(std::min(path.find_first_not_of(' '), path.size()));
+            const auto size = static_cast<int64_t>(end - begin);
+            if (!path.empty() && path.front() == '/') {
+                kind = Kind::file;
+                totals.filesMapped += size;
+            } else if (path == "[heap]") {
+                kind = Kind::heap;
+            } else {
+#if QUOBBLER_SOAK_GLIBC_HEAP
+                if (path.empty() && begin % kArenaHeapSize == 0 && size <= static_cast<int64_t>(kArenaHeapSize)) {
+                    arenaEnd = begin + kArenaHeapSize;
+                }
+#endif
+                kind = path.empty() && end <= arenaEnd ? Kind::heap : Kind::anonymous;
+                if (kind == Kind::anonymous) totals.anonymousMapped += size;
+            }
+        } else if (line.rfind("Rss:", 0) == 0) {
+            const int64_t bytes = std::atoll(line.c_str() + 4) * 1024;
+            totals.resident += bytes;
+            if (kind == Kind::file) totals.filesResident += bytes;
+        }
+    }
+    return totals;
+}
+
+}  // namespace mappings
+
 }  // namespace
 
 double SoakReport::percentile(std::vector<double> sorted, double percent) {
@@ -137,19 +205,26 @@ Soak::Soak(GameHarness& game) : game_(game), bot_(game) {
 #endif
 }
 
-int64_t Soak::residentBytes() {
+MemoryReading Soak::readMemory() {
+    MemoryReading reading;
 #if defined(__SANITIZE_ADDRESS__)
-    // The sanitizer's shadow and its quarantine of freed blocks (up to 256 MB) grow the resident
-    // set whatever the program does; the bytes the program holds on its heap, the GL driver's
-    // frame pool aside, are what tells.
-    return static_cast<int64_t>(__sanitizer_get_current_allocated_bytes()) -
-           driver_heap::held.load(std::memory_order_relaxed);
+    reading.heapLive = static_cast<int64_t>(__sanitizer_get_current_allocated_bytes()) -
+                       driver_heap::held.load(std::memory_order_relaxed);
+#elif QUOBBLER_SOAK_GLIBC_HEAP
+    const struct mallinfo2 heap = mallinfo2();
+    // Blocks above the mapping threshold are mappings of their own, counted apart.
+    reading.heapLive = static_cast<int64_t>(heap.uordblks + heap.hblkhd);
+    reading.heapKept = static_cast<int64_t>(heap.fordblks);
 #endif
-    std::ifstream statm("/proc/self/statm");
-    int64_t size = 0;
-    int64_t resident = 0;
-    statm >> size >> resident;
-    return resident * ::sysconf(_SC_PAGESIZE);
+    const mappings::Totals mapped = mappings::read();
+    reading.filesMapped = mapped.filesMapped;
+    reading.filesResident = mapped.filesResident;
+    reading.resident = mapped.resident;
+#if QUOBBLER_SOAK_GLIBC_HEAP
+    // The large blocks' own mappings are the heap's, and counted in its live bytes.
+    reading.othersMapped = mapped.anonymousMapped - static_cast<int64_t>(heap.hblkhd);
+#endif
+    return reading;
 }
 
 void Soak::step() {
@@ -246,7 +321,7 @@ bool Soak::leavePanel() {
     const bool won = dynamic_cast<menu::StageCompleteSubState*>(state->subState.get()) != nullptr;
     ++report_.stages;
     ++(won ? report_.wins : report_.losses);
-    report_.rssAtStageEnds.push_back(residentBytes());
+    report_.memoryAtStageEnds.push_back(readMemory());
     // The panel's buttons look at the pointer from their first update on.
     step();
     step();

@@ -3,8 +3,8 @@
 // on through its panel by mouse: Next after a win (Quit after the last map), Retry after a loss,
 // Quit after every third stage, and from map select the next open map in turn. What a soak looks
 // for is recorded on the way: each step's time, positions that stop being numbers, a computer
-// walking a whole turn without getting anywhere, and the process's resident memory at each
-// stage's end.
+// walking a whole turn without getting anywhere, and at each stage's end the memory the process
+// holds, by what would grow it.
 //
 //   GameHarness game;
 //   game.start();
@@ -22,6 +22,30 @@
 
 namespace testsupport {
 
+// The memory the process holds at one moment, split by what a leak would grow. The resident set
+// as a whole also moves with what the allocator and the GL driver keep for later, which no leak
+// explains: it is read, not judged.
+struct MemoryReading {
+    // Bytes in the heap blocks the program holds: a leaked object, buffer or picture stays here.
+    // Under the address sanitizer, without the blocks the GL driver pools for the frames it
+    // rasterizes (see Soak.cpp).
+    int64_t heapLive = 0;
+    // Free bytes the allocator keeps between and above the live blocks for later ones (glibc's
+    // only; 0 under a sanitizer): freed large pictures leave holes here that fragmentation, not a
+    // leak, keeps.
+    int64_t heapKept = 0;
+    // Address space of file mappings (libraries, fonts, assets): a file mapped again and never
+    // unmapped grows it.
+    int64_t filesMapped = 0;
+    // Address space of anonymous mappings that are not the heap's (thread stacks, the GL driver's
+    // code and buffers): a thread never joined or a mapping never unmapped grows it. Under the
+    // address sanitizer, whose own mappings are anonymous too, 0.
+    int64_t othersMapped = 0;
+    // The whole resident set, and the part of it in file mappings.
+    int64_t resident = 0;
+    int64_t filesResident = 0;
+};
+
 struct SoakReport {
     double gameSeconds = 0;
     int stages = 0;  // stages that ended in a panel
@@ -33,9 +57,8 @@ struct SoakReport {
     // and in ms of wall time.
     std::vector<double> stepMs;
     std::vector<double> stepWallMs;
-    // Resident memory in bytes when each stage's panel opened (under the address sanitizer, the
-    // bytes the program holds on the heap; see residentBytes).
-    std::vector<int64_t> rssAtStageEnds;
+    // The memory the process held when each stage's panel opened.
+    std::vector<MemoryReading> memoryAtStageEnds;
     // The first position that was not a finite number, with what it belonged to; empty when none.
     std::string nonFinite;
     // What went wrong with the menus (a screen that did not come, a button not found); empty when
@@ -57,10 +80,8 @@ public:
     // Plays until `seconds` of game time have passed or something gets stuck.
     SoakReport run(double seconds);
 
-    // The process's resident memory in bytes; under the address sanitizer, whose shadow and
-    // quarantine grow it regardless, the bytes the program holds on its heap without the blocks
-    // the GL driver pools for the frames it rasterizes.
-    static int64_t residentBytes();
+    // What the process holds now.
+    static MemoryReading readMemory();
 
 private:
     // One step, timed and checked.
