@@ -8,6 +8,8 @@
 
 #include "runtime/ClassInfo.h"
 #include "runtime/Enum.h"
+#include "runtime/Exception.h"
+#include "runtime/Limits.h"
 
 namespace runtime {
 
@@ -194,11 +196,14 @@ namespace value_detail {
 void appendText(const Value& v, std::string& out, std::vector<const Object*>& open);
 
 // Containers being printed, so that one that holds itself prints "<...>" instead of recursing
-// until the stack runs out.
-bool enter(const Object* o, std::string& out, std::vector<const Object*>& open) {
+// until the stack runs out; one nested past the limit is refused for the same reason.
+bool enter(const Object* o, std::string& out, std::vector<const Object*>& open, const limits::NestingLevel& level) {
     if (std::find(open.begin(), open.end(), o) != open.end()) {
         out += "<...>";
         return false;
+    }
+    if (level.pastLimit()) {
+        throw Exception("Cannot print a value nested deeper than " + std::to_string(limits::MaxSerializedNesting) + " levels");
     }
     open.push_back(o);
     return true;
@@ -208,7 +213,8 @@ void appendText(const Value& v, std::string& out, std::vector<const Object*>& op
     switch (v.type()) {
         case Value::Type::Array: {
             const Array* a = v.asArray();
-            if (!enter(a, out, open)) return;
+            const limits::NestingLevel level;
+            if (!enter(a, out, open, level)) return;
             out += '[';
             for (size_t i = 0; i < a->items.size(); ++i) {
                 if (i) out += ',';
@@ -220,7 +226,8 @@ void appendText(const Value& v, std::string& out, std::vector<const Object*>& op
         }
         case Value::Type::Anonymous: {
             const DynamicObject* d = v.asAnonymous();
-            if (!enter(d, out, open)) return;
+            const limits::NestingLevel level;
+            if (!enter(d, out, open, level)) return;
             if (d->size() == 0) {
                 out += "{}";
             } else {
@@ -240,7 +247,8 @@ void appendText(const Value& v, std::string& out, std::vector<const Object*>& op
         }
         case Value::Type::Enum: {
             const EnumValue* e = v.asEnum();
-            if (!enter(e, out, open)) return;
+            const limits::NestingLevel level;
+            if (!enter(e, out, open, level)) return;
             out += e->constructorName();
             if (!e->args.empty()) {
                 out += '(';
@@ -269,7 +277,8 @@ void appendText(const Value& v, std::string& out, std::vector<const Object*>& op
                 out += c->shortName();
                 return;
             }
-            if (!enter(o, out, open)) return;
+            const limits::NestingLevel level;
+            if (!enter(o, out, open, level)) return;
             appendText(c->findMethod("toString")->call(*o, {}), out, open);
             open.pop_back();
             return;

@@ -1,14 +1,31 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <map>
 #include <unordered_map>
 
 #include "runtime/ClassInfo.h"
+#include "runtime/Limits.h"
 #include "runtime/Value.h"
 
 using runtime::Value;
+
+namespace value_test {
+
+RUNTIME_REGISTER_ENUM(wrapEnum, "test.value.Wrap", {{"Of", 1}});
+
+// An object whose text form prints what it holds: printing it prints again from inside a print.
+struct Box : runtime::Object {
+    RUNTIME_CLASS(Box);
+    explicit Box(Value held = {}) : held(std::move(held)) {}
+    [[nodiscard]] std::string toString() const { return "Box(" + held.toString() + ")"; }
+    Value held;
+};
+RUNTIME_REGISTER_CLASS(Box, "test.value.Box", runtime::Object) { c.method("toString", &Box::toString); }
+
+}  // namespace value_test
 
 namespace {
 
@@ -94,6 +111,39 @@ TEST(Value, SelfContainingContainersPrintWithoutRecursing) {
     // Break the cycles so the values are released.
     list.asArray()->items.clear();
     obj.asAnonymous()->remove("self");
+}
+
+// A value nested as deep as the limit prints; one level more is the runtime's error, in lists,
+// records and enumeration values, and where a class's own text form prints what it holds.
+TEST(Value, PrintsNestingUpToTheLimitAndRefusesDeeper) {
+    const std::pair<const char*, std::function<Value(Value)>> kinds[] = {
+        {"lists", [](Value v) { return Value::array({std::move(v)}); }},
+        {"records",
+         [](Value v) {
+             Value record = Value::object();
+             record.setField("k", std::move(v));
+             return record;
+         }},
+        {"enumeration values", [](Value v) { return value_test::wrapEnum().create("Of", std::vector<Value>{std::move(v)}); }},
+        {"objects printing what they hold", [](Value v) { return Value(runtime::make<value_test::Box>(std::move(v))); }},
+    };
+    const std::string refusal = "Cannot print a value nested deeper than " + std::to_string(runtime::limits::MaxSerializedNesting) + " levels";
+    for (const auto& [name, wrap] : kinds) {
+        SCOPED_TRACE(name);
+        Value nested("leaf");
+        for (int32_t i = 0; i < runtime::limits::MaxSerializedNesting; ++i) nested = wrap(nested);
+        std::string text;
+        ASSERT_NO_THROW(text = nested.toString());
+        EXPECT_NE(text.find("leaf"), std::string::npos);
+        try {
+            (void)wrap(nested).toString();
+            ADD_FAILURE() << "printed one level past the limit";
+        } catch (const runtime::Exception& e) {
+            EXPECT_EQ(e.message(), refusal);
+        }
+        // The refusal leaves nothing counted behind.
+        EXPECT_NO_THROW((void)nested.toString());
+    }
 }
 
 TEST(Value, AnonymousFieldsAndErrors) {
