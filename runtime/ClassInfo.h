@@ -20,31 +20,22 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <functional>
-#include <map>
-#include <optional>
-#include <span>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <tuple>
 #include <type_traits>
 #include <typeinfo>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "runtime/ClassDecl.h"
 #include "runtime/Enum.h"
 #include "runtime/Exception.h"
-#include "runtime/Nullable.h"
-#include "runtime/Utf.h"
-#include "runtime/IntMap.h"
-#include "runtime/ObjectMap.h"
-#include "runtime/StringMap.h"
 #include "runtime/Value.h"
 #include "runtime/ValueConversions.h"
-#include "runtime/Weak.h"
 
 namespace runtime {
 
@@ -309,8 +300,7 @@ constexpr bool refusesNullAt() {
     if constexpr (I >= std::tuple_size_v<P>) {
         return false;
     } else {
-        using A = std::tuple_element_t<I, P>;
-        return IsObjectParameter<A>::value || IsEnumRef<A>::value;
+        return RefusesNull<std::tuple_element_t<I, P>>::value;
     }
 }
 template <class F, size_t... I>

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "runtime/ClassInfo.h"
 
 using runtime::Value;
@@ -118,6 +123,16 @@ struct Keeper : runtime::Object {
     int32_t light(Light l) { return static_cast<int32_t>(l); }
     int32_t lightRef(LightRef l) { return l ? l->index : -1; }
     int32_t lightOrNone(LightRef l) { return l ? l->index : 0; }
+    int32_t allSides(const std::vector<Shape*>& shapes) {
+        int32_t sum = 0;
+        for (Shape* s : shapes) sum += s ? s->sides : -1000;
+        return sum;
+    }
+    int32_t allSidesOrNone(const std::vector<runtime::Ref<Shape>>& shapes) {
+        int32_t sum = 0;
+        for (const runtime::Ref<Shape>& s : shapes) sum += s ? s->sides : 0;
+        return sum;
+    }
 
     int32_t held = 0;
 };
@@ -129,7 +144,13 @@ RUNTIME_REGISTER_CLASS(Keeper, "test.Keeper", runtime::Object) {
         .method("sidesOrNone", &Keeper::sidesOrNone, runtime::mayBeNull<0>)
         .method("light", &Keeper::light)
         .method("lightRef", &Keeper::lightRef)
-        .method("lightOrNone", &Keeper::lightOrNone, runtime::mayBeNull<0>);
+        .method("lightOrNone", &Keeper::lightOrNone, runtime::mayBeNull<0>)
+        .method("allSides", &Keeper::allSides)
+        .method("allSidesOrNone", &Keeper::allSidesOrNone, runtime::mayBeNull<0>);
+    c.method("allSidesWrittenOut", 1, [](Keeper& k, runtime::Args a) {
+        const auto shapes = runtime::arg<std::optional<std::vector<runtime::Ref<Shape>>>>(a, 0);
+        return Value(shapes ? k.allSidesOrNone(*shapes) : -1);
+    });
     c.method("writtenOut", 1, [](Keeper& k, runtime::Args a) { return Value(k.sides(runtime::arg<Shape*>(a, 0))); });
     c.method("writtenOutOrNone", 1, [](Keeper& k, runtime::Args a) {
         return Value(k.sidesOrNone(runtime::argOr<Shape*>(a, 0, nullptr)));
@@ -430,7 +451,7 @@ TEST(ClassInfo, AllowListConstructsOnlyListedClasses) {
     EXPECT_THROW((void)allow.resolveEnum("test.geom.Circle"), runtime::Exception);
 }
 
-TEST(ClassInfo, StrictCast) {
+TEST(ClassInfo, AnArgumentThatMayBeNullStillTakesOnlyItsClass) {
     EXPECT_FALSE(runtime::fromArgument<runtime::Ref<Shape>>(Value(), true));
     EXPECT_TRUE(runtime::fromArgument<runtime::Ref<Shape>>(Value(runtime::make<Circle>(1.0)), true));
     try {
@@ -555,6 +576,18 @@ TEST(ClassInfo, CallsByNameRefuseWhatAnObjectParameterCannotUse) {
         {"an enumeration that may be null, given null", call("lightOrNone"), {Value()}, Value(0), ""},
         {"an enumeration that may be null, given another's value", call("lightOrNone"), {miss}, Value(),
          invalidCast},
+        {"a list", call("allSides"), {Value::array({square, circle})}, Value(4), ""},
+        {"a list given an item of another class", call("allSides"), {Value::array({square, loner})}, Value(), invalidCast},
+        {"a list given an item of another kind", call("allSides"), {Value::array({Value(4)})}, Value(), invalidCast},
+        {"a list given a null item", call("allSides"), {Value::array({square, Value()})}, Value(), nullReference},
+        {"a list whose items may be null, given a null item", call("allSidesOrNone"), {Value::array({square, Value()})},
+         Value(4), ""},
+        {"a list whose items may be null, given an item of another class", call("allSidesOrNone"),
+         {Value::array({loner})}, Value(), invalidCast},
+        {"an optional list written out", call("allSidesWrittenOut"), {Value::array({square})}, Value(4), ""},
+        {"an optional list written out, given none", call("allSidesWrittenOut"), {Value()}, Value(-1), ""},
+        {"an optional list written out, given an item of another class", call("allSidesWrittenOut"),
+         {Value::array({square, loner})}, Value(), invalidCast},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
