@@ -110,7 +110,10 @@ public:
     [[nodiscard]] std::vector<std::string> staticNames() const;  // this class only
 
     // Reads a field directly (an accessor-only property through its getter, a method as a
-    // function bound to `object`). Unknown names throw "Invalid field:" + name.
+    // function bound to `object`). Unknown names throw "Invalid field:" + name. A list, a record or
+    // a map that the read gives and nothing else holds (a member converted for the read, one a
+    // getter built) is a copy: it refuses edits, which would reach no one (ReadOnlyCopyMark), and so
+    // do the lists, records and maps only it holds. The same holds for getProperty and getStatic.
     [[nodiscard]] Value getField(Object& object, std::string_view name) const;
     // Reads through the property getter where there is one, otherwise as getField.
     [[nodiscard]] Value getProperty(Object& object, std::string_view name) const;

@@ -149,7 +149,7 @@ private:
         if (stack_.empty()) {
             root_ = std::move(v);
         } else if (Array* a = stack_.back().asArray()) {
-            a->items.push_back(std::move(v));
+            a->editAsHolder().push_back(std::move(v));
         } else {
             stack_.back().asAnonymous()->set(key_, std::move(v));
         }

@@ -13,7 +13,11 @@
 
 namespace runtime {
 
-Array::Array(std::vector<Value> items) : items(std::move(items)) {}
+void ReadOnlyCopyMark::checkEditable() const {
+    if (readOnlyCopy_) throw Exception("Cannot edit a copy read by name; write it back by name instead");
+}
+
+Array::Array(std::vector<Value> items) : items_(std::move(items)) {}
 
 bool DynamicObject::has(std::string_view name) const { return index_.find(name) != index_.end(); }
 
@@ -23,6 +27,7 @@ Value DynamicObject::get(std::string_view name) const {
 }
 
 void DynamicObject::set(std::string_view name, Value value) {
+    checkEditable();
     if (auto it = index_.find(name); it != index_.end()) {
         fields_[it->second].second = std::move(value);
         return;
@@ -32,6 +37,7 @@ void DynamicObject::set(std::string_view name, Value value) {
 }
 
 bool DynamicObject::remove(std::string_view name) {
+    checkEditable();
     auto it = index_.find(name);
     if (it == index_.end()) return false;
     size_t at = it->second;

@@ -185,10 +185,10 @@ T fromValue(const Value& v) {
     }
 }
 
-// How a by-name read presents a member: ints of up to 32 bits as Int (unsigned ones keep their
+// How a value crosses to the by-name side: ints of up to 32 bits as Int (unsigned ones keep their
 // bits), wider integers as Int when they fit, else Float; a registered enumeration's C++ enum as
-// its value; null for empty optionals, references
-// and functions; arrays copied into a new Array.
+// its value; null for empty optionals, references and functions; lists copied into a new Array and
+// maps into a new map of the runtime (which a read by name then gives as a copy: ClassInfo::getField).
 template <class T>
 Value toValue(const T& x) {
     if constexpr (std::is_same_v<T, Value>) {

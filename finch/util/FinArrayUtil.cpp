@@ -13,7 +13,7 @@ runtime::Array* FinArrayUtil::clearArray(runtime::Array* list, bool recursive) {
     std::vector<runtime::Value> inner;
     runtime::Array* at = list;
     while (true) {
-        std::vector<runtime::Value>& items = at->items;
+        std::vector<runtime::Value>& items = at->edit();
         if (!items.empty()) {
             runtime::Value entry = std::move(items.back());
             items.pop_back();

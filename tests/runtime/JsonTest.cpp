@@ -164,7 +164,7 @@ TEST(Json, StringifiesCompactAndPretty) {
     EXPECT_EQ(back.field("a").toString(), "[0.5,null,null,1e+21]");
 
     auto loop = Value::array();
-    loop.asArray()->items.push_back(loop);
+    loop.asArray()->edit().push_back(loop);
     EXPECT_THROW((void)json::stringify(loop), runtime::Exception);
-    loop.asArray()->items.clear();
+    loop.asArray()->edit().clear();
 }

@@ -364,10 +364,10 @@ Value Unserializer::readValue() {
                     const int64_t count = readDigits();
                     if (count < 1) throw Exception("Invalid null run");
                     chargeNulls(count);
-                    array->items.resize(array->items.size() + static_cast<size_t>(count));
+                    array->editAsHolder().resize(array->items.size() + static_cast<size_t>(count));
                 } else {
                     // Nulls written one by one count as a run does: the writer joins them into one.
-                    array->items.push_back(readValue());
+                    array->editAsHolder().push_back(readValue());
                     if (array->items.back().isNull()) chargeNulls(1);
                 }
             }

@@ -111,7 +111,7 @@ TEST(FinArrayUtilTest, ClearsInPlace) {
     Value deep = Value::array();
     for (int i = 0; i < 200000; ++i) deep = Value::array({Value(i), deep});
     const Value self = Value::array({Value(1)});
-    self.asArray()->items.push_back(self);
+    self.asArray()->edit().push_back(self);
     for (const Value& list : {deep, self}) {
         const Value args[] = {list, Value(true)};
         EXPECT_EQ(info->getStatic("clearArray").call(args), list);

@@ -179,7 +179,7 @@ TEST(FloatVector, HandsOutItsArrayItself) {
         auto array = v->toJSON();
         EXPECT_EQ(v->toJSON(), array);
         EXPECT_EQ(Value(v).field("__array").asArray(), array.get());
-        array->items[15] = 2.5;
+        array->edit()[15] = 2.5;
         EXPECT_EQ(v->get(15), 2.5);
         v->push(3);
         ASSERT_EQ(array->items.size(), 17u);
@@ -267,7 +267,7 @@ TEST(Vectors, MadeByNameHoldTheCallersArray) {
         EXPECT_EQ(array->items, std::vector<Value>(2, c.element));
         EXPECT_EQ(v.field("toJSON").call().asArray(), array.get());
         EXPECT_EQ(v.field("__array").asArray(), array.get());
-        array->items.push_back(c.element);
+        array->edit().push_back(c.element);
         EXPECT_EQ(v.getProperty("length"), Value(3));
         v.setProperty("length", 4);
         EXPECT_EQ(array->items, (std::vector<Value>{c.element, c.element, c.element, c.grown}));
@@ -280,6 +280,12 @@ TEST(Vectors, MadeByNameHoldTheCallersArray) {
         v.setProperty("length", 0);
         EXPECT_TRUE(other->items.empty());
         EXPECT_EQ(array->items.size(), 4u);
+        // A copy read by name that a write leaves the vector to keep is the vector's own list.
+        auto copy = make<runtime::Array>(std::vector<Value>(1, c.element));
+        copy->markReadOnlyCopy();
+        v.setField("__array", Value(copy));
+        EXPECT_NO_THROW(v.setProperty("length", 0));
+        EXPECT_TRUE(copy->items.empty());
 
         if (c.copies) {
             auto kept = make<runtime::Array>(std::vector<Value>(5, c.element));
