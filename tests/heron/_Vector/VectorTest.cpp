@@ -301,17 +301,18 @@ TEST(Vectors, MadeByNameHoldTheCallersArray) {
 
 // Each kind of vector grows only as far as the element limit, whichever way a caller by name
 // sizes it: constructed with a length, its length written, an element stored past its end. Past
-// the limit it is RangeError and the vector keeps its length.
+// the limit it is RangeError and the vector keeps its length. A miss just past the limit ends the
+// test before the largest lengths are asked for.
 TEST(Vectors, GrowthPastTheElementLimitIsRefused) {
     const Value past(static_cast<int32_t>(runtime::limits::MaxElements + 1));
     for (const char* name : {"heron._Vector.ObjectVector", "heron._Vector.BoolVector", "heron._Vector.FunctionVector",
                              "heron._Vector.IntVector", "heron._Vector.FloatVector"}) {
         SCOPED_TRACE(name);
         const runtime::ClassInfo& info = *runtime::ClassInfo::forName(name);
-        EXPECT_THROW((void)info.create(std::vector<Value>{past}), heron::errors::RangeError);
-        EXPECT_THROW((void)info.create(std::vector<Value>{Value(INT32_MAX)}), heron::errors::RangeError);
+        ASSERT_THROW((void)info.create(std::vector<Value>{past}), heron::errors::RangeError);
         const runtime::Ref<runtime::Object> v = info.create(std::vector<Value>{Value(2)});
-        EXPECT_THROW(info.setField(*v, "length", past), heron::errors::RangeError);
+        ASSERT_THROW(info.setField(*v, "length", past), heron::errors::RangeError);
+        EXPECT_THROW((void)info.create(std::vector<Value>{Value(INT32_MAX)}), heron::errors::RangeError);
         if (const runtime::MethodInfo* set = info.findMethod("set")) {
             const Value at[] = {Value(INT32_MAX - 1), Value()};
             EXPECT_THROW(set->call(*v, at), heron::errors::RangeError);
