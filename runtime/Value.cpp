@@ -18,6 +18,7 @@ void ReadOnlyCopyMark::checkEditable() const {
 }
 
 Array::Array(std::vector<Value> items) : items_(std::move(items)) {}
+Array::Array(const Array& other) : Object(other), ReadOnlyCopyMark(other), items_(other.items_) {}
 
 bool DynamicObject::has(std::string_view name) const { return index_.find(name) != index_.end(); }
 

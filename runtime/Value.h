@@ -54,7 +54,8 @@ class Array : public Object, public ReadOnlyCopyMark {
 public:
     Array() = default;
     explicit Array(std::vector<Value> items);
-    Array(const Array& other) : Object(other), ReadOnlyCopyMark(other), items_(other.items_) {}
+    // A copy is its maker's own, whether or not `other` refuses edits.
+    Array(const Array& other);
     Array& operator=(const Array&) = delete;
 
     const std::vector<Value>& items = items_;
