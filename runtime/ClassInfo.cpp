@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <map>
 
+#include "runtime/IntMap.h"
 #include "runtime/Links.h"
+#include "runtime/ObjectMap.h"
+#include "runtime/StringMap.h"
 
 namespace runtime {
 
@@ -84,6 +87,45 @@ void writeMember(const FieldInfo& f, const std::function<void(Object&, const Val
     if (!writeClosesLoop(value)) return;
     write(object, before);
     throw Exception("A write by name cannot link an object back to itself, directly or through what it links to.");
+}
+
+// A list, a record or a map that nothing but the value a read gives holds.
+Object* unheldContainer(const Value& v) {
+    Object* o = v.asObject().get();
+    const Value::Type type = v.type();
+    if (!o || o->refCount() != 1 || (type != Value::Type::Array && type != Value::Type::Anonymous && type != Value::Type::Object)) {
+        return nullptr;
+    }
+    return o;
+}
+
+// What a read by name gives, with the copies in it marked (see ClassInfo::getField). Each container
+// marked has a single holder, so the walk meets none twice; it keeps its own list of what is left
+// to look at, however deep the copy.
+Value asRead(Value read) {
+    Object* first = unheldContainer(read);
+    if (!first) return read;
+    std::vector<Object*> left{first};
+    const auto mark = [&left](ReadOnlyCopyMark& copy, const auto& values) {
+        copy.markReadOnlyCopy();
+        for (const auto& entry : values) {
+            if constexpr (std::is_same_v<std::decay_t<decltype(entry)>, Value>) {
+                if (Object* inner = unheldContainer(entry)) left.push_back(inner);
+            } else if (Object* inner = unheldContainer(entry.second)) {
+                left.push_back(inner);
+            }
+        }
+    };
+    while (!left.empty()) {
+        Object* o = left.back();
+        left.pop_back();
+        if (auto* a = dynamic_cast<Array*>(o)) mark(*a, a->items);
+        else if (auto* d = dynamic_cast<DynamicObject*>(o)) mark(*d, d->fields());
+        else if (auto* ints = dynamic_cast<IntMap*>(o)) mark(*ints, ints->entries());
+        else if (auto* strings = dynamic_cast<StringMap*>(o)) mark(*strings, strings->entries());
+        else if (auto* objects = dynamic_cast<ObjectMap*>(o)) mark(*objects, objects->entries());
+    }
+    return read;
 }
 
 }  // namespace classinfo_detail
@@ -234,8 +276,8 @@ void ClassInfo::invalidField(std::string_view name) const { throw Exception("Inv
 
 Value ClassInfo::getField(Object& object, std::string_view name) const {
     if (const FieldInfo* f = findField(name)) {
-        if (f->get) return f->get(object);
-        if (f->getter) return f->getter(object);
+        if (f->get) return classinfo_detail::asRead(f->get(object));
+        if (f->getter) return classinfo_detail::asRead(f->getter(object));
     }
     if (findMethod(name)) return method(object, name);
     if (absentFieldsReadNull_) return Value();
@@ -243,7 +285,7 @@ Value ClassInfo::getField(Object& object, std::string_view name) const {
 }
 
 Value ClassInfo::getProperty(Object& object, std::string_view name) const {
-    if (const FieldInfo* f = findField(name); f && f->getter) return f->getter(object);
+    if (const FieldInfo* f = findField(name); f && f->getter) return classinfo_detail::asRead(f->getter(object));
     return getField(object, name);
 }
 
@@ -271,7 +313,7 @@ Value ClassInfo::method(Object& object, std::string_view name) const {
 Value ClassInfo::getStatic(std::string_view name) const {
     const StaticInfo* s = findStatic(name);
     if (!s) invalidField(name);
-    return s->get();
+    return classinfo_detail::asRead(s->get());
 }
 
 void ClassInfo::setStatic(std::string_view name, const Value& value) const {

@@ -20,31 +20,22 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <functional>
-#include <map>
-#include <optional>
-#include <span>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <tuple>
 #include <type_traits>
 #include <typeinfo>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "runtime/ClassDecl.h"
 #include "runtime/Enum.h"
 #include "runtime/Exception.h"
-#include "runtime/Nullable.h"
-#include "runtime/Utf.h"
-#include "runtime/IntMap.h"
-#include "runtime/ObjectMap.h"
-#include "runtime/StringMap.h"
 #include "runtime/Value.h"
 #include "runtime/ValueConversions.h"
-#include "runtime/Weak.h"
 
 namespace runtime {
 
@@ -119,7 +110,10 @@ public:
     [[nodiscard]] std::vector<std::string> staticNames() const;  // this class only
 
     // Reads a field directly (an accessor-only property through its getter, a method as a
-    // function bound to `object`). Unknown names throw "Invalid field:" + name.
+    // function bound to `object`). Unknown names throw "Invalid field:" + name. A list, a record or
+    // a map that the read gives and nothing else holds (a member converted for the read, one a
+    // getter built) is a copy: it refuses edits, which would reach no one (ReadOnlyCopyMark), and so
+    // do the lists, records and maps only it holds. The same holds for getProperty and getStatic.
     [[nodiscard]] Value getField(Object& object, std::string_view name) const;
     // Reads through the property getter where there is one, otherwise as getField.
     [[nodiscard]] Value getProperty(Object& object, std::string_view name) const;
@@ -309,8 +303,7 @@ constexpr bool refusesNullAt() {
     if constexpr (I >= std::tuple_size_v<P>) {
         return false;
     } else {
-        using A = std::tuple_element_t<I, P>;
-        return IsObjectParameter<A>::value || IsEnumRef<A>::value;
+        return RefusesNull<std::tuple_element_t<I, P>>::value;
     }
 }
 template <class F, size_t... I>

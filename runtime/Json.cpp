@@ -7,6 +7,7 @@
 
 #include "runtime/ClassInfo.h"
 #include "runtime/Enum.h"
+#include "runtime/Limits.h"
 #include "runtime/Utf.h"
 
 namespace runtime::json {
@@ -32,7 +33,7 @@ std::string where(std::string_view text, size_t offset) {
     return " at line " + std::to_string(line) + ", column " + std::to_string(offset - lineStart + 1);
 }
 
-// Byte offset of the container that first takes the nesting past kMaxDepth. The parser read
+// Byte offset of the container that first takes the nesting past the limit. The parser read
 // everything before it, so the text up to there is well-formed and brackets inside strings are
 // the only ones to skip.
 size_t tooDeepAt(std::string_view text) {
@@ -49,7 +50,7 @@ size_t tooDeepAt(std::string_view text) {
             case '"': inString = true; break;
             case '[':
             case '{':
-                if (++depth > kMaxDepth) return i;
+                if (++depth > limits::MaxSerializedNesting) return i;
                 break;
             case ']':
             case '}': --depth; break;
@@ -148,14 +149,14 @@ private:
         if (stack_.empty()) {
             root_ = std::move(v);
         } else if (Array* a = stack_.back().asArray()) {
-            a->items.push_back(std::move(v));
+            a->editAsHolder().push_back(std::move(v));
         } else {
             stack_.back().asAnonymous()->set(key_, std::move(v));
         }
         return true;
     }
     bool open(Value container) {
-        if (static_cast<int>(stack_.size()) >= kMaxDepth) throw TooDeep{};
+        if (static_cast<int32_t>(stack_.size()) >= limits::MaxSerializedNesting) throw TooDeep{};
         add(container);
         stack_.push_back(std::move(container));
         return true;
@@ -190,7 +191,8 @@ public:
             case Value::Type::Enum: writeString(v.toString()); return;
             case Value::Type::Array: {
                 const Array* a = v.asArray();
-                enter(a);
+                const limits::NestingLevel level;
+                enter(a, level);
                 out_ += '[';
                 for (size_t i = 0; i < a->items.size(); ++i) {
                     if (i) out_ += ',';
@@ -204,7 +206,8 @@ public:
             }
             case Value::Type::Anonymous: {
                 const DynamicObject* d = v.asAnonymous();
-                enter(d);
+                const limits::NestingLevel level;
+                enter(d, level);
                 out_ += '{';
                 bool first = true;
                 for (const auto& [key, item] : d->fields()) {
@@ -222,7 +225,8 @@ public:
                     return;
                 }
                 Object* o = v.asObject().get();
-                enter(o);
+                const limits::NestingLevel level;
+                enter(o, level);
                 out_ += '{';
                 bool first = true;
                 for (const auto& name : c->instanceFields()) member(name, c->getField(*o, name), depth, first);
@@ -246,9 +250,12 @@ private:
         out_ += indent_.empty() ? ":" : ": ";
         write(item, depth + 1);
     }
-    void enter(const Object* o) {
+    void enter(const Object* o, const limits::NestingLevel& level) {
         if (std::find(open_.begin(), open_.end(), o) != open_.end()) {
             throw Exception("JSON cannot stringify a cyclic value");
+        }
+        if (level.pastLimit()) {
+            throw Exception("JSON cannot stringify a value nested deeper than " + std::to_string(limits::MaxSerializedNesting) + " levels");
         }
         open_.push_back(o);
     }
@@ -299,7 +306,7 @@ Value parse(std::string_view text) {
                                   json_detail::ReadingIterator(text.data() + text.size(), read), &builder);
     } catch (const json_detail::TooDeep&) {
         throw Exception("JSON parse error" + json_detail::where(text, json_detail::tooDeepAt(text)) +
-                        ": nesting deeper than " + std::to_string(kMaxDepth) + " levels");
+                        ": nesting deeper than " + std::to_string(limits::MaxSerializedNesting) + " levels");
     }
     return builder.result();
 }

@@ -11,12 +11,9 @@
 
 namespace runtime::json {
 
-// Nesting deeper than this is refused: such a file is malformed, and tearing the value down
-// again would recurse once per level.
-inline constexpr int kMaxDepth = 512;
-
 // Throws runtime::Exception "JSON parse error at line L, column C: <reason>" for bad input
-// (line and column count from 1; the column counts bytes).
+// (line and column count from 1; the column counts bytes), arrays and objects nested deeper than
+// limits::MaxSerializedNesting among it.
 [[nodiscard]] Value parse(std::string_view text);
 
 // JSON text of a value. Empty `indent`: compact ({"a":1,"b":[1,2]}); otherwise one member per
@@ -24,7 +21,9 @@ inline constexpr int kMaxDepth = 512;
 // text form ("%.15g"), NaN and the infinities as null; anonymous objects in insertion order;
 // objects of registered classes as objects of their listed instance fields; enum values as
 // their text form; functions, classes and other objects as null. Invalid UTF-8 in strings is
-// written as U+FFFD. A value that contains itself throws "JSON cannot stringify a cyclic value".
+// written as U+FFFD. A value that contains itself throws "JSON cannot stringify a cyclic value",
+// one nested deeper than limits::MaxSerializedNesting "JSON cannot stringify a value nested deeper
+// than 512 levels".
 [[nodiscard]] std::string stringify(const Value& value, std::string_view indent = {});
 
 }  // namespace runtime::json

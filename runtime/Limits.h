@@ -64,6 +64,31 @@ inline constexpr int32_t MaxIterations = 1000;
 // thread's 8 MB.
 inline constexpr int32_t MaxCallDepth = 400;
 
+// Lists, records, maps and enumeration values nested in one another, in serialized input (a JSON
+// text, the save text format, a manifest) and in values a walk prints or writes out: a reader
+// refuses a text nested deeper, and a writer a value, since each level costs the walk a machine
+// frame or more, and the value's tearing down as well. The game's data nests a handful of levels;
+// the tests walk this many of each kind in the sanitizer build.
+inline constexpr int32_t MaxSerializedNesting = 512;
+
+// One level of a walk that recurses on the nesting of a value (printed, written out): the levels
+// of every such walk on this thread count together, so that one walk entered again from inside
+// another (a class's text form printing what it holds) is bounded as well. The walk asks
+// `pastLimit` and answers a level past MaxSerializedNesting with its own error.
+class NestingLevel {
+public:
+    NestingLevel() noexcept : past_(++depth_ > MaxSerializedNesting) {}
+    ~NestingLevel() { --depth_; }
+    NestingLevel(const NestingLevel&) = delete;
+    NestingLevel& operator=(const NestingLevel&) = delete;
+
+    [[nodiscard]] bool pastLimit() const noexcept { return past_; }
+
+private:
+    bool past_;
+    static inline thread_local int32_t depth_ = 0;
+};
+
 // `value`, when it is at most `limit`; otherwise the runtime's error, naming `what` and the limit.
 // Below 0 is the caller's own affair (many counts read it as none).
 int64_t within(int64_t value, int64_t limit, std::string_view what);

@@ -19,6 +19,7 @@ bool ObjectMap::KeyEqual::operator()(const Value& a, const Value& b) const noexc
 }
 
 void ObjectMap::set(const Value& key, Value value) {
+    checkEditable();
     auto [it, inserted] = index_.try_emplace(key, entries_.size());
     if (inserted) entries_.emplace_back(key, std::move(value));
     else entries_[it->second].second = std::move(value);
@@ -30,6 +31,7 @@ Value ObjectMap::get(const Value& key) const {
 }
 
 bool ObjectMap::remove(const Value& key) {
+    checkEditable();
     auto it = index_.find(key);
     if (it == index_.end()) return false;
     const size_t at = it->second;

@@ -11,7 +11,8 @@
 
 namespace runtime {
 
-class ObjectMap : public Object {
+// `set` and `remove` refuse a copy read by name (ReadOnlyCopyMark).
+class ObjectMap : public Object, public ReadOnlyCopyMark {
 public:
     void set(const Value& key, Value value);
     // Null when absent.

@@ -12,10 +12,12 @@
 
 namespace runtime {
 
+// `set`, `remove` and `clear` refuse a copy read by name (ReadOnlyCopyMark).
 template <class Key, class Hash = std::hash<Key>>
-class OrderedMap {
+class OrderedMap : public ReadOnlyCopyMark {
 public:
     void set(const Key& key, Value value) {
+        checkEditable();
         auto [it, inserted] = index_.try_emplace(key, entries_.size());
         if (inserted) entries_.emplace_back(key, std::move(value));
         else entries_[it->second].second = std::move(value);
@@ -27,6 +29,7 @@ public:
     }
     [[nodiscard]] bool exists(const Key& key) const { return index_.count(key) != 0; }
     bool remove(const Key& key) {
+        checkEditable();
         auto it = index_.find(key);
         if (it == index_.end()) return false;
         const size_t at = it->second;
@@ -38,6 +41,7 @@ public:
         return true;
     }
     void clear() {
+        checkEditable();
         entries_.clear();
         index_.clear();
     }

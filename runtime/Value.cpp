@@ -8,10 +8,17 @@
 
 #include "runtime/ClassInfo.h"
 #include "runtime/Enum.h"
+#include "runtime/Exception.h"
+#include "runtime/Limits.h"
 
 namespace runtime {
 
-Array::Array(std::vector<Value> items) : items(std::move(items)) {}
+void ReadOnlyCopyMark::checkEditable() const {
+    if (readOnlyCopy_) throw Exception("Cannot edit a copy read by name; write it back by name instead");
+}
+
+Array::Array(std::vector<Value> items) : items_(std::move(items)) {}
+Array::Array(const Array& other) : Object(other), ReadOnlyCopyMark(other), items_(other.items_) {}
 
 bool DynamicObject::has(std::string_view name) const { return index_.find(name) != index_.end(); }
 
@@ -21,6 +28,7 @@ Value DynamicObject::get(std::string_view name) const {
 }
 
 void DynamicObject::set(std::string_view name, Value value) {
+    checkEditable();
     if (auto it = index_.find(name); it != index_.end()) {
         fields_[it->second].second = std::move(value);
         return;
@@ -30,6 +38,7 @@ void DynamicObject::set(std::string_view name, Value value) {
 }
 
 bool DynamicObject::remove(std::string_view name) {
+    checkEditable();
     auto it = index_.find(name);
     if (it == index_.end()) return false;
     size_t at = it->second;
@@ -194,11 +203,14 @@ namespace value_detail {
 void appendText(const Value& v, std::string& out, std::vector<const Object*>& open);
 
 // Containers being printed, so that one that holds itself prints "<...>" instead of recursing
-// until the stack runs out.
-bool enter(const Object* o, std::string& out, std::vector<const Object*>& open) {
+// until the stack runs out; one nested past the limit is refused for the same reason.
+bool enter(const Object* o, std::string& out, std::vector<const Object*>& open, const limits::NestingLevel& level) {
     if (std::find(open.begin(), open.end(), o) != open.end()) {
         out += "<...>";
         return false;
+    }
+    if (level.pastLimit()) {
+        throw Exception("Cannot print a value nested deeper than " + std::to_string(limits::MaxSerializedNesting) + " levels");
     }
     open.push_back(o);
     return true;
@@ -208,7 +220,8 @@ void appendText(const Value& v, std::string& out, std::vector<const Object*>& op
     switch (v.type()) {
         case Value::Type::Array: {
             const Array* a = v.asArray();
-            if (!enter(a, out, open)) return;
+            const limits::NestingLevel level;
+            if (!enter(a, out, open, level)) return;
             out += '[';
             for (size_t i = 0; i < a->items.size(); ++i) {
                 if (i) out += ',';
@@ -220,7 +233,8 @@ void appendText(const Value& v, std::string& out, std::vector<const Object*>& op
         }
         case Value::Type::Anonymous: {
             const DynamicObject* d = v.asAnonymous();
-            if (!enter(d, out, open)) return;
+            const limits::NestingLevel level;
+            if (!enter(d, out, open, level)) return;
             if (d->size() == 0) {
                 out += "{}";
             } else {
@@ -240,7 +254,8 @@ void appendText(const Value& v, std::string& out, std::vector<const Object*>& op
         }
         case Value::Type::Enum: {
             const EnumValue* e = v.asEnum();
-            if (!enter(e, out, open)) return;
+            const limits::NestingLevel level;
+            if (!enter(e, out, open, level)) return;
             out += e->constructorName();
             if (!e->args.empty()) {
                 out += '(';
@@ -269,7 +284,8 @@ void appendText(const Value& v, std::string& out, std::vector<const Object*>& op
                 out += c->shortName();
                 return;
             }
-            if (!enter(o, out, open)) return;
+            const limits::NestingLevel level;
+            if (!enter(o, out, open, level)) return;
             appendText(c->findMethod("toString")->call(*o, {}), out, open);
             open.pop_back();
             return;

@@ -23,16 +23,56 @@ class Value;
 class ClassInfo;
 class EnumValue;
 
-// A growable array of dynamic values.
-class Array : public Object {
+// Marks a list, a record or a map that a by-name read made as a copy of its owner's member: each
+// read makes a new one, so an edit of it would be lost without a word. Such a copy refuses edits
+// with the runtime's error; a change is written back by name, where the owner takes it (and checks
+// it). A copy of a marked value, made by whoever read it, is that reader's own and takes edits.
+class ReadOnlyCopyMark {
+public:
+    ReadOnlyCopyMark() noexcept = default;
+    ReadOnlyCopyMark(const ReadOnlyCopyMark&) noexcept {}
+    ReadOnlyCopyMark& operator=(const ReadOnlyCopyMark&) noexcept { return *this; }
+
+    [[nodiscard]] bool isReadOnlyCopy() const noexcept { return readOnlyCopy_; }
+    void markReadOnlyCopy() noexcept { readOnlyCopy_ = true; }
+
+protected:
+    ~ReadOnlyCopyMark() = default;
+    // "Cannot edit a copy read by name" when the value is marked.
+    void checkEditable() const;
+
+private:
+    bool readOnlyCopy_ = false;
+};
+
+// A growable array of dynamic values. Its items are read through `items`; a change goes through
+// `edit()`, which refuses a copy read by name (ReadOnlyCopyMark), or, for the one that keeps the
+// list as its own, through `editAsHolder()`.
+class Array : public Object, public ReadOnlyCopyMark {
+    std::vector<Value> items_;
+
 public:
     Array() = default;
     explicit Array(std::vector<Value> items);
-    std::vector<Value> items;
+    // A copy is its maker's own, whether or not `other` refuses edits.
+    Array(const Array& other);
+    Array& operator=(const Array&) = delete;
+
+    const std::vector<Value>& items = items_;
+    // The items, to change, for code that changes a list it was handed.
+    [[nodiscard]] std::vector<Value>& edit() {
+        checkEditable();
+        return items_;
+    }
+    // The items, to change, for the one that keeps this list as its own (the code that made it, the
+    // member that holds it): a copy read by name that a write or a call by name left a member to
+    // keep is that member's from then on, and what it changes is seen by all who hold the list.
+    [[nodiscard]] std::vector<Value>& editAsHolder() noexcept { return items_; }
 };
 
-// An anonymous object: string-keyed fields kept in insertion order.
-class DynamicObject : public Object {
+// An anonymous object: string-keyed fields kept in insertion order. `set` and `remove` refuse a
+// copy read by name (ReadOnlyCopyMark).
+class DynamicObject : public Object, public ReadOnlyCopyMark {
 public:
     [[nodiscard]] bool has(std::string_view name) const;
     // Null when absent.

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdlib>
 #include <map>
 #include <optional>
 #include <span>
@@ -42,6 +43,13 @@ struct IsWeak : std::false_type {};
 template <class T>
 struct IsWeak<Weak<T>> : std::true_type {
     using element = T;
+};
+template <class T>
+struct IsObjectPointer : std::false_type {};
+template <class T>
+    requires std::is_base_of_v<Object, T>
+struct IsObjectPointer<T*> : std::true_type {
+    using element = std::remove_cv_t<T>;
 };
 template <class T>
 struct IsOptional : std::false_type {};
@@ -128,8 +136,8 @@ T fromValue(const Value& v) {
         return T(T::info().checkedValue(v));
     } else if constexpr (IsRef<T>::value) {
         return v.template as<typename IsRef<T>::element>();
-    } else if constexpr (std::is_pointer_v<T> && std::is_base_of_v<Object, std::remove_pointer_t<T>>) {
-        return v.template as<std::remove_cv_t<std::remove_pointer_t<T>>>().get();  // the value keeps the object
+    } else if constexpr (IsObjectPointer<T>::value) {
+        return v.template as<typename IsObjectPointer<T>::element>().get();  // the value keeps the object
     } else if constexpr (IsWeak<T>::value) {
         return T(v.template as<typename IsWeak<T>::element>().get());
     } else if constexpr (IsVector<T>::value) {
@@ -177,10 +185,10 @@ T fromValue(const Value& v) {
     }
 }
 
-// How a by-name read presents a member: ints of up to 32 bits as Int (unsigned ones keep their
+// How a value crosses to the by-name side: ints of up to 32 bits as Int (unsigned ones keep their
 // bits), wider integers as Int when they fit, else Float; a registered enumeration's C++ enum as
-// its value; null for empty optionals, references
-// and functions; arrays copied into a new Array.
+// its value; null for empty optionals, references and functions; lists copied into a new Array and
+// maps into a new map of the runtime (which a read by name then gives as a copy: ClassInfo::getField).
 template <class T>
 Value toValue(const T& x) {
     if constexpr (std::is_same_v<T, Value>) {
@@ -205,7 +213,7 @@ Value toValue(const T& x) {
         return x ? toValue(*x) : Value();
     } else if constexpr (IsRef<T>::value || IsEnumRef<T>::value) {
         return Value(x);
-    } else if constexpr (std::is_pointer_v<T> && std::is_base_of_v<Object, std::remove_pointer_t<T>>) {
+    } else if constexpr (IsObjectPointer<T>::value) {
         return Value(x);
     } else if constexpr (IsWeak<T>::value) {
         return Value(x.lock());
@@ -242,45 +250,53 @@ Value toValue(const T& x) {
 // A parameter that a method, static function or constructor called by name uses as an object: a
 // reference, a raw pointer or a weak reference to a class.
 template <class T>
-struct IsObjectParameter : std::false_type {};
+inline constexpr bool IsObjectParameter = IsRef<T>::value || IsObjectPointer<T>::value || IsWeak<T>::value;
+// The class such a parameter refers to.
 template <class T>
-struct IsObjectParameter<Ref<T>> : std::true_type {
-    using element = T;
-};
+using ObjectParameterElement =
+    typename std::conditional_t<IsRef<T>::value, IsRef<T>, std::conditional_t<IsWeak<T>::value, IsWeak<T>, IsObjectPointer<T>>>::element;
+
+// A parameter that refuses null unless its registration says it may be null: an object, an
+// enumeration held by reference, and a list (or an optional list) of them, whose items it refuses.
 template <class T>
-    requires std::is_base_of_v<Object, T>
-struct IsObjectParameter<T*> : std::true_type {
-    using element = std::remove_cv_t<T>;
-};
+struct RefusesNull : std::bool_constant<IsObjectParameter<T> || IsEnumRef<T>::value> {};
+template <class T, class A>
+struct RefusesNull<std::vector<T, A>> : RefusesNull<T> {};
 template <class T>
-struct IsObjectParameter<Weak<T>> : std::true_type {
-    using element = T;
-};
+struct RefusesNull<std::optional<T>> : std::bool_constant<IsVector<T>::value && RefusesNull<T>::value> {};
 
 // What a call by name makes of an argument: a write's conversion (fromValue), except that an object
 // parameter takes only an object of its class, or null where `mayBeNull` says the callee handles
 // null itself. Anything else is refused before the call: a null as "Null Object Reference", an
 // object of another class (or a value of another kind) as "Invalid Cast"; a write would give null
 // for both, which a method would then dereference. An enumeration held by reference refuses null
-// the same way, as "Invalid Cast", like a C++ enum that cannot hold null.
+// the same way, as "Invalid Cast", like a C++ enum that cannot hold null. A list parameter takes
+// each item as a single argument of its item type, `mayBeNull` saying whether items may be null.
 template <class T>
 [[nodiscard]] T fromArgument(const Value& v, bool mayBeNull) {
-    if constexpr (IsObjectParameter<T>::value) {
+    if constexpr (IsObjectParameter<T>) {
         if (v.isNull()) {
             if (!mayBeNull) throwNullReference();
             return T();
         }
-        Ref<typename IsObjectParameter<T>::element> object = v.template as<typename IsObjectParameter<T>::element>();
+        Ref<ObjectParameterElement<T>> object = v.template as<ObjectParameterElement<T>>();
         if (!object) throw Exception("Invalid Cast");
         if constexpr (IsRef<T>::value) return object;
-        else if constexpr (std::is_pointer_v<T>) return object.get();  // the argument keeps the object
+        else if constexpr (IsObjectPointer<T>::value) return object.get();  // the argument keeps the object
         else return T(object.get());
     } else if constexpr (IsEnumRef<T>::value) {
         if (v.isNull() && !mayBeNull) throw Exception("Invalid Cast");
         return fromValue<T>(v);
     } else if constexpr (IsOptional<T>::value) {
         if (v.isNull()) return std::nullopt;
-        return fromArgument<typename IsOptional<T>::element>(v, false);
+        return fromArgument<typename IsOptional<T>::element>(v, mayBeNull);
+    } else if constexpr (IsVector<T>::value && RefusesNull<T>::value) {
+        T out;
+        if (const Array* a = v.asArray()) {
+            out.reserve(a->items.size());
+            for (const Value& item : a->items) out.push_back(fromArgument<typename IsVector<T>::element>(item, mayBeNull));
+        }
+        return out;
     } else {
         return fromValue<T>(v);
     }

@@ -32,7 +32,7 @@ Value saveData(size_t targetBytes) {
             stage.asAnonymous()->set("turns", i % 40);
             stage.asAnonymous()->set("note", "won with a wide shot & a bounce");
             stage.asAnonymous()->set("shots", Value::array({i, nullptr, nullptr, 0.5 + i}));
-            stages.asArray()->items.push_back(stage);
+            stages.asArray()->edit().push_back(stage);
         }
     }
     return data;

@@ -259,7 +259,7 @@ RUNTIME_REGISTER_CLASS(finch::math::FinRandom, "finch.math.FinRandom", runtime::
     // The game's spawn records: any objects, permuted in place in the caller's array.
     c.method("shuffle_play_MapDataSpawn", 1, [](FinRandom& r, Args a) -> Value {
         if (a.empty()) return Value();
-        if (runtime::Array* array = a[0].asArray()) r.shuffle(array->items);
+        if (runtime::Array* array = a[0].asArray()) r.shuffle(array->edit());
         return Value();
     });
     c.staticField("_arrayFloatHelper", &FinRandom::_arrayFloatHelper);

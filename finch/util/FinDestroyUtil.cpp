@@ -22,11 +22,12 @@ runtime::Ref<heron::display::BitmapData> FinDestroyUtil::disposeIfNotEqual(const
 
 std::nullptr_t FinDestroyUtil::putArray(runtime::Array* array) {
     if (!array) return nullptr;
-    for (size_t i = 0; i < array->items.size(); ++i) {
-        const runtime::Value item = array->items[i];
+    std::vector<runtime::Value>& items = array->edit();  // a list that refuses edits is refused before anything is put back
+    for (size_t i = 0; i < items.size(); ++i) {
+        const runtime::Value item = items[i];
         if (auto* pooled = dynamic_cast<IFinPooled*>(item.asObject().get())) pooled->put();
     }
-    array->items.clear();
+    items.clear();
     return nullptr;
 }
 
@@ -53,11 +54,12 @@ template <class I, class Release>
 Value releaseArray(const Value& v, Release release) {
     runtime::Array* array = v.asArray();
     if (!array) return Value();
-    for (size_t i = 0; i < array->items.size(); ++i) {
-        Value item = array->items[i];
+    std::vector<Value>& items = array->edit();  // a list that refuses edits is refused before anything is released
+    for (size_t i = 0; i < items.size(); ++i) {
+        Value item = items[i];
         if (I* object = interfaceOf<I>(item)) release(*object);
     }
-    array->items.clear();
+    items.clear();
     return Value();
 }
 

@@ -13,7 +13,7 @@ BoolVector::BoolVector(int32_t length, bool fixed, runtime::Ref<runtime::Array> 
     : fixed(fixed), __array(array ? std::move(array) : runtime::make<runtime::Array>()) {
     if (length > 0) {
         checkLength(static_cast<size_t>(length));
-        __array->items.resize(static_cast<size_t>(length), runtime::Value(false));
+        __array->editAsHolder().resize(static_cast<size_t>(length), runtime::Value(false));
     }
 }
 
@@ -21,10 +21,10 @@ int32_t BoolVector::set_length(int32_t value) {
     if (fixed) return get_length();
     if (value < 0) throw errors::RangeError(std::string("Vector length cannot be negative"));
     if (value == 0) {
-        std::vector<runtime::Value>().swap(__array->items);
+        std::vector<runtime::Value>().swap(__array->editAsHolder());
     } else {
         checkLength(static_cast<size_t>(value));
-        __array->items.resize(static_cast<size_t>(value), runtime::Value(false));
+        __array->editAsHolder().resize(static_cast<size_t>(value), runtime::Value(false));
     }
     return get_length();
 }

@@ -12,7 +12,7 @@ FunctionVector::FunctionVector(int32_t length, bool fixed, runtime::Ref<runtime:
     : fixed(fixed), __array(array ? std::move(array) : runtime::make<runtime::Array>()) {
     if (length > 0) {
         checkLength(static_cast<size_t>(length));
-        __array->items.resize(static_cast<size_t>(length));
+        __array->editAsHolder().resize(static_cast<size_t>(length));
     }
 }
 
@@ -20,7 +20,7 @@ int32_t FunctionVector::set_length(int32_t value) {
     if (fixed) return get_length();
     if (value < 0) throw errors::RangeError(std::string("Vector length cannot be negative"));
     checkLength(static_cast<size_t>(value));
-    __array->items.resize(static_cast<size_t>(value));
+    __array->editAsHolder().resize(static_cast<size_t>(value));
     return get_length();
 }
 

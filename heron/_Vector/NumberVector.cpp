@@ -24,7 +24,7 @@ int32_t NumberVector<T>::push(T value) {
 template <class T>
 void NumberVector<T>::append(const T* values, size_t count) {
     if (dynamic_) {
-        for (size_t i = 0; i < count; ++i) dynamic_->items.emplace_back(values[i]);
+        for (size_t i = 0; i < count; ++i) dynamic_->editAsHolder().emplace_back(values[i]);
     } else {
         __array.insert(__array.end(), values, values + count);
     }
@@ -58,20 +58,20 @@ void NumberVector<T>::setArray(runtime::Ref<runtime::Array> array) {
 template <class T>
 void NumberVector<T>::resize(size_t n) {
     checkLength(n);
-    if (dynamic_) dynamic_->items.resize(n, runtime::Value(T{}));
+    if (dynamic_) dynamic_->editAsHolder().resize(n, runtime::Value(T{}));
     else __array.resize(n, T{});
 }
 
 template <class T>
 void NumberVector<T>::release() {
-    if (dynamic_) std::vector<runtime::Value>().swap(dynamic_->items);
+    if (dynamic_) std::vector<runtime::Value>().swap(dynamic_->editAsHolder());
     else std::vector<T>().swap(__array);
 }
 
 template <class T>
 void NumberVector<T>::store(size_t at, T value) {
     if (at >= size()) resize(at + 1);
-    if (dynamic_) dynamic_->items[at] = runtime::Value(value);
+    if (dynamic_) dynamic_->editAsHolder()[at] = runtime::Value(value);
     else __array[at] = value;
 }
 

@@ -25,7 +25,7 @@ ObjectVector::ObjectVector(int32_t length, bool fixed, runtime::Ref<runtime::Arr
     }
     if (length > 0) {
         checkLength(static_cast<size_t>(length));
-        __array->items.resize(static_cast<size_t>(length));
+        __array->editAsHolder().resize(static_cast<size_t>(length));
     }
 }
 
@@ -40,7 +40,7 @@ Value ObjectVector::get(int32_t index) const {
 
 Value ObjectVector::set(int32_t index, Value value) {
     if (index < 0 || (fixed && index >= get_length())) return value;
-    auto& items = __array->items;
+    auto& items = __array->editAsHolder();
     if (static_cast<size_t>(index) >= items.size()) {
         checkLength(static_cast<size_t>(index) + 1);
         items.resize(static_cast<size_t>(index) + 1);
@@ -50,31 +50,33 @@ Value ObjectVector::set(int32_t index, Value value) {
 }
 
 int32_t ObjectVector::push(Value value) {
-    if (!fixed) __array->items.push_back(std::move(value));
+    if (!fixed) __array->editAsHolder().push_back(std::move(value));
     return get_length();
 }
 
 Value ObjectVector::pop() {
     if (fixed || __array->items.empty()) return Value();
     Value last = std::move(__array->items.back());
-    __array->items.pop_back();
+    __array->editAsHolder().pop_back();
     return last;
 }
 
 void ObjectVector::unshift(Value value) {
-    if (!fixed) __array->items.insert(__array->items.begin(), std::move(value));
+    if (fixed) return;
+    std::vector<runtime::Value>& items = __array->editAsHolder();
+    items.insert(items.begin(), std::move(value));
 }
 
 void ObjectVector::insertAt(int32_t index, Value value) {
     if (fixed && index >= get_length()) return;
-    auto& items = __array->items;
+    auto& items = __array->editAsHolder();
     const size_t at = std::min(fromEnd(index), items.size());
     items.insert(items.begin() + static_cast<std::ptrdiff_t>(at), std::move(value));
 }
 
 Value ObjectVector::removeAt(int32_t index) {
     if (fixed && index >= get_length()) return Value();
-    auto& items = __array->items;
+    auto& items = __array->editAsHolder();
     const size_t at = fromEnd(index);
     if (at >= items.size()) return Value();
     Value removed = std::move(items[at]);
@@ -83,13 +85,13 @@ Value ObjectVector::removeAt(int32_t index) {
 }
 
 runtime::Ref<ObjectVector> ObjectVector::splice(int32_t pos, int32_t len) {
-    auto& items = __array->items;
+    auto& items = __array->editAsHolder();
     auto removed = runtime::make<runtime::Array>();
     const size_t at = fromEnd(pos);
     if (len > 0 && at < items.size()) {
         const size_t count = std::min(static_cast<size_t>(len), items.size() - at);
         const auto first = items.begin() + static_cast<std::ptrdiff_t>(at);
-        removed->items.assign(std::make_move_iterator(first), std::make_move_iterator(first + static_cast<std::ptrdiff_t>(count)));
+        removed->editAsHolder().assign(std::make_move_iterator(first), std::make_move_iterator(first + static_cast<std::ptrdiff_t>(count)));
         items.erase(first, first + static_cast<std::ptrdiff_t>(count));
     }
     return runtime::make<ObjectVector>(0, false, std::move(removed));
@@ -112,7 +114,7 @@ int32_t ObjectVector::set_length(int32_t value) {
     if (fixed) return get_length();
     if (value < 0) throw errors::RangeError(std::string("Vector length cannot be negative"));
     checkLength(static_cast<size_t>(value));
-    __array->items.resize(static_cast<size_t>(value));
+    __array->editAsHolder().resize(static_cast<size_t>(value));
     return get_length();
 }
 

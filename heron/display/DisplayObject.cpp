@@ -122,11 +122,12 @@ bool withStackByName(const runtime::Value& stack, const std::function<bool(std::
     if (stack.isNull()) return test(nullptr);
     runtime::Array* array = stack.asArray();
     if (!array) throw runtime::Exception("Invalid Cast");
+    std::vector<runtime::Value>& items = array->edit();
     // The tests only append to the stack and insert behind what was there when they began, so
     // running on an empty vector and appending gives the caller's array the same order.
     std::vector<DisplayObject*> found;
     const bool result = test(&found);
-    for (DisplayObject* object : found) array->items.emplace_back(object);
+    for (DisplayObject* object : found) items.emplace_back(object);
     return result;
 }
 
@@ -643,7 +644,7 @@ bool DisplayObject::__dispatchWithCapture(events::Event& event) {
             // borrowers expect, but the walk keeps its own list of the ancestors.
             Ref<wren::utils::ObjectPool<_Vector::ObjectVector>> pool = __tempStack;
             Ref<_Vector::ObjectVector> chain = pool->get();
-            auto& items = chain->__array->items;
+            auto& items = chain->__array->editAsHolder();
             std::vector<Ref<DisplayObject>> ancestors;
             for (DisplayObject* p = parent; p; p = p->parent) {
                 if (ancestors.size() < items.size()) items[ancestors.size()] = runtime::Value(p);

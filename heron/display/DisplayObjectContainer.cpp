@@ -203,7 +203,7 @@ bool DisplayObjectContainer::contains(const DisplayObject* child) const {
 void DisplayObjectContainer::__cleanup() {
     DisplayObject::__cleanup();
     for (const auto& child : *__children) child->__cleanup();
-    std::vector<runtime::Value>& list = __removedChildren->__array->items;
+    std::vector<runtime::Value>& list = __removedChildren->__array->editAsHolder();
     if (list.empty()) return;
     // Taken out before it is walked: a removed object may hold this container again (taken under
     // what it was removed from, or given it by name), and its clean-up then finds nothing left here

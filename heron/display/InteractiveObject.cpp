@@ -62,10 +62,10 @@ RUNTIME_REGISTER_CLASS(heron::display::InteractiveObject, "heron.display.Interac
     c.method("__getInteractive", 1, [](I& i, Args a) -> Value {
         runtime::Array* array = runtime::arg<Value>(a, 0).asArray();
         if (!array) return i.__getInteractive(nullptr);
+        std::vector<runtime::Value>& out = array->edit();
         std::vector<DisplayObject*> stack;
         const bool result = i.__getInteractive(&stack);
-        runtime::Array* out = array;
-        for (DisplayObject* o : stack) out->items.emplace_back(o);
+        for (DisplayObject* o : stack) out.emplace_back(o);
         return result;
     });
     c.method("__tabTest", 1, [](I& i, Args a) -> Value {
@@ -73,7 +73,7 @@ RUNTIME_REGISTER_CLASS(heron::display::InteractiveObject, "heron.display.Interac
         i.__tabTest(stack);
         if (runtime::Array* array = runtime::arg<Value>(a, 0).asArray()) {
             runtime::Array* out = array;
-            for (InteractiveObject* o : stack) out->items.emplace_back(o);
+            for (InteractiveObject* o : stack) out->edit().emplace_back(o);
         }
         return Value();
     });

@@ -418,7 +418,8 @@ RUNTIME_REGISTER_CLASS(heron::events::EventDispatcher, "heron.events.EventDispat
                 runtime::fromArgument<runtime::Ref<heron::events::_EventDispatcher::Listener>>(list->items[at], true);
             if (other->priority < priority) break;
         }
-        list->items.insert(list->items.begin() + static_cast<std::ptrdiff_t>(at), runtime::Value(listener));
+        std::vector<runtime::Value>& items = list->edit();
+        items.insert(items.begin() + static_cast<std::ptrdiff_t>(at), runtime::Value(listener));
         return runtime::Value();
     });
     c.method("addEventListener", 5, [](EventDispatcher& d, runtime::Args a) -> runtime::Value {

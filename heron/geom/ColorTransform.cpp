@@ -134,8 +134,9 @@ RUNTIME_REGISTER_CLASS(heron::geom::ColorTransform, "heron.geom.ColorTransform",
             runtime::Array* out = i < a.size() ? a[i].asArray() : nullptr;
             if (!out) continue;
             const auto& values = i == 0 ? multipliers : offsets;
-            if (out->items.size() < 4) out->items.resize(4);
-            for (size_t k = 0; k < 4; ++k) out->items[k] = Value(values[k]);
+            std::vector<Value>& items = out->edit();
+            if (items.size() < 4) items.resize(4);
+            for (size_t k = 0; k < 4; ++k) items[k] = Value(values[k]);
         }
         return Value();
     });

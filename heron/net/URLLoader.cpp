@@ -114,7 +114,7 @@ void URLLoader::__prepareRequest(const Ref<AbstractHTTPRequest>& httpRequest, co
     httpRequest->contentType = request->contentType;
     for (const auto& header : request->requestHeaders) {
         if (!header) continue;
-        httpRequest->headers->items.emplace_back(runtime::make<wren::net::HTTPRequestHeader>(header->name, header->value));
+        httpRequest->headers->editAsHolder().emplace_back(runtime::make<wren::net::HTTPRequestHeader>(header->name, header->value));
     }
     httpRequest->followRedirects = request->followRedirects;
     httpRequest->timeout = runtime::toInt32(std::trunc(request->idleTimeout));
@@ -132,7 +132,7 @@ void URLLoader::__dispatchResponseStatus() {
             for (const Value& item : __httpRequest->responseHeaders->items) {
                 auto header = item.as<wren::net::HTTPRequestHeader>();
                 if (!header) continue;
-                event->responseHeaders->items.emplace_back(runtime::make<URLRequestHeader>(header->name, header->value));
+                event->responseHeaders->editAsHolder().emplace_back(runtime::make<URLRequestHeader>(header->name, header->value));
             }
         }
     }

@@ -147,7 +147,7 @@ Value getSource3f(const Value& source, int32_t param) {
     // still holds the last one.
     static auto* answer = new runtime::Ref<runtime::Array>();
     if (!*answer || !(*answer)->heldOnlyOnce()) *answer = runtime::make<runtime::Array>(std::vector<Value>(3));
-    auto& items = (*answer)->items;
+    auto& items = (*answer)->editAsHolder();
     items.resize(3);
     for (size_t i = 0; i < 3; ++i) items[i] = Value(double(v[i]));
     return Value(*answer);

@@ -263,7 +263,7 @@ void PlayState::create() {
     terrain = runtime::make<Terrain>(runtime::Value(pictures.mask), kCellSize, kSubSize);
     terrain->invalidate(runtime::make<kite::geom::AABB>(0, 0, FinG::width, FinG::height).get());
 
-    std::vector<runtime::Value>& points = spawn_.asArray()->items;
+    std::vector<runtime::Value>& points = spawn_.asArray()->editAsHolder();
     FinG::random->shuffle(points);
     for (size_t i = 0; i < points.size(); ++i) {
         const double x = coordinate(points[i].isAnonymous() ? points[i].field("x") : runtime::Value());

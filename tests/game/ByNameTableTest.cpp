@@ -823,8 +823,9 @@ struct ReadBack {
 // An access of member `m` of `c` by name: on the class for a static, else on `object`.
 Access accessOf(const ClassInfo* c, const Member& m, const runtime::Ref<runtime::Object>& object) {
     if (m.kind == "static") {
+        // Read as a caller by name reads it, through the class.
         const runtime::StaticInfo* s = c->findStatic(m.name);
-        return {s->get, s->set};
+        return {[c, name = m.name] { return c->getStatic(name); }, s->set};
     }
     // A write-only property reads back through its field.
     const bool property = m.kind == "property";
@@ -904,9 +905,117 @@ void checkWritesReadBack(Holder& h, ReadBack& counts) {
     }
 }
 
+// ---- Edits of what a read gives -----------------------------------------------------------------
+
+// An edit in place of a list, a record or a map: an entry added, and taken out again. Null for a
+// value of another kind.
+struct InPlaceEdit {
+    std::function<void()> add;
+    std::function<bool(const Value&)> seenIn;  // whether a read shows the entry added
+    std::function<void()> undo;
+};
+
+std::optional<InPlaceEdit> inPlaceEditOf(const Value& read) {
+    static const Value probe("edited in place");
+    const auto hasProbe = [](const Value& v) {
+        const auto entries = entriesOf(v);
+        if (!entries) return false;
+        const auto found = entries->find("edited_in_place");
+        return found != entries->end() && found->second == probe;
+    };
+    if (runtime::Array* a = read.asArray()) {
+        return InPlaceEdit{[a] { a->edit().push_back(probe); },
+                           [](const Value& v) { return v.asArray() && !v.asArray()->items.empty() && v.asArray()->items.back() == probe; },
+                           [a] { a->edit().pop_back(); }};
+    }
+    runtime::Object* o = read.asObject().get();
+    if (auto* d = dynamic_cast<runtime::DynamicObject*>(o)) {
+        return InPlaceEdit{[d] { d->set("edited_in_place", probe); }, hasProbe, [d] { (void)d->remove("edited_in_place"); }};
+    }
+    if (auto* m = dynamic_cast<runtime::StringMap*>(o)) {
+        return InPlaceEdit{[m] { m->set("edited_in_place", probe); }, hasProbe, [m] { (void)m->remove("edited_in_place"); }};
+    }
+    if (auto* m = dynamic_cast<runtime::ObjectMap*>(o)) {
+        return InPlaceEdit{[m] { m->set(Value("edited_in_place"), probe); }, hasProbe,
+                           [m] { (void)m->remove(Value("edited_in_place")); }};
+    }
+    if (auto* m = dynamic_cast<runtime::IntMap*>(o)) {
+        // Keyed by number: the probe's key is one no member uses.
+        static constexpr int32_t key = -1234567;
+        return InPlaceEdit{[m] { m->set(key, probe); },
+                           [](const Value& v) { return v.as<runtime::IntMap>() && v.as<runtime::IntMap>()->get(key) == probe; },
+                           [m] { (void)m->remove(key); }};
+    }
+    return std::nullopt;
+}
+
+// Every listed field, property and static that reads as a list, a record or a map gives either the
+// member itself, whose edit the next read shows, or a copy made for the read, which refuses the
+// edit: an edit is never lost without a word.
+void checkEditsOfReads(Holder& h, size_t& checked) {
+    testsupport::ByNameMakers makers;
+    for (const bool games : {false, true}) {
+        makers.late = games;
+        for (const Block& b : table().blocks) {
+            const ClassInfo* c = b.kind == "class" ? ClassInfo::forName(b.name) : nullptr;
+            if (!c || testsupport::makesAGame(c) != games) continue;
+            runtime::Ref<runtime::Object> object;
+            bool tried = false;
+            for (const Member& m : b.members) {
+                if (!m.isValue() || !has(m.offered(), 'r') || !registersItself(c, m)) continue;
+                if (m.kind != "static" && !tried) {
+                    tried = true;
+                    object = ownerOf(c, makers);
+                }
+                if (m.kind != "static" && !object) continue;
+                testsupport::ByNameSweepNote note(b.name + "." + m.name + " edited in place");
+                const Access a = accessOf(c, m, object);
+                Value read;
+                try {
+                    read = a.read();
+                } catch (const std::exception&) {
+                    continue;
+                }
+                std::optional<InPlaceEdit> edit = inPlaceEditOf(read);
+                if (!edit) continue;
+                ++checked;
+                try {
+                    edit->add();
+                } catch (const runtime::Exception&) {
+                    continue;  // refused
+                }
+                bool seen = false;
+                try {
+                    seen = edit->seenIn(a.read());
+                } catch (const std::exception&) {
+                }
+                edit->undo();
+                if (!seen) h.add(b.name, m.title() + ": an edit of what it reads is lost without a word");
+            }
+        }
+    }
+}
+
 }  // namespace by_name_table
 
 class ByNameTable : public testsupport::GameOnStage {};
+
+TEST_F(ByNameTable, AnEditOfAListRecordOrMapReadByNameIsSeenOrRefused) {
+    using namespace by_name_table;
+    ASSERT_TRUE(table().errors.empty());
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    auto check = [] {
+        testsupport::tellWhereTheProcessDies();
+        Holder h;
+        size_t checked = 0;
+        checkEditsOfReads(h, checked);
+        h.print();
+        std::fprintf(stderr, "edited %zu lists, records and maps read by name: %zu lost their edit\n", checked, h.count());
+        std::fflush(stderr);
+        std::_Exit(h.count() == 0 && checked > 0 ? 0 : 1);
+    };
+    EXPECT_EXIT(check(), ::testing::ExitedWithCode(0), ": 0 lost their edit");
+}
 
 TEST_F(ByNameTable, TheRegistryOffersEveryListedNameAndListsEveryOther) {
     using namespace by_name_table;

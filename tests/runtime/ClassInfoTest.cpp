@@ -1,6 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "runtime/ClassInfo.h"
+#include "runtime/IntMap.h"
+#include "runtime/StringMap.h"
 
 using runtime::Value;
 
@@ -118,6 +126,16 @@ struct Keeper : runtime::Object {
     int32_t light(Light l) { return static_cast<int32_t>(l); }
     int32_t lightRef(LightRef l) { return l ? l->index : -1; }
     int32_t lightOrNone(LightRef l) { return l ? l->index : 0; }
+    int32_t allSides(const std::vector<Shape*>& shapes) {
+        int32_t sum = 0;
+        for (Shape* s : shapes) sum += s ? s->sides : -1000;
+        return sum;
+    }
+    int32_t allSidesOrNone(const std::vector<runtime::Ref<Shape>>& shapes) {
+        int32_t sum = 0;
+        for (const runtime::Ref<Shape>& s : shapes) sum += s ? s->sides : 0;
+        return sum;
+    }
 
     int32_t held = 0;
 };
@@ -129,13 +147,43 @@ RUNTIME_REGISTER_CLASS(Keeper, "test.Keeper", runtime::Object) {
         .method("sidesOrNone", &Keeper::sidesOrNone, runtime::mayBeNull<0>)
         .method("light", &Keeper::light)
         .method("lightRef", &Keeper::lightRef)
-        .method("lightOrNone", &Keeper::lightOrNone, runtime::mayBeNull<0>);
+        .method("lightOrNone", &Keeper::lightOrNone, runtime::mayBeNull<0>)
+        .method("allSides", &Keeper::allSides)
+        .method("allSidesOrNone", &Keeper::allSidesOrNone, runtime::mayBeNull<0>);
+    c.method("allSidesWrittenOut", 1, [](Keeper& k, runtime::Args a) {
+        const auto shapes = runtime::arg<std::optional<std::vector<runtime::Ref<Shape>>>>(a, 0);
+        return Value(shapes ? k.allSidesOrNone(*shapes) : -1);
+    });
     c.method("writtenOut", 1, [](Keeper& k, runtime::Args a) { return Value(k.sides(runtime::arg<Shape*>(a, 0))); });
     c.method("writtenOutOrNone", 1, [](Keeper& k, runtime::Args a) {
         return Value(k.sidesOrNone(runtime::argOr<Shape*>(a, 0, nullptr)));
     });
     c.staticMethod("radius", &Keeper::radius);
     c.constructor([](runtime::Args a) { return runtime::make<Keeper>(runtime::arg<Circle*>(a, 0)); });
+}
+
+// Members read by name that are no objects of their own: each read converts them anew.
+struct Inventory : runtime::Object {
+    RUNTIME_CLASS(Inventory);
+    [[nodiscard]] const std::vector<int32_t>& get_counts() const { return counts; }
+
+    std::vector<int32_t> counts{1, 2};
+    std::vector<std::vector<int32_t>> grid{{1}, {2}};
+    std::map<std::string, int32_t> byName{{"a", 1}};
+    std::map<int32_t, std::vector<int32_t>> byIndex{{1, {1}}};
+    std::optional<std::vector<int32_t>> maybe = std::vector<int32_t>{1};
+    std::vector<Value> held{Value::array({Value(1)})};
+    runtime::Ref<runtime::Array> shared = runtime::make<runtime::Array>(std::vector<Value>{Value(1)});
+    static inline std::vector<int32_t> spare{1};
+};
+
+RUNTIME_REGISTER_CLASS(Inventory, "test.Inventory", runtime::Object) {
+    c.field("counts", &Inventory::counts).property("counts", &Inventory::get_counts, nullptr);
+    c.field("grid", &Inventory::grid).field("byName", &Inventory::byName).field("byIndex", &Inventory::byIndex);
+    c.field("maybe", &Inventory::maybe).field("held", &Inventory::held).field("shared", &Inventory::shared);
+    c.staticField("spare", &Inventory::spare);
+    c.field("built", [](Inventory&) { return Value::array({Value(1)}); });
+    c.field("sharedByGetter", [](Inventory& i) { return Value(i.shared); });
 }
 
 }  // namespace cinfo_test
@@ -430,7 +478,67 @@ TEST(ClassInfo, AllowListConstructsOnlyListedClasses) {
     EXPECT_THROW((void)allow.resolveEnum("test.geom.Circle"), runtime::Exception);
 }
 
-TEST(ClassInfo, StrictCast) {
+// A list, a record or a map read by name that nothing else holds is a copy made for the read (a
+// member converted, a list a getter built), and so are those only it holds: an edit of it is
+// refused where it would be lost, and the copy written back is what the member takes. What the
+// member shares (the lists a list of values holds, a list held by reference) is read as itself,
+// and takes edits that the member sees.
+TEST(ClassInfo, AListOrMapReadByNameAsACopyRefusesEdits) {
+    auto inventory = runtime::make<Inventory>();
+    const Value self(inventory);
+    const runtime::ClassInfo& info = Inventory::classInfo();
+    const auto pushOne = [](const Value& list) { list.asArray()->edit().push_back(Value(9)); };
+    const struct {
+        const char* what;
+        std::function<Value()> read;
+        std::function<void(const Value&)> edit;
+    } copies[] = {
+        {"a list", [&] { return self.field("counts"); }, pushOne},
+        {"a list through its getter", [&] { return self.getProperty("counts"); }, pushOne},
+        {"a list in a list", [&] { return self.field("grid").asArray()->items[0]; }, pushOne},
+        {"a map", [&] { return self.field("byName"); }, [](const Value& m) { m.as<runtime::StringMap>()->set("b", 2); }},
+        {"a list in a map", [&] { return self.field("byIndex").as<runtime::IntMap>()->get(1); }, pushOne},
+        {"an optional list", [&] { return self.field("maybe"); }, pushOne},
+        {"the list of values", [&] { return self.field("held"); }, pushOne},
+        {"a static list", [&] { return info.getStatic("spare"); }, pushOne},
+        {"a list a getter built", [&] { return self.field("built"); }, pushOne},
+    };
+    for (const auto& c : copies) {
+        SCOPED_TRACE(c.what);
+        const Value read = c.read();
+        try {
+            c.edit(read);
+            ADD_FAILURE() << "edited, to no effect on the member";
+        } catch (const runtime::Exception& e) {
+            EXPECT_EQ(e.message(), "Cannot edit a copy read by name; write it back by name instead");
+        }
+    }
+    EXPECT_EQ(inventory->counts, (std::vector<int32_t>{1, 2}));
+    EXPECT_EQ(inventory->byName.size(), 1u);
+
+    // The reader's own copy, changed and written back.
+    std::vector<Value> counts = self.field("counts").asArray()->items;
+    counts.push_back(Value(3));
+    self.setField("counts", Value::array(counts));
+    EXPECT_EQ(inventory->counts, (std::vector<int32_t>{1, 2, 3}));
+
+    const struct {
+        const char* what;
+        std::function<Value()> read;
+    } shared[] = {
+        {"a list a list of values holds", [&] { return self.field("held").asArray()->items[0]; }},
+        {"a list held by reference", [&] { return self.field("shared"); }},
+        {"a list held by reference, through a getter", [&] { return self.field("sharedByGetter"); }},
+    };
+    for (const auto& c : shared) {
+        SCOPED_TRACE(c.what);
+        const size_t before = c.read().asArray()->items.size();
+        pushOne(c.read());
+        EXPECT_EQ(c.read().asArray()->items.size(), before + 1);
+    }
+}
+
+TEST(ClassInfo, AnArgumentThatMayBeNullStillTakesOnlyItsClass) {
     EXPECT_FALSE(runtime::fromArgument<runtime::Ref<Shape>>(Value(), true));
     EXPECT_TRUE(runtime::fromArgument<runtime::Ref<Shape>>(Value(runtime::make<Circle>(1.0)), true));
     try {
@@ -555,6 +663,18 @@ TEST(ClassInfo, CallsByNameRefuseWhatAnObjectParameterCannotUse) {
         {"an enumeration that may be null, given null", call("lightOrNone"), {Value()}, Value(0), ""},
         {"an enumeration that may be null, given another's value", call("lightOrNone"), {miss}, Value(),
          invalidCast},
+        {"a list", call("allSides"), {Value::array({square, circle})}, Value(4), ""},
+        {"a list given an item of another class", call("allSides"), {Value::array({square, loner})}, Value(), invalidCast},
+        {"a list given an item of another kind", call("allSides"), {Value::array({Value(4)})}, Value(), invalidCast},
+        {"a list given a null item", call("allSides"), {Value::array({square, Value()})}, Value(), nullReference},
+        {"a list whose items may be null, given a null item", call("allSidesOrNone"), {Value::array({square, Value()})},
+         Value(4), ""},
+        {"a list whose items may be null, given an item of another class", call("allSidesOrNone"),
+         {Value::array({loner})}, Value(), invalidCast},
+        {"an optional list written out", call("allSidesWrittenOut"), {Value::array({square})}, Value(4), ""},
+        {"an optional list written out, given none", call("allSidesWrittenOut"), {Value()}, Value(-1), ""},
+        {"an optional list written out, given an item of another class", call("allSidesWrittenOut"),
+         {Value::array({square, loner})}, Value(), invalidCast},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <string>
+#include <utility>
 
 #include "runtime/ClassInfo.h"
 #include "runtime/Json.h"
+#include "runtime/Limits.h"
 
 using runtime::Value;
 namespace json = runtime::json;
@@ -19,6 +23,13 @@ struct Spawn : runtime::Object {
 RUNTIME_REGISTER_CLASS(Spawn, "test.json.Spawn", runtime::Object) {
     c.field("x", &Spawn::x).field("y", &Spawn::y).field("tag", &Spawn::tag);
 }
+
+// A value holding another, written out as an object of its one field.
+struct Nest : runtime::Object {
+    RUNTIME_CLASS(Nest);
+    Value inner;
+};
+RUNTIME_REGISTER_CLASS(Nest, "test.json.Nest", runtime::Object) { c.field("inner", &Nest::inner); }
 
 }  // namespace json_test
 
@@ -71,7 +82,7 @@ TEST(Json, MinusZeroIsAFloatThatRoundTrips) {
 
 TEST(Json, BadInputReportsWhereItBroke) {
     // Too deep: the second line's 512th bracket is the 513th level (the string's brackets do not count).
-    const std::string deep = "{\"k\": \"[[\", \"v\":\n  " + std::string(json::kMaxDepth, '[');
+    const std::string deep = "{\"k\": \"[[\", \"v\":\n  " + std::string(runtime::limits::MaxSerializedNesting, '[');
     const std::pair<std::string, const char*> cases[] = {
         {"{\"a\": 1,\n  \"b\": tru}", "JSON parse error at line 2, column 11:"},
         {"[1, 2", "JSON parse error at line 1, column 6:"},
@@ -90,9 +101,44 @@ TEST(Json, BadInputReportsWhereItBroke) {
             EXPECT_EQ(e.message().rfind(prefix, 0), 0u) << e.message();
         }
     }
-    std::string fine(json::kMaxDepth, '[');
-    fine += std::string(json::kMaxDepth, ']');
+    std::string fine(runtime::limits::MaxSerializedNesting, '[');
+    fine += std::string(runtime::limits::MaxSerializedNesting, ']');
     EXPECT_TRUE(json::parse(fine).isArray());
+}
+
+// A value nested as deep as a text may be read is written out; one level more is refused, as the
+// text would be.
+TEST(Json, StringifiesNestingUpToTheLimitAndRefusesDeeper) {
+    const std::pair<const char*, std::function<Value(Value)>> kinds[] = {
+        {"lists", [](Value v) { return Value::array({std::move(v)}); }},
+        {"records",
+         [](Value v) {
+             Value record = Value::object();
+             record.setField("k", std::move(v));
+             return record;
+         }},
+        {"objects of a class",
+         [](Value v) {
+             auto nest = runtime::make<json_test::Nest>();
+             nest->inner = std::move(v);
+             return Value(nest);
+         }},
+    };
+    for (const auto& [name, wrap] : kinds) {
+        SCOPED_TRACE(name);
+        Value nested(1);
+        for (int32_t i = 0; i < runtime::limits::MaxSerializedNesting; ++i) nested = wrap(nested);
+        std::string text;
+        ASSERT_NO_THROW(text = json::stringify(nested, " "));
+        EXPECT_EQ(json::stringify(json::parse(text)), json::stringify(nested));
+        try {
+            (void)json::stringify(wrap(nested));
+            ADD_FAILURE() << "wrote one level past the limit";
+        } catch (const runtime::Exception& e) {
+            EXPECT_EQ(e.message(), "JSON cannot stringify a value nested deeper than " +
+                                       std::to_string(runtime::limits::MaxSerializedNesting) + " levels");
+        }
+    }
 }
 
 TEST(Json, StringifiesCompactAndPretty) {
@@ -118,7 +164,7 @@ TEST(Json, StringifiesCompactAndPretty) {
     EXPECT_EQ(back.field("a").toString(), "[0.5,null,null,1e+21]");
 
     auto loop = Value::array();
-    loop.asArray()->items.push_back(loop);
+    loop.asArray()->edit().push_back(loop);
     EXPECT_THROW((void)json::stringify(loop), runtime::Exception);
-    loop.asArray()->items.clear();
+    loop.asArray()->edit().clear();
 }

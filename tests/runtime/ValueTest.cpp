@@ -1,14 +1,34 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <map>
 #include <unordered_map>
 
 #include "runtime/ClassInfo.h"
+#include "runtime/IntMap.h"
+#include "runtime/Limits.h"
+#include "runtime/ObjectMap.h"
+#include "runtime/StringMap.h"
 #include "runtime/Value.h"
 
 using runtime::Value;
+
+namespace value_test {
+
+RUNTIME_REGISTER_ENUM(wrapEnum, "test.value.Wrap", {{"Of", 1}});
+
+// An object whose text form prints what it holds: printing it prints again from inside a print.
+struct Box : runtime::Object {
+    RUNTIME_CLASS(Box);
+    explicit Box(Value held = {}) : held(std::move(held)) {}
+    [[nodiscard]] std::string toString() const { return "Box(" + held.toString() + ")"; }
+    Value held;
+};
+RUNTIME_REGISTER_CLASS(Box, "test.value.Box", runtime::Object) { c.method("toString", &Box::toString); }
+
+}  // namespace value_test
 
 namespace {
 
@@ -86,14 +106,83 @@ TEST(Value, TextForms) {
 
 TEST(Value, SelfContainingContainersPrintWithoutRecursing) {
     auto list = Value::array({Value(1)});
-    list.asArray()->items.push_back(list);
+    list.asArray()->edit().push_back(list);
     EXPECT_EQ(list.toString(), "[1,<...>]");
     auto obj = Value::object();
     obj.setField("self", obj);
     EXPECT_EQ(obj.toString(), "{ self : <...> }");
     // Break the cycles so the values are released.
-    list.asArray()->items.clear();
+    list.asArray()->edit().clear();
     obj.asAnonymous()->remove("self");
+}
+
+// A value nested as deep as the limit prints; one level more is the runtime's error, in lists,
+// records and enumeration values, and where a class's own text form prints what it holds.
+TEST(Value, PrintsNestingUpToTheLimitAndRefusesDeeper) {
+    const std::pair<const char*, std::function<Value(Value)>> kinds[] = {
+        {"lists", [](Value v) { return Value::array({std::move(v)}); }},
+        {"records",
+         [](Value v) {
+             Value record = Value::object();
+             record.setField("k", std::move(v));
+             return record;
+         }},
+        {"enumeration values", [](Value v) { return value_test::wrapEnum().create("Of", std::vector<Value>{std::move(v)}); }},
+        {"objects printing what they hold", [](Value v) { return Value(runtime::make<value_test::Box>(std::move(v))); }},
+    };
+    const std::string refusal = "Cannot print a value nested deeper than " + std::to_string(runtime::limits::MaxSerializedNesting) + " levels";
+    for (const auto& [name, wrap] : kinds) {
+        SCOPED_TRACE(name);
+        Value nested("leaf");
+        for (int32_t i = 0; i < runtime::limits::MaxSerializedNesting; ++i) nested = wrap(nested);
+        std::string text;
+        ASSERT_NO_THROW(text = nested.toString());
+        EXPECT_NE(text.find("leaf"), std::string::npos);
+        try {
+            (void)wrap(nested).toString();
+            ADD_FAILURE() << "printed one level past the limit";
+        } catch (const runtime::Exception& e) {
+            EXPECT_EQ(e.message(), refusal);
+        }
+        // The refusal leaves nothing counted behind.
+        EXPECT_NO_THROW((void)nested.toString());
+    }
+}
+
+// A list, a record or a map that a by-name read made as a copy refuses edits, which would be lost;
+// a copy the reader makes of it is the reader's own.
+TEST(Value, ACopyReadByNameRefusesEdits) {
+    const std::string refusal = "Cannot edit a copy read by name; write it back by name instead";
+    const auto marked = [](Value v) {
+        dynamic_cast<runtime::ReadOnlyCopyMark&>(*v.asObject()).markReadOnlyCopy();
+        return v;
+    };
+    const struct {
+        const char* what;
+        Value copy;
+        std::function<void(const Value&)> edit;
+    } cases[] = {
+        {"a list's items", marked(Value::array({Value(1)})), [](const Value& v) { v.asArray()->edit().push_back(Value(2)); }},
+        {"a record's field set", marked(Value::object()), [](const Value& v) { v.setField("x", 1); }},
+        {"a record's field removed", marked(Value::object()), [](const Value& v) { (void)v.asAnonymous()->remove("x"); }},
+        {"an int map's entry", marked(Value(runtime::make<runtime::IntMap>())), [](const Value& v) { v.as<runtime::IntMap>()->set(1, Value()); }},
+        {"a string map cleared", marked(Value(runtime::make<runtime::StringMap>())), [](const Value& v) { v.as<runtime::StringMap>()->clear(); }},
+        {"an object map's entry", marked(Value(runtime::make<runtime::ObjectMap>())), [](const Value& v) { v.as<runtime::ObjectMap>()->set(Value(1), Value()); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        try {
+            c.edit(c.copy);
+            ADD_FAILURE() << "edited";
+        } catch (const runtime::Exception& e) {
+            EXPECT_EQ(e.message(), refusal);
+        }
+    }
+    const Value list = marked(Value::array({Value(1)}));
+    const Value own = Value(runtime::make<runtime::Array>(*list.asArray()));
+    own.asArray()->edit().push_back(Value(2));
+    EXPECT_EQ(own.toString(), "[1,2]");
+    EXPECT_EQ(list.toString(), "[1]");
 }
 
 TEST(Value, AnonymousFieldsAndErrors) {

@@ -9,6 +9,7 @@
 #include "runtime/Enum.h"
 #include "runtime/EnumType.h"
 #include "runtime/Exception.h"
+#include "runtime/Limits.h"
 #include "runtime/IntMap.h"
 #include "runtime/List.h"
 #include "runtime/ObjectMap.h"
@@ -38,7 +39,8 @@ void appendInt(std::string& out, int64_t v) {
 }
 
 [[noreturn]] void tooDeep() {
-    throw runtime::Exception("Cannot serialize a value nested more than " + std::to_string(Serializer::kMaxDepth) + " deep");
+    throw runtime::Exception("Cannot serialize a value nested more than " + std::to_string(runtime::limits::MaxSerializedNesting) +
+                             " deep");
 }
 
 // Leaves the open-container list as it was, also when writing a child throws.
@@ -124,11 +126,11 @@ bool Serializer::serializeReference(const runtime::Object* object) {
     return true;
 }
 
-void Serializer::enter(const runtime::Object* object) {
+void Serializer::enter(const runtime::Object* object, const runtime::limits::NestingLevel& level) {
     if (std::find(open_.begin(), open_.end(), object) != open_.end()) {
         throw runtime::Exception("Cannot serialize a value that contains itself");
     }
-    if (static_cast<int32_t>(open_.size()) >= kMaxDepth) serializer_detail::tooDeep();
+    if (level.pastLimit()) serializer_detail::tooDeep();
 }
 
 void Serializer::serialize(const Value& value) {
@@ -152,7 +154,7 @@ void Serializer::serialize(const Value& value) {
         case Value::Type::Class: {
             // As deep as a container may go: the reader makes an object of it when it names an
             // enumeration.
-            if (static_cast<int32_t>(open_.size()) >= kMaxDepth) serializer_detail::tooDeep();
+            if (const runtime::limits::NestingLevel level; level.pastLimit()) serializer_detail::tooDeep();
             const std::string& name = value.asClass()->name();
             buf_ += runtime::EnumInfo::forName(name) ? 'B' : 'A';
             serializeString(name);
@@ -162,7 +164,8 @@ void Serializer::serialize(const Value& value) {
     }
     const runtime::Object* object = value.asObject().get();
     if (serializeReference(object)) return;
-    enter(object);
+    const runtime::limits::NestingLevel level;
+    enter(object, level);
     serializer_detail::OpenScope scope(open_, object);
 
     if (const runtime::EnumValue* e = value.asEnum()) {

@@ -12,15 +12,13 @@
 #include <unordered_map>
 #include <vector>
 
+#include "runtime/Limits.h"
 #include "runtime/Value.h"
 
 namespace wren::utils {
 
 class Serializer : public runtime::Object {
 public:
-    // Containers nested deeper than this are refused rather than risking the stack; the reader
-    // accepts more, so whatever is written can be read back.
-    static constexpr int32_t kMaxDepth = 512;
     // Runs of nulls of one text may add up to at most this many elements (what the reader accepts).
     static constexpr int64_t kMaxNullRun = 1 << 20;
     // Strings written again as references may add up to at most this many bytes: each one the
@@ -29,7 +27,8 @@ public:
 
     // Appends one value. Throws "Cannot serialize function" for a function, "Cannot serialize "
     // and the value's text for a kind the format has no tag for, and refuses a value that
-    // contains itself, nests deeper than kMaxDepth or holds more null runs than the reader takes; the output is then unfinished.
+    // contains itself, nests containers deeper than runtime::limits::MaxSerializedNesting (as the
+    // reader does) or holds more null runs than the reader takes; the output is then unfinished.
     void serialize(const runtime::Value& value);
     [[nodiscard]] const std::string& toString() const noexcept { return buf_; }
 
@@ -47,7 +46,7 @@ private:
     void serializeFloat(double f);
     void serializeObject(const runtime::Value& value);
     bool serializeReference(const runtime::Object* object);
-    void enter(const runtime::Object* object);
+    void enter(const runtime::Object* object, const runtime::limits::NestingLevel& level);
 
     std::string buf_;
     struct StringHash {

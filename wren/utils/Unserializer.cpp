@@ -10,6 +10,7 @@
 #include "runtime/Date.h"
 #include "runtime/EnumType.h"
 #include "runtime/Exception.h"
+#include "runtime/Limits.h"
 #include "runtime/IntMap.h"
 #include "runtime/List.h"
 #include "runtime/ObjectMap.h"
@@ -74,6 +75,11 @@ std::string shown(std::string_view text) {
 }
 
 int32_t low32(int64_t v) { return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(v))); }
+
+// Values read inside one another: the containers as deep as the writer nests them, with a leaf or
+// a name one level below the deepest. Containers meet the limit in beginObject; this bounds the
+// reading of names, which a refused tag ("C") reads before anything else.
+constexpr int32_t kMostNestedReads = 2 * runtime::limits::MaxSerializedNesting;
 
 class DepthScope {
 public:
@@ -162,7 +168,7 @@ std::string Unserializer::readName() {
 }
 
 void Unserializer::beginObject(size_t at) {
-    if (static_cast<int32_t>(open_.size()) >= Serializer::kMaxDepth) {
+    if (static_cast<int32_t>(open_.size()) >= runtime::limits::MaxSerializedNesting) {
         throw Exception("Too deeply nested at position " + std::to_string(at));
     }
     open_.push_back({at, charged_, nullsCharged_, deepest_});
@@ -316,7 +322,7 @@ Value Unserializer::readInstance() {
 }
 
 Value Unserializer::readValue() {
-    if (depth_ >= kMaxDepth) {
+    if (depth_ >= unserializer_detail::kMostNestedReads) {
         throw Exception("Too deeply nested at position " + std::to_string(pos_));
     }
     unserializer_detail::DepthScope depth(depth_);
@@ -360,10 +366,10 @@ Value Unserializer::readValue() {
                     const int64_t count = readDigits();
                     if (count < 1) throw Exception("Invalid null run");
                     chargeNulls(count);
-                    array->items.resize(array->items.size() + static_cast<size_t>(count));
+                    array->editAsHolder().resize(array->items.size() + static_cast<size_t>(count));
                 } else {
                     // Nulls written one by one count as a run does: the writer joins them into one.
-                    array->items.push_back(readValue());
+                    array->editAsHolder().push_back(readValue());
                     if (array->items.back().isNull()) chargeNulls(1);
                 }
             }
@@ -436,7 +442,7 @@ Value Unserializer::readValue() {
             // The writer writes the value again in full wherever it is referenced.
             const Extent extent = *extents_[static_cast<size_t>(index)];
             const int32_t reach = static_cast<int32_t>(open_.size()) + extent.height;
-            if (reach > Serializer::kMaxDepth) throw Exception("Too deeply nested at position " + std::to_string(at));
+            if (reach > runtime::limits::MaxSerializedNesting) throw Exception("Too deeply nested at position " + std::to_string(at));
             deepest_ = std::max(deepest_, reach);
             chargeRepeat(extent.weight);
             chargeNulls(extent.nulls);

@@ -30,9 +30,6 @@ public:
         std::function<const runtime::EnumInfo*(const std::string&)> resolveEnum;
     };
 
-    // Twice what the writer produces: leaves and the names inside enum values and instances
-    // sit one level below their container.
-    static constexpr int32_t kMaxDepth = 2 * Serializer::kMaxDepth;
     // Runs of nulls ("u") may add at most this many elements to the arrays of one text, so that
     // a few characters cannot ask for gigabytes.
     static constexpr int64_t kMaxNullRun = Serializer::kMaxNullRun;

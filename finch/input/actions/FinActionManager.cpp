@@ -331,9 +331,10 @@ RUNTIME_REGISTER_CLASS(finch::input::actions::_FinActionManager::ActionSetRegist
     // The caller's list is cleared in place, as the manager's own lists are.
     c.method("clearSetFromArray", 2, [](ActionSetRegister&, Args a) {
         const auto list = runtime::arg<runtime::Ref<runtime::Array>>(a, 1);
+        std::vector<Value>& items = list->edit();  // a list that refuses edits is refused before the sets change
         std::optional<std::vector<int32_t>> entries = runtime::fromValue<std::vector<int32_t>>(Value(list));
         ActionSetRegister::clearSetFromArray(runtime::argOr(a, 0, -1), entries);
-        for (size_t i = 0; i < entries->size() && i < list->items.size(); ++i) list->items[i] = Value((*entries)[i]);
+        for (size_t i = 0; i < entries->size() && i < items.size(); ++i) items[i] = Value((*entries)[i]);
         return Value();
     });
     c.method("update", 1, [](ActionSetRegister& r, Args a) {

@@ -213,6 +213,8 @@ namespace {
 using finch::tweens::misc::VarTween;
 using runtime::Value;
 
+// The list and its records are made for each read from the records the tween runs on, so a read by
+// name gives them as copies that refuse edits; a list written back by name replaces the tween's.
 Value infosValue(const VarTween& t) {
     if (!t._propertyInfos) return Value();
     std::vector<Value> items;

@@ -50,7 +50,7 @@ double linesAbove(const TextEngine& e, int32_t from, int32_t to) {
 
 void showGlyphRange(Cairo& cairo, const std::vector<runtime::Value>& glyphs, size_t from, size_t to) {
     auto part = runtime::make<runtime::Array>();
-    for (size_t i = from; i < std::min(to, glyphs.size()); ++i) part->items.push_back(glyphs[i]);
+    for (size_t i = from; i < std::min(to, glyphs.size()); ++i) part->editAsHolder().push_back(glyphs[i]);
     cairo.showGlyphs(part);
 }
 

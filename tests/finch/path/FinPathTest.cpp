@@ -25,7 +25,7 @@ namespace {
 
 Ref<runtime::Array> nodes(std::initializer_list<std::pair<double, double>> points) {
     auto out = make<runtime::Array>();
-    for (auto [x, y] : points) out->items.emplace_back(FinPoint::fromPool(x, y));
+    for (auto [x, y] : points) out->edit().emplace_back(FinPoint::fromPool(x, y));
     return out;
 }
 
@@ -239,7 +239,7 @@ TEST(FinPath, NodeListsGivenByName) {
         Ref<runtime::Array> list = nodes({{0, 0}, {10, 0}});
         runtime::Value path(info->create(c.byField ? std::vector<runtime::Value>{} : std::vector<runtime::Value>{runtime::Value(list)}));
         if (c.byField) path.setField("nodes", runtime::Value(list));
-        list->items.emplace_back(FinPoint::fromPool(20, 0));
+        list->edit().emplace_back(FinPoint::fromPool(20, 0));
 
         EXPECT_EQ(path.field("nodes").asArray() == list.get(), c.held);
         EXPECT_EQ(path.field("nodes").asArray()->items.size(), c.held ? 3u : 2u);
@@ -262,7 +262,7 @@ TEST(FinPath, NodeListsGivenByName) {
     path->target = object.get();
     path->speed = 10;
     path->restart();
-    list->items.clear();
+    list->edit().clear();
     try {
         path->update(0.1);
         ADD_FAILURE() << "no error";

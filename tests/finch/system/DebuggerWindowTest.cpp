@@ -168,7 +168,7 @@ TEST_F(DebuggerWindows, SavedFlagsShowAndHideWindowsWithoutCloseButton) {
     EXPECT_DOUBLE_EQ(closable->_closeButton->get_alpha(), 0.8);
 
     // Flags written as saved are read back by the next windows.
-    settings.asArray()->items[3] = Value(false);
+    settings.asArray()->edit()[3] = Value(false);
     Window::windowAmount = 3;
     EXPECT_FALSE(debugWindow(60, 40)->get_visible());
 }

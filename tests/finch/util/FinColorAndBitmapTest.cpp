@@ -125,11 +125,12 @@ TEST(FinBitmapDataUtilTest, SheetsPastTheBitmapLimitHoldFewerTurns) {
 }
 
 // Each frame of a sheet is drawn on its own: a brush small enough for any number of turns to fit
-// still meets the object limit, by name too.
+// still meets the object limit, by name too. A miss just past the limit ends the test before the
+// largest count is asked for.
 TEST(FinBitmapDataUtilTest, TurnsPastTheObjectLimitAreRefusedWhereTheyWouldFit) {
     const int32_t over = runtime::limits::MaxObjects + 1;
     EXPECT_EQ(FinBitmapDataUtil::fittingRotations(*brush(1, 1), over, false), over);
-    EXPECT_THROW((void)FinBitmapDataUtil::generateRotations(*brush(1, 1), over), runtime::Exception);
+    ASSERT_THROW((void)FinBitmapDataUtil::generateRotations(*brush(1, 1), over), runtime::Exception);
     const runtime::ClassInfo* info = runtime::ClassInfo::forName("finch.util.FinBitmapDataUtil");
     const Value args[] = {Value(brush(1, 1)), Value(INT32_MAX)};
     EXPECT_THROW((void)info->getStatic("generateRotations").call(args), runtime::Exception);

@@ -106,6 +106,17 @@ TEST(FinArrayUtilTest, ClearsInPlace) {
         EXPECT_TRUE(outer.asArray()->items.empty());
         EXPECT_EQ(inner.asArray()->items.size(), recursive ? 0u : 2u);
     }
+    // Lists nested far deeper than a walk of the machine stack could go are emptied all the same,
+    // the cleared ones dropped as they empty; a list inside itself is emptied once.
+    Value deep = Value::array();
+    for (int i = 0; i < 200000; ++i) deep = Value::array({Value(i), deep});
+    const Value self = Value::array({Value(1)});
+    self.asArray()->edit().push_back(self);
+    for (const Value& list : {deep, self}) {
+        const Value args[] = {list, Value(true)};
+        EXPECT_EQ(info->getStatic("clearArray").call(args), list);
+        EXPECT_TRUE(list.asArray()->items.empty());
+    }
     const Value none[] = {Value()};
     EXPECT_TRUE(info->getStatic("clearArray").call(none).isNull());
     std::vector<int> list{1, 2, 3};

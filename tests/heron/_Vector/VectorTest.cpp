@@ -179,7 +179,7 @@ TEST(FloatVector, HandsOutItsArrayItself) {
         auto array = v->toJSON();
         EXPECT_EQ(v->toJSON(), array);
         EXPECT_EQ(Value(v).field("__array").asArray(), array.get());
-        array->items[15] = 2.5;
+        array->edit()[15] = 2.5;
         EXPECT_EQ(v->get(15), 2.5);
         v->push(3);
         ASSERT_EQ(array->items.size(), 17u);
@@ -267,7 +267,7 @@ TEST(Vectors, MadeByNameHoldTheCallersArray) {
         EXPECT_EQ(array->items, std::vector<Value>(2, c.element));
         EXPECT_EQ(v.field("toJSON").call().asArray(), array.get());
         EXPECT_EQ(v.field("__array").asArray(), array.get());
-        array->items.push_back(c.element);
+        array->edit().push_back(c.element);
         EXPECT_EQ(v.getProperty("length"), Value(3));
         v.setProperty("length", 4);
         EXPECT_EQ(array->items, (std::vector<Value>{c.element, c.element, c.element, c.grown}));
@@ -280,6 +280,12 @@ TEST(Vectors, MadeByNameHoldTheCallersArray) {
         v.setProperty("length", 0);
         EXPECT_TRUE(other->items.empty());
         EXPECT_EQ(array->items.size(), 4u);
+        // A copy read by name that a write leaves the vector to keep is the vector's own list.
+        auto copy = make<runtime::Array>(std::vector<Value>(1, c.element));
+        copy->markReadOnlyCopy();
+        v.setField("__array", Value(copy));
+        EXPECT_NO_THROW(v.setProperty("length", 0));
+        EXPECT_TRUE(copy->items.empty());
 
         if (c.copies) {
             auto kept = make<runtime::Array>(std::vector<Value>(5, c.element));
@@ -295,17 +301,18 @@ TEST(Vectors, MadeByNameHoldTheCallersArray) {
 
 // Each kind of vector grows only as far as the element limit, whichever way a caller by name
 // sizes it: constructed with a length, its length written, an element stored past its end. Past
-// the limit it is RangeError and the vector keeps its length.
+// the limit it is RangeError and the vector keeps its length. A miss just past the limit ends the
+// test before the largest lengths are asked for.
 TEST(Vectors, GrowthPastTheElementLimitIsRefused) {
     const Value past(static_cast<int32_t>(runtime::limits::MaxElements + 1));
     for (const char* name : {"heron._Vector.ObjectVector", "heron._Vector.BoolVector", "heron._Vector.FunctionVector",
                              "heron._Vector.IntVector", "heron._Vector.FloatVector"}) {
         SCOPED_TRACE(name);
         const runtime::ClassInfo& info = *runtime::ClassInfo::forName(name);
-        EXPECT_THROW((void)info.create(std::vector<Value>{past}), heron::errors::RangeError);
-        EXPECT_THROW((void)info.create(std::vector<Value>{Value(INT32_MAX)}), heron::errors::RangeError);
+        ASSERT_THROW((void)info.create(std::vector<Value>{past}), heron::errors::RangeError);
         const runtime::Ref<runtime::Object> v = info.create(std::vector<Value>{Value(2)});
-        EXPECT_THROW(info.setField(*v, "length", past), heron::errors::RangeError);
+        ASSERT_THROW(info.setField(*v, "length", past), heron::errors::RangeError);
+        EXPECT_THROW((void)info.create(std::vector<Value>{Value(INT32_MAX)}), heron::errors::RangeError);
         if (const runtime::MethodInfo* set = info.findMethod("set")) {
             const Value at[] = {Value(INT32_MAX - 1), Value()};
             EXPECT_THROW(set->call(*v, at), heron::errors::RangeError);

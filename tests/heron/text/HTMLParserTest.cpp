@@ -89,6 +89,22 @@ TEST(HTMLParser, TextAndRanges) {
     EXPECT_EQ(list.ranges[0]->format->underline, false) << "bullets are never underlined";
 }
 
+// Tags nest as deep as the text says: the parser keeps its open tags on lists of its own, so that a
+// text nested far past what a walk of the machine stack could take is read like any other.
+TEST(HTMLParser, TagsNestedFarPastAnyStackAreRead) {
+    constexpr int kDepth = 100000;
+    std::u16string html;
+    for (int i = 0; i < kDepth; ++i) html += u"<i>";
+    html += u"x";
+    for (int i = 0; i < kDepth; ++i) html += u"</i>";
+    html += u"y";
+    const Parsed p = parse(html);
+    EXPECT_EQ(p.text, u"xy");
+    ASSERT_EQ(spans(p), (std::vector<std::pair<int32_t, int32_t>>{{0, 1}, {1, 2}}));
+    EXPECT_EQ(p.ranges[0]->format->italic, true);
+    EXPECT_EQ(p.ranges[1]->format->italic, std::nullopt);
+}
+
 TEST(HTMLParser, Attributes) {
     const Parsed font = parse(u"<FONT COLOR='#ff0000' SIZE='+2' face=\"Mono\">r</FONT>");
     EXPECT_EQ(font.ranges[0]->format->color, 0xFF0000);

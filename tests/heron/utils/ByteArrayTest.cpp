@@ -187,17 +187,18 @@ TEST(ByteArray, NegativeAndOversizedExtentsAreRangeErrors) {
         {"text at -1", [](ByteArray& a) { a.position = -1; (void)a.readUTFBytes(1); }},
         {"negative text count", [](ByteArray& a) { (void)a.readUTFBytes(-1); }},
         {"write at -2", [](ByteArray& a) { a.position = -2; a.writeInt(1); }},
-        {"write past 2^31", [](ByteArray& a) { a.position = INT32_MAX - 1; a.writeInt(1); }},
         {"set_length past the byte limit", [](ByteArray& a) { a.set_length(kPastTheLimit); }},
         {"__resize past the byte limit", [](ByteArray& a) { a.__resize(kPastTheLimit); }},
-        {"__resize to the largest length", [](ByteArray& a) { a.__resize(INT32_MAX); }},
         {"write at the byte limit", [](ByteArray& a) { a.position = kPastTheLimit - 1; a.writeByte(1); }},
+        // After the lengths just past the limit: a miss there ends the test before these are asked.
+        {"write past 2^31", [](ByteArray& a) { a.position = INT32_MAX - 1; a.writeInt(1); }},
+        {"__resize to the largest length", [](ByteArray& a) { a.__resize(INT32_MAX); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         auto a = arrayOf({1, 2, 3}, 1);
         const int32_t capacity = a->__allocated;
-        EXPECT_THROW(c.act(*a), heron::errors::RangeError);
+        ASSERT_THROW(c.act(*a), heron::errors::RangeError);
         EXPECT_EQ(a->length, 3);
         EXPECT_EQ(a->__allocated, capacity);
         EXPECT_EQ(bytesOf(*a), (std::vector<uint8_t>{1, 2, 3}));

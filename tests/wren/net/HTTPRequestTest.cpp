@@ -115,7 +115,7 @@ TEST_F(HttpTest, RequestsGoOnTheWireAsTheFrontDescribesThem) {
             request->formData->set("c", Value("~\xC3\xA9"));
         }
         if (c.data) request->data = wren::utils::Bytes::ofString(*c.data);
-        request->headers->items = c.headers;
+        request->headers->edit() = c.headers;
         auto future = request->load(server.url(c.path));
         ASSERT_TRUE(settle(future));
         EXPECT_TRUE(future->isComplete) << future->error.toString();
@@ -320,10 +320,10 @@ TEST_F(HttpTest, UnsafeRequestsAreRefusedBeforeAnythingIsSent) {
         std::string error;
     };
     const Refusal refusals[] = {
-        {"CR LF in a header value", [](auto& r) { r.headers->items = {header("X-A", "1\r\nX-Evil: 1")}; }, "Invalid request header"},
-        {"LF in a header value", [](auto& r) { r.headers->items = {header("X-A", "1\nX-Evil: 1")}; }, "Invalid request header"},
-        {"space in a header name", [](auto& r) { r.headers->items = {header("X Evil", "1")}; }, "Invalid request header"},
-        {"colon in a header name", [](auto& r) { r.headers->items = {header("X-Evil:", "1")}; }, "Invalid request header"},
+        {"CR LF in a header value", [](auto& r) { r.headers->edit() = {header("X-A", "1\r\nX-Evil: 1")}; }, "Invalid request header"},
+        {"LF in a header value", [](auto& r) { r.headers->edit() = {header("X-A", "1\nX-Evil: 1")}; }, "Invalid request header"},
+        {"space in a header name", [](auto& r) { r.headers->edit() = {header("X Evil", "1")}; }, "Invalid request header"},
+        {"colon in a header name", [](auto& r) { r.headers->edit() = {header("X-Evil:", "1")}; }, "Invalid request header"},
         {"NUL in the content type", [](auto& r) { r.contentType = std::string("text/plain\0x", 12); }, "Invalid request header"},
         {"LF in the user agent", [](auto& r) { r.userAgent = "me\nX-Evil: 1"; }, "Invalid request header"},
         {"CR LF in the method", [](auto& r) { r.method = "GET / HTTP/1.1\r\nX-Evil: 1\r\n"; }, "Invalid request method"},

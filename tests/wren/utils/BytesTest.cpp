@@ -77,7 +77,9 @@ TEST(Bytes, BlitBounds) {
 }
 
 // Every store sized by a length a caller gives (bytes, a typed array of any element size) meets
-// the byte limit: past it the runtime's error, before anything is allocated.
+// the byte limit: past it the runtime's error, before anything is allocated. The lengths just past
+// the limit come first and a miss ends the test, so that without the limit it fails having
+// allocated no more than the limit allows.
 TEST(Bytes, StoresPastTheByteLimitAreRefused) {
     constexpr auto limit = runtime::limits::MaxBytes;
     const struct {
@@ -85,13 +87,13 @@ TEST(Bytes, StoresPastTheByteLimitAreRefused) {
         std::function<void()> make;
     } cases[] = {
         {"bytes", [] { (void)Bytes::alloc(static_cast<int32_t>(limit + 1)); }},
-        {"bytes of the largest length", [] { (void)Bytes::alloc(INT32_MAX); }},
         {"bytes of a typed array", [] { (void)ArrayBufferView::_new(static_cast<int32_t>(limit + 1), ArrayBufferView::UInt8); }},
         {"floats of a typed array", [] { (void)ArrayBufferView::_new(static_cast<int32_t>(limit / 8 + 1), ArrayBufferView::Float64); }},
+        {"bytes of the largest length", [] { (void)Bytes::alloc(INT32_MAX); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_THROW(c.make(), runtime::Exception);
+        ASSERT_THROW(c.make(), runtime::Exception);
     }
     EXPECT_EQ(ArrayBufferView::_new(static_cast<int32_t>(limit / 8), ArrayBufferView::UInt8)->byteLength, limit / 8);
 }

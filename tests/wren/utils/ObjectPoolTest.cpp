@@ -218,12 +218,13 @@ TEST(ObjectPool, CapacitiesAndCountsAtTheEndsOfTheRange) {
 }
 
 // A capacity is how many objects the pool makes at once: past the limit of objects one call
-// makes it is refused, and nothing is made, dropped or changed.
+// makes it is refused, and nothing is made, dropped or changed. A miss just past the limit ends
+// the test before the largest capacity is asked for.
 TEST(ObjectPool, ACapacityPastTheObjectLimitIsRefused) {
     Fixture f(2);
     for (const int32_t past : {runtime::limits::MaxObjects + 1, INT32_MAX}) {
         SCOPED_TRACE(past);
-        EXPECT_THROW(f.pool->set_size(past), runtime::Exception);
+        ASSERT_THROW(f.pool->set_size(past), runtime::Exception);
         EXPECT_EQ(f.pool->get_size(), 2);
         EXPECT_EQ(f.pool->inactiveObjects, 2);
     }

@@ -12,6 +12,7 @@
 #include "runtime/Date.h"
 #include "runtime/EnumType.h"
 #include "runtime/IntMap.h"
+#include "runtime/Limits.h"
 #include "runtime/List.h"
 #include "runtime/ObjectMap.h"
 #include "runtime/StringMap.h"
@@ -263,6 +264,9 @@ TEST(Serializer, MalformedTextsRaiseTheirErrors) {
         {"Cy4:%1BAi1g", "Custom class data not allowed \\u001BA"},
         {"cy200:" + std::string(200, 'n') + "g", "Class not found " + std::string(80, 'n') + "..."},
         {std::string(2000, 'a'), "Too deeply nested at position 512"},
+        // Each refused tag reads its name first: a run of them nests as deep as that reading goes.
+        {std::string(1023, 'C') + "y1:a", "Custom class data not allowed a"},
+        {std::string(1024, 'C') + "y1:a", "Too deeply nested at position 1024"},
         {"ay65536:" + std::string(65536, 'x') + [] {
              std::string refs;
              for (int i = 0; i < 1025; ++i) refs += "R0";
@@ -349,12 +353,12 @@ TEST(Serializer, WriterRefusesWhatItCannotWrite) {
     loop.asAnonymous()->remove("self");  // lets the count free it
 
     Value deep = Value::array();
-    for (int i = 0; i < Serializer::kMaxDepth; ++i) deep = Value::array({deep});
+    for (int i = 0; i < runtime::limits::MaxSerializedNesting; ++i) deep = Value::array({deep});
     EXPECT_EQ(messageOf(deep), "Cannot serialize a value nested more than 512 deep");
 
     // The deepest value the writer accepts reads back.
     Value deepest = Value::array({object({{"k", saveHitEnum().create("Hit", std::vector<Value>{1, 2})}})});
-    for (int i = 0; i < Serializer::kMaxDepth - 3; ++i) deepest = Value::array({deepest});
+    for (int i = 0; i < runtime::limits::MaxSerializedNesting - 3; ++i) deepest = Value::array({deepest});
     const std::string text = Serializer::run(deepest);
     EXPECT_NO_THROW(Unserializer::run(text));
 }

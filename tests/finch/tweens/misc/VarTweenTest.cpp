@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -180,6 +181,37 @@ TEST_F(VarTweenFixture, ByNameThroughTheRegistry) {
     const Value step[] = {Value(1.0)};
     t.field("update").call(step);
     EXPECT_EQ(target->x, 4);
+}
+
+// The list read by name is made for the read from the records the tween runs on: an edit of it or
+// of a record in it would never reach the tween, and is refused; a changed list written back by
+// name is the one the tween runs.
+TEST_F(VarTweenFixture, ThePropertyListReadByNameRefusesEditsAndTakesAWrite) {
+    const Value args[] = {Value(), Value(manager)};
+    Value t(runtime::ClassInfo::forName("finch.tweens.misc.VarTween")->create(args));
+    const Value tweenArgs[] = {Value(target), values({{"x", Value(8)}}), Value(2.0)};
+    (void)t.field("tween").call(tweenArgs);
+    const Value infos = t.field("_propertyInfos");
+    const Value record = infos.asArray()->items.at(0);
+    const std::pair<const char*, std::function<void()>> edits[] = {
+        {"a record added", [&] { infos.asArray()->edit().push_back(values({{"field", Value("x")}})); }},
+        {"a record taken out", [&] { infos.asArray()->edit().clear(); }},
+        {"a range changed", [&] { record.setField("range", Value(16.0)); }},
+        {"a field taken out", [&] { (void)record.asAnonymous()->remove("field"); }},
+    };
+    for (const auto& [what, edit] : edits) {
+        SCOPED_TRACE(what);
+        EXPECT_EQ(errorOf(edit), "Cannot edit a copy read by name; write it back by name instead");
+    }
+    EXPECT_EQ(t.field("_propertyInfos").asArray()->items.at(0).field("range"), Value(8.0));
+
+    Value changed = Value::object();
+    for (const auto& [name, value] : record.asAnonymous()->fields()) changed.setField(name, value);
+    changed.setField("range", Value(16.0));
+    t.setField("_propertyInfos", Value::array({changed}));
+    const Value step[] = {Value(1.0)};
+    t.field("update").call(step);
+    EXPECT_EQ(target->x, 8);
 }
 
 TEST_F(VarTweenFixture, TheManagerByName) {

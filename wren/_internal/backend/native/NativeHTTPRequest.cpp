@@ -417,7 +417,7 @@ void NativeHTTPRequest::multiThreadPool_onProgress(const Value& state) {
             front->responseStatus = status.toInt32();
             const Value headers = state.field("headers");
             if (front->responseHeaders && headers.asArray()) {
-                auto& list = front->responseHeaders->items;
+                auto& list = front->responseHeaders->editAsHolder();
                 list.insert(list.end(), headers.asArray()->items.begin(), headers.asArray()->items.end());
             }
         }

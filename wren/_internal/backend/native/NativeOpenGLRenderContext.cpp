@@ -193,9 +193,9 @@ void NativeOpenGLRenderContext::attachShader(const Handle& program, const Handle
     if (program && shader) {
         if (!program->refs) {
             program->refs = runtime::make<runtime::Array>();
-            program->refs->items.emplace_back(shader);
+            program->refs->editAsHolder().emplace_back(shader);
         } else {
-            auto& items = program->refs->items;
+            auto& items = program->refs->editAsHolder();
             bool held = false;
             for (const Value& item : items) held = held || item.asObject().get() == shader.get();
             if (!held) items.emplace_back(shader);

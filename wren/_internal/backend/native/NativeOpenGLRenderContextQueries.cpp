@@ -129,7 +129,7 @@ Ref<runtime::Array> NativeOpenGLRenderContext::getSupportedExtensions() {
     const Value reported = NativeCFFI::wren_gl_get_string(0x1F03);  // EXTENSIONS
     if (reported.isNull()) return __supportedExtensions;
     const std::string names = reported.toString();
-    auto& items = __supportedExtensions->items;
+    auto& items = __supportedExtensions->editAsHolder();
     // Every single space splits, so doubled and trailing spaces leave empty names.
     size_t start = 0;
     // Ends: each pass moves past one more space of the text, or stops at its end.
