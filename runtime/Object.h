@@ -11,13 +11,21 @@ namespace runtime {
 class ClassInfo;
 class LinkSink;
 enum class LinkWay : uint8_t;
+class Object;
+struct LinkBook_;
+
+// Drops what runtime/Links.cpp keeps aside for an object that is going (the holders it recorded).
+void forgetLinks_(const Object* object) noexcept;
 
 class Object {
 public:
     Object() = default;
     Object(const Object&) : Object() {}
     Object& operator=(const Object&) { return *this; }
-    virtual ~Object() { clearWeak_(); }
+    virtual ~Object() {
+        if (linkMarks_ != 0) forgetLinks_(this);
+        clearWeak_();
+    }
 
     void retain() const noexcept { ++refCount_; }
     void release() const noexcept {
@@ -55,6 +63,8 @@ public:
     }
 
 private:
+    friend struct LinkBook_;
+
     void clearWeak_() const noexcept {
         if (!weak_) return;
         weak_->object = nullptr;
@@ -63,6 +73,11 @@ private:
     }
 
     mutable int32_t refCount_ = 1;
+    // Kept by runtime/Links.cpp beside the count, where the object had room to spare: at least one
+    // more than the height of everything the object's walks go down into or that walks up to it,
+    // and what is recorded about the object aside.
+    mutable uint16_t linkHeight_ = 0;
+    mutable uint8_t linkMarks_ = 0;
     mutable WeakControl_* weak_ = nullptr;
 };
 

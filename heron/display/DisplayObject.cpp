@@ -708,9 +708,8 @@ const std::optional<std::string>& DisplayObject::set_name(const std::optional<st
 
 DisplayObject* DisplayObject::set_mask(DisplayObject* value) {
     if (value == __mask.get()) return value;
-    if (runtime::linkWouldLoop(this, value, runtime::LinkWay::Down)) {
-        throw runtime::Exception("A display object cannot mask itself, directly or through what it holds.");
-    }
+    runtime::admitLink(this, value, runtime::LinkKind::Unlisted,
+                       "A display object cannot mask itself, directly or through what it holds.");
     Ref<DisplayObject> keep(value);
     __setTransformDirty();
     __setRenderDirty();
