@@ -17,6 +17,9 @@ struct LinkBook_;
 // Drops what runtime/Links.cpp keeps aside for an object that is going (the holders it recorded).
 void forgetLinks_(const Object* object) noexcept;
 
+// Which of the runtime value's reference kinds an object makes (runtime/Value.h).
+enum class ValueKind_ : uint8_t { Object, Array, Anonymous, Function, Enum };
+
 class Object {
 public:
     Object() = default;
@@ -45,6 +48,10 @@ public:
 
     // The registered class of this object, or null when its class is not reached by name.
     [[nodiscard]] virtual const ClassInfo* getClass() const { return nullptr; }
+
+    // A plain object, unless its class is one of the value's own and says which: a value is made of
+    // an object on every call by name and every event's path, without a cast.
+    [[nodiscard]] virtual ValueKind_ valueKind_() const noexcept { return ValueKind_::Object; }
 
     // Hands `links` every object of that way that a walk over the object graph follows from this
     // one (runtime/Links.h). A class with links overrides it once and calls its base's first.

@@ -28,12 +28,14 @@ class Array : public Object {
 public:
     Array() = default;
     explicit Array(std::vector<Value> items);
+    [[nodiscard]] ValueKind_ valueKind_() const noexcept override { return ValueKind_::Array; }
     std::vector<Value> items;
 };
 
 // An anonymous object: string-keyed fields kept in insertion order.
 class DynamicObject : public Object {
 public:
+    [[nodiscard]] ValueKind_ valueKind_() const noexcept override { return ValueKind_::Anonymous; }
     [[nodiscard]] bool has(std::string_view name) const;
     // Null when absent.
     [[nodiscard]] Value get(std::string_view name) const;
@@ -59,6 +61,7 @@ using DynamicFunction = Function<Value(std::span<const Value>)>;
 class FunctionObject : public Object {
 public:
     explicit FunctionObject(DynamicFunction fn) : function(std::move(fn)) {}
+    [[nodiscard]] ValueKind_ valueKind_() const noexcept override { return ValueKind_::Function; }
     DynamicFunction function;
 };
 
