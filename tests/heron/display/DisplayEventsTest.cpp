@@ -190,7 +190,8 @@ TEST_F(DisplayEvents, OrphanDispatchesOnlyToItselfAtTarget) {
 }
 
 // A capture walk keeps the ancestors it visits where a walk that one of its listeners starts cannot
-// move them: the outer walk still reaches every ancestor once, and so does the inner one.
+// move them: the outer walk still reaches every ancestor once, and the inner one, from halfway
+// down, the ancestors of its own target once.
 TEST_F(DisplayEvents, ACaptureWalkGoesOnAroundOneItsListenerStarts) {
     auto stage = make<Stage>();
     std::vector<Ref<Sprite>> chain{make<Sprite>()};
@@ -204,16 +205,17 @@ TEST_F(DisplayEvents, ACaptureWalkGoesOnAroundOneItsListenerStarts) {
         chain[i]->addEventListener("outer", [&outer, i](Event&) { ++outer[i]; }, true);
         chain[i]->addEventListener("inner", [&inner, i](Event&) { ++inner[i]; }, true);
     }
+    constexpr size_t kInnerTarget = 40;
     chain[20]->addEventListener("outer", [&chain](Event&) {
         auto again = make<Event>("inner", true);
-        chain.back()->dispatchEvent(*again);
+        chain[kInnerTarget]->dispatchEvent(*again);
     }, true);
     auto event = make<Event>("outer", true);
     chain.back()->dispatchEvent(*event);
     for (size_t i = 0; i + 1 < chain.size(); ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(outer[i], 1);
-        EXPECT_EQ(inner[i], 1);
+        EXPECT_EQ(inner[i], i < kInnerTarget ? 1 : 0);
     }
 }
 
