@@ -68,8 +68,8 @@ inline constexpr int32_t MaxCallDepth = 400;
 // children, masks and button states, tiles in containers, group members, sub-states, a member's
 // container, a path's target, child compounds. The draws, hit tests, bounds, updates, destroys and
 // dispatches recurse once a link, so past this a link is refused where it is made. The game and
-// framework nest a dozen at most; the sanitizer build's deepest walk takes about 2 KB a link, so
-// this many fit the main thread's 8 MB beside the call depth above.
+// framework nest a dozen at most; the sanitizer build's deepest walk takes under 1 KB a link, so
+// this many take about 1 MB of the main thread's 8 MB, beside the call depth above.
 inline constexpr int32_t MaxLinkDepth = 1024;
 
 // `value`, when it is at most `limit`; otherwise the runtime's error, naming `what` and the limit.
