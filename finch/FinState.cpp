@@ -12,12 +12,11 @@
 namespace finch {
 
 namespace {
-// The runtime's error when `subState` is `state` or holds it: every walk down the chain of
-// sub-states would come back to where it began.
+// Admits the link from `state` to `subState` (runtime/Links.h): the runtime's error when it is
+// `state` or holds it, so that every walk down the chain of sub-states would come back to where it
+// began, or when the chain would nest the walks too deep.
 void refuseSubStateLoop(const FinState& state, const FinSubState* subState) {
-    if (runtime::linkWouldLoop(&state, subState, runtime::LinkWay::Down)) {
-        throw runtime::Exception("A group cannot hold itself, directly or through its members.");
-    }
+    runtime::admitLink(&state, subState, runtime::LinkKind::Unlisted, "A state cannot open itself or a sub-state that holds it.");
 }
 }  // namespace
 

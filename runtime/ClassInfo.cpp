@@ -29,63 +29,41 @@ std::map<std::string_view, Registered, std::less<>>& classTable() {
     return table;
 }
 
-// Whether the object links anywhere, down or up: a write of one that links nowhere closes no
-// loop, so the member is neither read back first nor checked after.
-bool linksAnywhere(const Object* object) {
-    thread_local std::vector<const Object*> links;
-    links.clear();
-    LinkSink sink(links);
-    object->followedLinks_(LinkWay::Down, sink);
-    object->followedLinks_(LinkWay::Up, sink);
-    const bool any = !links.empty();
-    links.clear();
-    return any;
-}
-
-// Whether a write by name into `holder` hands it objects, alone or in an array, that could close a
-// loop through the member: those that link somewhere already, and the holder itself, which gains
-// a link by the write.
-bool mayCloseLoop(const Object& holder, const Value& value) {
-    const auto could = [&holder](const Value& item) {
-        return item.type() == Value::Type::Object && (item.asObject().get() == &holder || linksAnywhere(item.asObject().get()));
-    };
-    if (could(value)) return true;
+// Whether a value written by name hands over objects, alone or in an array: only then can the
+// write make a link that must be refused.
+bool handsObjects(const Value& value) {
+    if (value.type() == Value::Type::Object) return true;
     // Asked by kind, not by asArray: a miss there would count as the member asking for a list.
     if (!value.isArray()) return false;
-    return std::any_of(value.asArray()->items.begin(), value.asArray()->items.end(), could);
+    const auto& items = value.asArray()->items;
+    return std::any_of(items.begin(), items.end(), [](const Value& item) { return item.type() == Value::Type::Object; });
 }
 
-bool closesLoop(const Object* written) {
-    return liesOnLoop(written, LinkWay::Down) || liesOnLoop(written, LinkWay::Up);
-}
-
-// Whether an object the write handed over now lies on a loop of links: the loop passes through
-// the member just written, as none was there before.
-bool writeClosesLoop(const Value& value) {
-    if (value.type() == Value::Type::Object) return closesLoop(value.asObject().get());
-    for (const Value& item : value.asArray()->items) {
-        if (item.type() == Value::Type::Object && closesLoop(item.asObject().get())) return true;
-    }
-    return false;
-}
-
-// A member written by name whose new value would let a walk over the links come back to where
-// it began gets its previous value back, and the write is the runtime's error. Numbers and
-// texts, the writes of every frame, go straight through, and so do objects that link nowhere.
+// A member written by name keeps the links in step (runtime/Links.h): what the object lists before
+// and after the write tells which links it made, which are admitted, and which it took away from
+// this end only. One that would let a walk come back to where it began, or nest past the limit,
+// gets its previous value back, and the write is the runtime's error. A number into a member of
+// numbers, the write of every frame, goes straight through.
 void writeMember(const FieldInfo& f, const std::function<void(Object&, const Value&)>& write, Object& object,
                  const Value& value) {
-    if (!mayCloseLoop(object, value)) return write(object, value);
-    // A member that cannot be read back (a write-only one, or a getter that throws on the object
-    // as it is) is given null instead.
+    const NumberWrite& numbers = &write == &f.set ? f.setNumber : f.setterNumber;
+    if (value.isNumber() && numbers) return write(object, value);
+    const LinkSnapshot links = snapshotLinks(object);
+    // Read back only where the write may be refused. A member that cannot be read back (a
+    // write-only one, or a getter that throws on the object as it is) is given null instead.
     Value before;
-    try {
-        if (f.get) before = f.get(object);
-        else if (f.getter) before = f.getter(object);
-    } catch (const Exception&) {
+    if (handsObjects(value)) {
+        try {
+            if (f.get) before = f.get(object);
+            else if (f.getter) before = f.getter(object);
+        } catch (const Exception&) {
+        }
     }
     write(object, value);
-    if (!writeClosesLoop(value)) return;
+    const LinkVerdict verdict = admitWrittenLinks(object, links);
+    if (verdict == LinkVerdict::Admitted) return;
     write(object, before);
+    if (verdict == LinkVerdict::TooDeep) throw Exception(linkTooDeepText());
     throw Exception("A write by name cannot link an object back to itself, directly or through what it links to.");
 }
 

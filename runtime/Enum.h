@@ -26,6 +26,7 @@ class EnumValue : public Object {
 public:
     EnumValue(const EnumInfo* type, int32_t index, std::vector<Value> args = {})
         : type(type), index(index), args(std::move(args)) {}
+    [[nodiscard]] ValueKind_ valueKind_() const noexcept override { return ValueKind_::Enum; }
 
     [[nodiscard]] bool equals(const EnumValue& o) const noexcept;
     // The constructor's name, or its index when the type is unknown.

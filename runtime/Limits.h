@@ -89,6 +89,14 @@ private:
     static inline thread_local int32_t depth_ = 0;
 };
 
+// Links that a walk over objects follows one after another (runtime/Links.h): a display list's
+// children, masks and button states, tiles in containers, group members, sub-states, a member's
+// container, a path's target, child compounds. The draws, hit tests, bounds, updates, destroys and
+// dispatches recurse once a link, so past this a link is refused where it is made. The game and
+// framework nest a dozen at most; the sanitizer build's deepest walk takes under 1 KB a link, so
+// this many take about 1 MB of the main thread's 8 MB, beside the call depth above.
+inline constexpr int32_t MaxLinkDepth = 1024;
+
 // `value`, when it is at most `limit`; otherwise the runtime's error, naming `what` and the limit.
 // Below 0 is the caller's own affair (many counts read it as none).
 int64_t within(int64_t value, int64_t limit, std::string_view what);

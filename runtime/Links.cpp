@@ -1,95 +1,422 @@
 #include "runtime/Links.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <utility>
+
+#include "runtime/Limits.h"
+#include "runtime/Value.h"
+
+// Every object keeps a height: at least one more than that of everything it walks down into or
+// that walks up to it, and at most the limit. A link from a taller holder to a lower object needs
+// nothing more: nothing below can reach back up, and no walk grows. Otherwise the holder and, as
+// far as needed, what holds it are raised, by a walk up from the holder that ends at the objects
+// already tall enough: it meets the linked object only when the link would close a loop, and
+// passes the limit only when the walks would nest too deep. The walk up finds a holder through the
+// links the object lists up, or through the record of holders it does not list, kept aside. So the
+// check costs what the link spans upward, never the size of what it brings along: a chain added
+// under a new top costs one step, a leaf added at the bottom of a chain one step per ancestor it
+// raises.
+//
+// Heights stay where a structure once was tall. A link they would refuse is asked again on what
+// exists: the holders recorded aside that have let go are struck off, and the linked object's
+// heights are brought down to what lies below it now, which costs what lies below it, once.
 
 namespace runtime {
 
+// The heights and marks live in the room Object has beside its count.
+static_assert(sizeof(Object) == 3 * sizeof(void*), "the link record must fit beside the reference count");
+static_assert(limits::MaxLinkDepth < UINT16_MAX / 4, "heights are kept in 16 bits, with room for a walk past the limit");
+
+// What runtime/Links.cpp keeps in an object.
+struct LinkBook_ {
+    static int32_t height(const Object* o) noexcept { return o->linkHeight_; }
+    static void setHeight(const Object* o, int32_t h) noexcept { o->linkHeight_ = static_cast<uint16_t>(h); }
+    static bool marked(const Object* o, uint8_t mark) noexcept { return (o->linkMarks_ & mark) != 0; }
+    static void mark(const Object* o, uint8_t mark) noexcept { o->linkMarks_ = static_cast<uint8_t>(o->linkMarks_ | mark); }
+    static void unmark(const Object* o, uint8_t mark) noexcept {
+        o->linkMarks_ = static_cast<uint8_t>(o->linkMarks_ & ~mark);
+    }
+};
+
 namespace {
 
-// The objects a walk has expanded, in a table that is emptied by the slots it used, so a walk
-// costs what it visits, not what the largest walk before it left behind.
-class SeenSet {
+using Book = LinkBook_;
+
+// Holders of the object recorded aside, for links the object does not list up.
+constexpr uint8_t kHeldAside = 1;
+// Something walks up to the object that it does not list down: a walk down from it does not see
+// everything below it, so its height is never lowered.
+constexpr uint8_t kWalkedUpUnlisted = 2;
+
+using Holders = std::vector<Weak<const Object>>;
+
+// One thread runs the system. Never destroyed: objects that outlive the statics forget their
+// holders here as they go.
+std::unordered_map<const Object*, Holders>& holdersAside() {
+    static auto* table = new std::unordered_map<const Object*, Holders>();
+    return *table;
+}
+
+// Objects, each once, in a table that is emptied by the slots it used, so that a walk costs what
+// it visits, not what the largest walk before it left behind. Each object carries a number.
+class ObjectTable {
 public:
     void clear() noexcept {
-        for (uint32_t slot : used_) slots_[slot] = nullptr;
+        for (uint32_t slot : used_) slots_[slot] = {};
         used_.clear();
     }
+    [[nodiscard]] bool empty() const noexcept { return used_.empty(); }
 
-    // False when the object was in already.
-    bool insert(const Object* object) {
+    // The number kept for `object`, made `fresh` when the object is new to the table.
+    int32_t& at(const Object* object, int32_t fresh, bool* added = nullptr) {
         if ((used_.size() + 1) * 2 > slots_.size()) grow();
         const size_t mask = slots_.size() - 1;
         for (size_t slot = hash(object) & mask;; slot = (slot + 1) & mask) {
-            if (slots_[slot] == object) return false;
-            if (!slots_[slot]) {
-                slots_[slot] = object;
+            if (slots_[slot].object == object) {
+                if (added) *added = false;
+                return slots_[slot].number;
+            }
+            if (!slots_[slot].object) {
+                slots_[slot] = {object, fresh};
                 used_.push_back(static_cast<uint32_t>(slot));
-                return true;
+                if (added) *added = true;
+                return slots_[slot].number;
             }
         }
     }
+    [[nodiscard]] const int32_t* find(const Object* object) const noexcept {
+        if (slots_.empty()) return nullptr;
+        const size_t mask = slots_.size() - 1;
+        for (size_t slot = hash(object) & mask;; slot = (slot + 1) & mask) {
+            if (slots_[slot].object == object) return &slots_[slot].number;
+            if (!slots_[slot].object) return nullptr;
+        }
+    }
+    // False when the object was in already.
+    bool insert(const Object* object) {
+        bool added = false;
+        at(object, 0, &added);
+        return added;
+    }
+    template <class F>
+    void forEach(F f) const {
+        for (uint32_t slot : used_) f(slots_[slot].object, slots_[slot].number);
+    }
 
 private:
+    struct Slot {
+        const Object* object = nullptr;
+        int32_t number = 0;
+    };
+
     static size_t hash(const Object* object) noexcept {
         return static_cast<size_t>((reinterpret_cast<uintptr_t>(object) >> 4) * 0x9E3779B97F4A7C15ull >> 16);
     }
 
     void grow() {
-        std::vector<const Object*> kept;
+        std::vector<Slot> kept;
         kept.reserve(used_.size());
         for (uint32_t slot : used_) kept.push_back(slots_[slot]);
-        slots_.assign(slots_.empty() ? 64 : slots_.size() * 2, nullptr);
+        slots_.assign(slots_.empty() ? 64 : slots_.size() * 2, Slot{});
         used_.clear();
-        for (const Object* object : kept) insert(object);
+        for (const Slot& s : kept) at(s.object, s.number);
     }
 
-    std::vector<const Object*> slots_;
+    std::vector<Slot> slots_;
     std::vector<uint32_t> used_;
 };
 
-struct WalkBuffers {
-    std::vector<const Object*> pending;
-    SeenSet seen;
+void listLinks(const Object* object, LinkWay way, std::vector<const Object*>& out) {
+    out.clear();
+    LinkSink sink(out);
+    object->followedLinks_(way, sink);
+}
+
+bool listsLink(const Object* object, LinkWay way, const Object* linked, std::vector<const Object*>& scratch) {
+    listLinks(object, way, scratch);
+    const bool found = std::find(scratch.begin(), scratch.end(), linked) != scratch.end();
+    scratch.clear();
+    return found;
+}
+
+// What one admission works in; grown once, then reused without allocating.
+struct AdmitBuffers {
+    ObjectTable planned;  // the heights a raise would give
+    struct Pending {
+        int32_t key;  // the object's height before the raise: lower ones are raised first
+        int32_t need;
+        const Object* object;
+    };
+    std::vector<Pending> pending;
+    std::vector<const Object*> chain;  // raised one after another, from the holder up
+    std::vector<const Object*> above;
+    std::vector<const Object*> scratch;
+    // The walk down that lowers heights.
+    ObjectTable seen;
+    struct Frame {
+        const Object* object;
+        size_t next;
+        size_t end;
+        size_t begin;
+    };
+    std::vector<Frame> frames;
+    std::vector<const Object*> below;
 };
 
-thread_local WalkBuffers buffers;
+// Set once this thread's kept buffers are gone: a handler run at exit comes after them.
+thread_local bool keptBuffersGone = false;
 
-// Whether a path of one link or more from `from` reaches `target`.
-bool walkReaches(const Object* from, const Object* target, LinkWay way) {
-    std::vector<const Object*>& pending = buffers.pending;
-    pending.clear();
-    LinkSink sink(pending);
-    from->followedLinks_(way, sink);
-    // The common case: a leaf. No table is touched.
-    if (pending.empty()) return false;
-    SeenSet& seen = buffers.seen;
-    seen.clear();
-    seen.insert(from);
-    bool found = false;
-    while (!pending.empty()) {
-        const Object* current = pending.back();
-        pending.pop_back();
-        if (current == target) {
-            found = true;
-            break;
-        }
-        // Links written by name can share objects: each is walked once, so a walk costs what it reaches.
-        if (seen.insert(current)) current->followedLinks_(way, sink);
+struct KeptBuffers {
+    AdmitBuffers buffers;
+    ~KeptBuffers() { keptBuffersGone = true; }
+};
+
+// The thread's kept buffers, or, once they are gone, `own`, made for this admission alone.
+AdmitBuffers& admitBuffers(std::unique_ptr<AdmitBuffers>& own) {
+    if (keptBuffersGone) {
+        own = std::make_unique<AdmitBuffers>();
+        return *own;
     }
-    pending.clear();
-    seen.clear();
-    return found;
+    thread_local KeptBuffers kept;
+    return kept.buffers;
+}
+
+void recordAside(const Object* holder, const Object* linked) {
+    Holders& holders = holdersAside()[linked];
+    Book::mark(linked, kHeldAside);
+    // Holders gone since are dropped here, so that the list stays as long as the live ones.
+    holders.erase(std::remove_if(holders.begin(), holders.end(), [](const Weak<const Object>& h) { return !h.get(); }),
+                  holders.end());
+    for (const Weak<const Object>& h : holders) {
+        if (h.get() == holder) return;
+    }
+    holders.emplace_back(holder);
+}
+
+// Appends what `object` has above it: what it walks up to, and the holders recorded aside. With
+// `validate`, a holder recorded aside that no longer links to the object is struck from the record
+// and left out, so that only links that exist lead the walk up.
+void listAbove(const Object* object, bool validate, AdmitBuffers& b) {
+    LinkSink sink(b.above);
+    object->followedLinks_(LinkWay::Up, sink);
+    if (!Book::marked(object, kHeldAside)) return;
+    auto found = holdersAside().find(object);
+    if (found == holdersAside().end()) {
+        Book::unmark(object, kHeldAside);
+        return;
+    }
+    Holders& holders = found->second;
+    for (size_t i = 0; i < holders.size();) {
+        const Object* holder = holders[i].get();
+        if (holder && (!validate || listsLink(holder, LinkWay::Down, object, b.scratch))) {
+            b.above.push_back(holder);
+            ++i;
+        } else {
+            holders.erase(holders.begin() + static_cast<std::ptrdiff_t>(i));
+        }
+    }
+    if (holders.empty()) {
+        holdersAside().erase(found);
+        Book::unmark(object, kHeldAside);
+    }
+}
+
+// The raise that a link from `holder` to `linked` needs: a walk up from the holder that stops at
+// objects already tall enough. It meets `linked` only when the link closes a loop. Past the limit it
+// goes on only with `validate`, on links known to exist (which hold no loop, so it ends), so that a
+// loop is told from a link that is merely too deep. Up a chain, where each object has one above
+// it, the walk steps from one to the next and keeps them in b.chain; where objects have several
+// above, it takes the lowest first, from a heap, so that each is raised once to all it must clear,
+// and keeps them in b.planned.
+LinkVerdict planRaise(const Object* holder, const Object* linked, bool validate, AdmitBuffers& b) {
+    b.chain.clear();
+    b.planned.clear();
+    b.pending.clear();
+    const int32_t limit = limits::MaxLinkDepth;
+    // The furthest a walk up over existing links can take the need: every path is within the limit.
+    const int32_t ceiling = 2 * limit + 2;
+    bool tooDeep = false;
+    // Whether the walk goes on from `object`, which must be raised to `need`.
+    const auto raises = [&](const Object* object, int32_t need, int32_t current, LinkVerdict& stop) {
+        if (current >= need) return false;
+        if (object == linked) {
+            stop = LinkVerdict::Loops;
+            return false;
+        }
+        if (need > limit) {
+            tooDeep = true;
+            return validate && need <= ceiling;
+        }
+        return true;
+    };
+    LinkVerdict stop = LinkVerdict::Admitted;
+    const Object* at = holder;
+    int32_t need = Book::height(linked) + 1;
+    while (true) {
+        if (!raises(at, need, Book::height(at), stop)) {
+            if (stop != LinkVerdict::Admitted) return stop;
+            return tooDeep ? LinkVerdict::TooDeep : LinkVerdict::Admitted;
+        }
+        b.chain.push_back(at);
+        b.above.clear();
+        listAbove(at, validate, b);
+        if (b.above.size() != 1) break;
+        at = b.above.front();
+        ++need;
+    }
+    // Lowest height first, and of one object the greatest need first: what an object must clear
+    // comes from below it, all of it in the heap before the object comes up, so it is listed once.
+    const auto later = [](const AdmitBuffers::Pending& x, const AdmitBuffers::Pending& y) {
+        return x.key != y.key ? x.key > y.key : x.need < y.need;
+    };
+    const auto push = [&](const Object* object, int32_t objectNeed) {
+        b.pending.push_back({Book::height(object), objectNeed, object});
+        std::push_heap(b.pending.begin(), b.pending.end(), later);
+    };
+    for (const Object* above : b.above) push(above, need + 1);
+    while (!b.pending.empty()) {
+        std::pop_heap(b.pending.begin(), b.pending.end(), later);
+        const AdmitBuffers::Pending next = b.pending.back();
+        b.pending.pop_back();
+        const int32_t* planned = b.planned.find(next.object);
+        if (!raises(next.object, next.need, planned ? *planned : Book::height(next.object), stop)) {
+            if (stop != LinkVerdict::Admitted) return stop;
+            continue;
+        }
+        b.planned.at(next.object, 0) = next.need;
+        b.above.clear();
+        listAbove(next.object, validate, b);
+        for (const Object* above : b.above) push(above, next.need + 1);
+    }
+    return tooDeep ? LinkVerdict::TooDeep : LinkVerdict::Admitted;
+}
+
+// Brings the heights of `root` and what lies below it down to what the links below now need:
+// they stay where a structure once was taller. Post-order, on the heap; an object that something
+// walks up to unlisted keeps its height.
+void lowerBelow(const Object* root, AdmitBuffers& b) {
+    b.seen.clear();
+    b.frames.clear();
+    b.below.clear();
+    const auto open = [&b](const Object* object) {
+        const size_t begin = b.below.size();
+        LinkSink sink(b.below);
+        object->followedLinks_(LinkWay::Down, sink);
+        b.frames.push_back({object, begin, b.below.size(), begin});
+    };
+    b.seen.insert(root);
+    open(root);
+    while (!b.frames.empty()) {
+        AdmitBuffers::Frame& top = b.frames.back();
+        if (top.next < top.end) {
+            const Object* child = b.below[top.next++];
+            if (b.seen.insert(child)) open(child);
+            continue;
+        }
+        int32_t height = 0;
+        for (size_t i = top.begin; i < top.end; ++i) height = std::max(height, Book::height(b.below[i]) + 1);
+        if (!Book::marked(top.object, kWalkedUpUnlisted) && height < Book::height(top.object)) {
+            Book::setHeight(top.object, height);
+        }
+        b.below.resize(top.begin);
+        b.frames.pop_back();
+    }
+    b.seen.clear();
 }
 
 }  // namespace
 
-bool linkWouldLoop(const Object* holder, const Object* linked, LinkWay way) {
-    if (!holder || !linked) return false;
-    if (holder == linked) return true;
-    return walkReaches(linked, holder, way);
+void forgetLinks_(const Object* object) noexcept {
+    if (!Book::marked(object, kHeldAside)) return;
+    holdersAside().erase(object);
 }
 
-bool liesOnLoop(const Object* object, LinkWay way) { return object && walkReaches(object, object, way); }
+std::string linkTooDeepText() {
+    return "Links cannot nest the walks over them past their limit of " + std::to_string(limits::MaxLinkDepth) + " links";
+}
+
+int32_t linkHeight(const Object* object) noexcept { return object ? Book::height(object) : 0; }
+
+LinkVerdict tryAdmitLink(const Object* holder, const Object* linked, LinkKind kind) {
+    if (!holder || !linked) return LinkVerdict::Admitted;
+    if (holder == linked) return LinkVerdict::Loops;
+    if (Book::height(holder) <= Book::height(linked)) {
+        std::unique_ptr<AdmitBuffers> own;
+        AdmitBuffers& b = admitBuffers(own);
+        LinkVerdict verdict = planRaise(holder, linked, false, b);
+        // The quick walk may have gone up through a holder recorded aside that has let go since,
+        // or found the link too deep for heights a structure once had: asked again on what exists.
+        if (verdict == LinkVerdict::Loops) verdict = planRaise(holder, linked, true, b);
+        if (verdict == LinkVerdict::TooDeep) {
+            lowerBelow(linked, b);
+            verdict = planRaise(holder, linked, true, b);
+        }
+        if (verdict == LinkVerdict::Admitted) {
+            int32_t height = Book::height(linked);
+            for (const Object* object : b.chain) Book::setHeight(object, ++height);
+            b.planned.forEach([](const Object* object, int32_t planned) { Book::setHeight(object, planned); });
+        }
+        b.chain.clear();
+        b.planned.clear();
+        if (verdict != LinkVerdict::Admitted) return verdict;
+    }
+    if (kind == LinkKind::Unlisted) recordAside(holder, linked);
+    else if (kind == LinkKind::WalkedUp) Book::mark(holder, kWalkedUpUnlisted);
+    return LinkVerdict::Admitted;
+}
+
+LinkSnapshot snapshotLinks(const Object& holder) {
+    LinkSnapshot snapshot;
+    {
+        LinkSink down(snapshot.down);
+        holder.followedLinks_(LinkWay::Down, down);
+    }
+    LinkSink up(snapshot.up);
+    holder.followedLinks_(LinkWay::Up, up);
+    return snapshot;
+}
+
+LinkVerdict admitWrittenLinks(const Object& holder, const LinkSnapshot& before) {
+    // Its own buffers: a write by name may run inside a setter that another write by name called.
+    const LinkSnapshot after = snapshotLinks(holder);
+    std::vector<const Object*> scratch;
+    // Sorted copies for the lookups, so that a list of many costs n log n.
+    const auto sorted = [](std::vector<const Object*> list) {
+        std::sort(list.begin(), list.end());
+        return list;
+    };
+    const auto in = [](const std::vector<const Object*>& list, const Object* object) {
+        return std::binary_search(list.begin(), list.end(), object);
+    };
+    const std::vector<const Object*> downBefore = sorted(before.down), downAfter = sorted(after.down);
+    const std::vector<const Object*> upBefore = sorted(before.up), upAfter = sorted(after.up);
+    for (size_t i = 0; i < downAfter.size(); ++i) {
+        const Object* linked = downAfter[i];
+        if ((i > 0 && downAfter[i - 1] == linked) || in(downBefore, linked)) continue;
+        const bool listed = listsLink(linked, LinkWay::Up, &holder, scratch);
+        const LinkVerdict verdict = tryAdmitLink(&holder, linked, listed ? LinkKind::Listed : LinkKind::Unlisted);
+        if (verdict != LinkVerdict::Admitted) return verdict;
+    }
+    for (size_t i = 0; i < upAfter.size(); ++i) {
+        const Object* above = upAfter[i];
+        if ((i > 0 && upAfter[i - 1] == above) || in(upBefore, above)) continue;
+        const bool listed = listsLink(above, LinkWay::Down, &holder, scratch);
+        const LinkVerdict verdict = tryAdmitLink(above, &holder, listed ? LinkKind::Listed : LinkKind::WalkedUp);
+        if (verdict != LinkVerdict::Admitted) return verdict;
+    }
+    // A link the write took from this end only: the other end still links, and a walk up must
+    // still find it.
+    for (const Object* taken : downBefore) {
+        if (!in(downAfter, taken) && listsLink(taken, LinkWay::Up, &holder, scratch)) Book::mark(&holder, kWalkedUpUnlisted);
+    }
+    for (const Object* taken : upBefore) {
+        if (!in(upAfter, taken) && listsLink(taken, LinkWay::Down, &holder, scratch)) recordAside(taken, &holder);
+    }
+    return LinkVerdict::Admitted;
+}
 
 }  // namespace runtime

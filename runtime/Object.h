@@ -11,13 +11,24 @@ namespace runtime {
 class ClassInfo;
 class LinkSink;
 enum class LinkWay : uint8_t;
+class Object;
+struct LinkBook_;
+
+// Drops what runtime/Links.cpp keeps aside for an object that is going (the holders it recorded).
+void forgetLinks_(const Object* object) noexcept;
+
+// Which of the runtime value's reference kinds an object makes (runtime/Value.h).
+enum class ValueKind_ : uint8_t { Object, Array, Anonymous, Function, Enum };
 
 class Object {
 public:
     Object() = default;
     Object(const Object&) : Object() {}
     Object& operator=(const Object&) { return *this; }
-    virtual ~Object() { clearWeak_(); }
+    virtual ~Object() {
+        if (linkMarks_ != 0) forgetLinks_(this);
+        clearWeak_();
+    }
 
     void retain() const noexcept { ++refCount_; }
     void release() const noexcept {
@@ -38,6 +49,10 @@ public:
     // The registered class of this object, or null when its class is not reached by name.
     [[nodiscard]] virtual const ClassInfo* getClass() const { return nullptr; }
 
+    // A plain object, unless its class is one of the value's own and says which: a value is made of
+    // an object on every call by name and every event's path, without a cast.
+    [[nodiscard]] virtual ValueKind_ valueKind_() const noexcept { return ValueKind_::Object; }
+
     // Hands `links` every object of that way that a walk over the object graph follows from this
     // one (runtime/Links.h). A class with links overrides it once and calls its base's first.
     virtual void followedLinks_(LinkWay, LinkSink&) const {}
@@ -55,6 +70,8 @@ public:
     }
 
 private:
+    friend struct LinkBook_;
+
     void clearWeak_() const noexcept {
         if (!weak_) return;
         weak_->object = nullptr;
@@ -63,6 +80,11 @@ private:
     }
 
     mutable int32_t refCount_ = 1;
+    // Kept by runtime/Links.cpp beside the count, where the object had room to spare: at least one
+    // more than the height of everything the object's walks go down into or that walks up to it,
+    // and what is recorded about the object aside.
+    mutable uint16_t linkHeight_ = 0;
+    mutable uint8_t linkMarks_ = 0;
     mutable WeakControl_* weak_ = nullptr;
 };
 

@@ -58,17 +58,12 @@ Value::Value(DynamicFunction fn) {
 
 Value::Value(Ref<Object> o) {
     if (!o) return;
-    Object* p = o.get();
-    if (dynamic_cast<Array*>(p)) {
-        type_ = Type::Array;
-    } else if (dynamic_cast<DynamicObject*>(p)) {
-        type_ = Type::Anonymous;
-    } else if (dynamic_cast<FunctionObject*>(p)) {
-        type_ = Type::Function;
-    } else if (dynamic_cast<EnumValue*>(p)) {
-        type_ = Type::Enum;
-    } else {
-        type_ = Type::Object;
+    switch (o->valueKind_()) {
+        case ValueKind_::Array: type_ = Type::Array; break;
+        case ValueKind_::Anonymous: type_ = Type::Anonymous; break;
+        case ValueKind_::Function: type_ = Type::Function; break;
+        case ValueKind_::Enum: type_ = Type::Enum; break;
+        case ValueKind_::Object: type_ = Type::Object; break;
     }
     object_ = std::move(o);
 }

@@ -57,6 +57,7 @@ public:
     // A copy is its maker's own, whether or not `other` refuses edits.
     Array(const Array& other);
     Array& operator=(const Array&) = delete;
+    [[nodiscard]] ValueKind_ valueKind_() const noexcept override { return ValueKind_::Array; }
 
     const std::vector<Value>& items = items_;
     // The items, to change, for code that changes a list it was handed.
@@ -74,6 +75,7 @@ public:
 // copy read by name (ReadOnlyCopyMark).
 class DynamicObject : public Object, public ReadOnlyCopyMark {
 public:
+    [[nodiscard]] ValueKind_ valueKind_() const noexcept override { return ValueKind_::Anonymous; }
     [[nodiscard]] bool has(std::string_view name) const;
     // Null when absent.
     [[nodiscard]] Value get(std::string_view name) const;
@@ -99,6 +101,7 @@ using DynamicFunction = Function<Value(std::span<const Value>)>;
 class FunctionObject : public Object {
 public:
     explicit FunctionObject(DynamicFunction fn) : function(std::move(fn)) {}
+    [[nodiscard]] ValueKind_ valueKind_() const noexcept override { return ValueKind_::Function; }
     DynamicFunction function;
 };
 

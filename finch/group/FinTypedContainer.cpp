@@ -5,27 +5,25 @@
 
 namespace finch::group {
 
-namespace {
-void refuseContainerLoop(const FinBasic* member, const FinTypedContainer* container) {
-    if (runtime::linkWouldLoop(member, container, runtime::LinkWay::Up)) {
-        throw runtime::Exception("A group cannot hold itself, directly or through its members.");
-    }
-}
-}  // namespace
-
 void FinTypedContainer::refuseMember_(const FinBasic* basic) const {
-    FinTypedGroup::refuseMember_(basic);
-    refuseContainerLoop(basic, this);
+    // The member names this container as its one container, which the walk up from here finds.
+    runtime::admitLink(this, basic, runtime::LinkKind::Listed, memberLoopText_);
 }
 
 void FinTypedContainer::onMemberAdd(const runtime::Ref<FinBasic>& basic) {
-    refuseContainerLoop(basic.get(), this);
+    // Reached by name with a member this container does not hold, the hook makes the member's
+    // walk up to it alone.
+    runtime::admitLink(this, basic.get(), isMember(basic.get()) ? runtime::LinkKind::Listed : runtime::LinkKind::WalkedUp,
+                       memberLoopText_);
     if (runtime::Ref<FinTypedContainer> previous = basic->container.lock()) previous->remove(basic);
     basic->container = this;
     FinTypedGroup::onMemberAdd(basic);
 }
 
 void FinTypedContainer::onMemberRemove(const runtime::Ref<FinBasic>& basic) {
+    // Reached by name for a member still held, the hook leaves this container a holder that the
+    // member no longer names.
+    if (isMember(basic.get())) (void)runtime::tryAdmitLink(this, basic.get(), runtime::LinkKind::Unlisted);
     basic->container = nullptr;
     FinTypedGroup::onMemberRemove(basic);
 }

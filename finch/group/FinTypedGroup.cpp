@@ -23,9 +23,7 @@ void FinTypedGroup::followedLinks_(runtime::LinkWay way, runtime::LinkSink& link
 }
 
 void FinTypedGroup::refuseMember_(const FinBasic* basic) const {
-    if (runtime::linkWouldLoop(this, basic, runtime::LinkWay::Down)) {
-        throw runtime::Exception("A group cannot hold itself, directly or through its members.");
-    }
+    runtime::admitLink(this, basic, runtime::LinkKind::Unlisted, memberLoopText_);
 }
 
 FinTypedGroup::FinTypedGroup(int32_t maxSize) {

@@ -134,9 +134,12 @@ class FinTypedGroup : public FinBasic {
     void setMembers_(std::optional<Members> replacement);
     // Down: the members, which update, draw, kill and destroy walk.
     void followedLinks_(runtime::LinkWay way, runtime::LinkSink& links) const override;
-    // The runtime's error when holding `basic` would bring a walk back to where it began: `basic`
-    // is this group or holds it, through whatever the walks down follow.
+    // Admits the link to `basic` (runtime/Links.h): the runtime's error when holding it would bring
+    // a walk back to where it began (it is this group or holds it, through whatever the walks down
+    // follow) or nest the walks too deep.
     virtual void refuseMember_(const FinBasic* basic) const;
+    // The refusal of a member that would bring a walk back, for every group.
+    static constexpr const char* memberLoopText_ = "A group cannot hold itself, directly or through its members.";
 
     // Null (nullopt) once the group is destroyed. Changed only through the group's operations,
     // which keep the index below in step with it.

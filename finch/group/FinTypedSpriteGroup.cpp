@@ -31,7 +31,7 @@ bool differs(double a, double b) { return a != b || std::isnan(a) || std::isnan(
 
 FinTypedSpriteGroup::FinTypedSpriteGroup(double nx, double ny, int32_t maxSize) : FinSprite(Deferred{}) {
     // The members' group comes first: the setters the construction runs find it empty.
-    group = runtime::make<FinTypedGroup>(maxSize);
+    initGroup(maxSize);
     construct_(nx, ny, 0, 0);
     finishConstruction_(runtime::Value());
 }
@@ -81,7 +81,7 @@ void FinTypedSpriteGroup::multiTransformChildren(const std::vector<Transform<dou
     }
 }
 
-void FinTypedSpriteGroup::initGroup(int32_t maxSize) { group = runtime::make<FinTypedGroup>(maxSize); }
+void FinTypedSpriteGroup::initGroup(int32_t maxSize) { set_group(runtime::make<FinTypedGroup>(maxSize)); }
 
 void FinTypedSpriteGroup::followedLinks_(runtime::LinkWay way, runtime::LinkSink& links) const {
     FinSprite::followedLinks_(way, links);
@@ -89,9 +89,8 @@ void FinTypedSpriteGroup::followedLinks_(runtime::LinkWay way, runtime::LinkSink
 }
 
 FinTypedGroup* FinTypedSpriteGroup::set_group(const Ref<FinTypedGroup>& value) {
-    if (runtime::linkWouldLoop(this, value.get(), runtime::LinkWay::Down)) {
-        throw runtime::Exception("A group cannot hold itself, directly or through its members.");
-    }
+    runtime::admitLink(this, value.get(), runtime::LinkKind::Unlisted,
+                       "A sprite group cannot take as its group one that holds it, directly or through its members.");
     group = value;
     return value.get();
 }

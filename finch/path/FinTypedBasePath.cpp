@@ -17,6 +17,9 @@ FinTypedBasePath::FinTypedBasePath(runtime::Ref<runtime::Array> list, runtime::O
       onNodeReached(runtime::make<FinSignal1>()),
       onFinish(runtime::make<FinSignal1>()) {
     nodes = std::move(list);
+    // The path takes its cameras from its target: a walk up from the path goes on from there.
+    runtime::admitLink(newTarget, this, runtime::LinkKind::WalkedUp,
+                       "A path cannot take its cameras from itself or from what takes them from it.");
     target = newTarget;
     direction = newDirection;
     if (nodeCount() > 0 && newTarget) restart();

@@ -41,6 +41,14 @@ namespace {
 
 uint32_t inputTextAlphaOf(uint32_t color) { return color >> 24; }
 
+// A sprite the input text makes to draw a part of itself: new, so it closes no loop, but it nests
+// one link below the text.
+Ref<FinSprite> partSprite(const FinInputText& text) {
+    Ref<FinSprite> sprite = runtime::make<FinSprite>(0, 0);
+    runtime::admitLink(&text, sprite.get(), runtime::LinkKind::Unlisted, "An input text cannot draw what holds it.");
+    return sprite;
+}
+
 }  // namespace
 
 FinInputText::FinInputText(double nx, double ny, double nfieldWidth, const std::optional<std::string>& ntext,
@@ -75,7 +83,7 @@ FinInputText::FinInputText(double nx, double ny, double nfieldWidth, const std::
     textField->set_type(1);
     _selectionFormat->color = static_cast<int32_t>(selectedTextColor & 0xFFFFFF);
 
-    _caret = runtime::make<FinSprite>(0, 0);
+    _caret = partSprite(*this);
     _caret->makeGraphic(1, 1);
     _caret->set_visible(false);
     updateCaretSize();
@@ -122,12 +130,13 @@ void FinInputText::dispatchScrollChange_() {
 
 bool FinInputText::set_background(bool value) {
     if (value == background) return value;
-    background = value;
     if (value) {
-        if (!_backgroundSprite) _backgroundSprite = runtime::make<FinSprite>(0, 0);
-        if (!_fieldBorderSprite) _fieldBorderSprite = runtime::make<FinSprite>(0, 0);
+        if (!_backgroundSprite) _backgroundSprite = partSprite(*this);
+        if (!_fieldBorderSprite) _fieldBorderSprite = partSprite(*this);
+        background = value;
         _regenBackground = true;
     } else {
+        background = value;
         _backgroundSprite = FinDestroyUtil::destroy(_backgroundSprite);
         _fieldBorderSprite = FinDestroyUtil::destroy(_fieldBorderSprite);
     }
@@ -502,7 +511,7 @@ void FinInputText::updateSelectionBoxes() {
         }
         if (!box) {
             if (boxes.size() <= index) boxes.resize(index + 1);
-            boxes[index] = runtime::make<FinSprite>(0, 0);
+            boxes[index] = partSprite(*this);
             box = boxes[index].get();
             box->set_color(selectionColor);
         }

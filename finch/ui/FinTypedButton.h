@@ -368,9 +368,8 @@ void FinTypedButton<Label>::followedLinks_(runtime::LinkWay way, runtime::LinkSi
 
 template <class Label>
 Label* FinTypedButton<Label>::set_label(const runtime::Ref<Label>& value) {
-    if (runtime::linkWouldLoop(this, value.get(), runtime::LinkWay::Down)) {
-        throw runtime::Exception("A button cannot be drawn as its own label, directly or through what the label holds.");
-    }
+    runtime::admitLink(this, value.get(), runtime::LinkKind::Unlisted,
+                       "A button cannot be drawn as its own label, directly or through what the label holds.");
     if (value && value->scrollFactor != scrollFactor) {
         util::FinDestroyUtil::put(value->scrollFactor);
         value->scrollFactor = scrollFactor;

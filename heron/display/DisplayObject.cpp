@@ -41,6 +41,17 @@ constexpr const char* broadcastTypes[] = {"activate", "deactivate", "enterFrame"
                                           "render"};
 constexpr const char* renderEventTypes[] = {"clearDOM", "renderCairo", "renderCanvas", "renderDOM", "renderOpenGL"};
 
+// The ancestors of every capture walk under way on this thread, the innermost walk's last: a
+// listener may dispatch again, and its walk goes on above. Kept, so that a walk allocates nothing
+// once the deepest list has been seen; a dispatch from a handler run at exit, after the thread's
+// kept list is gone, keeps a list of its own.
+thread_local bool captureAncestorsGone = false;
+
+struct CaptureAncestors {
+    std::vector<Ref<DisplayObject>> list;
+    ~CaptureAncestors() { captureAncestorsGone = true; }
+};
+
 int broadcastIndex(const std::string& type) {
     for (int i = 0; i < 6; ++i) {
         if (type == broadcastTypes[i]) return i;
@@ -645,13 +656,23 @@ bool DisplayObject::__dispatchWithCapture(events::Event& event) {
             Ref<wren::utils::ObjectPool<_Vector::ObjectVector>> pool = __tempStack;
             Ref<_Vector::ObjectVector> chain = pool->get();
             auto& items = chain->__array->editAsHolder();
-            std::vector<Ref<DisplayObject>> ancestors;
+            std::vector<Ref<DisplayObject>> own;
+            thread_local display_object_detail::CaptureAncestors kept;
+            auto& ancestors = display_object_detail::captureAncestorsGone ? own : kept.list;
+            const size_t base = ancestors.size();
+            struct Trim {
+                std::vector<Ref<DisplayObject>>& list;
+                size_t base;
+                ~Trim() { list.resize(base); }
+            } trim{ancestors, base};
             for (DisplayObject* p = parent; p; p = p->parent) {
-                if (ancestors.size() < items.size()) items[ancestors.size()] = runtime::Value(p);
+                const size_t at = ancestors.size() - base;
+                if (at < items.size()) items[at] = runtime::Value(p);
                 else items.emplace_back(p);
                 ancestors.emplace_back(p);
             }
-            for (size_t i = ancestors.size(); i-- > 0;) ancestors[i]->__dispatch(event);
+            // By place: a walk a listener starts may move the list, never what lies below its end.
+            for (size_t i = ancestors.size(); i-- > base;) ancestors[i]->__dispatch(event);
             pool->release(chain);
         }
     }
@@ -709,9 +730,8 @@ const std::optional<std::string>& DisplayObject::set_name(const std::optional<st
 
 DisplayObject* DisplayObject::set_mask(DisplayObject* value) {
     if (value == __mask.get()) return value;
-    if (runtime::linkWouldLoop(this, value, runtime::LinkWay::Down)) {
-        throw runtime::Exception("A display object cannot mask itself, directly or through what it holds.");
-    }
+    runtime::admitLink(this, value, runtime::LinkKind::Unlisted,
+                       "A display object cannot mask itself, directly or through what it holds.");
     Ref<DisplayObject> keep(value);
     __setTransformDirty();
     __setRenderDirty();

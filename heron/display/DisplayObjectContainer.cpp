@@ -83,14 +83,11 @@ DisplayObject* DisplayObjectContainer::addChildAt(DisplayObject* child, int32_t 
     if (child->stage && static_cast<DisplayObject*>(child->stage) == child) {
         throw errors::ArgumentError(std::string(msg::stageAsChild.text));
     }
-    // The child joins the walks down from here, and this container the walks up from the child.
-    if (runtime::linkWouldLoop(this, child, runtime::LinkWay::Down) ||
-        runtime::linkWouldLoop(child, this, runtime::LinkWay::Up)) {
-        throw errors::ArgumentError(std::string(msg::childIsAncestor.text));
-    }
     if (index > get_numChildren() || index < 0) {
         throw runtime::Exception(std::string(msg::invalidIndexPosition) + std::to_string(index));
     }
+    // The child joins the walks down from here, and this container the walks up from the child.
+    runtime::admitLink<errors::ArgumentError>(this, child, runtime::LinkKind::Listed, msg::childIsAncestor.text);
 
     Ref<DisplayObject> keep(child);
     auto& children = *__children;

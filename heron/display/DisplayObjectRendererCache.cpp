@@ -259,12 +259,20 @@ bool DisplayObjectRenderer::__updateCacheBitmap(DisplayObject& object, bool forc
     // move does not change.
     if (redraw) {
         if (!sameRenderer) dropCacheBitmap_(object);
+        if (!object.__cacheBitmap) {
+            auto bitmap = runtime::make<Bitmap>();
+            // An object at the nesting limit has no room for a cache below it: it is drawn live.
+            if (runtime::tryAdmitLink(&object, bitmap.get(), runtime::LinkKind::Unlisted) != runtime::LinkVerdict::Admitted) {
+                if (cached) dropCacheBitmap_(object);
+                return cached;
+            }
+            object.__cacheBitmap = std::move(bitmap);
+        }
         object.__cacheBitmapBackground = object.opaqueBackground;
         if (!object.__cacheBitmapMatrix) object.__cacheBitmapMatrix = runtime::make<Matrix>();
         object.__cacheBitmapMatrix->copyFrom(transform);
         if (!object.__cacheBitmapColorTransform) object.__cacheBitmapColorTransform = runtime::make<ColorTransform>();
         object.__cacheBitmapColorTransform->__copyFrom(*object.__worldColorTransform);
-        if (!object.__cacheBitmap) object.__cacheBitmap = runtime::make<Bitmap>();
         if (gpu) {
             renderCacheHardware_(object, left, top, width, height);
         } else {

@@ -45,7 +45,9 @@ namespace sbd = simple_button_detail;
 SimpleButton::SimpleButton(DisplayObject* upState, DisplayObject* overState, DisplayObject* downState,
                            DisplayObject* hitTestState) {
     __drawableType = DrawableType::SIMPLE_BUTTON;
-    __upState = upState ? Ref<DisplayObject>(upState) : runtime::make<DisplayObject>();
+    Ref<DisplayObject> up = upState ? Ref<DisplayObject>(upState) : runtime::make<DisplayObject>();
+    for (const DisplayObject* state : {up.get(), overState, downState}) refuseStateLoop_(state);
+    __upState = std::move(up);
     __overState = overState;
     __downState = downState;
     set_hitTestState(hitTestState ? hitTestState : runtime::make<DisplayObject>().get());
@@ -80,9 +82,8 @@ void SimpleButton::followedLinks_(runtime::LinkWay way, runtime::LinkSink& links
 }
 
 void SimpleButton::refuseStateLoop_(const DisplayObject* state) const {
-    if (runtime::linkWouldLoop(this, state, runtime::LinkWay::Down) || runtime::linkWouldLoop(state, this, runtime::LinkWay::Up)) {
-        throw runtime::Exception("A button cannot show or hit-test a display object that holds it, or itself.");
-    }
+    runtime::admitLink(this, state, runtime::LinkKind::Unlisted,
+                       "A button cannot show or hit-test a display object that holds it, or itself.");
 }
 
 DisplayObject* SimpleButton::set___currentState(DisplayObject* value) {

@@ -63,8 +63,8 @@ class SimpleButton : public InteractiveObject {
     static inline runtime::Function<void(SimpleButton*)> __constructor;
 
 private:
-    // The runtime's error when showing or hit-testing `state` would bring a walk back to where it
-    // began: the button walks down into it, and it walks up to the button as its render parent.
+    // Admits the button's link to `state` (runtime/Links.h): the runtime's error when the button
+    // would walk down into what holds it, or nest the walks too deep.
     void refuseStateLoop_(const DisplayObject* state) const;
     // Calls f on the current state, then on the hit-test state unless it is the same object.
     template <class F>

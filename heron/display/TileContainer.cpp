@@ -28,12 +28,7 @@ void TileContainer::followedLinks_(runtime::LinkWay way, runtime::LinkSink& link
 
 void TileContainer::addTile_(const runtime::Ref<Tile>& tile) {
     if (!tile) return;
-    // A container never holds itself or one of its own containers: the walks over the tiles
-    // would never end.
-    if (runtime::linkWouldLoop(this, tile.get(), runtime::LinkWay::Down) ||
-        runtime::linkWouldLoop(tile.get(), this, runtime::LinkWay::Up)) {
-        return;
-    }
+    runtime::admitLink(this, tile.get(), runtime::LinkKind::Listed, "A tile container cannot hold itself or a container that holds it.");
     runtime::Ref<Tile> keep = tile;
     if (tile->parent) tile->parent->removeTile_(tile.get());
     __tiles.push_back(keep);

@@ -29,7 +29,9 @@ class TileContainer : public Tile, public ITileContainer {
 
     // Down: the children.
     void followedLinks_(runtime::LinkWay way, runtime::LinkSink& links) const override;
-    // Appends tile as the last child (taking it from a former container) and marks this dirty.
+    // Appends tile as the last child (taking it from a former container) and marks this dirty. A
+    // tile that is this container or holds it, or one that would nest the tiles too deep, is the
+    // runtime's error.
     void addTile_(const runtime::Ref<Tile>& tile);
     // Takes a child out; false when tile is not one.
     bool removeTile_(Tile* tile);

@@ -17,6 +17,8 @@ Tilemap::Tilemap(int32_t width, int32_t height, runtime::Ref<Tileset> tileset, b
     : smoothing(smoothing), __group(runtime::make<TileContainer>()), __tileset(std::move(tileset)), __height(height),
       __width(width) {
     __drawableType = DrawableType::TILEMAP;
+    // Both new: nothing to refuse, but the tile map now stands above its root container.
+    (void)runtime::tryAdmitLink(this, __group.get(), runtime::LinkKind::Unlisted);
     __group->set_tileset(__tileset.get());
 }
 

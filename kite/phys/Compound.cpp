@@ -7,6 +7,7 @@
 #include "kite_impl/KI_Handles.h"
 #include "kite_impl/phys/KI_Compound.h"
 #include "runtime/ClassInfo.h"
+#include "runtime/Links.h"
 
 RUNTIME_REGISTER_CLASS(kite::phys::Compound, "kite.phys.Compound", kite::phys::Interactor) {
     // The record, read by name; never written: it is this object's alone.
@@ -32,5 +33,14 @@ std::string Compound::toString() const { return "Compound" + std::to_string(get_
 runtime::Ref<BodyList> Compound::get_bodies() const { return ki_inner->wrap_bodies; }
 runtime::Ref<kite::constraint::ConstraintList> Compound::get_constraints() const { return ki_inner->wrap_constraints; }
 runtime::Ref<CompoundList> Compound::get_compounds() const { return ki_inner->wrap_compounds; }
+
+void Compound::followedLinks_(runtime::LinkWay way, runtime::LinkSink& links) const {
+    Interactor::followedLinks_(way, links);
+    if (way == runtime::LinkWay::Up) {
+        if (ki_inner->compound) links.add(ki_inner->compound->outer);
+        return;
+    }
+    for (auto* n = ki_inner->compounds.head; n; n = n->next) links.add(n->elt->outer);
+}
 
 }  // namespace kite::phys

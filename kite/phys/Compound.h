@@ -31,6 +31,9 @@ public:
     [[nodiscard]] runtime::Ref<BodyList> get_bodies() const;
     [[nodiscard]] runtime::Ref<kite::constraint::ConstraintList> get_constraints() const;
     [[nodiscard]] runtime::Ref<CompoundList> get_compounds() const;
+    // Down: the child compounds, which entering and leaving a space, waking and setting the depth
+    // walk. Up: the compound this one is a child of.
+    void followedLinks_(runtime::LinkWay way, runtime::LinkSink& links) const override;
 
     kite_impl::phys::KI_Compound* ki_inner = nullptr;
 

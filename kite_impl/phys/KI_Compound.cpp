@@ -13,6 +13,7 @@
 #include "kite_impl/util/KI_CompoundList.h"
 #include "kite_impl/util/KI_ConstraintList.h"
 #include "runtime/Exception.h"
+#include "runtime/Links.h"
 
 namespace kite_impl::phys {
 
@@ -49,12 +50,6 @@ KI_Compound::~KI_Compound() {
     bodies.clear();
     constraints.clear();
     compounds.clear();
-}
-
-bool KI_Compound::contains(const KI_Compound* c) const {
-    for (; c; c = c->compound)
-        if (c == this) return true;
-    return false;
 }
 
 void KI_Compound::setDepth(int32_t d) {
@@ -105,8 +100,9 @@ void KI_Compound::constraints_subber(kite::constraint::Constraint* k) {
 bool KI_Compound::compounds_adder(kite::phys::Compound* c) {
     KI_Compound* z = c->ki_inner;
     if (z->compound == this) return false;
-    // A compound inside itself would make its own member list a cycle.
-    if (z->contains(this)) throw runtime::Exception("Cannot add a compound to itself or to one of its descendants");
+    // A compound inside itself would make its own member list a cycle; the member's link up names
+    // this compound as its one parent.
+    runtime::admitLink(outer, c, runtime::LinkKind::Listed, "Cannot add a compound to itself or to one of its descendants");
     if (space) space->checkCompoundEnters(z);
     runtime::Ref<kite::phys::Compound> keep(c);
     if (z->compound)

@@ -56,8 +56,6 @@ struct KI_Compound : KI_Interactor {
     void removedFromSpace() { __iremovedFromSpace(); }
     void __imutable_midstep(const std::string&) {}
 
-    // This compound or one of its descendants.
-    [[nodiscard]] bool contains(const KI_Compound* c) const;
     // depth for this compound, then its descendants below it.
     void setDepth(int32_t d);
 };

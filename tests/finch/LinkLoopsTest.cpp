@@ -223,6 +223,37 @@ TEST_F(LinkLoops, NoLinkOfAnyKindLeadsAWalkBackToWhereItBegan) {
     }
 }
 
+// Each kind of holder says what it refused: a state names its sub-states, a sprite group its group.
+TEST_F(LinkLoops, EachKindOfHolderNamesWhatItRefuses) {
+    struct Case {
+        const char* name;
+        std::function<void(Scene&)> attempt;
+        const char* says;
+    };
+    const std::vector<Case> cases = {
+        {"a group", [](Scene& x) { x.g->add(x.c); }, "A group cannot hold"},
+        {"a container", [](Scene& x) { x.d->add(x.p); }, "A group cannot hold"},
+        {"a state", [](Scene& x) { x.b->openSubState(x.a); }, "A state cannot open"},
+        {"a sprite group",
+         [](Scene& x) {
+             auto holder = make<FinTypedGroup>();
+             holder->add(x.sg);
+             x.sg->set_group(holder);
+         },
+         "A sprite group cannot take"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scene scene;
+        try {
+            c.attempt(scene);
+            ADD_FAILURE() << "not refused";
+        } catch (const runtime::Exception& e) {
+            EXPECT_EQ(e.message().rfind(c.says, 0), 0u) << e.message();
+        }
+    }
+}
+
 // A button draws its label right after itself and destroys it with itself: a label that is the
 // button, or holds it, is refused.
 TEST_F(LinkLoops, NoButtonIsDrawnAsItsOwnLabel) {

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "AllocationCount.h"
 #include "DisplayListFixture.h"
 #include "heron/display/DisplayObject.h"
 #include "heron/display/Sprite.h"
@@ -185,6 +187,83 @@ TEST_F(DisplayEvents, OrphanDispatchesOnlyToItselfAtTarget) {
     object->addEventListener("e", [](Event& e) { e.preventDefault(); });
     EXPECT_FALSE(object->dispatchEvent(*event));
     EXPECT_EQ(log, std::vector<std::string>{"self:e:2"});
+}
+
+// A capture walk keeps the ancestors it visits where a walk that one of its listeners starts cannot
+// move them: the outer walk still reaches every ancestor once, and the inner one, from halfway
+// down, the ancestors of its own target once.
+TEST_F(DisplayEvents, ACaptureWalkGoesOnAroundOneItsListenerStarts) {
+    auto stage = make<Stage>();
+    std::vector<Ref<Sprite>> chain{make<Sprite>()};
+    stage->addChild(chain.back().get());
+    for (int i = 1; i < 64; ++i) {
+        chain.push_back(make<Sprite>());
+        chain[chain.size() - 2]->addChild(chain.back().get());
+    }
+    std::vector<int> outer(chain.size()), inner(chain.size());
+    for (size_t i = 0; i + 1 < chain.size(); ++i) {
+        chain[i]->addEventListener("outer", [&outer, i](Event&) { ++outer[i]; }, true);
+        chain[i]->addEventListener("inner", [&inner, i](Event&) { ++inner[i]; }, true);
+    }
+    constexpr size_t kInnerTarget = 40;
+    chain[20]->addEventListener("outer", [&chain](Event&) {
+        auto again = make<Event>("inner", true);
+        chain[kInnerTarget]->dispatchEvent(*again);
+    }, true);
+    auto event = make<Event>("outer", true);
+    chain.back()->dispatchEvent(*event);
+    for (size_t i = 0; i + 1 < chain.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(outer[i], 1);
+        EXPECT_EQ(inner[i], i < kInnerTarget ? 1 : 0);
+    }
+}
+
+// The capture walk from the bottom of a deep chain asks for no memory once it has run: no list of
+// its own, and no allocation for an ancestor.
+TEST_F(DisplayEvents, ACaptureWalkAsksForNoMemoryOnceWarm) {
+    ASSERT_TRUE(testsupport::allocationCountWorks());
+    auto top = make<Sprite>();
+    Sprite* holder = top.get();
+    std::vector<Ref<Sprite>> chain{top};
+    for (int i = 0; i < 256; ++i) {
+        chain.push_back(make<Sprite>());
+        holder->addChild(chain.back().get());
+        holder = chain.back().get();
+    }
+    auto event = make<Event>("deep", true);
+    holder->dispatchEvent(*event);
+    testsupport::AllocationCount count;
+    for (int i = 0; i < 10; ++i) holder->dispatchEvent(*event);
+    EXPECT_EQ(count.stop(), 0);
+}
+
+// A dispatch from a handler run at exit, after the thread's own storage is gone, still captures
+// over every ancestor.
+TEST(DisplayEventsDeathTest, ADispatchAtExitCapturesOverEveryAncestor) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto run = [] {
+        // Made before the handler is registered, so gone only after it has run.
+        static std::vector<Ref<Sprite>> chain = [] {
+            std::vector<Ref<Sprite>> made{make<Sprite>()};
+            for (int i = 0; i < 8; ++i) {
+                made.push_back(make<Sprite>());
+                made[made.size() - 2]->addChild(made.back().get());
+            }
+            return made;
+        }();
+        static int captured = 0;
+        for (size_t i = 0; i + 1 < chain.size(); ++i) {
+            chain[i]->addEventListener("exit", [](Event&) { ++captured; }, true);
+        }
+        std::atexit([] {
+            auto event = make<Event>("exit", true);
+            chain.back()->dispatchEvent(*event);
+            std::_Exit(captured == static_cast<int>(chain.size()) - 1 ? 0 : 3);
+        });
+        std::exit(4);
+    };
+    EXPECT_EXIT(run(), testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

@@ -166,7 +166,7 @@ TEST_F(LinkLoops, NoLinkOfAnyKindLeadsAWalkBackToWhereItBegan) {
          [](Scene& s) { s.stage->addChild(s.loose.get()); }},
         {"added under the mask of what it holds", [](Scene& s) { s.inner->set_mask(s.loose.get()); },
          [](Scene& s) { s.loose->addChild(s.outer.get()); }},
-        {"added under the hit area of what it holds", [](Scene& s) { s.inner->hitArea = s.loose; },
+        {"added under the hit area of what it holds", [](Scene& s) { byName(*s.inner, "hitArea", Value(s.loose)); },
          [](Scene& s) { s.loose->addChild(s.outer.get()); }},
         {"added under the state a button shows", nullptr, [](Scene& s) { s.up->addChild(s.outer.get()); }},
         {"added under the state a button hit-tests", nullptr, [](Scene& s) { s.hit->addChild(s.outer.get()); }},
@@ -220,7 +220,8 @@ TEST_F(LinkLoops, NoLinkOfAnyKindLeadsAWalkBackToWhereItBegan) {
     }
 }
 
-// Tiles: a container never holds itself or what holds it, by a call or by name.
+// Tiles: a container never holds itself or what holds it, by a call or by name: each is the
+// runtime's error.
 TEST_F(LinkLoops, NoTileContainerHoldsWhatHoldsIt) {
     auto top = make<TileContainer>(), middle = make<TileContainer>();
     auto tile = make<Tile>();
@@ -233,9 +234,9 @@ TEST_F(LinkLoops, NoTileContainerHoldsWhatHoldsIt) {
         ASSERT_EQ(middle->__tiles.size(), 1u);
         EXPECT_EQ(middle->__tiles[0], tile);
     };
-    middle->addTile_(top);
+    EXPECT_THROW(middle->addTile_(top), runtime::Exception);
     unchanged();
-    middle->addTile_(middle);
+    EXPECT_THROW(middle->addTile_(middle), runtime::Exception);
     unchanged();
     EXPECT_THROW(Value(middle).setField("__tiles", Value::array({Value(top)})), runtime::Exception);
     unchanged();
