@@ -568,21 +568,21 @@ TEST_F(Renderers, CacheAndDrawingBitmapsWrittenByNameWithAnotherClassHoldNull) {
 TEST_F(Renderers, RastersWrittenByNameWithBitmapDataWithoutPixelsAreTheInvalidBitmapDataError) {
     struct State {
         const char* what;
-        std::function<runtime::Ref<BitmapData>()> make;
+        std::function<runtime::Ref<BitmapData>(int32_t width, int32_t height)> make;
         bool keepsItsSize;
     };
     const State states[] = {
         {"disposed",
-         [] {
-             auto data = make<BitmapData>(64, 64, true, 0xFF00FF00u);
+         [](int32_t width, int32_t height) {
+             auto data = make<BitmapData>(width, height, true, 0xFF00FF00u);
              data->dispose();
              return data;
          },
          false},
-        {"empty", [] { return make<BitmapData>(0, 0); }, false},
+        {"empty", [](int32_t, int32_t) { return make<BitmapData>(0, 0); }, false},
         {"unreadable",
-         [] {
-             auto data = make<BitmapData>(64, 64, true, 0xFF00FF00u);
+         [](int32_t width, int32_t height) {
+             auto data = make<BitmapData>(width, height, true, 0xFF00FF00u);
              data->readable = false;
              return data;
          },
@@ -603,7 +603,7 @@ TEST_F(Renderers, RastersWrittenByNameWithBitmapDataWithoutPixelsAreTheInvalidBi
     };
     for (const State& state : states) {
         SCOPED_TRACE(state.what);
-        const auto& unusable = state.make;
+        const auto unusable = [&](int32_t width = 64, int32_t height = 64) { return state.make(width, height); };
         {
             SCOPED_TRACE("a drawing's raster");
             stage = make<Stage>();
@@ -649,7 +649,9 @@ TEST_F(Renderers, RastersWrittenByNameWithBitmapDataWithoutPixelsAreTheInvalidBi
             shape->__cacheAsBitmap = true;
             stage->addChild(shape.get());
             softwareFirst ? drawInSoftware() : drawOnTheGPU();
-            runtime::Value(shape).setField("__cacheBitmapData", runtime::Value(unusable()));
+            // Of the kept cache's size, so that nothing but its state asks for a new one.
+            const BitmapData& kept = *shape->__cacheBitmapData;
+            runtime::Value(shape).setField("__cacheBitmapData", runtime::Value(unusable(kept.width, kept.height)));
             shape->get_graphics().beginFill(0x0000FF);
             shape->get_graphics().drawRect(4, 4, 8, 8);
             softwareFirst ? drawInSoftware() : drawOnTheGPU();
