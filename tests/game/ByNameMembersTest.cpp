@@ -127,53 +127,54 @@ Ref<wren::media::AudioSource> playingSource() {
 }
 
 // Each is written where a member is declared as its class, made afresh for every write; the GPU
-// objects through the 3D context of the game's stage.
+// objects through the 3D context of the game's stage, while it has one (a call may close the
+// window: the other objects are written all the same).
 struct Unusable {
     const std::type_info& ofClass;
     const char* what;
-    Ref<Object> (*make)(heron::display3D::Context3D& context);
+    Ref<Object> (*make)(heron::display3D::Context3D* context);
 };
 const Unusable kUnusable[] = {
     {typeid(heron::display::BitmapData), "disposed bitmap data",
-     [](heron::display3D::Context3D&) -> Ref<Object> {
+     [](heron::display3D::Context3D*) -> Ref<Object> {
          auto data = squareBitmapData();
          data->dispose();
          return data;
      }},
-    {typeid(heron::display::BitmapData), "bitmap data of 0 x 0 pixels", [](heron::display3D::Context3D&) -> Ref<Object> { return make<heron::display::BitmapData>(0, 0); }},
+    {typeid(heron::display::BitmapData), "bitmap data of 0 x 0 pixels", [](heron::display3D::Context3D*) -> Ref<Object> { return make<heron::display::BitmapData>(0, 0); }},
     {typeid(heron::display::BitmapData), "unreadable bitmap data",
-     [](heron::display3D::Context3D&) -> Ref<Object> {
+     [](heron::display3D::Context3D*) -> Ref<Object> {
          auto data = squareBitmapData();
          data->readable = false;
          return data;
      }},
-    {typeid(wren::graphics::Image), "an image without a buffer", [](heron::display3D::Context3D&) -> Ref<Object> { return make<wren::graphics::Image>(); }},
+    {typeid(wren::graphics::Image), "an image without a buffer", [](heron::display3D::Context3D*) -> Ref<Object> { return make<wren::graphics::Image>(); }},
     {typeid(wren::graphics::Image), "an image whose buffer holds no pixels",
-     [](heron::display3D::Context3D&) -> Ref<Object> { return make<wren::graphics::Image>(make<wren::graphics::ImageBuffer>(nullptr, 8, 8)); }},
-    {typeid(wren::graphics::ImageBuffer), "an image buffer without pixels", [](heron::display3D::Context3D&) -> Ref<Object> { return make<wren::graphics::ImageBuffer>(nullptr, 8, 8); }},
-    {typeid(wren::graphics::cairo::Cairo), "a cairo context without a surface", [](heron::display3D::Context3D&) -> Ref<Object> { return make<wren::graphics::cairo::Cairo>(); }},
-    {typeid(heron::media::Sound), "a sound without data", [](heron::display3D::Context3D&) -> Ref<Object> { return make<heron::media::Sound>(); }},
+     [](heron::display3D::Context3D*) -> Ref<Object> { return make<wren::graphics::Image>(make<wren::graphics::ImageBuffer>(nullptr, 8, 8)); }},
+    {typeid(wren::graphics::ImageBuffer), "an image buffer without pixels", [](heron::display3D::Context3D*) -> Ref<Object> { return make<wren::graphics::ImageBuffer>(nullptr, 8, 8); }},
+    {typeid(wren::graphics::cairo::Cairo), "a cairo context without a surface", [](heron::display3D::Context3D*) -> Ref<Object> { return make<wren::graphics::cairo::Cairo>(); }},
+    {typeid(heron::media::Sound), "a sound without data", [](heron::display3D::Context3D*) -> Ref<Object> { return make<heron::media::Sound>(); }},
     {typeid(heron::media::SoundChannel), "a stopped sound channel",
-     [](heron::display3D::Context3D&) -> Ref<Object> {
+     [](heron::display3D::Context3D*) -> Ref<Object> {
          auto channel = make<heron::media::SoundChannel>(heron::media::Sound::fromAudioBuffer(silence()), playingSource());
          channel->stop();
          return channel;
      }},
     {typeid(wren::media::AudioSource), "a stopped audio source",
-     [](heron::display3D::Context3D&) -> Ref<Object> {
+     [](heron::display3D::Context3D*) -> Ref<Object> {
          auto source = playingSource();
          source->stop();
          return source;
      }},
     {typeid(wren::media::AudioSource), "a disposed audio source",
-     [](heron::display3D::Context3D&) -> Ref<Object> {
+     [](heron::display3D::Context3D*) -> Ref<Object> {
          auto source = playingSource();
          source->dispose();
          return source;
      }},
-    {typeid(wren::media::AudioBuffer), "an audio buffer without data", [](heron::display3D::Context3D&) -> Ref<Object> { return make<wren::media::AudioBuffer>(); }},
+    {typeid(wren::media::AudioBuffer), "an audio buffer without data", [](heron::display3D::Context3D*) -> Ref<Object> { return make<wren::media::AudioBuffer>(); }},
     {typeid(wren::media::AudioBuffer), "an audio buffer streaming a closed file",
-     [](heron::display3D::Context3D&) -> Ref<Object> {
+     [](heron::display3D::Context3D*) -> Ref<Object> {
          auto buffer = make<wren::media::AudioBuffer>();
          buffer->channels = 2;
          buffer->bitsPerSample = 16;
@@ -181,47 +182,51 @@ const Unusable kUnusable[] = {
          buffer->__srcVorbisFile = make<wren::media::vorbis::VorbisFile>();
          return buffer;
      }},
-    {typeid(wren::media::vorbis::VorbisFile), "a closed vorbis file", [](heron::display3D::Context3D&) -> Ref<Object> { return make<wren::media::vorbis::VorbisFile>(); }},
+    {typeid(wren::media::vorbis::VorbisFile), "a closed vorbis file", [](heron::display3D::Context3D*) -> Ref<Object> { return make<wren::media::vorbis::VorbisFile>(); }},
     {typeid(heron::display3D::textures::TextureBase), "a disposed texture",
-     [](heron::display3D::Context3D& context) -> Ref<Object> {
-         auto texture = context.createRectangleTexture(8, 8, 1, false);
+     [](heron::display3D::Context3D* context) -> Ref<Object> {
+         if (!context) return nullptr;
+         auto texture = context->createRectangleTexture(8, 8, 1, false);
          texture->dispose();
          return texture;
      }},
     {typeid(heron::display3D::VertexBuffer3D), "a disposed vertex buffer",
-     [](heron::display3D::Context3D& context) -> Ref<Object> {
-         auto buffer = context.createVertexBuffer(4, 14);
+     [](heron::display3D::Context3D* context) -> Ref<Object> {
+         if (!context) return nullptr;
+         auto buffer = context->createVertexBuffer(4, 14);
          buffer->dispose();
          return buffer;
      }},
     {typeid(heron::display3D::IndexBuffer3D), "a disposed index buffer",
-     [](heron::display3D::Context3D& context) -> Ref<Object> {
-         auto buffer = context.createIndexBuffer(6);
+     [](heron::display3D::Context3D* context) -> Ref<Object> {
+         if (!context) return nullptr;
+         auto buffer = context->createIndexBuffer(6);
          buffer->dispose();
          return buffer;
      }},
     {typeid(heron::display3D::Program3D), "a disposed program",
-     [](heron::display3D::Context3D& context) -> Ref<Object> {
-         auto program = context.createProgram(1);
+     [](heron::display3D::Context3D* context) -> Ref<Object> {
+         if (!context) return nullptr;
+         auto program = context->createProgram(1);
          program->uploadSources("attribute vec4 aPosition; void main(void) { gl_Position = aPosition; }",
                                 "void main(void) { gl_FragColor = vec4(1.0); }");
          program->dispose();
          return program;
      }},
     {typeid(finch::graphics::FinGraphic), "a destroyed framework graphic",
-     [](heron::display3D::Context3D&) -> Ref<Object> {
+     [](heron::display3D::Context3D*) -> Ref<Object> {
          auto graphic = finch::graphics::FinGraphic::fromRectangle(8, 8, 0xFFFF00FFu, true);
          graphic->destroy();
          return graphic;
      }},
     {typeid(finch::sound::FinSound), "a destroyed framework sound",
-     [](heron::display3D::Context3D&) -> Ref<Object> {
+     [](heron::display3D::Context3D*) -> Ref<Object> {
          auto sound = make<finch::sound::FinSound>();
          sound->destroy();
          return sound;
      }},
     {typeid(finch::FinCamera), "a destroyed camera",
-     [](heron::display3D::Context3D&) -> Ref<Object> {
+     [](heron::display3D::Context3D*) -> Ref<Object> {
          auto camera = make<finch::FinCamera>(0, 0, 8, 8);
          camera->destroy();
          return camera;
@@ -483,7 +488,7 @@ private:
         if (!owner.shown && (cached || !softwareFirst)) return;
         if (cached && !owner.cached) return;
         Value value = foreign    ? Value(makers_.make(ClassInfo::forName(kForeignClasses[k])))
-                      : unusable ? Value(unusable->make(*context()))
+                      : unusable ? Value(unusable->make(context()))
                       : k == std::size(kForeignClasses) ? Value(game_.stage())
                                                          : owner.parent;
         const Ref<Object> given = value.asObject();
@@ -538,13 +543,13 @@ private:
 
     // Whether the member is declared as the class of the unusable object `u` and takes it.
     bool takesUnusable(const ObjectMember& member, size_t u) {
-        if (*member.type != kUnusable[u].ofClass || !context()) return false;
-        auto [it, added] = unusableSamples_.try_emplace(u, nullptr);
-        if (added) {
+        if (*member.type != kUnusable[u].ofClass) return false;
+        Ref<Object>& sample = unusableSamples_[u];
+        if (!sample) {
             ByNameSweepNote making(std::string(ByNameSweepNote::current()) + ", making " + kUnusable[u].what);
-            it->second = kUnusable[u].make(*context());
+            sample = kUnusable[u].make(context());
         }
-        return it->second && member.accepts(it->second.get());
+        return sample && member.accepts(sample.get());
     }
 
     // Whether the member holds what was written (a member that refused it reads null).
