@@ -304,8 +304,9 @@ wren::graphics::cairo::CairoImageSurface& BitmapData::readableSurface_() {
 }
 
 display3D::textures::TextureBase& BitmapData::texture_(display3D::Context3D& context) {
-    display3D::textures::TextureBase* texture = __isValid ? getTexture(&context) : nullptr;
-    if (!texture) throw invalidBitmapData(*this);
+    if (!__isValid) throw invalidBitmapData(*this);
+    display3D::textures::TextureBase* texture = getTexture(&context);
+    if (!texture) throw errors::ArgumentError("Invalid BitmapData: the 3D context made no texture for it.");
     return *texture;
 }
 
