@@ -1,6 +1,7 @@
 #include "heron/display/BitmapData.h"
 
 #include <algorithm>
+#include <string>
 #include <utility>
 
 #include "heron/Lib.h"
@@ -267,9 +268,53 @@ void BitmapData::__applyAlpha(utils::ByteArray& alpha) {
 }
 
 wren::graphics::cairo::CairoImageSurface* BitmapData::getSurface() {
-    if (!readable) return nullptr;
-    if (!__surface) __surface = wren::graphics::cairo::CairoImageSurface::fromImage(image);
-    return &*__surface;
+    return hasReadablePixels_() ? &readableSurface_() : nullptr;
+}
+
+bool BitmapData::hasReadablePixels_() const { return readable && image && image->buffer && image->buffer->data; }
+
+namespace {
+
+// What bitmap data that answers a use with the invalid bitmap data error lacks.
+errors::ArgumentError invalidBitmapData(const BitmapData& data) {
+    std::string lacks;
+    if (!data.__isValid && !data.rect) {
+        lacks = "it has been disposed";
+    } else if (!data.__isValid) {
+        lacks = "it holds no pixels (" + std::to_string(data.width) + " x " + std::to_string(data.height) + ")";
+    } else if (!data.readable) {
+        lacks = "its pixels are not readable";
+    } else {
+        lacks = "its image holds no pixels";
+    }
+    return errors::ArgumentError("Invalid BitmapData: " + lacks + ".");
+}
+
+}  // namespace
+
+Image& BitmapData::readablePixels_() {
+    if (!hasReadablePixels_()) throw invalidBitmapData(*this);
+    return *image;
+}
+
+wren::graphics::cairo::CairoImageSurface& BitmapData::readableSurface_() {
+    const runtime::Ref<Image> pixels(&readablePixels_());
+    if (!__surface) __surface = wren::graphics::cairo::CairoImageSurface::fromImage(pixels);
+    return *__surface;
+}
+
+display3D::textures::TextureBase& BitmapData::texture_(display3D::Context3D& context) {
+    if (!__isValid) throw invalidBitmapData(*this);
+    display3D::textures::TextureBase* texture = getTexture(&context);
+    if (!texture) throw errors::ArgumentError("Invalid BitmapData: the 3D context made no texture for it.");
+    return *texture;
+}
+
+void BitmapData::surfaceDrawn_() {
+    Image& pixels = readablePixels_();
+    wren::graphics::cairo::CairoSurface::flush(readableSurface_());
+    pixels.dirty = true;
+    pixels.version = static_cast<int32_t>(static_cast<uint32_t>(pixels.version) + 1u);
 }
 
 }  // namespace heron::display

@@ -98,8 +98,22 @@ class BitmapData : public runtime::Object, public IBitmapDrawable {
                                                            const geom::Rectangle* scale9Grid = nullptr);
     void __setUVRect(display3D::Context3D* context, double x, double y, double width, double height);
 
-    // The software renderer's surface over the image's own pixels; null when not readable.
+    // The software renderer's surface over the image's own pixels; null when it has none (not
+    // readable, or no image with pixels).
     [[nodiscard]] wren::graphics::cairo::CairoImageSurface* getSurface();
+
+    // ---- the pixels a use needs, each kind through one accessor: bitmap data without them
+    // (disposed, empty, unreadable, or holding an image written by name that has none) is the
+    // invalid bitmap data error, an ArgumentError, where a member's pixels are drawn into or read;
+    // the renderers' own skips ask `hasReadablePixels_` first.
+    [[nodiscard]] bool hasReadablePixels_() const;
+    [[nodiscard]] wren::graphics::Image& readablePixels_();
+    [[nodiscard]] wren::graphics::cairo::CairoImageSurface& readableSurface_();
+    // The texture on `context`; bitmap data with nothing to show (disposed or empty) has none.
+    [[nodiscard]] display3D::textures::TextureBase& texture_(display3D::Context3D& context);
+    // The software renderer drew into the surface: flushed, the image marks the change, and the
+    // next `getTexture` uploads it.
+    void surfaceDrawn_();
 
     int32_t height = 0;
     runtime::Ref<wren::graphics::Image> image;

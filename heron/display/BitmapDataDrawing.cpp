@@ -57,6 +57,11 @@ bool sameGrid(const Rectangle* kept, const Rectangle* asked) {
 void BitmapData::draw(IBitmapDrawable* source, const Matrix* matrix, const ColorTransform* colorTransform,
                       std::optional<int32_t> blendMode, const Rectangle* clipRect, bool smoothing) {
     if (!source) return;
+    Stage* stage = Lib::get_current() ? Lib::get_current()->stage : nullptr;
+    auto* context3D = stage ? dynamic_cast<Context3D*>(stage->context3D.get()) : nullptr;
+    // Like the pixel operations, a draw into bitmap data that has nothing to draw into (disposed
+    // or empty) does nothing, on the GPU path as on the software one.
+    if (!readable && context3D && !__isValid) return;
     auto* object = dynamic_cast<DisplayObject*>(source);
     // Held: the caller may hand over its last reference to a temporary source.
     runtime::Ref<runtime::Object> keep(object ? static_cast<runtime::Object*>(object) : dynamic_cast<BitmapData*>(source));
@@ -84,8 +89,6 @@ void BitmapData::draw(IBitmapDrawable* source, const Matrix* matrix, const Color
     if (const ColorTransform* own = worldColorTransformOf(source)) inverseColor->__copyFrom(*own);
     inverseColor->__invert();
 
-    Stage* stage = Lib::get_current() ? Lib::get_current()->stage : nullptr;
-    auto* context3D = stage ? dynamic_cast<Context3D*>(stage->context3D.get()) : nullptr;
     if (!readable && context3D) {
         if (!__textureContext && wren::app::Application::current) {
             const auto& windows = wren::app::Application::current->__windows;
@@ -215,7 +218,7 @@ void BitmapData::__drawGL(IBitmapDrawable* source, OpenGLRenderer& renderer) {
     const bool depthStencil = state.renderToTextureDepthStencil;
     const int32_t antiAlias = state.renderToTextureAntiAlias;
     const int32_t surface = state.renderToTextureSurfaceSelector;
-    context.setRenderToTexture(getTexture(&context), true);
+    context.setRenderToTexture(&texture_(context), true);
     renderer.__render(source);
     if (target) {
         context.setRenderToTexture(target.get(), depthStencil, antiAlias, surface);

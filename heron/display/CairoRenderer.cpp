@@ -179,7 +179,7 @@ void CairoRenderer::drawBitmapData_(BitmapData& bitmapData, const Matrix& transf
                                      std::optional<int32_t> blendMode, bool smoothing, int32_t,
                                      const Rectangle* sourceRect) {
     const double worldAlpha = __getAlpha(alpha);
-    if (worldAlpha <= 0 || !bitmapData.readable) return;
+    if (worldAlpha <= 0 || !bitmapData.hasReadablePixels_()) return;
     BitmapData* source = &bitmapData;
     runtime::Ref<BitmapData> transformed;
     const auto& colorTransform = colorTransformOf_(objectColorTransform);

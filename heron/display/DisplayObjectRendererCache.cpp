@@ -62,7 +62,7 @@ void cacheSubtreeDrawn(DisplayObject& object) {
 // large enough, else a new transparent one. Hardware work bitmaps live in their texture only.
 Ref<BitmapData> cacheWorkBitmap(Ref<BitmapData>& slot, int32_t width, int32_t height, bool hardware) {
     Ref<BitmapData> kept = slot;
-    const bool usable = kept && kept->__isValid && (hardware || kept->image);
+    const bool usable = kept && kept->__isValid && (hardware || kept->hasReadablePixels_());
     if (usable && kept->width >= width && kept->height >= height) {
         if (!hardware) kept->fillRect(kept->rect.get(), 0);
         return kept;
@@ -304,7 +304,7 @@ bool DisplayObjectRenderer::__updateCacheBitmap(DisplayObject& object, bool forc
 void DisplayObjectRenderer::renderCacheSoftware_(DisplayObject& object, double left, double top, int32_t width,
                                                  int32_t height) {
     auto* data = object.__cacheBitmapData.get();
-    if (!data || !data->image || data->width != width || data->height != height) {
+    if (!data || !data->hasReadablePixels_() || data->width != width || data->height != height) {
         if (data) data->dispose();
         object.__cacheBitmapData = runtime::make<BitmapData>(width, height, true, 0u);
         data = object.__cacheBitmapData.get();
@@ -317,7 +317,7 @@ void DisplayObjectRenderer::renderCacheSoftware_(DisplayObject& object, double l
         renderer = made.get();
         object.__cacheBitmapRenderer = std::move(made);
     }
-    renderer->cairo = runtime::make<wren::graphics::cairo::Cairo>(*data->getSurface());
+    renderer->cairo = runtime::make<wren::graphics::cairo::Cairo>(data->readableSurface_());
     renderer->__allowSmoothing = __allowSmoothing;
     renderer->__pixelRatio = __pixelRatio;
     renderer->__roundPixels = __roundPixels;

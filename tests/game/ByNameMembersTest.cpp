@@ -1,11 +1,15 @@
 // Every object member of every class reached by name, written by name with an object of a class
 // it does not hold (one of each kind the layers pass around: geometry, display objects, bitmap
 // data, a text field, a framework sprite, a physics body), with the stage and with the object's own
-// parent, and its owner then used as the program uses it: its methods called, frames run, and what
-// shows it drawn by the stage's GL renderer and by the software renderer, as it is and cached as a
-// bitmap. Each case is the runtime's error or harmless, never the end of the process: a member
-// that the code uses as one class refuses another at the write, and one that holds several
-// classes is checked wherever it is used.
+// parent, and with an object of its own class in each state its use cannot take (bitmap data
+// disposed, empty or unreadable, a sound without data, a channel or audio source stopped, a stream
+// closed, GPU objects disposed, a framework graphic destroyed, ...), and its owner then used as the
+// program uses it: its methods called, frames run, and what shows it drawn by the stage's GL
+// renderer and by the software renderer, as it is and cached as a bitmap. Each case is the
+// runtime's error or harmless, never the end of the process: a member that the code uses as one
+// class refuses another at the write, one that holds several classes is checked wherever it is
+// used, and one used for its pixels, buffer, context or stream asks for them through the accessor
+// that answers the runtime's error when there are none.
 //
 // Owners are in use when written: a display object made by name is given something to draw and
 // put in a container; an owner that is no display object is written where the program keeps one,
@@ -33,9 +37,12 @@
 
 #include "Eventually.h"
 #include "finch/FinBasic.h"
+#include "finch/FinCamera.h"
 #include "finch/FinG.h"
 #include "finch/FinState.h"
+#include "finch/graphics/FinGraphic.h"
 #include "finch/group/FinTypedContainer.h"
+#include "finch/sound/FinSound.h"
 #include "game/ByNameShards.h"
 #include "game/ByNameSweep.h"
 #include "game/PlayStageFixture.h"
@@ -51,7 +58,13 @@
 #include "heron/display/TileContainer.h"
 #include "heron/display/Tilemap.h"
 #include "heron/display/Tileset.h"
+#include "heron/display3D/Context3D.h"
 #include "heron/geom/Rectangle.h"
+#include "heron/media/Sound.h"
+#include "heron/media/SoundChannel.h"
+#include "heron/media/SoundLoaderContext.h"
+#include "heron/media/SoundTransform.h"
+#include "heron/net/URLRequest.h"
 #include "heron/text/TextField.h"
 #include "runtime/ClassInfo.h"
 #include "runtime/Enum.h"
@@ -60,6 +73,13 @@
 #include "runtime/ObjectMap.h"
 #include "runtime/StringMap.h"
 #include "runtime/Value.h"
+#include "wren/_internal/graphics/ByteViews.h"
+#include "wren/graphics/Image.h"
+#include "wren/graphics/ImageBuffer.h"
+#include "wren/graphics/cairo/Cairo.h"
+#include "wren/media/AudioBuffer.h"
+#include "wren/media/AudioSource.h"
+#include "wren/media/vorbis/VorbisFile.h"
 
 namespace {
 namespace by_name_members {
@@ -84,7 +104,136 @@ constexpr const char* kForeignClasses[] = {
     "heron.display.BitmapData", "heron.text.TextField", "finch.FinSprite",   "kite.phys.Body",
 };
 // Those, the stage and the owner's parent.
-constexpr size_t kValues = std::size(kForeignClasses) + 2;
+constexpr size_t kOtherValues = std::size(kForeignClasses) + 2;
+
+// ---- objects of a member's own class in a state its use cannot take
+
+Ref<heron::display::BitmapData> squareBitmapData() { return make<heron::display::BitmapData>(8, 8, true, 0xFF00FFFFu); }
+
+// A tenth of a second of silence, as a decoder gives one.
+Ref<wren::media::AudioBuffer> silence() {
+    auto buffer = make<wren::media::AudioBuffer>();
+    buffer->channels = 1;
+    buffer->bitsPerSample = 16;
+    buffer->sampleRate = 44100;
+    buffer->data = wren::_internal::graphics::ByteViews::create(8820);
+    return buffer;
+}
+
+Ref<wren::media::AudioSource> playingSource() {
+    auto source = make<wren::media::AudioSource>(silence());
+    source->play();
+    return source;
+}
+
+// Each is written where a member is declared as its class, made afresh for every write; the GPU
+// objects through the 3D context of the game's stage, while it has one (a call may close the
+// window: the other objects are written all the same).
+struct Unusable {
+    const std::type_info& ofClass;
+    const char* what;
+    Ref<Object> (*make)(heron::display3D::Context3D* context);
+};
+const Unusable kUnusable[] = {
+    {typeid(heron::display::BitmapData), "disposed bitmap data",
+     [](heron::display3D::Context3D*) -> Ref<Object> {
+         auto data = squareBitmapData();
+         data->dispose();
+         return data;
+     }},
+    {typeid(heron::display::BitmapData), "bitmap data of 0 x 0 pixels", [](heron::display3D::Context3D*) -> Ref<Object> { return make<heron::display::BitmapData>(0, 0); }},
+    {typeid(heron::display::BitmapData), "unreadable bitmap data",
+     [](heron::display3D::Context3D*) -> Ref<Object> {
+         auto data = squareBitmapData();
+         data->readable = false;
+         return data;
+     }},
+    {typeid(wren::graphics::Image), "an image without a buffer", [](heron::display3D::Context3D*) -> Ref<Object> { return make<wren::graphics::Image>(); }},
+    {typeid(wren::graphics::Image), "an image whose buffer holds no pixels",
+     [](heron::display3D::Context3D*) -> Ref<Object> { return make<wren::graphics::Image>(make<wren::graphics::ImageBuffer>(nullptr, 8, 8)); }},
+    {typeid(wren::graphics::ImageBuffer), "an image buffer without pixels", [](heron::display3D::Context3D*) -> Ref<Object> { return make<wren::graphics::ImageBuffer>(nullptr, 8, 8); }},
+    {typeid(wren::graphics::cairo::Cairo), "a cairo context without a surface", [](heron::display3D::Context3D*) -> Ref<Object> { return make<wren::graphics::cairo::Cairo>(); }},
+    {typeid(heron::media::Sound), "a sound without data", [](heron::display3D::Context3D*) -> Ref<Object> { return make<heron::media::Sound>(); }},
+    {typeid(heron::media::SoundChannel), "a stopped sound channel",
+     [](heron::display3D::Context3D*) -> Ref<Object> {
+         auto channel = make<heron::media::SoundChannel>(heron::media::Sound::fromAudioBuffer(silence()), playingSource());
+         channel->stop();
+         return channel;
+     }},
+    {typeid(wren::media::AudioSource), "a stopped audio source",
+     [](heron::display3D::Context3D*) -> Ref<Object> {
+         auto source = playingSource();
+         source->stop();
+         return source;
+     }},
+    {typeid(wren::media::AudioSource), "a disposed audio source",
+     [](heron::display3D::Context3D*) -> Ref<Object> {
+         auto source = playingSource();
+         source->dispose();
+         return source;
+     }},
+    {typeid(wren::media::AudioBuffer), "an audio buffer without data", [](heron::display3D::Context3D*) -> Ref<Object> { return make<wren::media::AudioBuffer>(); }},
+    {typeid(wren::media::AudioBuffer), "an audio buffer streaming a closed file",
+     [](heron::display3D::Context3D*) -> Ref<Object> {
+         auto buffer = make<wren::media::AudioBuffer>();
+         buffer->channels = 2;
+         buffer->bitsPerSample = 16;
+         buffer->sampleRate = 44100;
+         buffer->__srcVorbisFile = make<wren::media::vorbis::VorbisFile>();
+         return buffer;
+     }},
+    {typeid(wren::media::vorbis::VorbisFile), "a closed vorbis file", [](heron::display3D::Context3D*) -> Ref<Object> { return make<wren::media::vorbis::VorbisFile>(); }},
+    {typeid(heron::display3D::textures::TextureBase), "a disposed texture",
+     [](heron::display3D::Context3D* context) -> Ref<Object> {
+         if (!context) return nullptr;
+         auto texture = context->createRectangleTexture(8, 8, 1, false);
+         texture->dispose();
+         return texture;
+     }},
+    {typeid(heron::display3D::VertexBuffer3D), "a disposed vertex buffer",
+     [](heron::display3D::Context3D* context) -> Ref<Object> {
+         if (!context) return nullptr;
+         auto buffer = context->createVertexBuffer(4, 14);
+         buffer->dispose();
+         return buffer;
+     }},
+    {typeid(heron::display3D::IndexBuffer3D), "a disposed index buffer",
+     [](heron::display3D::Context3D* context) -> Ref<Object> {
+         if (!context) return nullptr;
+         auto buffer = context->createIndexBuffer(6);
+         buffer->dispose();
+         return buffer;
+     }},
+    {typeid(heron::display3D::Program3D), "a disposed program",
+     [](heron::display3D::Context3D* context) -> Ref<Object> {
+         if (!context) return nullptr;
+         auto program = context->createProgram(1);
+         program->uploadSources("attribute vec4 aPosition; void main(void) { gl_Position = aPosition; }",
+                                "void main(void) { gl_FragColor = vec4(1.0); }");
+         program->dispose();
+         return program;
+     }},
+    {typeid(finch::graphics::FinGraphic), "a destroyed framework graphic",
+     [](heron::display3D::Context3D*) -> Ref<Object> {
+         auto graphic = finch::graphics::FinGraphic::fromRectangle(8, 8, 0xFFFF00FFu, true);
+         graphic->destroy();
+         return graphic;
+     }},
+    {typeid(finch::sound::FinSound), "a destroyed framework sound",
+     [](heron::display3D::Context3D*) -> Ref<Object> {
+         auto sound = make<finch::sound::FinSound>();
+         sound->destroy();
+         return sound;
+     }},
+    {typeid(finch::FinCamera), "a destroyed camera",
+     [](heron::display3D::Context3D*) -> Ref<Object> {
+         auto camera = make<finch::FinCamera>(0, 0, 8, 8);
+         camera->destroy();
+         return camera;
+     }},
+};
+
+constexpr size_t kValues = kOtherValues + std::size(kUnusable);
 
 // ---- the display objects in use that hold what is no display object itself
 
@@ -321,7 +470,12 @@ private:
         const bool cached = (v & 2) != 0;
         const bool softwareFirst = (v & 1) == 0;
         const bool foreign = k < std::size(kForeignClasses);
-        const std::string valueName = foreign ? std::string("a ") + kForeignClasses[k] : k == std::size(kForeignClasses) ? "the stage" : "its parent";
+        const Unusable* unusable = k >= kOtherValues ? &kUnusable[k - kOtherValues] : nullptr;
+        if (unusable && !takesUnusable(member, k - kOtherValues)) return;
+        const std::string valueName = foreign                           ? std::string("a ") + kForeignClasses[k]
+                                      : unusable                        ? unusable->what
+                                      : k == std::size(kForeignClasses) ? "the stage"
+                                                                        : "its parent";
         // The note outlives the owner: its release runs destructors, which must not fail either.
         ByNameSweepNote note(c->name() + "." + member.name + (member.property ? " as a property" : "") + " = " +
                              (member.list ? "a list holding " : "") + valueName + (cached ? ", cached" : "") +
@@ -333,13 +487,14 @@ private:
         // What nothing shows is used one way only.
         if (!owner.shown && (cached || !softwareFirst)) return;
         if (cached && !owner.cached) return;
-        Value value = foreign ? Value(makers_.make(ClassInfo::forName(kForeignClasses[k])))
+        Value value = foreign    ? Value(makers_.make(ClassInfo::forName(kForeignClasses[k])))
+                      : unusable ? Value(unusable->make(context()))
                       : k == std::size(kForeignClasses) ? Value(game_.stage())
                                                          : owner.parent;
         const Ref<Object> given = value.asObject();
-        // A value of the member's own class is no foreign one; one it does not take, null, is the
-        // whole registry's sweep's.
-        if (!given || !member.accepts(given.get()) || typeid(*given) == *member.type) return;
+        // A value of the member's own class is no foreign one (but for the unusable ones); one it
+        // does not take, null, is the whole registry's sweep's.
+        if (!given || !member.accepts(given.get()) || (!unusable && typeid(*given) == *member.type)) return;
         if (member.list) value = Value::array(std::vector<Value>{value});
         if (owner.shown) {
             if (cached) owner.cached->__cacheAsBitmap = true;
@@ -358,11 +513,43 @@ private:
         if (written != ByNameOutcome::Returned || !took(c, owner, member)) return;
         ++counts.taken;
         // Drawn before its methods run, as a method may let go of what was written (a clean-up
-        // drops the cache bitmap), and again after them.
-        if (owner.shown) draw(owner, softwareFirst, false);
+        // drops the cache bitmap), and again after them. An unusable object is drawn once more
+        // before them at half the scale: every raster under what shows it is then drawn again
+        // into what it keeps (one that grew would be made anew, and never reach what was written).
+        if (owner.shown) {
+            draw(owner, softwareFirst, false);
+            if (unusable && halveTheScale(*owner.shown)) draw(owner, softwareFirst, false);
+        }
         use_.callMethods(self, owner.object);
         if (owner.shown) draw(owner, softwareFirst, false);
         else use_.frame();
+    }
+
+    static bool halveTheScale(DisplayObject& shown) {
+        try {
+            shown.set_scaleX(shown.get_scaleX() / 2);
+            shown.set_scaleY(shown.get_scaleY() / 2);
+            return true;
+        } catch (const runtime::Exception&) {
+            return false;
+        }
+    }
+
+    // The 3D context of the game's stage, which the unusable GPU objects are made through.
+    heron::display3D::Context3D* context() const {
+        heron::display::Stage* stage = game_.stage();
+        return stage ? dynamic_cast<heron::display3D::Context3D*>(stage->context3D.get()) : nullptr;
+    }
+
+    // Whether the member is declared as the class of the unusable object `u` and takes it.
+    bool takesUnusable(const ObjectMember& member, size_t u) {
+        if (*member.type != kUnusable[u].ofClass) return false;
+        Ref<Object>& sample = unusableSamples_[u];
+        if (!sample) {
+            ByNameSweepNote making(std::string(ByNameSweepNote::current()) + ", making " + kUnusable[u].what);
+            sample = kUnusable[u].make(context());
+        }
+        return sample && member.accepts(sample.get());
     }
 
     // Whether the member holds what was written (a member that refused it reads null).
@@ -474,6 +661,7 @@ private:
     testsupport::OwnerUse use_;
     testsupport::ByNameMakers makers_;
     std::map<const ClassInfo*, std::optional<HostPath>> hostPaths_;
+    std::map<size_t, Ref<Object>> unusableSamples_;
 };
 
 }  // namespace by_name_members

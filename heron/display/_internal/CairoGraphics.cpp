@@ -222,7 +222,7 @@ Pattern solidBlack() { return Pattern::createRGB(0, 0, 0); }
 
 // A bitmap's pattern, or solid black where its pixels cannot be read (or there is no bitmap).
 Pattern bitmapOrBlack(BitmapData* bitmap, const Ref<Matrix>& matrix, bool repeat, bool smooth) {
-    if (!bitmap || !bitmap->readable || !bitmap->getSurface()) return solidBlack();
+    if (!bitmap || !bitmap->hasReadablePixels_()) return solidBlack();
     return CairoGraphics::createImagePattern(*bitmap, matrix, repeat, smooth);
 }
 
@@ -252,7 +252,7 @@ void CairoGraphics::closePath(bool closeAfterStroke) {
 }
 
 Pattern CairoGraphics::createImagePattern(BitmapData& bitmap, const Ref<Matrix>& matrix, bool repeat, bool smooth) {
-    Pattern pattern = Pattern::createForSurface(*bitmap.getSurface());
+    Pattern pattern = Pattern::createForSurface(bitmap.readableSurface_());
     Pattern::set_filter(pattern, smooth && allowSmoothing ? kFilterGood : kFilterNearest);
     if (repeat) Pattern::set_extend(pattern, kExtendRepeat);
     fillPatternMatrix = matrix;
@@ -805,7 +805,7 @@ bool CairoGraphics::hitTest(Graphics& target, double x, double y) {
                                                             std::floor(std::max(bounds->height, 1.0)), Fit::Sides);
         auto bitmap = runtime::make<BitmapData>(std::max(static_cast<int32_t>(held.width), 1),
                                                 std::max(static_cast<int32_t>(held.height), 1), true, 0u);
-        target.__cairo = runtime::make<Cairo>(*bitmap->getSurface());
+        target.__cairo = runtime::make<Cairo>(bitmap->readableSurface_());
     }
     cairo = target.__cairo;
     fillCommands->clear();
@@ -929,7 +929,7 @@ void CairoGraphics::render(Graphics& target, CairoRenderer& renderer) {
             }
             auto bitmap = runtime::make<BitmapData>(w, h, true, 0u);
             target.__bitmap = bitmap;
-            target.__cairo = runtime::make<Cairo>(*bitmap->getSurface());
+            target.__cairo = runtime::make<Cairo>(bitmap->readableSurface_());
         }
         cairo = target.__cairo;
         Cairo& cr = *cairo;
@@ -1031,10 +1031,8 @@ void CairoGraphics::render(Graphics& target, CairoRenderer& renderer) {
         }
         if (fillCommands->get_length() > 0) endFill();
         if (strokeCommands->get_length() > 0) endStroke();
-        BitmapData& bitmap = *target.__bitmap;
-        wren::graphics::cairo::CairoSurface::flush(*bitmap.getSurface());
-        bitmap.image->dirty = true;
-        bitmap.image->version = static_cast<int32_t>(static_cast<uint32_t>(bitmap.image->version) + 1u);
+        // The raster kept from an earlier draw may have been written over by name.
+        target.__bitmap->surfaceDrawn_();
     }
     target.__softwareDirty = false;
     target.set___dirty(false);
@@ -1179,7 +1177,7 @@ RUNTIME_REGISTER_CLASS(heron::display::_internal::CairoGraphics, "heron.display.
     });
     c.staticMethod("createImagePattern", 4, [](runtime::Args a) {
         auto bitmap = runtime::argOr<runtime::Ref<heron::display::BitmapData>>(a, 0, nullptr);
-        if (!bitmap || !bitmap->getSurface()) return Value();
+        if (!bitmap || !bitmap->hasReadablePixels_()) return Value();
         return CairoGraphics::createImagePattern(*bitmap,
                                                  runtime::argOr<runtime::Ref<heron::geom::Matrix>>(a, 1, nullptr),
                                                  runtime::argOr(a, 2, false), runtime::argOr(a, 3, false))

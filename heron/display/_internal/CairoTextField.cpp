@@ -166,8 +166,7 @@ void CairoTextField::render(TextField& textField, CairoTextFieldRenderer& render
         if (Graphics::maxTextureWidth && *Graphics::maxTextureWidth < width) width = *Graphics::maxTextureWidth;
         if (Graphics::maxTextureHeight && *Graphics::maxTextureHeight < height) height = *Graphics::maxTextureHeight;
         auto bitmap = runtime::make<BitmapData>(width, height, true, 0u);
-        auto* surface = bitmap->getSurface();
-        g.__cairo = runtime::make<Cairo>(surface ? *surface : wren::graphics::cairo::CairoSurface());
+        g.__cairo = runtime::make<Cairo>(bitmap->readableSurface_());
         g.__visible = true;
         g.__managed = true;
         g.__bitmap = bitmap;
@@ -315,13 +314,8 @@ void CairoTextField::render(TextField& textField, CairoTextFieldRenderer& render
     }
 
     // 8. Finish.
-    if (auto* bitmap = g.__bitmap.get()) {
-        if (auto* surface = bitmap->getSurface()) wren::graphics::cairo::CairoSurface::flush(*surface);
-        if (bitmap->image) {
-            bitmap->image->dirty = true;
-            ++bitmap->image->version;
-        }
-    }
+    // The raster kept from an earlier draw may have been written over by name.
+    if (g.__bitmap) g.__bitmap->surfaceDrawn_();
     textField.__dirty = false;
     g.__softwareDirty = false;
     g.set___dirty(false);

@@ -201,3 +201,35 @@ TEST_F(BitmapDataGPU, ACircleDrawnOnTheGPUPathLandsInTheTexture) {
     context->forgetTexture_(texture);
     root->stage = nullptr;
 }
+
+// Bitmap data with nothing to draw into (disposed or empty) takes a draw on the GPU path as a
+// pixel operation takes it: nothing happens, and above all nothing lands where the context was
+// drawing before.
+TEST_F(BitmapDataGPU, ADrawIntoBitmapDataWithoutATextureDrawsNothingAnywhere) {
+    auto stage = make<Stage>();
+    auto root = make<MovieClip>();
+    root->stage = stage.get();
+    heron::Lib::current_ = root;
+    stage->context3D = context;
+    const std::pair<const char*, runtime::Ref<BitmapData> (*)()> states[] = {
+        {"disposed",
+         [] {
+             auto data = make<BitmapData>(kSize, kSize, true, 0u);
+             data->dispose();
+             return data;
+         }},
+        {"empty", [] { return make<BitmapData>(0, 0); }},
+    };
+    Matrix centre(1, 0, 0, 1, 16, 16);
+    for (const auto& [what, make] : states) {
+        SCOPED_TRACE(what);
+        context->setRenderToBackBuffer();
+        context->clear(0, 0, 0, 0);
+        const std::array<int32_t, 4> cleared = pixel(16, 16);
+        const runtime::Ref<BitmapData> target = make();
+        EXPECT_NO_THROW(target->draw(circle().get(), &centre));
+        EXPECT_EQ(target->getTexture(context.get()), nullptr);
+        EXPECT_EQ(pixel(16, 16), cleared);
+    }
+    root->stage = nullptr;
+}

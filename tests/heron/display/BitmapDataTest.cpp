@@ -2,11 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "heron/display/Bitmap.h"
 #include "heron/errors/ArgumentError.h"
 #include "heron/utils/ByteArray.h"
 #include "runtime/NativeEntry.h"
 #include "wren/_internal/backend/native/NativeCFFI.h"
+#include "wren/graphics/Image.h"
+#include "wren/graphics/ImageBuffer.h"
 #include "wren/graphics/cairo/Cairo.h"
 #include "DisplayListFixture.h"
 #include "wren/graphics/PixelFormat.h"
@@ -215,6 +220,78 @@ TEST_F(BitmapDataSurfaceTest, TheSurfaceIsMadeOnceOverThePixelsThatGetPixel32Rea
 
     b.readable = false;
     EXPECT_EQ(b.getSurface(), nullptr);
+}
+
+// Bitmap data without pixels in memory, in each state a caller by name can leave it in, has no
+// surface to hand out (null), and the accessors that uses of its pixels go through answer the
+// invalid bitmap data error naming what it lacks; bitmap data with pixels hands out its one surface.
+TEST_F(BitmapDataSurfaceTest, PixelsAreAskedForThroughAccessorsThatRefuseBitmapDataWithoutThem) {
+    const auto square = [] { return runtime::make<BitmapData>(4, 4, true, 0xFF00FF00u); };
+    struct Case {
+        const char* state;
+        std::function<runtime::Ref<BitmapData>()> make;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"disposed",
+         [&] {
+             auto b = square();
+             b->dispose();
+             return b;
+         },
+         "Invalid BitmapData: it has been disposed."},
+        {"empty", [] { return runtime::make<BitmapData>(0, 3); }, "Invalid BitmapData: it holds no pixels (0 x 3)."},
+        {"unreadable",
+         [&] {
+             auto b = square();
+             b->readable = false;
+             return b;
+         },
+         "Invalid BitmapData: its pixels are not readable."},
+        {"its image written null",
+         [&] {
+             auto b = square();
+             runtime::Value(b).setField("image", runtime::Value());
+             return b;
+         },
+         "Invalid BitmapData: its image holds no pixels."},
+        {"an image without a buffer",
+         [&] {
+             auto b = square();
+             b->image = runtime::make<wren::graphics::Image>();
+             return b;
+         },
+         "Invalid BitmapData: its image holds no pixels."},
+        {"an image buffer without bytes",
+         [&] {
+             auto b = square();
+             b->image->buffer->data = nullptr;
+             return b;
+         },
+         "Invalid BitmapData: its image holds no pixels."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.state);
+        const runtime::Ref<BitmapData> b = c.make();
+        EXPECT_EQ(b->getSurface(), nullptr);
+        EXPECT_FALSE(b->hasReadablePixels_());
+        for (const auto& use : std::vector<std::function<void()>>{[&] { (void)b->readablePixels_(); },
+                                                                   [&] { (void)b->readableSurface_(); },
+                                                                   [&] { b->surfaceDrawn_(); }}) {
+            try {
+                use();
+                ADD_FAILURE() << "no error";
+            } catch (const heron::errors::ArgumentError& e) {
+                EXPECT_EQ(e.message(), c.message);
+            }
+        }
+    }
+    BitmapData b(4, 4, true, 0xFF00FF00u);
+    EXPECT_EQ(&b.readableSurface_(), b.getSurface());
+    EXPECT_EQ(&b.readablePixels_(), b.image.get());
+    const int32_t version = b.image->version;
+    b.surfaceDrawn_();
+    EXPECT_EQ(b.image->version, version + 1);
 }
 
 TEST_F(BitmapDataTest, BitmapsHitTheirPixelsAndFollowTheImageVersion) {

@@ -29,6 +29,7 @@
 #include "heron/display/Tilemap.h"
 #include "heron/display/Tileset.h"
 #include "heron/display3D/textures/TextureBase.h"
+#include "heron/errors/ArgumentError.h"
 #include "heron/events/RenderEvent.h"
 #include "heron/geom/ColorTransform.h"
 #include "heron/geom/Rectangle.h"
@@ -554,6 +555,110 @@ TEST_F(Renderers, CacheAndDrawingBitmapsWrittenByNameWithAnotherClassHoldNull) {
                 EXPECT_EQ(target->getPixel32(12, 12), 0xFF0000FFu);
                 EXPECT_EQ(pixel(12, 12), (Pixel{0, 0, 255, 255}));
             }
+        }
+    }
+}
+
+// Bitmap data of the right class with no pixels to draw into (disposed, empty, unreadable),
+// written by name over the raster that a drawing or a text field keeps, is the invalid bitmap data
+// error when the software renderer next draws into it after a change, and a frame again once the
+// raster is written back to null (a text field makes a raster smaller than its text anew, whatever
+// it holds); the raster that an object cached as a bitmap keeps is the renderers' own cache, made
+// again when it holds no pixels, and shows the change in both.
+TEST_F(Renderers, RastersWrittenByNameWithBitmapDataWithoutPixelsAreTheInvalidBitmapDataError) {
+    struct State {
+        const char* what;
+        std::function<runtime::Ref<BitmapData>(int32_t width, int32_t height)> make;
+        bool keepsItsSize;
+    };
+    const State states[] = {
+        {"disposed",
+         [](int32_t width, int32_t height) {
+             auto data = make<BitmapData>(width, height, true, 0xFF00FF00u);
+             data->dispose();
+             return data;
+         },
+         false},
+        {"empty", [](int32_t, int32_t) { return make<BitmapData>(0, 0); }, false},
+        {"unreadable",
+         [](int32_t width, int32_t height) {
+             auto data = make<BitmapData>(width, height, true, 0xFF00FF00u);
+             data->readable = false;
+             return data;
+         },
+         true},
+    };
+    auto gl = make<OpenGLRenderer>(context);
+    gl->__resize(kSize, kSize);
+    auto target = make<BitmapData>(kSize, kSize, true, 0u);
+    auto cairo = make<CairoRenderer>(make<wren::graphics::cairo::Cairo>(*target->getSurface()));
+    const auto drawInSoftware = [&] {
+        stage->__update(false, true);
+        cairo->__render(stage.get());
+    };
+    const auto drawOnTheGPU = [&] {
+        stage->__update(false, true);
+        context->present();
+        gl->__render(stage.get());
+    };
+    for (const State& state : states) {
+        SCOPED_TRACE(state.what);
+        const auto unusable = [&](int32_t width = 64, int32_t height = 64) { return state.make(width, height); };
+        {
+            SCOPED_TRACE("a drawing's raster");
+            stage = make<Stage>();
+            auto shape = rectShape(0, 0, 20, 20, 0x00FF00);
+            stage->addChild(shape.get());
+            drawInSoftware();
+            const runtime::Value graphics(&shape->get_graphics());
+            graphics.setField("__bitmap", runtime::Value(unusable()));
+            // Inside the kept raster's bounds, so that it is drawn into again rather than made anew.
+            shape->get_graphics().beginFill(0x0000FF);
+            shape->get_graphics().drawRect(4, 4, 8, 8);
+            try {
+                drawInSoftware();
+                ADD_FAILURE() << "no error";
+            } catch (const heron::errors::ArgumentError& e) {
+                EXPECT_EQ(e.message().rfind("Invalid BitmapData: ", 0), 0u) << e.message();
+            }
+            graphics.setField("__bitmap", runtime::Value());
+            drawInSoftware();
+            wren::graphics::cairo::CairoSurface::flush(*target->getSurface());
+            EXPECT_EQ(target->getPixel32(6, 6), 0xFF0000FFu);
+        }
+        {
+            SCOPED_TRACE("a text field's raster");
+            stage = make<Stage>();
+            auto field = make<heron::text::TextField>();
+            field->set_text(u"raster");
+            stage->addChild(field.get());
+            drawInSoftware();
+            const runtime::Value graphics(runtime::Value(field).field("__graphics"));
+            graphics.setField("__bitmap", runtime::Value(unusable()));
+            field->set_text(u"again");
+            if (state.keepsItsSize) {
+                EXPECT_THROW(drawInSoftware(), heron::errors::ArgumentError);
+                graphics.setField("__bitmap", runtime::Value());
+            }
+            EXPECT_NO_THROW(drawInSoftware());
+        }
+        for (const bool softwareFirst : {true, false}) {
+            SCOPED_TRACE(softwareFirst ? "a cache bitmap, software first" : "a cache bitmap, hardware first");
+            stage = make<Stage>();
+            auto shape = rectShape(0, 0, 20, 20, 0x00FF00);
+            shape->__cacheAsBitmap = true;
+            stage->addChild(shape.get());
+            softwareFirst ? drawInSoftware() : drawOnTheGPU();
+            // Of the kept cache's size, so that nothing but its state asks for a new one.
+            const BitmapData& kept = *shape->__cacheBitmapData;
+            runtime::Value(shape).setField("__cacheBitmapData", runtime::Value(unusable(kept.width, kept.height)));
+            shape->get_graphics().beginFill(0x0000FF);
+            shape->get_graphics().drawRect(4, 4, 8, 8);
+            softwareFirst ? drawInSoftware() : drawOnTheGPU();
+            softwareFirst ? drawOnTheGPU() : drawInSoftware();
+            wren::graphics::cairo::CairoSurface::flush(*target->getSurface());
+            EXPECT_EQ(target->getPixel32(6, 6), 0xFF0000FFu);
+            EXPECT_EQ(pixel(6, 6), (Pixel{0, 0, 255, 255}));
         }
     }
 }
