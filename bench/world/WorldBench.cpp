@@ -414,9 +414,11 @@ int main(int argc, char** argv) {
     // Declared before any benchmark runs.
     std::vector<bench::Goal> goals;
     for (const SceneDef& d : scenes()) goals.emplace_back("World/" + d.name + "/x_box2d", kGoalRatio);
-    // The program built as the peer is runs with the same options; the benchmark library takes its
-    // own out of argv.
-    const std::vector<std::string> args(argv + 1, argv + argc);
+    // The program built as the peer is runs with the same options (the benchmark library takes its
+    // own out of argv), except a file to write the results to, which it would write over.
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i)
+        if (!std::string_view(argv[i]).starts_with("--benchmark_out")) args.emplace_back(argv[i]);
 #endif
     for (const SceneDef& d : scenes()) {
         benchmark::RegisterBenchmark(("World/" + d.name).c_str(), [&d](benchmark::State& st) { BM_World(st, d); })
