@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -126,6 +127,31 @@ void removeStaleTemps(const std::string& path) {
     }
 }
 
+// A folder that a path names: the path's text up to the end of one of its parts, and the length
+// of that part's name.
+struct Folder {
+    std::string path;
+    size_t nameLength;
+};
+
+// The folders a path names, shallowest first; a part that is empty or "." names none of its own.
+std::vector<Folder> foldersOf(const std::string& path) {
+    std::vector<Folder> folders;
+    for (size_t begin = 0; begin <= path.size();) {
+        const size_t end = std::min(path.find('/', begin), path.size());
+        const std::string_view name(path.data() + begin, end - begin);
+        if (!name.empty() && name != ".") folders.push_back({path.substr(0, end), name.size()});
+        begin = end + 1;
+    }
+    return folders;
+}
+
+// The longest name a folder in `parent` may hold: the file system's own limit where it tells one.
+size_t longestName(const std::string& parent) {
+    const long longest = ::pathconf(parent.c_str(), _PC_NAME_MAX);
+    return longest > 0 ? static_cast<size_t>(longest) : NAME_MAX;
+}
+
 }  // namespace fs_detail
 }  // namespace
 
@@ -147,11 +173,49 @@ std::optional<Stat> stat(const std::string& path) {
 }
 
 bool createDirectory(const std::string& path, std::string* reason) {
-    std::error_code error;
-    std::filesystem::create_directories(path, error);
-    if (!error && isDirectory(path)) return true;
-    if (reason) *reason = error ? error.message() : std::string("not a folder");
-    return false;
+    const auto refuse = [reason](int error) {
+        if (reason) *reason = std::strerror(error);
+        return false;
+    };
+    // The system refuses a path this long as a whole, however much of it exists.
+    if (path.size() >= PATH_MAX) return refuse(ENAMETOOLONG);
+    const std::vector<fs_detail::Folder> folders = fs_detail::foldersOf(path);
+    // A path of slashes and dots alone names the root or the working folder.
+    if (folders.empty()) return path.empty() ? refuse(ENOENT) : true;
+    size_t missing = 0;
+    for (; missing < folders.size(); ++missing) {
+        const char* at = folders[missing].path.c_str();
+        struct stat info {};
+        if (::stat(at, &info) == 0) {
+            if (S_ISDIR(info.st_mode)) continue;
+            return refuse(missing + 1 == folders.size() ? EEXIST : ENOTDIR);
+        }
+        const int error = errno;
+        if (error != ENOENT) return refuse(error);
+        // A link that leads nowhere stands where the folder would go.
+        if (::lstat(at, &info) == 0) return refuse(EEXIST);
+        break;
+    }
+    if (missing == folders.size()) return true;
+    // New folders land on the file system of the deepest one that exists.
+    const std::string parent = missing > 0 ? folders[missing - 1].path : path.front() == '/' ? "/" : ".";
+    const size_t longest = fs_detail::longestName(parent);
+    for (size_t i = missing; i < folders.size(); ++i) {
+        if (folders[i].nameLength > longest) return refuse(ENAMETOOLONG);
+    }
+    std::vector<size_t> made;
+    for (size_t i = missing; i < folders.size(); ++i) {
+        if (::mkdir(folders[i].path.c_str(), 0777) == 0) {
+            made.push_back(i);
+            continue;
+        }
+        const int error = errno;
+        // Made meanwhile by another program, or a step such as "..": a folder this call leaves be.
+        if (error == EEXIST && isDirectory(folders[i].path)) continue;
+        for (auto folder = made.rbegin(); folder != made.rend(); ++folder) ::rmdir(folders[*folder].path.c_str());
+        return refuse(error);
+    }
+    return true;
 }
 
 bool deleteFile(const std::string& path) {

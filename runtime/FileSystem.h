@@ -20,8 +20,11 @@ struct Stat {
 // Nothing when the path does not exist.
 [[nodiscard]] std::optional<Stat> stat(const std::string& path);
 
-// Creates the folder and any missing parents; false when that fails, with the system's reason in
-// `reason` when one is given.
+// Creates the folder and any missing parents, all or none of them: the whole path and the name of
+// every folder to be made are held to the file system's limits first, and when making one still
+// fails, the folders this call made are removed again (what existed before is left as it was).
+// A part of the path that exists but is no folder, nor a link to one, is a failure. False when it
+// fails, with the system's reason in `reason` when one is given.
 bool createDirectory(const std::string& path, std::string* reason = nullptr);
 // Deletes a file (never a folder); false when that fails.
 bool deleteFile(const std::string& path);

@@ -10,16 +10,19 @@
 //                         platform alone takes, on this machine, in this run (`floor_ms`). The
 //                         goal is the game's start over the floor's (`x_floor`, limit 1.5): a fixed
 //                         time in milliseconds is missed by the floor itself on a loaded machine.
-//                         Each side reads its least start, on its main thread's processor clock
-//                         (see FirstFrames::time and Rounds.h): on a busy machine a start waits
-//                         for a core as long as it works, and the least of ten wall times moved
-//                         the ratio from 1.1 to 2.5. The ratio of the least wall times is printed
-//                         beside it (`x_floor_wall`).
+//                         Each side reads its least start on the wall clock (see Rounds.h): the
+//                         wait from the spawn to the first frame is what a user has, whatever the
+//                         process did with it. Beside it, the ratio of the least processor times
+//                         of the two main threads (`x_floor_main_thread`, see FirstFrames::time):
+//                         the start's own work, which a busy machine's waits for a core leave out.
 //   BM_ResourceLookup     one lookup of a named resource, a fresh copy in a new byte buffer, in
-//                         turn with its peer, a new block of the same size and a memcpy of the
-//                         bytes: the goal is the median lookup over the median copy (limit 1.2).
-// After the runs the program prints each lookup's ratio to its peer and each start's time beside
-// the floor's.
+//                         turn with its peer, which does the same work the plain way: a lookup by
+//                         name in a hash map of every resource's name (the same number of names,
+//                         of the same lengths), then a new block of the entry's size and a memcpy
+//                         of its bytes. The goal is the median lookup over the median peer's
+//                         (limit 1.2).
+// After the runs the program prints each lookup's ratio to its peer and each start's least wall
+// time beside the floor's.
 #include <benchmark/benchmark.h>
 
 #include <spawn.h>
@@ -34,9 +37,12 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <variant>
 #include <vector>
 
@@ -50,16 +56,16 @@ extern char** environ;
 
 namespace {
 
-// A lookup's time over its copy peer's.
+// A lookup's time over its peer's.
 constexpr double kLookupRatio = 1.2;
 // The game's start over the bare GL ES program's, both to their first frame: what the game does
 // before its loading screen shows (its classes, fonts, pictures and shaders) may add at most half
 // of what the platform alone takes.
 constexpr double kFloorRatio = 1.5;
 
-// A batch of lookups or copies moves about this many bytes, in at most this many calls: the
-// copies of the smaller resources' batches lasted less than the shortest round the thread clock
-// reads (Rounds.h) with a sixteenth of them.
+// A batch of lookups moves about this many bytes, in at most this many calls: the peer's batches
+// of the smaller resources lasted less than the shortest round the thread clock reads (Rounds.h)
+// with a sixteenth of them.
 constexpr size_t kBatchBytes = size_t{1} << 25;
 constexpr size_t kBatchMostCalls = 20000;
 
@@ -76,16 +82,34 @@ const char* const kResources[] = {
     "__ASSET__:file___ASSET__finch_sounds_finch_ogg",
 };
 
-const bench::Goal lookupGoals[] = {{"ResourceLookup/0/x_copy_peer", kLookupRatio},
-                                   {"ResourceLookup/1/x_copy_peer", kLookupRatio},
-                                   {"ResourceLookup/2/x_copy_peer", kLookupRatio}};
+const bench::Goal lookupGoals[] = {{"ResourceLookup/0/x_map_peer", kLookupRatio},
+                                   {"ResourceLookup/1/x_map_peer", kLookupRatio},
+                                   {"ResourceLookup/2/x_map_peer", kLookupRatio}};
 
-// The lookups and their peer's copies run in batches that take each a good many microseconds, so
+// The peer's table: every stored resource by its name, in a hash map that a name is looked up in
+// as it is given, without a string made for it.
+struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+};
+using PeerTable = std::unordered_map<std::string, const runtime::ResourceEntry*, NameHash, std::equal_to<>>;
+
+const PeerTable& peerTable() {
+    static const PeerTable table = [] {
+        PeerTable made;
+        for (const std::string_view name : runtime::Resource::listNames())
+            made.emplace(std::string(name), runtime::Resource::find(name));
+        return made;
+    }();
+    return table;
+}
+
+// The lookups and their peer's run in batches that take each a good many microseconds, so
 // that reading the clock weighs nothing beside them; each iteration times one batch of each,
 // taking turns at going first, so that both see the same moments of the machine's load and the
 // same state of the heap. A side's figure is the median of its batches' processor time a call.
 void BM_ResourceLookup(benchmark::State& state) {
-    const bench::Goal goal = bench::Goal::declared("ResourceLookup/" + std::to_string(state.range(0)) + "/x_copy_peer");
+    const bench::Goal goal = bench::Goal::declared("ResourceLookup/" + std::to_string(state.range(0)) + "/x_map_peer");
     goal.begin();
     const char* name = kResources[state.range(0)];
     const runtime::ResourceEntry* entry = runtime::Resource::find(name);
@@ -95,10 +119,16 @@ void BM_ResourceLookup(benchmark::State& state) {
     const auto lookups = [&] {
         for (size_t i = 0; i < batch; ++i) benchmark::DoNotOptimize(wren::utils::Resource::getBytes(name));
     };
-    const auto copies = [&] {
+    const PeerTable& table = peerTable();
+    const std::string_view given = name;
+    if (!table.contains(given)) return state.SkipWithError("the peer's table lacks the resource");
+    const auto peers = [&] {
         for (size_t i = 0; i < batch; ++i) {
-            std::unique_ptr<uint8_t[]> copy(new uint8_t[length]);
-            std::memcpy(copy.get(), entry->bytes, length);
+            const auto found = table.find(given);
+            if (found == table.end()) continue;
+            const runtime::ResourceEntry* peerEntry = found->second;
+            std::unique_ptr<uint8_t[]> copy(new uint8_t[size_t(peerEntry->length)]);
+            std::memcpy(copy.get(), peerEntry->bytes, size_t(peerEntry->length));
             benchmark::DoNotOptimize(copy.get());
             benchmark::ClobberMemory();
         }
@@ -109,20 +139,20 @@ void BM_ResourceLookup(benchmark::State& state) {
         rounds.add(bench::ThreadClock::now() - start);
     };
     bench::Rounds lookupBatches;
-    bench::Rounds copyBatches;
+    bench::Rounds peerBatches;
     int64_t pairs = 0;
     for (auto _ : state) {
-        const bool copyFirst = (pairs++ & 1) != 0;
-        if (copyFirst) timed(copies, copyBatches);
+        const bool peerFirst = (pairs++ & 1) != 0;
+        if (peerFirst) timed(peers, peerBatches);
         timed(lookups, lookupBatches);
-        if (!copyFirst) timed(copies, copyBatches);
+        if (!peerFirst) timed(peers, peerBatches);
     }
     const double lookupMs = lookupBatches.medianMs() / double(batch);
-    const double copyMs = copyBatches.medianMs() / double(batch);
-    const double ratio = bench::ratioOf(lookupMs, copyMs);
+    const double peerMs = peerBatches.medianMs() / double(batch);
+    const double ratio = bench::ratioOf(lookupMs, peerMs);
     state.counters["lookup_ns"] = lookupMs * 1e6;
-    state.counters["copy_peer_ns"] = copyMs * 1e6;
-    state.counters["x_copy_peer"] = ratio;
+    state.counters["map_peer_ns"] = peerMs * 1e6;
+    state.counters["x_map_peer"] = ratio;
     goal.record(ratio);
     lookupRatios()[state.range(0)] = ratio;
     state.SetBytesProcessed(int64_t(state.iterations()) * 2 * int64_t(batch) * entry->length);
@@ -221,8 +251,9 @@ const bench::Goal coldStartGoal("StartToFirstFrame/cold/x_floor", kFloorRatio);
 const bench::Goal warmStartGoal("StartToFirstFrame/warm/x_floor", kFloorRatio);
 
 // The game and the floor take turns, so that both see the same load; the iteration time is the
-// game's wall time, the floor's mean is the counter `floor_ms` and the ratio of their least starts
-// on the main thread's clock `x_floor`.
+// game's wall time, the floor's least is the counter `floor_ms`, the ratio of their least wall
+// times `x_floor` (the goal) and that of their main threads' least processor times
+// `x_floor_main_thread`.
 // `warm_cache` 0 gives every start a fresh HOME; 1 gives them all one HOME whose cache an untimed
 // start of each program has filled.
 void BM_StartToFirstFrame(benchmark::State& state) {
@@ -272,13 +303,14 @@ void BM_StartToFirstFrame(benchmark::State& state) {
         gameMainThread.addSeconds(gameStart.mainThreadSeconds);
         state.SetIterationTime(gameStart.wallSeconds);
     }
-    state.counters["floor_ms"] = floorSeconds * 1e3 / double(state.iterations());
+    state.counters["ms"] = gameStarts.leastMs();
+    state.counters["floor_ms"] = floorStarts.leastMs();
     state.counters["main_thread_ms"] = gameMainThread.leastMs();
     state.counters["floor_main_thread_ms"] = floorMainThread.leastMs();
-    const double ratio = bench::ratioOf(gameMainThread.leastMs(), floorMainThread.leastMs());
+    const double ratio = bench::ratioOf(gameStarts.leastMs(), floorStarts.leastMs());
     state.counters["x_floor"] = ratio;
-    state.counters["x_floor_wall"] = bench::ratioOf(gameStarts.leastMs(), floorStarts.leastMs());
-    state.counters["x_floor_wall_of_sums"] = gameSeconds / floorSeconds;
+    state.counters["x_floor_main_thread"] = bench::ratioOf(gameMainThread.leastMs(), floorMainThread.leastMs());
+    state.counters["x_floor_of_sums"] = gameSeconds / floorSeconds;
     floorGoal.record(ratio);
     state.SetLabel(cacheWarm ? "Mesa shader cache warm" : "Mesa shader cache cold (fresh HOME)");
 }
@@ -290,8 +322,7 @@ BENCHMARK(BM_StartToFirstFrame)
     ->Iterations(10)
     ->Unit(benchmark::kMillisecond);
 
-// Keeps each run's mean real time per iteration, in nanoseconds, by name (the mean of the
-// repetitions when there are several).
+// Keeps each run's counters by name (those of the mean when there are repetitions).
 class Keeper : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
@@ -299,24 +330,18 @@ public:
             if (run.error_occurred) continue;
             // With repetitions, the mean stands for the run; the spread's rows would overwrite it.
             if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "mean") continue;
-            nanoseconds[run.run_name.str()] = run.GetAdjustedRealTime() * multiplier(run.time_unit);
-            if (const auto floor = run.counters.find("floor_ms"); floor != run.counters.end())
-                floorMs[run.run_name.str()] = floor->second.value;
+            for (const auto& [name, counter] : run.counters) counters[run.run_name.str()][name] = counter.value;
         }
         ConsoleReporter::ReportRuns(runs);
     }
-    std::map<std::string, double> nanoseconds;
-    std::map<std::string, double> floorMs;
-
-private:
-    static double multiplier(benchmark::TimeUnit unit) {
-        switch (unit) {
-            case benchmark::kSecond: return 1e9;
-            case benchmark::kMillisecond: return 1e6;
-            case benchmark::kMicrosecond: return 1e3;
-            default: return 1;
-        }
+    // The counter `name` of the run `run`, NaN when it has none.
+    [[nodiscard]] double counter(const std::string& run, const std::string& name) const {
+        const auto found = counters.find(run);
+        if (found == counters.end()) return std::numeric_limits<double>::quiet_NaN();
+        const auto value = found->second.find(name);
+        return value == found->second.end() ? std::numeric_limits<double>::quiet_NaN() : value->second;
     }
+    std::map<std::string, std::map<std::string, double>> counters;
 };
 
 }  // namespace
@@ -326,19 +351,19 @@ int main(int argc, char** argv) {
     Keeper keeper;
     benchmark::RunSpecifiedBenchmarks(&keeper);
     for (const auto& [index, ratio] : lookupRatios())
-        std::printf("lookup of %s: %.2fx its copy peer (limit %.2f)\n", kResources[index], ratio, kLookupRatio);
+        std::printf("lookup of %s: %.2fx its peer's lookup in a hash map and copy (limit %.2f)\n", kResources[index],
+                    ratio, kLookupRatio);
     for (const char* cache : {"cold", "warm"}) {
         const std::string run = std::string("BM_StartToFirstFrame/warm_cache:") + (cache[0] == 'w' ? "1" : "0") +
                                 "/iterations:10/manual_time";
-        const auto start = keeper.nanoseconds.find(run);
-        if (start == keeper.nanoseconds.end()) continue;
-        std::printf("start to first frame, shader cache %s: %.1f ms\n", cache, start->second / 1e6);
-        const auto floor = keeper.floorMs.find(run);
-        if (floor != keeper.floorMs.end() && floor->second > 0)
-            std::printf(
-                "a bare GL ES program to its first frame, shader cache %s: %.1f ms; the game takes %.2fx that "
-                "(limit %.2f)\n",
-                cache, floor->second, start->second / 1e6 / floor->second, kFloorRatio);
+        if (!keeper.counters.contains(run)) continue;
+        std::printf("start to first frame, shader cache %s: %.1f ms at least (its main thread's processor time %.1f ms)\n",
+                    cache, keeper.counter(run, "ms"), keeper.counter(run, "main_thread_ms"));
+        std::printf(
+            "a bare GL ES program to its first frame, shader cache %s: %.1f ms at least (%.1f ms); the game takes "
+            "%.2fx that (limit %.2f), %.2fx on the main threads' processor time\n",
+            cache, keeper.counter(run, "floor_ms"), keeper.counter(run, "floor_main_thread_ms"),
+            keeper.counter(run, "x_floor"), kFloorRatio, keeper.counter(run, "x_floor_main_thread"));
     }
     benchmark::Shutdown();
     return 0;

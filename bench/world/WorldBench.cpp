@@ -3,12 +3,21 @@
 // terrain of 2,064 static quads with 8 rotation-locked actors. Pixels, y down, gravity 600,
 // steps of 1/60 s with 10 velocity and 10 position iterations, 600 steps per run. Box2D runs at
 // 30 pixels per metre. The two engines take turns on each scene, one run each at a time; after the
-// runs the program prints each engine's least whole run and their ratio (this engine over Box2D;
-// the goal is at most 0.8), with the ratio of the sums of least steps beside it. Times are the
-// running thread's CPU time: the shared machines are loaded, and wall time there counts other
-// programs' turns.
+// runs the program prints each engine's least whole run and their ratio (this engine over Box2D),
+// with the ratio of the sums of least steps beside it. Times are the running thread's CPU time:
+// the shared machines are loaded, and wall time there counts other programs' turns.
+//
+// Box2D is Debian's build, with the stack protector and live assertions (no NDEBUG), where this
+// engine is built -O3 -DNDEBUG. So the same program is built a second time, `world_as_peer`, with
+// this engine's physics layer built with those two flags as well (see bench/CMakeLists.txt), and
+// this program runs it after its own runs, with the same options, and prints its ratio beside its
+// own: both ways, this engine as built and built as its peer is, each over Box2D in the same
+// process. The goal (at most 0.8) reads the second, like built beside like.
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -21,6 +30,7 @@
 #include <memory>
 #include <numeric>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -297,8 +307,7 @@ std::map<std::string, SceneTimes>& sceneTimes() {
 // that of the sums of least steps (see LeastSteps) and that of the mean whole runs. The time
 // column is this engine's whole run; the allocations are those of each engine's last run, when the
 // runs before have filled every pool the scene needs.
-void BM_World(benchmark::State& state, const SceneDef& d, const bench::Goal& goal) {
-    goal.begin();
+void BM_World(benchmark::State& state, const SceneDef& d) {
     bench::Rounds kiteRuns(bench::threadClock(), 64);
     bench::Rounds box2dRuns(bench::threadClock(), 64);
     LeastSteps kiteLeast;
@@ -342,16 +351,77 @@ void BM_World(benchmark::State& state, const SceneDef& d, const bench::Goal& goa
     state.counters["allocs_per_warm_step"] = static_cast<double>(kiteAllocs) / warmSteps;
     state.counters["box2d allocs_per_warm_step"] = static_cast<double>(box2dAllocs) / warmSteps;
     sceneTimes()[d.name] = {kiteRuns.leastMs(), box2dRuns.leastMs(), ratio, ratioOfLeastSteps};
-    goal.record(ratio);
 }
+
+// How the program built as the peer is hands each scene's figures to the program that runs it.
+constexpr std::string_view kAsPeerLine = "built as the peer:";
+
+#ifndef WORLD_BUILT_AS_PEER
+// The figures of the program built as the peer is, by scene: what it printed after its runs. Its
+// output (both streams) is passed on indented, so that no line of it reads as one of this
+// program's own.
+struct AsPeer {
+    std::map<std::string, SceneTimes> times;
+    bool ran = false;
+};
+AsPeer runAsPeer(const std::vector<std::string>& args) {
+    AsPeer result;
+    std::string program = WORLD_AS_PEER;
+    std::vector<std::string> given = args;
+    std::vector<char*> argv{program.data()};
+    for (std::string& a : given) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    int out[2];
+    if (::pipe(out) != 0) return result;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDERR_FILENO);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    posix_spawn_file_actions_addclose(&actions, out[1]);
+    pid_t child = 0;
+    const int spawned = posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(out[1]);
+    if (spawned != 0) {
+        ::close(out[0]);
+        std::printf("%s does not start\n", program.c_str());
+        return result;
+    }
+    std::FILE* in = ::fdopen(out[0], "r");
+    char line[4096];
+    while (in && std::fgets(line, sizeof line, in)) {
+        std::printf("  %s", line);
+        char scene[64];
+        SceneTimes t{};
+        if (std::string_view(line).starts_with(kAsPeerLine) &&
+            std::sscanf(line + kAsPeerLine.size(), "%63s %lf %lf %lf %lf", scene, &t.kiteLeastMs, &t.box2dLeastMs,
+                        &t.ratio, &t.ratioOfLeastSteps) == 5)
+            result.times[scene] = t;
+    }
+    if (in) std::fclose(in);
+    std::fflush(stdout);
+    int status = 0;
+    result.ran = ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return result;
+}
+#endif
 
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifndef WORLD_BUILT_AS_PEER
+    // Declared before any benchmark runs.
+    std::vector<bench::Goal> goals;
+    for (const SceneDef& d : scenes()) goals.emplace_back("World/" + d.name + "/x_box2d", kGoalRatio);
+    // The program built as the peer is runs with the same options (the benchmark library takes its
+    // own out of argv), except a file to write the results to, which it would write over.
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i)
+        if (!std::string_view(argv[i]).starts_with("--benchmark_out")) args.emplace_back(argv[i]);
+#endif
     for (const SceneDef& d : scenes()) {
-        // Declared before any benchmark runs, with the benchmark.
-        const bench::Goal goal("World/" + d.name + "/x_box2d", kGoalRatio);
-        benchmark::RegisterBenchmark(("World/" + d.name).c_str(), [&d, goal](benchmark::State& st) { BM_World(st, d, goal); })
+        benchmark::RegisterBenchmark(("World/" + d.name).c_str(), [&d](benchmark::State& st) { BM_World(st, d); })
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond)
             ->Iterations(4);
@@ -368,14 +438,41 @@ int main(int argc, char** argv) {
                     h == d.poseHash ? "identical" : "CHANGED");
     }
     benchmark::RunSpecifiedBenchmarks();
-    std::printf("\n%-10s %14s %14s %8s %14s\n", "scene", "kite ms/600", "box2d ms/600", "ratio",
-                "of least steps");
+#ifdef WORLD_BUILT_AS_PEER
+    std::printf("\nthe physics layer built with %s\n", WORLD_BUILT_AS_PEER);
     for (const SceneDef& d : scenes()) {
         const auto times = sceneTimes().find(d.name);
         if (times == sceneTimes().end()) continue;
-        std::printf("%-10s %14.1f %14.1f %8.2f %14.2f\n", d.name.c_str(), times->second.kiteLeastMs,
+        std::printf("%s %s %.6f %.6f %.6f %.6f\n", kAsPeerLine.data(), d.name.c_str(), times->second.kiteLeastMs,
                     times->second.box2dLeastMs, times->second.ratio, times->second.ratioOfLeastSteps);
     }
     benchmark::Shutdown();
     return changed ? 1 : 0;
+#else
+    for (size_t i = 0; i < scenes().size(); ++i)
+        if (sceneTimes().contains(scenes()[i].name)) goals[i].begin();
+    std::printf("\n== %s\n", WORLD_AS_PEER);
+    std::fflush(stdout);
+    const AsPeer asPeer = runAsPeer(args);
+    std::printf("\nms per 600 steps, least whole run: this engine as built (-O3 -DNDEBUG), then with its physics\n"
+                "layer built with Box2D's two flags (-UNDEBUG -fstack-protector-strong), each beside Box2D in the\n"
+                "same program. The goal reads the second.\n");
+    std::printf("%-10s %9s %9s %8s %12s %9s %8s %14s\n", "scene", "kite", "box2d", "ratio", "kite alike", "box2d",
+                "ratio", "of least steps");
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    for (size_t i = 0; i < scenes().size(); ++i) {
+        const SceneDef& d = scenes()[i];
+        const auto times = sceneTimes().find(d.name);
+        if (times == sceneTimes().end()) continue;
+        const auto alike = asPeer.times.find(d.name);
+        const bool read = asPeer.ran && alike != asPeer.times.end();
+        const SceneTimes a = read ? alike->second : SceneTimes{nan, nan, nan, nan};
+        std::printf("%-10s %9.1f %9.1f %8.2f %12.1f %9.1f %8.2f %14.2f\n", d.name.c_str(), times->second.kiteLeastMs,
+                    times->second.box2dLeastMs, times->second.ratio, a.kiteLeastMs, a.box2dLeastMs, a.ratio,
+                    a.ratioOfLeastSteps);
+        if (read) goals[i].record(a.ratio);
+    }
+    benchmark::Shutdown();
+    return changed || !asPeer.ran ? 1 : 0;
+#endif
 }

@@ -80,10 +80,11 @@ void SharedObject::__mkdir(const std::string& directory) {
         if (piece.empty() || piece == ".") continue;
         if (!running.empty() && running != "/") running += "/";
         running += piece;
-        std::string reason;
-        if (!runtime::fs::exists(running) && !runtime::fs::createDirectory(running, &reason)) {
-            throw runtime::Exception("Could not create directory:" + running + " (" + reason + ")");
-        }
+    }
+    // Made in one call, which makes every missing folder of the path or, refused part way, none.
+    std::string reason;
+    if (!running.empty() && !runtime::fs::createDirectory(running, &reason)) {
+        throw runtime::Exception("Could not create directory:" + running + " (" + reason + ")");
     }
 }
 

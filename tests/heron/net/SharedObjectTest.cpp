@@ -1,15 +1,19 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <grp.h>
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "TempDir.h"
@@ -153,6 +157,12 @@ TEST_F(SharedObjectFiles, MkdirMakesEveryStepAndRefusesClimbingAndDrives) {
     EXPECT_TRUE(runtime::fs::isDirectory(dir.path() + "/x/y"));
     SharedObject::__mkdir(dir.path() + "\\w\\v");
     EXPECT_TRUE(runtime::fs::isDirectory(dir.path() + "/w/v"));
+    // A link to a folder is a step like the folder: what follows it is made in the folder.
+    ASSERT_TRUE(runtime::fs::createDirectory(dir.path() + "/target"));
+    std::filesystem::create_directory_symlink(dir.path() + "/target", dir.path() + "/link");
+    SharedObject::__mkdir(dir.path() + "/link/made/in");
+    EXPECT_TRUE(runtime::fs::isDirectory(dir.path() + "/target/made/in"));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.path() + "/link"));
     for (const std::string& bad : {dir.path() + "/x/../../z", std::string("C:\\data\\a")}) {
         SCOPED_TRACE(bad);
         try {
@@ -165,29 +175,93 @@ TEST_F(SharedObjectFiles, MkdirMakesEveryStepAndRefusesClimbingAndDrives) {
     EXPECT_FALSE(runtime::fs::exists(dir.path() + "/z"));
 }
 
-// A path with a climbing step or a drive anywhere in it is refused before any folder is made: the
-// steps before the refused one are not left behind, from a relative path or a full one.
+// Every entry under the folder, links not followed.
+std::set<std::string> treeOf(const std::string& folder) {
+    std::set<std::string> entries;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) entries.insert(entry.path().string());
+    return entries;
+}
+
+// A path refused for any reason leaves the folders as they were, from a relative path or a full
+// one: one with a climbing step or a drive anywhere in it, and one the file system refuses part
+// way (a name or the whole path too long, a file or a link to nothing where a folder goes). What
+// was there before stays, a link and the folder it leads to included.
 TEST_F(SharedObjectFiles, MkdirRefusesAWholePathBeforeMakingAnyOfIt) {
     const std::string home = dir.path() + "/home";
-    ASSERT_TRUE(runtime::fs::createDirectory(home));
+    ASSERT_TRUE(runtime::fs::createDirectory(home + "/kept"));
+    ASSERT_TRUE(runtime::fs::createDirectory(dir.path() + "/away"));
+    std::ofstream(home + "/file") << "a file where a folder would go";
+    std::filesystem::create_directory_symlink(dir.path() + "/away", home + "/link");
+    std::filesystem::create_symlink(dir.path() + "/nowhere", home + "/dangling");
+    const std::set<std::string> before = treeOf(dir.path());
     // The relative paths start from the temporary folder, whatever the tests' own folder is.
     struct InFolder {
         std::filesystem::path before = std::filesystem::current_path();
         explicit InFolder(const std::string& to) { std::filesystem::current_path(to); }
         ~InFolder() { std::filesystem::current_path(before); }
     } inHome(home);
-    for (const std::string& bad : {std::string("a/../../x"), std::string("a/b/./../../../x"), std::string("a\\..\\..\\x"),
-                                   std::string("a/b/.."), home + "/a/../../x", home + "/a/b/c/../x", std::string("C:/a/b")}) {
-        SCOPED_TRACE(bad);
+
+    const std::string longName(300, 'p');
+    // Fifty folders of 99 letters: the first forty fit within the system's path limit.
+    std::string tooDeep = home;
+    for (int i = 0; i < 50; ++i) tooDeep += "/" + std::string(99, 'q');
+    const std::string tooLong = std::string(" (") + std::strerror(ENAMETOOLONG) + ")";
+    const struct {
+        std::string path;
+        std::string told;  // after "Could not create directory:"
+    } cases[] = {
+        {"a/../../x", "a/../../x"},
+        {"a/b/./../../../x", "a/b/./../../../x"},
+        {"a\\..\\..\\x", "a\\..\\..\\x"},
+        {"a/b/..", "a/b/.."},
+        {home + "/a/../../x", home + "/a/../../x"},
+        {home + "/a/b/c/../x", home + "/a/b/c/../x"},
+        {"C:/a/b", "C:/a/b"},
+        {"n/" + longName, "n/" + longName + tooLong},
+        {"kept\\n\\" + longName + "\\m", "kept/n/" + longName + "/m" + tooLong},
+        {"link/n/" + longName, "link/n/" + longName + tooLong},
+        {tooDeep, tooDeep + tooLong},
+        {"file", "file (" + std::string(std::strerror(EEXIST)) + ")"},
+        {"file/a", "file/a (" + std::string(std::strerror(ENOTDIR)) + ")"},
+        {"dangling/a", "dangling/a (" + std::string(std::strerror(EEXIST)) + ")"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.substr(0, 80));
         try {
-            SharedObject::__mkdir(bad);
+            SharedObject::__mkdir(c.path);
             ADD_FAILURE() << "no error";
         } catch (const runtime::Exception& e) {
-            EXPECT_EQ(e.message(), "Could not create directory:" + bad);
+            EXPECT_EQ(e.message(), "Could not create directory:" + c.told);
         }
-        EXPECT_TRUE(std::filesystem::is_empty(home));
-        EXPECT_FALSE(runtime::fs::exists(dir.path() + "/x"));
+        EXPECT_EQ(treeOf(dir.path()), before);
     }
+}
+
+// A folder that the system refuses after this call made others (here the first one made, which
+// the umask leaves unwritable, cannot take the next) leaves none of those it made. In a child
+// process without the rights of root, which would pass the folder's mode.
+TEST_F(SharedObjectFiles, MkdirTakesBackWhatItMadeWhenRefusedPartWay) {
+    const std::string kept = dir.path() + "/home/kept";
+    ASSERT_TRUE(runtime::fs::createDirectory(kept));
+    for (const std::string& open : {dir.path(), dir.path() + "/home", kept}) ASSERT_EQ(::chmod(open.c_str(), 0777), 0);
+    const std::string path = kept + "/a/b/c";
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)) _exit(3);
+        ::umask(0277);
+        try {
+            SharedObject::__mkdir(path);
+        } catch (const runtime::Exception& e) {
+            _exit(e.message() == "Could not create directory:" + path + " (" + std::strerror(EACCES) + ")" ? 0 : 2);
+        }
+        _exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: no error, 2: another error, 3: the rights of root stayed";
+    EXPECT_TRUE(std::filesystem::is_empty(kept));
 }
 
 TEST(SharedObject, ResolveClassMapsLegacyPrefixes) {
