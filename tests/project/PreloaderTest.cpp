@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -272,9 +273,14 @@ TEST_P(PreloaderInAWindowOfItsShape, ShowsTheCaptionThePercentageAndThePicturesW
         const std::vector<uint32_t> shown = windowPixels();
         ASSERT_EQ(shown.size(), static_cast<size_t>(shape.width) * static_cast<size_t>(shape.height));
         const auto colourAt = [&](int32_t x, int32_t y) { return shown[static_cast<size_t>(y) * shape.width + x]; };
+        // Only what lies in the window is read: a box reaching past it has failed above already.
+        const auto inWindow = [&shape](const Box& b) {
+            return Box{std::max(b.left, 0.0), std::max(b.top, 0.0), std::min(b.right, static_cast<double>(shape.width)),
+                       std::min(b.bottom, static_cast<double>(shape.height))};
+        };
         for (const auto& field : {screen->loadingText, screen->progressText}) {
             SCOPED_TRACE(text(field));
-            const Box line = lineOf(*field);
+            const Box line = inWindow(lineOf(*field));
             int textPixels = 0, foreign = 0;
             for (auto y = static_cast<int32_t>(line.top); y < static_cast<int32_t>(std::ceil(line.bottom)); ++y) {
                 for (auto x = static_cast<int32_t>(line.left); x < static_cast<int32_t>(std::ceil(line.right)); ++x) {
@@ -288,12 +294,13 @@ TEST_P(PreloaderInAWindowOfItsShape, ShowsTheCaptionThePercentageAndThePicturesW
             EXPECT_EQ(foreign, 0) << "nothing but the greys of the background and the text";
         }
         int pictured = 0;
-        for (auto y = static_cast<int32_t>(std::ceil(picture.top)); y < static_cast<int32_t>(picture.bottom); y += 4) {
-            for (auto x = static_cast<int32_t>(std::ceil(picture.left)); x < static_cast<int32_t>(picture.right); x += 4) {
+        const Box seen = inWindow(picture);
+        for (auto y = static_cast<int32_t>(std::ceil(seen.top)); y < static_cast<int32_t>(seen.bottom); y += 4) {
+            for (auto x = static_cast<int32_t>(std::ceil(seen.left)); x < static_cast<int32_t>(seen.right); x += 4) {
                 if (colourAt(x, y) != 0x999999) ++pictured;
             }
         }
-        const double samples = (picture.right - picture.left) * (picture.bottom - picture.top) / 16;
+        const double samples = (seen.right - seen.left) * (seen.bottom - seen.top) / 16;
         EXPECT_GT(pictured, 0.9 * samples) << "the pictures are drawn where they stand";
     }
 }
