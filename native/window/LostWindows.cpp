@@ -3,8 +3,10 @@
 #include <SDL_syswm.h>
 #include <dlfcn.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <string>
 #include <vector>
 
 namespace native::window::lost_windows {
@@ -18,18 +20,25 @@ struct Xlib {
     XErrorHandler (*setErrorHandler)(XErrorHandler) = nullptr;
     Bool (*queryExtension)(Display*, const char*, int*, int*, int*) = nullptr;
     int (*sync)(Display*, Bool) = nullptr;
+    char* (*displayString)(Display*) = nullptr;
 };
 
-const Xlib& xlib() {
-    static const Xlib calls = [] {
+// `load`: whether to load the library when nobody has yet; once found, it stays.
+const Xlib& xlib(bool load = false) {
+    static Xlib calls;
+    static bool looked = false;
+    if (looked) return calls;
+    void* library = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
+    if (!library && load) library = dlopen("libX11.so.6", RTLD_LAZY | RTLD_LOCAL);
+    if (!library) return calls;
+    looked = true;
+    calls = [library] {
         Xlib found;
-        // Already loaded when SDL drives X11; never loaded for this.
-        void* library = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
-        if (!library) return found;
         found.setErrorHandler = reinterpret_cast<decltype(found.setErrorHandler)>(dlsym(library, "XSetErrorHandler"));
         found.queryExtension = reinterpret_cast<decltype(found.queryExtension)>(dlsym(library, "XQueryExtension"));
         found.sync = reinterpret_cast<decltype(found.sync)>(dlsym(library, "XSync"));
-        if (!found.setErrorHandler || !found.queryExtension || !found.sync) found = {};
+        found.displayString = reinterpret_cast<decltype(found.displayString)>(dlsym(library, "XDisplayString"));
+        if (!found.setErrorHandler || !found.queryExtension || !found.sync || !found.displayString) found = {};
         return found;
     }();
     return calls;
@@ -43,6 +52,9 @@ struct Watched {
     SDL_Window* window;  // null once the program destroyed it
     uint32_t id;         // SDL's
     Display* display;
+    // The server's name: SDL talks to it on a second connection too (its wake-ups are sent to the
+    // window), and errors about the window come back on either.
+    std::string server;
     XID xWindow;
     int glxFirstError;  // -1 without GLX
     bool lost = false;
@@ -67,6 +79,13 @@ XErrorHandler& previousHandler() {
     return handler;
 }
 
+// Whether the handler went in before SDL's video started: SDL then hands errors on to it from
+// its own, and gives it back when its video ends.
+bool& underSdl() {
+    static bool under = false;
+    return under;
+}
+
 bool meansGone(const Watched& w, int code) {
     if (code == BadWindow || code == BadDrawable) return true;
     if (w.glxFirstError < 0) return false;
@@ -78,9 +97,11 @@ bool meansGone(const Watched& w, int code) {
 
 int onXError(Display* display, XErrorEvent* error) {
     {
+        const char* server = xlib().displayString(display);
         const std::lock_guard lock(guard());
         for (Watched& w : watched()) {
-            if (w.display != display || w.xWindow != error->resourceid) continue;
+            if (w.xWindow != error->resourceid) continue;
+            if (w.display != display && (!server || w.server != server)) continue;
             // Once lost, whatever else is said about the window says the same.
             if (w.lost || meansGone(w, error->error_code)) {
                 w.lost = true;
@@ -93,8 +114,22 @@ int onXError(Display* display, XErrorEvent* error) {
     return previous ? previous(display, error) : 0;
 }
 
+void install() {
+    const XErrorHandler before = xlib().setErrorHandler(&onXError);
+    if (before != &onXError) previousHandler() = before;
+}
+
 }  // namespace lost_windows_detail
 }  // namespace
+
+void prepare() {
+    using namespace lost_windows_detail;
+    // Without a display name SDL's X11 driver does not start.
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display || !xlib(true).setErrorHandler) return;
+    install();
+    underSdl() = true;
+}
 
 void watch(SDL_Window* window) {
     using namespace lost_windows_detail;
@@ -108,13 +143,15 @@ void watch(SDL_Window* window) {
     Display* display = info.info.x11.display;
     int opcode = 0, firstEvent = 0, firstError = -1;
     if (!x.queryExtension(display, "GLX", &opcode, &firstEvent, &firstError)) firstError = -1;
+    const char* server = x.displayString(display);
     {
         const std::lock_guard lock(guard());
-        watched().push_back({window, SDL_GetWindowID(window), display, info.info.x11.window, firstError});
+        watched().push_back(
+            {window, SDL_GetWindowID(window), display, server ? server : "", info.info.x11.window, firstError});
     }
-    // Put in place again for each window: SDL gives back the handler it found when its video ends.
-    const XErrorHandler before = x.setErrorHandler(&onXError);
-    if (before != &onXError) previousHandler() = before;
+    // Put in place over SDL's own only where it could not go in first: SDL hands errors on to it
+    // then, and a handler above SDL's would be handed its own errors back.
+    if (!underSdl()) install();
 }
 
 void closed(SDL_Window* window) {

@@ -11,6 +11,10 @@
 
 namespace native::window::lost_windows {
 
+// Before SDL's video starts, where an X display is named: the native layer's handler goes in
+// first, so that SDL hands it the errors its own handler gets and gives it back when its video
+// ends (errors about a lost window can still arrive while SDL closes its connections).
+void prepare();
 // Starts watching a window just made; nothing under another video driver.
 void watch(SDL_Window* window);
 // The program has just destroyed the window. The errors that destroying a lost window causes are
