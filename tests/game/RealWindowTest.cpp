@@ -432,7 +432,8 @@ TEST(RealWindow, AWindowDestroyedByAnotherProgramEndsTheGameAsACloseDoes) {
         SaveData::get_stageCompleteFlag()->set(Constants::maps.front(), true);
         ASSERT_TRUE(FinG::save->flush());
         for (const auto& entry : std::filesystem::recursive_directory_iterator(game.home().path())) {
-            if (entry.path().extension() == ".sol") saveFile = std::filesystem::relative(entry.path(), game.home().path());
+            if (entry.path().extension() == ".sol")
+                saveFile = std::filesystem::relative(entry.path(), game.home().path());
         }
         ASSERT_FALSE(saveFile.empty()) << "the save's file";
         std::filesystem::create_directories((std::filesystem::path(seed.path()) / saveFile).parent_path());
@@ -459,10 +460,11 @@ TEST(RealWindow, AWindowDestroyedByAnotherProgramEndsTheGameAsACloseDoes) {
         std::filesystem::copy_file(std::filesystem::path(seed.path()) / saveFile, home / saveFile);
         const std::filesystem::path ready = std::filesystem::path(work.path()) / "ready";
         const std::filesystem::path log = std::filesystem::path(work.path()) / "program.log";
-        Child program({executable.string()},
-                      {"DISPLAY=" + screen.display(), "SDL_VIDEODRIVER=x11", "HOME=" + home.string(),
-                       "XDG_DATA_HOME=" + (home / ".local" / "share").string(), "QUOBBLER_READY_FILE=" + ready.string()},
-                      log);
+        Child program(
+            {executable.string()},
+            {"DISPLAY=" + screen.display(), "SDL_VIDEODRIVER=x11", "HOME=" + home.string(),
+             "XDG_DATA_HOME=" + (home / ".local" / "share").string(), "QUOBBLER_READY_FILE=" + ready.string()},
+            log);
         // The sanitizer build takes its time to its first frame, and to the title.
         const testsupport::WaitBudget budget(std::chrono::seconds(60), program.pid());
         const auto shows = [&] {
@@ -472,7 +474,8 @@ TEST(RealWindow, AWindowDestroyedByAnotherProgramEndsTheGameAsACloseDoes) {
             const Picture shown = screen.shot(std::filesystem::path(work.path()) / "shot.rgb");
             return !shown.empty() && shown[10 * kWidth + 10] != 0x999999 && shown[10 * kWidth + 10] != 0;
         };
-        while (!shows() && program.running() && !budget.spent()) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        while (!shows() && program.running() && !budget.spent())
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
         ASSERT_TRUE(shows()) << program.howItEnded();
 
         const std::string close = "DISPLAY=" + screen.display() + " xdotool search --name '^Quobbler$' windowclose";

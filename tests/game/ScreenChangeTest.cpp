@@ -55,13 +55,15 @@ struct Box {
 };
 
 // Samples that differ, outside the boxes left out (the pointer's picture, a button it presses).
-int differences(const std::vector<uint32_t>& shown, const std::vector<uint32_t>& expected, const std::vector<Box>& leftOut) {
+int differences(const std::vector<uint32_t>& shown, const std::vector<uint32_t>& expected,
+                const std::vector<Box>& leftOut) {
     if (shown.size() != expected.size()) return -1;
     int bad = 0;
     size_t i = 0;
     for (int y = kStep / 2; y < GameHarness::kHeight; y += kStep) {
         for (int x = kStep / 2; x < GameHarness::kWidth; x += kStep, ++i) {
-            const bool skip = std::any_of(leftOut.begin(), leftOut.end(), [&](const Box& b) { return b.contains(x, y); });
+            const bool skip =
+                std::any_of(leftOut.begin(), leftOut.end(), [&](const Box& b) { return b.contains(x, y); });
             if (!skip && shown[i] != expected[i]) ++bad;
         }
     }
@@ -144,21 +146,22 @@ TEST(ScreenChange, TheLoadingScreenStaysUntilTheTitleIsDrawn) {
         const auto loaded = [&game] { return game.application().__preloader->complete; };
         if (!c.loadingOutlastsTheScreen) {
             game.holdClock(true);
-            ASSERT_TRUE(testsupport::eventually(loaded, [&frames] { frames.step(); }, std::chrono::seconds(120),
-                                                std::chrono::milliseconds(1)));
+            ASSERT_TRUE(testsupport::eventually(
+                loaded, [&frames] { frames.step(); }, std::chrono::seconds(120), std::chrono::milliseconds(1)));
             game.holdClock(false);
         }
         const runtime::Weak<Preloader> screen(dynamic_cast<Preloader*>(heron::Lib::get_current()->getChildAt(0)));
         ASSERT_TRUE(screen);
-        ASSERT_TRUE(frames.until([&screen] { return !screen || screen->_destroyed; }, 200)) << "the screen's second ends";
+        ASSERT_TRUE(frames.until([&screen] { return !screen || screen->_destroyed; }, 200))
+            << "the screen's second ends";
         if (c.loadingOutlastsTheScreen) {
             frames.until([] { return false; }, 10);
             ASSERT_FALSE(loaded());
             held.holding = false;
         }
         const auto titleMade = [] { return dynamic_cast<menu::MenuState*>(FinG::get_state()) != nullptr; };
-        ASSERT_TRUE(testsupport::eventually(titleMade, [&frames] { frames.step(); }, std::chrono::seconds(120),
-                                            std::chrono::milliseconds(1)));
+        ASSERT_TRUE(testsupport::eventually(
+            titleMade, [&frames] { frames.step(); }, std::chrono::seconds(120), std::chrono::milliseconds(1)));
         frames.until([] { return false; }, 3);
         game.frames(2);
         const std::vector<uint32_t> title = samples(game);

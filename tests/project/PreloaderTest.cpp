@@ -10,12 +10,11 @@
 #include <vector>
 
 #include "ApplicationMain.h"
-#include "finch/FinG.h"
-#include "finch/FinGame.h"
 #include "DisplayApplicationFixture.h"
 #include "FinTextFixture.h"
-#include "source/Main.h"
 #include "Preloader.h"
+#include "finch/FinG.h"
+#include "finch/FinGame.h"
 #include "heron/Lib.h"
 #include "heron/display/MovieClip.h"
 #include "heron/display/Preloader.h"
@@ -27,6 +26,7 @@
 #include "runtime/ClassInfo.h"
 #include "runtime/Exception.h"
 #include "runtime/NativeEntry.h"
+#include "source/Main.h"
 #include "wren/graphics/RenderContext.h"
 #include "wren/ui/Window.h"
 #include "wren/utils/ArrayBufferView.h"
@@ -285,7 +285,8 @@ TEST_P(PreloaderInAWindowOfItsShape, ShowsTheCaptionThePercentageAndThePicturesW
             for (auto y = static_cast<int32_t>(line.top); y < static_cast<int32_t>(std::ceil(line.bottom)); ++y) {
                 for (auto x = static_cast<int32_t>(line.left); x < static_cast<int32_t>(std::ceil(line.right)); ++x) {
                     const uint32_t c = colourAt(x, y);
-                    const int r = static_cast<int>(c >> 16), g = static_cast<int>((c >> 8) & 0xFF), b = static_cast<int>(c & 0xFF);
+                    const int r = static_cast<int>(c >> 16), g = static_cast<int>((c >> 8) & 0xFF),
+                              b = static_cast<int>(c & 0xFF);
                     if (c == 0x686868) ++textPixels;
                     if (std::abs(r - g) > 2 || std::abs(g - b) > 2 || r < 0x66 || r > 0x9B) ++foreign;
                 }
