@@ -28,6 +28,7 @@
 #include "runtime/ImageLimit.h"
 #include "runtime/Limits.h"
 #include "runtime/Weak.h"
+#include "wren/ui/Window.h"
 
 namespace finch {
 
@@ -241,6 +242,12 @@ void FinGame::updateInput() { FinG::inputs->update(); }
 
 void FinGame::draw() {
     if (!_state || !_state->visible || !_state->exists) return;
+    // A state that gave up while it was made (a stage whose map does not load) would show its
+    // empty cameras, a black frame, before the next update replaces it.
+    if (leftWhileMade_ && _state->active && !_nextState.isNull()) {
+        holdFrame_();
+        return;
+    }
     FinG::signals->preDraw->dispatch0();
     FinG::cameras->lock();
     runtime::Ref<FinState> state = _state;
@@ -269,12 +276,19 @@ void FinGame::switchState() {
             FinState::Constructor([constructor] { return NextState_Impl_::createInstance(constructor); });
     }
     _nextState = StateMaker();
+    leftWhileMade_ = false;
     runtime::Ref<FinState> state = _state;
     if (_gameJustStarted) FinG::signals->preGameStart->dispatch0();
     FinG::signals->preStateCreate->dispatch1(runtime::Value(state));
     if (state) state->create();
+    leftWhileMade_ = !_nextState.isNull();
     if (_gameJustStarted) gameStart();
     FinG::signals->postStateSwitch->dispatch0();
+}
+
+void FinGame::holdFrame_() {
+    // The frame runs inside the window's render event: cancelled, it is not presented.
+    if (wren::ui::Window* window = stage ? stage->window.get() : nullptr) window->onRender->cancel();
 }
 
 void FinGame::gameStart() {

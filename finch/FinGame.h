@@ -3,6 +3,8 @@
 // two draw intervals, then exactly one draw; it switches states at the start of an update, serves
 // a game reset at the start of a step, pauses while the window has lost the focus (with
 // FinG::autoPause) and passes window resizes on. Everything it does is driven by listeners.
+// A state that asks to be replaced while it is being made is not drawn: its frame is not
+// presented, so the window shows the screen that was left until the next state's first frame.
 #pragma once
 
 #include <cstdint>
@@ -86,6 +88,8 @@ class FinGame : public heron::display::Sprite {
 
 private:
     void resetGame_();
+    // The window presents nothing of this frame: it keeps the last picture it showed.
+    void holdFrame_();
     // Milliseconds from `start` to the clock, wrapped to 32 bits.
     [[nodiscard]] int32_t ticksSince_(int32_t start) const;
 
@@ -95,6 +99,8 @@ private:
     heron::events::EventListener onResize_;
     heron::events::EventListener onFocus_;
     heron::events::EventListener onFocusLost_;
+    // Whether the current state asked to be replaced while it was being made.
+    bool leftWhileMade_ = false;
 };
 
 }  // namespace finch

@@ -35,6 +35,44 @@ runtime::Ref<heron::text::TextField> caption(int32_t size, int32_t align, double
     return field;
 }
 
+// A text's line on the screen: from the left of its first character to the right of its last,
+// and from the line's top to the bottom of its descent. Empty for an empty text.
+struct Box {
+    double left = 0, top = 0, right = 0, bottom = 0;
+};
+
+Box lineBox(heron::text::TextField& field) {
+    const auto last = static_cast<int32_t>(field.get_text().size()) - 1;
+    const auto first = field.getCharBoundaries(0);
+    const auto end = last >= 0 ? field.getCharBoundaries(last) : nullptr;
+    const auto line = field.getLineMetrics(0);
+    if (!first || !end || !line) return {};
+    const double top = field.get_y() + first->y;
+    return {field.get_x() + first->x, top, field.get_x() + end->x + end->width, top + line->ascent + line->descent};
+}
+
+// The scale (1 at most: a picture is never blown up) and the band from `top` to `bottom` in which
+// a picture of `width` x `height`, centred across the window, stands clear of both lines.
+struct Room {
+    double scale = 1, top = 0, bottom = 0;
+};
+
+Room roomBetween(double w, double h, double gap, const Box& caption, const Box& percent, double width, double height) {
+    const double top = caption.bottom + gap;
+    // A picture that did not decode has no size to fit: it stands in the middle of the room.
+    if (width <= 0 || height <= 0) return {1, top, h - gap};
+    // No room at all (a window too small for the texts alone) leaves the picture at no size.
+    const auto fitting = [&](double bottom) {
+        return std::max(0.0, std::min({1.0, (w - 2 * gap) / width, (bottom - top) / height}));
+    };
+    // Down to the window's bottom, as narrow as the room left of the percentage: half of a centred
+    // picture lies right of the middle.
+    const double beside = std::min(fitting(h - gap), 2 * (percent.left - gap - w * 0.5) / width);
+    const double above = fitting(percent.top - gap);
+    if (beside > above) return {beside, top, h - gap};
+    return {above, top, percent.top - gap};
+}
+
 }  // namespace
 
 Preloader::Preloader() : FinBasePreloader(1) {}
@@ -76,21 +114,37 @@ void Preloader::create() {
     stripMask = runtime::make<heron::display::Shape>();
     buffer->addChild(stripMask.get());
 
-    auto centre = [w, h](const runtime::Ref<heron::display::Bitmap>& b) {
+    // The pictures take the room the texts leave: below the caption, and beside the percentage
+    // where it leaves the middle free, else above it. Drawn as they are (292 x 687) they would
+    // cover letters at the game's own size, and most of both texts in a small window.
+    const Box captionLine = lineBox(*loadingText);
+    progressText->set_text(u"100%");  // the widest the percentage gets
+    const Box percentLine = lineBox(*progressText);
+    progressText->set_text(u"0%");
+    const double gap = std::max(4.0, nearest(h * 0.02));
+    auto place = [w, h, gap, captionLine, percentLine](const runtime::Ref<heron::display::Bitmap>& b) {
+        const Room room = roomBetween(w, h, gap, captionLine, percentLine, b->get_width(), b->get_height());
+        if (room.scale < 1) {
+            b->set_scaleX(room.scale);
+            b->set_scaleY(room.scale);
+            b->smoothing = true;
+        }
         b->set_x(w * 0.5 - b->get_width() * 0.5);
-        b->set_y(h * 0.5 - b->get_height() * 0.5);
+        b->set_y(room.top + (room.bottom - room.top - b->get_height()) * 0.5);
     };
-    bmpA = createBitmap(&_Preloader::PreloadSprA::classInfo(), [this, centre](runtime::Ref<heron::display::Bitmap> b) {
-        centre(b);
+    bmpA = createBitmap(&_Preloader::PreloadSprA::classInfo(), [this, place](runtime::Ref<heron::display::Bitmap> b) {
+        place(b);
         stripMask->get_graphics().beginFill(0x000000, 1);
         stripMask->get_graphics().drawRect(0, 0, b->get_width(), b->get_height());
         stripMask->set_x(b->get_x());
         stripMask->set_y(b->get_y());
+        // The strip slides the picture's whole height, wherever the picture stands: at 100 % the
+        // back picture shows whole.
         maskStart = b->get_y();
-        maskEnd = b->get_height();
+        maskEnd = b->get_y() + b->get_height();
     });
     bmpA->set_mask(stripMask.get());
-    bmpB = createBitmap(&_Preloader::PreloadSprB::classInfo(), centre);
+    bmpB = createBitmap(&_Preloader::PreloadSprB::classInfo(), place);
     buffer->addChild(bmpB.get());
     buffer->addChild(bmpA.get());
 }

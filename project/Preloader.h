@@ -1,6 +1,7 @@
 // The screen shown from start-up until the game's first frame: a grey background, "LOADING...",
-// the percentage, and two pictures of one scene laid on top of each other, the front one masked
-// by a strip that slides down as the percentage grows. The framework base times it (one second
+// the percentage, and two pictures of one scene laid on top of each other between them (scaled
+// down where the texts leave less room), the front one masked by a strip that slides down as the
+// percentage grows. The framework base times it (one second
 // at least) and calls `create`, `update` and `destroy`.
 #pragma once
 
@@ -11,6 +12,7 @@
 #include "heron/text/TextField.h"
 #include "runtime/ClassDecl.h"
 #include "runtime/Ref.h"
+#include "source/Main.h"
 
 class Preloader : public finch::system::FinBasePreloader {
     RUNTIME_CLASS(Preloader);
@@ -31,5 +33,6 @@ class Preloader : public finch::system::FinBasePreloader {
     runtime::Ref<heron::display::Bitmap> bmpB;
     runtime::Ref<heron::display::Shape> stripMask;
     double maskStart = 0;
-    double maskEnd = -720;
+    // Until `create` places the pictures: the game's height above the top.
+    double maskEnd = -Main::HEIGHT;
 };

@@ -12,6 +12,8 @@
 #include "runtime/NullReference.h"
 #include "runtime/Ref.h"
 #include "runtime/Weak.h"
+#include "wren/graphics/RenderContext.h"
+#include "wren/ui/Window.h"
 
 namespace heron::display {
 
@@ -45,6 +47,7 @@ Preloader::Preloader(const runtime::Ref<Sprite>& display)
 
 Preloader::~Preloader() {
     if (display) display->removeEventListener("unload", unloadListener_);
+    releaseFrames_();
 }
 
 void Preloader::update(int32_t loaded, int32_t total) {
@@ -56,6 +59,12 @@ void Preloader::update(int32_t loaded, int32_t total) {
 }
 
 void Preloader::start() {
+    // Whatever `onComplete` does, the window presents again once it has put the program on the
+    // stage (or failed to).
+    struct Release {
+        Preloader& preloader;
+        ~Release() { preloader.releaseFrames_(); }
+    } release{*this};
     ready = true;
     preloader_detail::mainLoaderInfo().__complete();
     if (display) {
@@ -80,11 +89,30 @@ void Preloader::display_onUnload(events::Event&) {
         if (shown->parent == root) root->removeChild(shown.get());
         if (Stage* stage = root->stage) stage->set_focus(nullptr);
         display = nullptr;
+        if (!ready) holdFrames_();
     }
     if (ready && !complete) {
         complete = true;
         onComplete->dispatch();
     }
+}
+
+void Preloader::holdFrames_() {
+    Stage* stage = Lib::get_current() ? Lib::get_current()->stage : nullptr;
+    wren::ui::Window* window = stage ? stage->window.get() : nullptr;
+    if (!window || heldWindow_) return;
+    heldWindow_ = window;
+    holdListener_ = [weakWindow = heldWindow_](const runtime::Ref<wren::graphics::RenderContext>&) {
+        if (wren::ui::Window* w = weakWindow.get()) w->onRender->cancel();
+    };
+    // After the stage's own listener, which runs the frame: only the present is held back.
+    window->onRender->add(holdListener_, false, -1);
+}
+
+void Preloader::releaseFrames_() {
+    if (wren::ui::Window* window = heldWindow_.get()) window->onRender->remove(holdListener_);
+    heldWindow_.reset();
+    holdListener_ = nullptr;
 }
 
 }  // namespace heron::display

@@ -10,6 +10,7 @@
 #include "native/app/Sdl.h"
 #include "native/events/EventManagers.h"
 #include "native/events/SdlEvents.h"
+#include "native/window/LostWindows.h"
 #include "native/window/NativeWindow.h"
 #include "runtime/NativeEntry.h"
 #include "runtime/Ref.h"
@@ -35,6 +36,17 @@ void Application::frame(uint64_t nowMs) {
     events::deliver(EventKind::Render, {{"type", runtime::native::code(runtime::native::RenderEventType::Render)}});
 }
 
+void Application::closeLostWindows() {
+    // A window another program destroyed closes as its close button would close it.
+    while (const uint32_t id = window::lost_windows::nextToClose()) {
+        SDL_Event close{};
+        close.type = SDL_WINDOWEVENT;
+        close.window.windowID = id;
+        close.window.event = SDL_WINDOWEVENT_CLOSE;
+        events::dispatchSdlEvent(close);
+    }
+}
+
 int32_t Application::exec() {
     running_ = true;
     lastUpdate_ = SDL_GetTicks64();
@@ -50,6 +62,7 @@ int32_t Application::exec() {
             }
             events::dispatchSdlEvent(event);
         }
+        closeLostWindows();
         if (!running_) break;
         auto now = static_cast<double>(SDL_GetTicks64());
         // A rate that is not a positive number (0, NaN) sets no pace: a frame every pass.

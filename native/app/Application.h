@@ -23,6 +23,8 @@ public:
 
 private:
     void frame(uint64_t nowMs);
+    // Closes, through the program's own close handling, each window found destroyed from outside.
+    void closeLostWindows();
 
     static inline uint64_t framesBegun_ = 0;
 

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "native/window/LostWindows.h"
 #include "runtime/Exception.h"
 
 namespace native::app {
@@ -35,6 +36,7 @@ bool ensureSdlSubsystems() {
     // Ctrl+C in a terminal ends the program as usual: the loop ignores SDL's quit request while
     // windows are open, so SDL must not turn the signal into one.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) window::lost_windows::prepare();
     if (SDL_InitSubSystem(kSystems) != 0)
         throw runtime::Exception(std::string("SDL could not start: ") + SDL_GetError());
     requireDisplay();

@@ -8,6 +8,7 @@
 
 #include "native/app/Application.h"
 #include "native/app/Sdl.h"
+#include "native/window/LostWindows.h"
 #include "runtime/NativeEntry.h"
 #include "runtime/Ref.h"
 
@@ -97,6 +98,7 @@ NativeWindow::NativeWindow(int32_t width, int32_t height, int32_t flags, const s
         return;
     }
     ++windowCount();
+    lost_windows::watch(window_);
     // Text input stays off until a text field asks for it.
     SDL_StopTextInput();
 }
@@ -165,17 +167,20 @@ void NativeWindow::close() {
     dropFrameFences();
     if (context_) SDL_GL_DeleteContext(context_);
     SDL_DestroyWindow(window_);
+    lost_windows::closed(window_);
     context_ = nullptr;
     window_ = nullptr;
     --native_window_detail::windowCount();
 }
 
 void NativeWindow::makeCurrent() {
-    if (context_) SDL_GL_MakeCurrent(window_, context_);
+    if (context_ && !lost_windows::lost(window_)) SDL_GL_MakeCurrent(window_, context_);
 }
 
 void NativeWindow::flip() {
-    if (!window_) return;
+    // Another program destroyed it: there is nothing to show the frame on, and its close is on
+    // its way.
+    if (!window_ || lost_windows::lost(window_)) return;
     if (context_) {
         SDL_GL_SwapWindow(window_);
         paceFrames();

@@ -284,6 +284,31 @@ TEST_F(Games, ASwitchAskedInAStepIsServedAtTheNextUpdate) {
     EXPECT_THROW(first->_constructor(), runtime::Exception);
 }
 
+// A state that asks to be replaced while it is being made (a stage whose map does not load) is not
+// drawn, and its frame is not presented: the window keeps showing the state that was left until the
+// next one draws its first frame. The next frame goes on as after any switch.
+TEST_F(Games, AStateThatLeavesWhileItIsMadeIsNeitherDrawnNorPresented) {
+    struct Refusing : LoggedState {
+        using LoggedState::LoggedState;
+        void create() override {
+            LoggedState::create();
+            FinG::switchState(maker([log = log] { return make<LoggedState>("C", log); }));
+        }
+    };
+    start(60, 60);
+    stepsAt(17);
+    EXPECT_FALSE(window->onRender->canceled);
+    FinG::switchState(maker([this] { return make<Refusing>("B", &log); }));
+    log.clear();
+    stepsAt(34);
+    EXPECT_EQ(log, (Log{"A destroy", "B create", "B update 0.0166666666666667"}));
+    EXPECT_TRUE(window->onRender->canceled) << "the frame is not presented";
+    log.clear();
+    stepsAt(51);
+    EXPECT_EQ(log, (Log{"B destroy", "C create", "C update 0.0166666666666667", "C draw"}));
+    EXPECT_FALSE(window->onRender->canceled);
+}
+
 TEST_F(Games, TheStepsSwipesEndWithItNullEntriesSkipped) {
     start(60, 60);
     Ref<finch::input::FinSwipe> swipe;

@@ -26,8 +26,12 @@
 #include "TempDir.h"
 #include "finch/FinG.h"
 #include "finch/ui/FinButton.h"
+#include "finch/util/FinSave.h"
 #include "game/GameHarness.h"
 #include "runtime/Json.h"
+#include "runtime/StringMap.h"
+#include "source/Constants.h"
+#include "source/SaveData.h"
 #include "source/menu/MapSelectState.h"
 #include "source/menu/MenuButton.h"
 #include "source/menu/MenuState.h"
@@ -407,4 +411,81 @@ TEST(RealWindow, AFreshHomeGoesFromTheTitleToMapSelectToTheFirstStage) {
     std::sort(bars.begin(), bars.end());
     EXPECT_EQ(bars, (std::vector<std::string>{"blue", "green"})) << "one bar of each colour above the actors";
     EXPECT_TRUE(program.running()) << program.howItEnded();
+}
+
+// Another program destroys the game's window, as `xdotool windowclose` or a window manager's kill
+// does, while the loading screen shows and once the title does: the game ends as a close ends it,
+// with status 0 and the progress saved, saying at most one line.
+TEST(RealWindow, AWindowDestroyedByAnotherProgramEndsTheGameAsACloseDoes) {
+    const std::filesystem::path executable = QUOBBLER_EXECUTABLE;
+    if (!std::filesystem::exists(executable.parent_path() / "manifest" / "default.json"))
+        GTEST_SKIP() << "no asset manifest beside the executable";
+    if (!have("Xvfb") || !have("xdotool") || !have("import")) GTEST_SKIP() << "no virtual X server, xdotool or import";
+
+    // Progress as the game saves it: the first map completed, in a home of its own.
+    testsupport::TempDir seed;
+    std::filesystem::path saveFile;
+    {
+        GameHarness game;
+        ASSERT_TRUE(game.start());
+        SaveData::set_stagesComplete(1);
+        SaveData::get_stageCompleteFlag()->set(Constants::maps.front(), true);
+        ASSERT_TRUE(FinG::save->flush());
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(game.home().path())) {
+            if (entry.path().extension() == ".sol")
+                saveFile = std::filesystem::relative(entry.path(), game.home().path());
+        }
+        ASSERT_FALSE(saveFile.empty()) << "the save's file";
+        std::filesystem::create_directories((std::filesystem::path(seed.path()) / saveFile).parent_path());
+        std::filesystem::copy_file(std::filesystem::path(game.home().path()) / saveFile,
+                                   std::filesystem::path(seed.path()) / saveFile);
+    }
+    const auto read = [](const std::filesystem::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    const std::string saved = read(std::filesystem::path(seed.path()) / saveFile);
+
+    struct Case {
+        const char* name;
+        bool onTheTitle;  // else as soon as the first frame (the loading screen's) is presented
+    };
+    for (const Case c : {Case{"on the loading screen", false}, Case{"on the title", true}}) {
+        SCOPED_TRACE(c.name);
+        VirtualScreen screen;
+        ASSERT_FALSE(screen.display().empty()) << "Xvfb did not start";
+        testsupport::TempDir work;
+        const std::filesystem::path home = std::filesystem::path(work.path()) / "home";
+        std::filesystem::create_directories((home / saveFile).parent_path());
+        std::filesystem::copy_file(std::filesystem::path(seed.path()) / saveFile, home / saveFile);
+        const std::filesystem::path ready = std::filesystem::path(work.path()) / "ready";
+        const std::filesystem::path log = std::filesystem::path(work.path()) / "program.log";
+        Child program(
+            {executable.string()},
+            {"DISPLAY=" + screen.display(), "SDL_VIDEODRIVER=x11", "HOME=" + home.string(),
+             "XDG_DATA_HOME=" + (home / ".local" / "share").string(), "QUOBBLER_READY_FILE=" + ready.string()},
+            log);
+        // The sanitizer build takes its time to its first frame, and to the title.
+        const testsupport::WaitBudget budget(std::chrono::seconds(60), program.pid());
+        const auto shows = [&] {
+            if (!std::filesystem::exists(ready)) return false;
+            if (!c.onTheTitle) return true;
+            // Past the loading screen's grey: the title.
+            const Picture shown = screen.shot(std::filesystem::path(work.path()) / "shot.rgb");
+            return !shown.empty() && shown[10 * kWidth + 10] != 0x999999 && shown[10 * kWidth + 10] != 0;
+        };
+        while (!shows() && program.running() && !budget.spent())
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        ASSERT_TRUE(shows()) << program.howItEnded();
+
+        const std::string close = "DISPLAY=" + screen.display() + " xdotool search --name '^Quobbler$' windowclose";
+        ASSERT_EQ(std::system(close.c_str()), 0);
+        const testsupport::WaitBudget ending(std::chrono::seconds(60), program.pid());
+        while (program.running() && !ending.spent()) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        const std::string how = program.howItEnded();
+        EXPECT_NE(how.find("it exited with status 0;"), std::string::npos) << how;
+        const std::string said = read(log);
+        EXPECT_LE(std::count(said.begin(), said.end(), '\n'), 1) << said;
+        EXPECT_EQ(read(home / saveFile), saved) << "the progress is kept";
+    }
 }

@@ -231,12 +231,23 @@ TEST(StartupProcess, TheFirstFrameShowsTheLoadingScreenAndLaterOnesDoNot) {
     EXPECT_EQ(pixel(first, kWidth - 10, 400), 0x999999u);
     EXPECT_TRUE(bandHas(first, 50, 396, 0x686868)) << "the caption";
     EXPECT_TRUE(bandHas(first, 540, kHeight, 0x686868)) << "the percentage";
-    for (int x : {496, 640, 783}) {
+    // The pictures stand in the middle below the caption, beside the percentage, and cover
+    // neither: only greys where the texts are.
+    for (int x : {kWidth / 2 - 80, kWidth / 2, kWidth / 2 + 80}) {
         SCOPED_TRACE(x);
-        EXPECT_NE(pixel(first, x, 360), 0x999999u) << "the pictures cover x 494 to 785";
+        EXPECT_NE(pixel(first, x, 500), 0x999999u) << "the pictures";
     }
-    EXPECT_EQ(pixel(first, 490, 360), 0x999999u);
-    EXPECT_EQ(pixel(first, 790, 360), 0x999999u);
+    const auto onlyGreys = [&](int x0, int y0, int x1, int y1) {
+        for (int y = y0; y < y1; ++y) {
+            for (int x = x0; x < x1; ++x) {
+                const uint32_t c = pixel(first, x, y);
+                if ((c >> 16) != (c & 0xFF) || ((c >> 8) & 0xFF) != (c & 0xFF)) return false;
+            }
+        }
+        return true;
+    };
+    EXPECT_TRUE(onlyGreys(0, 50, kWidth, 260)) << "the caption's band";
+    EXPECT_TRUE(onlyGreys(kWidth / 2 + 200, 540, kWidth, kHeight)) << "the percentage's corner";
 
     // Generous: a sanitizer build decodes every picture of the game before it hands over, and a
     // loaded machine can take several times as long.

@@ -15,6 +15,7 @@
 #include "heron/events/ProgressEvent.h"
 #include "runtime/ClassInfo.h"
 #include "runtime/Exception.h"
+#include "wren/_internal/backend/native/NativeCFFI.h"
 #include "wren/graphics/RenderContext.h"
 
 using heron::display::DefaultPreloader;
@@ -124,6 +125,62 @@ TEST_F(StartUp, ADisplayThatPreventsCompletionDecidesWhenToUnload) {
     EXPECT_EQ(second->display, nullptr);
     second->start();
     EXPECT_EQ(completions, 2);
+}
+
+// Between a display that leaves before loading has finished and the program that start-up puts on
+// the stage after it, the stage is empty: no frame of it is presented, so the window keeps the
+// display's last one, and it presents again from the program's first frame. A display that leaves
+// once loading is done hands over within the frame, and nothing is held.
+TEST_F(StartUp, TheWindowKeepsTheDisplaysLastFrameUntilTheProgramIsOnTheStage) {
+    using CFFI = wren::_internal::backend::native::NativeCFFI;
+    static int flips = 0;
+    static decltype(CFFI::wren_window_context_flip) flip = nullptr;
+    flips = 0;
+    flip = CFFI::wren_window_context_flip;
+    CFFI::wren_window_context_flip = [](const Value& handle) {
+        ++flips;
+        flip(handle);
+    };
+    struct Restore {
+        ~Restore() { CFFI::wren_window_context_flip = flip; }
+    } restore;
+    const auto drawn = [] {
+        auto sprite = make<Sprite>();
+        sprite->get_graphics().beginFill(0x336699, 1);
+        sprite->get_graphics().drawRect(0, 0, 100, 100);
+        return sprite;
+    };
+    struct Case {
+        const char* name;
+        bool leavesBeforeLoaded;
+    };
+    for (const Case c : {Case{"leaving before loading is done", true}, Case{"leaving once it is done", false}}) {
+        SCOPED_TRACE(c.name);
+        const Ref<Sprite> display = drawn();
+        display->addEventListener("complete", [](Event& e) { e.preventDefault(); });
+        auto preloader = preloaderFor(display);
+        const Ref<Sprite> program = drawn();
+        preloader->onComplete->add([program] { heron::Lib::get_current()->addChild(program.get()); });
+        frame();
+        const int shown = flips;
+        EXPECT_GE(shown, 1) << "the display's frame";
+        if (c.leavesBeforeLoaded) {
+            display->dispatchEvent(*make<Event>("unload"));
+            for (int i = 0; i < 3; ++i) frame();
+            EXPECT_EQ(flips, shown) << "the empty stage is not presented";
+            preloader->start();
+        } else {
+            preloader->start();
+            display->dispatchEvent(*make<Event>("unload"));
+        }
+        ASSERT_EQ(program->parent, heron::Lib::get_current());
+        frame();
+        EXPECT_EQ(flips, shown + 1) << "the program's first frame";
+        program->set_x(10);
+        frame();
+        EXPECT_EQ(flips, shown + 2);
+        heron::Lib::get_current()->removeChild(program.get());
+    }
 }
 
 TEST_F(StartUp, ReflectionByName) {

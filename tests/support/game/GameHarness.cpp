@@ -150,6 +150,18 @@ GameHarness::~GameHarness() {
 }
 
 bool GameHarness::start(int timeLimitSeconds, const std::vector<std::string>& arguments, const std::string& root) {
+    open(arguments, root);
+    // The asset libraries load on worker threads: the wait is bounded by time, not frames, and by
+    // time that a busy machine does not shorten.
+    return eventually(
+        [this] {
+            finch::FinGame* made = game();
+            return made && made->_state;
+        },
+        [this] { frames(1); }, std::chrono::seconds(timeLimitSeconds), std::chrono::milliseconds(1));
+}
+
+void GameHarness::open(const std::vector<std::string>& arguments, const std::string& root) {
     runtime::Value config = runtime::Value::object();
     config.setField("rootPath", root.empty() ? std::string(QUOBBLER_GAME_BIN) : root);
     app_ = ApplicationMain::build_(config, arguments);
@@ -161,14 +173,6 @@ bool GameHarness::start(int timeLimitSeconds, const std::vector<std::string>& ar
         },
         false, 1000000);
     shownWindow_ = runtime::Value(runtime::Ref<wren::ui::Window>(app_->__window));
-    // The asset libraries load on worker threads: the wait is bounded by time, not frames, and by
-    // time that a busy machine does not shorten.
-    return eventually(
-        [this] {
-            finch::FinGame* made = game();
-            return made && made->_state;
-        },
-        [this] { frames(1); }, std::chrono::seconds(timeLimitSeconds), std::chrono::milliseconds(1));
 }
 
 void GameHarness::switchTo(const runtime::Value& maker) {
@@ -177,6 +181,7 @@ void GameHarness::switchTo(const runtime::Value& maker) {
 }
 
 void GameHarness::advanceClock() {
+    if (clockHeld_) return;
     finch::FinGame* running = game();
     if (!running || !running->stage) {
         clock_ += 17;

@@ -72,6 +72,11 @@ public:
     // (the test program's own never reach the game); `root` is the folder the game finds its
     // assets in, the built one when empty.
     bool start(int timeLimitSeconds = 60, const std::vector<std::string>& arguments = {}, const std::string& root = {});
+    // What `start` does before its first frame: the application is built, its window shows nothing
+    // yet and its asset libraries have begun to load. The frames are the caller's.
+    void open(const std::vector<std::string>& arguments = {}, const std::string& root = {});
+    // While held, frames leave the clock where it is: the loading screen's second does not pass.
+    void holdClock(bool held) { clockHeld_ = held; }
     // Switches through the framework (FinG.switchState) to what `maker` makes (a state, a state
     // class or a function that makes one) and runs the frame in which the switch happens.
     void switchTo(const runtime::Value& maker);
@@ -161,6 +166,7 @@ private:
     std::atomic<int> stepped_{0};
     bool readBack_ = true;
     bool closing_ = false;
+    bool clockHeld_ = false;
     // The window's picture is read when a test first asks for it after a flip, not at every flip:
     // reading makes the main thread wait for the renderer, which doubled a game test's time. The
     // presented picture stays in the window until the next frame draws, so both reads agree.
