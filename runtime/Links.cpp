@@ -377,6 +377,9 @@ LinkSnapshot snapshotLinks(const Object& holder) {
     }
     LinkSink up(snapshot.up);
     holder.followedLinks_(LinkWay::Up, up);
+    snapshot.held.reserve(snapshot.down.size() + snapshot.up.size());
+    for (const Object* linked : snapshot.down) snapshot.held.emplace_back(linked);
+    for (const Object* linked : snapshot.up) snapshot.held.emplace_back(linked);
     return snapshot;
 }
 

@@ -87,10 +87,12 @@ void admitLink(const Ref<H>& holder, const Ref<L>& linked, LinkKind kind, std::s
     admitLink<Error>(holder.get(), linked.get(), kind, loopText);
 }
 
-// The links `holder` lists, each way, as a write by name finds them before it writes.
+// The links `holder` lists, each way, as a write by name finds them before it writes. Held, so that
+// what the write lets go of is still there to be asked whether it links on from its own end.
 struct LinkSnapshot {
     std::vector<const Object*> down;
     std::vector<const Object*> up;
+    std::vector<Ref<const Object>> held;
 };
 [[nodiscard]] LinkSnapshot snapshotLinks(const Object& holder);
 

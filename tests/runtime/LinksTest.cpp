@@ -373,6 +373,19 @@ TEST(Links, AWriteByNameThatUnlinksOneEndLeavesTheOtherFound) {
     EXPECT_EQ(g.b->owner.get(), g.a.get());
 }
 
+// A write by name that lets go of the last hold on what the member linked to still asks it, safely,
+// whether it links on from its own end: an extra link and an item, each held by the member alone.
+TEST(Links, AWriteByNameThatLetsGoOfTheLastHoldIsChecked) {
+    const runtime::ClassInfo& info = Node::classInfo();
+    auto holder = make<Node>();
+    ASSERT_EQ(setExtra(*holder, make<Node>()), LinkVerdict::Admitted);
+    ASSERT_EQ(addItem(*holder, make<Node>()), LinkVerdict::Admitted);
+    info.setField(*holder, "extra", Value(make<Node>()));
+    info.setField(*holder, "items", Value::array());
+    EXPECT_TRUE(holder->items.empty());
+    EXPECT_EQ(setExtra(*holder->extra, holder), LinkVerdict::Loops);
+}
+
 // A link made by a handler run at exit, after the thread's own storage is gone, is checked as any
 // other: a loop refused, a link below admitted.
 TEST(LinksDeathTest, ALinkMadeAtExitIsCheckedAsAnyOther) {
