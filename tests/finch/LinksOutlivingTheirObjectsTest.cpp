@@ -22,6 +22,7 @@
 #include "runtime/Exception.h"
 #include "runtime/Ref.h"
 #include "runtime/Value.h"
+#include "runtime/Weak.h"
 #include "wren/_internal/backend/native/NativeCFFI.h"
 #include "wren/app/Application.h"
 #include "wren/ui/Window.h"
@@ -50,6 +51,12 @@ Value call(Object& holder, const char* name, std::vector<Value> args = {}) {
     return Value(Ref<Object>(&holder)).classOf()->method(holder, name).call(args);
 }
 
+// The value of `object`, noted as the object the case lets go.
+Value noted(runtime::Weak<Object>& gone, const Ref<Object>& object) {
+    gone = object;
+    return Value(object);
+}
+
 // A framework sprite of four frames with a "run" animation.
 Ref<finch::FinSprite> animatedSprite() {
     auto sprite = runtime::make<finch::FinSprite>();
@@ -60,8 +67,8 @@ Ref<finch::FinSprite> animatedSprite() {
 
 struct Case {
     const char* name;
-    // The holder, its linked object already gone.
-    std::function<Ref<Object>()> holder;
+    // The holder, its linked object (noted in `gone`) already gone.
+    std::function<Ref<Object>(runtime::Weak<Object>& gone)> holder;
     // Uses the holder by name and checks what it answers without its object.
     std::function<void(Object&)> use;
 };
@@ -90,27 +97,30 @@ const std::function<void(Object&)> transformUse = [](Object& transform) {
 };
 const Case kCases[] = {
     {"a key list given a manager by name",
-     [] {
+     [](runtime::Weak<Object>& gone) {
          Ref<Object> list = create("finch.input.FinBaseKeyList");
-         write(*list, "keyManager", Value(create("finch.input.keyboard.FinKeyboard")));
+         write(*list, "keyManager", noted(gone, create("finch.input.keyboard.FinKeyboard")));
          return list;
      },
      keyListUse},
     {"a keyboard's key list made by name with its manager",
-     [] { return create("finch.input.keyboard.FinKeyList", {Value(1), Value(create("finch.input.keyboard.FinKeyboard"))}); },
+     [](runtime::Weak<Object>& gone) {
+         return create("finch.input.keyboard.FinKeyList", {Value(1), noted(gone, create("finch.input.keyboard.FinKeyboard"))});
+     },
      keyListUse},
     {"a transform given a display object by name",
-     [] {
+     [](runtime::Weak<Object>& gone) {
          Ref<Object> transform = create("heron.geom.Transform", {Value()});
-         write(*transform, "__displayObject", Value(create("heron.display.Sprite")));
+         write(*transform, "__displayObject", noted(gone, create("heron.display.Sprite")));
          return transform;
      },
      transformUse},
     {"a transform made by name for a display object",
-     [] { return create("heron.geom.Transform", {Value(create("heron.display.Sprite"))}); }, transformUse},
+     [](runtime::Weak<Object>& gone) { return create("heron.geom.Transform", {noted(gone, create("heron.display.Sprite"))}); },
+     transformUse},
     {"a text engine taken from its field by name and given to another",
-     [] {
-         Value engine = read(*create("heron.text.TextField"), "__textEngine");
+     [](runtime::Weak<Object>& gone) {
+         Value engine = read(*noted(gone, create("heron.text.TextField")).asObject(), "__textEngine");
          Ref<Object> field = create("heron.text.TextField");
          write(*field, "__textEngine", engine);
          return field;
@@ -123,22 +133,31 @@ const Case kCases[] = {
          }
      }},
     {"a sprite's animation controller kept after the sprite",
-     [] { return Ref<Object>(animatedSprite()->animation); },
+     [](runtime::Weak<Object>& gone) {
+         Ref<finch::FinSprite> sprite = animatedSprite();
+         gone = sprite;
+         return Ref<Object>(sprite->animation);
+     },
      [](Object& controller) {
          tolerated([&] { call(controller, "set_frameIndex", {Value(2)}); });
          tolerated([&] { call(controller, "update", {Value(0.5)}); });
          EXPECT_EQ(call(controller, "getFrameDuration", {Value(1)}).toFloat(), 0);
      }},
     {"an animation kept after its controller",
-     [] { return Ref<Object>((*animatedSprite()->animation->_animations)["run"]); },
+     [](runtime::Weak<Object>& gone) {
+         Ref<finch::FinSprite> sprite = animatedSprite();
+         gone = Ref<Object>(sprite->animation);
+         return Ref<Object>((*sprite->animation->_animations)["run"]);
+     },
      [](Object& animation) {
          call(animation, "play", {Value(true), Value(false), Value(1)});
          call(animation, "update", {Value(1.0)});
          EXPECT_EQ(call(animation, "set_curIndex", {Value(3)}).toInt32(), 3);
      }},
     {"a window its application dropped by name, kept after the application",
-     [] {
+     [](runtime::Weak<Object>& gone) {
          auto application = runtime::make<wren::app::Application>();
+         gone = application;
          auto window = runtime::make<wren::ui::Window>(application.get(), Value::object());
          application->addWindow_(window);
          write(*application, "__windows", Value::array());
@@ -181,8 +200,10 @@ protected:
 TEST_P(LinksOutlivingTheirObjects, HolderActsAsWithoutIt) {
     const Case& k = kCases[GetParam()];
     SCOPED_TRACE(k.name);
-    const Ref<Object> holder = k.holder();
+    runtime::Weak<Object> gone;
+    const Ref<Object> holder = k.holder(gone);
     ASSERT_TRUE(holder);
+    ASSERT_TRUE(gone.expired()) << "the linked object is still held, so the case shows nothing";
     k.use(*holder);
 }
 
