@@ -120,7 +120,10 @@ const Case kCases[] = {
      transformUse},
     {"a text engine taken from its field by name and given to another",
      [](runtime::Weak<Object>& gone) {
-         Value engine = read(*noted(gone, create("heron.text.TextField")).asObject(), "__textEngine");
+         Value owner = noted(gone, create("heron.text.TextField"));
+         Value engine = read(*owner.asObject(), "__textEngine");
+         // The field that made the engine lets go of it first, so its end does not reach the engine.
+         write(*owner.asObject(), "__textEngine", Value());
          Ref<Object> field = create("heron.text.TextField");
          write(*field, "__textEngine", engine);
          return field;
