@@ -90,4 +90,50 @@ private:
     Object::WeakControl_* control_ = nullptr;
 };
 
+// A weak reference seen through an interface that is not itself a runtime::Object (a display
+// object's transform state, say): it reads null from the moment the object that carries the
+// interface is gone, as Weak does. A pointer to an interface whose object is no runtime::Object
+// could never tell when it goes, so it is held as null.
+template <class I>
+class WeakAs {
+public:
+    WeakAs() noexcept = default;
+    WeakAs(std::nullptr_t) noexcept {}
+    // An object known to carry both: no lookup.
+    template <class T>
+        requires(std::is_convertible_v<T*, I*> && std::is_base_of_v<Object, T>)
+    WeakAs(T* p) : object_(static_cast<Object*>(p)), view_(p) {}
+    // An interface pointer of unknown origin, such as one taken from a value given by name.
+    [[nodiscard]] static WeakAs of(I* p) {
+        WeakAs w;
+        if (auto* object = dynamic_cast<Object*>(p)) {
+            w.object_ = object;
+            w.view_ = p;
+        }
+        return w;
+    }
+    WeakAs& operator=(std::nullptr_t) noexcept {
+        object_ = nullptr;
+        view_ = nullptr;
+        return *this;
+    }
+
+    // The interface, or null once its object is gone.
+    [[nodiscard]] I* get() const noexcept { return object_.get() ? view_ : nullptr; }
+    // The object that carries the interface, or null once it is gone.
+    [[nodiscard]] Object* object() const noexcept { return object_.get(); }
+    explicit operator bool() const noexcept { return get() != nullptr; }
+    I* operator->() const {
+        I* p = get();
+        if (!p) [[unlikely]] throwNullReference();
+        return p;
+    }
+    bool operator==(const I* p) const noexcept { return get() == p; }
+    bool operator==(std::nullptr_t) const noexcept { return get() == nullptr; }
+
+private:
+    Weak<Object> object_;
+    I* view_ = nullptr;
+};
+
 }  // namespace runtime

@@ -17,6 +17,7 @@
 #include "runtime/Object.h"
 #include "runtime/Ref.h"
 #include "runtime/Value.h"
+#include "runtime/Weak.h"
 
 namespace finch {
 class FinSprite;
@@ -57,8 +58,9 @@ class FinAnimationController : public runtime::Object, public util::IFinDestroya
     runtime::Ref<util::_FinSignal::FinSignal1> onFinish;
     runtime::Ref<util::_FinSignal::FinSignal1> onLoop;
     double timeScale = 1.0;
-    // The sprite owns its controller and destroys it before it goes.
-    FinSprite* _sprite = nullptr;
+    // The sprite owns its controller, but the controller can be kept after its sprite is gone:
+    // then it moves no frames.
+    runtime::Weak<FinSprite> _sprite;
     runtime::Ref<FinAnimation> _curAnim;
     // Null once destroyed.
     runtime::Nullable<std::map<std::string, runtime::Ref<FinAnimation>>> _animations;

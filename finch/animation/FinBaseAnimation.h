@@ -10,6 +10,7 @@
 #include "runtime/ClassDecl.h"
 #include "runtime/Nullable.h"
 #include "runtime/Object.h"
+#include "runtime/Weak.h"
 
 namespace finch::animation {
 
@@ -23,8 +24,9 @@ class FinBaseAnimation : public runtime::Object, public util::IFinDestroyable {
     virtual int32_t set_curIndex(int32_t value);
     void destroy() override;
 
-    // The controller owns its animations and clears this link when it destroys them.
-    FinAnimationController* parent = nullptr;
+    // The controller owns its animations and clears this link when it destroys them; an animation
+    // kept after its controller simply went is one without a controller.
+    runtime::Weak<FinAnimationController> parent;
     runtime::Nullable<std::string> name;
     int32_t curIndex = 0;
 };

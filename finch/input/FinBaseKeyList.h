@@ -5,6 +5,7 @@
 
 #include "runtime/ClassDecl.h"
 #include "runtime/Object.h"
+#include "runtime/Weak.h"
 
 namespace finch::input {
 
@@ -13,14 +14,15 @@ class FinKeyManager;
 class FinBaseKeyList : public runtime::Object {
     RUNTIME_CLASS(FinBaseKeyList);
 
-    FinBaseKeyList(int32_t status = 0, FinKeyManager* keyManager = nullptr) : status(status), keyManager(keyManager) {}
+    FinBaseKeyList(int32_t status = 0, FinKeyManager* keyManager = nullptr);
 
     [[nodiscard]] bool get_ANY() const;
     [[nodiscard]] bool get_NONE() const;
 
     int32_t status = 0;
-    // The manager owns its lists, so this back-link never outlives it.
-    FinKeyManager* keyManager = nullptr;
+    // The manager owns its lists, but a list can be kept (or given another manager by name) after
+    // its manager is gone: then it answers as a list without one.
+    runtime::Weak<FinKeyManager> keyManager;
 };
 
 }  // namespace finch::input

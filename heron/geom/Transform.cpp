@@ -8,16 +8,17 @@
 
 namespace heron::geom {
 
-Transform::Transform(TransformOwner* displayObject)
+Transform::Transform(runtime::WeakAs<TransformOwner> displayObject)
     : concatenatedColorTransform(runtime::make<ColorTransform>()),
       pixelBounds(runtime::make<Rectangle>()),
       __colorTransform(runtime::make<ColorTransform>()),
-      __displayObject(displayObject) {}
+      __displayObject(std::move(displayObject)) {}
 
 runtime::Ref<Matrix> Transform::get_matrix() const {
-    // The owner clears its link when it goes; its matrix went with it.
-    if (!__hasMatrix || !__displayObject) return nullptr;
-    return __displayObject->__transform->clone();
+    // Without its owner there is no matrix to read.
+    TransformOwner* owner = __displayObject.get();
+    if (!__hasMatrix || !owner) return nullptr;
+    return owner->__transform->clone();
 }
 
 runtime::Ref<Matrix> Transform::set_matrix(runtime::Ref<Matrix> value) {
@@ -36,18 +37,18 @@ runtime::Ref<ColorTransform> Transform::get_colorTransform() const { return __co
 runtime::Ref<ColorTransform> Transform::set_colorTransform(const ColorTransform* value) {
     if (!value || __colorTransform->__equals(value, false)) return __colorTransform;
     __colorTransform->__copyFrom(*value);
-    if (__displayObject) {
-        __displayObject->set_alpha(value->alphaMultiplier);
-        if (!__displayObject->__renderDirty) {
-            __displayObject->__renderDirty = true;
-            __displayObject->__setParentRenderDirty();
+    if (TransformOwner* owner = __displayObject.get()) {
+        owner->set_alpha(value->alphaMultiplier);
+        if (!owner->__renderDirty) {
+            owner->__renderDirty = true;
+            owner->__setParentRenderDirty();
         }
     }
     return __colorTransform;
 }
 
 void Transform::__setTransform(double a, double b, double c, double d, double tx, double ty) {
-    TransformOwner* owner = __displayObject;
+    TransformOwner* owner = __displayObject.get();
     if (!owner) return;
     Matrix& m = *owner->__transform;
     if (m.a == a && m.b == b && m.c == c && m.d == d && m.tx == tx && m.ty == ty) return;
@@ -77,13 +78,14 @@ RUNTIME_REGISTER_CLASS(heron::geom::Transform, "heron.geom.Transform", runtime::
         .field("pixelBounds", &Transform::pixelBounds)
         .field("__colorTransform", &Transform::__colorTransform);
     c.field(
-        "__displayObject", [](Transform& t) { return Value(dynamic_cast<runtime::Object*>(t.__displayObject)); },
-        [](Transform& t, const Value& v) { t.__displayObject = dynamic_cast<TransformOwner*>(v.asObject().get()); });
+        "__displayObject", [](Transform& t) { return Value(t.__displayObject.object()); },
+        [](Transform& t, const Value& v) { t.__displayObject = runtime::WeakAs<TransformOwner>::of(dynamic_cast<TransformOwner*>(v.asObject().get())); });
     c.field("__hasMatrix", &Transform::__hasMatrix).field("__hasMatrix3D", &Transform::__hasMatrix3D);
     c.property("matrix", &Transform::get_matrix, &Transform::set_matrix)
         .property("colorTransform", &Transform::get_colorTransform, &Transform::set_colorTransform);
     c.method("__setTransform", &Transform::__setTransform);
     c.constructor([](runtime::Args a) {
-        return runtime::make<Transform>(dynamic_cast<TransformOwner*>(runtime::arg<Value>(a, 0).asObject().get()));
+        return runtime::make<Transform>(
+            runtime::WeakAs<TransformOwner>::of(dynamic_cast<TransformOwner*>(runtime::arg<Value>(a, 0).asObject().get())));
     });
 }

@@ -9,6 +9,7 @@
 #include "runtime/ClassDecl.h"
 #include "runtime/Object.h"
 #include "runtime/Ref.h"
+#include "runtime/Weak.h"
 
 namespace heron::geom {
 
@@ -37,7 +38,7 @@ public:
 class Transform : public runtime::Object {
     RUNTIME_CLASS(Transform);
 
-    explicit Transform(TransformOwner* displayObject);
+    explicit Transform(runtime::WeakAs<TransformOwner> displayObject);
 
     // A copy of the owner's matrix, or null after a null matrix was assigned.
     [[nodiscard]] runtime::Ref<Matrix> get_matrix() const;
@@ -51,8 +52,9 @@ class Transform : public runtime::Object {
     runtime::Ref<ColorTransform> concatenatedColorTransform;
     runtime::Ref<Rectangle> pixelBounds;
     runtime::Ref<ColorTransform> __colorTransform;
-    // The owner keeps the accessor, so this is a back-link.
-    TransformOwner* __displayObject = nullptr;
+    // The owner keeps the accessor, but the accessor can be kept (or given another owner by name)
+    // after its owner is gone: then it acts as one without an owner.
+    runtime::WeakAs<TransformOwner> __displayObject;
     bool __hasMatrix = true;
     bool __hasMatrix3D = false;
 };

@@ -13,7 +13,7 @@ namespace wren::ui {
 
 RUNTIME_REGISTER_CLASS(Window, "wren.ui.Window", runtime::Object) {
     // Only the application that holds this window can be named: any other could go first.
-    c.field("application", [](Window& w) { return runtime::Value(w.application); },
+    c.field("application", [](Window& w) { return runtime::Value(w.application.get()); },
             [](Window& w, const runtime::Value& v) {
                 const runtime::Ref<app::Application> application = v.as<app::Application>();
                 const bool holds = application && std::any_of(application->__windows.begin(), application->__windows.end(),

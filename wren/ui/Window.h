@@ -13,6 +13,7 @@
 #include "runtime/Object.h"
 #include "runtime/Ref.h"
 #include "runtime/Value.h"
+#include "runtime/Weak.h"
 #include "wren/app/Event.h"
 #include "wren/ui/MouseCursor.h"
 
@@ -47,8 +48,9 @@ class Window : public runtime::Object {
     // The built-in controller mappings handed to the native layer with every window.
     [[nodiscard]] static const std::vector<std::string>& gamepadMappings_();
 
-    // Back-link: the application owns its windows.
-    app::Application* application = nullptr;
+    // The application owns its windows, but a window can be kept after its application is gone,
+    // or be dropped from its list by name: then it has none.
+    runtime::Weak<app::Application> application;
     runtime::Ref<graphics::RenderContext> context;
     int32_t id = -1;
 

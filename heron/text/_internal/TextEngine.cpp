@@ -193,8 +193,9 @@ void TextEngine::getLineMeasurements() {
         const double candidate = std::ceil(g.offsetY - 2 + g.ascent + g.descent);
         textHeight = std::max(textHeight, candidate);
     }
-    if (textHeight == 0 && textField && type == 1) {
-        const TextFormat& format = *textField->__textFormat;
+    const TextField* field = textField.get();
+    if (textHeight == 0 && field && type == 1) {
+        const TextFormat& format = *field->__textFormat;
         const Ref<Font> font = getFontInstance(format);
         formatMetrics_(format, font.get(), ascent, descent);
         leading = static_cast<double>(format.leading.value_or(0));

@@ -23,6 +23,7 @@
 #include "runtime/Ref.h"
 #include "runtime/Regex.h"
 #include "runtime/Value.h"
+#include "runtime/Weak.h"
 
 namespace heron::text {
 class TextField;
@@ -43,7 +44,7 @@ struct DefaultFontSet {
 class TextEngine : public runtime::Object {
     RUNTIME_CLASS(TextEngine);
 
-    // `textField` owns the engine and outlives it.
+    // `textField` is the field that makes and owns the engine.
     explicit TextEngine(TextField* textField);
 
     void update();
@@ -119,7 +120,9 @@ class TextEngine : public runtime::Object {
     runtime::Nullable<int32_t> type = 0;
     double width = 100;
     bool wordWrap = false;
-    TextField* textField = nullptr;
+    // The field that made the engine. An engine can be taken from its field by name and kept, or
+    // given to another field, after its own field is gone: then it has none.
+    runtime::Weak<TextField> textField;
     runtime::Ref<runtime::Regex16> __restrictRegexp;
     runtime::Ref<ShapeCache> __shapeCache;
     runtime::Ref<TextLayout> __textLayout;
