@@ -1,6 +1,7 @@
 #include "runtime/Links.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -54,10 +55,46 @@ constexpr uint8_t kWalkedUpUnlisted = 2;
 
 using Holders = std::vector<Weak<const Object>>;
 
+// The holders recorded aside, by the object they hold. Objects come and go under the same
+// holders (a group's members are made, recycled and dropped every turn), so an entry let go keeps
+// its node and its list's room for the next object recorded: a warm link asks for no memory.
+class HoldersAside {
+public:
+    using Table = std::unordered_map<const Object*, Holders>;
+
+    Holders& of(const Object* object) {
+        auto found = table_.find(object);
+        if (found != table_.end()) return found->second;
+        if (spareCount_ == 0) return table_[object];
+        Table::node_type node = std::move(spare_[--spareCount_]);
+        node.key() = object;
+        return table_.insert(std::move(node)).position->second;
+    }
+    [[nodiscard]] Table::iterator find(const Object* object) { return table_.find(object); }
+    [[nodiscard]] Table::iterator end() noexcept { return table_.end(); }
+    // Asks for no memory, so that an object's end can let go of its record.
+    void erase(Table::iterator at) noexcept {
+        Table::node_type node = table_.extract(at);
+        if (spareCount_ == spare_.size()) return;
+        node.mapped().clear();
+        spare_[spareCount_++] = std::move(node);
+    }
+    void erase(const Object* object) noexcept {
+        auto found = table_.find(object);
+        if (found != table_.end()) erase(found);
+    }
+
+private:
+    Table table_;
+    // As many as the objects that come and go at once in a turn; past them a node is freed.
+    std::array<Table::node_type, 256> spare_;
+    size_t spareCount_ = 0;
+};
+
 // One thread runs the system. Never destroyed: objects that outlive the statics forget their
 // holders here as they go.
-std::unordered_map<const Object*, Holders>& holdersAside() {
-    static auto* table = new std::unordered_map<const Object*, Holders>();
+HoldersAside& holdersAside() {
+    static auto* table = new HoldersAside();
     return *table;
 }
 
@@ -186,7 +223,7 @@ AdmitBuffers& admitBuffers(std::unique_ptr<AdmitBuffers>& own) {
 }
 
 void recordAside(const Object* holder, const Object* linked) {
-    Holders& holders = holdersAside()[linked];
+    Holders& holders = holdersAside().of(linked);
     Book::mark(linked, kHeldAside);
     // Holders gone since are dropped here, so that the list stays as long as the live ones.
     holders.erase(std::remove_if(holders.begin(), holders.end(), [](const Weak<const Object>& h) { return !h.get(); }),

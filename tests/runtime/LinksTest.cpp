@@ -282,25 +282,32 @@ TEST(Links, ARaiseAsksEachObjectOnce) {
     EXPECT_EQ(runtime::linkHeight(rungs.front().get()), 49 + 40);
 }
 
-// A walk up a chain and through holders aside, a chain under a new top and a link within the
-// heights, recorded aside, ask for no memory once the buffers have grown.
+// A walk up a chain and through holders aside, a chain under a new top, a link within the
+// heights, recorded aside, and a link recorded aside for an object that then goes, as a group's
+// members come and go, ask for no memory once the buffers have grown.
 TEST(Links, AWarmAdmissionAllocatesNothing) {
     ASSERT_TRUE(testsupport::allocationCountWorks());
     Graph g;
     Chain chain = Chain::bottomUp(64);
     auto top = make<Node>();
+    constexpr int kRounds = 100;
+    std::vector<Ref<Node>> comers;
+    for (int i = 0; i <= kRounds; ++i) comers.push_back(make<Node>());
     const std::vector<LinkVerdict> expected = {LinkVerdict::Loops, LinkVerdict::Admitted, LinkVerdict::Loops,
-                                               LinkVerdict::Admitted};
+                                               LinkVerdict::Admitted, LinkVerdict::Admitted};
     std::vector<LinkVerdict> verdicts(expected.size());
-    const auto admitAll = [&] {
+    const auto admitAll = [&](int round) {
         verdicts[0] = runtime::tryAdmitLink(chain.nodes.back().get(), chain.nodes.front().get(), LinkKind::Listed);
         verdicts[1] = runtime::tryAdmitLink(top.get(), chain.nodes.front().get(), LinkKind::Listed);
         verdicts[2] = runtime::tryAdmitLink(g.e.get(), g.a.get(), LinkKind::Unlisted);
         verdicts[3] = runtime::tryAdmitLink(g.c.get(), g.e.get(), LinkKind::Unlisted);
+        Ref<Node>& comer = comers[static_cast<size_t>(round)];
+        verdicts[4] = runtime::tryAdmitLink(g.c.get(), comer.get(), LinkKind::Unlisted);
+        comer = nullptr;
     };
-    admitAll();
+    admitAll(0);
     testsupport::AllocationCount count;
-    for (int i = 0; i < 100; ++i) admitAll();
+    for (int i = 1; i <= kRounds; ++i) admitAll(i);
     EXPECT_EQ(count.stop(), 0);
     EXPECT_EQ(verdicts, expected);
 }
