@@ -701,9 +701,14 @@ TEST(ByNameMembersChild, SweepsItsShard) {
     const std::vector<const ClassInfo*> order = testsupport::sweepOrder();
     // One class alone, to look at its crash in a debugger: QUOBBLER_BY_NAME_SWEEP_ONLY=<class name>.
     const char* only = std::getenv("QUOBBLER_BY_NAME_SWEEP_ONLY");
+    bool sweptAny = false;
     for (size_t i = from; i < order.size(); ++i) {
         if (only ? order[i]->name() != only : static_cast<int>(i % kShards) != job->shard) continue;
         const bool goesOn = after && i == afterClass;
+        // A game takes over the framework with all that the classes before it left in it, and draws
+        // it every frame: it is swept by a fresh child.
+        if (!goesOn && testsupport::makesAGame(order[i]) && sweptAny) log.renew(std::to_string(i - 1));
+        sweptAny = true;
         if (!goesOn) log.unit(order[i]->name(), kProcessorSecondsAClass);
         ByNameSweepNote note(order[i]->name());
         const auto processorBefore = testsupport::processorTime();
