@@ -19,7 +19,11 @@
 // bitmap, a cache bitmap) and read the member again when they next draw it.
 //
 // The cases run in child processes, as the whole registry's sweep does (game/ByNameShards.h); a
-// child that dies is replaced by one that goes on after the case it died in.
+// child that dies is replaced by one that goes on after the case it died in. Each class is judged
+// from what a fresh child has: a class that leaves its child's stage or renderers unable to draw
+// what is put on them (the stage written where a display object is kept, then taken off as one)
+// is followed by a fresh child, so that no class's drawing goes unreached for what an earlier
+// class of the shard did.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -442,6 +446,9 @@ public:
     MemberSweep(testsupport::GameHarness& game, testsupport::ShardLog& log)
         : game_(game), log_(log), use_(game, [this](const std::string& what) { log_.problem(what); }, counts.calls) {}
 
+    // Whether the next class is judged as in a fresh child (testsupport::OwnerUse::drawsAsWhenFresh).
+    bool drawsAsWhenFresh() { return use_.drawsAsWhenFresh(); }
+
     // Class `index` of the order, its cases after `after` (member, value) when given.
     void sweepClass(size_t index, const ClassInfo* c, std::optional<std::pair<size_t, size_t>> after) {
         if (testsupport::makesAGame(c)) makers_.late = true;
@@ -679,22 +686,29 @@ TEST(ByNameMembersChild, SweepsItsShard) {
     stage.game.readBack(false);
     const testsupport::DecodeOnce decodeOnce;
     MemberSweep sweep(stage.game, log);
-    // The case the last child died in: "<class>.<member>.<value>".
-    size_t afterClass = 0;
+    // The case the last child died in, "<class>.<member>.<value>", or the class after which the
+    // last child left for a fresh one, "<class>".
+    size_t afterClass = 0, from = 0;
     std::optional<std::pair<size_t, size_t>> after;
     if (!job->after.empty()) {
         char dot = 0;
         std::istringstream words(job->after);
         size_t m = 0, v = 0;
-        words >> afterClass >> dot >> m >> dot >> v;
-        after = std::make_pair(m, v);
+        words >> afterClass;
+        if (words >> dot >> m >> dot >> v) after = std::make_pair(m, v);
+        from = after ? afterClass : afterClass + 1;
     }
     const std::vector<const ClassInfo*> order = testsupport::sweepOrder();
     // One class alone, to look at its crash in a debugger: QUOBBLER_BY_NAME_SWEEP_ONLY=<class name>.
     const char* only = std::getenv("QUOBBLER_BY_NAME_SWEEP_ONLY");
-    for (size_t i = after ? afterClass : 0; i < order.size(); ++i) {
+    bool sweptAny = false;
+    for (size_t i = from; i < order.size(); ++i) {
         if (only ? order[i]->name() != only : static_cast<int>(i % kShards) != job->shard) continue;
         const bool goesOn = after && i == afterClass;
+        // A game takes over the framework with all that the classes before it left in it, and draws
+        // it every frame: it is swept by a fresh child.
+        if (!goesOn && testsupport::makesAGame(order[i]) && sweptAny) log.renew(std::to_string(i - 1));
+        sweptAny = true;
         if (!goesOn) log.unit(order[i]->name(), kProcessorSecondsAClass);
         ByNameSweepNote note(order[i]->name());
         const auto processorBefore = testsupport::processorTime();
@@ -702,6 +716,9 @@ TEST(ByNameMembersChild, SweepsItsShard) {
         const Counts& n = sweep.counts;
         log.counts({n.classes, n.members, n.writes, n.taken, n.calls},
                    std::chrono::duration<double>(testsupport::processorTime() - processorBefore).count());
+        // The next class is judged from what a fresh child has, not from what this one left: a
+        // stage that no longer holds what is put on it would keep every later owner from being drawn.
+        if (!sweep.drawsAsWhenFresh()) log.renew(std::to_string(i));
     }
     log.finished();
 }
@@ -717,8 +734,9 @@ TEST(ByNameMembers, AnObjectOfAnotherClassInAnyObjectMemberIsTheRuntimesErrorOrH
     std::vector<size_t> total = outcome.counts;
     total.resize(5);
     std::printf("swept %zu classes: %zu object members written %zu times, %zu of them taken and the owner used (%zu calls); "
-                "%zu crashes, %zu other errors; the longest class, %s, took %.1f s of processor time (budget %ld s)\n",
-                total[0], total[1], total[2], total[3], total[4], outcome.crashes.size(), outcome.problems.size(),
+                "%zu crashes, %zu other errors, %zu fresh children after classes that left theirs unable to draw; the longest "
+                "class, %s, took %.1f s of processor time (budget %ld s)\n",
+                total[0], total[1], total[2], total[3], total[4], outcome.crashes.size(), outcome.problems.size(), outcome.renewals,
                 outcome.longestUnit.c_str(), outcome.longestSeconds, kProcessorSecondsAClass);
     EXPECT_EQ(outcome.units, classes) << "every class is swept or crashed in";
 }

@@ -20,6 +20,8 @@
 #include "heron/display/BitmapData.h"
 #include "heron/display/DisplayObject.h"
 #include "heron/display/DisplayObjectContainer.h"
+#include "heron/display/Graphics.h"
+#include "heron/display/Shape.h"
 #include "heron/display/Stage.h"
 #include "heron/_Vector/ObjectVector.h"
 #include "runtime/Exception.h"
@@ -40,6 +42,8 @@ constexpr const char* kJobVariable = "QUOBBLER_BY_NAME_SWEEP";
 // The size of the bitmap data a display object is drawn into in software: what lies outside is
 // clipped, which is all a sweep needs of the picture.
 constexpr int32_t kSoftwareSide = 64;
+// The colour of the drawing that shows whether the renderers still reach what the sweep draws.
+constexpr uint32_t kFreshColour = 0xFF00FF00u;
 }  // namespace
 
 // ---- the child's side
@@ -91,6 +95,12 @@ void ShardLog::counts(const std::vector<size_t>& counts, double seconds) {
 
 void ShardLog::finished() {
     std::fprintf(file_, "finished\n");
+    std::fflush(file_);
+    std::_Exit(0);
+}
+
+void ShardLog::renew(const std::string& position) {
+    std::fprintf(file_, "renew %s\n", position.c_str());
     std::fflush(file_);
     std::_Exit(0);
 }
@@ -198,6 +208,29 @@ void OwnerUse::frame() {
     }
 }
 
+bool OwnerUse::drawsAsWhenFresh() {
+    heron::display::Stage* stage = game_.stage();
+    if (!stage) return false;
+    ByNameSweepNote note(std::string(ByNameSweepNote::current()) + ", then a fresh drawing drawn");
+    try {
+        auto drawing = runtime::make<heron::display::Shape>();
+        heron::display::Graphics& graphics = drawing->get_graphics();
+        graphics.beginFill(kFreshColour & 0xFFFFFFu);
+        graphics.drawRect(0, 0, 8, 8);
+        stage->addChild(drawing.get());
+        const bool onStage = drawing->stage == stage;
+        game_.frames(1);
+        const bool drawnInAFrame = onStage && !graphics.__hardwareDirty;
+        if (drawing->parent) drawing->parent->removeChild(drawing.get());
+        if (!drawnInAFrame) return false;
+        auto target = runtime::make<heron::display::BitmapData>(kSoftwareSide, kSoftwareSide, true, 0u);
+        target->draw(drawing.get());
+        return target->getPixel32(4, 4) == kFreshColour;
+    } catch (const runtime::Exception&) {
+        return false;
+    }
+}
+
 // ---- the parent's side
 
 namespace {
@@ -281,6 +314,7 @@ ShardOutcome runShards(const std::string& childTest, int shards, long budgetSeco
         std::string line, lastAt;
         size_t n = 0;
         bool finished = false;
+        std::string renewAfter;
         std::vector<size_t> last;  // the child's counts are its own, from its start
         for (; std::getline(in, line); ++n) {
             if (n < s.read) continue;
@@ -302,6 +336,8 @@ ShardOutcome runShards(const std::string& childTest, int shards, long budgetSeco
                 if (seconds > out.longestSeconds) out.longestSeconds = seconds, out.longestUnit = s.unit;
             } else if (line == "finished") {
                 finished = true;
+            } else if (line.rfind("renew ", 0) == 0) {
+                renewAfter = line.substr(6);
             }
         }
         if (out.counts.size() < last.size()) out.counts.resize(last.size());
@@ -309,6 +345,16 @@ ShardOutcome runShards(const std::string& childTest, int shards, long budgetSeco
         s.read = n;
         if (finished && WIFEXITED(status) && WEXITSTATUS(status) == 0) {
             --running;
+            continue;
+        }
+        if (!renewAfter.empty() && WIFEXITED(status) && WEXITSTATUS(status) == 0) {
+            ++out.renewals;
+            s.after = renewAfter;
+            s.pid = spawnChild(s, childTest);
+            if (s.pid <= 0) {
+                out.crashes.push_back("shard " + std::to_string(s.index) + ": no fresh child could be started");
+                --running;
+            }
             continue;
         }
         const std::string died = ByNameSweepNote::readShared(s.log + ".note");

@@ -1,7 +1,8 @@
 // What the sweeps over the whole by-name registry share. A crash must not end a sweep, so a sweep
 // runs in child processes of the test program, several at once: the parent spawns one child a
 // shard, reads what each writes to its log, and replaces a child that died by one that goes on
-// after the case it died in. A child is the same program run with the sweep's child test alone and
+// after the case it died in, and a child that a unit left unsound by a fresh one that goes on
+// after that unit. A child is the same program run with the sweep's child test alone and
 // its job in the environment (QUOBBLER_BY_NAME_SWEEP = "<shard> <log path> [<case to go on after>]").
 //
 // In the child, owners are used after a write as a caller by name would use them: their methods
@@ -63,6 +64,10 @@ public:
     void counts(const std::vector<size_t>& counts, double seconds);
     // The shard is done: the process ends here, leaving what the sweep made (games, windows) up.
     [[noreturn]] void finished();
+    // What the units so far left behind would keep the next from being judged as in a fresh
+    // child: the process ends here, and a fresh child goes on after `position` (the case or unit
+    // a child that died after it would go on after).
+    [[noreturn]] void renew(const std::string& position);
 
 private:
     FILE* file_ = nullptr;
@@ -111,6 +116,13 @@ public:
     void drawInSoftware(heron::display::DisplayObject& shown);
     // One frame of the game; the runtime's error from it is an answer.
     void frame();
+    // Whether what the sweep draws through still reaches the renderers as in a fresh child: a
+    // drawing put on the game's stage is on it and drawn by the stage's GL renderer in a frame,
+    // and the software renderer draws it. A class may leave the stage unable to hold what is put on
+    // it (written where the program keeps a display object, then taken off as one), the window
+    // closed, or a frame that fails: every class after it would then be drawn by neither renderer,
+    // and a fault in their drawing never reached.
+    bool drawsAsWhenFresh();
 
 private:
     GameHarness& game_;
@@ -125,6 +137,7 @@ struct ShardOutcome {
     std::vector<size_t> counts;      // summed over the children, in the order they were written
     std::vector<std::string> problems;
     std::vector<std::string> crashes;  // where each child died, how, and what the sanitizer or the runtime said
+    size_t renewals = 0;               // children replaced by fresh ones after a unit that left them unsound
     std::string longestUnit;
     double longestSeconds = 0;
 };
