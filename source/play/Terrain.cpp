@@ -134,10 +134,10 @@ void Terrain::invalidate(kite::geom::AABB* region) {
     const auto max = region->get_max();
     // The grid as the cells hold it: the width, the height and the cells can each be written by
     // name, and a cell index is taken only where a cell is, over no more columns or rows than the
-    // cells fill.
+    // cells fill, and none where a size was written below zero.
     const auto count = static_cast<int64_t>(cells.size());
-    const int64_t columns = std::min<int64_t>(width, count);
-    const int64_t rows = columns > 0 ? std::min<int64_t>(height, (count + columns - 1) / columns) : 0;
+    const int64_t columns = std::clamp<int64_t>(width, 0, count);
+    const int64_t rows = columns > 0 ? std::clamp<int64_t>(height, 0, (count + columns - 1) / columns) : 0;
     const int32_t firstColumn = std::max(0, runtime::toInt32(min->get_x() / cellSize));
     const auto lastColumn = static_cast<int32_t>(std::min<int64_t>(runtime::toInt32(max->get_x() / cellSize), columns - 1));
     const int32_t firstRow = std::max(0, runtime::toInt32(min->get_y() / cellSize));

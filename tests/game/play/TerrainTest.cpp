@@ -233,6 +233,9 @@ TEST_F(TerrainTest, AGridWrittenByNameOutOfStepWithItsCellsRebuildsOnlyTheCellsT
         {"taller", {{"height", Value(1000)}}},
         {"as large as ints go", {{"width", Value(INT32_MAX)}, {"height", Value(INT32_MAX)}}},
         {"negative", {{"width", Value(-5)}, {"height", Value(INT32_MIN)}}},
+        {"no rows", {{"height", Value(INT32_MIN)}}},
+        {"no rows, written not a number", {{"height", Value(std::nan(""))}}},
+        {"no columns", {{"width", Value(INT32_MIN)}}},
         {"ten cells", {{"cells", Value::array(std::vector<Value>(10))}}},
         {"no cells", {{"cells", Value::array()}}},
     };
