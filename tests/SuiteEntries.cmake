@@ -52,6 +52,11 @@ list(REMOVE_DUPLICATES suites)
 foreach(suite IN LISTS suites)
   set(entry "${suite_program}.${suite}")
   add_test("${entry}" "${suite_exe}" "--gtest_filter=${suite}.*")
+  # The by-name sweeps keep four children busy for minutes: started first, so that a run without
+  # the timings of one before does not wait for them at its end.
+  if(suite MATCHES "^ByName(Sweep|Members)$")
+    set_tests_properties("${entry}" PROPERTIES COST 50000)
+  endif()
   set_tests_properties("${entry}" PROPERTIES
     WORKING_DIRECTORY "${suite_dir}" TIMEOUT "${suite_timeout}" ENVIRONMENT "${suite_env}")
 endforeach()
