@@ -101,9 +101,6 @@ public:
         sweepStatics(c);
     }
 
-    // Whether the next class is judged as in a fresh child (testsupport::OwnerUse::drawsAsWhenFresh).
-    bool drawsAsWhenFresh() { return use_.drawsAsWhenFresh(); }
-
     Counts counts;
 
 private:
@@ -332,13 +329,8 @@ TEST(ByNameSweepChild, SweepsItsShard) {
     // One class alone, to look at its crash in a debugger: QUOBBLER_BY_NAME_SWEEP_ONLY=<class name>.
     const char* only = std::getenv("QUOBBLER_BY_NAME_SWEEP_ONLY");
     const size_t from = job->after.empty() ? 0 : std::stoul(job->after) + 1;
-    bool sweptAny = false;
     for (size_t i = from; i < order.size(); ++i) {
         if (only ? order[i]->name() != only : static_cast<int>(i % kShards) != job->shard) continue;
-        // A game takes over the framework with all that the classes before it left in it, and draws
-        // it every frame: it is swept by a fresh child.
-        if (testsupport::makesAGame(order[i]) && sweptAny) log.renew(std::to_string(i - 1));
-        sweptAny = true;
         log.unit(order[i]->name(), kProcessorSecondsAClass);
         log.at(std::to_string(i));
         ByNameSweepNote note(order[i]->name());
@@ -346,9 +338,6 @@ TEST(ByNameSweepChild, SweepsItsShard) {
         sweep.sweepClass(order[i]);
         log.counts({sweep.counts.classes, sweep.counts.entries, sweep.counts.calls, sweep.counts.writes, sweep.counts.statics},
                    std::chrono::duration<double>(testsupport::processorTime() - processorBefore).count());
-        // The next class is judged from what a fresh child has, not from what this one left: a
-        // stage that no longer holds what is put on it would keep every later owner from being drawn.
-        if (!sweep.drawsAsWhenFresh()) log.renew(std::to_string(i));
     }
     log.finished();
 }
@@ -363,10 +352,9 @@ TEST(ByNameSweep, EveryEntryAndEveryWriteIsTheRuntimesErrorOrHarmless) {
     std::vector<size_t> total = outcome.counts;
     total.resize(5);
     std::printf("swept %zu classes: %zu entries in %zu calls, %zu writes of fields and properties, %zu of statics; "
-                "%zu crashes, %zu other errors, %zu fresh children after games and classes that left theirs unable to draw; "
-                "the longest class, %s, took %.1f s of processor time (budget %ld s)\n",
+                "%zu crashes, %zu other errors; the longest class, %s, took %.1f s of processor time (budget %ld s)\n",
                 total[0], total[1], total[2], total[3], total[4], outcome.crashes.size(), outcome.problems.size(),
-                outcome.renewals, outcome.longestUnit.c_str(), outcome.longestSeconds, kProcessorSecondsAClass);
+                outcome.longestUnit.c_str(), outcome.longestSeconds, kProcessorSecondsAClass);
     EXPECT_EQ(outcome.units, classes) << "every class is swept or crashed in";
 }
 
