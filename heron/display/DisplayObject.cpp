@@ -819,6 +819,8 @@ using heron::display::DisplayObject;
 using runtime::Args;
 using runtime::Value;
 
+constexpr const char* stageIsItsOwnStage = "A stage is its own stage: its stage cannot be written.";
+
 runtime::Value optionalInt(const std::optional<int32_t>& v) { return v ? Value(*v) : Value(); }
 std::optional<int32_t> toOptionalInt(const Value& v) {
     if (v.isNull()) return std::nullopt;
@@ -826,12 +828,15 @@ std::optional<int32_t> toOptionalInt(const Value& v) {
 }
 
 // The display objects of a child list written by name; anything else in the array is left out,
-// so that every entry of a child list is a display object.
+// so that every entry of a child list is a display object. A stage is refused, as by `addChild`.
 std::vector<runtime::Ref<DisplayObject>> childList(const Value& v) {
     std::vector<runtime::Ref<DisplayObject>> out;
     if (const runtime::Array* array = v.asArray()) {
         for (const Value& item : array->items) {
-            if (auto object = item.as<DisplayObject>()) out.push_back(std::move(object));
+            auto object = item.as<DisplayObject>();
+            if (!object) continue;
+            heron::display::DisplayObjectContainer::refuseStageAsChild(*object);
+            out.push_back(std::move(object));
         }
     }
     return out;
@@ -863,7 +868,12 @@ RUNTIME_REGISTER_CLASS(heron::display::DisplayObject, "heron.display.DisplayObje
         [](D& d, const Value& v) { d.parent = v.as<heron::display::DisplayObjectContainer>().get(); });
     c.field(
         "stage", [](D& d) { return Value(static_cast<Object*>(static_cast<D*>(d.stage))); },
-        [](D& d, const Value& v) { d.stage = v.as<Stage>().get(); });
+        [](D& d, const Value& v) {
+            Stage* written = v.as<Stage>().get();
+            // A stage's own stage is itself for all its life (Stage::__setStageReference).
+            if (static_cast<DisplayObject*>(d.stage) == &d && written != d.stage) throw runtime::Exception(r::stageIsItsOwnStage);
+            d.stage = written;
+        });
     c.field("__alpha", &D::__alpha);
     c.field(
         "__blendMode", [](D& d) { return r::optionalInt(d.__blendMode); },

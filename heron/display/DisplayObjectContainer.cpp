@@ -70,6 +70,12 @@ size_t DisplayObjectContainer::nextIndex_(size_t i, const DisplayObject* current
 
 // ---- child list --------------------------------------------------------------------------------
 
+void DisplayObjectContainer::refuseStageAsChild(const DisplayObject& child) {
+    if (child.stage && static_cast<const DisplayObject*>(child.stage) == &child) {
+        throw errors::ArgumentError(std::string(errors::messages::stageAsChild.text));
+    }
+}
+
 DisplayObject* DisplayObjectContainer::addChild(DisplayObject* child) { return addChildAt(child, get_numChildren()); }
 
 DisplayObject* DisplayObjectContainer::addChildAt(DisplayObject* child, int32_t index) {
@@ -80,9 +86,7 @@ DisplayObject* DisplayObjectContainer::addChildAt(DisplayObject* child, int32_t 
         throw error;
     }
     if (child == this) throw errors::ArgumentError(std::string(msg::childOfItself.text));
-    if (child->stage && static_cast<DisplayObject*>(child->stage) == child) {
-        throw errors::ArgumentError(std::string(msg::stageAsChild.text));
-    }
+    refuseStageAsChild(*child);
     if (index > get_numChildren() || index < 0) {
         throw runtime::Exception(std::string(msg::invalidIndexPosition) + std::to_string(index));
     }

@@ -40,6 +40,9 @@ class DisplayObjectContainer : public InteractiveObject {
     void __update(bool transformOnly, bool updateChildren) override;
     void __tabTest(std::vector<InteractiveObject*>& stack) override;
 
+    // A stage is no one's child, however it would join a list: added, or written into one by name.
+    static void refuseStageAsChild(const DisplayObject& child);
+
     virtual DisplayObject* addChild(DisplayObject* child);
     virtual DisplayObject* addChildAt(DisplayObject* child, int32_t index);
     virtual DisplayObject* removeChild(DisplayObject* child);

@@ -68,6 +68,9 @@ class Stage : public DisplayObjectContainer, public events::EventDispatcher::Err
     bool __dispatchEvent(events::Event& event) override;
     bool __getInteractive(std::vector<DisplayObject*>* stack) override;
     geom::Point& __globalToLocal(const geom::Point& global, geom::Point& local) override;
+    // A stage is its own stage for all its life, and its children's stage while they are under it:
+    // a walk that takes a subtree off a stage stops here, whatever list it came through.
+    void __setStageReference(Stage*) override {}
     void __update(bool transformOnly, bool updateChildren) override;
     [[nodiscard]] double get_mouseX() override { return __mouseX; }
     [[nodiscard]] double get_mouseY() override { return __mouseY; }

@@ -1,20 +1,25 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "DisplayListFixture.h"
 #include "heron/display/DisplayObjectContainer.h"
+#include "heron/display/SimpleButton.h"
 #include "heron/display/Sprite.h"
 #include "heron/display/Stage.h"
 #include "heron/errors/ArgumentError.h"
 #include "heron/errors/TypeError.h"
+#include "runtime/ClassInfo.h"
 #include "runtime/Exception.h"
+#include "runtime/Value.h"
 
 using heron::display::DisplayObject;
 using heron::display::DisplayObjectContainer;
 using heron::display::InteractiveObject;
+using heron::display::SimpleButton;
 using heron::display::Sprite;
 using heron::display::Stage;
 using heron::events::Event;
@@ -71,6 +76,63 @@ TEST_F(Container, AddChildAtChecksInOrderBeforeAnythingChanges) {
     }
     EXPECT_THROW(container->addChild(nullptr), heron::errors::TypeError);
     EXPECT_THROW(grandchild->addChild(child.get()), heron::errors::ArgumentError);
+}
+
+// A stage is its own stage, and its children's, whichever way a walk or a write reaches it: a
+// child list written by name refuses it as addChild does, and a subtree that holds it otherwise
+// (a button's state) takes neither it nor its children off a stage when it leaves one.
+TEST_F(Container, AStageStaysItsOwnStageHoweverItIsReached) {
+    auto stage = make<Stage>();
+    auto onStage = make<Sprite>();
+    stage->addChild(onStage.get());
+    auto loose = make<Sprite>();
+    auto other = make<Stage>();
+    auto button = make<SimpleButton>();
+    button->set_hitTestState(stage.get());
+    const runtime::Value stageValue(stage.get());
+
+    struct Way {
+        const char* name;
+        std::function<void()> reach;
+        const char* refusal;  // null where the way is taken and the stage left as it is
+    };
+    const Way ways[] = {
+        {"a child list written by name holding it",
+         [&] { runtime::Value(loose.get()).setField("__children", runtime::Value::array({stageValue})); },
+         "Error #3783: A Stage object cannot be added as the child of another object."},
+        {"its stage written by name", [&] { runtime::Value(stage.get()).setField("stage", runtime::Value()); },
+         "A stage is its own stage: its stage cannot be written."},
+        {"its stage set by name",
+         [&] {
+             const runtime::Value none;
+             stage->getClass()->findMethod("__setStageReference")->call(*stage, std::span<const runtime::Value>(&none, 1));
+         },
+         nullptr},
+        {"a button showing it leaving another stage",
+         [&] {
+             other->addChild(button.get());
+             other->removeChild(button.get());
+         },
+         nullptr},
+    };
+    for (const Way& w : ways) {
+        SCOPED_TRACE(w.name);
+        try {
+            w.reach();
+            EXPECT_EQ(w.refusal, nullptr) << "taken";
+        } catch (const runtime::Exception& e) {
+            EXPECT_EQ(e.toString(), w.refusal ? w.refusal : "taken");
+        }
+        EXPECT_EQ(stage->stage, stage.get());
+        EXPECT_EQ(onStage->stage, stage.get());
+        EXPECT_EQ(childrenOf(*loose), std::vector<DisplayObject*>{});
+    }
+    EXPECT_THROW(runtime::Value(stage.get()).setField("stage", runtime::Value(other.get())), runtime::Exception);
+    EXPECT_EQ(stage->stage, stage.get());
+    // Added to no one, a stage is still no child, and a fresh object still joins it.
+    EXPECT_THROW(loose->addChild(stage.get()), heron::errors::ArgumentError);
+    stage->addChild(loose.get());
+    EXPECT_EQ(loose->stage, stage.get());
 }
 
 TEST_F(Container, MovesWithinTheListSendNothing) {

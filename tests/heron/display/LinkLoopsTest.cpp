@@ -161,9 +161,8 @@ TEST_F(LinkLoops, NoLinkOfAnyKindLeadsAWalkBackToWhereItBegan) {
         {"the stage added under its child", nullptr, [](Scene& s) { s.outer->addChild(s.stage.get()); }},
         {"children written by name holding what holds them", nullptr,
          [](Scene& s) { byName(*s.inner, "__children", Value::array({Value(s.outer)})); }},
-        {"added under the stage by one whose children were written by name as the stage",
-         [](Scene& s) { byName(*s.loose, "__children", Value::array({Value(s.stage)})); },
-         [](Scene& s) { s.stage->addChild(s.loose.get()); }},
+        {"children written by name holding the stage", nullptr,
+         [](Scene& s) { byName(*s.loose, "__children", Value::array({Value(s.stage)})); }},
         {"added under the mask of what it holds", [](Scene& s) { s.inner->set_mask(s.loose.get()); },
          [](Scene& s) { s.loose->addChild(s.outer.get()); }},
         {"added under the hit area of what it holds", [](Scene& s) { byName(*s.inner, "hitArea", Value(s.loose)); },
@@ -261,10 +260,10 @@ TEST_F(LinkLoops, ACleanUpWalksWhatWasRemovedOnce) {
     }
     {
         Scene s;
-        s.stage->removeChild(s.outer.get());
-        byName(*s.outer, "__children", Value::array({Value(s.stage)}));
+        s.outer->removeChild(s.inner.get());
+        byName(*s.inner, "__children", Value::array({Value(s.outer)}));
         frames(*s.stage);
-        EXPECT_EQ(s.stage->__removedChildren->get_length(), 0);
+        EXPECT_EQ(s.outer->__removedChildren->get_length(), 0);
     }
 }
 
