@@ -1,7 +1,9 @@
 // Base of every reference type in the system. The count is intrusive and non-atomic: one thread
 // runs the system, and worker threads only ever receive copies or ownership of plain data.
 // A new object starts with one reference owned by its creator; make<T>() adopts it, which is why
-// Ref<T>(this) is safe inside a constructor (and inside the destructor).
+// Ref<T>(this) is safe inside a constructor (and inside the destructor). A constructor that throws
+// frees the object whatever holds it, so one hands itself to a holder that outlives it only after
+// everything that can fail, or the holder keeps it weakly.
 #pragma once
 
 #include <cstdint>

@@ -68,15 +68,8 @@ NativeWindow::NativeWindow(const runtime::Ref<NativeWindowInitOptions>& initOpti
     using native_window_detail::relay;
     __initOptions = initOptions;
     desktop::NativeApplication* application = desktop::NativeApplication::get_nativeApplication();
-    if (initOptions && initOptions->__window) {
-        __window = initOptions->__window;
-        application->__activeWindow = this;
-    } else {
-        __window = native_window_detail::openWindow(initOptions.get());
-        if (initOptions && initOptions->owner) {
-            initOptions->owner->__ownedWindows->push(runtime::Value(runtime::Ref<NativeWindow>(this)));
-        }
-    }
+    const bool given = initOptions && initOptions->__window;
+    __window = given ? initOptions->__window : native_window_detail::openWindow(initOptions.get());
     wren::ui::Window& w = *__window;
     __previousX = w.__x;
     __previousY = w.__y;
@@ -84,7 +77,6 @@ NativeWindow::NativeWindow(const runtime::Ref<NativeWindowInitOptions>& initOpti
     __previousHeight = w.__height;
     __previousDisplayState = runtime::Value(0);
     if (auto* stage = dynamic_cast<Stage*>(w.stage.get())) stage->nativeWindow = this;
-    application->__openedWindows.emplace_back(this);
 
     focusInListener_ = relay<>(this, &NativeWindow::window_onFocusIn);
     focusOutListener_ = relay<>(this, &NativeWindow::window_onFocusOut);
@@ -99,6 +91,11 @@ NativeWindow::NativeWindow(const runtime::Ref<NativeWindowInitOptions>& initOpti
     w.onMaximize->add(relay<>(this, &NativeWindow::window_onMaximize));
     w.onRestore->add(relay<>(this, &NativeWindow::window_onRestore));
     w.onClose->add(relay<>(this, &NativeWindow::window_onClose));
+    // Held from outside only once nothing above can fail: a constructor that throws frees the
+    // object whatever still holds it.
+    if (given) application->__activeWindow = this;
+    else if (initOptions && initOptions->owner) initOptions->owner->__ownedWindows->push(runtime::Value(runtime::Ref<NativeWindow>(this)));
+    application->__openedWindows.emplace_back(this);
 }
 
 NativeWindow::~NativeWindow() = default;

@@ -45,14 +45,19 @@ void ActorHealthBar::colourFor_(int32_t team) {
 }
 
 void ActorHealthBar::update(double elapsed) {
+    const Actor* owner = actor.get();
+    if (!owner) runtime::throwNullReference();
     // An actor makes its bar inside its own constructor, where a subclass's team is not known yet;
     // the colours follow at the first update, before anything is drawn.
-    if (const int32_t team = actor->getTeam(); team != team_) colourFor_(team);
+    if (const int32_t team = owner->getTeam(); team != team_) colourFor_(team);
     finch::ui::FinBar::update(elapsed);
+    // What the bar's own update ran may have let go of the actor.
+    owner = actor.get();
+    if (!owner) runtime::throwNullReference();
 
-    set_x(actor->get_x() - kWidth * 0.5 + actor->get_width() * 0.5);
-    set_y(actor->get_y() - kRise);
-    const double health = actor->health;
+    set_x(owner->get_x() - kWidth * 0.5 + owner->get_width() * 0.5);
+    set_y(owner->get_y() - kRise);
+    const double health = owner->health;
     if (displayValue > health) {
         displayValue -= elapsed;
         if (displayValue < health) displayValue = health;
@@ -60,7 +65,7 @@ void ActorHealthBar::update(double elapsed) {
         displayValue += elapsed;
         if (displayValue > health) displayValue = health;
     }
-    set_visible(actor->alive);
+    set_visible(owner->alive);
 }
 
 }  // namespace play

@@ -9,6 +9,7 @@
 #include "finch/ui/FinBar.h"
 #include "runtime/ClassDecl.h"
 #include "runtime/Ref.h"
+#include "runtime/Weak.h"
 
 namespace play {
 
@@ -32,7 +33,9 @@ class ActorHealthBar : public finch::ui::FinBar {
     static constexpr uint32_t kBorderColour = 0xFF000000;
     static constexpr int32_t kBorderSize = 2;
 
-    runtime::Ref<Actor> actor;
+    // The actor owns its bar, and the bar only follows it: a bar outliving its actor (or the
+    // constructor that made it, when that failed after the bar joined the group) has nothing to show.
+    runtime::Weak<Actor> actor;
     // Read by name by the bar's own update.
     double displayValue = 0;
 

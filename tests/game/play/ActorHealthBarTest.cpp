@@ -9,10 +9,13 @@
 
 #include "finch/FinG.h"
 #include "finch/group/FinTypedGroup.h"
+#include "finch/util/_FinSignal/FinBaseSignal.h"
 #include "game/GameOnStage.h"
 #include "source/play/Actor.h"
 #include "source/play/ActorHealthBar.h"
 #include "source/play/PlayState.h"
+#include "runtime/Exception.h"
+#include "runtime/Ref.h"
 
 namespace {
 
@@ -128,6 +131,29 @@ TEST_F(HealthBarTest, AHitDrainsAPointASecondAndTheBarShowsTheStepBefore) {
     stage.game.frames(30);
     EXPECT_EQ(bar.displayValue, 2.5);
     EXPECT_EQ(bar.max, 3);
+}
+
+// An actor whose making fails after its bar joined the group (the group's added-member signal,
+// written by name, spent): the bar is left with no actor, and its update is the runtime's null
+// error each time instead of reading where the actor was.
+TEST_F(HealthBarTest, ABarOutlivingTheActorThatFailedToMakeItHasNothingToShow) {
+    auto spent = runtime::make<finch::util::_FinSignal::FinSignal1>();
+    spent->destroy();
+    state->healthBarGroup->_memberAdded = spent;
+    EXPECT_THROW(runtime::make<Actor>(400, 300), runtime::Exception);
+    ASSERT_EQ(state->healthBarGroup->length, 3);
+    auto* bar = dynamic_cast<ActorHealthBar*>((*state->healthBarGroup->members)[2].get());
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->actor.get(), nullptr);
+    for (int n = 0; n < 2; ++n) {
+        try {
+            bar->update(0.1);
+            ADD_FAILURE() << "updated with no actor";
+        } catch (const runtime::Exception& e) {
+            EXPECT_EQ(e.toString(), "Null Object Reference");
+        }
+    }
+    EXPECT_EQ(barOf(*state->actors[0]).actor.get(), state->actors[0].get()) << "the bars of the actors made still follow them";
 }
 
 }  // namespace

@@ -129,4 +129,19 @@ TEST_F(NativeWindows, ClosingClosesOwnedWindowsLastFirstAndAClosedWindowRefusesT
     }
 }
 
+// A window that cannot be followed (a signal of it written away by name) is refused at the end of
+// the constructor: nothing outside holds the object the failed constructor gives back.
+TEST_F(NativeWindows, AWindowThatCannotBeFollowedLeavesNoHolderBehind) {
+    auto first = follow(window);
+    auto* application = NativeApplication::get_nativeApplication();
+    auto broken = openWindow(40, 40);
+    broken->onClose = nullptr;
+    auto options = make<NativeWindowInitOptions>();
+    options->__window = broken;
+    EXPECT_THROW(make<NativeWindow>(options), runtime::Exception);
+    ASSERT_EQ(application->__openedWindows.size(), 1u);
+    EXPECT_EQ(application->__openedWindows[0].get(), first.get());
+    EXPECT_EQ(application->__activeWindow.get(), first.get());
+}
+
 }  // namespace
