@@ -22,6 +22,11 @@
 // under a new top costs one step, a leaf added at the bottom of a chain one step per ancestor it
 // raises.
 //
+// A walk that raises a chain of objects raises them with room to spare, as far as the objects above
+// and the limit allow and at most as many as it raised, so that the links that follow at the
+// chain's bottom stop their walks sooner: heights are bounds, never the exact nesting, and a link
+// is refused on them only after they are brought down to what exists (below).
+//
 // Heights stay where a structure once was tall. A link they would refuse is asked again on what
 // exists: the holders recorded aside that have let go are struck off, and the linked object's
 // heights are brought down to what lies below it now, which costs what lies below it, once.
@@ -190,6 +195,9 @@ struct AdmitBuffers {
     };
     std::vector<Pending> pending;
     std::vector<const Object*> chain;  // raised one after another, from the holder up
+    // How far above its need the chain may be raised: what the object it stops under has to spare,
+    // or what the limit leaves once it reaches the top. None where the walk branched.
+    int32_t room = 0;
     std::vector<const Object*> above;
     std::vector<const Object*> scratch;
     // The walk down that lowers heights.
@@ -273,6 +281,7 @@ LinkVerdict planRaise(const Object* holder, const Object* linked, bool validate,
     b.chain.clear();
     b.planned.clear();
     b.pending.clear();
+    b.room = 0;
     const int32_t limit = limits::MaxLinkDepth;
     // The furthest a walk up over existing links can take the need: every path is within the limit.
     const int32_t ceiling = 2 * limit + 2;
@@ -294,9 +303,12 @@ LinkVerdict planRaise(const Object* holder, const Object* linked, bool validate,
     const Object* at = holder;
     int32_t need = Book::height(linked) + 1;
     while (true) {
-        if (!raises(at, need, Book::height(at), stop)) {
+        const int32_t current = Book::height(at);
+        if (!raises(at, need, current, stop)) {
             if (stop != LinkVerdict::Admitted) return stop;
-            return tooDeep ? LinkVerdict::TooDeep : LinkVerdict::Admitted;
+            if (tooDeep) return LinkVerdict::TooDeep;
+            b.room = current - need;
+            return LinkVerdict::Admitted;
         }
         b.chain.push_back(at);
         b.above.clear();
@@ -305,6 +317,7 @@ LinkVerdict planRaise(const Object* holder, const Object* linked, bool validate,
         at = b.above.front();
         ++need;
     }
+    if (b.above.empty() && !tooDeep) b.room = limit - need;
     // Lowest height first, and of one object the greatest need first: what an object must clear
     // comes from below it, all of it in the heap before the object comes up, so it is listed once.
     const auto later = [](const AdmitBuffers::Pending& x, const AdmitBuffers::Pending& y) {
@@ -393,7 +406,11 @@ LinkVerdict tryAdmitLink(const Object* holder, const Object* linked, LinkKind ki
             verdict = planRaise(holder, linked, true, b);
         }
         if (verdict == LinkVerdict::Admitted) {
-            int32_t height = Book::height(linked);
+            // A chain raised k objects at once gives them room for the k - 1 links like this one
+            // that may follow below it, within what lies above: a chain grown from the top down
+            // (each link at the bottom) then costs n log n steps in all instead of n^2 / 2.
+            const auto spare = static_cast<int32_t>(b.chain.size()) - 1;
+            int32_t height = Book::height(linked) + std::max(0, std::min(b.room, spare));
             for (const Object* object : b.chain) Book::setHeight(object, ++height);
             b.planned.forEach([](const Object* object, int32_t planned) { Book::setHeight(object, planned); });
         }

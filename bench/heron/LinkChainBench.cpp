@@ -4,9 +4,11 @@
 // round makes several chains, the same number at every depth. What a link costs beyond the list
 // insert is its check (a walk up from the holder, as far as the heights it raises) and its "added"
 // event (capture over every ancestor, and the bubble back). From the bottom up neither has more
-// than the holder to visit, so the chains grow linearly; from the top down every ancestor is
-// visited once a link, so the chains grow with the square, and the figure is the time a link
-// spends per ancestor, beside a step up along `parent` alone.
+// than the holder to visit, so the chains grow linearly. From the top down the event looks at
+// every ancestor for listeners once a link, so the chains grow with the square; the check's walk
+// raises the chain with room for the links that follow, so it walks the whole chain only as often
+// as the depth doubles. The figure is the time a link spends per ancestor, beside a step up along
+// `parent` alone.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -37,9 +39,10 @@ constexpr int32_t kPointerPasses = 64;
 // A link's cost may at most grow this much a doubling of the depth from the bottom up: linear, and
 // room for the larger chain's objects falling out of the caches.
 const bench::Goal bottomUpGoal("LinkChain/bottom_up_growth_per_doubling", 2.5);
-// From the top down, a link per ancestor: a few pointer steps and a test of each ancestor's
-// listeners for both phases of "added", in nanoseconds.
-const bench::Goal topDownGoal("LinkChain/top_down_ns_per_ancestor", 40);
+// From the top down, a link per ancestor, over a step up along `parent` at the same depth: a look
+// at each ancestor for listeners of "added", on the way down and back, is a pointer step and a
+// load beside it; the check's walk, shared out over the links it makes room for, adds little.
+const bench::Goal topDownGoal("LinkChain/top_down_per_ancestor_over_pointer_step", 2);
 
 // Processor seconds to link kChains chains of `depth` new sprites each (`depth` links: the top is
 // the holder of the first). One chain at a time is made, linked and taken apart, so that what a
@@ -107,7 +110,7 @@ void BM_LinkChainGrowth(benchmark::State& state) {
         }
     }
     double worstGrowth = 0;
-    double worstPerAncestor = 0;
+    double worstOverStep = 0;
     for (size_t d = 0; d < kCount; ++d) {
         const std::string depth = std::to_string(kDepths[d]);
         const double up = bottomUp[d].medianMs();
@@ -122,7 +125,9 @@ void BM_LinkChainGrowth(benchmark::State& state) {
         state.counters["top_down_ms_" + depth] = down;
         state.counters["top_down_ns_per_ancestor_" + depth] = perAncestor;
         state.counters["pointer_step_ns_" + depth] = perStep;
-        worstPerAncestor = std::max(worstPerAncestor, perAncestor);
+        const double overStep = bench::ratioOf(perAncestor, perStep);
+        state.counters["top_down_per_ancestor_over_pointer_step_" + depth] = overStep;
+        worstOverStep = std::max(worstOverStep, overStep);
         const double upGrowth = d == 0 ? 1 : bench::ratioOf(up, bottomUp[d - 1].medianMs());
         const double downGrowth = d == 0 ? 1 : bench::ratioOf(down, topDown[d - 1].medianMs());
         if (d > 0) {
@@ -131,11 +136,11 @@ void BM_LinkChainGrowth(benchmark::State& state) {
             worstGrowth = std::max(worstGrowth, upGrowth);
         }
         std::printf("link chains %4d deep: bottom up %8.3f ms (x%.2f), top down %9.3f ms (x%.2f), "
-                    "%.1f ns an ancestor, a pointer step %.2f ns\n",
-                    kDepths[d], up, upGrowth, down, downGrowth, perAncestor, perStep);
+                    "%.1f ns an ancestor, a pointer step %.2f ns (x%.2f)\n",
+                    kDepths[d], up, upGrowth, down, downGrowth, perAncestor, perStep, overStep);
     }
     bottomUpGoal.record(worstGrowth);
-    topDownGoal.record(worstPerAncestor);
+    topDownGoal.record(worstOverStep);
 }
 BENCHMARK(BM_LinkChainGrowth)->Iterations(7)->Unit(benchmark::kMillisecond);
 

@@ -52,6 +52,13 @@ struct CaptureAncestors {
     ~CaptureAncestors() { captureAncestorsGone = true; }
 };
 
+// The first of `from` and its ancestors with a listener of any kind. The others take no part in a
+// dispatch, so a capture or a bubble steps over them without holding or visiting each.
+DisplayObject* firstListening(DisplayObject* from) noexcept {
+    while (from && !from->__eventMap) from = from->parent;
+    return from;
+}
+
 int broadcastIndex(const std::string& type) {
     for (int i = 0; i < 6; ++i) {
         if (type == broadcastTypes[i]) return i;
@@ -650,6 +657,13 @@ bool DisplayObject::__dispatchWithCapture(events::Event& event) {
         event.eventPhase = 1;
         if (static_cast<DisplayObject*>(parent) == static_cast<DisplayObject*>(stage)) {
             parent->__dispatch(event);
+        } else if (!display_object_detail::firstListening(parent)) {
+            // No listener on the way down, none here: no listener runs at all, so nothing can
+            // change the way back up either. What is left of the dispatch is where it ends.
+            if (!__eventMap) {
+                event.eventPhase = event.bubbles ? 3 : 2;
+                return true;
+            }
         } else {
             // The pool may be one written by name: its vectors are filled from position 0 as
             // borrowers expect, but the walk keeps its own list of the ancestors.
@@ -688,7 +702,9 @@ bool DisplayObject::__dispatchEvent(events::Event& event) {
     if (p && p.get() != this) {
         event.eventPhase = 3;
         if (!event.target) event.target = this;
-        p->__dispatchEvent(event);
+        // Held as each level holds the next: its own listeners may take it from its parent.
+        Ref<DisplayObject> next = p->__eventMap ? p.get() : display_object_detail::firstListening(p->parent);
+        if (next) next->__dispatchEvent(event);
     }
     return result;
 }

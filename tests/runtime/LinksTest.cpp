@@ -111,6 +111,24 @@ struct Chain {
         std::reverse(chain.nodes.begin(), chain.nodes.end());
         return chain;
     }
+
+    // The same from the top down: each new node goes under the bottom one.
+    static Chain topDown(int32_t count) {
+        Chain chain;
+        chain.nodes.push_back(make<Node>());
+        while (static_cast<int32_t>(chain.nodes.size()) < count && chain.last == LinkVerdict::Admitted) {
+            auto bottom = make<Node>();
+            chain.last = addItem(*chain.nodes.back(), bottom);
+            if (chain.last == LinkVerdict::Admitted) chain.nodes.push_back(bottom);
+        }
+        return chain;
+    }
+
+    [[nodiscard]] int askedUp() const {
+        int total = 0;
+        for (const Ref<Node>& node : nodes) total += node->askedUp;
+        return total;
+    }
 };
 
 }  // namespace links_test
@@ -256,7 +274,37 @@ TEST(Links, ACheckWalksUpFromTheHolderAndNeverDownTheLinked) {
         EXPECT_EQ(node->askedUp, 1);
         EXPECT_EQ(node->askedDown, 0);
     }
-    EXPECT_EQ(runtime::linkHeight(top.get()), 501);
+    EXPECT_GE(runtime::linkHeight(top.get()), 501);
+    EXPECT_LE(runtime::linkHeight(top.get()), kLimit);
+}
+
+// A chain grown from the top down walks its whole length only now and then: each walk leaves room
+// for the links that follow at the bottom, so that growing it to the limit asks each node for its
+// links up about log2 of the depth times (n log n in all; without the room, once for every node
+// below it, n^2 / 2). The room is no nesting: the chain goes exactly as deep as the limit, and its
+// lower part, cut loose, fits where its real depth fits.
+TEST(Links, AChainGrownFromTheTopDownAsksEachNodeAboutLogOfItsDepthTimes) {
+    Chain chain = Chain::topDown(kLimit + 2);
+    EXPECT_EQ(chain.last, LinkVerdict::TooDeep);
+    ASSERT_EQ(static_cast<int32_t>(chain.nodes.size()), kLimit + 1);
+    int32_t log2Limit = 0;
+    while ((1 << log2Limit) < kLimit) ++log2Limit;
+    EXPECT_LE(chain.askedUp(), log2Limit * kLimit);
+    for (size_t i = 0; i < chain.nodes.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_LE(runtime::linkHeight(chain.nodes[i].get()), kLimit - static_cast<int32_t>(i));
+    }
+
+    Chain grown = Chain::topDown(kLimit / 2);
+    constexpr size_t kCut = 100;
+    removeItem(*grown.nodes[kCut - 1], grown.nodes[kCut]);
+    // kLimit / 2 - kCut nodes: they nest kLimit / 2 - kCut - 1 deep, and fit under a chain that
+    // leaves just that.
+    Chain under = Chain::bottomUp(kLimit - (kLimit / 2 - static_cast<int32_t>(kCut)) + 1);
+    ASSERT_EQ(under.last, LinkVerdict::Admitted);
+    EXPECT_EQ(addItem(*under.nodes.back(), grown.nodes[kCut]), LinkVerdict::Admitted);
+    EXPECT_EQ(runtime::linkHeight(under.nodes.front().get()), kLimit);
+    EXPECT_EQ(addItem(*grown.nodes.back(), make<Node>()), LinkVerdict::TooDeep);
 }
 
 // A raise goes up through objects that several hold once each: a ladder of n rungs, each held by

@@ -219,11 +219,82 @@ TEST_F(DisplayEvents, ACaptureWalkGoesOnAroundOneItsListenerStarts) {
     }
 }
 
-// The capture walk from the bottom of a deep chain asks for no memory once it has run: no list of
-// its own, and no allocation for an ancestor.
+// Ancestors without listeners are stepped over, on the way down and back up, but never a listener
+// that one run earlier in the same dispatch added on the way still ahead, and a dispatch that no
+// listener hears still ends in the phase it would have reached.
+TEST_F(DisplayEvents, ADispatchReachesEveryListenerOnItsWayWhateverListensWhere) {
+    struct Chain {
+        std::vector<Ref<Sprite>> sprites;  // the top first; the last is the target
+        Ref<Sprite> elsewhere = make<Sprite>();
+        Chain() {
+            for (int i = 0; i < 5; ++i) {
+                sprites.push_back(make<Sprite>());
+                if (i > 0) sprites[static_cast<size_t>(i) - 1]->addChild(sprites.back().get());
+            }
+        }
+        Sprite& top() { return *sprites.front(); }
+        Sprite& middle() { return *sprites[2]; }
+        Sprite& target() { return *sprites.back(); }
+    };
+    struct Case {
+        const char* name;
+        bool bubbles;
+        void (*listen)(Chain&, DisplayEvents&);
+        std::vector<std::string> expected;
+        int finalPhase;
+    };
+    const Case cases[] = {
+        {"no listener, bubbling", true, [](Chain&, DisplayEvents&) {}, {}, 3},
+        {"no listener, not bubbling", false, [](Chain&, DisplayEvents&) {}, {}, 2},
+        {"the top alone, both phases", true,
+         [](Chain& c, DisplayEvents& t) {
+             c.top().addEventListener("e", t.record("top"), true);
+             c.top().addEventListener("e", t.record("top"));
+         },
+         {"top:e:1", "top:e:3"}, 3},
+        {"the target adds a listener to the top for the way back", true,
+         [](Chain& c, DisplayEvents& t) {
+             c.target().addEventListener("e", [&c, &t](Event& e) {
+                 t.log.push_back("target:e:" + std::to_string(e.eventPhase));
+                 c.top().addEventListener("e", t.record("top"));
+             });
+         },
+         {"target:e:2", "top:e:3"}, 3},
+        {"the top's capture adds one lower down, still ahead", true,
+         [](Chain& c, DisplayEvents& t) {
+             c.top().addEventListener("e", [&c, &t](Event&) {
+                 c.middle().addEventListener("e", t.record("middle"), true);
+             }, true);
+         },
+         {"middle:e:1"}, 3},
+        {"the target moves away: the way back is the one it had", true,
+         [](Chain& c, DisplayEvents& t) {
+             c.top().addEventListener("e", t.record("top"));
+             c.elsewhere->addEventListener("e", t.record("elsewhere"));
+             c.target().addEventListener("e", [&c](Event&) { c.elsewhere->addChild(&c.target()); });
+         },
+         {"top:e:3"}, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Chain chain;
+        log.clear();
+        c.listen(chain, *this);
+        auto event = make<Event>("e", c.bubbles);
+        EXPECT_TRUE(chain.target().dispatchEvent(*event));
+        EXPECT_EQ(log, c.expected);
+        EXPECT_EQ(event->eventPhase, c.finalPhase);
+        EXPECT_EQ(event->target, &chain.target());
+    }
+}
+
+// The capture walk from the bottom of a deep chain, to a listener at its top, asks for no memory
+// once it has run: no list of its own, and no allocation for an ancestor.
 TEST_F(DisplayEvents, ACaptureWalkAsksForNoMemoryOnceWarm) {
     ASSERT_TRUE(testsupport::allocationCountWorks());
     auto top = make<Sprite>();
+    int heard = 0;
+    top->addEventListener("deep", [&heard](Event&) { ++heard; }, true);
     Sprite* holder = top.get();
     std::vector<Ref<Sprite>> chain{top};
     for (int i = 0; i < 256; ++i) {
@@ -236,6 +307,7 @@ TEST_F(DisplayEvents, ACaptureWalkAsksForNoMemoryOnceWarm) {
     testsupport::AllocationCount count;
     for (int i = 0; i < 10; ++i) holder->dispatchEvent(*event);
     EXPECT_EQ(count.stop(), 0);
+    EXPECT_EQ(heard, 11);
 }
 
 // A dispatch from a handler run at exit, after the thread's own storage is gone, still captures
