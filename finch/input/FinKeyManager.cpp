@@ -12,15 +12,22 @@ FinKeyManager::FinKeyManager(const KeyListMaker& createKeyList) {
     _keyListArray.emplace();
     keyDown_ = heron::events::EventListener::bind(this, &FinKeyManager::onKeyDown);
     keyUp_ = heron::events::EventListener::bind(this, &FinKeyManager::onKeyUp);
-    if (heron::display::Stage* stage = heron::Lib::get_current()->stage) {
-        stage_ = stage;
-        stage->addEventListener("keyDown", keyDown_);
-        stage->addEventListener("keyUp", keyUp_);
-    }
     pressed = createKeyList(FinInputState::PRESSED, this);
     released = createKeyList(FinInputState::RELEASED, this);
     justPressed = createKeyList(FinInputState::JUST_PRESSED, this);
     justReleased = createKeyList(FinInputState::JUST_RELEASED, this);
+    // The stage reaches the manager without keeping it alive: its listeners go on last, all or
+    // none, so that a constructor that fails leaves none of them behind.
+    if (heron::display::Stage* stage = heron::Lib::get_current()->stage) {
+        stage_ = stage;
+        try {
+            stage->addEventListener("keyDown", keyDown_);
+            stage->addEventListener("keyUp", keyUp_);
+        } catch (...) {
+            removeListeners_();
+            throw;
+        }
+    }
 }
 
 // The stage's listeners reach the manager without keeping it alive: they go with it.

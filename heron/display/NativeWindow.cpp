@@ -174,9 +174,13 @@ void NativeWindow::displayStateChange_(int32_t code) {
 
 void NativeWindow::window_onClose() {
     runtime::Ref<NativeWindow> hold(this);
-    while (__ownedWindows->get_length() > 0) {
-        runtime::Value last = __ownedWindows->pop();
-        if (auto* owned = dynamic_cast<NativeWindow*>(last.asObject().get())) owned->close();
+    // The windows it owns close with it, the last first, each once: taken out of the list at once,
+    // so that neither a list that will not shrink (written fixed by name) nor a close that makes
+    // another window owned by this one keeps the closing going. One made so stays listed, open.
+    std::vector<runtime::Value> owned;
+    owned.swap(__ownedWindows->__array->editAsHolder());
+    for (size_t i = owned.size(); i-- > 0;) {
+        if (auto* window = dynamic_cast<NativeWindow*>(owned[i].asObject().get())) window->close();
     }
     __closed = true;
     if (__window) {

@@ -8,6 +8,7 @@
 #include "kite_impl/util/KI_Recycler.h"
 #include "kite_impl/util/KI_TList.h"
 #include "runtime/Exception.h"
+#include "runtime/Limits.h"
 #include "runtime/Object.h"
 #include "runtime/Ref.h"
 
@@ -75,7 +76,10 @@ public:
     [[nodiscard]] runtime::Ref<Pub> next() {
         if (!ki_inner) throw runtime::Exception("Iterator used after it finished");
         ki_critical = false;
-        return ki_inner->at(ki_i++);
+        // The index may have been written by name at the int limit: it steps on as the int wraps.
+        const int32_t at = ki_i;
+        ki_i = runtime::wrapAdd(ki_i, 1);
+        return ki_inner->at(at);
     }
 };
 

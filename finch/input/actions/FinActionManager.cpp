@@ -134,22 +134,35 @@ FinActionManager::FinActionManager() {
     deviceConnected = runtime::make<util::_FinSignal::FinSignal3>();
     deviceDisconnected = runtime::make<util::_FinSignal::FinSignal3>();
     inputsChanged = runtime::make<util::_FinSignal::FinSignal1>();
-    connectedListener_ = util::_FinSignal::FinSignal1::Listener([this](runtime::Value gamepad) {
-        onDeviceConnected(gamepad.as<gamepad::FinGamepad>());
+    // The signals reach this manager without keeping it alive, and a signal still calls, to the end
+    // of the pass under way, a listener taken off it meanwhile: one that outlives the manager (its
+    // end, or a constructor that fails, comes inside a dispatch) finds it gone and does nothing.
+    const runtime::Weak<FinActionManager> self(this);
+    connectedListener_ = util::_FinSignal::FinSignal1::Listener([self](runtime::Value gamepad) {
+        if (runtime::Ref<FinActionManager> manager = self.lock()) manager->onDeviceConnected(gamepad.as<gamepad::FinGamepad>());
     });
-    disconnectedListener_ = util::_FinSignal::FinSignal1::Listener([this](runtime::Value gamepad) {
-        onDeviceDisconnected(gamepad.as<gamepad::FinGamepad>());
+    disconnectedListener_ = util::_FinSignal::FinSignal1::Listener([self](runtime::Value gamepad) {
+        if (runtime::Ref<FinActionManager> manager = self.lock()) manager->onDeviceDisconnected(gamepad.as<gamepad::FinGamepad>());
     });
-    stateSwitchListener_ = util::_FinSignal::FinSignal0::Listener::bind(this, &FinActionManager::onStateSwitched);
-    if (FinG::gamepads) {
-        FinG::gamepads->deviceConnected->add(connectedListener_);
-        FinG::gamepads->deviceDisconnected->add(disconnectedListener_);
-    }
+    stateSwitchListener_ = util::_FinSignal::FinSignal0::Listener([self] {
+        if (runtime::Ref<FinActionManager> manager = self.lock()) manager->onStateSwitched();
+    });
+    // A constructor that fails part way takes back what it gave the signals: any of them may have
+    // been destroyed or written away by name.
     gamepads_ = FinG::gamepads;
-    FinSteamController::onControllerConnect = FinSteamController::Callback::bind(this, &FinActionManager::updateSteamControllers);
-    FinSteamController::onOriginUpdate = FinSteamController::Callback::bind(this, &FinActionManager::updateSteamOrigins);
-    FinG::signals->preStateSwitch->add(stateSwitchListener_);
     listening_ = true;
+    try {
+        if (FinG::gamepads) {
+            FinG::gamepads->deviceConnected->add(connectedListener_);
+            FinG::gamepads->deviceDisconnected->add(disconnectedListener_);
+        }
+        FinSteamController::onControllerConnect = FinSteamController::Callback::bind(this, &FinActionManager::updateSteamControllers);
+        FinSteamController::onOriginUpdate = FinSteamController::Callback::bind(this, &FinActionManager::updateSteamOrigins);
+        FinG::signals->preStateSwitch->add(stateSwitchListener_);
+    } catch (...) {
+        leaveSignals_();
+        throw;
+    }
 }
 
 // The signals reach the manager without keeping it alive: they are left with it.
@@ -158,11 +171,12 @@ FinActionManager::~FinActionManager() { leaveSignals_(); }
 void FinActionManager::leaveSignals_() {
     if (!listening_) return;
     listening_ = false;
+    // Also from a destructor: a signal written away by name has nothing of this manager to give back.
     if (runtime::Ref<gamepad::FinGamepadManager> pads = gamepads_.lock()) {
-        pads->deviceConnected->remove(connectedListener_);
-        pads->deviceDisconnected->remove(disconnectedListener_);
+        if (pads->deviceConnected) pads->deviceConnected->remove(connectedListener_);
+        if (pads->deviceDisconnected) pads->deviceDisconnected->remove(disconnectedListener_);
     }
-    FinG::signals->preStateSwitch->remove(stateSwitchListener_);
+    if (FinG::signals && FinG::signals->preStateSwitch) FinG::signals->preStateSwitch->remove(stateSwitchListener_);
     if (!FinSteamController::callbacksAlive()) return;
     if (FinSteamController::onControllerConnect == FinSteamController::Callback::bind(this, &FinActionManager::updateSteamControllers))
         FinSteamController::onControllerConnect = nullptr;

@@ -39,13 +39,21 @@ FinGamepadManager::FinGamepadManager() {
     removedListener_ = heron::events::EventListener::bind(this, &FinGamepadManager::onDeviceRemoved);
     // Registering for "deviceAdded" replays every device the registry already holds.
     listenedOn_ = _gameInput();
-    listenedOn_->addEventListener("deviceAdded", addedListener_);
-    listenedOn_->addEventListener("deviceRemoved", removedListener_);
-    const int32_t count = GameInput::numDevices;
-    for (int32_t i = 0; i < count; ++i) addGamepad(GameInput::getDeviceAt(i));
+    // A constructor that fails after this takes the listeners back: they reach this manager raw.
+    try {
+        listenedOn_->addEventListener("deviceAdded", addedListener_);
+        listenedOn_->addEventListener("deviceRemoved", removedListener_);
+        const int32_t count = GameInput::numDevices;
+        for (int32_t i = 0; i < count; ++i) addGamepad(GameInput::getDeviceAt(i));
+    } catch (...) {
+        leaveRegistry_();
+        throw;
+    }
 }
 
-FinGamepadManager::~FinGamepadManager() {
+FinGamepadManager::~FinGamepadManager() { leaveRegistry_(); }
+
+void FinGamepadManager::leaveRegistry_() {
     if (!addedListener_.isNull() && listenedOn_) {
         listenedOn_->removeEventListener("deviceAdded", addedListener_);
         listenedOn_->removeEventListener("deviceRemoved", removedListener_);

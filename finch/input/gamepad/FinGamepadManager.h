@@ -66,6 +66,8 @@ class FinGamepadManager : public runtime::Object, public IFinInputManager {
 private:
     // Where this manager's listeners are: `_gameInput` may have been replaced since they were added.
     runtime::Ref<heron::ui::GameInput> listenedOn_;
+    // Takes this manager's listeners off the registry, as its end does.
+    void leaveRegistry_();
     heron::events::EventListener addedListener_;
     heron::events::EventListener removedListener_;
 };

@@ -57,6 +57,8 @@ Ref<FinSignalHandler> FinBaseSignal::registerListener(const DynamicFunction& lis
 }
 
 Ref<FinSignalHandler> FinBaseSignal::getHandler(const DynamicFunction& listener) const {
+    // A destroyed signal holds no listener: taking one off it, as an owner's end does, is nothing.
+    if (!handlers) return nullptr;
     for (const Ref<FinSignalHandler>& handler : handlers->items) {
         if (handler->isListener(listener)) return handler;
     }

@@ -129,6 +129,18 @@ TEST_F(NativeWindows, ClosingClosesOwnedWindowsLastFirstAndAClosedWindowRefusesT
     }
 }
 
+// A window closes what it owns however its list was written: a list made fixed by name, which will
+// not shrink, is emptied all the same, each owned window closed once.
+TEST_F(NativeWindows, ClosingClosesTheOwnedWindowsOfAListThatWillNotShrink) {
+    auto owner = follow(window);
+    auto owned = follow(openWindow(40, 40), owner);
+    owner->__ownedWindows->fixed = true;
+    owner->window_onClose();
+    EXPECT_TRUE(owner->__closed);
+    EXPECT_TRUE(owned->__closed);
+    EXPECT_EQ(owner->__ownedWindows->get_length(), 0);
+}
+
 // A window that cannot be followed (a signal of it written away by name) is refused at the end of
 // the constructor: nothing outside holds the object the failed constructor gives back.
 TEST_F(NativeWindows, AWindowThatCannotBeFollowedLeavesNoHolderBehind) {

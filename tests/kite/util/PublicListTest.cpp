@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "KiteWorld.h"
 #include "kite/geom/Vec2.h"
 #include "kite/geom/Vec2Iterator.h"
@@ -74,6 +76,12 @@ TEST(PublicList, MisuseThrowsInsteadOfReadingNull) {
     EXPECT_THROW((void)it->next(), runtime::Exception);
     // The pool hands the finished iterator out again, to any list of the class.
     EXPECT_EQ(listOf({5})->iterator().get(), it.get());
+
+    // An index written at the int's limit steps on as the int wraps, and reads past the end.
+    auto at = listOf({1})->iterator();
+    at->ki_i = INT32_MAX;
+    EXPECT_THROW((void)at->next(), runtime::Exception);
+    EXPECT_EQ(at->ki_i, INT32_MIN);
 }
 
 TEST(PublicList, WalkByIndexOverALiveList) {

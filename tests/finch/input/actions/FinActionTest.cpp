@@ -388,6 +388,29 @@ TEST_F(Actions, GamepadConnectionsArePassedOnAndDestroyLeavesTheSignals) {
     EXPECT_FALSE(manager->sets);
 }
 
+// A manager that cannot join the state switch (its signal destroyed by name) fails with the
+// runtime's error and leaves no listener on the gamepads' signals: a connection then reaches no
+// freed manager. One that joined a signal destroyed since ends quietly.
+TEST_F(Actions, AManagerThatCannotJoinTheStateSwitchLeavesNothingBehind) {
+    using finch::util::_FinSignal::FinSignal0;
+    auto& slot = FinG::signals->preStateSwitch;
+    const auto kept = slot;
+    const size_t listening = FinG::gamepads->deviceConnected->handlers->items.size();
+    slot = make<FinSignal0>();
+    slot->destroy();
+    EXPECT_THROW(make<FinActionManager>(), runtime::Exception);
+    EXPECT_EQ(FinG::gamepads->deviceConnected->handlers->items.size(), listening);
+    connectPad();
+
+    slot = make<FinSignal0>();
+    {
+        auto manager = make<FinActionManager>();
+        slot->destroy();
+    }
+    slot = kept;
+    EXPECT_EQ(FinG::gamepads->deviceConnected->handlers->items.size(), listening);
+}
+
 // The game's own road: a running game object on the stage with an injected clock, key events from
 // the window, the action manager registered after the framework's managers with policy NONE.
 struct ActionHookState : finch::FinState {
