@@ -137,14 +137,13 @@ FinActionManager::FinActionManager() {
     // The signals reach this manager without keeping it alive, and a signal still calls, to the end
     // of the pass under way, a listener taken off it meanwhile: one that outlives the manager (its
     // end, or a constructor that fails, comes inside a dispatch) finds it gone and does nothing.
-    const runtime::Weak<FinActionManager> self(this);
-    connectedListener_ = util::_FinSignal::FinSignal1::Listener([self](runtime::Value gamepad) {
+    connectedListener_ = util::_FinSignal::FinSignal1::Listener([self = runtime::Weak<FinActionManager>(this)](runtime::Value gamepad) {
         if (runtime::Ref<FinActionManager> manager = self.lock()) manager->onDeviceConnected(gamepad.as<gamepad::FinGamepad>());
     });
-    disconnectedListener_ = util::_FinSignal::FinSignal1::Listener([self](runtime::Value gamepad) {
+    disconnectedListener_ = util::_FinSignal::FinSignal1::Listener([self = runtime::Weak<FinActionManager>(this)](runtime::Value gamepad) {
         if (runtime::Ref<FinActionManager> manager = self.lock()) manager->onDeviceDisconnected(gamepad.as<gamepad::FinGamepad>());
     });
-    stateSwitchListener_ = util::_FinSignal::FinSignal0::Listener([self] {
+    stateSwitchListener_ = util::_FinSignal::FinSignal0::Listener([self = runtime::Weak<FinActionManager>(this)] {
         if (runtime::Ref<FinActionManager> manager = self.lock()) manager->onStateSwitched();
     });
     // A constructor that fails part way takes back what it gave the signals: any of them may have
