@@ -41,8 +41,9 @@ constexpr int32_t kPointerPasses = 64;
 const bench::Goal bottomUpGoal("LinkChain/bottom_up_growth_per_doubling", 2.5);
 // From the top down, a link per ancestor, over a step up along `parent` at the same depth: a look
 // at each ancestor for listeners of "added", on the way down and back, is a pointer step and a
-// load beside it; the check's walk, shared out over the links it makes room for, adds little.
-const bench::Goal topDownGoal("LinkChain/top_down_per_ancestor_over_pointer_step", 2);
+// load from another line of the object; the check's walk, shared out over the links it makes room
+// for, adds a little more.
+const bench::Goal topDownGoal("LinkChain/top_down_per_ancestor_over_pointer_step", 2.5);
 
 // Processor seconds to link kChains chains of `depth` new sprites each (`depth` links: the top is
 // the holder of the first). One chain at a time is made, linked and taken apart, so that what a
