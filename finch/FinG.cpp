@@ -1,8 +1,10 @@
 #include "finch/FinG.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <set>
+#include <vector>
 
 #include "finch/FinCamera.h"
 #include "finch/FinGame.h"
@@ -64,11 +66,14 @@ void FinG::takeDown_() {
     if (const runtime::Ref<system::frontEnds::SoundFrontEnd> front = std::move(sound)) front->destroy(true);
     camera = nullptr;
     if (cameras) {
-        auto& list = cameras->list;
-        while (!list.empty()) {
-            if (const runtime::Ref<FinCamera> last = list.back()) cameras->remove(last);
-            else list.pop_back();
+        // The cameras listed as the take-down begins, the last first, each once: a listener of the
+        // removal may add another, which would keep a walk until the list is empty going for good.
+        const std::vector<runtime::Ref<FinCamera>> listed = cameras->list;
+        for (auto it = listed.rbegin(); it != listed.rend(); ++it) {
+            auto& list = cameras->list;
+            if (*it && std::find(list.begin(), list.end(), *it) != list.end()) cameras->remove(*it);
         }
+        std::erase_if(cameras->list, [](const runtime::Ref<FinCamera>& camera) { return !camera; });
     }
     if (bitmap) bitmap->reset();
 }

@@ -302,14 +302,18 @@ LinkVerdict planRaise(const Object* holder, const Object* linked, bool validate,
     LinkVerdict stop = LinkVerdict::Admitted;
     const Object* at = holder;
     int32_t need = Book::height(linked) + 1;
+    // An object something walks up to unlisted never has its height lowered: room given to it
+    // would stay for good, so a chain through one is raised by what the link needs alone.
+    bool roomy = true;
     while (true) {
         const int32_t current = Book::height(at);
         if (!raises(at, need, current, stop)) {
             if (stop != LinkVerdict::Admitted) return stop;
             if (tooDeep) return LinkVerdict::TooDeep;
-            b.room = current - need;
+            if (roomy) b.room = current - need;
             return LinkVerdict::Admitted;
         }
+        roomy = roomy && !Book::marked(at, kWalkedUpUnlisted);
         b.chain.push_back(at);
         b.above.clear();
         listAbove(at, validate, b);
@@ -317,7 +321,7 @@ LinkVerdict planRaise(const Object* holder, const Object* linked, bool validate,
         at = b.above.front();
         ++need;
     }
-    if (b.above.empty() && !tooDeep) b.room = limit - need;
+    if (b.above.empty() && !tooDeep && roomy) b.room = limit - need;
     // Lowest height first, and of one object the greatest need first: what an object must clear
     // comes from below it, all of it in the heap before the object comes up, so it is listed once.
     const auto later = [](const AdmitBuffers::Pending& x, const AdmitBuffers::Pending& y) {

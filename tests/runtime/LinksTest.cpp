@@ -305,6 +305,24 @@ TEST(Links, AChainGrownFromTheTopDownAsksEachNodeAboutLogOfItsDepthTimes) {
     EXPECT_EQ(addItem(*under.nodes.back(), grown.nodes[kCut]), LinkVerdict::Admitted);
     EXPECT_EQ(runtime::linkHeight(under.nodes.front().get()), kLimit);
     EXPECT_EQ(addItem(*grown.nodes.back(), make<Node>()), LinkVerdict::TooDeep);
+
+    // An object walked up to unlisted keeps its height for good: a chain grown below one gets no
+    // room (400 deep, where a chain with room would still hold some), so that, cut loose, it still
+    // fits where its real depth fits.
+    constexpr int32_t kGrown = 400;
+    Chain walkedUp = Chain::topDown(2);
+    auto walker = make<Node>();
+    ASSERT_EQ(runtime::tryAdmitLink(walkedUp.nodes[1].get(), walker.get(), LinkKind::WalkedUp), LinkVerdict::Admitted);
+    while (static_cast<int32_t>(walkedUp.nodes.size()) < kGrown) {
+        auto bottom = make<Node>();
+        ASSERT_EQ(addItem(*walkedUp.nodes.back(), bottom), LinkVerdict::Admitted);
+        walkedUp.nodes.push_back(bottom);
+    }
+    EXPECT_EQ(runtime::linkHeight(walkedUp.nodes[1].get()), kGrown - 2);
+    removeItem(*walkedUp.nodes[0], walkedUp.nodes[1]);
+    Chain room = Chain::bottomUp(kLimit - (kGrown - 2));
+    ASSERT_EQ(room.last, LinkVerdict::Admitted);
+    EXPECT_EQ(addItem(*room.nodes.back(), walkedUp.nodes[1]), LinkVerdict::Admitted);
 }
 
 // A raise goes up through objects that several hold once each: a ladder of n rungs, each held by
