@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "runtime/ClassInfo.h"
+#include "runtime/Limits.h"
 #include "runtime/NativeEntry.h"
 #include "wren/system/WorkOutput.h"
 #include "wren/utils/AssetLibrary.h"
@@ -77,7 +78,8 @@ bool AssetLibrary::startPreload(const std::string& id, const std::string& kind) 
         return nullptr;
     }();
     if (completion.isNull()) return false;
-    ++assetsTotal;
+    // The counts may have been written by name at the int limit: they step on as the int wraps.
+    assetsTotal = runtime::wrapAdd(assetsTotal, 1);
     try {
         if (kind == "BINARY") future = loadBytes(id);
         else if (kind == "FONT") future = loadFont(id);
@@ -101,12 +103,12 @@ bool AssetLibrary::startPreload(const std::string& id, const std::string& kind) 
 }
 
 void AssetLibrary::__assetLoaded(const Text& id) {
-    ++assetsLoaded;
+    assetsLoaded = runtime::wrapAdd(assetsLoaded, 1);
     if (id) {
         const auto kindEntry = types.find(*id);
         const Text kind = kindEntry == types.end() ? std::nullopt : kindEntry->second;
-        Log::verbose(Value("Loaded asset: " + *id + " [" + kind.value_or("null") + "] (" + std::to_string(assetsLoaded - 1) + "/" +
-                           std::to_string(assetsTotal - 1) + ")"),
+        Log::verbose(Value("Loaded asset: " + *id + " [" + kind.value_or("null") + "] (" + std::to_string(runtime::wrapAdd(assetsLoaded, -1)) + "/" +
+                           std::to_string(runtime::wrapAdd(assetsTotal, -1)) + ")"),
                      PosInfos("wren.utils.AssetLibrary", "__assetLoaded"));
         const auto sizeEntry = sizes.find(*id);
         const int32_t size = sizeEntry == sizes.end() ? 0 : sizeEntry->second;

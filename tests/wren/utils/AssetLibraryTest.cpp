@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include <thread>
 
 #include "AssetFixture.h"
@@ -256,6 +258,13 @@ TEST(AssetLibrary, ProgressOfOneAssetIsScaledToItsSize) {
     library->load_onProgress("a", 10, 100);
     library->__assetLoaded(std::string("a"));
     EXPECT_EQ(library->bytesLoaded, 860 - 60 + 300);
+
+    // Counts written by name at the int's limit step on as the int wraps.
+    auto atLimit = runtime::make<AssetLibrary>();
+    atLimit->assetsLoaded = INT32_MAX;
+    atLimit->assetsTotal = INT32_MIN;
+    atLimit->__assetLoaded(std::string("x"));
+    EXPECT_EQ(atLimit->assetsLoaded, INT32_MIN);
 }
 
 TEST_F(AssetTest, PreloadingCountsAndLogsEachAsset) {
