@@ -10,8 +10,7 @@
 
 namespace finch {
 
-// The counter is a static any caller by name can write: it wraps as the original's ints did.
-FinBasic::FinBasic() : ID(std::exchange(idEnumerator, runtime::wrapAdd(idEnumerator, 1))) {}
+FinBasic::FinBasic() : ID(std::exchange(idEnumerator, idEnumerator + 1)) {}
 
 void FinBasic::destroy() {
     if (runtime::Ref<group::FinTypedContainer> holder = container.lock()) holder->remove(runtime::Ref<FinBasic>(this));

@@ -23,16 +23,6 @@ namespace runtime {
     return static_cast<int32_t>(v);
 }
 
-// A count a caller by name can write, stepped: it wraps at 32 bits as the original's ints did,
-// where plain int arithmetic on it would overflow.
-[[nodiscard]] constexpr int32_t wrapAdd(int32_t a, int32_t b) noexcept {
-    return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
-}
-
-[[nodiscard]] constexpr int32_t wrapMul(int32_t a, int32_t b) noexcept {
-    return static_cast<int32_t>(static_cast<uint32_t>(a) * static_cast<uint32_t>(b));
-}
-
 }  // namespace runtime
 
 namespace runtime::limits {

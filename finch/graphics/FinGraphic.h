@@ -57,10 +57,9 @@ class FinGraphic : public runtime::Object, public util::IFinDestroyable {
 
     heron::display::BitmapData* set_bitmap(const runtime::Ref<heron::display::BitmapData>& value);
     frames::FinImageFrame* get_imageFrame();
-    // The count is a field any caller by name can write: it steps as a wrapping int.
-    void incrementUseCount() { useCount = runtime::wrapAdd(useCount, 1); }
+    void incrementUseCount() { ++useCount; }
     void decrementUseCount() {
-        useCount = runtime::wrapAdd(useCount, -1);
+        --useCount;
         checkUseCount();
     }
     void checkUseCount();

@@ -15,7 +15,7 @@ int32_t FinMath::wrap(int32_t value, int32_t min, int32_t max) {
     if (range == 0) throw runtime::Exception("Mod by 0 Error.");
     int64_t v = value;
     if (v < min) v += range * static_cast<int64_t>(std::trunc(static_cast<double>(min - v) / static_cast<double>(range) + 1.0));
-    return static_cast<int32_t>(static_cast<uint32_t>(min + (v - min) % range));
+    return static_cast<int32_t>(min + (v - min) % range);
 }
 
 double FinMath::roundDecimal(double value, int32_t precision) {

@@ -86,7 +86,7 @@ void FinQuadTree::destroy() {
     if (_cached) return;
     _cached = true;
     next = std::move(_cachedTreesHead);
-    _NUM_CACHED_QUAD_TREES = runtime::wrapAdd(_NUM_CACHED_QUAD_TREES, 1);  // a static written by name
+    ++_NUM_CACHED_QUAD_TREES;
     _cachedTreesHead = std::move(self);
 }
 

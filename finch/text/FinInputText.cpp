@@ -546,8 +546,8 @@ void FinInputText::regenBackground() {
         if (t > 0) {
             // The border wraps as the field's ints do: a size past what a picture takes is then
             // refused where the picture is made.
-            const int32_t around = runtime::wrapMul(2, t);
-            _fieldBorderSprite->makeGraphic(runtime::wrapAdd(fieldWidth, around), runtime::wrapAdd(fieldHeight, around),
+            const int32_t around = 2 * t;
+            _fieldBorderSprite->makeGraphic(fieldWidth + around, fieldHeight + around,
                                             fieldBorderColor);
             _fieldBorderSprite->set_visible(true);
         } else {

@@ -119,7 +119,7 @@ void FinTween::update(double elapsed) { advance(elapsed); }
 
 void FinTween::finish() {
     Ref<FinTween> self(this);
-    executions = runtime::wrapAdd(executions, 1);  // written by name, it may be at the top
+    ++executions;
     runCallback(&FinTween::onComplete);
     const int32_t base = type & ~TYPE_REVERSE;
     if (base == TYPE_KEEP || base == TYPE_DISCARD) {

@@ -38,7 +38,7 @@ void FinTimer::update(double elapsed) {
     // loops as the iteration limit allows, and the time left over waits for the next.
     for (int32_t passes = 0; _timeCounter >= time && active && !finished && passes < runtime::limits::MaxIterations; ++passes) {
         _timeCounter -= time;
-        _loopsCounter = runtime::wrapAdd(_loopsCounter, 1);
+        ++_loopsCounter;
         if (loops > 0 && _loopsCounter >= loops) finished = true;
         // An endless timer of length 0 would never leave this loop: one loop per update.
         if (time == 0 && loops == 0) break;

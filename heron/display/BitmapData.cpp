@@ -264,7 +264,7 @@ void BitmapData::__applyAlpha(utils::ByteArray& alpha) {
             wren::_internal::graphics::ByteViews::checkedRows(*buffer.data, 0, count * 4, 1, count * 4);
         for (int64_t i = 0; i < count; ++i) bytes[i * 4 + 3] = static_cast<uint8_t>(alpha.readUnsignedByte());
     }
-    image->version = static_cast<int32_t>(static_cast<uint32_t>(image->version) + 1u);
+    ++image->version;
 }
 
 wren::graphics::cairo::CairoImageSurface* BitmapData::getSurface() {
@@ -314,7 +314,7 @@ void BitmapData::surfaceDrawn_() {
     Image& pixels = readablePixels_();
     wren::graphics::cairo::CairoSurface::flush(readableSurface_());
     pixels.dirty = true;
-    pixels.version = static_cast<int32_t>(static_cast<uint32_t>(pixels.version) + 1u);
+    ++pixels.version;
 }
 
 }  // namespace heron::display

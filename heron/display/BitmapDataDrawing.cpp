@@ -207,7 +207,7 @@ void BitmapData::__drawCairo(IBitmapDrawable* source, CairoRenderer& renderer) {
     wren::graphics::cairo::CairoSurface::flush(cairo.get_target());
     if (image) {
         image->dirty = true;
-        image->version = static_cast<int32_t>(static_cast<uint32_t>(image->version) + 1u);
+        ++image->version;
     }
 }
 

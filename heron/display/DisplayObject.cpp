@@ -197,7 +197,7 @@ bool DisplayObject::isRenderEventType_(const std::string& type) {
 
 DisplayObject::DisplayObject() : events::EventDispatcher(nullptr) {
     __drawableType = DrawableType::DISPLAY_OBJECT;
-    __instanceCount = static_cast<int32_t>(static_cast<uint32_t>(__instanceCount) + 1u);
+    ++__instanceCount;
     __name = "instance" + std::to_string(__instanceCount);
     if (__initStage) {
         Ref<Stage> adopter = std::move(__initStage);

@@ -18,9 +18,9 @@ void TileData::__update(const BitmapData* bitmapData) {
     if (!bitmapData) return;
     const auto w = static_cast<double>(bitmapData->width);
     const auto h = static_cast<double>(bitmapData->height);
-    // The sums wrap as 32-bit integers would before they become floats.
-    const auto right = static_cast<int32_t>(static_cast<uint32_t>(x) + static_cast<uint32_t>(width));
-    const auto bottom = static_cast<int32_t>(static_cast<uint32_t>(y) + static_cast<uint32_t>(height));
+    // The sums are ints before they become floats.
+    const int32_t right = x + width;
+    const int32_t bottom = y + height;
     __uvX = x / w;
     __uvY = y / h;
     __uvWidth = right / w;

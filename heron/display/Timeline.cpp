@@ -20,7 +20,7 @@ int32_t mod(int32_t a, int32_t b) {
 }
 
 int32_t add(int32_t a, int32_t b) {
-    return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
+    return a + b;
 }
 
 }  // namespace timeline_detail

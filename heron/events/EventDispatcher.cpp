@@ -33,7 +33,7 @@ Ref<Listener> DispatchIterator::next() {
     if (index < 0) index = 0;
     Ref<Listener> item;
     if (index < static_cast<int32_t>(list->items.size())) item = list->items[static_cast<size_t>(index)];
-    index = runtime::wrapAdd(index, 1);
+    ++index;
     return item;
 }
 

@@ -107,8 +107,7 @@ Ref<ID3Info> Sound::get_id3() const { return runtime::make<ID3Info>(); }
 int32_t Sound::get_length() const {
     if (!__buffer) return 0;
     if (__buffer->data) {
-        const int32_t bitsPerFrame = static_cast<int32_t>(static_cast<uint32_t>(__buffer->channels) *
-                                                          static_cast<uint32_t>(__buffer->bitsPerSample));
+        const int32_t bitsPerFrame = __buffer->channels * __buffer->bitsPerSample;
         const double ms = static_cast<double>(__buffer->data->byteLength) * 8.0 / bitsPerFrame /
                           static_cast<double>(__buffer->sampleRate) * 1000.0;
         return runtime::toInt32(std::trunc(ms));

@@ -144,8 +144,7 @@ double SoundChannel::get_position() const {
 double SoundChannel::set_position(double value) {
     if (!__isValid) return 0;
     const int32_t target = runtime::toInt32(std::trunc(value));
-    __audioSource->set_currentTime(static_cast<int32_t>(static_cast<uint32_t>(target) -
-                                                        static_cast<uint32_t>(__audioSource->offset)));
+    __audioSource->set_currentTime(target - __audioSource->offset);
     return value;
 }
 

@@ -316,7 +316,7 @@ void TextField::__updateMouseDrag() {
     } else if (mx < 1) {
         set_scrollH(get_scrollH() - static_cast<int32_t>(std::clamp(mx * -0.1, 1.0, 10.0)));
     }
-    __mouseScrollVCounter = runtime::wrapAdd(__mouseScrollVCounter, 1);  // written by name, it may be at the top
+    ++__mouseScrollVCounter;
     wren::ui::Window* window = stageWindow_();
     const double frameRate = window && window->__backend ? window->__backend->getFrameRate() : 0;
     if (__mouseScrollVCounter > frameRate / 10) {

@@ -76,9 +76,8 @@ public:
     [[nodiscard]] runtime::Ref<Pub> next() {
         if (!ki_inner) throw runtime::Exception("Iterator used after it finished");
         ki_critical = false;
-        // The index may have been written by name at the int limit: it steps on as the int wraps.
         const int32_t at = ki_i;
-        ki_i = runtime::wrapAdd(ki_i, 1);
+        ++ki_i;
         return ki_inner->at(at);
     }
 };

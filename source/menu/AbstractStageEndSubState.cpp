@@ -41,7 +41,7 @@ void AbstractStageEndSubState::addOption(const std::string& label, runtime::Func
     auto button = runtime::make<MenuButton>(0, 0.4 * FinG::height + 120.0 * optionQty, label, std::move(action));
     button->set_x(0.5 * FinG::width - 0.5 * button->get_width());
     add(button);
-    optionQty = static_cast<int32_t>(static_cast<uint32_t>(optionQty) + 1u);  // wraps, whatever was written by name
+    ++optionQty;
 }
 
 void AbstractStageEndSubState::onQuit() {

@@ -30,9 +30,8 @@ RUNTIME_REGISTER_CLASS(JobData, "wren.system.JobData", runtime::Object) {
     });
 }
 
-// The next id is a static any caller by name can write: it wraps as the original's ints did.
 JobData::JobData(DoWork doWork, runtime::Value state, WorkSource source)
-    : id(std::exchange(nextID, runtime::wrapAdd(nextID, 1))), doWork(std::move(doWork)), state(std::move(state)), source_(source) {}
+    : id(std::exchange(nextID, nextID + 1)), doWork(std::move(doWork)), state(std::move(state)), source_(source) {}
 
 JobData::JobData(CopyTag, const JobData& from) : id(from.id), doWork(from.doWork), state(from.state) {}
 

@@ -34,7 +34,7 @@ runtime::Ref<JobData> JobList::get(int32_t id) const {
 }
 
 runtime::Ref<JobData> JobList::next() {
-    __index = runtime::wrapAdd(__index, 1);  // written by name, it may be at the top
+    ++__index;
     if (__index < 0 || static_cast<size_t>(__index) >= __jobs.size()) __index = 0;
     if (__jobs.empty()) return nullptr;
     return __jobs[static_cast<size_t>(__index)];

@@ -78,8 +78,7 @@ bool AssetLibrary::startPreload(const std::string& id, const std::string& kind) 
         return nullptr;
     }();
     if (completion.isNull()) return false;
-    // The counts may have been written by name at the int limit: they step on as the int wraps.
-    assetsTotal = runtime::wrapAdd(assetsTotal, 1);
+    ++assetsTotal;
     try {
         if (kind == "BINARY") future = loadBytes(id);
         else if (kind == "FONT") future = loadFont(id);
@@ -103,12 +102,12 @@ bool AssetLibrary::startPreload(const std::string& id, const std::string& kind) 
 }
 
 void AssetLibrary::__assetLoaded(const Text& id) {
-    assetsLoaded = runtime::wrapAdd(assetsLoaded, 1);
+    ++assetsLoaded;
     if (id) {
         const auto kindEntry = types.find(*id);
         const Text kind = kindEntry == types.end() ? std::nullopt : kindEntry->second;
-        Log::verbose(Value("Loaded asset: " + *id + " [" + kind.value_or("null") + "] (" + std::to_string(runtime::wrapAdd(assetsLoaded, -1)) + "/" +
-                           std::to_string(runtime::wrapAdd(assetsTotal, -1)) + ")"),
+        Log::verbose(Value("Loaded asset: " + *id + " [" + kind.value_or("null") + "] (" + std::to_string(assetsLoaded - 1) + "/" +
+                           std::to_string(assetsTotal - 1) + ")"),
                      PosInfos("wren.utils.AssetLibrary", "__assetLoaded"));
         const auto sizeEntry = sizes.find(*id);
         const int32_t size = sizeEntry == sizes.end() ? 0 : sizeEntry->second;

@@ -236,8 +236,8 @@ public:
     Create create;
 
 private:
-    // Either count may hold anything written by name: stepped as wrapping ints, summed wide.
-    static void step(int32_t& counter, int32_t by) noexcept { counter = runtime::wrapAdd(counter, by); }
+    // Either count may hold anything written by name: summed wide.
+    static void step(int32_t& counter, int32_t by) noexcept { counter += by; }
     [[nodiscard]] int64_t counted() const noexcept { return int64_t{activeObjects} + inactiveObjects; }
 
     static runtime::Ref<T> createNothing() { return nullptr; }

@@ -96,14 +96,14 @@ void Preloader::load() {
             ->onError([](const Value& error) { Log::error(error, where("load")); });
     }
     bytesTotal = addBytes(bytesTotal, static_cast<int64_t>(libraryNames.size()) * kNamedLibraryWeight);
-    loadedLibraries = runtime::wrapAdd(loadedLibraries, 1);  // a count written by name may be at the top
+    ++loadedLibraries;
     preloadStarted = true;
     updateProgress();
 }
 
 void Preloader::loadedAssetLibrary(const std::optional<std::string>& name) {
-    loadedLibraries = runtime::wrapAdd(loadedLibraries, 1);
-    const int32_t shown = runtime::wrapAdd(loadedLibraries, preloadStarted ? 0 : 1);
+    ++loadedLibraries;
+    const int32_t shown = loadedLibraries + (preloadStarted ? 0 : 1);
     const size_t count = libraryNames.size() + libraries.size();
     if (name) {
         Log::verbose(Value("Loaded asset library: " + *name + " [" + std::to_string(shown) + "/" + std::to_string(count) + "]"),

@@ -209,7 +209,7 @@ Ref<FinSprite> FinTypedEmitter::loadParticle(const runtime::Value& graphic, int3
     Ref<FinSprite> particle(dynamic_cast<FinSprite*>(made.get()));
     if (!particle || !particleOf(particle.get())) throw runtime::Exception("Invalid Cast");
     int32_t frame = -1;
-    if (multipleFrames) frame = FinG::random->int_(0, runtime::wrapAdd(totalFrames, -1));
+    if (multipleFrames) frame = FinG::random->int_(0, totalFrames - 1);
     if (FinG::renderBlit && bakedRotationAngles > 0) {
         particle->loadRotatedGraphic(graphic, bakedRotationAngles, frame, false, autoBuffer);
     } else {
@@ -225,7 +225,7 @@ FinTypedEmitter* FinTypedEmitter::start(bool explodeAll, double newFrequency, in
     frequency = newFrequency;
     _explode = explodeAll;
     emitting = true;
-    _quantity = runtime::wrapAdd(_quantity, quantity);
+    _quantity += quantity;
     _counter = 0;
     _timer = 0;
     _waitForKill = false;
@@ -309,7 +309,7 @@ void FinTypedEmitter::emitContinuously(double elapsed) {
 
 void FinTypedEmitter::emitParticleContinuously() {
     emitParticle();
-    _counter = runtime::wrapAdd(_counter, 1);
+    ++_counter;
     if (_quantity > 0 && _counter >= _quantity) onFinished();
 }
 

@@ -112,7 +112,7 @@ Window::Window(const std::string& title, const Ref<BitmapData>& icon, double wid
     } else {
         _id = windowAmount;
         loadSaveData();
-        windowAmount = runtime::wrapAdd(windowAmount, 1);  // a static written by name
+        ++windowAmount;
     }
     if (_width != 0 || _height != 0) updateSize();
     bound();

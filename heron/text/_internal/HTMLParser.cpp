@@ -234,7 +234,7 @@ std::u16string HTMLParser::parse(std::u16string value, bool multiline, StyleShee
                         formatStack.size() >= 2 ? formatStack[formatStack.size() - 2]->size : textFormat->size;
                     const std::optional<int32_t> delta = parseInt_(*size);
                     if (base && delta) {
-                        format->size = static_cast<int32_t>(static_cast<uint32_t>(*base) + static_cast<uint32_t>(*delta));
+                        format->size = *base + *delta;
                     } else {
                         format->size = std::nullopt;
                     }

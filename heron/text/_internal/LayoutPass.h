@@ -33,11 +33,10 @@ public:
 
 private:
     [[nodiscard]] bool isEmpty(const TextLayoutGroup* g) const { return g->startIndex == g->endIndex; }
-    // The integer sum first, wrapping at 32 bits as the format's integers do; then a float.
+    // The integer sum first, as the format's integers add; then a float.
     [[nodiscard]] double lineStartX() const {
-        const uint32_t sum = 2u + static_cast<uint32_t>(paraLeftMargin) + static_cast<uint32_t>(paraBlockIndent) +
-                             static_cast<uint32_t>(paraFirstLine ? paraIndent : 0);
-        return static_cast<double>(static_cast<int32_t>(sum));
+        const int32_t sum = 2 + paraLeftMargin + paraBlockIndent + (paraFirstLine ? paraIndent : 0);
+        return static_cast<double>(sum);
     }
     [[nodiscard]] double wrapLimit() const { return e.width - 2 - paraRightMargin - lineStartX(); }
     [[nodiscard]] int32_t findSpace(int32_t from) const {

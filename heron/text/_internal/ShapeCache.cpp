@@ -72,7 +72,7 @@ int32_t ShapeCache::hashFunction(std::u16string_view text) {
     LayoutWork::hashed += static_cast<int64_t>(text.size());
     int32_t h = 0;
     for (const char16_t c : text) {
-        const auto times31 = static_cast<int32_t>(static_cast<uint32_t>(h) * 31u);
+        const int32_t times31 = h * 31;
         const int64_t sum = static_cast<int64_t>(times31) + static_cast<int64_t>(c);
         // A sum past the signed range saturates to the lowest value instead of wrapping.
         h = sum > std::numeric_limits<int32_t>::max() ? std::numeric_limits<int32_t>::min() : static_cast<int32_t>(sum);

@@ -193,8 +193,7 @@ void GameHarness::advanceClock() {
     // and the sum wraps as the game's own clock arithmetic does.
     const double missing = running->_stepMS - running->_accumulator;
     const int32_t delta = missing > 0 && missing < 1e6 ? static_cast<int32_t>(std::ceil(missing)) : 0;
-    clock_ = static_cast<int32_t>(static_cast<uint32_t>(running->_startTime) + static_cast<uint32_t>(running->_total) +
-                                  static_cast<uint32_t>(delta));
+    clock_ = running->_startTime + running->_total + delta;
 }
 
 void GameHarness::frames(int count) {

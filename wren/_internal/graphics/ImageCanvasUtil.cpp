@@ -20,7 +20,7 @@ namespace image_canvas_util_detail {
 
 void markChanged(wren::graphics::Image& image) {
     image.dirty = true;
-    image.version = static_cast<int32_t>(static_cast<uint32_t>(image.version) + 1u);
+    ++image.version;
 }
 
 void callContext(const Value& context, const char* method, std::vector<Value> args) {

@@ -89,7 +89,7 @@ Ref<utils::UInt8Array> dataOf(const Ref<Image>& image) {
 
 void markChanged(Image& image) {
     image.dirty = true;
-    image.version = static_cast<int32_t>(static_cast<uint32_t>(image.version) + 1u);
+    ++image.version;
 }
 
 // The loops' region for the first `rows` × `columns` pixels of a view, checked against the store.

@@ -84,10 +84,6 @@ int32_t narrow(int64_t value) {
     return static_cast<int32_t>(value);
 }
 
-// The runtime's 32-bit integer sum and difference, which wrap.
-int32_t wrapAdd(int32_t a, int32_t b) { return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b)); }
-int32_t wrapSub(int32_t a, int32_t b) { return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b)); }
-
 bool stateIs(const Value& source, int32_t state) {
     const Value answer = AL::getSourcei(source, AL::SOURCE_STATE);
     return answer.isNumber() && answer.toInt32() == state;
@@ -232,7 +228,7 @@ int32_t NativeAudioSource::setCurrentTime(int32_t value) {
             AL::sourceStop(handle);
             // A seek that fails leaves the decoder nowhere to read from: the stream stays silent
             // until a later seek succeeds.
-            if (auto file = vorbisFile()) seekFailed_ = file->timeSeek(wrapAdd(value, parentOffset()) / 1000.0) != 0;
+            if (auto file = vorbisFile()) seekFailed_ = file->timeSeek((value + parentOffset()) / 1000.0) != 0;
             // Everything queued is taken off: OpenAL refuses to unqueue more buffers than the
             // queue holds (a short sound, or the end of one, queues fewer than the ring), and the
             // refill below would then queue the same buffers a second time.
@@ -245,7 +241,7 @@ int32_t NativeAudioSource::setCurrentTime(int32_t value) {
             AL::sourceRewind(handle);
             const int32_t rate = sampleRate();
             const double total = rate > 0 ? static_cast<double>(samples) / rate : 0.0;
-            double s = wrapAdd(value, parentOffset()) / 1000.0;
+            double s = (value + parentOffset()) / 1000.0;
             s = std::min(std::max(s, 0.0), total);
             AL::sourcei(handle, AL::BYTE_OFFSET, Value(total > 0 ? runtime::toInt32(s / total * dataLength) : 0));
             if (playing) AL::sourcePlay(handle);
@@ -253,7 +249,7 @@ int32_t NativeAudioSource::setCurrentTime(int32_t value) {
     }
     if (playing) {
         if (timer) timer->stop();
-        const int32_t remaining = runtime::toInt32(wrapSub(getLength(), value) / getPitch());
+        const int32_t remaining = runtime::toInt32((getLength() - value) / getPitch());
         if (remaining >= 1) {
             completed = false;
             armCompletion(remaining);
@@ -273,7 +269,7 @@ int32_t NativeAudioSource::getLength() { return length ? *length : soundLength()
 int32_t NativeAudioSource::setLength(int32_t value) {
     if (playing && (!length || *length != value)) {
         if (timer) timer->stop();
-        const int32_t remaining = runtime::toInt32(native_audio_source_detail::wrapSub(value, getCurrentTime()) / getPitch());
+        const int32_t remaining = runtime::toInt32((value - getCurrentTime()) / getPitch());
         // Under 1 ms left the pass ends at the next update rather than never.
         armCompletion(remaining >= 1 ? remaining : 0);
     }
@@ -287,7 +283,7 @@ double NativeAudioSource::setPitch(double value) {
     if (!(value > 0)) return value;
     if (playing && value != getPitch()) {
         if (timer) timer->stop();
-        const int32_t remaining = runtime::toInt32(native_audio_source_detail::wrapSub(getLength(), getCurrentTime()) / value);
+        const int32_t remaining = runtime::toInt32((getLength() - getCurrentTime()) / value);
         armCompletion(remaining >= 1 ? remaining : 0);
     }
     if (!handle.isNull()) AL::sourcef(handle, AL::PITCH, value);

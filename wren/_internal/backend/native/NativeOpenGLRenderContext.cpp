@@ -117,7 +117,7 @@ runtime::native::FunctionType<"iv"> extraDeleteEntry(const char* name) {
 
 NativeOpenGLRenderContext::NativeOpenGLRenderContext() {
     __contextID = __lastContextID;
-    __lastContextID = runtime::wrapAdd(__lastContextID, 1);  // a static written by name
+    ++__lastContextID;
     __initialize();
     const Value versionString = getParameter(VERSION);
     const std::optional<std::string> text =
