@@ -17,13 +17,14 @@
 #include "TempDir.h"
 #include "game/ByNameSweep.h"
 #include "game/GameHarness.h"
+#include "heron/_Vector/ObjectVector.h"
+#include "heron/display/Application.h"
 #include "heron/display/BitmapData.h"
 #include "heron/display/DisplayObject.h"
 #include "heron/display/DisplayObjectContainer.h"
 #include "heron/display/Graphics.h"
 #include "heron/display/Shape.h"
 #include "heron/display/Stage.h"
-#include "heron/_Vector/ObjectVector.h"
 #include "runtime/Exception.h"
 #include "wren/graphics/ImageBuffer.h"
 #include "wren/utils/Bytes.h"
@@ -143,6 +144,9 @@ ByNameOutcome callByName(const std::function<Value(runtime::Args)>& call, const 
     return ByNameOutcome::OtherError;
 }
 
+OwnerUse::OwnerUse(GameHarness& game, std::function<void(const std::string&)> problem, size_t& calls)
+    : game_(game), problem_(std::move(problem)), calls_(calls), freshWindows_(game.application().__windows.size()) {}
+
 void OwnerUse::use(const ClassInfo* c, const Ref<Object>& object) {
     callMethods(c, object);
     auto* shown = dynamic_cast<heron::display::DisplayObject*>(object.get());
@@ -210,7 +214,7 @@ void OwnerUse::frame() {
 
 bool OwnerUse::drawsAsWhenFresh() {
     heron::display::Stage* stage = game_.stage();
-    if (!stage) return false;
+    if (!stage || game_.application().__windows.size() > freshWindows_) return false;
     ByNameSweepNote note(std::string(ByNameSweepNote::current()) + ", then a fresh drawing drawn");
     try {
         auto drawing = runtime::make<heron::display::Shape>();

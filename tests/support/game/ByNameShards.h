@@ -103,8 +103,8 @@ ByNameOutcome callByName(const std::function<runtime::Value(runtime::Args)>& cal
 // `problem`; every call is counted in `calls`.
 class OwnerUse {
 public:
-    OwnerUse(GameHarness& game, std::function<void(const std::string&)> problem, size_t& calls)
-        : game_(game), problem_(std::move(problem)), calls_(calls) {}
+    // Made in a fresh child: what it has open is what a fresh child has.
+    OwnerUse(GameHarness& game, std::function<void(const std::string&)> problem, size_t& calls);
 
     // Every method of `c` called on `object` without arguments, and a display object drawn in a frame.
     void use(const runtime::ClassInfo* c, const runtime::Ref<runtime::Object>& object);
@@ -121,13 +121,16 @@ public:
     // and the software renderer draws it. A class may leave the stage unable to hold what is put on
     // it (written where the program keeps a display object, then taken off as one), the window
     // closed, or a frame that fails: every class after it would then be drawn by neither renderer,
-    // and a fault in their drawing never reached.
+    // and a fault in their drawing never reached. A class that leaves windows open beside the
+    // game's (made by name and never closed) leaves every frame after it drawing them all, many
+    // times what a fresh child's frame takes: that is no fresh child either.
     bool drawsAsWhenFresh();
 
 private:
     GameHarness& game_;
     std::function<void(const std::string&)> problem_;
     size_t& calls_;
+    size_t freshWindows_ = 0;
 };
 
 // ---- the parent's side
