@@ -29,7 +29,9 @@
 //
 // Heights stay where a structure once was tall. A link they would refuse is asked again on what
 // exists: the holders recorded aside that have let go are struck off, and the linked object's
-// heights are brought down to what lies below it now, which costs what lies below it, once.
+// heights are brought down to what lies below it now, which costs what lies below it, once. What
+// lies below an object is what it walks down into and what walks up to it: the objects that walk
+// up to one that does not list them down are recorded aside too, so that every height comes down.
 
 namespace runtime {
 
@@ -54,20 +56,20 @@ using Book = LinkBook_;
 
 // Holders of the object recorded aside, for links the object does not list up.
 constexpr uint8_t kHeldAside = 1;
-// Something walks up to the object that it does not list down: a walk down from it does not see
-// everything below it, so its height is never lowered.
+// Objects that walk up to the object recorded aside, for links the object does not list down.
 constexpr uint8_t kWalkedUpUnlisted = 2;
 
-using Holders = std::vector<Weak<const Object>>;
+using Recorded = std::vector<Weak<const Object>>;
 
-// The holders recorded aside, by the object they hold. Objects come and go under the same
-// holders (a group's members are made, recycled and dropped every turn), so an entry let go keeps
-// its node and its list's room for the next object recorded: a warm link asks for no memory.
-class HoldersAside {
+// Objects recorded aside, by the object they link to: its holders, or what walks up to it.
+// Objects come and go under the same holders (a group's members are made, recycled and dropped
+// every turn), so an entry let go keeps its node and its list's room for the next object
+// recorded: a warm link asks for no memory.
+class LinksAside {
 public:
-    using Table = std::unordered_map<const Object*, Holders>;
+    using Table = std::unordered_map<const Object*, Recorded>;
 
-    Holders& of(const Object* object) {
+    Recorded& of(const Object* object) {
         auto found = table_.find(object);
         if (found != table_.end()) return found->second;
         if (spareCount_ == 0) return table_[object];
@@ -97,9 +99,14 @@ private:
 };
 
 // One thread runs the system. Never destroyed: objects that outlive the statics forget their
-// holders here as they go.
-HoldersAside& holdersAside() {
-    static auto* table = new HoldersAside();
+// records here as they go.
+LinksAside& holdersAside() {
+    static auto* table = new LinksAside();
+    return *table;
+}
+
+LinksAside& walkersAside() {
+    static auto* table = new LinksAside();
     return *table;
 }
 
@@ -230,16 +237,45 @@ AdmitBuffers& admitBuffers(std::unique_ptr<AdmitBuffers>& own) {
     return kept.buffers;
 }
 
-void recordAside(const Object* holder, const Object* linked) {
-    Holders& holders = holdersAside().of(linked);
-    Book::mark(linked, kHeldAside);
-    // Holders gone since are dropped here, so that the list stays as long as the live ones.
-    holders.erase(std::remove_if(holders.begin(), holders.end(), [](const Weak<const Object>& h) { return !h.get(); }),
-                  holders.end());
-    for (const Weak<const Object>& h : holders) {
-        if (h.get() == holder) return;
+// Records `other` beside `object` in `table`, and marks `object` as having a record there.
+void recordIn(LinksAside& table, uint8_t mark, const Object* object, const Object* other) {
+    Recorded& recorded = table.of(object);
+    Book::mark(object, mark);
+    // Objects gone since are dropped here, so that the list stays as long as the live ones.
+    recorded.erase(std::remove_if(recorded.begin(), recorded.end(), [](const Weak<const Object>& h) { return !h.get(); }),
+                   recorded.end());
+    for (const Weak<const Object>& h : recorded) {
+        if (h.get() == other) return;
     }
-    holders.emplace_back(holder);
+    recorded.emplace_back(other);
+}
+
+void recordAside(const Object* holder, const Object* linked) { recordIn(holdersAside(), kHeldAside, linked, holder); }
+
+void recordWalker(const Object* holder, const Object* walker) { recordIn(walkersAside(), kWalkedUpUnlisted, holder, walker); }
+
+// Appends what walks up to `object` unlisted and still does: the others are struck from the record.
+void listWalkers(const Object* object, std::vector<const Object*>& out, std::vector<const Object*>& scratch) {
+    if (!Book::marked(object, kWalkedUpUnlisted)) return;
+    auto found = walkersAside().find(object);
+    if (found == walkersAside().end()) {
+        Book::unmark(object, kWalkedUpUnlisted);
+        return;
+    }
+    Recorded& walkers = found->second;
+    for (size_t i = 0; i < walkers.size();) {
+        const Object* walker = walkers[i].get();
+        if (walker && listsLink(walker, LinkWay::Up, object, scratch)) {
+            out.push_back(walker);
+            ++i;
+        } else {
+            walkers.erase(walkers.begin() + static_cast<std::ptrdiff_t>(i));
+        }
+    }
+    if (walkers.empty()) {
+        walkersAside().erase(found);
+        Book::unmark(object, kWalkedUpUnlisted);
+    }
 }
 
 // Appends what `object` has above it: what it walks up to, and the holders recorded aside. With
@@ -254,7 +290,7 @@ void listAbove(const Object* object, bool validate, AdmitBuffers& b) {
         Book::unmark(object, kHeldAside);
         return;
     }
-    Holders& holders = found->second;
+    Recorded& holders = found->second;
     for (size_t i = 0; i < holders.size();) {
         const Object* holder = holders[i].get();
         if (holder && (!validate || listsLink(holder, LinkWay::Down, object, b.scratch))) {
@@ -302,18 +338,14 @@ LinkVerdict planRaise(const Object* holder, const Object* linked, bool validate,
     LinkVerdict stop = LinkVerdict::Admitted;
     const Object* at = holder;
     int32_t need = Book::height(linked) + 1;
-    // An object something walks up to unlisted never has its height lowered: room given to it
-    // would stay for good, so a chain through one is raised by what the link needs alone.
-    bool roomy = true;
     while (true) {
         const int32_t current = Book::height(at);
         if (!raises(at, need, current, stop)) {
             if (stop != LinkVerdict::Admitted) return stop;
             if (tooDeep) return LinkVerdict::TooDeep;
-            if (roomy) b.room = current - need;
+            b.room = current - need;
             return LinkVerdict::Admitted;
         }
-        roomy = roomy && !Book::marked(at, kWalkedUpUnlisted);
         b.chain.push_back(at);
         b.above.clear();
         listAbove(at, validate, b);
@@ -321,7 +353,7 @@ LinkVerdict planRaise(const Object* holder, const Object* linked, bool validate,
         at = b.above.front();
         ++need;
     }
-    if (b.above.empty() && !tooDeep && roomy) b.room = limit - need;
+    if (b.above.empty() && !tooDeep) b.room = limit - need;
     // Lowest height first, and of one object the greatest need first: what an object must clear
     // comes from below it, all of it in the heap before the object comes up, so it is listed once.
     const auto later = [](const AdmitBuffers::Pending& x, const AdmitBuffers::Pending& y) {
@@ -350,8 +382,7 @@ LinkVerdict planRaise(const Object* holder, const Object* linked, bool validate,
 }
 
 // Brings the heights of `root` and what lies below it down to what the links below now need:
-// they stay where a structure once was taller. Post-order, on the heap; an object that something
-// walks up to unlisted keeps its height.
+// they stay where a structure once was taller. Post-order, on the heap.
 void lowerBelow(const Object* root, AdmitBuffers& b) {
     b.seen.clear();
     b.frames.clear();
@@ -360,6 +391,7 @@ void lowerBelow(const Object* root, AdmitBuffers& b) {
         const size_t begin = b.below.size();
         LinkSink sink(b.below);
         object->followedLinks_(LinkWay::Down, sink);
+        listWalkers(object, b.below, b.scratch);
         b.frames.push_back({object, begin, b.below.size(), begin});
     };
     b.seen.insert(root);
@@ -373,9 +405,7 @@ void lowerBelow(const Object* root, AdmitBuffers& b) {
         }
         int32_t height = 0;
         for (size_t i = top.begin; i < top.end; ++i) height = std::max(height, Book::height(b.below[i]) + 1);
-        if (!Book::marked(top.object, kWalkedUpUnlisted) && height < Book::height(top.object)) {
-            Book::setHeight(top.object, height);
-        }
+        if (height < Book::height(top.object)) Book::setHeight(top.object, height);
         b.below.resize(top.begin);
         b.frames.pop_back();
     }
@@ -385,8 +415,8 @@ void lowerBelow(const Object* root, AdmitBuffers& b) {
 }  // namespace
 
 void forgetLinks_(const Object* object) noexcept {
-    if (!Book::marked(object, kHeldAside)) return;
-    holdersAside().erase(object);
+    if (Book::marked(object, kHeldAside)) holdersAside().erase(object);
+    if (Book::marked(object, kWalkedUpUnlisted)) walkersAside().erase(object);
 }
 
 std::string linkTooDeepText() {
@@ -423,7 +453,7 @@ LinkVerdict tryAdmitLink(const Object* holder, const Object* linked, LinkKind ki
         if (verdict != LinkVerdict::Admitted) return verdict;
     }
     if (kind == LinkKind::Unlisted) recordAside(holder, linked);
-    else if (kind == LinkKind::WalkedUp) Book::mark(holder, kWalkedUpUnlisted);
+    else if (kind == LinkKind::WalkedUp) recordWalker(holder, linked);
     return LinkVerdict::Admitted;
 }
 
@@ -472,7 +502,7 @@ LinkVerdict admitWrittenLinks(const Object& holder, const LinkSnapshot& before) 
     // A link the write took from this end only: the other end still links, and a walk up must
     // still find it.
     for (const Object* taken : downBefore) {
-        if (!in(downAfter, taken) && listsLink(taken, LinkWay::Up, &holder, scratch)) Book::mark(&holder, kWalkedUpUnlisted);
+        if (!in(downAfter, taken) && listsLink(taken, LinkWay::Up, &holder, scratch)) recordWalker(&holder, taken);
     }
     for (const Object* taken : upBefore) {
         if (!in(upAfter, taken) && listsLink(taken, LinkWay::Down, &holder, scratch)) recordAside(taken, &holder);
