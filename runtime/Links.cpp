@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <unordered_map>
 #include <utility>
 
@@ -194,17 +195,15 @@ bool listsLink(const Object* object, LinkWay way, const Object* linked, std::vec
 
 // What one admission works in; grown once, then reused without allocating.
 struct AdmitBuffers {
-    ObjectTable planned;  // the heights a raise would give
+    // What a raise's plan lists (RaisePlan).
+    ObjectTable planned;
+    std::vector<const Object*> chain;
     struct Pending {
         int32_t key;  // the object's height before the raise: lower ones are raised first
         int32_t need;
         const Object* object;
     };
     std::vector<Pending> pending;
-    std::vector<const Object*> chain;  // raised one after another, from the holder up
-    // How far above its need the chain may be raised: what the object it stops under has to spare,
-    // or what the limit leaves once it reaches the top. None where the walk branched.
-    int32_t room = 0;
     std::vector<const Object*> above;
     std::vector<const Object*> scratch;
     // The walk down that lowers heights.
@@ -306,18 +305,35 @@ void listAbove(const Object* object, bool validate, AdmitBuffers& b) {
     }
 }
 
+// A raise that a link needs, as planned: its verdict, and for a link admitted, the heights to set.
+// The chain is raised one after another, from the holder up, and may go `room` above its need:
+// what the object it stops under has to spare, or what the limit leaves once it reaches the top,
+// none where the walk branched. Past a branch, each object planned gets the height planned for it.
+// What it lists lives in the admission's buffers, until the next plan.
+struct RaisePlan {
+    LinkVerdict verdict = LinkVerdict::Admitted;
+    std::span<const Object* const> chain;
+    int32_t room = 0;
+    const ObjectTable* planned = nullptr;
+};
+
 // The raise that a link from `holder` to `linked` needs: a walk up from the holder that stops at
 // objects already tall enough. It meets `linked` only when the link closes a loop. Past the limit it
 // goes on only with `validate`, on links known to exist (which hold no loop, so it ends), so that a
 // loop is told from a link that is merely too deep. Up a chain, where each object has one above
-// it, the walk steps from one to the next and keeps them in b.chain; where objects have several
-// above, it takes the lowest first, from a heap, so that each is raised once to all it must clear,
-// and keeps them in b.planned.
-LinkVerdict planRaise(const Object* holder, const Object* linked, bool validate, AdmitBuffers& b) {
+// it, the walk steps from one to the next, each joining the plan's chain; where objects have
+// several above, it takes the lowest first, from a heap, so that each is planned once for all it
+// must clear.
+RaisePlan planRaise(const Object* holder, const Object* linked, bool validate, AdmitBuffers& b) {
     b.chain.clear();
     b.planned.clear();
     b.pending.clear();
-    b.room = 0;
+    const auto refused = [](LinkVerdict verdict) {
+        return RaisePlan{.verdict = verdict, .chain = {}, .room = 0, .planned = nullptr};
+    };
+    const auto admitted = [&b](int32_t room) {
+        return RaisePlan{.verdict = LinkVerdict::Admitted, .chain = b.chain, .room = room, .planned = &b.planned};
+    };
     const int32_t limit = limits::MaxLinkDepth;
     // The furthest a walk up over existing links can take the need: every path is within the limit.
     const int32_t ceiling = 2 * limit + 2;
@@ -341,10 +357,9 @@ LinkVerdict planRaise(const Object* holder, const Object* linked, bool validate,
     while (true) {
         const int32_t current = Book::height(at);
         if (!raises(at, need, current, stop)) {
-            if (stop != LinkVerdict::Admitted) return stop;
-            if (tooDeep) return LinkVerdict::TooDeep;
-            b.room = current - need;
-            return LinkVerdict::Admitted;
+            if (stop != LinkVerdict::Admitted) return refused(stop);
+            if (tooDeep) return refused(LinkVerdict::TooDeep);
+            return admitted(current - need);
         }
         b.chain.push_back(at);
         b.above.clear();
@@ -353,7 +368,7 @@ LinkVerdict planRaise(const Object* holder, const Object* linked, bool validate,
         at = b.above.front();
         ++need;
     }
-    if (b.above.empty() && !tooDeep) b.room = limit - need;
+    const int32_t room = b.above.empty() && !tooDeep ? limit - need : 0;
     // Lowest height first, and of one object the greatest need first: what an object must clear
     // comes from below it, all of it in the heap before the object comes up, so it is listed once.
     const auto later = [](const AdmitBuffers::Pending& x, const AdmitBuffers::Pending& y) {
@@ -370,7 +385,7 @@ LinkVerdict planRaise(const Object* holder, const Object* linked, bool validate,
         b.pending.pop_back();
         const int32_t* planned = b.planned.find(next.object);
         if (!raises(next.object, next.need, planned ? *planned : Book::height(next.object), stop)) {
-            if (stop != LinkVerdict::Admitted) return stop;
+            if (stop != LinkVerdict::Admitted) return refused(stop);
             continue;
         }
         b.planned.at(next.object, 0) = next.need;
@@ -378,7 +393,17 @@ LinkVerdict planRaise(const Object* holder, const Object* linked, bool validate,
         listAbove(next.object, validate, b);
         for (const Object* above : b.above) push(above, next.need + 1);
     }
-    return tooDeep ? LinkVerdict::TooDeep : LinkVerdict::Admitted;
+    return tooDeep ? refused(LinkVerdict::TooDeep) : admitted(room);
+}
+
+// Sets the heights an admitted plan lists. A chain raised k objects at once gives them room for the
+// k - 1 links like this one that may follow below it, within what lies above: a chain grown from
+// the top down (each link at the bottom) then costs n log n steps in all instead of n^2 / 2.
+void raise(const RaisePlan& plan, const Object* linked) {
+    const auto spare = static_cast<int32_t>(plan.chain.size()) - 1;
+    int32_t height = Book::height(linked) + std::max(0, std::min(plan.room, spare));
+    for (const Object* object : plan.chain) Book::setHeight(object, ++height);
+    plan.planned->forEach([](const Object* object, int32_t planned) { Book::setHeight(object, planned); });
 }
 
 // Brings the heights of `root` and what lies below it down to what the links below now need:
@@ -431,26 +456,18 @@ LinkVerdict tryAdmitLink(const Object* holder, const Object* linked, LinkKind ki
     if (Book::height(holder) <= Book::height(linked)) {
         std::unique_ptr<AdmitBuffers> own;
         AdmitBuffers& b = admitBuffers(own);
-        LinkVerdict verdict = planRaise(holder, linked, false, b);
+        RaisePlan plan = planRaise(holder, linked, false, b);
         // The quick walk may have gone up through a holder recorded aside that has let go since,
         // or found the link too deep for heights a structure once had: asked again on what exists.
-        if (verdict == LinkVerdict::Loops) verdict = planRaise(holder, linked, true, b);
-        if (verdict == LinkVerdict::TooDeep) {
+        if (plan.verdict == LinkVerdict::Loops) plan = planRaise(holder, linked, true, b);
+        if (plan.verdict == LinkVerdict::TooDeep) {
             lowerBelow(linked, b);
-            verdict = planRaise(holder, linked, true, b);
+            plan = planRaise(holder, linked, true, b);
         }
-        if (verdict == LinkVerdict::Admitted) {
-            // A chain raised k objects at once gives them room for the k - 1 links like this one
-            // that may follow below it, within what lies above: a chain grown from the top down
-            // (each link at the bottom) then costs n log n steps in all instead of n^2 / 2.
-            const auto spare = static_cast<int32_t>(b.chain.size()) - 1;
-            int32_t height = Book::height(linked) + std::max(0, std::min(b.room, spare));
-            for (const Object* object : b.chain) Book::setHeight(object, ++height);
-            b.planned.forEach([](const Object* object, int32_t planned) { Book::setHeight(object, planned); });
-        }
+        if (plan.verdict == LinkVerdict::Admitted) raise(plan, linked);
         b.chain.clear();
         b.planned.clear();
-        if (verdict != LinkVerdict::Admitted) return verdict;
+        if (plan.verdict != LinkVerdict::Admitted) return plan.verdict;
     }
     if (kind == LinkKind::Unlisted) recordAside(holder, linked);
     else if (kind == LinkKind::WalkedUp) recordWalker(holder, linked);
