@@ -59,6 +59,14 @@ DisplayObject* firstListening(DisplayObject* from) noexcept {
     return from;
 }
 
+// The parent a dispatch at `target` goes on to in the bubble phase, once the target's own
+// listeners have run, as the dispatch finds it before they run; null where the dispatch ends at
+// the target. The one place that decides the phase a dispatch ends in.
+DisplayObject* bubbleParent(const events::Event& event, const DisplayObject& target) noexcept {
+    DisplayObject* above = target.parent;
+    return event.bubbles && above != &target ? above : nullptr;
+}
+
 int broadcastIndex(const std::string& type) {
     for (int i = 0; i < 6; ++i) {
         if (type == broadcastTypes[i]) return i;
@@ -661,7 +669,7 @@ bool DisplayObject::__dispatchWithCapture(events::Event& event) {
             // No listener on the way down, none here: no listener runs at all, so nothing can
             // change the way back up either. What is left of the dispatch is where it ends.
             if (!__eventMap) {
-                event.eventPhase = event.bubbles ? 3 : 2;
+                event.eventPhase = display_object_detail::bubbleParent(event, *this) ? 3 : 2;
                 return true;
             }
         } else {
@@ -696,10 +704,10 @@ bool DisplayObject::__dispatchWithCapture(events::Event& event) {
 
 bool DisplayObject::__dispatchEvent(events::Event& event) {
     // Held: a listener may take this object out of its parent, and with it the parent's last owner.
-    Ref<DisplayObject> p = event.bubbles ? static_cast<DisplayObject*>(parent) : nullptr;
+    Ref<DisplayObject> p = display_object_detail::bubbleParent(event, *this);
     const bool result = EventDispatcher::__dispatchEvent(event);
     if (event.__isCanceled) return true;
-    if (p && p.get() != this) {
+    if (p) {
         event.eventPhase = 3;
         if (!event.target) event.target = this;
         // Held as each level holds the next: its own listeners may take it from its parent.
