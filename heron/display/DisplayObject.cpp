@@ -194,6 +194,15 @@ void DisplayObject::setBroadcastEvents_(const runtime::Value& value) {
 
 bool DisplayObject::isBroadcastType_(const std::string& type) { return dobj::broadcastIndex(type) >= 0; }
 
+void DisplayObject::leaveBroadcastLists_() noexcept {
+    auto& events = __broadcastEvents();
+    for (int i = 0; i < 6; ++i) {
+        if (!(broadcastMask_ & (1u << i))) continue;
+        auto found = events.find(dobj::broadcastTypes[i]);
+        if (found != events.end()) found->second.remove(this);
+    }
+}
+
 bool DisplayObject::isRenderEventType_(const std::string& type) {
     for (const char* t : dobj::renderEventTypes) {
         if (type == t) return true;
@@ -220,14 +229,7 @@ DisplayObject::~DisplayObject() {
     // threw after it joined (a document class joins the stage from its first base, before the
     // game's constructor runs): the list lets go of it without counting it, as its memory goes now.
     if (DisplayObjectContainer* holder = parent) holder->forgetChildThatFailedToConstruct_(this);
-    if (broadcastMask_) {
-        auto& events = __broadcastEvents();
-        for (int i = 0; i < 6; ++i) {
-            if (!(broadcastMask_ & (1u << i))) continue;
-            auto found = events.find(dobj::broadcastTypes[i]);
-            if (found != events.end()) found->second.remove(this);
-        }
-    }
+    if (broadcastMask_) leaveBroadcastLists_();
     // Links to this object read null while it is destroyed: a mask whose target reads null has
     // no living target, this one or another.
     if (__mask && !__mask->__maskTarget) {
