@@ -412,13 +412,8 @@ _internal::StageContext3DSide* Stage::context3DSide_() const {
     return dynamic_cast<_internal::StageContext3DSide*>(context3D.get());
 }
 
-template <class F>
-void Stage::forEachLayer_(F&& f) {
-    // By index, each layer held: a call may replace the list.
-    for (size_t i = 0; i < stage3Ds.size(); ++i) {
-        const runtime::Ref<runtime::Object> layer = stage3Ds[i];
-        if (auto* side = dynamic_cast<_internal::StageLayerSide*>(layer.get())) f(*side);
-    }
+_internal::StageLayerSide* Stage::layerSide_(runtime::Object* layer) {
+    return dynamic_cast<_internal::StageLayerSide*>(layer);
 }
 
 void Stage::dropRenderer_() {
