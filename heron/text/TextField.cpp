@@ -7,6 +7,7 @@
 #include "heron/display/Stage.h"
 #include "heron/events/TextEvent.h"
 #include "heron/geom/Matrix.h"
+#include "heron/text/TextFormatAlign.h"
 #include "runtime/ClassInfo.h"
 #include "runtime/Limits.h"
 #include "runtime/Utf.h"

@@ -143,14 +143,14 @@ void WorkOutput::post_(const char* event, runtime::Value message, bool completes
     __jobOutput.add(std::move(record));
 }
 
-void WorkOutput::handToWorker_(WorkSource source) {
+void WorkOutput::refuseWorkGivenByName_(WorkSource source) {
     if (source == WorkSource::ByName) {
         throw runtime::Exception("Work given by name runs on the main thread only: give it to a pool of the main-thread mode.");
     }
 }
 
 runtime::Ref<Thread> WorkOutput::createThread(std::function<void()> body, WorkSource source) {
-    handToWorker_(source);
+    refuseWorkGivenByName_(source);
     return startThread_(std::move(body));
 }
 

@@ -150,7 +150,7 @@ public:
     // asks this first. Only the layers' own work runs there: whatever work given by name reaches
     // counts its references unguarded, so on a worker it would race the main thread. Refused with
     // the runtime's error.
-    static void handToWorker_(WorkSource source);
+    static void refuseWorkGivenByName_(WorkSource source);
 
     bool __mode = true;
     MessageQueue<OutputRecord> __jobOutput;
