@@ -31,7 +31,6 @@ constexpr int32_t kCairoOperatorSource = 1;
 constexpr int32_t kCairoOperatorOver = 2;
 constexpr int32_t kCairoFilterGood = 1;
 constexpr int32_t kCairoFilterNearest = 3;
-constexpr int32_t kCairoExtendRepeat = 1;
 
 }  // namespace
 
