@@ -61,6 +61,12 @@ public:
         std::lock_guard lock(mutex_);
         return items_.empty();
     }
+    // Shows `look` each message in order, under the queue's lock: it must not post to this queue.
+    template <class Look>
+    void forEach(Look look) const {
+        std::lock_guard lock(mutex_);
+        for (const T& message : items_) look(message);
+    }
 
 private:
     mutable std::mutex mutex_;
