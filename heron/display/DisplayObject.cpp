@@ -652,6 +652,8 @@ bool DisplayObject::dispatchEvent(events::Event& event) {
 }
 
 bool DisplayObject::__dispatchWithCapture(events::Event& event) {
+    // Held to the end of the dispatch: a listener on the way down or here may let go of its last owner.
+    const Ref<DisplayObject> hold(this);
     if (!event.target) event.target = this;
     if (parent) {
         event.eventPhase = 1;
@@ -695,7 +697,9 @@ bool DisplayObject::__dispatchWithCapture(events::Event& event) {
 }
 
 bool DisplayObject::__dispatchEvent(events::Event& event) {
-    // Held: a listener may take this object out of its parent, and with it the parent's last owner.
+    // Held: a listener may take this object out of its parent, and with it the parent's last owner,
+    // or let go of this one's.
+    const Ref<DisplayObject> hold(this);
     Ref<DisplayObject> p = event.bubbles ? static_cast<DisplayObject*>(parent) : nullptr;
     const bool result = EventDispatcher::__dispatchEvent(event);
     if (event.__isCanceled) return true;

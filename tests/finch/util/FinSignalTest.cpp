@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "finch/util/_FinSignal/FinBaseSignal.h"
+#include "heron/ui/Mouse.h"
 #include "runtime/ClassInfo.h"
 
 namespace {
@@ -245,6 +246,29 @@ TEST(FinSignalTest, ValuesReachTheListeners) {
     three->add([&seen](Value a, Value b, Value c) { seen = a.toString() + b.toString() + c.toString(); });
     three->dispatch3(Value(1), Value("x"), Value(2.5));
     EXPECT_EQ(seen, "1x2.5");
+}
+
+// A listener ahead in a pass lets go of the only reference to a mouse, whose start listener comes
+// next: the signal still calls it in that pass, as it was taken off during it, and it reaches the
+// mouse no more. Made by name, as a caller by name would: its start would put a cursor in its
+// container.
+TEST(FinSignalTest, AListenerAheadReleasingTheNextListenersOwnerLeavesItUncalled) {
+    const Value signal = runtime::ClassInfo::forName("finch.FinG")->getStatic("signals").field("postGameStart");
+    Value mouse;
+    const Value dropMouse(runtime::DynamicFunction([&mouse](runtime::Args) {
+        mouse = Value();
+        return Value();
+    }));
+    const Value added[] = {dropMouse};
+    signal.field("add").call(added);
+    const Value container(runtime::ClassInfo::forName("heron.display.Sprite")->create());
+    const Value made[] = {container};
+    mouse = Value(runtime::ClassInfo::forName("finch.input.mouse.FinMouse")->create(made));
+    signal.field("dispatch0").call();
+    EXPECT_TRUE(mouse.isNull());
+    EXPECT_EQ(container.field("numChildren"), Value(0)) << "the gone mouse's start listener ran";
+    signal.field("remove").call(added);
+    heron::ui::Mouse::show();
 }
 
 TEST(FinSignalTest, ByNameThroughTheRegistry) {
