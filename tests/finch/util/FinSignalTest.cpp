@@ -7,6 +7,7 @@
 #include "finch/util/_FinSignal/FinBaseSignal.h"
 #include "heron/ui/Mouse.h"
 #include "runtime/ClassInfo.h"
+#include "runtime/Weak.h"
 
 namespace {
 
@@ -269,6 +270,28 @@ TEST(FinSignalTest, AListenerAheadReleasingTheNextListenersOwnerLeavesItUncalled
     EXPECT_EQ(container.field("numChildren"), Value(0)) << "the gone mouse's start listener ran";
     signal.field("remove").call(added);
     heron::ui::Mouse::show();
+}
+
+// A signal's dispatch routine, read by name and added to another signal, outlives its own signal:
+// called then, it reaches no gone signal.
+TEST(FinSignalTest, ADispatchRoutineReadByNameOutlivingItsSignalReachesItNoMore) {
+    const runtime::ClassInfo* info = runtime::ClassInfo::forName("finch.util._FinSignal.FinSignal0");
+    Value first(info->create()), second(info->create());
+    int heard = 0;
+    const Value listener[] = {Value(runtime::DynamicFunction([&heard](runtime::Args) {
+        ++heard;
+        return Value();
+    }))};
+    first.field("add").call(listener);
+    const Value routine[] = {first.field("dispatch")};
+    second.field("add").call(routine);
+    second.field("dispatch0").call();
+    ASSERT_EQ(heard, 1);
+    const runtime::Weak<runtime::Object> gone(first.asObject());
+    first = Value();
+    ASSERT_TRUE(gone.expired());
+    second.field("dispatch0").call();
+    EXPECT_EQ(heard, 1) << "the gone signal dispatched";
 }
 
 TEST(FinSignalTest, ByNameThroughTheRegistry) {
