@@ -29,9 +29,11 @@ constexpr size_t kArguments = 8;
 // `draw`, and options carry it as their callbacks. A listed one is a list of one hostile number (an
 // excluded value, a weight); an unusable one is an object of the class the member written holds, in
 // a state its use cannot take (disposed, closed or stopped, made 0 x 0, not readable), the state
-// picked by `draw` among those the class has.
+// picked by `draw` among those the class has. A releasing one is a listener that lets go of the
+// result of operation `index` when it is called (ending it first when `draw` says so), as a
+// listener ahead of that object's own in a dispatcher's pass may.
 struct Source {
-    enum Kind : uint8_t { Hostile, Pooled, Result, Related, Bound, Options, EventType, Listed, Unusable };
+    enum Kind : uint8_t { Hostile, Pooled, Result, Related, Bound, Options, EventType, Listed, Unusable, Releasing };
     enum Relation : uint32_t { Itself, Stage, State, Up, Sibling, OtherClass };
     Kind kind = Hostile;
     // A hostile value, a pool entry, the operation whose result it is, a relation, an event's type.
@@ -64,8 +66,9 @@ struct Operation {
     // written with one of another class, or read as a part of the receiver; one holding a number or
     // a text; one holding a function or null, or a method that stores one; a method that changes
     // the receiver (draws into it, moves it, sets it); one holding a number that a method steps from
-    // (a seed, a counter, an index), preferred by its name.
-    enum Aim : uint8_t { Any, Link, OtherClass, Number, Text, Callback, Change, State };
+    // (a seed, a counter, an index), preferred by its name; a method that calls the functions stored
+    // (a dispatch).
+    enum Aim : uint8_t { Any, Link, OtherClass, Number, Text, Callback, Change, State, Dispatch };
     Kind kind = Frames;
     Aim aim = Any;
     Source receiver;
@@ -111,7 +114,8 @@ inline constexpr const char* kEventTypes[] = {"enterFrame", "exitFrame", "frameC
 // of them aimed at a kind of fault (a link that leads back, a member written with another class or
 // with one of its own in a state its use cannot take, a number that sizes work, bounds without an
 // end, a state that steps written where it cannot step, a function that calls its caller, a long
-// text, a chain of several thousand links), each followed by what uses what it changed.
+// text, a chain of several thousand links, a listener ahead of an object's own that lets the
+// object go), each followed by what uses what it changed.
 [[nodiscard]] std::vector<Operation> generate(uint64_t seed, size_t length, const Pool& pool);
 
 

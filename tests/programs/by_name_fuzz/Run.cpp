@@ -86,6 +86,7 @@ Value Run::resolve(const Source& s) {
             return it == results_.end() ? Value() : it->second;
         }
         case Source::Pooled: break;
+        case Source::Releasing: return releasing(s);
         default: return shown(s).value;
     }
     if (s.index < pool_.staticEnd) return pool_.entries[s.index].value;
@@ -94,9 +95,30 @@ Value Run::resolve(const Source& s) {
 
 Shown Run::shown(const Source& s) {
     if (s.kind == Source::Hostile || s.kind == Source::Pooled || s.kind == Source::Result || s.kind == Source::Listed ||
-        s.kind == Source::Unusable)
+        s.kind == Source::Unusable || s.kind == Source::Releasing)
         return {resolve(s), text(s)};
     return Relatives(pool_, here_, held_).find(s);
+}
+
+// The listener lets go of the result when it is called, perhaps ending it first; it lets go of
+// nothing once the result is gone. The run outlives every call of it: the process ends with it.
+Value Run::releasing(const Source& s) {
+    const size_t made = s.index;
+    const uint32_t draw = s.draw;
+    return Value(runtime::DynamicFunction([this, made, draw](runtime::Args) {
+        auto it = results_.find(made);
+        if (it == results_.end()) return Value();
+        const Value gone = std::move(it->second);
+        results_.erase(it);
+        if (const ClassInfo* c = gone.classOf(); c && (draw & 1)) {
+            std::vector<const char*> ends;
+            for (const char* end : kEnds) {
+                if (c->findMethod(end) && !testsupport::endsTheRun(c, end)) ends.push_back(end);
+            }
+            if (!ends.empty()) c->findMethod(ends[(draw >> 1) % ends.size()])->call(*gone.asObject(), runtime::Args());
+        }
+        return Value();
+    }));
 }
 
 Value Run::fresh(const ClassInfo* c) {
@@ -122,6 +144,8 @@ std::string Run::text(const Source& s) const {
         case Source::Pooled: return pool_.entries[s.index].name;
         case Source::Listed: return "[" + hostileText(s.index) + "]";
         case Source::Unusable: return "null";
+        case Source::Releasing:
+            return std::string("a listener that lets go of r") + std::to_string(s.index) + ((s.draw & 1) ? " after its end" : "");
         default: return "a value found when it runs";
     }
 }
@@ -138,7 +162,7 @@ std::string Run::member(const Operation& op, const ClassInfo* c, Object& o) cons
     for (const std::string& name : op.aim == Operation::Any ? std::vector<std::string>() : all) {
         if (op.kind == Operation::Call) {
             if ((op.aim == Operation::Link && linksTo(name)) || (op.aim == Operation::Callback && storesFunctions(name)) ||
-                (op.aim == Operation::Change && changes(name)))
+                (op.aim == Operation::Change && changes(name)) || (op.aim == Operation::Dispatch && callsBack(name)))
                 aimed.push_back(name);
             continue;
         }

@@ -52,6 +52,8 @@ public:
 private:
     runtime::Value resolve(const Source& s);
     runtime::Value fresh(const runtime::ClassInfo* c);
+    // The listener a releasing source names.
+    runtime::Value releasing(const Source& s);
     [[nodiscard]] std::string text(const Source& s) const;
     // A value with its text, found from the receiver of the running operation where it is related.
     Shown shown(const Source& s);
