@@ -697,9 +697,7 @@ bool DisplayObject::__dispatchWithCapture(events::Event& event) {
 }
 
 bool DisplayObject::__dispatchEvent(events::Event& event) {
-    // Held: a listener may take this object out of its parent, and with it the parent's last owner,
-    // or let go of this one's.
-    const Ref<DisplayObject> hold(this);
+    // Held: a listener may take this object out of its parent, and with it the parent's last owner.
     Ref<DisplayObject> p = event.bubbles ? static_cast<DisplayObject*>(parent) : nullptr;
     const bool result = EventDispatcher::__dispatchEvent(event);
     if (event.__isCanceled) return true;

@@ -408,6 +408,17 @@ TEST(DispatchOwnerGone, AListenerAheadReleasingTheNextListenersOwnerLeavesNoFree
     EXPECT_EQ(owner, nullptr);
     EXPECT_EQ(heard, 0) << "the gone listener's method ran";
 
+    // A listener lets go of the dispatcher itself: the pass goes on to its end on a dispatcher
+    // held until then.
+    Ref<EventDispatcher> only = make<EventDispatcher>();
+    EventDispatcher* alone = only.get();
+    int after = 0;
+    alone->addEventListener("tick", [&only](Event&) { only = nullptr; }, false, 1);
+    alone->addEventListener("tick", [&after](Event&) { ++after; });
+    alone->dispatchEvent(*tick);
+    EXPECT_EQ(only, nullptr);
+    EXPECT_EQ(after, 1);
+
     // A button's press puts its pressed state under it; the button goes once the pass is over.
     auto down = make<heron::display::Sprite>();
     Ref<heron::display::SimpleButton> button = make<heron::display::SimpleButton>(nullptr, nullptr, down.get(), nullptr);
@@ -421,9 +432,11 @@ TEST(DispatchOwnerGone, AListenerAheadReleasingTheNextListenersOwnerLeavesNoFree
     EXPECT_TRUE(pressedDuring);
     EXPECT_EQ(down->__renderParent.get(), nullptr) << "the button is gone";
 
-    // A capture listener on the way down takes the target from its parent, which held it alone:
-    // the target's own listeners still run, on a target held to the end of the dispatch.
+    // A capture listener on the way down takes the target from its parent, which held it alone
+    // (its removed-children list written fixed keeps none): the target's own listeners still run,
+    // on a target held to the end of the dispatch.
     auto parent = make<heron::display::Sprite>();
+    parent->__removedChildren->fixed = true;
     heron::display::Sprite* target = nullptr;
     {
         const auto child = make<heron::display::Sprite>();
