@@ -297,8 +297,10 @@ private:
             aimAtChain();
         } else if (roll < 86) {
             aimAtCallback();
-        } else if (roll < 91) {
+        } else if (roll < 88) {
             aimAtReleasingListener();
+        } else if (roll < 91) {
+            aimAtListenerAhead();
         } else {
             aimAtText();
         }
@@ -549,6 +551,20 @@ private:
         if (draw_.chance(40)) emit(drawn(Operation::Call, {Source::Result, made}));
         if (!first) listen();
         emit(draw_.chance(60) ? drawn(Operation::Call, on, Operation::Dispatch) : frames(1 + static_cast<int32_t>(draw_.below(2))));
+        if (draw_.chance(50)) emit(frames(1));
+    }
+
+    // An object made (of a class whose name says it listens, most of the time) and perhaps called
+    // once, then a listener that lets it go put ahead of each of its own bound on the signals and
+    // the display dispatchers of the pool, which then dispatch.
+    void aimAtListenerAhead() {
+        const uint32_t made = next();
+        Operation make = drawn(Operation::Construct, {});
+        if (!listeningClasses_.empty() && draw_.chance(75)) make.member = listeningClasses_[draw_.below(listeningClasses_.size())]->name();
+        emit(std::move(make));
+        if (draw_.chance(30)) emit(drawn(Operation::Call, {Source::Result, made}));
+        Operation ahead = drawn(Operation::Ahead, {Source::Result, made});
+        emit(std::move(ahead));
         if (draw_.chance(50)) emit(frames(1));
     }
 

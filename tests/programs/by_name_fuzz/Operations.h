@@ -47,7 +47,9 @@ struct Operation {
     // somewhere `draw` picks) and runs a frame, in which the stage hit-tests its objects. Chain
     // makes `count` new objects of one kind and links each below the one before (`member` names
     // the kind, kChains below), top down or bottom up as `draw` says, then puts the top under the
-    // stage or the state; its result is the top.
+    // stage or the state; its result is the top. Ahead puts a listener that lets go of the
+    // receiver (a releasing one, as below) ahead of each listener bound to it on a pooled signal or
+    // display dispatcher, and has each of those dispatch.
     enum Kind : uint8_t {
         Call,
         StaticCall,
@@ -60,6 +62,7 @@ struct Operation {
         Render,
         Pointer,
         Chain,
+        Ahead,
     };
     // Which of the receiver's members `draw` picks from when it runs: any; a link (a writable
     // member holding an object or null) or a hook that links; one holding an object (or null), to be

@@ -61,6 +61,7 @@ private:
     [[nodiscard]] std::string member(const Operation& op, const runtime::ClassInfo* c, runtime::Object& o) const;
     void render(const Operation& op, size_t index, const std::function<void(std::string)>& enter);
     void chain(const Operation& op, size_t index, const std::function<void(std::string)>& enter);
+    void ahead(const Operation& op, size_t index, const std::function<void(std::string)>& enter);
     // An object of class `c` (or of one made in its place) in the state `draw` picks among those the
     // class can be put in by name where its use cannot take it: made 0 x 0, not readable, or
     // disposed, closed, stopped or destroyed. A new one where the class can be made, else a pooled
