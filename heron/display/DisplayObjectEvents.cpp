@@ -217,6 +217,8 @@ bool DisplayObject::dispatchEvent(events::Event& event) {
 }
 
 bool DisplayObject::__dispatchWithCapture(events::Event& event) {
+    // Held to the end of the dispatch: a listener on the way down or here may let go of its last owner.
+    const Ref<DisplayObject> hold(this);
     if (!event.target) event.target = this;
     if (parent) {
         event.eventPhase = 1;

@@ -177,7 +177,7 @@ TEST_F(LinkLoops, NoLinkOfAnyKindLeadsAWalkBackToWhereItBegan) {
         // masks
         {"a mask of itself", nullptr, [](Scene& s) { s.outer->set_mask(s.outer.get()); }},
         {"masked by what holds it", nullptr, [](Scene& s) { s.inner->set_mask(s.outer.get()); }},
-        {"masked by a mask that holds it", [](Scene& s) { s.loose->addChild(s.stage->removeChild(s.outer.get())); },
+        {"masked by a mask that holds it", [](Scene& s) { s.loose->addChild(s.stage->removeChild(s.outer.get()).get()); },
          [](Scene& s) { s.inner->set_mask(s.loose.get()); }},
         {"masked by name by what holds it", nullptr, [](Scene& s) { byName(*s.inner, "__mask", Value(s.outer)); }},
         {"masked as a property by what holds it", nullptr, [](Scene& s) { property(*s.inner, "mask", Value(s.stage)); }},
