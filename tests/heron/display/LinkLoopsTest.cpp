@@ -4,10 +4,12 @@
 // through both renderers.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "EndsWithin.h"
 #include "TwoRenderersFixture.h"
 #include "heron/display/Bitmap.h"
 #include "heron/display/BitmapData.h"
@@ -231,7 +233,7 @@ TEST_F(LinkLoops, ACleanUpWalksWhatWasRemovedOnce) {
         Scene s;
         s.outer->removeChild(s.inner.get());
         s.inner->addChild(s.outer.get());
-        frames(*s.stage);
+        testsupport::endsWithin(std::chrono::seconds(10), "the frames", [&] { frames(*s.stage); });
         EXPECT_EQ(s.outer->parent, s.inner.get());
         EXPECT_EQ(s.outer->__removedChildren->get_length(), 0);
     }
@@ -239,7 +241,7 @@ TEST_F(LinkLoops, ACleanUpWalksWhatWasRemovedOnce) {
         Scene s;
         s.outer->removeChild(s.inner.get());
         byName(*s.inner, "__children", Value::array({Value(s.outer)}));
-        frames(*s.stage);
+        testsupport::endsWithin(std::chrono::seconds(10), "the frames", [&] { frames(*s.stage); });
         EXPECT_EQ(s.outer->__removedChildren->get_length(), 0);
     }
 }
