@@ -55,16 +55,17 @@ build-test: deps $(TEST_DIR)/build.ninja
 
 configure-test-trees: $(TEST_DIR)/build.ninja $(OPTIMISED_DIR)/build.ninja $(TSAN_DIR)/build.ninja $(FUZZ_DIR)/build.ninja
 
-# The sanitizer tree's tests, as built.
+# The sanitizer tree's tests, as built. CTEST_ARGS reaches ctest as the shell that ran make gave it
+# (make expands nothing in it): make test CTEST_ARGS="-R '^test_runtime\.Ref$'".
 run-tests:
-	cd $(TEST_DIR) && ctest --output-on-failure --no-tests=error -j $(JOBS) $(CTEST_ARGS)
+	cd $(TEST_DIR) && ctest --output-on-failure --no-tests=error -j $(JOBS) $(value CTEST_ARGS)
 
 # Every check, in steps timed and listed at the end (scripts/test says how they share the
 # machine): the sanitizer tree's build and tests, the optimised tree's build and whole test
 # programs, the ThreadSanitizer tree's build and tests, the clang tree's build and fuzz smoke run.
 # CTEST_ARGS runs the sanitizer tree's tests alone.
 test:
-	@MAKE="$(MAKE)" OPTIMISED_DIR=$(OPTIMISED_DIR) scripts/test $(TEST_DIR) $(if $(CTEST_ARGS),--tests-only)
+	@MAKE="$(MAKE)" OPTIMISED_DIR=$(OPTIMISED_DIR) scripts/test $(TEST_DIR) $(if $(value CTEST_ARGS),--tests-only)
 
 # Ten minutes of game time of the computer against the key bot, in the sanitizer build (a minute
 # of it runs in `make test`). The game runs its steps as fast as they go, about as fast as its own
