@@ -1,13 +1,15 @@
 # ctest's limit on an entry's time, made of what the entry takes (EntrySeconds.txt, one line an
 # entry that takes long, and a default for the rest): the measured seconds times the room, and at
-# least the floor. A hang then fails in minutes, while an entry slowed as on a machine with twice
-# as many busy processes as cores beside it still passes. Used where the tree is configured and
-# where ctest starts (SuiteEntries.cmake).
+# least the floor. The seconds were measured on a machine with about twice as many busy processes
+# as cores; the room keeps an entry passing where it is busier still (at five times the cores'
+# load, the game's long entries took more than three times as long as there), and a hang still
+# fails in minutes: a few for most entries, about forty for the longest. Used where the tree is
+# configured and where ctest starts (SuiteEntries.cmake).
 #
 #   quobbler_entry_limit(<entry> <variable>)
 
 set(QUOBBLER_ENTRY_SECONDS "${CMAKE_CURRENT_LIST_DIR}/EntrySeconds.txt")
-set(QUOBBLER_ENTRY_ROOM 3)
+set(QUOBBLER_ENTRY_ROOM 5)
 set(QUOBBLER_ENTRY_FLOOR 60)
 
 function(quobbler_entry_limit entry variable)
