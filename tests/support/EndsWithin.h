@@ -28,7 +28,6 @@
 #include <fstream>
 #include <map>
 #include <mutex>
-#include <source_location>
 #include <string>
 #include <thread>
 #include <utility>
@@ -42,8 +41,8 @@ namespace ends_within {
 
 class Watchdog {
 public:
-    Watchdog(std::chrono::milliseconds limit, std::string what, std::source_location where)
-        : limit_(limit), what_(std::move(what)), where_(where), wallFrom_(std::chrono::steady_clock::now()) {
+    Watchdog(std::chrono::milliseconds limit, std::string what, const char* file, int line)
+        : limit_(limit), what_(std::move(what)), file_(file), line_(line), wallFrom_(std::chrono::steady_clock::now()) {
         if (const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info()) {
             test_ = std::string(test->test_suite_name()) + "." + test->name();
         }
@@ -111,10 +110,10 @@ private:
             if ((wall >= limit_ && processor >= limit_) || wall >= 10 * limit_) {
                 std::fprintf(
                     stderr,
-                    "%s:%u: Failure\n%s did not end within %.0f s of processor time (%.1f s of it in %.1f s)%s%s\n",
-                    where_.file_name(), static_cast<unsigned>(where_.line()), what_.c_str(),
-                    std::chrono::duration<double>(limit_).count(), std::chrono::duration<double>(processor).count(),
-                    std::chrono::duration<double>(wall).count(), test_.empty() ? "" : ", in ", test_.c_str());
+                    "%s:%d: Failure\n%s did not end within %.0f s of processor time (%.1f s of it in %.1f s)%s%s\n",
+                    file_, line_, what_.c_str(), std::chrono::duration<double>(limit_).count(),
+                    std::chrono::duration<double>(processor).count(), std::chrono::duration<double>(wall).count(),
+                    test_.empty() ? "" : ", in ", test_.c_str());
                 std::fflush(stderr);
                 for (const pid_t child : descendants()) kill(child, SIGKILL);
                 std::_Exit(1);
@@ -125,7 +124,8 @@ private:
 
     std::chrono::milliseconds limit_;
     std::string what_;
-    std::source_location where_;
+    const char* file_;
+    int line_;
     std::string test_;
     clockid_t clock_{};
     std::chrono::steady_clock::time_point wallFrom_;
@@ -142,8 +142,8 @@ private:
 // Runs `body` on the calling thread under the watchdog above and gives back what it returns.
 template <class Body>
 decltype(auto) endsWithin(std::chrono::milliseconds limit, std::string what, Body&& body,
-                          std::source_location where = std::source_location::current()) {
-    const ends_within::Watchdog watchdog(limit, std::move(what), where);
+                          const char* file = __builtin_FILE(), int line = __builtin_LINE()) {
+    const ends_within::Watchdog watchdog(limit, std::move(what), file, line);
     return std::forward<Body>(body)();
 }
 

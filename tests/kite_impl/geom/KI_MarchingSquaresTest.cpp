@@ -168,7 +168,7 @@ TEST(KI_MarchingSquaresTest, RefusesCellSizesThatCannotTileTheBox) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     for (auto [w, h] : std::vector<std::pair<double, double>>{{0, 1}, {1, -1}, {nan, 1}, {1, nan}, {1e-300, 1}}) {
         SCOPED_TRACE(w);
-        testsupport::endsWithin(std::chrono::seconds(10), "the run", [&] {
+        testsupport::endsWithin(std::chrono::seconds(10), "the run", [&, w = w, h = h] {
             EXPECT_THROW(KI_MarchingSquares::run(kInside, 0, 0, 4, 4, w, h, 2, true, out), runtime::Exception);
         });
     }
