@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "EndsWithin.h"
 #include "StageFixture.h"
 #include "heron/desktop/NativeApplication.h"
 #include "heron/display/NativeWindow.h"
@@ -137,7 +139,7 @@ TEST_F(NativeWindows, ClosingClosesTheOwnedWindowsOfAListThatWillNotShrink) {
     auto owner = follow(window);
     auto owned = follow(openWindow(40, 40), owner);
     owner->__ownedWindows->fixed = true;
-    owner->window_onClose();
+    testsupport::endsWithin(std::chrono::seconds(10), "closing the owner", [&] { owner->window_onClose(); });
     EXPECT_TRUE(owner->__closed);
     EXPECT_TRUE(owned->__closed);
     EXPECT_EQ(owner->__ownedWindows->get_length(), 0);
