@@ -1,15 +1,21 @@
 # The two commands of the README, plus benchmarks. Each installs what is missing first.
 JOBS ?= $(shell nproc)
 TEST_DIR := build/test
+# An optimised tree without sanitizers, built as the release is (-O3) with line tables: it builds
+# everything, test programs and the by-name fuzzer included, with warnings as errors, and runs
+# every test program once, whole (the `.Whole` entries). GCC's optimising warnings (may be
+# uninitialised, string and array bounds, ...) come out as in a release build, which the
+# sanitizers of the test tree change or hide; code that a release build compiles differently
+# (without its assertions) is compiled and run; and a test that holds only under a sanitizer's
+# allocator fails here, on glibc's.
+OPTIMISED_DIR := build/optimised
+OPTIMISED_TESTS := \.Whole(/|$$)
 TSAN_DIR := build/tsan
 # The tests of the threaded code (thread pool, futures, HTTP transfers, per-thread failure
-# reasons), which also run under ThreadSanitizer. That tree is optimised as the release is, and
-# builds everything, test programs and the by-name fuzzer included, with warnings as errors:
-# ThreadSanitizer instruments after GCC's optimising warnings (may be uninitialised, string and
-# array bounds, ...) have run, so they come out as in a release build and fail `make test`, and
-# code that a release build compiles differently (without its assertions) is compiled there; the
-# address and undefined-behaviour sanitizers of the test tree hide the former.
+# reasons), which also run under ThreadSanitizer, optimised as the release is. That tree builds
+# only the two test programs they are in (and what those link).
 TSAN_TESTS := ^test_(wren|native)[.](ThreadPool|PoolInApplication|Future|CurlTransfer|FailureReason)$$
+TSAN_TARGETS := test_wren test_native
 RELEASE_DIR := build/release
 # The libFuzzer programs of fuzz/, built with clang; `make fuzz` runs each for FUZZ_SECONDS, and
 # `make test` runs each for FUZZ_SMOKE_SECONDS so that one that no longer builds or crashes at
@@ -25,8 +31,8 @@ FUZZ_BUILD_TYPE ?= Debug
 BENCH_DIR := build/bench
 CMAKE_GEN := -G Ninja
 
-.PHONY: play test run-tests configure-test-trees test-tsan build-tsan bench soak deps build-release build-test build-fuzz fuzz \
-  fuzz-smoke fuzz-by-name clean
+.PHONY: play test run-tests configure-test-trees build-optimised run-optimised-tests test-optimised test-tsan build-tsan \
+  bench soak deps build-release build-test build-fuzz fuzz fuzz-smoke fuzz-by-name clean
 
 deps:
 	@scripts/deps
@@ -47,17 +53,19 @@ $(TEST_DIR)/build.ninja: | deps
 build-test: deps $(TEST_DIR)/build.ninja
 	cmake --build $(TEST_DIR) -j $(JOBS)
 
-configure-test-trees: $(TEST_DIR)/build.ninja $(TSAN_DIR)/build.ninja $(FUZZ_DIR)/build.ninja
+configure-test-trees: $(TEST_DIR)/build.ninja $(OPTIMISED_DIR)/build.ninja $(TSAN_DIR)/build.ninja $(FUZZ_DIR)/build.ninja
 
-# The sanitizer tree's tests, as built.
+# The sanitizer tree's tests, as built. CTEST_ARGS reaches ctest as the shell that ran make gave it
+# (make expands nothing in it): make test CTEST_ARGS="-R '^test_runtime\.Ref$'".
 run-tests:
-	cd $(TEST_DIR) && ctest --output-on-failure --no-tests=error -j $(JOBS) $(CTEST_ARGS)
+	cd $(TEST_DIR) && ctest --output-on-failure --no-tests=error -j $(JOBS) $(value CTEST_ARGS)
 
 # Every check, in steps timed and listed at the end (scripts/test says how they share the
-# machine): the sanitizer tree's build and tests, the ThreadSanitizer tree's build and tests, the
-# clang tree's build and fuzz smoke run. CTEST_ARGS runs the sanitizer tree's tests alone.
+# machine): the sanitizer tree's build and tests, the optimised tree's build and whole test
+# programs, the ThreadSanitizer tree's build and tests, the clang tree's build and fuzz smoke run.
+# CTEST_ARGS runs the sanitizer tree's tests alone.
 test:
-	@MAKE="$(MAKE)" scripts/test $(TEST_DIR) $(if $(CTEST_ARGS),--tests-only)
+	@MAKE="$(MAKE)" OPTIMISED_DIR=$(OPTIMISED_DIR) scripts/test $(TEST_DIR) $(if $(value CTEST_ARGS),--tests-only)
 
 # Ten minutes of game time of the computer against the key bot, in the sanitizer build (a minute
 # of it runs in `make test`). The game runs its steps as fast as they go, about as fast as its own
@@ -71,12 +79,25 @@ soak: deps $(TEST_DIR)/build.ninja
 	  ASAN_OPTIONS=detect_leaks=1:intercept_tls_get_addr=0 LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
 	  QUOBBLER_SOAK_SECONDS=$(SOAK_SECONDS) timeout $(SOAK_TIMEOUT) tests/test_game --gtest_filter='Soak.*'
 
+$(OPTIMISED_DIR)/build.ninja: | deps
+	cmake -S . -B $(OPTIMISED_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS=-g1 -DQUOBBLER_WERROR=ON
+
+build-optimised: deps $(OPTIMISED_DIR)/build.ninja
+	cmake --build $(OPTIMISED_DIR) -j $(JOBS)
+
+# The optimised tree's whole test programs, as built (make test runs them beside its other steps).
+run-optimised-tests:
+	cd $(OPTIMISED_DIR) && ctest --output-on-failure --no-tests=error -j $(JOBS) -R '$(OPTIMISED_TESTS)'
+
+test-optimised: build-optimised
+	@$(MAKE) --no-print-directory run-optimised-tests
+
 $(TSAN_DIR)/build.ninja: | deps
 	cmake -S . -B $(TSAN_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS=-g1 -DQUOBBLER_TSAN=ON \
 	  -DQUOBBLER_WERROR=ON
 
 build-tsan: deps $(TSAN_DIR)/build.ninja
-	cmake --build $(TSAN_DIR) -j $(JOBS)
+	cmake --build $(TSAN_DIR) -j $(JOBS) --target $(TSAN_TARGETS)
 
 test-tsan: build-tsan
 	cd $(TSAN_DIR) && ctest --output-on-failure --no-tests=error -j $(JOBS) -R '$(TSAN_TESTS)'

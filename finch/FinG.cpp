@@ -112,8 +112,10 @@ void FinG::initSave() {
     if (application) {
         if (auto it = application->meta.find("file"); it != application->meta.end()) file = it->second;
     }
-    save->bind(util::FinSave::validate(file));
-    if (save->isEmpty()) save->mergeDataFrom(std::string("finch"), std::nullopt, false, false);
+    // Only a slot that bound has data to merge into: the merge would refuse one that did not, and
+    // say again why, after the store told it where it found the file.
+    if (save->bind(util::FinSave::validate(file)) && save->isEmpty())
+        save->mergeDataFrom(std::string("finch"), std::nullopt, false, false);
 }
 
 void FinG::initRenderMethod() {

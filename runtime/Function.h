@@ -13,6 +13,7 @@
 
 #include "runtime/Exception.h"
 #include "runtime/Limits.h"
+#include "runtime/Object.h"
 #include "runtime/Ref.h"
 
 namespace runtime {
@@ -68,22 +69,53 @@ public:
                                                                    std::is_invocable_r<R, F&, A...>>>>
     Function(F&& closure) : call_(std::forward<F>(closure)), kind_(Kind::Closure), closureId_(nextClosureId()) {}
 
-    // A method bound to an object the function does not own (a listener never keeps its owner alive).
+    Function(const Function& o)
+        : call_(o.call_), kind_(o.kind_), target_(o.target_), method_(o.method_), closureId_(o.closureId_), guard_(o.guard_) {
+        if (guard_) ++guard_->links;
+    }
+    Function(Function&& o) noexcept
+        : call_(std::move(o.call_)),
+          kind_(o.kind_),
+          target_(o.target_),
+          method_(o.method_),
+          closureId_(o.closureId_),
+          guard_(std::exchange(o.guard_, nullptr)) {}
+    Function& operator=(const Function& o) {
+        if (this != &o) Function(o).swap(*this);
+        return *this;
+    }
+    Function& operator=(Function&& o) noexcept {
+        Function(std::move(o)).swap(*this);
+        return *this;
+    }
+    ~Function() { unguard(); }
+
+    // A method bound to an object the function does not own (a listener never keeps its owner
+    // alive). An object of the runtime is held weakly: a call once it is gone does nothing and
+    // returns a default value, so a dispatcher that still calls, to the end of its pass, a listener
+    // taken off meanwhile never reaches freed memory.
     template <class C, class M>
     [[nodiscard]] static Function bind(C* object, M method) {
-        Function f;
+        Function f = boundTo(object, method);
         f.call_ = [object, method](A... args) -> R { return (object->*method)(std::forward<A>(args)...); };
-        f.kind_ = Kind::Method;
-        f.target_ = object;
-        static_assert(sizeof(M) <= sizeof(f.method_), "method pointer too large");
-        std::memcpy(f.method_.data(), &method, sizeof(M));
+        if constexpr (std::is_base_of_v<Object, C>) f.guardBy(object);
         return f;
     }
     // A method bound to an object that the function keeps alive.
     template <class C, class M>
     [[nodiscard]] static Function bind(const Ref<C>& object, M method) {
-        Function f = bind(object.get(), method);
+        Function f = boundTo(object.get(), method);
         f.call_ = [object, method](A... args) -> R { return (object.get()->*method)(std::forward<A>(args)...); };
+        return f;
+    }
+    // A closure that reaches an object of the runtime without keeping it alive, as a bound method
+    // does: `call(object, args...)` runs while the object lives, and does nothing once it is gone.
+    // Its identity is its own, as any closure's.
+    template <class C, class F>
+    [[nodiscard]] static Function reaching(C* object, F call) {
+        static_assert(std::is_base_of_v<Object, C>, "only an object of the runtime can be reached weakly");
+        Function f([object, call = std::move(call)](A... args) -> R { return call(*object, std::forward<A>(args)...); });
+        f.guardBy(object);
         return f;
     }
 
@@ -117,6 +149,11 @@ public:
     R operator()(A... args) const {
         if (kind_ == Kind::Empty) throwNullFunction();
         CallDepth nested;
+        if (!guard_) return call_(std::forward<A>(args)...);
+        const Object* object = guard_->object;
+        if (!object) return R();
+        // Held for the call: a method that lets go of its object's last reference ends on a live object.
+        const Ref<const Object> held(object);
         return call_(std::forward<A>(args)...);
     }
 
@@ -148,11 +185,43 @@ private:
     template <class>
     friend class Function;
 
+    void swap(Function& o) noexcept {
+        std::swap(call_, o.call_);
+        std::swap(kind_, o.kind_);
+        std::swap(target_, o.target_);
+        std::swap(method_, o.method_);
+        std::swap(closureId_, o.closureId_);
+        std::swap(guard_, o.guard_);
+    }
+    // The object a call reaches, held weakly by the function itself so that copying it, as every
+    // dispatcher does, costs no more than a closure without it.
+    void guardBy(const Object* object) {
+        if (!object) return;
+        guard_ = object->weakControl_();
+        ++guard_->links;
+    }
+    void unguard() noexcept {
+        if (guard_ && --guard_->links == 0) delete guard_;
+        guard_ = nullptr;
+    }
+
+    // A method's identity (its object and member), which equality reads; the caller sets the call.
+    template <class C, class M>
+    [[nodiscard]] static Function boundTo(C* object, M method) {
+        Function f;
+        f.kind_ = Kind::Method;
+        f.target_ = object;
+        static_assert(sizeof(M) <= sizeof(f.method_), "method pointer too large");
+        std::memcpy(f.method_.data(), &method, sizeof(M));
+        return f;
+    }
+
     std::function<R(A...)> call_;
     Kind kind_ = Kind::Empty;
     const void* target_ = nullptr;
     std::array<unsigned char, 2 * sizeof(void*)> method_{};
     uint64_t closureId_ = 0;
+    Object::WeakControl_* guard_ = nullptr;
 };
 
 }  // namespace runtime

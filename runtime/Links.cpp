@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <unordered_map>
 #include <utility>
 
@@ -29,7 +30,9 @@
 //
 // Heights stay where a structure once was tall. A link they would refuse is asked again on what
 // exists: the holders recorded aside that have let go are struck off, and the linked object's
-// heights are brought down to what lies below it now, which costs what lies below it, once.
+// heights are brought down to what lies below it now, which costs what lies below it, once. What
+// lies below an object is what it walks down into and what walks up to it: the objects that walk
+// up to one that does not list them down are recorded aside too, so that every height comes down.
 
 namespace runtime {
 
@@ -54,20 +57,20 @@ using Book = LinkBook_;
 
 // Holders of the object recorded aside, for links the object does not list up.
 constexpr uint8_t kHeldAside = 1;
-// Something walks up to the object that it does not list down: a walk down from it does not see
-// everything below it, so its height is never lowered.
+// Objects that walk up to the object recorded aside, for links the object does not list down.
 constexpr uint8_t kWalkedUpUnlisted = 2;
 
-using Holders = std::vector<Weak<const Object>>;
+using Recorded = std::vector<Weak<const Object>>;
 
-// The holders recorded aside, by the object they hold. Objects come and go under the same
-// holders (a group's members are made, recycled and dropped every turn), so an entry let go keeps
-// its node and its list's room for the next object recorded: a warm link asks for no memory.
-class HoldersAside {
+// Objects recorded aside, by the object they link to: its holders, or what walks up to it.
+// Objects come and go under the same holders (a group's members are made, recycled and dropped
+// every turn), so an entry let go keeps its node and its list's room for the next object
+// recorded: a warm link asks for no memory.
+class LinksAside {
 public:
-    using Table = std::unordered_map<const Object*, Holders>;
+    using Table = std::unordered_map<const Object*, Recorded>;
 
-    Holders& of(const Object* object) {
+    Recorded& of(const Object* object) {
         auto found = table_.find(object);
         if (found != table_.end()) return found->second;
         if (spareCount_ == 0) return table_[object];
@@ -97,9 +100,14 @@ private:
 };
 
 // One thread runs the system. Never destroyed: objects that outlive the statics forget their
-// holders here as they go.
-HoldersAside& holdersAside() {
-    static auto* table = new HoldersAside();
+// records here as they go.
+LinksAside& holdersAside() {
+    static auto* table = new LinksAside();
+    return *table;
+}
+
+LinksAside& walkersAside() {
+    static auto* table = new LinksAside();
     return *table;
 }
 
@@ -187,17 +195,15 @@ bool listsLink(const Object* object, LinkWay way, const Object* linked, std::vec
 
 // What one admission works in; grown once, then reused without allocating.
 struct AdmitBuffers {
-    ObjectTable planned;  // the heights a raise would give
+    // What a raise's plan lists (RaisePlan).
+    ObjectTable planned;
+    std::vector<const Object*> chain;
     struct Pending {
         int32_t key;  // the object's height before the raise: lower ones are raised first
         int32_t need;
         const Object* object;
     };
     std::vector<Pending> pending;
-    std::vector<const Object*> chain;  // raised one after another, from the holder up
-    // How far above its need the chain may be raised: what the object it stops under has to spare,
-    // or what the limit leaves once it reaches the top. None where the walk branched.
-    int32_t room = 0;
     std::vector<const Object*> above;
     std::vector<const Object*> scratch;
     // The walk down that lowers heights.
@@ -230,16 +236,45 @@ AdmitBuffers& admitBuffers(std::unique_ptr<AdmitBuffers>& own) {
     return kept.buffers;
 }
 
-void recordAside(const Object* holder, const Object* linked) {
-    Holders& holders = holdersAside().of(linked);
-    Book::mark(linked, kHeldAside);
-    // Holders gone since are dropped here, so that the list stays as long as the live ones.
-    holders.erase(std::remove_if(holders.begin(), holders.end(), [](const Weak<const Object>& h) { return !h.get(); }),
-                  holders.end());
-    for (const Weak<const Object>& h : holders) {
-        if (h.get() == holder) return;
+// Records `other` beside `object` in `table`, and marks `object` as having a record there.
+void recordIn(LinksAside& table, uint8_t mark, const Object* object, const Object* other) {
+    Recorded& recorded = table.of(object);
+    Book::mark(object, mark);
+    // Objects gone since are dropped here, so that the list stays as long as the live ones.
+    recorded.erase(std::remove_if(recorded.begin(), recorded.end(), [](const Weak<const Object>& h) { return !h.get(); }),
+                   recorded.end());
+    for (const Weak<const Object>& h : recorded) {
+        if (h.get() == other) return;
     }
-    holders.emplace_back(holder);
+    recorded.emplace_back(other);
+}
+
+void recordAside(const Object* holder, const Object* linked) { recordIn(holdersAside(), kHeldAside, linked, holder); }
+
+void recordWalker(const Object* holder, const Object* walker) { recordIn(walkersAside(), kWalkedUpUnlisted, holder, walker); }
+
+// Appends what walks up to `object` unlisted and still does: the others are struck from the record.
+void listWalkers(const Object* object, std::vector<const Object*>& out, std::vector<const Object*>& scratch) {
+    if (!Book::marked(object, kWalkedUpUnlisted)) return;
+    auto found = walkersAside().find(object);
+    if (found == walkersAside().end()) {
+        Book::unmark(object, kWalkedUpUnlisted);
+        return;
+    }
+    Recorded& walkers = found->second;
+    for (size_t i = 0; i < walkers.size();) {
+        const Object* walker = walkers[i].get();
+        if (walker && listsLink(walker, LinkWay::Up, object, scratch)) {
+            out.push_back(walker);
+            ++i;
+        } else {
+            walkers.erase(walkers.begin() + static_cast<std::ptrdiff_t>(i));
+        }
+    }
+    if (walkers.empty()) {
+        walkersAside().erase(found);
+        Book::unmark(object, kWalkedUpUnlisted);
+    }
 }
 
 // Appends what `object` has above it: what it walks up to, and the holders recorded aside. With
@@ -254,7 +289,7 @@ void listAbove(const Object* object, bool validate, AdmitBuffers& b) {
         Book::unmark(object, kHeldAside);
         return;
     }
-    Holders& holders = found->second;
+    Recorded& holders = found->second;
     for (size_t i = 0; i < holders.size();) {
         const Object* holder = holders[i].get();
         if (holder && (!validate || listsLink(holder, LinkWay::Down, object, b.scratch))) {
@@ -270,18 +305,35 @@ void listAbove(const Object* object, bool validate, AdmitBuffers& b) {
     }
 }
 
+// A raise that a link needs, as planned: its verdict, and for a link admitted, the heights to set.
+// The chain is raised one after another, from the holder up, and may go `room` above its need:
+// what the object it stops under has to spare, or what the limit leaves once it reaches the top,
+// none where the walk branched. Past a branch, each object planned gets the height planned for it.
+// What it lists lives in the admission's buffers, until the next plan.
+struct RaisePlan {
+    LinkVerdict verdict = LinkVerdict::Admitted;
+    std::span<const Object* const> chain;
+    int32_t room = 0;
+    const ObjectTable* planned = nullptr;
+};
+
 // The raise that a link from `holder` to `linked` needs: a walk up from the holder that stops at
 // objects already tall enough. It meets `linked` only when the link closes a loop. Past the limit it
 // goes on only with `validate`, on links known to exist (which hold no loop, so it ends), so that a
 // loop is told from a link that is merely too deep. Up a chain, where each object has one above
-// it, the walk steps from one to the next and keeps them in b.chain; where objects have several
-// above, it takes the lowest first, from a heap, so that each is raised once to all it must clear,
-// and keeps them in b.planned.
-LinkVerdict planRaise(const Object* holder, const Object* linked, bool validate, AdmitBuffers& b) {
+// it, the walk steps from one to the next, each joining the plan's chain; where objects have
+// several above, it takes the lowest first, from a heap, so that each is planned once for all it
+// must clear.
+RaisePlan planRaise(const Object* holder, const Object* linked, bool validate, AdmitBuffers& b) {
     b.chain.clear();
     b.planned.clear();
     b.pending.clear();
-    b.room = 0;
+    const auto refused = [](LinkVerdict verdict) {
+        return RaisePlan{.verdict = verdict, .chain = {}, .room = 0, .planned = nullptr};
+    };
+    const auto admitted = [&b](int32_t room) {
+        return RaisePlan{.verdict = LinkVerdict::Admitted, .chain = b.chain, .room = room, .planned = &b.planned};
+    };
     const int32_t limit = limits::MaxLinkDepth;
     // The furthest a walk up over existing links can take the need: every path is within the limit.
     const int32_t ceiling = 2 * limit + 2;
@@ -302,18 +354,13 @@ LinkVerdict planRaise(const Object* holder, const Object* linked, bool validate,
     LinkVerdict stop = LinkVerdict::Admitted;
     const Object* at = holder;
     int32_t need = Book::height(linked) + 1;
-    // An object something walks up to unlisted never has its height lowered: room given to it
-    // would stay for good, so a chain through one is raised by what the link needs alone.
-    bool roomy = true;
     while (true) {
         const int32_t current = Book::height(at);
         if (!raises(at, need, current, stop)) {
-            if (stop != LinkVerdict::Admitted) return stop;
-            if (tooDeep) return LinkVerdict::TooDeep;
-            if (roomy) b.room = current - need;
-            return LinkVerdict::Admitted;
+            if (stop != LinkVerdict::Admitted) return refused(stop);
+            if (tooDeep) return refused(LinkVerdict::TooDeep);
+            return admitted(current - need);
         }
-        roomy = roomy && !Book::marked(at, kWalkedUpUnlisted);
         b.chain.push_back(at);
         b.above.clear();
         listAbove(at, validate, b);
@@ -321,7 +368,7 @@ LinkVerdict planRaise(const Object* holder, const Object* linked, bool validate,
         at = b.above.front();
         ++need;
     }
-    if (b.above.empty() && !tooDeep && roomy) b.room = limit - need;
+    const int32_t room = b.above.empty() && !tooDeep ? limit - need : 0;
     // Lowest height first, and of one object the greatest need first: what an object must clear
     // comes from below it, all of it in the heap before the object comes up, so it is listed once.
     const auto later = [](const AdmitBuffers::Pending& x, const AdmitBuffers::Pending& y) {
@@ -338,7 +385,7 @@ LinkVerdict planRaise(const Object* holder, const Object* linked, bool validate,
         b.pending.pop_back();
         const int32_t* planned = b.planned.find(next.object);
         if (!raises(next.object, next.need, planned ? *planned : Book::height(next.object), stop)) {
-            if (stop != LinkVerdict::Admitted) return stop;
+            if (stop != LinkVerdict::Admitted) return refused(stop);
             continue;
         }
         b.planned.at(next.object, 0) = next.need;
@@ -346,12 +393,21 @@ LinkVerdict planRaise(const Object* holder, const Object* linked, bool validate,
         listAbove(next.object, validate, b);
         for (const Object* above : b.above) push(above, next.need + 1);
     }
-    return tooDeep ? LinkVerdict::TooDeep : LinkVerdict::Admitted;
+    return tooDeep ? refused(LinkVerdict::TooDeep) : admitted(room);
+}
+
+// Sets the heights an admitted plan lists. A chain raised k objects at once gives them room for the
+// k - 1 links like this one that may follow below it, within what lies above: a chain grown from
+// the top down (each link at the bottom) then costs n log n steps in all instead of n^2 / 2.
+void raise(const RaisePlan& plan, const Object* linked) {
+    const auto spare = static_cast<int32_t>(plan.chain.size()) - 1;
+    int32_t height = Book::height(linked) + std::max(0, std::min(plan.room, spare));
+    for (const Object* object : plan.chain) Book::setHeight(object, ++height);
+    plan.planned->forEach([](const Object* object, int32_t planned) { Book::setHeight(object, planned); });
 }
 
 // Brings the heights of `root` and what lies below it down to what the links below now need:
-// they stay where a structure once was taller. Post-order, on the heap; an object that something
-// walks up to unlisted keeps its height.
+// they stay where a structure once was taller. Post-order, on the heap.
 void lowerBelow(const Object* root, AdmitBuffers& b) {
     b.seen.clear();
     b.frames.clear();
@@ -360,6 +416,7 @@ void lowerBelow(const Object* root, AdmitBuffers& b) {
         const size_t begin = b.below.size();
         LinkSink sink(b.below);
         object->followedLinks_(LinkWay::Down, sink);
+        listWalkers(object, b.below, b.scratch);
         b.frames.push_back({object, begin, b.below.size(), begin});
     };
     b.seen.insert(root);
@@ -373,9 +430,7 @@ void lowerBelow(const Object* root, AdmitBuffers& b) {
         }
         int32_t height = 0;
         for (size_t i = top.begin; i < top.end; ++i) height = std::max(height, Book::height(b.below[i]) + 1);
-        if (!Book::marked(top.object, kWalkedUpUnlisted) && height < Book::height(top.object)) {
-            Book::setHeight(top.object, height);
-        }
+        if (height < Book::height(top.object)) Book::setHeight(top.object, height);
         b.below.resize(top.begin);
         b.frames.pop_back();
     }
@@ -385,8 +440,8 @@ void lowerBelow(const Object* root, AdmitBuffers& b) {
 }  // namespace
 
 void forgetLinks_(const Object* object) noexcept {
-    if (!Book::marked(object, kHeldAside)) return;
-    holdersAside().erase(object);
+    if (Book::marked(object, kHeldAside)) holdersAside().erase(object);
+    if (Book::marked(object, kWalkedUpUnlisted)) walkersAside().erase(object);
 }
 
 std::string linkTooDeepText() {
@@ -401,29 +456,21 @@ LinkVerdict tryAdmitLink(const Object* holder, const Object* linked, LinkKind ki
     if (Book::height(holder) <= Book::height(linked)) {
         std::unique_ptr<AdmitBuffers> own;
         AdmitBuffers& b = admitBuffers(own);
-        LinkVerdict verdict = planRaise(holder, linked, false, b);
+        RaisePlan plan = planRaise(holder, linked, false, b);
         // The quick walk may have gone up through a holder recorded aside that has let go since,
         // or found the link too deep for heights a structure once had: asked again on what exists.
-        if (verdict == LinkVerdict::Loops) verdict = planRaise(holder, linked, true, b);
-        if (verdict == LinkVerdict::TooDeep) {
+        if (plan.verdict == LinkVerdict::Loops) plan = planRaise(holder, linked, true, b);
+        if (plan.verdict == LinkVerdict::TooDeep) {
             lowerBelow(linked, b);
-            verdict = planRaise(holder, linked, true, b);
+            plan = planRaise(holder, linked, true, b);
         }
-        if (verdict == LinkVerdict::Admitted) {
-            // A chain raised k objects at once gives them room for the k - 1 links like this one
-            // that may follow below it, within what lies above: a chain grown from the top down
-            // (each link at the bottom) then costs n log n steps in all instead of n^2 / 2.
-            const auto spare = static_cast<int32_t>(b.chain.size()) - 1;
-            int32_t height = Book::height(linked) + std::max(0, std::min(b.room, spare));
-            for (const Object* object : b.chain) Book::setHeight(object, ++height);
-            b.planned.forEach([](const Object* object, int32_t planned) { Book::setHeight(object, planned); });
-        }
+        if (plan.verdict == LinkVerdict::Admitted) raise(plan, linked);
         b.chain.clear();
         b.planned.clear();
-        if (verdict != LinkVerdict::Admitted) return verdict;
+        if (plan.verdict != LinkVerdict::Admitted) return plan.verdict;
     }
     if (kind == LinkKind::Unlisted) recordAside(holder, linked);
-    else if (kind == LinkKind::WalkedUp) Book::mark(holder, kWalkedUpUnlisted);
+    else if (kind == LinkKind::WalkedUp) recordWalker(holder, linked);
     return LinkVerdict::Admitted;
 }
 
@@ -472,7 +519,7 @@ LinkVerdict admitWrittenLinks(const Object& holder, const LinkSnapshot& before) 
     // A link the write took from this end only: the other end still links, and a walk up must
     // still find it.
     for (const Object* taken : downBefore) {
-        if (!in(downAfter, taken) && listsLink(taken, LinkWay::Up, &holder, scratch)) Book::mark(&holder, kWalkedUpUnlisted);
+        if (!in(downAfter, taken) && listsLink(taken, LinkWay::Up, &holder, scratch)) recordWalker(&holder, taken);
     }
     for (const Object* taken : upBefore) {
         if (!in(upAfter, taken) && listsLink(taken, LinkWay::Down, &holder, scratch)) recordAside(taken, &holder);

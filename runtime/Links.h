@@ -65,9 +65,10 @@ enum class LinkKind : uint8_t {
 enum class LinkVerdict : uint8_t { Admitted, Loops, TooDeep };
 
 // Whether a link from `holder` to `linked` may be made, and when it may, everything kept for it is
-// brought in step: the heights raised, an unlisted holder recorded. `holder` is the object whose
-// walks go down into `linked`, or, for `LinkKind::WalkedUp`, the one `linked` walks up to. A null
-// end links nothing and is admitted. Nothing changes for a link refused.
+// brought in step: the heights raised, an unlisted holder, or an object walking up unlisted,
+// recorded. `holder` is the object whose walks go down into `linked`, or, for
+// `LinkKind::WalkedUp`, the one `linked` walks up to. A null end links nothing and is admitted.
+// Nothing changes for a link refused.
 [[nodiscard]] LinkVerdict tryAdmitLink(const Object* holder, const Object* linked, LinkKind kind);
 
 // The runtime's text for a link refused for nesting past limits::MaxLinkDepth.

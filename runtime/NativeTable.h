@@ -306,7 +306,8 @@
     X(wren_gl_delete_program, "iv") \
     X(wren_gl_read_pixels, "iiiiiidv") \
     X(wren_system_open_file, "sv") \
-    X(wren_system_show_message_box, "ssv")
+    X(wren_system_show_message_box, "ssv") \
+    X(wren_window_lost_reason, "oo")
 
 namespace runtime::native {
 

@@ -16,7 +16,8 @@ enum class LinkWay : uint8_t;
 class Object;
 struct LinkBook_;
 
-// Drops what runtime/Links.cpp keeps aside for an object that is going (the holders it recorded).
+// Drops what runtime/Links.cpp keeps aside for an object that is going (its holders and what walks
+// up to it, as recorded).
 void forgetLinks_(const Object* object) noexcept;
 
 // Which of the runtime value's reference kinds an object makes (runtime/Value.h).

@@ -24,11 +24,11 @@ Value SaveData::getData() {
     const runtime::Ref<finch::util::FinSave> save = finch::FinG::save;
     if (!save) return Value();
     if (save->data.isAnonymous()) return save->data;
-    // The save did not read. Set aside by the store, it is saved anew; left alone, the record
-    // lives in memory only, so that the file is never written over.
-    const bool bound = save->startAfresh();
-    const char* said = bound ? "The save did not read; progress is saved anew from now on."
-                       : !wren::system::System::get_applicationStorageDirectory()
+    // The save did not read. Set aside by the store, it is saved anew, as the store said when it
+    // set it aside; left alone, the record lives in memory only, so that the file is never
+    // written over.
+    if (save->startAfresh()) return save->data;
+    const char* said = !wren::system::System::get_applicationStorageDirectory()
                            ? "There is no home folder to save in (HOME names none); progress will not be kept."
                            : "The save did not read and is left alone; progress is kept only until the game ends.";
     finch::FinG::warn_(said, wren::utils::PosInfos("SaveData", "getData"));

@@ -12,8 +12,10 @@
 # those on, and the child would then skip the one test it was started for.
 #
 # Expects: suite_program (the name), suite_exe, suite_dir (working directory), suite_env (the
-# environment, a list), suite_timeout, suite_whole_shards, suite_list (where the found tests are
-# kept between runs).
+# environment, a list), suite_whole_shards, suite_list (where the found tests are kept between
+# runs). Each entry's limit on its time is made of what it takes (EntryLimits.cmake).
+
+include("${CMAKE_CURRENT_LIST_DIR}/EntryLimits.cmake")
 
 if(NOT EXISTS "${suite_exe}")
   add_test("${suite_program}_NOT_BUILT" "${suite_program}_NOT_BUILT")
@@ -57,8 +59,9 @@ foreach(suite IN LISTS suites)
   if(suite MATCHES "^ByName(Sweep|Members)$")
     set_tests_properties("${entry}" PROPERTIES COST 50000)
   endif()
+  quobbler_entry_limit("${entry}" limit)
   set_tests_properties("${entry}" PROPERTIES
-    WORKING_DIRECTORY "${suite_dir}" TIMEOUT "${suite_timeout}" ENVIRONMENT "${suite_env}")
+    WORKING_DIRECTORY "${suite_dir}" TIMEOUT "${limit}" ENVIRONMENT "${suite_env}")
 endforeach()
 
 if(suite_whole_shards GREATER 1)
@@ -75,7 +78,8 @@ if(suite_whole_shards GREATER 1)
     set(entry "${suite_program}.Whole/${shard}")
     add_test("${entry}" "${suite_exe}" "--gtest_filter=${filter}")
     # Long, so started first (see the program's `.Whole` entry).
+    quobbler_entry_limit("${entry}" limit)
     set_tests_properties("${entry}" PROPERTIES
-      WORKING_DIRECTORY "${suite_dir}" TIMEOUT 3600 COST 100000 ENVIRONMENT "${suite_env}")
+      WORKING_DIRECTORY "${suite_dir}" TIMEOUT "${limit}" COST 100000 ENVIRONMENT "${suite_env}")
   endforeach()
 endif()

@@ -349,6 +349,10 @@ DIRT, ROCK, CAVE, SAND, BRICK, STONE = 1, 2, 3, 4, 5, 6
 class Geometry:
     def __init__(self):
         self.m = bytearray(W * H)
+        # What a map paints behind its ground, into the backdrop (f(buf)), and over its ground
+        # once the materials are drawn (f(full, G)); neither changes the mask.
+        self.behind = []
+        self.over = []
 
     def column(self, x, y0, y1, v):
         y0 = max(0, int(round(y0)))
@@ -425,11 +429,12 @@ def map_hills(geo, rng):
     dip = lambda x: 70 * math.exp(-((x - 420) / 70.0) ** 2)
     surface = [520 - hill(x) - shoulder(x) + dip(x) + waves(x) for x in range(W)]
     # a cliff at the right edge over a chasm
-    for x in range(1196, W):
+    for x in range(CLIFF_RIM, W):
         surface[x] = None
     geo.below(surface, DIRT)
     rockline = wave1d(rng, [(14, 170), (7, 61)])
     geo.below([None if s is None else s + 150 + rockline(x) for x, s in enumerate(surface)], ROCK)
+    pit = cliff_face(geo, rng, surface[CLIFF_RIM - 1])
     # boulders bedded in the slopes and a rocky overhang on the hill's left flank
     for cx, rx, ry in ((330, 30, 18), (880, 24, 15), (1000, 34, 20), (60, 26, 16)):
         cy = surface[cx] + ry * 0.55
@@ -442,8 +447,108 @@ def map_hills(geo, rng):
     geo.polygon([(474, 448), (560, 384), (604, 398), (544, 436), (496, 458)], ROCK)
     sp = [place_spawn(geo, 150, 300), place_spawn(geo, 1100, 300)]
     layout = {"walk": [{"x0": 20, "x1": 1180, "y": 200}],
-              "pits": [{"x0": 1196, "x1": W}], "ceilings": [], "walls": []}
+              "pits": [{"x0": pit, "x1": W}], "ceilings": [], "walls": []}
     return sp, layout
+
+
+# The hills' chasm lies right of this column, the ground's last at the cliff's rim.
+CLIFF_RIM = 1196
+
+
+def cliff_face(geo, rng, top):
+    """Cuts the straight edge of the ground at CLIFF_RIM into a face of rock under a lip of soil:
+    blocks of strata set in and out, each stepping to the next at a ledge, the rock showing in a
+    band beside the face. Paints the far wall of the chasm behind it and the shade that deepens
+    down the face. Returns the first column that has no ground at the bottom of the stage."""
+    soil = int(top) + 30
+    # the face's inset from the rim, row by row: each block leans a little and has a rough edge
+    inset = [0.0] * H
+    rough = wave1d(rng, [(1.4, 29), (0.8, 11)])
+    ledges = []
+    y = soil
+    depth = rng.uniform(16, 22)
+    while y < H:
+        tall = int(rng.uniform(20, 46))
+        lean = rng.uniform(-0.3, 0.15)
+        for k in range(min(tall, H - y)):
+            inset[y + k] = depth + lean * k + rough(y + k)
+        y += tall
+        ledges.append(y)
+        # in and out by turns, so that the face stays near the rim
+        step = rng.uniform(8, 18)
+        if depth > 22:
+            step = -step
+        elif depth >= 12 and rng.random() >= 0.5:
+            step = -step
+        depth = max(3.0, min(40.0, depth + step))
+    # the soil overhangs the rock a little, rounding off at its foot
+    for yy in range(int(top) - 2, soil):
+        t = max(0.0, (yy - top) / (soil - top))
+        inset[yy] = 2 + (inset[soil] - 2) * t ** 3
+    face = [CLIFF_RIM] * H
+    for yy in range(max(0, int(top) - 2), H):
+        face[yy] = CLIFF_RIM - int(round(max(0.0, inset[yy])))
+    # the face's rock reaches in under the soil as far as a line that sinks away from the face
+    seam = wave1d(rng, [(7, 140), (3, 47)])
+    for yy in range(max(0, int(top) - 2), H):
+        row = yy * W
+        f = face[yy]
+        geo.m[row + f:row + W] = bytes(W - f)
+        for x in range(max(0, f - 90), f):
+            if geo.m[row + x] == DIRT and yy >= soil - 4 + seam(x) + (f - x) * 0.9:
+                geo.m[row + x] = ROCK
+    rim = wave1d(rng, [(7, 83), (4, 29), (2, 11)])
+    strata = wave1d(rng, [(5, 90), (2, 31)])
+    geo.behind.append(lambda buf: paint_chasm_wall(buf, top, min(face), rim, strata))
+    geo.over.append(lambda full, G: shade_cliff(full, G, face, soil, ledges))
+    return min(face[H - 30:])
+
+
+def paint_chasm_wall(buf, top, x0, rim, strata):
+    """The chasm's far wall, seen past the cliff: hazy rock under a ragged, lit rim some way below
+    the cliff's top, its strata fading as it darkens to near black at the bottom."""
+    haze = (132, 152, 190)
+    deep = (8, 10, 18)
+    for x in range(max(0, x0 - 8), W):
+        r0 = int(top + 40 + rim(x) - (x - x0) * 0.12)
+        for y in range(max(0, r0), H):
+            d = (y - r0) / max(1, H - r0)
+            light = (1 - d) ** 1.5
+            layer = 0.95 + 0.05 * math.sin((y + strata(x)) * 0.26)
+            edge = 1.25 if y - r0 < 2 else 1.0
+            c = mix(deep, haze, min(1.0, light * layer * edge))
+            i = (y * W + x) * 3
+            # the rim softens into the sky
+            a = min(1.0, (y - r0 + 1) / 3.0)
+            for ch in range(3):
+                buf[i + ch] = clamp8(buf[i + ch] + (c[ch] - buf[i + ch]) * a)
+
+
+def shade_cliff(full, G, face, soil, ledges):
+    """Light falls off down the chasm: the ground near the face darkens the deeper it lies. The
+    blocks' joints run into the rock from each ledge, fading as they go."""
+    for top in ledges:
+        for y in (top - 1, top):
+            if not 0 <= y < H:
+                continue
+            # each joint runs in as far as its own
+            reach = 26 + (top * 7) % 17
+            for x in range(max(0, face[y] - reach), face[y]):
+                if (G[y] >> x) & 1:
+                    k = 1 - (0.45 if y == top - 1 else 0.25) * (1 - (face[y] - x) / reach)
+                    i = (y * W + x) * 3
+                    for ch in range(3):
+                        full[i + ch] = clamp8(full[i + ch] * k)
+    for y in range(soil, H):
+        d = min(1.0, (y - soil) / (H - soil))
+        for x in range(max(0, face[y] - 48), face[y]):
+            if not (G[y] >> x) & 1:
+                continue
+            near = 1 - (face[y] - x) / 48.0
+            k = 1 - 0.55 * d * near - 0.12 * near
+            i = (y * W + x) * 3
+            for ch in range(3):
+                full[i + ch] = clamp8(full[i + ch] * k)
 
 
 def map_cave(geo, rng):
@@ -697,6 +802,8 @@ def compose_map(geo, textures, backdrop, grass_name, seed, water=None, grassy=(D
                 gv = full[i + ch] * 0.8
                 full[i + ch] = clamp8(backdrop[i + ch] + (gv - backdrop[i + ch]) * alpha + 0.5)
             x = s.find("1", x + 1)
+    for paint in geo.over:
+        paint(full, G)
     if water:
         water(full, G)
     # the empty picture: the same where air, a darker back wall where ground; every channel of the
@@ -772,6 +879,8 @@ def build_maps(textures):
             backdrop = backdrop_cave(textures, 200 + index)
         else:
             backdrop = backdrop_sky(sky, 200 + index)
+        for paint in geo.behind:
+            paint(backdrop)
         paint_water, water = WATERS[entry["water"]]
         full, empty = compose_map(geo, textures, backdrop, grass, 300 + index, paint_water,
                                   tuple(MATERIALS.index(m) for m in entry["grassy"]))

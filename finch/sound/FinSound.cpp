@@ -27,8 +27,8 @@ double clamp01(double v) { return std::isnan(v) ? 0 : std::clamp(v, 0.0, 1.0); }
 
 FinSound::FinSound() {
     // Small enough to be copied into a channel's listeners without allocating, once for every
-    // playback; the sound takes it off every channel it put it on before it goes.
-    onStopped_ = [this](heron::events::Event&) { stopped(); };
+    // playback; a channel that outlives the sound finds it gone.
+    onStopped_ = heron::events::EventListener::reaching(this, [](FinSound& s, heron::events::Event&) { s.stopped(); });
     runtime::Weak<FinSound> weak(this);
     onID3_ = [weak](heron::events::Event&) {
         if (runtime::Ref<FinSound> alive = weak.lock()) alive->gotID3();

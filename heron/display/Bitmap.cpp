@@ -34,12 +34,12 @@ void Bitmap::__enterFrame(int32_t) {
 
 bool Bitmap::pixelsChanged_() const {
     if (!__bitmapData) return false;
-    if (!__bitmapData->__isValid) return drewPixels_;
+    if (!__bitmapData->drawable_()) return drewPixels_;
     return __bitmapData->image && __bitmapData->image->version != __imageVersion;
 }
 
 void Bitmap::pixelsDrawn_() {
-    drewPixels_ = __bitmapData && __bitmapData->__isValid;
+    drewPixels_ = __bitmapData && __bitmapData->drawable_();
     if (__bitmapData && __bitmapData->image) __imageVersion = __bitmapData->image->version;
 }
 

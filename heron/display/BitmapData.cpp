@@ -268,10 +268,8 @@ void BitmapData::__applyAlpha(utils::ByteArray& alpha) {
 }
 
 wren::graphics::cairo::CairoImageSurface* BitmapData::getSurface() {
-    return hasReadablePixels_() ? &readableSurface_() : nullptr;
+    return drawable_(DrawnFrom::Surface) ? &surface_() : nullptr;
 }
-
-bool BitmapData::hasReadablePixels_() const { return readable && image && image->buffer && image->buffer->data; }
 
 namespace {
 
@@ -292,29 +290,23 @@ errors::ArgumentError invalidBitmapData(const BitmapData& data) {
 
 }  // namespace
 
-Image& BitmapData::readablePixels_() {
-    if (!hasReadablePixels_()) throw invalidBitmapData(*this);
-    return *image;
-}
-
-wren::graphics::cairo::CairoImageSurface& BitmapData::readableSurface_() {
-    const runtime::Ref<Image> pixels(&readablePixels_());
-    if (!__surface) __surface = wren::graphics::cairo::CairoImageSurface::fromImage(pixels);
+wren::graphics::cairo::CairoImageSurface& BitmapData::surface_() {
+    if (!drawable_(DrawnFrom::Surface)) throw invalidBitmapData(*this);
+    if (!__surface) __surface = wren::graphics::cairo::CairoImageSurface::fromImage(image);
     return *__surface;
 }
 
 display3D::textures::TextureBase& BitmapData::texture_(display3D::Context3D& context) {
-    if (!__isValid) throw invalidBitmapData(*this);
+    if (!drawable_()) throw invalidBitmapData(*this);
     display3D::textures::TextureBase* texture = getTexture(&context);
     if (!texture) throw errors::ArgumentError("Invalid BitmapData: the 3D context made no texture for it.");
     return *texture;
 }
 
 void BitmapData::surfaceDrawn_() {
-    Image& pixels = readablePixels_();
-    wren::graphics::cairo::CairoSurface::flush(readableSurface_());
-    pixels.dirty = true;
-    ++pixels.version;
+    wren::graphics::cairo::CairoSurface::flush(surface_());
+    image->dirty = true;
+    ++image->version;
 }
 
 }  // namespace heron::display

@@ -102,14 +102,19 @@ class BitmapData : public runtime::Object, public IBitmapDrawable {
     // readable, or no image with pixels).
     [[nodiscard]] wren::graphics::cairo::CairoImageSurface* getSurface();
 
-    // ---- the pixels a use needs, each kind through one accessor: bitmap data without them
-    // (disposed, empty, unreadable, or holding an image written by name that has none) is the
-    // invalid bitmap data error, an ArgumentError, where a member's pixels are drawn into or read;
-    // the renderers' own skips ask `hasReadablePixels_` first.
-    [[nodiscard]] bool hasReadablePixels_() const;
-    [[nodiscard]] wren::graphics::Image& readablePixels_();
-    [[nodiscard]] wren::graphics::cairo::CairoImageSurface& readableSurface_();
-    // The texture on `context`; bitmap data with nothing to show (disposed or empty) has none.
+    // ---- what the renderers draw from: a texture, which the GPU renderers make for any bitmap
+    // data with something to show (neither disposed nor empty), or the surface over readable
+    // pixels, which the software renderer draws. A renderer skips bitmap data that `drawable_`
+    // says it cannot draw from; a use that draws into or reads a store goes through its accessor,
+    // where bitmap data without it (disposed, empty, unreadable, or holding an image written by
+    // name that has none) is the invalid bitmap data error, an ArgumentError.
+    enum class DrawnFrom : uint8_t { Texture, Surface };
+    [[nodiscard]] bool drawable_(DrawnFrom from = DrawnFrom::Texture) const {
+        if (from == DrawnFrom::Texture) return __isValid;
+        return readable && image && image->buffer && image->buffer->data;
+    }
+    [[nodiscard]] wren::graphics::cairo::CairoImageSurface& surface_();
+    // A context that makes no texture is the error too.
     [[nodiscard]] display3D::textures::TextureBase& texture_(display3D::Context3D& context);
     // The software renderer drew into the surface: flushed, the image marks the change, and the
     // next `getTexture` uploads it.

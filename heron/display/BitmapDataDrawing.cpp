@@ -61,7 +61,7 @@ void BitmapData::draw(IBitmapDrawable* source, const Matrix* matrix, const Color
     auto* context3D = stage ? dynamic_cast<Context3D*>(stage->context3D.get()) : nullptr;
     // Like the pixel operations, a draw into bitmap data that has nothing to draw into (disposed
     // or empty) does nothing, on the GPU path as on the software one.
-    if (!readable && context3D && !__isValid) return;
+    if (!readable && context3D && !drawable_()) return;
     auto* object = dynamic_cast<DisplayObject*>(source);
     // Held: the caller may hand over its last reference to a temporary source.
     runtime::Ref<runtime::Object> keep(object ? static_cast<runtime::Object*>(object) : dynamic_cast<BitmapData*>(source));
@@ -135,19 +135,19 @@ void BitmapData::draw(IBitmapDrawable* source, const Matrix* matrix, const Color
             Matrix::__pool->release(boundsMatrix);
         }
         IBitmapDrawable* drawn = copy ? static_cast<IBitmapDrawable*>(copy.get()) : source;
-        auto* surface = getSurface();
-        if (surface) {
+        if (drawable_(DrawnFrom::Surface)) {
+            auto& surface = surface_();
             // The renderer and its context onto this surface serve every draw: each draw runs
             // between a save and a restore of the context, so that it starts from the state of a
             // new one. A draw made while one is in progress gets a renderer of its own.
             const bool shared = !drawing_;
-            if (shared && (!drawRenderer_ || !(drawSurface_ == surface->handle))) {
-                drawRenderer_ = runtime::make<CairoRenderer>(runtime::make<wren::graphics::cairo::Cairo>(*surface));
-                drawSurface_ = surface->handle;
+            if (shared && (!drawRenderer_ || !(drawSurface_ == surface.handle))) {
+                drawRenderer_ = runtime::make<CairoRenderer>(runtime::make<wren::graphics::cairo::Cairo>(surface));
+                drawSurface_ = surface.handle;
             }
             const runtime::Ref<CairoRenderer> renderer =
                 shared ? drawRenderer_
-                       : runtime::make<CairoRenderer>(runtime::make<wren::graphics::cairo::Cairo>(*surface));
+                       : runtime::make<CairoRenderer>(runtime::make<wren::graphics::cairo::Cairo>(surface));
             renderer->__resize(width, height);
             // The draw ends through end(), whose native calls may fail like any other; the
             // destructor ends a draw that an error left, and keeps its own failure from
@@ -230,7 +230,7 @@ void BitmapData::__drawGL(IBitmapDrawable* source, OpenGLRenderer& renderer) {
 // ---- GPU resources
 
 display3D::textures::TextureBase* BitmapData::getTexture(Context3D* context) {
-    if (!__isValid || !context) return nullptr;
+    if (!drawable_() || !context) return nullptr;
     if (!__texture || __textureContext.get() != context->__context.get()) {
         __textureContext = context->__context;
         __texture = context->createRectangleTexture(width, height, 1, false);

@@ -31,7 +31,6 @@ constexpr int32_t kCairoOperatorSource = 1;
 constexpr int32_t kCairoOperatorOver = 2;
 constexpr int32_t kCairoFilterGood = 1;
 constexpr int32_t kCairoFilterNearest = 3;
-constexpr int32_t kCairoExtendRepeat = 1;
 
 }  // namespace
 
@@ -179,7 +178,7 @@ void CairoRenderer::drawBitmapData_(BitmapData& bitmapData, const Matrix& transf
                                      std::optional<int32_t> blendMode, bool smoothing, int32_t,
                                      const Rectangle* sourceRect) {
     const double worldAlpha = __getAlpha(alpha);
-    if (worldAlpha <= 0 || !bitmapData.hasReadablePixels_()) return;
+    if (worldAlpha <= 0 || !bitmapData.drawable_(BitmapData::DrawnFrom::Surface)) return;
     BitmapData* source = &bitmapData;
     runtime::Ref<BitmapData> transformed;
     const auto& colorTransform = colorTransformOf_(objectColorTransform);
@@ -191,13 +190,13 @@ void CairoRenderer::drawBitmapData_(BitmapData& bitmapData, const Matrix& transf
         transformed->colorTransform(*transformed->rect, *ct);
         source = transformed.get();
     }
-    auto* surface = source->getSurface();
-    if (!surface) return;
-    wren::graphics::cairo::CairoSurface::flush(*surface);
+    if (!source->drawable_(BitmapData::DrawnFrom::Surface)) return;
+    auto& surface = source->surface_();
+    wren::graphics::cairo::CairoSurface::flush(surface);
     __setBlendMode(blendMode);
     cairo->save();
     applyMatrix(transform);
-    auto pattern = CairoPattern::createForSurface(*surface);
+    auto pattern = CairoPattern::createForSurface(surface);
     CairoPattern::set_filter(pattern, smoothing && __allowSmoothing ? kCairoFilterGood : kCairoFilterNearest);
     if (sourceRect) {
         CairoPattern::set_matrix(pattern, wren::math::Matrix3(1, 0, 0, 1, sourceRect->x, sourceRect->y));

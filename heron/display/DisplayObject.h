@@ -245,6 +245,9 @@ class DisplayObject : public events::EventDispatcher, public geom::TransformOwne
     static bool isRenderEventType_(const std::string& type);
 
 private:
+    // Takes this object off every broadcast list it is on.
+    void leaveBroadcastLists_() noexcept;
+
     // Bit i set: listed under the i-th broadcast type.
     uint8_t broadcastMask_ = 0;
 };

@@ -128,7 +128,7 @@ DisplayObject* DisplayObjectContainer::addChildAt(DisplayObject* child, int32_t 
     return child;
 }
 
-DisplayObject* DisplayObjectContainer::removeChild(DisplayObject* child) {
+runtime::Ref<DisplayObject> DisplayObjectContainer::removeChild(DisplayObject* child) {
     if (!child || child->parent != this) return child;
     Ref<DisplayObject> keep(child);
     child->__setTransformDirty();
@@ -153,10 +153,10 @@ DisplayObject* DisplayObjectContainer::removeChild(DisplayObject* child) {
     if (found != children.end()) children.erase(found);
     __removedChildren->push(runtime::Value(keep));
     child->__setTransformDirty();
-    return child;
+    return keep;
 }
 
-DisplayObject* DisplayObjectContainer::removeChildAt(int32_t index) {
+runtime::Ref<DisplayObject> DisplayObjectContainer::removeChildAt(int32_t index) {
     if (index < 0 || index >= get_numChildren()) return nullptr;
     return removeChild((*__children)[static_cast<size_t>(index)].get());
 }

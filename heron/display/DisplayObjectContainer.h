@@ -45,8 +45,10 @@ class DisplayObjectContainer : public InteractiveObject {
 
     virtual DisplayObject* addChild(DisplayObject* child);
     virtual DisplayObject* addChildAt(DisplayObject* child, int32_t index);
-    virtual DisplayObject* removeChild(DisplayObject* child);
-    virtual DisplayObject* removeChildAt(int32_t index);
+    // The child comes back held: the container has let go of it, and a removed-children list
+    // written fixed by name keeps no hold either.
+    virtual runtime::Ref<DisplayObject> removeChild(DisplayObject* child);
+    virtual runtime::Ref<DisplayObject> removeChildAt(int32_t index);
 
     [[nodiscard]] DisplayObject* getChildAt(int32_t index) const;
     [[nodiscard]] DisplayObject* getChildByName(const std::optional<std::string>& name) const;

@@ -153,7 +153,7 @@ void DisplayObjectRenderer::__renderDrawable(IBitmapDrawable* drawable) {
             auto* bitmapDataDrawn = drawableAs<BitmapData>(drawable);
             if (!bitmapDataDrawn) return;
             auto& bitmapData = *bitmapDataDrawn;
-            if (!bitmapData.__isValid) return;
+            if (!bitmapData.drawable_()) return;
             const Matrix identity;
             drawBitmapData_(bitmapData, bitmapData.__renderTransform ? *bitmapData.__renderTransform : identity, 1,
                              ColorTransform(), std::nullopt, __allowSmoothing, 2);
@@ -168,7 +168,7 @@ void DisplayObjectRenderer::__renderDrawable(IBitmapDrawable* drawable) {
                 __renderEvent(bitmap);
                 return;
             }
-            if (bitmap.__bitmapData && bitmap.__bitmapData->__isValid) {
+            if (bitmap.__bitmapData && bitmap.__bitmapData->drawable_()) {
                 __pushMaskObject(bitmap);
                 drawBitmapData_(*bitmap.__bitmapData, *bitmap.__renderTransform, bitmap.__worldAlpha,
                                  *bitmap.__worldColorTransform, bitmap.__worldBlendMode, bitmap.smoothing,

@@ -62,7 +62,7 @@ void cacheSubtreeDrawn(DisplayObject& object) {
 // large enough, else a new transparent one. Hardware work bitmaps live in their texture only.
 Ref<BitmapData> cacheWorkBitmap(Ref<BitmapData>& slot, int32_t width, int32_t height, bool hardware) {
     Ref<BitmapData> kept = slot;
-    const bool usable = kept && kept->__isValid && (hardware || kept->hasReadablePixels_());
+    const bool usable = kept && kept->drawable_() && (hardware || kept->drawable_(BitmapData::DrawnFrom::Surface));
     if (usable && kept->width >= width && kept->height >= height) {
         if (!hardware) kept->fillRect(kept->rect.get(), 0);
         return kept;
@@ -247,7 +247,7 @@ bool DisplayObjectRenderer::__updateCacheBitmap(DisplayObject& object, bool forc
     bool filtersDirty = false;
     if (object.__filters)
         for (const auto& f : *object.__filters) filtersDirty = filtersDirty || (f && f->__renderDirty);
-    const bool redraw = force || !data || !data->__isValid || !object.__cacheBitmap || !sameRenderer ||
+    const bool redraw = force || !data || !data->drawable_() || !object.__cacheBitmap || !sameRenderer ||
                         data->width < width || data->height < height || !kept || kept->a != transform.a ||
                         kept->b != transform.b || kept->c != transform.c || kept->d != transform.d ||
                         fraction(kept->tx) != fraction(transform.tx) || fraction(kept->ty) != fraction(transform.ty) ||
@@ -304,7 +304,7 @@ bool DisplayObjectRenderer::__updateCacheBitmap(DisplayObject& object, bool forc
 void DisplayObjectRenderer::renderCacheSoftware_(DisplayObject& object, double left, double top, int32_t width,
                                                  int32_t height) {
     auto* data = object.__cacheBitmapData.get();
-    if (!data || !data->hasReadablePixels_() || data->width != width || data->height != height) {
+    if (!data || !data->drawable_(BitmapData::DrawnFrom::Surface) || data->width != width || data->height != height) {
         if (data) data->dispose();
         object.__cacheBitmapData = runtime::make<BitmapData>(width, height, true, 0u);
         data = object.__cacheBitmapData.get();
@@ -317,7 +317,7 @@ void DisplayObjectRenderer::renderCacheSoftware_(DisplayObject& object, double l
         renderer = made.get();
         object.__cacheBitmapRenderer = std::move(made);
     }
-    renderer->cairo = runtime::make<wren::graphics::cairo::Cairo>(data->readableSurface_());
+    renderer->cairo = runtime::make<wren::graphics::cairo::Cairo>(data->surface_());
     renderer->__allowSmoothing = __allowSmoothing;
     renderer->__pixelRatio = __pixelRatio;
     renderer->__roundPixels = __roundPixels;
@@ -365,7 +365,7 @@ void DisplayObjectRenderer::renderCacheHardware_(DisplayObject& object, double l
     auto& self = static_cast<OpenGLRenderer&>(*this);
     auto& context = *self.__context3D;
     auto* data = object.__cacheBitmapData.get();
-    if (!data || !data->__isValid || data->width != width || data->height != height) {
+    if (!data || !data->drawable_() || data->width != width || data->height != height) {
         if (data) data->dispose();
         auto made = runtime::make<BitmapData>(width, height, true, 0u);
         // The texture is the only store: the pixels are drawn on the GPU.

@@ -381,9 +381,9 @@ void Graphics::noticeDisposedSources_() {
     for (const runtime::Value& value : __commands->o()) {
         bool disposed = false;
         if (auto bitmap = value.as<BitmapData>()) {
-            disposed = !bitmap->__isValid;
+            disposed = !bitmap->drawable_();
         } else if (auto shaderBuffer = value.as<_internal::ShaderBuffer>()) {
-            for (const auto& input : shaderBuffer->inputs) disposed = disposed || (input && !input->__isValid);
+            for (const auto& input : shaderBuffer->inputs) disposed = disposed || (input && !input->drawable_());
         }
         if (disposed) {
             set___dirty(true);

@@ -31,9 +31,9 @@ DisplayObject* Loader::addChild(DisplayObject*) { loader_detail::notImplemented(
 
 DisplayObject* Loader::addChildAt(DisplayObject*, int32_t) { loader_detail::notImplemented(); }
 
-DisplayObject* Loader::removeChildAt(int32_t) { loader_detail::notImplemented(); }
+runtime::Ref<DisplayObject> Loader::removeChildAt(int32_t) { loader_detail::notImplemented(); }
 
-DisplayObject* Loader::removeChild(DisplayObject* child) {
+runtime::Ref<DisplayObject> Loader::removeChild(DisplayObject* child) {
     if (child != content.get()) loader_detail::notImplemented();
     return DisplayObjectContainer::removeChild(content.get());
 }

@@ -19,9 +19,9 @@ class Loader : public DisplayObjectContainer {
     // Always throw: a loader's children are its content only.
     DisplayObject* addChild(DisplayObject* child) override;
     DisplayObject* addChildAt(DisplayObject* child, int32_t index) override;
-    DisplayObject* removeChildAt(int32_t index) override;
+    runtime::Ref<DisplayObject> removeChildAt(int32_t index) override;
     // Only the content can be removed; anything else throws.
-    DisplayObject* removeChild(DisplayObject* child) override;
+    runtime::Ref<DisplayObject> removeChild(DisplayObject* child) override;
 
     runtime::Ref<DisplayObject> content;
     runtime::Ref<LoaderInfo> contentLoaderInfo;

@@ -1,6 +1,7 @@
 #include "heron/display/NativeWindow.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "heron/Lib.h"
 #include "heron/desktop/NativeApplication.h"
@@ -174,13 +175,16 @@ void NativeWindow::displayStateChange_(int32_t code) {
 
 void NativeWindow::window_onClose() {
     runtime::Ref<NativeWindow> hold(this);
-    // The windows it owns close with it, the last first, each once: taken out of the list at once,
-    // so that neither a list that will not shrink (written fixed by name) nor a close that makes
-    // another window owned by this one keeps the closing going. One made so stays listed, open.
+    // The windows it owns close with it, the last first: taken out of the list at once, so that
+    // neither a list that will not shrink (written fixed by name) nor a close that makes another
+    // window owned by this one keeps the closing going; one made so stays listed, open. Written by
+    // name, the list may name a window twice or one closed already: each still open is asked once.
     std::vector<runtime::Value> owned;
     owned.swap(__ownedWindows->__array->editAsHolder());
+    std::unordered_set<const NativeWindow*> asked;
     for (size_t i = owned.size(); i-- > 0;) {
-        if (auto* window = dynamic_cast<NativeWindow*>(owned[i].asObject().get())) window->close();
+        auto* window = dynamic_cast<NativeWindow*>(owned[i].asObject().get());
+        if (window && !window->__closed && asked.insert(window).second) window->close();
     }
     __closed = true;
     if (__window) {

@@ -330,7 +330,7 @@ void OpenGLRenderer::drawQuad(BitmapData& bitmapData, const Rectangle* sourceRec
 void OpenGLRenderer::drawBitmapData_(BitmapData& bitmapData, const Matrix& transform, double alpha,
                                       const ColorTransform& colorTransform, std::optional<int32_t> blendMode,
                                       bool smoothing, int32_t pixelSnapping, const Rectangle* sourceRect) {
-    if (__getAlpha(alpha) <= 0 || !bitmapData.__isValid) return;
+    if (__getAlpha(alpha) <= 0 || !bitmapData.drawable_()) return;
     __setBlendMode(blendMode);
     setShader(__defaultDisplayShader.get());
     applyBitmapData(&bitmapData, smoothing);

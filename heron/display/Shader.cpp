@@ -280,7 +280,8 @@ bool Shader::bufferDrawsOpaque_(const _internal::ShaderBuffer& buffer) const {
     if (!sampleOpacityKnown_ || buffer.inputCount <= 0) return false;
     for (int32_t i = 0; i < buffer.inputCount; ++i) {
         const BitmapData* input = buffer.inputs[static_cast<size_t>(i)].get();
-        const display3D::textures::TextureBase* texture = input && input->__isValid ? input->__texture.get() : nullptr;
+        const display3D::textures::TextureBase* texture =
+            input && input->drawable_() ? input->__texture.get() : nullptr;
         if (!texture || !texture->opaque_()) return false;
     }
     const float* packed = buffer.paramData ? reinterpret_cast<const float*>(buffer.paramData->bytes()) : nullptr;

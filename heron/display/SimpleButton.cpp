@@ -31,10 +31,10 @@ void stateMatrix(Matrix& out, const Matrix& t, const Matrix& m) {
 
 template <class Event>
 events::EventListener handler(SimpleButton* button, void (SimpleButton::*method)(Event&)) {
-    // The button owns its listeners, so they hold it as a plain pointer.
-    return [button, method](events::Event& e) {
-        if (auto* typed = dynamic_cast<Event*>(&e)) (button->*method)(*typed);
-    };
+    // A listener ahead of these in a pass of the button's own may let the button go.
+    return events::EventListener::reaching(button, [method](SimpleButton& b, events::Event& e) {
+        if (auto* typed = dynamic_cast<Event*>(&e)) (b.*method)(*typed);
+    });
 }
 
 }  // namespace simple_button_detail

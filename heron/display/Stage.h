@@ -276,8 +276,16 @@ private:
     // it points into.
     [[nodiscard]] _internal::StageRendererSide* rendererSide_() const;
     [[nodiscard]] _internal::StageContext3DSide* context3DSide_() const;
+    [[nodiscard]] static _internal::StageLayerSide* layerSide_(runtime::Object* layer);
+    // Here, so that each of the stage's source files can walk the layers.
     template <class F>
-    void forEachLayer_(F&& f);
+    void forEachLayer_(F&& f) {
+        // By index, each layer held: a call may replace the list.
+        for (size_t i = 0; i < stage3Ds.size(); ++i) {
+            const runtime::Ref<runtime::Object> layer = stage3Ds[i];
+            if (_internal::StageLayerSide* side = layerSide_(layer.get())) f(*side);
+        }
+    }
     std::array<runtime::Ref<events::Event>, 3> frameEvents_;
     bool noRendererLogged_ = false;
     // The error a report let through last, so that a frame's broadcast does not report it again.

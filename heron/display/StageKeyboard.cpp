@@ -22,6 +22,15 @@ namespace heron::display {
 namespace {
 namespace keyboard_detail {
 
+// A gamepad's listener that reaches the stage and the gamepad only while each lives: the
+// gamepad's lists, read by name, may outlive both.
+template <class L, class F>
+L padListener(Stage* stage, wren::ui::Gamepad* pad, F call) {
+    return L::reaching(stage, [pad = runtime::Weak<wren::ui::Gamepad>(pad), call](Stage& s, auto... args) {
+        if (const runtime::Ref<wren::ui::Gamepad> held = pad.lock()) call(s, held, args...);
+    });
+}
+
 // Keys that produce no character carry their scan number with this bit set.
 constexpr int32_t SCANCODE_BIT = 1 << 30;
 
@@ -341,21 +350,17 @@ void Stage::guardedCall_(F&& call) {
 void Stage::__onWrenGamepadConnect(const runtime::Ref<wren::ui::Gamepad>& gamepad) {
     guardedCall_([&] { ui::GameInput::__onGamepadConnect(gamepad); });
     if (!gamepad) return;
-    // The gamepad owns these listeners, so they name it plainly; the stage may go first.
-    runtime::Weak<Stage> weak(this);
+    using keyboard_detail::padListener;
+    using Pad = runtime::Ref<wren::ui::Gamepad>;
     wren::ui::Gamepad* pad = gamepad.get();
-    pad->onAxisMove->add([weak, pad](int32_t axis, double value) {
-        if (Stage* s = weak.get()) s->__onWrenGamepadAxisMove(runtime::Ref<wren::ui::Gamepad>(pad), axis, value);
-    });
-    pad->onButtonDown->add([weak, pad](int32_t button) {
-        if (Stage* s = weak.get()) s->__onWrenGamepadButtonDown(runtime::Ref<wren::ui::Gamepad>(pad), button);
-    });
-    pad->onButtonUp->add([weak, pad](int32_t button) {
-        if (Stage* s = weak.get()) s->__onWrenGamepadButtonUp(runtime::Ref<wren::ui::Gamepad>(pad), button);
-    });
-    pad->onDisconnect->add([weak, pad] {
-        if (Stage* s = weak.get()) s->__onWrenGamepadDisconnect(runtime::Ref<wren::ui::Gamepad>(pad));
-    });
+    pad->onAxisMove->add(padListener<wren::app::_Event_wren_ui_GamepadAxis_Float_Void::Listener>(
+        this, pad, [](Stage& s, const Pad& p, int32_t axis, double value) { s.__onWrenGamepadAxisMove(p, axis, value); }));
+    pad->onButtonDown->add(padListener<wren::app::_Event_wren_ui_GamepadButton_Void::Listener>(
+        this, pad, [](Stage& s, const Pad& p, int32_t button) { s.__onWrenGamepadButtonDown(p, button); }));
+    pad->onButtonUp->add(padListener<wren::app::_Event_wren_ui_GamepadButton_Void::Listener>(
+        this, pad, [](Stage& s, const Pad& p, int32_t button) { s.__onWrenGamepadButtonUp(p, button); }));
+    pad->onDisconnect->add(padListener<wren::app::_Event_Void_Void::Listener>(
+        this, pad, [](Stage& s, const Pad& p) { s.__onWrenGamepadDisconnect(p); }));
 }
 
 void Stage::__onWrenGamepadAxisMove(const runtime::Ref<wren::ui::Gamepad>& gamepad, int32_t axis, double value) {

@@ -39,7 +39,9 @@ void Tilemap::__enterFrame(int32_t deltaTime) {
 bool Tilemap::noticeDisposedTilesets_() {
     if (disposalsSeen_ == BitmapData::disposals_) return false;
     disposalsSeen_ = BitmapData::disposals_;
-    const auto disposed = [](const Tileset* set) { return set && set->__bitmapData && !set->__bitmapData->__isValid; };
+    const auto disposed = [](const Tileset* set) {
+        return set && set->__bitmapData && !set->__bitmapData->drawable_();
+    };
     if (disposed(__tileset.get())) return true;
     const auto walk = [&disposed](const auto& self, const TileContainer& container) -> bool {
         for (const auto& tile : container.__tiles) {

@@ -192,6 +192,8 @@ bool EventDispatcher::__dispatchEvent(Event& event) {
     auto found = __eventMap->find(event.type);
     if (found == __eventMap->end()) return true;
 
+    // Held to the end of the pass: a listener may let go of the dispatcher's last owner.
+    const Ref<EventDispatcher> hold(this);
     if (!event.target) event.target = __targetDispatcher ? __targetDispatcher.get() : this;
     event.currentTarget = this;
     const bool capture = event.eventPhase == 1;

@@ -49,7 +49,7 @@ SoundChannel::SoundChannel(const Ref<Sound>& sound, const Ref<wren::media::Audio
     : events::EventDispatcher(this),
       __sound(sound),
       __soundTransform(transform ? transform : runtime::make<SoundTransform>()),
-      completeListener_([this] { audioSource_onComplete(); }) {
+      completeListener_(runtime::Function<void()>::reaching(this, [](SoundChannel& c) { c.audioSource_onComplete(); })) {
     __initAudioSource(source);
     SoundMixer::__registerSoundChannel(Ref<SoundChannel>(this));
 }
@@ -70,9 +70,10 @@ void SoundChannel::reopen_(const Ref<Sound>& sound, const Ref<wren::media::Audio
 }
 
 bool SoundChannel::reusable_() const {
-    // The dispatcher's link to itself as the target of its events is the one weak reference an
-    // unreached channel has; a listener left on it would hear the next playback.
-    const int32_t ownLinks = __targetDispatcher.get() == this ? 2 : 1;
+    // An unreached channel's weak references are its own: its completion listener's and the
+    // dispatcher's link to itself as the target of its events. A listener left on it would hear
+    // the next playback.
+    const int32_t ownLinks = __targetDispatcher.get() == this ? 3 : 2;
     return refCount() == 1 && weakControl_()->links == ownLinks && !__isValid && !__audioSource && !__eventMap &&
            __alSource.isNull() && !__sampleDataEvent;
 }

@@ -7,6 +7,7 @@
 #include "heron/display/Stage.h"
 #include "heron/events/TextEvent.h"
 #include "heron/geom/Matrix.h"
+#include "heron/text/TextFormatAlign.h"
 #include "runtime/ClassInfo.h"
 #include "runtime/Limits.h"
 #include "runtime/Utf.h"
@@ -28,10 +29,10 @@ namespace text_field_detail {
 
 template <class Event>
 events::EventListener handler(TextField* field, void (TextField::*method)(Event&)) {
-    // The field owns its listeners on itself, so they hold it as a plain pointer.
-    return [field, method](events::Event& e) {
-        if (auto* typed = dynamic_cast<Event*>(&e)) (field->*method)(*typed);
-    };
+    // A listener ahead of these in a pass of the field's own may let the field go.
+    return events::EventListener::reaching(field, [method](TextField& f, events::Event& e) {
+        if (auto* typed = dynamic_cast<Event*>(&e)) (f.*method)(*typed);
+    });
 }
 
 std::optional<std::u16string> toUtf16(const Value& v) {
@@ -106,23 +107,17 @@ TextField::TextField() {
     __textEngine = runtime::make<TextEngine>(this);
     __textFormat = defaultTextFormatInstance_()->clone();
     __textEngine->textFormatRanges.push_back(runtime::make<TextFormatRange>(__textFormat, 0, 0));
+    using events::EventListener;
     addEventListener("mouseDown", tfd::handler(this, &TextField::this_onMouseDown));
-    addEventListener("focusIn", [this](events::Event& e) { this_onFocusIn(&e); });
+    addEventListener("focusIn", EventListener::reaching(this, [](TextField& f, events::Event& e) { f.this_onFocusIn(&e); }));
     addEventListener("focusOut", tfd::handler(this, &TextField::this_onFocusOut));
     addEventListener("keyDown", tfd::handler(this, &TextField::this_onKeyDown));
     addEventListener("mouseWheel", tfd::handler(this, &TextField::this_onMouseWheel));
-    // A drag's listeners sit on the stage, which may outlive the field: they hold it weakly.
-    runtime::Weak<TextField> self(this);
-    enterFrameListener_ = [self](events::Event& e) {
-        if (TextField* f = self.get()) f->this_onEnterFrame(e);
-    };
-    mouseMoveListener_ = [self](events::Event& e) {
-        if (TextField* f = self.get()) f->stage_onMouseMove(&e);
-    };
-    mouseUpListener_ = [self](events::Event& e) {
-        if (TextField* f = self.get()) f->stage_onMouseUp(e);
-    };
-    addedToStageListener_ = [this](events::Event& e) { this_onAddedToStage(&e); };
+    // A drag's listeners sit on the stage, which may outlive the field.
+    enterFrameListener_ = EventListener::reaching(this, [](TextField& f, events::Event& e) { f.this_onEnterFrame(e); });
+    mouseMoveListener_ = EventListener::reaching(this, [](TextField& f, events::Event& e) { f.stage_onMouseMove(&e); });
+    mouseUpListener_ = EventListener::reaching(this, [](TextField& f, events::Event& e) { f.stage_onMouseUp(e); });
+    addedToStageListener_ = EventListener::reaching(this, [](TextField& f, events::Event& e) { f.this_onAddedToStage(&e); });
 }
 
 TextField::~TextField() {

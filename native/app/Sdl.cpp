@@ -1,8 +1,13 @@
 #include "native/app/Sdl.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include "native/window/LostWindows.h"
 #include "runtime/Exception.h"
@@ -29,6 +34,40 @@ void requireDisplay() {
         "No display found: start the game from a desktop session, or set DISPLAY (or WAYLAND_DISPLAY) to one");
 }
 
+// What the Wayland client library says, before the game's own line, where it finds no runtime
+// folder: without a display at all that is no news, and the game's line says what to do.
+constexpr std::string_view kNoRuntimeFolder = "error: XDG_RUNTIME_DIR is invalid or not set in the environment.\n";
+
+void passWaylandLine(const char* format, va_list args) {
+    va_list measure;
+    va_copy(measure, args);
+    const int length = std::vsnprintf(nullptr, 0, format, measure);
+    va_end(measure);
+    if (length < 0) return;
+    std::string line(static_cast<size_t>(length) + 1, '\0');
+    std::vsnprintf(line.data(), line.size(), format, args);
+    line.pop_back();
+    if (line == kNoRuntimeFolder) return;
+    // Everything else goes where the library's own handler sends it.
+    std::fputs(line.c_str(), stderr);
+}
+
+// Only where no driver was asked for and the runtime folder is missing or relative: the library
+// then cannot connect and says so as SDL tries it. A driver asked for by name keeps the library's
+// line, its reason for failing.
+void quietMissingRuntimeFolder() {
+    const char* folder = std::getenv("XDG_RUNTIME_DIR");
+    if (folder && folder[0] == '/') return;
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    if (asked && *asked) return;
+    // Never closed: SDL loads the same library, and the handler must stay in it.
+    void* library = dlopen("libwayland-client.so.0", RTLD_LAZY | RTLD_LOCAL);
+    if (!library) return;
+    using Handler = void (*)(const char*, va_list);
+    auto setHandler = reinterpret_cast<void (*)(Handler)>(dlsym(library, "wl_log_set_handler_client"));
+    if (setHandler) setHandler(&passWaylandLine);
+}
+
 }  // namespace
 
 bool ensureSdlSubsystems() {
@@ -36,7 +75,10 @@ bool ensureSdlSubsystems() {
     // Ctrl+C in a terminal ends the program as usual: the loop ignores SDL's quit request while
     // windows are open, so SDL must not turn the signal into one.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    if (!SDL_WasInit(SDL_INIT_VIDEO)) window::lost_windows::prepare();
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) {
+        window::lost_windows::prepare();
+        quietMissingRuntimeFolder();
+    }
     if (SDL_InitSubSystem(kSystems) != 0)
         throw runtime::Exception(std::string("SDL could not start: ") + SDL_GetError());
     requireDisplay();

@@ -3,9 +3,12 @@
 #include <SDL_syswm.h>
 #include <dlfcn.h>
 
+#include <array>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +24,8 @@ struct Xlib {
     Bool (*queryExtension)(Display*, const char*, int*, int*, int*) = nullptr;
     int (*sync)(Display*, Bool) = nullptr;
     char* (*displayString)(Display*) = nullptr;
+    int (*getErrorText)(Display*, int, char*, int) = nullptr;
+    int (*getErrorDatabaseText)(Display*, const char*, const char*, const char*, char*, int) = nullptr;
 };
 
 // `load`: whether to load the library when nobody has yet; once found, it stays.
@@ -38,7 +43,12 @@ const Xlib& xlib(bool load = false) {
         found.queryExtension = reinterpret_cast<decltype(found.queryExtension)>(dlsym(library, "XQueryExtension"));
         found.sync = reinterpret_cast<decltype(found.sync)>(dlsym(library, "XSync"));
         found.displayString = reinterpret_cast<decltype(found.displayString)>(dlsym(library, "XDisplayString"));
-        if (!found.setErrorHandler || !found.queryExtension || !found.sync || !found.displayString) found = {};
+        found.getErrorText = reinterpret_cast<decltype(found.getErrorText)>(dlsym(library, "XGetErrorText"));
+        found.getErrorDatabaseText =
+            reinterpret_cast<decltype(found.getErrorDatabaseText)>(dlsym(library, "XGetErrorDatabaseText"));
+        if (!found.setErrorHandler || !found.queryExtension || !found.sync || !found.displayString || !found.getErrorText ||
+            !found.getErrorDatabaseText)
+            found = {};
         return found;
     }();
     return calls;
@@ -59,6 +69,8 @@ struct Watched {
     int glxFirstError;  // -1 without GLX
     bool lost = false;
     bool closeAsked = false;
+    // The error that told of the loss, in words.
+    std::string lostTo;
 };
 
 // The handler runs inside whichever Xlib call reads the error, on the thread that made it; the
@@ -95,23 +107,55 @@ bool meansGone(const Watched& w, int code) {
     return false;
 }
 
+// The error, the window and the request it answered, as Xlib's own report names them (an
+// extension's request by its numbers); its lookups make no request of the server, so they may run
+// inside the handler.
+std::string describe(Display* display, const XErrorEvent& error) {
+    const Xlib& x = xlib();
+    std::array<char, 256> name{};
+    x.getErrorText(display, error.error_code, name.data(), static_cast<int>(name.size()));
+    std::array<char, 256> request{};
+    if (error.request_code < 128) {
+        const std::string code = std::to_string(error.request_code);
+        x.getErrorDatabaseText(display, "XRequest", code.c_str(), "", request.data(), static_cast<int>(request.size()));
+    }
+    std::array<char, 32> window{};
+    std::snprintf(window.data(), window.size(), "0x%lx", static_cast<unsigned long>(error.resourceid));
+    const std::string numbers = std::to_string(error.request_code) + "." + std::to_string(error.minor_code);
+    return "X error " + std::string(name.data()) + " on window " + window.data() + " (request " +
+           (request[0] ? std::string(request.data()) : numbers) + ")";
+}
+
 int onXError(Display* display, XErrorEvent* error) {
+    const char* server = xlib().displayString(display);
+    std::optional<size_t> first;
+    bool ours = false;
     {
-        const char* server = xlib().displayString(display);
         const std::lock_guard lock(guard());
-        for (Watched& w : watched()) {
+        std::vector<Watched>& list = watched();
+        for (size_t i = 0; i < list.size(); ++i) {
+            Watched& w = list[i];
             if (w.xWindow != error->resourceid) continue;
             if (w.display != display && (!server || w.server != server)) continue;
             // Once lost, whatever else is said about the window says the same.
             if (w.lost || meansGone(w, error->error_code)) {
+                if (!w.lost) first = i;
                 w.lost = true;
-                return 0;
+                ours = true;
             }
             break;
         }
     }
-    const XErrorHandler previous = previousHandler();
-    return previous ? previous(display, error) : 0;
+    if (!ours) {
+        const XErrorHandler previous = previousHandler();
+        return previous ? previous(display, error) : 0;
+    }
+    if (first) {
+        std::string said = describe(display, *error);
+        const std::lock_guard lock(guard());
+        watched()[*first].lostTo = std::move(said);
+    }
+    return 0;
 }
 
 void install() {
@@ -147,7 +191,8 @@ void watch(SDL_Window* window) {
     {
         const std::lock_guard lock(guard());
         watched().push_back(
-            {window, SDL_GetWindowID(window), display, server ? server : "", info.info.x11.window, firstError});
+            {window, SDL_GetWindowID(window), display, server ? server : "", info.info.x11.window, firstError, false,
+             false, {}});
     }
     // Put in place over SDL's own only where it could not go in first: SDL hands errors on to it
     // then, and a handler above SDL's would be handed its own errors back.
@@ -178,6 +223,16 @@ bool lost(SDL_Window* window) {
         if (w.window == window) return w.lost;
     }
     return false;
+}
+
+std::string lostTo(SDL_Window* window) {
+    using namespace lost_windows_detail;
+    if (!window) return {};
+    const std::lock_guard lock(guard());
+    for (const Watched& w : watched()) {
+        if (w.window == window) return w.lost ? w.lostTo : std::string();
+    }
+    return {};
 }
 
 uint32_t nextToClose() {

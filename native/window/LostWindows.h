@@ -2,12 +2,14 @@
 // answers every later request on such a window with an error, which Xlib's default handler
 // answers by ending the process. Under SDL's X11 driver the native layer takes those errors about
 // the program's own windows as the news of their loss: a lost window draws and swaps no more, and
-// the loop closes it as if its close button had been pressed. Other errors go where they went.
+// the loop closes it as if its close button had been pressed; the error that told of the loss is
+// kept, for the layer above to say why the window ended. Other errors go where they went.
 #pragma once
 
 #include <SDL.h>
 
 #include <cstdint>
+#include <string>
 
 namespace native::window::lost_windows {
 
@@ -22,6 +24,9 @@ void watch(SDL_Window* window);
 void closed(SDL_Window* window);
 // Whether the window was found lost.
 [[nodiscard]] bool lost(SDL_Window* window);
+// The error that told of the window's loss, in words (which error, on which window, answering
+// which request); empty for a window not lost.
+[[nodiscard]] std::string lostTo(SDL_Window* window);
 // The SDL id of a window found lost whose close has not been asked for yet, 0 when there is none;
 // each is answered once.
 [[nodiscard]] uint32_t nextToClose();

@@ -353,6 +353,14 @@ double windowGetScale(const Value& handle) {
     return w ? w->scale() : 1;
 }
 
+// Why another program's doing ended the window, for the layer above to say; null for a window
+// not lost.
+Value windowLostReason(const Value& handle) {
+    auto* w = windowOf(handle);
+    const std::string reason = w ? lost_windows::lostTo(w->sdlWindow()) : std::string();
+    return reason.empty() ? Value() : Value(reason);
+}
+
 int32_t windowGetX(const Value& handle) {
     int x = 0;
     if (auto* w = windowOf(handle)) SDL_GetWindowPosition(w->sdlWindow(), &x, nullptr);
@@ -414,6 +422,7 @@ NATIVE_ENTRY(wren_window_get_scale, windowGetScale);
 NATIVE_ENTRY(wren_window_get_width, windowGetWidth);
 NATIVE_ENTRY(wren_window_get_x, windowGetX);
 NATIVE_ENTRY(wren_window_get_y, windowGetY);
+NATIVE_ENTRY(wren_window_lost_reason, windowLostReason);
 NATIVE_ENTRY(wren_window_set_cursor, windowSetCursor);
 NATIVE_ENTRY(wren_window_set_fullscreen, windowSetFullscreen);
 NATIVE_ENTRY(wren_window_set_text_input_enabled, windowSetTextInputEnabled);

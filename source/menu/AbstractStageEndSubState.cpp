@@ -37,7 +37,7 @@ AbstractStageEndSubState::AbstractStageEndSubState(const std::string& title)
     add(text);
 }
 
-void AbstractStageEndSubState::addOption(const std::string& label, runtime::Function<void()> action) {
+void AbstractStageEndSubState::addOption(const std::string& label, Action action) {
     auto button = runtime::make<MenuButton>(0, 0.4 * FinG::height + 120.0 * optionQty, label, std::move(action));
     button->set_x(0.5 * FinG::width - 0.5 * button->get_width());
     add(button);

@@ -14,10 +14,12 @@ namespace menu {
 class AbstractStageEndSubState : public finch::FinSubState {
     RUNTIME_CLASS(AbstractStageEndSubState);
 
+    using Action = runtime::Function<void()>;
+
     explicit AbstractStageEndSubState(const std::string& title);
 
     // One more option button, below the ones already there.
-    void addOption(const std::string& label, runtime::Function<void()> action);
+    void addOption(const std::string& label, Action action);
     // Leave the stage for the map-select screen, shown without its slide.
     void onQuit();
 

@@ -20,9 +20,9 @@ RUNTIME_REGISTER_CLASS(menu::GameOverSubState, "menu.GameOverSubState", menu::Ab
 namespace menu {
 
 GameOverSubState::GameOverSubState(std::string map) : AbstractStageEndSubState("Game Over"), thisStage(std::move(map)) {
-    // The options are this panel's own members, destroyed with it: their actions may point back.
-    addOption("Retry", [this] { onRetry(); });
-    addOption("Quit", [this] { onQuit(); });
+    // The options are this panel's members, which a caller by name may keep after the panel is gone.
+    addOption("Retry", Action::bind(this, &GameOverSubState::onRetry));
+    addOption("Quit", Action::bind(this, &GameOverSubState::onQuit));
 }
 
 void GameOverSubState::onRetry() {

@@ -26,10 +26,10 @@ RUNTIME_REGISTER_CLASS(menu::InGameSubState, "menu.InGameSubState", menu::Abstra
 namespace menu {
 
 InGameSubState::InGameSubState(std::string map) : AbstractStageEndSubState("Pause"), thisStage(std::move(map)) {
-    // The options are this panel's own members, destroyed with it: their actions may point back.
-    addOption("Back", [this] { onContinue(); });
-    addOption("Retry", [this] { onRetry(); });
-    addOption("Quit", [this] { onQuit(); });
+    // The options are this panel's members, which a caller by name may keep after the panel is gone.
+    addOption("Back", Action::bind(this, &InGameSubState::onContinue));
+    addOption("Retry", Action::bind(this, &InGameSubState::onRetry));
+    addOption("Quit", Action::bind(this, &InGameSubState::onQuit));
 }
 
 void InGameSubState::update(double elapsed) {

@@ -29,12 +29,12 @@ StageCompleteSubState::StageCompleteSubState(const std::string& map) : AbstractS
     const auto found = std::find(maps.begin(), maps.end(), map);
     // A map not in the list counts as index -1, so its next map is the first one.
     const auto index = found == maps.end() ? -1 : found - maps.begin();
-    // The options are this panel's own members, destroyed with it: their actions may point back.
+    // The options are this panel's members, which a caller by name may keep after the panel is gone.
     if (index < static_cast<std::ptrdiff_t>(maps.size()) - 1) {
         nextMap = maps[static_cast<size_t>(index + 1)];
-        addOption("Next", [this] { onNext(); });
+        addOption("Next", Action::bind(this, &StageCompleteSubState::onNext));
     }
-    addOption("Quit", [this] { onQuit(); });
+    addOption("Quit", Action::bind(this, &StageCompleteSubState::onQuit));
     SaveData::set_stagesComplete(SaveData::get_stagesComplete() + 1);
     SaveData::get_stageCompleteFlag()->set(map, true);
     // Written now rather than only at a normal exit: a crash or a killed process keeps it.

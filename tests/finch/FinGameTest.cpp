@@ -1,35 +1,37 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <string>
 #include <vector>
 
-#include "FinInputs.h"
-#include "StageFixture.h"
-#include "system/LogCapture.h"
-#include "finch/FinG.h"
-#include "finch/FinCamera.h"
-#include "finch/system/frontEnds/CameraFrontEnd.h"
-#include "finch/FinGame.h"
-#include "finch/_FinGame/FinIntroSplash.h"
-#include "finch/system/FinSplash.h"
-#include "finch/input/FinSwipe.h"
-#include "finch/input/keyboard/FinKeyboard.h"
-#include "heron/display/Sprite.h"
-#include "heron/text/TextField.h"
-#include "ScopedAssign.h"
 #include <algorithm>
+#include "EndsWithin.h"
+#include "FinInputs.h"
+#include "ScopedAssign.h"
+#include "StageFixture.h"
+#include "finch/FinCamera.h"
+#include "finch/FinG.h"
+#include "finch/FinGame.h"
 #include "finch/FinObject.h"
 #include "finch/FinState.h"
+#include "finch/_FinGame/FinIntroSplash.h"
+#include "finch/input/FinSwipe.h"
+#include "finch/input/keyboard/FinKeyboard.h"
+#include "finch/system/FinSplash.h"
+#include "finch/system/frontEnds/CameraFrontEnd.h"
 #include "heron/Lib.h"
 #include "heron/desktop/NativeApplication.h"
 #include "heron/display/MovieClip.h"
 #include "heron/display/NativeWindow.h"
 #include "heron/display/NativeWindowInitOptions.h"
+#include "heron/display/Sprite.h"
+#include "heron/text/TextField.h"
 #include "runtime/ClassInfo.h"
 #include "runtime/ImageLimit.h"
-#include "runtime/Weak.h"
 #include "runtime/Limits.h"
+#include "runtime/Weak.h"
+#include "system/LogCapture.h"
 #include "wren/graphics/RenderContext.h"
 
 using finch::FinG;
@@ -242,7 +244,7 @@ TEST_F(Games, StepLengthsWrittenByNameEndEveryFrame) {
         byName.setField("_stepMS", runtime::Value(c.stepMS));
         game->_accumulator = 0;
         at += 33;
-        EXPECT_EQ(stepsAt(at), c.steps);
+        EXPECT_EQ(testsupport::endsWithin(std::chrono::seconds(10), "the frame", [&] { return stepsAt(at); }), c.steps);
         if (c.steps > 0) {
             EXPECT_EQ(game->_accumulator, 0);
         }

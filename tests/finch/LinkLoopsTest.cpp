@@ -8,9 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "ScopedAssign.h"
-#include "finch/CameraList.h"
-#include "finch/FinCamera.h"
+#include "FinOneCameraFixture.h"
 #include "finch/FinG.h"
 #include "finch/FinSprite.h"
 #include "finch/FinState.h"
@@ -19,16 +17,13 @@
 #include "finch/group/FinTypedGroup.h"
 #include "finch/group/FinTypedSpriteGroup.h"
 #include "finch/path/FinPath.h"
-#include "finch/system/frontEnds/BitmapFrontEnd.h"
 #include "finch/tile/FinTileblock.h"
 #include "finch/ui/FinTypedButton.h"
 #include "runtime/ClassInfo.h"
 #include "runtime/Exception.h"
 #include "runtime/Value.h"
 
-using finch::CameraList;
 using finch::FinBasic;
-using finch::FinCamera;
 using finch::FinG;
 using finch::FinSprite;
 using finch::FinState;
@@ -108,23 +103,7 @@ struct Scene {
     Ref<finch::path::FinPath> pa = make<finch::path::FinPath>(), pb = make<finch::path::FinPath>();
 };
 
-class LinkLoops : public testing::Test {
-protected:
-    void SetUp() override { FinG::bitmap->reset(); }
-    void TearDown() override {
-        camera->destroy();
-        FinG::bitmap->reset();
-    }
-
-    Ref<FinCamera> camera = make<FinCamera>(0, 0, 32, 32, 1);
-    Ref<CameraList> cameras = [this] {
-        auto list = make<CameraList>();
-        list->items.push_back(camera);
-        return list;
-    }();
-    ScopedAssign<Ref<CameraList>> defaults_{FinCamera::_defaultCameras, cameras};
-    ScopedAssign<Ref<FinCamera>> camera_{FinG::camera, camera};
-};
+class LinkLoops : public testsupport::FinOneCameraFixture {};
 
 // A sub-state added to its state and then given itself as a member by the hook: its camera lookup
 // went up from itself to itself without end. Refused; so is a container that would be held by one

@@ -9,9 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "ScopedAssign.h"
-#include "finch/CameraList.h"
-#include "finch/FinCamera.h"
+#include "FinOneCameraFixture.h"
 #include "finch/FinG.h"
 #include "finch/FinSprite.h"
 #include "finch/FinState.h"
@@ -20,15 +18,12 @@
 #include "finch/group/FinTypedGroup.h"
 #include "finch/group/FinTypedSpriteGroup.h"
 #include "finch/path/FinPath.h"
-#include "finch/system/frontEnds/BitmapFrontEnd.h"
 #include "runtime/Exception.h"
 #include "runtime/Limits.h"
 #include "runtime/Links.h"
 #include "runtime/Value.h"
 
-using finch::CameraList;
 using finch::FinBasic;
-using finch::FinCamera;
 using finch::FinG;
 using finch::FinSprite;
 using finch::FinState;
@@ -131,23 +126,7 @@ Nest paths(int32_t links) {
             [last](FinBasic&) { Value(last).setField("target", Value(make<finch::path::FinPath>())); }, kept};
 }
 
-class NestingLimit : public testing::Test {
-protected:
-    void SetUp() override { FinG::bitmap->reset(); }
-    void TearDown() override {
-        camera->destroy();
-        FinG::bitmap->reset();
-    }
-
-    Ref<FinCamera> camera = make<FinCamera>(0, 0, 32, 32, 1);
-    Ref<CameraList> cameras = [this] {
-        auto list = make<CameraList>();
-        list->items.push_back(camera);
-        return list;
-    }();
-    ScopedAssign<Ref<CameraList>> defaults_{FinCamera::_defaultCameras, cameras};
-    ScopedAssign<Ref<FinCamera>> camera_{FinG::camera, camera};
-};
+class NestingLimit : public testsupport::FinOneCameraFixture {};
 
 // Every walk from the top, and the camera lookup from the deepest.
 void walks(const Nest& nest) {

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -415,7 +416,7 @@ TEST(RealWindow, AFreshHomeGoesFromTheTitleToMapSelectToTheFirstStage) {
 
 // Another program destroys the game's window, as `xdotool windowclose` or a window manager's kill
 // does, while the loading screen shows and once the title does: the game ends as a close ends it,
-// with status 0 and the progress saved, saying at most one line.
+// with status 0 and the progress saved, saying in one line which error on which window ended it.
 TEST(RealWindow, AWindowDestroyedByAnotherProgramEndsTheGameAsACloseDoes) {
     const std::filesystem::path executable = QUOBBLER_EXECUTABLE;
     if (!std::filesystem::exists(executable.parent_path() / "manifest" / "default.json"))
@@ -478,14 +479,28 @@ TEST(RealWindow, AWindowDestroyedByAnotherProgramEndsTheGameAsACloseDoes) {
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
         ASSERT_TRUE(shows()) << program.howItEnded();
 
-        const std::string close = "DISPLAY=" + screen.display() + " xdotool search --name '^Quobbler$' windowclose";
+        // The window's id, in the hexadecimal the X tools write it in.
+        std::string found;
+        if (FILE* search = ::popen(("DISPLAY=" + screen.display() + " xdotool search --name '^Quobbler$'").c_str(), "r")) {
+            char line[64];
+            while (std::fgets(line, sizeof line, search)) found += line;
+            ::pclose(search);
+        }
+        ASSERT_EQ(std::count(found.begin(), found.end(), '\n'), 1) << found;
+        char window[32];
+        std::snprintf(window, sizeof window, "0x%lx", std::stoul(found));
+        const std::string close = "DISPLAY=" + screen.display() + " xdotool windowclose " + found;
         ASSERT_EQ(std::system(close.c_str()), 0);
         const testsupport::WaitBudget ending(std::chrono::seconds(60), program.pid());
         while (program.running() && !ending.spent()) std::this_thread::sleep_for(std::chrono::milliseconds(50));
         const std::string how = program.howItEnded();
         EXPECT_NE(how.find("it exited with status 0;"), std::string::npos) << how;
         const std::string said = read(log);
-        EXPECT_LE(std::count(said.begin(), said.end(), '\n'), 1) << said;
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+        const std::string told = "[wren._internal.backend.native.NativeWindow] WARNING: The window was lost to X error ";
+        EXPECT_EQ(said.rfind(told, 0), 0u) << said;
+        EXPECT_NE(said.find(std::string(" on window ") + window + " (request "), std::string::npos) << said;
+        EXPECT_TRUE(said.ends_with("); it closes as if its close button were pressed\n")) << said;
         EXPECT_EQ(read(home / saveFile), saved) << "the progress is kept";
     }
 }

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "../finch/system/LogCapture.h"
 #include "TempHome.h"
@@ -132,13 +133,14 @@ TEST_F(SaveDataTest, WronglyTypedFieldsAreReadAsNothing) {
 
 TEST_F(SaveDataTest, AnUnreadableSaveIsKeptAsideAndTheRunSavesAfresh) {
     writeSlotFile("not a save at all");
+    // Told once, by the store as it sets the file aside; the game, starting afresh, adds nothing.
+    testsupport::LogCapture errors(finch::system::debug::log::LogStyle::ERROR);
+    testsupport::LogCapture warnings;
     EXPECT_FALSE(restart());
     ASSERT_TRUE(FinG::save->data.isNull()) << "the slot has no data";
+    ASSERT_EQ(errors.places, std::vector<std::string>{"finch.util._FinSave.FinSharedObject.getLocal"});
 
-    testsupport::LogCapture warnings;
     EXPECT_EQ(SaveData::get_stagesComplete(), 0);
-    ASSERT_EQ(warnings.texts.size(), 1u);
-    EXPECT_EQ(warnings.places[0], "SaveData.getData");
     const Value record = SaveData::getData();
     ASSERT_TRUE(record.isAnonymous());
     EXPECT_EQ(FinG::save->data, record);
@@ -146,7 +148,8 @@ TEST_F(SaveDataTest, AnUnreadableSaveIsKeptAsideAndTheRunSavesAfresh) {
 
     complete("a");
     EXPECT_EQ(SaveData::get_stagesComplete(), 1);
-    EXPECT_EQ(warnings.texts.size(), 1u) << "one warning, then the slot has its record";
+    EXPECT_TRUE(warnings.texts.empty()) << warnings.places.size() << " warnings, from " << (warnings.places.empty() ? "" : warnings.places[0]);
+    EXPECT_EQ(errors.texts.size(), 1u);
 
     // The player's old file was set aside; a flush now writes a new one beside it.
     EXPECT_TRUE(FinG::save->flush());

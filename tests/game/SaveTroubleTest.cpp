@@ -1,5 +1,5 @@
 // The program's save where the file system gets in the way, through the whole program in the
-// harness: a hostile thing at the save's path is refused unread and kept aside, and the game
+// harness and through the program itself: a hostile thing at the save's path is refused unread and kept aside, and the game
 // starts with empty progress; a save in a folder the program cannot write is read, its maps
 // open, and the loss is told once while progress goes on in memory.
 #include <gtest/gtest.h>
@@ -9,14 +9,19 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "../finch/system/LogCapture.h"
 #include "HostileSaves.h"
+#include "TempDir.h"
 #include "finch/FinG.h"
 #include "finch/system/debug/log/LogStyle.h"
 #include "finch/ui/FinButton.h"
@@ -85,6 +90,7 @@ TEST(SaveTrouble, AHostileSaveIsRefusedUnreadAndTheGameStartsWithEmptyProgress) 
         std::filesystem::create_directories(saveFolder(game));
         c.make(saveFile(game));
         LogCapture errors(LogStyle::ERROR);
+        testing::internal::CaptureStderr();
         ASSERT_TRUE(game.start());
 
         EXPECT_EQ(mapStatuses(game), firstMapsOpen(1)) << "progress starts empty";
@@ -103,6 +109,71 @@ TEST(SaveTrouble, AHostileSaveIsRefusedUnreadAndTheGameStartsWithEmptyProgress) 
         ASSERT_EQ(::lstat(saveFile(game).c_str(), &written), 0);
         EXPECT_TRUE(S_ISREG(written.st_mode));
         EXPECT_EQ(runtime::fs::readFile(saveFile(game)), saveText({maps.at(0)}));
+        // One line for the one reason, from the start through map select and a win.
+        const std::string said = testing::internal::GetCapturedStderr();
+        ASSERT_EQ(errors.texts.size(), 1u) << log;
+        EXPECT_EQ(said, "[finch.util._FinSave.FinSharedObject] ERROR: " + errors.texts[0] + "\n");
+    }
+}
+
+// The program itself, started on a save that does not read (each hostile thing, and a damaged
+// save): standard error and output hold one line, the one that names the file, what is wrong with
+// it and where it is kept, and the program ends with 0. Each run is held on its loading screen
+// until the game has had time to start; one that closed before the game read its save (nothing
+// kept aside) is run again with longer.
+TEST(SaveTrouble, TheProgramTellsASaveThatDoesNotReadInOneLine) {
+    const std::filesystem::path executable = QUOBBLER_EXECUTABLE;
+    if (!std::filesystem::exists(executable.parent_path() / "manifest" / "default.json"))
+        GTEST_SKIP() << "no asset manifest beside the executable";
+    std::vector<testsupport::HostileSave> cases = testsupport::hostileSaves(saveText({Constants::maps.at(0)}));
+    cases.push_back({"a damaged save", [](const std::string& p) { std::ofstream(p) << "not a save at all"; },
+                     "The save holds no object", S_IFREG});
+    struct Run {
+        testsupport::TempDir home;
+        std::string folder, file, said;
+        int status = -1;
+    };
+    std::vector<Run> runs(cases.size());
+    for (size_t i = 0; i < cases.size(); ++i) {
+        Run& r = runs[i];
+        r.folder = r.home.path() + "/.local/share/Vettaruse";
+        r.file = r.folder + "/quobbler.sol";
+        std::filesystem::create_directories(r.folder);
+        cases[i].make(r.file);
+        std::ofstream(r.home.path() + "/done") << "1";
+    }
+    const auto start = [&](Run& r, const char* delay) {
+        const std::string command = "HOME='" + r.home.path() + "' XDG_DATA_HOME='" + r.home.path() +
+                                    "/.local/share' SDL_VIDEODRIVER=offscreen QUOBBLER_READY_DELAY=" + delay +
+                                    " QUOBBLER_READY_FILE='" + r.home.path() + "/ready' QUOBBLER_DONE_FILE='" +
+                                    r.home.path() + "/done' timeout 300 '" + executable.string() + "' 2>&1";
+        FILE* pipe = ::popen(command.c_str(), "r");
+        if (!pipe) return;
+        r.said.clear();
+        char buffer[512];
+        while (std::fgets(buffer, sizeof buffer, pipe)) r.said += buffer;
+        r.status = ::pclose(pipe);
+    };
+    const auto keptAside = [](const Run& r) {
+        return std::filesystem::exists(std::filesystem::symlink_status(r.file + ".unreadable"));
+    };
+    for (const char* delay : {"8", "40"}) {
+        std::vector<std::thread> running;
+        for (Run& r : runs) {
+            if (!keptAside(r)) running.emplace_back(start, std::ref(r), delay);
+        }
+        for (std::thread& t : running) t.join();
+    }
+    for (size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        const Run& r = runs[i];
+        EXPECT_TRUE(WIFEXITED(r.status) && WEXITSTATUS(r.status) == 0) << r.status << ": " << r.said;
+        ASSERT_TRUE(keptAside(r)) << "the game never read its save: " << r.said;
+        const std::string told = "[finch.util._FinSave.FinSharedObject] ERROR: Save file " + r.file + " (";
+        EXPECT_EQ(r.said.rfind(told, 0), 0u) << r.said;
+        EXPECT_NE(r.said.find(") does not read (" + std::string(cases[i].reason)), std::string::npos) << r.said;
+        EXPECT_TRUE(r.said.ends_with("; kept as " + r.file + ".unreadable, progress starts empty.\n")) << r.said;
+        EXPECT_EQ(std::count(r.said.begin(), r.said.end(), '\n'), 1) << r.said;
     }
 }
 

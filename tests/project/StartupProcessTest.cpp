@@ -107,17 +107,27 @@ TEST(StartupProcess, TheExecutableStartedTooWideRunsHeldAndSaysSo) {
 }
 
 // Where there is no display the video layer would draw unseen; unless that was asked for, the
-// executable ends at once with one line that says so.
-TEST(StartupProcess, WithoutADisplayTheExecutableSaysSoAndEnds) {
-    // A login over the network has its runtime folder; without one the display libraries
-    // complain of that first.
+// executable ends at once with one line that says so, whether or not the session has its runtime
+// folder (a login over the network may have none, or name one by a relative path), which the
+// display libraries look for first.
+TEST(StartupProcess, WithoutADisplayTheExecutableSaysSoInOneLineAndEnds) {
     testsupport::TempDir runtimeFolder;
-    const ProcessResult r = runCommand(std::string("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER XDG_RUNTIME_DIR='") +
-                                       runtimeFolder.path() + "' timeout 120 '" + QUOBBLER_EXECUTABLE + "'");
-    EXPECT_NE(r.code, 0) << r.output;
-    EXPECT_NE(r.code, 124) << "still running when killed";
-    EXPECT_EQ(r.output.rfind("No display found: ", 0), 0u) << r.output;
-    EXPECT_EQ(r.output.find('\n'), r.output.size() - 1) << "one line:\n" << r.output;
+    for (const std::string& folder : {"XDG_RUNTIME_DIR='" + runtimeFolder.path() + "'", std::string("-u XDG_RUNTIME_DIR"),
+                                      std::string("XDG_RUNTIME_DIR="), std::string("XDG_RUNTIME_DIR=relative/run")}) {
+        SCOPED_TRACE(folder);
+        const ProcessResult r = runCommand("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " + folder + " timeout 120 '" +
+                                           QUOBBLER_EXECUTABLE + "'");
+        EXPECT_NE(r.code, 0) << r.output;
+        EXPECT_NE(r.code, 124) << "still running when killed";
+        EXPECT_EQ(r.output.rfind("No display found: ", 0), 0u) << r.output;
+        EXPECT_EQ(r.output.find('\n'), r.output.size() - 1) << "one line:\n" << r.output;
+    }
+    // A driver asked for by name keeps the library's line: it is why that driver did not start.
+    const ProcessResult asked = runCommand("env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR SDL_VIDEODRIVER=wayland timeout 120 '" +
+                                           std::string(QUOBBLER_EXECUTABLE) + "'");
+    EXPECT_NE(asked.code, 0) << asked.output;
+    EXPECT_EQ(asked.output, "error: XDG_RUNTIME_DIR is invalid or not set in the environment.\n"
+                            "SDL could not start: wayland not available\n");
 }
 
 // A file the manifest preloads that is missing or bad beside the executable ends the game at start

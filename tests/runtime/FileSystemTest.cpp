@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
+#include <grp.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -57,6 +63,30 @@ TEST(FileSystem, StatisticsAndFolders) {
     EXPECT_FALSE(fs::deleteFile(dir.path() + "/a"));
     EXPECT_TRUE(fs::deleteFile(dir.path() + "/f"));
     EXPECT_FALSE(fs::exists(dir.path() + "/f"));
+}
+
+// A folder the system refuses after the call made others (here the first one made, which the
+// umask leaves unwritable, cannot take the next) leaves none of those it made, and the refusal
+// says why. In a child process without the rights of root, which would pass the folder's mode.
+TEST(FileSystem, CreateDirectoryTakesBackWhatItMadeWhenRefusedPartWay) {
+    testsupport::TempDir dir;
+    const std::string kept = dir.path() + "/kept";
+    ASSERT_TRUE(fs::createDirectory(kept));
+    for (const std::string& open : {dir.path(), kept}) ASSERT_EQ(::chmod(open.c_str(), 0777), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)) _exit(3);
+        ::umask(0277);
+        std::string reason;
+        if (fs::createDirectory(kept + "/a/b/c", &reason)) _exit(1);
+        _exit(reason == std::strerror(EACCES) ? 0 : 2);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: made, 2: another reason, 3: the rights of root stayed";
+    EXPECT_TRUE(std::filesystem::is_empty(kept));
 }
 
 }  // namespace

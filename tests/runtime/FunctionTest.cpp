@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <span>
+#include <string>
+#include <vector>
 
 #include "runtime/Function.h"
 #include "runtime/Value.h"
@@ -60,6 +62,64 @@ TEST(Function, CallsAndNullThrows) {
     }
     Function<int(int)> nullStatic = static_cast<int (*)(int)>(nullptr);
     EXPECT_TRUE(nullStatic.isNull());
+}
+
+// A method bound to an object of the runtime, or a closure made to reach one, does nothing once
+// the object is gone (a default value where it returns one), and compares as it did while the
+// object lived: a dispatcher still calls, to the end of its pass, a listener taken off during it.
+TEST(Function, BoundToAGoneObjectDoesNothing) {
+    static int calls = 0;
+    struct Owner : runtime::Object {
+        int value = 7;
+        int read(int x) {
+            ++calls;
+            return value + x;
+        }
+    };
+    calls = 0;
+    auto owner = runtime::make<Owner>();
+    const auto bound = Function<int(int)>::bind(owner.get(), &Owner::read);
+    const auto copy = bound;
+    const auto reaching = Function<int(int)>::reaching(owner.get(), [](Owner& o, int x) { return o.read(x) * 2; });
+    EXPECT_EQ(bound(1), 8);
+    EXPECT_EQ(reaching(1), 16);
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(owner->refCount(), 1) << "neither keeps the object alive";
+    EXPECT_EQ(bound, Function<int(int)>::bind(owner.get(), &Owner::read));
+    EXPECT_NE(reaching, Function<int(int)>::reaching(owner.get(), [](Owner& o, int x) { return o.read(x) * 2; }));
+
+    owner = nullptr;
+    EXPECT_EQ(bound(1), 0);
+    EXPECT_EQ(copy(1), 0);
+    EXPECT_EQ(reaching(1), 0);
+    EXPECT_EQ(calls, 2) << "no body ran on the gone object";
+    EXPECT_EQ(bound, copy);
+    // Void calls through a gone object are as quiet.
+    auto other = runtime::make<Owner>();
+    auto touch = Function<void()>::reaching(other.get(), [](Owner& o) { o.value = 0; });
+    other = nullptr;
+    touch();
+}
+
+// A bound method that lets go of its object's last reference runs to its end on a live object:
+// the object goes once the call returns.
+TEST(Function, TheObjectIsHeldWhileItsMethodRuns) {
+    struct SelfReleasing : runtime::Object {
+        runtime::Ref<SelfReleasing>* holder = nullptr;
+        std::vector<std::string>* log = nullptr;
+        ~SelfReleasing() override { log->push_back("gone"); }
+        void run() {
+            *holder = nullptr;
+            log->push_back("after the release");
+        }
+    };
+    std::vector<std::string> log;
+    runtime::Ref<SelfReleasing> only = runtime::make<SelfReleasing>();
+    only->holder = &only;
+    only->log = &log;
+    Function<void()> bound = Function<void()>::bind(only.get(), &SelfReleasing::run);
+    bound();
+    EXPECT_EQ(log, (std::vector<std::string>{"after the release", "gone"}));
 }
 
 TEST(Function, StrongBindKeepsObjectAlive) {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -306,23 +307,60 @@ TEST(Links, AChainGrownFromTheTopDownAsksEachNodeAboutLogOfItsDepthTimes) {
     EXPECT_EQ(runtime::linkHeight(under.nodes.front().get()), kLimit);
     EXPECT_EQ(addItem(*grown.nodes.back(), make<Node>()), LinkVerdict::TooDeep);
 
-    // An object walked up to unlisted keeps its height for good: a chain grown below one gets no
-    // room (400 deep, where a chain with room would still hold some), so that, cut loose, it still
-    // fits where its real depth fits.
-    constexpr int32_t kGrown = 400;
-    Chain walkedUp = Chain::topDown(2);
-    auto walker = make<Node>();
-    ASSERT_EQ(runtime::tryAdmitLink(walkedUp.nodes[1].get(), walker.get(), LinkKind::WalkedUp), LinkVerdict::Admitted);
-    while (static_cast<int32_t>(walkedUp.nodes.size()) < kGrown) {
-        auto bottom = make<Node>();
-        ASSERT_EQ(addItem(*walkedUp.nodes.back(), bottom), LinkVerdict::Admitted);
-        walkedUp.nodes.push_back(bottom);
+}
+
+// Heights come down to what exists for every object, one that something walks up to unlisted
+// included: what walks up to it counts as lying below it for as long as it walks up, and no
+// longer. The second node of a chain 400 deep, made either way, is walked up to by the top of
+// another chain and cut loose from the first; cut shorter or not, it then fits exactly where what
+// lies below it fits: under a chain that leaves that depth, and not under one a link deeper.
+TEST(Links, AnObjectWalkedUpToComesDownToWhatLiesBelowIt) {
+    constexpr int32_t kDeep = 400;
+    const auto cutTo198 = [](Chain& chain) { removeItem(*chain.nodes[199], chain.nodes[200]); };
+    struct Case {
+        const char* name;
+        bool fromTheTop;
+        int32_t walkerDepth;  // of the chain whose top walks up to the second node
+        std::function<void(Chain& chain, Node& walker)> cut;
+        int32_t depth;
+    };
+    const Case cases[] = {
+        {"grown from the top, cut loose", true, 0, [](Chain&, Node&) {}, kDeep - 2},
+        {"built from the bottom, cut to 198 below it", false, 0, [&](Chain& chain, Node&) { cutTo198(chain); }, 198},
+        {"grown from the top, cut to 198 below it", true, 0, [&](Chain& chain, Node&) { cutTo198(chain); }, 198},
+        {"what walks up to it lies deeper than what it holds", false, 300,
+         [&](Chain& chain, Node&) { cutTo198(chain); }, 301},
+        {"what walked up to it no longer does", false, 300,
+         [&](Chain& chain, Node& walker) {
+             cutTo198(chain);
+             walker.owner = nullptr;
+         },
+         198},
+        {"its items written away by name, what it held still walking up to it", false, 0,
+         [&](Chain& chain, Node&) {
+             Node::classInfo().setField(*chain.nodes[1], "items", Value::array());
+             cutTo198(chain);
+         },
+         198},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Chain chain = c.fromTheTop ? Chain::topDown(kDeep) : Chain::bottomUp(kDeep);
+        ASSERT_EQ(chain.last, LinkVerdict::Admitted);
+        const Ref<Node> holder = chain.nodes[1];
+        Chain walker = Chain::bottomUp(c.walkerDepth + 1);
+        Node& walkerTop = *walker.nodes.front();
+        ASSERT_EQ(runtime::tryAdmitLink(holder.get(), &walkerTop, LinkKind::WalkedUp), LinkVerdict::Admitted);
+        walkerTop.owner = holder.get();
+        removeItem(*chain.nodes[0], holder);
+        c.cut(chain, walkerTop);
+        Chain fits = Chain::bottomUp(kLimit - c.depth);
+        EXPECT_EQ(addItem(*fits.nodes.back(), holder), LinkVerdict::Admitted);
+        EXPECT_EQ(runtime::linkHeight(fits.nodes.front().get()), kLimit);
+        removeItem(*fits.nodes.back(), holder);
+        Chain tooDeep = Chain::bottomUp(kLimit - c.depth + 1);
+        EXPECT_EQ(addItem(*tooDeep.nodes.back(), holder), LinkVerdict::TooDeep);
     }
-    EXPECT_EQ(runtime::linkHeight(walkedUp.nodes[1].get()), kGrown - 2);
-    removeItem(*walkedUp.nodes[0], walkedUp.nodes[1]);
-    Chain room = Chain::bottomUp(kLimit - (kGrown - 2));
-    ASSERT_EQ(room.last, LinkVerdict::Admitted);
-    EXPECT_EQ(addItem(*room.nodes.back(), walkedUp.nodes[1]), LinkVerdict::Admitted);
 }
 
 // A raise goes up through objects that several hold once each: a ladder of n rungs, each held by

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+
+#include "EndsWithin.h"
 #include "runtime/Exception.h"
 #include "runtime/Regex.h"
 #include "runtime/Utf.h"
@@ -138,17 +141,19 @@ TEST(Regex, Utf16TextUsesCodeUnitPositions) {
 
 TEST(Regex, RunawayBacktrackingEndsInAnError) {
     const std::string text = std::string(40, 'a') + "!";
-    for (const char* pattern : {"^(a+)+$", "^(a|aa)+$", "(\\w+\\s?)+$"}) {
-        Regex r(pattern);
-        try {
-            (void)r.match(text);
-            ADD_FAILURE() << pattern << " finished";
-        } catch (const runtime::Exception& e) {
-            EXPECT_NE(e.message().find("limit"), std::string::npos) << e.message();
+    testsupport::endsWithin(std::chrono::seconds(10), "the searches", [&] {
+        for (const char* pattern : {"^(a+)+$", "^(a|aa)+$", "(\\w+\\s?)+$"}) {
+            Regex r(pattern);
+            try {
+                (void)r.match(text);
+                ADD_FAILURE() << pattern << " finished";
+            } catch (const runtime::Exception& e) {
+                EXPECT_NE(e.message().find("limit"), std::string::npos) << e.message();
+            }
         }
-    }
-    Regex16 wide("^(a+)+$");
-    EXPECT_THROW((void)wide.match(std::u16string(40, u'a') + u"!"), runtime::Exception);
+        Regex16 wide("^(a+)+$");
+        EXPECT_THROW((void)wide.match(std::u16string(40, u'a') + u"!"), runtime::Exception);
+    });
 }
 
 TEST(Regex, GlobalOperationsAreBoundedAsAWhole) {

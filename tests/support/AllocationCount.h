@@ -7,10 +7,15 @@
 //   testsupport::AllocationCount count;
 //   carve(crater);
 //   EXPECT_EQ(count.stop(), 0);
+//
+// The counting operator new and delete also keep the bytes of the C++ blocks live in the program,
+// every thread's (`liveCppBytes`).
 #pragma once
 
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 #define QUOBBLER_ALLOCATION_HOOKS 1
@@ -31,6 +36,7 @@ inline void counted() {
 }
 // Set by the counting operator new when the program links it.
 inline bool counterLinked = false;
+inline std::atomic<int64_t> liveCppBytes{0};
 #ifdef QUOBBLER_ALLOCATION_HOOKS
 inline void onAlloc(const volatile void*, size_t) { counted(); }
 inline void onFree(const volatile void*) {}
@@ -47,6 +53,13 @@ inline bool allocationCountWorks() {
 #else
     return allocation_count_detail::counterLinked;
 #endif
+}
+
+// The bytes of the C++ blocks live now, usable sizes as the allocator gives them; none where the
+// counting operator new is not linked.
+inline std::optional<int64_t> liveCppBytes() {
+    if (!allocation_count_detail::counterLinked) return std::nullopt;
+    return allocation_count_detail::liveCppBytes.load(std::memory_order_relaxed);
 }
 
 // The allocations its thread made from its construction to `stop`; one runs at a time.

@@ -25,14 +25,16 @@ struct HostileSave {
     mode_t kind;
 };
 
-// A FIFO, which would block the open; a link to an endless device; and a file of 100 MB that
-// starts as `start` (so that only its size is wrong).
+// A FIFO, which would block the open; a link to an endless device; a folder; and a file of 100 MB
+// that starts as `start` (so that only its size is wrong).
 inline std::vector<HostileSave> hostileSaves(const std::string& start) {
     return {
         {"a FIFO, which would block the open", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
          "a FIFO, not a regular file", S_IFIFO},
         {"a link to an endless device", [](const std::string& p) { ASSERT_EQ(::symlink("/dev/zero", p.c_str()), 0); },
          "a device, not a regular file", S_IFLNK},
+        {"a folder", [](const std::string& p) { std::filesystem::create_directories(p + "/inside"); },
+         "a folder, not a file", S_IFDIR},
         {"a file of 100 MB",
          [start](const std::string& p) {
              std::ofstream(p) << start;

@@ -86,6 +86,16 @@ std::pair<const runtime::Object*, std::function<void()>> relay(const runtime::Ob
     return {device, [event, listener] { event->remove(listener); }};
 }
 
+// A device's listener that reaches the application and the device only while each lives: a list
+// of the device's, read by name, may outlive both, and a disconnect lets go of its relays without
+// taking them off.
+template <class L, class D, class F>
+L relayed(Application* application, D* device, F call) {
+    return L::reaching(application, [device = runtime::Weak<D>(device), call](Application& app, auto... args) {
+        if (const runtime::Ref<D> held = device.lock()) call(app, held, args...);
+    });
+}
+
 }  // namespace application_detail
 }  // namespace
 
@@ -157,44 +167,53 @@ void Application::__unregisterWrenModule(Application* application) {
 
 void Application::__onGamepadConnect(const runtime::Ref<ui::Gamepad>& gamepad) {
     using application_detail::relay;
+    using application_detail::relayed;
+    using Pad = runtime::Ref<ui::Gamepad>;
     ui::Gamepad* pad = gamepad.get();
-    detachRelays_.push_back(relay(pad, gamepad->onAxisMove, _Event_wren_ui_GamepadAxis_Float_Void::Listener(
-                                                            [this, pad](int32_t axis, double value) {
-                                                                onGamepadAxisMove(runtime::Ref<ui::Gamepad>(pad), axis, value);
-                                                            })));
-    detachRelays_.push_back(relay(pad, gamepad->onButtonDown, _Event_wren_ui_GamepadButton_Void::Listener([this, pad](int32_t button) {
-                                       onGamepadButtonDown(runtime::Ref<ui::Gamepad>(pad), button);
-                                   })));
-    detachRelays_.push_back(relay(pad, gamepad->onButtonUp, _Event_wren_ui_GamepadButton_Void::Listener([this, pad](int32_t button) {
-                                       onGamepadButtonUp(runtime::Ref<ui::Gamepad>(pad), button);
-                                   })));
-    detachRelays_.push_back(relay(pad, gamepad->onDisconnect, _Event_Void_Void::Listener([this, pad] {
-                                       onGamepadDisconnect(runtime::Ref<ui::Gamepad>(pad));
-                                       // The device's lists go with it; nothing is left to detach.
-                                       std::erase_if(detachRelays_, [pad](const auto& r) { return r.first == pad; });
-                                   })));
+    detachRelays_.push_back(relay(pad, gamepad->onAxisMove,
+                                  relayed<_Event_wren_ui_GamepadAxis_Float_Void::Listener>(this, pad, [](Application& app, const Pad& p, int32_t axis, double value) {
+                                      app.onGamepadAxisMove(p, axis, value);
+                                  })));
+    detachRelays_.push_back(relay(pad, gamepad->onButtonDown,
+                                  relayed<_Event_wren_ui_GamepadButton_Void::Listener>(this, pad, [](Application& app, const Pad& p, int32_t button) {
+                                      app.onGamepadButtonDown(p, button);
+                                  })));
+    detachRelays_.push_back(relay(pad, gamepad->onButtonUp,
+                                  relayed<_Event_wren_ui_GamepadButton_Void::Listener>(this, pad, [](Application& app, const Pad& p, int32_t button) {
+                                      app.onGamepadButtonUp(p, button);
+                                  })));
+    detachRelays_.push_back(relay(pad, gamepad->onDisconnect, relayed<_Event_Void_Void::Listener>(this, pad, [](Application& app, const Pad& p) {
+                                      app.onGamepadDisconnect(p);
+                                      // The device's lists go with it; nothing is left to detach.
+                                      std::erase_if(app.detachRelays_, [&p](const auto& r) { return r.first == p.get(); });
+                                  })));
 }
 
 void Application::__onJoystickConnect(const runtime::Ref<ui::Joystick>& joystick) {
     using application_detail::relay;
+    using application_detail::relayed;
+    using Stick = runtime::Ref<ui::Joystick>;
     ui::Joystick* stick = joystick.get();
-    detachRelays_.push_back(relay(stick, joystick->onAxisMove, _Event_Int_Float_Void::Listener([this, stick](int32_t axis, double value) {
-                                       onJoystickAxisMove(runtime::Ref<ui::Joystick>(stick), axis, value);
-                                   })));
-    detachRelays_.push_back(relay(stick, joystick->onButtonDown, _Event_Int_Void::Listener([this, stick](int32_t button) {
-                                       onJoystickButtonDown(runtime::Ref<ui::Joystick>(stick), button);
-                                   })));
-    detachRelays_.push_back(relay(stick, joystick->onButtonUp, _Event_Int_Void::Listener([this, stick](int32_t button) {
-                                       onJoystickButtonUp(runtime::Ref<ui::Joystick>(stick), button);
-                                   })));
-    detachRelays_.push_back(relay(stick, joystick->onDisconnect, _Event_Void_Void::Listener([this, stick] {
-                                       onJoystickDisconnect(runtime::Ref<ui::Joystick>(stick));
-                                       std::erase_if(detachRelays_, [stick](const auto& r) { return r.first == stick; });
-                                   })));
-    detachRelays_.push_back(relay(stick, joystick->onHatMove, _Event_Int_wren_ui_JoystickHatPosition_Void::Listener(
-                                                            [this, stick](int32_t hat, int32_t position) {
-                                                                onJoystickHatMove(runtime::Ref<ui::Joystick>(stick), hat, position);
-                                                            })));
+    detachRelays_.push_back(relay(stick, joystick->onAxisMove,
+                                  relayed<_Event_Int_Float_Void::Listener>(this, stick, [](Application& app, const Stick& s, int32_t axis, double value) {
+                                      app.onJoystickAxisMove(s, axis, value);
+                                  })));
+    detachRelays_.push_back(relay(stick, joystick->onButtonDown,
+                                  relayed<_Event_Int_Void::Listener>(this, stick, [](Application& app, const Stick& s, int32_t button) {
+                                      app.onJoystickButtonDown(s, button);
+                                  })));
+    detachRelays_.push_back(relay(stick, joystick->onButtonUp,
+                                  relayed<_Event_Int_Void::Listener>(this, stick, [](Application& app, const Stick& s, int32_t button) {
+                                      app.onJoystickButtonUp(s, button);
+                                  })));
+    detachRelays_.push_back(relay(stick, joystick->onDisconnect, relayed<_Event_Void_Void::Listener>(this, stick, [](Application& app, const Stick& s) {
+                                      app.onJoystickDisconnect(s);
+                                      std::erase_if(app.detachRelays_, [&s](const auto& r) { return r.first == s.get(); });
+                                  })));
+    detachRelays_.push_back(relay(stick, joystick->onHatMove,
+                                  relayed<_Event_Int_wren_ui_JoystickHatPosition_Void::Listener>(this, stick, [](Application& app, const Stick& s, int32_t hat, int32_t position) {
+                                      app.onJoystickHatMove(s, hat, position);
+                                  })));
 }
 
 void Application::addModule(IModule* module) {
@@ -223,8 +242,11 @@ void Application::addWindow_(const runtime::Ref<ui::Window>& window) {
     if (!__window) __window = window.get();
     __windows.push_back(window);
     __windowByID[window->id] = window;
-    ui::Window* raw = window.get();
-    window->onClose->add(_Event_Void_Void::Listener([this, raw] { __onWindowClose(raw); }), false, -10000);
+    // The window's list may outlive the application and the window both.
+    window->onClose->add(_Event_Void_Void::Listener::reaching(this, [closing = runtime::Weak<ui::Window>(window)](Application& app) {
+                             if (const runtime::Ref<ui::Window> held = closing.lock()) app.__onWindowClose(held.get());
+                         }),
+                         false, -10000);
 }
 
 void Application::__onWindowClose(ui::Window* window) {

@@ -102,6 +102,8 @@ public:
     void dispatch(Args... args) {
         canceled = false;
         if (__listeners.empty()) return;
+        // Held to the end of the pass: a listener may let go of the list's last owner.
+        const runtime::Ref<Event> hold(this);
         Cursor cursor{0, false, cursors_};
         cursors_ = &cursor;
         struct Pop {

@@ -14,7 +14,7 @@ namespace wren::system {
 class WorkOutput;
 
 // Where work came from: the layers' own code, or a caller by name (whose work must not reach a
-// worker thread; see WorkOutput::handToWorker_).
+// worker thread; see WorkOutput::refuseWorkGivenByName_).
 enum class WorkSource : uint8_t { Layers, ByName };
 
 class JobData : public runtime::Object {

@@ -186,7 +186,7 @@ void ThreadPool::startJobs_() {
         runtime::Ref<Thread> thread;
         std::optional<std::string> failure;
         try {
-            handToWorker_(job->source_);
+            refuseWorkGivenByName_(job->source_);
             if (!__idleThreads->empty()) {
                 thread = std::move(__idleThreads->back());
                 __idleThreads->pop_back();

@@ -66,6 +66,23 @@ RUNTIME_REGISTER_CLASS(WorkOutput, "wren.system.WorkOutput", runtime::Object) {
         [](WorkOutput& o, const runtime::Value& v) { o.set_workIterations(v.toInt32()); });
     // Fixed when the output is made: it decides whether the jobs are held by worker threads.
     c.field("__mode", [](WorkOutput& o) { return runtime::Value(o.__mode); });
+    // The reports waiting for the main thread, as records in the order they are handled; read
+    // only, since workers post into the queue while it is read.
+    c.field("__jobOutput", [](WorkOutput& o) {
+        runtime::Value records = runtime::Value::array();
+        auto& items = records.asArray()->editAsHolder();
+        o.__jobOutput.forEach([&items](const OutputRecord& report) {
+            // A worker's copy of a finished job on its way back is no report.
+            if (report.retired) return;
+            runtime::Value record = runtime::Value::object();
+            record.setField("event", runtime::Value(report.event));
+            record.setField("jobID", report.jobID ? runtime::Value(*report.jobID) : runtime::Value());
+            record.setField("message", report.message);
+            if (report.job) record.setField("job", runtime::Value(report.job));
+            items.push_back(std::move(record));
+        });
+        return records;
+    });
     c.field(
         "__jobComplete", [](WorkOutput& o) { return runtime::Value(o.get___jobComplete()); },
         [](WorkOutput& o, const runtime::Value& v) { o.set___jobComplete(v.toBool()); });
@@ -143,14 +160,14 @@ void WorkOutput::post_(const char* event, runtime::Value message, bool completes
     __jobOutput.add(std::move(record));
 }
 
-void WorkOutput::handToWorker_(WorkSource source) {
+void WorkOutput::refuseWorkGivenByName_(WorkSource source) {
     if (source == WorkSource::ByName) {
         throw runtime::Exception("Work given by name runs on the main thread only: give it to a pool of the main-thread mode.");
     }
 }
 
 runtime::Ref<Thread> WorkOutput::createThread(std::function<void()> body, WorkSource source) {
-    handToWorker_(source);
+    refuseWorkGivenByName_(source);
     return startThread_(std::move(body));
 }
 

@@ -61,6 +61,12 @@ public:
         std::lock_guard lock(mutex_);
         return items_.empty();
     }
+    // Shows `look` each message in order, under the queue's lock: it must not post to this queue.
+    template <class Look>
+    void forEach(Look look) const {
+        std::lock_guard lock(mutex_);
+        for (const T& message : items_) look(message);
+    }
 
 private:
     mutable std::mutex mutex_;
@@ -150,7 +156,7 @@ public:
     // asks this first. Only the layers' own work runs there: whatever work given by name reaches
     // counts its references unguarded, so on a worker it would race the main thread. Refused with
     // the runtime's error.
-    static void handToWorker_(WorkSource source);
+    static void refuseWorkGivenByName_(WorkSource source);
 
     bool __mode = true;
     MessageQueue<OutputRecord> __jobOutput;

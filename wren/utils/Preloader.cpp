@@ -80,19 +80,20 @@ void Preloader::load() {
     for (const auto& library : toLoad) {
         Log::verbose(Value("Preloading asset library"), where("load"));
         const AssetLibrary* key = library.get();
-        AssetLibrary* raw = library.get();
+        // A load may report after the preloader, or the library, is gone.
         library->load()
-            ->onProgress([this, key](int32_t loaded, int32_t) {
-                auto cached = bytesLoadedCache.find(key);
-                bytesLoaded = addBytes(bytesLoaded, int64_t{loaded} - (cached != bytesLoadedCache.end() ? cached->second : 0));
-                bytesLoadedCache[key] = loaded;
-                if (!simulateProgress) dispatchProgress_();
-            })
-            ->onComplete([this, key, raw](const Value&) {
-                auto cached = bytesLoadedCache.find(key);
-                bytesLoaded = addBytes(bytesLoaded, raw->bytesTotal - (cached != bytesLoadedCache.end() ? cached->second : 0));
-                loadedAssetLibrary(std::nullopt);
-            })
+            ->onProgress(app::Future::ProgressListener::reaching(this, [key](Preloader& p, int32_t loaded, int32_t) {
+                auto cached = p.bytesLoadedCache.find(key);
+                p.bytesLoaded = addBytes(p.bytesLoaded, int64_t{loaded} - (cached != p.bytesLoadedCache.end() ? cached->second : 0));
+                p.bytesLoadedCache[key] = loaded;
+                if (!p.simulateProgress) p.dispatchProgress_();
+            }))
+            ->onComplete(app::Future::Listener::reaching(this, [key, loaded = runtime::Weak<AssetLibrary>(library)](Preloader& p, const Value&) {
+                auto cached = p.bytesLoadedCache.find(key);
+                const int64_t total = loaded ? loaded.get()->bytesTotal : 0;
+                p.bytesLoaded = addBytes(p.bytesLoaded, total - (cached != p.bytesLoadedCache.end() ? cached->second : 0));
+                p.loadedAssetLibrary(std::nullopt);
+            }))
             ->onError([](const Value& error) { Log::error(error, where("load")); });
     }
     bytesTotal = addBytes(bytesTotal, static_cast<int64_t>(libraryNames.size()) * kNamedLibraryWeight);
@@ -123,25 +124,25 @@ void Preloader::updateProgress() {
         for (const std::string& name : names) {
             Log::verbose(Value("Preloading asset library: " + name), where("updateProgress"));
             Assets::loadLibrary(name)
-                ->onProgress([this, name](int32_t loaded, int32_t total) {
+                ->onProgress(app::Future::ProgressListener::reaching(this, [name](Preloader& p, int32_t loaded, int32_t total) {
                     if (total <= 0) return;
-                    if (!bytesTotalCache.contains(name)) {
-                        bytesTotalCache[name] = total;
-                        bytesTotal = addBytes(bytesTotal, int64_t{total} - kNamedLibraryWeight);
+                    if (!p.bytesTotalCache.contains(name)) {
+                        p.bytesTotalCache[name] = total;
+                        p.bytesTotal = addBytes(p.bytesTotal, int64_t{total} - kNamedLibraryWeight);
                     }
                     const int32_t credited = std::min(loaded, total);
-                    auto cached = bytesLoadedCache2.find(name);
-                    bytesLoaded = addBytes(bytesLoaded, int64_t{credited} - (cached != bytesLoadedCache2.end() ? cached->second : 0));
-                    bytesLoadedCache2[name] = credited;
-                    if (!simulateProgress) dispatchProgress_();
-                })
-                ->onComplete([this, name](const Value&) {
-                    auto total = bytesTotalCache.find(name);
-                    const int32_t weight = total != bytesTotalCache.end() ? total->second : kNamedLibraryWeight;
-                    auto cached = bytesLoadedCache2.find(name);
-                    bytesLoaded = addBytes(bytesLoaded, int64_t{weight} - (cached != bytesLoadedCache2.end() ? cached->second : 0));
-                    loadedAssetLibrary(name);
-                })
+                    auto cached = p.bytesLoadedCache2.find(name);
+                    p.bytesLoaded = addBytes(p.bytesLoaded, int64_t{credited} - (cached != p.bytesLoadedCache2.end() ? cached->second : 0));
+                    p.bytesLoadedCache2[name] = credited;
+                    if (!p.simulateProgress) p.dispatchProgress_();
+                }))
+                ->onComplete(app::Future::Listener::reaching(this, [name](Preloader& p, const Value&) {
+                    auto total = p.bytesTotalCache.find(name);
+                    const int32_t weight = total != p.bytesTotalCache.end() ? total->second : kNamedLibraryWeight;
+                    auto cached = p.bytesLoadedCache2.find(name);
+                    p.bytesLoaded = addBytes(p.bytesLoaded, int64_t{weight} - (cached != p.bytesLoadedCache2.end() ? cached->second : 0));
+                    p.loadedAssetLibrary(name);
+                }))
                 ->onError([](const Value& error) { Log::error(error, where("updateProgress")); });
         }
     }

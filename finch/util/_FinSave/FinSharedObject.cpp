@@ -210,7 +210,10 @@ runtime::Value FinSharedObject::getLocal(const std::optional<std::string>& name,
                           {loadFailure(IO, {runtime::Value(finsharedobject_detail::messageOf(e))}), runtime::Value()});
     }
     // A file the system will not let us read is left where it is, and nothing is written for it.
+    // Told here, as every save that does not read is, where it is found.
     if (read.outcome == runtime::fs::BoundedRead::Outcome::FAILED) {
+        FinSave::report_(true, "Save file " + readFrom + " cannot be read (" + read.reason + "); it is left alone.",
+                         wren::utils::PosInfos("finch.util._FinSave.FinSharedObject", "getLocal"));
         return loadResult(
             FAILURE, {loadFailure(IO, {runtime::Value("Could not read " + readFrom + ": " + read.reason)}), runtime::Value()});
     }

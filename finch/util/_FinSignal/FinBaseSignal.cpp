@@ -5,6 +5,7 @@
 #include "finch/util/FinDestroyUtil.h"
 #include "runtime/ClassInfo.h"
 #include "runtime/Exception.h"
+#include "runtime/Weak.h"
 
 namespace finch::util::_FinSignal {
 
@@ -122,9 +123,9 @@ void FinBaseSignal::destroy() {
 
 template <class... Params>
 FinSignalOf<Params...>::FinSignalOf() {
-    FinBaseSignal* signal = this;
-    dispatch = DynamicFunction::keyedMethod(this, &dispatchKey<sizeof...(Params)>, [signal](Args values) {
-        signal->dispatchValues(values);
+    // Read by name, the dispatch routine may be added to another signal and outlive this one.
+    dispatch = DynamicFunction::keyedMethod(this, &dispatchKey<sizeof...(Params)>, [signal = runtime::Weak<FinBaseSignal>(this)](Args values) {
+        if (const Ref<FinBaseSignal> alive = signal.lock()) alive->dispatchValues(values);
         return Value();
     });
 }

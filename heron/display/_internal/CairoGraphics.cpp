@@ -222,7 +222,7 @@ Pattern solidBlack() { return Pattern::createRGB(0, 0, 0); }
 
 // A bitmap's pattern, or solid black where its pixels cannot be read (or there is no bitmap).
 Pattern bitmapOrBlack(BitmapData* bitmap, const Ref<Matrix>& matrix, bool repeat, bool smooth) {
-    if (!bitmap || !bitmap->hasReadablePixels_()) return solidBlack();
+    if (!bitmap || !bitmap->drawable_(BitmapData::DrawnFrom::Surface)) return solidBlack();
     return CairoGraphics::createImagePattern(*bitmap, matrix, repeat, smooth);
 }
 
@@ -252,7 +252,7 @@ void CairoGraphics::closePath(bool closeAfterStroke) {
 }
 
 Pattern CairoGraphics::createImagePattern(BitmapData& bitmap, const Ref<Matrix>& matrix, bool repeat, bool smooth) {
-    Pattern pattern = Pattern::createForSurface(bitmap.readableSurface_());
+    Pattern pattern = Pattern::createForSurface(bitmap.surface_());
     Pattern::set_filter(pattern, smooth && allowSmoothing ? kFilterGood : kFilterNearest);
     if (repeat) Pattern::set_extend(pattern, kExtendRepeat);
     fillPatternMatrix = matrix;
@@ -805,7 +805,7 @@ bool CairoGraphics::hitTest(Graphics& target, double x, double y) {
                                                             std::floor(std::max(bounds->height, 1.0)), Fit::Sides);
         auto bitmap = runtime::make<BitmapData>(std::max(static_cast<int32_t>(held.width), 1),
                                                 std::max(static_cast<int32_t>(held.height), 1), true, 0u);
-        target.__cairo = runtime::make<Cairo>(bitmap->readableSurface_());
+        target.__cairo = runtime::make<Cairo>(bitmap->surface_());
     }
     cairo = target.__cairo;
     fillCommands->clear();
@@ -929,7 +929,7 @@ void CairoGraphics::render(Graphics& target, CairoRenderer& renderer) {
             }
             auto bitmap = runtime::make<BitmapData>(w, h, true, 0u);
             target.__bitmap = bitmap;
-            target.__cairo = runtime::make<Cairo>(bitmap->readableSurface_());
+            target.__cairo = runtime::make<Cairo>(bitmap->surface_());
         }
         cairo = target.__cairo;
         Cairo& cr = *cairo;
@@ -1177,7 +1177,7 @@ RUNTIME_REGISTER_CLASS(heron::display::_internal::CairoGraphics, "heron.display.
     });
     c.staticMethod("createImagePattern", 4, [](runtime::Args a) {
         auto bitmap = runtime::argOr<runtime::Ref<heron::display::BitmapData>>(a, 0, nullptr);
-        if (!bitmap || !bitmap->hasReadablePixels_()) return Value();
+        if (!bitmap || !bitmap->drawable_(heron::display::BitmapData::DrawnFrom::Surface)) return Value();
         return CairoGraphics::createImagePattern(*bitmap,
                                                  runtime::argOr<runtime::Ref<heron::geom::Matrix>>(a, 1, nullptr),
                                                  runtime::argOr(a, 2, false), runtime::argOr(a, 3, false))

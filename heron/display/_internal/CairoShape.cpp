@@ -54,8 +54,8 @@ void drawNineSlices(DisplayObject& object, CairoRenderer& renderer, Graphics& gr
     const double renderedCentreHeight = sy * t.d * b.height - renderedTop - renderedBottom;
 
     auto* bitmap = graphics.__bitmap.get();
-    if (!bitmap || !bitmap->hasReadablePixels_()) return;
-    CairoPattern pattern = CairoPattern::createForSurface(bitmap->readableSurface_());
+    if (!bitmap || !bitmap->drawable_(BitmapData::DrawnFrom::Surface)) return;
+    CairoPattern pattern = CairoPattern::createForSurface(bitmap->surface_());
     CairoPattern::set_filter(pattern, kShapeFilterNearest);
     runtime::Ref<Matrix> slice = Matrix::__pool->get();
     const auto draw = [&](double sourceX, double sourceY, double sourceWidth, double sourceHeight, double destX,
@@ -117,7 +117,7 @@ void CairoShape::render(DisplayObject& object, CairoRenderer& renderer) {
     CairoGraphics::render(graphics, renderer);
     if (!renderer.cairo || !graphics.__visible || graphics.__width < 1 || graphics.__height < 1) return;
     auto* bitmap = graphics.__bitmap.get();
-    if (!bitmap || !bitmap->hasReadablePixels_()) return;
+    if (!bitmap || !bitmap->drawable_(BitmapData::DrawnFrom::Surface)) return;
 
     renderer.__setBlendMode(object.__worldBlendMode);
     renderer.__pushMaskObject(object);
@@ -128,7 +128,7 @@ void CairoShape::render(DisplayObject& object, CairoRenderer& renderer) {
         matrix->concat(t);
         auto& cairo = *renderer.cairo;
         renderer.applyMatrix(*matrix, &cairo);
-        cairo.setSourceSurface(bitmap->readableSurface_(), 0, 0);
+        cairo.setSourceSurface(bitmap->surface_(), 0, 0);
         if (alpha >= 1) {
             cairo.paint();
         } else {

@@ -166,7 +166,7 @@ void CairoTextField::render(TextField& textField, CairoTextFieldRenderer& render
         if (Graphics::maxTextureWidth && *Graphics::maxTextureWidth < width) width = *Graphics::maxTextureWidth;
         if (Graphics::maxTextureHeight && *Graphics::maxTextureHeight < height) height = *Graphics::maxTextureHeight;
         auto bitmap = runtime::make<BitmapData>(width, height, true, 0u);
-        g.__cairo = runtime::make<Cairo>(bitmap->readableSurface_());
+        g.__cairo = runtime::make<Cairo>(bitmap->surface_());
         g.__visible = true;
         g.__managed = true;
         g.__bitmap = bitmap;

@@ -78,9 +78,9 @@ void CairoTilemap::renderTileContainer(TileContainer& group, CairoRenderer& rend
             rect.setTo(data.x, data.y, data.width, data.height);
         }
         BitmapData* bitmap = tileset->__bitmapData.get();
-        if (!bitmap || !bitmap->hasReadablePixels_()) continue;
+        if (!bitmap || !bitmap->drawable_(BitmapData::DrawnFrom::Surface)) continue;
         if (bitmap != cacheBitmapData) {
-            surface = bitmap->readableSurface_();
+            surface = bitmap->surface_();
             pattern = CairoPattern::createForSurface(surface);
             CairoPattern::set_filter(pattern, smooth ? kTileFilterGood : kTileFilterNearest);
             cairo.set_source(pattern);

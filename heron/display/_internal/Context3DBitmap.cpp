@@ -11,7 +11,7 @@ namespace heron::display::_internal {
 void Context3DBitmap::render(Bitmap& bitmap, OpenGLRenderer& renderer) {
     if (!bitmap.__renderable || bitmap.__worldAlpha <= 0) return;
     BitmapData* bitmapData = bitmap.__bitmapData.get();
-    if (!bitmapData || !bitmapData->__isValid) return;
+    if (!bitmapData || !bitmapData->drawable_()) return;
     renderer.__setBlendMode(bitmap.__worldBlendMode);
     renderer.__pushMaskObject(bitmap);
     Shader* shader = renderer.__initDisplayShader(bitmap.__worldShader.get());
@@ -37,7 +37,7 @@ void Context3DBitmap::renderDrawable(Bitmap& bitmap, OpenGLRenderer& renderer) {
 
 void Context3DBitmap::renderMask(Bitmap& bitmap, OpenGLRenderer& renderer) {
     BitmapData* bitmapData = bitmap.__bitmapData.get();
-    if (!bitmapData || !bitmapData->__isValid) return;
+    if (!bitmapData || !bitmapData->drawable_()) return;
     Shader* shader = renderer.__maskShader.get();
     renderer.setShader(shader);
     renderer.applyBitmapData(Context3DMaskShader::opaqueBitmapData().get(), true);

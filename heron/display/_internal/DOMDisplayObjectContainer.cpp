@@ -1,6 +1,7 @@
 #include "heron/display/_internal/DOMDisplayObjectContainer.h"
 
 #include "heron/_Vector/ObjectVector.h"
+#include "heron/display/Bitmap.h"
 #include "heron/display/DOMRenderer.h"
 #include "heron/display/DisplayObjectContainer.h"
 #include "heron/display/_internal/RoutineArgs.h"

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <string>
 #include <vector>
 
+#include "EndsWithin.h"
 #include "finch/math/FinRandom.h"
 #include "runtime/ClassInfo.h"
 #include "runtime/Exception.h"
@@ -117,44 +119,46 @@ TEST(FinRandom, DrawsEndWithinTheirBoundsOrRefuse) {
         {"int(-2^31, 1 - 2^31) at the largest u", kBeforeTop, -2147483648.0, -2147483647, {}, false, true},
         {"int(-2^31, 2^31 - 1) at the largest u", kBeforeTop, -2147483648.0, 2147483647, {}, false, true},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.draw);
-        FinRandom r(1);
-        r.internalSeed = c.state;
-        const double written = r.internalSeed;
-        if (c.isInt) {
-            std::vector<int32_t> excludes(c.excludes.begin(), c.excludes.end());
-            const auto lo = static_cast<int32_t>(c.lo), hi = static_cast<int32_t>(c.hi);
+    testsupport::endsWithin(std::chrono::seconds(10), "the draws", [&] {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.draw);
+            FinRandom r(1);
+            r.internalSeed = c.state;
+            const double written = r.internalSeed;
+            if (c.isInt) {
+                std::vector<int32_t> excludes(c.excludes.begin(), c.excludes.end());
+                const auto lo = static_cast<int32_t>(c.lo), hi = static_cast<int32_t>(c.hi);
+                if (c.refused) {
+                    EXPECT_THROW(r.int_(lo, hi, &excludes), runtime::Exception);
+                    EXPECT_EQ(r.internalSeed, written);
+                    continue;
+                }
+                for (int i = 0; i < 3; ++i) {
+                    const int32_t v = r.int_(lo, hi, excludes.empty() ? nullptr : &excludes);
+                    EXPECT_GE(v, lo);
+                    EXPECT_LE(v, hi);
+                    EXPECT_EQ(std::find(excludes.begin(), excludes.end(), v), excludes.end()) << v;
+                }
+                continue;
+            }
             if (c.refused) {
-                EXPECT_THROW(r.int_(lo, hi, &excludes), runtime::Exception);
-                EXPECT_EQ(r.internalSeed, written);
+                EXPECT_THROW(r.float_(c.lo, c.hi, c.excludes.empty() ? nullptr : &c.excludes), runtime::Exception);
+                EXPECT_TRUE(r.internalSeed == written || (std::isnan(written) && std::isnan(r.internalSeed)));
                 continue;
             }
             for (int i = 0; i < 3; ++i) {
-                const int32_t v = r.int_(lo, hi, excludes.empty() ? nullptr : &excludes);
-                EXPECT_GE(v, lo);
-                EXPECT_LE(v, hi);
-                EXPECT_EQ(std::find(excludes.begin(), excludes.end(), v), excludes.end()) << v;
+                const double v = r.float_(c.lo, c.hi, c.excludes.empty() ? nullptr : &c.excludes);
+                EXPECT_GE(v, std::min(c.lo, c.hi)) << v;
+                EXPECT_LE(v, std::max(c.lo, c.hi)) << v;
+                for (double e : c.excludes) EXPECT_NE(v, e);
             }
-            continue;
         }
-        if (c.refused) {
-            EXPECT_THROW(r.float_(c.lo, c.hi, c.excludes.empty() ? nullptr : &c.excludes), runtime::Exception);
-            EXPECT_TRUE(r.internalSeed == written || (std::isnan(written) && std::isnan(r.internalSeed)));
-            continue;
-        }
-        for (int i = 0; i < 3; ++i) {
-            const double v = r.float_(c.lo, c.hi, c.excludes.empty() ? nullptr : &c.excludes);
-            EXPECT_GE(v, std::min(c.lo, c.hi)) << v;
-            EXPECT_LE(v, std::max(c.lo, c.hi)) << v;
-            for (double e : c.excludes) EXPECT_NE(v, e);
-        }
-    }
-    // All but one value excluded: the draw passes over the others until it meets it.
-    FinRandom r(7);
-    EXPECT_EQ(r.int_(0, 999, &allButLast), 999);
-    // A weight sum that is NaN leaves the pick no number to draw by.
-    EXPECT_THROW(r.weightedPick(std::vector<double>{1, nan}), runtime::Exception);
+        // All but one value excluded: the draw passes over the others until it meets it.
+        FinRandom r(7);
+        EXPECT_EQ(r.int_(0, 999, &allButLast), 999);
+        // A weight sum that is NaN leaves the pick no number to draw by.
+        EXPECT_THROW(r.weightedPick(std::vector<double>{1, nan}), runtime::Exception);
+    });
 }
 
 TEST(FinRandom, SeededDrawsReplay) {

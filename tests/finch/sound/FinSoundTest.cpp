@@ -9,6 +9,10 @@
 #include "finch/FinObject.h"
 #include "finch/sound/FinSound.h"
 #include "finch/sound/FinSoundGroup.h"
+#include "heron/events/Event.h"
+#include "heron/media/SoundChannel.h"
+#include "runtime/ClassInfo.h"
+#include "runtime/Weak.h"
 #include "wren/_internal/backend/native/NativeApplication.h"
 #include "wren/_internal/backend/native/NativeAudioSource.h"
 #include "wren/media/AudioSource.h"
@@ -303,4 +307,21 @@ TEST_F(SoundTest, AStartTimeThatIsNoPlaceInTheSoundStartsAtTheNearestOne) {
         }
         s->destroy();
     }
+}
+
+// A sound whose channel was written away by name cannot take its stop listener off the channel it
+// played on: that channel's completion, once the sound is gone, reaches it no more.
+TEST_F(SoundTest, AChannelsCompletionAfterItsSoundIsGoneReachesNoSound) {
+    auto s = make<FinSound>();
+    s->loadEmbedded(runtime::Value(tone(22050)));
+    s->play();
+    const Ref<heron::media::SoundChannel> channel = s->_channel;
+    ASSERT_TRUE(channel);
+    runtime::Value(s).setField("_channel", runtime::Value());
+    const runtime::Weak<FinSound> gone(s);
+    s = nullptr;
+    ASSERT_TRUE(gone.expired());
+    auto complete = make<heron::events::Event>("soundComplete");
+    channel->dispatchEvent(*complete);
+    channel->stop();
 }

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <string>
 #include <vector>
 
+#include "EndsWithin.h"
 #include "LogCapture.h"
 #include "ScopedAssign.h"
 #include "StageFixture.h"
@@ -96,7 +98,7 @@ TEST_F(CameraListFixture, AResetThatARemovalListenerRepeatsEnds) {
     cameras.field("cameraRemoved").field("add").call(std::vector<runtime::Value>{reset});
     FinG::cameras->add(make<FinCamera>());
     FinG::cameras->add(make<FinCamera>());
-    FinG::cameras->reset();
+    testsupport::endsWithin(std::chrono::seconds(10), "the reset", [] { FinG::cameras->reset(); });
     cameras.field("cameraRemoved").field("remove").call(std::vector<runtime::Value>{reset});
     ASSERT_TRUE(FinG::camera);
     EXPECT_NE(std::find(FinG::cameras->list.begin(), FinG::cameras->list.end(), FinG::camera), FinG::cameras->list.end());

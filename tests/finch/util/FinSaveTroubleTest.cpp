@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -69,8 +70,6 @@ private:
 TEST_F(SaveTrouble, AnythingButASaneRegularFileIsRefusedUnreadAndKeptAside) {
     const uint64_t limit = FinSharedObject::kMaxFileBytes;
     std::vector<testsupport::HostileSave> cases = testsupport::hostileSaves("oy");
-    cases.push_back({"a folder", [](const std::string& p) { std::filesystem::create_directories(p + "/inside"); },
-                     "a folder, not a file", S_IFDIR});
     cases.push_back({"a file one byte past the limit",
                      [limit](const std::string& p) { std::ofstream(p) << std::string(limit + 1, 'Z'); },
                      "larger than 1048576 bytes", S_IFREG});
@@ -125,6 +124,49 @@ TEST_F(SaveTrouble, AnythingButASaneRegularFileIsRefusedUnreadAndKeptAside) {
     ASSERT_EQ(errors.texts.size(), 2u);
     EXPECT_TRUE(errors.texts[1].starts_with("Error parsing a save of 1048576 bytes, ")) << errors.texts[1];
     for (const std::string& text : errors.texts) EXPECT_EQ(text.find("ZZZZ"), std::string::npos) << text.size();
+}
+
+// A save the system will not let the store open is told once, where it is found, with the
+// system's reason, and left where it is; the slot's status says it again at its next use.
+TEST_F(SaveTrouble, ASaveThatCannotBeOpenedIsToldOnceAndLeftAlone) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::string&)> make;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a link to itself", [](const std::string& p) { ASSERT_EQ(::symlink(p.c_str(), p.c_str()), 0); },
+         "Too many levels of symbolic links"},
+        {"a link through a file",
+         [](const std::string& p) {
+             std::ofstream(p + ".file") << "oy";
+             ASSERT_EQ(::symlink((p + ".file/inside").c_str(), p.c_str()), 0);
+         },
+         "Not a directory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FinSharedObject::all.reset();
+        std::filesystem::remove_all(dir.path() + "/data/Co");
+        std::filesystem::create_directories(dir.path() + "/data/Co");
+        c.make(slotFile());
+        errors.texts.clear();
+
+        const runtime::Ref<FinSave> slot = bindSlot();
+        ASSERT_EQ(save::indexOf(slot->status, finch::util::finSaveStatusEnum()), save::LOAD_ERROR);
+        const std::string reading = "Could not read " + slotFile() + ": " + c.reason;
+        EXPECT_EQ(save::argOf(save::argOf(slot->status, 0), 0), Value(reading));
+        EXPECT_EQ(errors.texts,
+                  std::vector<std::string>{"Save file " + slotFile() + " cannot be read (" + c.reason + "); it is left alone."});
+        struct stat kept {};
+        ASSERT_EQ(::lstat(slotFile().c_str(), &kept), 0);
+        EXPECT_TRUE(S_ISLNK(kept.st_mode)) << "left where it is";
+        EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(slotFile() + ".unreadable")));
+
+        EXPECT_FALSE(slot->flush());
+        EXPECT_EQ(errors.texts.size(), 2u);
+        EXPECT_EQ(errors.texts.back(), "IO ERROR: " + reading);
+    }
 }
 
 TEST_F(SaveTrouble, AFailedWriteIsToldOnceWithTheFileAndTheSystemsReason) {

@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "finch/util/_FinSignal/FinBaseSignal.h"
+#include "heron/ui/Mouse.h"
 #include "runtime/ClassInfo.h"
+#include "runtime/Weak.h"
 
 namespace {
 
@@ -245,6 +247,51 @@ TEST(FinSignalTest, ValuesReachTheListeners) {
     three->add([&seen](Value a, Value b, Value c) { seen = a.toString() + b.toString() + c.toString(); });
     three->dispatch3(Value(1), Value("x"), Value(2.5));
     EXPECT_EQ(seen, "1x2.5");
+}
+
+// A listener ahead in a pass lets go of the only reference to a mouse, whose start listener comes
+// next: the signal still calls it in that pass, as it was taken off during it, and it reaches the
+// mouse no more. Made by name, as a caller by name would: its start would put a cursor in its
+// container.
+TEST(FinSignalTest, AListenerAheadReleasingTheNextListenersOwnerLeavesItUncalled) {
+    const Value signal = runtime::ClassInfo::forName("finch.FinG")->getStatic("signals").field("postGameStart");
+    Value mouse;
+    const Value dropMouse(runtime::DynamicFunction([&mouse](runtime::Args) {
+        mouse = Value();
+        return Value();
+    }));
+    const Value added[] = {dropMouse};
+    signal.field("add").call(added);
+    const Value container(runtime::ClassInfo::forName("heron.display.Sprite")->create());
+    const Value made[] = {container};
+    mouse = Value(runtime::ClassInfo::forName("finch.input.mouse.FinMouse")->create(made));
+    signal.field("dispatch0").call();
+    EXPECT_TRUE(mouse.isNull());
+    EXPECT_EQ(container.field("numChildren"), Value(0)) << "the gone mouse's start listener ran";
+    signal.field("remove").call(added);
+    heron::ui::Mouse::show();
+}
+
+// A signal's dispatch routine, read by name and added to another signal, outlives its own signal:
+// called then, it reaches no gone signal.
+TEST(FinSignalTest, ADispatchRoutineReadByNameOutlivingItsSignalReachesItNoMore) {
+    const runtime::ClassInfo* info = runtime::ClassInfo::forName("finch.util._FinSignal.FinSignal0");
+    Value first(info->create()), second(info->create());
+    int heard = 0;
+    const Value listener[] = {Value(runtime::DynamicFunction([&heard](runtime::Args) {
+        ++heard;
+        return Value();
+    }))};
+    first.field("add").call(listener);
+    const Value routine[] = {first.field("dispatch")};
+    second.field("add").call(routine);
+    second.field("dispatch0").call();
+    ASSERT_EQ(heard, 1);
+    const runtime::Weak<runtime::Object> gone(first.asObject());
+    first = Value();
+    ASSERT_TRUE(gone.expired());
+    second.field("dispatch0").call();
+    EXPECT_EQ(heard, 1) << "the gone signal dispatched";
 }
 
 TEST(FinSignalTest, ByNameThroughTheRegistry) {

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <chrono>
 #include <string>
 #include <vector>
 
+#include "EndsWithin.h"
 #include "finch/FinG.h"
 #include "finch/tweens/FinTween.h"
 #include "finch/tweens/FinTweenManager.h"
@@ -52,7 +54,7 @@ TEST_F(TimerFixture, LoopsAtTheStepsThatGatherTheirTime) {
         t->start(c.time, logger("f"), c.loops);
         for (size_t i = 0; i < c.steps.size(); ++i) {
             log.clear();
-            manager->update(c.steps[i]);
+            testsupport::endsWithin(std::chrono::seconds(10), "the update", [&] { manager->update(c.steps[i]); });
             std::string joined;
             for (const std::string& entry : log) joined += entry;
             EXPECT_EQ(joined, c.expected[i]) << "step " << i;

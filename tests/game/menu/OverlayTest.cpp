@@ -29,6 +29,7 @@
 #include "game/GameHarness.h"
 #include "game/MapTable.h"
 #include "runtime/StringMap.h"
+#include "runtime/Weak.h"
 #include "source/Constants.h"
 #include "source/Main.h"
 #include "source/SaveData.h"
@@ -250,6 +251,26 @@ TEST_F(OverlayTest, GameOverRetriesOrQuits) {
     auto* again = dynamic_cast<play::PlayState*>(FinG::get_state());
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(again->map, "b");
+}
+
+// An option kept by a caller by name after its panel is gone leads nowhere: its action was the
+// panel's, and the stage goes on as it was.
+TEST_F(OverlayTest, AnOptionKeptPastItsPanelLeadsNowhere) {
+    PaintedStage* onStage = stage("b");
+    ASSERT_NE(onStage, nullptr);
+    std::vector<runtime::Ref<finch::ui::FinButton>> kept;
+    const auto keep = [&kept](runtime::Ref<finch::FinState> panel) {
+        for (const auto& option : layoutOf(*panel).options) kept.push_back(option);
+        const runtime::Weak<finch::FinState> gone(panel);
+        panel = nullptr;
+        EXPECT_TRUE(gone.expired());
+    };
+    keep(runtime::make<menu::InGameSubState>("b"));
+    keep(runtime::make<menu::GameOverSubState>("b"));
+    ASSERT_EQ(kept.size(), 5u);
+    for (const auto& option : kept) option->onUp->fire();
+    game.frames(2);
+    EXPECT_EQ(FinG::get_state(), onStage);
 }
 
 // The next map in play order; none after the last; an unknown map leads to the first.

@@ -6,12 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <numbers>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "EndsWithin.h"
 #include "Eventually.h"
 #include "finch/FinG.h"
 #include "finch/FinSprite.h"
@@ -231,7 +233,8 @@ TEST_F(AIPlayerTest, SimShotIsItsOwnStepwiseFlightInClosedForm) {
             if (!(x > 0 && x < FinG::width && y < FinG::height)) break;
             if (k == AIPlayer::kMostSimSteps) break;
         }
-        play::SimShotResult r = ai->simShot(c.angle, c.power);
+        play::SimShotResult r = testsupport::endsWithin(std::chrono::seconds(10), "the simulated shot",
+                                                        [&] { return ai->simShot(c.angle, c.power); });
         EXPECT_NEAR(r.endPosition->get_x(), at(steps).first, 1e-6);
         EXPECT_NEAR(r.endPosition->get_y(), at(steps).second, 1e-6);
         EXPECT_EQ(r.hitTerrain, c.floor);
@@ -347,7 +350,7 @@ TEST_F(AIPlayerTest, TheWalkEndsNearTheGoalOrWhereNoGroundLiesAhead) {
         ai->phaseTimer = 0;
         ai->moveXTarget = c.goal;
         ai->lastX = x;
-        ai->movePhase(kStep);
+        testsupport::endsWithin(std::chrono::seconds(10), "the walk's step", [&] { ai->movePhase(kStep); });
         EXPECT_EQ(ai->turnPhase == &AIPlayer::movePhase, c.walks);
         EXPECT_EQ(ai->moveLeft || ai->moveRight, c.walks);
         if (c.walks) {

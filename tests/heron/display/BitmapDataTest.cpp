@@ -274,10 +274,9 @@ TEST_F(BitmapDataSurfaceTest, PixelsAreAskedForThroughAccessorsThatRefuseBitmapD
         SCOPED_TRACE(c.state);
         const runtime::Ref<BitmapData> b = c.make();
         EXPECT_EQ(b->getSurface(), nullptr);
-        EXPECT_FALSE(b->hasReadablePixels_());
-        for (const auto& use : std::vector<std::function<void()>>{[&] { (void)b->readablePixels_(); },
-                                                                   [&] { (void)b->readableSurface_(); },
-                                                                   [&] { b->surfaceDrawn_(); }}) {
+        EXPECT_FALSE(b->drawable_(BitmapData::DrawnFrom::Surface));
+        for (const auto& use :
+             std::vector<std::function<void()>>{[&] { (void)b->surface_(); }, [&] { b->surfaceDrawn_(); }}) {
             try {
                 use();
                 ADD_FAILURE() << "no error";
@@ -287,8 +286,8 @@ TEST_F(BitmapDataSurfaceTest, PixelsAreAskedForThroughAccessorsThatRefuseBitmapD
         }
     }
     BitmapData b(4, 4, true, 0xFF00FF00u);
-    EXPECT_EQ(&b.readableSurface_(), b.getSurface());
-    EXPECT_EQ(&b.readablePixels_(), b.image.get());
+    EXPECT_TRUE(b.drawable_(BitmapData::DrawnFrom::Surface));
+    EXPECT_EQ(&b.surface_(), b.getSurface());
     const int32_t version = b.image->version;
     b.surfaceDrawn_();
     EXPECT_EQ(b.image->version, version + 1);

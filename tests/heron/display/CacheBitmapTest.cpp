@@ -8,10 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "../../support/GLContextFixture.h"
+#include "TwoRenderersFixture.h"
 #include "heron/display/Bitmap.h"
 #include "heron/display/BitmapData.h"
-#include "heron/display/CairoRenderer.h"
 #include "heron/display/Graphics.h"
 #include "heron/display/OpenGLRenderer.h"
 #include "heron/display/Shader.h"
@@ -24,7 +23,6 @@
 #include "wren/graphics/cairo/Cairo.h"
 
 using heron::display::BitmapData;
-using heron::display::CairoRenderer;
 using heron::display::OpenGLRenderer;
 using heron::display::Shape;
 using heron::display::Sprite;
@@ -93,22 +91,15 @@ private:
 
 }  // namespace
 
-class CacheBitmap : public testsupport::GLContextFixture {
+class CacheBitmap : public testsupport::TwoRenderersFixture {
 protected:
     void SetUp() override {
-        GLContextFixture::SetUp();
+        TwoRenderersFixture::SetUp();
         stage = make<Stage>();
-        gl = make<OpenGLRenderer>(context);
-        gl->__resize(kSize, kSize);
-        target = make<BitmapData>(kSize, kSize, true, 0u);
-        cairo = make<CairoRenderer>(make<wren::graphics::cairo::Cairo>(*target->getSurface()));
     }
     void TearDown() override {
         stage = nullptr;
-        gl = nullptr;
-        cairo = nullptr;
-        target = nullptr;
-        GLContextFixture::TearDown();
+        TwoRenderersFixture::TearDown();
     }
 
     void frame(Path path) {
@@ -146,9 +137,6 @@ protected:
     }
 
     Ref<Stage> stage;
-    Ref<OpenGLRenderer> gl;
-    Ref<BitmapData> target;
-    Ref<CairoRenderer> cairo;
 };
 
 TEST_F(CacheBitmap, ACachedSpriteShowsItsCacheUntilSomethingInItChanges) {

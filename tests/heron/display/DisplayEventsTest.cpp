@@ -234,6 +234,7 @@ TEST_F(DisplayEvents, ADispatchReachesEveryListenerOnItsWayWhateverListensWhere)
         }
         Sprite& top() { return *sprites.front(); }
         Sprite& middle() { return *sprites[2]; }
+        Sprite& parent() { return *sprites[3]; }
         Sprite& target() { return *sprites.back(); }
     };
     struct Case {
@@ -252,6 +253,9 @@ TEST_F(DisplayEvents, ADispatchReachesEveryListenerOnItsWayWhateverListensWhere)
              c.top().addEventListener("e", t.record("top"));
          },
          {"top:e:1", "top:e:3"}, 3},
+        {"the target's parent alone, capturing", true,
+         [](Chain& c, DisplayEvents& t) { c.parent().addEventListener("e", t.record("parent"), true); },
+         {"parent:e:1"}, 3},
         {"the target adds a listener to the top for the way back", true,
          [](Chain& c, DisplayEvents& t) {
              c.target().addEventListener("e", [&c, &t](Event& e) {

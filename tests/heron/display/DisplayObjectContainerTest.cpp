@@ -406,4 +406,41 @@ TEST_F(Container, TabOrderIsDepthFirstAndRespectsTabChildren) {
     EXPECT_EQ(stack, (std::vector<InteractiveObject*>{root.get(), a.get(), b.get()}));
 }
 
+// A removal returns the child held, whatever it let go of: here the container's hold is the
+// child's only one, and the removed-children list, written fixed by name, keeps none.
+TEST_F(Container, ARemovedChildComesBackHeldWhenTheContainerHeldItAlone) {
+    struct Case {
+        const char* name;
+        std::function<runtime::Value(const runtime::Value& top, DisplayObject* child)> remove;
+    };
+    const Case cases[] = {
+        {"removeChildAt by name",
+         [](const runtime::Value& top, DisplayObject*) {
+             const runtime::Value at[] = {runtime::Value(0)};
+             return top.field("removeChildAt").call(at);
+         }},
+        {"removeChild called directly",
+         [](const runtime::Value& top, DisplayObject* child) { return runtime::Value(top.as<DisplayObjectContainer>()->removeChild(child)); }},
+        {"removeChildAt called directly",
+         [](const runtime::Value& top, DisplayObject*) { return runtime::Value(top.as<DisplayObjectContainer>()->removeChildAt(0)); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A chain of three sprites, each held only by the one above it.
+        const runtime::Value top(make<Sprite>());
+        {
+            auto middle = make<Sprite>();
+            middle->addChild(make<Sprite>().get());
+            top.as<Sprite>()->addChild(middle.get());
+        }
+        top.field("__removedChildren").setField("fixed", runtime::Value(true));
+        DisplayObject* child = top.as<Sprite>()->getChildAt(0);
+        ASSERT_EQ(child->refCount(), 1);
+        const runtime::Value removed = c.remove(top, child);
+        EXPECT_EQ(removed.as<DisplayObject>().get(), child);
+        EXPECT_EQ(removed.field("numChildren"), runtime::Value(1)) << "the removed sprite is whole";
+        EXPECT_EQ(top.field("numChildren"), runtime::Value(0));
+    }
+}
+
 }  // namespace

@@ -4,16 +4,16 @@
 // through both renderers.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "../../support/GLContextFixture.h"
+#include "EndsWithin.h"
+#include "TwoRenderersFixture.h"
 #include "heron/display/Bitmap.h"
 #include "heron/display/BitmapData.h"
-#include "heron/display/CairoRenderer.h"
 #include "heron/display/Graphics.h"
-#include "heron/display/OpenGLRenderer.h"
 #include "heron/display/Shape.h"
 #include "heron/display/SimpleButton.h"
 #include "heron/display/Sprite.h"
@@ -23,13 +23,10 @@
 #include "heron/geom/Rectangle.h"
 #include "runtime/ClassInfo.h"
 #include "runtime/Value.h"
-#include "wren/graphics/cairo/Cairo.h"
 
 using heron::display::Bitmap;
 using heron::display::BitmapData;
-using heron::display::CairoRenderer;
 using heron::display::DisplayObject;
-using heron::display::OpenGLRenderer;
 using heron::display::Shape;
 using heron::display::SimpleButton;
 using heron::display::Sprite;
@@ -90,38 +87,20 @@ struct Scene {
     Ref<SimpleButton> button = make<SimpleButton>(up.get(), nullptr, nullptr, hit.get());
 };
 
-class LinkLoops : public testsupport::GLContextFixture {
+class LinkLoops : public testsupport::TwoRenderersFixture {
 protected:
-    void SetUp() override {
-        GLContextFixture::SetUp();
-        gl = make<OpenGLRenderer>(context);
-        gl->__resize(kSize, kSize);
-        cairo = make<CairoRenderer>(make<wren::graphics::cairo::Cairo>(*target->getSurface()));
-    }
-    void TearDown() override {
-        gl = nullptr;
-        cairo = nullptr;
-        GLContextFixture::TearDown();
-    }
-
     // An update, a frame through each renderer, a hit test and the bounds: each walks every link.
     void frames(Stage& stage) {
         for (int n = 0; n < 2; ++n) {
             stage.__enterFrame(16);
             stage.__update(false, true);
-            context->present();
-            gl->__render(&stage);
-            cairo->__render(&stage);
+            renderBoth(stage);
             std::vector<DisplayObject*> hits;
             stage.__hitTest(5, 5, false, &hits, true, &stage);
             (void)stage.getBounds(&stage);
             stage.__cleanup();
         }
     }
-
-    Ref<BitmapData> target = make<BitmapData>(kSize, kSize, true, 0u);
-    Ref<OpenGLRenderer> gl;
-    Ref<CairoRenderer> cairo;
 };
 
 // The button whose hit-test state is the stage that holds it: each update walked from the stage
@@ -177,7 +156,7 @@ TEST_F(LinkLoops, NoLinkOfAnyKindLeadsAWalkBackToWhereItBegan) {
         // masks
         {"a mask of itself", nullptr, [](Scene& s) { s.outer->set_mask(s.outer.get()); }},
         {"masked by what holds it", nullptr, [](Scene& s) { s.inner->set_mask(s.outer.get()); }},
-        {"masked by a mask that holds it", [](Scene& s) { s.loose->addChild(s.stage->removeChild(s.outer.get())); },
+        {"masked by a mask that holds it", [](Scene& s) { s.loose->addChild(s.stage->removeChild(s.outer.get()).get()); },
          [](Scene& s) { s.inner->set_mask(s.loose.get()); }},
         {"masked by name by what holds it", nullptr, [](Scene& s) { byName(*s.inner, "__mask", Value(s.outer)); }},
         {"masked as a property by what holds it", nullptr, [](Scene& s) { property(*s.inner, "mask", Value(s.stage)); }},
@@ -254,7 +233,7 @@ TEST_F(LinkLoops, ACleanUpWalksWhatWasRemovedOnce) {
         Scene s;
         s.outer->removeChild(s.inner.get());
         s.inner->addChild(s.outer.get());
-        frames(*s.stage);
+        testsupport::endsWithin(std::chrono::seconds(10), "the frames", [&] { frames(*s.stage); });
         EXPECT_EQ(s.outer->parent, s.inner.get());
         EXPECT_EQ(s.outer->__removedChildren->get_length(), 0);
     }
@@ -262,7 +241,7 @@ TEST_F(LinkLoops, ACleanUpWalksWhatWasRemovedOnce) {
         Scene s;
         s.outer->removeChild(s.inner.get());
         byName(*s.inner, "__children", Value::array({Value(s.outer)}));
-        frames(*s.stage);
+        testsupport::endsWithin(std::chrono::seconds(10), "the frames", [&] { frames(*s.stage); });
         EXPECT_EQ(s.outer->__removedChildren->get_length(), 0);
     }
 }

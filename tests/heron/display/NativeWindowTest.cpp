@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "EndsWithin.h"
 #include "StageFixture.h"
 #include "heron/desktop/NativeApplication.h"
 #include "heron/display/NativeWindow.h"
@@ -135,10 +139,72 @@ TEST_F(NativeWindows, ClosingClosesTheOwnedWindowsOfAListThatWillNotShrink) {
     auto owner = follow(window);
     auto owned = follow(openWindow(40, 40), owner);
     owner->__ownedWindows->fixed = true;
-    owner->window_onClose();
+    testsupport::endsWithin(std::chrono::seconds(10), "closing the owner", [&] { owner->window_onClose(); });
     EXPECT_TRUE(owner->__closed);
     EXPECT_TRUE(owned->__closed);
     EXPECT_EQ(owner->__ownedWindows->get_length(), 0);
+}
+
+// Whatever its list was given by name, a closed window pushed back or an open one pushed twice, a
+// window's close asks each owned window that is still open to close once, and then closes itself.
+TEST_F(NativeWindows, ClosingClosesEachOwnedWindowStillOpenOnceWhateverItsListHolds) {
+    struct Windows {
+        Ref<NativeWindow> owner, first, second;
+        // The closes asked of the owner, the first and the second; shared with listeners that stay
+        // on windows left open.
+        std::shared_ptr<std::vector<int>> asked = std::make_shared<std::vector<int>>(3);
+    };
+    const auto pushByName = [](NativeWindow& owner, const Ref<NativeWindow>& window) {
+        runtime::Object& list = *owner.__ownedWindows;
+        (void)list.getClass()->method(list, "push").call(std::vector<runtime::Value>{runtime::Value(window)});
+    };
+    const auto cancelCloses = [](NativeWindow& window) {
+        window.__window->onClose->add([w = window.__window.get()] { w->onClose->cancel(); }, false, 5);
+    };
+    const struct {
+        const char* name;
+        std::function<void(Windows&)> write;
+        bool secondStaysOpen;
+    } cases[] = {
+        {"the first closed and pushed back",
+         [&](Windows& w) {
+             w.first->close();
+             pushByName(*w.owner, w.first);
+         },
+         false},
+        {"the second pushed again", [&](Windows& w) { pushByName(*w.owner, w.second); }, false},
+        {"the second, which will not close, pushed again",
+         [&](Windows& w) {
+             cancelCloses(*w.second);
+             pushByName(*w.owner, w.second);
+         },
+         true},
+        {"both pushed again, the first closed",
+         [&](Windows& w) {
+             w.first->close();
+             pushByName(*w.owner, w.first);
+             pushByName(*w.owner, w.second);
+             pushByName(*w.owner, w.first);
+         },
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Windows w;
+        w.owner = follow(openWindow(40, 40));
+        w.first = follow(openWindow(40, 40), w.owner);
+        w.second = follow(openWindow(40, 40), w.owner);
+        const NativeWindow* in[] = {w.owner.get(), w.first.get(), w.second.get()};
+        for (size_t i = 0; i < 3; ++i) {
+            in[i]->__window->onClose->add([asked = w.asked, i] { ++(*asked)[i]; }, false, 10);
+        }
+        c.write(w);
+        EXPECT_NO_THROW(w.owner->close());
+        EXPECT_TRUE(w.owner->__closed);
+        EXPECT_TRUE(w.first->__closed);
+        EXPECT_EQ(w.second->__closed, !c.secondStaysOpen);
+        EXPECT_EQ(*w.asked, (std::vector<int>{1, 1, 1}));
+    }
 }
 
 // A window that cannot be followed (a signal of it written away by name) is refused at the end of

@@ -9,11 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "../../support/GLContextFixture.h"
+#include "TwoRenderersFixture.h"
 #include "heron/display/BitmapData.h"
-#include "heron/display/CairoRenderer.h"
 #include "heron/display/Graphics.h"
-#include "heron/display/OpenGLRenderer.h"
 #include "heron/display/SimpleButton.h"
 #include "heron/display/Sprite.h"
 #include "heron/display/Stage.h"
@@ -27,12 +25,9 @@
 #include "runtime/Limits.h"
 #include "runtime/Links.h"
 #include "runtime/Value.h"
-#include "wren/graphics/cairo/Cairo.h"
 
 using heron::display::BitmapData;
-using heron::display::CairoRenderer;
 using heron::display::DisplayObject;
-using heron::display::OpenGLRenderer;
 using heron::display::SimpleButton;
 using heron::display::Sprite;
 using heron::display::Stage;
@@ -130,27 +125,13 @@ Nest tiles(int32_t links) {
             }};
 }
 
-class NestingLimit : public testsupport::GLContextFixture {
+class NestingLimit : public testsupport::TwoRenderersFixture {
 protected:
-    void SetUp() override {
-        GLContextFixture::SetUp();
-        gl = make<OpenGLRenderer>(context);
-        gl->__resize(kSize, kSize);
-        cairo = make<CairoRenderer>(make<wren::graphics::cairo::Cairo>(*target->getSurface()));
-    }
-    void TearDown() override {
-        gl = nullptr;
-        cairo = nullptr;
-        GLContextFixture::TearDown();
-    }
-
     // Every walk the stage and the renderers run over what it holds.
     void walks(Stage& stage) {
         stage.__enterFrame(16);
         stage.__update(false, true);
-        context->present();
-        gl->__render(&stage);
-        cairo->__render(&stage);
+        renderBoth(stage);
         auto drawn = make<BitmapData>(16, 16, true, 0u);
         drawn->draw(&stage);
         for (const bool interactive : {true, false}) {
@@ -162,10 +143,6 @@ protected:
         (void)stage.__hitTestMask(4, 4);
         stage.__cleanup();
     }
-
-    Ref<BitmapData> target = make<BitmapData>(kSize, kSize, true, 0u);
-    Ref<OpenGLRenderer> gl;
-    Ref<CairoRenderer> cairo;
 };
 
 TEST_F(NestingLimit, EveryWalkRunsAsDeepAsTheLimitAndNoLinkGoesDeeper) {

@@ -19,6 +19,7 @@
 #include "heron/geom/Rectangle.h"
 #include "heron/display/_internal/RendererFactory.h"
 #include "heron/events/FullScreenEvent.h"
+#include "runtime/ClassInfo.h"
 #include "wren/_internal/backend/native/NativeCFFI.h"
 #include "wren/_internal/backend/native/NativeWindow.h"
 #include "wren/graphics/RenderContext.h"
@@ -168,6 +169,21 @@ TEST_F(StageWindow, LeavingTheWindowSendsMouseLeaveOnlyWithNoButtonHeld) {
     heron::events::MouseEvent::__buttonDown = false;
     window->onLeave->dispatch();
     EXPECT_EQ(log, (std::vector<std::string>{"stage:mouseLeave:2"}));
+}
+
+// A listener ahead in a pass of the application's list lets go of a stage whose own listener
+// comes next, one it could not take off as it went (its application was written away by name):
+// that listener reaches the stage no more, and the window it would subscribe to gains nothing.
+TEST_F(StageWindow, AStageLetGoByAListenerAheadMissesTheRestOfThePass) {
+    const Ref<wren::ui::Window> other = openWindow(200, 100);
+    Ref<Stage> second = make<Stage>(other.get(), 0);
+    app->addModule(second.get());
+    runtime::Value(second).classOf()->setField(*second, "application", runtime::Value());
+    const size_t listening = other->onActivate->__listeners.size();
+    app->onCreateWindow->add([&second](const Ref<wren::ui::Window>&) { second = nullptr; }, false, 1);
+    app->onCreateWindow->dispatch(other);
+    EXPECT_EQ(second, nullptr);
+    EXPECT_EQ(other->onActivate->__listeners.size(), listening) << "the gone stage subscribed to the window";
 }
 
 // ---- renderer set-up through the factory the renderers install

@@ -5,8 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "heron/display/SimpleButton.h"
+#include "heron/display/Sprite.h"
 #include "heron/events/Event.h"
 #include "heron/events/EventDispatcher.h"
+#include "heron/events/MouseEvent.h"
 #include "heron/events/UncaughtErrorEvent.h"
 #include "heron/events/UncaughtErrorEvents.h"
 #include "runtime/ClassInfo.h"
@@ -384,4 +387,67 @@ TEST_F(Dispatch, AListenerThatIsItsOwnDispatchIsTheRuntimesError) {
     dispatcher->addEventListener("tick", record("after"));
     send();
     EXPECT_EQ(calls, std::vector<std::string>{"after"});
+}
+
+// A listener ahead in a pass lets go of the owner of the listeners that come next: a method bound
+// to an object that could not take its listener off as it went (its link to the dispatcher written
+// away, say) reaches it no more; listeners on the dispatcher itself, let go of, run to the end of
+// the pass on a dispatcher that is held until then.
+TEST(DispatchOwnerGone, AListenerAheadReleasingTheNextListenersOwnerLeavesNoFreedMemoryReached) {
+    static int heard = 0;
+    struct Listening : runtime::Object {
+        void hear(Event&) { ++heard; }
+    };
+    heard = 0;
+    Ref<EventDispatcher> dispatcher = make<EventDispatcher>();
+    Ref<Listening> owner = make<Listening>();
+    dispatcher->addEventListener("tick", EventListener::bind(owner.get(), &Listening::hear));
+    dispatcher->addEventListener("tick", [&owner](Event&) { owner = nullptr; }, false, 1);
+    auto tick = make<Event>("tick");
+    dispatcher->dispatchEvent(*tick);
+    EXPECT_EQ(owner, nullptr);
+    EXPECT_EQ(heard, 0) << "the gone listener's method ran";
+
+    // A listener lets go of the dispatcher itself: the pass goes on to its end on a dispatcher
+    // held until then.
+    Ref<EventDispatcher> only = make<EventDispatcher>();
+    EventDispatcher* alone = only.get();
+    int after = 0;
+    alone->addEventListener("tick", [&only](Event&) { only = nullptr; }, false, 1);
+    alone->addEventListener("tick", [&after](Event&) { ++after; });
+    alone->dispatchEvent(*tick);
+    EXPECT_EQ(only, nullptr);
+    EXPECT_EQ(after, 1);
+
+    // A button's press puts its pressed state under it; the button goes once the pass is over.
+    auto down = make<heron::display::Sprite>();
+    Ref<heron::display::SimpleButton> button = make<heron::display::SimpleButton>(nullptr, nullptr, down.get(), nullptr);
+    heron::display::SimpleButton* pressed = button.get();
+    pressed->addEventListener("mouseDown", [&button](Event&) { button = nullptr; }, false, 1);
+    bool pressedDuring = false;
+    pressed->addEventListener("mouseDown", [&](Event&) { pressedDuring = down->__renderParent.get() == pressed; }, false, -1);
+    auto press = make<heron::events::MouseEvent>("mouseDown");
+    pressed->dispatchEvent(*press);
+    EXPECT_EQ(button, nullptr);
+    EXPECT_TRUE(pressedDuring);
+    EXPECT_EQ(down->__renderParent.get(), nullptr) << "the button is gone";
+
+    // A capture listener on the way down takes the target from its parent, which held it alone
+    // (its removed-children list written fixed keeps none): the target's own listeners still run,
+    // on a target held to the end of the dispatch.
+    auto parent = make<heron::display::Sprite>();
+    parent->__removedChildren->fixed = true;
+    heron::display::Sprite* target = nullptr;
+    {
+        const auto child = make<heron::display::Sprite>();
+        target = child.get();
+        parent->addChild(target);
+    }
+    bool targetHeard = false;
+    target->addEventListener("tick", [&targetHeard](Event&) { targetHeard = true; });
+    parent->addEventListener("tick", [&parent, target](Event&) { parent->removeChild(target); }, true);
+    auto capture = make<Event>("tick");
+    target->dispatchEvent(*capture);
+    EXPECT_TRUE(targetHeard);
+    EXPECT_EQ(parent->get_numChildren(), 0);
 }

@@ -13,6 +13,8 @@
 #include "heron/events/Event.h"
 #include "heron/media/SoundTransform.h"
 #include "heron/net/URLRequest.h"
+#include "runtime/ClassInfo.h"
+#include "runtime/Weak.h"
 #include "wren/math/Vector4.h"
 #include "wren/media/AudioSource.h"
 
@@ -266,4 +268,20 @@ TEST_F(MediaTest, AWarmPlayOfAnEndedSoundAllocatesNothingAndNeverTakesAHeldChann
     EXPECT_EQ(ended, 5) << "the reused playback completes as a new one";
     EXPECT_FALSE(channel->__isValid);
     EXPECT_TRUE(SoundMixer::__soundChannels.empty());
+}
+
+// A channel whose source was written away by name cannot take its completion listener off the
+// source it played: that source's completion, once the channel is gone, reaches it no more.
+TEST_F(MediaTest, ASourcesCompletionAfterItsChannelIsGoneReachesNoChannel) {
+    auto sound = toneSound(22050);
+    Ref<SoundChannel> channel = sound->play();
+    ASSERT_TRUE(channel);
+    const Ref<wren::media::AudioSource> source = channel->__audioSource;
+    runtime::Value(channel).setField("__audioSource", runtime::Value());
+    SoundMixer::__unregisterSoundChannel(channel.get());
+    const runtime::Weak<SoundChannel> gone(channel);
+    channel = nullptr;
+    ASSERT_TRUE(gone.expired());
+    source->onComplete->dispatch();
+    source->stop();
 }

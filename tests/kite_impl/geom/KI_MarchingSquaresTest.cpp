@@ -1,8 +1,10 @@
+#include "EndsWithin.h"
 #include "kite_impl/geom/KI_MarchingSquares.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <limits>
 #include <random>
@@ -166,7 +168,9 @@ TEST(KI_MarchingSquaresTest, RefusesCellSizesThatCannotTileTheBox) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     for (auto [w, h] : std::vector<std::pair<double, double>>{{0, 1}, {1, -1}, {nan, 1}, {1, nan}, {1e-300, 1}}) {
         SCOPED_TRACE(w);
-        EXPECT_THROW(KI_MarchingSquares::run(kInside, 0, 0, 4, 4, w, h, 2, true, out), runtime::Exception);
+        testsupport::endsWithin(std::chrono::seconds(10), "the run", [&, w = w, h = h] {
+            EXPECT_THROW(KI_MarchingSquares::run(kInside, 0, 0, 4, 4, w, h, 2, true, out), runtime::Exception);
+        });
     }
     EXPECT_THROW(KI_MarchingSquares::run(Iso{}, 0, 0, 4, 4, 1, 1, 2, true, out), runtime::Exception);
     EXPECT_EQ(out.length, 0);

@@ -1,14 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <fstream>
 #include <iterator>
 #include <vector>
 
+#include "EndsWithin.h"
 #include "GfxEntryCall.h"
 #include "native/common/FontHandle.h"
-#include "runtime/NativeEntry.h"
 #include "runtime/Exception.h"
+#include "runtime/NativeEntry.h"
 #include "runtime/Value.h"
 
 using gfx_test::address;
@@ -221,8 +223,10 @@ TEST(CairoEntries, AnArcOfAnySizeFills) {
         Canvas c(16, 16);
         call<"odddv">("wren_cairo_set_source_rgb", c.cr, 1.0, 0.0, 0.0);
         call<"oddddddv">("wren_cairo_set_matrix", c.cr, k.scale, 0.0, 0.0, k.scale, 8.0, 8.0);
-        call<"odddddv">("wren_cairo_arc", c.cr, 0.0, 0.0, k.radius, 0.0, 2 * M_PI);
-        call<"ov">("wren_cairo_fill", c.cr);
+        testsupport::endsWithin(std::chrono::seconds(10), "the arc's fill", [&] {
+            call<"odddddv">("wren_cairo_arc", c.cr, 0.0, 0.0, k.radius, 0.0, 2 * M_PI);
+            call<"ov">("wren_cairo_fill", c.cr);
+        });
         EXPECT_FALSE(call<"ob">("wren_cairo_has_current_point", c.cr));
     }
     Canvas c(16, 16);

@@ -304,8 +304,12 @@ private:
             aimAtChain();
         } else if (roll < 80) {
             aimAtFixedList();
-        } else if (roll < 91) {
+        } else if (roll < 87) {
             aimAtCallback();
+        } else if (roll < 88) {
+            aimAtReleasingListener();
+        } else if (roll < 91) {
+            aimAtListenerAhead();
         } else {
             aimAtText();
         }
@@ -547,6 +551,53 @@ private:
         if (draw_.chance(85)) emit(frames(1 + static_cast<int32_t>(draw_.below(2))));
     }
 
+    // A listener that lets go of an object, added to a dispatcher ahead of the object's own: the
+    // object is made next (a class whose name says it listens, half of the time, as a mouse or a
+    // key manager puts its listeners on the game's signals and the stage as it is made), called
+    // once perhaps (which may put them there), and the dispatcher then runs a pass, directly or in
+    // the frames, in which the listener ahead lets the object go before its own are called. Given
+    // later, the listener asks to go first (a high priority), where the dispatcher orders by one.
+    void aimAtReleasingListener() {
+        const Source on = aimedAt(pool_.storing, 50);
+        const bool first = draw_.chance(60);
+        const uint32_t made = first ? next() + 1 : next();
+        const auto listen = [&] {
+            Operation add = drawn(Operation::Call, on, Operation::Callback);
+            const Source releasing{Source::Releasing, made, draw_.word()};
+            // Not once, not in the capture phase; first, or with the highest priority.
+            const Source no{Source::Hostile, hostileIndex("null")};
+            const Source ahead = first ? number() : Source{Source::Hostile, hostileIndex("2^31-1")};
+            const int roll = static_cast<int>(draw_.below(100));
+            const std::vector<Source> given = roll < 40   ? std::vector<Source>{releasing}
+                                              : roll < 70 ? std::vector<Source>{releasing, no, ahead}
+                                                          : std::vector<Source>{eventType(), releasing, no, ahead};
+            std::copy(given.begin(), given.end(), add.args.begin());
+            emit(std::move(add));
+        };
+        if (first) listen();
+        Operation make = drawn(Operation::Construct, {});
+        if (!listeningClasses_.empty() && draw_.chance(50)) make.member = listeningClasses_[draw_.below(listeningClasses_.size())]->name();
+        emit(std::move(make));
+        if (draw_.chance(40)) emit(drawn(Operation::Call, {Source::Result, made}));
+        if (!first) listen();
+        emit(draw_.chance(60) ? drawn(Operation::Call, on, Operation::Dispatch) : frames(1 + static_cast<int32_t>(draw_.below(2))));
+        if (draw_.chance(50)) emit(frames(1));
+    }
+
+    // An object made (of a class whose name says it listens, most of the time) and perhaps called
+    // once, then a listener that lets it go put ahead of each of its own bound on the signals and
+    // the display dispatchers of the pool, which then dispatch.
+    void aimAtListenerAhead() {
+        const uint32_t made = next();
+        Operation make = drawn(Operation::Construct, {});
+        if (!listeningClasses_.empty() && draw_.chance(75)) make.member = listeningClasses_[draw_.below(listeningClasses_.size())]->name();
+        emit(std::move(make));
+        if (draw_.chance(30)) emit(drawn(Operation::Call, {Source::Result, made}));
+        Operation ahead = drawn(Operation::Ahead, {Source::Result, made});
+        emit(std::move(ahead));
+        if (draw_.chance(50)) emit(frames(1));
+    }
+
     // Long texts where texts are laid out: a text class made with long texts and small numbers
     // (a width to wrap at) in its arguments, or a text member of an object written with one; put on
     // the stage or the state, then called with long texts and drawn. Or long texts as the
@@ -598,6 +649,21 @@ private:
         std::vector<const runtime::ClassInfo*> out;
         for (const runtime::ClassInfo* c : classLevel().constructible) {
             if (c->shortName().find("Text") != std::string::npos) out.push_back(c);
+        }
+        return out;
+    }();
+    // The classes that can be made whose name says they listen to what happens as they are made
+    // (an input's manager, a mouse, a button, a stage, an application, a sound), in a fixed order.
+    const std::vector<const runtime::ClassInfo*> listeningClasses_ = [] {
+        std::vector<const runtime::ClassInfo*> out;
+        for (const runtime::ClassInfo* c : classLevel().constructible) {
+            for (const char* part : {"Manager", "Mouse", "Key", "Button", "Stage", "Application", "Preloader", "Sound",
+                                     "Input", "Game", "Path", "Splash", "Emitter"}) {
+                if (c->shortName().find(part) != std::string::npos) {
+                    out.push_back(c);
+                    break;
+                }
+            }
         }
         return out;
     }();

@@ -29,9 +29,11 @@ constexpr size_t kArguments = 8;
 // `draw`, and options carry it as their callbacks. A listed one is a list of one hostile number (an
 // excluded value, a weight); an unusable one is an object of the class the member written holds, in
 // a state its use cannot take (disposed, closed or stopped, made 0 x 0, not readable), the state
-// picked by `draw` among those the class has.
+// picked by `draw` among those the class has. A releasing one is a listener that lets go of the
+// result of operation `index` when it is called (ending it first when `draw` says so), as a
+// listener ahead of that object's own in a dispatcher's pass may.
 struct Source {
-    enum Kind : uint8_t { Hostile, Pooled, Result, Related, Bound, Options, EventType, Listed, Unusable };
+    enum Kind : uint8_t { Hostile, Pooled, Result, Related, Bound, Options, EventType, Listed, Unusable, Releasing };
     enum Relation : uint32_t { Itself, Stage, State, Up, Sibling, OtherClass };
     Kind kind = Hostile;
     // A hostile value, a pool entry, the operation whose result it is, a relation, an event's type.
@@ -45,7 +47,9 @@ struct Operation {
     // somewhere `draw` picks) and runs a frame, in which the stage hit-tests its objects. Chain
     // makes `count` new objects of one kind and links each below the one before (`member` names
     // the kind, kChains below), top down or bottom up as `draw` says, then puts the top under the
-    // stage or the state; its result is the top.
+    // stage or the state; its result is the top. Ahead puts a listener that lets go of the
+    // receiver (a releasing one, as below) ahead of each listener bound to it on a pooled signal or
+    // display dispatcher, and has each of those dispatch.
     enum Kind : uint8_t {
         Call,
         StaticCall,
@@ -58,15 +62,16 @@ struct Operation {
         Render,
         Pointer,
         Chain,
+        Ahead,
     };
     // Which of the receiver's members `draw` picks from when it runs: any; a link (a writable
     // member holding an object or null) or a hook that links; one holding an object (or null), to be
     // written with one of another class, or read as a part of the receiver; one holding a number or
     // a text; one holding a function or null, or a method that stores one; a method that changes
     // the receiver (draws into it, moves it, sets it); one holding a number that a method steps from
-    // (a seed, a counter, an index), preferred by its name; one holding a list that can be made
-    // fixed, to be read as a part of the receiver.
-    enum Aim : uint8_t { Any, Link, OtherClass, Number, Text, Callback, Change, State, FixedList };
+    // (a seed, a counter, an index), preferred by its name; a method that calls the functions stored
+    // (a dispatch); one holding a list that can be made fixed, to be read as a part of the receiver.
+    enum Aim : uint8_t { Any, Link, OtherClass, Number, Text, Callback, Change, State, Dispatch, FixedList };
     Kind kind = Frames;
     Aim aim = Any;
     Source receiver;
@@ -113,7 +118,8 @@ inline constexpr const char* kEventTypes[] = {"enterFrame", "exitFrame", "frameC
 // with one of its own in a state its use cannot take, a list of its own written fixed, a number
 // that sizes work or is none an int can be, bounds without an end, a state that steps written
 // where it cannot step, a function that calls its caller, a long text, a chain of several
-// thousand links), each followed by what uses what it changed.
+// thousand links, a listener ahead of an object's own that lets the object go), each followed by
+// what uses what it changed.
 [[nodiscard]] std::vector<Operation> generate(uint64_t seed, size_t length, const Pool& pool);
 
 

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cmath>
 #include <cstdlib>
 #include <exception>
@@ -16,11 +17,14 @@
 #include "Hostile.h"
 #include "Registry.h"
 #include "finch/FinState.h"
+#include "finch/util/_FinSignal/FinBaseSignal.h"
+#include "finch/util/_FinSignal/FinSignalHandler.h"
 #include "game/GameHarness.h"
 #include "heron/display/Application.h"
 #include "heron/display/BitmapData.h"
 #include "heron/display/DisplayObject.h"
 #include "heron/display/Stage.h"
+#include "heron/events/EventDispatcher.h"
 #include "heron/geom/Rectangle.h"
 #include "runtime/Exception.h"
 
@@ -86,6 +90,7 @@ Value Run::resolve(const Source& s) {
             return it == results_.end() ? Value() : it->second;
         }
         case Source::Pooled: break;
+        case Source::Releasing: return releasing(s);
         default: return shown(s).value;
     }
     if (s.index < pool_.staticEnd) return pool_.entries[s.index].value;
@@ -94,9 +99,30 @@ Value Run::resolve(const Source& s) {
 
 Shown Run::shown(const Source& s) {
     if (s.kind == Source::Hostile || s.kind == Source::Pooled || s.kind == Source::Result || s.kind == Source::Listed ||
-        s.kind == Source::Unusable)
+        s.kind == Source::Unusable || s.kind == Source::Releasing)
         return {resolve(s), text(s)};
     return Relatives(pool_, here_, held_).find(s);
+}
+
+// The listener lets go of the result when it is called, perhaps ending it first; it lets go of
+// nothing once the result is gone. The run outlives every call of it: the process ends with it.
+Value Run::releasing(const Source& s) {
+    const size_t made = s.index;
+    const uint32_t draw = s.draw;
+    return Value(runtime::DynamicFunction([this, made, draw](runtime::Args) {
+        auto it = results_.find(made);
+        if (it == results_.end()) return Value();
+        const Value gone = std::move(it->second);
+        results_.erase(it);
+        if (const ClassInfo* c = gone.classOf(); c && (draw & 1)) {
+            std::vector<const char*> ends;
+            for (const char* end : kEnds) {
+                if (c->findMethod(end) && !testsupport::endsTheRun(c, end)) ends.push_back(end);
+            }
+            if (!ends.empty()) c->findMethod(ends[(draw >> 1) % ends.size()])->call(*gone.asObject(), runtime::Args());
+        }
+        return Value();
+    }));
 }
 
 Value Run::fresh(const ClassInfo* c) {
@@ -122,6 +148,8 @@ std::string Run::text(const Source& s) const {
         case Source::Pooled: return pool_.entries[s.index].name;
         case Source::Listed: return "[" + hostileText(s.index) + "]";
         case Source::Unusable: return "null";
+        case Source::Releasing:
+            return std::string("a listener that lets go of r") + std::to_string(s.index) + ((s.draw & 1) ? " after its end" : "");
         default: return "a value found when it runs";
     }
 }
@@ -138,7 +166,7 @@ std::string Run::member(const Operation& op, const ClassInfo* c, Object& o) cons
     for (const std::string& name : op.aim == Operation::Any ? std::vector<std::string>() : all) {
         if (op.kind == Operation::Call) {
             if ((op.aim == Operation::Link && linksTo(name)) || (op.aim == Operation::Callback && storesFunctions(name)) ||
-                (op.aim == Operation::Change && changes(name)))
+                (op.aim == Operation::Change && changes(name)) || (op.aim == Operation::Dispatch && callsBack(name)))
                 aimed.push_back(name);
             continue;
         }
@@ -302,6 +330,95 @@ void Run::chain(const Operation& op, size_t index, const std::function<void(std:
         invoke(stage, "addChild", top);
     } else {
         invoke(state, kind->link, top);
+    }
+}
+
+// The dispatchers of the pool that hold a listener bound to the receiver: a signal among its
+// handlers, a display dispatcher under an event type (not in the capture phase, which a dispatch
+// on the dispatcher itself does not reach). Each gets a releasing listener ahead of the receiver's
+// own, written by name as a caller would (a handler first in the signal's list, a listener of the
+// highest priority), and then dispatches: the listener ahead lets the receiver go before its own
+// is called.
+void Run::ahead(const Operation& op, size_t index, const std::function<void(std::string)>& enter) {
+    using finch::util::_FinSignal::FinBaseSignal;
+    const std::string head = "op " + std::to_string(index) + " ";
+    enter("a listener ahead of " + text(op.receiver) + "'s own");
+    // Not held here: the listener ahead lets go of what the run holds of it.
+    const Object* o = nullptr;
+    const void* whole = nullptr;
+    {
+        const Value receiver = resolve(op.receiver);
+        o = receiver.classOf() ? receiver.asObject().get() : nullptr;
+        whole = o ? dynamic_cast<const void*>(o) : nullptr;
+    }
+    if (!o) {
+        write(head + text(op.receiver) + " is no object to let go of");
+        return;
+    }
+    const auto boundToIt = [&](const void* target) { return target && (target == o || target == whole); };
+    struct Found {
+        uint32_t entry;
+        std::string type;  // empty for a signal
+    };
+    std::vector<Found> found;
+    for (uint32_t i = 0; i < pool_.staticEnd && found.size() < 8; ++i) {
+        Object* d = pool_.entries[i].value.asObject().get();
+        if (auto* signal = dynamic_cast<FinBaseSignal*>(d)) {
+            if (!signal->handlers) continue;
+            for (const auto& h : signal->handlers->items) {
+                if (h && h->listener && boundToIt(h->listener->function.target())) {
+                    found.push_back({i, {}});
+                    break;
+                }
+            }
+        } else if (auto* dispatcher = dynamic_cast<heron::events::EventDispatcher*>(d); dispatcher && dispatcher->__eventMap) {
+            std::vector<std::string> types;
+            for (const auto& [type, listeners] : *dispatcher->__eventMap) {
+                if (!listeners || !listeners->list) continue;
+                for (const auto& l : listeners->list->items) {
+                    if (l && !l->useCapture && boundToIt(l->callback.target())) {
+                        types.push_back(type);
+                        break;
+                    }
+                }
+            }
+            std::sort(types.begin(), types.end());
+            for (const std::string& type : types) found.push_back({i, type});
+        }
+    }
+    if (found.empty()) {
+        write(head + "no pooled dispatcher holds a listener bound to " + text(op.receiver));
+        return;
+    }
+    const Value releasing = this->releasing({Source::Releasing, op.receiver.index, op.draw});
+    const std::string listener = text({Source::Releasing, op.receiver.index, op.draw});
+    const ClassInfo* handlerClass = ClassInfo::forName("finch.util._FinSignal.FinSignalHandler");
+    const ClassInfo* eventClass = ClassInfo::forName("heron.events.Event");
+    for (const Found& f : found) {
+        const Value dispatcher = pool_.entries[f.entry].value;
+        const std::string& name = pool_.entries[f.entry].name;
+        const ClassInfo* c = dispatcher.classOf();
+        try {
+            if (f.type.empty()) {
+                write(head + name + ".handlers = [new " + handlerClass->name() + "(" + listener + ", false)] + " + name + ".handlers");
+                const Value given[] = {releasing, Value(false)};
+                std::vector<Value> handlers{Value(handlerClass->create(runtime::Args(given, 2)))};
+                const Value now = c->getField(*dispatcher.asObject(), "handlers");
+                if (const runtime::Array* listed = now.asArray()) handlers.insert(handlers.end(), listed->items.begin(), listed->items.end());
+                c->setField(*dispatcher.asObject(), "handlers", Value::array(std::move(handlers)));
+                write(head + name + ".dispatch()");
+                c->getField(*dispatcher.asObject(), "dispatch").call({});
+            } else {
+                write(head + name + ".addEventListener(\"" + f.type + "\", " + listener + ", false, 2^31-1)");
+                const Value added[] = {Value(f.type), releasing, Value(false), Value(INT32_MAX)};
+                c->method(*dispatcher.asObject(), "addEventListener").call(added);
+                write(head + name + ".dispatchEvent(new " + eventClass->name() + "(\"" + f.type + "\"))");
+                const Value type[] = {Value(f.type)};
+                const Value event[] = {Value(eventClass->create(runtime::Args(type, 1)))};
+                c->method(*dispatcher.asObject(), "dispatchEvent").call(event);
+            }
+        } catch (const runtime::Exception&) {
+        }
     }
 }
 
@@ -565,6 +682,9 @@ bool Run::step(size_t index, Escape& escape) {
                 break;
             case Operation::Chain:
                 chain(op, index, enter);
+                break;
+            case Operation::Ahead:
+                ahead(op, index, enter);
                 break;
         }
     } catch (const runtime::Exception&) {

@@ -52,6 +52,8 @@ public:
 private:
     runtime::Value resolve(const Source& s);
     runtime::Value fresh(const runtime::ClassInfo* c);
+    // The listener a releasing source names.
+    runtime::Value releasing(const Source& s);
     [[nodiscard]] std::string text(const Source& s) const;
     // A value with its text, found from the receiver of the running operation where it is related.
     Shown shown(const Source& s);
@@ -59,6 +61,7 @@ private:
     [[nodiscard]] std::string member(const Operation& op, const runtime::ClassInfo* c, runtime::Object& o) const;
     void render(const Operation& op, size_t index, const std::function<void(std::string)>& enter);
     void chain(const Operation& op, size_t index, const std::function<void(std::string)>& enter);
+    void ahead(const Operation& op, size_t index, const std::function<void(std::string)>& enter);
     // An object of class `c` (or of one made in its place) in the state `draw` picks among those the
     // class can be put in by name where its use cannot take it: made 0 x 0, not readable, or
     // disposed, closed, stopped or destroyed. A new one where the class can be made, else a pooled

@@ -34,6 +34,7 @@ size_t __asan_get_alloc_stack(void* addr, void** trace, size_t size, int* thread
 #include <ctime>
 #include <fstream>
 
+#include "AllocationCount.h"
 #include "finch/FinCamera.h"
 #include "finch/FinG.h"
 #include "finch/FinState.h"
@@ -192,6 +193,61 @@ Totals read() {
 
 }  // namespace
 
+double MemoryVerdict::heapGrowthPerStage(const std::vector<MemoryReading>& atStageEnds) {
+    if (atStageEnds.size() < kStageEndsJudged) return 0;
+    // The slope of the least-squares line through (stage, live bytes), stages counted from the
+    // second end; differences from the means keep the sums small.
+    const size_t count = atStageEnds.size() - 1;
+    double meanStage = 0, meanBytes = 0;
+    for (size_t i = 1; i < atStageEnds.size(); ++i) {
+        meanStage += static_cast<double>(i);
+        meanBytes += static_cast<double>(atStageEnds[i].heapLive);
+    }
+    meanStage /= static_cast<double>(count);
+    meanBytes /= static_cast<double>(count);
+    double covariance = 0, variance = 0;
+    for (size_t i = 1; i < atStageEnds.size(); ++i) {
+        const double stage = static_cast<double>(i) - meanStage;
+        covariance += stage * (static_cast<double>(atStageEnds[i].heapLive) - meanBytes);
+        variance += stage * stage;
+    }
+    return covariance / variance;
+}
+
+std::string MemoryVerdict::judge(const std::vector<MemoryReading>& atStageEnds) {
+    if (atStageEnds.size() < kStageEndsJudged) return {};
+    std::string verdict;
+    const auto mb = [](double bytes) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.2f MB", bytes / 1e6);
+        return std::string(text);
+    };
+    // Whatever the game leaks, objects, buffers or pictures, stays in live blocks.
+    const double growth = heapGrowthPerStage(atStageEnds);
+    if (growth > static_cast<double>(kHeapRoomPerStage)) {
+        verdict += "the heap's live bytes grow by " + mb(growth) + " a stage over stage ends 2 to " +
+                   std::to_string(atStageEnds.size()) + ", past the room of " + mb(kHeapRoomPerStage) + " a stage\n";
+    }
+    const MemoryReading& settled = atStageEnds[1];
+    for (size_t i = 2; i < atStageEnds.size(); ++i) {
+        const MemoryReading& now = atStageEnds[i];
+        const std::string where = " at stage end " + std::to_string(i + 1) + " than at the second, past the room of " +
+                                  mb(kMappedRoom) + "\n";
+        // Every library and file is mapped by then; a file mapped again at each stage would grow
+        // this by its size.
+        if (now.filesMapped > settled.filesMapped + kMappedRoom) {
+            verdict +=
+                "files mapped: " + mb(static_cast<double>(now.filesMapped - settled.filesMapped)) + " more" + where;
+        }
+        // A thread never joined keeps its stack, a mapping never unmapped its pages.
+        if (now.othersMapped > settled.othersMapped + kMappedRoom) {
+            verdict +=
+                "other mappings: " + mb(static_cast<double>(now.othersMapped - settled.othersMapped)) + " more" + where;
+        }
+    }
+    return verdict;
+}
+
 double SoakReport::percentile(std::vector<double> sorted, double percent) {
     if (sorted.empty()) return 0;
     std::sort(sorted.begin(), sorted.end());
@@ -208,12 +264,13 @@ Soak::Soak(GameHarness& game) : game_(game), bot_(game) {
 MemoryReading Soak::readMemory() {
     MemoryReading reading;
 #if defined(__SANITIZE_ADDRESS__)
-    reading.heapLive = static_cast<int64_t>(__sanitizer_get_current_allocated_bytes()) -
-                       driver_heap::held.load(std::memory_order_relaxed);
+    reading.heapAll = static_cast<int64_t>(__sanitizer_get_current_allocated_bytes());
+    reading.heapLive = reading.heapAll - driver_heap::held.load(std::memory_order_relaxed);
 #elif QUOBBLER_SOAK_GLIBC_HEAP
     const struct mallinfo2 heap = mallinfo2();
     // Blocks above the mapping threshold are mappings of their own, counted apart.
-    reading.heapLive = static_cast<int64_t>(heap.uordblks + heap.hblkhd);
+    reading.heapAll = static_cast<int64_t>(heap.uordblks + heap.hblkhd);
+    reading.heapLive = liveCppBytes().value_or(reading.heapAll);
     reading.heapKept = static_cast<int64_t>(heap.fordblks);
 #endif
     const mappings::Totals mapped = mappings::read();

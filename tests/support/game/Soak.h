@@ -27,9 +27,13 @@ namespace testsupport {
 // explains: it is read, not judged.
 struct MemoryReading {
     // Bytes in the heap blocks the program holds: a leaked object, buffer or picture stays here.
-    // Under the address sanitizer, without the blocks the GL driver pools for the frames it
-    // rasterizes (see Soak.cpp).
+    // Under the address sanitizer, every block but those the GL driver pools for the frames it
+    // rasterizes (see Soak.cpp); elsewhere the C++ blocks (the test programs' counting operator
+    // new), as glibc's own count also holds the C libraries' blocks, that pool among them, which
+    // moves by a megabyte between stage ends.
     int64_t heapLive = 0;
+    // Bytes in every live heap block, the driver's too: read, not judged.
+    int64_t heapAll = 0;
     // Free bytes the allocator keeps between and above the live blocks for later ones (glibc's
     // only; 0 under a sanitizer): freed large pictures leave holes here that fragmentation, not a
     // leak, keeps.
@@ -44,6 +48,27 @@ struct MemoryReading {
     // The whole resident set, and the part of it in file mappings.
     int64_t resident = 0;
     int64_t filesResident = 0;
+};
+
+// The verdict on the memory at a soak's stage ends: empty when what a leak would grow stays put,
+// else a line for each figure that grew. The first stage's end comes before the game has left a
+// stage; from the second on, each end holds the same (its own stage's pictures and the crater mask
+// of the stage before), so a leak is what grows from there: the heap's live bytes by a slope over
+// those ends (a line fitted by least squares, in bytes a stage), each kind of mapping by what it
+// holds above the second end's. Judged once there are two ends from the second on.
+struct MemoryVerdict {
+    // What the heap may grow a stage, in bytes: the reading moves by a fifth of a megabyte between
+    // stage ends at most, so a leak of a megabyte a stage fails from three stage ends on.
+    static constexpr int64_t kHeapRoomPerStage = 500'000;
+    // Less than what one leaked mapping of the game's would hold: a thread's stack (8 MB) or a
+    // picture at the game's size (3.7 MB).
+    static constexpr int64_t kMappedRoom = int64_t(2) << 20;
+    // Stage ends, counted from the first, that a verdict needs.
+    static constexpr size_t kStageEndsJudged = 3;
+
+    // The heap's growth a stage over the ends from the second on, in bytes (0 with fewer than two).
+    [[nodiscard]] static double heapGrowthPerStage(const std::vector<MemoryReading>& atStageEnds);
+    [[nodiscard]] static std::string judge(const std::vector<MemoryReading>& atStageEnds);
 };
 
 struct SoakReport {

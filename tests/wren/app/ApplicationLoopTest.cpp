@@ -1,16 +1,18 @@
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "EndsWithin.h"
 #include "ShellFixture.h"
 #include "runtime/ClassInfo.h"
 #include "runtime/Exception.h"
+#include "wren/_internal/backend/native/NativeOpenGLRenderContext.h"
+#include "wren/_internal/backend/native/NativeWindow.h"
 #include "wren/graphics/RenderContext.h"
 #include "wren/graphics/cairo/Cairo.h"
 #include "wren/graphics/opengl/GL.h"
-#include "wren/_internal/backend/native/NativeOpenGLRenderContext.h"
-#include "wren/_internal/backend/native/NativeWindow.h"
 #include "wren/system/System.h"
 
 using runtime::Value;
@@ -97,7 +99,7 @@ TEST_F(ShellTest, RunsFramesUntilTheWindowIsClosedThenExitsWithZero) {
             const bool rate = lastAt - firstAt >= 150;
             std::fprintf(stderr, "exit=%d updates=%d renders=%d rate=%s\n", code, updates, renders, rate ? "ok" : "fast");
         });
-        app->exec();
+        testsupport::endsWithin(std::chrono::seconds(10), "the loop", [this] { app->exec(); });
         std::_Exit(4);  // the close must end the process before the loop returns
     };
     EXPECT_EXIT(run(), ::testing::ExitedWithCode(0), "exit=0 updates=20 renders=[1-9][0-9]* rate=ok");

@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "ShellFixture.h"
 #include "wren/app/Event.h"
+#include "wren/utils/Preloader.h"
 
 #include "runtime/ClassInfo.h"
 #include "runtime/Enum.h"
@@ -425,5 +427,38 @@ TEST(Event, EverySignatureIsRegistered) {
         const runtime::ClassInfo* info = runtime::ClassInfo::forName(name);
         ASSERT_TRUE(info) << name;
         EXPECT_TRUE(info->create()) << name;
+    }
+}
+
+namespace {
+
+int progressReached = 0;
+
+// An application that counts what its preloader's progress list brings it.
+struct ProgressWatcher : wren::app::Application {
+    void onPreloadProgress(int32_t, int32_t) override { ++progressReached; }
+};
+
+}  // namespace
+
+// A listener ahead in a pass lets go of the application whose bound method comes next on its
+// preloader's list: that method reaches it no more, whether the list outlives the application (held
+// here) or goes with it, the pass then ending on a list held until its end.
+TEST_F(ShellTest, AListenerAheadReleasingTheNextListenersOwnerLeavesItUncalled) {
+    for (const bool listHeldApart : {true, false}) {
+        SCOPED_TRACE(listHeldApart ? "the list held apart from its owner" : "the list held by its owner alone");
+        progressReached = 0;
+        runtime::Ref<ProgressWatcher> owner = runtime::make<ProgressWatcher>();
+        runtime::Ref<wren::app::_Event_Int_Int_Void> progress = owner->__preloader->onProgress;
+        progress->dispatch(1, 2);
+        ASSERT_EQ(progressReached, 1);
+        progress->add([&owner](int32_t, int32_t) { owner = nullptr; }, false, 1);
+        wren::app::_Event_Int_Int_Void* list = progress.get();
+        if (!listHeldApart) progress = nullptr;
+        list->dispatch(1, 2);
+        EXPECT_EQ(owner, nullptr);
+        EXPECT_EQ(progressReached, 1) << "the gone application's method ran";
+        if (progress) progress->dispatch(1, 2);
+        EXPECT_EQ(progressReached, 1);
     }
 }

@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "EndsWithin.h"
 #include "Eventually.h"
 #include "wren/_internal/backend/native/NativeWindow.h"
 #include "wren/app/Application.h"
@@ -126,14 +127,16 @@ TEST_F(PoolInApplication, MainThreadTurnUsesItsShareOfTheFrame) {
         // call alone. Such a turn shows nothing about where the limit falls, so it is run again.
         runtime::Ref<ThreadPool> pool;
         std::unique_ptr<pool_application_test::SpinningJob> spinning;
-        for (int attempt = 0; attempt < 20 && (!spinning || spinning->callTimes.size() < 2); ++attempt) {
-            pool = nullptr;
-            pool = runtime::make<ThreadPool>(0, 1, false);
-            pool->workPriority = c.workPriority;
-            spinning = std::make_unique<pool_application_test::SpinningJob>();
-            pool->run(spinning->work());
-            pool->__update(16);
-        }
+        testsupport::endsWithin(std::chrono::seconds(10), "the turns", [&] {
+            for (int attempt = 0; attempt < 20 && (!spinning || spinning->callTimes.size() < 2); ++attempt) {
+                pool = nullptr;
+                pool = runtime::make<ThreadPool>(0, 1, false);
+                pool->workPriority = c.workPriority;
+                spinning = std::make_unique<pool_application_test::SpinningJob>();
+                pool->run(spinning->work());
+                pool->__update(16);
+            }
+        });
         auto& job = *spinning;
 
         const double duration = pool->__activeJobs->__jobs.at(0)->duration;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <functional>
@@ -130,6 +131,52 @@ TEST(ThreadPool, WhatTheWorkersHoldIsReadButNotWrittenByName) {
     const auto thread = threads.field(threads.fieldNames().front()).as<wren::system::Thread>();
     ASSERT_TRUE(thread);
     EXPECT_TRUE(thread->finished()) << "the thread read by name ended with its pool";
+}
+
+// The reports waiting for the main thread read by name while a worker posts them: each read is
+// the queue as it stood, first report first, a copy that refuses edits and takes nothing away;
+// the queue itself is not written by name.
+TEST(ThreadPool, TheReportsWaitingAreReadByNameWhileAWorkerPostsThem) {
+    constexpr int32_t kReports = 300;
+    const runtime::ClassInfo* info = &ThreadPool::classInfo();
+    auto pool = runtime::make<ThreadPool>(0, 1);
+    thread_pool_test::Reports reports(*pool);
+    const int32_t id = pool->run([](const Value&, WorkOutput* output) {
+        for (int32_t i = 0; i < kReports; ++i) output->sendProgress(Value(i));
+        output->sendComplete(Value("done"));
+    });
+    pool->__update(16);
+
+    std::vector<std::string> wanted;
+    for (int32_t i = 0; i < kReports; ++i) wanted.push_back("PROGRESS " + std::to_string(i));
+    wanted.push_back("COMPLETE done");
+    size_t reads = 0;
+    std::vector<std::string> last;
+    const bool whole = testsupport::eventually([&] {
+        const Value read = info->getField(*pool, "__jobOutput");
+        const runtime::Array* records = read.asArray();
+        if (!records) return false;
+        ++reads;
+        std::vector<std::string> seen;
+        for (const Value& record : records->items) {
+            EXPECT_EQ(record.field("jobID"), Value(id));
+            seen.push_back(record.field("event").toString() + " " + record.field("message").toString());
+        }
+        EXPECT_TRUE(std::equal(seen.begin(), seen.end(), wanted.begin(), wanted.begin() + std::min(seen.size(), wanted.size())))
+            << "read " << reads << " is not the queue as it stood";
+        EXPECT_THROW((void)read.asArray()->edit(), runtime::Exception) << "a copy made for the read";
+        last = std::move(seen);
+        return last.size() == wanted.size();
+    });
+    ASSERT_TRUE(whole) << last.size() << " of " << wanted.size() << " reports read";
+    for (const Value& v : {Value(), Value::array(), info->getField(*pool, "__jobOutput")}) {
+        EXPECT_THROW(info->setField(*pool, "__jobOutput", v), runtime::Exception);
+    }
+
+    pool->__update(16);
+    ASSERT_EQ(reports.seen.size(), wanted.size()) << "the reads took nothing away";
+    EXPECT_EQ(reports.seen.back(), "C:done");
+    EXPECT_TRUE(info->getField(*pool, "__jobOutput").asArray()->items.empty());
 }
 
 TEST(ThreadPool, LastQueuedStartsFirstOneAtATime) {

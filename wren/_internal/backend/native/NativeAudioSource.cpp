@@ -434,7 +434,10 @@ void NativeAudioSource::startTimer(Ref<system::Timer>& slot, const system::Timer
 }
 
 bool NativeAudioSource::reusable_() const {
-    return heldOnlyOnce() && handle.isNull() && position && position->heldOnlyOnce() && buffers.isNull();
+    // Each timer this source made and still keeps reaches it weakly: those links are its own.
+    const int32_t ownLinks = 1 + (timer && timer.get() == madeTimer_ ? 1 : 0) + (streamTimer && streamTimer.get() == madeStreamTimer_ ? 1 : 0);
+    return refCount() == 1 && weakControl_()->links == ownLinks && handle.isNull() && position && position->heldOnlyOnce() &&
+           buffers.isNull();
 }
 
 void NativeAudioSource::reopen_(media::AudioSource* owner) {

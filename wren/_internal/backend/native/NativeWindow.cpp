@@ -194,9 +194,22 @@ void NativeWindow::readGeometry() {
     parent->__y = N::wren_window_get_y(handle);
 }
 
+void NativeWindow::tellLoss_() {
+    if (lossTold_ || handle.isNull()) return;
+    const auto* lost = runtime::native::findEntry("wren_window_lost_reason");
+    if (!lost || lost->signature != "oo") return;
+    const Value reason = reinterpret_cast<runtime::native::FunctionType<"oo">>(lost->function)(handle);
+    if (!reason.isString()) return;
+    lossTold_ = true;
+    utils::Log::warn("The window was lost to " + reason.asString() + "; it closes as if its close button were pressed",
+                     utils::PosInfos("wren._internal.backend.native.NativeWindow", "close"));
+}
+
 void NativeWindow::close() {
     if (closing) return;
     closing = true;
+    // Before the listeners: the last window's close ends the program while they run.
+    tellLoss_();
     parent->onClose->dispatch();
     if (parent->onClose->canceled) {
         closing = false;

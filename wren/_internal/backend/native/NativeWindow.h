@@ -64,6 +64,11 @@ class NativeWindow : public runtime::Object {
 
 private:
     void readGeometry();
+    // Says once, in a line, which error on which window ended it, when another program took the
+    // window away: nobody here asked for that end.
+    void tellLoss_();
+
+    bool lossTold_ = false;
 };
 
 }  // namespace wren::_internal::backend::native
