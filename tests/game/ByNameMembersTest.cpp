@@ -119,9 +119,11 @@ using testsupport::ByNameOutcome;
 using testsupport::ByNameSweepNote;
 
 constexpr int kShards = 4;
-// The watchdog's budget for one class, in the child's processor time: far above what the longest
-// class takes, so that only a class stuck in a loop runs it out.
-constexpr long kProcessorSecondsAClass = 300;
+// The watchdog's budget for one member's cases, in the child's processor time: far above what the
+// longest member takes, so that only one stuck in a loop runs it out. A class is bounded member by
+// member: the game's own class, with its many numbers each followed by frames of a whole game,
+// takes most of this budget under the sanitizer as a whole.
+constexpr long kProcessorSecondsAMember = 300;
 
 // Objects of classes a member does not hold, made afresh for every write.
 constexpr const char* kForeignClasses[] = {
@@ -582,6 +584,7 @@ public:
             return !after || m > after->first || (m == after->first && v > after->second);
         };
         for (size_t m = 0; m < members.size(); ++m) {
+            log_.budget(kProcessorSecondsAMember);
             for (size_t v = 0; v < kValues * 4; ++v) {
                 if (goesOn(m, v)) writeAndUse(index, m, v, c, self, members[m]);
             }
@@ -589,6 +592,7 @@ public:
         // Numbers after objects: member m + n, a case a number.
         for (size_t n = 0; n < numbers.size(); ++n) {
             const size_t m = members.size() + n;
+            log_.budget(kProcessorSecondsAMember);
             for (size_t v = 0; v < (numbers[n].isFloat ? std::size(kNumbers) : kIntNumbers); ++v) {
                 if (goesOn(m, v)) writeNumber(index, m, v, c, self, numbers[n]);
             }
@@ -989,7 +993,7 @@ TEST(ByNameMembersChild, SweepsItsShard) {
         // it every frame: it is swept by a fresh child.
         if (!goesOn && testsupport::makesAGame(order[i]) && sweptAny) log.renew(std::to_string(i - 1));
         sweptAny = true;
-        if (!goesOn) log.unit(order[i]->name(), kProcessorSecondsAClass);
+        if (!goesOn) log.unit(order[i]->name(), kProcessorSecondsAMember);
         ByNameSweepNote note(order[i]->name());
         const auto processorBefore = testsupport::processorTime();
         sweep.sweepClass(i, order[i], goesOn ? after : std::nullopt);
@@ -1009,7 +1013,7 @@ TEST(ByNameMembers, AnyObjectOrNumberWrittenIntoAMemberIsTheRuntimesErrorOrHarml
     const std::string filter = GTEST_FLAG_GET(filter);
     if (filter.rfind("ByNameMembers.", 0) != 0) GTEST_SKIP() << "sweeps in children of its own; run as its own entry";
     const size_t classes = testsupport::sweepOrder().size();
-    const testsupport::ShardOutcome outcome = testsupport::runShards("ByNameMembersChild.*", kShards, kProcessorSecondsAClass);
+    const testsupport::ShardOutcome outcome = testsupport::runShards("ByNameMembersChild.*", kShards, kProcessorSecondsAMember);
     for (const std::string& p : outcome.problems) ADD_FAILURE() << p;
     for (const std::string& c : outcome.crashes) ADD_FAILURE() << "crashed in " << c;
     std::vector<size_t> total = outcome.counts;
@@ -1017,10 +1021,10 @@ TEST(ByNameMembers, AnyObjectOrNumberWrittenIntoAMemberIsTheRuntimesErrorOrHarml
     std::printf("swept %zu classes: %zu object members written %zu times, %zu of them taken and the owner used; %zu number "
                 "members and %zu number statics written %zu times, %zu of them taken and the owner used; %zu calls; %zu "
                 "crashes, %zu other errors, %zu fresh children after classes that left theirs unlike a fresh one; the longest "
-                "class, %s, took %.1f s of processor time (budget %ld s)\n",
+                "class, %s, took %.1f s of processor time (budget %ld s a member)\n",
                 total[0], total[1], total[2], total[3], total[5], total[8], total[6], total[7], total[4], outcome.crashes.size(),
                 outcome.problems.size(), outcome.renewals, outcome.longestUnit.c_str(), outcome.longestSeconds,
-                kProcessorSecondsAClass);
+                kProcessorSecondsAMember);
     EXPECT_EQ(outcome.units, classes) << "every class is swept or crashed in";
 }
 

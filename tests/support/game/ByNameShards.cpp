@@ -73,8 +73,12 @@ ShardLog::~ShardLog() {
 void ShardLog::unit(const std::string& name, long budgetSeconds) {
     std::fprintf(file_, "unit %s\n", name.c_str());
     std::fflush(file_);
-    const itimerval budget{{0, 0}, {budgetSeconds, 0}};
-    setitimer(ITIMER_PROF, &budget, nullptr);
+    budget(budgetSeconds);
+}
+
+void ShardLog::budget(long budgetSeconds) {
+    const itimerval watchdog{{0, 0}, {budgetSeconds, 0}};
+    setitimer(ITIMER_PROF, &watchdog, nullptr);
 }
 
 void ShardLog::at(const std::string& position) {

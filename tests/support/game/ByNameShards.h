@@ -57,6 +57,9 @@ public:
     // A unit of the sweep (a class) begun, which the parent counts once. A unit that takes longer
     // than `budgetSeconds` of the child's processor time is stuck: a watchdog ends the child.
     void unit(const std::string& name, long budgetSeconds);
+    // The watchdog armed afresh: the cases from here on have `budgetSeconds` of the child's
+    // processor time before it ends the child as stuck (a long unit's parts, each bounded alone).
+    void budget(long budgetSeconds);
     // The case the child is in: a death is told with it, and the next child goes on after it.
     void at(const std::string& position);
     void problem(const std::string& what);
