@@ -153,16 +153,12 @@ void FinGame::resetGame_() {
 #pragma GCC diagnostic pop
 #endif
 
-int32_t FinGame::ticksSince_(int32_t start) const {
-    // Wraps as the original's integers did: a clock or a start written by name may be anywhere.
-    return static_cast<int32_t>(static_cast<uint32_t>(getTimer()) - static_cast<uint32_t>(start));
-}
+int32_t FinGame::ticksSince_(int32_t start) const { return getTimer() - start; }
 
 void FinGame::onEnterFrame(heron::events::Event&) {
     runtime::Ref<FinGame> self(this);
     ticks = ticksSince_(_startTime);
-    _elapsedMS =
-        static_cast<double>(static_cast<int32_t>(static_cast<uint32_t>(ticks) - static_cast<uint32_t>(_total)));
+    _elapsedMS = ticks - _total;
     _total = ticks;
     // The tray keeps moving while the game is paused or unfocused.
     if (soundTray && soundTray->active) soundTray->update(_elapsedMS);

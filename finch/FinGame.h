@@ -90,7 +90,7 @@ private:
     void resetGame_();
     // The window presents nothing of this frame: it keeps the last picture it showed.
     void holdFrame_();
-    // Milliseconds from `start` to the clock, wrapped to 32 bits.
+    // Milliseconds from `start` to the clock, as ints wrap.
     [[nodiscard]] int32_t ticksSince_(int32_t start) const;
 
     // The registered listeners, kept to be removed by identity; each reaches the game weakly.

@@ -1,6 +1,9 @@
 #include "kite/Config.h"
 
+#include <cstdint>
+
 #include "runtime/ClassInfo.h"
+#include "runtime/RangedField.h"
 
 // The 28 tuning values by name, in table order: reads give the current value (the two step
 // counts as integers), writes store a converted value that the next computation reads.
@@ -20,10 +23,12 @@ RUNTIME_REGISTER_CLASS(kite::Config, "kite.Config", runtime::Object) {
         .staticField("bulletCCDAngularThreshold", &C::bulletCCDAngularThreshold)
         .staticField("dynamicSweepLinearThreshold", &C::dynamicSweepLinearThreshold)
         .staticField("dynamicSweepAngularThreshold", &C::dynamicSweepAngularThreshold)
-        .staticField("angularCCDSlipScale", &C::angularCCDSlipScale)
-        .staticField("arbiterExpirationDelay", &C::arbiterExpirationDelay)
-        .staticField("sleepDelay", &C::sleepDelay)
-        .staticField("staticFrictionThreshold", &C::staticFrictionThreshold)
+        .staticField("angularCCDSlipScale", &C::angularCCDSlipScale);
+    // Steps counted from a stamp: below 0 an arbiter or a body would go in the step that made or
+    // woke it, while the lists walked after that step still hold it.
+    runtime::rangedStatic(c, "arbiterExpirationDelay", &C::arbiterExpirationDelay, 0, INT32_MAX);
+    runtime::rangedStatic(c, "sleepDelay", &C::sleepDelay, 0, INT32_MAX);
+    c.staticField("staticFrictionThreshold", &C::staticFrictionThreshold)
         .staticField("elasticThreshold", &C::elasticThreshold)
         .staticField("linearSleepThreshold", &C::linearSleepThreshold)
         .staticField("angularSleepThreshold", &C::angularSleepThreshold)

@@ -1,5 +1,6 @@
 #include "finch/animation/FinAnimation.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <utility>
 
@@ -63,7 +64,8 @@ void FinAnimation::stop() {
 
 int32_t FinAnimation::set_curFrame(int32_t frame) {
     const int32_t maxIndex = get_numFrames() - 1;
-    const int32_t temp = reversed ? maxIndex - frame : frame;
+    // Wide: a position far before the first is past the end of a reversed run, as -1 is.
+    const int64_t temp = reversed ? int64_t{maxIndex} - frame : frame;
     if (temp < 0) {
         curFrame = FinG::random->int_(0, maxIndex);
     } else if (!looped && temp > maxIndex) {
@@ -91,19 +93,22 @@ void FinAnimation::update(double elapsed) {
         }
         _frameTimer -= d;
         const int32_t maxIndex = get_numFrames() - 1;
+        // The position and the loop point may have been written anywhere by name: a run at or
+        // past its end wraps or ends as it does at the end, and it wraps to a position in the list.
+        const int32_t loopAt = std::clamp(loopPoint, 0, std::max(maxIndex, 0));
         if (reversed) {
-            if (looped && curFrame == loopPoint) {
+            if (looped && curFrame <= loopAt) {
                 set_curFrame(maxIndex);
                 if (parent) parent->fireLoopCallback(name);
             } else {
-                set_curFrame(curFrame - 1);
+                set_curFrame(std::max(curFrame, 0) - 1);
             }
         } else {
-            if (looped && curFrame == maxIndex) {
-                set_curFrame(loopPoint);
+            if (looped && curFrame >= maxIndex) {
+                set_curFrame(loopAt);
                 if (parent) parent->fireLoopCallback(name);
             } else {
-                set_curFrame(curFrame + 1);
+                set_curFrame(std::min(curFrame, maxIndex) + 1);
             }
         }
         // A callback may have destroyed the animation.

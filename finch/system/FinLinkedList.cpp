@@ -19,8 +19,7 @@ runtime::Ref<FinLinkedList> FinLinkedList::recycle() {
     if (!_cachedListsHead) return runtime::make<FinLinkedList>();
     runtime::Ref<FinLinkedList> node = std::move(_cachedListsHead);
     _cachedListsHead = std::move(node->next);
-    // Wrapping, as the count did for its first callers; a write by name may leave it anywhere.
-    _NUM_CACHED_FIN_LIST = static_cast<int32_t>(static_cast<uint32_t>(_NUM_CACHED_FIN_LIST) - 1u);
+    --_NUM_CACHED_FIN_LIST;
     node->exists = true;
     return node;
 }
@@ -44,7 +43,7 @@ void FinLinkedList::destroy() {
     }
     last->next = std::move(_cachedListsHead);
     _cachedListsHead = std::move(self);
-    _NUM_CACHED_FIN_LIST = static_cast<int32_t>(static_cast<uint32_t>(_NUM_CACHED_FIN_LIST) + static_cast<uint32_t>(count));
+    _NUM_CACHED_FIN_LIST += count;
 }
 
 }  // namespace finch::system

@@ -76,6 +76,8 @@ void OpenGLRenderer::__resize(int32_t width, int32_t height) {
 }
 
 void OpenGLRenderer::__render(IBitmapDrawable* object) {
+    // Code run since the last render may have made GL calls of its own by name.
+    __context3D->forgetSent_();
     __context3D->deleteOrphans_();
     __context3D->setColorMask(true, true, true, true);
     __context3D->setCulling(3);

@@ -581,8 +581,11 @@ void Context3D::__renderStage3D(display::_internal::StageLayerSide& side) {
     if (!stage3D) return;
     auto layer = stage3D->context3D;
     if (!layer || layer.get() == this || !stage3D->visible) return;
-    // The layer's context drew into the shared back buffer with GL calls of its own: what this
-    // context believes GL holds is no longer true.
+    forgetSent_();
+    layer->__present = false;
+}
+
+void Context3D::forgetSent_() {
     sentKnown_ = false;
     sentProgramKnown_ = false;
     sentTarget_ = reinterpret_cast<const textures::TextureBase*>(-1);
@@ -594,7 +597,6 @@ void Context3D::__renderStage3D(display::_internal::StageLayerSide& side) {
     sentActiveUnit_ = -1;
     sentArrayOn_ = filledArrayOn_();
     sentAttributeKnown_.fill(false);
-    layer->__present = false;
 }
 
 }  // namespace heron::display3D

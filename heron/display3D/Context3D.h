@@ -107,6 +107,10 @@ public:
     // Makes the pending program current now: shaders upload uniforms into the current program.
     void flushGLProgram_();
     void __renderStage3D(display::_internal::StageLayerSide& layer) override;
+    // GL calls that did not come through this context may have changed anything it sent: a layer's
+    // own context, or calls by name on any GL context object, all of which talk to the one GL
+    // context. The next flush sends everything again.
+    void forgetSent_();
     // Clears the whole current target, scissor or not: the once-per-frame clear.
     void clearWhole_(double red, double green, double blue, double alpha, double depth, int32_t stencil,
                       int32_t mask);

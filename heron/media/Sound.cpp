@@ -14,6 +14,7 @@
 #include "heron/net/URLRequest.h"
 #include "runtime/ClassInfo.h"
 #include "runtime/Exception.h"
+#include "runtime/Limits.h"
 #include "wren/app/Future.h"
 #include "wren/math/Vector4.h"
 #include "wren/media/AudioBuffer.h"
@@ -140,7 +141,9 @@ Ref<SoundChannel> Sound::play(double startTime, int32_t loops, const Ref<SoundTr
 
     Ref<AudioSource> source = AudioSource::reuse_(__buffer);
     if (!source) source = runtime::make<AudioSource>(__buffer);
-    source->offset = runtime::toInt32(std::trunc(startTime));
+    // A start time is a place in the sound: NaN is its start, and one past the int's range its
+    // nearest end, not the low bits a by-name conversion keeps.
+    source->offset = runtime::clampToInt32(std::trunc(startTime));
     if (loops > 1) source->set_loops(loops - 1);
     source->set_gain(volume);
     Ref<wren::math::Vector4> position = source->get_position();

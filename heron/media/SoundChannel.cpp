@@ -11,6 +11,7 @@
 #include "heron/media/SoundTransform.h"
 #include "runtime/ClassInfo.h"
 #include "runtime/Exception.h"
+#include "runtime/Limits.h"
 #include "runtime/SpareList.h"
 #include "wren/app/Application.h"
 #include "wren/math/Vector4.h"
@@ -144,8 +145,8 @@ double SoundChannel::get_position() const {
 
 double SoundChannel::set_position(double value) {
     if (!__isValid) return 0;
-    const int32_t target = runtime::toInt32(std::trunc(value));
-    __audioSource->set_currentTime(target - __audioSource->offset);
+    // Counted from the source's offset, which may be written anywhere by name: taken wide.
+    __audioSource->set_currentTime(runtime::clampToInt32(std::trunc(value) - __audioSource->offset));
     return value;
 }
 

@@ -3,20 +3,29 @@
 // data, a text field, a framework sprite, a physics body), with the stage and with the object's own
 // parent, and with an object of its own class in each state its use cannot take (bitmap data
 // disposed, empty or unreadable, a sound without data, a channel or audio source stopped, a stream
-// closed, GPU objects disposed, a framework graphic destroyed, ...), and its owner then used as the
+// closed, GPU objects disposed, a framework graphic destroyed, a list written fixed or grown to
+// its length's limit, a group or a pool that takes no more, ...), and its owner then used as the
 // program uses it: its methods called, frames run, and what shows it drawn by the stage's GL
 // renderer and by the software renderer, as it is and cached as a bitmap. Each case is the
 // runtime's error or harmless, never the end of the process: a member that the code uses as one
 // class refuses another at the write, one that holds several classes is checked wherever it is
 // used, and one used for its pixels, buffer, context or stream asks for them through the accessor
-// that answers the runtime's error when there are none.
+// that answers the runtime's error when there are none; nothing relies on a list or a pool that
+// ignores what it is given to keep an object alive.
+//
+// Every number member and static a class registers itself (as its table lists it) that a caller
+// may write is written with -1, 0, 2^31 - 1 and -2^31, and one that holds a float with NaN and the
+// infinities too, into an owner in use that is then used as above, each number drawn a way of
+// its own; a static is given back once its class has been used. Each write is refused with the
+// runtime's error or is a value its use takes: no sanitizer report, no signal, no hang.
 //
 // Owners are in use when written: a display object made by name is given something to draw and
 // put in a container; an owner that is no display object is written where the program keeps one,
 // inside a display object in use (a drawing in a shape, the tiles of a tile map, the bitmap data
-// of a bitmap), or, for the framework's objects, in a group of the running state. Before the write
-// the owner is drawn, so that the renderers keep what they keep of it (a drawing's software
-// bitmap, a cache bitmap) and read the member again when they next draw it.
+// of a bitmap), or, for the framework's objects, in a group of the running state; one no caller
+// can make is written where a framework object in use holds one (an animation in a sprite).
+// Before the write the owner is drawn, so that the renderers keep what they keep of it (a
+// drawing's software bitmap, a cache bitmap) and read the member again when they next draw it.
 //
 // The cases run in child processes, as the whole registry's sweep does (game/ByNameShards.h); a
 // child that dies is replaced by one that goes on after the case it died in. Each class is judged
@@ -32,6 +41,7 @@
 #include <deque>
 #include <exception>
 #include <functional>
+#include <limits>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -43,13 +53,21 @@
 #include "finch/FinBasic.h"
 #include "finch/FinCamera.h"
 #include "finch/FinG.h"
+#include "finch/FinSprite.h"
 #include "finch/FinState.h"
+#include "finch/animation/FinAnimationController.h"
 #include "finch/graphics/FinGraphic.h"
 #include "finch/group/FinTypedContainer.h"
+#include "finch/group/FinTypedGroup.h"
 #include "finch/sound/FinSound.h"
 #include "game/ByNameShards.h"
 #include "game/ByNameSweep.h"
 #include "game/PlayStageFixture.h"
+#include "heron/_Vector/BoolVector.h"
+#include "heron/_Vector/FloatVector.h"
+#include "heron/_Vector/FunctionVector.h"
+#include "heron/_Vector/IntVector.h"
+#include "heron/_Vector/ObjectVector.h"
 #include "heron/display/Bitmap.h"
 #include "heron/display/BitmapData.h"
 #include "heron/display/DisplayObject.h"
@@ -62,6 +80,7 @@
 #include "heron/display/TileContainer.h"
 #include "heron/display/Tilemap.h"
 #include "heron/display/Tileset.h"
+#include "heron/display/_internal/ShaderBuffer.h"
 #include "heron/display3D/Context3D.h"
 #include "heron/geom/Rectangle.h"
 #include "heron/media/Sound.h"
@@ -74,6 +93,7 @@
 #include "runtime/Enum.h"
 #include "runtime/Exception.h"
 #include "runtime/IntMap.h"
+#include "runtime/Limits.h"
 #include "runtime/ObjectMap.h"
 #include "runtime/StringMap.h"
 #include "runtime/Value.h"
@@ -84,6 +104,7 @@
 #include "wren/media/AudioBuffer.h"
 #include "wren/media/AudioSource.h"
 #include "wren/media/vorbis/VorbisFile.h"
+#include "wren/utils/ObjectPool.h"
 
 namespace {
 namespace by_name_members {
@@ -98,9 +119,11 @@ using testsupport::ByNameOutcome;
 using testsupport::ByNameSweepNote;
 
 constexpr int kShards = 4;
-// The watchdog's budget for one class, in the child's processor time: far above what the longest
-// class takes, so that only a class stuck in a loop runs it out.
-constexpr long kProcessorSecondsAClass = 300;
+// The watchdog's budget for one member's cases, in the child's processor time: far above what the
+// longest member takes, so that only one stuck in a loop runs it out. A class is bounded member by
+// member: the game's own class, with its many numbers each followed by frames of a whole game,
+// takes most of this budget under the sanitizer as a whole.
+constexpr long kProcessorSecondsAMember = 300;
 
 // Objects of classes a member does not hold, made afresh for every write.
 constexpr const char* kForeignClasses[] = {
@@ -128,6 +151,28 @@ Ref<wren::media::AudioSource> playingSource() {
     auto source = make<wren::media::AudioSource>(silence());
     source->play();
     return source;
+}
+
+// A list that ignores what is pushed onto it: written fixed, or grown to the length past which
+// it refuses to grow; a group that takes no more members, holding as many as its size allows; a
+// pool that keeps nothing given back, at a capacity of none.
+template <class V>
+Ref<Object> fixedVector(heron::display3D::Context3D*) {
+    return make<V>(0, true);
+}
+template <class V>
+Ref<Object> vectorAtItsLimit(heron::display3D::Context3D*) {
+    return make<V>(static_cast<int32_t>(runtime::limits::MaxElements));
+}
+template <class G>
+Ref<Object> fullGroup(heron::display3D::Context3D*) {
+    auto group = make<G>(1);
+    group->add(make<finch::FinBasic>());
+    return group;
+}
+Ref<Object> poolAtItsSize(heron::display3D::Context3D*) {
+    using heron::display::_internal::ShaderBuffer;
+    return make<wren::utils::ObjectPool<ShaderBuffer>>([] { return make<ShaderBuffer>(); }, nullptr, 0);
 }
 
 // Each is written where a member is declared as its class, made afresh for every write; the GPU
@@ -235,6 +280,26 @@ const Unusable kUnusable[] = {
          camera->destroy();
          return camera;
      }},
+    {typeid(heron::_Vector::ObjectVector), "a fixed vector of objects", fixedVector<heron::_Vector::ObjectVector>},
+    {typeid(heron::_Vector::IntVector), "a fixed vector of ints", fixedVector<heron::_Vector::IntVector>},
+    {typeid(heron::_Vector::FloatVector), "a fixed vector of floats", fixedVector<heron::_Vector::FloatVector>},
+    {typeid(heron::_Vector::BoolVector), "a fixed vector of bools", fixedVector<heron::_Vector::BoolVector>},
+    {typeid(heron::_Vector::FunctionVector), "a fixed vector of functions",
+     fixedVector<heron::_Vector::FunctionVector>},
+    {typeid(heron::_Vector::ObjectVector), "a vector of objects at its length's limit",
+     vectorAtItsLimit<heron::_Vector::ObjectVector>},
+    {typeid(heron::_Vector::IntVector), "a vector of ints at its length's limit",
+     vectorAtItsLimit<heron::_Vector::IntVector>},
+    {typeid(heron::_Vector::FloatVector), "a vector of floats at its length's limit",
+     vectorAtItsLimit<heron::_Vector::FloatVector>},
+    {typeid(heron::_Vector::BoolVector), "a vector of bools at its length's limit",
+     vectorAtItsLimit<heron::_Vector::BoolVector>},
+    {typeid(heron::_Vector::FunctionVector), "a vector of functions at its length's limit",
+     vectorAtItsLimit<heron::_Vector::FunctionVector>},
+    {typeid(finch::group::FinTypedGroup), "a group at its size", fullGroup<finch::group::FinTypedGroup>},
+    {typeid(finch::group::FinTypedContainer), "a container at its size", fullGroup<finch::group::FinTypedContainer>},
+    {typeid(wren::utils::ObjectPool<heron::display::_internal::ShaderBuffer>),
+     "a pool of shader buffers at a capacity of none", poolAtItsSize},
 };
 
 constexpr size_t kValues = kOtherValues + std::size(kUnusable);
@@ -302,11 +367,32 @@ void dress(DisplayObject& shown) {
 using HostMaker = Ref<DisplayObject> (*)();
 constexpr HostMaker kHosts[] = {drawnShape, drawnSprite, filledBitmap, writtenText, tiledMap, button};
 
-// Where an object of a class lies in a host: the host and the fields (or list positions, "#k")
-// that lead to it.
+// ---- the framework objects in use that hold what no caller makes by name
+
+// A framework sprite of four frames running a looped animation: it holds an animation and the
+// records of its controller and frames, which only their owners make. Its graphic is its own, not
+// the cached one an earlier case may have written into; null when the framework cannot make one.
+Ref<Object> animatedSprite() {
+    try {
+        auto sprite = make<finch::FinSprite>();
+        sprite->loadGraphic(Value(finch::graphics::FinGraphic::fromRectangle(64, 16, 0xFF00FFFFu, true)), true);
+        sprite->animation->add("run", {0, 1, 2, 3}, 30, true);
+        sprite->animation->play("run");
+        return sprite;
+    } catch (const runtime::Exception&) {
+        return nullptr;
+    }
+}
+
+using FrameworkHostMaker = Ref<Object> (*)();
+constexpr FrameworkHostMaker kFrameworkHosts[] = {animatedSprite};
+
+// Where an object of a class lies in a host: the host (of the framework's hosts when `framework`)
+// and the fields (or list positions, "#k") that lead to it.
 struct HostPath {
     size_t host = 0;
     std::vector<std::string> steps;
+    bool framework = false;
 };
 
 bool isMap(const Object* o) {
@@ -314,14 +400,19 @@ bool isMap(const Object* o) {
            dynamic_cast<const runtime::ObjectMap*>(o);
 }
 
-// The first object of exactly class `c` found in a host, breadth first, three steps deep at most.
-std::optional<HostPath> pathTo(const ClassInfo* c) {
+// The first object of exactly class `c` found in a host, breadth first, three steps deep at most;
+// in the framework's hosts too when `framework`.
+std::optional<HostPath> pathTo(const ClassInfo* c, bool framework) {
     struct Found {
         Value value;
         HostPath path;
     };
-    for (size_t h = 0; h < std::size(kHosts); ++h) {
-        std::deque<Found> queue{{Value(kHosts[h]()), {h, {}}}};
+    const size_t hosts = std::size(kHosts) + (framework ? std::size(kFrameworkHosts) : 0);
+    for (size_t k = 0; k < hosts; ++k) {
+        const bool inFramework = k >= std::size(kHosts);
+        const size_t h = inFramework ? k - std::size(kHosts) : k;
+        const Value host = inFramework ? Value(kFrameworkHosts[h]()) : Value(kHosts[h]());
+        std::deque<Found> queue{{host, {h, {}, inFramework}}};
         while (!queue.empty()) {
             Found at = std::move(queue.front());
             queue.pop_front();
@@ -435,8 +526,35 @@ bool isObjectClass(const std::type_info& t) {
            t != typeid(runtime::ObjectMap);
 }
 
+// What a write of a number into a member or a static takes: an int, or a float, which is also
+// written NaN and the infinities.
+struct NumberMember {
+    std::string name;
+    bool property = false;  // written through the setter, else as the field
+    bool isStatic = false;
+    bool isFloat = false;
+};
+
+// The numbers written into a number member: the ends of the int and those beside 0; into one
+// that holds a float, NaN and the infinities too.
+struct Number {
+    Value value;
+    const char* text;
+};
+const Number kNumbers[] = {
+    {Value(-1), "-1"},
+    {Value(0), "0"},
+    {Value(INT32_MAX), "2^31 - 1"},
+    {Value(INT32_MIN), "-2^31"},
+    {Value(std::numeric_limits<double>::quiet_NaN()), "NaN"},
+    {Value(std::numeric_limits<double>::infinity()), "Infinity"},
+    {Value(-std::numeric_limits<double>::infinity()), "-Infinity"},
+};
+constexpr size_t kIntNumbers = 4;
+
 struct Counts {
     size_t classes = 0, members = 0, writes = 0, taken = 0, calls = 0;
+    size_t numbers = 0, numberWrites = 0, numbersTaken = 0, statics = 0;
 };
 
 // One child's share: every object member of every class of its shard, after the case the last
@@ -453,16 +571,30 @@ public:
     void sweepClass(size_t index, const ClassInfo* c, std::optional<std::pair<size_t, size_t>> after) {
         if (testsupport::makesAGame(c)) makers_.late = true;
         const ClassInfo* self = makers_.selfFor(c);
+        // A class no caller makes is written where a framework object in use holds one.
+        if (!self && hostPath(c)) self = c;
         if (!self) return;
         // Counted by the child that finishes the class: a child that died in it wrote no counts for it.
         ++counts.classes;
         const std::vector<ObjectMember> members = objectMembers(c, self);
+        const std::vector<NumberMember> numbers = numberMembers(c, self);
         counts.members += members.size();
+        for (const NumberMember& n : numbers) ++(n.isStatic ? counts.statics : counts.numbers);
+        const auto goesOn = [&](size_t m, size_t v) {
+            return !after || m > after->first || (m == after->first && v > after->second);
+        };
         for (size_t m = 0; m < members.size(); ++m) {
-            const ObjectMember& member = members[m];
+            log_.budget(kProcessorSecondsAMember);
             for (size_t v = 0; v < kValues * 4; ++v) {
-                if (after && (m < after->first || (m == after->first && v <= after->second))) continue;
-                writeAndUse(index, m, v, c, self, member);
+                if (goesOn(m, v)) writeAndUse(index, m, v, c, self, members[m]);
+            }
+        }
+        // Numbers after objects: member m + n, a case a number.
+        for (size_t n = 0; n < numbers.size(); ++n) {
+            const size_t m = members.size() + n;
+            log_.budget(kProcessorSecondsAMember);
+            for (size_t v = 0; v < (numbers[n].isFloat ? std::size(kNumbers) : kIntNumbers); ++v) {
+                if (goesOn(m, v)) writeNumber(index, m, v, c, self, numbers[n]);
             }
         }
     }
@@ -532,6 +664,91 @@ private:
         else use_.frame();
     }
 
+    // Case `v` of a number member: number v, written into an owner in use, drawn as it is or cached
+    // as a bitmap (bit 1 of v), by the software renderer first or by the hardware one (bit 0), so
+    // that the four ints meet the four ways of drawing; then its methods called, and it drawn again
+    // or a frame run. A static is written, then its class used (its functions called, an owner in
+    // use as above) and the static given back.
+    void writeNumber(size_t index, size_t m, size_t v, const ClassInfo* c, const ClassInfo* self, const NumberMember& member) {
+        const Number& number = kNumbers[v];
+        const bool cached = !member.isStatic && (v & 2) != 0;
+        const bool softwareFirst = member.isStatic || (v & 1) == 0;
+        const std::string how = member.isStatic ? " (static)" : member.property ? " as a property" : "";
+        const std::string drawn = member.isStatic ? ""
+                                  : std::string(cached ? ", cached" : "") + (softwareFirst ? ", software first" : ", hardware first");
+        ByNameSweepNote note(c->name() + "." + member.name + how + " = " + number.text + drawn);
+        log_.at(std::to_string(index) + "." + std::to_string(m) + "." + std::to_string(v));
+        if (member.isStatic) {
+            writeStatic(c, self, member, number.value);
+            return;
+        }
+        Owner owner;
+        ownerOf(self, owner);
+        if (!owner.object) return;
+        if (cached && owner.cached) owner.cached->__cacheAsBitmap = true;
+        if (owner.shown) {
+            ByNameSweepNote before(std::string(ByNameSweepNote::current()) + ", before the write");
+            draw(owner, softwareFirst, true);
+        }
+        ++counts.numberWrites;
+        std::string what;
+        const ByNameOutcome written = testsupport::callByName(
+            [&](runtime::Args) {
+                member.property ? c->setProperty(*owner.object, member.name, number.value)
+                                : c->setField(*owner.object, member.name, number.value);
+                return Value();
+            },
+            {}, what);
+        if (written == ByNameOutcome::OtherError) log_.problem(what);
+        if (written != ByNameOutcome::Returned) return;
+        ++counts.numbersTaken;
+        if (owner.shown) draw(owner, softwareFirst, false);
+        use_.callMethods(self, owner.object);
+        if (owner.shown) draw(owner, softwareFirst, false);
+        else use_.frame();
+    }
+
+    void writeStatic(const ClassInfo* c, const ClassInfo* self, const NumberMember& member, const Value& value) {
+        const runtime::StaticInfo* s = c->findStatic(member.name);
+        Value before;
+        std::string what;
+        const auto read = [&](runtime::Args) { return before = s->get(); };
+        if (testsupport::callByName(read, {}, what) != ByNameOutcome::Returned) return;
+        ++counts.numberWrites;
+        const ByNameOutcome written = testsupport::callByName(
+            [&](runtime::Args) {
+                s->set(value);
+                return Value();
+            },
+            {}, what);
+        if (written == ByNameOutcome::OtherError) log_.problem(what);
+        if (written == ByNameOutcome::Returned) {
+            ++counts.numbersTaken;
+            for (const std::string& other : c->staticNames()) {
+                const runtime::StaticInfo* fn = c->findStatic(other);
+                if (!fn || fn->set || testsupport::endsTheRun(c, other)) continue;
+                ByNameSweepNote then(std::string(ByNameSweepNote::current()) + ", then " + other);
+                ++counts.calls;
+                const auto call = [&](runtime::Args a) { return fn->get().call(a); };
+                if (testsupport::callByName(call, {}, what) == ByNameOutcome::OtherError) log_.problem(what);
+            }
+            Owner owner;
+            ownerOf(self, owner);
+            if (owner.object) {
+                if (owner.shown) draw(owner, true, false);
+                use_.callMethods(self, owner.object);
+                if (owner.shown) draw(owner, true, false);
+            }
+            use_.frame();
+        }
+        ByNameSweepNote restored(c->name() + "." + member.name + " (static) given back");
+        const auto giveBack = [&](runtime::Args) {
+            s->set(before);
+            return Value();
+        };
+        if (testsupport::callByName(giveBack, {}, what) == ByNameOutcome::OtherError) log_.problem(what);
+    }
+
     static bool halveTheScale(DisplayObject& shown) {
         try {
             shown.set_scaleX(shown.get_scaleX() / 2);
@@ -588,6 +805,14 @@ private:
 
     // An instance of `self` in use, as the program keeps one.
     void ownerOf(const ClassInfo* self, Owner& owner) {
+        if (auto path = hostPath(self); path && path->framework) {
+            const Ref<Object> host = kFrameworkHosts[path->host]();
+            inTheState(host, owner);
+            auto [at, before] = follow(Value(host), path->steps);
+            owner.object = at.asObject();
+            owner.parent = before;
+            return;
+        }
         if (auto path = hostPath(self)) {
             Ref<DisplayObject> host = kHosts[path->host]();
             auto [at, before] = follow(Value(host), path->steps);
@@ -610,17 +835,23 @@ private:
             }
             owner.parent = Value(container);
             owner.shown = container;
-        } else if (auto* basic = dynamic_cast<finch::FinBasic*>(owner.object.get())) {
-            finch::FinState* state = finch::FinG::get_state();
-            if (!state || dynamic_cast<finch::FinState*>(basic)) return;
-            try {
-                auto group = make<finch::group::FinTypedContainer>();
-                group->add(Ref<finch::FinBasic>(basic));
-                state->add(group);
-                owner.group = group;
-                owner.parent = Value(group);
-            } catch (const runtime::Exception&) {
-            }
+        } else if (dynamic_cast<finch::FinBasic*>(owner.object.get())) {
+            inTheState(owner.object, owner);
+        }
+    }
+
+    // A framework object put in a group of the running state, which the owner takes out again.
+    static void inTheState(const Ref<Object>& object, Owner& owner) {
+        auto* basic = dynamic_cast<finch::FinBasic*>(object.get());
+        finch::FinState* state = finch::FinG::get_state();
+        if (!basic || !state || dynamic_cast<finch::FinState*>(basic)) return;
+        try {
+            auto group = make<finch::group::FinTypedContainer>();
+            group->add(Ref<finch::FinBasic>(basic));
+            state->add(group);
+            owner.group = group;
+            owner.parent = Value(group);
+        } catch (const runtime::Exception&) {
         }
     }
 
@@ -628,7 +859,11 @@ private:
         if (!hostPaths_.contains(self)) {
             ByNameSweepNote finding(std::string(ByNameSweepNote::current()) + ", finding its host");
             std::optional<HostPath> found;
-            if (!testsupport::makesAGame(self) && !self->isSubclassOf(ClassInfo::forName("heron.display.DisplayObject"))) found = pathTo(self);
+            // A class no caller makes is looked for in the framework's hosts as well.
+            const bool displayed = self->isSubclassOf(ClassInfo::forName("heron.display.DisplayObject"));
+            if (!testsupport::makesAGame(self) && !displayed) {
+                found = pathTo(self, !makers_.sample(self));
+            }
             hostPaths_.emplace(self, found);
         }
         return hostPaths_.at(self);
@@ -659,6 +894,55 @@ private:
                 }
                 if (wanted && isObjectClass(*wanted->type)) found.push_back({name, property, list, wanted->type, wanted->accepts});
             }
+        }
+        return found;
+    }
+
+    // The number members and statics `c` registers itself, as its table lists them, that a caller
+    // may write: those that read a number, and those that read null and a number once one is
+    // written; a float one by what it reads.
+    std::vector<NumberMember> numberMembers(const ClassInfo* c, const ClassInfo* self) {
+        std::vector<NumberMember> found;
+        for (const std::string& name : c->ownNames()) {
+            const runtime::FieldInfo* f = c->findField(name);
+            if (!f) continue;
+            for (const bool property : {false, true}) {
+                if (property ? !f->setter : !f->set) continue;
+                if (!f->get && !f->getter) continue;
+                ByNameSweepNote probing(c->name() + "." + name + (property ? " as a property" : "") +
+                                        ", asking whether it holds a number");
+                Owner owner;
+                ownerOf(self, owner);
+                if (!owner.object) return found;
+                const auto read = [&] {
+                    try {
+                        return f->get ? c->getField(*owner.object, name) : c->getProperty(*owner.object, name);
+                    } catch (const std::exception&) {
+                        return Value();
+                    }
+                };
+                Value now = read();
+                if (now.isNull()) {
+                    try {
+                        const Value probe(0.5);
+                        property ? c->setProperty(*owner.object, name, probe) : c->setField(*owner.object, name, probe);
+                    } catch (const std::exception&) {
+                    }
+                    now = read();
+                }
+                if (now.isNumber() && !now.asEnum()) found.push_back({name, property, false, now.isFloat()});
+            }
+        }
+        for (const std::string& name : c->staticNames()) {
+            const runtime::StaticInfo* s = c->findStatic(name);
+            if (!s || !s->set || !s->get) continue;
+            Value now;
+            try {
+                now = s->get();
+            } catch (const std::exception&) {
+                continue;
+            }
+            if (now.isNumber() && !now.asEnum()) found.push_back({name, false, true, now.isFloat()});
         }
         return found;
     }
@@ -709,12 +993,13 @@ TEST(ByNameMembersChild, SweepsItsShard) {
         // it every frame: it is swept by a fresh child.
         if (!goesOn && testsupport::makesAGame(order[i]) && sweptAny) log.renew(std::to_string(i - 1));
         sweptAny = true;
-        if (!goesOn) log.unit(order[i]->name(), kProcessorSecondsAClass);
+        if (!goesOn) log.unit(order[i]->name(), kProcessorSecondsAMember);
         ByNameSweepNote note(order[i]->name());
         const auto processorBefore = testsupport::processorTime();
         sweep.sweepClass(i, order[i], goesOn ? after : std::nullopt);
         const Counts& n = sweep.counts;
-        log.counts({n.classes, n.members, n.writes, n.taken, n.calls},
+        log.counts({n.classes, n.members, n.writes, n.taken, n.calls, n.numbers, n.numberWrites, n.numbersTaken,
+                    n.statics},
                    std::chrono::duration<double>(testsupport::processorTime() - processorBefore).count());
         // The next class is judged from what a fresh child has, not from what this one left: a
         // stage that no longer holds what is put on it would keep every later owner from being drawn.
@@ -723,21 +1008,23 @@ TEST(ByNameMembersChild, SweepsItsShard) {
     log.finished();
 }
 
-TEST(ByNameMembers, AnObjectOfAnotherClassInAnyObjectMemberIsTheRuntimesErrorOrHarmless) {
+TEST(ByNameMembers, AnyObjectOrNumberWrittenIntoAMemberIsTheRuntimesErrorOrHarmless) {
     using namespace by_name_members;
     const std::string filter = GTEST_FLAG_GET(filter);
     if (filter.rfind("ByNameMembers.", 0) != 0) GTEST_SKIP() << "sweeps in children of its own; run as its own entry";
     const size_t classes = testsupport::sweepOrder().size();
-    const testsupport::ShardOutcome outcome = testsupport::runShards("ByNameMembersChild.*", kShards, kProcessorSecondsAClass);
+    const testsupport::ShardOutcome outcome = testsupport::runShards("ByNameMembersChild.*", kShards, kProcessorSecondsAMember);
     for (const std::string& p : outcome.problems) ADD_FAILURE() << p;
     for (const std::string& c : outcome.crashes) ADD_FAILURE() << "crashed in " << c;
     std::vector<size_t> total = outcome.counts;
-    total.resize(5);
-    std::printf("swept %zu classes: %zu object members written %zu times, %zu of them taken and the owner used (%zu calls); "
-                "%zu crashes, %zu other errors, %zu fresh children after classes that left theirs unable to draw; the longest "
-                "class, %s, took %.1f s of processor time (budget %ld s)\n",
-                total[0], total[1], total[2], total[3], total[4], outcome.crashes.size(), outcome.problems.size(), outcome.renewals,
-                outcome.longestUnit.c_str(), outcome.longestSeconds, kProcessorSecondsAClass);
+    total.resize(9);
+    std::printf("swept %zu classes: %zu object members written %zu times, %zu of them taken and the owner used; %zu number "
+                "members and %zu number statics written %zu times, %zu of them taken and the owner used; %zu calls; %zu "
+                "crashes, %zu other errors, %zu fresh children after classes that left theirs unlike a fresh one; the longest "
+                "class, %s, took %.1f s of processor time (budget %ld s a member)\n",
+                total[0], total[1], total[2], total[3], total[5], total[8], total[6], total[7], total[4], outcome.crashes.size(),
+                outcome.problems.size(), outcome.renewals, outcome.longestUnit.c_str(), outcome.longestSeconds,
+                kProcessorSecondsAMember);
     EXPECT_EQ(outcome.units, classes) << "every class is swept or crashed in";
 }
 

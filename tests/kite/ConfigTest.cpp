@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+#include <string>
+
 #include "runtime/ClassInfo.h"
+#include "runtime/Exception.h"
 
 TEST(Config, StaticsByNameInTableOrder) {
     const runtime::ClassInfo* info = runtime::ClassInfo::forName("kite.Config");
@@ -33,4 +38,26 @@ TEST(Config, StaticsByNameInTableOrder) {
     EXPECT_EQ(kite::Config::elasticThreshold, 0);
     kite::Config::sleepDelay = 60;
     kite::Config::elasticThreshold = 20;
+}
+
+// The step counts are delays from a stamp: one below 0 is refused by name and the delay keeps what
+// it held, while 0 and the largest int are taken.
+TEST(Config, ADelayBelowZeroIsRefused) {
+    const runtime::ClassInfo* info = runtime::ClassInfo::forName("kite.Config");
+    ASSERT_NE(info, nullptr);
+    for (int32_t* delay : {&kite::Config::arbiterExpirationDelay, &kite::Config::sleepDelay}) {
+        const std::string name = delay == &kite::Config::sleepDelay ? "sleepDelay" : "arbiterExpirationDelay";
+        SCOPED_TRACE(name);
+        const int32_t held = *delay;
+        for (const runtime::Value& v : {runtime::Value(-1), runtime::Value(INT32_MIN), runtime::Value(std::nan(""))}) {
+            SCOPED_TRACE(v.toString());
+            EXPECT_THROW(info->setStatic(name, v), runtime::Exception);
+            EXPECT_EQ(*delay, held);
+        }
+        for (const int32_t taken : {0, INT32_MAX}) {
+            info->setStatic(name, runtime::Value(taken));
+            EXPECT_EQ(*delay, taken);
+        }
+        *delay = held;
+    }
 }

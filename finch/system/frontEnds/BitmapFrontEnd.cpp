@@ -89,8 +89,7 @@ std::string BitmapFrontEnd::getUniqueKey(const Key& baseKey) {
     // Ends: each pass tries another index (2^32 before one comes again), and the cache holds
     // far fewer keys, so a free one comes within as many passes as it holds keys.
     do {
-        // Wraps as the original counter did, with no signed overflow on the way.
-        _lastUniqueKeyIndex = static_cast<int32_t>(static_cast<uint32_t>(_lastUniqueKeyIndex) + 1u);
+        ++_lastUniqueKeyIndex;
     } while (get(base + std::to_string(_lastUniqueKeyIndex)));
     return base + std::to_string(_lastUniqueKeyIndex);
 }

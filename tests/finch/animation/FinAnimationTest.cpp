@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -235,6 +237,67 @@ TEST_F(FinAnimations, OneUpdateStepsAtMostTheIterationLimit) {
         ctl->update(0.15);
         EXPECT_EQ(a.curFrame, (at + 1) % 4);
         EXPECT_NEAR(a._frameTimer, 0.05, 1e-9);
+    }
+}
+
+// A position written by name at either end of the int is past the end of the run it is in: a
+// step from it wraps or ends there, as a step from the last position does, and a position set
+// through the setter far before the first ends a reversed run as -1 does.
+TEST_F(FinAnimations, APositionAtTheIntsEndsStepsAsOnePastTheEnd) {
+    struct Case {
+        const char* name;
+        bool looped, reversed;
+        int32_t written;
+        bool throughTheSetter;
+        int32_t at;
+        Log seen;
+    };
+    const Case cases[] = {
+        {"forward, looped, 2^31 - 1", true, false, INT32_MAX, false, 0, {"frame 0", "loop run"}},
+        {"forward, once, 2^31 - 1", false, false, INT32_MAX, false, 3, {"frame 3", "finish run"}},
+        {"reversed, looped, -2^31", true, true, INT32_MIN, false, 3, {"frame 3", "loop run"}},
+        {"reversed, once, -2^31", false, true, INT32_MIN, false, 0, {"frame 0", "finish run"}},
+        {"reversed, once, -2^31 through the setter", false, true, INT32_MIN, true, 0, {"frame 0", "finish run"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FinAnimation& a = run(c.looped);
+        ctl->play("run", true, c.reversed, 1);
+        (void)signals();
+        if (c.throughTheSetter) {
+            EXPECT_EQ(a.set_curFrame(c.written), c.written);
+        } else {
+            a.curFrame = c.written;
+            ctl->update(0.11);
+        }
+        EXPECT_EQ(a.curFrame, c.at);
+        EXPECT_EQ(signals(), c.seen);
+        EXPECT_EQ(a.finished, !c.looped);
+    }
+}
+
+// A loop point written outside the frames is taken at the nearest end of the list: a looped run,
+// either way, stays on its frames and reports a loop as it wraps.
+TEST_F(FinAnimations, ALoopPointOutsideTheFramesKeepsTheRunOnThem) {
+    ctl->add("three", {0, 1, 2}, 10, true);
+    FinAnimation& a = *(*ctl->_animations)["three"];
+    for (const int32_t loopPoint : {3, 5, INT32_MAX, -1, INT32_MIN}) {
+        for (const bool reversed : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "loop point " << loopPoint << (reversed ? ", reversed" : ", forward"));
+            a.loopPoint = loopPoint;
+            ctl->play("three", true, reversed);
+            (void)signals();
+            int32_t lowest = a.curFrame, highest = a.curFrame;
+            for (int i = 0; i < 60; ++i) {
+                ctl->update(0.11);
+                lowest = std::min(lowest, a.curFrame);
+                highest = std::max(highest, a.curFrame);
+            }
+            EXPECT_GE(lowest, 0);
+            EXPECT_LE(highest, 2);
+            const Log seen = signals();
+            EXPECT_NE(std::find(seen.begin(), seen.end(), "loop three"), seen.end());
+        }
     }
 }
 

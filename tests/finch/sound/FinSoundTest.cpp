@@ -1,6 +1,7 @@
 // Framework sounds and groups: the four states, the volume product, focus pausing, completion,
 // looping at an end time, distance attenuation and pan, and group membership.
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "AllocationCount.h"
@@ -13,6 +14,8 @@
 #include "runtime/ClassInfo.h"
 #include "runtime/Weak.h"
 #include "wren/_internal/backend/native/NativeApplication.h"
+#include "wren/_internal/backend/native/NativeAudioSource.h"
+#include "wren/media/AudioSource.h"
 #include "wren/system/Timer.h"
 #include "../system/LogCapture.h"
 
@@ -274,6 +277,36 @@ TEST_F(SoundTest, AWarmPlayOfAnEndedSoundThroughTheFrontEndAllocatesNothing) {
     endPlayback();
     EXPECT_FALSE(played->exists);
     EXPECT_FALSE(played->_channel);
+}
+
+// A start time that is no place in the sound starts at the nearest one: NaN at the start, as 0
+// does, and one past the int's range at that end of it, never at the low bits of a conversion.
+TEST_F(SoundTest, AStartTimeThatIsNoPlaceInTheSoundStartsAtTheNearestOne) {
+    struct Case {
+        const char* name;
+        double startAt;
+        int32_t offset;
+    };
+    const double inf = std::numeric_limits<double>::infinity();
+    const Case cases[] = {
+        {"NaN", kNaN, 0}, {"infinity", inf, INT32_MAX}, {"1e300", 1e300, INT32_MAX}, {"-infinity", -inf, INT32_MIN},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto s = make<FinSound>();
+        s->loadEmbedded(runtime::Value(tone()));
+        s->play(false, c.startAt);
+        ASSERT_TRUE(s->_channel && s->_channel->__audioSource);
+        const auto& source = *s->_channel->__audioSource;
+        EXPECT_EQ(source.offset, c.offset);
+        if (c.offset == 0) {
+            EXPECT_TRUE(source.__backend->playing) << "it plays from the start, as 0 does";
+            ASSERT_TRUE(source.__backend->timer);
+            EXPECT_EQ(source.__backend->timer->interval, 1000);
+            EXPECT_EQ(s->_channel->get_position(), 0);
+        }
+        s->destroy();
+    }
 }
 
 // A sound whose channel was written away by name cannot take its stop listener off the channel it

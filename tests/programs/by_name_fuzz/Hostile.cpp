@@ -120,7 +120,9 @@ const std::vector<uint32_t>& hostileBounds() {
 }
 
 const std::vector<uint32_t>& hostileStates() {
-    static const std::vector<uint32_t> states = {hostileIndex("0"), hostileIndex("2^31-1"), hostileIndex("NaN")};
+    static const std::vector<uint32_t> states = {hostileIndex("0"),        hostileIndex("2^31-1"),
+                                                 hostileIndex("-2^31"),    hostileIndex("NaN"),
+                                                 hostileIndex("Infinity"), hostileIndex("-Infinity")};
     return states;
 }
 

@@ -25,8 +25,9 @@ namespace by_name_fuzz {
 // The numbers given as the bounds of a range or a draw: the infinities, numbers whose difference
 // overflows, NaN, and a few plain ones to pair them with.
 [[nodiscard]] const std::vector<uint32_t>& hostileBounds();
-// The numbers written into a state that steps (a seed, a counter, an index): 0, 2^31 - 1 and NaN,
-// where a generator or a walk that steps from them would stop or stand still.
+// The numbers written into a state that steps (a seed, a counter, an index): 0, the ends of the
+// int, and NaN and the infinities, which become ints there: where a generator or a walk that steps
+// from them would stop, stand still or wrap.
 [[nodiscard]] const std::vector<uint32_t>& hostileStates();
 // The hostile value whose text is `text`.
 [[nodiscard]] uint32_t hostileIndex(const char* text);

@@ -104,7 +104,8 @@ private:
         return {Source::Hostile, numbers[draw_.below(numbers.size())]};
     }
     // A number where a size or a count may be: one that reads as a large int, one that reads as
-    // none, or any other; so that a product of sizes meets one huge factor and one that is zero.
+    // none, one that no int is (NaN, the infinities: -2^31 and 0 once converted), or any other; so
+    // that a product of sizes meets one huge factor and one that is zero.
     Source size() {
         static const auto sorted = [] {
             std::vector<uint32_t> large, none;
@@ -116,9 +117,15 @@ private:
             return std::pair(large, none);
         }();
         const int roll = static_cast<int>(draw_.below(100));
-        const std::vector<uint32_t>& from = roll < 35 ? sorted.first : sorted.second;
-        if (roll >= 65 || from.empty()) return number();
+        if (roll >= 50 && roll < 70) return notAnInt();
+        const std::vector<uint32_t>& from = roll < 30 ? sorted.first : sorted.second;
+        if (roll >= 70 || from.empty()) return number();
         return {Source::Hostile, from[draw_.below(from.size())]};
+    }
+    Source notAnInt() {
+        static const std::vector<uint32_t> numbers = {hostileIndex("NaN"), hostileIndex("Infinity"),
+                                                      hostileIndex("-Infinity")};
+        return {Source::Hostile, numbers[draw_.below(numbers.size())]};
     }
     // A number that reads as a small positive int: a width, a size.
     Source small() {
@@ -293,9 +300,11 @@ private:
             aimAtBounds();
         } else if (roll < 73) {
             aimAtState();
-        } else if (roll < 77) {
+        } else if (roll < 76) {
             aimAtChain();
-        } else if (roll < 86) {
+        } else if (roll < 80) {
+            aimAtFixedList();
+        } else if (roll < 87) {
             aimAtCallback();
         } else if (roll < 88) {
             aimAtReleasingListener();
@@ -409,8 +418,8 @@ private:
         if (draw_.chance(40)) emit(use(on));
     }
 
-    // A state a method steps from (a seed, a counter, an index) written 0, 2^31 - 1 or NaN, then
-    // the object's methods called, with bounds and lists of them, and used.
+    // A state a method steps from (a seed, a counter, an index) written 0, an end of the int, NaN or
+    // an infinity, then the object's methods called, with bounds and lists of them, and used.
     void aimAtState() {
         const Source on = aimedAt(pool_.numbering, 40);
         Operation write = drawn(Operation::Write, on, Operation::State);
@@ -427,6 +436,27 @@ private:
             emit(std::move(call));
         }
         if (draw_.chance(50)) emit(use(on));
+    }
+
+    // A list the object holds, written fixed, so that it ignores what is pushed onto it; then the
+    // object changed, called and used, which may push onto it what nothing else then holds.
+    void aimAtFixedList() {
+        const Source owner = aimedAt(pool_.listing.empty() ? pool_.linking : pool_.listing);
+        const Source list{Source::Result, next()};
+        emit(drawn(Operation::Read, owner, Operation::FixedList));
+        Operation fix = drawn(Operation::Write, list);
+        fix.member = "fixed";
+        fix.property = false;
+        fix.args[0] = {Source::Hostile, hostileIndex("true")};
+        emit(std::move(fix));
+        for (uint32_t k = 0, n = 1 + draw_.below(3); k < n; ++k) {
+            Operation call = drawn(Operation::Call, owner, draw_.chance(50) ? Operation::Change : Operation::Any);
+            for (Source& a : call.args) {
+                if (draw_.chance(50)) a = draw_.chance(50) ? relative() : small();
+            }
+            emit(std::move(call));
+        }
+        emit(use(owner));
     }
 
     // A chain of several thousand links of one kind made in one operation and put on the stage or

@@ -70,14 +70,14 @@ struct Operation {
     // a text; one holding a function or null, or a method that stores one; a method that changes
     // the receiver (draws into it, moves it, sets it); one holding a number that a method steps from
     // (a seed, a counter, an index), preferred by its name; a method that calls the functions stored
-    // (a dispatch).
-    enum Aim : uint8_t { Any, Link, OtherClass, Number, Text, Callback, Change, State, Dispatch };
+    // (a dispatch); one holding a list that can be made fixed, to be read as a part of the receiver.
+    enum Aim : uint8_t { Any, Link, OtherClass, Number, Text, Callback, Change, State, Dispatch, FixedList };
     Kind kind = Frames;
     Aim aim = Any;
     Source receiver;
-    // A member fixed when drawn (adding, taking away, ending), or the class a construction makes;
-    // otherwise `draw` picks one of the receiver's when it runs, or the class and member of a
-    // class-level operation.
+    // A member fixed when drawn (adding, taking away, ending, a list's flag written), or the class a
+    // construction makes; otherwise `draw` picks one of the receiver's when it runs, or the class
+    // and member of a class-level operation.
     std::string member;
     uint32_t draw = 0;
     bool property = false;
@@ -115,10 +115,11 @@ inline constexpr const char* kEventTypes[] = {"enterFrame", "exitFrame", "frameC
 
 // The operations of sequence `seed`: the operations drawn one by one, and a fair share of short runs
 // of them aimed at a kind of fault (a link that leads back, a member written with another class or
-// with one of its own in a state its use cannot take, a number that sizes work, bounds without an
-// end, a state that steps written where it cannot step, a function that calls its caller, a long
-// text, a chain of several thousand links, a listener ahead of an object's own that lets the
-// object go), each followed by what uses what it changed.
+// with one of its own in a state its use cannot take, a list of its own written fixed, a number
+// that sizes work or is none an int can be, bounds without an end, a state that steps written
+// where it cannot step, a function that calls its caller, a long text, a chain of several
+// thousand links, a listener ahead of an object's own that lets the object go), each followed by
+// what uses what it changed.
 [[nodiscard]] std::vector<Operation> generate(uint64_t seed, size_t length, const Pool& pool);
 
 

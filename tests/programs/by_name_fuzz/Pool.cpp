@@ -76,9 +76,10 @@ void Pool::expand() {
 }
 
 void Pool::noteHeld(const ClassInfo* c, const std::string& field, const Value& value) {
+    uint8_t& held = held_[c];
+    if (const ClassInfo* list = value.classOf(); list && list->findField("fixed")) held |= kList;
     const runtime::FieldInfo* f = c->findField(field);
     if (!f || !(f->set || f->setter)) return;
-    uint8_t& held = held_[c];
     if (value.isFunction()) held |= kFunction;
     else if (value.classOf()) held |= kObject;
     else if (value.isString()) held |= kText;
@@ -156,6 +157,7 @@ bool Pool::build(testsupport::GameHarness& game, int fields) {
         if (held & kText) texting.push_back(i);
         if (c->shortName().find("Text") != std::string::npos) texts.push_back(i);
         if (held & kNumber) numbering.push_back(i);
+        if (held & kList) listing.push_back(i);
     }
     return true;
 }

@@ -56,6 +56,8 @@ public:
     // holding one, or a method that takes one by its name), and whose class has a writable member
     // seen holding a text, or a number.
     std::vector<uint32_t> linking, storing, texting, numbering;
+    // Entries whose class has a member seen holding a list that can be written fixed.
+    std::vector<uint32_t> listing;
     // Entries whose class's name says it holds text (a text field, a framework's text).
     std::vector<uint32_t> texts;
 
@@ -63,8 +65,8 @@ public:
     [[nodiscard]] std::optional<uint32_t> find(const runtime::Value& value) const;
 
 private:
-    // What writable members of a class were seen holding.
-    enum Held : uint8_t { kObject = 1, kFunction = 2, kText = 4, kNumber = 8 };
+    // What writable members of a class were seen holding; kList, what any member was.
+    enum Held : uint8_t { kObject = 1, kFunction = 2, kText = 4, kNumber = 8, kList = 16 };
 
     // An object not yet in the pool, whose fields are read `depth` levels down.
     void add(const runtime::Value& value, const std::string& name, int depth, uint32_t owner = Entry::kNone);

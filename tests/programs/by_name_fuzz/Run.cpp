@@ -196,6 +196,9 @@ std::string Run::member(const Operation& op, const ClassInfo* c, Object& o) cons
                 if (now.isNumber()) aimed.push_back(name);
                 if (now.isNumber() && holdsAState(name)) preferred.push_back(name);
                 break;
+            case Operation::FixedList:
+                if (const ClassInfo* held = now.classOf(); held && held->findField("fixed")) aimed.push_back(name);
+                break;
             default:
                 if (now.isNull() || now.isFunction()) aimed.push_back(name);
                 break;
@@ -621,7 +624,10 @@ bool Run::step(size_t index, Escape& escape) {
             case Operation::Write: {
                 const Value self = here_.value;
                 const ClassInfo* c = self.classOf();
-                const std::string name = c ? member(op, c, *self.asObject()) : std::string();
+                // A member the operation names, when the class has it; else one `draw` picks.
+                const std::string name = !c                   ? std::string()
+                                         : !op.member.empty() ? (c->findField(op.member) ? op.member : std::string())
+                                                              : member(op, c, *self.asObject());
                 if (name.empty()) {
                     write(head + text(op.receiver) + " has no such member");
                     return true;

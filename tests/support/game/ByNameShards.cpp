@@ -17,13 +17,14 @@
 #include "TempDir.h"
 #include "game/ByNameSweep.h"
 #include "game/GameHarness.h"
+#include "heron/_Vector/ObjectVector.h"
+#include "heron/display/Application.h"
 #include "heron/display/BitmapData.h"
 #include "heron/display/DisplayObject.h"
 #include "heron/display/DisplayObjectContainer.h"
 #include "heron/display/Graphics.h"
 #include "heron/display/Shape.h"
 #include "heron/display/Stage.h"
-#include "heron/_Vector/ObjectVector.h"
 #include "runtime/Exception.h"
 #include "wren/graphics/ImageBuffer.h"
 #include "wren/utils/Bytes.h"
@@ -72,8 +73,12 @@ ShardLog::~ShardLog() {
 void ShardLog::unit(const std::string& name, long budgetSeconds) {
     std::fprintf(file_, "unit %s\n", name.c_str());
     std::fflush(file_);
-    const itimerval budget{{0, 0}, {budgetSeconds, 0}};
-    setitimer(ITIMER_PROF, &budget, nullptr);
+    budget(budgetSeconds);
+}
+
+void ShardLog::budget(long budgetSeconds) {
+    const itimerval watchdog{{0, 0}, {budgetSeconds, 0}};
+    setitimer(ITIMER_PROF, &watchdog, nullptr);
 }
 
 void ShardLog::at(const std::string& position) {
@@ -143,6 +148,9 @@ ByNameOutcome callByName(const std::function<Value(runtime::Args)>& call, const 
     return ByNameOutcome::OtherError;
 }
 
+OwnerUse::OwnerUse(GameHarness& game, std::function<void(const std::string&)> problem, size_t& calls)
+    : game_(game), problem_(std::move(problem)), calls_(calls), freshWindows_(game.application().__windows.size()) {}
+
 void OwnerUse::use(const ClassInfo* c, const Ref<Object>& object) {
     callMethods(c, object);
     auto* shown = dynamic_cast<heron::display::DisplayObject*>(object.get());
@@ -210,7 +218,7 @@ void OwnerUse::frame() {
 
 bool OwnerUse::drawsAsWhenFresh() {
     heron::display::Stage* stage = game_.stage();
-    if (!stage) return false;
+    if (!stage || game_.application().__windows.size() > freshWindows_) return false;
     ByNameSweepNote note(std::string(ByNameSweepNote::current()) + ", then a fresh drawing drawn");
     try {
         auto drawing = runtime::make<heron::display::Shape>();

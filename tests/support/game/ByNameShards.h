@@ -57,6 +57,9 @@ public:
     // A unit of the sweep (a class) begun, which the parent counts once. A unit that takes longer
     // than `budgetSeconds` of the child's processor time is stuck: a watchdog ends the child.
     void unit(const std::string& name, long budgetSeconds);
+    // The watchdog armed afresh: the cases from here on have `budgetSeconds` of the child's
+    // processor time before it ends the child as stuck (a long unit's parts, each bounded alone).
+    void budget(long budgetSeconds);
     // The case the child is in: a death is told with it, and the next child goes on after it.
     void at(const std::string& position);
     void problem(const std::string& what);
@@ -103,8 +106,8 @@ ByNameOutcome callByName(const std::function<runtime::Value(runtime::Args)>& cal
 // `problem`; every call is counted in `calls`.
 class OwnerUse {
 public:
-    OwnerUse(GameHarness& game, std::function<void(const std::string&)> problem, size_t& calls)
-        : game_(game), problem_(std::move(problem)), calls_(calls) {}
+    // Made in a fresh child: what it has open is what a fresh child has.
+    OwnerUse(GameHarness& game, std::function<void(const std::string&)> problem, size_t& calls);
 
     // Every method of `c` called on `object` without arguments, and a display object drawn in a frame.
     void use(const runtime::ClassInfo* c, const runtime::Ref<runtime::Object>& object);
@@ -121,13 +124,16 @@ public:
     // and the software renderer draws it. A class may leave the stage unable to hold what is put on
     // it (written where the program keeps a display object, then taken off as one), the window
     // closed, or a frame that fails: every class after it would then be drawn by neither renderer,
-    // and a fault in their drawing never reached.
+    // and a fault in their drawing never reached. A class that leaves windows open beside the
+    // game's (made by name and never closed) leaves every frame after it drawing them all, many
+    // times what a fresh child's frame takes: that is no fresh child either.
     bool drawsAsWhenFresh();
 
 private:
     GameHarness& game_;
     std::function<void(const std::string&)> problem_;
     size_t& calls_;
+    size_t freshWindows_ = 0;
 };
 
 // ---- the parent's side

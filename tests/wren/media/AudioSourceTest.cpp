@@ -117,6 +117,44 @@ TEST_F(AudioSourceTest, TimesAndOffsetsFollowTheWorkedExamples) {
     EXPECT_EQ(timerInterval(*src), 433);  // trunc(650 / 1.5)
 }
 
+// Offsets, times, lengths and pitches written anywhere by name: each time the source tells and
+// each completion it arms is the wide sum or quotient, at its nearest end of the int when it
+// does not fit, never a wrapped one that is negative or ends a pass never.
+TEST_F(AudioSourceTest, TimesPastTheIntsRangeAreItsNearestEnd) {
+    // The sound starts more than the int's range after the offset: its times are all the largest
+    // int, so the pass has no time left to run.
+    auto before = runtime::make<AudioSource>(oneSecond(), INT32_MIN);
+    EXPECT_EQ(before->__backend->getLength(), INT32_MAX);
+    EXPECT_EQ(before->get_currentTime(), INT32_MAX);
+    before->play();
+    EXPECT_EQ(timerInterval(*before), 0);
+    EXPECT_TRUE(before->__backend->completed);
+    EXPECT_EQ(before->get_currentTime(), INT32_MAX);
+
+    auto late = runtime::make<AudioSource>(oneSecond(), 250);
+    late->set_currentTime(INT32_MAX);
+    EXPECT_EQ(Watch::lastByteOffsetWrite(), 88200) << "past the end, not before the start";
+
+    struct Case {
+        const char* what;
+        void (*change)(AudioSource&);
+        double interval;
+    };
+    const Case cases[] = {
+        {"a length far below the time", [](AudioSource& s) { s.set_length(INT32_MIN); }, 0},
+        {"a pitch so low the rest takes longer than the int", [](AudioSource& s) { s.set_pitch(1e-300); }, INT32_MAX},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto src = runtime::make<AudioSource>(oneSecond());
+        src->play();
+        Watch::byteOffset = 8820;  // 100 ms in
+        c.change(*src);
+        EXPECT_EQ(timerInterval(*src), c.interval);
+        Watch::byteOffset = 0;
+    }
+}
+
 TEST_F(AudioSourceTest, SampleLayoutsGiveTheirFormats) {
     struct Case {
         int32_t channels, bits, format;

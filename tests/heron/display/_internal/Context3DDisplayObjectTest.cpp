@@ -4,12 +4,18 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <vector>
+
 #include "../../../support/GLDrawFixture.h"
 #include "heron/_Vector/FloatVector.h"
 #include "heron/display/Bitmap.h"
 #include "heron/display/Graphics.h"
 #include "heron/display/Shape.h"
 #include "heron/display/Sprite.h"
+#include "runtime/ClassInfo.h"
+#include "runtime/Value.h"
+#include "wren/graphics/RenderContext.h"
 
 using heron::display::Bitmap;
 using heron::display::BitmapData;
@@ -91,4 +97,44 @@ TEST_F(Context3DDisplayObjectTest, MasksClipInPixels) {
     draw(*root);
     EXPECT_EQ(pixel(9, 9), kRed);
     EXPECT_EQ(pixel(12, 12), kNothing);
+}
+
+// Every GL context object talks to the one GL context, and a caller by name may call any of them
+// between two renders: here each vertex attribute is left enabled and reading from a buffer since
+// deleted, which is to say from nowhere. The next render sends its state again rather than
+// trusting what it sent before; one that trusted it would draw with an attribute it believes off,
+// read it from that nowhere, and end in the GL driver.
+TEST_F(Context3DDisplayObjectTest, GLCallsByNameBetweenRendersAreNotTrustedAway) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    auto root = make<Sprite>();
+    auto shape = make<Shape>();
+    shape->get_graphics().beginFill(0x00FF00);
+    shape->get_graphics().drawRect(0, 0, 8, 8);
+    root->addChild(shape.get());
+    root->addChild(solid(8, 8, 0xFFFF0000, 16, 0).get());
+    const auto drawn = [this] { return pixel(4, 4) == kGreen && pixel(20, 4) == kRed; };
+    draw(*root);
+    ASSERT_TRUE(drawn());
+    const auto byName = [this] {
+        runtime::Object& gl = *window->context->gl;
+        const runtime::ClassInfo* c = gl.getClass();
+        const auto call = [&](const char* name, std::vector<runtime::Value> args) {
+            return c->findMethod(name)->call(gl, runtime::Args(args.data(), args.size()));
+        };
+        const runtime::Value buffer = call("createBuffer", {});
+        call("bindBuffer", {c->getField(gl, "ARRAY_BUFFER"), buffer});
+        for (int32_t k = 0; k < 16; ++k) {
+            call("vertexAttribPointer", {runtime::Value(k), runtime::Value(4), c->getField(gl, "FLOAT"), runtime::Value(false),
+                                         runtime::Value(16), runtime::Value(16)});
+            call("enableVertexAttribArray", {runtime::Value(k)});
+        }
+        call("deleteBuffer", {buffer});
+    };
+    EXPECT_EXIT(
+        {
+            byName();
+            draw(*root);
+            std::_Exit(drawn() ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
 }

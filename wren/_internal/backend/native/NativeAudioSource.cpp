@@ -1,6 +1,7 @@
 #include "wren/_internal/backend/native/NativeAudioSource.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "runtime/ClassInfo.h"
@@ -122,7 +123,7 @@ int32_t NativeAudioSource::frameBytes() const noexcept {
 int32_t NativeAudioSource::soundLength() const noexcept {
     const int32_t rate = sampleRate();
     if (rate <= 0) return 0;
-    return runtime::toInt32(static_cast<double>(samples) / rate * 1000.0);
+    return runtime::clampToInt32(static_cast<double>(samples) / rate * 1000.0);
 }
 
 void NativeAudioSource::init() {
@@ -202,23 +203,25 @@ void NativeAudioSource::dispose() {
     handle = Value();
 }
 
+// Times, lengths and offsets are whatever a caller wrote by name: each sum or difference of them
+// is taken wide, and a time that does not fit the int is its nearest end, never a wrapped one.
 int32_t NativeAudioSource::getCurrentTime() {
-    if (completed) return length ? *length : soundLength() - parentOffset();
+    if (completed) return getLength();
     if (handle.isNull()) return 0;
-    int32_t t = 0;
+    double t = 0;
     if (stream) {
         const double first = bufferTimeBlocks && !bufferTimeBlocks->empty() ? (*bufferTimeBlocks)[0] : 0.0;
         const double sec = AL::getSourcef(handle, AL::SEC_OFFSET);
-        t = runtime::toInt32(first * 1000.0) + runtime::toInt32(sec * 1000.0) - parentOffset();
+        t = std::trunc(first * 1000.0) + std::trunc(sec * 1000.0) - parentOffset();
     } else {
         const Value answer = AL::getSourcei(handle, AL::BYTE_OFFSET);
         const double b = answer.isNumber() ? answer.toFloat() : 0.0;
         const int32_t rate = sampleRate();
         const double seconds = rate > 0 ? static_cast<double>(samples) / rate : 0.0;
         const double share = dataLength > 0 ? b / dataLength : 0.0;
-        t = runtime::toInt32(seconds * share * 1000.0) - parentOffset();
+        t = std::trunc(seconds * share * 1000.0) - parentOffset();
     }
-    return t < 0 ? 0 : t;
+    return runtime::clampToInt32(t, 0);
 }
 
 int32_t NativeAudioSource::setCurrentTime(int32_t value) {
@@ -228,7 +231,9 @@ int32_t NativeAudioSource::setCurrentTime(int32_t value) {
             AL::sourceStop(handle);
             // A seek that fails leaves the decoder nowhere to read from: the stream stays silent
             // until a later seek succeeds.
-            if (auto file = vorbisFile()) seekFailed_ = file->timeSeek((value + parentOffset()) / 1000.0) != 0;
+            if (auto file = vorbisFile()) {
+                seekFailed_ = file->timeSeek((static_cast<double>(value) + parentOffset()) / 1000.0) != 0;
+            }
             // Everything queued is taken off: OpenAL refuses to unqueue more buffers than the
             // queue holds (a short sound, or the end of one, queues fewer than the ring), and the
             // refill below would then queue the same buffers a second time.
@@ -241,7 +246,7 @@ int32_t NativeAudioSource::setCurrentTime(int32_t value) {
             AL::sourceRewind(handle);
             const int32_t rate = sampleRate();
             const double total = rate > 0 ? static_cast<double>(samples) / rate : 0.0;
-            double s = (value + parentOffset()) / 1000.0;
+            double s = (static_cast<double>(value) + parentOffset()) / 1000.0;
             s = std::min(std::max(s, 0.0), total);
             AL::sourcei(handle, AL::BYTE_OFFSET, Value(total > 0 ? runtime::toInt32(s / total * dataLength) : 0));
             if (playing) AL::sourcePlay(handle);
@@ -249,7 +254,7 @@ int32_t NativeAudioSource::setCurrentTime(int32_t value) {
     }
     if (playing) {
         if (timer) timer->stop();
-        const int32_t remaining = runtime::toInt32((getLength() - value) / getPitch());
+        const int32_t remaining = runtime::clampToInt32((static_cast<double>(getLength()) - value) / getPitch());
         if (remaining >= 1) {
             completed = false;
             armCompletion(remaining);
@@ -264,12 +269,14 @@ int32_t NativeAudioSource::setCurrentTime(int32_t value) {
     return value;
 }
 
-int32_t NativeAudioSource::getLength() { return length ? *length : soundLength() - parentOffset(); }
+int32_t NativeAudioSource::getLength() {
+    return length ? *length : runtime::clampToInt32(static_cast<double>(soundLength()) - parentOffset());
+}
 
 int32_t NativeAudioSource::setLength(int32_t value) {
     if (playing && (!length || *length != value)) {
         if (timer) timer->stop();
-        const int32_t remaining = runtime::toInt32((value - getCurrentTime()) / getPitch());
+        const int32_t remaining = runtime::clampToInt32((static_cast<double>(value) - getCurrentTime()) / getPitch());
         // Under 1 ms left the pass ends at the next update rather than never.
         armCompletion(remaining >= 1 ? remaining : 0);
     }
@@ -283,7 +290,7 @@ double NativeAudioSource::setPitch(double value) {
     if (!(value > 0)) return value;
     if (playing && value != getPitch()) {
         if (timer) timer->stop();
-        const int32_t remaining = runtime::toInt32((getLength() - getCurrentTime()) / value);
+        const int32_t remaining = runtime::clampToInt32((static_cast<double>(getLength()) - getCurrentTime()) / value);
         armCompletion(remaining >= 1 ? remaining : 0);
     }
     if (!handle.isNull()) AL::sourcef(handle, AL::PITCH, value);
