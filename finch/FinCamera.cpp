@@ -77,37 +77,48 @@ FinCamera::FinCamera(double newX, double newY, int32_t newWidth, int32_t newHeig
 
     set_x(newX);
     set_y(newY);
-    const double z = newZoom == 0 ? defaultZoom : newZoom;
-    // A zoom given by name may be anything: the size it leaves is held to a pixel coordinate.
-    const int32_t w = newWidth > 0 ? newWidth : runtime::native::image_limit::coordinate(std::ceil(FinG::width / z));
-    const int32_t h = newHeight > 0 ? newHeight : runtime::native::image_limit::coordinate(std::ceil(FinG::height / z));
-    set_width(w);
-    set_height(h);
-    _heronRect = make<heron::geom::Rectangle>(0, 0, w, h);
-    heronSprite->addChild(_scrollRect.get());
-    heron::geom::Rectangle empty;
-    _scrollRect->set_scrollRect(&empty);
-    pixelPerfectRender = FinG::renderBlit;
-    if (FinG::renderBlit) {
-        screen = make<FinSprite>(0, 0);
-        buffer = make<heron::display::BitmapData>(w, h, true, 0);
-        screen->set_pixels(buffer);
-        screen->origin->set(0, 0);
-        _heronBitmap = make<heron::display::Bitmap>(buffer);
-        _scrollRect->addChild(_heronBitmap.get());
-        _fill = make<heron::display::BitmapData>(w, h, true, 0);
-    } else {
-        canvas = make<heron::display::Sprite>();
-        _scrollRect->addChild(canvas.get());
+    // From the first size set on, every listener of cameraResized is handed the camera and may
+    // keep it: a failure after that (a listener that destroys the camera or throws, bitmap data
+    // that cannot be made) would free a camera something holds. Kept by nobody, it fails as any
+    // construction does; kept, it ends destroyed, as a camera the front end let go of.
+    try {
+        const double z = newZoom == 0 ? defaultZoom : newZoom;
+        // A zoom given by name may be anything: the size it leaves is held to a pixel coordinate.
+        const int32_t w =
+            newWidth > 0 ? newWidth : runtime::native::image_limit::coordinate(std::ceil(FinG::width / z));
+        const int32_t h =
+            newHeight > 0 ? newHeight : runtime::native::image_limit::coordinate(std::ceil(FinG::height / z));
+        set_width(w);
+        set_height(h);
+        _heronRect = make<heron::geom::Rectangle>(0, 0, w, h);
+        heronSprite->addChild(_scrollRect.get());
+        heron::geom::Rectangle empty;
+        _scrollRect->set_scrollRect(&empty);
+        pixelPerfectRender = FinG::renderBlit;
+        if (FinG::renderBlit) {
+            screen = make<FinSprite>(0, 0);
+            buffer = make<heron::display::BitmapData>(w, h, true, 0);
+            screen->set_pixels(buffer);
+            screen->origin->set(0, 0);
+            _heronBitmap = make<heron::display::Bitmap>(buffer);
+            _scrollRect->addChild(_heronBitmap.get());
+            _fill = make<heron::display::BitmapData>(w, h, true, 0);
+        } else {
+            canvas = make<heron::display::Sprite>();
+            _scrollRect->addChild(canvas.get());
+        }
+        set_color(util::color::WHITE);
+        initialZoom = z;
+        set_zoom(z);
+        updateScrollRect();
+        updateHeronOffset();
+        updateHeronSpritePosition();
+        updateInternalSpritePositions();
+        bgColor = FinG::cameras ? FinG::cameras->get_bgColor() : util::color::BLACK;
+    } catch (...) {
+        if (refCount() == 1) throw;
+        destroy();
     }
-    set_color(util::color::WHITE);
-    initialZoom = z;
-    set_zoom(z);
-    updateScrollRect();
-    updateHeronOffset();
-    updateHeronSpritePosition();
-    updateInternalSpritePositions();
-    bgColor = FinG::cameras ? FinG::cameras->get_bgColor() : util::color::BLACK;
 }
 
 FinCamera::~FinCamera() = default;

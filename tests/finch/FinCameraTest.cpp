@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "FinCameraGlobals.h"
@@ -27,6 +28,7 @@
 #include "heron/geom/Rectangle.h"
 #include "heron/geom/Transform.h"
 #include "runtime/Exception.h"
+#include "runtime/Weak.h"
 
 using finch::FinCamera;
 using finch::FinCameraFollowStyle;
@@ -125,6 +127,70 @@ TEST_F(Cameras, ZoomSizeTintAndVisibility) {
     EXPECT_FALSE(camera->heronSprite->get_visible());
     EXPECT_FALSE(camera->visible);
     EXPECT_THROW(camera->set_cameras(nullptr), runtime::Exception);
+}
+
+// A camera's construction tells cameraResized of it from its first size on, and a listener may
+// keep it: whatever the listener does then (the front end reset to the new camera, which lists
+// it and destroys it on the next telling; an error after keeping it), the camera it kept is never
+// freed under it. Kept, it ends destroyed; kept by nobody, the construction fails as any does.
+TEST_F(Cameras, ACameraAListenerKeptDuringItsConstructionOutlivesAFailureThere) {
+    struct Case {
+        const char* name;
+        bool resetToIt, keep, fail;
+    };
+    const Case cases[] = {
+        {"the front end reset to it", true, false, false},
+        {"kept, then an error", false, true, true},
+        {"kept by nobody, then an error", false, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // What the listener reaches lives as long as it does: a pass a listener's error ended
+        // keeps a removal for the next whole pass, which still calls it.
+        struct Seen {
+            Case c{};
+            bool on = true, failed = false;
+            Ref<FinCamera> kept;
+            runtime::Weak<FinCamera> camera;
+        };
+        const auto seen = std::make_shared<Seen>();
+        seen->c = c;
+        finch::util::_FinSignal::FinSignal1::Listener listener = [seen](runtime::Value v) {
+            if (!seen->on) return;
+            const Ref<FinCamera> camera = runtime::cast<FinCamera>(Ref<runtime::Object>(v.asObject()));
+            seen->camera = camera;
+            if (seen->c.resetToIt) FinG::cameras->reset(camera);
+            if (seen->c.keep) seen->kept = camera;
+            if (seen->c.fail && !seen->failed) {
+                seen->failed = true;
+                throw runtime::Exception("refused");
+            }
+        };
+        FinG::cameras->cameraResized->add(listener);
+        Ref<FinCamera> made;
+        try {
+            made = make<FinCamera>();
+        } catch (const runtime::Exception&) {
+        }
+        seen->on = false;
+        FinG::cameras->cameraResized->remove(listener);
+        const bool held = c.resetToIt || c.keep;
+        if (held && !seen->camera) {
+            // Freed under its holders: let go of them without touching it.
+            (void)seen->kept.detach();
+            if (c.resetToIt) (void)FinG::camera.detach();
+            ADD_FAILURE() << "the camera was freed while a listener kept it";
+            continue;
+        }
+        EXPECT_EQ(static_cast<bool>(made), held || !c.fail) << "only a camera nobody kept fails to be made";
+        if (!held) continue;
+        const Ref<FinCamera> camera = c.resetToIt ? FinG::camera : seen->kept;
+        seen->kept = nullptr;
+        ASSERT_TRUE(camera);
+        EXPECT_FALSE(camera->heronSprite) << "it ends destroyed";
+        EXPECT_NO_THROW(FinG::cameras->reset());
+        EXPECT_TRUE(FinG::camera && FinG::camera->heronSprite) << "the front end goes on with a camera of its own";
+    }
 }
 
 TEST_F(Cameras, FollowWithoutDeadZoneCentresTheTarget) {
