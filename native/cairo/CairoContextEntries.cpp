@@ -200,11 +200,24 @@ void showGlyphs(const Value& c, const Value& glyphs) {
     // Text fields draw a run per line every time they change; the scratch array is reused.
     static thread_local std::vector<cairo_glyph_t> run;
     run.clear();
+    // Only the glyphs whose ink reaches the clip go to the library: it fills the glyphs of a run
+    // that are too large for its glyph cache as one path, row by row through every glyph, so a
+    // long line scaled tall (a stage's scale written by name) took seconds for the few glyphs
+    // that show. Both boxes are in user space, the clip's bounding the clip: a glyph outside it
+    // shows nothing.
+    double left = 0, top = 0, right = 0, bottom = 0;
+    cairo_clip_extents(p, &left, &top, &right, &bottom);
     for (const Value& g : list->items) {
         if (!g.isObject()) continue;
         auto index = static_cast<uint32_t>(runtime::toInt32(recordNumber(g, "index", 0.0)));
-        run.push_back(cairo_glyph_t{static_cast<unsigned long>(index),
-                                    recordNumber(g, "x", 0.0), recordNumber(g, "y", 0.0)});
+        const cairo_glyph_t glyph{static_cast<unsigned long>(index), recordNumber(g, "x", 0.0), recordNumber(g, "y", 0.0)};
+        cairo_text_extents_t ink;
+        cairo_glyph_extents(p, &glyph, 1, &ink);
+        // The bearings are from the glyph's own origin.
+        const double inkLeft = glyph.x + ink.x_bearing, inkTop = glyph.y + ink.y_bearing;
+        const bool outside =
+            inkLeft + ink.width < left || inkLeft > right || inkTop + ink.height < top || inkTop > bottom;
+        if (!outside) run.push_back(glyph);
     }
     if (!run.empty()) cairo_show_glyphs(p, run.data(), static_cast<int>(run.size()));
 }

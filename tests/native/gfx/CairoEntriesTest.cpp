@@ -111,6 +111,50 @@ TEST(CairoEntries, DrawsARectangleAPathAndAGlyphRunIntoCallerMemory) {
     EXPECT_EQ(inkInRow(61, 0, 64), 0) << "nothing below the baseline";
 }
 
+// A long line drawn tall (a text field under a stage scaled by name, its raster 16,384 rows high)
+// draws its few glyphs that reach the clip, at once: the library fills a run of glyphs too large
+// for its cache as one path, through every glyph on every row, which took a second for each 8,000
+// glyphs of the line. What does reach the clip draws as before.
+TEST(CairoEntries, ALongRunDrawnTallDrawsWhatReachesTheClipAtOnce) {
+    auto font = openTestFont();
+    ASSERT_TRUE(font);
+    const FT_UInt x = FT_Get_Char_Index(font->face(), 'x');
+    Value face = call<"oio">("wren_cairo_ft_font_face_create", Value(font), 0);
+    // As a text field draws: smooth, slightly hinted, metrics unhinted.
+    Value options = call<"o">("wren_cairo_font_options_create");
+    call<"oiv">("wren_cairo_font_options_set_antialias", options, 5);
+    call<"oiv">("wren_cairo_font_options_set_hint_style", options, 2);
+    call<"oiv">("wren_cairo_font_options_set_hint_metrics", options, 1);
+    Canvas c(101, 16384);
+    call<"oov">("wren_cairo_set_font_face", c.cr, face);
+    call<"oov">("wren_cairo_set_font_options", c.cr, options);
+    call<"odv">("wren_cairo_set_font_size", c.cr, 12.0);
+    call<"odddv">("wren_cairo_set_source_rgb", c.cr, 0.0, 0.0, 0.0);
+    call<"oov">("wren_cairo_transform", c.cr,
+                record({{"a", 1.0}, {"b", 0.0}, {"c", 0.0}, {"d", 910.0}, {"tx", 0.0}, {"ty", 0.0}}));
+    call<"oddddv">("wren_cairo_rectangle", c.cr, 0.0, 0.0, 100.0, 18.0);
+    call<"ov">("wren_cairo_clip", c.cr);
+    std::vector<Value> line;
+    for (int i = 0; i < 131072; ++i) {
+        line.push_back(record({{"index", Value(static_cast<int32_t>(x))}, {"x", 2.0 + 7.0 * i}, {"y", 14.0}}));
+    }
+    Value glyphs = Value::array(std::move(line));
+    testsupport::endsWithin(std::chrono::seconds(5), "the long line's glyphs",
+                            [&] { call<"oov">("wren_cairo_show_glyphs", c.cr, glyphs); });
+    // Each of the fourteen glyphs within the clip's 100 columns inks its own columns, the last too.
+    auto inkInColumn = [&](int column) {
+        int ink = 0;
+        for (int y = 0; y < 16384; y += 64) ink += c.at(column, y) != 0u;
+        return ink;
+    };
+    for (int glyph = 0; glyph < 14; ++glyph) {
+        SCOPED_TRACE(glyph);
+        int ink = 0;
+        for (int column = 2 + 7 * glyph; column < 2 + 7 * glyph + 6; ++column) ink += inkInColumn(column);
+        EXPECT_GT(ink, 0);
+    }
+}
+
 TEST(CairoEntries, PatternsStateAndMatrices) {
     Canvas c(16, 4);
     Value gradient = call<"ddddo">("wren_cairo_pattern_create_linear", 0.0, 0.0, 16.0, 0.0);
