@@ -9,12 +9,14 @@
 #include "SoundFixtures.h"
 #include "native/audio/AudioDecoder.h"
 #include "native/vorbis/VorbisStream.h"
+#include "wren/_internal/backend/native/NativeAudioSource.h"
 #include "wren/media/AudioSource.h"
 
 
 using audio_test::bytesOf;
 using runtime::Value;
 using wren::media::AudioBuffer;
+using wren::_internal::backend::native::NativeAudioSource;
 using wren::media::AudioSource;
 
 namespace audio_output_test {
@@ -30,6 +32,11 @@ void playInChild(const std::string& kind) {
     if (kind == "wav") {
         buffer = AudioBuffer::fromBytes(bytesOf(testsupport::makeWave(1, 16, 22050, 22050 * kPlayMs / 1000)));
     } else {
+        // The three buffers a stream starts with hold the whole second: what reaches the output
+        // then waits on no refill, which a child starved of processor time (a busy machine, at low
+        // priority) made late enough for the completion to cut the tail. The refill's own tests
+        // are the audio source's.
+        NativeAudioSource::STREAM_BUFFER_SIZE = 60000;  // a third of a second and a little more, in whole frames
         auto stream = native::vorbis::VorbisStream::openBytes(testsupport::makeVorbis(2, 44100, 44100 * kPlayMs / 1000));
         ASSERT_TRUE(stream);
         buffer = runtime::make<AudioBuffer>();
